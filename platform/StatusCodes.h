@@ -1,0 +1,10 @@
+#pragma once
+
+// Status codes are string-table ids: loaders, savers and checks return one; 318 is success.
+namespace tarnex {
+
+inline constexpr int kStatusSuccess = 318;
+
+inline constexpr bool IsSuccess(int status) { return status == kStatusSuccess; }
+
+} // namespace tarnex
