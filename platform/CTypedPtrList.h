@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// Opaque position in a list: valid until its element is removed; null past either end.
+struct TarnexListPosition;
+using POSITION = TarnexListPosition*;
+
+// A doubly linked list that owns its elements: a parent's child list deletes its children with it.
+// Elements are handed in as std::unique_ptr (or a fresh pointer the list adopts) and handed out
+// again as std::unique_ptr when removed; lookups give borrowed pointers.
+template <class T>
+class CTypedPtrList {
+    struct Node {
+        std::unique_ptr<T> item;
+        Node* prev = nullptr;
+        Node* next = nullptr;
+    };
+
+public:
+    CTypedPtrList() = default;
+    CTypedPtrList(const CTypedPtrList&) = delete;
+    CTypedPtrList& operator=(const CTypedPtrList&) = delete;
+    CTypedPtrList(CTypedPtrList&& other) noexcept { Swap(other); }
+    CTypedPtrList& operator=(CTypedPtrList&& other) noexcept
+    {
+        if (this != &other) {
+            RemoveAll();
+            Swap(other);
+        }
+        return *this;
+    }
+    ~CTypedPtrList() { RemoveAll(); }
+
+    int GetCount() const { return count_; }
+    int GetSize() const { return count_; }
+    bool IsEmpty() const { return count_ == 0; }
+
+    POSITION GetHeadPosition() const { return ToPos(head_); }
+    POSITION GetTailPosition() const { return ToPos(tail_); }
+    T* GetHead() const { return head_ ? head_->item.get() : nullptr; }
+    T* GetTail() const { return tail_ ? tail_->item.get() : nullptr; }
+
+    // Returns the element at `pos` and moves `pos` on (to null after the last).
+    T* GetNext(POSITION& pos) const
+    {
+        Node* n = ToNode(pos);
+        if (!n)
+            return nullptr;
+        pos = ToPos(n->next);
+        return n->item.get();
+    }
+    T* GetPrev(POSITION& pos) const
+    {
+        Node* n = ToNode(pos);
+        if (!n)
+            return nullptr;
+        pos = ToPos(n->prev);
+        return n->item.get();
+    }
+    T* GetAt(POSITION pos) const
+    {
+        Node* n = ToNode(pos);
+        return n ? n->item.get() : nullptr;
+    }
+    // Replaces the element at `pos`; the old one is deleted.
+    void SetAt(POSITION pos, std::unique_ptr<T> item)
+    {
+        if (Node* n = ToNode(pos))
+            n->item = std::move(item);
+    }
+
+    POSITION AddHead(std::unique_ptr<T> item) { return InsertBefore(GetHeadPosition(), std::move(item)); }
+    POSITION AddTail(std::unique_ptr<T> item) { return InsertAfter(GetTailPosition(), std::move(item)); }
+    POSITION AddHead(T* adopted) { return AddHead(std::unique_ptr<T>(adopted)); }
+    POSITION AddTail(T* adopted) { return AddTail(std::unique_ptr<T>(adopted)); }
+
+    // With a null position InsertBefore adds at the head and InsertAfter at the tail.
+    POSITION InsertBefore(POSITION pos, std::unique_ptr<T> item)
+    {
+        Node* at = ToNode(pos);
+        Node* n = new Node{std::move(item)};
+        if (!at) {
+            n->next = head_;
+            if (head_) head_->prev = n;
+            head_ = n;
+            if (!tail_) tail_ = n;
+        } else {
+            n->next = at;
+            n->prev = at->prev;
+            if (at->prev) at->prev->next = n;
+            else head_ = n;
+            at->prev = n;
+        }
+        ++count_;
+        return ToPos(n);
+    }
+    POSITION InsertAfter(POSITION pos, std::unique_ptr<T> item)
+    {
+        Node* at = ToNode(pos);
+        Node* n = new Node{std::move(item)};
+        if (!at) {
+            n->prev = tail_;
+            if (tail_) tail_->next = n;
+            tail_ = n;
+            if (!head_) head_ = n;
+        } else {
+            n->prev = at;
+            n->next = at->next;
+            if (at->next) at->next->prev = n;
+            else tail_ = n;
+            at->next = n;
+        }
+        ++count_;
+        return ToPos(n);
+    }
+
+    // Takes the element out of the list and hands it to the caller.
+    std::unique_ptr<T> RemoveAt(POSITION pos)
+    {
+        Node* n = ToNode(pos);
+        if (!n)
+            return nullptr;
+        if (n->prev) n->prev->next = n->next;
+        else head_ = n->next;
+        if (n->next) n->next->prev = n->prev;
+        else tail_ = n->prev;
+        std::unique_ptr<T> item = std::move(n->item);
+        delete n;
+        --count_;
+        return item;
+    }
+    std::unique_ptr<T> RemoveHead() { return RemoveAt(GetHeadPosition()); }
+    std::unique_ptr<T> RemoveTail() { return RemoveAt(GetTailPosition()); }
+    void RemoveAll()
+    {
+        while (head_) {
+            Node* next = head_->next;
+            delete head_;
+            head_ = next;
+        }
+        tail_ = nullptr;
+        count_ = 0;
+    }
+
+    POSITION Find(const T* item, POSITION after = nullptr) const
+    {
+        Node* n = after ? ToNode(after)->next : head_;
+        for (; n; n = n->next)
+            if (n->item.get() == item)
+                return ToPos(n);
+        return nullptr;
+    }
+    POSITION FindIndex(int index) const
+    {
+        if (index < 0 || index >= count_)
+            return nullptr;
+        Node* n = head_;
+        while (index-- > 0)
+            n = n->next;
+        return ToPos(n);
+    }
+
+    // Moves every element of `other` to the end of this list.
+    void AddTail(CTypedPtrList& other)
+    {
+        while (!other.IsEmpty())
+            AddTail(other.RemoveHead());
+    }
+
+    // Range-for over borrowed element pointers.
+    class Iterator {
+    public:
+        explicit Iterator(Node* n) : n_(n) {}
+        T* operator*() const { return n_->item.get(); }
+        Iterator& operator++() { n_ = n_->next; return *this; }
+        bool operator!=(const Iterator& o) const { return n_ != o.n_; }
+    private:
+        Node* n_;
+    };
+    Iterator begin() const { return Iterator(head_); }
+    Iterator end() const { return Iterator(nullptr); }
+
+private:
+    static POSITION ToPos(Node* n) { return reinterpret_cast<POSITION>(n); }
+    static Node* ToNode(POSITION p) { return reinterpret_cast<Node*>(p); }
+    void Swap(CTypedPtrList& o) noexcept
+    {
+        std::swap(head_, o.head_);
+        std::swap(tail_, o.tail_);
+        std::swap(count_, o.count_);
+    }
+
+    Node* head_ = nullptr;
+    Node* tail_ = nullptr;
+    int count_ = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <functional>
+#include <vector>
+
+// Every question, warning, choice and progress report of headless code goes through this
+// interface. The windowed program answers it with dialogs; the command line, automation and the
+// tests answer it from the defaults given with each call.
+namespace tarnex {
+
+enum class MessageKind { information, warning, error };
+
+class IInteraction {
+public:
+    virtual ~IInteraction() = default;
+
+    virtual void ShowMessage(const CString& text, MessageKind kind) = 0;
+    virtual bool AskYesNo(const CString& question, bool defaultAnswer) = 0;
+    // Returns the index of the chosen option, or -1 when the user cancels.
+    virtual int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) = 0;
+
+    virtual void BeginProgress(const CString& title, int total) = 0;
+    // Returns false when the user asked to stop.
+    virtual bool StepProgress(int done, const CString& note) = 0;
+    virtual void EndProgress() = 0;
+};
+
+// Answers every question with its default and writes each event as one line to the sink:
+// the kind ("MessageBox", "Question", "Choice", "Progress") and the text.
+class CHeadlessInteraction : public IInteraction {
+public:
+    using Sink = std::function<void(const CString& kind, const CString& text)>;
+
+    explicit CHeadlessInteraction(Sink sink = {}) : sink_(std::move(sink)) {}
+
+    void ShowMessage(const CString& text, MessageKind kind) override;
+    bool AskYesNo(const CString& question, bool defaultAnswer) override;
+    int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) override;
+    void BeginProgress(const CString& title, int total) override;
+    bool StepProgress(int done, const CString& note) override;
+    void EndProgress() override;
+
+    // A stop asked for from outside (a signal, an automation call) ends the next progress step.
+    void RequestStop() { stop_ = true; }
+
+private:
+    void Log(const char16_t* kind, const CString& text);
+
+    Sink sink_;
+    bool stop_ = false;
+    int total_ = 0;
+};
+
+} // namespace tarnex

@@ -1,0 +1,131 @@
+#include "platform/FileIO.h"
+#include "platform/Path.h"
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tarnex;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tarnex-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string P(const std::string& name) const { return (dir / name).string(); }
+    static std::string Slurp(const std::string& path)
+    {
+        std::string s;
+        EXPECT_EQ(ReadFileBytes(path, s), ReadResult::ok);
+        return s;
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+using AtomicSave = TempDir;
+using PathLookup = TempDir;
+using SettingsStore = TempDir;
+
+TEST_F(AtomicSave, ReplacesWholeOrLeavesTheOldFile)
+{
+    const std::string target = P("a.cfg");
+    ASSERT_TRUE(AtomicSaveFile(target, "first"));
+    ASSERT_TRUE(AtomicSaveFile(target, "second"));
+    EXPECT_EQ(Slurp(target), "second");
+
+    // A folder that cannot be written: the save fails and says so.
+    std::string error;
+    EXPECT_FALSE(AtomicSaveFile(P("missing/b.cfg"), "x", &error));
+    EXPECT_FALSE(error.empty());
+
+    // A target that is a folder cannot be replaced; no temporary file is left behind.
+    fs::create_directories(P("isdir"));
+    EXPECT_FALSE(AtomicSaveFile(P("isdir"), "x"));
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(ReadFileBytes(P("nothing"), error), ReadResult::cannotOpen);
+}
+
+TEST_F(PathLookup, FindsNamesFromFilesWithEitherSeparatorAndAnyCase)
+{
+    fs::create_directories(dir / "Fonts");
+    std::ofstream(dir / "Fonts" / "Simple.xml") << "x";
+    const CString folder = FromNative(dir.string());
+    EXPECT_EQ(ResolveInFolder(folder, CString("fonts\\SIMPLE.XML")), JoinPath(folder, CString("Fonts/Simple.xml")));
+    EXPECT_EQ(ResolveInFolder(folder, CString("Fonts/Simple.xml")), JoinPath(folder, CString("Fonts/Simple.xml")));
+    EXPECT_TRUE(ResolveInFolder(folder, CString("Fonts/none.xml")).IsEmpty());
+    EXPECT_TRUE(ResolveInFolder(folder, CString("../etc/passwd")).IsEmpty());
+    EXPECT_TRUE(ResolveInFolder(folder, CString("/etc/passwd")).IsEmpty());
+}
+
+TEST(Path, NamesFromOutsideStayInTheirFolder)
+{
+    struct Case {
+        const char* name;
+        bool plain;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"Default", true, true},   {"", false, false},        {"..", false, false},
+        {"a/b", false, true},      {"a\\..\\..\\b", false, false}, {"C:\\x", false, false},
+        {"/abs", false, false},    {"x\ty", false, false},    {"./a", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPlainFileName(CString(c.name)), c.plain) << c.name;
+        EXPECT_EQ(StaysInside(CString(c.name)), c.inside) << c.name;
+    }
+    EXPECT_EQ(JoinPath(CString("/a/"), CString("\\b\\c")), CString("/a/b/c"));
+    EXPECT_EQ(FileNamePart(CString("c:\\cfg\\Laser.CFG")), CString("Laser.CFG"));
+    EXPECT_EQ(ExtensionPart(CString("dir.v2/part")), CString(""));
+    EXPECT_EQ(FolderPart(CString("/x")), CString("/"));
+}
+
+TEST_F(SettingsStore, UserValuesOverSystemDefaultsAndSurviveASave)
+{
+    const CString key("Software\\Korvane Zarerazadudo\\Quillmark");
+    std::ofstream(P("system.ini")) << "; defaults\n[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X = 10\nUnits=English\n";
+    CSettingsStore store(P("user/tarnex/settings.ini"), P("system.ini"));
+    store.Load();
+    EXPECT_EQ(store.GetString(key, CString("start x"), CString("?")), CString("10"));
+    EXPECT_EQ(store.SourceOf(key, CString("Units")), CSettingsStore::Source::system);
+    EXPECT_EQ(store.SourceOf(key, CString("Nope")), CSettingsStore::Source::none);
+
+    store.SetString(key, CString("Units"), CString("Metric"));
+    store.SetString(key, CString("Odd = name"), CString(" two\nlines\\ "));
+    store.SetInt(key + CString("\\Colors"), CString("Part"), 255);
+    store.SetBinary(key, CString("Ramp"), {0x00, 0xAB, 0x10});
+    ASSERT_TRUE(store.Save());
+
+    CSettingsStore again(P("user/tarnex/settings.ini"), P("system.ini"));
+    again.Load();
+    EXPECT_EQ(again.GetString(key, CString("UNITS"), CString()), CString("Metric"));
+    EXPECT_EQ(again.SourceOf(key, CString("Units")), CSettingsStore::Source::user);
+    EXPECT_EQ(again.GetString(key, CString("Odd = name"), CString()), CString(" two\nlines\\ "));
+    int64_t colour = 0;
+    EXPECT_TRUE(again.GetInt(key + CString("\\colors"), CString("part"), colour));
+    EXPECT_EQ(colour, 255);
+    std::vector<uint8_t> ramp;
+    EXPECT_TRUE(again.GetBinary(key, CString("Ramp"), ramp));
+    EXPECT_EQ(ramp, (std::vector<uint8_t>{0x00, 0xAB, 0x10}));
+    EXPECT_EQ(again.SubKeys(CString("Software\\Korvane Zarerazadudo")), std::vector<CString>{CString("Quillmark")});
+    EXPECT_EQ(again.SubKeys(key), std::vector<CString>{CString("Colors")});
+
+    EXPECT_TRUE(again.DeleteKey(key + CString("\\Colors")));
+    EXPECT_FALSE(again.GetInt(key + CString("\\Colors"), CString("Part"), colour));
+    EXPECT_TRUE(again.DeleteValue(key, CString("Units")));
+    EXPECT_EQ(again.GetString(key, CString("Units"), CString()), CString("English"));
+}
