@@ -1,0 +1,302 @@
+#include "common/XmlDoc.h"
+
+#include "platform/FileIO.h"
+#include "platform/Numbers.h"
+#include "platform/Path.h"
+#include "platform/TextEncoding.h"
+
+#include <limits>
+
+namespace {
+
+// Integers from files fit 32 bits the way the C library's "%i" leaves them: the low 32 bits.
+bool ToInt32(const CString& text, int32_t& out)
+{
+    int64_t v = 0;
+    if (!tarnex::ScanInteger(text.ToUtf8(), v))
+        return false;
+    out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+    return true;
+}
+
+bool DeclaresUtf8(std::string_view bytes)
+{
+    if (bytes.substr(0, 5) != "<?xml")
+        return false;
+    const size_t end = bytes.find("?>");
+    std::string decl(bytes.substr(0, end == std::string_view::npos ? 0 : end));
+    for (char& c : decl)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const size_t enc = decl.find("encoding");
+    return enc != std::string::npos && decl.find("utf-8", enc) != std::string::npos;
+}
+
+// Windows-1252 bytes, with characters that it lacks written as character references.
+std::string EncodeCp1252WithReferences(const std::u16string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        bool lossy = false;
+        std::string b = tarnex::EncodeWindows1252(std::u16string_view(&text[i], 1), '?', &lossy);
+        if (!lossy) {
+            out += b;
+            continue;
+        }
+        uint32_t cp = c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+            ++i;
+        }
+        out += "&#x" + tarnex::FormatHex(cp, true) + ";";
+    }
+    return out;
+}
+
+} // namespace
+
+CXmlDoc::CXmlDoc(const char16_t* rootName) { Init(rootName ? CString(rootName) : CString(u"DOCUMENT")); }
+
+CXmlDoc::CXmlDoc(const CString& rootName) { Init(rootName.IsEmpty() ? CString(u"DOCUMENT") : rootName); }
+
+void CXmlDoc::Init(const CString& rootName)
+{
+    SetDoc(CString::Formatted(u"<?xml version=\"1.0\" ?>\r\n<%s/>\r\n", rootName));
+    encoding_ = u"Windows-1252";
+}
+
+int CXmlDoc::LoadFile(const CString& path)
+{
+    std::string bytes;
+    switch (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes)) {
+    case tarnex::ReadResult::ok: break;
+    case tarnex::ReadResult::cannotOpen: return loadCannotOpen;
+    default: return loadReadFailed;
+    }
+    std::u16string text;
+    bool utf8 = false;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        text = tarnex::DecodeUtf16LE(std::string_view(bytes).substr(2));
+        utf8 = true;
+    } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text = tarnex::Utf8ToUtf16(std::string_view(bytes).substr(3));
+        utf8 = true;
+    } else if (DeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
+        text = tarnex::Utf8ToUtf16(bytes);
+        utf8 = true;
+    } else {
+        text = tarnex::DecodeWindows1252(bytes);
+    }
+    if (!SetDoc(CString(std::move(text))))
+        return loadNotWellFormed;
+    writeUtf8_ = utf8;
+    encoding_ = utf8 ? u"UTF-8" : u"Windows-1252";
+    return loadOk;
+}
+
+std::string CXmlDoc::EncodeForFile() const
+{
+    const CString text = GetDoc();
+    return writeUtf8_ ? text.ToUtf8() : EncodeCp1252WithReferences(text.Str());
+}
+
+int CXmlDoc::SaveFile(const CString& path) const
+{
+    return tarnex::AtomicSaveFile(tarnex::ToNative(path), EncodeForFile()) ? saveOk : saveFailed;
+}
+
+// Value texts.
+
+CString CXmlDoc::BoolText(bool value) { return value ? CString(u"True") : CString(u"False"); }
+
+CString CXmlDoc::DoubleText(double value, int decimals) { return CString(tarnex::FormatTrimmed(value, decimals)); }
+
+CString CXmlDoc::HexText(uint32_t value) { return CString("0x" + tarnex::FormatHex(value)); }
+
+CString CXmlDoc::TimeText(const CTime& value) { return value.Format("%Y-%m-%d %H:%M:%S"); }
+
+bool CXmlDoc::ReadBool(const CString& text) { return text.CompareNoCase(CString(u"True")) == 0; }
+
+bool CXmlDoc::ReadInt(const CString& text, int32_t& value) { return ToInt32(text, value); }
+
+bool CXmlDoc::ReadDouble(const CString& text, double& value) { return tarnex::ScanDouble(text.ToUtf8(), value); }
+
+CTime CXmlDoc::ReadTime(const CString& text)
+{
+    int f[6] = {1970, 1, 1, 0, 0, 0};
+    const std::string s = text.ToUtf8();
+    size_t pos = 0;
+    const char seps[6] = {'\0', '-', '-', ' ', ':', ':'};
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) {
+            // scanf's "%d-%d-%d %d:%d:%d": a literal must match; a blank matches any run of blanks.
+            if (seps[i] == ' ') {
+                while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+                    ++pos;
+            } else {
+                if (pos >= s.size() || s[pos] != seps[i])
+                    break;
+                ++pos;
+            }
+        }
+        int64_t v = 0;
+        size_t used = 0;
+        if (!tarnex::ScanInteger(std::string_view(s).substr(pos), v, &used))
+            break;
+        // "%d" does not read hexadecimal: stop a "0x" reading at its zero.
+        const std::string_view rest = std::string_view(s).substr(pos, used);
+        if (rest.find_first_of("xX") != std::string_view::npos)
+            v = 0;
+        f[i] = static_cast<int>(std::max<int64_t>(std::numeric_limits<int>::min(), std::min<int64_t>(v, std::numeric_limits<int>::max())));
+        pos += used;
+    }
+    if (f[0] < 1970) {
+        f[0] = 1970; f[1] = 1; f[2] = 1; f[3] = 0; f[4] = 0; f[5] = 0;
+    }
+    bool valid = false;
+    CTime t = CTime::FromLocal(f[0], f[1], f[2], f[3], f[4], f[5], &valid);
+    if (!valid)
+        t = CTime::FromLocal(1970, 1, 1, 0, 0, 0);
+    return t;
+}
+
+// Setters.
+
+bool CXmlDoc::SetAttribDouble(const CString& name, double value, int decimals) { return SetAttrib(name, DoubleText(value, decimals)); }
+bool CXmlDoc::SetAttribHex(const CString& name, uint32_t value) { return SetAttrib(name, HexText(value)); }
+bool CXmlDoc::SetAttribInt(const CString& name, int32_t value) { return SetAttrib(name, CString(tarnex::FormatInt(value))); }
+bool CXmlDoc::SetAttribTime(const CString& name, const CTime& value) { return SetAttrib(name, TimeText(value)); }
+bool CXmlDoc::SetAttribBool(const CString& name, bool value) { return SetAttrib(name, BoolText(value)); }
+
+bool CXmlDoc::SetChildAttribBool(const CString& name, bool value) { return SetChildAttrib(name, BoolText(value)); }
+bool CXmlDoc::SetChildAttribDouble(const CString& name, double value, int decimals) { return SetChildAttrib(name, DoubleText(value, decimals)); }
+bool CXmlDoc::SetChildAttribHex(const CString& name, uint32_t value) { return SetChildAttrib(name, HexText(value)); }
+bool CXmlDoc::SetChildAttribInt(const CString& name, int32_t value) { return SetChildAttrib(name, CString(tarnex::FormatInt(value))); }
+bool CXmlDoc::SetChildAttribTime(const CString& name, const CTime& value) { return SetChildAttrib(name, TimeText(value)); }
+
+bool CXmlDoc::AddChildElemBool(const CString& name, bool value) { return AddChildElem(name, BoolText(value)); }
+bool CXmlDoc::AddChildElemDouble(const CString& name, double value, int decimals) { return AddChildElem(name, DoubleText(value, decimals)); }
+bool CXmlDoc::AddChildElemHex(const CString& name, uint32_t value) { return AddChildElem(name, HexText(value)); }
+bool CXmlDoc::AddChildElemInt(const CString& name, int32_t value) { return AddChildElem(name, CString(tarnex::FormatInt(value))); }
+bool CXmlDoc::AddChildElemTime(const CString& name, const CTime& value) { return AddChildElem(name, TimeText(value)); }
+
+// Getters over a text: each type's conversion, once.
+
+namespace {
+
+template <class T>
+bool IntFromText(const CString& text, T& value)
+{
+    int32_t v = 0;
+    if (text.IsEmpty() || !CXmlDoc::ReadInt(text, v))
+        return false;
+    value = static_cast<T>(v);  // the low bits, as the narrow members always kept
+    return true;
+}
+
+template <class T>
+bool RealFromText(const CString& text, T& value)
+{
+    double v = 0;
+    if (text.IsEmpty() || !CXmlDoc::ReadDouble(text, v))
+        return false;
+    value = static_cast<T>(v);
+    return true;
+}
+
+bool TimeFromText(const CString& text, CTime& value)
+{
+    if (text.IsEmpty())
+        return false;
+    value = CXmlDoc::ReadTime(text);
+    return true;
+}
+
+} // namespace
+
+bool CXmlDoc::GetAttribByte(const CString& n, uint8_t& v) const { return IntFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribShort(const CString& n, int16_t& v) const { return IntFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribUShort(const CString& n, uint16_t& v) const { return IntFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribInt(const CString& n, int32_t& v) const { return IntFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribFloat(const CString& n, float& v) const { return RealFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribDouble(const CString& n, double& v) const { return RealFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
+{
+    const CString t = GetAttrib(n);
+    if (t.IsEmpty())
+        return false;
+    v = ReadBool(t);
+    return true;
+}
+
+bool CXmlDoc::GetChildAttribByte(const CString& n, uint8_t& v) const { return IntFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribShort(const CString& n, int16_t& v) const { return IntFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribUShort(const CString& n, uint16_t& v) const { return IntFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribInt(const CString& n, int32_t& v) const { return IntFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribFloat(const CString& n, float& v) const { return RealFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribDouble(const CString& n, double& v) const { return RealFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetChildAttrib(n), v); }
+
+// Find-and-read: found is what counts; the value is read only when the text holds one.
+
+#define TARNEX_FIND_CHILD(Member, Type, Read)                                   \
+    bool CXmlDoc::Member(const CString& name, Type& value, bool resetFirst)     \
+    {                                                                           \
+        if (resetFirst)                                                         \
+            ResetChildPos();                                                    \
+        if (!FindChildElem(name))                                               \
+            return false;                                                       \
+        Read(GetChildData(), value);                                            \
+        return true;                                                            \
+    }
+#define TARNEX_FIND_ELEM(Member, Type, Read)                                    \
+    bool CXmlDoc::Member(const CString& name, Type& value, bool resetFirst)     \
+    {                                                                           \
+        if (resetFirst)                                                         \
+            ResetChildPos();                                                    \
+        if (!FindElem(name))                                                    \
+            return false;                                                       \
+        Read(GetData(), value);                                                 \
+        return true;                                                            \
+    }
+
+namespace {
+
+void ReadBool16(const CString& t, int16_t& v) { v = CXmlDoc::ReadBool(t) ? 1 : 0; }
+void ReadBool32(const CString& t, int32_t& v) { v = CXmlDoc::ReadBool(t) ? 1 : 0; }
+template <class T> void ReadIntInto(const CString& t, T& v) { IntFromText(t, v); }
+template <class T> void ReadRealInto(const CString& t, T& v) { RealFromText(t, v); }
+void ReadStringInto(const CString& t, CString& v) { v = t; }
+void ReadTimeInto(const CString& t, CTime& v) { v = CXmlDoc::ReadTime(t); }
+
+} // namespace
+
+TARNEX_FIND_CHILD(FindChildBool, int16_t, ReadBool16)
+TARNEX_FIND_CHILD(FindChildBoolInt, int32_t, ReadBool32)
+TARNEX_FIND_CHILD(FindChildByte, uint8_t, ReadIntInto)
+TARNEX_FIND_CHILD(FindChildShort, int16_t, ReadIntInto)
+TARNEX_FIND_CHILD(FindChildUShort, uint16_t, ReadIntInto)
+TARNEX_FIND_CHILD(FindChildInt, int32_t, ReadIntInto)
+TARNEX_FIND_CHILD(FindChildUInt, uint32_t, ReadIntInto)
+TARNEX_FIND_CHILD(FindChildFloat, float, ReadRealInto)
+TARNEX_FIND_CHILD(FindChildDouble, double, ReadRealInto)
+TARNEX_FIND_CHILD(FindChildString, CString, ReadStringInto)
+TARNEX_FIND_CHILD(FindChildTime, CTime, ReadTimeInto)
+
+TARNEX_FIND_ELEM(FindElemByte, uint8_t, ReadIntInto)
+TARNEX_FIND_ELEM(FindElemShort, int16_t, ReadIntInto)
+TARNEX_FIND_ELEM(FindElemUShort, uint16_t, ReadIntInto)
+TARNEX_FIND_ELEM(FindElemInt, int32_t, ReadIntInto)
+TARNEX_FIND_ELEM(FindElemFloat, float, ReadRealInto)
+TARNEX_FIND_ELEM(FindElemDouble, double, ReadRealInto)
+TARNEX_FIND_ELEM(FindElemString, CString, ReadStringInto)
+TARNEX_FIND_ELEM(FindElemTime, CTime, ReadTimeInto)
+
+bool CXmlDoc::FindChildElemFromStart(const CString& name)
+{
+    ResetChildPos();
+    return FindChildElem(name);
+}

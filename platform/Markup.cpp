@@ -1,0 +1,277 @@
+#include "platform/Markup.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace {
+
+constexpr unsigned kParseFlags =
+    (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
+constexpr unsigned kFormatFlags = pugi::format_raw | pugi::format_no_declaration;
+
+// Length of the prolog: blanks, the declaration, processing instructions, comments and the
+// document type before the root element.
+size_t PrologLength(const std::u16string& s)
+{
+    size_t i = 0;
+    for (;;) {
+        while (i < s.size() && (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\r' || s[i] == u'\n'))
+            ++i;
+        if (s.compare(i, 2, u"<?") == 0) {
+            size_t e = s.find(u"?>", i + 2);
+            if (e == std::u16string::npos)
+                return i;
+            i = e + 2;
+        } else if (s.compare(i, 4, u"<!--") == 0) {
+            size_t e = s.find(u"-->", i + 4);
+            if (e == std::u16string::npos)
+                return i;
+            i = e + 3;
+        } else if (s.compare(i, 9, u"<!DOCTYPE") == 0) {
+            size_t e = s.find(u'>', i);
+            const size_t bracket = s.find(u'[', i);
+            if (bracket != std::u16string::npos && bracket < e)
+                e = s.find(u"]>", bracket) == std::u16string::npos ? e : s.find(u']', bracket);
+            e = s.find(u'>', e);
+            if (e == std::u16string::npos)
+                return i;
+            i = e + 1;
+        } else {
+            return i;
+        }
+    }
+}
+
+size_t EpilogStart(const std::u16string& s)
+{
+    size_t i = s.size();
+    while (i > 0 && (s[i - 1] == u' ' || s[i - 1] == u'\t' || s[i - 1] == u'\r' || s[i - 1] == u'\n'))
+        --i;
+    return i;
+}
+
+pugi::xml_node Node(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+
+bool IsElement(const pugi::xml_node& n) { return n.type() == pugi::node_element; }
+
+pugi::xml_node NextElement(pugi::xml_node n, const std::string& name)
+{
+    for (; n; n = n.next_sibling())
+        if (IsElement(n) && (name.empty() || name == n.name()))
+            return n;
+    return {};
+}
+
+CString Text(const pugi::xml_node& n)
+{
+    if (!n)
+        return {};
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (IsElement(c))
+            return {};
+    std::string s;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            s += c.value();
+    return CString(s);
+}
+
+} // namespace
+
+CMarkup::CMarkup() : doc_(std::make_unique<pugi::xml_document>()) {}
+
+CMarkup::~CMarkup() = default;
+CMarkup::CMarkup(CMarkup&&) noexcept = default;
+CMarkup& CMarkup::operator=(CMarkup&&) noexcept = default;
+
+bool CMarkup::SetDoc(const CString& text)
+{
+    const std::u16string& s = text.Str();
+    const size_t prologEnd = PrologLength(s);
+    const size_t epilogStart = std::max(prologEnd, EpilogStart(s));
+    auto doc = std::make_unique<pugi::xml_document>();
+    const std::string utf8 = text.ToUtf8();
+    const pugi::xml_parse_result r = doc->load_buffer(utf8.data(), utf8.size(), kParseFlags, pugi::encoding_utf8);
+    if (!r || !doc->document_element())
+        return false;
+    doc_ = std::move(doc);
+    prolog_ = CString(s.substr(0, prologEnd));
+    epilog_ = CString(s.substr(epilogStart));
+    ResetPos();
+    // The root element is the main position, so a reader can go straight into it.
+    main_ = doc_->document_element().internal_object();
+    return true;
+}
+
+CString CMarkup::GetDoc() const
+{
+    std::ostringstream out;
+    bool pastProlog = false;
+    for (pugi::xml_node n = doc_->first_child(); n; n = n.next_sibling()) {
+        if (!pastProlog && !IsElement(n))
+            continue;  // kept verbatim in the prolog
+        pastProlog = true;
+        n.print(out, "", kFormatFlags, pugi::encoding_utf8);
+    }
+    return prolog_ + CString(out.str()) + epilog_;
+}
+
+bool CMarkup::HasMain() const { return main_ != nullptr; }
+
+bool CMarkup::HasChild() const { return child_ != nullptr; }
+
+bool CMarkup::AddElement(const CString& name, const CString& text, bool asChild)
+{
+    const std::string n = name.ToUtf8();
+    if (n.empty())
+        return false;
+    pugi::xml_node container;
+    pugi::xml_node after;
+    if (asChild) {
+        if (!main_)
+            return false;
+        container = Node(main_);
+        after = Node(child_);
+    } else {
+        container = parent_ ? Node(parent_) : pugi::xml_node(*doc_);
+        after = Node(main_);
+        if (!parent_ && !after && doc_->document_element())
+            return false;  // one root element only
+    }
+    if (!after) {
+        for (pugi::xml_node c = container.first_child(); c; c = c.next_sibling())
+            if (IsElement(c))
+                after = c;
+    }
+    const bool atDocument = container == pugi::xml_node(*doc_);
+    pugi::xml_node added;
+    if (atDocument) {
+        added = after ? container.insert_child_after(pugi::node_element, after) : container.append_child(pugi::node_element);
+    } else if (!after) {
+        // The first child element: each element stands on a line of its own.
+        if (!container.first_child())
+            container.append_child(pugi::node_pcdata).set_value("\r\n");
+        added = container.append_child(pugi::node_element);
+        container.append_child(pugi::node_pcdata).set_value("\r\n");
+    } else {
+        pugi::xml_node brk = container.insert_child_after(pugi::node_pcdata, after);
+        brk.set_value("\r\n");
+        added = container.insert_child_after(pugi::node_element, brk);
+    }
+    if (!added)
+        return false;
+    added.set_name(n.c_str());
+    if (!text.IsEmpty())
+        added.append_child(pugi::node_pcdata).set_value(text.ToUtf8().c_str());
+    if (asChild) {
+        child_ = added.internal_object();
+    } else {
+        main_ = added.internal_object();
+        child_ = nullptr;
+    }
+    return true;
+}
+
+bool CMarkup::AddElem(const CString& name, const CString& text) { return AddElement(name, text, false); }
+
+bool CMarkup::AddChildElem(const CString& name, const CString& text) { return AddElement(name, text, true); }
+
+bool CMarkup::IntoElem()
+{
+    if (!main_)
+        return false;
+    parent_ = main_;
+    main_ = child_;
+    child_ = nullptr;
+    return true;
+}
+
+bool CMarkup::OutOfElem()
+{
+    if (!parent_)
+        return false;
+    child_ = main_;
+    main_ = parent_;
+    pugi::xml_node up = Node(parent_).parent();
+    parent_ = (up && up.type() == pugi::node_element) ? up.internal_object() : nullptr;
+    return true;
+}
+
+bool CMarkup::FindElem(const CString& name)
+{
+    const std::string n = name.ToUtf8();
+    pugi::xml_node start = main_ ? Node(main_).next_sibling()
+                                 : (parent_ ? Node(parent_).first_child() : doc_->first_child());
+    pugi::xml_node found = NextElement(start, n);
+    if (!found)
+        return false;
+    main_ = found.internal_object();
+    child_ = nullptr;
+    return true;
+}
+
+bool CMarkup::FindChildElem(const CString& name)
+{
+    if (!main_ && !FindElem())
+        return false;
+    const std::string n = name.ToUtf8();
+    pugi::xml_node start = child_ ? Node(child_).next_sibling() : Node(main_).first_child();
+    pugi::xml_node found = NextElement(start, n);
+    if (!found)
+        return false;
+    child_ = found.internal_object();
+    return true;
+}
+
+void CMarkup::ResetChildPos() { child_ = nullptr; }
+
+void CMarkup::ResetMainPos()
+{
+    main_ = nullptr;
+    child_ = nullptr;
+}
+
+void CMarkup::ResetPos()
+{
+    parent_ = nullptr;
+    main_ = nullptr;
+    child_ = nullptr;
+}
+
+CString CMarkup::GetTagName() const { return main_ ? CString(Node(main_).name()) : CString(); }
+
+CString CMarkup::GetChildTagName() const { return child_ ? CString(Node(child_).name()) : CString(); }
+
+CString CMarkup::GetAttrib(const CString& name) const
+{
+    return main_ ? CString(Node(main_).attribute(name.ToUtf8().c_str()).value()) : CString();
+}
+
+CString CMarkup::GetChildAttrib(const CString& name) const
+{
+    return child_ ? CString(Node(child_).attribute(name.ToUtf8().c_str()).value()) : CString();
+}
+
+namespace {
+
+bool SetAttr(pugi::xml_node n, const CString& name, const CString& value)
+{
+    const std::string k = name.ToUtf8();
+    if (!n || k.empty())
+        return false;
+    pugi::xml_attribute a = n.attribute(k.c_str());
+    if (!a)
+        a = n.append_attribute(k.c_str());
+    return a.set_value(value.ToUtf8().c_str());
+}
+
+} // namespace
+
+bool CMarkup::SetAttrib(const CString& name, const CString& value) { return SetAttr(Node(main_), name, value); }
+
+bool CMarkup::SetChildAttrib(const CString& name, const CString& value) { return SetAttr(Node(child_), name, value); }
+
+CString CMarkup::GetData() const { return Text(Node(main_)); }
+
+CString CMarkup::GetChildData() const { return Text(Node(child_)); }

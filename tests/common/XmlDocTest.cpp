@@ -1,0 +1,267 @@
+#include "common/XmlDoc.h"
+
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class XmlFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tarnex-xml-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    CString P(const char* name) const { return CString((dir / name).string()); }
+    static std::string Bytes(const CString& path)
+    {
+        std::string s;
+        tarnex::ReadFileBytes(path.ToUtf8(), s);
+        return s;
+    }
+    static void Write(const CString& path, const std::string& bytes) { std::ofstream(path.ToUtf8(), std::ios::binary) << bytes; }
+    // Every file the program writes must be well-formed XML for outside tools too.
+    static void ExpectXmllintAccepts(const CString& path)
+    {
+        if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xmllint missing";
+        const std::string cmd = "xmllint --noout '" + path.ToUtf8() + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    fs::path dir;
+};
+
+CXmlDoc Sample()
+{
+    CXmlDoc doc(u"Part");
+    doc.SetAttribInt(u"Version", 3);
+    doc.SetAttribDouble(u"Thickness", 0.125, 5);
+    doc.AddChildElemInt(u"Count", 12);
+    doc.AddChildElemBool(u"Mirror", true);
+    doc.AddChildElem(u"Name", u"Bracket <A> & \"B\"");
+    doc.SetChildAttribHex(u"Flags", 0x4010);
+    doc.AddChildElemDouble(u"Area", 2.5, 5);
+    return doc;
+}
+
+} // namespace
+
+TEST(CXmlDoc, NewDocumentHoldsDeclarationAndRoot)
+{
+    EXPECT_EQ(CXmlDoc().GetDoc(), CString(u"<?xml version=\"1.0\" ?>\r\n<DOCUMENT/>\r\n"));
+    CXmlDoc part(u"Part");
+    EXPECT_EQ(part.GetTagName(), CString(u"Part"));
+}
+
+TEST(CXmlDoc, ValueTexts)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case doubles[] = {{1.5, 5, "1.5"}, {2.0, 5, "2"}, {100, 5, "100"}, {0.000001, 5, "0"}, {100, 0, "100"}, {10, 0, "10"}, {-3.25, 1, "-3.2"}};
+    for (const Case& c : doubles) {
+        CXmlDoc doc;
+        doc.SetAttribDouble(u"v", c.value, c.decimals);
+        EXPECT_EQ(doc.GetAttrib(u"v"), CString(c.text)) << c.value;
+    }
+    CXmlDoc doc;
+    doc.SetAttribHex(u"h", 0x4010);
+    EXPECT_EQ(doc.GetAttrib(u"h"), CString(u"0x4010"));
+    doc.SetAttribBool(u"b", false);
+    EXPECT_EQ(doc.GetAttrib(u"b"), CString(u"False"));
+}
+
+TEST(CXmlDoc, IntegerAndRealGetters)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int32_t value;
+    };
+    const Case ints[] = {{"0x4010", true, 16400}, {"12abc", true, 12}, {"abc", false, -1}, {"", false, -1},
+                         {"010", true, 10}, {"-5", true, -5}};
+    for (const Case& c : ints) {
+        CXmlDoc doc;
+        doc.SetAttrib(u"v", CString(c.text));
+        int32_t v = -1;
+        EXPECT_EQ(doc.GetAttribInt(u"v", v), c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    CXmlDoc doc;
+    doc.SetAttrib(u"v", u"70000");
+    int16_t s = 0;
+    EXPECT_TRUE(doc.GetAttribShort(u"v", s));
+    EXPECT_EQ(s, static_cast<int16_t>(70000 & 0xFFFF));  // the low 16 bits
+    uint8_t b = 7;
+    EXPECT_FALSE(doc.GetAttribByte(u"missing", b));
+    EXPECT_EQ(b, 7);
+
+    doc.SetAttrib(u"f", u"abc");
+    float f = 9;
+    EXPECT_FALSE(doc.GetAttribFloat(u"f", f));
+    EXPECT_EQ(f, 9);
+    doc.SetAttrib(u"f", u"2.5mm");
+    EXPECT_TRUE(doc.GetAttribFloat(u"f", f));
+    EXPECT_EQ(f, 2.5f);
+}
+
+TEST(CXmlDoc, FindChildReadsTextAndReportsFoundEvenWhenNotANumber)
+{
+    CXmlDoc doc(u"Root");
+    doc.AddChildElem(u"N", u"abc");
+    doc.AddChildElem(u"N", u"42");
+    doc.AddChildElem(u"Flag", u"TRUE");
+    doc.AddChildElem(u"Text", u"x < y");
+    int32_t v = -1;
+    EXPECT_TRUE(doc.FindChildInt(u"N", v, true));
+    EXPECT_EQ(v, -1);
+    EXPECT_TRUE(doc.FindChildInt(u"N", v, false));
+    EXPECT_EQ(v, 42);
+    EXPECT_FALSE(doc.FindChildInt(u"N", v, false));
+    int16_t flag = 0;
+    EXPECT_TRUE(doc.FindChildBool(u"Flag", flag, true));
+    EXPECT_EQ(flag, 1);
+    CString text;
+    EXPECT_TRUE(doc.FindChildString(u"Text", text, true));
+    EXPECT_EQ(text, CString(u"x < y"));
+    EXPECT_FALSE(doc.FindChildString(u"Missing", text, true));
+}
+
+TEST(CXmlDoc, DateTimes)
+{
+    auto read = [](const char* text) { return CXmlDoc::ReadTime(CString(text)).Format("%Y-%m-%d %H:%M:%S").ToUtf8(); };
+    EXPECT_EQ(read("1969-12-31 23:00:00"), "1970-01-01 00:00:00");
+    EXPECT_EQ(read("2020-05-06"), "2020-05-06 00:00:00");
+    EXPECT_EQ(read("2020-13-06 10:00:00"), "1970-01-01 00:00:00");
+    EXPECT_EQ(read("2021-02-03 04:05:06"), "2021-02-03 04:05:06");
+    CXmlDoc doc;
+    const CTime t = CXmlDoc::ReadTime(u"2024-07-08 09:10:11");
+    doc.SetAttribTime(u"When", t);
+    CTime back;
+    EXPECT_TRUE(doc.GetAttribTime(u"When", back));
+    EXPECT_EQ(back, t);
+}
+
+TEST(CXmlDoc, PositionsWalkTheTree)
+{
+    CXmlDoc doc(u"Nest");
+    doc.AddChildElem(u"Sheet");
+    doc.IntoElem();  // Sheet is now the main element
+    doc.AddChildElem(u"Part");
+    doc.SetChildAttrib(u"Name", u"p1");
+    doc.AddChildElem(u"Part");
+    doc.SetChildAttrib(u"Name", u"p2");
+    doc.OutOfElem();
+    EXPECT_EQ(doc.GetTagName(), CString(u"Nest"));
+    EXPECT_EQ(doc.GetChildTagName(), CString(u"Sheet"));
+    EXPECT_FALSE(doc.OutOfElem());
+
+    CXmlDoc read;
+    ASSERT_TRUE(read.SetDoc(doc.GetDoc()));
+    ASSERT_TRUE(read.FindChildElem(u"Sheet"));
+    ASSERT_TRUE(read.IntoElem());
+    std::vector<CString> names;
+    while (read.FindChildElem(u"Part"))
+        names.push_back(read.GetChildAttrib(u"Name"));
+    EXPECT_EQ(names, (std::vector<CString>{u"p1", u"p2"}));
+    EXPECT_EQ(doc.GetDoc(), CString(u"<?xml version=\"1.0\" ?>\r\n<Nest>\r\n<Sheet>\r\n<Part Name=\"p1\"/>\r\n<Part Name=\"p2\"/>\r\n</Sheet>\r\n</Nest>\r\n"));
+}
+
+TEST_F(XmlFiles, SaveAndLoadRoundTrip)
+{
+    const CXmlDoc doc = Sample();
+    ASSERT_EQ(doc.SaveFile(P("part.xml")), CXmlDoc::saveOk);
+    ExpectXmllintAccepts(P("part.xml"));
+    CXmlDoc back;
+    ASSERT_EQ(back.LoadFile(P("part.xml")), CXmlDoc::loadOk);
+    EXPECT_EQ(back.GetDoc(), doc.GetDoc());
+    int32_t count = 0;
+    EXPECT_TRUE(back.FindChildInt(u"Count", count, true));
+    EXPECT_EQ(count, 12);
+    CString name;
+    EXPECT_TRUE(back.FindChildString(u"Name", name, true));
+    EXPECT_EQ(name, CString(u"Bracket <A> & \"B\""));
+    EXPECT_EQ(doc.SaveFile(P("missing/part.xml")), CXmlDoc::saveFailed);
+}
+
+TEST_F(XmlFiles, Windows1252FilesRoundTripByteForByte)
+{
+    const CString sample(std::string(TARNEX_TEST_DATA) + "/xml/windows1252.xml");
+    CXmlDoc doc;
+    ASSERT_EQ(doc.LoadFile(sample), CXmlDoc::loadOk);
+    EXPECT_EQ(doc.LoadedEncoding(), CString(u"Windows-1252"));
+    EXPECT_EQ(doc.GetAttrib(u"Name"), CString(u"Fl\u00E4che \u20AC"));
+    ASSERT_EQ(doc.SaveFile(P("copy.xml")), CXmlDoc::saveOk);
+    EXPECT_EQ(Bytes(P("copy.xml")), Bytes(sample));
+
+    // Text that Windows-1252 lacks is kept as character references.
+    doc.SetAttrib(u"Name", u"\u041A\u0440 \U0001F600");
+    ASSERT_EQ(doc.SaveFile(P("refs.xml")), CXmlDoc::saveOk);
+    ExpectXmllintAccepts(P("refs.xml"));
+    CXmlDoc back;
+    ASSERT_EQ(back.LoadFile(P("refs.xml")), CXmlDoc::loadOk);
+    EXPECT_EQ(back.GetAttrib(u"Name"), CString(u"\u041A\u0440 \U0001F600"));
+}
+
+TEST_F(XmlFiles, Utf8FilesAreRecognised)
+{
+    Write(P("utf8.xml"), "<?xml version=\"1.0\"?>\n<P Name=\"Fl\xC3\xA4" "che\"/>\n");
+    Write(P("declared.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<P Name=\"plain\"/>\n");
+    CXmlDoc doc;
+    ASSERT_EQ(doc.LoadFile(P("utf8.xml")), CXmlDoc::loadOk);
+    EXPECT_EQ(doc.LoadedEncoding(), CString(u"UTF-8"));
+    EXPECT_EQ(doc.GetAttrib(u"Name"), CString(u"Fl\u00E4che"));
+    ASSERT_EQ(doc.SaveFile(P("utf8-copy.xml")), CXmlDoc::saveOk);
+    EXPECT_EQ(Bytes(P("utf8-copy.xml")), Bytes(P("utf8.xml")));
+    ASSERT_EQ(doc.LoadFile(P("declared.xml")), CXmlDoc::loadOk);
+    EXPECT_EQ(doc.LoadedEncoding(), CString(u"UTF-8"));
+}
+
+TEST_F(XmlFiles, DamagedFilesFailAndKeepTheDocument)
+{
+    const CXmlDoc sample = Sample();
+    const std::string good = sample.EncodeForFile();
+    CXmlDoc doc(u"Keep");
+    const CString before = doc.GetDoc();
+    EXPECT_EQ(doc.LoadFile(P("none.xml")), CXmlDoc::loadCannotOpen);
+    Write(P("empty.xml"), "");
+    EXPECT_EQ(doc.LoadFile(P("empty.xml")), CXmlDoc::loadNotWellFormed);
+    Write(P("bad.xml"), "<a><b></a>");
+    EXPECT_EQ(doc.LoadFile(P("bad.xml")), CXmlDoc::loadNotWellFormed);
+    // Every cut of a good file short of its root's end tag is refused.
+    const size_t rootEnd = good.rfind("</Part>");
+    for (size_t n = 0; n < rootEnd + 6; ++n) {
+        Write(P("cut.xml"), good.substr(0, n));
+        EXPECT_EQ(doc.LoadFile(P("cut.xml")), CXmlDoc::loadNotWellFormed) << n;
+    }
+    EXPECT_EQ(doc.GetDoc(), before);
+}
+
+TEST_F(XmlFiles, SameBytesUnderAGermanLocale)
+{
+    const std::string plain = Sample().EncodeForFile();
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 locale missing (tools/install-deps.sh generates it)";
+    const std::string german = Sample().EncodeForFile();
+    CXmlDoc doc;
+    doc.SetAttrib(u"v", u"2.5");
+    double v = 0;
+    EXPECT_TRUE(doc.GetAttribDouble(u"v", v));
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(german, plain);
+    EXPECT_EQ(v, 2.5);
+}
