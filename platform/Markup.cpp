@@ -248,6 +248,15 @@ CString CMarkup::GetAttrib(const CString& name) const
     return main_ ? CString(Node(main_).attribute(name.ToUtf8().c_str()).value()) : CString();
 }
 
+std::vector<CString> CMarkup::GetAttribNames() const
+{
+    std::vector<CString> names;
+    if (main_)
+        for (pugi::xml_attribute a = Node(main_).first_attribute(); a; a = a.next_attribute())
+            names.emplace_back(a.name());
+    return names;
+}
+
 CString CMarkup::GetChildAttrib(const CString& name) const
 {
     return child_ ? CString(Node(child_).attribute(name.ToUtf8().c_str()).value()) : CString();

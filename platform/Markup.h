@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 
 #include <memory>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -47,6 +48,7 @@ public:
     CString GetTagName() const;
     CString GetChildTagName() const;
     CString GetAttrib(const CString& name) const;        // "" when missing
+    std::vector<CString> GetAttribNames() const;        // of the main element, in file order
     CString GetChildAttrib(const CString& name) const;
     bool SetAttrib(const CString& name, const CString& value);
     bool SetChildAttrib(const CString& name, const CString& value);

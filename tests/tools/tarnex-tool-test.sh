@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# tarnex-tool from outside: listings match their expected files, damaged and unknown files exit 2,
+# and a converted file lists the same as its original.
+set -u
+tool=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+check() { # name expected-exit command...
+  local name=$1 want=$2; shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL $name: exit $got, wanted $want"; cat "$work/err"; fail=1
+  fi
+}
+
+for expected in "$data"/tools/*.dump; do
+  name=$(basename "$expected" .dump)
+  src=$(ls "$data"/tools/"$name".* | grep -v '\.dump$' | head -1)
+  check "dump $name" 0 "$tool" dump "$src"
+  diff -u "$expected" "$work/out" || { echo "FAIL dump $name differs"; fail=1; }
+  check "convert $name" 0 "$tool" convert "$src" "$work/converted"
+  "$tool" dump "$work/converted" | grep -v '^encoding = ' >"$work/again"
+  grep -v '^encoding = ' "$expected" | diff -u - "$work/again" || { echo "FAIL convert $name changed the content"; fail=1; }
+done
+
+printf '<Part Name="x"><Feature>' >"$work/cut.xml"
+check "damaged file" 2 "$tool" dump "$work/cut.xml"
+grep -q "not a well-formed" "$work/err" || { echo "FAIL damaged file: no status text"; fail=1; }
+printf '\x01\x02\x03' >"$work/unknown.bin"
+check "unknown file" 2 "$tool" dump "$work/unknown.bin"
+check "missing file" 2 "$tool" dump "$work/none.xml"
+check "wrong use" 1 "$tool" frobnicate
+
+[ $fail -eq 0 ] && echo "tarnex-tool: 1 passed, 0 failed" || echo "tarnex-tool: 0 passed, 1 failed"
+exit $fail

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The kinds of file that tarnex-tool reads. Each kind says whether a file is one of its own,
+// lists what the program loaded from it as sorted "key = value" pairs, and converts it to the
+// current form.
+namespace tarnex::tool {
+
+using Listing = std::map<std::string, std::string>;
+
+struct FileKind {
+    const char* name;
+    // `head` holds the first bytes of the file.
+    bool (*matches)(const CString& path, std::string_view head);
+    // On failure returns false and sets `message` to the status text.
+    bool (*dump)(const CString& path, Listing& out, std::string& message);
+    bool (*convert)(const CString& in, const CString& out, std::string& message);
+};
+
+const std::vector<FileKind>& FileKinds();
+
+// The kind for a file, or null when no kind knows it.
+const FileKind* FindKind(const CString& path);
+
+// One registration function per kind; FileKinds() calls them in order.
+FileKind XmlDocumentKind();
+
+} // namespace tarnex::tool
