@@ -34,7 +34,7 @@ test-sanitize: build-sanitize
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 20
 
 bench: build
-	for b in $(BUILD)/bench/bench_*; do $$b; done
+	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done; true
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
