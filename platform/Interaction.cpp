@@ -31,8 +31,7 @@ int CHeadlessInteraction::Choose(const CString& prompt, const std::vector<CStrin
 
 void CHeadlessInteraction::BeginProgress(const CString& title, int total)
 {
-    total_ = total;
-    Log(u"Progress", title);
+    Log(u"Progress", title + CString::Formatted(u" (%d steps)", total));
 }
 
 bool CHeadlessInteraction::StepProgress(int done, const CString& note)
@@ -42,6 +41,6 @@ bool CHeadlessInteraction::StepProgress(int done, const CString& note)
     return !stop_;
 }
 
-void CHeadlessInteraction::EndProgress() { total_ = 0; }
+void CHeadlessInteraction::EndProgress() {}
 
 } // namespace tarnex

@@ -50,7 +50,6 @@ private:
 
     Sink sink_;
     bool stop_ = false;
-    int total_ = 0;
 };
 
 } // namespace tarnex

@@ -10,37 +10,57 @@ constexpr unsigned kParseFlags =
     (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
 constexpr unsigned kFormatFlags = pugi::format_raw | pugi::format_no_declaration;
 
-// Length of the prolog: blanks, the declaration, processing instructions, comments and the
-// document type before the root element.
-size_t PrologLength(const std::u16string& s)
+bool IsBlank16(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+bool IsNameChar(char16_t c, bool first)
 {
-    size_t i = 0;
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':')
+        return true;
+    return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+}
+
+// Length of the declaration and the blanks after it, which are kept byte for byte; 0 when the
+// text does not start with a plain declaration (name="value" pairs only), which the parser then
+// keeps and writes in its own form.
+size_t DeclarationLength(const std::u16string& s)
+{
+    if (s.compare(0, 5, u"<?xml") != 0)
+        return 0;
+    size_t i = 5;
     for (;;) {
-        while (i < s.size() && (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\r' || s[i] == u'\n'))
+        const size_t blanks = i;
+        while (i < s.size() && IsBlank16(s[i]))
             ++i;
-        if (s.compare(i, 2, u"<?") == 0) {
-            size_t e = s.find(u"?>", i + 2);
-            if (e == std::u16string::npos)
-                return i;
-            i = e + 2;
-        } else if (s.compare(i, 4, u"<!--") == 0) {
-            size_t e = s.find(u"-->", i + 4);
-            if (e == std::u16string::npos)
-                return i;
-            i = e + 3;
-        } else if (s.compare(i, 9, u"<!DOCTYPE") == 0) {
-            size_t e = s.find(u'>', i);
-            const size_t bracket = s.find(u'[', i);
-            if (bracket != std::u16string::npos && bracket < e)
-                e = s.find(u"]>", bracket) == std::u16string::npos ? e : s.find(u']', bracket);
-            e = s.find(u'>', e);
-            if (e == std::u16string::npos)
-                return i;
-            i = e + 1;
-        } else {
-            return i;
+        if (s.compare(i, 2, u"?>") == 0) {
+            i += 2;
+            break;
         }
+        if (i == blanks || i >= s.size() || !IsNameChar(s[i], true))
+            return 0;
+        while (i < s.size() && IsNameChar(s[i], false))
+            ++i;
+        while (i < s.size() && IsBlank16(s[i]))
+            ++i;
+        if (i >= s.size() || s[i] != u'=')
+            return 0;
+        ++i;
+        while (i < s.size() && IsBlank16(s[i]))
+            ++i;
+        if (i >= s.size() || (s[i] != u'"' && s[i] != u'\''))
+            return 0;
+        const char16_t quote = s[i++];
+        while (i < s.size() && s[i] != quote) {
+            if (s[i] == u'<' || s[i] == u'>' || s[i] == u'&' || s[i] == u'?')
+                return 0;
+            ++i;
+        }
+        if (i >= s.size())
+            return 0;
+        ++i;
     }
+    while (i < s.size() && IsBlank16(s[i]))
+        ++i;
+    return i;
 }
 
 size_t EpilogStart(const std::u16string& s)
@@ -88,15 +108,16 @@ CMarkup& CMarkup::operator=(CMarkup&&) noexcept = default;
 bool CMarkup::SetDoc(const CString& text)
 {
     const std::u16string& s = text.Str();
-    const size_t prologEnd = PrologLength(s);
-    const size_t epilogStart = std::max(prologEnd, EpilogStart(s));
+    const size_t declEnd = DeclarationLength(s);
+    const size_t epilogStart = std::max(declEnd, EpilogStart(s));
     auto doc = std::make_unique<pugi::xml_document>();
     const std::string utf8 = text.ToUtf8();
     const pugi::xml_parse_result r = doc->load_buffer(utf8.data(), utf8.size(), kParseFlags, pugi::encoding_utf8);
     if (!r || !doc->document_element())
         return false;
     doc_ = std::move(doc);
-    prolog_ = CString(s.substr(0, prologEnd));
+    const bool hasDeclaration = doc_->first_child().type() == pugi::node_declaration;
+    prolog_ = hasDeclaration ? CString(s.substr(0, declEnd)) : CString();
     epilog_ = CString(s.substr(epilogStart));
     ResetPos();
     // The root element is the main position, so a reader can go straight into it.
@@ -107,11 +128,9 @@ bool CMarkup::SetDoc(const CString& text)
 CString CMarkup::GetDoc() const
 {
     std::ostringstream out;
-    bool pastProlog = false;
     for (pugi::xml_node n = doc_->first_child(); n; n = n.next_sibling()) {
-        if (!pastProlog && !IsElement(n))
-            continue;  // kept verbatim in the prolog
-        pastProlog = true;
+        if (n.type() == pugi::node_declaration && !prolog_.IsEmpty())
+            continue;  // kept verbatim
         n.print(out, "", kFormatFlags, pugi::encoding_utf8);
     }
     return prolog_ + CString(out.str()) + epilog_;

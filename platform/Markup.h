@@ -63,7 +63,7 @@ private:
     bool AddElement(const CString& name, const CString& text, bool asChild);
 
     std::unique_ptr<pugi::xml_document> doc_;
-    // What stood before the root element and after the last node, kept byte for byte.
+    // The declaration with the blanks after it, and the blanks at the end, kept byte for byte.
     CString prolog_;
     CString epilog_;
     pugi::xml_node_struct* parent_ = nullptr;
