@@ -155,7 +155,7 @@ int ChainLocate(const PolylineChain& chain, double* t, int* index)
     if (s <= 0)
         return 0;
     const double k = std::trunc(*t - ParamTolerance());
-    if (k < 0.0) {
+    if (*t - ParamTolerance() < 0.0) {
         *index = 0;
         *t = 0.0;
     } else if (k <= s - 1) {
