@@ -1,0 +1,76 @@
+#pragma once
+
+// The engine context: every value the engine keeps lives here, so that engines are separate
+// objects. The entry points work on the current engine, which is the default engine unless a
+// nestEngineScope selects another.
+
+#include <string>
+#include <vector>
+
+#include "engine/api/base/nestCallbacks.h"
+#include "engine/api/base/nestJournal.h"
+#include "engine/api/base/nestMemory.h"
+#include "engine/api/base/nestMessageTable.h"
+#include "engine/api/base/nestSession.h"
+
+namespace zorafit {
+
+// Where error reports are written and which hook the host's setup reports through.
+struct nestErrorOutput {
+    nestFile file;               // the error file, when one is open
+    std::string dataFolder;      // folders given by the host's setup
+    std::string resultFolder;
+    std::string tempFolder;
+    nestErrorCB hook = nullptr;  // the engine's error hook
+};
+
+class nestEngine {
+public:
+    nestEngine() = default;
+    nestEngine(const nestEngine&) = delete;
+    nestEngine& operator=(const nestEngine&) = delete;
+
+    short state = nestStateClosed;
+    nestCallbackBlock callbacks;
+    nestJournal journal;
+    int timerSwitch = 0;
+    nestAllocTracker tracker;
+    nestMessageTable messages;
+
+    // Work folder of the open engine and what this engine made, so that cleaning removes only that.
+    std::string baseFolder;
+    std::string workFolder;
+    std::vector<std::string> workFoldersMade;
+    std::vector<std::string> filesMade;
+
+    int partListFlag = 0;
+    nestErrorOutput errorOutput;
+
+    // Entry points currently running on this engine, and a close asked for inside them.
+    int frameDepth = 0;
+    bool closePending = false;
+
+    int partNameCounter = 0;
+    short partPlacedFlag = 0;
+    int dwgOwnerKind = 0;
+    std::string dwgOwnerName;
+    std::string currentPartName;
+    std::string currentSheetName;
+};
+
+nestEngine& nestDefaultEngine();
+nestEngine& nestCurrentEngine();
+
+// Makes an engine the current one for its lifetime.
+class nestEngineScope {
+public:
+    explicit nestEngineScope(nestEngine& engine);
+    ~nestEngineScope();
+    nestEngineScope(const nestEngineScope&) = delete;
+    nestEngineScope& operator=(const nestEngineScope&) = delete;
+
+private:
+    nestEngine* previous_;
+};
+
+} // namespace zorafit

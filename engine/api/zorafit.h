@@ -1,0 +1,93 @@
+#pragma once
+
+// The nesting engine's call interface: the only header a caller includes. Every entry point
+// takes and returns plain values, writes its journal line, tests the engine state, and reports
+// every error through the error callback; no error leaves an entry point.
+//
+// Results: unless an entry point says otherwise,
+//    1  done,
+//    0  nothing to do or refused,
+//   -1  an error was reported through the error callback.
+//
+// A fatal report (severity 3) through nestDefaultErrorHandler closes the engine, but only once
+// the entry point the caller made has returned; with a caller's own error callback the engine
+// stays open and usable.
+
+#include "engine/api/base/nestCallbackTypes.h"
+
+extern "C" {
+
+enum {
+    NRESULT_DONE = 1,
+    NRESULT_NOTHING = 0,
+    NRESULT_ERROR = -1,
+};
+
+// Room the caller gives the text of NInqGetBuildInfo and of NInqMessage.
+enum {
+    NBUILD_TEXT_SIZE = 64,
+    NMESSAGE_TEXT_SIZE = 256,
+};
+
+// Opens the engine with a work folder of its own under directory (the temporary folder when it
+// is null or empty). clean not 0: the work folders this engine made in earlier opens are removed
+// first, with the files it made in them. errorCallback goes into the error slot (null: reports are
+// dropped); the other callback slots are emptied, also when the call is refused.
+// Returns 1: the engine is open (state 2);
+//        -1: this call opened nothing: the engine keeps the state it had (message 10 when it was
+//            not closed, so an engine opened before is still open) or stays closed (message 11,
+//            no work folder could be made).
+int NOpenZorafit(const char* directory, int clean, nestErrorCB errorCallback);
+
+// Closes the engine from any state and removes its work folder when nothing is left in it.
+// Returns 1, also after a reported error.
+int NCloseZorafit(void);
+
+// Copies the engine's build text (at most NBUILD_TEXT_SIZE with the end mark) into text; 1.
+int NInqGetBuildInfo(char* text);
+
+// Looks a number up in the replaceable message table; when found copies its text (at most
+// NMESSAGE_TEXT_SIZE with the end mark) and its type, else leaves both untouched. Any state; 1.
+int NInqMessage(int number, int* type, char* text);
+
+// Replaces the text and type of one message-table row; refused (the old text stays) when the row
+// does not exist, the text is longer than 256 characters or takes other arguments, in kind or
+// number, than the row. State 2 only. 1 whether or not the row was replaced; -1 in a wrong state.
+int NSetMessageText(int number, int type, const char* text);
+
+// The callback block: NStartSettingCallBacks (state 3), the setters, NEndSettingCallBacks (back
+// to state 2). A setter stores what it is given, null included, which empties the slot.
+int NStartSettingCallBacks(void);
+int NSetErrorHandlerCB(nestErrorCB callback);             // 1, also after an error
+int NSetProgressFunctionCB(nestProgressCB callback);      // 1, also after an error
+int NSetNewPartGeomHandleCB(nestGeometryCB callback);     // 1, also after an error
+int NSetClusterLeadGeomHandleCB(nestGeometryCB callback); // 1, also after an error
+int NSetNewSheetGeomHandleCB(nestGeometryCB callback);    // 1, also after an error
+int NSetNestedSheetResultCB(nestNestedSheetCB callback);  // 1, also after an error
+int NSetNestedOrderResultCB(nestNestedOrderCB callback);  // 1, also after an error
+int NSetRuntimePartAdditionCB(nestRuntimeAdditionCB callback);  // 1; 0 after an error
+int NSetRuntimeSheetAdditionCB(nestRuntimeAdditionCB callback); // 1; 0 after an error
+int NEndSettingCallBacks(void);
+
+// ---- Error output and the host's setup.
+
+// The engine's own error callback: writes reports of output mode 2 and 3 to the error file
+// ("( WARNING ) " or "( FATAL ERROR ) " and the text); answers 1 to a warning; after a fatal
+// report it shows the text, asks for the engine and the error file to be closed when the call
+// in progress has returned, and answers 0.
+int nestDefaultErrorHandler(int messageNumber, int severity, int outputMode, const char* text);
+
+// Opens the error file for writing, emptying an earlier one. A name without '/' or '\' is placed
+// in the result folder given to nestSetDirectories, else in the open engine's work folder.
+// 1 when the file is open, 0 otherwise.
+int nestErrorLogOpen(const char* name);
+void nestErrorLogClose(void);
+
+// mode 0: handler becomes the engine's error hook; 1: nestDefaultErrorHandler does; others: no change.
+void nestSetErrorHandler(nestErrorCB handler, int mode);
+
+// Stores the data, result and temporary folders; a null one becomes "." and is reported through
+// the error hook as a warning (5002, 5004, 5003).
+void nestSetDirectories(const char* dataFolder, const char* resultFolder, const char* tempFolder);
+
+} // extern "C"

@@ -1,0 +1,43 @@
+#pragma once
+
+// Angles in degrees: trigonometry, wrapping, sweeps and direction tests. A direction angle is
+// measured counter-clockwise from +x and lies in [0, 360).
+
+namespace zorafit {
+
+double geomDegToRad(double a);
+double geomRadToDeg(double a);
+double geomCosDeg(double a);
+double geomSinDeg(double a);
+double geomTanDeg(double a);
+double geomAcosDeg(double x);
+double geomAsinDeg(double x);
+double geomAtan2Deg(double y, double x); // (-180, 180]
+double geomAtanDeg(double x);
+
+// The direction angle of the vector (x, y): 0 for a vector of length at most 1e-6, 90 or 270 for
+// a vertical one, else atan2 brought into [0, 360).
+double geomDirectionAngle(double x, double y);
+
+// In place into [0, 360] (360 stays 360), and the same in radians into [0, 2 pi].
+void geomWrapAngle360(double& a);
+void geomWrapAngle2Pi(double& a);
+
+// Counter-clockwise sweep from a to b in [0, 360]; equal directions give 0, never 360.
+double geomAngleSweep(double a, double b);
+// The same in radians, without the zero snap.
+double geomAngleSweepRad(double a, double b);
+
+int geomDirectionsParallel(double a, double b);
+int geomDirectionsSame(double a, double b);
+// Two directions meet on a circle of radius r within 1e-6 per axis.
+int geomAnglesMeetOnRadius(double a, double b, double r);
+// Angles that differ by 0 or 180 within 1e-6, without reduction by 360.
+int geomAnglesParallel(double a, double b);
+
+// Direction a lies on the counter-clockwise range from lo to hi, ends included.
+int geomAngleBetween(double a, double lo, double hi);
+// The same with the ends compared as points on a circle of radius r.
+int geomAngleBetweenTol(double a, double lo, double hi, double r);
+
+} // namespace zorafit

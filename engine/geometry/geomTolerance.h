@@ -1,0 +1,26 @@
+#pragma once
+
+// The numeric policy of the geometry kernel: every tolerance in one place. The values are the
+// engine's own and its results depend on them, so they are reproduced exactly.
+
+namespace zorafit {
+
+inline constexpr double geomPi = 3.141592653589793;
+inline constexpr double geomTwoPi = 6.283185307179586;
+
+// Coincidence of points, on-entity tests, zero lengths and zero angles.
+inline constexpr double geomCoincidence = 1e-6;
+// Fast accept of point coincidence: a box of coincidence / sqrt(2) lies inside the coincidence circle.
+inline constexpr double geomFastAccept = 7.071067811865475e-07;
+// Second chance of the point-on-arc radius test.
+inline constexpr double geomArcRadiusSlack = 1e-5;
+// Slack of range tests and near contacts, and the smallest sweep a constructed arc may have.
+inline constexpr double geomRangeSlack = 1e-4;
+// Two circles with radii this close are the same circle.
+inline constexpr double geomRadiusEquality = 0.001;
+// The sine of the angle between two directions below which they are parallel.
+inline constexpr double geomParallelSine = 1.7e-6;
+// The parametric segment test widens its ends by this much.
+inline constexpr double geomParametricSlack = 1.1e-6;
+
+} // namespace zorafit

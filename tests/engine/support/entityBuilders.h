@@ -1,0 +1,62 @@
+#pragma once
+
+// Entities and entity lists for geometry tests.
+
+#include <initializer_list>
+#include <memory>
+
+#include "engine/geometry/nestPartProfile.h"
+
+namespace engineTest {
+
+inline zorafit::profileEntity line(double x1, double y1, double x2, double y2)
+{
+    zorafit::profileEntity e;
+    e.kind = zorafit::entityLine;
+    e.geometry[0] = x1;
+    e.geometry[1] = y1;
+    e.geometry[2] = x2;
+    e.geometry[3] = y2;
+    return e;
+}
+
+inline zorafit::profileEntity circle(double cx, double cy, double r)
+{
+    zorafit::profileEntity e;
+    e.kind = zorafit::entityCircle;
+    e.geometry[0] = cx;
+    e.geometry[1] = cy;
+    e.geometry[2] = r;
+    return e;
+}
+
+inline zorafit::profileEntity arc(double cx, double cy, double r, double start, double sweep)
+{
+    zorafit::profileEntity e;
+    e.kind = zorafit::entityArc;
+    e.geometry[0] = cx;
+    e.geometry[1] = cy;
+    e.geometry[2] = r;
+    e.geometry[3] = start;
+    e.geometry[4] = sweep;
+    return e;
+}
+
+inline std::unique_ptr<zorafit::profileEntityList> entities(std::initializer_list<zorafit::profileEntity> all)
+{
+    auto list = std::make_unique<zorafit::profileEntityList>(50, 40000);
+    for (const zorafit::profileEntity& e : all) list->append(e);
+    return list;
+}
+
+inline zorafit::nestPartProfile profile(std::int16_t kind, std::unique_ptr<zorafit::profileEntityList> list,
+                                        std::int16_t punch = 0)
+{
+    zorafit::nestPartProfile p;
+    p.kind = kind;
+    p.punch = punch;
+    p.entities = std::move(list);
+    return p;
+}
+
+} // namespace engineTest
