@@ -1,0 +1,8 @@
+#include "part/PartClasses.h"
+
+#include "part/RampSEData.h"
+
+void RegisterPartClasses()
+{
+    CClassRegistry::Register(RUNTIME_CLASS(CRampSEData));
+}
