@@ -13,7 +13,7 @@ PACKAGES=(
   libgif-dev
   libxml2-utils
   locales
-  python3 python3-ezdxf
+  python3 python3-ezdxf python3-shapely
 )
 
 missing=()
