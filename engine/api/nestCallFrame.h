@@ -9,6 +9,7 @@
 
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
+#include "engine/api/base/nestMessageCatalogue.h"
 
 namespace zorafit {
 
@@ -32,7 +33,8 @@ template <class Body> int nestCallFrame(int failureValue, Body&& body)
     } catch (const nestErrorRecord& record) {
         nestErrorReport(record);
     } catch (const std::bad_alloc&) {
-        nestDispatchError(3, nestSeverityFatal, 3, nestFormatMessage(3, {}).c_str());
+        // The catalogue text needs no allocation, which may be what just failed.
+        nestDispatchError(3, nestSeverityFatal, 3, nestMessageFormat(3).text.data());
     }
     return failureValue;
 }

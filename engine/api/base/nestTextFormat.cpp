@@ -11,11 +11,11 @@ bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c =
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Up to two digits: wider fields would only make the fixed-size texts overflow sooner.
-std::size_t takeDigits(std::string_view text, std::size_t pos, std::string& spec)
+std::size_t takeDigits(std::string_view text, std::size_t pos, std::string& cFormat)
 {
     std::size_t n = 0;
     while (pos < text.size() && isDigit(text[pos]) && n < 3) {
-        spec += text[pos++];
+        cFormat += text[pos++];
         ++n;
     }
     return n;
@@ -24,15 +24,15 @@ std::size_t takeDigits(std::string_view text, std::size_t pos, std::string& spec
 bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
 {
     out.begin = pos;
-    std::string spec = "%";
+    std::string cFormat = "%";
     ++pos;
-    while (pos < text.size() && isFlag(text[pos])) spec += text[pos++];
-    std::size_t width = takeDigits(text, pos, spec);
+    while (pos < text.size() && isFlag(text[pos])) cFormat += text[pos++];
+    std::size_t width = takeDigits(text, pos, cFormat);
     if (width > 2) return false;
     pos += width;
     if (pos < text.size() && text[pos] == '.') {
-        spec += text[pos++];
-        std::size_t digits = takeDigits(text, pos, spec);
+        cFormat += text[pos++];
+        std::size_t digits = takeDigits(text, pos, cFormat);
         if (digits > 2) return false;
         pos += digits;
     }
@@ -46,7 +46,7 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
     switch (c) {
     case 'd': case 'i': case 'u': case 'x': case 'X':
         out.kind = nestArgKind::integer;
-        spec += "ll";
+        cFormat += "ll";
         break;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
         out.kind = nestArgKind::real;
@@ -58,8 +58,8 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
     default:
         return false;
     }
-    spec += c;
-    out.spec = std::move(spec);
+    cFormat += c;
+    out.cFormat = std::move(cFormat);
     out.end = pos;
     return true;
 }
@@ -74,12 +74,12 @@ const char* kindFormat(nestArgKind kind)
     return "";
 }
 
-template <class Value> std::string formatValue(const std::string& spec, Value value)
+template <class Value> std::string formatValue(const std::string& cFormat, Value value)
 {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    int n = std::snprintf(nullptr, 0, cFormat.c_str(), value);
     if (n <= 0) return {};
     std::string out(static_cast<std::size_t>(n), '\0');
-    std::snprintf(out.data(), out.size() + 1, spec.c_str(), value);
+    std::snprintf(out.data(), out.size() + 1, cFormat.c_str(), value);
     return out;
 }
 
@@ -87,15 +87,15 @@ std::string formatOne(const nestConversion& conv, const nestArg& arg)
 {
     switch (conv.kind) {
     case nestArgKind::integer: {
-        char c = conv.spec.back();
-        if (c == 'u' || c == 'x' || c == 'X') return formatValue(conv.spec, static_cast<unsigned long long>(arg.integer()));
-        return formatValue(conv.spec, arg.integer());
+        char c = conv.cFormat.back();
+        if (c == 'u' || c == 'x' || c == 'X') return formatValue(conv.cFormat, static_cast<unsigned long long>(arg.integer()));
+        return formatValue(conv.cFormat, arg.integer());
     }
     case nestArgKind::real:
-        return formatValue(conv.spec, arg.real());
+        return formatValue(conv.cFormat, arg.real());
     case nestArgKind::text: {
         std::string value(arg.text());
-        return formatValue(conv.spec, value.c_str());
+        return formatValue(conv.cFormat, value.c_str());
     }
     }
     return {};

@@ -42,7 +42,7 @@ struct nestConversion {
     std::size_t begin = 0; // index of the '%'
     std::size_t end = 0;   // one past the conversion character
     nestArgKind kind = nestArgKind::integer;
-    std::string spec;      // the conversion rewritten for the argument's C type
+    std::string cFormat;      // the conversion rewritten for the argument's C type
 };
 
 // The conversions of a text in order; false when a '%' starts no conversion this formatter knows

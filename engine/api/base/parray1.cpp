@@ -30,7 +30,9 @@ parray1RecPtr parray1Create(int elementSize, int pageSize, int capacity, parray1
         if (error) error(parray1NoMemory);
         return {};
     }
-    auto* record = new (block) parray1Rec;
+    // Owned from here on, so that a failure below cannot leak the record.
+    parray1RecPtr owner(new (block) parray1Rec);
+    parray1Rec* record = owner.get();
     record->elementSize = elementSize;
     record->pageSize = pageSize;
     record->capacity = capacity;
@@ -42,14 +44,14 @@ parray1RecPtr parray1Create(int elementSize, int pageSize, int capacity, parray1
     std::size_t tableBytes = sizeof(void*) * static_cast<std::size_t>(record->pageSlots > 0 ? record->pageSlots : 1);
     record->pageTable = static_cast<void**>(allocate(tableBytes));
     if (!record->pageTable) {
-        nestFree(record);
+        owner.reset();
         if (error) error(parray1NoMemory);
         return {};
     }
     std::memset(record->pageTable, 0, tableBytes);
     record->tag = tag & 0xffff;
     if (record->tag != 0) nestTrackAlloc(record, record->tag);
-    return parray1RecPtr(record);
+    return owner;
 }
 
 namespace {
@@ -136,8 +138,10 @@ int parray1Untrack(parray1Rec* record)
 void parray1FreePages(parray1Rec* record)
 {
     if (!record) return;
-    for (int i = 0; i < record->pagesMade; ++i) record->release(record->pageTable[i]);
-    record->release(record->pageTable);
+    if (record->pageTable) {
+        for (int i = 0; i < record->pagesMade; ++i) record->release(record->pageTable[i]);
+        record->release(record->pageTable);
+    }
     // The record itself came from the engine allocator; only its table and pages use the callbacks.
     record->~parray1Rec();
     nestFree(record);

@@ -1,6 +1,6 @@
 #include "engine/api/zorafit.h"
 
-#include "tests/engine/support/engineTestFixture.h"
+#include "tests/engine/support/openEngineFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -51,15 +51,7 @@ std::vector<setterCase> setters()
 
 } // namespace
 
-class CallbackBlockTest : public engineTest::fixture {
-protected:
-    void SetUp() override
-    {
-        setenv("ZORAFIT_MODE", "JOURNAL", 1);
-        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-    }
-    void TearDown() override { NCloseZorafit(); }
-};
+class CallbackBlockTest : public engineTest::openFixture {};
 
 TEST_F(CallbackBlockTest, SettersStoreTheirSlotAndWriteTheirJournalLine)
 {

@@ -1,21 +1,13 @@
 #include "engine/api/zorafit.h"
 
-#include "tests/engine/support/engineTestFixture.h"
+#include "tests/engine/support/openEngineFixture.h"
 
 #include <cstdlib>
 #include <cstring>
 
 using engineTest::recordError;
 
-class MessageCallsTest : public engineTest::fixture {
-protected:
-    void SetUp() override
-    {
-        setenv("ZORAFIT_MODE", "JOURNAL", 1);
-        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-    }
-    void TearDown() override { NCloseZorafit(); }
-};
+class MessageCallsTest : public engineTest::openFixture {};
 
 TEST_F(MessageCallsTest, InquiryCopiesTextAndTypeAndJournalsWhatItReturns)
 {
@@ -62,6 +54,7 @@ TEST_F(MessageCallsTest, ReplacementKeepsTheArgumentsOrKeepsTheOldText)
         EXPECT_EQ(type, std::strcmp(c.expected, original) == 0 ? 0 : 7) << c.text;
     }
     EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(journalAfter([] { NSetMessageText(202, 0, "Datei %s, Zeile %d."); }), "") << "replacements write no journal";
 }
 
 TEST_F(MessageCallsTest, ReplacementOutsideState2IsRefusedWith1012AndWritesNoJournal)

@@ -1,0 +1,55 @@
+#pragma once
+
+// The records of the guillotine check: a cut line, the list of cut lines, and the checker of one
+// sheet with its four side lines.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zorafit {
+
+inline constexpr std::int32_t guillotineAlongX = 1;
+inline constexpr std::int32_t guillotineAlongY = 2;
+
+struct guillotineCutLine {
+    double length = 0.0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    std::int32_t orientation = 0;
+    std::int32_t cutFlag = 0; // 1 when the line is a cut to be made
+    std::int32_t secondFlag = 0;
+    std::uint8_t kind = 4;
+    std::uint8_t state = 0;
+    double initial[4] = {0.0, 0.0, 0.0, 0.0}; // the end points as first given
+};
+
+void guillotineCutLineClear(guillotineCutLine& line);
+// The length is stored as its magnitude when it is below -1e-4.
+void guillotineCutLineInit(guillotineCutLine& line, double x0, double y0, double x1, double y1, double length,
+                           std::int32_t orientation, std::int32_t cutFlag, std::int32_t secondFlag);
+void guillotineSideRecordInit(guillotineCutLine& line);
+
+struct guillotineCutList {
+    std::int32_t capacity = 0;
+    std::int32_t count = 0;
+    std::vector<std::unique_ptr<guillotineCutLine>> lines;
+};
+
+// Room for 200 cut lines, none in use.
+void guillotineCutListInit(guillotineCutList& list);
+
+struct guillotineChecker {
+    std::int64_t header[4] = {0, 0, 0, 0};
+    std::array<guillotineCutLine, 4> sides;
+    std::int64_t block[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    std::int32_t firstOption = 1;
+    std::int32_t secondOption = 2;
+};
+
+void guillotineCheckerInit(guillotineChecker& checker);
+
+} // namespace zorafit
