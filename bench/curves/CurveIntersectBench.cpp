@@ -64,7 +64,8 @@ void IntersectPairs(benchmark::State& state, Kind a, Kind b)
         i = (i + 1) % first.size();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["hits/pair"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.counters["hits/pair"] =
+        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 
 void BM_IntersectLineLine(benchmark::State& state) { IntersectPairs(state, kLine, kLine); }

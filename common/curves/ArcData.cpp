@@ -339,8 +339,7 @@ int BulgeArcLocatePoint(const BulgeArc& arc, const Point2& p, double tol, double
     return 1;
 }
 
-int BulgeArcFindPoint(const BulgeArc& arc, double u, double v, const Point2& p, double tol, double* t,
-                      double* distance)
+int BulgeArcFindPoint(const BulgeArc& arc, double u, double v, const Point2& p, double tol, double* t, double* distance)
 {
     if (arc.degenerate) {
         Point2 centre;

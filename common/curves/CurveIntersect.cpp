@@ -90,8 +90,7 @@ int SortHits(const Hits& h, int count) { return SortHitsByFirst(h.tA, h.tB, h.po
 
 } // namespace
 
-int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
-                   int* tangency)
+int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes, int* tangency)
 {
     if (!BoxOverlap(a->box, b->box))
         return 0;
@@ -101,8 +100,8 @@ int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point
     return n;
 }
 
-int CurveHitsInRange(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
-                     int* tangency, int count)
+int CurveHitsInRange(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes, int* tangency,
+                     int count)
 {
     const Hits h{tA, tB, points, codes, tangency};
     return KeepInWindows(h, count, a->start.t, a->end.t, b->start.t, b->end.t);
@@ -234,8 +233,8 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
         }
         if (tangency && n == 2) {
             const double d = Vector2Length(D);
-            const int near = std::fabs(d - r1 - r2) <= tol || std::fabs(d - r1 + r2) <= tol ||
-                             std::fabs(d + r1 - r2) <= tol;
+            const int near =
+                std::fabs(d - r1 - r2) <= tol || std::fabs(d - r1 + r2) <= tol || std::fabs(d + r1 - r2) <= tol;
             tangency[0] = tangency[1] = near ? 1 : 0;
         }
         return n;
@@ -349,9 +348,8 @@ int BulgeArcArcHits(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
         Point2 cx;
         Point2 cy;
         if (BulgeArcCenter(X, &cx) && BulgeArcCenter(Y, &cy)) {
-            return Point2Equal(cx, cy) && std::fabs(BulgeArcRadius(X) - BulgeArcRadius(Y)) <= tol
-                       ? kIntersectCoincident
-                       : 0;
+            return Point2Equal(cx, cy) && std::fabs(BulgeArcRadius(X) - BulgeArcRadius(Y)) <= tol ? kIntersectCoincident
+                                                                                                  : 0;
         }
         const double c = Vector2Cross(dX, dY);
         const double lx = Vector2Length(dX);
@@ -382,8 +380,8 @@ int BulgeArcArcHits(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
     return count;
 }
 
-int LineSegOverlap(const LineSeg& s, double a, double b, const LineSeg& l, double c, double d, double* tA,
-                   double* tB, Point2* points, int* codes)
+int LineSegOverlap(const LineSeg& s, double a, double b, const LineSeg& l, double c, double d, double* tA, double* tB,
+                   Point2* points, int* codes)
 {
     const Hits h{tA, tB, points, codes, nullptr};
     const Point2 P0 = Point2Lerp(s.p0, s.p1, a);
@@ -465,7 +463,7 @@ int LineArcIntersectIn(const LineSeg& line, double a, double b, const BulgeArc& 
 {
     const double tol = ParamTolerance();
     const int n = (c >= -tol && d <= 1.0 + tol) ? BulgeArcLineHits(arc, line, tA, tL, points, codes)
-                                                 : LineArcIntersect(line, arc, tL, tA, points, codes, nullptr);
+                                                : LineArcIntersect(line, arc, tL, tA, points, codes, nullptr);
     if (n <= 0)
         return n;
     return KeepInWindows({tL, tA, points, codes, nullptr}, n, a, b, c, d);
@@ -551,8 +549,7 @@ int ArcOverlapEnds(const BulgeArc& arcA, double a, double b, const BulgeArc& arc
     return SortHits(h, n);
 }
 
-int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, double* tB, Point2* points,
-                        int* codes)
+int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, double* tB, Point2* points, int* codes)
 {
     const double tol = ParamTolerance();
     const Hits h{tA, tB, points, codes, nullptr};

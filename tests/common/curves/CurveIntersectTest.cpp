@@ -18,8 +18,6 @@ using tarnex::curves::test::RandomKind;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct Result {
     int count = 0;
     double tA[kCurveHitCapacity] = {};
