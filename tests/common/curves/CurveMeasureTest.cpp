@@ -4,6 +4,7 @@
 
 #include "CurveTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -66,8 +67,8 @@ TEST_F(CurveLengthTest, EqualsAFineChordSumOnRandomRecords)
         const double v = c->end.t;
         double chords = 0;
         if (c->kind == CURVE_COMPOSITE) {
-            for (int seg = 0; seg < static_cast<int>(v); ++seg)
-                chords += chordSum(c.get(), seg + 2e-12, seg + 1.0, 5000);
+            for (int seg = static_cast<int>(u); seg < v; ++seg)
+                chords += chordSum(c.get(), std::max(u, seg + 2e-12), std::min(v, seg + 1.0), 5000);
         } else {
             chords = chordSum(c.get(), u, v, 20000);
         }

@@ -86,7 +86,13 @@ inline CurvePtr RandomCurve(Random& rng, RandomKind kind)
             }
             data->further.push_back(std::move(chain));
         }
-        return CurveMakeComposite(std::move(data));
+        CurvePtr composite = CurveMakeComposite(std::move(data));
+        if (rng.Below(2)) {
+            const double end = composite->end.t;
+            const double u = rng.Uniform(0, end - 0.5);
+            CurveSetRangeT(composite.get(), u, rng.Uniform(u + 0.1, end));
+        }
+        return composite;
     }
     }
     return nullptr;
