@@ -164,7 +164,8 @@ int LineArcIntersect(const LineSeg& line, const BulgeArc& arc, double* tL, doubl
     if (g < -tol)
         return 0;
     const Point2 d = Point2Subtract(line.p1, line.p0);
-    const double half = g > 0.0 ? std::sqrt(r * r - dist * dist) / Vector2Length(d) : 0.0;
+    // r^2 - dist^2 as g (r + dist), which keeps its precision for arcs of large radius.
+    const double half = g > 0.0 ? std::sqrt(g * (r + dist)) / Vector2Length(d) : 0.0;
     const Point2 p0 = Point2AddScaled(foot, d, half);
     const Point2 p1 = Point2AddScaled(foot, d, -half);
     Point2 hit[2];
@@ -207,7 +208,10 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
         const double k1 = 1.0 / Vector2LengthSq(Point2Scale(D, 1.0 / r1));
         const double k2 = 1.0 / Vector2LengthSq(Point2Scale(D, 1.0 / r2));
         const double m = (k1 + 1.0 - k2) / 2.0;
-        const double e = k1 - m * m;
+        // e = k1 - m^2, in Heron's product form: the difference loses all precision when a
+        // radius is large against the other, and h = sqrt(e) magnifies that loss.
+        const double d = Vector2Length(D);
+        const double e = ((r1 + r2 + d) * (r1 + r2 - d)) * ((d + r1 - r2) * (d - r1 + r2)) / (4.0 * d * d * d * d);
         const double hgt = e > 0.0 ? std::sqrt(e) : 0.0;
         const Point2 base = Point2AddScaled(c1, D, m);
         const Point2 perp = {-D.y, D.x};
@@ -219,7 +223,12 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
             double tb = 0.0;
             Point2 pa;
             Point2 pb;
-            if (CircleParam(a, candidate, &ta, &pa) && CircleParam(b, candidate, &tb, &pb) && Point2Equal(pa, pb)) {
+            // Where the circles properly cross (e > 0) the candidates are their crossings; the
+            // projections onto circles of large radius can then differ by more than the
+            // distance tolerance through rounding alone, so only a touching candidate (e <= 0)
+            // has to prove that it lies on both circles.
+            if (CircleParam(a, candidate, &ta, &pa) && CircleParam(b, candidate, &tb, &pb) &&
+                (e > 0.0 || Point2Equal(pa, pb))) {
                 hit[n] = Point2Mid(pa, pb);
                 h.Put(n, ta, tb, hit[n], HIT_CROSSING);
                 ++n;
@@ -232,7 +241,6 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
             n = 1;
         }
         if (tangency && n == 2) {
-            const double d = Vector2Length(D);
             const int near =
                 std::fabs(d - r1 - r2) <= tol || std::fabs(d - r1 + r2) <= tol || std::fabs(d + r1 - r2) <= tol;
             tangency[0] = tangency[1] = near ? 1 : 0;

@@ -159,6 +159,20 @@ TEST_F(CurveIntersectTest, StraightArcsAreTheirChords)
     ExpectNear(r.points[0], {1, 0}, 1e-12);
 }
 
+TEST_F(CurveIntersectTest, NearlyStraightArcsOfLargeRadiusStillCross)
+{
+    CurvePtr a = CurveMakeArcBulge({-3.04818, -0.502072}, {-4.80589, 3.44791}, 0.00044057);
+    CurvePtr b = CurveMakeArcBulge({-0.712978, -4.47417}, {-4.40781, 2.06006}, 0.262071);
+    const Result r = Intersect(a, b);
+    ASSERT_EQ(r.count, 1);
+    Point2 pa;
+    Point2 pb;
+    CurvePointAt(a.get(), r.tA[0], &pa);
+    CurvePointAt(b.get(), r.tB[0], &pb);
+    EXPECT_LE(Point2Distance(pa, r.points[0]), 1e-9);
+    EXPECT_LE(Point2Distance(pb, r.points[0]), 1e-9);
+}
+
 TEST_F(CurveIntersectTest, SameRecordAndUnsupportedKinds)
 {
     CurvePtr line = CurveMakeLine({0, 0}, {1, 1});
@@ -243,11 +257,44 @@ TEST(ArcArcIntersectIn, KeepsHitsInsideBothWindows)
     EXPECT_EQ(LineLineIntersectIn({{0, 0}, {1, 0}}, 0, 1, {{2, -1}, {2, 1}}, 0, 1, tA, tB, p, codes), 0);
 }
 
+TEST(BulgeArcArcHits, AgreesWithTheCentreSolverOnRandomArcs)
+{
+    Random rng(8080);
+    int compared = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const BulgeArc a = BulgeArcMake(rng.InBox(5), rng.Uniform(-2, 2), rng.InBox(5));
+        const BulgeArc b = BulgeArcMake(rng.InBox(5), rng.Uniform(-2, 2), rng.InBox(5));
+        double tA[8];
+        double tB[8];
+        Point2 p[8];
+        int codes[8];
+        const int n = BulgeArcArcHits(a, b, tA, tB, p, codes);
+        for (int k = 0; k < n; ++k) {
+            Point2 pa;
+            Point2 pb;
+            BulgeArcPointDeriv(a, tA[k], &pa, nullptr);
+            BulgeArcPointDeriv(b, tB[k], &pb, nullptr);
+            EXPECT_LE(Point2Distance(pa, pb), 1e-9) << i;
+        }
+        const int m = ArcArcIntersectIn(a, 0, 2, b, 0, 2, tA, tB, p, codes);
+        int inside = 0;
+        for (int k = 0; k < m; ++k)
+            inside += tA[k] > 1e-6 && tA[k] < 1 - 1e-6 && tB[k] > 1e-6 && tB[k] < 1 - 1e-6;
+        // Hits at an arc's end may fall either side of the window in the two solvers.
+        if (inside == m) {
+            EXPECT_EQ(n, inside) << i;
+            compared += inside;
+        }
+    }
+    EXPECT_GT(compared, 100) << "too few hits were compared to mean anything";
+}
+
 TEST_F(CurveIntersectTest, RandomPairsReportTrueCrossingsAndMissNone)
 {
     // Polylines of the two curves stand in for dense sampling: every crossing of the two
     // polylines must have a reported hit nearby, and every hit must lie on both curves.
-    const RandomKind kinds[] = {RandomKind::Line, RandomKind::Arc, RandomKind::PartialArc, RandomKind::Circle};
+    const RandomKind kinds[] = {RandomKind::Line, RandomKind::Arc, RandomKind::PartialArc, RandomKind::Circle,
+                                RandomKind::FlatArc};
     auto sample = [](const Curve* c, int n) {
         std::vector<Point2> pts(static_cast<size_t>(n + 1));
         for (int k = 0; k <= n; ++k)
@@ -270,8 +317,8 @@ TEST_F(CurveIntersectTest, RandomPairsReportTrueCrossingsAndMissNone)
     Random rng(4242);
     int crossingsSeen = 0;
     for (int i = 0; i < 400; ++i) {
-        CurvePtr a = RandomCurve(rng, kinds[rng.Below(4)]);
-        CurvePtr b = RandomCurve(rng, kinds[rng.Below(4)]);
+        CurvePtr a = RandomCurve(rng, kinds[rng.Below(5)]);
+        CurvePtr b = RandomCurve(rng, kinds[rng.Below(5)]);
         const Result r = Intersect(a, b);
         ASSERT_GE(r.count, 0) << "pair " << i;
         for (int k = 0; k < r.count; ++k) {
