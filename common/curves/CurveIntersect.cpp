@@ -509,10 +509,10 @@ void AddEndHit(const Hits& h, int* n, double ta, double tb, const Point2& p, int
     h.Put((*n)++, ta, tb, p, code);
 }
 
-int IsHit(const Hits& h, int i, double ta, double tb, int code)
+int IsHit(const Hits& h, int i, double ta, double tb)
 {
     const double tol = ParamTolerance();
-    return h.codes[i] == code && std::fabs(h.tA[i] - ta) <= tol && std::fabs(h.tB[i] - tb) <= tol;
+    return std::fabs(h.tA[i] - ta) <= tol && std::fabs(h.tB[i] - tb) <= tol;
 }
 
 } // namespace
@@ -543,14 +543,15 @@ int ArcOverlapEnds(const BulgeArc& arcA, double a, double b, const BulgeArc& arc
     };
     testEnds(arcA, a, b, arcB, c, d, false);
     if (fullA && fullB && n == 2) {
-        if (IsHit(h, 0, a, c, HIT_TOUCH) && IsHit(h, 1, b, c, HIT_TOUCH)) {
+        // Two whole circles: the shared stretch is all of it, from (a, c) round to (b, d).
+        if (IsHit(h, 0, a, c) && IsHit(h, 1, b, c)) {
             codes[0] = codes[1] = HIT_OVERLAP_END;
             tB[1] = d;
         }
     } else {
         testEnds(arcB, c, d, arcA, a, b, true);
         for (int i = 0; i + 1 < n; ++i) {
-            if (IsHit(h, i, a, c, HIT_TOUCH) && IsHit(h, i + 1, b, d, HIT_TOUCH))
+            if (IsHit(h, i, a, c) && IsHit(h, i + 1, b, d))
                 codes[i] = codes[i + 1] = HIT_OVERLAP_END;
         }
     }
@@ -578,12 +579,12 @@ int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, 
         }
     };
     testEnds(arcA, arcB, false);
-    if (n == 2 && IsHit(h, 0, 0.0, 0.0, HIT_TOUCH) && IsHit(h, 1, 1.0, 0.0, HIT_TOUCH)) {
+    if (n == 2 && IsHit(h, 0, 0.0, 0.0) && IsHit(h, 1, 1.0, 0.0)) {
         tB[1] = 1.0;
         codes[0] = codes[1] = HIT_OVERLAP_END;
     } else {
         testEnds(arcB, arcA, true);
-        if (n == 2 && IsHit(h, 0, 0.0, 0.0, HIT_TOUCH) && IsHit(h, 1, 1.0, 1.0, HIT_TOUCH))
+        if (n == 2 && IsHit(h, 0, 0.0, 0.0) && IsHit(h, 1, 1.0, 1.0))
             codes[0] = codes[1] = HIT_OVERLAP_END;
     }
     return SortHits(h, n);

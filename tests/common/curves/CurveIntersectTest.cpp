@@ -237,6 +237,14 @@ TEST(ArcOverlapEnds, EndsOfTheSharedStretchOfOneCircle)
     ExpectNear(p[1], {-1, 0}, 1e-14);
     EXPECT_EQ(codes[0], HIT_OVERLAP_END);
     EXPECT_EQ(BulgeArcOverlapEnds(a, b, tA, tB, p, codes), 2);
+    ASSERT_EQ(ArcOverlapEnds(a, 0, 2, a, 0, 2, tA, tB, p, codes), 2) << "one whole circle twice";
+    EXPECT_EQ(tB[0], 0);
+    EXPECT_EQ(tB[1], 2);
+    EXPECT_EQ(codes[0], HIT_OVERLAP_END);
+    EXPECT_EQ(codes[1], HIT_OVERLAP_END);
+    ASSERT_EQ(ArcOverlapEnds(a, 0, 0.5, a, 0.5, 1, tA, tB, p, codes), 1) << "end to end";
+    EXPECT_EQ(codes[0], HIT_TOUCH);
+    ExpectNear(p[0], {0, 1}, 1e-14);
 }
 
 TEST(ArcArcIntersectIn, KeepsHitsInsideBothWindows)
