@@ -212,6 +212,29 @@ TEST_F(CompositeCurveTest, SegmentQueriesAndTrim)
     EXPECT_EQ(CompositeCurveVertexCount(line.get()), 0);
 }
 
+TEST_F(CompositeCurveTest, TrimKeepsTheLengthAndEndsOfTheWindow)
+{
+    Random rng(57);
+    for (int i = 0; i < 200; ++i) {
+        CurvePtr c = RandomCurve(rng, rng.Below(2) ? RandomKind::Composite : RandomKind::TwoChains);
+        const double u = rng.Uniform(c->start.t, c->end.t);
+        const double v = rng.Uniform(u, c->end.t);
+        CurveSetRangeT(c.get(), u, v);
+        const double length = CurveLength(c.get());
+        Point2 start;
+        Point2 end;
+        CurveStartPoint(c.get(), &start);
+        CurveEndPoint(c.get(), &end);
+        ASSERT_EQ(CompositeCurveTrim(c.get(), nullptr, nullptr), 1);
+        EXPECT_NEAR(CurveLength(c.get()), length, 1e-9 * (1 + length)) << i;
+        Point2 p;
+        CurveStartPoint(c.get(), &p);
+        EXPECT_LE(Point2Distance(p, start), 1e-9) << i;
+        CurveEndPoint(c.get(), &p);
+        EXPECT_LE(Point2Distance(p, end), 1e-9) << i;
+    }
+}
+
 TEST_F(CurveBulgeSegmentTest, RangeAsOneBulgeSegment)
 {
     CurvePtr arc = CurveMakeArcBulge({1, 0}, {-1, 0}, 1);
