@@ -137,7 +137,10 @@ int BulgeArcOffsetJoin(const Point2& a, const Point2& b, const Point2& t0, const
     return 1;
 }
 
-void BulgeArcSet(const Point2& p0, const Point2& p1, double bulge, BulgeArc* out) { *out = BulgeArcMake(p0, bulge, p1); }
+void BulgeArcSet(const Point2& p0, const Point2& p1, double bulge, BulgeArc* out)
+{
+    *out = BulgeArcMake(p0, bulge, p1);
+}
 
 void BulgeArcStraight(const Point2& p0, const Point2& p1, BulgeArc* out) { *out = BulgeArcMake(p0, 0.0, p1); }
 

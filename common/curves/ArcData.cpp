@@ -61,7 +61,16 @@ int BulgeArcParamOfPoint(const BulgeArc& arc, const Point2& p, double* t, Point2
         return 0;
     const double r = g > tol ? std::sqrt(g) : 0.0;
     double param = 0.0;
-    if (std::fabs(e - f + r) <= tol) {
+    if (f > 0.0) {
+        // Past the middle of the chord r - f cancels; r - f = (g - f^2) / (r + f) gives the
+        // same quotient without the loss, which matters close to the end point.
+        const double den = r + f + e - 2.0 * c.w * f;
+        if (std::fabs(den) <= tol) {
+            *t = 0.5;
+            return 0;
+        }
+        param = (r + f) / den;
+    } else if (std::fabs(e - f + r) <= tol) {
         Point2 centre;
         const int atCentre = BulgeArcCenter(arc, &centre) && Point2Equal(p, centre);
         if (std::fabs(e) > tol || atCentre) {
@@ -330,8 +339,7 @@ int BulgeArcLocatePoint(const BulgeArc& arc, const Point2& p, double tol, double
     return 1;
 }
 
-int BulgeArcFindPoint(const BulgeArc& arc, double u, double v, const Point2& p, double tol, double* t,
-                      double* distance)
+int BulgeArcFindPoint(const BulgeArc& arc, double u, double v, const Point2& p, double tol, double* t, double* distance)
 {
     if (arc.degenerate) {
         Point2 centre;

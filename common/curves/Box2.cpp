@@ -32,14 +32,7 @@ Box2* BoxFromCenter(Box2* box, const Point2* centre, double width, double height
     return box;
 }
 
-Box2* BoxAddPoint(Box2* box, const Point2& p)
-{
-    box->xmin = std::min(box->xmin, p.x);
-    box->ymin = std::min(box->ymin, p.y);
-    box->xmax = std::max(box->xmax, p.x);
-    box->ymax = std::max(box->ymax, p.y);
-    return box;
-}
+Box2* BoxAddPoint(Box2* box, const Point2& p) { return BoxUnion(box, Box2{p.x, p.y, p.x, p.y}); }
 
 Box2* BoxUnion(Box2* box, const Box2& other)
 {
@@ -92,8 +85,7 @@ int BoxOverlapMargin(const Box2& a, const Box2& b, double m) { return BoxOverlap
 
 int BoxContainsPoint(const Box2& box, const Point2& p, double margin)
 {
-    return box.xmin - margin <= p.x && p.x <= box.xmax + margin && box.ymin - margin <= p.y &&
-                   p.y <= box.ymax + margin
+    return box.xmin - margin <= p.x && p.x <= box.xmax + margin && box.ymin - margin <= p.y && p.y <= box.ymax + margin
                ? 1
                : 0;
 }
@@ -112,10 +104,7 @@ Box3* Box3FromPoints(const Point3* points, int n, Box3* box)
     return box;
 }
 
-Box3* Box3AddPoint(Box3* box, const Point3& p)
-{
-    return Box3Union(box, Box3{p.x, p.y, p.z, p.x, p.y, p.z});
-}
+Box3* Box3AddPoint(Box3* box, const Point3& p) { return Box3Union(box, Box3{p.x, p.y, p.z, p.x, p.y, p.z}); }
 
 Box3* Box3Union(Box3* box, const Box3& other)
 {
@@ -172,10 +161,7 @@ int Box3OverlapTol(const Box3& a, const Box3& b, double margin)
 
 int Box3Overlap(const Box3& a, const Box3& b) { return Box3OverlapTol(a, b, DistanceTolerance()); }
 
-int Box3OverlapMargin(const Box3& a, const Box3& b, double m)
-{
-    return Box3OverlapTol(a, b, m + DistanceTolerance());
-}
+int Box3OverlapMargin(const Box3& a, const Box3& b, double m) { return Box3OverlapTol(a, b, m + DistanceTolerance()); }
 
 int Box3ContainsPoint(const Box3& box, const Point3& p, double margin)
 {

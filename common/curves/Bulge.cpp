@@ -112,8 +112,8 @@ void BulgeArcSubArc(const BulgeArc& arc, double u, double v, BulgeArc* out)
 namespace {
 
 struct RationalForm {
-    double w; // cos(sweep / 2), weight of the middle control point
-    double s; // sin(sweep / 2)
+    double w;  // cos(sweep / 2), weight of the middle control point
+    double s;  // sin(sweep / 2)
     Point2 wc; // weighted middle control point
 };
 

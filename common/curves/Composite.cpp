@@ -1,6 +1,7 @@
 #include "common/curves/Composite.h"
 
 #include "common/curves/CurveTolerance.h"
+#include "common/curves/RecordPool.h"
 
 #include <algorithm>
 #include <new>
@@ -69,7 +70,7 @@ Polyline* OnLastChain(Polyline* composite, PolylineChain* (*op)(PolylineChain*, 
 
 std::unique_ptr<Polyline> CompositeNew(int count, int capacity)
 {
-    auto composite = std::unique_ptr<Polyline>(new (std::nothrow) Polyline);
+    auto composite = NewOwned<Polyline>();
     if (!composite)
         return nullptr;
     try {
@@ -238,8 +239,7 @@ int CompositeFindPoint(const Polyline& composite, double u, double v, const Poin
     return found;
 }
 
-int CompositeClosestPoint(const Polyline& composite, double u, double v, const Point2& p, double* t,
-                          Point2* nearest)
+int CompositeClosestPoint(const Polyline& composite, double u, double v, const Point2& p, double* t, Point2* nearest)
 {
     int found = 0;
     double bestDistance = 0.0;

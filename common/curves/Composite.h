@@ -40,8 +40,7 @@ double CompositeLength(const Polyline& composite, double u, double v);
 int CompositeBox(const Polyline& composite, double u, double v, Box2* box);
 int CompositeFindPoint(const Polyline& composite, double u, double v, const Point2& p, double tol, double* t,
                        double* distance);
-int CompositeClosestPoint(const Polyline& composite, double u, double v, const Point2& p, double* t,
-                          Point2* nearest);
+int CompositeClosestPoint(const Polyline& composite, double u, double v, const Point2& p, double* t, Point2* nearest);
 int CompositeAxisExtremes(const Polyline& composite, double u, double v, int axis, std::vector<CurveExtreme>* list);
 
 int CompositeFirstPoint(const Polyline& composite, Point2* out);

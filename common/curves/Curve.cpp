@@ -55,6 +55,22 @@ PointTangents* CurvePointData(const Curve* curve)
     return curve && curve->kind == CURVE_POINT ? static_cast<PointTangents*>(curve->data) : nullptr;
 }
 
+namespace {
+
+// The arriving tangent at 0, the leaving one at 1; none elsewhere.
+int TangentOfPoint(const PointTangents& data, double t, Point2* tangent)
+{
+    if (std::fabs(t) <= ParamTolerance())
+        *tangent = data.tangentIn;
+    else if (std::fabs(t - 1.0) <= ParamTolerance())
+        *tangent = data.tangentOut;
+    else
+        return 0;
+    return 1;
+}
+
+} // namespace
+
 int PointTangentsEvaluate(const PointTangents& data, double t, int n, Point2* out)
 {
     if (n < 0)
@@ -62,11 +78,7 @@ int PointTangentsEvaluate(const PointTangents& data, double t, int n, Point2* ou
     out[0] = data.point;
     if (n == 0)
         return 1;
-    if (std::fabs(t) <= ParamTolerance())
-        out[1] = data.tangentIn;
-    else if (std::fabs(t - 1.0) <= ParamTolerance())
-        out[1] = data.tangentOut;
-    else
+    if (!TangentOfPoint(data, t, &out[1]))
         return 0;
     for (int k = 2; k <= n; ++k)
         out[k] = Point2Zero();
@@ -77,15 +89,7 @@ int PointTangentsPointTangent(const PointTangents& data, double t, Point2* point
 {
     if (point)
         *point = data.point;
-    if (!tangent)
-        return 1;
-    if (std::fabs(t) <= ParamTolerance())
-        *tangent = data.tangentIn;
-    else if (std::fabs(t - 1.0) <= ParamTolerance())
-        *tangent = data.tangentOut;
-    else
-        return 0;
-    return 1;
+    return tangent ? TangentOfPoint(data, t, tangent) : 1;
 }
 
 // Answers 1 whenever the point was written; the kinds' own evaluators say more (a composite
@@ -145,7 +149,10 @@ double CurveTangentAngleAt(const Curve* curve, double t)
     return Vector2Angle(tangent);
 }
 
-int CurveStartPoint(const Curve* curve, Point2* point) { return curve ? CurvePointAt(curve, curve->start.t, point) : 0; }
+int CurveStartPoint(const Curve* curve, Point2* point)
+{
+    return curve ? CurvePointAt(curve, curve->start.t, point) : 0;
+}
 int CurveEndPoint(const Curve* curve, Point2* point) { return curve ? CurvePointAt(curve, curve->end.t, point) : 0; }
 
 int CurveStartTangent(const Curve* curve, Point2* tangent)
@@ -153,7 +160,10 @@ int CurveStartTangent(const Curve* curve, Point2* tangent)
     return curve ? CurveTangentAt(curve, curve->start.t, tangent) : 0;
 }
 
-int CurveEndTangent(const Curve* curve, Point2* tangent) { return curve ? CurveTangentAt(curve, curve->end.t, tangent) : 0; }
+int CurveEndTangent(const Curve* curve, Point2* tangent)
+{
+    return curve ? CurveTangentAt(curve, curve->end.t, tangent) : 0;
+}
 
 int CurveStartPointTangent(const Curve* curve, Point2* point, Point2* tangent)
 {

@@ -4,11 +4,11 @@
 #include "common/curves/Composite.h"
 #include "common/curves/CurveBox.h"
 #include "common/curves/CurvePool.h"
+#include "common/curves/RecordPool.h"
 #include "common/curves/CurveTolerance.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 namespace tarnex::curves {
@@ -198,9 +198,10 @@ CurvePtr CurveMakePointTangents(const Point2& p, const Point2& tangentIn, const 
     CurvePtr curve = CurveNew();
     if (!curve)
         return nullptr;
-    auto data = std::unique_ptr<PointTangents>(new (std::nothrow) PointTangents{p, tangentIn, tangentOut});
+    auto data = NewOwned<PointTangents>();
     if (!data)
         return nullptr;
+    *data = {p, tangentIn, tangentOut};
     curve->kind = CURVE_POINT;
     curve->data = data.release();
     curve->start = {0.0, 0};

@@ -90,8 +90,7 @@ int SortHits(const Hits& h, int count) { return SortHitsByFirst(h.tA, h.tB, h.po
 
 } // namespace
 
-int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
-                   int* tangency)
+int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes, int* tangency)
 {
     if (!BoxOverlap(a->box, b->box))
         return 0;
@@ -101,8 +100,8 @@ int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point
     return n;
 }
 
-int CurveHitsInRange(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
-                     int* tangency, int count)
+int CurveHitsInRange(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes, int* tangency,
+                     int count)
 {
     const Hits h{tA, tB, points, codes, tangency};
     return KeepInWindows(h, count, a->start.t, a->end.t, b->start.t, b->end.t);
@@ -165,7 +164,8 @@ int LineArcIntersect(const LineSeg& line, const BulgeArc& arc, double* tL, doubl
     if (g < -tol)
         return 0;
     const Point2 d = Point2Subtract(line.p1, line.p0);
-    const double half = g > 0.0 ? std::sqrt(r * r - dist * dist) / Vector2Length(d) : 0.0;
+    // r^2 - dist^2 as g (r + dist), which keeps its precision for arcs of large radius.
+    const double half = g > 0.0 ? std::sqrt(g * (r + dist)) / Vector2Length(d) : 0.0;
     const Point2 p0 = Point2AddScaled(foot, d, half);
     const Point2 p1 = Point2AddScaled(foot, d, -half);
     Point2 hit[2];
@@ -208,7 +208,10 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
         const double k1 = 1.0 / Vector2LengthSq(Point2Scale(D, 1.0 / r1));
         const double k2 = 1.0 / Vector2LengthSq(Point2Scale(D, 1.0 / r2));
         const double m = (k1 + 1.0 - k2) / 2.0;
-        const double e = k1 - m * m;
+        // e = k1 - m^2, in Heron's product form: the difference loses all precision when a
+        // radius is large against the other, and h = sqrt(e) magnifies that loss.
+        const double d = Vector2Length(D);
+        const double e = ((r1 + r2 + d) * (r1 + r2 - d)) * ((d + r1 - r2) * (d - r1 + r2)) / (4.0 * d * d * d * d);
         const double hgt = e > 0.0 ? std::sqrt(e) : 0.0;
         const Point2 base = Point2AddScaled(c1, D, m);
         const Point2 perp = {-D.y, D.x};
@@ -220,7 +223,12 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
             double tb = 0.0;
             Point2 pa;
             Point2 pb;
-            if (CircleParam(a, candidate, &ta, &pa) && CircleParam(b, candidate, &tb, &pb) && Point2Equal(pa, pb)) {
+            // Where the circles properly cross (e > 0) the candidates are their crossings; the
+            // projections onto circles of large radius can then differ by more than the
+            // distance tolerance through rounding alone, so only a touching candidate (e <= 0)
+            // has to prove that it lies on both circles.
+            if (CircleParam(a, candidate, &ta, &pa) && CircleParam(b, candidate, &tb, &pb) &&
+                (e > 0.0 || Point2Equal(pa, pb))) {
                 hit[n] = Point2Mid(pa, pb);
                 h.Put(n, ta, tb, hit[n], HIT_CROSSING);
                 ++n;
@@ -233,9 +241,8 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
             n = 1;
         }
         if (tangency && n == 2) {
-            const double d = Vector2Length(D);
-            const int near = std::fabs(d - r1 - r2) <= tol || std::fabs(d - r1 + r2) <= tol ||
-                             std::fabs(d + r1 - r2) <= tol;
+            const int near =
+                std::fabs(d - r1 - r2) <= tol || std::fabs(d - r1 + r2) <= tol || std::fabs(d + r1 - r2) <= tol;
             tangency[0] = tangency[1] = near ? 1 : 0;
         }
         return n;
@@ -349,9 +356,8 @@ int BulgeArcArcHits(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
         Point2 cx;
         Point2 cy;
         if (BulgeArcCenter(X, &cx) && BulgeArcCenter(Y, &cy)) {
-            return Point2Equal(cx, cy) && std::fabs(BulgeArcRadius(X) - BulgeArcRadius(Y)) <= tol
-                       ? kIntersectCoincident
-                       : 0;
+            return Point2Equal(cx, cy) && std::fabs(BulgeArcRadius(X) - BulgeArcRadius(Y)) <= tol ? kIntersectCoincident
+                                                                                                  : 0;
         }
         const double c = Vector2Cross(dX, dY);
         const double lx = Vector2Length(dX);
@@ -382,8 +388,8 @@ int BulgeArcArcHits(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
     return count;
 }
 
-int LineSegOverlap(const LineSeg& s, double a, double b, const LineSeg& l, double c, double d, double* tA,
-                   double* tB, Point2* points, int* codes)
+int LineSegOverlap(const LineSeg& s, double a, double b, const LineSeg& l, double c, double d, double* tA, double* tB,
+                   Point2* points, int* codes)
 {
     const Hits h{tA, tB, points, codes, nullptr};
     const Point2 P0 = Point2Lerp(s.p0, s.p1, a);
@@ -465,7 +471,7 @@ int LineArcIntersectIn(const LineSeg& line, double a, double b, const BulgeArc& 
 {
     const double tol = ParamTolerance();
     const int n = (c >= -tol && d <= 1.0 + tol) ? BulgeArcLineHits(arc, line, tA, tL, points, codes)
-                                                 : LineArcIntersect(line, arc, tL, tA, points, codes, nullptr);
+                                                : LineArcIntersect(line, arc, tL, tA, points, codes, nullptr);
     if (n <= 0)
         return n;
     return KeepInWindows({tL, tA, points, codes, nullptr}, n, a, b, c, d);
@@ -503,10 +509,10 @@ void AddEndHit(const Hits& h, int* n, double ta, double tb, const Point2& p, int
     h.Put((*n)++, ta, tb, p, code);
 }
 
-int IsHit(const Hits& h, int i, double ta, double tb, int code)
+int IsHit(const Hits& h, int i, double ta, double tb)
 {
     const double tol = ParamTolerance();
-    return h.codes[i] == code && std::fabs(h.tA[i] - ta) <= tol && std::fabs(h.tB[i] - tb) <= tol;
+    return std::fabs(h.tA[i] - ta) <= tol && std::fabs(h.tB[i] - tb) <= tol;
 }
 
 } // namespace
@@ -537,22 +543,22 @@ int ArcOverlapEnds(const BulgeArc& arcA, double a, double b, const BulgeArc& arc
     };
     testEnds(arcA, a, b, arcB, c, d, false);
     if (fullA && fullB && n == 2) {
-        if (IsHit(h, 0, a, c, HIT_TOUCH) && IsHit(h, 1, b, c, HIT_TOUCH)) {
+        // Two whole circles: the shared stretch is all of it, from (a, c) round to (b, d).
+        if (IsHit(h, 0, a, c) && IsHit(h, 1, b, c)) {
             codes[0] = codes[1] = HIT_OVERLAP_END;
             tB[1] = d;
         }
     } else {
         testEnds(arcB, c, d, arcA, a, b, true);
         for (int i = 0; i + 1 < n; ++i) {
-            if (IsHit(h, i, a, c, HIT_TOUCH) && IsHit(h, i + 1, b, d, HIT_TOUCH))
+            if (IsHit(h, i, a, c) && IsHit(h, i + 1, b, d))
                 codes[i] = codes[i + 1] = HIT_OVERLAP_END;
         }
     }
     return SortHits(h, n);
 }
 
-int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, double* tB, Point2* points,
-                        int* codes)
+int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, double* tB, Point2* points, int* codes)
 {
     const double tol = ParamTolerance();
     const Hits h{tA, tB, points, codes, nullptr};
@@ -573,12 +579,12 @@ int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, 
         }
     };
     testEnds(arcA, arcB, false);
-    if (n == 2 && IsHit(h, 0, 0.0, 0.0, HIT_TOUCH) && IsHit(h, 1, 1.0, 0.0, HIT_TOUCH)) {
+    if (n == 2 && IsHit(h, 0, 0.0, 0.0) && IsHit(h, 1, 1.0, 0.0)) {
         tB[1] = 1.0;
         codes[0] = codes[1] = HIT_OVERLAP_END;
     } else {
         testEnds(arcB, arcA, true);
-        if (n == 2 && IsHit(h, 0, 0.0, 0.0, HIT_TOUCH) && IsHit(h, 1, 1.0, 1.0, HIT_TOUCH))
+        if (n == 2 && IsHit(h, 0, 0.0, 0.0) && IsHit(h, 1, 1.0, 1.0))
             codes[0] = codes[1] = HIT_OVERLAP_END;
     }
     return SortHits(h, n);

@@ -28,11 +28,10 @@ enum HitCode : int {
     HIT_OVERLAP_END = -2,
 };
 
-int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
-                   int* tangency);
+int CurveIntersect(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes, int* tangency);
 // Keeps the hits inside both records' ranges, compacting every array (tangency too, when given).
-int CurveHitsInRange(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
-                     int* tangency, int count);
+int CurveHitsInRange(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes, int* tangency,
+                     int count);
 int CurveIntersectKinds(const Curve* a, const Curve* b, double* tA, double* tB, Point2* points, int* codes,
                         int* tangency);
 
@@ -48,8 +47,8 @@ int ArcArcIntersect(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB
 int BulgeArcLineHits(const BulgeArc& arc, const LineSeg& line, double* tA, double* tL, Point2* points, int* codes);
 int BulgeArcArcHits(const BulgeArc& a, const BulgeArc& b, double* tA, double* tB, Point2* points, int* codes);
 // End points of the stretch shared by two pieces known to lie on one line.
-int LineSegOverlap(const LineSeg& s, double a, double b, const LineSeg& l, double c, double d, double* tA,
-                   double* tB, Point2* points, int* codes);
+int LineSegOverlap(const LineSeg& s, double a, double b, const LineSeg& l, double c, double d, double* tA, double* tB,
+                   Point2* points, int* codes);
 // The solvers with parameter windows [a, b] on the first curve and [c, d] on the second.
 int LineLineIntersectIn(const LineSeg& l1, double a, double b, const LineSeg& l2, double c, double d, double* tA,
                         double* tB, Point2* points, int* codes);
@@ -60,8 +59,7 @@ int ArcArcIntersectIn(const BulgeArc& arcA, double a, double b, const BulgeArc& 
 // End points of the stretch shared by two arcs on one circle, windows in 0..2.
 int ArcOverlapEnds(const BulgeArc& arcA, double a, double b, const BulgeArc& arcB, double c, double d, double* tA,
                    double* tB, Point2* points, int* codes);
-int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, double* tB, Point2* points,
-                        int* codes);
+int BulgeArcOverlapEnds(const BulgeArc& arcA, const BulgeArc& arcB, double* tA, double* tB, Point2* points, int* codes);
 // Stable ascending order by the first parameter.
 int SortHitsByFirst(double* tA, double* tB, Point2* points, int* codes, int count);
 

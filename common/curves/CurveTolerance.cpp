@@ -7,11 +7,12 @@ namespace tarnex::curves {
 namespace detail {
 double distanceTolerance = kDefaultDistanceTolerance;
 double paramTolerance = kDefaultParamTolerance;
-}  // namespace detail
+} // namespace detail
 
-void SetParamTolerance(double x) {
-  detail::distanceTolerance = x / detail::paramTolerance * detail::distanceTolerance;
-  detail::paramTolerance = x;
+void SetParamTolerance(double x)
+{
+    detail::distanceTolerance = x / detail::paramTolerance * detail::distanceTolerance;
+    detail::paramTolerance = x;
 }
 
 void SetDistanceToleranceFactor(double f) { detail::distanceTolerance = f * detail::paramTolerance; }
@@ -24,4 +25,4 @@ int IsZeroDistance(double x) { return std::fabs(x) <= DistanceTolerance() ? 1 : 
 
 int IsZeroParam(double x) { return std::fabs(x) <= ParamTolerance() ? 1 : 0; }
 
-}  // namespace tarnex::curves
+} // namespace tarnex::curves

@@ -11,7 +11,7 @@ namespace tarnex::curves {
 namespace detail {
 extern double distanceTolerance;
 extern double paramTolerance;
-}  // namespace detail
+} // namespace detail
 
 // Default of DistanceTolerance: coordinates and distances in inches.
 inline constexpr double kDefaultDistanceTolerance = 1e-11;
@@ -34,4 +34,4 @@ double ModelScale();
 int IsZeroDistance(double x);
 int IsZeroParam(double x);
 
-}  // namespace tarnex::curves
+} // namespace tarnex::curves

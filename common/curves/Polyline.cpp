@@ -2,6 +2,7 @@
 
 #include "common/curves/ArcBuild.h"
 #include "common/curves/CurveTolerance.h"
+#include "common/curves/RecordPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ int LocalWindow(const PolylineChain& chain, double a, double b, int c, double* f
 
 std::unique_ptr<PolylineChain> ChainNew(int capacity)
 {
-    auto chain = std::unique_ptr<PolylineChain>(new (std::nothrow) PolylineChain);
+    auto chain = NewOwned<PolylineChain>();
     if (!chain)
         return nullptr;
     try {

@@ -31,6 +31,20 @@ void SetRoots(double r0, int m0, double r1, int m1, double* roots, int* m)
     }
 }
 
+// Clears the multiplicities and scales the coefficients to sum 1 in magnitude; false when
+// they all vanish, that is when every t is a root.
+bool Normalise(double* a, double* b, double* c, int* multiplicities)
+{
+    ClearMultiplicities(multiplicities);
+    const double s = std::fabs(*a) + std::fabs(*b) + std::fabs(*c);
+    if (s <= DistanceTolerance())
+        return false;
+    *a /= s;
+    *b /= s;
+    *c /= s;
+    return true;
+}
+
 } // namespace
 
 int SolveLinear(double a, double b, double* root, int* multiplicity)
@@ -47,13 +61,8 @@ int SolveLinear(double a, double b, double* root, int* multiplicity)
 
 int QuadraticRoots(double a, double b, double c, double roots[2], int multiplicities[2])
 {
-    ClearMultiplicities(multiplicities);
-    const double s = std::fabs(a) + std::fabs(b) + std::fabs(c);
-    if (s <= DistanceTolerance())
+    if (!Normalise(&a, &b, &c, multiplicities))
         return -1;
-    a /= s;
-    b /= s;
-    c /= s;
     const double tol = ParamTolerance();
     if (std::fabs(a) <= tol)
         return SolveLinear(b, c, roots, multiplicities);
@@ -103,13 +112,8 @@ int QuadraticRootsPlain(double a, double b, double c, double roots[2])
 
 int BernsteinQuadraticRoots(double a, double b, double c, double roots[2], int multiplicities[2])
 {
-    ClearMultiplicities(multiplicities);
-    const double s = std::fabs(a) + std::fabs(b) + std::fabs(c);
-    if (s <= DistanceTolerance())
+    if (!Normalise(&a, &b, &c, multiplicities))
         return -1;
-    a /= s;
-    b /= s;
-    c /= s;
     const double e = kBernsteinToleranceFactor * ParamTolerance();
     if (std::fabs(a) <= e) {
         // t = 0 is a root.

@@ -1,5 +1,7 @@
 #include "common/curves/PtrList.h"
 
+#include "common/curves/RecordPool.h"
+
 #include <new>
 #include <utility>
 
@@ -69,7 +71,7 @@ PtrList::~PtrList()
 int PtrListLiveLists() { return liveLists; }
 int PtrListLiveNodes() { return liveNodes; }
 
-PtrListPtr PtrListNew() { return PtrListPtr(new (std::nothrow) PtrList); }
+PtrListPtr PtrListNew() { return NewOwned<PtrList>(); }
 
 void PtrListClear(PtrList* list)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace tarnex::curves {
@@ -92,5 +94,17 @@ private:
     int live_ = 0;
     Callback onRelease_;
 };
+
+// A new object owned by scope, or null when the heap is exhausted: the kernel reports a
+// failed allocation as a null result rather than an exception.
+template <class T>
+std::unique_ptr<T> NewOwned()
+{
+    try {
+        return std::make_unique<T>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 } // namespace tarnex::curves

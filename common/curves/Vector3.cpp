@@ -33,7 +33,10 @@ int Vector3ScaleL1(const Point3& v, Point3* out)
     return 1;
 }
 
-int Vector3CrossUnit(const Point3& a, const Point3& b, Point3* out) { return Vector3Normalize(Vector3Cross(a, b), out); }
+int Vector3CrossUnit(const Point3& a, const Point3& b, Point3* out)
+{
+    return Vector3Normalize(Vector3Cross(a, b), out);
+}
 
 int Vector3IsNull(const Point3& v)
 {
@@ -123,7 +126,8 @@ int Vector3RotateCS(const Point3& v, const Point3& axis, double c, double s, Poi
     Point3 k;
     if (!Vector3Normalize(axis, &k))
         return 0;
-    const Point3 r = Point3Add(Vector3Combine(v, c, k, (1.0 - c) * Vector3Dot(v, k)), Point3Scale(Vector3Cross(k, v), s));
+    const Point3 r =
+        Point3Add(Vector3Combine(v, c, k, (1.0 - c) * Vector3Dot(v, k)), Point3Scale(Vector3Cross(k, v), s));
     *out = r;
     return 1;
 }

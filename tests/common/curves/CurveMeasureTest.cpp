@@ -4,6 +4,7 @@
 
 #include "CurveTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -66,8 +67,8 @@ TEST_F(CurveLengthTest, EqualsAFineChordSumOnRandomRecords)
         const double v = c->end.t;
         double chords = 0;
         if (c->kind == CURVE_COMPOSITE) {
-            for (int seg = 0; seg < static_cast<int>(v); ++seg)
-                chords += chordSum(c.get(), seg + 2e-12, seg + 1.0, 5000);
+            for (int seg = static_cast<int>(u); seg < v; ++seg)
+                chords += chordSum(c.get(), std::max(u, seg + 2e-12), std::min(v, seg + 1.0), 5000);
         } else {
             chords = chordSum(c.get(), u, v, 20000);
         }
@@ -209,6 +210,29 @@ TEST_F(CompositeCurveTest, SegmentQueriesAndTrim)
     CurvePtr line = CurveMakeLine({0, 0}, {1, 0});
     EXPECT_EQ(CompositeCurveTrim(line.get(), &from, &to), 0);
     EXPECT_EQ(CompositeCurveVertexCount(line.get()), 0);
+}
+
+TEST_F(CompositeCurveTest, TrimKeepsTheLengthAndEndsOfTheWindow)
+{
+    Random rng(57);
+    for (int i = 0; i < 200; ++i) {
+        CurvePtr c = RandomCurve(rng, rng.Below(2) ? RandomKind::Composite : RandomKind::TwoChains);
+        const double u = rng.Uniform(c->start.t, c->end.t);
+        const double v = rng.Uniform(u, c->end.t);
+        CurveSetRangeT(c.get(), u, v);
+        const double length = CurveLength(c.get());
+        Point2 start;
+        Point2 end;
+        CurveStartPoint(c.get(), &start);
+        CurveEndPoint(c.get(), &end);
+        ASSERT_EQ(CompositeCurveTrim(c.get(), nullptr, nullptr), 1);
+        EXPECT_NEAR(CurveLength(c.get()), length, 1e-9 * (1 + length)) << i;
+        Point2 p;
+        CurveStartPoint(c.get(), &p);
+        EXPECT_LE(Point2Distance(p, start), 1e-9) << i;
+        CurveEndPoint(c.get(), &p);
+        EXPECT_LE(Point2Distance(p, end), 1e-9) << i;
+    }
 }
 
 TEST_F(CurveBulgeSegmentTest, RangeAsOneBulgeSegment)

@@ -90,7 +90,8 @@ TEST_F(CurveEvaluateTest, CompositeChainsFormOneRangeAndClampAtBothEnds)
         ExpectNear(p, k.expected, 1e-14);
     }
     Point2 p;
-    EXPECT_EQ(CompositeEvaluate(*CurveCompositeData(c.get()), -0.5, 0, &p), 0) << "the composite itself reports a negative t";
+    EXPECT_EQ(CompositeEvaluate(*CurveCompositeData(c.get()), -0.5, 0, &p), 0)
+        << "the composite itself reports a negative t";
     Point2 tangent;
     ASSERT_EQ(CurveEndTangent(c.get(), &tangent), 1);
     EXPECT_NEAR(tangent.x, 0, 1e-14);

@@ -44,9 +44,9 @@ inline void ExpectNear(const Point2& actual, const Point2& expected, double tol)
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
 
-enum class RandomKind { Line, Arc, PartialArc, Circle, Composite, TwoChains };
+enum class RandomKind { Line, Arc, PartialArc, Circle, Composite, TwoChains, FlatArc };
 
-inline RandomKind AnyKind(Random& rng) { return static_cast<RandomKind>(rng.Below(6)); }
+inline RandomKind AnyKind(Random& rng) { return static_cast<RandomKind>(rng.Below(7)); }
 
 // A seeded record of the given kind with coordinates in -10..10; arcs and composites get
 // non-trivial bulges of both signs and ranges that reach into the complement.
@@ -58,6 +58,9 @@ inline CurvePtr RandomCurve(Random& rng, RandomKind kind)
         return CurveMakeLine(rng.InBox(10), rng.InBox(10));
     case RandomKind::Arc:
         return CurveMakeArcBulge(rng.InBox(10), rng.InBox(10), bulge());
+    case RandomKind::FlatArc:
+        // Nearly straight: radii of hundreds or thousands of inches, as drawings export them.
+        return CurveMakeArcBulge(rng.InBox(10), rng.InBox(10), (rng.Below(2) ? 1 : -1) * rng.Uniform(1e-4, 1e-3));
     case RandomKind::PartialArc: {
         CurvePtr arc = CurveMakeArcBulge(rng.InBox(10), rng.InBox(10), bulge());
         const double u = rng.Uniform(0, 1.2);
@@ -86,7 +89,13 @@ inline CurvePtr RandomCurve(Random& rng, RandomKind kind)
             }
             data->further.push_back(std::move(chain));
         }
-        return CurveMakeComposite(std::move(data));
+        CurvePtr composite = CurveMakeComposite(std::move(data));
+        if (rng.Below(2)) {
+            const double end = composite->end.t;
+            const double u = rng.Uniform(0, end - 0.5);
+            CurveSetRangeT(composite.get(), u, rng.Uniform(u + 0.1, end));
+        }
+        return composite;
     }
     }
     return nullptr;

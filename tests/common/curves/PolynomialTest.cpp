@@ -57,12 +57,9 @@ TEST(BernsteinQuadraticRoots, TableOfEdgeCases)
 TEST(QuadraticRoots, TableOfEdgeCases)
 {
     const RootCase cases[] = {
-        {"symmetric", 2, 0, -8, 2, -2, 2, 1, 1},
-        {"symmetric with a < 0 stays ascending", -1, 0, 4, 2, -2, 2, 1, 1},
-        {"double root", 1, -2, 1, 1, 1, 0, 2, 0},
-        {"negative discriminant", 1, 0, 1, 0, 0, 0, 0, 0},
-        {"linear", 0, 2, -1, 1, 0.5, 0, 1, 0},
-        {"general, a < 0", -1, 3, -2, 2, 1, 2, 1, 1},
+        {"symmetric", 2, 0, -8, 2, -2, 2, 1, 1},  {"symmetric with a < 0 stays ascending", -1, 0, 4, 2, -2, 2, 1, 1},
+        {"double root", 1, -2, 1, 1, 1, 0, 2, 0}, {"negative discriminant", 1, 0, 1, 0, 0, 0, 0, 0},
+        {"linear", 0, 2, -1, 1, 0.5, 0, 1, 0},    {"general, a < 0", -1, 3, -2, 2, 1, 2, 1, 1},
     };
     for (const auto& k : cases) {
         double roots[2];
