@@ -15,6 +15,8 @@ CVector::CVector() = default;
 CVector::CVector(float x, float y) : G(kLineElement), X(x), Y(y) {}
 
 CVector::~CVector() = default;
+CVector::CVector(CVector&&) noexcept = default;
+CVector& CVector::operator=(CVector&&) noexcept = default;
 
 void CVector::RemoveRamps()
 {

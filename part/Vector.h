@@ -70,6 +70,8 @@ public:
     ~CVector() override;
     CVector(const CVector&) = delete;
     CVector& operator=(const CVector&) = delete;
+    CVector(CVector&&) noexcept;
+    CVector& operator=(CVector&&) noexcept;
 
     void Copy(const CVector& source);
     std::unique_ptr<CVector> Clone() const;
