@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -30,7 +31,9 @@ protected:
     CString PathOf(const char* name) const { return CString((dir_ / name).string().c_str()); }
     void Write(const char* name, const std::string& bytes) const
     {
-        ASSERT_TRUE(tarnex::AtomicSaveFile((dir_ / name).string(), bytes));
+        std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        ASSERT_TRUE(out.good());
     }
     std::string Read(const char* name) const
     {

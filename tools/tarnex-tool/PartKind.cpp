@@ -15,7 +15,10 @@ bool Matches(const CString& path, std::string_view head)
 {
     if (ExtensionPart(path).CompareNoCase(CString(u".prt")) == 0)
         return true;
-    return head.substr(0, 10).find("<?xml") != std::string_view::npos && head.find("<Part ") != std::string_view::npos;
+    // Without the extension: a document whose root holds a part.
+    const size_t root = head.find("<Document");
+    return head.substr(0, 10).find("<?xml") != std::string_view::npos && root != std::string_view::npos &&
+           head.find("<Part ", root) != std::string_view::npos;
 }
 
 std::string Num(double v) { return FormatTrimmed(v, 5); }
@@ -152,7 +155,7 @@ struct Lister {
     {
         Put("Version", Int(part.Version));
         Put("CadFile", part.CadFile.ToUtf8());
-        Put("CadDate", Int(part.CadDate.GetTime()));
+        Put("CadDate", part.CadDate.Format("%Y-%m-%d %H:%M:%S").ToUtf8());
         Put("Material", part.Material.ToUtf8());
         Put("Grain", Int(part.Grain));
         Put("Mirror", Int(part.Mirror));
