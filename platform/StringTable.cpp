@@ -13,7 +13,12 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kEntries[] = {
+    // Part file
+    {171, "Unable to open part file."},
+    {210, "Error occured reading part file"},
     {318, "Successful return status"},
+    {750, "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
+    // End of part file
 };
 
 } // namespace
