@@ -101,7 +101,7 @@ std::unique_ptr<CPart> RichPart()
     CPart& p = *part;
     p.CadFile = CString(u"drawings/bracket.dxf");
     p.CadDate = CTime(1700000000);
-    p.Material = CString(u"Stainless 304");
+    p.Material = CString(u"Edelstahl gebürstet – Ω");
     p.Grain = 1;
     p.Mirror = 1;
     p.CommonLine = 1;
@@ -470,7 +470,7 @@ TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
     const std::unique_ptr<CPart> part = RichPart();
     part->CornerRampAngle = 33;
     ASSERT_EQ(part->Save(PathOf("s.prt")), tarnex::kStatusSuccess);
-    EXPECT_EQ(settings.values["CAD Material"], "Stainless 304");
+    EXPECT_EQ(settings.values["CAD Material"], "Edelstahl gebürstet – Ω");
     EXPECT_EQ(settings.values["CAD Grain Direction"], "1");
     EXPECT_EQ(settings.values["PART Corner Ramp Max Ang."], "33");
     EXPECT_EQ(settings.values["PART Exact Stop Max Ang."], "60");
