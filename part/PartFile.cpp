@@ -235,21 +235,15 @@ int CPart::WriteXmlDocument(const CString& path) const
     return doc.SaveFile(path) == CXmlDoc::saveOk ? tarnex::kStatusSuccess : kPartFileWriteError;
 }
 
-std::unique_ptr<CPartImage> CPart::RenderToImage(int size, int margin, uint32_t /*colour: for the part drawing*/) const
+std::unique_ptr<CPartImage> CPart::RenderToImage(int, int, uint32_t) const
 {
-    const double w = std::fabs(double(MaxX) - MinX);
-    const double h = std::fabs(double(MaxY) - MinY);
-    const double larger = std::max(w, h);
-    if (!(larger > 0))
-        return std::make_unique<CPartImage>(size, size, 0xFFFFFF);
-    const double scale = (size - 2.0 * margin) / larger;
-    const int width = int(std::lround(2.0 * margin + scale * w));
-    const int height = int(std::lround(2.0 * margin + scale * h));
-    return std::make_unique<CPartImage>(std::max(width, 1), std::max(height, 1), 0xFFFFFF);
+    // The part drawing draws the part into an image context; until it does, there is no picture.
+    return nullptr;
 }
 
 void CPart::MakeThumbnail(std::string& out) const
 {
-    const std::unique_ptr<CPartImage> image = RenderToImage(kThumbnailSize, kThumbnailMargin, kThumbnailColour);
-    ImageToBase64Gif(*image, out);
+    // Without a picture the element stays empty, as it does when the encoding fails.
+    if (const std::unique_ptr<CPartImage> image = RenderToImage(kThumbnailSize, kThumbnailMargin, kThumbnailColour))
+        ImageToBase64Gif(*image, out);
 }

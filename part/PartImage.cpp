@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -153,6 +154,19 @@ bool CPartImage::DecodeGif(const std::vector<uint8_t>& bytes)
     if (!ok)
         Release();
     return ok;
+}
+
+std::unique_ptr<CPartImage> MakeImageContext(double minX, double maxX, double minY, double maxY, int size, int margin,
+                                             double* scale)
+{
+    const double w = std::fabs(maxX - minX), h = std::fabs(maxY - minY);
+    const double larger = std::max(w, h);
+    const double s = larger > 0 ? (size - 2.0 * margin) / larger : 1.0;
+    if (scale)
+        *scale = s;
+    const int width = std::max(1, int(std::lround(2.0 * margin + s * w)));
+    const int height = std::max(1, int(std::lround(2.0 * margin + s * h)));
+    return std::make_unique<CPartImage>(width, height, 0xFFFFFF);
 }
 
 void ImageToBase64Gif(const CPartImage& image, std::string& out)
