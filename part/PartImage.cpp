@@ -34,6 +34,8 @@ int ReadFromMemory(GifFileType* gif, GifByteType* data, int length)
 {
     auto* r = static_cast<MemoryReader*>(gif->UserData);
     const size_t n = std::min<size_t>(size_t(std::max(length, 0)), r->in->size() - r->pos);
+    if (n == 0)
+        return 0;
     std::memcpy(data, r->in->data() + r->pos, n);
     r->pos += n;
     return static_cast<int>(n);
@@ -122,6 +124,8 @@ bool CPartImage::EncodeGif(std::vector<uint8_t>& out) const
 bool CPartImage::DecodeGif(const std::vector<uint8_t>& bytes)
 {
     Release();
+    if (bytes.empty())
+        return false;
     MemoryReader reader{&bytes, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
