@@ -6,7 +6,7 @@
 
 #include <memory>
 
-// Shared pieces of the part file's XML form.
+// What the elements of the part file's XML form have in common.
 namespace tarnex::part {
 
 // Every float and double is written with five decimals, trailing zeros cut.
