@@ -1,7 +1,7 @@
 #include "part/LeadInOutData.h"
 
 #include "common/XmlDoc.h"
-#include "part/XmlNumbers.h"
+#include "part/PartXml.h"
 
 IMPLEMENT_SERIAL(CLeadInOutData, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -35,43 +35,14 @@ void CLeadInOutData::Copy(const CLeadInOutData& o)
     AppendCopies(LeadOut, o.LeadOut);
 }
 
-namespace {
-
-void WriteList(CXmlDoc& doc, const char16_t* name, const CTypedPtrList<CVector>& list)
-{
-    if (list.IsEmpty())
-        return;
-    doc.AddChildElem(name);
-    doc.IntoElem();
-    for (const CVector* v : list)
-        v->WriteXml(doc);
-    doc.OutOfElem();
-}
-
-void ReadList(CXmlDoc& doc, const char16_t* name, CTypedPtrList<CVector>& list)
-{
-    if (!doc.FindChildElem(name))
-        return;
-    doc.IntoElem();
-    for (;;) {
-        auto v = std::make_unique<CVector>();
-        if (!v->ReadXml(doc))
-            break;
-        list.AddTail(std::move(v));
-    }
-    doc.OutOfElem();
-}
-
-} // namespace
-
 void CLeadInOutData::WriteXml(CXmlDoc& doc) const
 {
-    using tarnex::part::SetFloat;
+    using namespace tarnex::part;
     doc.AddChildElem(u"LeadInOut");
     doc.IntoElem();
     SetFloat(doc, u"LeadInStartX", LeadInStartX);
     SetFloat(doc, u"LeadInStartY", LeadInStartY);
-    WriteList(doc, u"LeadIn", LeadIn);
+    WriteXmlList(doc, u"LeadIn", LeadIn);
     doc.SetAttribInt(u"CustomLeadIn", CustomLeadIn);
     if (!LeadInName.IsEmpty())
         doc.SetAttrib(u"LeadInName", LeadInName);
@@ -84,7 +55,7 @@ void CLeadInOutData::WriteXml(CXmlDoc& doc) const
     doc.SetAttribInt(u"CustomLeadOut", CustomLeadOut);
     if (!LeadOutName.IsEmpty())
         doc.SetAttrib(u"LeadOutName", LeadOutName);
-    WriteList(doc, u"LeadOut", LeadOut);
+    WriteXmlList(doc, u"LeadOut", LeadOut);
     SetFloat(doc, u"LeadOutStartX", LeadOutStartX);
     SetFloat(doc, u"LeadOutStartY", LeadOutStartY);
     doc.OutOfElem();
@@ -109,9 +80,9 @@ bool CLeadInOutData::ReadXml(CXmlDoc& doc)
     LeadOutName = doc.GetAttrib(u"LeadOutName");
     doc.GetAttribFloat(u"LeadOutStartX", LeadOutStartX);
     doc.GetAttribFloat(u"LeadOutStartY", LeadOutStartY);
-    ReadList(doc, u"LeadIn", LeadIn);
+    tarnex::part::ReadXmlList(doc, u"LeadIn", LeadIn);
     doc.ResetChildPos();
-    ReadList(doc, u"LeadOut", LeadOut);
+    tarnex::part::ReadXmlList(doc, u"LeadOut", LeadOut);
     doc.OutOfElem();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "part/MicroWeldData.h"
 
 #include "common/XmlDoc.h"
-#include "part/XmlNumbers.h"
+#include "part/PartXml.h"
 
 IMPLEMENT_SERIAL(CMicroWeldData, CObject, VERSIONABLE_SCHEMA | 1)
 

@@ -119,7 +119,7 @@ public:
     bool ReadXml(CXmlDoc& doc, CPartImage* image = nullptr);
     // Appends the Base64 text of the thumbnail GIF.
     void MakeThumbnail(std::string& out) const;
-    // A new image of the part's box: the larger side `size` pixels, `margin` pixels around it.
+    // The part drawn into a new image (see MakeImageContext); null while nothing can draw it.
     std::unique_ptr<CPartImage> RenderToImage(int size, int margin, uint32_t colour) const;
 
     // Geometry of the whole part.

@@ -3,7 +3,7 @@
 #include "common/XmlDoc.h"
 #include "part/LeadInOutData.h"
 #include "part/PartServices.h"
-#include "part/XmlNumbers.h"
+#include "part/PartXml.h"
 
 #include <cmath>
 
@@ -130,57 +130,9 @@ bool CPartFeature::UsesAuxRampStart() const
 
 // Part file form.
 
-namespace {
-
-void WriteVectors(CXmlDoc& doc, const char16_t* name, const CTypedPtrList<CVector>& list, bool always)
-{
-    if (list.IsEmpty() && !always)
-        return;
-    doc.AddChildElem(name);
-    doc.IntoElem();
-    for (const CVector* v : list)
-        v->WriteXml(doc);
-    doc.OutOfElem();
-}
-
-void WriteRamp(CXmlDoc& doc, const char16_t* name, const CRampSEData& ramp)
-{
-    doc.AddChildElem(name);
-    doc.IntoElem();
-    ramp.WriteXml(doc);
-    doc.OutOfElem();
-}
-
-void ReadVectors(CXmlDoc& doc, const char16_t* name, CTypedPtrList<CVector>& list)
-{
-    if (!doc.FindChildElem(name))
-        return;
-    doc.IntoElem();
-    for (;;) {
-        auto v = std::make_unique<CVector>();
-        if (!v->ReadXml(doc))
-            break;
-        list.AddTail(std::move(v));
-    }
-    doc.OutOfElem();
-}
-
-std::unique_ptr<CRampSEData> ReadRamp(CXmlDoc& doc, const char16_t* name)
-{
-    if (!doc.FindChildElem(name))
-        return nullptr;
-    auto ramp = std::make_unique<CRampSEData>();
-    doc.IntoElem();
-    ramp->ReadXml(doc);
-    doc.OutOfElem();
-    return ramp;
-}
-
-} // namespace
-
 void CPartFeature::WriteXml(CXmlDoc& doc) const
 {
-    using tarnex::part::SetFloat;
+    using namespace tarnex::part;
     doc.AddChildElem(u"Feature");
     doc.IntoElem();
     doc.SetAttribInt(u"Ver", 1);
@@ -224,25 +176,20 @@ void CPartFeature::WriteXml(CXmlDoc& doc) const
     if (offsets)
         SetFloat(doc, u"Offset", Offset);
 
-    WriteVectors(doc, u"VectorList", VectorList, true);
-    WriteVectors(doc, u"LeadInList", LeadInList, false);
-    WriteVectors(doc, u"LeadOutList", LeadOutList, false);
+    WriteXmlList(doc, u"VectorList", VectorList, true);
+    WriteXmlList(doc, u"LeadInList", LeadInList);
+    WriteXmlList(doc, u"LeadOutList", LeadOutList);
     if ((Opt & FeatureFlag::RampedStart) && RampStart)
-        WriteRamp(doc, u"RampStart", *RampStart);
+        WriteRampElement(doc, u"RampStart", *RampStart);
     if ((Opt & FeatureFlag::RampedEnd) && RampEnd)
-        WriteRamp(doc, u"RampEnd", *RampEnd);
+        WriteRampElement(doc, u"RampEnd", *RampEnd);
     if (Opt & FeatureFlag::Text) {
         // A text feature always carries its text record; an empty one stands in when it is missing.
         const CTextEtchData empty;
         (EtchText ? *EtchText : empty).WriteXml(doc);
     }
-    if (offsets) {
-        doc.AddChildElem(u"OffsetFeatures");
-        doc.IntoElem();
-        for (const CPartFeature* f : OffsetFeatures)
-            f->WriteXml(doc);
-        doc.OutOfElem();
-    }
+    if (offsets)
+        WriteXmlList(doc, u"OffsetFeatures", OffsetFeatures);
     doc.OutOfElem();
 }
 
@@ -285,30 +232,22 @@ bool CPartFeature::ReadXml(CXmlDoc& doc)
     CustomLOName = doc.GetAttrib(u"CustomLOName");
     doc.GetAttribDouble(u"Area", Area);
 
-    ReadVectors(doc, u"VectorList", VectorList);
+    using namespace tarnex::part;
+    ReadXmlList(doc, u"VectorList", VectorList);
     doc.ResetChildPos();
-    ReadVectors(doc, u"LeadInList", LeadInList);
+    ReadXmlList(doc, u"LeadInList", LeadInList);
     doc.ResetChildPos();
-    ReadVectors(doc, u"LeadOutList", LeadOutList);
+    ReadXmlList(doc, u"LeadOutList", LeadOutList);
     doc.ResetChildPos();
-    RampStart = ReadRamp(doc, u"RampStart");
-    RampEnd = ReadRamp(doc, u"RampEnd");
+    RampStart = ReadRampElement(doc, u"RampStart");
+    RampEnd = ReadRampElement(doc, u"RampEnd");
     if (Opt & FeatureFlag::Text) {
         EtchText = std::make_unique<CTextEtchData>();
         EtchText->ReadXml(doc);
     }
     doc.GetAttribFloat(u"Offset", Offset);
-    if (std::fabs(Offset) > kOffsetEpsilon && doc.FindChildElem(u"OffsetFeatures")) {
-        doc.IntoElem();
-        for (;;) {
-            auto f = std::make_unique<CPartFeature>();
-            if (!f->ReadXml(doc))
-                break;
-            OffsetFeatures.AddTail(std::move(f));
-        }
-        doc.OutOfElem();
+    if (std::fabs(Offset) > kOffsetEpsilon && ReadXmlList(doc, u"OffsetFeatures", OffsetFeatures))
         doc.ResetChildPos();
-    }
     UpdateExtents(true, true);
     doc.OutOfElem();
     return true;

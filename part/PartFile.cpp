@@ -5,7 +5,7 @@
 #include "part/Part.h"
 #include "part/PartImage.h"
 #include "part/PartServices.h"
-#include "part/XmlNumbers.h"
+#include "part/PartXml.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
@@ -25,36 +25,11 @@ constexpr int kThumbnailSize = 200;
 constexpr int kThumbnailMargin = 3;
 constexpr uint32_t kThumbnailColour = 0xFF8000;
 
-void WriteFeatureList(CXmlDoc& doc, const char16_t* name, const CTypedPtrList<CPartFeature>& list)
-{
-    if (list.IsEmpty())
-        return;
-    doc.AddChildElem(name);
-    doc.IntoElem();
-    for (const CPartFeature* f : list)
-        f->WriteXml(doc);
-    doc.OutOfElem();
-}
-
-void ReadFeatureList(CXmlDoc& doc, const char16_t* name, CTypedPtrList<CPartFeature>& list)
-{
-    if (!doc.FindChildElem(name))
-        return;
-    doc.IntoElem();
-    for (;;) {
-        auto f = std::make_unique<CPartFeature>();
-        if (!f->ReadXml(doc))
-            break;
-        list.AddTail(std::move(f));
-    }
-    doc.OutOfElem();
-}
-
 } // namespace
 
 void CPart::WriteXml(CXmlDoc& xml) const
 {
-    using tarnex::part::SetFloat;
+    using namespace tarnex::part;
     xml.AddChildElem(u"Part");
     xml.IntoElem();
     xml.SetAttribInt(u"Version", kPartFileVersion);
@@ -92,7 +67,7 @@ void CPart::WriteXml(CXmlDoc& xml) const
     SetFloat(xml, u"LocDiaArea2", LocDiaArea2);
     SetFloat(xml, u"LocTolerance", LocTolerance);
 
-    WriteFeatureList(xml, u"Features", Features);
+    WriteXmlList(xml, u"Features", Features);
     xml.AddChildElem(u"Outline");
     if (Outline) {
         xml.IntoElem();
@@ -113,8 +88,8 @@ void CPart::WriteXml(CXmlDoc& xml) const
     SetFloat(xml, u"OffsetY", OffsetY);
     SetFloat(xml, u"RawArea", RawArea);
 
-    WriteFeatureList(xml, u"PreProcessed", PreProcessed);
-    WriteFeatureList(xml, u"Ignore", Ignore);
+    WriteXmlList(xml, u"PreProcessed", PreProcessed);
+    WriteXmlList(xml, u"Ignore", Ignore);
     std::string thumbnail;
     MakeThumbnail(thumbnail);
     xml.AddChildElem(u"Bitmap", CString(thumbnail));
@@ -164,7 +139,8 @@ bool CPart::ReadXml(CXmlDoc& xml, CPartImage* image)
     xml.GetAttribFloat(u"LocDiaArea2", LocDiaArea2);
     xml.GetAttribFloat(u"LocTolerance", LocTolerance);
 
-    ReadFeatureList(xml, u"Features", Features);
+    using tarnex::part::ReadXmlList;
+    ReadXmlList(xml, u"Features", Features);
     xml.ResetChildPos();
     if (!xml.FindChildElem(u"Outline"))
         return false;
@@ -188,8 +164,8 @@ bool CPart::ReadXml(CXmlDoc& xml, CPartImage* image)
     xml.GetAttribDouble(u"RawArea", RawArea);
 
     xml.ResetChildPos();
-    ReadFeatureList(xml, u"PreProcessed", PreProcessed);
-    ReadFeatureList(xml, u"Ignore", Ignore);
+    ReadXmlList(xml, u"PreProcessed", PreProcessed);
+    ReadXmlList(xml, u"Ignore", Ignore);
     UpdateSizeFromOutline();
     if (image) {
         xml.ResetChildPos();
@@ -259,21 +235,15 @@ int CPart::WriteXmlDocument(const CString& path) const
     return doc.SaveFile(path) == CXmlDoc::saveOk ? tarnex::kStatusSuccess : kPartFileWriteError;
 }
 
-std::unique_ptr<CPartImage> CPart::RenderToImage(int size, int margin, uint32_t /*colour: for the part drawing*/) const
+std::unique_ptr<CPartImage> CPart::RenderToImage(int, int, uint32_t) const
 {
-    const double w = std::fabs(double(MaxX) - MinX);
-    const double h = std::fabs(double(MaxY) - MinY);
-    const double larger = std::max(w, h);
-    if (!(larger > 0))
-        return std::make_unique<CPartImage>(size, size, 0xFFFFFF);
-    const double scale = (size - 2.0 * margin) / larger;
-    const int width = int(std::lround(2.0 * margin + scale * w));
-    const int height = int(std::lround(2.0 * margin + scale * h));
-    return std::make_unique<CPartImage>(std::max(width, 1), std::max(height, 1), 0xFFFFFF);
+    // The part drawing draws the part into an image context; until it does, there is no picture.
+    return nullptr;
 }
 
 void CPart::MakeThumbnail(std::string& out) const
 {
-    const std::unique_ptr<CPartImage> image = RenderToImage(kThumbnailSize, kThumbnailMargin, kThumbnailColour);
-    ImageToBase64Gif(*image, out);
+    // Without a picture the element stays empty, as it does when the encoding fails.
+    if (const std::unique_ptr<CPartImage> image = RenderToImage(kThumbnailSize, kThumbnailMargin, kThumbnailColour))
+        ImageToBase64Gif(*image, out);
 }

@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -33,6 +34,8 @@ int ReadFromMemory(GifFileType* gif, GifByteType* data, int length)
 {
     auto* r = static_cast<MemoryReader*>(gif->UserData);
     const size_t n = std::min<size_t>(size_t(std::max(length, 0)), r->in->size() - r->pos);
+    if (n == 0)
+        return 0;
     std::memcpy(data, r->in->data() + r->pos, n);
     r->pos += n;
     return static_cast<int>(n);
@@ -121,6 +124,8 @@ bool CPartImage::EncodeGif(std::vector<uint8_t>& out) const
 bool CPartImage::DecodeGif(const std::vector<uint8_t>& bytes)
 {
     Release();
+    if (bytes.empty())
+        return false;
     MemoryReader reader{&bytes, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
@@ -153,6 +158,19 @@ bool CPartImage::DecodeGif(const std::vector<uint8_t>& bytes)
     if (!ok)
         Release();
     return ok;
+}
+
+std::unique_ptr<CPartImage> MakeImageContext(double minX, double maxX, double minY, double maxY, int size, int margin,
+                                             double* scale)
+{
+    const double w = std::fabs(maxX - minX), h = std::fabs(maxY - minY);
+    const double larger = std::max(w, h);
+    const double s = larger > 0 ? (size - 2.0 * margin) / larger : 1.0;
+    if (scale)
+        *scale = s;
+    const int width = std::max(1, int(std::lround(2.0 * margin + s * w)));
+    const int height = std::max(1, int(std::lround(2.0 * margin + s * h)));
+    return std::make_unique<CPartImage>(width, height, 0xFFFFFF);
 }
 
 void ImageToBase64Gif(const CPartImage& image, std::string& out)

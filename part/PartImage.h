@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ private:
     int height_ = 0;
     std::vector<uint32_t> pixels_;
 };
+
+// The white image a drawing of the model rectangle goes into: scale = (size - 2 margin) / the
+// larger side, and the image is the scaled rectangle with `margin` pixels on every side.
+std::unique_ptr<CPartImage> MakeImageContext(double minX, double maxX, double minY, double maxY, int size, int margin,
+                                             double* scale = nullptr);
 
 // Appends the Base64 text of the picture's GIF; nothing when it cannot be encoded.
 void ImageToBase64Gif(const CPartImage& image, std::string& out);

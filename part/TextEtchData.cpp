@@ -1,7 +1,7 @@
 #include "part/TextEtchData.h"
 
 #include "common/XmlDoc.h"
-#include "part/XmlNumbers.h"
+#include "part/PartXml.h"
 
 IMPLEMENT_SERIAL(CTextEtchData, CObject, VERSIONABLE_SCHEMA | 1)
 

@@ -4,7 +4,7 @@
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/PartServices.h"
-#include "part/XmlNumbers.h"
+#include "part/PartXml.h"
 
 #include <cmath>
 
@@ -99,18 +99,10 @@ void CVector::WriteXml(CXmlDoc& doc) const
         SetFloat(doc, u"TA", TA);
     if (TS != 0)
         SetFloat(doc, u"TS", TS);
-    if (RampIn) {
-        doc.AddChildElem(u"RampIn");
-        doc.IntoElem();
-        RampIn->WriteXml(doc);
-        doc.OutOfElem();
-    }
-    if (RampOut) {
-        doc.AddChildElem(u"RampOut");
-        doc.IntoElem();
-        RampOut->WriteXml(doc);
-        doc.OutOfElem();
-    }
+    if (RampIn)
+        WriteRampElement(doc, u"RampIn", *RampIn);
+    if (RampOut)
+        WriteRampElement(doc, u"RampOut", *RampOut);
     if ((Opts & VectorFlag::Interruption) && (Opts & VectorFlag::OwnLeads) && LeadData)
         LeadData->WriteXml(doc);
     if ((Opts & VectorFlag::MicroWeld) && MicroWeld)
@@ -145,19 +137,9 @@ bool CVector::ReadXml(CXmlDoc& doc)
         Dwell = 0;
     doc.GetAttribUShort(u"TA", TA);
     doc.GetAttribUShort(u"TS", TS);
-    if (doc.FindChildElem(u"RampIn")) {
-        RampIn = std::make_unique<CRampSEData>();
-        doc.IntoElem();
-        RampIn->ReadXml(doc);
-        doc.OutOfElem();
-    }
+    RampIn = tarnex::part::ReadRampElement(doc, u"RampIn");
     doc.ResetChildPos();
-    if (doc.FindChildElem(u"RampOut")) {
-        RampOut = std::make_unique<CRampSEData>();
-        doc.IntoElem();
-        RampOut->ReadXml(doc);
-        doc.OutOfElem();
-    }
+    RampOut = tarnex::part::ReadRampElement(doc, u"RampOut");
     if ((Opts & VectorFlag::Interruption) && (Opts & VectorFlag::OwnLeads)) {
         LeadData = std::make_unique<CLeadInOutData>();
         doc.ResetChildPos();

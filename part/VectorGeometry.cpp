@@ -278,38 +278,39 @@ bool CVector::IsContinuationOf(const CVector& o) const
     return !ownProcess || Process == o.Process;
 }
 
-bool CVector::IsPointAfterStart(float sx, float sy, float px, float py, float minLength) const
+namespace {
+
+// Whether (px, py) lies on the element at least `minLength` from its start (or, with `fromEnd`,
+// before its end).
+bool PointOnElement(const CVector& v, float sx, float sy, float px, float py, float minLength, bool fromEnd)
 {
-    if (!IsArcKind(G)) {
-        if (!RectOf(sx, sy, X, Y).Holds(px, py, 1e-4f))
+    if (!v.IsArc()) {
+        if (!RectOf(sx, sy, v.X, v.Y).Holds(px, py, 1e-4f))
             return false;
-        return Hypot(px - sx, py - sy) >= minLength;
+        return (fromEnd ? Hypot(v.X - px, v.Y - py) : Hypot(px - sx, py - sy)) >= minLength;
     }
-    const float a = std::atan2(sy - CY, sx - CX), b = std::atan2(Y - CY, X - CX), c = std::atan2(py - CY, px - CX);
-    float o = G == kClockwiseArc ? a - b : b - a;
-    float m = G == kClockwiseArc ? a - c : c - a;
+    const bool cw = v.G == kClockwiseArc;
+    const float a = std::atan2(sy - v.CY, sx - v.CX), b = std::atan2(v.Y - v.CY, v.X - v.CX);
+    const float c = std::atan2(py - v.CY, px - v.CX);
+    float o = cw ? a - b : b - a;
+    float m = fromEnd ? (cw ? c - b : b - c) : (cw ? a - c : c - a);
     if (m < 0)
         m += kTwoPi;
     if (o < 1e-4f)
         o += kTwoPi;
-    return m <= o + 1e-4f && Radius() * m >= minLength;
+    return m <= o + 1e-4f && v.Radius() * m >= minLength;
+}
+
+} // namespace
+
+bool CVector::IsPointAfterStart(float sx, float sy, float px, float py, float minLength) const
+{
+    return PointOnElement(*this, sx, sy, px, py, minLength, false);
 }
 
 bool CVector::IsPointBeforeEnd(float sx, float sy, float px, float py, float minLength) const
 {
-    if (!IsArcKind(G)) {
-        if (!RectOf(sx, sy, X, Y).Holds(px, py, 1e-4f))
-            return false;
-        return Hypot(X - px, Y - py) >= minLength;
-    }
-    const float a = std::atan2(sy - CY, sx - CX), b = std::atan2(Y - CY, X - CX), c = std::atan2(py - CY, px - CX);
-    float o = G == kClockwiseArc ? a - b : b - a;
-    float m = G == kClockwiseArc ? c - b : b - c;
-    if (m < 0)
-        m += kTwoPi;
-    if (o < 1e-4f)
-        o += kTwoPi;
-    return m <= o + 1e-4f && Radius() * m >= minLength;
+    return PointOnElement(*this, sx, sy, px, py, minLength, true);
 }
 
 bool CVector::CrossAxis(float sx, float sy, int axis, float value, float& out, float tol) const

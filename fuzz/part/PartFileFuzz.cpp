@@ -1,6 +1,7 @@
-// The part file reader on arbitrary bytes: it answers with a status and never crashes, and a part
+// The part file reader (with its thumbnail) on arbitrary bytes: it answers with a status and never crashes, and a part
 // it read saves into a file that reads again.
 #include "part/Part.h"
+#include "part/PartImage.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     CPart part;
-    const int status = part.Load(CString(in.c_str()), true);
+    CPartImage thumbnail;  // the thumbnail's decoder reads outside bytes too
+    const int status = part.Load(CString(in.c_str()), true, &thumbnail);
     if (status != tarnex::kStatusSuccess && status != kPartFileReadError && status != kPartFileCannotOpen)
         std::abort();
     if (status == tarnex::kStatusSuccess) {

@@ -236,6 +236,8 @@ TEST(PartFeatureShape, CircleInterruptionsAndFlags)
     AddArc(circle, kCounterClockwiseArc, 1, 0, 0, 0);
     circle.SplitArcsAtQuadrants();
     EXPECT_TRUE(circle.IsCircle());
+    EXPECT_TRUE(circle.IsArcJointAt(circle.VectorList.GetHead()));
+    EXPECT_FALSE(circle.IsArcJointAt(circle.VectorList.GetTail()));  // nothing follows the last one
     circle.VectorList.GetHead()->Opts = VectorFlag::ExactStop;
     EXPECT_FALSE(circle.IsCircle());
     auto r = Rectangle(0, 0, 1, 1, true);

@@ -101,7 +101,7 @@ std::unique_ptr<CPart> RichPart()
     CPart& p = *part;
     p.CadFile = CString(u"drawings/bracket.dxf");
     p.CadDate = CTime(1700000000);
-    p.Material = CString(u"Stainless 304");
+    p.Material = CString(u"Edelstahl gebürstet – Ω");
     p.Grain = 1;
     p.Mirror = 1;
     p.CommonLine = 1;
@@ -470,7 +470,7 @@ TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
     const std::unique_ptr<CPart> part = RichPart();
     part->CornerRampAngle = 33;
     ASSERT_EQ(part->Save(PathOf("s.prt")), tarnex::kStatusSuccess);
-    EXPECT_EQ(settings.values["CAD Material"], "Stainless 304");
+    EXPECT_EQ(settings.values["CAD Material"], "Edelstahl gebürstet – Ω");
     EXPECT_EQ(settings.values["CAD Grain Direction"], "1");
     EXPECT_EQ(settings.values["PART Corner Ramp Max Ang."], "33");
     EXPECT_EQ(settings.values["PART Exact Stop Max Ang."], "60");
@@ -500,7 +500,7 @@ TEST_F(PartFileTest, WriterOmitsDefaultsAndRoundsToFiveDecimals)
     EXPECT_EQ(text.find("SetupLine"), std::string::npos);
     EXPECT_EQ(text.find("<LeadInList"), std::string::npos);
     EXPECT_NE(text.find("<VectorList>"), std::string::npos);
-    EXPECT_NE(text.find("<Bitmap>R0lGOD"), std::string::npos);  // Base64 of "GIF89a" or "GIF87a"
+    EXPECT_NE(text.find("<Bitmap/>"), std::string::npos);  // no picture until the part is drawn
     EXPECT_NE(text.find("Opt=\"0x0\""), std::string::npos);
     EXPECT_NE(text.find("AppVersion="), std::string::npos);
 }
@@ -615,16 +615,23 @@ TEST_F(PartFileTest, SaveIntoAMissingFolderFailsWith750)
 
 TEST_F(PartFileTest, ThumbnailIsReadOnlyWhenAnImageIsGiven)
 {
-    const std::unique_ptr<CPart> part = RichPart();
-    ASSERT_EQ(part->Save(PathOf("t.prt")), tarnex::kStatusSuccess);
+    CPartImage picture(20, 10, 0xFFFFFF);
+    picture.SetPixel(3, 4, 0xFF8000);
+    std::string gif;
+    ImageToBase64Gif(picture, gif);
+    const std::string outline = "<Outline><Feature><VectorList><Vector G=\"1\" X=\"1\" Y=\"0\"/></VectorList></Feature></Outline>";
+    Write("t.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap>\r\n" + gif + "\r\n</Bitmap></Part></Document>");
+    Write("none.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap/></Part></Document>");
     CPart back;
     CPartImage image(5, 5, 0);
     ASSERT_EQ(back.Load(PathOf("t.prt"), true, &image), tarnex::kStatusSuccess);
-    // The larger side is 200 pixels, the box keeps its proportions, the background is white.
-    const float w = part->MaxX - part->MinX, h = part->MaxY - part->MinY;
-    EXPECT_EQ(std::max(image.Width(), image.Height()), 200);
-    EXPECT_NEAR(double(image.Width()) / image.Height(), (6 + 194 * w / std::max(w, h)) / (6 + 194 * h / std::max(w, h)), 0.02);
+    ASSERT_EQ(image.Width(), 20);
+    EXPECT_EQ(image.Pixel(3, 4), 0xFF8000u);
     EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);
+    ASSERT_EQ(back.Load(PathOf("none.prt"), true, &image), tarnex::kStatusSuccess);
+    EXPECT_TRUE(image.IsEmpty());
+    // Without an image the element is not looked at.
+    ASSERT_EQ(back.Load(PathOf("t.prt"), true), tarnex::kStatusSuccess);
 }
 
 class CountingLeads : public tarnex::part::ICustomLeads {

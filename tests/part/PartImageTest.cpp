@@ -35,6 +35,21 @@ TEST(PartImage, ManyColoursAreQuantized)
     EXPECT_EQ(back.Width(), 64);
 }
 
+TEST(PartImage, ImageContextKeepsTheBoxProportionsWithinTheSize)
+{
+    double scale = 0;
+    const auto wide = MakeImageContext(0, 4, 0, 1, 200, 3, &scale);
+    EXPECT_DOUBLE_EQ(scale, 194.0 / 4);
+    EXPECT_EQ(wide->Width(), 200);
+    EXPECT_EQ(wide->Height(), 6 + 49);  // 48.5 rounds up
+    EXPECT_EQ(wide->Pixel(100, 20), 0xFFFFFFu);
+    const auto tall = MakeImageContext(-1, 1, -5, 5, 200, 3);
+    EXPECT_EQ(tall->Height(), 200);
+    EXPECT_EQ(tall->Width(), 6 + 39);  // 38.8
+    const auto point = MakeImageContext(2, 2, 2, 2, 200, 3);
+    EXPECT_EQ(point->Width(), 6);
+}
+
 TEST(PartImage, DamagedOrEmptyInputLoadsNothing)
 {
     CPartImage image(3, 3, 0);

@@ -133,6 +133,26 @@ TEST(PartFeature, CopyIsDeepAndLeavesOffsetsAndCutterCompensation)
     EXPECT_EQ(target.LeadOutList.GetCount(), 1);
 }
 
+TEST(PartFeature, PierceAndRampQueriesFollowFlagsProcessAndMachine)
+{
+    FakeMachine machine;
+    machine.processNames[1] = CString(u"Etch");
+    CPartFeature f;
+    f.Opt = FeatureFlag::PierceT2 | FeatureFlag::RampedStart;
+    f.RampStart = std::make_unique<CRampSEData>();
+    f.RampStart->AuxCut = 1;
+    EXPECT_TRUE(f.UsesPierceT2());
+    EXPECT_FALSE(f.UsesPierceT3());
+    EXPECT_FALSE(f.UsesAuxRampStart());
+    machine.machineType = 3;
+    EXPECT_TRUE(f.UsesAuxRampStart());
+    f.Type = 13;  // slot 1, an etch process
+    EXPECT_FALSE(f.UsesPierceT2());
+    EXPECT_FALSE(f.UsesPierceT3());
+    machine.etchWithG85 = true;
+    EXPECT_TRUE(f.UsesPierceT3());
+}
+
 TEST(Vector, CopyReplacesTheTargetsAttachments)
 {
     CVector source(1, 2);

@@ -59,7 +59,7 @@ def main(tool, sample):
     if [c for c in order if c in children] != children or "Outline" not in children or children[-1] != "Bitmap":
         failures.append(f"Part children {children}")
     gif = base64.b64decode(part.find("Bitmap").text or "")
-    if not gif.startswith(b"GIF8"):
+    if gif and not gif.startswith(b"GIF8"):
         failures.append("Bitmap is not a GIF")
 
     for el in part.iter():
