@@ -14,6 +14,10 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kEntries[] = {
     {318, "Successful return status"},
+    // Configuration file.
+    {2000, "Unable to open configuration file.\nDefault values will be used."},
+    {2001, "File is not a valid configuration file.\nDefault values will be used."},
+    {2014, "Configuration file is corrupt.\nDefault values will be used."},
 };
 
 } // namespace

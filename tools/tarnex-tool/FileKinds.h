@@ -30,5 +30,9 @@ const FileKind* FindKind(const CString& path);
 
 // One registration function per kind; FileKinds() calls them in order.
 FileKind XmlDocumentKind();
+FileKind ConfigurationKind();
+FileKind DefaultSheetListKind();
+FileKind DefaultSheetCutoffsKind();
+FileKind PartPropertiesKind();
 
 } // namespace tarnex::tool
