@@ -368,7 +368,7 @@ bool CDefaultPartProps::LoadDpp(const CString& material, const CConfigData& conf
     for (const CString& base : {config.GetLibraryFolder(), config.ProgramFolder}) {
         if (base.IsEmpty())
             continue;
-        path = tarnex::ResolveInFolder(tarnex::JoinPath(base, u"Defaults"), name);
+        path = tarnex::ResolveInFolder(base, CString(u"Defaults/") + name);
         if (!path.IsEmpty())
             break;
     }
