@@ -13,6 +13,7 @@ const std::vector<FileKind>& FileKinds()
         DefaultSheetListKind(),
         DefaultSheetCutoffsKind(),
         PartPropertiesKind(),
+        PartFileKind(),
         XmlDocumentKind(),
     };
     return kinds;

@@ -29,6 +29,7 @@ const std::vector<FileKind>& FileKinds();
 const FileKind* FindKind(const CString& path);
 
 // One registration function per kind; FileKinds() calls them in order.
+FileKind PartFileKind();
 FileKind XmlDocumentKind();
 FileKind ConfigurationKind();
 FileKind DefaultSheetListKind();

@@ -1,0 +1,41 @@
+#include "common/Transform2D.h"
+
+#include <cmath>
+
+namespace {
+// The program's degrees per radian; placements elsewhere are computed with the same divisor.
+constexpr double kDegreesPerRadian = 57.29577951;
+
+int32_t RoundHalfAway(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+} // namespace
+
+void CTransform2D::Set(double scale, double offsetX, double offsetY, double angleDegrees, int32_t mirror)
+{
+    scale_ = scale;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+    mirror_ = mirror;
+    angle_ = angleDegrees / kDegreesPerRadian;
+    cosine_ = std::cos(angle_);
+    sine_ = std::sin(angle_);
+}
+
+void CTransform2D::Apply(double x, double y, double& outX, double& outY) const
+{
+    if (mirror_)
+        x = -x;
+    double rx = x * cosine_ - y * sine_;
+    double ry = x * sine_ + y * cosine_;
+    rx += offsetX_;
+    ry += offsetY_;
+    outX = scale_ * rx;
+    outY = scale_ * ry;
+}
+
+void CTransform2D::ApplyRounded(double x, double y, int32_t& outX, int32_t& outY) const
+{
+    double tx = 0, ty = 0;
+    Apply(x, y, tx, ty);
+    outX = RoundHalfAway(tx);
+    outY = RoundHalfAway(ty);
+}

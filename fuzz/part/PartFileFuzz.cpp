@@ -1,0 +1,45 @@
+// The part file reader on arbitrary bytes: it answers with a status and never crashes, and a part
+// it read saves into a file that reads again.
+#include "part/Part.h"
+#include "platform/Path.h"
+#include "platform/StatusCodes.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Scratch(const char* name)
+{
+    return tarnex::ToNative(tarnex::JoinPath(tarnex::TempFolder(), CString(name))) + "." + std::to_string(getpid());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string in = Scratch("tarnex-fuzz-part-in.prt");
+    static const std::string out = Scratch("tarnex-fuzz-part-out.prt");
+    {
+        std::ofstream f(in, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    CPart part;
+    const int status = part.Load(CString(in.c_str()), true);
+    if (status != tarnex::kStatusSuccess && status != kPartFileReadError && status != kPartFileCannotOpen)
+        std::abort();
+    if (status == tarnex::kStatusSuccess) {
+        if (part.WriteXmlDocument(CString(out.c_str())) != tarnex::kStatusSuccess)
+            std::abort();
+        CPart again;
+        if (again.Load(CString(out.c_str()), true) != tarnex::kStatusSuccess)
+            std::abort();
+    }
+    unlink(in.c_str());
+    unlink(out.c_str());
+    return 0;
+}

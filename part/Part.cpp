@@ -1,0 +1,181 @@
+#include "part/Part.h"
+
+#include "part/PartServices.h"
+
+#include <utility>
+
+IMPLEMENT_SERIAL(CPart, CObject, 1)
+
+CPart::CPart() { SetDefaults(); }
+
+CPart::~CPart() = default;
+
+int CPart::RotationIndexOf(int32_t rotation)
+{
+    for (size_t i = 0; i < kRotations.size(); ++i)
+        if (kRotations[i] == rotation)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CPart::Reset()
+{
+    Features.RemoveAll();
+    PreProcessed.RemoveAll();
+    Ignore.RemoveAll();
+    Outline.reset();
+    LeadInTemplate.RemoveAll();
+    OffsetPart.reset();
+    SetDefaults();
+}
+
+void CPart::SetDefaults()
+{
+    const tarnex::part::ISettingsAccess& s = tarnex::part::SettingsAccess();
+    Version = 0;
+    HeaderByte = 0;
+    Material = s.GetString(u"CAD Material", CString());
+    CadFile = CString();
+    Grain = s.GetInt(u"CAD Grain Direction", 2);
+    Mirror = s.GetInt(u"CAD Allow Mirror Image", 0);
+    CommonLine = s.GetInt(u"CAD Common Line", 0);
+    AutoPair = s.GetInt(u"CAD Auto Pair", 0);
+    ArcTol = tarnex::part::ApplyArcToleranceFloor(static_cast<float>(s.GetDouble(u"CAD Arc Tolerance New", 0.003)));
+    RotationIndex = s.GetInt(u"CAD Rotation Angle", 4);
+    if (RotationIndex < 0 || RotationIndex >= static_cast<int>(kRotations.size()))
+        RotationIndex = 0;  // a damaged setting must not index past the table
+    Rotation = kRotations[RotationIndex];
+    Outline.reset();
+    BlendMode = s.GetInt(u"PART Blend Mode", 2);
+    G123S = s.GetInt(u"PART G123 S-Value", 50);
+    G123A = s.GetInt(u"PART G123 A-Value", 100);
+    ESUseAngle = s.GetInt(u"PART Use Exact Stop Max Ang.", 1);
+    ESAngle = s.GetInt(u"PART Exact Stop Max Ang.", 95);
+    CornerRampUseAngle = s.GetInt(u"PART Use Corner Ramp Max Ang.", 1);
+    CornerRampAngle = s.GetInt(u"PART Corner Ramp Max Ang.", 95);
+    CRRadius = static_cast<float>(s.GetDouble(u"PART Corner Radius", 0.03));
+    CRAngle = s.GetInt(u"PART Corner Radius Angle", 95);
+    CRLength = static_cast<float>(s.GetDouble(u"PART Corner Radius Length", 0.03));
+    M38 = 100;
+    DoM67Dwell = s.GetInt(u"PART Use Dwell after M67", 0);
+    M67Dwell = static_cast<float>(s.GetDouble(u"PART M67 Dwell value", 0.05));
+    MinX = MinY = MaxX = MaxY = 0;
+    SizeX = SizeY = 0;
+    Area = RawArea = 0;
+    for (CString& line : SetupLines)
+        line = CString();
+    PrecutOffset = 0.25f;
+    PrecutEdge = 0;
+    PrecutExtend = 0;
+    OffsetX = OffsetY = 0;
+    IsXmlFile = 0;
+    CLRadius = 0.1f;
+    CLAngle = ESAngle;
+    LocCenter1X = LocCenter1Y = LocDiaArea1 = 0;
+    LocCenter2X = LocCenter2Y = LocDiaArea2 = 0;
+    Location1 = Location2 = 0;
+    LocHole1 = LocHole2 = 1;
+    LocTolerance = 0.05f;
+    SelfIntersect = 0;
+    OffsetPart.reset();
+    OffsetDistance = 0;
+    HasOrderNumberText = 0;
+    OrderText = CString(u"$#@~");
+}
+
+void CPart::Swap(CPart& o)
+{
+    using std::swap;
+    swap(Version, o.Version);
+    swap(HeaderByte, o.HeaderByte);
+    swap(FileName, o.FileName);
+    swap(CadFile, o.CadFile);
+    swap(CadDate, o.CadDate);
+    swap(Material, o.Material);
+    swap(Grain, o.Grain);
+    swap(Mirror, o.Mirror);
+    swap(CommonLine, o.CommonLine);
+    swap(AutoPair, o.AutoPair);
+    swap(Rotation, o.Rotation);
+    swap(RotationIndex, o.RotationIndex);
+    swap(ArcTol, o.ArcTol);
+    swap(BlendMode, o.BlendMode);
+    swap(G123S, o.G123S);
+    swap(G123A, o.G123A);
+    swap(ESUseAngle, o.ESUseAngle);
+    swap(ESAngle, o.ESAngle);
+    swap(CornerRampUseAngle, o.CornerRampUseAngle);
+    swap(CornerRampAngle, o.CornerRampAngle);
+    swap(CRRadius, o.CRRadius);
+    swap(CRAngle, o.CRAngle);
+    swap(CRLength, o.CRLength);
+    swap(M38, o.M38);
+    swap(DoM67Dwell, o.DoM67Dwell);
+    swap(M67Dwell, o.M67Dwell);
+    swap(CLRadius, o.CLRadius);
+    swap(CLAngle, o.CLAngle);
+    swap(SelfIntersect, o.SelfIntersect);
+    swap(Location1, o.Location1);
+    swap(LocCenter1X, o.LocCenter1X);
+    swap(LocCenter1Y, o.LocCenter1Y);
+    swap(LocDiaArea1, o.LocDiaArea1);
+    swap(LocHole1, o.LocHole1);
+    swap(Location2, o.Location2);
+    swap(LocCenter2X, o.LocCenter2X);
+    swap(LocCenter2Y, o.LocCenter2Y);
+    swap(LocDiaArea2, o.LocDiaArea2);
+    swap(LocHole2, o.LocHole2);
+    swap(LocTolerance, o.LocTolerance);
+    swap(MinX, o.MinX);
+    swap(MinY, o.MinY);
+    swap(MaxX, o.MaxX);
+    swap(MaxY, o.MaxY);
+    swap(Area, o.Area);
+    swap(RawArea, o.RawArea);
+    swap(SizeX, o.SizeX);
+    swap(SizeY, o.SizeY);
+    swap(CentroidX, o.CentroidX);
+    swap(CentroidY, o.CentroidY);
+    swap(SetupLines, o.SetupLines);
+    swap(PrecutEdge, o.PrecutEdge);
+    swap(PrecutExtend, o.PrecutExtend);
+    swap(PrecutOffset, o.PrecutOffset);
+    swap(OffsetX, o.OffsetX);
+    swap(OffsetY, o.OffsetY);
+    swap(IsXmlFile, o.IsXmlFile);
+    swap(Features, o.Features);
+    swap(PreProcessed, o.PreProcessed);
+    swap(Ignore, o.Ignore);
+    swap(Outline, o.Outline);
+    swap(HasOrderNumberText, o.HasOrderNumberText);
+    swap(OrderText, o.OrderText);
+    swap(LeadInTemplate, o.LeadInTemplate);
+    swap(OffsetPart, o.OffsetPart);
+    swap(OffsetDistance, o.OffsetDistance);
+}
+
+float CPart::GetSizeX(bool fromExtents) const { return fromExtents ? std::abs(MaxX - MinX) : SizeX; }
+
+float CPart::GetSizeY(bool fromExtents) const { return fromExtents ? std::abs(MaxY - MinY) : SizeY; }
+
+CPartFeature* CPart::ActiveOutline() const { return Outline && !Outline->IsExcluded() ? Outline.get() : nullptr; }
+
+void CPart::ComputeAreas()
+{
+    const double a = Area;
+    RawArea = a;
+    if (a <= 0 && ActiveOutline()) {
+        Area = RawArea = Outline->Area;
+        for (const CPartFeature* f : Features)
+            Area -= f->Area;
+        for (const CPartFeature* f : PreProcessed)
+            Area -= f->Area;
+        if (Area < 0)
+            Area = 0;
+        return;
+    }
+    for (const CPartFeature* f : Features)
+        RawArea += f->Area;
+    for (const CPartFeature* f : PreProcessed)
+        RawArea += f->Area;
+}

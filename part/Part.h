@@ -1,0 +1,145 @@
+#pragma once
+
+#include "part/PartFeature.h"
+#include "platform/CString.h"
+#include "platform/CTypedPtrList.h"
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CXmlDoc;
+class CPartImage;
+
+// Status codes of the part file.
+inline constexpr int kPartFileCannotOpen = 171;
+inline constexpr int kPartFileReadError = 210;
+inline constexpr int kPartFileWriteError = 750;
+
+// One cut part: the outline, the other features in cutting order, and the part's cutting
+// attributes. Lengths in inches.
+class CPart : public CObject {
+    DECLARE_SERIAL(CPart)
+public:
+    static constexpr int kSetupLineCount = 10;
+    static constexpr std::array<int32_t, 9> kRotations = {360, 5, 10, 30, 45, 60, 90, 120, 180};
+
+    int32_t Version = 0;
+    uint8_t HeaderByte = 0;
+    CString FileName;
+    CString CadFile;
+    CTime CadDate;
+    CString Material;
+    int32_t Grain = 2;
+    int32_t Mirror = 0;
+    int32_t CommonLine = 0;
+    int32_t AutoPair = 0;
+    int32_t Rotation = 360;
+    int32_t RotationIndex = 0;
+    float ArcTol = 0;
+    int32_t BlendMode = 0;
+    int32_t G123S = 0;
+    int32_t G123A = 0;
+    int32_t ESUseAngle = 0;
+    int32_t ESAngle = 0;
+    int32_t CornerRampUseAngle = 0;
+    int32_t CornerRampAngle = 0;
+    float CRRadius = 0;
+    int32_t CRAngle = 0;
+    float CRLength = 0;
+    int32_t M38 = 100;
+    int32_t DoM67Dwell = 0;
+    float M67Dwell = 0;
+    float CLRadius = 0.1f;
+    int32_t CLAngle = 0;
+    int32_t SelfIntersect = 0;
+    int32_t Location1 = 0;
+    float LocCenter1X = 0;
+    float LocCenter1Y = 0;
+    float LocDiaArea1 = 0;
+    int32_t LocHole1 = 1;
+    int32_t Location2 = 0;
+    float LocCenter2X = 0;
+    float LocCenter2Y = 0;
+    float LocDiaArea2 = 0;
+    int32_t LocHole2 = 1;
+    float LocTolerance = 0.05f;
+    float MinX = 0;
+    float MinY = 0;
+    float MaxX = 0;
+    float MaxY = 0;
+    double Area = 0;
+    double RawArea = 0;
+    float SizeX = 0;
+    float SizeY = 0;
+    float CentroidX = 0;
+    float CentroidY = 0;
+    std::array<CString, kSetupLineCount> SetupLines;
+    int32_t PrecutEdge = 0;
+    float PrecutExtend = 0;
+    float PrecutOffset = 0.25f;
+    float OffsetX = 0;
+    float OffsetY = 0;
+    int32_t IsXmlFile = 0;
+    CTypedPtrList<CPartFeature> Features;
+    CTypedPtrList<CPartFeature> PreProcessed;
+    CTypedPtrList<CPartFeature> Ignore;
+    std::unique_ptr<CPartFeature> Outline;
+    int32_t HasOrderNumberText = 0;
+    CString OrderText = CString(u"$#@~");
+    CTypedPtrList<CVector> LeadInTemplate;
+    std::unique_ptr<CPart> OffsetPart;
+    double OffsetDistance = 0;
+
+    CPart();
+    ~CPart() override;
+    CPart(const CPart&) = delete;
+    CPart& operator=(const CPart&) = delete;
+
+    void Reset();
+    // The attributes of a new part, from the settings.
+    void SetDefaults();
+    // Exchanges the whole content of two parts.
+    void Swap(CPart& other);
+    float GetSizeX(bool fromExtents) const;
+    float GetSizeY(bool fromExtents) const;
+    bool IsOffsetNonZero() const { return OffsetX != 0 || OffsetY != 0; }
+    void ComputeAreas();
+    // Index of the rotation step in kRotations, or -1.
+    static int RotationIndexOf(int32_t rotation);
+
+    // Part file. Load reads either form; on any failure the part keeps what it held before.
+    int Load(const CString& path, bool skipLeadRefresh = false, CPartImage* image = nullptr);
+    int Save(const CString& path);
+    int WriteXmlDocument(const CString& path) const;
+    void WriteXml(CXmlDoc& doc) const;
+    bool ReadXml(CXmlDoc& doc, CPartImage* image = nullptr);
+    // Appends the Base64 text of the thumbnail GIF.
+    void MakeThumbnail(std::string& out) const;
+    // A new image of the part's box: the larger side `size` pixels, `margin` pixels around it.
+    std::unique_ptr<CPartImage> RenderToImage(int size, int margin, uint32_t colour) const;
+
+    // Geometry of the whole part.
+    void UpdateSizeFromOutline();
+    CString FormatSize(bool inches) const;
+    void AdjustArea(const CPartFeature& feature, bool add);
+    double Weight(const CString& entryName) const;
+    CVector* FindVectorAt(float x, float y, float tol, int maxAngle, CPartFeature** outFeature, int offsetMode) const;
+    CPartFeature* FindFeatureAt(float x, float y, float tol, CVector** outElement, float* outX, float* outY,
+                                int offsetMode, bool includeIgnored) const;
+    bool SnapPoint(float x, float y, float tol, float& outX, float& outY, int offsetMode) const;
+    bool OutlineHasCornerLoops() const;
+    bool HasEtchFeature() const;
+    void SetArcTolInBox(const CFloatBox& box, float tol);
+    CVector* FindArcInBox(const CFloatBox& box) const;
+    CPartFeature* GetFirstFeature() const;
+    void CountFeaturesAndElements(int& features, int& elements) const;
+    bool HasNestedPartInside() const;
+    int CountSetupLines() const;
+    void GetSetupLine(int n, CString& defaultLine, CString& partLine) const;
+    // The outline when it takes part in part-wide queries (not excluded), else null.
+    CPartFeature* ActiveOutline() const;
+};

@@ -1,0 +1,315 @@
+#include "part/PartFeature.h"
+
+#include "common/XmlDoc.h"
+#include "part/LeadInOutData.h"
+#include "part/PartServices.h"
+#include "part/XmlNumbers.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CPartFeature, CObject, VERSIONABLE_SCHEMA | 13)
+
+namespace {
+// Offsets at or below this are no offset at all.
+constexpr float kOffsetEpsilon = 0.001f;
+} // namespace
+
+CPartFeature::~CPartFeature() { Clear(); }
+
+void CPartFeature::ClearLeadIn()
+{
+    LeadInList.RemoveAll();
+    LeadX = X;
+    LeadY = Y;
+}
+
+void CPartFeature::ClearLeadOut()
+{
+    LeadOutList.RemoveAll();
+    CustomLO = 0;
+}
+
+void CPartFeature::RemoveRampStart()
+{
+    RampStart.reset();
+    Opt &= ~FeatureFlag::RampedStart;
+}
+
+void CPartFeature::RemoveRampEnd()
+{
+    RampEnd.reset();
+    Opt &= ~FeatureFlag::RampedEnd;
+}
+
+void CPartFeature::ClearOffsetFeatures()
+{
+    OffsetFeatures.RemoveAll();
+    Offset = 0;
+}
+
+void CPartFeature::Clear()
+{
+    ClearLeadIn();
+    ClearLeadOut();
+    RemoveRampStart();
+    RemoveRampEnd();
+    ClearOffsetFeatures();
+    EtchText.reset();
+    VectorList.RemoveAll();
+}
+
+void CPartFeature::Copy(const CPartFeature& s)
+{
+    if (&s == this)
+        return;
+    Clear();
+    Open = s.Open;
+    Outline = s.Outline;
+    Type = s.Type;
+    Opt = s.Opt;
+    M38P = s.M38P;
+    Feedrate = s.Feedrate;
+    CCW = s.CCW;
+    X = s.X;
+    Y = s.Y;
+    Extents = s.Extents;
+    LeadX = s.LeadX;
+    LeadY = s.LeadY;
+    Area = s.Area;
+    AppendCopies(LeadInList, s.LeadInList);
+    CustomLIName = s.CustomLIName;
+    CustomLI = s.CustomLI;
+    CustomLO = s.CustomLO;
+    CustomLOName = s.CustomLOName;
+    LeadOutStartX = s.LeadOutStartX;
+    LeadOutStartY = s.LeadOutStartY;
+    StartDistance = s.StartDistance;
+    StartAngle = s.StartAngle;
+    AppendCopies(LeadOutList, s.LeadOutList);
+    LeadOutLen = s.LeadOutLen;
+    LeadOutAngle = s.LeadOutAngle;
+    LILen = s.LILen;
+    LIAngle = s.LIAngle;
+    LIExact = s.LIExact;
+    LIFeed = s.LIFeed;
+    AppendCopies(VectorList, s.VectorList);
+    if (s.RampStart) {
+        RampStart = std::make_unique<CRampSEData>();
+        RampStart->Copy(*s.RampStart);
+    }
+    if (s.RampEnd) {
+        RampEnd = std::make_unique<CRampSEData>();
+        RampEnd->Copy(*s.RampEnd);
+    }
+    if (s.EtchText)
+        EtchText = std::make_unique<CTextEtchData>(*s.EtchText);
+    ContainsNestedPart = s.ContainsNestedPart;
+}
+
+std::unique_ptr<CPartFeature> CPartFeature::Clone() const
+{
+    auto f = std::make_unique<CPartFeature>();
+    f->Copy(*this);
+    return f;
+}
+
+bool CPartFeature::HasOffsetFeatures() const { return std::fabs(Offset) > kOffsetEpsilon && !OffsetFeatures.IsEmpty(); }
+
+bool CPartFeature::UsesPierceT2() const { return (Opt & FeatureFlag::PierceT2) && !IsEtchProcess(); }
+
+bool CPartFeature::UsesPierceT3() const
+{
+    return (Opt & FeatureFlag::PierceT3) || (IsEtchProcess() && tarnex::part::MachineInfo().EtchWithG85());
+}
+
+bool CPartFeature::UsesAuxRampStart() const
+{
+    return tarnex::part::MachineInfo().MachineType() == 3 && (Opt & FeatureFlag::RampedStart) && RampStart &&
+           RampStart->AuxCut != 0;
+}
+
+// Part file form.
+
+namespace {
+
+void WriteVectors(CXmlDoc& doc, const char16_t* name, const CTypedPtrList<CVector>& list, bool always)
+{
+    if (list.IsEmpty() && !always)
+        return;
+    doc.AddChildElem(name);
+    doc.IntoElem();
+    for (const CVector* v : list)
+        v->WriteXml(doc);
+    doc.OutOfElem();
+}
+
+void WriteRamp(CXmlDoc& doc, const char16_t* name, const CRampSEData& ramp)
+{
+    doc.AddChildElem(name);
+    doc.IntoElem();
+    ramp.WriteXml(doc);
+    doc.OutOfElem();
+}
+
+void ReadVectors(CXmlDoc& doc, const char16_t* name, CTypedPtrList<CVector>& list)
+{
+    if (!doc.FindChildElem(name))
+        return;
+    doc.IntoElem();
+    for (;;) {
+        auto v = std::make_unique<CVector>();
+        if (!v->ReadXml(doc))
+            break;
+        list.AddTail(std::move(v));
+    }
+    doc.OutOfElem();
+}
+
+std::unique_ptr<CRampSEData> ReadRamp(CXmlDoc& doc, const char16_t* name)
+{
+    if (!doc.FindChildElem(name))
+        return nullptr;
+    auto ramp = std::make_unique<CRampSEData>();
+    doc.IntoElem();
+    ramp->ReadXml(doc);
+    doc.OutOfElem();
+    return ramp;
+}
+
+} // namespace
+
+void CPartFeature::WriteXml(CXmlDoc& doc) const
+{
+    using tarnex::part::SetFloat;
+    doc.AddChildElem(u"Feature");
+    doc.IntoElem();
+    doc.SetAttribInt(u"Ver", 1);
+    doc.SetAttribInt(u"Type", Type);
+    doc.SetAttribInt(u"CutterComp", CutterComp);
+    doc.SetAttribHex(u"Opt", Opt);
+    doc.SetAttribInt(u"M38P", M38P);
+    doc.SetAttribInt(u"Feedrate", Feedrate);
+    doc.SetAttribInt(u"CCW", CCW);
+    SetFloat(doc, u"X", X);
+    SetFloat(doc, u"Y", Y);
+    doc.SetAttribInt(u"Open", Open);
+    SetFloat(doc, u"LeadX", LeadX);
+    SetFloat(doc, u"LeadY", LeadY);
+    doc.SetAttribInt(u"LeadOutAngle", LeadOutAngle);
+    SetFloat(doc, u"LeadOutLen", LeadOutLen);
+    if (CustomLI != 0)
+        doc.SetAttribInt(u"CustomLI", CustomLI);
+    if (!CustomLIName.IsEmpty())
+        doc.SetAttrib(u"CustomLIName", CustomLIName);
+    SetFloat(doc, u"LILen", LILen);
+    doc.SetAttribInt(u"LIAngle", LIAngle);
+    doc.SetAttribInt(u"LIExact", LIExact);
+    doc.SetAttribInt(u"LIFeed", LIFeed);
+    doc.SetAttribInt(u"Outline", Outline);
+    SetFloat(doc, u"MinX", Extents.MinX);
+    SetFloat(doc, u"MaxX", Extents.MaxX);
+    SetFloat(doc, u"MinY", Extents.MinY);
+    SetFloat(doc, u"MaxY", Extents.MaxY);
+    if (CustomLO != 0) {
+        doc.SetAttribInt(u"CustomLO", CustomLO);
+        SetFloat(doc, u"StartDistance", StartDistance);
+        SetFloat(doc, u"StartAngle", StartAngle);
+        SetFloat(doc, u"LeadOutStartX", LeadOutStartX);
+        SetFloat(doc, u"LeadOutStartY", LeadOutStartY);
+    }
+    if (!CustomLOName.IsEmpty())
+        doc.SetAttrib(u"CustomLOName", CustomLOName);
+    SetFloat(doc, u"Area", Area);
+    const bool offsets = HasOffsetFeatures();
+    if (offsets)
+        SetFloat(doc, u"Offset", Offset);
+
+    WriteVectors(doc, u"VectorList", VectorList, true);
+    WriteVectors(doc, u"LeadInList", LeadInList, false);
+    WriteVectors(doc, u"LeadOutList", LeadOutList, false);
+    if ((Opt & FeatureFlag::RampedStart) && RampStart)
+        WriteRamp(doc, u"RampStart", *RampStart);
+    if ((Opt & FeatureFlag::RampedEnd) && RampEnd)
+        WriteRamp(doc, u"RampEnd", *RampEnd);
+    if (Opt & FeatureFlag::Text) {
+        // A text feature always carries its text record; an empty one stands in when it is missing.
+        const CTextEtchData empty;
+        (EtchText ? *EtchText : empty).WriteXml(doc);
+    }
+    if (offsets) {
+        doc.AddChildElem(u"OffsetFeatures");
+        doc.IntoElem();
+        for (const CPartFeature* f : OffsetFeatures)
+            f->WriteXml(doc);
+        doc.OutOfElem();
+    }
+    doc.OutOfElem();
+}
+
+bool CPartFeature::ReadXml(CXmlDoc& doc)
+{
+    if (!doc.FindChildElem(u"Feature"))
+        return false;
+    doc.IntoElem();
+    int32_t ver = 0;
+    doc.GetAttribInt(u"Ver", ver);
+    doc.GetAttribByte(u"Type", Type);
+    if (ver < 1 && Type > 7)
+        Type += 4;  // older files numbered 8 processes per bank
+    doc.GetAttribInt(u"CutterComp", CutterComp);
+    int32_t opt = static_cast<int32_t>(Opt);
+    if (doc.GetAttribInt(u"Opt", opt))
+        Opt = static_cast<uint32_t>(opt);
+    doc.GetAttribInt(u"M38P", M38P);
+    doc.GetAttribInt(u"Feedrate", Feedrate);
+    doc.GetAttribInt(u"CCW", CCW);
+    doc.GetAttribFloat(u"X", X);
+    doc.GetAttribFloat(u"Y", Y);
+    doc.GetAttribInt(u"Open", Open);
+    doc.GetAttribFloat(u"LeadX", LeadX);
+    doc.GetAttribFloat(u"LeadY", LeadY);
+    doc.GetAttribInt(u"LeadOutAngle", LeadOutAngle);
+    doc.GetAttribFloat(u"LeadOutLen", LeadOutLen);
+    doc.GetAttribInt(u"CustomLI", CustomLI);
+    CustomLIName = doc.GetAttrib(u"CustomLIName");
+    doc.GetAttribFloat(u"LILen", LILen);
+    doc.GetAttribInt(u"LIAngle", LIAngle);
+    doc.GetAttribInt(u"LIExact", LIExact);
+    doc.GetAttribShort(u"LIFeed", LIFeed);
+    doc.GetAttribInt(u"Outline", Outline);
+    doc.GetAttribInt(u"CustomLO", CustomLO);
+    doc.GetAttribFloat(u"StartDistance", StartDistance);
+    doc.GetAttribFloat(u"StartAngle", StartAngle);
+    doc.GetAttribFloat(u"LeadOutStartX", LeadOutStartX);
+    doc.GetAttribFloat(u"LeadOutStartY", LeadOutStartY);
+    CustomLOName = doc.GetAttrib(u"CustomLOName");
+    doc.GetAttribDouble(u"Area", Area);
+
+    ReadVectors(doc, u"VectorList", VectorList);
+    doc.ResetChildPos();
+    ReadVectors(doc, u"LeadInList", LeadInList);
+    doc.ResetChildPos();
+    ReadVectors(doc, u"LeadOutList", LeadOutList);
+    doc.ResetChildPos();
+    RampStart = ReadRamp(doc, u"RampStart");
+    RampEnd = ReadRamp(doc, u"RampEnd");
+    if (Opt & FeatureFlag::Text) {
+        EtchText = std::make_unique<CTextEtchData>();
+        EtchText->ReadXml(doc);
+    }
+    doc.GetAttribFloat(u"Offset", Offset);
+    if (std::fabs(Offset) > kOffsetEpsilon && doc.FindChildElem(u"OffsetFeatures")) {
+        doc.IntoElem();
+        for (;;) {
+            auto f = std::make_unique<CPartFeature>();
+            if (!f->ReadXml(doc))
+                break;
+            OffsetFeatures.AddTail(std::move(f));
+        }
+        doc.OutOfElem();
+        doc.ResetChildPos();
+    }
+    UpdateExtents(true, true);
+    doc.OutOfElem();
+    return true;
+}

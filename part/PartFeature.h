@@ -1,0 +1,164 @@
+#pragma once
+
+#include "part/FloatBox.h"
+#include "part/RampSEData.h"
+#include "part/TextEtchData.h"
+#include "part/Vector.h"
+#include "platform/CString.h"
+#include "platform/CTypedPtrList.h"
+#include "platform/Object.h"
+
+#include <cstdint>
+#include <memory>
+
+class CTransform2D;
+class CXmlDoc;
+
+// Feature flags (Opt).
+namespace FeatureFlag {
+inline constexpr uint32_t M67AfterLeadIn = 0x2;
+inline constexpr uint32_t M36AfterPierce = 0x4;
+inline constexpr uint32_t M38AfterPierce = 0x8;
+inline constexpr uint32_t RampedStart = 0x10;
+inline constexpr uint32_t RampedEnd = 0x20;
+inline constexpr uint32_t PierceT3 = 0x40;
+inline constexpr uint32_t RapidClear = 0x80;
+inline constexpr uint32_t PierceT2 = 0x100;
+inline constexpr uint32_t NoTransitionTarget = 0x200;
+inline constexpr uint32_t M45AfterLeadIn = 0x400;
+inline constexpr uint32_t M68AfterLeadIn = 0x800;
+inline constexpr uint32_t Excluded = 0x1000;
+inline constexpr uint32_t Text = 0x4000;
+inline constexpr uint32_t M130 = 0x8000;
+inline constexpr uint32_t M36AfterLeadIn = 0x10000;
+inline constexpr uint32_t M38AfterLeadIn = 0x20000;
+inline constexpr uint32_t CentrePierce = 0x40000;
+inline constexpr uint32_t OptionalStop = 0x80000;
+inline constexpr uint32_t M37 = 0x100000;
+inline constexpr uint32_t LocationHole1 = 0x200000;
+inline constexpr uint32_t LocationHole2 = 0x400000;
+} // namespace FeatureFlag
+
+// Lowest and highest crossing of a path with an axis line.
+struct AxisCrossingResult {
+    float Lowest = 1e20f;
+    CVector* LowestElement = nullptr;
+    float Highest = -1e20f;
+    CVector* HighestElement = nullptr;
+};
+
+// One contour or open path of a part: its elements in cutting order with leads and attributes.
+class CPartFeature : public CObject {
+    DECLARE_SERIAL(CPartFeature)
+public:
+    uint8_t Type = 0;
+    int32_t Open = 0;
+    int32_t CutterComp = 0;
+    uint32_t Opt = 0;
+    int32_t M38P = 0;
+    int32_t CCW = 1;
+    float X = 0;
+    float Y = 0;
+    std::unique_ptr<CRampSEData> RampStart;
+    std::unique_ptr<CRampSEData> RampEnd;
+    std::unique_ptr<CTextEtchData> EtchText;
+    CTypedPtrList<CVector> VectorList;
+    CFloatBox Extents;
+    int32_t Outline = 0;
+    int32_t Feedrate = 0;
+    float Offset = 0;
+    CTypedPtrList<CPartFeature> OffsetFeatures;
+    float LeadX = 0;
+    float LeadY = 0;
+    CTypedPtrList<CVector> LeadInList;
+    int32_t CustomLI = 0;
+    CString CustomLIName;
+    float LILen = 0;
+    int32_t LIAngle = 90;
+    int32_t LIExact = 0;
+    int16_t LIFeed = kProcessFeed;
+    float LeadOutLen = 0;
+    int32_t LeadOutAngle = 0;
+    int32_t CustomLO = 0;
+    CString CustomLOName;
+    CTypedPtrList<CVector> LeadOutList;
+    float StartDistance = 0;
+    float StartAngle = 0;
+    float LeadOutStartX = 0;
+    float LeadOutStartY = 0;
+    int32_t ContainsNestedPart = 0;
+    double Area = 0;
+    double CutLengthValue = 0;
+    int32_t ArchiveSchema = 0;
+
+    CPartFeature() = default;
+    ~CPartFeature() override;
+    CPartFeature(const CPartFeature&) = delete;
+    CPartFeature& operator=(const CPartFeature&) = delete;
+
+    void Clear();
+    void ClearLeadIn();
+    void ClearLeadOut();
+    void RemoveRampStart();
+    void RemoveRampEnd();
+    void ClearOffsetFeatures();
+    // Deep copy; the target keeps its own cutter compensation and loses its offset features.
+    void Copy(const CPartFeature& source);
+    std::unique_ptr<CPartFeature> Clone() const;
+    bool HasOffsetFeatures() const;
+    bool UsesPierceT2() const;
+    bool UsesPierceT3() const;
+    bool UsesAuxRampStart() const;
+    bool IsExcluded() const { return (Opt & FeatureFlag::Excluded) != 0; }
+
+    // Part file form: one "Feature" child of the current element.
+    void WriteXml(CXmlDoc& doc) const;
+    // False when no further "Feature" child exists.
+    bool ReadXml(CXmlDoc& doc);
+
+    // Geometry of the whole path.
+    bool UpdateExtents(bool splitArcs, bool includeLeads);
+    void SplitArcsAtQuadrants();
+    void ComputeArea();
+    void ComputeCutLength();
+    double CutLength() const;
+    float LeadDistance() const;
+    // 0 path end, 1 straight lead-out, 2 custom lead-out, -1 short of the end, -2 start of the last element.
+    int GetCutEndPoint(float& x, float& y, bool mergeArcs) const;
+    // `best` is a squared distance; the nearest element at most that far, or null.
+    CVector* FindNearestPoint(float x, float y, double& best, bool includeLeads, bool includeArcs,
+                              float& nearX, float& nearY) const;
+    // Degrees: 180 straight on, 90 a right angle, 0 a reversal; -1 for the last element or a stranger.
+    float CornerAngleAt(const CVector* element) const;
+    bool IsArcJointAt(const CVector* element) const;
+    bool ContainsPoint(float x, float y, const CTransform2D& transform) const;
+    bool ContainsLeadPointOf(const CPartFeature& other) const;
+    int InterferenceWith(const CPartFeature& other) const;
+    bool PathCrossesElement(const CVector& element, float sx, float sy) const;
+    bool IsInBox(const CFloatBox& box) const;
+    bool IsCircle() const;
+    bool HasInterruptions() const;
+    bool HasCornerLoops() const;
+    bool ContainsPrecutEdge() const;
+    bool LeadInStartsWithArc() const;
+    bool IsEtchProcess() const;
+    CVector* GetFirstCutElement() const;
+    int GetProcessIndex() const;
+    int GetEndProcessIndex() const;
+    int GetRawProcessIndex() const;
+    bool UsesSecondProcessBank() const;
+    bool AxisCrossings(int axis, float value, AxisCrossingResult& out, float tol, bool includeLeads, float floor) const;
+    int CollectAxisCrossings(int axis, float value, float* out, int count) const;
+    void SetFeedInBox(int16_t feed, const CFloatBox& box);
+    void SetArcTolInBox(const CFloatBox& box, float tol);
+    // Start point of each element of the path, in order: the callback gets (element, sx, sy).
+    template <class F> void ForEachElement(F&& f) const
+    {
+        float sx = X, sy = Y;
+        for (CVector* v : VectorList) {
+            f(*v, sx, sy);
+            sx = v->X;
+            sy = v->Y;
+        }
+    }
+};

@@ -1,0 +1,57 @@
+#include "part/PartServices.h"
+
+namespace tarnex::part {
+namespace {
+
+// Machine type 0 with no process names: nothing is an etch process, nothing weighs anything.
+class CNeutralMachine : public IMachineInfo {
+public:
+    int MachineType() const override { return 0; }
+    CString ProcessName(int) const override { return {}; }
+    bool EtchWithG85() const override { return false; }
+    bool IgnoreLeadInPartSize() const override { return false; }
+    double ProcessWeightFactor(const CString&) const override { return 0.0; }
+};
+
+// Answers every read with its fallback and forgets every write.
+class CNeutralSettings : public ISettingsAccess {
+public:
+    int32_t GetInt(const CString&, int32_t fallback) const override { return fallback; }
+    double GetDouble(const CString&, double fallback) const override { return fallback; }
+    CString GetString(const CString&, const CString& fallback) const override { return fallback; }
+    void SetInt(const CString&, int32_t) override {}
+    void SetDouble(const CString&, double) override {}
+    void SetString(const CString&, const CString&) override {}
+};
+
+CNeutralMachine neutralMachine;
+CNeutralSettings neutralSettings;
+IMachineInfo* machine = nullptr;
+ISettingsAccess* settings = nullptr;
+ICustomLeads* customLeads = nullptr;
+
+} // namespace
+
+void SetMachineInfo(IMachineInfo* service) { machine = service; }
+void SetSettingsAccess(ISettingsAccess* service) { settings = service; }
+void SetCustomLeads(ICustomLeads* service) { customLeads = service; }
+IMachineInfo& MachineInfo() { return machine ? *machine : neutralMachine; }
+ISettingsAccess& SettingsAccess() { return settings ? *settings : neutralSettings; }
+ICustomLeads* CustomLeads() { return customLeads; }
+
+bool HasArcToleranceFloor(int machineType)
+{
+    switch (machineType) {
+    case 9: case 10: case 12: case 13: case 16: case 17: return true;
+    default: return false;
+    }
+}
+
+float ApplyArcToleranceFloor(float tolerance)
+{
+    if (HasArcToleranceFloor(MachineInfo().MachineType()) && tolerance < kArcToleranceFloor)
+        return kArcToleranceFloor;
+    return tolerance;
+}
+
+} // namespace tarnex::part

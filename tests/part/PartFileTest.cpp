@@ -1,0 +1,673 @@
+#include "part/Part.h"
+
+#include "FakeServices.h"
+#include "part/AppXmlDocument.h"
+#include "part/LeadInOutData.h"
+#include "part/MicroWeldData.h"
+#include "part/PartImage.h"
+#include "platform/FileIO.h"
+#include "platform/StatusCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PartFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tarnex-part-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    CString PathOf(const char* name) const { return CString((dir_ / name).string().c_str()); }
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        ASSERT_TRUE(out.good());
+    }
+    std::string Read(const char* name) const
+    {
+        std::string bytes;
+        tarnex::ReadFileBytes((dir_ / name).string(), bytes);
+        return bytes;
+    }
+
+    fs::path dir_;
+    FakeMachine machine;
+    FakeSettings settings;
+};
+
+std::unique_ptr<CVector> Line(float x, float y, uint16_t opts = 0)
+{
+    auto v = std::make_unique<CVector>(x, y);
+    v->Opts = opts;
+    return v;
+}
+
+std::unique_ptr<CVector> Arc(uint8_t g, float x, float y, float cx, float cy)
+{
+    auto v = std::make_unique<CVector>(x, y);
+    v->G = g;
+    v->CX = cx;
+    v->CY = cy;
+    return v;
+}
+
+std::unique_ptr<CRampSEData> Ramp(int first)
+{
+    auto r = std::make_unique<CRampSEData>();
+    r->NumSegments = 4;
+    r->Length = 0.02f;
+    r->FeedrateUnits = 1;
+    r->AuxCut = 1;
+    r->Value1 = first;
+    r->Value4 = 7;
+    return r;
+}
+
+// A unit-spaced closed circle of four quarter arcs, clockwise, about (cx, cy).
+std::unique_ptr<CPartFeature> Hole(float cx, float cy, float r)
+{
+    auto f = std::make_unique<CPartFeature>();
+    f->X = cx + r;
+    f->Y = cy;
+    f->LeadX = cx;
+    f->LeadY = cy;
+    f->CCW = 0;
+    f->Type = 2;
+    f->VectorList.AddTail(Arc(kClockwiseArc, cx, cy - r, cx, cy));
+    f->VectorList.AddTail(Arc(kClockwiseArc, cx - r, cy, cx, cy));
+    f->VectorList.AddTail(Arc(kClockwiseArc, cx, cy + r, cx, cy));
+    f->VectorList.AddTail(Arc(kClockwiseArc, cx + r, cy, cx, cy));
+    f->LeadInList.AddTail(Line(cx + r, cy));
+    f->ComputeArea();
+    return f;
+}
+
+// A part that uses every kind of stored field.
+std::unique_ptr<CPart> RichPart()
+{
+    auto part = std::make_unique<CPart>();
+    CPart& p = *part;
+    p.CadFile = CString(u"drawings/bracket.dxf");
+    p.CadDate = CTime(1700000000);
+    p.Material = CString(u"Stainless 304");
+    p.Grain = 1;
+    p.Mirror = 1;
+    p.CommonLine = 1;
+    p.AutoPair = 1;
+    p.RotationIndex = 7;
+    p.Rotation = 120;
+    p.ArcTol = 0.004f;
+    p.BlendMode = 1;
+    p.G123S = 40;
+    p.G123A = 80;
+    p.ESUseAngle = 1;
+    p.ESAngle = 60;
+    p.CRAngle = 70;
+    p.CRRadius = 0.125f;
+    p.CRLength = 0.0625f;
+    p.M38 = 250;
+    p.CLRadius = 0.2f;
+    p.CLAngle = 45;
+    p.SelfIntersect = 1;
+    p.Location1 = 1;
+    p.LocHole1 = 2;
+    p.LocCenter1X = 1.5f;
+    p.LocCenter1Y = 2.5f;
+    p.LocDiaArea1 = 0.5f;
+    p.Location2 = 1;
+    p.LocHole2 = 3;
+    p.LocCenter2X = 3.25f;
+    p.LocCenter2Y = 0.75f;
+    p.LocDiaArea2 = 0.25f;
+    p.LocTolerance = 0.01f;
+    p.DoM67Dwell = 1;
+    p.M67Dwell = 0.3f;
+    p.SetupLines[2] = CString(u"Deburr both sides");
+    p.SetupLines[6] = CString(u"Bend after cutting");
+    p.PrecutEdge = 1;
+    p.PrecutExtend = 0.1f;
+    p.PrecutOffset = 0.3f;
+    p.OffsetX = 0.5f;
+    p.OffsetY = -0.5f;
+
+    auto outline = std::make_unique<CPartFeature>();
+    CPartFeature& o = *outline;
+    o.Outline = 1;
+    o.Type = 1;
+    o.Opt = FeatureFlag::RampedStart | FeatureFlag::RampedEnd | FeatureFlag::M67AfterLeadIn | FeatureFlag::OptionalStop;
+    o.M38P = 300;
+    o.Feedrate = -90;
+    o.CutterComp = 1;
+    o.X = 0;
+    o.Y = 1;
+    o.LeadX = -0.25f;
+    o.LeadY = 1;
+    o.LILen = 0.25f;
+    o.LIAngle = 45;
+    o.LIExact = 1;
+    o.LIFeed = -50;
+    o.LeadOutLen = 0.1f;
+    o.LeadOutAngle = 30;
+    o.CustomLI = 1;
+    o.CustomLIName = CString(u"Hook in");
+    o.CustomLO = 1;
+    o.CustomLOName = CString(u"Hook out");
+    o.StartDistance = 0.15f;
+    o.StartAngle = 10;
+    o.LeadOutStartX = 0.05f;
+    o.LeadOutStartY = 0.95f;
+    o.RampStart = Ramp(60);
+    o.RampEnd = Ramp(40);
+    o.LeadInList.AddTail(Line(0, 1));
+    o.LeadOutList.AddTail(Line(-0.1f, 0.9f));
+    o.VectorList.AddTail(Line(0, 0, VectorFlag::ExactStop | VectorFlag::M67));
+    {
+        auto v = Line(4, 0, VectorFlag::CornerRamp | VectorFlag::LocalG123 | VectorFlag::ProcessChange);
+        v->RampIn = Ramp(30);
+        v->RampOut = Ramp(20);
+        v->TA = 12;
+        v->TS = 34;
+        v->Process = 5;
+        v->F = -70;
+        v->Dwell = 0.5f;
+        o.VectorList.AddTail(std::move(v));
+    }
+    {
+        auto v = Line(4, 3, VectorFlag::Interruption | VectorFlag::OwnLeads);
+        v->LeadData = std::make_unique<CLeadInOutData>();
+        CLeadInOutData& d = *v->LeadData;
+        d.LeadInStartX = 3.9f;
+        d.LeadInStartY = 2.5f;
+        d.LeadIn.AddTail(Line(4, 2.6f));
+        d.CustomLeadIn = 1;
+        d.LeadInName = CString(u"Tab in");
+        d.LeadInLength = 0.2f;
+        d.LeadInAngle = 60;
+        d.LeadInExact = 1;
+        d.LeadFeed = -40;
+        d.LeadOutLength = 0.15f;
+        d.LeadOutAngle = 20;
+        d.CustomLeadOut = 1;
+        d.LeadOutName = CString(u"Tab out");
+        d.LeadOut.AddTail(Line(3.9f, 2.7f));
+        d.LeadOutStartX = 4;
+        d.LeadOutStartY = 2.8f;
+        o.VectorList.AddTail(std::move(v));
+    }
+    {
+        auto v = Arc(kCounterClockwiseArc, 2, 5, 2, 3);
+        v->Opts = VectorFlag::CornerRadius;
+        v->OrgX = 4;
+        v->OrgY = 5;
+        v->ArcTol = 0.005f;
+        o.VectorList.AddTail(std::move(v));
+    }
+    {
+        auto v = Line(0, 5, VectorFlag::MicroWeld);
+        v->MicroWeld = std::make_unique<CMicroWeldData>();
+        CMicroWeldData& w = *v->MicroWeld;
+        w.WeldOffset = 0.02f;
+        w.WeldDistance = 0.04f;
+        w.WeldProcess = CString(u"Weld gap");
+        w.WeldStartX = 1;
+        w.WeldStartY = 5;
+        w.WeldRestartX = 0.96f;
+        w.WeldRestartY = 5;
+        o.VectorList.AddTail(std::move(v));
+    }
+    o.VectorList.AddTail(Line(0, 1, VectorFlag::CornerLoop));
+    o.ComputeArea();
+    p.Outline = std::move(outline);
+
+    auto hole = Hole(1, 2, 0.5f);
+    hole->Offset = 0.05f;
+    hole->OffsetFeatures.AddTail(Hole(1, 2, 0.45f));
+    p.Features.AddTail(std::move(hole));
+
+    auto text = std::make_unique<CPartFeature>();
+    text->Opt = FeatureFlag::Text;
+    text->Open = 1;
+    text->X = 2;
+    text->Y = 1;
+    text->VectorList.AddTail(Line(2.5f, 1.5f));
+    text->EtchText = std::make_unique<CTextEtchData>();
+    CTextEtchData& t = *text->EtchText;
+    t.Text = CString(u"**ORDER** <&\"x\">");
+    t.Font = CString(u"Block");
+    t.Height = 0.375f;
+    t.Angle = 90;
+    t.CenterX = 2.25f;
+    t.CenterY = 1.25f;
+    t.Complex = 1;
+    t.PartNumber = 1;
+    t.OrderNumber = 1;
+    t.Start = 3;
+    t.Repeat = 2;
+    t.Increment = 5;
+    t.End = 99;
+    t.CurValue = 8;
+    t.CurRepeat = 2;
+    t.NumDigits = 3;
+    p.Features.AddTail(std::move(text));
+
+    p.PreProcessed.AddTail(Hole(3, 4, 0.25f));
+    p.Ignore.AddTail(Hole(3, 1, 0.125f));
+    for (CPartFeature* f : p.Features)
+        f->UpdateExtents(true, true);
+    for (CPartFeature* f : p.PreProcessed)
+        f->UpdateExtents(true, true);
+    for (CPartFeature* f : p.Ignore)
+        f->UpdateExtents(true, true);
+    p.Area = p.Outline->Area;
+    p.ComputeAreas();
+    p.UpdateSizeFromOutline();
+    return part;
+}
+
+void ExpectSameRamp(const CRampSEData* a, const CRampSEData* b)
+{
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a)
+        return;
+    CRampSEData stored = *a;
+    stored.Scale = b->Scale;  // not part of the XML form
+    EXPECT_TRUE(stored == *b);
+}
+
+void ExpectSameVectors(const CTypedPtrList<CVector>& a, const CTypedPtrList<CVector>& b);
+
+void ExpectSameVector(const CVector& a, const CVector& b)
+{
+    EXPECT_EQ(a.Process, b.Process);
+    EXPECT_EQ(a.G, b.G);
+    EXPECT_EQ(a.Opts, b.Opts);
+    EXPECT_EQ(a.F, b.F);
+    EXPECT_EQ(a.TA, b.TA);
+    EXPECT_EQ(a.TS, b.TS);
+    EXPECT_EQ(a.X, b.X);
+    EXPECT_EQ(a.Y, b.Y);
+    EXPECT_EQ(a.Opts & VectorFlag::CornerRadius ? 0.0f : a.Dwell, b.Dwell);
+    EXPECT_EQ(a.CX, b.CX);
+    EXPECT_EQ(a.CY, b.CY);
+    EXPECT_EQ(a.ArcTol, b.ArcTol);
+    EXPECT_EQ(a.OrgX, b.OrgX);
+    EXPECT_EQ(a.OrgY, b.OrgY);
+    ExpectSameRamp(a.RampIn.get(), b.RampIn.get());
+    ExpectSameRamp(a.RampOut.get(), b.RampOut.get());
+    ASSERT_EQ(a.MicroWeld == nullptr, b.MicroWeld == nullptr);
+    if (a.MicroWeld) {
+        EXPECT_TRUE(*a.MicroWeld == *b.MicroWeld);
+    }
+    ASSERT_EQ(a.LeadData == nullptr, b.LeadData == nullptr);
+    if (a.LeadData) {
+        const CLeadInOutData &x = *a.LeadData, &y = *b.LeadData;
+        EXPECT_EQ(x.LeadInStartX, y.LeadInStartX);
+        EXPECT_EQ(x.LeadInStartY, y.LeadInStartY);
+        EXPECT_EQ(x.CustomLeadIn, y.CustomLeadIn);
+        EXPECT_EQ(x.LeadInName, y.LeadInName);
+        EXPECT_EQ(x.LeadInLength, y.LeadInLength);
+        EXPECT_EQ(x.LeadInAngle, y.LeadInAngle);
+        EXPECT_EQ(x.LeadInExact, y.LeadInExact);
+        EXPECT_EQ(x.LeadFeed, y.LeadFeed);
+        EXPECT_EQ(x.LeadOutLength, y.LeadOutLength);
+        EXPECT_EQ(x.LeadOutAngle, y.LeadOutAngle);
+        EXPECT_EQ(x.CustomLeadOut, y.CustomLeadOut);
+        EXPECT_EQ(x.LeadOutName, y.LeadOutName);
+        EXPECT_EQ(x.LeadOutStartX, y.LeadOutStartX);
+        EXPECT_EQ(x.LeadOutStartY, y.LeadOutStartY);
+        ExpectSameVectors(x.LeadIn, y.LeadIn);
+        ExpectSameVectors(x.LeadOut, y.LeadOut);
+    }
+}
+
+void ExpectSameVectors(const CTypedPtrList<CVector>& a, const CTypedPtrList<CVector>& b)
+{
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    POSITION pa = a.GetHeadPosition(), pb = b.GetHeadPosition();
+    while (pa)
+        ExpectSameVector(*a.GetNext(pa), *b.GetNext(pb));
+}
+
+void ExpectSameFeatures(const CTypedPtrList<CPartFeature>& a, const CTypedPtrList<CPartFeature>& b);
+
+void ExpectSameFeature(const CPartFeature& a, const CPartFeature& b)
+{
+    EXPECT_EQ(a.Type, b.Type);
+    EXPECT_EQ(a.Open, b.Open);
+    EXPECT_EQ(a.CutterComp, b.CutterComp);
+    EXPECT_EQ(a.Opt, b.Opt);
+    EXPECT_EQ(a.M38P, b.M38P);
+    EXPECT_EQ(a.CCW, b.CCW);
+    EXPECT_EQ(a.X, b.X);
+    EXPECT_EQ(a.Y, b.Y);
+    EXPECT_EQ(a.Outline, b.Outline);
+    EXPECT_EQ(a.Feedrate, b.Feedrate);
+    EXPECT_EQ(a.LeadX, b.LeadX);
+    EXPECT_EQ(a.LeadY, b.LeadY);
+    EXPECT_EQ(a.CustomLI, b.CustomLI);
+    EXPECT_EQ(a.CustomLIName, b.CustomLIName);
+    EXPECT_EQ(a.LILen, b.LILen);
+    EXPECT_EQ(a.LIAngle, b.LIAngle);
+    EXPECT_EQ(a.LIExact, b.LIExact);
+    EXPECT_EQ(a.LIFeed, b.LIFeed);
+    EXPECT_EQ(a.LeadOutLen, b.LeadOutLen);
+    EXPECT_EQ(a.LeadOutAngle, b.LeadOutAngle);
+    EXPECT_EQ(a.CustomLO, b.CustomLO);
+    EXPECT_EQ(a.CustomLOName, b.CustomLOName);
+    EXPECT_EQ(a.StartDistance, b.StartDistance);
+    EXPECT_EQ(a.StartAngle, b.StartAngle);
+    EXPECT_EQ(a.LeadOutStartX, b.LeadOutStartX);
+    EXPECT_EQ(a.LeadOutStartY, b.LeadOutStartY);
+    EXPECT_NEAR(a.Area, b.Area, 5e-6);
+    EXPECT_EQ(a.Offset, b.Offset);
+    EXPECT_TRUE(a.Extents == b.Extents);
+    ExpectSameRamp(a.RampStart.get(), b.RampStart.get());
+    ExpectSameRamp(a.RampEnd.get(), b.RampEnd.get());
+    ASSERT_EQ(a.EtchText == nullptr, b.EtchText == nullptr);
+    if (a.EtchText) {
+        EXPECT_TRUE(*a.EtchText == *b.EtchText);
+    }
+    ExpectSameVectors(a.VectorList, b.VectorList);
+    ExpectSameVectors(a.LeadInList, b.LeadInList);
+    ExpectSameVectors(a.LeadOutList, b.LeadOutList);
+    ExpectSameFeatures(a.OffsetFeatures, b.OffsetFeatures);
+}
+
+void ExpectSameFeatures(const CTypedPtrList<CPartFeature>& a, const CTypedPtrList<CPartFeature>& b)
+{
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    POSITION pa = a.GetHeadPosition(), pb = b.GetHeadPosition();
+    while (pa)
+        ExpectSameFeature(*a.GetNext(pa), *b.GetNext(pb));
+}
+
+void ExpectSamePart(const CPart& a, const CPart& b)
+{
+    EXPECT_EQ(a.CadFile, b.CadFile);
+    EXPECT_EQ(a.CadDate, b.CadDate);
+    EXPECT_EQ(a.Material, b.Material);
+    EXPECT_EQ(a.Grain, b.Grain);
+    EXPECT_EQ(a.Mirror, b.Mirror);
+    EXPECT_EQ(a.CommonLine, b.CommonLine);
+    EXPECT_EQ(a.AutoPair, b.AutoPair);
+    EXPECT_EQ(a.Rotation, b.Rotation);
+    EXPECT_EQ(a.RotationIndex, b.RotationIndex);
+    EXPECT_EQ(a.ArcTol, b.ArcTol);
+    EXPECT_EQ(a.BlendMode, b.BlendMode);
+    EXPECT_EQ(a.G123S, b.G123S);
+    EXPECT_EQ(a.G123A, b.G123A);
+    EXPECT_EQ(a.ESUseAngle, b.ESUseAngle);
+    EXPECT_EQ(a.ESAngle, b.ESAngle);
+    EXPECT_EQ(a.CRAngle, b.CRAngle);
+    EXPECT_EQ(a.CRRadius, b.CRRadius);
+    EXPECT_EQ(a.CRLength, b.CRLength);
+    EXPECT_EQ(a.M38, b.M38);
+    EXPECT_EQ(a.CLRadius, b.CLRadius);
+    EXPECT_EQ(a.CLAngle, b.CLAngle);
+    EXPECT_EQ(a.SelfIntersect, b.SelfIntersect);
+    EXPECT_EQ(a.Location1, b.Location1);
+    EXPECT_EQ(a.LocHole1, b.LocHole1);
+    EXPECT_EQ(a.LocCenter1X, b.LocCenter1X);
+    EXPECT_EQ(a.LocCenter1Y, b.LocCenter1Y);
+    EXPECT_EQ(a.LocDiaArea1, b.LocDiaArea1);
+    EXPECT_EQ(a.Location2, b.Location2);
+    EXPECT_EQ(a.LocHole2, b.LocHole2);
+    EXPECT_EQ(a.LocCenter2X, b.LocCenter2X);
+    EXPECT_EQ(a.LocCenter2Y, b.LocCenter2Y);
+    EXPECT_EQ(a.LocDiaArea2, b.LocDiaArea2);
+    EXPECT_EQ(a.LocTolerance, b.LocTolerance);
+    EXPECT_NEAR(a.Area, b.Area, 5e-6);
+    EXPECT_NEAR(a.RawArea, b.RawArea, 5e-6);
+    EXPECT_EQ(a.DoM67Dwell, b.DoM67Dwell);
+    EXPECT_EQ(a.M67Dwell, b.M67Dwell);
+    for (int i = 0; i < CPart::kSetupLineCount; ++i)
+        EXPECT_EQ(a.SetupLines[size_t(i)], b.SetupLines[size_t(i)]) << i;
+    EXPECT_EQ(a.PrecutEdge, b.PrecutEdge);
+    EXPECT_EQ(a.PrecutExtend, b.PrecutExtend);
+    EXPECT_EQ(a.PrecutOffset, b.PrecutOffset);
+    EXPECT_EQ(a.OffsetX, b.OffsetX);
+    EXPECT_EQ(a.OffsetY, b.OffsetY);
+    EXPECT_EQ(a.SizeX, b.SizeX);
+    EXPECT_EQ(a.SizeY, b.SizeY);
+    ASSERT_NE(b.Outline, nullptr);
+    ExpectSameFeature(*a.Outline, *b.Outline);
+    ExpectSameFeatures(a.Features, b.Features);
+    ExpectSameFeatures(a.PreProcessed, b.PreProcessed);
+    ExpectSameFeatures(a.Ignore, b.Ignore);
+}
+
+TEST_F(PartFileTest, SaveAndLoadKeepEveryStoredField)
+{
+    const std::unique_ptr<CPart> original = RichPart();
+    ASSERT_EQ(original->Save(PathOf("rich.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(original->FileName, PathOf("rich.prt"));
+    CPart back;
+    ASSERT_EQ(back.Load(PathOf("rich.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(back.IsXmlFile, 1);
+    EXPECT_EQ(back.FileName, PathOf("rich.prt"));
+    EXPECT_EQ(back.Version, 18);
+    ExpectSamePart(*original, back);
+
+    // Saving what was read writes the same file again.
+    ASSERT_EQ(back.Save(PathOf("again.prt")), tarnex::kStatusSuccess);
+    EXPECT_TRUE(Read("rich.prt") == Read("again.prt"));
+}
+
+TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
+{
+    const std::unique_ptr<CPart> part = RichPart();
+    part->CornerRampAngle = 33;
+    ASSERT_EQ(part->Save(PathOf("s.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(settings.values["CAD Material"], "Stainless 304");
+    EXPECT_EQ(settings.values["CAD Grain Direction"], "1");
+    EXPECT_EQ(settings.values["PART Corner Ramp Max Ang."], "33");
+    EXPECT_EQ(settings.values["PART Exact Stop Max Ang."], "60");
+}
+
+TEST_F(PartFileTest, WriterOmitsDefaultsAndRoundsToFiveDecimals)
+{
+    CPart part;
+    part.Outline = std::make_unique<CPartFeature>();
+    CPartFeature& o = *part.Outline;
+    o.VectorList.AddTail(Line(1.234567f, 2.5f));
+    auto arc = Arc(kCounterClockwiseArc, 3, 0, 2, 0);
+    arc->OrgX = 0.0004f;
+    arc->OrgY = 0.0006f;
+    arc->Dwell = 0.0004f;
+    o.VectorList.AddTail(std::move(arc));
+    o.Offset = 0.5f;  // no offset features: not written
+    ASSERT_EQ(part.Save(PathOf("w.prt")), tarnex::kStatusSuccess);
+    const std::string text = Read("w.prt");
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" ?>", 0), 0u);
+    EXPECT_NE(text.find("<Vector Ver=\"1\" G=\"1\" X=\"1.23457\" Y=\"2.5\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<Vector Ver=\"1\" G=\"3\" X=\"3\" Y=\"0\" CX=\"2\" CY=\"0\" OrgY=\"0.0006\"/>"), std::string::npos);
+    EXPECT_EQ(text.find("CustomLI="), std::string::npos);
+    EXPECT_EQ(text.find("CustomLO"), std::string::npos);
+    EXPECT_EQ(text.find(" Offset=\""), std::string::npos);
+    EXPECT_EQ(text.find("SetupLine"), std::string::npos);
+    EXPECT_EQ(text.find("<LeadInList"), std::string::npos);
+    EXPECT_NE(text.find("<VectorList>"), std::string::npos);
+    EXPECT_NE(text.find("<Bitmap>R0lGOD"), std::string::npos);  // Base64 of "GIF89a" or "GIF87a"
+    EXPECT_NE(text.find("Opt=\"0x0\""), std::string::npos);
+    EXPECT_NE(text.find("AppVersion="), std::string::npos);
+}
+
+TEST_F(PartFileTest, OnlyNonEmptySetupLinesAreWrittenUnderTheirNumbers)
+{
+    CPart part;
+    part.Outline = Hole(0, 0, 1);
+    part.SetupLines[2] = CString(u"third");
+    ASSERT_EQ(part.Save(PathOf("l.prt")), tarnex::kStatusSuccess);
+    const std::string text = Read("l.prt");
+    EXPECT_NE(text.find("SetupLine3=\"third\""), std::string::npos);
+    EXPECT_EQ(text.find("SetupLine1"), std::string::npos);
+    CPart back;
+    back.SetupLines[0] = CString(u"stale");
+    ASSERT_EQ(back.Load(PathOf("l.prt")), tarnex::kStatusSuccess);
+    for (int i = 0; i < CPart::kSetupLineCount; ++i)
+        EXPECT_EQ(back.SetupLines[size_t(i)].ToUtf8(), i == 2 ? "third" : "") << i;
+}
+
+TEST_F(PartFileTest, OlderContentIsUpgradedOnReading)
+{
+    machine.machineType = 13;
+    Write("old.prt",
+          "<?xml version=\"1.0\" ?><Document><Part Version=\"12\" Rotation=\"15\" ArcTol=\"0.001\">"
+          "<Features><Feature Type=\"9\"><VectorList><Vector G=\"1\" X=\"1\" Y=\"0\" Process=\"9\" ArcTol=\"0.001\"/>"
+          "</VectorList></Feature><Feature Ver=\"1\" Type=\"9\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" Y=\"0\" "
+          "Opts=\"0x4\" Dwell=\"1.5\" Process=\"9\"/><Vector Ver=\"1\" G=\"1\" X=\"2\" Y=\"0\" ArcTol=\"0\"/></VectorList>"
+          "</Feature></Features><Outline><Feature Ver=\"1\" Opt=\"0x4030\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" Y=\"0\"/>"
+          "</VectorList><RampEnd><Value1>12</Value1></RampEnd></Feature></Outline></Part></Document>");
+    CPart part;
+    ASSERT_EQ(part.Load(PathOf("old.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(part.Version, 12);
+    EXPECT_EQ(part.Rotation, 15);
+    EXPECT_EQ(part.RotationIndex, 0);
+    EXPECT_EQ(part.Grain, 2);  // missing grain is "none", not the setting
+    EXPECT_FLOAT_EQ(part.ArcTol, 0.003f);
+    ASSERT_EQ(part.Features.GetCount(), 2);
+    const CPartFeature& older = *part.Features.GetHead();
+    const CPartFeature& newer = *part.Features.GetTail();
+    EXPECT_EQ(older.Type, 13);
+    EXPECT_EQ(older.VectorList.GetHead()->Process, 13);
+    EXPECT_FLOAT_EQ(older.VectorList.GetHead()->ArcTol, 0.003f);
+    EXPECT_EQ(newer.Type, 9);
+    EXPECT_EQ(newer.VectorList.GetHead()->Process, 9);
+    EXPECT_EQ(newer.VectorList.GetHead()->Dwell, 0);
+    EXPECT_EQ(newer.VectorList.GetTail()->ArcTol, 0);
+    // Ramps are taken as the file has them, whatever the flags say; a text flag brings a text record.
+    EXPECT_EQ(part.Outline->RampStart, nullptr);
+    ASSERT_NE(part.Outline->RampEnd, nullptr);
+    EXPECT_EQ(part.Outline->RampEnd->Value1, 12);
+    EXPECT_EQ(part.Outline->RampEnd->Value2, 50);
+    ASSERT_NE(part.Outline->EtchText, nullptr);
+    EXPECT_EQ(part.Outline->EtchText->Font.ToUtf8(), "Simple");
+}
+
+TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
+{
+    const std::unique_ptr<CPart> good = RichPart();
+    ASSERT_EQ(good->Save(PathOf("good.prt")), tarnex::kStatusSuccess);
+    const std::string bytes = Read("good.prt");
+    const struct { const char* name; std::string content; int status; } cases[] = {
+        {"blanks.prt", "      " + bytes, kPartFileReadError},    // declaration after the tenth byte
+        {"archive.prt", std::string("\x12\x00\x00\x00\x00", 5), kPartFileReadError},
+        {"empty.prt", "", kPartFileReadError},
+        {"cut.prt", bytes.substr(0, bytes.size() / 2), kPartFileReadError},
+        {"root.prt", "<?xml version=\"1.0\" ?><Nest><Sheet/></Nest>", kPartFileReadError},
+        {"nooutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Features/></Part></Document>", kPartFileReadError},
+        {"emptyoutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Outline/></Part></Document>", kPartFileReadError},
+        {"numbers.prt", "<?xml version=\"1.0\" ?><Document><Part Version=\"x\" ArcTol=\"1e999\"><Outline><Feature "
+                        "Type=\"999\" Opt=\"-1\"><VectorList><Vector G=\"77\" X=\"nan\" Y=\"abc\"/></VectorList>"
+                        "</Feature></Outline></Part></Document>",
+         tarnex::kStatusSuccess},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.content);
+        CPart part;
+        ASSERT_EQ(part.Load(PathOf("good.prt")), tarnex::kStatusSuccess);
+        EXPECT_EQ(part.Load(PathOf(c.name)), c.status) << c.name;
+        if (c.status != tarnex::kStatusSuccess) {
+            EXPECT_EQ(part.FileName, PathOf("good.prt")) << c.name;
+            ExpectSamePart(*good, part);
+        }
+    }
+    CPart part;
+    EXPECT_EQ(part.Load(PathOf("missing.prt")), kPartFileCannotOpen);
+}
+
+TEST_F(PartFileTest, EveryTruncationFailsCleanly)
+{
+    CPart small;
+    small.Outline = Hole(0, 0, 1);
+    small.Features.AddTail(Hole(0, 0, 0.25f));
+    ASSERT_EQ(small.Save(PathOf("small.prt")), tarnex::kStatusSuccess);
+    const std::string bytes = Read("small.prt");
+    for (size_t n = 0; n < bytes.size(); n += 7) {
+        Write("t.prt", bytes.substr(0, n));
+        CPart part;
+        const int status = part.Load(PathOf("t.prt"));
+        EXPECT_TRUE(status == kPartFileReadError || status == tarnex::kStatusSuccess) << n;
+        if (status != tarnex::kStatusSuccess) {
+            EXPECT_EQ(part.Outline, nullptr) << n;
+        }
+    }
+}
+
+TEST_F(PartFileTest, SaveIntoAMissingFolderFailsWith750)
+{
+    const std::unique_ptr<CPart> part = RichPart();
+    EXPECT_EQ(part->Save(PathOf("no/such/folder/p.prt")), kPartFileWriteError);
+}
+
+TEST_F(PartFileTest, ThumbnailIsReadOnlyWhenAnImageIsGiven)
+{
+    const std::unique_ptr<CPart> part = RichPart();
+    ASSERT_EQ(part->Save(PathOf("t.prt")), tarnex::kStatusSuccess);
+    CPart back;
+    CPartImage image(5, 5, 0);
+    ASSERT_EQ(back.Load(PathOf("t.prt"), true, &image), tarnex::kStatusSuccess);
+    // The larger side is 200 pixels, the box keeps its proportions, the background is white.
+    const float w = part->MaxX - part->MinX, h = part->MaxY - part->MinY;
+    EXPECT_EQ(std::max(image.Width(), image.Height()), 200);
+    EXPECT_NEAR(double(image.Width()) / image.Height(), (6 + 194 * w / std::max(w, h)) / (6 + 194 * h / std::max(w, h)), 0.02);
+    EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);
+}
+
+class CountingLeads : public tarnex::part::ICustomLeads {
+public:
+    int calls = 0;
+    void ReloadCustomLeads(CPart&) override { ++calls; }
+};
+
+TEST_F(PartFileTest, CustomLeadsAreReappliedUnlessSkipped)
+{
+    CountingLeads leads;
+    tarnex::part::SetCustomLeads(&leads);
+    const std::unique_ptr<CPart> part = RichPart();
+    ASSERT_EQ(part->Save(PathOf("c.prt")), tarnex::kStatusSuccess);
+    CPart back;
+    EXPECT_EQ(back.Load(PathOf("c.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(back.Load(PathOf("c.prt"), true), tarnex::kStatusSuccess);
+    Write("bad.prt", "<?xml version=\"1.0\" ?><Document/>");
+    EXPECT_EQ(back.Load(PathOf("bad.prt")), kPartFileReadError);
+    EXPECT_EQ(leads.calls, 1);
+    tarnex::part::SetCustomLeads(nullptr);
+}
+
+TEST(AppXmlDocument, EmptyDocumentCarriesTheVersion)
+{
+    CAppXmlDocument doc(u"Document");
+    std::string text = doc.GetDoc().ToUtf8();
+    EXPECT_NE(text.find("<Document AppVersion=\""), std::string::npos);
+}
+
+TEST(AppXmlDocument, GrainTexts)
+{
+    const struct { const char16_t* text; int grain; } reads[] = {{u"y", 1}, {u"X", 0}, {u"N", 2}, {u"", 2}, {u"Q", 2}};
+    for (const auto& r : reads)
+        EXPECT_EQ(CAppXmlDocument::GrainFromText(CString(r.text)), r.grain);
+    CAppXmlDocument doc(u"Part");
+    doc.ResetPos();
+    doc.FindElem();
+    doc.WriteGrain(2);
+    int32_t g = 0;
+    doc.ReadGrain(g);
+    EXPECT_EQ(doc.GetAttrib(u"Grain").ToUtf8(), "N");
+    EXPECT_EQ(g, 2);
+}
+
+} // namespace
