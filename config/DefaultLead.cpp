@@ -2,6 +2,7 @@
 
 #include "common/XmlDoc.h"
 #include "config/LaserReg.h"
+#include "part/LeadInOutData.h"
 #include "platform/Archive.h"
 
 #include <cstdlib>
@@ -23,6 +24,21 @@ void CDefaultLead::SetDefaults(const CLaserReg& s)
     LIName = s.CadIntLeadName;
     LOCustom = 0;
     LOName.Empty();
+}
+
+void CDefaultLead::FromLeadData(const CLeadInOutData& lead)
+{
+    LILength = lead.LeadInLength;
+    LIAngle = lead.LeadInAngle;
+    LIFeed = std::abs(lead.LeadFeed);
+    LIFeedMode = lead.LeadFeed < 0 ? 1 : 0;
+    LIExactStop = lead.LeadInExact;
+    LOLength = lead.LeadOutLength;
+    LICustom = lead.CustomLeadIn;
+    LOCustom = lead.CustomLeadOut;
+    LOAngle = lead.LeadOutAngle;
+    LIName = lead.LeadInName;
+    LOName = lead.LeadOutName;
 }
 
 void CDefaultLead::WriteXml(CXmlDoc& xml) const

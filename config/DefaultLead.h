@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CLaserReg;
+class CLeadInOutData;
 class CXmlDoc;
 
 // One lead-in and lead-out setting of a default part-property set.
@@ -27,6 +28,8 @@ public:
     // The interior CAD lead values of the settings.
     void SetDefaults(const CLaserReg& settings);
     void Copy(const CDefaultLead& other) { *this = other; }
+    // The lead of a path as a default.
+    void FromLeadData(const CLeadInOutData& lead);
     // The lead form inside the caller's entered group element.
     void WriteXml(CXmlDoc& xml) const;
     void ReadXml(CXmlDoc& xml);

@@ -3,7 +3,7 @@
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
-#include "config/MachineType.h"
+#include "part/PartServices.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
@@ -13,9 +13,6 @@
 IMPLEMENT_SERIAL(CDefaultPartProps, CObject, 1)
 
 namespace {
-
-// Arc tolerances on these controls never go below this (inches).
-constexpr float kFineArcToleranceFloor = 0.003f;
 
 // Adds a group element, enters it for `body`, and leaves it again.
 template <class F>
@@ -257,10 +254,8 @@ bool CDefaultPartProps::ReadXml(CXmlDoc& xml, int machineType, const CLaserReg& 
         RotationIndex += 2;
 
     xml.FindChildFloat(u"ArcTolerance", ArcTolerance, true);
-    const bool fine = machineType == 13 || MachineTypeHas(machineType, tarnex::kTraitRV40) ||
-                      MachineTypeHas(machineType, tarnex::kTraitFiber);
-    if (fine && ArcTolerance < kFineArcToleranceFloor)
-        ArcTolerance = kFineArcToleranceFloor;
+    if (tarnex::part::HasArcToleranceFloor(machineType) && ArcTolerance < tarnex::part::kArcToleranceFloor)
+        ArcTolerance = tarnex::part::kArcToleranceFloor;
 
     ReadGroup(xml, u"CornerRadius", [&] {
         xml.FindChildInt(u"Status", CornerRadiusStatus, true);

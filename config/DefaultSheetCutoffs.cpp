@@ -1,7 +1,7 @@
 #include "config/DefaultSheetCutoffs.h"
 
 #include "common/XmlDoc.h"
-#include "config/DefaultSheets.h"
+#include "part/AppXmlDocument.h"
 #include "platform/Path.h"
 
 namespace {
@@ -169,8 +169,8 @@ void CDefaultSheetCutoffList::LoadFile(const CString& path)
 
 int CDefaultSheetCutoffList::SaveFile(const CString& path) const
 {
-    CXmlDoc doc(u"Document");
-    doc.SetAttrib(u"AppVersion", AppVersionText());
+    CAppXmlDocument doc(u"Document");
+    doc.FindElem();
     doc.AddChildElem(u"SheetCutoffList");
     doc.IntoElem();
     for (const CDefaultSheetCutoff* rule : *this)

@@ -2,10 +2,9 @@
 
 #include "common/Constants.h"
 #include "common/XmlDoc.h"
+#include "part/AppXmlDocument.h"
 #include "config/LaserReg.h"
 #include "platform/Path.h"
-
-CString AppVersionText() { return u"0.1"; }
 
 CDefaultSheetEntry::CDefaultSheetEntry() : CDefaultSheetEntry(TheLaserReg()) {}
 
@@ -100,8 +99,8 @@ void CDefaultSheetEntryList::LoadFile(const CString& path)
 
 int CDefaultSheetEntryList::SaveFile(const CString& path) const
 {
-    CXmlDoc doc(u"Document");
-    doc.SetAttrib(u"AppVersion", AppVersionText());
+    CAppXmlDocument doc(u"Document");
+    doc.FindElem();
     doc.AddChildElem(u"SheetList");
     doc.IntoElem();
     for (const CDefaultSheetEntry* e : *this)

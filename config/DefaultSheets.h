@@ -44,6 +44,3 @@ private:
     CString folder_;
     const CLaserReg* settings_;
 };
-
-// The version text written into the program's data files.
-CString AppVersionText();

@@ -576,6 +576,36 @@ void CLaserReg::Write(CSettingsStore& store) const
     }
 }
 
+namespace {
+
+const ValueRow* FindValueRow(const CString& name)
+{
+    for (const ValueRow& row : kValues)
+        if (CString(row.name).CompareNoCase(name) == 0)
+            return ImageBytes(row.kind) ? nullptr : &row;
+    return nullptr;
+}
+
+} // namespace
+
+bool CLaserReg::GetValueText(const CString& name, CString& text) const
+{
+    const ValueRow* row = FindValueRow(name);
+    if (!row)
+        return false;
+    text = TextOf(*this, *row);
+    return true;
+}
+
+bool CLaserReg::SetValueText(const CString& name, const CString& text)
+{
+    const ValueRow* row = FindValueRow(name);
+    if (!row)
+        return false;
+    SetFromText(*this, *row, text);
+    return true;
+}
+
 std::vector<CLaserReg::ValueText> CLaserReg::ValueTexts() const
 {
     std::vector<ValueText> out;

@@ -256,6 +256,11 @@ public:
         CString name;
         CString text;
     };
+    // One text, integer or decimal value by its settings name (without case), as its text; false
+    // for an unknown name or a record image.
+    bool GetValueText(const CString& name, CString& text) const;
+    bool SetValueText(const CString& name, const CString& text);
+
     // Every value of the main key, in the order they are written.
     std::vector<ValueText> ValueTexts() const;
 
