@@ -187,3 +187,31 @@ TEST(ClampZoneXml, UnusedZonesAreLeftOutUnlessAllAreAsked)
 }
 
 } // namespace
+
+#include "tests/config/ConfigTestFolder.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using ConfigDataChoices = ConfigTestFolder;
+
+TEST_F(ConfigDataChoices, LibrariesOfAnyCaseSortedWithoutCase)
+{
+    for (const char* name : {"steel.LIB", "Alu.lib", "beta.Lib", "notes.txt"})
+        std::ofstream(dir / name) << "x";
+    CConfigData c;
+    c.LibraryPath = folder;
+    EXPECT_EQ(c.LibraryChoices(u"zinc.lib"), (std::vector<CString>{u"Alu.lib", u"beta.Lib", u"steel.LIB", u"zinc.lib"}));
+    EXPECT_EQ(c.LibraryChoices(u"ALU.LIB").size(), 3u);
+
+    for (const char16_t* m : {u"MS", u"", u"SS", u"MS"}) {
+        auto e = std::make_unique<CProcParmEntry>();
+        e->Material = m;
+        c.ProcessEntries.AddTail(std::move(e));
+    }
+    EXPECT_EQ(c.MaterialChoices(u"AL"), (std::vector<CString>{u"MS", u"SS", u"AL"}));
+}
+
+} // namespace
