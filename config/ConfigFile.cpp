@@ -5,6 +5,7 @@
 #include "config/ConfigData.h"
 #include "config/ConfigStatus.h"
 #include "config/DefaultPartProps.h"
+#include "config/DefaultsFile.h"
 #include "config/LaserReg.h"
 #include "config/MachineType.h"
 #include "platform/Archive.h"
@@ -648,16 +649,12 @@ std::vector<std::pair<CString, CString>> CConfigData::Listing() const
 
 CString CConfigData::ConfigFilePath(const CString& name) const
 {
-    const CString file = name + CString(u".CFG");
-    const CString found = ResolveInFolder(ConfigFolder, file);
-    return found.IsEmpty() ? JoinPath(ConfigFolder, file) : found;
+    return FileInConfigFolder(ConfigFolder, name + CString(u".CFG"));
 }
 
 CString CConfigData::PartPropsFilePath(const CString& name) const
 {
-    const CString file = name + CString(u".PART_PROPS.XML");
-    const CString found = ResolveInFolder(ConfigFolder, file);
-    return found.IsEmpty() ? JoinPath(ConfigFolder, file) : found;
+    return FileInConfigFolder(ConfigFolder, name + CString(u".PART_PROPS.XML"));
 }
 
 int CConfigData::ReadFile(const CString& path)

@@ -1,7 +1,7 @@
 #include "config/DefaultSheetCutoffs.h"
 
 #include "common/XmlDoc.h"
-#include "part/AppXmlDocument.h"
+#include "config/DefaultsFile.h"
 #include "platform/Path.h"
 
 namespace {
@@ -135,8 +135,7 @@ bool CDefaultSheetCutoff::ReadXml(CXmlDoc& xml)
 
 CString CDefaultSheetCutoffList::FilePath() const
 {
-    const CString found = tarnex::ResolveInFolder(folder_, CDefaultSheetCutoff::kFileName);
-    return found.IsEmpty() ? tarnex::JoinPath(folder_, CDefaultSheetCutoff::kFileName) : found;
+    return FileInConfigFolder(folder_, CDefaultSheetCutoff::kFileName);
 }
 
 void CDefaultSheetCutoffList::Load()
@@ -151,14 +150,8 @@ void CDefaultSheetCutoffList::LoadFile(const CString& path)
     loaded_ = true;
     RemoveAll();
     CXmlDoc doc;
-    if (doc.LoadFile(path) != CXmlDoc::loadOk)
+    if (!OpenListFile(doc, path, u"SheetCutoffList"))
         return;
-    doc.ResetPos();
-    doc.FindElem();
-    if (!doc.FindChildElemFromStart(u"SheetCutoffList"))
-        return;
-    doc.IntoElem();
-    doc.IntoElem();
     for (;;) {
         auto rule = std::make_unique<CDefaultSheetCutoff>();
         if (!rule->ReadXml(doc))
@@ -169,14 +162,10 @@ void CDefaultSheetCutoffList::LoadFile(const CString& path)
 
 int CDefaultSheetCutoffList::SaveFile(const CString& path) const
 {
-    CAppXmlDocument doc(u"Document");
-    doc.FindElem();
-    doc.AddChildElem(u"SheetCutoffList");
-    doc.IntoElem();
-    for (const CDefaultSheetCutoff* rule : *this)
-        rule->WriteXml(doc);
-    doc.OutOfElem();
-    return doc.SaveFile(path) == CXmlDoc::saveOk ? 1 : 0;
+    return SaveListFile(path, u"SheetCutoffList", [this](CXmlDoc& doc) {
+        for (const CDefaultSheetCutoff* rule : *this)
+            rule->WriteXml(doc);
+    });
 }
 
 CDefaultSheetCutoff* CDefaultSheetCutoffList::Find(const CString& material) const

@@ -2,7 +2,7 @@
 
 #include "common/Constants.h"
 #include "common/XmlDoc.h"
-#include "part/AppXmlDocument.h"
+#include "config/DefaultsFile.h"
 #include "config/LaserReg.h"
 #include "platform/Path.h"
 
@@ -73,22 +73,15 @@ CDefaultSheetEntryList::CDefaultSheetEntryList(CString folder, const CLaserReg* 
 
 CString CDefaultSheetEntryList::FilePath() const
 {
-    const CString found = tarnex::ResolveInFolder(folder_, CDefaultSheetEntry::kFileName);
-    return found.IsEmpty() ? tarnex::JoinPath(folder_, CDefaultSheetEntry::kFileName) : found;
+    return FileInConfigFolder(folder_, CDefaultSheetEntry::kFileName);
 }
 
 void CDefaultSheetEntryList::LoadFile(const CString& path)
 {
     RemoveAll();
     CXmlDoc doc;
-    if (doc.LoadFile(path) != CXmlDoc::loadOk)
+    if (!OpenListFile(doc, path, u"SheetList"))
         return;
-    doc.ResetPos();
-    doc.FindElem();
-    if (!doc.FindChildElemFromStart(u"SheetList"))
-        return;
-    doc.IntoElem();
-    doc.IntoElem();
     for (;;) {
         auto entry = std::make_unique<CDefaultSheetEntry>(settings_ ? *settings_ : TheLaserReg());
         if (!entry->ReadXml(doc))
@@ -99,12 +92,8 @@ void CDefaultSheetEntryList::LoadFile(const CString& path)
 
 int CDefaultSheetEntryList::SaveFile(const CString& path) const
 {
-    CAppXmlDocument doc(u"Document");
-    doc.FindElem();
-    doc.AddChildElem(u"SheetList");
-    doc.IntoElem();
-    for (const CDefaultSheetEntry* e : *this)
-        e->WriteXml(doc);
-    doc.OutOfElem();
-    return doc.SaveFile(path) == CXmlDoc::saveOk ? 1 : 0;
+    return SaveListFile(path, u"SheetList", [this](CXmlDoc& doc) {
+        for (const CDefaultSheetEntry* e : *this)
+            e->WriteXml(doc);
+    });
 }

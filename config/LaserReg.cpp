@@ -268,104 +268,91 @@ uint32_t GetU32(const std::vector<uint8_t>& b, size_t at)
         v |= uint32_t(b[at + i]) << (8 * i);
     return v;
 }
-void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) { PutU32(b, at, static_cast<uint32_t>(v)); }
-int32_t GetI32(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(GetU32(b, at)); }
-void PutF32(std::vector<uint8_t>& b, size_t at, float v)
+
+// One image layout serves both directions: storing puts the fields at their offsets, loading
+// takes them from there.
+class ImageIO {
+public:
+    ImageIO(std::vector<uint8_t>& bytes, bool storing) : b_(bytes), storing_(storing) {}
+    // Storing only reads the field, so records of a const settings object are never written.
+    void I32(size_t at, int32_t& v)
+    {
+        uint32_t u = static_cast<uint32_t>(v);
+        U32(at, u);
+        if (!storing_)
+            v = static_cast<int32_t>(u);
+    }
+    void F32(size_t at, float& v)
+    {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        U32(at, u);
+        if (!storing_)
+            std::memcpy(&v, &u, 4);
+    }
+    void I16(size_t at, int16_t& v)
+    {
+        if (storing_) {
+            b_[at] = static_cast<uint8_t>(v);
+            b_[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+        } else {
+            v = static_cast<int16_t>(b_[at] | (b_[at + 1] << 8));
+        }
+    }
+
+private:
+    void U32(size_t at, uint32_t& v)
+    {
+        if (storing_)
+            PutU32(b_, at, v);
+        else
+            v = GetU32(b_, at);
+    }
+    std::vector<uint8_t>& b_;
+    bool storing_;
+};
+
+void RampImage(ImageIO& io, CRampSEData& r)
 {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    PutU32(b, at, u);
-}
-float GetF32(const std::vector<uint8_t>& b, size_t at)
-{
-    const uint32_t u = GetU32(b, at);
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
+    io.I16(4, r.NumSegments);
+    io.F32(8, r.Length);
+    io.F32(12, r.Scale);
+    io.I32(16, r.FeedrateUnits);
+    io.I32(20, r.Value1);
+    io.I32(24, r.Value2);
+    io.I32(28, r.Value3);
+    io.I32(32, r.Value4);
+    io.I32(36, r.Value5);
+    io.I32(40, r.AuxCut);
 }
 
-std::vector<uint8_t> RampImage(const CRampSEData& r)
+// The two ramp fields (bytes 48 and 56) are references in the image and carry nothing: 0 is
+// written there and nothing is read from there.
+void SlugImage(ImageIO& io, CSlugCutParms& s)
 {
-    std::vector<uint8_t> b(kRampImageBytes, 0);
-    b[4] = static_cast<uint8_t>(r.NumSegments);
-    b[5] = static_cast<uint8_t>(static_cast<uint16_t>(r.NumSegments) >> 8);
-    PutF32(b, 8, r.Length);
-    PutF32(b, 12, r.Scale);
-    PutI32(b, 16, r.FeedrateUnits);
-    for (int i = 1; i <= 5; ++i)
-        PutI32(b, 16 + 4 * i, r.GetValue(i));
-    PutI32(b, 40, r.AuxCut);
-    return b;
+    io.I32(4, s.Status);
+    io.I32(8, s.ParallelX);
+    io.F32(12, s.MinY);
+    io.F32(16, s.MaxY);
+    io.I32(20, s.ParallelY);
+    io.F32(24, s.MinX);
+    io.F32(28, s.MaxX);
+    io.F32(32, s.PierceDist);
+    io.F32(36, s.EndDist);
+    io.I32(40, s.Process);
+    io.I32(44, s.RampStartStatus);
+    io.I32(52, s.RampEndStatus);
+    io.I32(60, s.OptGas);
+    io.I32(64, s.OptStandoff);
 }
 
-void FromRampImage(const std::vector<uint8_t>& b, CRampSEData& r)
+void PvcImage(ImageIO& io, CPVCEtchData& p)
 {
-    r.NumSegments = static_cast<int16_t>(b[4] | (b[5] << 8));
-    r.Length = GetF32(b, 8);
-    r.Scale = GetF32(b, 12);
-    r.FeedrateUnits = GetI32(b, 16);
-    for (int i = 1; i <= 5; ++i)
-        r.SetValue(i, GetI32(b, 16 + 4 * i));
-    r.AuxCut = GetI32(b, 40);
-}
-
-// The two ramp fields are references in the image and carry nothing: 0 is written there.
-std::vector<uint8_t> SlugImage(const CSlugCutParms& s)
-{
-    std::vector<uint8_t> b(kSlugImageBytes, 0);
-    PutI32(b, 4, s.Status);
-    PutI32(b, 8, s.ParallelX);
-    PutF32(b, 12, s.MinY);
-    PutF32(b, 16, s.MaxY);
-    PutI32(b, 20, s.ParallelY);
-    PutF32(b, 24, s.MinX);
-    PutF32(b, 28, s.MaxX);
-    PutF32(b, 32, s.PierceDist);
-    PutF32(b, 36, s.EndDist);
-    PutI32(b, 40, s.Process);
-    PutI32(b, 44, s.RampStartStatus);
-    PutI32(b, 52, s.RampEndStatus);
-    PutI32(b, 60, s.OptGas);
-    PutI32(b, 64, s.OptStandoff);
-    return b;
-}
-
-void FromSlugImage(const std::vector<uint8_t>& b, CSlugCutParms& s)
-{
-    s.Status = GetI32(b, 4);
-    s.ParallelX = GetI32(b, 8);
-    s.MinY = GetF32(b, 12);
-    s.MaxY = GetF32(b, 16);
-    s.ParallelY = GetI32(b, 20);
-    s.MinX = GetF32(b, 24);
-    s.MaxX = GetF32(b, 28);
-    s.PierceDist = GetF32(b, 32);
-    s.EndDist = GetF32(b, 36);
-    s.Process = GetI32(b, 40);
-    s.RampStartStatus = GetI32(b, 44);
-    s.RampEndStatus = GetI32(b, 52);
-    s.OptGas = GetI32(b, 60);
-    s.OptStandoff = GetI32(b, 64);
-}
-
-std::vector<uint8_t> PvcImage(const CPVCEtchData& p)
-{
-    std::vector<uint8_t> b(kPvcImageBytes, 0);
-    PutI32(b, 0, p.Status);
-    PutI32(b, 4, p.EtchHole);
-    PutF32(b, 8, p.HoleDiameter);
-    PutI32(b, 12, p.Process);
-    PutI32(b, 16, p.RaiseHead);
-    return b;
-}
-
-void FromPvcImage(const std::vector<uint8_t>& b, CPVCEtchData& p)
-{
-    p.Status = GetI32(b, 0);
-    p.EtchHole = GetI32(b, 4);
-    p.HoleDiameter = GetF32(b, 8);
-    p.Process = GetI32(b, 12);
-    p.RaiseHead = GetI32(b, 16);
+    io.I32(0, p.Status);
+    io.I32(4, p.EtchHole);
+    io.F32(8, p.HoleDiameter);
+    io.I32(12, p.Process);
+    io.I32(16, p.RaiseHead);
 }
 
 int ImageBytes(Kind kind)
@@ -376,6 +363,25 @@ int ImageBytes(Kind kind)
     case Kind::pvc: return kPvcImageBytes;
     default: return 0;
     }
+}
+
+// Puts the record into an image, or takes it out of one.
+void TransferImage(Kind kind, void* field, std::vector<uint8_t>& image, bool storing)
+{
+    ImageIO io(image, storing);
+    if (kind == Kind::ramp)
+        RampImage(io, *static_cast<CRampSEData*>(field));
+    else if (kind == Kind::slugCut)
+        SlugImage(io, *static_cast<CSlugCutParms*>(field));
+    else if (kind == Kind::pvc)
+        PvcImage(io, *static_cast<CPVCEtchData*>(field));
+}
+
+std::vector<uint8_t> ImageOf(Kind kind, void* field)
+{
+    std::vector<uint8_t> image(ImageBytes(kind), 0);
+    TransferImage(kind, field, image, true);
+    return image;
 }
 
 CString HexText(const std::vector<uint8_t>& bytes)
@@ -461,9 +467,9 @@ CString TextOf(const CLaserReg& reg, const ValueRow& row)
     case Kind::text: return *static_cast<const CString*>(field);
     case Kind::integer: return CString(tarnex::FormatInt(*static_cast<const int32_t*>(field)));
     case Kind::decimal: return CString(tarnex::FormatFixed(*static_cast<const float*>(field), 6));
-    case Kind::ramp: return HexText(RampImage(*static_cast<const CRampSEData*>(field)));
-    case Kind::slugCut: return HexText(SlugImage(*static_cast<const CSlugCutParms*>(field)));
-    case Kind::pvc: return HexText(PvcImage(*static_cast<const CPVCEtchData*>(field)));
+    case Kind::ramp:
+    case Kind::slugCut:
+    case Kind::pvc: return HexText(ImageOf(row.kind, field));
     }
     return {};
 }
@@ -524,13 +530,7 @@ void CLaserReg::Read(const CSettingsStore& store)
             std::vector<uint8_t> image;
             if (!root.GetBinary(kKey, row.name, image) || static_cast<int>(image.size()) != bytes)
                 continue;
-            void* field = row.field(*this);
-            if (row.kind == Kind::ramp)
-                FromRampImage(image, *static_cast<CRampSEData*>(field));
-            else if (row.kind == Kind::slugCut)
-                FromSlugImage(image, *static_cast<CSlugCutParms*>(field));
-            else
-                FromPvcImage(image, *static_cast<CPVCEtchData*>(field));
+            TransferImage(row.kind, row.field(*this), image, false);
             continue;
         }
         CString text;
@@ -659,28 +659,32 @@ void CLaserReg::SetAllFilePaths(const CString& folder)
     PartFilePath = NestFilePath = CncFilePath = CadFilePath = folder;
 }
 
+void CLaserReg::SetOneFilePath(CString& field, const CString& folder, const CConfigData& config)
+{
+    if (config.OneFolderForAll)
+        SetAllFilePaths(folder);
+    else
+        field = folder;
+}
+
 void CLaserReg::SetCadFilePath(const CString& folder, const CConfigData& config)
 {
-    if (config.OneFolderForAll) SetAllFilePaths(folder);
-    else CadFilePath = folder;
+    SetOneFilePath(CadFilePath, folder, config);
 }
 
 void CLaserReg::SetCncFilePath(const CString& folder, const CConfigData& config)
 {
-    if (config.OneFolderForAll) SetAllFilePaths(folder);
-    else CncFilePath = folder;
+    SetOneFilePath(CncFilePath, folder, config);
 }
 
 void CLaserReg::SetNestFilePath(const CString& folder, const CConfigData& config)
 {
-    if (config.OneFolderForAll) SetAllFilePaths(folder);
-    else NestFilePath = folder;
+    SetOneFilePath(NestFilePath, folder, config);
 }
 
 void CLaserReg::SetPartFilePath(const CString& folder, const CConfigData& config)
 {
-    if (config.OneFolderForAll) SetAllFilePaths(folder);
-    else PartFilePath = folder;
+    SetOneFilePath(PartFilePath, folder, config);
 }
 
 CLaserReg& TheLaserReg()

@@ -244,6 +244,11 @@ public:
     void SetNestFilePath(const CString& folder, const CConfigData& config);
     void SetPartFilePath(const CString& folder, const CConfigData& config);
 
+private:
+    void SetOneFilePath(CString& field, const CString& folder, const CConfigData& config);
+
+public:
+
     // Drawing colours.
     static void SetDefaultColors(CTypedPtrList<CColorData>& list);
     // selector bit 1: foreground, bit 2: background, 0: the named sub-item; 0 (black) when nothing
