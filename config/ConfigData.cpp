@@ -462,6 +462,8 @@ int CConfigData::StoreProcessProps(const CDefaultPartProps& props, const CString
     for (CProcParmEntry* e : ProcessEntries)
         if (e->Process == processIndex && e->Material.CompareNoCase(name) == 0) {
             e->Props->Copy(props);
+            // The set must keep naming its entry, or the next load could not match it.
+            e->SyncProps();
             SavePartProps();
             return 1;
         }

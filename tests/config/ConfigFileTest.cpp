@@ -183,6 +183,22 @@ TEST_F(ConfigFile, PartPropertiesMatchByProcessAndMaterial)
     EXPECT_EQ(loaded.ProcessEntries.GetTail()->Props->CLAngle, 95);
 }
 
+TEST_F(ConfigFile, StoredPropertiesReachThePartPropertiesFile)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    CDefaultPartProps props;
+    props.TabLength = 0.625f;
+    EXPECT_EQ(config.StoreProcessProps(props, u"MS 0.101", 2), 0);
+    ASSERT_EQ(config.StoreProcessProps(props, u"ms 0.101", 1), 1);
+    CConfigData loaded;
+    loaded.ConfigFolder = folder;
+    ASSERT_EQ(loaded.Load(u"Shop"), 318);
+    CDefaultPartProps copy;
+    ASSERT_EQ(loaded.CopyProcessProps(copy, u"MS 0.101", 1), 1);
+    EXPECT_FLOAT_EQ(copy.TabLength, 0.625f);
+}
+
 TEST_F(ConfigFile, FailedParameterTableStillLoadsPartProperties)
 {
     Customise(config);
