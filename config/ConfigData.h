@@ -8,6 +8,7 @@
 #include "process/records/ParmTableFile.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -294,6 +295,8 @@ public:
     // Reads one configuration file by its path (no name, no part properties, no machine-type
     // steps): 318, 2000, 2001 or 2014, the defaults after any failure.
     int ReadFile(const CString& path);
+    // The same for the bytes of a file.
+    int ReadBytes(std::span<const uint8_t> bytes);
     // The bytes Save writes.
     std::vector<uint8_t> FileBytes() const;
     void LoadPartProps();

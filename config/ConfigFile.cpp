@@ -16,7 +16,9 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 using namespace tarnex;
@@ -486,7 +488,8 @@ void Upgrade(CConfigData& c, const ReadState& st)
     if (v < 53 && c.IsRV20Control() && c.MinArcTolerance < 0.0002f)
         c.MinArcTolerance = 0.0002f;
     if (v < 60)
-        c.StandoffChangeTime = std::max(c.StandoffChangeTime - c.AssistGasTime, 0);
+        c.StandoffChangeTime = static_cast<int32_t>(std::clamp<int64_t>(
+            int64_t(c.StandoffChangeTime) - int64_t(c.AssistGasTime), 0, std::numeric_limits<int32_t>::max()));
     if (c.MachineType == 11)
         c.RepositionMode = 0;
     if (v < 85) {
@@ -663,8 +666,14 @@ int CConfigData::ReadFile(const CString& path)
     std::string bytes;
     if (ReadFileBytes(ToNative(path), bytes, 64u << 20) != ReadResult::ok)
         return kStatusConfigCannotOpen;
+    return ReadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+int CConfigData::ReadBytes(std::span<const uint8_t> bytes)
+{
+    Reset();
     try {
-        CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        CArchive ar(bytes);
         Serialize(ar);
     } catch (const CArchiveException&) {
         Reset();
