@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 
 #include <cstdlib>
+#include <limits>
 
 IMPLEMENT_SERIAL(CDefaultLead, CObject, 1)
 
@@ -15,7 +16,9 @@ void CDefaultLead::SetDefaults(const CLaserReg& s)
 {
     LILength = s.CadLeadInLength;
     LIAngle = s.CadLeadInAngle;
-    LIFeed = std::abs(s.CadLeadInFeedrate);
+    // The magnitude of the most negative value does not fit; it keeps the largest one.
+    LIFeed = s.CadLeadInFeedrate == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                                          : std::abs(s.CadLeadInFeedrate);
     LIFeedMode = s.CadLeadInFeedrate < 0 ? 1 : 0;
     LIExactStop = s.CadLeadInExactStop;
     LOLength = s.CadLeadOutLength;

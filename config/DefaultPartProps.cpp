@@ -8,6 +8,7 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 
+#include <limits>
 #include <span>
 
 IMPLEMENT_SERIAL(CDefaultPartProps, CObject, 1)
@@ -250,7 +251,7 @@ bool CDefaultPartProps::ReadXml(CXmlDoc& xml, int machineType, const CLaserReg& 
     xml.FindChildInt(u"AutoPair", AutoPair, true);
     xml.FindChildInt(u"RotationIndex", RotationIndex, true);
     // Two rotation steps were inserted when the element got its version.
-    if (version <= 0 && RotationIndex > 0)
+    if (version <= 0 && RotationIndex > 0 && RotationIndex <= std::numeric_limits<int32_t>::max() - 2)
         RotationIndex += 2;
 
     xml.FindChildFloat(u"ArcTolerance", ArcTolerance, true);

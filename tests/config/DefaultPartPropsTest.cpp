@@ -63,6 +63,9 @@ TEST(DefaultPartPropsDefaults, ComeFromTheSettings)
     EXPECT_EQ(p.RampedStart.Value1, 11);
     EXPECT_EQ(p.AutoTabType, 1);
     EXPECT_EQ(p.CLAngle, 95);
+
+    s.CadLeadInFeedrate = -2147483647 - 1;
+    EXPECT_EQ(CDefaultPartProps(s).IntLead.LIFeed, 2147483647);
 }
 
 CXmlDoc Parsed(const char* text)
@@ -130,6 +133,7 @@ TEST(DefaultPartPropsXml, UpgradesRotationAndRaisesArcTolerance)
          0.003f},
         {"<D><PartProps Version=\"1\"><ArcTolerance>0.001</ArcTolerance></PartProps></D>", 5, 4, 0.001f},
         {"<D><PartProps Version=\"1\"><ArcTolerance>x</ArcTolerance></PartProps></D>", 16, 4, 0.003f},
+        {"<D><PartProps><RotationIndex>2147483647</RotationIndex></PartProps></D>", 5, 2147483647, 0.003f},
     };
     for (const Case& c : cases) {
         CXmlDoc doc = Parsed(c.xml);
