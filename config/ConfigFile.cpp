@@ -345,8 +345,17 @@ constexpr size_t kMinEntryBytes = 2 + 2 + 12;
 CString ReadPathRow(const CString& text, const CString& folder)
 {
     if (text.GetLength() >= 2 && text[0] == u'.' && (text[1] == u'\\' || text[1] == u'/'))
-        return JoinPath(folder, NormalizeSeparators(text.Mid(2)));
+        return FileInConfigFolder(folder, NormalizeSeparators(text.Mid(2)));
     return text;
+}
+
+// A file named in a configuration may differ in case from the file on disk.
+CString FindAnyCase(const CString& path)
+{
+    if (path.IsEmpty() || FileExists(path))
+        return path;
+    const CString found = ResolveInFolder(FolderPart(path), FileNamePart(path));
+    return found.IsEmpty() ? path : found;
 }
 
 CString WritePathRow(const CString& path, const CString& folder)
@@ -708,7 +717,7 @@ int CConfigData::Load(const CString& name, bool keepPartProps)
 
     int status = kStatusSuccess;
     if (IsOlderControl() && MachineType != 3) {
-        status = ParmTable.Read(LibraryPath);
+        status = ParmTable.Read(FindAnyCase(LibraryPath));
     } else if (MachineType == 14) {
         UseGasNames = 1;
         FastPackMachine = SmartRapids = MicroWeld = VisionSystem = RapidPierce = ProcessMonitor = 0;

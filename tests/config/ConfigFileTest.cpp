@@ -161,6 +161,12 @@ TEST_F(ConfigFile, LibraryInsideTheFolderMovesWithIt)
     moved.ConfigFolder = tarnex::FromNative(other.string());
     ASSERT_EQ(moved.Load(u"Move"), 318);
     EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"libs/steel.lib"));
+
+    // A library that came from elsewhere in another case is found all the same.
+    std::filesystem::create_directories(other / "LIBS");
+    std::ofstream(other / "LIBS" / "Steel.LIB") << "x";
+    ASSERT_EQ(moved.Load(u"Move"), 318);
+    EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"LIBS/Steel.LIB"));
 }
 
 TEST_F(ConfigFile, PartPropertiesMatchByProcessAndMaterial)
