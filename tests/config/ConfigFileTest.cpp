@@ -261,6 +261,13 @@ TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
         {"v28_type2", {{"ArcFeedrateConstant", "6000"}, {"MinArcTolerance", "0.001"}}},
         {"v29_table3", {{"TableSize", "4"}, {"ArcFeedrateConstant", "0"}}},
         {"v30_table3", {{"TableSize", "3"}}},
+        {"v23", {{"SpeedGasBetweenParts", "1"}}},
+        {"v38",
+         {{"LeadInLineOffset", "0.01"}, {"LeadInArcOffset", "0.5"}, {"ReportPartExtents", "0"}, {"SmartRapidJerk", "5000"},
+          {"StyleSheetPath", "/opt/tarnex/Styles"}, {"MinArcTolerance", "0.0002"}, {"SorterFolders[1]", "/nc"},
+          {"SorterFolders[3]", "/nc"}}},
+        {"v90_type13", {{"BeamSizeChangeTime", "500"}}},
+        {"v90_type16", {{"BeamSizeChangeTime", "100"}}},
         {"v20_entry_schema1", {{"ProcessEntries[1].Kerf", "0.1"}, {"ProcessEntries[1].WeightFactor", "0.0125"}}},
         {"v59", {{"StandoffChangeTime", "200"}}},
         {"v64_generic", {{"GenericCodes[1][12]", "G90"}, {"GenericCodes[8][7]", "M30"}, {"RepositionMode", "0"}}},
@@ -269,8 +276,12 @@ TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
         {"v85_type9", {{"ArcFeedrateConstant", "6000"}, {"ArcToleranceOffset", "0.0002"}}},
         {"v93_type15", {{"RapidSpeed", "5868"}, {"PalletExchangeTime", "45"}, {"RapidRampTime", "200"}}},
     };
+    CLaserReg settings;
+    settings.CncFilePath = u"/nc";
     for (const Case& c : cases) {
         CConfigData config;
+        config.Settings = &settings;
+        config.ProgramFolder = u"/opt/tarnex";
         config.ConfigFolder = CString(TARNEX_TEST_DATA "/config");
         ASSERT_EQ(config.ReadFile(config.ConfigFolder + CString(u"/") + CString(c.file) + CString(u".CFG")), 318)
             << c.file;
