@@ -59,19 +59,28 @@ int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, 
     move(i2, 1);
     move(k1, 1);
     move(k2, 2);
-    auto outer = listFor(i + n - k + 2);
-    for (int j = 0; j < i; ++j) offSegmentAppend(*c.at(j), *outer);
-    offSegmentAppend(i1, *outer);
-    offSegmentAppend(k1, *outer);
-    for (int j = k + 1; j < n; ++j) offSegmentAppend(*c.at(j), *outer);
     auto loop = listFor(k - i + 2);
     offSegmentAppend(i2, *loop);
     for (int j = i + 1; j < k; ++j) offSegmentAppend(*c.at(j), *loop);
     offSegmentAppend(k2, *loop);
-    if (outer->count == 0 || loop->count == 0) return 0;
+    int outerCount = 0;
+    for (int j = 0; j < i; ++j) outerCount += c.at(j)->state == offStateKept ? 1 : 0;
+    outerCount += (i1.state == offStateKept) + (k1.state == offStateKept);
+    for (int j = k + 1; j < n; ++j) outerCount += c.at(j)->state == offStateKept ? 1 : 0;
+    if (outerCount == 0 || loop->count == 0) return 0;
+    int tag = c.at(i)->sourceIndex;
+    // The outer part stays in the chain's own storage: segment i and k are replaced by their first
+    // copies and the tail moves up over the loop, so a cut costs the tail and no new chain.
+    int w = 0;
+    for (int j = 0; j < i; ++j)
+        if (c.at(j)->state == offStateKept) *c.at(w++) = *c.at(j);
+    if (i1.state == offStateKept) *c.at(w++) = i1;
+    if (k1.state == offStateKept) *c.at(w++) = k1;
+    for (int j = k + 1; j < n; ++j)
+        if (c.at(j)->state == offStateKept) *c.at(w++) = *c.at(j);
+    c.count = w;
     position = i;
-    queue.push_back({c.at(i)->sourceIndex, std::move(loop)});
-    chain = std::move(outer);
+    queue.push_back({tag, std::move(loop)});
     return 1;
 }
 
