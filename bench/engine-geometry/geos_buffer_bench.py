@@ -10,28 +10,20 @@ per second of both and the ratio.
 
 import json
 import math
+import os
 import subprocess
 import sys
 import time
 
 from shapely.geometry import Polygon
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "engine", "geometry",
+                                "offset"))
+from offset_vs_geos import densify  # noqa: E402  the comparison test's densification
+
 CHORD_ERROR = 1e-4
 QUAD_SEGMENTS = 16
 REPEATS = 5
-
-
-def densify(entities):
-    pts = []
-    for kind, g in entities:
-        if kind == 4:
-            pts.append((g[0], g[1]))
-        elif kind == 6:
-            step = 2 * math.acos(1 - CHORD_ERROR / g[2])
-            n = max(2, int(math.ceil(abs(math.radians(g[4])) / step)))
-            pts.extend((g[0] + g[2] * math.cos(math.radians(g[3] + g[4] * k / n)),
-                        g[1] + g[2] * math.sin(math.radians(g[3] + g[4] * k / n))) for k in range(n))
-    return pts
 
 
 def read_outlines(build):
@@ -62,7 +54,7 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build-release"
     outlines, grow, shrink = read_outlines(build)
     entities = sum(len(o) for o in outlines)
-    polygons = [Polygon(densify(o)) for o in outlines]
+    polygons = [Polygon(densify(o, CHORD_ERROR)) for o in outlines]
     vertices = sum(len(p.exterior.coords) - 1 for p in polygons)
     bench = subprocess.run([build + "/bench/bench_engine_offset", "--benchmark_format=json",
                             "--benchmark_filter=BM_OffsetOutward$|BM_OffsetInward$"],

@@ -46,22 +46,13 @@ void geomEntitySnapEndPoint(profileEntity& entity, const Dpoint2& p, int mode)
     }
     if (entity.kind != entityArc) return;
     Dpoint2 s, e;
-    geomEntityStartPoint(entity, s);
-    geomEntityEndPoint(entity, e);
-    if (mode == 1)
-        s = p;
-    else
-        e = p;
+    geomEndsAfterMove(entity, mode == 1 ? 1 : 2, p, s, e);
     Dvector2 tangent;
     geomArcTangentAt(entity, s, tangent);
     Dpoint2 centre;
     double radius = 0.0, start = 0.0, sweep = 0.0;
     if (!geomArcFromTangent(s, e, tangent, centre, radius, start, sweep)) return;
-    entity.geometry[0] = centre.x;
-    entity.geometry[1] = centre.y;
-    entity.geometry[2] = radius;
-    entity.geometry[3] = start;
-    entity.geometry[4] = sweep;
+    geomSetArc(entity, centre, radius, start, sweep);
 }
 
 int geomArcRefitSweep(const Dpoint2& s, const Dpoint2& e, const Dvector2&, const Dpoint2& centre, double& radius,

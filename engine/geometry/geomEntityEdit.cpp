@@ -16,11 +16,34 @@ namespace zorafit {
 namespace {
 double connectingDistance = geomDefaultConnectingDistance;
 
-bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol)
-{
-    return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol;
-}
+bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
 } // namespace
+
+int geomPointsNear(double ax, double ay, double bx, double by, double tol)
+{
+    return std::fabs(ax - bx) <= tol && std::fabs(ay - by) <= tol ? 1 : 0;
+}
+
+void geomSetArc(profileEntity& e, const Dpoint2& c, double r, double start, double sweep)
+{
+    e.kind = entityArc;
+    e.unbounded = 0;
+    e.geometry[0] = c.x;
+    e.geometry[1] = c.y;
+    e.geometry[2] = r;
+    e.geometry[3] = start;
+    e.geometry[4] = sweep;
+}
+
+void geomEndsAfterMove(const profileEntity& e, int which, const Dpoint2& p, Dpoint2& start, Dpoint2& end)
+{
+    geomEntityStartPoint(e, start);
+    geomEntityEndPoint(e, end);
+    if (which == 1)
+        start = p;
+    else
+        end = p;
+}
 
 double geomConnectingDistance() { return connectingDistance; }
 void geomSetConnectingDistance(double d) { connectingDistance = d; }
@@ -140,12 +163,7 @@ int geomEntityMoveEndPoint(profileEntity& e, int which, const Dpoint2& p)
     if (e.kind != entityArc) return 1;
     Dpoint2 c{e.geometry[0], e.geometry[1]};
     Dpoint2 s, t;
-    geomEntityStartPoint(e, s);
-    geomEntityEndPoint(e, t);
-    if (which == 1)
-        s = p;
-    else
-        t = p;
+    geomEndsAfterMove(e, which, p, s, t);
     double radius = e.geometry[2], start = e.geometry[3], sweep = e.geometry[4];
     if (!geomArcRefitSweep(s, t, Dvector2{}, c, radius, start, sweep, which == 1 ? 1 : 2)) return 0;
     geomWrapAngle360(start);

@@ -15,6 +15,17 @@ inline constexpr double geomDefaultConnectingDistance = 0.01;
 double geomConnectingDistance();
 void geomSetConnectingDistance(double d);
 
+// Both coordinate differences at most tol (limits included).
+int geomPointsNear(double ax, double ay, double bx, double by, double tol);
+inline bool geomSamePerAxis(const Dpoint2& p, const Dpoint2& q, double tol)
+{
+    return geomPointsNear(p.x, p.y, q.x, q.y, tol) != 0;
+}
+// Fills an arc entity (kind, unbounded 0, centre, radius, start, sweep); other fields stay.
+void geomSetArc(profileEntity& e, const Dpoint2& c, double r, double start, double sweep);
+// The start and end point an entity has once its start (which 1) or end moves to p.
+void geomEndsAfterMove(const profileEntity& e, int which, const Dpoint2& p, Dpoint2& start, Dpoint2& end);
+
 int geomEntityExtents(const profileEntity& e, Dpoint2& minCorner, Dpoint2& maxCorner);
 int geomProfileExtents(const profileEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner);
 // 0 when the boxes are apart by more than 1e-5 on some side.

@@ -75,11 +75,6 @@ bool entitiesEqual(const profileEntity& a, const profileEntity& b)
 
 } // namespace
 
-int geomPointsNear(double ax, double ay, double bx, double by, double tol)
-{
-    return std::fabs(ax - bx) <= tol && std::fabs(ay - by) <= tol ? 1 : 0;
-}
-
 int dwgChainMatchEnd(const Dpoint2& p, const Dpoint2& start, const Dpoint2& end, double tol, int& which)
 {
     bool s = near(p, start, tol), e = near(p, end, tol);

@@ -54,7 +54,6 @@ void dwgFreeChainList(std::unique_ptr<dwgChainItemList>& list);
 void dwgMergeTouchingChains(std::unique_ptr<dwgChainItemList>& list);
 void dwgEntityListToChainItems(const profileEntityList& entities, dwgChainItemList& items);
 
-int geomPointsNear(double ax, double ay, double bx, double by, double tol);
 int dwgChainMatchEnd(const Dpoint2& p, const Dpoint2& start, const Dpoint2& end, double tol, int& which);
 int geomEntityContinues(const profileEntity& last, const Dpoint2& t, const profileEntity& e, int& which);
 int dwgChainContinues(const profileEntity& last, const Dpoint2& t, const dwgChainItem& item, int& which);

@@ -21,10 +21,7 @@ constexpr double mitreParallelDegrees = 0.01;
 // The chamfer's pi, as the corner rule states it.
 constexpr double chamferPi = 3.14159265359;
 
-bool samePerAxis(const Dpoint2& p, const Dpoint2& q)
-{
-    return std::fabs(p.x - q.x) <= geomCoincidence && std::fabs(p.y - q.y) <= geomCoincidence;
-}
+bool samePerAxis(const Dpoint2& p, const Dpoint2& q) { return geomSamePerAxis(p, q, geomCoincidence); }
 
 Dvector2 unitFrom(const Dpoint2& from, const Dpoint2& to)
 {
@@ -63,13 +60,7 @@ int offArcFromTangentRecord(const Dpoint2& start, const Dpoint2& end, const Dvec
     double r = 0.0, s = 0.0, w = 0.0;
     if (!geomArcFromTangent(start, end, tangent, c, r, s, w)) return 0;
     entity = profileEntity{};
-    entity.kind = entityArc;
-    entity.unbounded = 0;
-    entity.geometry[0] = c.x;
-    entity.geometry[1] = c.y;
-    entity.geometry[2] = r;
-    entity.geometry[3] = s;
-    entity.geometry[4] = w;
+    geomSetArc(entity, c, r, s, w);
     return 1;
 }
 

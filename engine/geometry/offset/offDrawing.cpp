@@ -130,13 +130,7 @@ void walkDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, 
 void fillCap(profileEntity& cap, const Dpoint2& centre, double d, double start)
 {
     cap = profileEntity{};
-    cap.kind = entityArc;
-    cap.unbounded = 0;
-    cap.geometry[0] = centre.x;
-    cap.geometry[1] = centre.y;
-    cap.geometry[2] = d;
-    cap.geometry[3] = start;
-    cap.geometry[4] = 180.0;
+    geomSetArc(cap, centre, d, start, 180.0);
 }
 
 } // namespace

@@ -21,10 +21,7 @@ namespace {
 constexpr double tinyProbeRatio = 0.000501;
 constexpr double tinyProbeDegrees = 0.1;
 
-bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol)
-{
-    return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol;
-}
+bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
 
 std::unique_ptr<offSegmentList> listFor(int n)
 {

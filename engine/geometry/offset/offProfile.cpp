@@ -23,10 +23,7 @@ constexpr double convertibleCornerSlack = 9.9999;
 // Arcs sweeping less than this (degrees) are slivers: the bottom split leaves 0.001.
 constexpr double sliverSweep = 0.01;
 
-bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol)
-{
-    return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol;
-}
+bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
 
 Dpoint2 startOf(const profileEntity& e)
 {

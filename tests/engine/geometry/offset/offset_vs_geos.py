@@ -27,8 +27,8 @@ DISTANCE_TOLERANCE = 1e-4
 CLOSE_TOLERANCE = 1e-6
 
 
-def arc_points(cx, cy, r, start, sweep):
-    step = 2 * math.acos(max(-1.0, 1 - CHORD_ERROR / r)) if r > CHORD_ERROR else math.pi / 8
+def arc_points(cx, cy, r, start, sweep, chord_error=CHORD_ERROR):
+    step = 2 * math.acos(max(-1.0, 1 - chord_error / r)) if r > chord_error else math.pi / 8
     n = max(2, int(math.ceil(abs(math.radians(sweep)) / step)))
     return [(cx + r * math.cos(math.radians(start + sweep * k / n)),
              cy + r * math.sin(math.radians(start + sweep * k / n))) for k in range(n)]
@@ -45,15 +45,15 @@ def ends(e):
     return None, None
 
 
-def densify(entities):
+def densify(entities, chord_error=CHORD_ERROR):
     pts = []
     for kind, g in entities:
         if kind == 4:
             pts.append((g[0], g[1]))
         elif kind == 6:
-            pts.extend(arc_points(g[0], g[1], g[2], g[3], g[4]))
+            pts.extend(arc_points(g[0], g[1], g[2], g[3], g[4], chord_error))
         elif kind == 5:
-            pts.extend(arc_points(g[0], g[1], g[2], 0.0, 360.0))
+            pts.extend(arc_points(g[0], g[1], g[2], 0.0, 360.0, chord_error))
     return pts
 
 
