@@ -2,6 +2,7 @@
 
 #include "engine/geometry/geomIntersect.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
+#include "tests/engine/geometry/offset/randomOutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,29 @@ TEST(offOffsetProfile, KeepTestDoesNotDependOnTheStartEntity)
             if (side == offSideRight && reference < 0) reference = area;
             if (side == offSideRight) {
                 EXPECT_NEAR(area, reference, 1e-9) << "start " << start;
+            }
+        }
+    }
+}
+
+TEST(offOffsetProfile, ResultsDoNotDependOnWhereAnOutlineWithArcsStarts)
+{
+    std::mt19937 random(11);
+    for (int outline = 0; outline < 3; ++outline) {
+        auto source = randomOutline(random, 12, 0.5);
+        for (int side : {offSideLeft, offSideRight}) {
+            double reference = -1;
+            for (int start = 0; start < source->count; ++start) {
+                auto rotated = std::make_unique<profileEntityList>(50, 40000);
+                for (int i = 0; i < source->count; ++i) rotated->append(*source->at((start + i) % source->count));
+                auto r = offset(*rotated, side == offSideLeft ? 1.0 : 2.0, side, 1, offCornerTypeRound);
+                double area = 0;
+                for (int i = 0; i < r->count; ++i) {
+                    EXPECT_TRUE(closesWithin(*r->at(i)->entities, 1e-6));
+                    area += geomProfileArea(*r->at(i)->entities, 0);
+                }
+                if (reference < 0) reference = area;
+                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << side << " start " << start;
             }
         }
     }
