@@ -57,8 +57,9 @@ bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 // sliver too short for a chord is dropped and the next entity starts where it started.
 void mergeSlivers(profileEntityList& list, int closed)
 {
-    std::vector<profileEntity> out;
-    out.reserve(static_cast<std::size_t>(list.count));
+    // Kept between calls, so that assembling a piece allocates nothing once it has grown.
+    thread_local std::vector<profileEntity> out;
+    out.clear();
     int n = list.count;
     for (int i = 0; i < n; ++i) {
         profileEntity e = *list.at(i);
