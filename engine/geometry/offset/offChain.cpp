@@ -123,7 +123,12 @@ int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, in
         return 1;
     }
     out.origin = offOriginJoin;
-    if (!offArcFromTangentRecord(e, s, t, out.entity)) return 0;
+    if (!offArcFromTangentRecord(e, s, t, out.entity)) {
+        // No arc leaves E along the tangent and reaches S (S lies straight ahead or behind): a
+        // straight bridge still closes the corner, where leaving the gap would open the profile.
+        out = lineSegment(e, s, offOriginBridge);
+        return 1;
+    }
     if (std::fabs(out.entity.geometry[4]) > largestCornerSweep) offArcMirrorAcrossChord(e, s, out.entity);
     return 1;
 }

@@ -189,3 +189,27 @@ TEST(offOffsetProfile, ResultsDoNotDependOnWhereAnOutlineWithArcsStarts)
         }
     }
 }
+
+TEST(offOffsetProfile, CornerArcsCollapsingInwardStillCloseTheProfile)
+{
+    // A 4 by 4 square with corner arcs of radius 0.5, starting with a corner arc; shrunk by 1 the
+    // arcs collapse to points, and a round join from such a point can only be a straight bridge.
+    // The raw chain still closes; with loop removal the result is the sharp 2 by 2 square,
+    // whichever entity starts.
+    auto rounded = engineTest::entities({engineTest::arc(3.5, 0.5, 0.5, 270, 90), engineTest::line(4, 0.5, 4, 3.5),
+                                         engineTest::arc(3.5, 3.5, 0.5, 0, 90), engineTest::line(3.5, 4, 0.5, 4),
+                                         engineTest::arc(0.5, 3.5, 0.5, 90, 90), engineTest::line(0, 3.5, 0, 0.5),
+                                         engineTest::arc(0.5, 0.5, 0.5, 180, 90), engineTest::line(0.5, 0, 3.5, 0)});
+    for (int start : {0, 1}) {
+        auto rotated = std::make_unique<profileEntityList>(50, 40000);
+        for (int i = 0; i < rounded->count; ++i) rotated->append(*rounded->at((start + i) % rounded->count));
+        for (int loops : {0, 1}) {
+            auto r = offset(*rotated, 1, offSideLeft, loops, offCornerTypeRound);
+            ASSERT_EQ(r->count, 1) << start << " " << loops;
+            EXPECT_TRUE(closesWithin(*r->at(0)->entities, 1e-9)) << start << " " << loops;
+            if (loops) {
+                EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 4, 1e-9) << start;
+            }
+        }
+    }
+}
