@@ -19,6 +19,11 @@ constexpr Entry kEntries[] = {
     {318, "Successful return status"},
     {750, "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // End of part file
+    // Configuration file.
+    {2000, "Unable to open configuration file.\nDefault values will be used."},
+    {2001, "File is not a valid configuration file.\nDefault values will be used."},
+    {2014, "Configuration file is corrupt.\nDefault values will be used."},
+    // End of configuration file
 };
 
 } // namespace

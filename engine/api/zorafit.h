@@ -90,4 +90,32 @@ void nestSetErrorHandler(nestErrorCB handler, int mode);
 // the error hook as a warning (5002, 5004, 5003).
 void nestSetDirectories(const char* dataFolder, const char* resultFolder, const char* tempFolder);
 
+
+// ---- Offset service: one contour at a time is entered with the drawing entity calls between
+// NOffsetProfileStart and NOffsetProfileEnd, offset and read back; state 7 from NOffsetStart to
+// NOffsetEnd, which gives back the state it was entered from. Every call but the start and the
+// end returns -1 with message 19 outside state 7. Indices are 1-based; getters write nothing
+// when they return 0.
+
+// 1, or -1: message 19 when the engine is closed, 18 when no error callback is registered.
+int NOffsetStart(void);
+// ifClosedProfile 1 takes offsetDirection 3 (left of travel) or 4 (right), 0 takes 1 or 2;
+// offsetDistance up to 1e-4 is 0; cornerType 1 round, 2 mitre, 3 chamfer; ifRemoveLoops 0 or 1.
+// 1, or 0 when a value is refused.
+int NOffsetProfileStart(int ifClosedProfile, double offsetDistance, int offsetDirection, int cornerType, int ifRemoveLoops);
+// 1, or 0 when the contour cannot be closed.
+int NOffsetProfileEnd(void);
+// 1, also when the offset gives no profile; 0 without an entered contour.
+int NOffsetSingleProfile(void);
+int NOffsetGetProfileCount(int* count);
+int NOffsetGetProfileInfo(int profile, int* entityCount, int* flag, int* one);
+int NOffsetGetEntityType(int profile, int entity, int* type); // 4 line, 5 circle, 6 arc
+int NOffsetGetEntityLine(int profile, int entity, double* x1, double* y1, double* x2, double* y2);
+// Start point and sweep in radians, positive counter-clockwise.
+int NOffsetGetEntityArc(int profile, int entity, double* cx, double* cy, double* sx, double* sy, double* sweep);
+int NOffsetGetEntityCircle(int profile, int entity, double* cx, double* cy, double* r);
+// Of the entered contour, between NOffsetProfileEnd and NOffsetSingleProfile; 0 without one.
+int NOffsetInqProfileProperties(double* area, double* perimeter, double* cx, double* cy);
+int NOffsetEnd(void);
+
 } // extern "C"

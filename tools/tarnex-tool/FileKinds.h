@@ -31,5 +31,9 @@ const FileKind* FindKind(const CString& path);
 // One registration function per kind; FileKinds() calls them in order.
 FileKind PartFileKind();
 FileKind XmlDocumentKind();
+FileKind ConfigurationKind();
+FileKind DefaultSheetListKind();
+FileKind DefaultSheetCutoffsKind();
+FileKind PartPropertiesKind();
 
 } // namespace tarnex::tool

@@ -1,9 +1,11 @@
 // tarnex-tool: the program's files seen from outside.
 //   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
 //   convert IN OUT   load IN and save it to OUT in the current form
+//   settings         every settings value with its source
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
 #include "tools/tarnex-tool/FileKinds.h"
+#include "tools/tarnex-tool/SettingsCommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +18,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: tarnex-tool dump FILE\n"
-                 "       tarnex-tool convert IN OUT\n");
+                 "       tarnex-tool convert IN OUT\n"
+                 "       tarnex-tool settings\n");
     return 1;
 }
 
@@ -76,5 +79,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (command == "settings" && argc == 2)
+        return SettingsCommand();
     return Usage();
 }

@@ -1,0 +1,60 @@
+#include "config/ClampZone.h"
+
+#include "common/XmlDoc.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CClampZone, CObject, 1)
+
+void CClampZone::Clear()
+{
+    Enabled = 0;
+    XMin = YMin = XMax = YMax = 0;
+}
+
+void CClampZone::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << Enabled << XMin << YMin << XMax << YMax;
+    else
+        ar >> Enabled >> XMin >> YMin >> XMax >> YMax;
+}
+
+int CClampZone::WriteXml(CXmlDoc& xml, int number, bool writeAll) const
+{
+    const bool unused = Enabled == 0 && std::fabs(XMin) < 0.001f && std::fabs(YMin) < 0.001f &&
+                        std::fabs(XMax) < 0.001f && std::fabs(YMax) < 0.001f;
+    if (!writeAll && unused)
+        return 1;
+    xml.AddChildElem(u"ClampZone");
+    xml.SetChildAttribInt(u"Number", number);
+    xml.SetChildAttribInt(u"Enabled", Enabled);
+    xml.SetChildAttribDouble(u"XMin", XMin, 5);
+    xml.SetChildAttribDouble(u"YMin", YMin, 5);
+    xml.SetChildAttribDouble(u"XMax", XMax, 5);
+    xml.SetChildAttribDouble(u"YMax", YMax, 5);
+    return 1;
+}
+
+int CClampZone::ReadXml(CXmlDoc& xml, int& number, double divisor)
+{
+    Clear();
+    if (!xml.FindChildElem(u"ClampZone"))
+        return 0;
+    number = 0;
+    int32_t n = 0;
+    if (xml.GetChildAttribInt(u"Number", n))
+        number = n;
+    xml.GetChildAttribInt(u"Enabled", Enabled);
+    auto coordinate = [&](const char16_t* name, float& into) {
+        double v = 0;
+        if (xml.GetChildAttribDouble(name, v))
+            into = static_cast<float>(v / divisor);
+    };
+    coordinate(u"XMin", XMin);
+    coordinate(u"YMin", YMin);
+    coordinate(u"XMax", XMax);
+    coordinate(u"YMax", YMax);
+    return 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/Object.h"
+
+#include <cstdint>
+
+class CXmlDoc;
+
+// One clamp zone of the machine table; its number is its place in the list (1-based).
+class CClampZone : public CObject {
+    DECLARE_SERIAL(CClampZone)
+public:
+    int32_t Enabled = 0;
+    float XMin = 0, YMin = 0, XMax = 0, YMax = 0;   // inches
+
+    void Clear();
+    void Copy(const CClampZone& other) { *this = other; }
+    void Serialize(CArchive& ar) override;
+    // The "ClampZone" child element of the nest files; coordinates are divided by `divisor` on
+    // reading (the caller's unit factor).
+    int ReadXml(CXmlDoc& xml, int& number, double divisor);
+    // Writes nothing for an unused zone unless `writeAll`.
+    int WriteXml(CXmlDoc& xml, int number, bool writeAll) const;
+};

@@ -1,0 +1,547 @@
+#include "config/ConfigData.h"
+
+#include "config/DefaultPartProps.h"
+#include "config/LaserReg.h"
+#include "config/MachineType.h"
+#include "platform/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+IMPLEMENT_SERIAL(CConfigData, CObject, 1)
+
+using namespace tarnex;
+
+namespace {
+
+// Linux has no Windows folder; the event sounds start from the system's sound folder.
+constexpr const char16_t* kSystemSoundFolder = u"/usr/share/sounds";
+constexpr const char16_t* kDefaultSoundFile = u"media/notify.wav";
+
+// The arc feed-rate model of the path elements: the feed v that solves a v^2 + b v + c = 0.
+double ArcFeedFromPolynomial(double tol, double r)
+{
+    const double a = 6.45e-13 * r * r - 1.65e-11 * r + 4.05e-10;
+    const double b = 5e-09 * r * r - 9.4e-08 * r + 1.123e-06;
+    const double c = 0 * r * r + 5.5e-05 * r + 0.0008 - tol;
+    return (std::sqrt(b * b - 4 * a * c) - b) / (2 * a);
+}
+
+// The radius from which arcs of tolerance t reach their highest feed, and that feed.
+void SearchArcFeedTable(double t, FeedrateMax& row)
+{
+    double s = 1.0, r = 2.0, v = ArcFeedFromPolynomial(t, 2.0);
+    bool done = false;
+    do {
+        r += s;
+        double w = ArcFeedFromPolynomial(t, r);
+        if (v > w) {
+            if (s <= 0.1) {
+                done = true;
+                w = v;
+            } else {
+                r -= 2 * s;
+                s /= 10;
+                w = ArcFeedFromPolynomial(t, r);
+            }
+        }
+        v = w;
+    } while (!(r > 100 || done));
+    row.Tolerance = static_cast<float>(t);
+    row.Radius = static_cast<float>(r - s);
+    row.Feedrate = static_cast<int32_t>(v);
+}
+
+struct LocateRow {
+    float x, y;
+};
+constexpr LocateRow kLocateByTable[5] = {{98, 49}, {120, 60}, {144, 72}, {240, 96}, {0, 0}};
+
+} // namespace
+
+CConfigData::CConfigData() { Reset(); }
+
+CConfigData::~CConfigData() = default;
+
+CLaserReg& CConfigData::SettingsRecord() const { return Settings ? *Settings : TheLaserReg(); }
+
+void CConfigData::ClearProcessEntries() { ProcessEntries.RemoveAll(); }
+
+void CConfigData::Reset()
+{
+    SetDefaults();
+    ResetPostingOptions();
+    ResetCommonPosting();
+    ResetProcessSetup();
+    ResetReportOptions();
+    ResetTimeStudy();
+
+    MacroExecutor = AutoRestart = LookAheadControl = 1;
+    UseM25 = 0;
+    G84Usage = 0;
+    G84Interval = 4;
+    PostG102 = 1;
+    ThreeAssistGases = 0;
+    M47UserValue = 0;
+    PartialZUpDistance = 1.0f;
+    SpeedGas = SpeedGasBetweenParts = SpeedGasOverride = 0;
+    SpeedGasOverrideDistance = 24;
+    SmartRapids = 0;
+    EndOfCutDelay = 15;
+    PierceOnTheFly = 0;
+    PierceOnTheFlyFeed = 999;
+    RapidPierce = 0;
+    MistTime = 100;
+    M100PartCounter = InitAuxCutVariables = 0;
+    CutoffPartialZUpDistance = 2.0f;
+    OptionalStandoffM45 = 1;
+    for (auto& row : GenericCodes)
+        for (CString& code : row)
+            code.Empty();
+    GenericEndOfLine.Empty();
+    GenericIncremental = GenericKerfInGeometry = UnitsFromDrawingExtents = 0;
+}
+
+void CConfigData::SetDefaults()
+{
+    FileSignature = 0;
+    Name = u"DEFAULT";
+    MinArcTolerance = 0;
+    ArcToleranceOffset = 0;
+    MachineType = 5;
+    TableSize = 2;
+    TravelMinX = TravelMinY = -0.5f;
+    TravelMaxX = 144.5f;
+    TravelMaxY = 72.5f;
+    ArcFeedrateConstant = 18000;
+    MinArcFeedrate = 30;
+    for (CClampZone& z : ClampZones)
+        z.Clear();
+    FastPackMachine = VeviduvoHead = Raruze = 0;
+
+    const double tolerances[4] = {0.003, 0.004, 0.005, 0.006};
+    for (int i = 0; i < 4; ++i)
+        SearchArcFeedTable(tolerances[i], ArcFeedTable[i]);
+
+    MinHoleArea = 0.0625f;
+    AvoidanceSections = 40;
+    AvoidanceBufferZone = 0.5f;
+    EtchFeaturesFirst = 0;
+    PreferredLeadInLocation = 0;
+    LeadInLineOffset = LeadInArcOffset = 0.25f;
+    OneFolderForAll = UtilizationAreaMode = IgnoreOutlineLeadInNesting = IgnoreLeadInPartSize = 0;
+    ConvertSplines = 1;
+    IgnoreCadText = 0;
+    ShowOrderNumberColumn = 1;
+    CheckOverlapBeforeNc = 1;
+    UtilizationIncludesBorders = 0;
+    RememberPrintOrientation = 1;
+    AppendDateTimeToNames = 1;
+    SortPartEditFunctions = 1;
+    ConversionAccuracy = 0.005f;
+    PlotIgnoresCutterComp = 1;
+    TovelInterface = SorterInterface = NestWithoutOutlines = 0;
+    for (CString& f : SorterFolders)
+        f.Empty();
+    AltNestPrinting = 0;
+    PlaySounds = 0;
+    NestDoneSoundOn = ConvertDoneSoundOn = NcDoneSoundOn = 1;
+    AllowWindowMaximize = 1;
+    const char16_t* materials[5] = {u"Mild Steel", u"Stainless", u"Aluminum", u"", u""};
+    for (int i = 0; i < 5; ++i)
+        SorterMaterialNames[i] = SorterMaterialCodes[i] = materials[i];
+
+    NestDoneSoundFile = ConvertDoneSoundFile = NcDoneSoundFile = JoinPath(kSystemSoundFolder, kDefaultSoundFile);
+
+    for (int32_t& v : SorterSavedOptions)
+        v = 0;
+    EtchWithG85 = 1;
+
+    RepositionMode = 0;
+    RepoIndexX = 72.0f;
+    RepoIndexY = 0;
+    RepoMaxSheetLength = 216.0f;
+    RepoAllowDividedPaths = 1;
+    RepoWorkX0AtIndex = 0;
+    RepoProbeFirstPosition = 0;
+    RepoProbeSecondPosition = 1;
+    RepoCutProbeHoles = 1;
+    RepoProbeHoleProcess = 0;
+    RepoProbeHoleCustomLeadIn = 0;
+    RepoProbeHoleLeadInName.Empty();
+    RepoProbeHoleLeadInLength = 0.05f;
+    RepoProbeHoleLeadInAngle = 90;
+    RepoProbeHoleExactStop = 1;
+    RepoProbeHoleLeadInFeed = -30;
+    RepoProbeHoleLeadPosition = 45;
+    RepoProbeHoleLeadOutLength = 0;
+    RepoProbeHoleLeadOutAngle = 90;
+    RepoProbeHoleCustomLeadOut = 0;
+    RepoProbeHoleLeadOutName.Empty();
+    RepoEtchReferenceLines = 1;
+    RepoCornerX = 73.0f;
+    RepoCornerY = 4.0f;
+    RepoReferenceLineLength = 1.0f;
+    RepoReferenceLineProcess = 1;
+
+    UseGasNames = ProcessMonitor = PierceOnlyCodes = 0;
+    NoEtchSlowdown = 0;
+}
+
+void CConfigData::ResetPostingOptions()
+{
+    M47MoveDistance = 12.0f;
+    ReturnHeadX = ReturnHeadY = 0;
+    BetweenPartsCoords = PartSubprogramCoords = M50AtProgramStart = M50AtProgramEnd = M50AtSheetStart = 0;
+    InteriorZMode = 1;
+    ExteriorZMode = 0;
+    M47ForLongMoves = 0;
+    PostInch = 1;
+    SheetSubprograms = 1;
+    OneFilePerSheet = 0;
+    PartSubprograms = 1;
+    GridMacro = SheetOrderDecreasing = SheetOrderCriterion = 0;
+    CustomSheetOrder = 1;
+    M50AtSheetEnd = 1;
+    ReturnHeadAfterSheet = PostAccuracy = PartSubsAtMin = IgnoreHeadRaisePenalty = 0;
+}
+
+void CConfigData::ResetCommonPosting()
+{
+    CommentProgramName = CommentSheetMaterial = CommentClampZones = 1;
+    CommentDateTime = CommentPartNames = 0;
+    CommentSetupNotes = 1;
+    CommentFeatureSequence = CommentSheetNumbers = CommentCadFileInfo = 0;
+    CommentPartQuantities = 1;
+    for (int i = 0; i < 4; ++i) {
+        CommentUserLineOn[i] = 0;
+        CommentUserLine[i].Empty();
+    }
+    LineNumbers = LowerPalletM43 = 0;
+    YTravelLimitReference = 24.0f;
+    for (CDprntInfo& d : Dprnt) {
+        d.Enabled = 0;
+        d.Auto = 1;
+        d.Text.Empty();
+    }
+    for (CCustomCodeData& c : CustomCodes) {
+        c.Enabled = 0;
+        c.Code.Empty();
+    }
+    EdgeDetectMacro = EdgeDetectCalibration = 0;
+    std::fill(std::begin(EdgeCalibArgs), std::end(EdgeCalibArgs), 0.0f);
+    std::fill(std::begin(EdgeArgsABCDE), std::end(EdgeArgsABCDE), 0.0f);
+    std::fill(std::begin(EdgeArgsUVW), std::end(EdgeArgsUVW), 0.0f);
+    EdgeArgNegX = EdgeArgNegY = EdgeArgI = EdgeArgJ = 0;
+    DwellVariableAfterM67 = 1;
+    DwellVariableNumber = 117;
+    LeadInFeedVariable = 0;
+    LeadInFeedVariableNumber = 126;
+    LocateSheetAtMax = 0;
+    const LocateRow loc = TableSize >= 0 && TableSize < 5 ? kLocateByTable[TableSize] : LocateRow{0, 0};
+    LocateSheetX = std::trunc(loc.x);
+    LocateSheetY = std::trunc(loc.y);
+    RotateSheet = 0;
+    SlatSaver = 0;
+    SlatSaverMaxOffset = 0.25f;
+    for (int i = 0; i < 3; ++i)
+        RefHole1[i] = RefHole2[i] = CalibHole[i] = 0;
+    CalibHoleC = 0;
+    ProbeAlignMacro = ProbeCalibration = OpticalProbe = 0;
+    AlignRaiseProbe = CalibRaiseProbe = 1;
+    CalibFeedrate = 100;
+    NozzleToProbe = IsRV30Control() ? 3.69f : IsRV10Control() ? 5.6f : 6.98f;
+    MicroWeld = VisionSystem = AlternateMachineCoordsG153 = 0;
+}
+
+void CConfigData::ResetProcessSetup()
+{
+    ClearProcessEntries();
+    LibraryPath.Empty();
+    FeedrateMode = KerfCompensationOff = G89LineMode = 0;
+    const char16_t* names[12] = {u"Cut",   u"Etch",  u"User1", u"User2", u"User3", u"User4",
+                                 u"User5", u"User6", u"User7", u"User8", u"User9", u"User10"};
+    for (int i = 0; i < 12; ++i)
+        ProcessNames[i] = names[i];
+    ArcFeedVariable1 = 123;
+    ArcFeedVariable2 = 124;
+    ArcFeedVariable3 = 125;
+    ArcFeedRadius1 = 0.125f;
+    ArcFeedRadius2 = 0.75f;
+    ArcFeedRadius3 = 4.5f;
+    ArcFeedPercent = ArcFeedVariables = PostKerfVariable = 0;
+}
+
+void CConfigData::ResetReportOptions()
+{
+    for (int32_t& r : ReportReserved)
+        r = 1;
+    ReportSheetList = ReportClampZones = ReportPartQuantities = ReportQuantitiesPerSheet = 1;
+    ReportPartExtents = 0;
+    ReportRunTimes = ReportWeights = ReportLibraryNames = 1;
+    ReportAllUtilization = 0;
+    for (int i = 0; i < 4; ++i) {
+        ReportUserLineOn[i] = 0;
+        ReportUserLine[i].Empty();
+    }
+    for (int i = 0; i < 3; ++i) {
+        ReportSheetLineOn[i] = 0;
+        ReportSheetLine[i].Empty();
+    }
+    ReportShowCutSequence = 0;
+    ReportStyle = 1;
+    ReportFixedFolder = 0;
+    ReportFolder.Empty();
+    ReportStyleSheet = u"Detailed.xsl";
+    StyleSheetPath.Empty();
+}
+
+void CConfigData::SetKVFiberTimeStudy()
+{
+    PalletExchangeTime = 45;
+    RapidSpeed = 5868;
+    RapidAccel = 2.0f;
+    ContourAccel = 1.0f;
+    ContourRampTime = 100;
+    RapidRampTime = 200;
+    HighStandoffTime = 100;
+}
+
+void CConfigData::ResetTimeStudy()
+{
+    if (IsRV70OrKVFiberControl()) {
+        if (MachineType == 15) {
+            SetKVFiberTimeStudy();
+        } else {
+            PalletExchangeTime = 45;
+            RapidSpeed = 4724;
+            RapidAccel = ContourAccel = 1.5f;
+            ContourRampTime = RapidRampTime = 50;
+            HighStandoffTime = 230;
+        }
+        GasPurgeTime = 2000;
+        ShutterOpenTime = 0;
+        AssistGasTime = 100;
+        const int32_t nonContact[4] = {380, 320, 415, 580};
+        std::copy(std::begin(nonContact), std::end(nonContact), NonContactZ);
+        RapidAccelTime = M25Time = CuttingAccelTime = G89Time = G84Time = 0;
+        BeforeInterpolationTime = AfterInterpolationTime = 0;
+        StandoffChangeTime = 250;
+        FocusChangeTime = 220;
+        FastPackMachine = 0;
+        RapidJerk = static_cast<int32_t>(RapidAccel * 386.09 / (RapidRampTime / 1000.0));
+        MaxCuttingJerk = static_cast<int32_t>(ContourAccel * 386.09 / (ContourRampTime / 1000.0));
+    } else {
+        PalletExchangeTime = 15;
+        if (IsFullFeatureControl()) {
+            BeamSizeChangeTime = 1600;
+            ContourRampTime = 30;
+            if (MachineType == 13)
+                BeamSizeChangeTime = 500;
+            else if (IsFiberControl())
+                BeamSizeChangeTime = 100;
+            // RS, RA, CA, MJ and the jerk of one row of the table.
+            auto row = [this](int32_t rs, float ra, float ca, int32_t mj, int32_t j) {
+                RapidSpeed = rs;
+                RapidAccel = ra;
+                ContourAccel = ca;
+                MaxCuttingJerk = mj;
+                RapidJerk = SmartRapidJerk = j;
+            };
+            if (IsRV30PcControl()) {
+                row(TableSize == 0 ? 1600 : TableSize == 1 ? 1400 : 1200, 0.5f, 0.1f, 1000, 3000);
+                SmartRapidJerk = 2000;
+            } else if (TableSize == 3) {
+                row(6000, 1.0f, 1.0f, 18000, 8000);
+            } else if (IsRV20Control() && !FastPackMachine) {
+                const float a = TableSize == 0 ? 1.2f : TableSize == 1 ? 1.1f : 1.0f;
+                row(6000, a, a, 18000, 8000);
+            } else if (IsRV20Control()) {
+                row(7200, 1.5f, TableSize == 0 ? 1.8f : TableSize == 1 ? 1.65f : 1.5f, 24000, 18000);
+            } else {
+                const float ra = TableSize == 0 ? 1.8f : TableSize == 1 ? 1.5f : 1.3f;
+                const float ca = TableSize == 0 ? 1.8f : TableSize == 1 ? 1.65f : 1.5f;
+                row(7200, ra, ca, 24000, 18000);
+            }
+            HighStandoffTime = 230;
+            GasPurgeTime = 2000;
+            ShutterOpenTime = IsFiberControl() ? 0 : 375;
+            AssistGasTime = 100;
+            const int32_t nonContact[4] = {380, 320, 415, 580};
+            const int32_t contact[4] = {540, 300, 750, 1000};
+            std::copy(std::begin(nonContact), std::end(nonContact), NonContactZ);
+            std::copy(std::begin(contact), std::end(contact), ContactZ);
+            RapidAccelTime = M25Time = CuttingAccelTime = G89Time = G84Time = 0;
+            BeforeInterpolationTime = AfterInterpolationTime = 0;
+            StandoffChangeTime = 250;
+            FocusChangeTime = 220;
+        } else if (IsOlderControl() || MachineType == 11) {
+            RapidSpeed = TableSize == 0 ? 1600 : TableSize == 1 ? 1400 : 1200;
+            BeforeInterpolationTime = TableSize == 0 || TableSize == 1 ? 96 : 112;
+            const int32_t nonContact[4] = {500, 275, 525, 850};
+            const int32_t contact[4] = {590, 275, 850, 1125};
+            std::copy(std::begin(nonContact), std::end(nonContact), NonContactZ);
+            std::copy(std::begin(contact), std::end(contact), ContactZ);
+            if (IsRV30Control()) {
+                ShutterOpenTime = 375;
+                G89Time = 850;
+                G84Time = 295;
+            } else {
+                ShutterOpenTime = 800;
+                G89Time = 1150;
+                G84Time = 390;
+            }
+            StandoffChangeTime = 350;
+            RapidAccelTime = 144;
+            M25Time = 230;
+            CuttingAccelTime = 96;
+            AfterInterpolationTime = 24;
+            AssistGasTime = 0;
+            RapidAccel = ContourAccel = 1.2f;
+            FocusChangeTime = BeamSizeChangeTime = HighStandoffTime = GasPurgeTime = 0;
+        }
+    }
+    SpeedGasTiming = ArcRadiusClamping = EnhancedMoveDiagnostics = FastShortRapids = 0;
+    HeadType = 1;
+    BlockDeleteTiming = 1;
+    ArcClampMaxFeed = 100;
+    ArcClampMinFeed = 40;
+    ArcClampRadius = 0.1f;
+}
+
+bool CConfigData::IsFullFeatureControl() const { return MachineTypeHas(MachineType, kTraitFullFeature); }
+bool CConfigData::SupportsNcMacros() const { return MachineTypeHas(MachineType, kTraitNcMacros); }
+bool CConfigData::IsRV10Control() const { return MachineTypeHas(MachineType, kTraitRV10); }
+bool CConfigData::IsRV20Control() const { return MachineTypeHas(MachineType, kTraitRV20); }
+bool CConfigData::IsRV30Control() const { return MachineTypeHas(MachineType, kTraitRV30); }
+bool CConfigData::IsRV30PcControl() const { return MachineTypeHas(MachineType, kTraitRV30Pc); }
+bool CConfigData::IsRV40Control() const { return MachineTypeHas(MachineType, kTraitRV40); }
+bool CConfigData::IsFiberControl() const { return MachineTypeHas(MachineType, kTraitFiber); }
+bool CConfigData::IsRV70Control() const { return MachineTypeHas(MachineType, kTraitRV70); }
+bool CConfigData::IsRV70OrKVFiberControl() const { return MachineTypeHas(MachineType, kTraitRV70OrKVFiber); }
+bool CConfigData::IsOlderControl() const { return MachineTypeHas(MachineType, kTraitOlder); }
+bool CConfigData::IsPpmacControl() const { return MachineTypeHas(MachineType, kTraitPpmac); }
+
+int CConfigData::GetLibraryFamily() const { return MachineTypeRow(MachineType).libraryFamily; }
+
+int CConfigData::GetMaxProgramNumber() const { return IsOlderControl() ? 7999 : 9999999; }
+
+bool CConfigData::UsesOpticalProbe() const { return OpticalProbe != 0 && SupportsNcMacros(); }
+
+bool CConfigData::FirstActiveDprnt(int& index) const
+{
+    for (index = 0; index < 6; ++index)
+        if (Dprnt[index].Enabled)
+            return true;
+    return false;
+}
+
+float CConfigData::GetProcessWeightFactor(const CString& name) const
+{
+    for (const CProcParmEntry* e : ProcessEntries)
+        if (e->Material.CompareNoCase(name) == 0)
+            return e->WeightFactor;
+    return 0;
+}
+
+int CConfigData::CopyProcessProps(CDefaultPartProps& props, const CString& name, int processIndex) const
+{
+    for (const CProcParmEntry* e : ProcessEntries)
+        if (e->Process == processIndex && e->Material.CompareNoCase(name) == 0) {
+            if (!e->Props)
+                return 0;
+            props.Copy(*e->Props);
+            return 1;
+        }
+    return 0;
+}
+
+int CConfigData::StoreProcessProps(const CDefaultPartProps& props, const CString& name, int processIndex)
+{
+    for (CProcParmEntry* e : ProcessEntries)
+        if (e->Process == processIndex && e->Material.CompareNoCase(name) == 0) {
+            e->Props->Copy(props);
+            // The set must keep naming its entry, or the next load could not match it.
+            e->SyncProps();
+            SavePartProps();
+            return 1;
+        }
+    return 0;
+}
+
+int32_t CConfigData::DefaultArcFeedrateConstant(int machineType, int lookAhead, int fastPack, int tableSize)
+{
+    switch (MachineTypeRow(machineType).arc) {
+    case ArcDefaults::rv20: return tableSize != 3 && fastPack ? 26500 : 18000;
+    case ArcDefaults::older: return lookAhead ? 6000 : 4242;
+    case ArcDefaults::fine:
+    case ArcDefaults::standard: return 18000;
+    case ArcDefaults::slow: return 4242;
+    case ArcDefaults::pc: return 6000;
+    }
+    return 6000;
+}
+
+float CConfigData::DefaultArcTolerance(int machineType, int, int, int tableSize)
+{
+    switch (MachineTypeRow(machineType).arc) {
+    case ArcDefaults::rv20: return tableSize != 3 ? 0.0002f : 0.001f;
+    case ArcDefaults::fine: return 0.003f;
+    default: return 0.001f;
+    }
+}
+
+CString CConfigData::GetLibraryFolder() const
+{
+    if (!IsOlderControl() || MachineType == 3)
+        return LibraryPath;
+    const CString path = NormalizeSeparators(LibraryPath);
+    const int cut = path.ReverseFind(u'/');
+    return cut > 0 ? path.Left(cut) : CString();
+}
+
+namespace {
+
+void AddSorted(std::vector<CString>& list, const CString& selected)
+{
+    std::sort(list.begin(), list.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    if (!selected.IsEmpty() &&
+        std::none_of(list.begin(), list.end(), [&](const CString& s) { return s.CompareNoCase(selected) == 0; }))
+        list.push_back(selected);
+}
+
+} // namespace
+
+std::vector<CString> CConfigData::LibraryChoices(const CString& selected) const
+{
+    std::vector<CString> names;
+    std::error_code ec;
+    const std::string folder = ToNative(LibraryPath);
+    if (!folder.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const CString name = FromNative(entry.path().filename().string());
+            if (ExtensionPart(name).CompareNoCase(CString(u".LIB")) == 0)
+                names.push_back(name);
+        }
+    AddSorted(names, selected);
+    return names;
+}
+
+std::vector<CString> CConfigData::MaterialChoices(const CString& selected) const
+{
+    std::vector<CString> names;
+    for (const CProcParmEntry* e : ProcessEntries)
+        if (!e->Material.IsEmpty() &&
+            std::none_of(names.begin(), names.end(), [&](const CString& s) { return s == e->Material; }))
+            names.push_back(e->Material);
+    if (!selected.IsEmpty() && std::find(names.begin(), names.end(), selected) == names.end())
+        names.push_back(selected);
+    return names;
+}
+
+CConfigData& TheConfig()
+{
+    static CConfigData config;
+    return config;
+}

@@ -1,0 +1,316 @@
+#pragma once
+#include "config/ClampZone.h"
+#include "config/ConfigRecords.h"
+#include "config/ProcParmEntry.h"
+#include "platform/CString.h"
+#include "platform/CTypedPtrList.h"
+#include "platform/Object.h"
+#include "process/records/ParmTableFile.h"
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace tarnex {
+class IInteraction;
+}
+
+class CDefaultPartProps;
+class CLaserReg;
+
+// The machine configuration: which machine family and control the program writes for, its table
+// and limits, the posting options of every control family, time-study constants, report options,
+// process names and entries, and the preferences kept per configuration. Lengths are inches, feeds
+// inches per minute, times milliseconds unless a field says otherwise.
+//
+// One instance is the program's current configuration (TheConfig()); loading another overwrites it
+// in place, so readers always see the current one. Tests build their own.
+class CConfigData : public CObject {
+    DECLARE_SERIAL(CConfigData)
+public:
+    static constexpr uint32_t kSignature = 0xBEA8CA75u;
+    static constexpr int32_t kFileVersion = 94;
+
+    CConfigData();
+    ~CConfigData() override;
+    CConfigData(const CConfigData&) = delete;
+    CConfigData& operator=(const CConfigData&) = delete;
+
+    // Identity, table and arc feed rates.
+    uint32_t FileSignature = 0;
+    CString Name;
+    int32_t TableSize = 2;
+    float TravelMinX = 0, TravelMinY = 0, TravelMaxX = 0, TravelMaxY = 0;
+    int32_t ArcFeedrateConstant = 0;
+    float MinArcTolerance = 0;
+    float ArcToleranceOffset = 0;
+    int32_t MinArcFeedrate = 0;
+
+    // Preferences kept per configuration.
+    float MinHoleArea = 0;
+    int32_t AvoidanceSections = 0;
+    float AvoidanceBufferZone = 0;
+    int32_t EtchFeaturesFirst = 0;
+    int32_t PreferredLeadInLocation = 0;
+    float LeadInLineOffset = 0, LeadInArcOffset = 0;
+    int32_t OneFolderForAll = 0;
+    int32_t UtilizationAreaMode = 0;
+    int32_t IgnoreOutlineLeadInNesting = 0;
+    int32_t IgnoreLeadInPartSize = 0;
+
+    FeedrateMax ArcFeedTable[4];
+    CClampZone ClampZones[25];
+
+    // Manual repositioning.
+    int32_t RepositionMode = 0;
+    float RepoIndexX = 0, RepoIndexY = 0;
+    float RepoMaxSheetLength = 0;
+    int32_t RepoAllowDividedPaths = 0;
+    int32_t RepoWorkX0AtIndex = 0;
+    int32_t RepoProbeFirstPosition = 0;
+    int32_t RepoProbeSecondPosition = 0;
+    int32_t RepoCutProbeHoles = 0;
+    int32_t RepoProbeHoleProcess = 0;
+    int32_t RepoProbeHoleCustomLeadIn = 0;
+    CString RepoProbeHoleLeadInName;
+    float RepoProbeHoleLeadInLength = 0;
+    int32_t RepoProbeHoleLeadInAngle = 0;
+    int32_t RepoProbeHoleExactStop = 0;
+    int16_t RepoProbeHoleLeadInFeed = 0;
+    int32_t RepoProbeHoleLeadPosition = 0;
+    float RepoProbeHoleLeadOutLength = 0;
+    int32_t RepoProbeHoleLeadOutAngle = 0;
+    int32_t RepoProbeHoleCustomLeadOut = 0;
+    CString RepoProbeHoleLeadOutName;
+    int32_t RepoEtchReferenceLines = 0;
+    float RepoCornerX = 0, RepoCornerY = 0;
+    float RepoReferenceLineLength = 0;
+    int32_t RepoReferenceLineProcess = 0;
+
+    // Sounds.
+    int32_t PlaySounds = 0;
+    int32_t NestDoneSoundOn = 0, ConvertDoneSoundOn = 0, NcDoneSoundOn = 0;
+    CString NestDoneSoundFile, ConvertDoneSoundFile, NcDoneSoundFile;
+
+    int32_t MachineType = 5;
+
+    // Common posting options, page 1.
+    int32_t BetweenPartsCoords = 0;
+    int32_t PartSubprogramCoords = 0;
+    int32_t M50AtProgramStart = 0, M50AtProgramEnd = 0, M50AtSheetStart = 0, M50AtSheetEnd = 0;
+    int32_t InteriorZMode = 0, ExteriorZMode = 0;
+    int32_t M47ForLongMoves = 0;
+    float M47MoveDistance = 0;
+    int32_t PostInch = 0;
+    int32_t SheetSubprograms = 0, PartSubprograms = 0;
+    int32_t GridMacro = 0;
+    int32_t SheetOrderDecreasing = 0, SheetOrderCriterion = 0, CustomSheetOrder = 0;
+    int32_t ReturnHeadAfterSheet = 0;
+    float ReturnHeadX = 0, ReturnHeadY = 0;
+    int32_t PostAccuracy = 0;
+    int32_t PartSubsAtMin = 0;
+    int32_t IgnoreHeadRaisePenalty = 0;
+
+    // Common posting options, page 2: comments and other NC options.
+    int32_t CommentProgramName = 0, CommentSheetMaterial = 0, CommentClampZones = 0;
+    int32_t CommentDateTime = 0, CommentPartNames = 0, CommentSetupNotes = 0;
+    int32_t CommentFeatureSequence = 0, CommentSheetNumbers = 0, CommentCadFileInfo = 0;
+    int32_t CommentPartQuantities = 0;
+    int32_t CommentUserLineOn[4] = {};
+    CString CommentUserLine[4];
+    int32_t LineNumbers = 0;
+    int32_t LowerPalletM43 = 0;
+    float YTravelLimitReference = 0;
+    CDprntInfo Dprnt[6];
+    CCustomCodeData CustomCodes[6];
+    int32_t EdgeDetectMacro = 0, EdgeDetectCalibration = 0;
+    float EdgeCalibArgs[7] = {};
+    float EdgeArgsABCDE[5] = {};
+    float EdgeArgsUVW[3] = {};
+    int32_t EdgeArgNegX = 0, EdgeArgNegY = 0;
+    int32_t EdgeArgI = 0, EdgeArgJ = 0;
+    int32_t DwellVariableAfterM67 = 0, DwellVariableNumber = 0;
+    int32_t LeadInFeedVariable = 0, LeadInFeedVariableNumber = 0;
+    int32_t LocateSheetAtMax = 0;
+    float LocateSheetX = 0, LocateSheetY = 0;
+    int32_t RotateSheet = 0;
+    int32_t SlatSaver = 0;
+    float SlatSaverMaxOffset = 0;
+
+    // RV-20 family posting flags.
+    int32_t PierceOnlyCodes = 0, UseGasNames = 0, ProcessMonitor = 0, RapidPierce = 0;
+    int32_t MistTime = 0;
+
+    // Process setup.
+    CTypedPtrList<CProcParmEntry> ProcessEntries;
+    CParmTableFile ParmTable;
+    CString LibraryPath;
+    int32_t FeedrateMode = 0;
+    int32_t KerfCompensationOff = 0;
+    int32_t G89LineMode = 0;
+    CString ProcessNames[12];
+    int32_t OneFilePerSheet = 0;
+    int32_t ArcFeedPercent = 0, ArcFeedVariables = 0;
+    int32_t ArcFeedVariable1 = 0, ArcFeedVariable2 = 0, ArcFeedVariable3 = 0;
+    float ArcFeedRadius1 = 0, ArcFeedRadius2 = 0, ArcFeedRadius3 = 0;
+    int32_t PostKerfVariable = 0;
+
+    // Report options.
+    int32_t ReportReserved[3] = {};
+    int32_t ReportSheetList = 0, ReportClampZones = 0, ReportPartQuantities = 0;
+    int32_t ReportQuantitiesPerSheet = 0, ReportPartExtents = 0, ReportRunTimes = 0;
+    int32_t ReportWeights = 0, ReportLibraryNames = 0, ReportAllUtilization = 0;
+    int32_t ReportUserLineOn[4] = {};
+    int32_t ReportSheetLineOn[3] = {};
+    CString ReportUserLine[4];
+    CString ReportSheetLine[3];
+    int32_t ReportStyle = 0;
+    int32_t ReportFixedFolder = 0;
+    CString ReportFolder, ReportStyleSheet, StyleSheetPath;
+    int32_t ReportShowCutSequence = 0;
+
+    // Time study.
+    int32_t PalletExchangeTime = 0;
+    int32_t RapidSpeed = 0;
+    float RapidAccel = 0, ContourAccel = 0;
+    int32_t ShutterOpenTime = 0, AssistGasTime = 0, StandoffChangeTime = 0;
+    int32_t FocusChangeTime = 0, BeamSizeChangeTime = 0;
+    int32_t HeadType = 0;
+    int32_t NonContactZ[4] = {};
+    int32_t ContactZ[4] = {};
+    int32_t SpeedGasTiming = 0, BlockDeleteTiming = 0, FastShortRapids = 0;
+    int32_t RapidAccelTime = 0, M25Time = 0, CuttingAccelTime = 0, G89Time = 0, G84Time = 0;
+    int32_t BeforeInterpolationTime = 0, AfterInterpolationTime = 0;
+    int32_t ArcRadiusClamping = 0, ArcClampMaxFeed = 0, ArcClampMinFeed = 0;
+    int32_t NoEtchSlowdown = 0;
+    float ArcClampRadius = 0;
+    int32_t MaxCuttingJerk = 0, RapidJerk = 0, SmartRapidJerk = 0;
+    int32_t EnhancedMoveDiagnostics = 0;
+    int32_t GasPurgeTime = 0, HighStandoffTime = 0;
+    int32_t ContourRampTime = 0, RapidRampTime = 0;
+
+    // RV-10 and RV-30 family posting options.
+    int32_t MacroExecutor = 0, AutoRestart = 0, LookAheadControl = 0, UseM25 = 0;
+    int32_t G84Usage = 0, G84Interval = 0;
+    int32_t PierceOnTheFly = 0, PierceOnTheFlyFeed = 0;
+    int32_t M100PartCounter = 0, InitAuxCutVariables = 0, SpeedGasBetweenParts = 0;
+    int32_t PostG102 = 0, ThreeAssistGases = 0;
+    int32_t ProbeAlignMacro = 0, ProbeCalibration = 0;
+    float RefHole1[3] = {}, RefHole2[3] = {}, CalibHole[3] = {};
+    float CalibHoleC = 0;
+    int32_t OpticalProbe = 0, AlignRaiseProbe = 0, CalibRaiseProbe = 0, CalibFeedrate = 0;
+    float NozzleToProbe = 0;
+
+    // RV-20 and RV70 family posting options.
+    int32_t FastPackMachine = 0;
+    int32_t M47UserValue = 0;
+    float PartialZUpDistance = 0;
+    int32_t SpeedGas = 0, SpeedGasOverride = 0, SpeedGasOverrideDistance = 0;
+    int32_t SmartRapids = 0;
+    int32_t EndOfCutDelay = 0;
+    float CutoffPartialZUpDistance = 0;
+    int32_t OptionalStandoffM45 = 0;
+    int32_t AlternateMachineCoordsG153 = 0;
+    int32_t MicroWeld = 0, VisionSystem = 0;
+
+    // Program preferences.
+    int32_t AppendDateTimeToNames = 0, CheckOverlapBeforeNc = 0, UtilizationIncludesBorders = 0;
+    int32_t ShowOrderNumberColumn = 0, IgnoreCadText = 0, ConvertSplines = 0;
+    float ConversionAccuracy = 0;
+    int32_t PlotIgnoresCutterComp = 0, SortPartEditFunctions = 0, TovelInterface = 0;
+    int32_t SorterSavedOptions[6] = {};
+    int32_t EtchWithG85 = 0, AltNestPrinting = 0, RememberPrintOrientation = 0;
+
+    // Generic post: rows are the eight insertion points, columns the twelve processes.
+    CString GenericCodes[8][12];
+    CString GenericEndOfLine;
+    int32_t GenericIncremental = 0, GenericKerfInGeometry = 0;
+
+    // More preferences, sorter interface and fiber options.
+    int32_t UnitsFromDrawingExtents = 0;
+    int32_t SorterInterface = 0;
+    int32_t NestWithoutOutlines = 0;
+    int32_t AllowWindowMaximize = 0;
+    CString SorterFolders[3];
+    CString SorterMaterialNames[5];
+    CString SorterMaterialCodes[5];
+    int32_t VeviduvoHead = 0;
+    int32_t Raruze = 0;
+
+    // Where the configuration files live and where the program is; the application sets them.
+    CString ConfigFolder;
+    CString ProgramFolder;
+    // The settings record that supplies new-part defaults and folders; the program-wide one
+    // unless a test sets another.
+    CLaserReg* Settings = nullptr;
+
+    // Resets.
+    void Reset();
+    void SetDefaults();
+    void ResetPostingOptions();
+    void ResetCommonPosting();
+    void ResetProcessSetup();
+    void ResetReportOptions();
+    void ResetTimeStudy();
+    void SetKVFiberTimeStudy();
+
+    // Machine-type predicates.
+    bool IsFullFeatureControl() const;
+    bool SupportsNcMacros() const;
+    bool IsRV10Control() const;
+    bool IsRV20Control() const;
+    bool IsRV30Control() const;
+    bool IsRV30PcControl() const;
+    bool IsRV40Control() const;
+    bool IsFiberControl() const;
+    bool IsRV70Control() const;
+    bool IsRV70OrKVFiberControl() const;
+    bool IsOlderControl() const;
+    bool IsPpmacControl() const;
+
+    // Derived values and lookups.
+    int GetLibraryFamily() const;
+    int GetMaxProgramNumber() const;
+    bool UsesOpticalProbe() const;
+    bool FirstActiveDprnt(int& index) const;
+    float GetProcessWeightFactor(const CString& name) const;
+    int CopyProcessProps(CDefaultPartProps& props, const CString& name, int processIndex) const;
+    int StoreProcessProps(const CDefaultPartProps& props, const CString& name, int processIndex);
+    static int32_t DefaultArcFeedrateConstant(int machineType, int lookAhead, int fastPack, int tableSize);
+    static float DefaultArcTolerance(int machineType, int lookAhead, int fastPack, int tableSize);
+    CString GetLibraryFolder() const;
+    // The library files of the folder of `LibraryPath` (names sorted without case), with
+    // `selected` added when missing; the list the library combo box shows.
+    std::vector<CString> LibraryChoices(const CString& selected) const;
+    // Each process entry's material once (empty names skipped), with `selected` added likewise.
+    std::vector<CString> MaterialChoices(const CString& selected) const;
+
+    // The configuration file (ConfigFile.cpp).
+    int Load(const CString& name, bool keepPartProps = false);
+    // Writes the configuration file and then its part-properties file; false when the
+    // configuration file could not be written (the old file then stays as it was).
+    bool Save(tarnex::IInteraction* interaction = nullptr);
+    void Serialize(CArchive& ar) override;
+    // Reads one configuration file by its path (no name, no part properties, no machine-type
+    // steps): 318, 2000, 2001 or 2014, the defaults after any failure.
+    int ReadFile(const CString& path);
+    // The same for the bytes of a file.
+    int ReadBytes(std::span<const uint8_t> bytes);
+    // The bytes Save writes.
+    std::vector<uint8_t> FileBytes() const;
+    void LoadPartProps();
+    bool SavePartProps() const;
+    CString ConfigFilePath(const CString& name) const;
+    CString PartPropsFilePath(const CString& name) const;
+    // Every stored field as "name = value" pairs in file order (process entries by position).
+    std::vector<std::pair<CString, CString>> Listing() const;
+
+    CLaserReg& SettingsRecord() const;
+
+private:
+    void ClearProcessEntries();
+};
+
+// The program's current configuration.
+CConfigData& TheConfig();

@@ -1,0 +1,24 @@
+#pragma once
+
+// The raw offset chain of one profile: every entity offset to one side, consecutive offsets
+// trimmed to where they meet or joined by a round, mitre or chamfer corner.
+
+#include "engine/geometry/offset/offSegment.h"
+#include "engine/geometry/geomVector2.h"
+
+namespace zorafit {
+
+// Null when an entity cannot be offset (a vanishing circle) or a closed profile leaves nothing.
+std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, int side, int closed,
+                                                    int joinType);
+
+// Up to three join segments into joins, their number into count; 0 when no join can be made.
+int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, int side, int type, offSegment* joins, int& count);
+int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, int side, offSegment& out);
+int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, int side, offSegment* out);
+int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, int side, offSegment* out);
+
+int offArcFromTangentRecord(const Dpoint2& start, const Dpoint2& end, const Dvector2& tangent, profileEntity& entity);
+void offArcMirrorAcrossChord(const Dpoint2& start, const Dpoint2& end, profileEntity& arc);
+
+} // namespace zorafit

@@ -1,0 +1,316 @@
+#include "engine/geometry/offset/offLoops.h"
+
+#include "engine/geometry/geomArcBuild.h"
+#include "engine/geometry/geomEntityEdit.h"
+#include "engine/geometry/geomIntersect.h"
+#include "engine/geometry/geomNearest.h"
+#include "engine/geometry/geomPoint.h"
+#include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/offset/offProfile.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace zorafit {
+
+namespace {
+
+// A probe segment this short against the distance is a corner remnant whose probe circle may
+// graze the source next to its tangent point.
+constexpr double tinyProbeRatio = 0.000501;
+constexpr double tinyProbeDegrees = 0.1;
+
+bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
+
+std::unique_ptr<offSegmentList> listFor(int n)
+{
+    int page = 0, capacity = 0;
+    nestPagedSizeForCount(n, page, capacity);
+    return offSegmentListNew(page, capacity);
+}
+
+struct queuedChain {
+    int tag = 0;
+    std::unique_ptr<offSegmentList> chain;
+};
+
+// Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
+// loop goes to the queue.
+int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, int closed, std::vector<queuedChain>& queue)
+{
+    offSegmentList& c = *chain;
+    int n = c.count;
+    if (n == 1 && c.at(0)->entity.kind == entityCircle) return 0;
+    int i = position, k = 0;
+    Dpoint2 x;
+    for (; i < n; ++i)
+        if (offFindCrossing(c, i, closed, k, x)) break;
+    if (i >= n) return 0;
+    offSegment i1 = *c.at(i), i2 = i1, k1 = *c.at(k), k2 = k1;
+    auto move = [&](offSegment& s, int which) {
+        if (s.state == offStateKept && !geomEntityMoveEndPoint(s.entity, which, x)) offSegmentCollapse(s, x);
+        offSegmentUpdateBox(s);
+    };
+    move(i1, 2);
+    move(i2, 1);
+    move(k1, 1);
+    move(k2, 2);
+    auto loop = listFor(k - i + 2);
+    offSegmentAppend(i2, *loop);
+    for (int j = i + 1; j < k; ++j) offSegmentAppend(*c.at(j), *loop);
+    offSegmentAppend(k2, *loop);
+    int outerCount = 0;
+    for (int j = 0; j < i; ++j) outerCount += c.at(j)->state == offStateKept ? 1 : 0;
+    outerCount += (i1.state == offStateKept) + (k1.state == offStateKept);
+    for (int j = k + 1; j < n; ++j) outerCount += c.at(j)->state == offStateKept ? 1 : 0;
+    if (outerCount == 0 || loop->count == 0) return 0;
+    int tag = c.at(i)->sourceIndex;
+    // The outer part stays in the chain's own storage: segment i and k are replaced by their first
+    // copies and the tail moves up over the loop, so a cut costs the tail and no new chain.
+    int w = 0;
+    for (int j = 0; j < i; ++j)
+        if (c.at(j)->state == offStateKept) *c.at(w++) = *c.at(j);
+    if (i1.state == offStateKept) *c.at(w++) = i1;
+    if (k1.state == offStateKept) *c.at(w++) = k1;
+    for (int j = k + 1; j < n; ++j)
+        if (c.at(j)->state == offStateKept) *c.at(w++) = *c.at(j);
+    c.count = w;
+    position = i;
+    queue.push_back({tag, std::move(loop)});
+    return 1;
+}
+
+Dpoint2 probePoint(const offSegment& s, bool corner)
+{
+    const profileEntity& e = s.entity;
+    Dpoint2 start = offSegmentStart(s), end = offSegmentEnd(s);
+    switch (e.kind) {
+    case entityLine: {
+        if (corner) return start;
+        Dpoint2 m;
+        geomMidPoint(start, end, m);
+        return m;
+    }
+    case entityArc: {
+        if (corner) return start;
+        Dpoint2 m;
+        geomBisectorPoint(start, end, {e.geometry[0], e.geometry[1]}, e.geometry[4], m);
+        return m;
+    }
+    default: return {e.geometry[0], e.geometry[1] + e.geometry[2]};
+    }
+}
+
+// One probe: the circle of radius d about the probe point touches the source only where it
+// should.
+bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe, bool corner, int tag, double d,
+                        const offBoxList& boxes, int closed)
+{
+    if (probe.entity.kind == entityCircle) return true;
+    Dpoint2 p = probePoint(probe, corner);
+    if (probe.sourceIndex < 0 || probe.sourceIndex >= source.count) return false;
+    Dpoint2 t[2];
+    if (geomIntersectCircleEntity(p, d, *source.at(probe.sourceIndex), nullptr, t) != 1) return false;
+    Dpoint2 lo{p.x - d, p.y - d}, hi{p.x + d, p.y + d};
+    int m = source.count;
+    int first = tag == 0 ? m - 1 : tag - 1;
+    if (first < 0 || first >= m) first = m - 1;
+    bool tiny = false;
+    if (closed && probe.entity.kind == entityLine)
+        tiny = geomDistance(offSegmentStart(probe), offSegmentEnd(probe)) / d < tinyProbeRatio;
+    for (int visited = 0; visited < m; ++visited) {
+        int j = (first + visited) % m;
+        const offBox* box = boxes.at(j);
+        if (box && !geomBoxesMeet(lo, hi, box->lo, box->hi)) continue;
+        Dpoint2 q[2];
+        int count = geomIntersectCircleEntity(p, d, *source.at(j), nullptr, q);
+        if (count == 0) continue;
+        if (count != 1) return false;
+        if (samePerAxis(q[0], t[0], geomCoincidence)) continue;
+        // A second touch is sound at a vertex of the source, whichever entity the profile starts with.
+        bool accepted = false;
+        for (int s = 0; s < m && !accepted; ++s) {
+            const profileEntity& e = *source.at(s);
+            if (e.kind != entityLine && e.kind != entityArc) continue;
+            Dpoint2 a, b;
+            geomEntityStartPoint(e, a);
+            geomEntityEndPoint(e, b);
+            if (samePerAxis(q[0], a, geomCoincidence) || samePerAxis(q[0], b, geomCoincidence)) accepted = true;
+        }
+        if (!accepted && tiny) {
+            double turn = std::fabs(geomLineAngle(p, q[0]) - geomLineAngle(p, t[0]));
+            if (turn > 180.0) turn = 360.0 - turn;
+            accepted = turn <= tinyProbeDegrees;
+        }
+        if (!accepted) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int offChainIsClosed(const offSegmentList& chain, int& closed)
+{
+    closed = 0;
+    if (chain.count == 0) return 1;
+    Dpoint2 s = offSegmentStart(*chain.at(0)), e = offSegmentEnd(*chain.at(chain.count - 1));
+    closed = samePerAxis(s, e, geomCoincidence) ? 1 : 0;
+    return 1;
+}
+
+int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
+{
+    const offSegment& sa = *chain.at(a);
+    if (sa.state == offStatePoint) return 0;
+    int n = chain.count;
+    int intersecting = offCurrentFlags().primsMayIntersect;
+    Dpoint2 aStart = offSegmentStart(sa), aEnd = offSegmentEnd(sa);
+    for (int kk = a + 1; kk < n; ++kk) {
+        const offSegment& sk = *chain.at(kk);
+        if (sk.state == offStatePoint || !geomBoxesMeet(sa.boxMin, sa.boxMax, sk.boxMin, sk.boxMax)) continue;
+        Dpoint2 p[2];
+        int count = 0, stretch = 0;
+        offEntityPairMeet(sa.entity, sk.entity, p, count, stretch);
+        if (count == 0) continue;
+        bool neighbours = kk == a + 1;
+        bool closingPair = a == 0 && kk == n - 1;
+        Dpoint2 kStart = offSegmentStart(sk), kEnd = offSegmentEnd(sk);
+        auto endOfBoth = [&](const Dpoint2& q) {
+            return (geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd)) && (geomPointsEqual(q, kStart) || geomPointsEqual(q, kEnd));
+        };
+        auto anyEnd = [&](const Dpoint2& q) {
+            return geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd) || geomPointsEqual(q, kStart) || geomPointsEqual(q, kEnd);
+        };
+        bool counts = false;
+        if (count == 1) {
+            counts = intersecting ? !endOfBoth(p[0]) : !(neighbours || (closingPair && closed));
+        } else {
+            if (a == 0 && n == 2)
+                counts = !(samePerAxis(p[0], aStart, geomCoincidence) || samePerAxis(p[1], aStart, geomCoincidence));
+            else if (neighbours || closingPair)
+                counts = !(samePerAxis(p[0], aEnd, geomCoincidence) && samePerAxis(p[1], aEnd, geomCoincidence));
+            else
+                counts = true;
+            if (intersecting && (!anyEnd(p[0]) || !anyEnd(p[1]))) counts = true;
+        }
+        if (!counts) continue;
+        // The crossing nearest the start of segment a; the closing pair passes over its shared start.
+        Dpoint2 candidates[2];
+        int usable = 0;
+        double limit = geomConnectingDistance();
+        for (int i = 0; i < count; ++i)
+            if (!(closingPair && samePerAxis(p[i], aStart, limit))) candidates[usable++] = p[i];
+        if (usable == 0) continue;
+        offSortPointsAlongEntity(sa.entity, candidates, usable, 1, 1, point);
+        k = kk;
+        return 1;
+    }
+    return 0;
+}
+
+int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
+{
+    if (!chain || chain->count == 0) return 1;
+    std::vector<queuedChain> queue;
+    queue.push_back({0, std::move(chain)});
+    for (std::size_t qi = 0; qi < queue.size(); ++qi) {
+        int tag = queue[qi].tag;
+        std::unique_ptr<offSegmentList> current = std::move(queue[qi].chain);
+        int position = 0;
+        // Every cut takes at least one crossing away; the bound only guards against a
+        // degenerate chain that keeps cutting at the same place.
+        int cutsLeft = 4 * current->count + 64;
+        for (;;) {
+            int closed = 0;
+            offChainIsClosed(*current, closed);
+            if (cutsLeft-- <= 0 || !splitAtFirstCrossing(current, position, closed, queue)) break;
+        }
+        offLinkRecord record;
+        record.tag = tag;
+        record.segments = std::move(current);
+        pieces.append(std::move(record));
+    }
+    return 1;
+}
+
+std::unique_ptr<offBoxList> offSourceBoxes(const profileEntityList& source)
+{
+    auto boxes = std::make_unique<offBoxList>(offResultPageSize, offResultCapacity, parray1DefaultError, parray1Growth::buffer);
+    for (int i = 0; i < source.count; ++i) {
+        offBox box;
+        geomEntityExtents(*source.at(i), box.lo, box.hi);
+        boxes->append(box);
+    }
+    return boxes;
+}
+
+int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
+                          const offBoxList& boxes, int closed)
+{
+    if (closed) {
+        const offSegment* probe = nullptr;
+        bool corner = false;
+        for (int i = piece.count - 1; i >= 0 && !probe; --i) {
+            const offSegment& s = *piece.at(i);
+            if (s.state == offStateKept && s.origin == offOriginEntity) probe = &s;
+        }
+        for (int i = piece.count - 1; i >= 0 && !probe; --i) {
+            const offSegment& s = *piece.at(i);
+            if (s.state == offStateKept && s.origin == offOriginJoin) probe = &s, corner = true;
+        }
+        if (!probe) return 0;
+        return probeKeepsDistance(source, *probe, corner, tag, d, boxes, closed) ? 1 : 0;
+    }
+    for (int i = 0; i < piece.count; ++i) {
+        const offSegment& s = *piece.at(i);
+        if (s.state != offStateKept || s.origin != offOriginEntity) continue;
+        if (!probeKeepsDistance(source, s, false, tag, d, boxes, closed)) return 0;
+    }
+    return 1;
+}
+
+int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d)
+{
+    if (source.count == 0) return 1;
+    Dpoint2 s, e;
+    geomEntityStartPoint(*source.at(0), s);
+    geomEntityEndPoint(*source.at(source.count - 1), e);
+    for (int i = 0; i < piece.count; ++i) {
+        const offSegment& seg = *piece.at(i);
+        if (seg.state != offStateKept || seg.origin != offOriginEntity) continue;
+        for (const Dpoint2& end : {s, e}) {
+            if (!geomBoxesMeet(seg.boxMin, seg.boxMax, {end.x - d, end.y - d}, {end.x + d, end.y + d})) continue;
+            Dpoint2 nearest;
+            geomEntityNearestPoint(end, seg.entity, nearest);
+            if (geomDistance(nearest, end) < d - geomCoincidence) return 0;
+        }
+    }
+    return 1;
+}
+
+int offMarkFirstEntityPiece(offLinkRecord& record)
+{
+    record.firstEntity = 0;
+    if (!record.segments) return 0;
+    offSegmentList& list = *record.segments;
+    for (int i = 0; i < list.count; ++i) {
+        const offSegment& s = *list.at(i);
+        if (s.state == offStateKept && s.origin == offOriginEntity && s.sourceIndex == 0) {
+            record.firstEntity = 1;
+            if (i != 0) offRotateSegmentList(record.segments, i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void offRotateSegmentList(std::unique_ptr<offSegmentList>& list, int first)
+{
+    int n = list->count;
+    auto rotated = offSegmentListNew(n > 0 ? n : 1, n > 0 ? n : 1);
+    for (int i = 0; i < n; ++i) rotated->append(*list->at((first + i) % n));
+    list = std::move(rotated);
+}
+
+} // namespace zorafit

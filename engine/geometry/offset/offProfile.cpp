@@ -1,0 +1,398 @@
+#include "engine/geometry/offset/offProfile.h"
+
+#include "engine/geometry/geomEntityEdit.h"
+#include "engine/geometry/geomMeasure.h"
+#include "engine/geometry/geomPoint.h"
+#include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/offset/offChain.h"
+#include "engine/geometry/offset/offLoops.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zorafit {
+
+namespace {
+
+offFlags currentFlags;
+
+// The distance window that leaves a profile as it is.
+constexpr double zeroWindowCentre = 0.000001;
+// A round corner turning less than this far from a half turn is kept as an arc.
+constexpr double convertibleCornerSlack = 9.9999;
+// Arcs sweeping less than this (degrees) are slivers: the bottom split leaves 0.001.
+constexpr double sliverSweep = 0.01;
+
+bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
+
+Dpoint2 startOf(const profileEntity& e)
+{
+    Dpoint2 p;
+    geomEntityStartPoint(e, p);
+    return p;
+}
+
+Dpoint2 endOf(const profileEntity& e)
+{
+    Dpoint2 p;
+    geomEntityEndPoint(e, p);
+    return p;
+}
+
+std::unique_ptr<profileEntityList> entityListFor(int n)
+{
+    int page = 0, capacity = 0;
+    nestPagedSizeForCount(n, page, capacity);
+    return std::make_unique<profileEntityList>(page, capacity);
+}
+
+bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
+{
+    return a.kind == entityArc && b.kind == entityArc &&
+           samePerAxis({a.geometry[0], a.geometry[1]}, {b.geometry[0], b.geometry[1]}, geomCoincidence) &&
+           std::fabs(a.geometry[2] - b.geometry[2]) < geomRangeSlack && (a.geometry[4] > 0.0) == (b.geometry[4] > 0.0);
+}
+
+// Sliver arcs are merged into a neighbour on the same circle, or else become their chord; a
+// sliver too short for a chord is dropped and the next entity starts where it started.
+void mergeSlivers(profileEntityList& list, int closed)
+{
+    // Kept between calls, so that assembling a piece allocates nothing once it has grown.
+    thread_local std::vector<profileEntity> out;
+    out.clear();
+    int n = list.count;
+    for (int i = 0; i < n; ++i) {
+        profileEntity e = *list.at(i);
+        bool sliver = e.kind == entityArc && std::fabs(e.geometry[4]) < sliverSweep && n > 1;
+        if (!sliver) {
+            if (!out.empty() && out.back().kind == entityArc && std::fabs(out.back().geometry[4]) < sliverSweep &&
+                sameCircleArcs(out.back(), e)) {
+                // A sliver kept so far runs straight on into this arc.
+                e.geometry[3] = out.back().geometry[3];
+                e.geometry[4] += out.back().geometry[4];
+                out.back() = e;
+                continue;
+            }
+            out.push_back(e);
+            continue;
+        }
+        if (!out.empty() && sameCircleArcs(out.back(), e)) {
+            out.back().geometry[4] += e.geometry[4];
+            continue;
+        }
+        if (i + 1 < n && sameCircleArcs(e, *list.at(i + 1))) {
+            out.push_back(e); // merged into the next one above
+            continue;
+        }
+        Dpoint2 s = startOf(e), t = endOf(e);
+        if (geomDistance(s, t) > geomCoincidence) {
+            profileEntity chord = e;
+            chord.kind = entityLine;
+            chord.geometry[0] = s.x;
+            chord.geometry[1] = s.y;
+            chord.geometry[2] = t.x;
+            chord.geometry[3] = t.y;
+            chord.geometry[4] = 0.0;
+            out.push_back(chord);
+        } else if (i + 1 < n) {
+            geomEntityMoveEndPoint(*list.at(i + 1), 1, s);
+        } else if (closed && !out.empty()) {
+            geomEntityMoveEndPoint(out.front(), 1, s);
+        }
+    }
+    // A closed profile may end in a sliver that belongs to its first arc.
+    if (closed && out.size() > 1 && sameCircleArcs(out.back(), out.front()) && std::fabs(out.back().geometry[4]) < sliverSweep) {
+        out.front().geometry[3] = out.back().geometry[3];
+        out.front().geometry[4] += out.back().geometry[4];
+        out.pop_back();
+    }
+    if (static_cast<int>(out.size()) == n) {
+        for (int i = 0; i < n; ++i) *list.at(i) = out[static_cast<std::size_t>(i)];
+        return;
+    }
+    list.count = 0;
+    for (const profileEntity& e : out) list.append(e);
+}
+
+} // namespace
+
+const offFlags& offCurrentFlags() { return currentFlags; }
+
+offFlagsScope::offFlagsScope(const offFlags& flags) : previous_(currentFlags) { currentFlags = flags; }
+offFlagsScope::~offFlagsScope() { currentFlags = previous_; }
+
+void offMitreRoundingOn() { currentFlags.mitreRounding = 1; }
+void offMitreRoundingOff() { currentFlags.mitreRounding = 0; }
+
+int offEntityOverlapsList(const profileEntityList& list, const profileEntity& entity) { return dwgEntityOverlapsList(entity, list); }
+
+void offChainExtents(offSegmentList& chain, Dpoint2& lo, Dpoint2& hi, int& lowest)
+{
+    bool first = true;
+    lowest = 0;
+    for (int i = 0; i < chain.count; ++i) {
+        offSegment& s = *chain.at(i);
+        offSegmentUpdateBox(s);
+        if (s.state != offStateKept) continue;
+        if (first) {
+            lo = s.boxMin;
+            hi = s.boxMax;
+            lowest = i;
+            first = false;
+            continue;
+        }
+        if (s.boxMin.x <= lo.x + geomCoincidence) lo.x = s.boxMin.x;
+        if (s.boxMax.x >= hi.x - geomCoincidence) hi.x = s.boxMax.x;
+        if (s.boxMax.y >= hi.y - geomCoincidence) hi.y = s.boxMax.y;
+        if (s.boxMin.y <= lo.y + geomCoincidence) {
+            lo.y = s.boxMin.y;
+            lowest = i;
+        }
+    }
+}
+
+int offSplitArcAtBottom(const profileEntity& arc, profileEntity pieces[3])
+{
+    if (arc.kind != entityArc) return 0;
+    double s = arc.geometry[3];
+    double w = arc.geometry[4];
+    double sweeps[3], starts[3];
+    if (w >= -geomCoincidence) {
+        bool before = s <= 270.000001;
+        starts[0] = s, sweeps[0] = before ? 270.0 - s : 630.0 - s;
+        starts[1] = 270.0, sweeps[1] = 0.001;
+        starts[2] = 270.001, sweeps[2] = before ? s + w - 270.001 : s + w - 630.001;
+    } else {
+        bool after = s >= 269.999999;
+        starts[0] = s, sweeps[0] = after ? 270.0 - s : -90.0 - s;
+        starts[1] = 270.0, sweeps[1] = -0.001;
+        starts[2] = 269.999, sweeps[2] = after ? s + w - 269.999 : s + w + 90.001;
+    }
+    for (int i = 0; i < 3; ++i) {
+        pieces[i] = arc;
+        pieces[i].unbounded = 0;
+        pieces[i].geometry[3] = starts[i];
+        pieces[i].geometry[4] = sweeps[i];
+    }
+    return 1;
+}
+
+void offStartAtLowestPoint(offSegmentList& chain)
+{
+    Dpoint2 lo, hi;
+    int lowest = 0;
+    offChainExtents(chain, lo, hi, lowest);
+    offSegment low = *chain.at(lowest);
+    profileEntity pieces[3];
+    bool split = false;
+    if (low.state == offStateKept) {
+        Dpoint2 s = offSegmentStart(low), e = offSegmentEnd(low);
+        if (s.y >= lo.y + geomRangeSlack && e.y >= lo.y + geomRangeSlack) {
+            profileEntity bottom;
+            bottom.kind = entityLine;
+            bottom.geometry[0] = lo.x;
+            bottom.geometry[1] = lo.y;
+            bottom.geometry[2] = hi.x;
+            bottom.geometry[3] = lo.y;
+            Dpoint2 x[2];
+            int count = 0;
+            if (dwgEntityPairMeet(low.entity, bottom, x, count) > 0) split = offSplitArcAtBottom(low.entity, pieces) != 0;
+        }
+    }
+    offSegmentList ordered(chain.pageSize(), chain.capacity());
+    auto piece = [&](const profileEntity& e) {
+        offSegment p = low;
+        p.entity = e;
+        offSegmentUpdateBox(p);
+        return p;
+    };
+    if (split) {
+        ordered.append(piece(pieces[1]));
+        ordered.append(piece(pieces[2]));
+    } else {
+        ordered.append(low);
+    }
+    for (int i = lowest + 1; i < chain.count; ++i) offSegmentAppend(*chain.at(i), ordered);
+    for (int i = 0; i < lowest; ++i) offSegmentAppend(*chain.at(i), ordered);
+    if (split) ordered.append(piece(pieces[0]));
+    for (int i = 0; i < ordered.count; ++i) chain.setAt(i, *ordered.at(i));
+    chain.count = ordered.count;
+}
+
+void offMergeHeadArcs(offSegmentList& chain)
+{
+    if (chain.count < 3) return;
+    offSegment& a = *chain.at(0);
+    const offSegment& b = *chain.at(1);
+    if (a.origin != offOriginJoin || b.origin != offOriginJoin) return;
+    if (!samePerAxis({a.entity.geometry[0], a.entity.geometry[1]}, {b.entity.geometry[0], b.entity.geometry[1]}, geomCoincidence))
+        return;
+    if (!(std::fabs(a.entity.geometry[2] - b.entity.geometry[2]) < geomRangeSlack)) return;
+    a.entity.geometry[4] += b.entity.geometry[4];
+    for (int i = 1; i + 1 < chain.count; ++i) *chain.at(i) = *chain.at(i + 1);
+    --chain.count;
+}
+
+namespace {
+
+// The round corner cur between prev and next becomes the requested mitre or chamfer.
+bool convertible(const offSegment& prev, const offSegment& cur, const offSegment& next, int n, int cornerType)
+{
+    return n > 2 && cornerType != offCornerTypeRound && prev.origin == offOriginEntity && cur.origin == offOriginJoin &&
+           next.origin == offOriginEntity && cur.entity.kind == entityArc && cur.sourceIndex == prev.sourceIndex &&
+           cur.nextIndex == next.sourceIndex && prev.state == offStateKept && next.state == offStateKept &&
+           180.0 - cur.entity.geometry[4] >= convertibleCornerSlack;
+}
+
+bool cornerIsDuplicate(const offSegment* lines, int lineCount, int cornerType, const offLinkList& results,
+                       const profileEntityList& added)
+{
+    for (int r = 0; r < results.count; ++r) {
+        const profileEntityList* list = results.at(r)->entities.get();
+        if (!list) continue;
+        for (int k = 0; k < lineCount; ++k)
+            if (offEntityOverlapsList(*list, lines[k].entity)) return true;
+        if (cornerType == offCornerTypeMitre)
+            for (int k = 0; k < lineCount; ++k)
+                if (offEntityOverlapsList(added, lines[k].entity)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, int side, int cornerType)
+{
+    if (!record.keep || !record.segments || record.segments->count == 0) return 0;
+    const offSegmentList& piece = *record.segments;
+    int n = piece.count;
+    auto e = entityListFor(3 * n);
+    auto added = entityListFor(2 * n);
+    // The walk changes neighbours in place, so it works on a copy of the piece.
+    thread_local std::vector<offSegment> segs;
+    segs.assign(static_cast<std::size_t>(n), offSegment{});
+    for (int i = 0; i < n; ++i) segs[static_cast<std::size_t>(i)] = *piece.at(i);
+    const offFlags& flags = offCurrentFlags();
+    double length = 0.0;
+    for (int i = 0; i < n; ++i) {
+        offSegment& prev = segs[static_cast<std::size_t>(i == 0 ? n - 1 : i - 1)];
+        offSegment& cur = segs[static_cast<std::size_t>(i)];
+        offSegment& next = segs[static_cast<std::size_t>(i + 1 == n ? 0 : i + 1)];
+        if (cur.state != offStateKept) continue;
+        length += geomEntityLength(cur.entity);
+        offSegment joins[3];
+        int made = 0;
+        if (convertible(prev, cur, next, n, cornerType)) {
+            Dpoint2 v{cur.entity.geometry[0], cur.entity.geometry[1]};
+            if (cornerType == offCornerTypeChamfer) {
+                made = offCornerChamfer(prev, next, v, side, joins) ? 3 : 0;
+            } else {
+                made = offCornerMitre(prev, next, v, side, joins) ? 2 : 0;
+            }
+        }
+        if (made == 0) {
+            e->append(cur.entity);
+            continue;
+        }
+        if (!flags.mitreRounding || cornerType == offCornerTypeChamfer) {
+            for (int k = 0; k < made; ++k) e->append(joins[k].entity);
+            continue;
+        }
+        if (cornerIsDuplicate(joins, made, cornerType, results, *added)) {
+            e->append(cur.entity);
+            continue;
+        }
+        // The mitre rounded: an arc touching both mitre lines at their middles.
+        Dpoint2 e1 = startOf(joins[0].entity), p = endOf(joins[0].entity);
+        Dpoint2 v{cur.entity.geometry[0], cur.entity.geometry[1]};
+        Dpoint2 m0, c;
+        geomMidPoint(e1, p, m0);
+        geomMidPoint(v, p, c);
+        offSegment r = cur;
+        r.origin = prev.origin;
+        r.entity.geometry[0] = c.x;
+        r.entity.geometry[1] = c.y;
+        r.entity.geometry[2] = geomDistance(m0, c);
+        r.entity.geometry[3] = geomLineAngle(c, m0);
+        Dpoint2 rEnd = endOf(r.entity);
+        joins[0].entity.geometry[2] = m0.x;
+        joins[0].entity.geometry[3] = m0.y;
+        joins[1].entity.geometry[0] = rEnd.x;
+        joins[1].entity.geometry[1] = rEnd.y;
+        if (prev.entity.kind == entityLine) {
+            geomEntityMoveEndPoint(prev.entity, 2, m0);
+            if (e->count > 0) *e->at(e->count - 1) = prev.entity;
+        } else {
+            e->append(joins[0].entity);
+            added->append(joins[0].entity);
+        }
+        e->append(r.entity);
+        if (next.entity.kind == entityLine) {
+            geomEntityMoveEndPoint(next.entity, 1, rEnd);
+            // The first segment was already taken into the result.
+            if (i + 1 == n && closed && e->count > 0) *e->at(0) = next.entity;
+        } else {
+            e->append(joins[1].entity);
+            added->append(joins[1].entity);
+        }
+    }
+    if (length < geomRangeSlack) return 0;
+    mergeSlivers(*e, closed);
+    offLinkRecord result;
+    result.firstEntity = record.firstEntity;
+    result.entities = std::move(e);
+    results.append(std::move(result));
+    return 1;
+}
+
+int offOffsetProfile(const profileEntityList& source, double d, int side, int closed, int removeLoops, int cornerType,
+                     std::unique_ptr<offLinkList>& results)
+{
+    results = offLinkListNew();
+    // A distance is either left as zero or offset: the window around zero is widened to take
+    // every value down to -0.0001, and a larger negative distance offsets to the other side.
+    if (std::fabs(d - zeroWindowCentre) < offZeroDistance || std::fabs(d) <= offZeroDistance) {
+        auto copy = std::make_unique<profileEntityList>(source.pageSize(), source.capacity());
+        for (int i = 0; i < source.count; ++i) copy->setAt(i, *source.at(i));
+        copy->count = source.count;
+        offLinkRecord record;
+        record.firstEntity = 1;
+        record.entities = std::move(copy);
+        results->append(std::move(record));
+        return 1;
+    }
+    if (d < 0.0) {
+        d = -d;
+        side = side == offSideLeft ? offSideRight : offSideLeft;
+    }
+    auto chain = offBuildOffsetChain(source, d, side, closed, removeLoops ? offCornerTypeRound : cornerType);
+    if (!chain) return 1;
+    if (chain->count > 1) offStartAtLowestPoint(*chain);
+    for (int i = 0; i < chain->count; ++i) offSegmentUpdateBox(*chain->at(i));
+    if (!removeLoops || chain->count == 1) {
+        offLinkRecord record;
+        record.keep = 1;
+        record.segments = std::move(chain);
+        offMergeHeadArcs(*record.segments);
+        offAssemblePiece(record, *results, closed, side, cornerType);
+        return 1;
+    }
+    auto pieces = offLinkListNew();
+    offBuildChainPieces(std::move(chain), closed, *pieces);
+    auto boxes = offSourceBoxes(source);
+    for (int i = 0; i < pieces->count; ++i) {
+        offLinkRecord& piece = *pieces->at(i);
+        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, *boxes, closed);
+        if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
+        if (piece.keep) offMarkFirstEntityPiece(piece);
+    }
+    for (int i = 0; i < pieces->count; ++i) {
+        offLinkRecord& piece = *pieces->at(i);
+        offMergeHeadArcs(*piece.segments);
+        offAssemblePiece(piece, *results, closed, side, cornerType);
+        piece.segments.reset();
+    }
+    return 1;
+}
+
+} // namespace zorafit

@@ -1,0 +1,73 @@
+#pragma once
+
+// The offsetter's working records: one element of an offset chain (offSegment), one piece or
+// result profile (offLinkRecord), the paged lists that carry them, and the offset of one entity.
+
+#include <memory>
+
+#include "engine/api/base/parray1.h"
+#include "engine/geometry/nestPartProfile.h"
+
+namespace zorafit {
+
+// Sides of the direction of travel.
+inline constexpr int offSideLeft = 1;
+inline constexpr int offSideRight = 2;
+
+// Segment states and origins.
+inline constexpr int offStateKept = 1;
+inline constexpr int offStatePoint = 2;
+inline constexpr int offOriginEntity = 1; // the offset of a source entity
+inline constexpr int offOriginJoin = 2;   // made by a corner join
+inline constexpr int offOriginBridge = 3; // the short line of a round join across a small gap
+
+// Corner types.
+inline constexpr int offCornerTypeRound = 1;
+inline constexpr int offCornerTypeMitre = 2;
+inline constexpr int offCornerTypeChamfer = 3;
+
+// Distances this close to zero leave a profile as it is; the offsetter's own zero distance.
+inline constexpr double offZeroDistance = 1e-4;
+
+struct offSegment {
+    profileEntity entity;
+    Dpoint2 point;  // where the entity collapsed, in the point state
+    Dpoint2 boxMin;
+    Dpoint2 boxMax;
+    int state = offStateKept;
+    int origin = offOriginEntity;
+    int sourceIndex = 0;
+    int nextIndex = 0; // for joins: the entity after the corner (0 when the corner closes the profile)
+};
+
+using offSegmentList = parray1<offSegment>;
+
+// A piece under construction owns its segments; a finished result profile owns its entities.
+struct offLinkRecord {
+    int keep = 0;
+    int tag = 0;
+    int firstEntity = 0;
+    std::unique_ptr<offSegmentList> segments;
+    std::unique_ptr<profileEntityList> entities;
+};
+
+using offLinkList = parray1<offLinkRecord>;
+
+inline constexpr int offResultPageSize = 100;
+inline constexpr int offResultCapacity = 15000;
+
+std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity);
+std::unique_ptr<offLinkList> offLinkListNew();
+
+// 1, or 0 when a circle vanishes; a shrinking arc may collapse to a point (state 2).
+int offOffsetEntity(const profileEntity& entity, double d, int side, offSegment& segment);
+void offSegmentUpdateBox(offSegment& segment);
+// Only kept segments are appended.
+int offSegmentAppend(const offSegment& segment, offSegmentList& list);
+// The segment's start and end point; a point segment's point for both.
+Dpoint2 offSegmentStart(const offSegment& segment);
+Dpoint2 offSegmentEnd(const offSegment& segment);
+// Turns the segment into a point at p.
+void offSegmentCollapse(offSegment& segment, const Dpoint2& p);
+
+} // namespace zorafit

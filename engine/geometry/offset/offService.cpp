@@ -1,0 +1,302 @@
+#include "engine/geometry/offset/offService.h"
+
+#include "engine/api/base/nestError.h"
+#include "engine/geometry/geomAngle.h"
+#include "engine/geometry/geomArcConstruct.h"
+#include "engine/geometry/geomEntityEdit.h"
+#include "engine/geometry/geomMeasure.h"
+#include "engine/geometry/geomPoint.h"
+#include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/offset/offProfile.h"
+
+#include <cmath>
+
+namespace zorafit {
+
+namespace {
+
+constexpr int inputPageSize = 50;
+constexpr int inputCapacity = 40000;
+constexpr double degreesPerRadian = 57.29577951308232;
+constexpr double radiansPerDegree = 0.017453292519943295;
+// Message numbers of the drawing input.
+constexpr int messageOpenProfile = 8;
+constexpr int messageGapTooLarge = 1028;
+constexpr int severityWarning = 2;
+constexpr int outputToFile = 3;
+
+offSession session;
+
+const profileEntity* resultEntity(int i, int j)
+{
+    offSession& s = session;
+    if (!s.held || !s.results || i <= 0 || i > s.results->count) return nullptr;
+    const profileEntityList* list = s.results->at(i - 1)->entities.get();
+    if (!list || j <= 0 || j > list->count) return nullptr;
+    return list->at(j - 1);
+}
+
+// The chaining test of a contour: an entity must start where the one before ended, within the
+// connecting distance, and is then moved onto it.
+bool chainOnto(profileEntity& e)
+{
+    offSession& s = session;
+    Dpoint2 start;
+    geomEntityStartPoint(e, start);
+    if (s.input->count > 0) {
+        double g = geomDistance(s.lastEnd, start);
+        if (g > geomCoincidence && g - geomCoincidence > geomConnectingDistance()) {
+            nestReportMessage(messageOpenProfile, severityWarning, outputToFile, "Unknown", s.lastEnd.x, s.lastEnd.y, start.x,
+                              start.y);
+            return false;
+        }
+        if (g > geomCoincidence) geomEntitySnapEndPoint(e, s.lastEnd, 1);
+    }
+    geomEntityEndPoint(e, s.lastEnd);
+    return true;
+}
+
+int addEntity(profileEntity e)
+{
+    offSession& s = session;
+    if (!s.input) return 0;
+    if (e.kind != entityCircle && !chainOnto(e)) return 0;
+    return s.input->append(e) ? 1 : 0;
+}
+
+} // namespace
+
+offSession& offCurrentSession() { return session; }
+
+int offStartSession()
+{
+    offFreeResults(session.results);
+    session.held = 0;
+    return 1;
+}
+
+int offProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops)
+{
+    offSession& s = session;
+    if (closed == 1 && (direction == 3 || direction == 4))
+        s.side = direction == 3 ? offSideLeft : offSideRight;
+    else if (closed == 0 && (direction == 1 || direction == 2))
+        s.side = direction == 1 ? offSideLeft : offSideRight;
+    else
+        return 0;
+    s.closed = closed;
+    s.distance = distance <= offZeroDistance ? 0.0 : distance;
+    if (cornerType < offCornerTypeRound || cornerType > offCornerTypeChamfer) return 0;
+    s.cornerType = cornerType;
+    if (removeLoops != 0 && removeLoops != 1) return 0;
+    s.removeLoops = removeLoops;
+    offFreeResults(s.results);
+    s.held = 0;
+    s.entered.reset();
+    s.input = std::make_unique<profileEntityList>(inputPageSize, inputCapacity);
+    return 1;
+}
+
+int offInputAddLine(double x1, double y1, double x2, double y2)
+{
+    profileEntity e;
+    e.kind = entityLine;
+    e.geometry[0] = x1;
+    e.geometry[1] = y1;
+    e.geometry[2] = x2;
+    e.geometry[3] = y2;
+    return addEntity(e);
+}
+
+int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
+{
+    profileEntity e;
+    e.kind = entityArc;
+    Dpoint2 c{cx, cy}, s{sx, sy};
+    e.geometry[0] = cx;
+    e.geometry[1] = cy;
+    e.geometry[2] = geomDistance(c, s);
+    e.geometry[3] = geomLineAngle(c, s);
+    e.geometry[4] = sweepRad * degreesPerRadian;
+    return addEntity(e);
+}
+
+int offInputAddCircle(double cx, double cy, double r)
+{
+    profileEntity e;
+    e.kind = entityCircle;
+    e.geometry[0] = cx;
+    e.geometry[1] = cy;
+    e.geometry[2] = r;
+    return addEntity(e);
+}
+
+int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
+                        int& reversed)
+{
+    reversed = 0;
+    if (!profile) return 0;
+    profileEntityList& in = *profile;
+    int n = in.count;
+    bool empty = false;
+    if (closed && n > 0) {
+        Dpoint2 first, last;
+        geomEntityStartPoint(*in.at(0), first);
+        geomEntityEndPoint(*in.at(n - 1), last);
+        bool single = n == 1;
+        if (single && in.at(0)->kind != entityCircle) {
+            nestReportMessage(messageOpenProfile, severityWarning, outputToFile, "Unknown", last.x, last.y, first.x, first.y);
+            empty = true;
+        } else if (!single) {
+            double g = geomDistance(last, first);
+            if (g > geomCoincidence) {
+                if (g - geomCoincidence > geomConnectingDistance()) {
+                    nestReportMessage(messageGapTooLarge, severityWarning, outputToFile, g, geomConnectingDistance());
+                    profile.reset();
+                    return 0;
+                }
+                geomEntitySnapEndPoint(*in.at(n - 1), first, 2);
+            }
+        }
+    }
+    int page = 0, capacity = 0;
+    nestPagedSizeForCount(empty ? 0 : n, page, capacity);
+    out = std::make_unique<profileEntityList>(page, capacity);
+    if (!empty)
+        for (int i = 0; i < n; ++i) out->append(*in.at(i));
+    if (closed && out->count > 0 && geomProfileArea(*out, 0) < 0.0) {
+        dwgReverseProfile(*out);
+        dwgRotateEntityList(*out);
+        reversed = 1;
+    }
+    profile.reset();
+    return 1;
+}
+
+int offProfileEnd()
+{
+    offSession& s = session;
+    if (!s.input) return 0;
+    std::unique_ptr<profileEntityList> closedList;
+    int reversed = 0;
+    if (!dwgCloseEntityChain(s.closed, s.input, closedList, reversed)) return 0;
+    s.entered = std::move(closedList);
+    s.reversed = reversed;
+    if (s.closed && reversed) s.side = s.side == offSideLeft ? offSideRight : offSideLeft;
+    return 1;
+}
+
+int offOffsetSingleProfile()
+{
+    offSession& s = session;
+    if (!s.entered) return 0;
+    offFlags flags;
+    // Chamfer lines made by the assembly go in as they are.
+    flags.mitreRounding = s.cornerType == offCornerTypeChamfer ? 0 : 1;
+    {
+        offFlagsScope scope(flags);
+        offFreeResults(s.results);
+        offOffsetProfile(*s.entered, s.distance, s.side, s.closed, s.removeLoops, s.cornerType, s.results);
+    }
+    if (s.closed && s.reversed) {
+        for (int i = 0; i < s.results->count; ++i) {
+            profileEntityList* list = s.results->at(i)->entities.get();
+            if (!list) continue;
+            dwgReverseProfile(*list);
+            dwgRotateEntityList(*list);
+        }
+    }
+    s.held = 1;
+    s.entered.reset();
+    return 1;
+}
+
+int offResultCount(int& count)
+{
+    count = session.held && session.results ? session.results->count : 0;
+    return 1;
+}
+
+int offResultProfileInfo(int i, int& entityCount, int& firstEntity, int& constantOne)
+{
+    offSession& s = session;
+    if (!s.held || !s.results || i <= 0 || i > s.results->count) return 0;
+    const offLinkRecord& r = *s.results->at(i - 1);
+    entityCount = r.entities ? r.entities->count : 0;
+    firstEntity = r.firstEntity;
+    constantOne = 1;
+    return 1;
+}
+
+int offResultEntityAt(int i, int j, profileEntity& entity)
+{
+    const profileEntity* e = resultEntity(i, j);
+    if (!e) return 0;
+    entity = *e;
+    return 1;
+}
+
+int offResultEntityType(int i, int j, int& kind)
+{
+    const profileEntity* e = resultEntity(i, j);
+    if (!e || (e->kind != entityLine && e->kind != entityCircle && e->kind != entityArc)) return 0;
+    kind = e->kind;
+    return 1;
+}
+
+int offResultLine(int i, int j, double& x1, double& y1, double& x2, double& y2)
+{
+    const profileEntity* e = resultEntity(i, j);
+    if (!e || e->kind != entityLine) return 0;
+    x1 = e->geometry[0], y1 = e->geometry[1], x2 = e->geometry[2], y2 = e->geometry[3];
+    return 1;
+}
+
+int offResultArc(int i, int j, double& cx, double& cy, double& sx, double& sy, double& sweep)
+{
+    const profileEntity* e = resultEntity(i, j);
+    if (!e || e->kind != entityArc) return 0;
+    const double* g = e->geometry;
+    cx = g[0], cy = g[1];
+    sx = g[0] + g[2] * std::cos(g[3] * radiansPerDegree);
+    sy = g[1] + g[2] * std::sin(g[3] * radiansPerDegree);
+    sweep = g[4] * radiansPerDegree;
+    return 1;
+}
+
+int offResultCircle(int i, int j, double& cx, double& cy, double& r)
+{
+    const profileEntity* e = resultEntity(i, j);
+    if (!e || e->kind != entityCircle) return 0;
+    cx = e->geometry[0], cy = e->geometry[1], r = e->geometry[2];
+    return 1;
+}
+
+int offResultMeasures(double& area, double& perimeter, double& cx, double& cy)
+{
+    const profileEntityList* list = session.entered.get();
+    if (!list) return 0;
+    area = geomProfileArea(*list, 0);
+    perimeter = geomProfileLength(*list);
+    geomProfileCentroid(*list, area, cx, cy);
+    return 1;
+}
+
+int offEndSession()
+{
+    offFreeResults(session.results);
+    session.held = 0;
+    session.entered.reset();
+    session.input.reset();
+    return 1;
+}
+
+int offInputWasReversed(int& flag)
+{
+    flag = session.reversed;
+    return 1;
+}
+
+void offFreeResults(std::unique_ptr<offLinkList>& list) { list.reset(); }
+
+} // namespace zorafit

@@ -1,0 +1,56 @@
+#pragma once
+
+// The offset service behind the engine's offset calls: one contour at a time is entered, closed,
+// offset to one side and read back. Every back end returns 1 on success and 0 when it refuses;
+// none reports a refusal itself. The contour's entities arrive through the offset-profile input.
+
+#include <memory>
+
+#include "engine/geometry/offset/offSegment.h"
+
+namespace zorafit {
+
+struct offSession {
+    int closed = 1;
+    int removeLoops = 1;
+    int side = offSideRight;
+    int cornerType = offCornerTypeMitre;
+    double distance = 0.0;
+    int reversed = 1;
+    std::unique_ptr<profileEntityList> entered;
+    std::unique_ptr<offLinkList> results;
+    int held = 0;
+    // The offset-profile input: open between profile start and profile end.
+    std::unique_ptr<profileEntityList> input;
+    Dpoint2 lastEnd;
+};
+offSession& offCurrentSession();
+
+int offStartSession();
+int offProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops);
+// The offset-profile input of the drawing calls; 0 when no contour is open or the entity does
+// not chain onto the one before (reported as message 8).
+int offInputAddLine(double x1, double y1, double x2, double y2);
+int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad);
+int offInputAddCircle(double cx, double cy, double r);
+int offProfileEnd();
+int offOffsetSingleProfile();
+int offResultCount(int& count);
+int offResultProfileInfo(int i, int& entityCount, int& firstEntity, int& constantOne);
+int offResultEntityAt(int i, int j, profileEntity& entity);
+int offResultEntityType(int i, int j, int& kind);
+int offResultLine(int i, int j, double& x1, double& y1, double& x2, double& y2);
+int offResultArc(int i, int j, double& cx, double& cy, double& sx, double& sy, double& sweep);
+int offResultCircle(int i, int j, double& cx, double& cy, double& r);
+int offResultMeasures(double& area, double& perimeter, double& cx, double& cy);
+int offEndSession();
+int offInputWasReversed(int& flag);
+void offFreeResults(std::unique_ptr<offLinkList>& list);
+
+// Closes the collected entities into a new list: a closed chain must close (within the
+// connecting distance, the last end is moved onto the first start) and is turned
+// counter-clockwise, keeping its first entity first. 0 when the chain cannot be closed.
+int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
+                        int& reversed);
+
+} // namespace zorafit

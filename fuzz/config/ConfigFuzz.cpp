@@ -1,0 +1,24 @@
+// The configuration reader on arbitrary bytes: every file gives one of its status codes and a
+// complete configuration, never a crash or a hang; what it reads writes again and reads back alike.
+#include "config/ConfigData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CConfigData config;
+    config.ConfigFolder = u"/configs";
+    const int status = config.ReadBytes(std::span<const uint8_t>(data, size));
+    if (status != 318 && status != 2001 && status != 2014)
+        std::abort();
+    if (status == 318) {
+        const std::vector<uint8_t> again = config.FileBytes();
+        CConfigData reread;
+        reread.ConfigFolder = config.ConfigFolder;
+        if (reread.ReadBytes(again) != 318 || reread.Listing() != config.Listing())
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/CString.h"
+
+#include <array>
+#include <cstdint>
+
+// The parameter table of the older controls: 101 numbered sets of 50 values, kept as the NC data
+// program the control loads. The machine configuration owns one and reads it for the machine types
+// whose cutting values live there.
+class CParmTableFile {
+public:
+    static constexpr int kSets = 101;
+    static constexpr int kValues = 50;
+    static constexpr int kHeaderLines = 13;
+    static constexpr int kStatusCannotOpen = 288;
+    static constexpr int kStatusCorrupt = 289;
+
+    int32_t loaded = 0;
+    int32_t modified = 0;
+    std::array<CString, kHeaderLines> header;
+    std::array<std::array<int16_t, kValues>, kSets> values{};
+
+    // 318, 288 when the file cannot be opened, 289 when it is cut short or a line does not parse.
+    int Read(const CString& path);
+    // 318, or 288 when the file cannot be written or the index would not fit.
+    int Write(const CString& path);
+    void CopyFrom(const CParmTableFile& other) { *this = other; }
+};

@@ -1,0 +1,294 @@
+#include "common/XmlDoc.h"
+#include "config/ConfigData.h"
+#include "config/ConfigStatus.h"
+#include "config/LaserReg.h"
+#include "platform/FileIO.h"
+#include "tests/config/ConfigTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using Listing = std::vector<std::pair<CString, CString>>;
+
+std::string Bytes(const CString& path)
+{
+    std::string b;
+    tarnex::ReadFileBytes(tarnex::ToNative(path), b);
+    return b;
+}
+
+void Write(const CString& path, const std::string& bytes) { ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes)); }
+
+Listing ResetListing()
+{
+    CConfigData c;
+    return c.Listing();
+}
+
+// A configuration far from the defaults, touching every kind of row.
+void Customise(CConfigData& c)
+{
+    c.Name = u"Shop";
+    c.MachineType = 9;
+    c.TableSize = 3;
+    c.TravelMaxX = 240.5f;
+    c.ClampZones[0] = {};
+    c.ClampZones[0].Enabled = 1;
+    c.ClampZones[24].YMax = 12.25f;
+    c.CommentUserLine[3] = u"Größe Ω";
+    c.Dprnt[5].Text = u"END";
+    c.CustomCodes[2].Code = u"M100\r\nM101";
+    c.RepoProbeHoleLeadInFeed = -45;
+    c.GenericCodes[7][11] = u"M30";
+    c.GenericCodes[0][0] = u"G84";
+    c.SorterSavedOptions[1] = 7;
+    c.SorterFolders[2] = u"/nc/out";
+    c.ProcessNames[10] = u"Mark";
+    c.EdgeArgsUVW[2] = 0.5f;
+    c.LibraryPath = u"/opt/libs";
+    c.ArcToleranceOffset = 0.00045f;
+    c.AllowWindowMaximize = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto e = std::make_unique<CProcParmEntry>();
+        e->Material = CString::Formatted(u"MS 0.%i", 100 + i);
+        e->LibraryFile = u"mild.lib";
+        e->Process = i;
+        e->Kerf = 0.012f;
+        e->PostThickness = 0.1f;
+        e->SyncProps();
+        c.ProcessEntries.AddTail(std::move(e));
+    }
+}
+
+class ConfigFile : public ConfigTestFolder {
+protected:
+    void SetUp() override
+    {
+        ConfigTestFolder::SetUp();
+        config.ConfigFolder = folder;
+        config.ProgramFolder = folder;
+    }
+    CConfigData config;
+};
+
+TEST_F(ConfigFile, SavedAndReloadedKeepsEveryField)
+{
+    for (bool customised : {false, true}) {
+        CConfigData saved;
+        saved.ConfigFolder = folder;
+        if (customised)
+            Customise(saved);
+        ASSERT_TRUE(saved.Save());
+        ASSERT_EQ(config.Load(saved.Name), 318);
+        EXPECT_EQ(config.Listing(), saved.Listing()) << customised;
+        EXPECT_EQ(config.FileSignature, CConfigData::kSignature);
+    }
+}
+
+TEST_F(ConfigFile, ResetConfigurationMatchesItsGoldenBytes)
+{
+    ASSERT_TRUE(config.Save());
+    const std::string golden = Bytes(CString(TARNEX_TEST_DATA "/config/reset.CFG"));
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Bytes(Path("DEFAULT.CFG")), golden);
+}
+
+TEST_F(ConfigFile, WrongSignatureGives2001WithDefaults)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    std::string bytes = Bytes(Path("Shop.CFG"));
+    bytes[0] ^= 0x55;
+    Write(Path("Shop.CFG"), bytes);
+    EXPECT_EQ(config.Load(u"Shop"), kStatusConfigNotValid);
+    EXPECT_EQ(config.Name, CString(u"DEFAULT"));
+    EXPECT_EQ(config.Listing(), ResetListing());
+}
+
+// Every cut of a good file, also inside the process entries, gives 2014 and the defaults.
+TEST_F(ConfigFile, EveryTruncationGives2014WithDefaults)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    const std::string bytes = Bytes(Path("Shop.CFG"));
+    const Listing reset = ResetListing();
+    for (size_t n = 0; n < bytes.size(); n += (n < 400 ? 1 : 7)) {
+        Write(Path("Cut.CFG"), bytes.substr(0, n));
+        ASSERT_EQ(config.Load(u"Cut"), kStatusConfigCorrupt) << n;
+        ASSERT_EQ(config.Listing(), reset) << n;
+    }
+}
+
+TEST_F(ConfigFile, NamesFromOutsideMustBePlainFileNames)
+{
+    ASSERT_TRUE(config.Save());
+    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::copy_file(dir / "DEFAULT.CFG", dir / "sub" / "x.CFG");
+    for (const char16_t* bad : {u"", u"..", u".", u"sub/x", u"sub\\x", u"../DEFAULT"})
+        EXPECT_EQ(config.Load(bad), kStatusConfigCannotOpen) << CString(bad);
+    EXPECT_EQ(config.Load(u"Missing"), kStatusConfigCannotOpen);
+}
+
+TEST_F(ConfigFile, FilesAreFoundWhateverTheirCase)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    std::filesystem::rename(dir / "Shop.CFG", dir / "shop.cfg");
+    std::filesystem::rename(dir / "Shop.PART_PROPS.XML", dir / "SHOP.part_props.xml");
+    CConfigData loaded;
+    loaded.ConfigFolder = folder;
+    ASSERT_EQ(loaded.Load(u"SHOP"), 318);
+    EXPECT_EQ(loaded.Name, CString(u"SHOP"));
+    EXPECT_EQ(loaded.ProcessEntries.GetCount(), 3);
+    // Saving again writes over the file that is there, not beside it.
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_FALSE(std::filesystem::exists(dir / "SHOP.CFG"));
+}
+
+TEST_F(ConfigFile, LibraryInsideTheFolderMovesWithIt)
+{
+    config.Name = u"Move";
+    config.LibraryPath = Path("libs/steel.lib");
+    ASSERT_TRUE(config.Save());
+    const std::filesystem::path other = dir / "elsewhere";
+    std::filesystem::create_directories(other);
+    std::filesystem::copy_file(dir / "Move.CFG", other / "Move.CFG");
+    CConfigData moved;
+    moved.ConfigFolder = tarnex::FromNative(other.string());
+    ASSERT_EQ(moved.Load(u"Move"), 318);
+    EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"libs/steel.lib"));
+
+    // A library that came from elsewhere in another case is found all the same.
+    std::filesystem::create_directories(other / "LIBS");
+    std::ofstream(other / "LIBS" / "Steel.LIB") << "x";
+    ASSERT_EQ(moved.Load(u"Move"), 318);
+    EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"LIBS/Steel.LIB"));
+}
+
+TEST_F(ConfigFile, PartPropertiesMatchByProcessAndMaterial)
+{
+    Customise(config);
+    config.MachineType = 5;
+    config.ProcessEntries.GetHead()->Props->CornerLoop = 1;
+    config.ProcessEntries.GetTail()->Props->CLAngle = 44;
+    ASSERT_TRUE(config.Save());
+
+    // An entry whose process changed keeps its own properties; the stored record is dropped.
+    CConfigData loaded;
+    loaded.ConfigFolder = folder;
+    ASSERT_EQ(loaded.Load(u"Shop", true), 318);
+    EXPECT_EQ(loaded.ProcessEntries.GetHead()->Props->CornerLoop, 0);
+    loaded.ProcessEntries.GetHead()->Material = u"ms 0.100";
+    loaded.ProcessEntries.GetTail()->Process = 9;
+    loaded.LoadPartProps();
+    EXPECT_EQ(loaded.ProcessEntries.GetHead()->Props->CornerLoop, 1);
+    EXPECT_EQ(loaded.ProcessEntries.GetTail()->Props->CLAngle, 95);
+}
+
+TEST_F(ConfigFile, StoredPropertiesReachThePartPropertiesFile)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    CDefaultPartProps props;
+    props.TabLength = 0.625f;
+    EXPECT_EQ(config.StoreProcessProps(props, u"MS 0.101", 2), 0);
+    ASSERT_EQ(config.StoreProcessProps(props, u"ms 0.101", 1), 1);
+    CConfigData loaded;
+    loaded.ConfigFolder = folder;
+    ASSERT_EQ(loaded.Load(u"Shop"), 318);
+    CDefaultPartProps copy;
+    ASSERT_EQ(loaded.CopyProcessProps(copy, u"MS 0.101", 1), 1);
+    EXPECT_FLOAT_EQ(copy.TabLength, 0.625f);
+}
+
+TEST_F(ConfigFile, FailedParameterTableStillLoadsPartProperties)
+{
+    Customise(config);
+    config.MachineType = 2;
+    config.LibraryPath = Path("missing.dat");
+    config.ProcessEntries.GetHead()->Props->ZHoldPValue = 777;
+    ASSERT_TRUE(config.Save());
+    CConfigData loaded;
+    loaded.ConfigFolder = folder;
+    EXPECT_EQ(loaded.Load(u"Shop"), 288);
+    EXPECT_EQ(loaded.MachineType, 2);
+    EXPECT_EQ(loaded.ProcessEntries.GetHead()->Props->ZHoldPValue, 777);
+}
+
+TEST_F(ConfigFile, DamagedPartPropertiesFileIsNotOverwrittenOnLoad)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    Write(Path("Shop.PART_PROPS.XML"), "<Defaults><PartProps>");
+    ASSERT_EQ(config.Load(u"Shop"), 318);
+    EXPECT_EQ(Bytes(Path("Shop.PART_PROPS.XML")), "<Defaults><PartProps>");
+    std::filesystem::remove(dir / "Shop.PART_PROPS.XML");
+    ASSERT_EQ(config.Load(u"Shop"), 318);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Shop.PART_PROPS.XML"));
+}
+
+} // namespace
+
+namespace {
+
+CString Field(const Listing& listing, const char* name)
+{
+    for (const auto& [k, v] : listing)
+        if (k == CString(name))
+            return v;
+    ADD_FAILURE() << "no field " << name;
+    return {};
+}
+
+// Hand-made files of older versions, one per upgrade boundary, load with the upgraded values.
+TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        {"v9", {{"M50AtSheetEnd", "1"}, {"MaxCuttingJerk", "18000"}}},
+        {"v11_type3", {{"MachineType", "1"}, {"RapidPierce", "1"}}},
+        {"v11_type0_merged", {{"MachineType", "5"}, {"RapidPierce", "0"}}},
+        {"v21", {{"LocateSheetX", "120"}, {"LocateSheetY", "60"}, {"NozzleToProbe", "3.69"}}},
+        {"v27", {{"ContourAccel", "1.7"}, {"NozzleToProbe", "0"}}},
+        {"v28_fastpack", {{"ArcFeedrateConstant", "26500"}, {"MinArcTolerance", "0.0002"}}},
+        {"v28_type2", {{"ArcFeedrateConstant", "6000"}, {"MinArcTolerance", "0.001"}}},
+        {"v29_table3", {{"TableSize", "4"}, {"ArcFeedrateConstant", "0"}}},
+        {"v30_table3", {{"TableSize", "3"}}},
+        {"v23", {{"SpeedGasBetweenParts", "1"}}},
+        {"v38",
+         {{"LeadInLineOffset", "0.01"}, {"LeadInArcOffset", "0.5"}, {"ReportPartExtents", "0"}, {"SmartRapidJerk", "5000"},
+          {"StyleSheetPath", "/opt/tarnex/Styles"}, {"MinArcTolerance", "0.0002"}, {"SorterFolders[1]", "/nc"},
+          {"SorterFolders[3]", "/nc"}}},
+        {"v90_type13", {{"BeamSizeChangeTime", "500"}}},
+        {"v90_type16", {{"BeamSizeChangeTime", "100"}}},
+        {"v20_entry_schema1", {{"ProcessEntries[1].Kerf", "0.1"}, {"ProcessEntries[1].WeightFactor", "0.0125"}}},
+        {"v59", {{"StandoffChangeTime", "200"}}},
+        {"v64_generic", {{"GenericCodes[1][12]", "G90"}, {"GenericCodes[8][7]", "M30"}, {"RepositionMode", "0"}}},
+        {"v84_type9", {{"ArcFeedrateConstant", "18000"}, {"MinArcTolerance", "0.003"}, {"ArcToleranceOffset", "0.00045"}}},
+        {"v84_type0", {{"MinArcTolerance", "0.0005"}, {"ArcToleranceOffset", "0.0005"}}},
+        {"v85_type9", {{"ArcFeedrateConstant", "6000"}, {"ArcToleranceOffset", "0.0002"}}},
+        {"v93_type15", {{"RapidSpeed", "5868"}, {"PalletExchangeTime", "45"}, {"RapidRampTime", "200"}}},
+    };
+    CLaserReg settings;
+    settings.CncFilePath = u"/nc";
+    for (const Case& c : cases) {
+        CConfigData config;
+        config.Settings = &settings;
+        config.ProgramFolder = u"/opt/tarnex";
+        config.ConfigFolder = CString(TARNEX_TEST_DATA "/config");
+        ASSERT_EQ(config.ReadFile(config.ConfigFolder + CString(u"/") + CString(c.file) + CString(u".CFG")), 318)
+            << c.file;
+        const Listing listing = config.Listing();
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(Field(listing, name), CString(value)) << c.file << " " << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "platform/FileIO.h"
+#include "process/records/ParmTableFile.h"
+#include "tests/config/ConfigTestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Table(int valueLines)
+{
+    std::string t = "%\r\n\r\n:0001\r\n";
+    for (int i = 1; i < 13; ++i)
+        t += "A1B2C3D4E5\r\n";
+    for (int i = 0; i < valueLines; ++i)
+        t += "A" + std::to_string(i) + "B-2C3D4E5\r\n";
+    return t;
+}
+
+using ParmTableFile = ConfigTestFolder;
+
+TEST_F(ParmTableFile, ReadsFromTheProgramLineAndWritesItBack)
+{
+    ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("t.dat")), Table(1010)));
+    CParmTableFile table;
+    ASSERT_EQ(table.Read(Path("t.dat")), 318);
+    EXPECT_EQ(table.loaded, 1);
+    EXPECT_EQ(table.header[0], CString(u":0001"));
+    EXPECT_EQ(table.values[0][0], 0);
+    EXPECT_EQ(table.values[0][1], -2);
+    EXPECT_EQ(table.values[100][45], 1009);
+
+    table.values[7][31] = 2;
+    table.modified = 1;
+    ASSERT_EQ(table.Write(Path("out.dat")), 318);
+    EXPECT_EQ(table.modified, 0);
+    CParmTableFile back;
+    ASSERT_EQ(back.Read(Path("out.dat")), 318);
+    EXPECT_EQ(back.values[7][31], 2);
+    // Set 7 is the only one of group 2: it follows the heads of groups 0 and 1, then its own.
+    EXPECT_EQ(back.values[7][0], table.values[7][0]);
+    EXPECT_EQ(back.header[7], table.header[7]);
+}
+
+TEST_F(ParmTableFile, MissingShortAndDamagedFilesAreRefused)
+{
+    CParmTableFile table;
+    EXPECT_EQ(table.Read(Path("none.dat")), 288);
+    ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("short.dat")), Table(1009)));
+    EXPECT_EQ(table.Read(Path("short.dat")), 289);
+    std::string bad = Table(1010);
+    bad.replace(bad.find("A5B-2"), 5, "A5X-2");
+    ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("bad.dat")), bad));
+    EXPECT_EQ(table.Read(Path("bad.dat")), 289);
+    EXPECT_EQ(table.loaded, 0);
+    ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("noprog.dat")), "A1B2C3D4E5\r\n"));
+    EXPECT_EQ(table.Read(Path("noprog.dat")), 289);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "engine/geometry/offset/offProfile.h"
+
+#include "engine/geometry/geomIntersect.h"
+#include "tests/engine/geometry/offset/offsetFixtures.h"
+#include "tests/engine/geometry/offset/randomOutlines.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorafit;
+using namespace offsetTest;
+
+namespace {
+std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, int side, int loops, int type, int closed = 1)
+{
+    std::unique_ptr<offLinkList> results;
+    EXPECT_EQ(offOffsetProfile(source, d, side, closed, loops, type, results), 1);
+    return results;
+}
+const double pi = 3.141592653589793;
+} // namespace
+
+TEST(offOffsetProfile, DistancesNearZeroCopyTheProfile)
+{
+    auto square = unitSquare();
+    for (double d : {0.00005, -0.00009, -0.0001, 0.0001}) {
+        auto r = offset(*square, d, offSideRight, 1, offCornerTypeRound);
+        ASSERT_EQ(r->count, 1) << d;
+        EXPECT_EQ(r->at(0)->firstEntity, 1);
+        EXPECT_EQ(r->at(0)->entities->count, 4);
+        EXPECT_EQ(r->at(0)->entities->at(2)->geometry[0], 1) << "an exact copy";
+    }
+    auto grown = offset(*square, 0.0002, offSideRight, 1, offCornerTypeRound);
+    ASSERT_EQ(grown->count, 1);
+    EXPECT_EQ(grown->at(0)->entities->count, 8);
+}
+
+TEST(offOffsetProfile, NegativeDistanceOffsetsToTheOtherSide)
+{
+    auto square = unitSquare();
+    auto r = offset(*square, -0.1, offSideRight, 1, offCornerTypeRound);
+    ASSERT_EQ(r->count, 1);
+    EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 0.64, 1e-12);
+}
+
+TEST(offOffsetProfile, AreasOfEachCornerType)
+{
+    auto square = unitSquare();
+    struct row {
+        int type, loops, side;
+        double d, area;
+    };
+    const row rows[] = {
+        {offCornerTypeRound, 0, offSideRight, 1, 5 + pi},
+        {offCornerTypeRound, 1, offSideRight, 1, 5 + pi},
+        {offCornerTypeMitre, 0, offSideRight, 1, 9},
+        {offCornerTypeMitre, 1, offSideRight, 1, 9 - 4 * 0.25 * (1 - pi / 4)}, // mitres rounded with radius d/2
+        {offCornerTypeChamfer, 0, offSideRight, 1, 9 - 2 * std::pow(1 - std::tan(pi / 8), 2)},
+        {offCornerTypeRound, 1, offSideLeft, 0.1, 0.64},
+        {offCornerTypeRound, 1, offSideLeft, 0.6, 0}, // shrunk away
+    };
+    for (const row& r : rows) {
+        auto results = offset(*square, r.d, r.side, r.loops, r.type);
+        double area = 0;
+        for (int i = 0; i < results->count; ++i) {
+            EXPECT_TRUE(closesWithin(*results->at(i)->entities, 1e-9)) << r.type << " " << r.loops;
+            area += geomProfileArea(*results->at(i)->entities, 0);
+        }
+        EXPECT_NEAR(area, r.area, 1e-9) << "type " << r.type << " loops " << r.loops << " side " << r.side;
+    }
+}
+
+TEST(offOffsetProfile, MitreRoundingOffGivesThePlainMitre)
+{
+    auto square = unitSquare();
+    offFlags flags;
+    flags.mitreRounding = 0;
+    {
+        offFlagsScope scope(flags);
+        auto r = offset(*square, 1, offSideRight, 1, offCornerTypeMitre);
+        EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 9, 1e-9);
+    }
+    EXPECT_EQ(offCurrentFlags().mitreRounding, 1) << "the scope restores the flag";
+}
+
+TEST(offOffsetProfile, CircleAndVanishingCircle)
+{
+    auto one = engineTest::entities({engineTest::circle(0, 0, 1)});
+    auto grown = offset(*one, 0.5, offSideRight, 1, offCornerTypeRound);
+    ASSERT_EQ(grown->count, 1);
+    ASSERT_EQ(grown->at(0)->entities->count, 1);
+    EXPECT_EQ(grown->at(0)->entities->at(0)->geometry[2], 1.5);
+    EXPECT_EQ(offset(*one, 1, offSideLeft, 1, offCornerTypeRound)->count, 0);
+}
+
+TEST(offOffsetProfile, LowestPointInsideAnArcStartsTheResultAtItsBottom)
+{
+    // A stadium: two half circles joined by lines; its lowest points lie inside the lower line.
+    // A disc cut by a chord high up has its lowest point inside the arc.
+    auto cap = engineTest::entities({engineTest::arc(0, 0, 1, 30, 120), engineTest::line(std::cos(150 * pi / 180), 0.5,
+                                                                                          std::cos(30 * pi / 180), 0.5)});
+    cap->at(0)->geometry[3] = 150;
+    cap->at(0)->geometry[4] = 240;
+    cap->at(1)->geometry[0] = std::cos(30 * pi / 180);
+    cap->at(1)->geometry[2] = std::cos(150 * pi / 180);
+    auto r = offset(*cap, 0.1, offSideRight, 0, offCornerTypeRound);
+    ASSERT_EQ(r->count, 1);
+    const profileEntityList& l = *r->at(0)->entities;
+    Dpoint2 start;
+    geomEntityStartPoint(*l.at(0), start);
+    EXPECT_NEAR(start.x, 0, 1e-9);
+    EXPECT_NEAR(start.y, -1.1, 1e-9);
+    EXPECT_TRUE(closesWithin(l, 1e-9));
+    for (int i = 0; i < l.count; ++i)
+        if (l.at(i)->kind == entityArc) {
+            EXPECT_GT(std::fabs(l.at(i)->geometry[4]), 0.01) << "no sliver arc reaches the result";
+        }
+}
+
+TEST(offOffsetProfile, DeepNotchLeavesNoLoop)
+{
+    // A U shape whose slot (0.2 wide) closes when it grows by 0.3.
+    auto u = polygon({{0, 0}, {3, 0}, {3, 2}, {1.6, 2}, {1.6, 0.5}, {1.4, 0.5}, {1.4, 2}, {0, 2}});
+    auto r = offset(*u, 0.3, offSideRight, 1, offCornerTypeRound);
+    ASSERT_EQ(r->count, 1);
+    const profileEntityList& l = *r->at(0)->entities;
+    EXPECT_TRUE(closesWithin(l, 1e-9));
+    // No two entities of the result cross away from their shared ends.
+    for (int i = 0; i < l.count; ++i)
+        for (int j = i + 2; j < l.count; ++j) {
+            if (i == 0 && j == l.count - 1) continue;
+            Dpoint2 x[2];
+            EXPECT_EQ(geomIntersectEntities(*l.at(i), *l.at(j), nullptr, x), 0) << i << " " << j;
+        }
+    EXPECT_GT(geomProfileArea(l, 0), 3.6 * 2.6 - 0.1);
+}
+
+TEST(offOffsetProfile, InwardOffsetSplitsANeckIntoTwoIslands)
+{
+    // A dumbbell: two 2 by 2 squares joined by a neck 0.4 high; shrunk by 0.3 the neck vanishes.
+    auto bell = polygon({{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}});
+    auto r = offset(*bell, 0.3, offSideLeft, 1, offCornerTypeRound);
+    ASSERT_EQ(r->count, 2);
+    // Each island is the 1.4 square with a small lens between the round corners of the neck.
+    double first = geomProfileArea(*r->at(0)->entities, 0);
+    EXPECT_NEAR(geomProfileArea(*r->at(1)->entities, 0), first, 1e-9);
+    EXPECT_GT(first, 1.4 * 1.4);
+    EXPECT_LT(first, 1.4 * 1.4 + 0.3 * 0.08);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(closesWithin(*r->at(i)->entities, 1e-9));
+}
+
+TEST(offOffsetProfile, KeepTestDoesNotDependOnTheStartEntity)
+{
+    auto u = polygon({{0, 0}, {3, 0}, {3, 2}, {1.6, 2}, {1.6, 0.5}, {1.4, 0.5}, {1.4, 2}, {0, 2}});
+    double reference = -1;
+    for (int start = 0; start < u->count; ++start) {
+        auto rotated = std::make_unique<profileEntityList>(50, 40000);
+        for (int i = 0; i < u->count; ++i) rotated->append(*u->at((start + i) % u->count));
+        for (int side : {offSideLeft, offSideRight}) {
+            auto r = offset(*rotated, 0.3, side, 1, offCornerTypeRound);
+            double area = 0;
+            for (int i = 0; i < r->count; ++i) area += geomProfileArea(*r->at(i)->entities, 0);
+            if (side == offSideRight && reference < 0) reference = area;
+            if (side == offSideRight) {
+                EXPECT_NEAR(area, reference, 1e-9) << "start " << start;
+            }
+        }
+    }
+}
+
+TEST(offOffsetProfile, ResultsDoNotDependOnWhereAnOutlineWithArcsStarts)
+{
+    std::mt19937 random(11);
+    for (int outline = 0; outline < 3; ++outline) {
+        auto source = randomOutline(random, 12, 0.5);
+        for (int side : {offSideLeft, offSideRight}) {
+            double reference = -1;
+            for (int start = 0; start < source->count; ++start) {
+                auto rotated = std::make_unique<profileEntityList>(50, 40000);
+                for (int i = 0; i < source->count; ++i) rotated->append(*source->at((start + i) % source->count));
+                auto r = offset(*rotated, side == offSideLeft ? 1.0 : 2.0, side, 1, offCornerTypeRound);
+                double area = 0;
+                for (int i = 0; i < r->count; ++i) {
+                    EXPECT_TRUE(closesWithin(*r->at(i)->entities, 1e-6));
+                    area += geomProfileArea(*r->at(i)->entities, 0);
+                }
+                if (reference < 0) reference = area;
+                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << side << " start " << start;
+            }
+        }
+    }
+}
+
+TEST(offOffsetProfile, CornerArcsCollapsingInwardStillCloseTheProfile)
+{
+    // A 4 by 4 square with corner arcs of radius 0.5, starting with a corner arc; shrunk by 1 the
+    // arcs collapse to points, and a round join from such a point can only be a straight bridge.
+    // The raw chain still closes; with loop removal the result is the sharp 2 by 2 square,
+    // whichever entity starts.
+    auto rounded = engineTest::entities({engineTest::arc(3.5, 0.5, 0.5, 270, 90), engineTest::line(4, 0.5, 4, 3.5),
+                                         engineTest::arc(3.5, 3.5, 0.5, 0, 90), engineTest::line(3.5, 4, 0.5, 4),
+                                         engineTest::arc(0.5, 3.5, 0.5, 90, 90), engineTest::line(0, 3.5, 0, 0.5),
+                                         engineTest::arc(0.5, 0.5, 0.5, 180, 90), engineTest::line(0.5, 0, 3.5, 0)});
+    for (int start : {0, 1}) {
+        auto rotated = std::make_unique<profileEntityList>(50, 40000);
+        for (int i = 0; i < rounded->count; ++i) rotated->append(*rounded->at((start + i) % rounded->count));
+        for (int loops : {0, 1}) {
+            auto r = offset(*rotated, 1, offSideLeft, loops, offCornerTypeRound);
+            ASSERT_EQ(r->count, 1) << start << " " << loops;
+            EXPECT_TRUE(closesWithin(*r->at(0)->entities, 1e-9)) << start << " " << loops;
+            if (loops) {
+                EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 4, 1e-9) << start;
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#include "config/ConfigData.h"
+#include "platform/FileIO.h"
+#include "platform/Path.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "tools/tarnex-tool/FileKinds.h"
+
+namespace tarnex::tool {
+namespace {
+
+bool Matches(const CString& path, std::string_view head)
+{
+    if (head.size() >= 4 && head.substr(0, 4) == std::string_view("\x75\xCA\xA8\xBE", 4))
+        return true;
+    return ExtensionPart(path).CompareNoCase(CString(u".CFG")) == 0;
+}
+
+bool Read(const CString& path, CConfigData& config, std::string& message)
+{
+    config.ConfigFolder = FolderPart(path);
+    const int status = config.ReadFile(path);
+    if (status != kStatusSuccess) {
+        message = std::string(StringTableText(status));
+        for (char& c : message)
+            if (c == '\n')
+                c = ' ';
+        return false;
+    }
+    return true;
+}
+
+bool Dump(const CString& path, Listing& out, std::string& message)
+{
+    CConfigData config;
+    if (!Read(path, config, message))
+        return false;
+    for (const auto& [key, value] : config.Listing())
+        out[key.ToUtf8()] = value.ToUtf8();
+    return true;
+}
+
+bool Convert(const CString& in, const CString& outPath, std::string& message)
+{
+    CConfigData config;
+    if (!Read(in, config, message))
+        return false;
+    config.ConfigFolder = FolderPart(outPath);
+    const std::vector<uint8_t> bytes = config.FileBytes();
+    if (!AtomicSaveFile(ToNative(outPath), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        message = "The file cannot be saved.";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileKind ConfigurationKind() { return {"configuration", Matches, Dump, Convert}; }
+
+} // namespace tarnex::tool

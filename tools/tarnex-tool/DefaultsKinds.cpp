@@ -1,0 +1,218 @@
+// The small files of defaults beside the configurations: the default sheet list, the default sheet
+// cutoffs and a configuration's part properties.
+#include "common/XmlDoc.h"
+#include "config/ConfigData.h"
+#include "config/DefaultPartProps.h"
+#include "config/DefaultSheetCutoffs.h"
+#include "config/DefaultSheets.h"
+#include "config/LaserReg.h"
+#include "platform/Numbers.h"
+#include "platform/Path.h"
+#include "tools/tarnex-tool/FileKinds.h"
+
+#include <map>
+
+namespace tarnex::tool {
+namespace {
+
+std::string Num(double v) { return FormatTrimmed(v, 5); }
+
+// These files are told apart by the elements near their start.
+bool HeadHas(std::string_view head, std::string_view element) { return head.find(element) != std::string_view::npos; }
+
+bool Loadable(const CString& path, std::string& message)
+{
+    CXmlDoc doc;
+    if (doc.LoadFile(path) != CXmlDoc::loadOk) {
+        message = "The file is not a well-formed XML document.";
+        return false;
+    }
+    return true;
+}
+
+
+bool SheetsMatch(const CString&, std::string_view head) { return HeadHas(head, "<SheetList"); }
+
+bool SheetsDump(const CString& path, Listing& out, std::string& message)
+{
+    if (!Loadable(path, message))
+        return false;
+    CDefaultSheetEntryList list(FolderPart(path));
+    list.LoadFile(path);
+    int n = 0;
+    for (const CDefaultSheetEntry* e : list) {
+        const std::string k = "Sheet[" + std::to_string(++n) + "].";
+        out[k + "Length"] = Num(e->Length);
+        out[k + "Width"] = Num(e->Width);
+        out[k + "XMin"] = Num(e->XMin);
+        out[k + "XMax"] = Num(e->XMax);
+        out[k + "YMin"] = Num(e->YMin);
+        out[k + "YMax"] = Num(e->YMax);
+        out[k + "Grain"] = FormatInt(e->Grain);
+        for (size_t i = 0; i < e->Materials.size(); ++i)
+            out[k + "Material[" + std::to_string(i + 1) + "]"] = e->Materials[i].ToUtf8();
+    }
+    out["Sheets"] = FormatInt(n);
+    return true;
+}
+
+bool SheetsConvert(const CString& in, const CString& outPath, std::string& message)
+{
+    if (!Loadable(in, message))
+        return false;
+    CDefaultSheetEntryList list(FolderPart(in));
+    list.LoadFile(in);
+    if (!list.SaveFile(outPath)) {
+        message = "The file cannot be saved.";
+        return false;
+    }
+    return true;
+}
+
+void DumpRamp(Listing& out, const std::string& k, const CRampSEData& r)
+{
+    out[k + ".NumSegments"] = FormatInt(r.NumSegments);
+    out[k + ".Length"] = Num(r.Length);
+    out[k + ".FeedrateUnits"] = FormatInt(r.FeedrateUnits);
+    out[k + ".AuxCut"] = FormatInt(r.AuxCut);
+    for (int i = 1; i <= 5; ++i)
+        out[k + ".Value" + std::to_string(i)] = FormatInt(r.GetValue(i));
+}
+
+bool CutoffsMatch(const CString&, std::string_view head) { return HeadHas(head, "<SheetCutoffList"); }
+
+bool CutoffsDump(const CString& path, Listing& out, std::string& message)
+{
+    if (!Loadable(path, message))
+        return false;
+    CDefaultSheetCutoffList list(FolderPart(path));
+    list.LoadFile(path);
+    int n = 0;
+    for (const CDefaultSheetCutoff* c : list) {
+        const std::string k = "Cutoff[" + std::to_string(++n) + "].";
+        out[k + "Material"] = c->Material.ToUtf8();
+        out[k + "DivideSkeleton"] = FormatInt(c->DivideSkeleton);
+        out[k + "ParallelX"] = FormatInt(c->ParallelX);
+        out[k + "ParallelY"] = FormatInt(c->ParallelY);
+        out[k + "DivideBeforeNest"] = FormatInt(c->DivideBeforeNest);
+        out[k + "MaxX"] = Num(c->MaxX);
+        out[k + "MaxY"] = Num(c->MaxY);
+        out[k + "SheetEdge"] = Num(c->SheetEdge);
+        out[k + "PartEdge"] = Num(c->PartEdge);
+        out[k + "Sequence"] = FormatInt(c->Sequence);
+        out[k + "Process"] = FormatInt(c->Process);
+        out[k + "RampStartStatus"] = FormatInt(c->RampStartStatus);
+        out[k + "RampStartFirst"] = FormatInt(c->RampStartFirst);
+        out[k + "RampEndStatus"] = FormatInt(c->RampEndStatus);
+        out[k + "OptionalGas"] = FormatInt(c->OptionalGas);
+        out[k + "Antidive"] = FormatInt(c->Antidive);
+        out[k + "MinEdge"] = FormatInt(c->MinEdge);
+        out[k + "M67DwellOn"] = FormatInt(c->M67DwellOn);
+        out[k + "M67DwellTime"] = Num(c->M67DwellTime);
+        out[k + "OptionalStandoff"] = FormatInt(c->OptionalStandoff);
+        out[k + "CreateRemnant"] = FormatInt(c->CreateRemnant);
+        out[k + "MinRemnantSize"] = Num(c->MinRemnantSize);
+        if (c->RampStart)
+            DumpRamp(out, k + "RampStart", *c->RampStart);
+        if (c->RampEnd)
+            DumpRamp(out, k + "RampEnd", *c->RampEnd);
+    }
+    out["Cutoffs"] = FormatInt(n);
+    return true;
+}
+
+bool CutoffsConvert(const CString& in, const CString& outPath, std::string& message)
+{
+    if (!Loadable(in, message))
+        return false;
+    CDefaultSheetCutoffList list(FolderPart(in));
+    list.LoadFile(in);
+    if (!list.SaveFile(outPath)) {
+        message = "The file cannot be saved.";
+        return false;
+    }
+    return true;
+}
+
+bool PropsMatch(const CString&, std::string_view head) { return HeadHas(head, "<Defaults") && HeadHas(head, "<PartProps"); }
+
+// Reads every "PartProps" element of the file.
+bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::string& message)
+{
+    CXmlDoc doc;
+    if (doc.LoadFile(path) != CXmlDoc::loadOk) {
+        message = "The file is not a well-formed XML document.";
+        return false;
+    }
+    doc.ResetPos();
+    doc.FindElem();
+    doc.IntoElem();
+    CConfigData config;
+    for (;;) {
+        CDefaultPartProps props;
+        if (!props.ReadXml(doc, config.MachineType, config.SettingsRecord()))
+            break;
+        sets.push_back(props);
+    }
+    return true;
+}
+
+bool PropsDump(const CString& path, Listing& out, std::string& message)
+{
+    std::vector<CDefaultPartProps> sets;
+    if (!ReadProps(path, sets, message))
+        return false;
+    CConfigData config;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        // The written form lists every value; reading it back gives the listing.
+        CXmlDoc doc(u"Defaults");
+        sets[i].WriteXml(doc, config);
+        CXmlDoc flat;
+        flat.SetDoc(doc.GetDoc());
+        flat.ResetPos();
+        flat.FindElem();
+        flat.IntoElem();
+        flat.FindElem(u"PartProps");
+        const std::string k = "PartProps[" + std::to_string(i + 1) + "]";
+        flat.ResetChildPos();
+        std::map<std::string, int> seen;
+        while (flat.FindChildElem()) {
+            const std::string tag = flat.GetChildTagName().ToUtf8();
+            const std::string key = k + "." + tag + (seen[tag]++ ? "[" + std::to_string(seen[tag]) + "]" : "");
+            const CString data = flat.GetChildData();
+            if (!data.IsEmpty() || tag != "Layer")
+                out[key] = data.ToUtf8();
+            flat.IntoElem();
+            flat.ResetChildPos();
+            while (flat.FindChildElem())
+                out[key + "." + flat.GetChildTagName().ToUtf8()] = flat.GetChildData().ToUtf8();
+            flat.OutOfElem();
+        }
+    }
+    out["PartProps"] = FormatInt(static_cast<int64_t>(sets.size()));
+    return true;
+}
+
+bool PropsConvert(const CString& in, const CString& outPath, std::string& message)
+{
+    std::vector<CDefaultPartProps> sets;
+    if (!ReadProps(in, sets, message))
+        return false;
+    CConfigData config;
+    CXmlDoc doc(u"Defaults");
+    for (const CDefaultPartProps& p : sets)
+        p.WriteXml(doc, config);
+    if (doc.SaveFile(outPath) != CXmlDoc::saveOk) {
+        message = "The file cannot be saved.";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileKind DefaultSheetListKind() { return {"default sheet list", SheetsMatch, SheetsDump, SheetsConvert}; }
+FileKind DefaultSheetCutoffsKind() { return {"default sheet cutoffs", CutoffsMatch, CutoffsDump, CutoffsConvert}; }
+FileKind PartPropertiesKind() { return {"part properties", PropsMatch, PropsDump, PropsConvert}; }
+
+} // namespace tarnex::tool
