@@ -91,3 +91,43 @@ void nestSetErrorHandler(nestErrorCB handler, int mode);
 void nestSetDirectories(const char* dataFolder, const char* resultFolder, const char* tempFolder);
 
 } // extern "C"
+
+// ---- Drawing geometry calls: inside the new-part-geometry and new-sheet-geometry callbacks the
+// caller hands an outline over as closed profiles or loose primitives, then punch profiles and
+// lead entities. Coordinates in inches; arc sweeps in radians, positive counter-clockwise.
+// Engine state 6 (order) or 9 (part utility), else message 17 and the failure value; the entity
+// calls also take state 7 (offset service). A call at the wrong block level reports warning 17
+// and returns 0 (the start calls: -1 where stated), the entity calls the drawing errors 1101 to
+// 1103. A refused entity or profile returns 0 and the transfer can go on.
+extern "C" {
+
+int NDwgGeomStart(void);                        // 1; -1 in a wrong state
+int NDwgGeomEnd(void);                          // 1
+int NDwgProfsStart(int classify);               // 1: kinds decided at the end when classify is 1
+int NDwgClosedProfStart(int kind);              // 1; -1 in a wrong state
+int NDwgClosedProfEnd(void);
+int NDwgProfsEnd(void);                         // 1 when the drawing holds a profile
+int NDwgPunchProfsStart(void);
+int NDwgClosedPunchProfStart(void);
+int NDwgClosedPunchProfEnd(void);
+int NDwgPunchProfsEnd(void);
+int NDwgPrimsStart(void);                       // -1 at a wrong block level
+int NDwgSetIfIntersecting(int mode);            // 1 always
+int NDwgPrimsEnd(void);                         // 1 when the primitives gave a profile
+int NDwgLeadinsStart(int kind, double angle);
+int NDwgLeadinsEnd(void);
+int NDwgAddLine(double x1, double y1, double x2, double y2);
+int NDwgAddArc(double cx, double cy, double sx, double sy, double sweep);
+int NDwgAddCircle(double cx, double cy, double r);
+int NDwgAddDwellPoint(double x, double y, double value);
+int NDwgAddTwistPoint(double x, double y, double value);
+int NDwgSetCPGParams(double first, double second);
+int NDwgChangeCutterDia(double diameter);
+
+// Four entries of a profile path that is not offered: each returns 0 at once.
+int dwgUnsupportedReadStart(void);
+int dwgUnsupportedReadWithArg(int kind);
+int dwgUnsupportedRead(void);
+int dwgUnsupportedReadEnd(void);
+
+} // extern "C"
