@@ -131,3 +131,28 @@ int dwgUnsupportedRead(void);
 int dwgUnsupportedReadEnd(void);
 
 } // extern "C"
+
+// ---- Geometry read-back: a part's drawing as the engine builds it (cache, rectangle or the
+// new-part-geometry callback), walked profile by profile and entity by entity. Indices are
+// zero-based; profiles come back counter-clockwise, arc sweeps in degrees. The getters read the
+// drawing of the last successful NDwgStartGetGeomProfile and return 0 without writing anything
+// for an index out of range.
+extern "C" {
+
+int NDwgStartGetGeom(void); // saves the engine state and enters state 6; 1
+// 1 with the profile count and the drawing's extents; 0 when the drawing cannot be had or holds
+// no profile (count 0); -1 outside state 6. The same name again reuses the drawing fetched.
+int NDwgStartGetGeomProfile(const char* name, int flag, int* profileCount, double* xMin, double* yMin, double* xMax,
+                            double* yMax);
+int NDwgGetGeomProfileEntities(int i, int* kind, int* entityCount); // kind 2 for a punch profile
+int NDwgGetGeomProfileEntityType(int i, int j, int* type);          // 4 line, 5 circle, 6 arc
+int NDwgGetGeomProfileEntityLine(int i, int j, double* x1, double* y1, double* x2, double* y2);
+int NDwgGetGeomProfileEntityArc(int i, int j, double* cx, double* cy, double* sx, double* sy, double* sweep);
+int NDwgGetGeomProfileEntityCircle(int i, int j, double* cx, double* cy, double* r);
+int NDwgGetLeadProfileAngle(int i, double* angle); // 0 for a profile not given as angle leads
+int NDwgEndGetGeomProfile(void);
+int NDwgEndGetGeom(void); // puts the saved state back and releases the drawing; 1
+// One free line in the journal when it is on; 1.
+int NDebugString(const char* text, int value, double number);
+
+} // extern "C"
