@@ -104,6 +104,10 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
 
     out = dwgNewDrawing();
     dwgSetTargetDrawing(out.get());
+    // However the request ends, later drawing-input calls must not reach the caller's drawing.
+    struct targetReset {
+        ~targetReset() { dwgSetTargetDrawing(nullptr); }
+    } reset;
     auto fail = [&](int message, const std::string& owner) {
         dwgSetTargetDrawing(nullptr);
         out.reset();
@@ -124,8 +128,6 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
     dwgCompleteProfileOffsets(name, *out);
     // The crossing primitives were rebuilt in place when their block ended.
     s.intersecting = 0;
-    // The drawing is the caller's now: later drawing-input calls must not reach it.
-    dwgSetTargetDrawing(nullptr);
     name = asGiven;
     return 1;
 }

@@ -142,4 +142,39 @@ TEST_F(DwgProfileOps, OffsetChainClosesCounterClockwiseAndSaysWhenItTurnedIt)
     EXPECT_EQ(out->count, 2);
 }
 
+TEST_F(DwgProfileOps, EnvelopePutsTheBoxFirstAndTurnsInnerPunchesIntoBoundaries)
+{
+    nestDrawing source(10, 10);
+    source.append(engineTest::profile(profileBoundary, engineTest::entities({line(0, 0, 10, 0), line(10, 0, 10, 5),
+                                                                              line(10, 5, 0, 0)})));
+    source.append(engineTest::profile(profileHole, engineTest::entities({engineTest::circle(7, 2, 0.5)})));
+    source.append(engineTest::profile(profileBoundary, engineTest::entities({engineTest::circle(8, 1, 0.2)}), 1));
+    nestDrawing out(100, 15000);
+    ASSERT_EQ(dwgEnvelopeDrawing(source, out), 1);
+    ASSERT_EQ(out.count, 3);
+    EXPECT_EQ(out.at(0)->kind, profileBoundary);
+    EXPECT_EQ(out.at(0)->entities->count, 4);
+    EXPECT_NEAR(geomProfileArea(*out.at(0)->entities, 0), 50.0, 1e-9);
+    EXPECT_EQ(out.at(1)->kind, profileBoundary);
+    EXPECT_EQ(out.at(1)->punch, 0);
+    EXPECT_EQ(out.at(1)->entities->at(0)->geometry[2], 0.2);
+    EXPECT_EQ(out.at(2)->kind, profileHole);
+}
+
+TEST_F(DwgProfileOps, InsertAndOrientKeepAChainInOrder)
+{
+    auto list = engineTest::entities({line(0, 0, 1, 0), line(3, 0, 4, 0)});
+    const profileEntity middle[2] = {line(1, 0, 2, 0), line(3, 0, 2, 0)};
+    dwgInsertEntities(middle, 2, 1, *list);
+    ASSERT_EQ(list->count, 4);
+    EXPECT_EQ(list->at(3)->geometry[0], 3.0);
+    dwgOrientChain(*list);
+    EXPECT_EQ(list->at(2)->geometry[0], 2.0); // turned to follow the one before it
+    EXPECT_EQ(list->at(2)->geometry[2], 3.0);
+    int index = -1;
+    EXPECT_EQ(dwgFindEntityAtPoint(Dpoint2{2.5, 0}, *list, index), 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(dwgFindEntityAtPoint(Dpoint2{2.5, 1}, *list, index), 0);
+}
+
 } // namespace
