@@ -226,7 +226,7 @@ extern "C" int NDwgPrimsEnd(void)
             return NRESULT_NOTHING;
         }
         dwgInputState& s = dwgInput(e);
-        if (!s.assemblyBuffer) s.assemblyBuffer = dwgNewEntityList(dwgAssemblyPage, dwgAssemblyCapacity);
+        dwgEnsureAssemblyBuffer();
         int result = dwgPrimsEnd();
         if (result == 1 && s.intersecting == 1) dwgRebuildPrimitiveProfiles();
         if (result == 1) blockLevel(e) = levelNone;

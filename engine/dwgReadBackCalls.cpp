@@ -6,6 +6,7 @@
 
 #include "engine/api/nestCallFrame.h"
 #include "engine/geometry/dwgFetch.h"
+#include "engine/geometry/dwgPrimitivePrep.h"
 #include "engine/geometry/geomExtents.h"
 #include "engine/geometry/geomPoint.h"
 
@@ -42,8 +43,7 @@ extern "C" int NDwgStartGetGeom(void)
         e.journal.call(e.state, "\nNDwgStartGetGeom();");
         dwgInputState& s = dwgInput(e);
         s.savedState = e.state;
-        if (e.state == nestStateOpen && !s.assemblyBuffer)
-            s.assemblyBuffer = dwgNewEntityList(dwgAssemblyPage, dwgAssemblyCapacity);
+        if (e.state == nestStateOpen) dwgEnsureAssemblyBuffer();
         e.state = nestStateOrder;
         forgetDrawing(s);
         return NRESULT_DONE;
@@ -69,7 +69,7 @@ extern "C" int NDwgStartGetGeomProfile(const char* name, int flag, int* profileC
         const nestDrawing& d = *s.readBackCurrent;
         if (profileCount) *profileCount = d.count;
         if (d.count == 0) return NRESULT_NOTHING;
-        geomBox box;
+        geomExtentBox box;
         dwgDrawingExtents(d, box);
         if (xMin) *xMin = box.minX;
         if (yMin) *yMin = box.minY;
@@ -180,7 +180,7 @@ extern "C" int NDwgEndGetGeom(void)
         dwgInputState& s = dwgInput(e);
         e.state = s.savedState ? s.savedState : e.state;
         forgetDrawing(s);
-        if (e.state == nestStateOpen) s.assemblyBuffer.reset();
+        if (e.state == nestStateOpen) dwgFreeAssemblyBuffer();
         return NRESULT_DONE;
     });
 }

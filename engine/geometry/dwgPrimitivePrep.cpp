@@ -29,7 +29,7 @@ void counterClockwise(double& start, double& sweep)
 bool duplicates(const profileEntity& a, const profileEntity& b)
 {
     if (a.kind != b.kind || a.kind == entityCircle) return false;
-    geomBox ba, bb;
+    geomExtentBox ba, bb;
     geomEntityExtents(a, ba);
     geomEntityExtents(b, bb);
     if (!geomBoxesOverlap(ba, bb)) return false;
@@ -100,6 +100,26 @@ int dwgProfileIsClosed(const profileEntityList& list)
     for (bool m : matched)
         if (!m) return 0;
     return 1;
+}
+
+void dwgEnsureAssemblyBuffer()
+{
+    dwgInputState& s = dwgInput();
+    if (!s.assemblyBuffer) s.assemblyBuffer = dwgNewEntityList(dwgAssemblyPage, dwgAssemblyCapacity);
+}
+
+void dwgFreeAssemblyBuffer() { dwgInput().assemblyBuffer.reset(); }
+
+std::unique_ptr<profileEntityList> dwgTakeAssemblyBuffer()
+{
+    dwgInputState& s = dwgInput();
+    dwgEnsureAssemblyBuffer();
+    profileEntityList& buffer = *s.assemblyBuffer;
+    nestPagedSize size = nestPagedSizeForCount(buffer.count);
+    if (s.intersecting == 1 && s.primitivesRecorded > size.capacity) size.capacity = s.primitivesRecorded;
+    auto list = dwgCopyEntities(buffer, size.pageSize, size.capacity);
+    buffer.count = 0;
+    return list;
 }
 
 int dwgRebuildPrimitiveProfiles()

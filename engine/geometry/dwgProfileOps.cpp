@@ -212,7 +212,7 @@ void geomRectangleLines(double x, double y, double w, double h, profileEntity ou
     out[3] = geomMakeLine(x, y + h, x, y);
 }
 
-int dwgAddRectangleProfile(const geomBox& box, nestDrawing& drawing)
+int dwgAddRectangleProfile(const geomExtentBox& box, nestDrawing& drawing)
 {
     profileEntity lines[4];
     geomRectangleLines(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY, lines);
@@ -361,9 +361,9 @@ int dwgMergeBoundaries(const nestDrawing& source, std::unique_ptr<nestDrawing>& 
 
 int dwgEnvelopeDrawing(const nestDrawing& source, nestDrawing& out)
 {
-    geomBox box;
+    geomExtentBox box;
     dwgDrawingExtents(source, box);
-    geomBox first;
+    geomExtentBox first;
     dwgFirstProfileBox(source, first);
     auto copyAs = [&](const nestPartProfile& p, std::int16_t kind) {
         nestPartProfile q = dwgNewProfile();
@@ -376,7 +376,7 @@ int dwgEnvelopeDrawing(const nestDrawing& source, nestDrawing& out)
     for (int i = 0; i < source.count; ++i) {
         const nestPartProfile& p = *source.at(i);
         if (i > 0 && p.kind == profileBoundary) {
-            geomBox b;
+            geomExtentBox b;
             if (p.entities) geomProfileExtents(*p.entities, b);
             if (first.minX < b.minX + 1e-6 && first.minY < b.minY + 1e-6 && first.maxX > b.maxX - 1e-6 &&
                 first.maxY > b.maxY - 1e-6)

@@ -7,7 +7,7 @@
 
 namespace zorafit {
 
-int geomEntityExtents(const profileEntity& e, geomBox& box)
+int geomEntityExtents(const profileEntity& e, geomExtentBox& box)
 {
     const double* g = e.geometry;
     if (e.kind == entityLine) {
@@ -31,12 +31,12 @@ int geomEntityExtents(const profileEntity& e, geomBox& box)
     return 1;
 }
 
-int geomProfileExtents(const profileEntityList& list, geomBox& box)
+int geomProfileExtents(const profileEntityList& list, geomExtentBox& box)
 {
     for (int i = 0; i < list.count; ++i) {
         const profileEntity* e = list.at(i);
         if (!e) continue;
-        geomBox b;
+        geomExtentBox b;
         geomEntityExtents(*e, b);
         if (i == 0) {
             box = b;
@@ -50,12 +50,12 @@ int geomProfileExtents(const profileEntityList& list, geomBox& box)
     return 1;
 }
 
-int dwgDrawingExtents(const nestDrawing& drawing, geomBox& box, geomBoxList* boxes)
+int dwgDrawingExtents(const nestDrawing& drawing, geomExtentBox& box, geomExtentBoxList* boxes)
 {
     constexpr double slack = 1e-4;
     for (int i = 0; i < drawing.count; ++i) {
         const nestPartProfile* p = drawing.at(i);
-        geomBox b;
+        geomExtentBox b;
         if (p && p->entities) geomProfileExtents(*p->entities, b);
         if (boxes) boxes->setAt(i, b);
         if (i == 0) {
@@ -71,7 +71,7 @@ int dwgDrawingExtents(const nestDrawing& drawing, geomBox& box, geomBoxList* box
     return 1;
 }
 
-int dwgFirstProfileBox(const nestDrawing& drawing, geomBox& box)
+int dwgFirstProfileBox(const nestDrawing& drawing, geomExtentBox& box)
 {
     const nestPartProfile* p = drawing.at(0);
     if (p && drawing.count > 0 && p->entities) geomProfileExtents(*p->entities, box);
@@ -80,13 +80,13 @@ int dwgFirstProfileBox(const nestDrawing& drawing, geomBox& box)
 
 namespace {
 
-int overlap(const geomBox& a, const geomBox& b, double slack)
+int overlap(const geomExtentBox& a, const geomExtentBox& b, double slack)
 {
     if (a.minX > b.maxX + slack || a.minY > b.maxY + slack || a.maxX < b.minX - slack || a.maxY < b.minY - slack) return 0;
     return 1;
 }
 
-int containment(const geomBox& a, const geomBox& b, double overlapSlack)
+int containment(const geomExtentBox& a, const geomExtentBox& b, double overlapSlack)
 {
     constexpr double slack = 1e-4;
     if (b.minX > a.minX && b.minY > a.minY && a.maxX > b.maxX && a.maxY > b.maxY) return boxSecondInside;
@@ -97,9 +97,9 @@ int containment(const geomBox& a, const geomBox& b, double overlapSlack)
 
 } // namespace
 
-int geomBoxesOverlap(const geomBox& a, const geomBox& b) { return overlap(a, b, 1e-5); }
-int geomBoxesOverlapFine(const geomBox& a, const geomBox& b) { return overlap(a, b, 1e-6); }
-int geomBoxContainment(const geomBox& a, const geomBox& b) { return containment(a, b, 1e-5); }
-int geomBoxContainmentFine(const geomBox& a, const geomBox& b) { return containment(a, b, 1e-6); }
+int geomBoxesOverlap(const geomExtentBox& a, const geomExtentBox& b) { return overlap(a, b, 1e-5); }
+int geomBoxesOverlapFine(const geomExtentBox& a, const geomExtentBox& b) { return overlap(a, b, 1e-6); }
+int geomBoxContainment(const geomExtentBox& a, const geomExtentBox& b) { return containment(a, b, 1e-5); }
+int geomBoxContainmentFine(const geomExtentBox& a, const geomExtentBox& b) { return containment(a, b, 1e-6); }
 
 } // namespace zorafit
