@@ -87,6 +87,14 @@ struct dwgInputState {
     std::vector<std::unique_ptr<nestDrawing>> cached; // by part-drawing index
     std::string lastWorkFile;
 
+    // ---- Debug dumps.
+    int scriptGeneration = 0;
+    std::string scriptFolder;
+    std::string debugFolder; // empty: the work folder
+    int prfCounter = 1;
+    int lspCounter = 1;
+    int geoCounter = 1;
+
     // ---- Read-back.
     short savedState = 0;
     std::string readBackName;
