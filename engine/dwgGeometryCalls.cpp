@@ -51,6 +51,40 @@ bool profileStartAccepted(nestEngine& e)
     return at == levelProfile;
 }
 
+template <class Start> int profileStart(nestEngine& e, Start start)
+{
+    requireGeometryState(e);
+    if (!profileStartAccepted(e)) return NRESULT_NOTHING;
+    start();
+    blockLevel(e) = levelProfile;
+    return NRESULT_DONE;
+}
+
+template <class End> int profileEnd(nestEngine& e, End end)
+{
+    requireGeometryState(e);
+    if (blockLevel(e) != levelProfile) {
+        warnLevel();
+        return NRESULT_NOTHING;
+    }
+    int result = end();
+    if (result == 1) blockLevel(e) = levelProfiles;
+    return result;
+}
+
+// A block start at level 0: on success the block's level.
+template <class Start> int blockStart(nestEngine& e, int refused, int level, Start start)
+{
+    requireGeometryState(e);
+    if (blockLevel(e) != levelNone) {
+        warnLevel();
+        return refused;
+    }
+    int result = start();
+    if (result == 1) blockLevel(e) = level;
+    return result;
+}
+
 } // namespace
 
 extern "C" int NDwgGeomStart(void)
@@ -78,14 +112,7 @@ extern "C" int NDwgProfsStart(int classify)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgProfsStart(%d);", classify);
-        requireGeometryState(e);
-        if (blockLevel(e) != levelNone) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgProfsStart(classify);
-        if (result == 1) blockLevel(e) = levelProfiles;
-        return result;
+        return blockStart(e, NRESULT_NOTHING, levelProfiles, [&] { return dwgProfsStart(classify); });
     });
 }
 
@@ -93,11 +120,7 @@ extern "C" int NDwgClosedProfStart(int kind)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgClosedProfStart(%d);", kind);
-        requireGeometryState(e);
-        if (!profileStartAccepted(e)) return NRESULT_NOTHING;
-        dwgClosedProfStart(kind);
-        blockLevel(e) = levelProfile;
-        return NRESULT_DONE;
+        return profileStart(e, [&] { dwgClosedProfStart(kind); });
     });
 }
 
@@ -105,14 +128,7 @@ extern "C" int NDwgClosedProfEnd(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgClosedProfEnd();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelProfile) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgClosedProfEnd();
-        if (result == 1) blockLevel(e) = levelProfiles;
-        return result;
+        return profileEnd(e, dwgClosedProfEnd);
     });
 }
 
@@ -135,14 +151,7 @@ extern "C" int NDwgPunchProfsStart(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgPunchProfsStart();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelNone) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgPunchProfsStart();
-        if (result == 1) blockLevel(e) = levelProfiles;
-        return result;
+        return blockStart(e, NRESULT_NOTHING, levelProfiles, [&] { return dwgPunchProfsStart(); });
     });
 }
 
@@ -150,11 +159,7 @@ extern "C" int NDwgClosedPunchProfStart(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgClosedPunchProfStart();");
-        requireGeometryState(e);
-        if (!profileStartAccepted(e)) return NRESULT_NOTHING;
-        dwgClosedPunchProfStart(profilePunch);
-        blockLevel(e) = levelProfile;
-        return NRESULT_DONE;
+        return profileStart(e, [] { dwgClosedPunchProfStart(profilePunch); });
     });
 }
 
@@ -162,14 +167,7 @@ extern "C" int NDwgClosedPunchProfEnd(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgClosedPunchProfEnd();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelProfile) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgClosedPunchProfEnd();
-        if (result == 1) blockLevel(e) = levelProfiles;
-        return result;
+        return profileEnd(e, dwgClosedPunchProfEnd);
     });
 }
 
@@ -193,14 +191,7 @@ extern "C" int NDwgPrimsStart(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgPrimsStart();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelNone) {
-            warnLevel();
-            return NRESULT_ERROR;
-        }
-        int result = dwgPrimsStart();
-        if (result == 1) blockLevel(e) = levelPrimitives;
-        return result;
+        return blockStart(e, NRESULT_ERROR, levelPrimitives, [&] { return dwgPrimsStart(); });
     });
 }
 
@@ -238,14 +229,7 @@ extern "C" int NDwgLeadinsStart(int kind, double angle)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgLeadinsStart(%d, %lf);", kind, angle);
-        requireGeometryState(e);
-        if (blockLevel(e) != levelNone) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgStartLeadins(kind, angle);
-        if (result == 1) blockLevel(e) = levelLeads;
-        return result;
+        return blockStart(e, NRESULT_NOTHING, levelLeads, [&] { return dwgStartLeadins(kind, angle); });
     });
 }
 

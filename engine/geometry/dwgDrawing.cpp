@@ -81,18 +81,24 @@ std::unique_ptr<profileEntityList> dwgCopyEntities(const profileEntityList& sour
     return list;
 }
 
-nestPartProfile dwgCopyProfileWhole(const nestPartProfile& source)
+nestPartProfile dwgProfileSevenValues(const nestPartProfile& source)
 {
-    nestPartProfile p;
+    nestPartProfile p = dwgNewProfile();
     p.kind = source.kind;
     p.punch = source.punch;
     p.offset = source.offset;
     p.inputType = source.inputType;
     p.leadAngle = source.leadAngle;
-    p.sourceIndex = source.sourceIndex;
     p.memberNo = source.memberNo;
-    p.ordinal = source.ordinal;
     p.instanceNo = source.instanceNo;
+    return p;
+}
+
+nestPartProfile dwgCopyProfileWhole(const nestPartProfile& source)
+{
+    nestPartProfile p = dwgProfileSevenValues(source);
+    p.sourceIndex = source.sourceIndex;
+    p.ordinal = source.ordinal;
     p.elementIndex = source.elementIndex;
     if (source.entities)
         p.entities = dwgCopyEntities(*source.entities, source.entities->pageSize(), source.entities->capacity());

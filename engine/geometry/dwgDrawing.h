@@ -43,6 +43,9 @@ profileEntity geomMakeCircle(double cx, double cy, double r);
 
 // An entity list's entities copied whole into a new list of the given size.
 std::unique_ptr<profileEntityList> dwgCopyEntities(const profileEntityList& source, int pageSize, int capacity);
+// A new profile carrying kind, punch, offset, inputType, leadAngle, memberNo and instanceNo; the
+// other numbers 0 and no entity list.
+nestPartProfile dwgProfileSevenValues(const nestPartProfile& source);
 // A profile copied whole: every field, a new entity list of the source list's size.
 nestPartProfile dwgCopyProfileWhole(const nestPartProfile& source);
 // A drawing copied whole, with the source's page size and capacity.

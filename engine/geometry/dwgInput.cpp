@@ -68,7 +68,19 @@ profileEntity* lastEntity(dwgInputState& s)
     return list->itemAt(list->count - 1);
 }
 
-// Appends to the list of the input mode; a full list is released with its message.
+// Appends to a list that takes at most limit entries; a full list is released with its message.
+template <class List, class Item> int appendLimited(std::unique_ptr<List>& list, Item item, int limit, int message)
+{
+    if (!list || list->count >= limit) {
+        list.reset();
+        nestReportMessage(message, 1, 3);
+        return 0;
+    }
+    list->append(std::move(item));
+    return 1;
+}
+
+// Appends to the list of the input mode.
 int appendEntity(dwgInputState& s, profileEntity e)
 {
     e.twistFlag = 0;
@@ -78,39 +90,11 @@ int appendEntity(dwgInputState& s, profileEntity e)
     e.twistValue = 0.0;
     e.dwellValue = 0.0;
     switch (s.mode) {
-    case dwgModePrimitives:
-        if (!s.primitives || s.primitives->count >= entityLimit) {
-            s.primitives.reset();
-            nestReportMessage(1106, 1, 3);
-            return 0;
-        }
-        s.primitives->append(dwgPrimitive{e, 1, 0});
-        return 1;
+    case dwgModePrimitives: return appendLimited(s.primitives, dwgPrimitive{e, 1, 0}, entityLimit, 1106);
     case dwgModeProfiles:
-    case dwgModeOffsetChain:
-        if (!s.profileEntities || s.profileEntities->count >= entityLimit) {
-            s.profileEntities.reset();
-            nestReportMessage(1106, 1, 3);
-            return 0;
-        }
-        s.profileEntities->append(e);
-        return 1;
-    case dwgModePunches:
-        if (!s.punchEntities || s.punchEntities->count >= entityLimit) {
-            s.punchEntities.reset();
-            nestReportMessage(1114, 1, 3);
-            return 0;
-        }
-        s.punchEntities->append(e);
-        return 1;
-    case dwgModeLeads:
-        if (!s.leadEntities || s.leadEntities->count >= leadLimit) {
-            s.leadEntities.reset();
-            nestReportMessage(1108, 1, 3);
-            return 0;
-        }
-        s.leadEntities->append(e);
-        return 1;
+    case dwgModeOffsetChain: return appendLimited(s.profileEntities, e, entityLimit, 1106);
+    case dwgModePunches: return appendLimited(s.punchEntities, e, entityLimit, 1114);
+    case dwgModeLeads: return appendLimited(s.leadEntities, e, leadLimit, 1108);
     default: return 0;
     }
 }

@@ -154,30 +154,13 @@ int dwgSetMemberNo(nestDrawing& drawing, int value)
     return 1;
 }
 
-namespace {
-
-// The seven values a profile copy carries; the entities are the caller's.
-nestPartProfile carrySeven(const nestPartProfile& p)
-{
-    nestPartProfile q = dwgNewProfile();
-    q.kind = p.kind;
-    q.punch = p.punch;
-    q.offset = p.offset;
-    q.inputType = p.inputType;
-    q.leadAngle = p.leadAngle;
-    q.memberNo = p.memberNo;
-    q.instanceNo = p.instanceNo;
-    return q;
-}
-
-} // namespace
 
 void dwgCopyAngleLeads(double dx, double dy, double angle, const nestDrawing& source, nestDrawing& target)
 {
     for (int i = 0; i < source.count; ++i) {
         const nestPartProfile& p = *source.at(i);
         if (p.inputType != profileAngleLeads || p.leadAngle != angle || !p.entities) continue;
-        nestPartProfile q = carrySeven(p);
+        nestPartProfile q = dwgProfileSevenValues(p);
         q.entities = dwgNewEntityList(p.entities->pageSize(), p.entities->capacity());
         for (int j = 0; j < p.entities->count; ++j) {
             profileEntity e = *p.entities->at(j);
@@ -198,7 +181,7 @@ void dwgCopyWithoutAngleLeads(const nestDrawing& source, nestDrawing& target)
     for (int i = 0; i < source.count; ++i) {
         const nestPartProfile& p = *source.at(i);
         if (p.inputType == profileAngleLeads) continue;
-        nestPartProfile q = carrySeven(p);
+        nestPartProfile q = dwgProfileSevenValues(p);
         if (p.entities) q.entities = dwgCopyEntities(*p.entities, p.entities->pageSize(), p.entities->capacity());
         dwgAppendProfileChecked(target, std::move(q));
     }
@@ -297,7 +280,7 @@ void dwgCopyEntityGeometry(const profileEntityList& source, profileEntityList& t
 
 nestPartProfile dwgCopyProfile(const nestPartProfile& source)
 {
-    nestPartProfile p = carrySeven(source);
+    nestPartProfile p = dwgProfileSevenValues(source);
     p.sourceIndex = source.sourceIndex;
     p.ordinal = source.ordinal;
     if (source.entities) {
@@ -333,7 +316,7 @@ std::unique_ptr<nestDrawing> dwgCopyBoundariesAndLeads(const nestDrawing& source
     for (int i = 0; i < source.count; ++i) {
         const nestPartProfile& p = *source.at(i);
         if (p.kind != profileBoundary && p.kind != profileLeads && p.kind != profileAngleLeads) continue;
-        nestPartProfile q = carrySeven(p);
+        nestPartProfile q = dwgProfileSevenValues(p);
         if (p.entities) q.entities = dwgCopyEntities(*p.entities, p.entities->pageSize(), p.entities->capacity());
         out->append(std::move(q));
     }
