@@ -69,14 +69,14 @@ extern "C" int NDwgStartGetGeomProfile(const char* name, int flag, int* profileC
         const nestDrawing& d = *s.readBackCurrent;
         if (profileCount) *profileCount = d.count;
         if (d.count == 0) return NRESULT_NOTHING;
-        geomExtentBox box;
+        geomBox box;
         dwgDrawingExtents(d, box);
-        if (xMin) *xMin = box.minX;
-        if (yMin) *yMin = box.minY;
-        if (xMax) *xMax = box.maxX;
-        if (yMax) *yMax = box.maxY;
+        if (xMin) *xMin = box.xmin;
+        if (yMin) *yMin = box.ymin;
+        if (xMax) *xMax = box.xmax;
+        if (yMax) *yMax = box.ymax;
         e.journal.call(e.state, "\nNDwgStartGetGeomProfile(%s, %d, %d, %lf, %lf, %lf, %lf);", name, flag, d.count,
-                       box.minX, box.minY, box.maxX, box.maxY);
+                       box.xmin, box.ymin, box.xmax, box.ymax);
         return NRESULT_DONE;
     });
 }

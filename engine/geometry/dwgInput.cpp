@@ -252,12 +252,12 @@ int dwgPrimsEnd()
     nestPartProfile& first = *drawing.itemAt(0);
     first.kind = profileBoundary;
     first.punch = 0;
-    geomExtentBox outer;
+    geomBox outer;
     geomProfileExtents(*first.entities, outer);
     for (int i = 1; i < drawing.count; ++i) {
         nestPartProfile& p = *drawing.itemAt(i);
         if (p.kind != profileChained) continue;
-        geomExtentBox box;
+        geomBox box;
         geomProfileExtents(*p.entities, box);
         p.kind = geomBoxContainment(outer, box) == boxSecondInside ? profileHole : profileBoundary;
         p.punch = 0;

@@ -29,7 +29,7 @@ void counterClockwise(double& start, double& sweep)
 bool duplicates(const profileEntity& a, const profileEntity& b)
 {
     if (a.kind != b.kind || a.kind == entityCircle) return false;
-    geomExtentBox ba, bb;
+    geomBox ba, bb;
     geomEntityExtents(a, ba);
     geomEntityExtents(b, bb);
     if (!geomBoxesOverlap(ba, bb)) return false;

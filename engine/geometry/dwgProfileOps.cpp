@@ -195,10 +195,10 @@ void geomRectangleLines(double x, double y, double w, double h, profileEntity ou
     out[3] = geomMakeLine(x, y + h, x, y);
 }
 
-int dwgAddRectangleProfile(const geomExtentBox& box, nestDrawing& drawing)
+int dwgAddRectangleProfile(const geomBox& box, nestDrawing& drawing)
 {
     profileEntity lines[4];
-    geomRectangleLines(box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY, lines);
+    geomRectangleLines(box.xmin, box.ymin, box.xmax - box.xmin, box.ymax - box.ymin, lines);
     nestPartProfile p = dwgNewProfile();
     p.kind = profileBoundary;
     p.entities = dwgNewEntityList(4, 4);
@@ -344,9 +344,9 @@ int dwgMergeBoundaries(const nestDrawing& source, std::unique_ptr<nestDrawing>& 
 
 int dwgEnvelopeDrawing(const nestDrawing& source, nestDrawing& out)
 {
-    geomExtentBox box;
+    geomBox box;
     dwgDrawingExtents(source, box);
-    geomExtentBox first;
+    geomBox first;
     dwgFirstProfileBox(source, first);
     auto copyAs = [&](const nestPartProfile& p, std::int16_t kind) {
         nestPartProfile q = dwgNewProfile();
@@ -359,10 +359,10 @@ int dwgEnvelopeDrawing(const nestDrawing& source, nestDrawing& out)
     for (int i = 0; i < source.count; ++i) {
         const nestPartProfile& p = *source.at(i);
         if (i > 0 && p.kind == profileBoundary) {
-            geomExtentBox b;
+            geomBox b;
             if (p.entities) geomProfileExtents(*p.entities, b);
-            if (first.minX < b.minX + 1e-6 && first.minY < b.minY + 1e-6 && first.maxX > b.maxX - 1e-6 &&
-                first.maxY > b.maxY - 1e-6)
+            if (first.xmin < b.xmin + 1e-6 && first.ymin < b.ymin + 1e-6 && first.xmax > b.xmax - 1e-6 &&
+                first.ymax > b.ymax - 1e-6)
                 copyAs(p, profileBoundary);
         } else if ((p.kind == profileHole && p.punch == 0) || p.kind == profileLeads || p.kind == profileAngleLeads) {
             copyAs(p, p.kind);

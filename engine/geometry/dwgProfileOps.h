@@ -44,7 +44,7 @@ void dwgCopyWithoutAngleLeads(const nestDrawing& source, nestDrawing& target);
 // The four lines of the rectangle from (x, y), counter-clockwise.
 void geomRectangleLines(double x, double y, double w, double h, profileEntity out[4]);
 // A boundary of the box's four lines appended to the drawing.
-int dwgAddRectangleProfile(const geomExtentBox& box, nestDrawing& drawing);
+int dwgAddRectangleProfile(const geomBox& box, nestDrawing& drawing);
 
 // The point lies on the line, circle or arc; 0 for another kind.
 int geomPointOnEntity(const Dpoint2& p, const profileEntity& e);

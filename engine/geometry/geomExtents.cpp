@@ -7,7 +7,7 @@
 
 namespace zorafit {
 
-int geomEntityExtents(const profileEntity& e, geomExtentBox& box)
+int geomEntityExtents(const profileEntity& e, geomBox& box)
 {
     const double* g = e.geometry;
     if (e.kind == entityLine) {
@@ -23,55 +23,55 @@ int geomEntityExtents(const profileEntity& e, geomExtentBox& box)
         box = {std::min(s.x, t.x), std::min(s.y, t.y), std::max(s.x, t.x), std::max(s.y, t.y)};
         // The axis points in the order 0, 90, 270, 180 degrees, each when it lies on the arc.
         const Dpoint2 axis[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x, c.y - r}, {c.x - r, c.y}};
-        if (geomPointOnArc(c, r, g[3], g[4], axis[0])) box.maxX = axis[0].x;
-        if (geomPointOnArc(c, r, g[3], g[4], axis[1])) box.maxY = axis[1].y;
-        if (geomPointOnArc(c, r, g[3], g[4], axis[2])) box.minY = axis[2].y;
-        if (geomPointOnArc(c, r, g[3], g[4], axis[3])) box.minX = axis[3].x;
+        if (geomPointOnArc(c, r, g[3], g[4], axis[0])) box.xmax = axis[0].x;
+        if (geomPointOnArc(c, r, g[3], g[4], axis[1])) box.ymax = axis[1].y;
+        if (geomPointOnArc(c, r, g[3], g[4], axis[2])) box.ymin = axis[2].y;
+        if (geomPointOnArc(c, r, g[3], g[4], axis[3])) box.xmin = axis[3].x;
     }
     return 1;
 }
 
-int geomProfileExtents(const profileEntityList& list, geomExtentBox& box)
+int geomProfileExtents(const profileEntityList& list, geomBox& box)
 {
     for (int i = 0; i < list.count; ++i) {
         const profileEntity* e = list.at(i);
         if (!e) continue;
-        geomExtentBox b;
+        geomBox b;
         geomEntityExtents(*e, b);
         if (i == 0) {
             box = b;
             continue;
         }
-        if (b.minX <= box.minX) box.minX = b.minX;
-        if (b.minY <= box.minY) box.minY = b.minY;
-        if (b.maxX >= box.maxX) box.maxX = b.maxX;
-        if (b.maxY >= box.maxY) box.maxY = b.maxY;
+        if (b.xmin <= box.xmin) box.xmin = b.xmin;
+        if (b.ymin <= box.ymin) box.ymin = b.ymin;
+        if (b.xmax >= box.xmax) box.xmax = b.xmax;
+        if (b.ymax >= box.ymax) box.ymax = b.ymax;
     }
     return 1;
 }
 
-int dwgDrawingExtents(const nestDrawing& drawing, geomExtentBox& box, geomExtentBoxList* boxes)
+int dwgDrawingExtents(const nestDrawing& drawing, geomBox& box, geomBoxList* boxes)
 {
     constexpr double slack = 1e-4;
     for (int i = 0; i < drawing.count; ++i) {
         const nestPartProfile* p = drawing.at(i);
-        geomExtentBox b;
+        geomBox b;
         if (p && p->entities) geomProfileExtents(*p->entities, b);
         if (boxes) boxes->setAt(i, b);
         if (i == 0) {
             box = b;
             continue;
         }
-        if (b.minX <= box.minX + slack) box.minX = b.minX;
-        if (b.minY <= box.minY + slack) box.minY = b.minY;
-        if (b.maxX >= box.maxX - slack) box.maxX = b.maxX;
-        if (b.maxY >= box.maxY - slack) box.maxY = b.maxY;
+        if (b.xmin <= box.xmin + slack) box.xmin = b.xmin;
+        if (b.ymin <= box.ymin + slack) box.ymin = b.ymin;
+        if (b.xmax >= box.xmax - slack) box.xmax = b.xmax;
+        if (b.ymax >= box.ymax - slack) box.ymax = b.ymax;
     }
     if (boxes) boxes->count = drawing.count;
     return 1;
 }
 
-int dwgFirstProfileBox(const nestDrawing& drawing, geomExtentBox& box)
+int dwgFirstProfileBox(const nestDrawing& drawing, geomBox& box)
 {
     const nestPartProfile* p = drawing.at(0);
     if (p && drawing.count > 0 && p->entities) geomProfileExtents(*p->entities, box);
@@ -80,26 +80,26 @@ int dwgFirstProfileBox(const nestDrawing& drawing, geomExtentBox& box)
 
 namespace {
 
-int overlap(const geomExtentBox& a, const geomExtentBox& b, double slack)
+int overlap(const geomBox& a, const geomBox& b, double slack)
 {
-    if (a.minX > b.maxX + slack || a.minY > b.maxY + slack || a.maxX < b.minX - slack || a.maxY < b.minY - slack) return 0;
+    if (a.xmin > b.xmax + slack || a.ymin > b.ymax + slack || a.xmax < b.xmin - slack || a.ymax < b.ymin - slack) return 0;
     return 1;
 }
 
-int containment(const geomExtentBox& a, const geomExtentBox& b, double overlapSlack)
+int containment(const geomBox& a, const geomBox& b, double overlapSlack)
 {
     constexpr double slack = 1e-4;
-    if (b.minX > a.minX && b.minY > a.minY && a.maxX > b.maxX && a.maxY > b.maxY) return boxSecondInside;
-    if (a.minX >= b.minX - slack && a.minY >= b.minY - slack && a.maxX <= b.maxX + slack && a.maxY <= b.maxY + slack)
+    if (b.xmin > a.xmin && b.ymin > a.ymin && a.xmax > b.xmax && a.ymax > b.ymax) return boxSecondInside;
+    if (a.xmin >= b.xmin - slack && a.ymin >= b.ymin - slack && a.xmax <= b.xmax + slack && a.ymax <= b.ymax + slack)
         return boxFirstInside;
     return overlap(a, b, overlapSlack) ? boxOverlapping : boxApart;
 }
 
 } // namespace
 
-int geomBoxesOverlap(const geomExtentBox& a, const geomExtentBox& b) { return overlap(a, b, 1e-5); }
-int geomBoxesOverlapFine(const geomExtentBox& a, const geomExtentBox& b) { return overlap(a, b, 1e-6); }
-int geomBoxContainment(const geomExtentBox& a, const geomExtentBox& b) { return containment(a, b, 1e-5); }
-int geomBoxContainmentFine(const geomExtentBox& a, const geomExtentBox& b) { return containment(a, b, 1e-6); }
+int geomBoxesOverlap(const geomBox& a, const geomBox& b) { return overlap(a, b, 1e-5); }
+int geomBoxesOverlapFine(const geomBox& a, const geomBox& b) { return overlap(a, b, 1e-6); }
+int geomBoxContainment(const geomBox& a, const geomBox& b) { return containment(a, b, 1e-5); }
+int geomBoxContainmentFine(const geomBox& a, const geomBox& b) { return containment(a, b, 1e-6); }
 
 } // namespace zorafit

@@ -2,17 +2,12 @@
 
 // Boxes of entities, profiles and drawings, and how two boxes lie to each other.
 
+#include "engine/geometry/geomVector2.h"
 #include "engine/geometry/nestPartProfile.h"
 
 namespace zorafit {
 
-struct geomExtentBox {
-    double minX = 0.0;
-    double minY = 0.0;
-    double maxX = 0.0;
-    double maxY = 0.0;
-};
-using geomExtentBoxList = parray1<geomExtentBox>;
+using geomBoxList = parray1<geomBox>;
 
 // Box containment classes.
 inline constexpr int boxApart = 0;
@@ -21,17 +16,17 @@ inline constexpr int boxOverlapping = 2;
 inline constexpr int boxSecondInside = 3;  // B strictly inside A
 
 // The box of a line, circle or arc; 1 (another kind leaves the box as it was).
-int geomEntityExtents(const profileEntity& e, geomExtentBox& box);
+int geomEntityExtents(const profileEntity& e, geomBox& box);
 // The union of the entities' boxes; an empty list leaves the box as it was.
-int geomProfileExtents(const profileEntityList& list, geomExtentBox& box);
+int geomProfileExtents(const profileEntityList& list, geomBox& box);
 // The drawing's box (a running union that takes values up to 1e-4 inside it); each profile's box
 // goes into boxes at the profile's index when boxes is given.
-int dwgDrawingExtents(const nestDrawing& drawing, geomExtentBox& box, geomExtentBoxList* boxes = nullptr);
-int dwgFirstProfileBox(const nestDrawing& drawing, geomExtentBox& box);
+int dwgDrawingExtents(const nestDrawing& drawing, geomBox& box, geomBoxList* boxes = nullptr);
+int dwgFirstProfileBox(const nestDrawing& drawing, geomBox& box);
 
-int geomBoxesOverlap(const geomExtentBox& a, const geomExtentBox& b);
-int geomBoxesOverlapFine(const geomExtentBox& a, const geomExtentBox& b);
-int geomBoxContainment(const geomExtentBox& a, const geomExtentBox& b);
-int geomBoxContainmentFine(const geomExtentBox& a, const geomExtentBox& b);
+int geomBoxesOverlap(const geomBox& a, const geomBox& b);
+int geomBoxesOverlapFine(const geomBox& a, const geomBox& b);
+int geomBoxContainment(const geomBox& a, const geomBox& b);
+int geomBoxContainmentFine(const geomBox& a, const geomBox& b);
 
 } // namespace zorafit

@@ -62,8 +62,8 @@ double geomVectorAngleRad(const Dvector2& v)
 
 int geomVectorIsZero(const Dvector2& v) { return geomVectorLength(v) <= geomCoincidence ? 1 : 0; }
 int geomVectorIsUnit(const Dvector2& v) { return std::fabs(geomVectorLength(v) - 1.0) <= geomCoincidence ? 1 : 0; }
-double geomBoxArea(const geomExtentBox& box) { return (box.xmax - box.xmin) * (box.ymax - box.ymin); }
-double geomBoxPerimeter(const geomExtentBox& box) { return 2.0 * (box.xmax - box.xmin) + 2.0 * (box.ymax - box.ymin); }
+double geomBoxArea(const geomBox& box) { return (box.xmax - box.xmin) * (box.ymax - box.ymin); }
+double geomBoxPerimeter(const geomBox& box) { return 2.0 * (box.xmax - box.xmin) + 2.0 * (box.ymax - box.ymin); }
 
 namespace {
 

@@ -19,7 +19,7 @@ public:
     double y = 1.0;
 };
 
-struct geomExtentBox {
+struct geomBox {
     double xmin = 0.0;
     double ymin = 0.0;
     double xmax = 0.0;
@@ -52,8 +52,8 @@ double geomVectorAngle(const Dvector2& v);    // [0, 360) by the kernel's direct
 double geomVectorAngleRad(const Dvector2& v); // [0, 2 pi), no zero-length rule
 int geomVectorIsZero(const Dvector2& v);
 int geomVectorIsUnit(const Dvector2& v);
-double geomBoxArea(const geomExtentBox& box);
-double geomBoxPerimeter(const geomExtentBox& box);
+double geomBoxArea(const geomBox& box);
+double geomBoxPerimeter(const geomBox& box);
 
 // Direction tests on the unit vectors of two non-zero vectors.
 int geomVectorsSameDirection(const Dvector2& a, const Dvector2& b);
