@@ -119,3 +119,68 @@ int NOffsetInqProfileProperties(double* area, double* perimeter, double* cx, dou
 int NOffsetEnd(void);
 
 } // extern "C"
+
+// ---- Drawing geometry calls: inside the new-part-geometry and new-sheet-geometry callbacks the
+// caller hands an outline over as closed profiles or loose primitives, then punch profiles and
+// lead entities. Coordinates in inches; arc sweeps in radians, positive counter-clockwise.
+// Engine state 6 (order) or 9 (part utility), else message 17 and the failure value; the entity
+// calls also take state 7 (offset service). A call at the wrong block level reports warning 17
+// and returns 0 (the start calls: -1 where stated), the entity calls the drawing errors 1101 to
+// 1103. A refused entity or profile returns 0 and the transfer can go on.
+extern "C" {
+
+int NDwgGeomStart(void);                        // 1; -1 in a wrong state
+int NDwgGeomEnd(void);                          // 1
+int NDwgProfsStart(int classify);               // 1: kinds decided at the end when classify is 1
+int NDwgClosedProfStart(int kind);              // 1; -1 in a wrong state
+int NDwgClosedProfEnd(void);
+int NDwgProfsEnd(void);                         // 1 when the drawing holds a profile
+int NDwgPunchProfsStart(void);
+int NDwgClosedPunchProfStart(void);
+int NDwgClosedPunchProfEnd(void);
+int NDwgPunchProfsEnd(void);
+int NDwgPrimsStart(void);                       // -1 at a wrong block level
+int NDwgSetIfIntersecting(int mode);            // 1 always
+int NDwgPrimsEnd(void);                         // 1 when the primitives gave a profile
+int NDwgLeadinsStart(int kind, double angle);
+int NDwgLeadinsEnd(void);
+int NDwgAddLine(double x1, double y1, double x2, double y2);
+int NDwgAddArc(double cx, double cy, double sx, double sy, double sweep);
+int NDwgAddCircle(double cx, double cy, double r);
+int NDwgAddDwellPoint(double x, double y, double value);
+int NDwgAddTwistPoint(double x, double y, double value);
+int NDwgSetCPGParams(double first, double second);
+int NDwgChangeCutterDia(double diameter);
+
+// Four entries of a profile path that is not offered: each returns 0 at once.
+int dwgUnsupportedReadStart(void);
+int dwgUnsupportedReadWithArg(int kind);
+int dwgUnsupportedRead(void);
+int dwgUnsupportedReadEnd(void);
+
+} // extern "C"
+
+// ---- Geometry read-back: a part's drawing as the engine builds it (cache, rectangle or the
+// new-part-geometry callback), walked profile by profile and entity by entity. Indices are
+// zero-based; profiles come back counter-clockwise, arc sweeps in degrees. The getters read the
+// drawing of the last successful NDwgStartGetGeomProfile and return 0 without writing anything
+// for an index out of range.
+extern "C" {
+
+int NDwgStartGetGeom(void); // saves the engine state and enters state 6; 1
+// 1 with the profile count and the drawing's extents; 0 when the drawing cannot be had or holds
+// no profile (count 0); -1 outside state 6. The same name again reuses the drawing fetched.
+int NDwgStartGetGeomProfile(const char* name, int flag, int* profileCount, double* xMin, double* yMin, double* xMax,
+                            double* yMax);
+int NDwgGetGeomProfileEntities(int i, int* kind, int* entityCount); // kind 2 for a punch profile
+int NDwgGetGeomProfileEntityType(int i, int j, int* type);          // 4 line, 5 circle, 6 arc
+int NDwgGetGeomProfileEntityLine(int i, int j, double* x1, double* y1, double* x2, double* y2);
+int NDwgGetGeomProfileEntityArc(int i, int j, double* cx, double* cy, double* sx, double* sy, double* sweep);
+int NDwgGetGeomProfileEntityCircle(int i, int j, double* cx, double* cy, double* r);
+int NDwgGetLeadProfileAngle(int i, double* angle); // 0 for a profile not given as angle leads
+int NDwgEndGetGeomProfile(void);
+int NDwgEndGetGeom(void); // puts the saved state back and releases the drawing; 1
+// One free line in the journal when it is on; 1.
+int NDebugString(const char* text, int value, double number);
+
+} // extern "C"

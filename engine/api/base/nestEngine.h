@@ -4,6 +4,7 @@
 // objects. The entry points work on the current engine, which is the default engine unless a
 // nestEngineScope selects another.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     std::string dwgOwnerName;
     std::string currentPartName;
     std::string currentSheetName;
+
+    // ---- Drawing input: the state of the drawing-input calls, the drawing cache and the
+    // read-back; its record belongs to the geometry layer, which the base cannot name.
+    std::shared_ptr<void> drawingInput;
 };
 
 nestEngine& nestDefaultEngine();

@@ -1,0 +1,109 @@
+#pragma once
+
+// What the drawing input keeps between calls, as one record of the engine context: the target
+// drawing and the lists being filled, the block level of the geometry calls, the run values the
+// input reads, the part facts the fetch asks for, the drawing cache and the read-back context.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/api/base/nestEngine.h"
+#include "engine/geometry/dwgDrawing.h"
+
+namespace zorafit {
+
+// A loose primitive as the primitives block collects it: the entity and the two integers the
+// assembly reads (1 and 0 as the input makes them).
+struct dwgPrimitive {
+    profileEntity entity;
+    int first = 1;
+    int second = 0;
+};
+using dwgPrimitiveList = parray1<dwgPrimitive>;
+
+// Which list the adders write to.
+enum dwgInputMode : int {
+    dwgModeNone = 0,
+    dwgModePrimitives = 1,
+    dwgModeProfiles = 2,
+    dwgModeLeads = 3,
+    dwgModeOffsetChain = 5,
+    dwgModePunches = 6,
+};
+
+// The run values the drawing input reads; the parameter store keeps them current.
+struct dwgRunValues {
+    double clearance = 0.0;
+    double cutterDiameter = 0.0;
+    double connectingDistance = 0.01;
+    int partDistanceType = 0;
+};
+
+// What the part list tells the fetch about a part.
+struct dwgPartFacts {
+    int rectangle = 0; // 1: drawn by the engine as a rectangle of width and height
+    double width = 0.0;
+    double height = 0.0;
+    int mirrorTwin = 0; // 1: a mirrored twin the engine made, named "mirror" + its base part
+};
+
+// A part's cutter diameter of its own.
+struct partSpecificCutterDia {
+    std::string partName;
+    double diameter = 0.0;
+};
+
+struct dwgInputState {
+    // ---- Drawing input.
+    nestDrawing* target = nullptr; // borrowed: the drawing finished profiles go to
+    int mode = dwgModeNone;
+    std::unique_ptr<dwgPrimitiveList> primitives;
+    std::unique_ptr<profileEntityList> profileEntities;
+    std::unique_ptr<profileEntityList> punchEntities;
+    std::unique_ptr<profileEntityList> leadEntities;
+    int currentKind = profileChained;
+    int automaticKind = 0;
+    double cutterDiameter = -1.0;
+    double leadAngle = 0.0;
+    Dpoint2 chainStart;
+    Dpoint2 lastEnd;
+    int intersecting = 0;
+    int split = 0;
+    int primitivesRecorded = 0;
+    int blockLevel = 0; // 0 none, 1 primitives, 2 profiles between profiles, 3 leads, 4 in a profile
+    std::unique_ptr<profileEntityList> assemblyBuffer;
+    std::unique_ptr<profileEntityList> leftovers; // dangling primitives of a crossing block
+
+    // ---- Run values and the part list's answers (empty functions: no part list).
+    dwgRunValues run;
+    std::function<bool(const std::string& name, dwgPartFacts& facts)> findPart;
+    std::function<int(const std::string& name)> partDrawingIndex; // -1 when not listed
+    std::unique_ptr<std::vector<partSpecificCutterDia>> cutterDias;
+
+    // ---- Drawing cache: drawings kept for the run beside their work files.
+    int cacheReady = 0;
+    std::vector<std::unique_ptr<nestDrawing>> cached; // by part-drawing index
+    std::string lastWorkFile;
+
+    // ---- Debug dumps.
+    int scriptGeneration = 0;
+    std::string scriptFolder;
+    std::string debugFolder; // empty: the work folder
+    int prfCounter = 1;
+    int lspCounter = 1;
+    int geoCounter = 1;
+
+    // ---- Read-back.
+    short savedState = 0;
+    std::string readBackName;
+    std::unique_ptr<nestDrawing> readBackDrawing;
+    nestDrawing* readBackCurrent = nullptr;
+};
+
+// The drawing-input record of the engine, made on first use.
+dwgInputState& dwgInput(nestEngine& engine);
+dwgInputState& dwgInput();
+
+} // namespace zorafit

@@ -1,0 +1,19 @@
+// The drawing body reader on any bytes: it gives 1 or 0 and never reads past them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/geometry/dwgDrawing.h"
+#include "engine/geometry/dwgWorkFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    if (!file) return 0;
+    auto drawing = zorafit::dwgNewDrawing();
+    zorafit::dwgReadDrawingBody(file, *drawing);
+    std::fclose(file);
+    return 0;
+}
