@@ -13,36 +13,6 @@
 
 namespace zorafit {
 
-int geomEntityReverse(const profileEntity& e, profileEntity& out)
-{
-    if (e.kind == entityCircle) {
-        out = e;
-        return 1;
-    }
-    out.kind = e.kind;
-    out.unbounded = e.unbounded;
-    out.cpgFirst = e.cpgFirst;
-    out.cpgSecond = e.cpgSecond;
-    if (e.kind == entityLine) {
-        out.geometry[0] = e.geometry[2];
-        out.geometry[1] = e.geometry[3];
-        out.geometry[2] = e.geometry[0];
-        out.geometry[3] = e.geometry[1];
-    } else if (e.kind == entityArc) {
-        double start = e.geometry[3] + e.geometry[4];
-        if (start > 360.0)
-            start -= 360.0;
-        else if (start < 0.0)
-            start += 360.0;
-        out.geometry[0] = e.geometry[0];
-        out.geometry[1] = e.geometry[1];
-        out.geometry[2] = e.geometry[2];
-        out.geometry[3] = start;
-        out.geometry[4] = -e.geometry[4];
-    }
-    return 1;
-}
-
 int geomXYEqual(const Dpoint2& p, const Dpoint2& q)
 {
     return std::fabs(p.x - q.x) <= geomCoincidence && std::fabs(p.y - q.y) <= geomCoincidence;
@@ -65,19 +35,6 @@ int geomEntityCentre(const profileEntity& e, Dpoint2& centre, double& radius)
 void dwgReverseEntityOrder(profileEntityList& list)
 {
     for (int i = 0; i < list.count / 2; ++i) std::swap(*list.itemAt(i), *list.itemAt(list.count - 1 - i));
-}
-
-int dwgReverseProfile(profileEntityList& list)
-{
-    for (int i = 0; i < list.count; ++i) {
-        profileEntity* e = list.itemAt(i);
-        if (!e) continue;
-        profileEntity reversed = *e; // marks stay with the entity
-        geomEntityReverse(*e, reversed);
-        *e = reversed;
-    }
-    dwgReverseEntityOrder(list);
-    return 1;
 }
 
 int dwgRotateEntitiesRight(profileEntityList& list)

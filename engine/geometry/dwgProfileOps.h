@@ -5,14 +5,13 @@
 // messages named here.
 
 #include "engine/geometry/dwgDrawing.h"
+#include "engine/geometry/geomEntityEdit.h"
 #include "engine/geometry/geomExtents.h"
 
 #include <vector>
 
 namespace zorafit {
 
-// Kind, unbounded, the two CPG values and the reversed geometry; a circle is copied whole.
-int geomEntityReverse(const profileEntity& e, profileEntity& out);
 // Both coordinate differences at most 1e-6.
 int geomXYEqual(const Dpoint2& p, const Dpoint2& q);
 // Both coordinate differences at most the connecting distance.
@@ -21,8 +20,6 @@ int geomXYNear(const Dpoint2& p, const Dpoint2& q);
 int geomEntityCentre(const profileEntity& e, Dpoint2& centre, double& radius);
 
 void dwgReverseEntityOrder(profileEntityList& list);
-// Every entity reversed, then the order reversed; twist and dwell marks travel with their entity.
-int dwgReverseProfile(profileEntityList& list);
 // The last entity becomes the first.
 int dwgRotateEntitiesRight(profileEntityList& list);
 // Moves the last entity's end onto start when it is within the connecting distance of end
