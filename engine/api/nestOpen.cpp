@@ -50,6 +50,7 @@ extern "C" int NOpenZorafit(const char* directory, int clean, nestErrorCB errorC
         if (folder.empty()) throw nestErrorGenBuild(11, 3, 3, base);
         e.baseFolder = base;
         nestSessionInit(e, folder);
+        nestOrderInputOpen(e);
         e.state = nestStateOpen;
         if (e.journal.on) startJournal(e, base, clean);
         char scratch[NBUILD_TEXT_SIZE];
@@ -70,6 +71,7 @@ extern "C" int NCloseZorafit(void)
         int open = 0;
         nestOpenAllocCount(&open);
         if (wasOpen && open > 0) nestReportMessage(20, 2, 3, open);
+        nestOrderInputClose(e);
         e.partListFlag = 0;
         e.state = nestStateClosed;
         return NRESULT_DONE;

@@ -90,4 +90,92 @@ void nestSetErrorHandler(nestErrorCB handler, int mode);
 // the error hook as a warning (5002, 5004, 5003).
 void nestSetDirectories(const char* dataFolder, const char* resultFolder, const char* tempFolder);
 
+// ---- The parameter block and the nesting parameters.
+// NStartSetParams (state 4) and NEndSetParam (back to state 2) bracket the setters, which need
+// state 4 (else message 1002 and -1). A refused value is reported as a warning and the parameter
+// keeps its value; the setter still answers 1 unless it says otherwise. The inquiries need an open
+// order (state 6, else message 16 and -1) and answer 1.
+int NStartSetParams(void);
+int NEndSetParam(void);
+int NSetResolution(double resolution);          // above 0.001, else warning 1004
+int NSetClearance(double clearance);            // above 0.001, else 0
+int NSetCutterDiameter(double diameter);        // above 0.001, else 0; also the largest while that is 0
+int NSetConnectingDistance(double distance);    // at least 0.01
+int NSetProxAngle(double angle);
+int NSetPartSeqMethod(int method);              // 1 or 2, else warning 1009
+void NSetPartDistType(int type);                // 0 or 1, else warning 1021
+int NSetEnableTurboMode(int on);                // 1 switches it on for the open engine
+int NSetIfAllowUserPart(int allow);
+int NSetFewRowsAbove(unsigned short rows, double fraction); // 0 after a state error
+int NSetPreRotation(unsigned short mode);       // 0 after a state error
+int NSetPartProfileType(int type);              // any state; always 1
+int NInqResolution(double* resolution);
+int NInqClearance(double* clearance);
+int NInqCutterDiameter(double* diameter);
+int NInqConnectingDistance(double* distance);
+int NInqPartSeqMethod(int* method);
+int NInqIfOnlyPreprocessing(int* flag);         // leaves the caller's value
+
+// Fit and grid options.
+int NSetAccuNest(int on);
+int NSetExactDistance(int mode);                // 0, 1 or 2, else warning 1014
+int NSetFitPartInPart(int mode, int prefHoleFill); // mode 0, 1 or 2, else warning 1011
+int NSetGridGenMethod(int on);
+int NSetSinglePartGridParams(int on);
+int NSetCircleGridType(int type);
+int NSetIfPrefIsleFill(int on);
+int NSetApplyBestNestingDirection(int mode);    // 0, 1 or 2; 0 after warning 1029
+int NSetDisablePartOrientationPreCheck(int on);
+int NSetFitMaxOnLast(int on);                   // 0 or 1, else warning 1010
+int NInqIfAccuNest(int* on);
+int NInqFitPartInPart(int* mode);
+void NInqIfLeatherNest(int* on);                // always 0; writes no journal line
+
+// Common edge, guillotine, fillers, flat ends, cutter path and the stop request.
+int NSetComnEdgeProximity(double distance);
+int NSetComnFlameRemoveLeadins(int on);
+int NSetMinComnEdgeLength(double length);       // from -0.0001, else warning 1015
+int NSetGuillotineCut(int on);                  // 0 or 1; 0 after warning 1022
+int NSetGuillotineCutDistanceRatio(double ratio);             // 0 after warning 1025
+int NSetGuillotineCutMinimumPhysicalDistance(double distance); // 0 after warning 1023
+int NSetGuillotineCutSmallPartDistance(double distance);      // 0 after warning 1024
+int NSetFillerWithMainQty(int on);
+int NSetNestFillersUptoNestedHeight(int on);
+int NSetNestFillersUptoNestedHeightOnlyForLastSheet(int on);
+int NSetNestPartsAlongSheetWidth(int on);
+int NSetFlatEndParams(int method, double fraction); // warnings 1007 and 1008
+int NSetParamsEnableCutterPathGeneration(int on);
+int NSetParamsSetBladeWidth(double width);
+int NSetLargestCutterDiameter(double diameter);
+int NSetDXFOutputParams(int on, const char* path); // the path is only journalled
+int NSetStopNesting(int on);                    // only from the progress callback at code 19
+int NSetNoOfQualityTypes(int count);            // journals only; always 0
+int NInqComnEdgeProximity(double* distance);
+int NInqMinComnEdgeLength(double* length);
+int NInqGuillotineCutDistanceRatio(double* ratio);
+int NInqGuillotineCutMinimumPhysicalDistance(double* distance);
+int NInqGuillotineCutSmallPartDistance(double* distance);
+int NInqFlatEnd(int* method, double* fraction);
+
+// Cluster parameters; the five pair parameters work in every state and have no result.
+int NSetClusterCutoffUtil(double utilisation);  // negative values are ignored
+int NSetFitClusterFirst(int on);                // 0 or 1, else warning 1010
+void NSetOverlapPairJumpStep(int steps);
+void NSetOverlapPairCutOffPercentValue(int percent);
+void NSetHVPairCutOffPercentValue(int percent);
+void NSetOverlap_HV_Util_Diff_CutOffPercent(int percent);
+void NSetPart_Material_Util_CutOff(int percent);
+void NInqOverlapPairJumpStep(int* steps);
+void NInqOverlapPairCutOffPercentValue(int* percent);
+void NInqHVPairCutOffPercentValue(int* percent);
+void NInqOverlap_HV_Util_Diff_CutOffPercent(int* percent);
+void NInqPart_Material_Util_CutOff(int* percent);
+
+// Master plate: flag 0 or 1, type 1 or 2, utilisation strictly between 0.0001 and 99.9999
+// (warnings 1016, 1017, 1018); an unknown type leaves the master plate off.
+int NSetMasterPlateParams(int flag, int type, double utilisation);
+int NSetMasterPlateHonorPriority(int flag);     // 0 or 1, else warning 1016 and 0
+int NSetMasterPlateNoDefaultNest(int flag);
+int NSetMasterPlateOptimumUtil(int flag);
+
 } // extern "C"

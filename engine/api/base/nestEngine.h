@@ -11,6 +11,7 @@
 #include "engine/api/base/nestJournal.h"
 #include "engine/api/base/nestMemory.h"
 #include "engine/api/base/nestMessageTable.h"
+#include "engine/api/base/nestOrderInput.h"
 #include "engine/api/base/nestSession.h"
 
 namespace zorafit {
@@ -56,6 +57,9 @@ public:
     std::string dwgOwnerName;
     std::string currentPartName;
     std::string currentSheetName;
+
+    // The job description: parameters, hooks and the part, group, cluster and sheet lists.
+    nestOrderInput order;
 };
 
 nestEngine& nestDefaultEngine();
