@@ -178,4 +178,30 @@ int NSetMasterPlateHonorPriority(int flag);     // 0 or 1, else warning 1016 and
 int NSetMasterPlateNoDefaultNest(int flag);
 int NSetMasterPlateOptimumUtil(int flag);
 
+// ---- The part list.
+// NStartNewPartList (state 5, a new empty list) and NEndNewPartList (back to state 2) bracket the
+// parts, groups and clusters. Names are compared without regard to letter case and hold at most
+// 249 characters, 243 for a part with a mirrored twin ("Mirror" and the name); a longer name is
+// refused with message 4.
+int NStartNewPartList(void);
+// The rotation angles (degrees) of the next part stored; count 0 clears them. State 5.
+int NDefineAngleList(int count, double* angles);
+// Adds a part and, for mirror 1 or 2, its twin "Mirror<name>" right after it (mirror 2 halves even
+// quantities between the two; odd ones stay whole and give no twin). grain is a character code
+// ('N', 'X', 'Y'); commonTool 0, 1 (common edge), 2, 21 or 31 (common punch).
+// 1 stored; 0 refused (reported), also when the twin found no room in the list; -1 wrong state.
+int NAddPartInfo(const char* partName, int minQty, int maxQty, int isRectangle, double length, double width,
+                 double stepAngle, int grain, int priority, int fitType, int commonTool, int mirror);
+// A part's own cutter diameter for the drawing input; any state. 1; 0 when the list is full.
+int NAddPartCutterDia(const char* partName, double diameter);
+int NEndNewPartList(void);
+// The capacity of part lists made afterwards, never below 1000; state 4.
+int NSetTotalPartListSize(int size);
+// Changes of a listed part once the block is closed (refused in states 1 to 5 with message 626).
+// 1 changed; 0 when the part is not listed (message 624) or the value is refused.
+int NChgPartMaxQty(const char* partName, int quantity);
+int NChgPartMinQty(const char* partName, int quantity);
+int NChgPartPriority(const char* partName, int priority);
+int NChgPartTypeOfFit(const char* partName, int fitType);
+
 } // extern "C"
