@@ -204,4 +204,22 @@ int NChgPartMinQty(const char* partName, int quantity);
 int NChgPartPriority(const char* partName, int priority);
 int NChgPartTypeOfFit(const char* partName, int fitType);
 
+// ---- The order and its sheets.
+// Starts the order (state 6) with an empty sheet list; needs the error, progress, part and sheet
+// geometry, nested-sheet and nested-order callbacks (else message 18). Refused in states 1 and 3
+// to 6 (message 502).
+int NStartNestOrder(void);
+// Adds a sheet type in state 6 (else message 720): rectangular 1 with length and width, 0 with an
+// outline asked for through the sheet geometry callback; localArea 1 nests only inside the given
+// bounds; corner 1 lower left to 4 upper left; direction and grain as character codes; one collar
+// width. Names are compared with case. 1 added; 0 refused (reported); -1 wrong state.
+int NAddSheetInfo(const char* sheetName, int copies, int torches, int rectangular, double length, double width,
+                  int localArea, double minX, double minY, double maxX, double maxY, int corner, int direction,
+                  int grain, int collarKind, double collar, int spare1, int spare2);
+// The same with four collar widths (left, top, right, bottom); collarKind must be 0, else 0 and
+// nothing is added.
+int NAddSheetInfo2(const char* sheetName, int copies, int torches, int rectangular, double length, double width,
+                   int localArea, double minX, double minY, double maxX, double maxY, int corner, int direction,
+                   int grain, int collarKind, const double* collars, int spare1, int spare2);
+
 } // extern "C"
