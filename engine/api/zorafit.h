@@ -222,4 +222,36 @@ int NAddSheetInfo2(const char* sheetName, int copies, int torches, int rectangul
                    int localArea, double minX, double minY, double maxX, double maxY, int corner, int direction,
                    int grain, int collarKind, const double* collars, int spare1, int spare2);
 
+// ---- Part groups, inside the part-list block, of parts already listed.
+// NStartGroup (states 2, 5, 7 and above 8; 0 without a part list), a member per part with its
+// copies in one copy of the group (mode -2: also nested on its own), NEndGroup stores the group
+// once. A member past the largest group size (message 30) or a part not listed (message 624)
+// drops the group: the member call answers 0.
+int NStartGroup(const char* groupName, int type, int minCopies, int priority, int maxCopies);
+int NAddGroupMember(const char* partName, int quantity, int mode);
+int NEndGroup(void);                 // 1 stored; 0 when no group is open (message 40) or no room
+int NSetGrpMaxElmtSize(int size);    // only raises the largest group size; state 4
+
+// ---- Clusters, inside the part-list block, of parts already listed.
+// clusterType 4 user-defined, 5 matrix, 1, 2, 3, 7, 10, 11, 12 automatic. A name already listed is
+// refused (message 614, 0). The setting calls act on the open cluster, and after NEndCluster on
+// the cluster just stored until the next NStartCluster.
+int NStartCluster(const char* clusterName, int clusterType, int keepElementParts, int commonPunch, int commonEdge);
+// One copy of an element part at x, y, angle; 1 added, 0 refused (reported; a part not listed
+// drops the cluster).
+int NAddClusterElement(const char* partName, int elementKind, double x, double y, double angle);
+int NSetIfMirrorElement(const char* partName, int mirrorFlag); // the element's last copy
+int NAddClusterInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType,
+                    int commonEdge);
+int NAddPairInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType);
+int NAddMatrixInfo(const char* clusterName, double stepAngle, int priority, int fitType, int commonEdge,
+                   int commonPunch, const char* elementPart, int length, int width);
+int NDefineClusterAngleList(int count, double* angles);
+int NSetClusterType(const char* name, int type); // journals only
+int NSetClusterPreferCommonEdge(int on);
+int NSetClusterUnifiedGeometry(int on);
+// Works out the quantities from the elements and stores the cluster. 1 stored; 0 refused
+// (reported), also for a user cluster given no NAddClusterInfo or NAddPairInfo.
+int NEndCluster(void);
+
 } // extern "C"

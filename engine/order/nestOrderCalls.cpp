@@ -124,7 +124,7 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
     }
     s.torches = 1;
     if (list->count() >= nestSheetListCapacity) {
-        nestPartListError(712);
+        nestReportFatalNow(712, 3);
         return false;
     }
     return list->append(s);

@@ -20,6 +20,12 @@ template <class... Args> void nestWarn(int number, int severity, const Args&... 
     nestReportMessage(number, severity, 3, args...);
 }
 
+// A fatal message reported at once, without unwinding, so that the call can answer its own result.
+inline void nestReportFatalNow(int number, int outputMode)
+{
+    nestDispatchError(number, nestSeverityFatal, outputMode, nestMessageFormat(number).text.data());
+}
+
 // The grain code of a character argument: 1 none, 2 along X, 3 along Y; 0 for any other.
 inline int nestGrainCode(int character)
 {

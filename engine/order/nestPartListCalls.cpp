@@ -105,7 +105,7 @@ bool commitPart(nestEngine& e, nestOrderLists& lists)
     nestPartList& list = *lists.parts;
     partToBeNested& p = lists.partBeingDefined;
     if (list.count() >= e.order.totalPartListSize) {
-        nestPartListError(615);
+        nestReportFatalNow(615, 3);
         return false;
     }
     bool twin = false;
