@@ -254,4 +254,23 @@ int NSetClusterUnifiedGeometry(int on);
 // (reported), also for a user cluster given no NAddClusterInfo or NAddPairInfo.
 int NEndCluster(void);
 
+// ---- Options of a named sheet (state 6) or a named part (state 5).
+// Multiple corners: type 1, 2 or 3 for every sheet of the name (0 for other types).
+int NSetSheetApplyMultipleCorners(const char* sheetName, int type);
+int NSetPreferLocalAreaToCollarWidth(const char* sheetName, int flag);
+// A part not listed is reported (message 624) and the call still answers 1.
+int NSetPartApplyMultipleCorners(const char* partName, int type);
+int NSetPartAvoidNestingInHoles(const char* partName, int flag); // 1 keeps its holes empty
+// These three report a wrong state (message 626) and answer 1.
+int NSetPartFreeRotation(const char* partName);
+int NSetOffDistLeadins(const char* partName, double distance);   // from -1e-6
+int NSetSinglePartGrid(const char* partName, int value);         // exact name; 0 when not listed
+// One torch only: message 722 in state 6 (0), message 720 elsewhere (-1); the others journal
+// and answer 0.
+int NChgSheetSetMultiTorch(const char* sheetName, int a, int b, double c, double d, double f, int g, int h, int i);
+int NChgSheetSetMultiTorchMirror(const char* sheetName, int a, int b, int c);
+int NSetMTConstTorchDist(const char* sheetName, int value);
+int NSetMTRailDirection(const char* sheetName, char direction);
+int NSetMTTorchConstraints(const char* sheetName, int value);
+
 } // extern "C"
