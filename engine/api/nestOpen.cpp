@@ -64,6 +64,7 @@ extern "C" int NCloseZorafit(void)
     return nestCallFrame(NRESULT_DONE, [](nestEngine& e) {
         e.journal.call(e.state, "\nNCloseZorafit();");
         bool wasOpen = e.state != nestStateClosed;
+        nestOrderInputClose(e);
         std::error_code ec;
         if (!e.workFolder.empty() && nestPathExists(e.workFolder) == 0 && std::filesystem::remove(e.workFolder, ec))
             std::erase(e.workFoldersMade, e.workFolder);
@@ -71,7 +72,6 @@ extern "C" int NCloseZorafit(void)
         int open = 0;
         nestOpenAllocCount(&open);
         if (wasOpen && open > 0) nestReportMessage(20, 2, 3, open);
-        nestOrderInputClose(e);
         e.partListFlag = 0;
         e.state = nestStateClosed;
         return NRESULT_DONE;

@@ -1,5 +1,7 @@
 #include "engine/profiles/nestOrderLists.h"
 
+#include "engine/profiles/runCleanup.h"
+
 namespace zorafit {
 
 namespace {
@@ -10,7 +12,10 @@ void releaseLists(nestOrderLists* lists) { std::unique_ptr<nestOrderLists> owned
 
 nestOrderLists& nestListsOf(nestEngine& engine)
 {
-    if (!engine.order.lists) engine.order.lists = nestOrderListsPtr(std::make_unique<nestOrderLists>().release(), releaseLists);
+    if (!engine.order.lists) {
+        engine.order.lists = nestOrderListsPtr(std::make_unique<nestOrderLists>().release(), releaseLists);
+        engine.order.cleanup = [](nestEngine& e) { nestRunCleanup(e); };
+    }
     return *engine.order.lists;
 }
 

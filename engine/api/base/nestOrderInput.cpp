@@ -19,6 +19,7 @@ void nestOrderInputOpen(nestEngine& engine)
 
 void nestOrderInputClose(nestEngine& engine)
 {
+    if (engine.order.cleanup) engine.order.cleanup(engine);
     engine.order.lists.reset();
     engine.order.settings.LeatherNesting = 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/api/base/nestParameters.h"
+#include "engine/api/base/runTimer.h"
 #include "engine/api/base/runHookTable.h"
 
 namespace zorafit {
@@ -32,7 +33,11 @@ struct nestOrderInput {
     int unifiedGeometrySwitch = 0;
     int progressState = 0; // the last interactive point the run reported
 
+    runTimer timer;
+
     nestOrderListsPtr lists{nullptr, nullptr};
+    // The run's work-file clean-up, registered by the layer that makes the lists; run at close.
+    void (*cleanup)(nestEngine&) = nullptr;
 };
 
 // The open engine's start: parameter defaults, default hooks, the leather switch off, no lists.
