@@ -14,19 +14,8 @@ bool runCallbacksInstalled(const nestCallbackBlock& c)
     return c.error && c.progress && c.newPartGeometry && c.newSheetGeometry && c.nestedSheet && c.nestedOrder;
 }
 
-int directionCode(int character)
-{
-    switch (static_cast<char>(character & 0xFF)) {
-    case 'X':
-    case 'x':
-        return 1;
-    case 'Y':
-    case 'y':
-        return 2;
-    default:
-        return 0;
-    }
-}
+// Nesting direction: 1 along X, 2 along Y.
+int directionCode(int character) { return nestLetterCode(character, "XY"); }
 
 struct sheetArgs {
     const char* name;

@@ -26,23 +26,19 @@ inline void nestReportFatalNow(int number, int outputMode)
     nestDispatchError(number, nestSeverityFatal, outputMode, nestMessageFormat(number).text.data());
 }
 
-// The grain code of a character argument: 1 none, 2 along X, 3 along Y; 0 for any other.
-inline int nestGrainCode(int character)
+// The code of a character argument among letters, either case and only its low byte counting:
+// 1 for the first letter, 2 for the second...; 0 for any other character.
+inline int nestLetterCode(int character, std::string_view letters)
 {
-    switch (static_cast<char>(character & 0xFF)) {
-    case 'N':
-    case 'n':
-        return 1;
-    case 'X':
-    case 'x':
-        return 2;
-    case 'Y':
-    case 'y':
-        return 3;
-    default:
-        return 0;
-    }
+    char c = static_cast<char>(character & 0xFF);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::size_t at = letters.find(c);
+    return c != '\0' && at != std::string_view::npos ? static_cast<int>(at) + 1 : 0;
 }
+
+// Grain: 1 none ('N'), 2 along X, 3 along Y.
+inline int nestGrainCode(int character) { return nestLetterCode(character, "NXY"); }
+
 
 // The rules the part and the cluster calls share; each warns with the current part's name and
 // leaves the field as it is when the value is refused.

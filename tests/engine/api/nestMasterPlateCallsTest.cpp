@@ -2,14 +2,10 @@
 #include "tests/engine/support/parameterFixture.h"
 
 using namespace engineTest;
-using zorafit::nestParameterSettings;
-using zorafit::nestParameters;
-using P = const nestParameters&;
-using S = const nestParameterSettings&;
 
 namespace {
 
-class MasterPlateCalls : public parameterFixture, public ::testing::WithParamInterface<setterCase> {};
+class MasterPlateCalls : public setterTable {};
 
 TEST_P(MasterPlateCalls, StoreOrRefuseByRule) { runSetterCase(GetParam(), engine); }
 

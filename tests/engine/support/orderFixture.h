@@ -4,6 +4,7 @@
 
 #include "engine/profiles/nestOrderLists.h"
 #include "tests/engine/support/openEngineFixture.h"
+#include "tests/engine/support/reportNumbers.h"
 
 namespace engineTest {
 
@@ -44,12 +45,7 @@ protected:
     zorafit::nestSheetList& sheets() { return *zorafit::nestSheetListOf(engine); }
     zorafit::sheetRecord& sheet(int index) { return *sheets().at(index); }
 
-    std::vector<int> numbers() const
-    {
-        std::vector<int> all;
-        for (const report& r : reports()) all.push_back(r.number);
-        return all;
-    }
+    std::vector<int> numbers() const { return reportedNumbers(); }
 };
 
 } // namespace engineTest

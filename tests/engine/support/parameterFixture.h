@@ -9,6 +9,7 @@
 
 #include "engine/api/base/nestParameters.h"
 #include "tests/engine/support/openEngineFixture.h"
+#include "tests/engine/support/reportNumbers.h"
 
 namespace engineTest {
 
@@ -23,13 +24,7 @@ protected:
     zorafit::nestParameters& params() { return engine.order.params; }
     zorafit::nestParameterSettings& settings() { return engine.order.settings; }
 
-    // The message numbers reported since the last clear.
-    std::vector<int> numbers() const
-    {
-        std::vector<int> all;
-        for (const report& r : reports()) all.push_back(r.number);
-        return all;
-    }
+    std::vector<int> numbers() const { return reportedNumbers(); }
 };
 
 struct setterCase {
@@ -57,5 +52,11 @@ inline void runSetterCase(const setterCase& c, zorafit::nestEngine& engine)
     }
     EXPECT_TRUE(c.holds(engine.order.params, engine.order.settings)) << c.name;
 }
+
+// A table of setter cases, one test per case; the fixture names the table.
+class setterTable : public parameterFixture, public ::testing::WithParamInterface<setterCase> {};
+
+using P = const zorafit::nestParameters&;
+using S = const zorafit::nestParameterSettings&;
 
 } // namespace engineTest

@@ -4,6 +4,7 @@
 
 #include "engine/profiles/nestOrderLists.h"
 #include "tests/engine/support/openEngineFixture.h"
+#include "tests/engine/support/reportNumbers.h"
 
 namespace engineTest {
 
@@ -27,12 +28,7 @@ protected:
     zorafit::partToBeNested& part(int index) { return *list().at(index); }
     zorafit::partToBeNested& part(const char* name) { return *list().at(list().findNoCase(name)); }
 
-    std::vector<int> numbers() const
-    {
-        std::vector<int> all;
-        for (const report& r : reports()) all.push_back(r.number);
-        return all;
-    }
+    std::vector<int> numbers() const { return reportedNumbers(); }
 };
 
 } // namespace engineTest
