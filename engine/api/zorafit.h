@@ -189,6 +189,7 @@ int NDefineAngleList(int count, double* angles);
 // Adds a part and, for mirror 1 or 2, its twin "Mirror<name>" right after it (mirror 2 halves even
 // quantities between the two; odd ones stay whole and give no twin). grain is a character code
 // ('N', 'X', 'Y'); commonTool 0, 1 (common edge), 2, 21 or 31 (common punch).
+// State 5, or 6 inside the run-time part-addition callback.
 // 1 stored; 0 refused (reported), also when the twin found no room in the list; -1 wrong state.
 int NAddPartInfo(const char* partName, int minQty, int maxQty, int isRectangle, double length, double width,
                  double stepAngle, int grain, int priority, int fitType, int commonTool, int mirror);

@@ -193,7 +193,8 @@ extern "C" int NAddPartInfo(const char* partName, int minQty, int maxQty, int is
         e.journal.call(e.state, "\nNAddPartInfo(%s, %d, %d, %d, %lf, %lf, %lf, %d, %d, %d, %d, %d);", name, minQty,
                        maxQty, isRectangle, length, width, stepAngle, grain, priority, fitType, commonTool, mirror);
         nestPartList* list = nestPartListOf(e);
-        if (e.state != nestStatePartList || !list) throw nestErrorPrtBuild(626, 1, 3);
+        bool addingDuringRun = e.state == nestStateOrder && e.order.inPartAddition;
+        if ((e.state != nestStatePartList && !addingDuringRun) || !list) throw nestErrorPrtBuild(626, 1, 3);
         nestOrderLists& lists = nestListsOf(e);
         if (!definePart(e, lists, name, minQty, maxQty, isRectangle, length, width, stepAngle, grain, priority,
                         fitType, commonTool, mirror))

@@ -32,6 +32,7 @@ struct nestOrderInput {
     int lastNestingDirection = 2;
     int unifiedGeometrySwitch = 0;
     int progressState = 0; // the last interactive point the run reported
+    int inPartAddition = 0; // set by the run while the caller's run-time part-addition callback runs
 
     runTimer timer;
 

@@ -261,6 +261,17 @@ TEST_F(PartListCalls, ChangeCallsWorkInTheOrderOnly)
     EXPECT_EQ(journal, "\nState: 6\nNChgPartTypeOfFit(2);");
 }
 
+TEST_F(PartListCalls, PartsAreTakenInTheOrderOnlyDuringARunTimeAddition)
+{
+    add("A");
+    NEndNewPartList();
+    engine.state = zorafit::nestStateOrder;
+    EXPECT_EQ(add("B"), -1);
+    engine.order.inPartAddition = 1;
+    EXPECT_EQ(add("B"), 1);
+    EXPECT_EQ(list().count(), 2);
+}
+
 TEST_F(PartListCalls, BlockStatesAndTheCutterDiameterList)
 {
     EXPECT_EQ(NStartNewPartList(), -1);
