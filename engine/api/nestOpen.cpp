@@ -50,6 +50,7 @@ extern "C" int NOpenZorafit(const char* directory, int clean, nestErrorCB errorC
         if (folder.empty()) throw nestErrorGenBuild(11, 3, 3, base);
         e.baseFolder = base;
         nestSessionInit(e, folder);
+        nestOrderInputOpen(e);
         e.state = nestStateOpen;
         if (e.journal.on) startJournal(e, base, clean);
         char scratch[NBUILD_TEXT_SIZE];
@@ -63,6 +64,7 @@ extern "C" int NCloseZorafit(void)
     return nestCallFrame(NRESULT_DONE, [](nestEngine& e) {
         e.journal.call(e.state, "\nNCloseZorafit();");
         bool wasOpen = e.state != nestStateClosed;
+        nestOrderInputClose(e);
         std::error_code ec;
         if (!e.workFolder.empty() && nestPathExists(e.workFolder) == 0 && std::filesystem::remove(e.workFolder, ec))
             std::erase(e.workFoldersMade, e.workFolder);

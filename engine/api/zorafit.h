@@ -182,5 +182,188 @@ int NDwgEndGetGeomProfile(void);
 int NDwgEndGetGeom(void); // puts the saved state back and releases the drawing; 1
 // One free line in the journal when it is on; 1.
 int NDebugString(const char* text, int value, double number);
+// ---- The parameter block and the nesting parameters.
+// NStartSetParams (state 4) and NEndSetParam (back to state 2) bracket the setters, which need
+// state 4 (else message 1002 and -1). A refused value is reported as a warning and the parameter
+// keeps its value; the setter still answers 1 unless it says otherwise. The inquiries need an open
+// order (state 6, else message 16 and -1) and answer 1.
+int NStartSetParams(void);
+int NEndSetParam(void);
+int NSetResolution(double resolution);          // above 0.001, else warning 1004
+int NSetClearance(double clearance);            // above 0.001, else 0
+int NSetCutterDiameter(double diameter);        // above 0.001, else 0; also the largest while that is 0
+int NSetConnectingDistance(double distance);    // at least 0.01
+int NSetProxAngle(double angle);
+int NSetPartSeqMethod(int method);              // 1 or 2, else warning 1009
+void NSetPartDistType(int type);                // 0 or 1, else warning 1021
+int NSetEnableTurboMode(int on);                // 1 switches it on for the open engine
+int NSetIfAllowUserPart(int allow);
+int NSetFewRowsAbove(unsigned short rows, double fraction); // 0 after a state error
+int NSetPreRotation(unsigned short mode);       // 0 after a state error
+int NSetPartProfileType(int type);              // any state; always 1
+int NInqResolution(double* resolution);
+int NInqClearance(double* clearance);
+int NInqCutterDiameter(double* diameter);
+int NInqConnectingDistance(double* distance);
+int NInqPartSeqMethod(int* method);
+int NInqIfOnlyPreprocessing(int* flag);         // leaves the caller's value
+
+// Fit and grid options.
+int NSetAccuNest(int on);
+int NSetExactDistance(int mode);                // 0, 1 or 2, else warning 1014
+int NSetFitPartInPart(int mode, int prefHoleFill); // mode 0, 1 or 2, else warning 1011
+int NSetGridGenMethod(int on);
+int NSetSinglePartGridParams(int on);
+int NSetCircleGridType(int type);
+int NSetIfPrefIsleFill(int on);
+int NSetApplyBestNestingDirection(int mode);    // 0, 1 or 2; 0 after warning 1029
+int NSetDisablePartOrientationPreCheck(int on);
+int NSetFitMaxOnLast(int on);                   // 0 or 1, else warning 1010
+int NInqIfAccuNest(int* on);
+int NInqFitPartInPart(int* mode);
+void NInqIfLeatherNest(int* on);                // always 0; writes no journal line
+
+// Common edge, guillotine, fillers, flat ends, cutter path and the stop request.
+int NSetComnEdgeProximity(double distance);
+int NSetComnFlameRemoveLeadins(int on);
+int NSetMinComnEdgeLength(double length);       // from -0.0001, else warning 1015
+int NSetGuillotineCut(int on);                  // 0 or 1; 0 after warning 1022
+int NSetGuillotineCutDistanceRatio(double ratio);             // 0 after warning 1025
+int NSetGuillotineCutMinimumPhysicalDistance(double distance); // 0 after warning 1023
+int NSetGuillotineCutSmallPartDistance(double distance);      // 0 after warning 1024
+int NSetFillerWithMainQty(int on);
+int NSetNestFillersUptoNestedHeight(int on);
+int NSetNestFillersUptoNestedHeightOnlyForLastSheet(int on);
+int NSetNestPartsAlongSheetWidth(int on);
+int NSetFlatEndParams(int method, double fraction); // warnings 1007 and 1008
+int NSetParamsEnableCutterPathGeneration(int on);
+int NSetParamsSetBladeWidth(double width);
+int NSetLargestCutterDiameter(double diameter);
+int NSetDXFOutputParams(int on, const char* path); // the path is only journalled
+int NSetStopNesting(int on);                    // only from the progress callback at code 19
+int NSetNoOfQualityTypes(int count);            // journals only; always 0
+int NInqComnEdgeProximity(double* distance);
+int NInqMinComnEdgeLength(double* length);
+int NInqGuillotineCutDistanceRatio(double* ratio);
+int NInqGuillotineCutMinimumPhysicalDistance(double* distance);
+int NInqGuillotineCutSmallPartDistance(double* distance);
+int NInqFlatEnd(int* method, double* fraction);
+
+// Cluster parameters; the five pair parameters work in every state and have no result.
+int NSetClusterCutoffUtil(double utilisation);  // negative values are ignored
+int NSetFitClusterFirst(int on);                // 0 or 1, else warning 1010
+void NSetOverlapPairJumpStep(int steps);
+void NSetOverlapPairCutOffPercentValue(int percent);
+void NSetHVPairCutOffPercentValue(int percent);
+void NSetOverlap_HV_Util_Diff_CutOffPercent(int percent);
+void NSetPart_Material_Util_CutOff(int percent);
+void NInqOverlapPairJumpStep(int* steps);
+void NInqOverlapPairCutOffPercentValue(int* percent);
+void NInqHVPairCutOffPercentValue(int* percent);
+void NInqOverlap_HV_Util_Diff_CutOffPercent(int* percent);
+void NInqPart_Material_Util_CutOff(int* percent);
+
+// Master plate: flag 0 or 1, type 1 or 2, utilisation strictly between 0.0001 and 99.9999
+// (warnings 1016, 1017, 1018); an unknown type leaves the master plate off.
+int NSetMasterPlateParams(int flag, int type, double utilisation);
+int NSetMasterPlateHonorPriority(int flag);     // 0 or 1, else warning 1016 and 0
+int NSetMasterPlateNoDefaultNest(int flag);
+int NSetMasterPlateOptimumUtil(int flag);
+
+// ---- The part list.
+// NStartNewPartList (state 5, a new empty list) and NEndNewPartList (back to state 2) bracket the
+// parts, groups and clusters. Names are compared without regard to letter case and hold at most
+// 249 characters, 243 for a part with a mirrored twin ("Mirror" and the name); a longer name is
+// refused with message 4.
+int NStartNewPartList(void);
+// The rotation angles (degrees) of the next part stored; count 0 clears them. State 5.
+int NDefineAngleList(int count, double* angles);
+// Adds a part and, for mirror 1 or 2, its twin "Mirror<name>" right after it (mirror 2 halves even
+// quantities between the two; odd ones stay whole and give no twin). grain is a character code
+// ('N', 'X', 'Y'); commonTool 0, 1 (common edge), 2, 21 or 31 (common punch).
+// State 5, or 6 inside the run-time part-addition callback.
+// 1 stored; 0 refused (reported), also when the twin found no room in the list; -1 wrong state.
+int NAddPartInfo(const char* partName, int minQty, int maxQty, int isRectangle, double length, double width,
+                 double stepAngle, int grain, int priority, int fitType, int commonTool, int mirror);
+// A part's own cutter diameter for the drawing input; any state. 1; 0 when the list is full.
+int NAddPartCutterDia(const char* partName, double diameter);
+int NEndNewPartList(void);
+// The capacity of part lists made afterwards, never below 1000; state 4.
+int NSetTotalPartListSize(int size);
+// Changes of a listed part once the block is closed (refused in states 1 to 5 with message 626).
+// 1 changed; 0 when the part is not listed (message 624) or the value is refused.
+int NChgPartMaxQty(const char* partName, int quantity);
+int NChgPartMinQty(const char* partName, int quantity);
+int NChgPartPriority(const char* partName, int priority);
+int NChgPartTypeOfFit(const char* partName, int fitType);
+
+// ---- The order and its sheets.
+// Starts the order (state 6) with an empty sheet list; needs the error, progress, part and sheet
+// geometry, nested-sheet and nested-order callbacks (else message 18). Refused in states 1 and 3
+// to 6 (message 502).
+int NStartNestOrder(void);
+// Adds a sheet type in state 6 (else message 720): rectangular 1 with length and width, 0 with an
+// outline asked for through the sheet geometry callback; localArea 1 nests only inside the given
+// bounds; corner 1 lower left to 4 upper left; direction and grain as character codes; one collar
+// width. Names are compared with case. 1 added; 0 refused (reported); -1 wrong state.
+int NAddSheetInfo(const char* sheetName, int copies, int torches, int rectangular, double length, double width,
+                  int localArea, double minX, double minY, double maxX, double maxY, int corner, int direction,
+                  int grain, int collarKind, double collar, int spare1, int spare2);
+// The same with four collar widths (left, top, right, bottom); collarKind must be 0, else 0 and
+// nothing is added.
+int NAddSheetInfo2(const char* sheetName, int copies, int torches, int rectangular, double length, double width,
+                   int localArea, double minX, double minY, double maxX, double maxY, int corner, int direction,
+                   int grain, int collarKind, const double* collars, int spare1, int spare2);
+
+// ---- Part groups, inside the part-list block, of parts already listed.
+// NStartGroup (states 2, 5, 7 and above 8; 0 without a part list), a member per part with its
+// copies in one copy of the group (mode -2: also nested on its own), NEndGroup stores the group
+// once. A member past the largest group size (message 30) or a part not listed (message 624)
+// drops the group: the member call answers 0.
+int NStartGroup(const char* groupName, int type, int minCopies, int priority, int maxCopies);
+int NAddGroupMember(const char* partName, int quantity, int mode);
+int NEndGroup(void);                 // 1 stored; 0 when no group is open (message 40) or no room
+int NSetGrpMaxElmtSize(int size);    // only raises the largest group size; state 4
+
+// ---- Clusters, inside the part-list block, of parts already listed.
+// clusterType 4 user-defined, 5 matrix, 1, 2, 3, 7, 10, 11, 12 automatic. A name already listed is
+// refused (message 614, 0). The setting calls act on the open cluster, and after NEndCluster on
+// the cluster just stored until the next NStartCluster.
+int NStartCluster(const char* clusterName, int clusterType, int keepElementParts, int commonPunch, int commonEdge);
+// One copy of an element part at x, y, angle; 1 added, 0 refused (reported; a part not listed
+// drops the cluster).
+int NAddClusterElement(const char* partName, int elementKind, double x, double y, double angle);
+int NSetIfMirrorElement(const char* partName, int mirrorFlag); // the element's last copy
+int NAddClusterInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType,
+                    int commonEdge);
+int NAddPairInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType);
+int NAddMatrixInfo(const char* clusterName, double stepAngle, int priority, int fitType, int commonEdge,
+                   int commonPunch, const char* elementPart, int length, int width);
+int NDefineClusterAngleList(int count, double* angles);
+int NSetClusterType(const char* name, int type); // journals only
+int NSetClusterPreferCommonEdge(int on);
+int NSetClusterUnifiedGeometry(int on);
+// Works out the quantities from the elements and stores the cluster. 1 stored; 0 refused
+// (reported), also for a user cluster given no NAddClusterInfo or NAddPairInfo.
+int NEndCluster(void);
+
+// ---- Options of a named sheet (state 6) or a named part (state 5).
+// Multiple corners: type 1, 2 or 3 for every sheet of the name (0 for other types).
+int NSetSheetApplyMultipleCorners(const char* sheetName, int type);
+int NSetPreferLocalAreaToCollarWidth(const char* sheetName, int flag);
+// A part not listed is reported (message 624) and the call still answers 1.
+int NSetPartApplyMultipleCorners(const char* partName, int type);
+int NSetPartAvoidNestingInHoles(const char* partName, int flag); // 1 keeps its holes empty
+// These three report a wrong state (message 626) and answer 1.
+int NSetPartFreeRotation(const char* partName);
+int NSetOffDistLeadins(const char* partName, double distance);   // from -1e-6
+int NSetSinglePartGrid(const char* partName, int value);         // exact name; 0 when not listed
+// One torch only: message 722 in state 6 (0), message 720 elsewhere (-1); the others journal
+// and answer 0.
+int NChgSheetSetMultiTorch(const char* sheetName, int a, int b, double c, double d, double f, int g, int h, int i);
+int NChgSheetSetMultiTorchMirror(const char* sheetName, int a, int b, int c);
+int NSetMTConstTorchDist(const char* sheetName, int value);
+int NSetMTRailDirection(const char* sheetName, char direction);
+int NSetMTTorchConstraints(const char* sheetName, int value);
 
 } // extern "C"

@@ -12,6 +12,7 @@
 #include "engine/api/base/nestJournal.h"
 #include "engine/api/base/nestMemory.h"
 #include "engine/api/base/nestMessageTable.h"
+#include "engine/api/base/nestOrderInput.h"
 #include "engine/api/base/nestSession.h"
 
 namespace zorafit {
@@ -61,6 +62,8 @@ public:
     // ---- Drawing input: the state of the drawing-input calls, the drawing cache and the
     // read-back; its record belongs to the geometry layer, which the base cannot name.
     std::shared_ptr<void> drawingInput;
+    // The job description: parameters, hooks and the part, group, cluster and sheet lists.
+    nestOrderInput order;
 };
 
 nestEngine& nestDefaultEngine();

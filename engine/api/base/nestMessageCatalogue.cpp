@@ -161,6 +161,7 @@ constexpr nestCatalogueEntry catalogue[] = {
     {719, "Sheet : %s. The sheet does not exist in the input sheet list."},
     {720, "Invalid state. Can not input the sheet list."},
     {721, "Sheet : %s. Invalid reference corner."},
+    {722, "This version does not support multiple torch nesting."},
     {723, "Sheet : %s. The number of torches should be greater than 1."},
     {724, "Sheet : %s. The minimum torch seperation of %lf is too small."},
     {725, "Sheet : %s. The sheet compaction indicator is incorrect."},

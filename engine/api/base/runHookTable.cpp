@@ -1,0 +1,29 @@
+#include "engine/api/base/runHookTable.h"
+
+#include "engine/api/base/nestEngine.h"
+
+namespace zorafit {
+
+void runHooksDefaults(runHookTable* table)
+{
+    if (!table) return;
+    table->slots.fill(runHookRoutine::defaultRoutine);
+    table->unusedInteger = 0;
+}
+
+int runHooksInstall(const runHookTable& table)
+{
+    nestCurrentEngine().order.hooks = table;
+    return 1;
+}
+
+const runHookTable& runHooksCurrent() { return nestCurrentEngine().order.hooks; }
+
+double runHookAngleDifferenceStep(double placementAngle, double preRotationAngle)
+{
+    return placementAngle - preRotationAngle;
+}
+
+double runHookAngleDefaultStep(double placementAngle, double) { return placementAngle; }
+
+} // namespace zorafit

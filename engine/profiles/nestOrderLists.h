@@ -1,0 +1,44 @@
+#pragma once
+
+// The lists of a job description as the engine context holds them: the part list with the record
+// being defined, the part-specific cutter diameters, the open group and cluster, and the order's
+// sheet list with the sheet being added.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/api/base/nestEngine.h"
+#include "engine/profiles/nestPartList.h"
+#include "engine/profiles/sheetRecord.h"
+
+namespace zorafit {
+
+struct nestOrderLists {
+    std::unique_ptr<nestPartList> parts;
+    partToBeNested partBeingDefined;
+    std::vector<double> pendingAngles; // for the next part stored
+    std::unique_ptr<parray1<partSpecificCutterDia>> cutterDiameters;
+
+    partToBeNested groupRecord;
+    bool groupOpen = false;
+
+    partToBeNested clusterRecord;
+    bool clusterOpen = false;      // started and not dropped or stored
+    bool clusterStarted = false;   // a cluster was started since the part list was made
+    bool clusterInfoGiven = false;
+    int storedCluster = -1;        // the index the open cluster was stored at, while it is current
+
+    std::unique_ptr<nestSheetList> sheets;
+    sheetRecord pendingSheet;
+    int partWalk = -1;
+};
+
+// The engine's lists, made on first use.
+nestOrderLists& nestListsOf(nestEngine& engine);
+// The engine's part list; null when none was started.
+nestPartList* nestPartListOf(nestEngine& engine);
+// The engine's sheet list; null when no order was started.
+nestSheetList* nestSheetListOf(nestEngine& engine);
+
+} // namespace zorafit

@@ -1,0 +1,54 @@
+#include "engine/profiles/nestPartList.h"
+
+#include "engine/api/base/nestError.h"
+#include "engine/api/base/nestMessageCatalogue.h"
+
+#include <cctype>
+#include <vector>
+
+namespace zorafit {
+
+int nestPartListError(int code)
+{
+    nestDispatchError(code, nestSeverityFatal, 3, nestMessageFormat(code).text.data());
+    return 0;
+}
+
+bool nestNamesEqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+nestPartList::nestPartList(int capacity) : parts_(10, capacity, nestPartListError) {}
+
+int nestPartList::findNoCase(std::string_view name) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (nestNamesEqualNoCase(at(i)->nameView(), name)) return i;
+    return -1;
+}
+
+int nestPartList::findExact(std::string_view name) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (at(i)->nameView() == name) return i;
+    return -1;
+}
+
+bool nestPartList::append(const partToBeNested& part) { return parts_.append(part) != nullptr; }
+
+bool nestPartList::remove(std::string_view name)
+{
+    int i = findExact(name);
+    if (i < 0) return false;
+    for (int k = i; k + 1 < count(); ++k) *parts_.at(k) = std::move(*parts_.at(k + 1));
+    *parts_.at(count() - 1) = partToBeNested();
+    --parts_.count;
+    return true;
+}
+
+} // namespace zorafit

@@ -1,0 +1,47 @@
+#pragma once
+
+// The run's part list: part records by value in a paged array of fixed capacity, numbered from 0
+// in the order of addition, and the part-specific cutter diameters beside it.
+
+#include <array>
+#include <string_view>
+
+#include "engine/api/base/parray1.h"
+#include "engine/profiles/partToBeNested.h"
+
+namespace zorafit {
+
+// The list's bound error (2) and an allocation failure (3), reported as fatal messages without
+// unwinding, so that the call in progress can finish what it stored.
+int nestPartListError(int code);
+
+class nestPartList {
+public:
+    explicit nestPartList(int capacity);
+
+    int count() const { return parts_.count; }
+    int capacity() const { return parts_.capacity(); }
+    partToBeNested* at(int index) { return index >= 0 && index < count() ? parts_.at(index) : nullptr; }
+    const partToBeNested* at(int index) const { return index >= 0 && index < count() ? parts_.at(index) : nullptr; }
+    // The first part of the name without regard to letter case; -1 when none.
+    int findNoCase(std::string_view name) const;
+    // The first part of the name compared exactly; -1 when none.
+    int findExact(std::string_view name) const;
+    // Appends a copy and counts it; false when the index lies past the capacity (message 2).
+    bool append(const partToBeNested& part);
+    // Removes the first part of the name (exact comparison); later parts move down.
+    bool remove(std::string_view name);
+
+private:
+    parray1<partToBeNested> parts_;
+};
+
+// A part's own cutter diameter, for the drawing input.
+struct partSpecificCutterDia {
+    std::array<char, 250> name{};
+    double diameter = -1.0;
+};
+
+bool nestNamesEqualNoCase(std::string_view a, std::string_view b);
+
+} // namespace zorafit
