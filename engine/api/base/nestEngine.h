@@ -15,6 +15,8 @@
 
 namespace zorafit {
 
+class cmapWorkStore; // cell-map work files
+
 // Where error reports are written and which hook the host's setup reports through.
 struct nestErrorOutput {
     nestFile file;               // the error file, when one is open
@@ -56,6 +58,9 @@ public:
     std::string dwgOwnerName;
     std::string currentPartName;
     std::string currentSheetName;
+
+    // Cell maps: where the work files go (null: the disk store).
+    cmapWorkStore* cmapStore = nullptr;
 };
 
 nestEngine& nestDefaultEngine();
