@@ -1,0 +1,262 @@
+#include "engine/profiles/cmapPartBuild.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/api/base/nestCallbacks.h"
+#include "engine/api/base/nestEngine.h"
+#include "engine/api/base/nestError.h"
+#include "engine/geometry/geomTolerance.h"
+#include "engine/profiles/cmapRasterise.h"
+#include "engine/profiles/cmapWorkFile.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double degenerateLength = 1e-4;
+
+// cos and sin of an angle in degrees, exact at the quarter turns so that turned grids stay aligned.
+void turn(double angle, double& c, double& s)
+{
+    double quarters = angle / 90.0;
+    double whole = std::round(quarters);
+    if (std::fabs(quarters - whole) < 1e-12) {
+        static const double cosines[] = {1, 0, -1, 0}, sines[] = {0, 1, 0, -1};
+        int k = static_cast<int>(std::fmod(std::fmod(whole, 4.0) + 4.0, 4.0));
+        c = cosines[k];
+        s = sines[k];
+        return;
+    }
+    double r = angle * geomPi / 180.0;
+    c = std::cos(r);
+    s = std::sin(r);
+}
+
+std::unique_ptr<profileEntityList> copyEntities(const profileEntityList& from)
+{
+    auto list = std::make_unique<profileEntityList>(from.pageSize(), from.capacity());
+    for (int e = 0; e < from.count; ++e)
+        if (const profileEntity* entity = from.at(e)) list->append(*entity);
+    return list;
+}
+
+double profileLength(const nestPartProfile& profile)
+{
+    double length = 0.0;
+    if (!profile.entities) return 0.0;
+    for (int e = 0; e < profile.entities->count; ++e) {
+        const profileEntity* entity = profile.entities->at(e);
+        if (!entity) continue;
+        const double* g = entity->geometry;
+        if (entity->kind == entityLine) length += std::hypot(g[2] - g[0], g[3] - g[1]);
+        else if (entity->kind == entityCircle) length += geomTwoPi * g[2];
+        else if (entity->kind == entityArc) length += std::fabs(g[4]) * g[2] * geomPi / 180.0;
+    }
+    return length;
+}
+
+void copyHeaderWithBorder(const angularCmap& record, angularCmap& border)
+{
+    angularCmapCopyHeader(record, border);
+    border.boxLength = record.boxLength + 2.0;
+    border.boxWidth = record.boxWidth + 2.0;
+}
+
+} // namespace
+
+std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing)
+{
+    auto copy = std::make_unique<nestDrawing>(drawing.pageSize(), drawing.capacity());
+    for (int p = 0; p < drawing.count; ++p) {
+        const nestPartProfile* profile = drawing.at(p);
+        if (!profile) continue;
+        nestPartProfile twin;
+        twin.kind = profile->kind;
+        twin.punch = profile->punch;
+        twin.offset = profile->offset;
+        twin.inputType = profile->inputType;
+        twin.leadAngle = profile->leadAngle;
+        twin.sourceIndex = profile->sourceIndex;
+        twin.memberNo = profile->memberNo;
+        twin.ordinal = profile->ordinal;
+        twin.instanceNo = profile->instanceNo;
+        twin.elementIndex = profile->elementIndex;
+        if (profile->entities) twin.entities = copyEntities(*profile->entities);
+        copy->append(std::move(twin));
+    }
+    return copy;
+}
+
+std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, double angle)
+{
+    std::unique_ptr<nestDrawing> turned = cmapCopyDrawing(drawing);
+    double c, s;
+    turn(angle, c, s);
+    auto rotate = [c, s](double& x, double& y) {
+        double rx = x * c - y * s;
+        y = x * s + y * c;
+        x = rx;
+    };
+    for (int p = 0; p < turned->count; ++p) {
+        nestPartProfile* profile = turned->at(p);
+        if (!profile || !profile->entities) continue;
+        for (int e = 0; e < profile->entities->count; ++e) {
+            profileEntity* entity = profile->entities->at(e);
+            if (!entity) continue;
+            double* g = entity->geometry;
+            rotate(g[0], g[1]);
+            if (entity->kind == entityLine) rotate(g[2], g[3]);
+            if (entity->kind == entityArc) g[3] = cmapWrapAngle360(g[3] + angle);
+        }
+    }
+    return turned;
+}
+
+void dwgDropDegenerateEntities(nestDrawing& drawing)
+{
+    for (int p = 0; p < drawing.count; ++p) {
+        nestPartProfile* profile = drawing.at(p);
+        if (!profile || !profile->entities) continue;
+        const profileEntityList& from = *profile->entities;
+        auto kept = std::make_unique<profileEntityList>(from.pageSize(), from.capacity());
+        for (int e = 0; e < from.count; ++e) {
+            const profileEntity* entity = from.at(e);
+            if (!entity) continue;
+            const double* g = entity->geometry;
+            if (entity->kind == entityLine && std::hypot(g[2] - g[0], g[3] - g[1]) <= degenerateLength) continue;
+            if (entity->kind == entityArc && std::fabs(g[4]) * g[2] * geomPi / 180.0 <= degenerateLength) continue;
+            kept->append(*entity);
+        }
+        profile->entities = std::move(kept);
+    }
+}
+
+void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, int kind,
+                      double& offsetDistance, int& offsetFlag)
+{
+    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
+    double o = first ? first->offset : -1.0;
+    double m = o >= -1e-4 ? o - params.clearance / 2.0 : -1.0;
+    if (params.commonPunch) {
+        if (part.commonPunchFlag == 1 || part.clusterCommonPunchFlag == 1) {
+            if (part.hasPunchProfiles == 0) {
+                offsetDistance = params.partOffset;
+            } else {
+                offsetDistance = 0.0;
+                offsetFlag = 0;
+            }
+        } else {
+            offsetDistance = params.partOffset;
+        }
+    } else if (params.commonEdge && (part.orientation.fitType != 3 || kind == 2)) {
+        offsetFlag = 0;
+        if (part.commonEdgeFlag == 0) offsetDistance = m >= -1e-4 ? 1.5 * m + params.clearance : 1.5 * params.cutterDiameter + params.clearance;
+    }
+}
+
+int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDistance, int commonPunch, angularCmap& record,
+                       angularCmap* border)
+{
+    int mode = commonPunch == 1 ? 3 : exactDistance == 1 ? 2 : 1;
+    cmapMapSet set = cmapCreateFromProfiles(grown, cellSize, cmapKindCompact, mode);
+    if (!set.map) {
+        nestReportMessage(607, 1, 3, nestCurrentEngine().currentPartName);
+        return 0;
+    }
+    record.cmap = std::move(set.map);
+    if (border && set.borderMap) {
+        copyHeaderWithBorder(record, *border);
+        border->cmap = std::move(set.borderMap);
+    }
+    return 1;
+}
+
+int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry,
+                          double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
+                          const std::string& companionExtension)
+{
+    nestEngine& engine = nestCurrentEngine();
+    std::vector<orientationItem> items;
+    if (!cmapOrientationList(part.orientation, items, part.quarterTurnFlag)) return 0;
+    cmapChooseOffset(part, drawing, params, kind, offsetDistance, offsetFlag);
+
+    nestDrawing grown(drawing.pageSize(), drawing.capacity());
+    if (!geometry.offsetPartDrawing(drawing, offsetDistance, offsetFlag, grown) || grown.count == 0) return 0;
+    dwgDropDegenerateEntities(grown);
+    if (drawing.count > 0) part.perimeter = profileLength(*drawing.at(0));
+    Dpoint2 centroid = drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{};
+    bool boxCentre = part.orientation.fitType == 3 && part.minimumQuantity > 1;
+
+    auto failWrite = [&] {
+        nestReportMessage(611, 1, 3, part.name);
+        return 0;
+    };
+    int count = static_cast<int>(items.size());
+    std::string base = cmapWorkFilePath(params.workFolder, part.shortId, "");
+    std::unique_ptr<cmapByteSink> mainFile = cmapCreateWorkFile(base + mainExtension, params.resolution, offsetDistance, 0.0, count);
+    if (!mainFile) return failWrite();
+    bool companions = kind == 2 || params.exactDistance == 1 || params.commonPunch == 1;
+    std::unique_ptr<cmapByteSink> borderFile, profileFile;
+    if (companions) {
+        borderFile = cmapCreateWorkFile(base + companionExtension, params.resolution, offsetDistance, 0.0, count);
+        profileFile = cmapCurrentWorkStore().create(base + (kind == 2 ? ".org" : ".off"));
+        if (!borderFile || !profileFile || !cmapWriteProfileCount(*profileFile, count)) return failWrite();
+    }
+
+    int result = 1;
+    for (orientationItem& item : items) {
+        if (item.done) continue;
+        item.done = 1;
+        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, item.angle);
+        std::unique_ptr<nestDrawing> turnedGrown = cmapRotateDrawing(grown, item.angle);
+        double d[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
+        cmapProfilesBox(*turned, d);
+        cmapProfilesBox(*turnedGrown, e);
+        double c, s;
+        turn(item.angle, c, s);
+        angularCmap record;
+        record.angle = item.angle;
+        record.originX = d[0] - e[0];
+        record.originY = d[1] - e[1];
+        record.refX = -d[0];
+        record.refY = -d[1];
+        record.centroidX = boxCentre ? (e[2] - e[0]) / 2.0 : centroid.x * c - centroid.y * s - e[0];
+        record.centroidY = boxCentre ? (e[3] - e[1]) / 2.0 : centroid.x * s + centroid.y * c - e[1];
+        record.boxLength = d[2] - d[0];
+        record.boxWidth = d[3] - d[1];
+        record.marker = 1;
+        angularCmap border;
+        if (!cmapBuildMapRecord(*turnedGrown, params.resolution, params.exactDistance, params.commonPunch, record, &border)) {
+            result = 0;
+            break;
+        }
+        if (!cmapWriteToFile(record, *mainFile)) result = failWrite();
+        if (result && companions) {
+            // Without a border map (common edge alone) the border file gets the main map, so that it
+            // holds one record per orientation like its readers expect.
+            if (!border.cmap) {
+                copyHeaderWithBorder(record, border);
+                border.cmap = cmapCopyTo(*record.cmap, cmapKindCompact);
+            }
+            const nestDrawing& outline = kind == 2 ? *turned : *turnedGrown;
+            double box[4];
+            cmapProfilesBox(outline, box);
+            if (!cmapWriteToFile(border, *borderFile) ||
+                !cmapWriteProfileBlock(*profileFile, outline, box, item.angle, offsetDistance, part.commonPunchFlag))
+                result = failWrite();
+        }
+        if (nsIOCallShowProgressCB(0, part.progressText.c_str()) == 0 && engine.callbacks.progress) {
+            engine.callbacks.stopRequested = 1;
+            result = 0;
+        }
+        if (!result) break;
+    }
+    bool closed = mainFile->close();
+    if (borderFile) closed = borderFile->close() && closed;
+    if (profileFile) closed = profileFile->close() && closed;
+    if (!closed && result) result = failWrite();
+    return result;
+}
+
+} // namespace zorafit
