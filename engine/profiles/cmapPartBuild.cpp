@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/geomTolerance.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/cmapWorkFile.h"
+#include "engine/profiles/prepPartForRun.h"
 
 namespace zorafit {
 
@@ -176,7 +176,6 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
                           double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
                           const std::string& companionExtension)
 {
-    nestEngine& engine = nestCurrentEngine();
     std::vector<orientationItem> items;
     if (!cmapOrientationList(part.orientation, items, part.quarterTurnFlag)) return 0;
     cmapChooseOffset(part, drawing, params, kind, offsetDistance, offsetFlag);
@@ -246,10 +245,7 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
                 !cmapWriteProfileBlock(*profileFile, outline, box, item.angle, offsetDistance, part.commonPunchFlag))
                 result = failWrite();
         }
-        if (nsIOCallShowProgressCB(0, part.progressText.c_str()) == 0 && engine.callbacks.progress) {
-            engine.callbacks.stopRequested = 1;
-            result = 0;
-        }
+        if (!cmapProgressGoesOn(part.progressText)) result = 0;
         if (!result) break;
     }
     bool closed = mainFile->close();
