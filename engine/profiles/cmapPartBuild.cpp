@@ -1,8 +1,10 @@
 #include "engine/profiles/cmapPartBuild.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/geomTolerance.h"
@@ -172,50 +174,67 @@ int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDista
     return 1;
 }
 
-int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry,
-                          double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
-                          const std::string& companionExtension)
+namespace {
+
+// One orientation to build: the turn applied to the drawings and the angle stored in the record.
+struct orientationJob {
+    double turn = 0.0;
+    double stored = 0.0;
+};
+
+struct mapFiles {
+    std::string mainPath;
+    std::string borderPath; // empty: no border file
+    std::string profilePath; // empty: no profile file
+    bool profilesOfGrown = true; // the grown outline (else the drawing as given) goes to the profile file
+};
+
+// Progress around each orientation; false asks the build to stop.
+struct orientationProgress {
+    virtual ~orientationProgress() = default;
+    virtual bool before(double) { return true; }
+    virtual bool after(double) = 0;
+};
+
+// 1 when every orientation was written, 0 on a failure; stopped is set when progress asked to stop.
+int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const nestDrawing& grown, const cmapPrepParams& params,
+                         Dpoint2 centroid, bool boxCentre, const std::vector<orientationJob>& jobs, double offsetDistance,
+                         const mapFiles& files, orientationProgress& progress, bool& stopped)
 {
-    std::vector<orientationItem> items;
-    if (!cmapOrientationList(part.orientation, items, part.quarterTurnFlag)) return 0;
-    cmapChooseOffset(part, drawing, params, kind, offsetDistance, offsetFlag);
-
-    nestDrawing grown(drawing.pageSize(), drawing.capacity());
-    if (!geometry.offsetPartDrawing(drawing, offsetDistance, offsetFlag, grown) || grown.count == 0) return 0;
-    dwgDropDegenerateEntities(grown);
-    if (drawing.count > 0) part.perimeter = profileLength(*drawing.at(0));
-    Dpoint2 centroid = drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{};
-    bool boxCentre = part.orientation.fitType == 3 && part.minimumQuantity > 1;
-
+    stopped = false;
     auto failWrite = [&] {
         nestReportMessage(611, 1, 3, part.name);
         return 0;
     };
-    int count = static_cast<int>(items.size());
-    std::string base = cmapWorkFilePath(params.workFolder, part.shortId, "");
-    std::unique_ptr<cmapByteSink> mainFile = cmapCreateWorkFile(base + mainExtension, params.resolution, offsetDistance, 0.0, count);
+    int count = static_cast<int>(jobs.size());
+    std::unique_ptr<cmapByteSink> mainFile = cmapCreateWorkFile(files.mainPath, params.resolution, offsetDistance, 0.0, count);
     if (!mainFile) return failWrite();
-    bool companions = kind == 2 || params.exactDistance == 1 || params.commonPunch == 1;
     std::unique_ptr<cmapByteSink> borderFile, profileFile;
-    if (companions) {
-        borderFile = cmapCreateWorkFile(base + companionExtension, params.resolution, offsetDistance, 0.0, count);
-        profileFile = cmapCurrentWorkStore().create(base + (kind == 2 ? ".org" : ".off"));
-        if (!borderFile || !profileFile || !cmapWriteProfileCount(*profileFile, count)) return failWrite();
+    if (!files.borderPath.empty()) {
+        borderFile = cmapCreateWorkFile(files.borderPath, params.resolution, offsetDistance, 0.0, count);
+        if (!borderFile) return failWrite();
+    }
+    if (!files.profilePath.empty()) {
+        profileFile = cmapCurrentWorkStore().create(files.profilePath);
+        if (!profileFile || !cmapWriteProfileCount(*profileFile, count)) return failWrite();
     }
 
     int result = 1;
-    for (orientationItem& item : items) {
-        if (item.done) continue;
-        item.done = 1;
-        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, item.angle);
-        std::unique_ptr<nestDrawing> turnedGrown = cmapRotateDrawing(grown, item.angle);
+    for (const orientationJob& job : jobs) {
+        if (!progress.before(job.stored)) {
+            stopped = true;
+            result = 0;
+            break;
+        }
+        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, job.turn);
+        std::unique_ptr<nestDrawing> turnedGrown = cmapRotateDrawing(grown, job.turn);
         double d[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
         cmapProfilesBox(*turned, d);
         cmapProfilesBox(*turnedGrown, e);
         double c, s;
-        turn(item.angle, c, s);
+        turn(job.turn, c, s);
         angularCmap record;
-        record.angle = item.angle;
+        record.angle = job.stored;
         record.originX = d[0] - e[0];
         record.originY = d[1] - e[1];
         record.refX = -d[0];
@@ -231,21 +250,25 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
             break;
         }
         if (!cmapWriteToFile(record, *mainFile)) result = failWrite();
-        if (result && companions) {
+        if (result && borderFile) {
             // Without a border map (common edge alone) the border file gets the main map, so that it
             // holds one record per orientation like its readers expect.
             if (!border.cmap) {
                 copyHeaderWithBorder(record, border);
                 border.cmap = cmapCopyTo(*record.cmap, cmapKindCompact);
             }
-            const nestDrawing& outline = kind == 2 ? *turned : *turnedGrown;
+            if (!cmapWriteToFile(border, *borderFile)) result = failWrite();
+        }
+        if (result && profileFile) {
+            const nestDrawing& outline = files.profilesOfGrown ? *turnedGrown : *turned;
             double box[4];
             cmapProfilesBox(outline, box);
-            if (!cmapWriteToFile(border, *borderFile) ||
-                !cmapWriteProfileBlock(*profileFile, outline, box, item.angle, offsetDistance, part.commonPunchFlag))
-                result = failWrite();
+            if (!cmapWriteProfileBlock(*profileFile, outline, box, job.stored, offsetDistance, part.commonPunchFlag)) result = failWrite();
         }
-        if (!cmapProgressGoesOn(part.progressText)) result = 0;
+        if (!progress.after(job.stored)) {
+            stopped = true;
+            result = 0;
+        }
         if (!result) break;
     }
     bool closed = mainFile->close();
@@ -253,6 +276,125 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
     if (profileFile) closed = profileFile->close() && closed;
     if (!closed && result) result = failWrite();
     return result;
+}
+
+struct textProgress final : orientationProgress {
+    explicit textProgress(const std::string& text) : text_(text) {}
+    bool after(double) override { return cmapProgressGoesOn(text_); }
+    const std::string& text_;
+};
+
+// The grown drawing, without degenerate entities; false when the offsetter gives nothing.
+bool growDrawing(const nestDrawing& drawing, cmapPrepGeometry& geometry, double distance, int offsetFlag, nestDrawing& grown)
+{
+    if (!geometry.offsetPartDrawing(drawing, distance, offsetFlag, grown) || grown.count == 0) return false;
+    dwgDropDegenerateEntities(grown);
+    return true;
+}
+
+std::string partBase(const cmapPrepParams& params, const cmapPrepPart& part) { return cmapWorkFilePath(params.workFolder, part.shortId, ""); }
+
+} // namespace
+
+int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry,
+                          double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
+                          const std::string& companionExtension)
+{
+    std::vector<orientationItem> items;
+    if (!cmapOrientationList(part.orientation, items, part.quarterTurnFlag)) return 0;
+    cmapChooseOffset(part, drawing, params, kind, offsetDistance, offsetFlag);
+    nestDrawing grown(drawing.pageSize(), drawing.capacity());
+    if (!growDrawing(drawing, geometry, offsetDistance, offsetFlag, grown)) return 0;
+    if (drawing.count > 0) part.perimeter = profileLength(*drawing.at(0));
+    Dpoint2 centroid = drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{};
+    bool boxCentre = part.orientation.fitType == 3 && part.minimumQuantity > 1;
+
+    std::vector<orientationJob> jobs;
+    for (orientationItem& item : items) {
+        item.done = 1;
+        jobs.push_back({item.angle, item.angle});
+    }
+    std::string base = partBase(params, part);
+    mapFiles files;
+    files.mainPath = base + mainExtension;
+    if (kind == 2 || params.exactDistance == 1 || params.commonPunch == 1) {
+        files.borderPath = base + companionExtension;
+        files.profilePath = base + (kind == 2 ? ".org" : ".off");
+        files.profilesOfGrown = kind != 2;
+    }
+    textProgress progress(part.progressText);
+    bool stopped = false;
+    return writeOrientationMaps(part, drawing, grown, params, centroid, boxCentre, jobs, offsetDistance, files, progress, stopped);
+}
+
+int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
+                              cmapPrepGeometry& geometry, double offsetDistance, int family, int offsetFlag,
+                              const std::string& mainExtension, const std::string& borderExtension, double baseAngle)
+{
+    nestEngine& engine = nestCurrentEngine();
+    int quarter = 0;
+    std::vector<orientationItem> ignored;
+    if (!cmapOrientationList(part.orientation, ignored, quarter)) return 0;
+    int slots = part.orientation.ownAngles.empty() ? static_cast<int>(ignored.size()) : 4 * static_cast<int>(part.orientation.ownAngles.size());
+    part.quarterTurnFlag = quarter;
+    std::vector<double> angles;
+    if (!angleListBuild(part.orientation, slots, quarter, angles)) return 0;
+
+    if (params.commonPunch) {
+        bool plain = part.preOffset || params.partDistanceType == 1;
+        offsetDistance = plain ? 0.0 : params.partOffset;
+        if (plain) offsetFlag = 0;
+    }
+    nestDrawing grown(drawing.pageSize(), drawing.capacity());
+    if (!growDrawing(drawing, geometry, offsetDistance, offsetFlag, grown)) return 0;
+    if (grown.count > 0) part.perimeter = profileLength(*grown.at(0));
+    Dpoint2 centroid = drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{};
+
+    // Angles are whole degrees, counted from the nesting corner's base angle.
+    std::vector<orientationJob> jobs;
+    for (double slot : angles) {
+        double a = std::fmod(std::trunc(slot - baseAngle), 360.0);
+        if (a < 0.0) a += 360.0;
+        double stored = std::fmod(std::trunc(a + baseAngle), 360.0);
+        if (stored < 0.0) stored += 360.0;
+        jobs.push_back({a + baseAngle, stored});
+    }
+    std::string base = partBase(params, part);
+    mapFiles files;
+    files.mainPath = base + mainExtension;
+    bool exact = params.exactDistance == 1 || params.commonPunch == 1;
+    if (family == 2 || exact) files.borderPath = base + borderExtension;
+    if (family == 1 && exact) files.profilePath = base + ".off";
+    if (family == 2) {
+        files.profilePath = base + ".org";
+        files.profilesOfGrown = false;
+    }
+
+    struct cacheProgress final : orientationProgress {
+        cacheProgress(nestEngine& e, const cmapPrepPart& p) : engine(e), part(p) {}
+        bool before(double angle) override
+        {
+            engine.angleBeingTried = angle;
+            return answer(nsIOCallShowProgressCB(11, part.name.c_str()));
+        }
+        bool after(double angle) override
+        {
+            const std::array<nestArg, 2> args{nestArg(part.name), nestArg(angle)};
+            nsIOCallShowProgressCB(0, engine.messages.format(6006, args).c_str());
+            return cmapProgressGoesOn(part.progressText);
+        }
+        bool answer(int value)
+        {
+            if (value != 0 || !engine.callbacks.progress) return true;
+            engine.callbacks.stopRequested = 1;
+            return false;
+        }
+        nestEngine& engine;
+        const cmapPrepPart& part;
+    } progress(engine, part);
+    bool stopped = false;
+    int result = writeOrientationMaps(part, drawing, grown, params, centroid, false, jobs, offsetDistance, files, progress, stopped);
+    return stopped ? 1 : result;
 }
 
 } // namespace zorafit

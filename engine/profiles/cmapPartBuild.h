@@ -32,6 +32,7 @@ struct cmapPrepParams {
     double clearance = 0.0;
     double cutterDiameter = 0.0;
     double partOffset = 0.0; // the derived part offset distance of the run
+    int partDistanceType = 0;
     std::string workFolder;
 };
 
@@ -48,6 +49,7 @@ struct cmapPrepPart {
     int commonEdgeFlag = 0;
     int quarterTurnFlag = 0; // set by the orientation rule
     double perimeter = 0.0;  // the first profile's length
+    int preOffset = 0;       // the drawing already holds its offset outline
 };
 
 // A copy of a drawing that shares nothing with it.
@@ -71,5 +73,12 @@ int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDista
 int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry,
                           double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
                           const std::string& companionExtension);
+
+// The map cache's builder of one map family (1 part maps, 2 common-cut maps, 4 part-hole maps):
+// the orientations of the cached list, in whole degrees from the nesting corner's base angle,
+// with progress before and after each. 1 on success or after a stop, 0 on failure.
+int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
+                              cmapPrepGeometry& geometry, double offsetDistance, int family, int offsetFlag,
+                              const std::string& mainExtension, const std::string& borderExtension, double baseAngle);
 
 } // namespace zorafit

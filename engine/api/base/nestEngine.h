@@ -61,6 +61,7 @@ public:
 
     // Cell maps: where the work files go (null: the disk store).
     cmapWorkStore* cmapStore = nullptr;
+    double angleBeingTried = 0.0; // the orientation the map cache is building
 };
 
 nestEngine& nestDefaultEngine();

@@ -205,6 +205,43 @@ TEST_F(CmapPartBuild, BothStoresWriteTheSameBytes)
     }
 }
 
+TEST_F(CmapPartBuild, CachedMapsCountWholeDegreesFromTheBaseAngle)
+{
+    struct row { double step; std::vector<double> own; double base; std::vector<double> stored; };
+    for (const row& c : {row{90, {}, 90, {0, 90, 180, 270}}, row{7.5, {}, 0, {}}, row{90, {0, 90, 45}, 0, {0, 90, 45, 180, 270, 135, 225, 315}}}) {
+        part.orientation.stepAngle = c.step;
+        part.orientation.ownAngles = c.own;
+        ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", c.base), 1);
+        std::int32_t count = 0;
+        std::vector<angularCmap> records = readAll("/w/p1.cmp", &count);
+        ASSERT_EQ(int(records.size()), count);
+        if (c.stored.empty()) {
+            EXPECT_EQ(records.size(), 48u);
+            EXPECT_EQ(records[1].angle, 7.0);
+            EXPECT_EQ(records[3].angle, 22.0);
+            EXPECT_EQ(part.quarterTurnFlag, 0);
+        } else {
+            std::vector<double> angles;
+            for (const angularCmap& r : records) angles.push_back(r.angle);
+            EXPECT_EQ(angles, c.stored);
+        }
+        EXPECT_FALSE(memory.exists("/w/p1.ext"));
+    }
+}
+
+TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
+{
+    engine.callbacks.progress = stopping;
+    stopAfter = 3;
+    params.exactDistance = 1;
+    EXPECT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    EXPECT_EQ(engine.callbacks.stopRequested, 1);
+    std::int32_t count = 0;
+    EXPECT_EQ(readAll("/w/p1.cmp", &count).size(), 1u);
+    EXPECT_EQ(readAll("/w/p1.ext", &count).size(), 1u);
+    EXPECT_TRUE(memory.exists("/w/p1.off"));
+}
+
 TEST(DwgDropDegenerateEntities, ShortLinesAndArcsGoCirclesStay)
 {
     nestDrawing drawing(10, 10);
