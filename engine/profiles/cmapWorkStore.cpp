@@ -62,18 +62,13 @@ private:
 
 class memorySource final : public cmapByteSource {
 public:
-    explicit memorySource(std::shared_ptr<const cmapMemoryStore::bytes> data) : data_(std::move(data)) {}
-    bool read(void* out, std::size_t size) override
-    {
-        if (size > data_->size() - position_) return false;
-        if (size) std::memcpy(out, data_->data() + position_, size);
-        position_ += size;
-        return true;
-    }
+    explicit memorySource(std::shared_ptr<const cmapMemoryStore::bytes> data)
+        : data_(std::move(data)), reader_(data_->data(), data_->size()) {}
+    bool read(void* out, std::size_t size) override { return reader_.read(out, size); }
 
 private:
-    std::shared_ptr<const cmapMemoryStore::bytes> data_;
-    std::size_t position_ = 0;
+    std::shared_ptr<const cmapMemoryStore::bytes> data_; // kept alive while read
+    cmapSpanSource reader_;
 };
 
 cmapDiskStore& diskStore()
@@ -83,6 +78,21 @@ cmapDiskStore& diskStore()
 }
 
 } // namespace
+
+bool cmapSpanSource::read(void* out, std::size_t size)
+{
+    if (size > size_ - position_) return false;
+    if (size) std::memcpy(out, data_ + position_, size);
+    position_ += size;
+    return true;
+}
+
+bool cmapBufferSink::write(const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+    return true;
+}
 
 std::unique_ptr<cmapByteSink> cmapDiskStore::create(const std::string& path)
 {

@@ -29,6 +29,26 @@ public:
     virtual bool read(void* data, std::size_t size) = 0;
 };
 
+// Reads bytes held elsewhere, which must outlive it.
+class cmapSpanSource final : public cmapByteSource {
+public:
+    cmapSpanSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool read(void* out, std::size_t size) override;
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+// Collects what is written.
+class cmapBufferSink final : public cmapByteSink {
+public:
+    bool write(const void* data, std::size_t size) override;
+    bool close() override { return true; }
+    std::vector<std::uint8_t> bytes;
+};
+
 class cmapWorkStore {
 public:
     virtual ~cmapWorkStore() = default;

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "engine/api/base/nestError.h"
+#include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 
 namespace {
 
-using runList = std::vector<std::pair<int, int>>;
+using cellMapTest::runList;
+using cellMapTest::runsOf;
 using denseRow = std::vector<bool>; // index 0 is column 1
 
 class CellMap : public engineTest::fixture {
@@ -32,12 +34,6 @@ cellMapRow makeRow(const runList& runs, int capacity = 900)
     return row;
 }
 
-runList runsOf(const cellMapRow& row)
-{
-    runList out;
-    for (int i = 0; i < row.runCount; ++i) out.emplace_back(row.runs[i].first, row.runs[i].length);
-    return out;
-}
 
 runList runsOfDense(const denseRow& cells)
 {

@@ -5,22 +5,14 @@
 #include <filesystem>
 
 #include "engine/profiles/cmapWorkFile.h"
+#include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 
 namespace {
 
-profileEntity line(double x1, double y1, double x2, double y2)
-{
-    profileEntity e;
-    e.kind = entityLine;
-    e.geometry[0] = x1;
-    e.geometry[1] = y1;
-    e.geometry[2] = x2;
-    e.geometry[3] = y2;
-    return e;
-}
+using cellMapTest::line;
 
 nestDrawing rectangleDrawing(double x, double y, double w, double h)
 {

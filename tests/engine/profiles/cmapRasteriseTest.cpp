@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
@@ -21,16 +22,7 @@ struct shape {
     std::vector<ring> rings; // outer first, then holes; all counter-clockwise
 };
 
-profileEntity line(point a, point b)
-{
-    profileEntity e;
-    e.kind = entityLine;
-    e.geometry[0] = a.x;
-    e.geometry[1] = a.y;
-    e.geometry[2] = b.x;
-    e.geometry[3] = b.y;
-    return e;
-}
+profileEntity line(point a, point b) { return cellMapTest::line(a.x, a.y, b.x, b.y); }
 
 nestPartProfile profileOf(std::vector<profileEntity> entities, std::int16_t kind)
 {

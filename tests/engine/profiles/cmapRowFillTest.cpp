@@ -4,20 +4,16 @@
 
 #include <vector>
 
+#include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 
 namespace {
 
-using runList = std::vector<std::pair<int, int>>;
+using cellMapTest::runList;
+using cellMapTest::runsOf;
 
-runList runsOf(const cellMapRow& row)
-{
-    runList out;
-    for (int i = 0; i < row.runCount; ++i) out.emplace_back(row.runs[i].first, row.runs[i].length);
-    return out;
-}
 
 class CmapRowFill : public engineTest::fixture {};
 

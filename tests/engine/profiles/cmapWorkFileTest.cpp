@@ -14,32 +14,12 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-class bufferSink final : public cmapByteSink {
-public:
-    bool write(const void* data, std::size_t size) override
-    {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        out.insert(out.end(), p, p + size);
-        return true;
-    }
-    bool close() override { return true; }
-    bytes out;
-};
-
-class bufferSource final : public cmapByteSource {
-public:
-    explicit bufferSource(bytes data) : data_(std::move(data)) {}
-    bool read(void* out, std::size_t size) override
-    {
-        if (size > data_.size() - at_) return false;
-        std::copy_n(data_.begin() + std::ptrdiff_t(at_), size, static_cast<std::uint8_t*>(out));
-        at_ += size;
-        return true;
-    }
-
-private:
+// A source that owns its bytes.
+struct bufferSource {
+    explicit bufferSource(bytes data) : data_(std::move(data)), reader_(data_.data(), data_.size()) {}
+    operator cmapByteSource&() { return reader_; }
     bytes data_;
-    std::size_t at_ = 0;
+    cmapSpanSource reader_;
 };
 
 angularCmap sampleRecord()
@@ -68,13 +48,13 @@ protected:
 
 TEST_F(CmapWorkFile, MapRecordHasTheFileLayout)
 {
-    bufferSink sink;
+    cmapBufferSink sink;
     ASSERT_EQ(cmapWriteToFile(sampleRecord(), sink), 1);
     std::string expected = engineTest::readFile(std::filesystem::path(TARNEX_TEST_DATA) / "engine-cellmaps" / "map-3x2.bin");
-    ASSERT_EQ(sink.out.size(), 86u);
-    EXPECT_EQ(std::string(sink.out.begin(), sink.out.end()), expected);
+    ASSERT_EQ(sink.bytes.size(), 86u);
+    EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), expected);
     // columns, rows, row 1 (1 run: 1, 3), row 2 (no run)
-    EXPECT_EQ(bytes(sink.out.begin() + 72, sink.out.end()), (bytes{1, 0, 3, 0, 2, 0, 1, 0, 1, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(bytes(sink.bytes.begin() + 72, sink.bytes.end()), (bytes{1, 0, 3, 0, 2, 0, 1, 0, 1, 0, 3, 0, 0, 0}));
 }
 
 TEST_F(CmapWorkFile, RecordsReadBackWithTheirKind)
@@ -83,10 +63,10 @@ TEST_F(CmapWorkFile, RecordsReadBackWithTheirKind)
     written.cmap->row(0).runCount = 2;
     written.cmap->row(0).runs[0] = {1, 1};
     *written.cmap->row(0).runs.itemAt(1) = {2, 2}; // adjacent runs, as part rows keep them
-    bufferSink sink;
+    cmapBufferSink sink;
     ASSERT_EQ(cmapWriteToFile(written, sink), 1);
     for (int kind : {1, 2}) {
-        bufferSource source(sink.out);
+        bufferSource source(sink.bytes);
         angularCmap read;
         cellMapPtr map = cmapReadFromFile(source, read, kind);
         ASSERT_TRUE(map);
@@ -107,16 +87,16 @@ TEST_F(CmapWorkFile, RecordsReadBackWithTheirKind)
 
 TEST_F(CmapWorkFile, DamagedRecordsGiveNoMap)
 {
-    bufferSink sink;
+    cmapBufferSink sink;
     ASSERT_EQ(cmapWriteToFile(sampleRecord(), sink), 1);
-    for (std::size_t cut = 0; cut < sink.out.size(); ++cut) {
-        bufferSource source(bytes(sink.out.begin(), sink.out.begin() + std::ptrdiff_t(cut)));
+    for (std::size_t cut = 0; cut < sink.bytes.size(); ++cut) {
+        bufferSource source(bytes(sink.bytes.begin(), sink.bytes.begin() + std::ptrdiff_t(cut)));
         angularCmap read;
         EXPECT_FALSE(cmapReadFromFile(source, read, 2)) << "cut at " << cut;
     }
     struct damage { std::size_t at; std::uint8_t value; };
     for (damage d : {damage{82, 0}, damage{82, 4}, damage{80, 0}, damage{84, 4}, damage{75, 0xff}}) {
-        bytes broken = sink.out;
+        bytes broken = sink.bytes;
         broken[d.at] = d.value;
         bufferSource source(broken);
         angularCmap read;
@@ -205,11 +185,11 @@ TEST_F(CmapWorkFile, ProfileBlockOfOneCircle)
     profile.entities->append(circle);
     drawing.append(std::move(profile));
     double box[4] = {-1.0, -2.0, 3.0, 2.0};
-    bufferSink sink;
+    cmapBufferSink sink;
     ASSERT_EQ(cmapWriteProfileBlock(sink, drawing, box, 45.0, 0.1, 1), 1);
-    EXPECT_EQ(sink.out.size(), 4u + 4u + 48u + 16u + 8u + 24u);
-    EXPECT_EQ(bytes(sink.out.begin(), sink.out.begin() + 8), (bytes{1, 0, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(bytes(sink.out.begin() + 72, sink.out.begin() + 80), (bytes{5, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sink.bytes.size(), 4u + 4u + 48u + 16u + 8u + 24u);
+    EXPECT_EQ(bytes(sink.bytes.begin(), sink.bytes.begin() + 8), (bytes{1, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(bytes(sink.bytes.begin() + 72, sink.bytes.begin() + 80), (bytes{5, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 } // namespace
