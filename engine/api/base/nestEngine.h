@@ -17,6 +17,8 @@
 
 namespace zorafit {
 
+class cmapWorkStore; // cell-map work files
+
 // Where error reports are written and which hook the host's setup reports through.
 struct nestErrorOutput {
     nestFile file;               // the error file, when one is open
@@ -64,6 +66,9 @@ public:
     std::shared_ptr<void> drawingInput;
     // The job description: parameters, hooks and the part, group, cluster and sheet lists.
     nestOrderInput order;
+    // Cell maps: where the work files go (null: the disk store).
+    cmapWorkStore* cmapStore = nullptr;
+    double angleBeingTried = 0.0; // the orientation the map cache is building
 };
 
 nestEngine& nestDefaultEngine();

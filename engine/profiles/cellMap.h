@@ -1,0 +1,155 @@
+#pragma once
+
+// Cell maps: a raster of square cells stored row by row as sorted runs of consecutive cells.
+// Sheet and working maps hold free cells, part maps occupied cells; the same operations serve
+// both. Counts are 16-bit in the records and in the files; all arithmetic is done in int and the
+// limits are tested before a value is narrowed.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zorafit {
+
+inline constexpr int cmapMaxCells = 60000;      // rows and columns of any map
+inline constexpr int cmapMaxPosition = 61999;   // rows and columns of a placement position
+inline constexpr int cmapWorkPageSize = 30;     // kind 1, working maps
+inline constexpr int cmapWorkCapacity = 900;
+inline constexpr int cmapCompactPageSize = 10;  // kind 2, compact part maps
+inline constexpr int cmapCompactRectCapacity = 100;
+
+inline constexpr int cmapKindWorking = 1;
+inline constexpr int cmapKindCompact = 2;
+
+struct cellRun {
+    std::uint16_t first = 0;  // 1-based column
+    std::uint16_t length = 0;
+};
+
+// A row's run list: slots are made page by page up to the capacity; an index at or past the
+// capacity goes to the engine's array error callback (fatal message 2), so a row never
+// overflows. Slots are contiguous, so the address of a run is valid until the row changes.
+class cellRunList {
+public:
+    cellRunList() = default;
+    cellRunList(int pageSize, int capacity)
+        : pageSize_(pageSize > 0 ? pageSize : 1), capacity_(capacity > 0 ? capacity : 0) {}
+
+    int pageSize() const { return pageSize_; }
+    int capacity() const { return capacity_; }
+    int slots() const { return static_cast<int>(runs_.size()); }
+
+    // The slot of index, making pages up to it; null when the index is refused.
+    cellRun* itemAt(int index)
+    {
+        if (index >= 0 && index < slots()) return &runs_[static_cast<std::size_t>(index)];
+        return grow(index);
+    }
+    cellRun& operator[](int index) { return runs_[static_cast<std::size_t>(index)]; }
+    const cellRun& operator[](int index) const { return runs_[static_cast<std::size_t>(index)]; }
+    const cellRun* data() const { return runs_.data(); }
+
+private:
+    cellRun* grow(int index);
+
+    int pageSize_ = 1;
+    int capacity_ = 0;
+    std::vector<cellRun> runs_;
+};
+
+struct cellMapRow {
+    std::uint16_t runCount = 0;
+    std::uint16_t totalCells = 0;  // kept by the statistics operations
+    std::uint16_t longestRun = 0;  // kept by the statistics operations
+    cellRunList runs;
+};
+
+struct cellMap {
+    std::uint16_t columns = 0;
+    std::uint16_t rows = 0;
+    std::vector<cellMapRow> rowArray;
+
+    cellMapRow& row(int index) { return rowArray[static_cast<std::size_t>(index)]; }
+    const cellMapRow& row(int index) const { return rowArray[static_cast<std::size_t>(index)]; }
+};
+
+// A map is registered in the allocation tracker under its tag from creation until destroyed.
+struct cellMapDeleter {
+    void operator()(cellMap* map) const noexcept;
+};
+using cellMapPtr = std::unique_ptr<cellMap, cellMapDeleter>;
+
+// One orientation's map with the values that turn a cell position back into a sheet position.
+struct angularCmap {
+    cellMapPtr cmap;
+    double angle = 0.0;
+    double originX = 0.0;
+    double originY = 0.0;
+    double refX = 0.0;
+    double refY = 0.0;
+    double centroidX = 0.0;
+    double centroidY = 0.0;
+    std::int32_t workValue = 0;  // placement's; not stored in files
+    double boxLength = 0.0;
+    double boxWidth = 0.0;
+    std::int32_t marker = 0;     // stored as 16 bits
+    std::uint8_t workBlock[16] = {};
+    double lengthRemainder = 0.0;
+    std::uint16_t windowFirstRow = 0;
+    std::uint16_t windowFirstColumn = 0;
+    std::uint16_t windowLastRow = 0;
+    std::uint16_t windowLastColumn = 0;
+};
+
+// ---- Making and releasing maps.
+
+// Every row one run (1, columns). Null when rows or columns lie outside 0..60000.
+cellMapPtr cmapCreate(int rows, int columns, int runPageSize, int runCapacity);
+// The map record and its rows only; the caller sets every row's fields and run list.
+cellMapPtr cmapCreateEmpty(int rows, int columns);
+// The map of a full rectangle, or null (reports 705, 704 or 604 as the kind asks).
+cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellSize, int kind);
+cellMapPtr cmapCopyTo(const cellMap& map, int kind);
+cellMapPtr cmapCloneFlipRows(const cellMap& map, int kind);
+cellMapPtr cmapCreateClearedLike(const cellMap& map);
+int cmapDestroy(cellMapPtr& map);
+void angularCmapCopy(const angularCmap& source, angularCmap& destination);
+// Copies every field but the map.
+void angularCmapCopyHeader(const angularCmap& source, angularCmap& destination);
+
+// ---- Whole-map transforms.
+
+void cmapInvert(cellMap& map);
+void cmapMirrorColumns(cellMap& map);
+void cmapUpdateLongestRuns(cellMap& map);
+void cmapRowStatistics(cellMap& map);
+
+// ---- Counting and searching.
+
+int cmapCountCells(const cellMap& map, int firstRow, int firstColumn, int lastRow, int lastColumn, int* count);
+int cmapRowCountCells(const cellMapRow& row, int firstColumn, int lastColumn);
+int cmapRunOverlap(cellRun run, int firstColumn, int lastColumn);
+int cmapRowLongestRun(const cellMapRow& row);
+int cmapLastUsedRow(const cellMap& map, int* row);
+int cmapRowFindStartRun(const cellMapRow& row, int low, int high, int column, int* index);
+int cmapRowFindRun(const cellMapRow& row, int* column, int* length);
+int cmapGetRun(const cellMapRow& row, int i, int* first, int* length);
+const cellRun* cmapRunAddress(const cellMapRow& row, int i);
+
+// ---- Changing one row.
+
+int cmapRowAddRun(cellMapRow& row, int lastColumn, int first, int length, int fromLast);
+int cmapRowRemoveCells(cellMapRow& row, int lastColumn, int first, int length, int apply, int fromLast);
+int cmapRowDeleteRun(cellMapRow& row, int i, int apply);
+int cmapRowReserve(cellMapRow& row, int i);
+// The complement of the row's runs within 1..columns, written over its own list.
+void cmapRowInvert(cellMapRow& row, int columns);
+// Removes a range from a row's free runs: the marking form of the remove operation.
+int cmapMarkRange(cellMapRow& row, int columns, int first, int length);
+
+// ---- Row order for searches.
+
+void rowOrderBisection(std::uint16_t* list, std::uint16_t* scratch, int n);
+
+} // namespace zorafit

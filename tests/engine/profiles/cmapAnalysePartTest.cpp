@@ -1,0 +1,159 @@
+#include "engine/profiles/cmapAnalysePart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/profiles/cmapWorkFile.h"
+#include "tests/engine/profiles/cellMapTestSupport.h"
+#include "tests/engine/support/engineTestFixture.h"
+
+using namespace zorafit;
+using cellMapTest::line;
+
+namespace {
+
+void addSquare(nestDrawing& drawing, double size)
+{
+    nestPartProfile profile;
+    profile.kind = profileBoundary;
+    profile.entities = std::make_unique<profileEntityList>(10, 100);
+    profile.entities->append(line(0, 0, size, 0));
+    profile.entities->append(line(size, 0, size, size));
+    profile.entities->append(line(size, size, 0, size));
+    profile.entities->append(line(0, size, 0, 0));
+    drawing.append(std::move(profile));
+}
+
+class fakeServices final : public cmapAnalysisServices, public cmapPrepGeometry {
+public:
+    bool fetchDrawing(const std::string& name, nestDrawing& drawing) override
+    {
+        fetched.push_back(name);
+        if (name == "missing") return false;
+        addSquare(drawing, 3.0);
+        return true;
+    }
+    void mirrorDrawing(const nestDrawing&, nestDrawing& mirror) override
+    {
+        ++mirrors;
+        addSquare(mirror, 2.0);
+    }
+    double netArea(const nestDrawing&) override { return 9.0; }
+    bool isSingleCircle(const nestDrawing&) override { return circle; }
+    bool offsetPartDrawing(const nestDrawing& drawing, double, int, nestDrawing& grown) override
+    {
+        std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
+        grown.append(std::move(*copy->at(0)));
+        return true;
+    }
+    Dpoint2 profileCentroid(const nestPartProfile&) override { return {}; }
+
+    std::vector<std::string> fetched;
+    int mirrors = 0;
+    bool circle = false;
+};
+
+std::vector<std::pair<int, std::string>> progressCalls;
+int stopAt = 0;
+int progress(int state, const char* text)
+{
+    progressCalls.emplace_back(state, text);
+    return int(progressCalls.size()) == stopAt ? 0 : 5;
+}
+
+class CmapAnalysePart : public engineTest::fixture {
+protected:
+    CmapAnalysePart()
+    {
+        engine.callbacks.error = engineTest::recordError;
+        engine.callbacks.progress = progress;
+        progressCalls.clear();
+        stopAt = 0;
+        cmapSetWorkStore(&memory);
+        params.prep.workFolder = "/w";
+        part.prep.name = "Flange";
+        part.prep.shortId = "p2";
+        part.fileName = "flange.dxf";
+        part.prep.orientation.stepAngle = 45.0;
+    }
+    ~CmapAnalysePart() override { cmapSetWorkStore(nullptr); }
+
+    std::int32_t mapCount(const std::string& path)
+    {
+        auto source = memory.open(path);
+        std::int32_t count = -1;
+        if (source) cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count);
+        return count;
+    }
+
+    cmapMemoryStore memory;
+    fakeServices services;
+    cmapAnalysisParams params;
+    cmapAnalysisPart part;
+};
+
+TEST_F(CmapAnalysePart, BuildsTheFamiliesItsOptionsAskFor)
+{
+    params.partInPartMaps = 1;
+    params.commonTool = 1;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(mapCount("/w/p2.cmp"), 8);
+    EXPECT_EQ(mapCount("/w/p2.php"), 8);
+    EXPECT_EQ(mapCount("/w/p2.cmc"), 8);
+    EXPECT_EQ(mapCount("/w/p2.exc"), 8);
+    EXPECT_TRUE(memory.exists("/w/p2.org"));
+    EXPECT_FALSE(memory.exists("/w/p2.ext"));
+    EXPECT_EQ(part.netArea, 9.0);
+    ASSERT_FALSE(progressCalls.empty());
+    EXPECT_EQ(progressCalls.front(), (std::pair<int, std::string>{0, "Part : 'flange.dxf'. Analysing the part."}));
+    EXPECT_EQ(progressCalls.back(), (std::pair<int, std::string>{10, "Flange"}));
+    EXPECT_EQ(progressCalls[1].first, 11);
+    EXPECT_EQ(progressCalls[2].second, "Part : 'Flange'. Orientation :  0.00 Degrees.");
+}
+
+TEST_F(CmapAnalysePart, SingleCirclesNeedFourOrientations)
+{
+    services.circle = true;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(mapCount("/w/p2.cmp"), 4);
+    part.singleCircleOption = 0;
+    part.prep.orientation.stepAngle = 45.0;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(mapCount("/w/p2.cmp"), 8);
+}
+
+TEST_F(CmapAnalysePart, MirrorTwinsUseTheSecondNameMirrored)
+{
+    part.mirrorMode = 2;
+    part.secondName = "Flange-R";
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(services.fetched, (std::vector<std::string>{"Flange-R"}));
+    EXPECT_EQ(services.mirrors, 1);
+}
+
+TEST_F(CmapAnalysePart, StatusOneBuildsNothingAndMissingDrawingsFail)
+{
+    part.status = 1;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_FALSE(memory.exists("/w/p2.cmp"));
+    EXPECT_TRUE(services.fetched.empty());
+    part.status = 0;
+    part.prep.name = "missing";
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 0);
+}
+
+TEST_F(CmapAnalysePart, StopsQuietly)
+{
+    for (int at : {1, 4}) {
+        progressCalls.clear();
+        engine.callbacks.stopRequested = 0;
+        stopAt = at;
+        EXPECT_EQ(cmapAnalysePart(part, params, services, services), 1) << at;
+        EXPECT_EQ(engine.callbacks.stopRequested, 1);
+        EXPECT_EQ(int(progressCalls.size()), at);
+    }
+}
+
+} // namespace
