@@ -161,4 +161,67 @@ public:
             sy = v->Y;
         }
     }
+
+    // Cutting technology: leads, start point, direction, corners, transforms and offsets.
+    int ApplyLeadIn(double length, int angle, int16_t feed, int exact);
+    void ApplyLeadOut(float length, int angle);
+    int ApplyCustomLeadIn(const CString& name, int quiet);
+    int ApplyCustomLeadOut(const CString& name, int quiet);
+    void SetLeadInSegments(const CTypedPtrList<CVector>& segments, double length, double angle, int fresh);
+    void SetLeadOutSegments(const CTypedPtrList<CVector>& segments, float startDistance);
+    void PlaceCustomLeadOut();
+    void TransformLeadIn(double dx, double dy, double angle);
+    void TransformLeadOut(double dx, double dy, double angle);
+    // Clears the lead-in; the former first lead-in element's flags without the process change.
+    uint16_t TakeLeadIn();
+    // Clears the lead-out; a custom lead-out leaves the arcs split at the quadrants.
+    void RemoveLeadOut();
+    void RebuildLeads();
+    int ApplyDefaultLead(const struct CDefaultLead& lead);
+    void GetDefaultLead(struct CDefaultLead& lead) const;
+    void GetLeadSettings(class CLeadInOutData& data) const;
+    int UpdateInterruptionLeads();
+    int SetCenterPierce();
+    int ClearCenterPierce();
+    void ShortenCrossingLeadIn();
+    bool QualifiesForLeads(bool testExcluded = true) const;
+
+    void MoveStartForward(double distance);
+    void MoveStartBackward(double distance);
+    int SetStartPoint(CVector* element, float x, float y);
+    void RotateStartTo(const CVector* element);
+    void Reverse();
+    bool StartSplitsElement() const;
+    CVector* NextElementCyclic(const CVector* element) const;
+    bool ContainsElement(const CVector* element) const;
+    void PointAtDistanceFromStart(double distance, float& x, float& y) const;
+    void PointAtDistanceFromEnd(double distance, float& x, float& y) const;
+    // The end-of-cut point from the cut feed (length units per minute), cycle and delay (ms).
+    void ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs);
+    void ResetEndOfCut();
+    int EndOfCutPlanned = 0;
+    float CutEndPointX = 0, CutEndPointY = 0;
+    float EndOfCutPointX = 0, EndOfCutPointY = 0;
+    float BeamOnPoints[4] = {0, 0, 0, 0};
+    int NextMoveValues[2] = {0, 0};
+
+    void SetCornerFlags(uint16_t bits, int maxAngle);
+    void ClearCornerFlags(uint16_t bits, int maxAngle);
+    bool ToggleCornerFlagsOnPath(uint16_t bits, int maxAngle);
+
+    void Transform(const CTransform2D& t);
+    void CopyAttributes(const CPartFeature& source);
+    void CopyPath(const CPartFeature& source);
+    void SetOffset(float distance);
+    // Removes the offset contours; the feature takes the attributes of the first one.
+    void DropOffsetFeatures();
+    int GenerateOffsetFeatures(float distance, CTypedPtrList<CPartFeature>& target,
+                               std::unique_ptr<CPartFeature>* outlineSlot);
+    void AddOffsetProfile(float distance) const;
+    bool ComputeCentroid(double& x, double& y) const;
+    void MirrorX();
+    void MergeCollinearArcs();
+    void MakeRectangle(float x1, float y1, float x2, float y2);
+    void SetProcess(int process);
+    void ClearFlags(uint32_t mask);
 };

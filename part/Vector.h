@@ -101,4 +101,14 @@ public:
     int GetProcessIndex() const;
     bool UsesSecondProcessBank() const;
     void MakeOffsetElement(OffsetElement& out, float sx, float sy, float a1, float a2, float d) const;
+
+    // Cutting technology on one element.
+    bool ContinuesInto(const CVector& next, float sx, float sy) const;
+    void TakeCornerAttributes(CVector& other);
+    void SetCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
+    void ClearCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
+    bool ToggleCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
+    void Transform(const class CTransform2D& t);
+    void MirrorX();
+    void SetRamps(const CRampSEData& in, const CRampSEData& out);
 };
