@@ -168,6 +168,18 @@ public:
     void Rotate(double angleDegrees);
     void AlignToEdge(const CVector* element);
     void MergeCollinearArcsAll();
+    void SetAllPathsG84T1();
+    void SetAllPathsG84T2();
+    void SetAllPathsG84T3();
+    void SetAllPathsM130();
+    void SetAllPathsM131();
+    void SetAllPathsM37();
+    void SetAllPathsM35();
+    bool OutlineUsesM37() const;
+    void SetRampAll(const CRampSEData& ramp, int start);
+    void AddCornerRampsToAll(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
+    void SetLocationHole(int which, CPartFeature& feature);
+    bool PreprocessedHasFlag(int which) const;
     // Features, then the outline unless it is excluded.
     template <class F> void ForEachPath(F&& f)
     {

@@ -224,4 +224,19 @@ public:
     void MakeRectangle(float x1, float y1, float x2, float y2);
     void SetProcess(int process);
     void ClearFlags(uint32_t mask);
+    // Sets and clears bits of Opt, here and on the offset contours.
+    void ChangeFlags(uint32_t set, uint32_t clear);
+    void SetPierceT1();
+    void SetPierceT2();
+    void SetPierceT3();
+    void SetM130();
+    void ClearM130();
+    void SetM37();
+    void ClearM37();
+    void SetRampStart(const CRampSEData& ramp);
+    void SetRampEnd(const CRampSEData& ramp);
+    // Removes the ramp here and on the offset contours.
+    void RemoveRampStartAll();
+    void RemoveRampEndAll();
+    void AddCornerRamps(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
 };

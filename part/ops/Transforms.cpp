@@ -203,28 +203,6 @@ void CPartFeature::CopyPath(const CPartFeature& s)
     AppendCopies(VectorList, s.VectorList);
 }
 
-void CPartFeature::ClearFlags(uint32_t mask)
-{
-    Opt &= ~mask;
-    for (CPartFeature* o : OffsetFeatures)
-        o->ClearFlags(mask);
-}
-
-void CPartFeature::SetProcess(int p)
-{
-    Type = uint8_t(p);
-    for (CPartFeature* o : OffsetFeatures)
-        o->SetProcess(p);
-    if (!IsEtchProcess())
-        return;
-    ClearLeadIn();
-    RemoveLeadOut();
-    ClearCornerFlags(VectorFlag::M67, 181);
-    ClearFlags(FeatureFlag::M67AfterLeadIn);
-    ClearCornerFlags(VectorFlag::M45, 181);
-    ClearFlags(FeatureFlag::M45AfterLeadIn);
-}
-
 // Offsets.
 
 namespace {
