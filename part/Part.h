@@ -180,6 +180,8 @@ public:
     void AddCornerRampsToAll(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
     void SetLocationHole(int which, CPartFeature& feature);
     bool PreprocessedHasFlag(int which) const;
+    bool ApplyAutoTabs(const struct CTabSettings& settings);
+    void RemoveAllTabs();
     // Features, then the outline unless it is excluded.
     template <class F> void ForEachPath(F&& f)
     {

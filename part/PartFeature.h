@@ -239,4 +239,13 @@ public:
     void RemoveRampStartAll();
     void RemoveRampEndAll();
     void AddCornerRamps(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
+
+    bool StartOfElement(const CVector* element, float& sx, float& sy) const;
+    bool AddTab(CVector* element, float x, float y, float length, bool inheritLeads, const struct CDefaultLead& lead);
+    bool AddMicroWeld(const class CPart& part, CVector* element, float x, float y, float offset, float length,
+                      const CString& process);
+    bool ApplyAutoTabs(const class CPart& part, const struct CTabSettings& settings);
+    // Takes a tab out: the element before it closes the gap and merges with the one after when they
+    // form one line or arc again.
+    void RemoveTab(CVector* tab);
 };

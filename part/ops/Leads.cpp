@@ -7,7 +7,6 @@
 #include "part/VectorGeometry.h"
 #include "part/ops/DefaultLead.h"
 #include "part/ops/PartOpsServices.h"
-#include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 
 #include <cmath>
@@ -25,11 +24,7 @@ constexpr double kDegreesToRadiansDivisor = 57.29577951;
 // Degrees to radians as the feature-level lead-in converts them.
 double LeadAngleRadians(int degrees) { return double(float(degrees) * kPi) / 180.0; }
 
-void WarnLeadFile(int status)
-{
-    if (tarnex::IInteraction* ui = PartOpsInteraction())
-        ui->ShowMessage(PartOpsMessage(status), tarnex::MessageKind::warning);
-}
+void WarnLeadFile(int status) { WarnPartOps(status); }
 
 double StartDirection(const CPartFeature& f)
 {

@@ -1,5 +1,6 @@
 #include "part/ops/PartOpsServices.h"
 
+#include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 
@@ -11,6 +12,7 @@ namespace {
 ICustomLeadFiles* leadFiles = nullptr;
 IOffsetService* offsetService = nullptr;
 IInteraction* interaction = nullptr;
+ITabServices* tabServices = nullptr;
 } // namespace
 
 void SetCustomLeadFiles(ICustomLeadFiles* service) { leadFiles = service; }
@@ -19,6 +21,14 @@ void SetPartOpsInteraction(IInteraction* service) { interaction = service; }
 ICustomLeadFiles* CustomLeadFiles() { return leadFiles; }
 IOffsetService* OffsetService() { return offsetService; }
 IInteraction* PartOpsInteraction() { return interaction; }
+void SetTabServices(ITabServices* service) { tabServices = service; }
+ITabServices* TabServices() { return tabServices; }
+
+void WarnPartOps(int status)
+{
+    if (interaction)
+        interaction->ShowMessage(PartOpsMessage(status), MessageKind::warning);
+}
 
 CString PartOpsMessage(int status)
 {
@@ -27,6 +37,10 @@ CString PartOpsMessage(int status)
         return CString("Unable to open lead in file");
     case kLeadFileReadError:
         return CString("Error occured reading lead in file");
+    case kSegmentTooShortForTab:
+        return CString("Selected segment is too short to add a part tab.");
+    case kTabTooClose:
+        return CString("Requested tab is too close to an existing tab. ");
     case kNoPrecutEdge:
         return CString("No valid linear edge at Y = 0 found.");
     case kMultiplePrecutEdges:

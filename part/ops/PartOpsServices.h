@@ -58,6 +58,15 @@ public:
     virtual void ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
 };
 
+// The machine and process values the tab operations read.
+class ITabServices {
+public:
+    virtual ~ITabServices() = default;
+    virtual bool IsFullFeatureControl() const = 0;
+    // Kerf width of the micro-weld process for the process slot and material; 0 when none.
+    virtual double MicroWeldKerf(int processSlot, const CString& material) const = 0;
+};
+
 inline constexpr int kEntityLine = 4;
 inline constexpr int kEntityCircle = 5;
 inline constexpr int kEntityArc = 6;
@@ -65,14 +74,20 @@ inline constexpr int kEntityArc = 6;
 // Status codes of the part-editing operations.
 inline constexpr int kNoPrecutEdge = 707;
 inline constexpr int kMultiplePrecutEdges = 708;
+inline constexpr int kSegmentTooShortForTab = 399;
+inline constexpr int kTabTooClose = 402;
 
 // The system's text for one of the status codes above.
 CString PartOpsMessage(int status);
+// Shows the text of the status code as a warning, when an interaction is registered.
+void WarnPartOps(int status);
 
 // Registered services; null removes one. The caller keeps ownership.
 void SetCustomLeadFiles(ICustomLeadFiles* service);
 void SetOffsetService(IOffsetService* service);
 void SetPartOpsInteraction(IInteraction* service);
+void SetTabServices(ITabServices* service);
+ITabServices* TabServices();
 ICustomLeadFiles* CustomLeadFiles();
 IOffsetService* OffsetService();
 IInteraction* PartOpsInteraction();
