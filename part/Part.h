@@ -182,6 +182,11 @@ public:
     bool PreprocessedHasFlag(int which) const;
     bool ApplyAutoTabs(const struct CTabSettings& settings);
     void RemoveAllTabs();
+    CPartFeature* AddTextFeature(const CTextEtchData& text, int process);
+    bool HasTextFeatures() const;
+    bool HasCounterText() const;
+    void UpdateOrderTextFlag();
+    void SetOrderNumber(const CString& text);
     // Features, then the outline unless it is excluded.
     template <class F> void ForEachPath(F&& f)
     {

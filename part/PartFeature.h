@@ -248,4 +248,13 @@ public:
     // Takes a tab out: the element before it closes the gap and merges with the one after when they
     // form one line or arc again.
     void RemoveTab(CVector* tab);
+
+    void MakeTextFeature(const CTextEtchData& text, int process);
+    void BuildTextStrokes();
+    void SetText(const CString& text);
+    void RefreshTextCounter();
+    int HasTextCounter() const;
+    int HasOrderText() const;
+    // A text feature whose strokes are built here (not taken from a drawing).
+    bool IsEditableText() const;
 };
