@@ -618,6 +618,21 @@ void CPart::ReloadCustomLeads()
     }
 }
 
+namespace tarnex::part {
+namespace {
+class PartLeadReloaderImpl : public ICustomLeads {
+public:
+    void ReloadCustomLeads(CPart& part) override { part.ReloadCustomLeads(); }
+};
+} // namespace
+
+ICustomLeads& PartLeadReloader()
+{
+    static PartLeadReloaderImpl reloader;
+    return reloader;
+}
+} // namespace tarnex::part
+
 void CPart::SetCenterPierceAll()
 {
     for (CPartFeature* f : Features)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "part/PartServices.h"
 #include "part/Vector.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
@@ -91,6 +92,10 @@ ITabServices* TabServices();
 ICustomLeadFiles* CustomLeadFiles();
 IOffsetService* OffsetService();
 IInteraction* PartOpsInteraction();
+
+// Fetches the custom leads of a part again after its file was read; register it with
+// SetCustomLeads so that loading a part file rebuilds them from the current lead files.
+ICustomLeads& PartLeadReloader();
 
 // Loads a custom lead for a path of the given kind and direction: mirrored in x when `outline`
 // equals `ccw`, with its length and angle. Names that are not plain file names are refused.
