@@ -187,6 +187,10 @@ public:
     bool HasCounterText() const;
     void UpdateOrderTextFlag();
     void SetOrderNumber(const CString& text);
+    int UpdateRapidClearances();
+    void ClearFeatureMarks();
+    // Refuses a negative count.
+    bool SkipFeatures(int count);
     // Features, then the outline unless it is excluded.
     template <class F> void ForEachPath(F&& f)
     {

@@ -257,4 +257,12 @@ public:
     int HasOrderText() const;
     // A text feature whose strokes are built here (not taken from a drawing).
     bool IsEditableText() const;
+
+    // Marks of the part view; setting one clears the other.
+    void SetMarkA(bool on);
+    void SetMarkB(bool on);
+    // Length of the rapid move that leaves the feature.
+    float HeadTravelDistance = 0;
+    // Non-zero: treated as preprocessed while the clearance tests run.
+    int PreprocessMark = 0;
 };

@@ -13,6 +13,7 @@ ICustomLeadFiles* leadFiles = nullptr;
 IOffsetService* offsetService = nullptr;
 IInteraction* interaction = nullptr;
 ITabServices* tabServices = nullptr;
+IFeatureAvoidance* featureAvoidance = nullptr;
 } // namespace
 
 void SetCustomLeadFiles(ICustomLeadFiles* service) { leadFiles = service; }
@@ -23,6 +24,8 @@ IOffsetService* OffsetService() { return offsetService; }
 IInteraction* PartOpsInteraction() { return interaction; }
 void SetTabServices(ITabServices* service) { tabServices = service; }
 ITabServices* TabServices() { return tabServices; }
+void SetFeatureAvoidance(IFeatureAvoidance* service) { featureAvoidance = service; }
+IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }
 
 void WarnPartOps(int status)
 {

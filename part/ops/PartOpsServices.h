@@ -5,6 +5,8 @@
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 
+class CPartFeature;
+
 namespace tarnex {
 class IInteraction;
 }
@@ -68,6 +70,20 @@ public:
     virtual double MicroWeldKerf(int processSlot, const CString& material) const = 0;
 };
 
+// The feature-avoidance sequencer, created for one run over a part.
+class IFeatureAvoidance {
+public:
+    virtual ~IFeatureAvoidance() = default;
+    // Hands the part over and computes its mean feature size.
+    virtual void Begin(CPart& part) = 0;
+    virtual void EnterFeature(int index, CPartFeature& feature) = 0;
+    // 1 when no cut feature blocks the rapid move from (x1, y1) to (x2, y2).
+    virtual int TestClearance(double x1, double y1, double x2, double y2, int index, int option) = 0;
+    // Places the lead-ins of the part anew, as the automatic lead location does.
+    virtual void RelocateLeads(CPart& part, int option) = 0;
+    virtual void End() = 0;
+};
+
 inline constexpr int kEntityLine = 4;
 inline constexpr int kEntityCircle = 5;
 inline constexpr int kEntityArc = 6;
@@ -88,6 +104,8 @@ void SetCustomLeadFiles(ICustomLeadFiles* service);
 void SetOffsetService(IOffsetService* service);
 void SetPartOpsInteraction(IInteraction* service);
 void SetTabServices(ITabServices* service);
+void SetFeatureAvoidance(IFeatureAvoidance* service);
+IFeatureAvoidance* FeatureAvoidance();
 ITabServices* TabServices();
 ICustomLeadFiles* CustomLeadFiles();
 IOffsetService* OffsetService();
