@@ -10,6 +10,10 @@
 
 using namespace tarnex::tool;
 
+namespace tarnex::tool {
+int RunPartOpsCommand(int argc, char** argv);
+}
+
 namespace {
 
 int Usage()
@@ -76,5 +80,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
     return Usage();
 }
