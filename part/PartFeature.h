@@ -47,6 +47,10 @@ struct AxisCrossingResult {
     CVector* HighestElement = nullptr;
 };
 
+// The side class of an element against the band lo <= x < hi: 0 ends low, 1 stays in the band,
+// 3 ends high, 2 crosses the whole band.
+int ClassifySpan(double sx, double ex, double lo, double hi);
+
 // One contour or open path of a part: its elements in cutting order with leads and attributes.
 class CPartFeature : public CObject {
     DECLARE_SERIAL(CPartFeature)
@@ -257,6 +261,10 @@ public:
     int HasOrderText() const;
     // A text feature whose strokes are built here (not taken from a drawing).
     bool IsEditableText() const;
+
+    // Keeps the part below the split line (one inch inside the upper limit) and hands back the
+    // part above it; null when a closed contour never changes side.
+    std::unique_ptr<CPartFeature> SplitAtLine(float limitA, float limitB);
 
     // Marks of the part view; setting one clears the other.
     void SetMarkA(bool on);
