@@ -36,33 +36,33 @@ double StartDirection(const CPartFeature& f)
     return s;
 }
 
-// Copies of lead segments turned about the origin by `angle` and moved by (dx, dy).
-void AppendPlaced(CTypedPtrList<CVector>& to, const CTypedPtrList<CVector>& from, double angle, double dx, double dy)
+// Turns the element about (px, py), then moves its end point and an arc's centre by (dx, dy).
+void TurnAndMove(CVector& v, float px, float py, double angle, double dx, double dy)
+{
+    v.Rotate(px, py, float(angle));
+    v.X = float(v.X + dx);
+    v.Y = float(v.Y + dy);
+    if (v.IsArc()) {
+        v.CX = float(v.CX + dx);
+        v.CY = float(v.CY + dy);
+    }
+}
+
+// Copies of lead segments turned about `pivot` by `angle` and moved by (dx, dy).
+void AppendPlaced(CTypedPtrList<CVector>& to, const CTypedPtrList<CVector>& from, double angle, double dx, double dy,
+                  float px = 0, float py = 0)
 {
     for (const CVector* s : from) {
         std::unique_ptr<CVector> v = s->Clone();
-        v->Rotate(0, 0, float(angle));
-        v->X = float(v->X + dx);
-        v->Y = float(v->Y + dy);
-        if (v->IsArc()) {
-            v->CX = float(v->CX + dx);
-            v->CY = float(v->CY + dy);
-        }
+        TurnAndMove(*v, px, py, angle, dx, dy);
         to.AddTail(std::move(v));
     }
 }
 
 void TransformList(CTypedPtrList<CVector>& list, float& px, float& py, double dx, double dy, double angle)
 {
-    for (CVector* v : list) {
-        v->Rotate(px, py, float(angle));
-        v->X = float(v->X + dx);
-        v->Y = float(v->Y + dy);
-        if (v->IsArc()) {
-            v->CX = float(v->CX + dx);
-            v->CY = float(v->CY + dy);
-        }
-    }
+    for (CVector* v : list)
+        TurnAndMove(*v, px, py, angle, dx, dy);
     px = float(px + dx);
     py = float(py + dy);
 }
@@ -160,24 +160,39 @@ void CPartFeature::SetLeadInSegments(const CTypedPtrList<CVector>& segments, dou
     }
 }
 
-int CPartFeature::ApplyCustomLeadIn(const CString& name, int quiet)
+// Loads the named custom lead for the path and hands it to `place`; a failed load warns and
+// `drop`s the lead unless quiet.
+namespace {
+template <class Place, class Drop>
+int ApplyCustomLead(CPartFeature& f, const CString& name, int quiet, Place place, Drop drop)
 {
-    if (!QualifiesForLeads())
+    if (!f.QualifiesForLeads())
         return kStatusSuccess;
     CLeadStruct lead;
-    const int status = LoadCustomLead(name, Outline, CCW, lead);
+    const int status = LoadCustomLead(name, f.Outline, f.CCW, lead);
     if (status == kStatusSuccess) {
-        SetLeadInSegments(lead.Segments, lead.Length, lead.Angle, 0);
-        CustomLI = 1;
-        CustomLIName = name;
-        UpdateInterruptionLeads();
+        place(lead);
+        f.UpdateInterruptionLeads();
         return kStatusSuccess;
     }
     if (!quiet) {
-        ClearLeadIn();
+        drop();
         WarnLeadFile(status);
     }
     return status;
+}
+} // namespace
+
+int CPartFeature::ApplyCustomLeadIn(const CString& name, int quiet)
+{
+    return ApplyCustomLead(
+        *this, name, quiet,
+        [&](const CLeadStruct& lead) {
+            SetLeadInSegments(lead.Segments, lead.Length, lead.Angle, 0);
+            CustomLI = 1;
+            CustomLIName = name;
+        },
+        [&] { ClearLeadIn(); });
 }
 
 void CPartFeature::ApplyLeadOut(float length, int angle)
@@ -201,22 +216,14 @@ void CPartFeature::SetLeadOutSegments(const CTypedPtrList<CVector>& segments, fl
 
 int CPartFeature::ApplyCustomLeadOut(const CString& name, int quiet)
 {
-    if (!QualifiesForLeads())
-        return kStatusSuccess;
-    CLeadStruct lead;
-    const int status = LoadCustomLead(name, Outline, CCW, lead);
-    if (status == kStatusSuccess) {
-        SetLeadOutSegments(lead.Segments, lead.StartDistance);
-        CustomLO = 1;
-        CustomLOName = name;
-        UpdateInterruptionLeads();
-        return kStatusSuccess;
-    }
-    if (!quiet) {
-        RemoveLeadOut();
-        WarnLeadFile(status);
-    }
-    return status;
+    return ApplyCustomLead(
+        *this, name, quiet,
+        [&](const CLeadStruct& lead) {
+            SetLeadOutSegments(lead.Segments, lead.StartDistance);
+            CustomLO = 1;
+            CustomLOName = name;
+        },
+        [&] { RemoveLeadOut(); });
 }
 
 void CPartFeature::PlaceCustomLeadOut()
@@ -279,21 +286,9 @@ void CPartFeature::PlaceCustomLeadOut()
 
 void CPartFeature::GetLeadSettings(CLeadInOutData& d) const
 {
-    d.CustomLeadIn = CustomLI;
-    d.LeadInName = CustomLIName;
-    d.LeadInLength = LILen;
-    d.LeadInAngle = LIAngle;
-    d.LeadInExact = LIExact;
-    d.LeadFeed = LIFeed;
-    if (LeadOutLen < 0) {
-        d.LeadOutLength = 0;
-        d.LeadOutAngle = 0;
-    } else {
-        d.LeadOutLength = LeadOutLen;
-        d.LeadOutAngle = LeadOutAngle;
-    }
-    d.CustomLeadOut = CustomLO;
-    d.LeadOutName = CustomLOName;
+    CDefaultLead lead;
+    GetDefaultLead(lead);
+    d.SetFromDefaultLead(lead);
 }
 
 int CPartFeature::UpdateInterruptionLeads()
@@ -358,17 +353,7 @@ void CLeadInOutData::Build(double s, double e, float x, float y, const CVector& 
         pivot.Rotate(feature.X, feature.Y, float(delta));
         LeadInStartX = float(pivot.X - ox);
         LeadInStartY = float(pivot.Y - oy);
-        for (const CVector* src : feature.LeadInList) {
-            std::unique_ptr<CVector> v = src->Clone();
-            v->Rotate(feature.X, feature.Y, float(delta));
-            v->X = float(v->X - ox);
-            v->Y = float(v->Y - oy);
-            if (v->IsArc()) {
-                v->CX = float(v->CX - ox);
-                v->CY = float(v->CY - oy);
-            }
-            LeadIn.AddTail(std::move(v));
-        }
+        AppendPlaced(LeadIn, feature.LeadInList, delta, -ox, -oy, feature.X, feature.Y);
     } else {
         const double c = LeadInAngle / kDegreesToRadiansDivisor;
         const double angle = (outline == ccw ? e + c : e - c) + kPiD;
@@ -531,7 +516,10 @@ void CPart::ApplyLeadOutToAll(float length, int angle, int outline)
         apply(*Outline);
 }
 
-int CPart::ApplyCustomLeadInToAll(const CString& name, int outline)
+namespace {
+
+// Loads the custom lead once, unmirrored, and places it on every closed, non-etch path of the kind.
+template <class Place> int ApplyCustomLeadToAll(CPart& part, const CString& name, int outline, Place place)
 {
     CLeadStruct lead;
     const int status = LoadCustomLead(name, 0, 1, lead);
@@ -540,37 +528,34 @@ int CPart::ApplyCustomLeadInToAll(const CString& name, int outline)
     auto apply = [&](CPartFeature& f) {
         if (f.Outline != outline || !f.QualifiesForLeads(false))
             return;
+        place(f, lead);
+        f.UpdateInterruptionLeads();
+    };
+    for (CPartFeature* f : part.Features)
+        apply(*f);
+    if (part.Outline)
+        apply(*part.Outline);
+    return kStatusSuccess;
+}
+
+} // namespace
+
+int CPart::ApplyCustomLeadInToAll(const CString& name, int outline)
+{
+    return ApplyCustomLeadToAll(*this, name, outline, [&](CPartFeature& f, const CLeadStruct& lead) {
         f.SetLeadInSegments(lead.Segments, lead.Length, lead.Angle, 1);
         f.CustomLI = 1;
         f.CustomLIName = name;
-        f.UpdateInterruptionLeads();
-    };
-    for (CPartFeature* f : Features)
-        apply(*f);
-    if (Outline)
-        apply(*Outline);
-    return kStatusSuccess;
+    });
 }
 
 int CPart::ApplyCustomLeadOutToAll(const CString& name, int outline)
 {
-    CLeadStruct lead;
-    const int status = LoadCustomLead(name, 0, 1, lead);
-    if (status != kStatusSuccess)
-        return status;
-    auto apply = [&](CPartFeature& f) {
-        if (f.Outline != outline || !f.QualifiesForLeads(false))
-            return;
+    return ApplyCustomLeadToAll(*this, name, outline, [&](CPartFeature& f, const CLeadStruct& lead) {
         f.SetLeadOutSegments(lead.Segments, lead.StartDistance);
         f.CustomLO = 1;
         f.CustomLOName = name;
-        f.UpdateInterruptionLeads();
-    };
-    for (CPartFeature* f : Features)
-        apply(*f);
-    if (Outline)
-        apply(*Outline);
-    return kStatusSuccess;
+    });
 }
 
 void CPart::ReloadCustomLeads()
