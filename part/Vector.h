@@ -111,4 +111,7 @@ public:
     void Transform(const class CTransform2D& t);
     void MirrorX();
     void SetRamps(const CRampSEData& in, const CRampSEData& out);
+    // The highest feed for the arc within its tolerance; never below the minimum arc feed.
+    int ArcFeedLimit(float minTolerance, float partTolerance) const;
+    int ArcFeedFromTable(double tolerance, double radius) const;
 };

@@ -24,6 +24,12 @@ IOffsetService* OffsetService() { return offsetService; }
 IInteraction* PartOpsInteraction() { return interaction; }
 void SetTabServices(ITabServices* service) { tabServices = service; }
 ITabServices* TabServices() { return tabServices; }
+CArcFeedSettings& ArcFeedSettings()
+{
+    static CArcFeedSettings settings;
+    return settings;
+}
+
 void SetFeatureAvoidance(IFeatureAvoidance* service) { featureAvoidance = service; }
 IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }
 

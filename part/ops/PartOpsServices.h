@@ -84,6 +84,22 @@ public:
     virtual void End() = 0;
 };
 
+// The arc feed values of the machine configuration.
+struct CArcFeedSettings {
+    double MinArcTolerance = 0;
+    double FeedFactor = 18000;
+    double ToleranceOffset = 0;
+    int MinArcFeed = 30;
+    // Machine type 13 and the fiber and RV40 controls also read the feed table.
+    bool UseFeedTable = false;
+    struct Row {
+        double Tolerance = 0;
+        double RadiusLimit = 0;
+        int Feed = 0;
+        double Extra = 0;
+    } Rows[4];
+};
+
 inline constexpr int kEntityLine = 4;
 inline constexpr int kEntityCircle = 5;
 inline constexpr int kEntityArc = 6;
@@ -105,6 +121,8 @@ void SetOffsetService(IOffsetService* service);
 void SetPartOpsInteraction(IInteraction* service);
 void SetTabServices(ITabServices* service);
 void SetFeatureAvoidance(IFeatureAvoidance* service);
+// The configuration's arc feed values; the program keeps them current.
+CArcFeedSettings& ArcFeedSettings();
 IFeatureAvoidance* FeatureAvoidance();
 ITabServices* TabServices();
 ICustomLeadFiles* CustomLeadFiles();

@@ -394,3 +394,56 @@ int CPart::ApplyPrecutEdge()
     }
     return result;
 }
+
+namespace {
+
+// The feed v solving a v^2 + b v + c = 0 for the tolerance and radius; 0 when there is none.
+double ArcFeedFromPolynomial(double tol, double r)
+{
+    const double a = 6.45e-13 * r * r - 1.65e-11 * r + 4.05e-10;
+    const double b = 5e-09 * r * r - 9.4e-08 * r + 1.123e-06;
+    const double c = 0 * r * r + 5.5e-05 * r + 0.0008 - tol;
+    const double d = b * b - 4 * a * c;
+    if (a == 0 || !(d >= 0))
+        return 0;
+    const double v = (std::sqrt(d) - b) / (2 * a);
+    return std::isfinite(v) ? v : 0;
+}
+
+// A finite feed as an integer; anything else is no feed.
+int FeedValue(double v)
+{
+    if (!std::isfinite(v) || v <= 0)
+        return 0;
+    return v > 1e9 ? 1000000000 : int(v);
+}
+
+} // namespace
+
+int CVector::ArcFeedFromTable(double tol, double r) const
+{
+    const CArcFeedSettings& s = ArcFeedSettings();
+    int i = 0;
+    while (i < 3 && s.Rows[i + 1].Tolerance - 0.0001 < tol)
+        ++i;
+    if (r > s.Rows[i].RadiusLimit)
+        return s.Rows[i].Feed;
+    return FeedValue(ArcFeedFromPolynomial(tol, r));
+}
+
+int CVector::ArcFeedLimit(float minTolerance, float partTolerance) const
+{
+    const CArcFeedSettings& s = ArcFeedSettings();
+    double tol = ArcTol != 0 ? ArcTol : partTolerance;
+    tol = std::fmax(tol, std::fmax(double(minTolerance), s.MinArcTolerance));
+    const double r = Radius();
+    // A tolerance below the offset or a broken radius gives no feed here, never a NaN one.
+    const double under = (tol - s.ToleranceOffset) * r;
+    int feed = FeedValue(under > 0 ? s.FeedFactor * std::sqrt(under) : 0);
+    if (s.UseFeedTable) {
+        const int f2 = ArcFeedFromTable(tol, r);
+        if (f2 > 0 && f2 < feed)
+            feed = f2;
+    }
+    return feed < s.MinArcFeed ? s.MinArcFeed : feed;
+}

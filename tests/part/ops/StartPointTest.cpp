@@ -203,3 +203,41 @@ TEST(PrecutEdge, MarksTheBottomEdgeOrRefuses)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArcFeedLimit, NeverBelowTheMinimumAndNeverNaN)
+{
+    tarnex::part::CArcFeedSettings& s = tarnex::part::ArcFeedSettings();
+    const tarnex::part::CArcFeedSettings saved = s;
+    auto arc = Arc(kCounterClockwiseArc, 0, 1, 0, 0);
+    arc->ArcTol = 0.001f;
+    // 18000 sqrt(0.001 x 1) = 569.2
+    EXPECT_EQ(arc->ArcFeedLimit(0, 0), 569);
+    struct Case {
+        float tol, offset, radiusScale;
+        int expected;
+    } cases[] = {
+        {0.001f, 0.01, 1, 30},          // tolerance below the offset: the minimum, not a NaN
+        {1e-9f, 0, 0, 30},              // a zero radius
+        {0.001f, 0, std::nanf(""), 30}, // a broken centre
+    };
+    for (const Case& c : cases) {
+        s.ToleranceOffset = c.offset;
+        auto v = Arc(kCounterClockwiseArc, 0, 1 * c.radiusScale, 0, 0);
+        v->ArcTol = c.tol;
+        EXPECT_EQ(v->ArcFeedLimit(0, 0), c.expected) << c.tol;
+    }
+    s.ToleranceOffset = 0;
+    s.UseFeedTable = true;
+    s.Rows[0] = {0.0005, 0.5, 400, 0};
+    s.Rows[1] = {0.002, 10, 300, 0};
+    EXPECT_EQ(arc->ArcFeedLimit(0, 0), 400); // row 0: the radius is above its limit
+    s.Rows[0].RadiusLimit = 10;
+    const int fromPolynomial = arc->ArcFeedFromTable(0.001, 1);
+    EXPECT_GT(fromPolynomial, 30);
+    EXPECT_EQ(arc->ArcFeedLimit(0, 0), fromPolynomial);
+    s = saved;
+}
+
+} // namespace
