@@ -249,6 +249,8 @@ public:
     bool AddMicroWeld(const class CPart& part, CVector* element, float x, float y, float offset, float length,
                       const CString& process);
     bool ApplyAutoTabs(const class CPart& part, const struct CTabSettings& settings);
+    // A click in the tab mode on the element at (x, y): a new, changed or deleted tab or weld.
+    bool EditTabAt(const class CPart& part, CVector* element, float x, float y);
     // Takes a tab out: the element before it closes the gap and merges with the one after when they
     // form one line or arc again.
     void RemoveTab(CVector* tab);

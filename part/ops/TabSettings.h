@@ -25,3 +25,22 @@ struct CTabSettings {
     float AutoTabNomDist = 10;
     float AutoTabMinDist = 0.5f;
 };
+
+// The "Add/Modify Part Tab" dialog and the part-properties records it edits.
+class ITabDialog {
+public:
+    static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+    static constexpr int kDelete = 1809;
+    virtual ~ITabDialog() = default;
+    // The record of the material and process slot; false leaves the defaults.
+    virtual bool FetchProps(const CString& material, int processSlot, CTabSettings& props) = 0;
+    virtual void StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
+    // Edits the values; kOk, kCancel or kDelete. Welds are offered only when `offerWeld`.
+    virtual int Show(CTabSettings& values, bool offerWeld) = 0;
+};
+
+namespace tarnex::part {
+void SetTabDialog(ITabDialog* dialog);
+ITabDialog* TabDialog();
+} // namespace tarnex::part

@@ -279,3 +279,121 @@ void CPart::RemoveAllTabs()
             f.LeadOutLen = 0;
     });
 }
+
+namespace tarnex::part {
+namespace {
+ITabDialog* tabDialog = nullptr;
+}
+void SetTabDialog(ITabDialog* dialog) { tabDialog = dialog; }
+ITabDialog* TabDialog() { return tabDialog; }
+} // namespace tarnex::part
+
+namespace {
+
+// The element of the path nearest the point, and the point on it.
+CVector* NearestOnPath(const CPartFeature& f, float& x, float& y)
+{
+    double best = 1e30;
+    float nx = x, ny = y;
+    CVector* v = f.FindNearestPoint(x, y, best, false, true, nx, ny);
+    x = nx;
+    y = ny;
+    return v;
+}
+
+} // namespace
+
+bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
+{
+    ITabDialog* dialog = TabDialog();
+    float sx = 0, sy = 0;
+    if (!dialog || !StartOfElement(v, sx, sy))
+        return false;
+    const int slot = Type % 12;
+    CTabSettings props;
+    dialog->FetchProps(part.Material, slot, props);
+    const bool full = TabServices() && TabServices()->IsFullFeatureControl();
+    CTabSettings values = props;
+    values.TabType = 0;
+
+    if (v == VectorList.GetTail() && LeadOutLen < 0 && v->Length(px, py, false) + LeadOutLen < 0.01f) {
+        values.TabLength = -LeadOutLen;
+        const int r = dialog->Show(values, false);
+        if (r == ITabDialog::kCancel)
+            return false;
+        ApplyLeadOut(r == ITabDialog::kDelete ? 0.0f : -values.TabLength, LeadOutAngle);
+        return true;
+    }
+    if (v->Opts & VectorFlag::Interruption) {
+        values.TabLength = v->ArcTol;
+        if ((v->Opts & VectorFlag::OwnLeads) && v->LeadData) {
+            values.TabInheritLead = 0;
+            const CLeadInOutData& d = *v->LeadData;
+            values.TabLead.LICustom = d.CustomLeadIn;
+            values.TabLead.LIName = d.LeadInName;
+            values.TabLead.LILength = d.LeadInLength;
+            values.TabLead.LIAngle = d.LeadInAngle;
+            values.TabLead.LIExactStop = d.LeadInExact;
+            values.TabLead.LIFeedMode = d.LeadFeed < 0 ? 1 : 0;
+            values.TabLead.LIFeed = int16_t(d.LeadFeed < 0 ? -d.LeadFeed : d.LeadFeed);
+            values.TabLead.LOLength = d.LeadOutLength;
+            values.TabLead.LOAngle = d.LeadOutAngle;
+            values.TabLead.LOCustom = d.CustomLeadOut;
+            values.TabLead.LOName = d.LeadOutName;
+        }
+        const int r = dialog->Show(values, false);
+        if (r == ITabDialog::kCancel)
+            return false;
+        RemoveTab(v);
+        if (r == ITabDialog::kDelete)
+            return true;
+        dialog->StoreProps(part.Material, slot, values);
+        CDefaultLead lead = values.TabLead;
+        if (values.TabInheritLead)
+            GetDefaultLead(lead);
+        float x = sx, y = sy;
+        CVector* at = NearestOnPath(*this, x, y);
+        return at && AddTab(at, x, y, values.TabLength, values.TabInheritLead != 0, lead);
+    }
+    if ((v->Opts & VectorFlag::MicroWeld) && v->MicroWeld) {
+        const CMicroWeldData& w = *v->MicroWeld;
+        const float mx = (w.WeldStartX + w.WeldRestartX) / 2, my = (w.WeldStartY + w.WeldRestartY) / 2;
+        if (std::hypot(px - mx, py - my) <= w.WeldDistance) {
+            values.TabType = 1;
+            values.WeldOffset = w.WeldOffset;
+            values.WeldDistance = w.WeldDistance;
+            values.WeldProcess = w.WeldProcess;
+            float x = w.WeldStartX, y = w.WeldStartY;
+            const int r = dialog->Show(values, full);
+            if (r == ITabDialog::kCancel)
+                return false;
+            POSITION pos = VectorList.Find(v);
+            POSITION next = pos;
+            VectorList.GetNext(next);
+            if (next) {
+                VectorList.RemoveAt(pos);
+            } else {
+                v->Opts &= ~VectorFlag::MicroWeld;
+                v->MicroWeld.reset();
+            }
+            if (r == ITabDialog::kDelete)
+                return true;
+            dialog->StoreProps(part.Material, slot, values);
+            // The new weld starts where the recorded one left the path.
+            CVector* at = NearestOnPath(*this, x, y);
+            return at && AddMicroWeld(part, at, x, y, values.WeldOffset, values.WeldDistance, values.WeldProcess);
+        }
+    }
+    if (v->Opts & VectorFlag::CornerRadius)
+        return false;
+    values.TabType = full ? props.TabType : 0;
+    if (dialog->Show(values, full) != ITabDialog::kOk)
+        return false;
+    dialog->StoreProps(part.Material, slot, values);
+    if (values.TabType == 1 && full)
+        return AddMicroWeld(part, v, px, py, values.WeldOffset, values.WeldDistance, values.WeldProcess);
+    CDefaultLead lead = values.TabLead;
+    if (values.TabInheritLead)
+        GetDefaultLead(lead);
+    return AddTab(v, px, py, values.TabLength, values.TabInheritLead != 0, lead);
+}

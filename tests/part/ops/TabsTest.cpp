@@ -162,4 +162,54 @@ TEST_F(TabFixture, MicroWeldLeavesThePathSidewaysAndRestarts)
     EXPECT_EQ(Pieces(*holder.Outline), "2 1 2 1"); // the next piece covers the weld's span again
 }
 
+// Answers each dialog with the next of its answers, setting the tab length first.
+struct FakeTabDialog : ITabDialog {
+    std::vector<std::pair<int, float>> answers;
+    std::vector<float> shownLengths;
+    int stores = 0;
+    FakeTabDialog() { tarnex::part::SetTabDialog(this); }
+    ~FakeTabDialog() override { tarnex::part::SetTabDialog(nullptr); }
+    bool FetchProps(const CString&, int, CTabSettings& props) override
+    {
+        props.TabLength = 0.1f;
+        return true;
+    }
+    void StoreProps(const CString&, int, const CTabSettings&) override { ++stores; }
+    int Show(CTabSettings& values, bool) override
+    {
+        shownLengths.push_back(values.TabLength);
+        auto [answer, length] = answers.at(shownLengths.size() - 1);
+        if (length > 0)
+            values.TabLength = length;
+        return answer;
+    }
+};
+
+TEST_F(TabFixture, ClicksAddChangeAndDeleteTabs)
+{
+    FakeTabDialog dialog;
+    dialog.answers = {{ITabDialog::kCancel, 0}, {ITabDialog::kOk, 0}, {ITabDialog::kOk, 0.2f},
+                      {ITabDialog::kDelete, 0}, {ITabDialog::kOk, 0.3f}, {ITabDialog::kDelete, 0}};
+    CPart part;
+    auto f = Rectangle(0, 0, 2, 1, 1);
+    EXPECT_FALSE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0)); // cancelled
+    EXPECT_EQ(Pieces(*f), "2 1 2 1");
+    EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0));
+    EXPECT_EQ(Pieces(*f), "0.5 0.1t 1.4 1 2 1");
+    CVector* tab = f->VectorList.GetAt(f->VectorList.FindIndex(1));
+    EXPECT_TRUE(f->EditTabAt(part, tab, 0.55f, 0)); // made longer at the same start
+    EXPECT_EQ(Pieces(*f), "0.5 0.2t 1.3 1 2 1");
+    tab = f->VectorList.GetAt(f->VectorList.FindIndex(1));
+    EXPECT_TRUE(f->EditTabAt(part, tab, 0.55f, 0)); // deleted: the edge is whole again
+    EXPECT_EQ(Pieces(*f), "2 1 2 1");
+    // The end gap is edited through the lead-out length.
+    f->LeadOutLen = -0.1f;
+    EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.05f));
+    EXPECT_FLOAT_EQ(f->LeadOutLen, -0.3f);
+    EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.1f));
+    EXPECT_EQ(f->LeadOutLen, 0);
+    EXPECT_EQ(dialog.shownLengths, (std::vector<float>{0.1f, 0.1f, 0.1f, 0.2f, 0.1f, 0.3f}));
+    EXPECT_EQ(dialog.stores, 2);
+}
+
 } // namespace
