@@ -35,6 +35,11 @@ public:
 
     void WriteXml(CXmlDoc& doc) const;
     bool ReadXml(CXmlDoc& doc);
+
+    // Building the leads of one interruption.
+    void Rebuild(float x, float y, const CVector& gap, const class CPartFeature& feature);
+    void SetFromDefaultLead(const struct CDefaultLead& lead);
+    void Build(double startDir, double endDir, float x, float y, const CVector& gap, const class CPartFeature& feature);
 };
 
 // Appends deep copies of the elements of `from` to `to`.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CXmlDoc;
 class CPartImage;
@@ -142,4 +143,60 @@ public:
     void GetSetupLine(int n, CString& defaultLine, CString& partLine) const;
     // The outline when it takes part in part-wide queries (not excluded), else null.
     CPartFeature* ActiveOutline() const;
+
+    // Cutting technology on the whole part.
+    void ApplyLeadInToAll(double length, int angle, int16_t feed, int exact, int outline);
+    void ApplyLeadOutToAll(float length, int angle, int outline);
+    int ApplyCustomLeadInToAll(const CString& name, int outline);
+    int ApplyCustomLeadOutToAll(const CString& name, int outline);
+    void ReloadCustomLeads();
+    void SetCenterPierceAll();
+    void ClearCenterPierceAll();
+    void CollectCustomLeadNames(std::vector<CString>& names) const;
+    void ShortenCrossingLeadIns();
+    int ApplyPrecutEdge();
+    void ClearPrecutEdge();
+    void ResetEndOfCut();
+    void AddExactStopsToAll(uint16_t bits, int maxAngle);
+    void ClearCornerFlagsAll(uint16_t bits, int maxAngle);
+    void CopyTransformed(const CPart& source, const class CTransform2D& t);
+    static int ComparePlacements(const CPart& a, const CTransform2D& ta, const CPart& b, const CTransform2D& tb);
+    void ClearAllOffsets();
+    void BuildOffsetCopy(double distance);
+    bool ComputeCentroid();
+    void MirrorImage();
+    void Rotate(double angleDegrees);
+    void AlignToEdge(const CVector* element);
+    void MergeCollinearArcsAll();
+    void SetAllPathsG84T1();
+    void SetAllPathsG84T2();
+    void SetAllPathsG84T3();
+    void SetAllPathsM130();
+    void SetAllPathsM131();
+    void SetAllPathsM37();
+    void SetAllPathsM35();
+    bool OutlineUsesM37() const;
+    void SetRampAll(const CRampSEData& ramp, int start);
+    void AddCornerRampsToAll(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
+    void SetLocationHole(int which, CPartFeature& feature);
+    bool PreprocessedHasFlag(int which) const;
+    bool ApplyAutoTabs(const struct CTabSettings& settings);
+    void RemoveAllTabs();
+    CPartFeature* AddTextFeature(const CTextEtchData& text, int process);
+    bool HasTextFeatures() const;
+    bool HasCounterText() const;
+    void UpdateOrderTextFlag();
+    void SetOrderNumber(const CString& text);
+    int UpdateRapidClearances();
+    void ClearFeatureMarks();
+    // Refuses a negative count.
+    bool SkipFeatures(int count);
+    // Features, then the outline unless it is excluded.
+    template <class F> void ForEachPath(F&& f)
+    {
+        for (CPartFeature* p : Features)
+            f(*p);
+        if (Outline && !Outline->IsExcluded())
+            f(*Outline);
+    }
 };

@@ -47,6 +47,10 @@ struct AxisCrossingResult {
     CVector* HighestElement = nullptr;
 };
 
+// The side class of an element against the band lo <= x < hi: 0 ends low, 1 stays in the band,
+// 3 ends high, 2 crosses the whole band.
+int ClassifySpan(double sx, double ex, double lo, double hi);
+
 // One contour or open path of a part: its elements in cutting order with leads and attributes.
 class CPartFeature : public CObject {
     DECLARE_SERIAL(CPartFeature)
@@ -161,4 +165,114 @@ public:
             sy = v->Y;
         }
     }
+
+    // Cutting technology: leads, start point, direction, corners, transforms and offsets.
+    int ApplyLeadIn(double length, int angle, int16_t feed, int exact);
+    void ApplyLeadOut(float length, int angle);
+    int ApplyCustomLeadIn(const CString& name, int quiet);
+    int ApplyCustomLeadOut(const CString& name, int quiet);
+    void SetLeadInSegments(const CTypedPtrList<CVector>& segments, double length, double angle, int fresh);
+    void SetLeadOutSegments(const CTypedPtrList<CVector>& segments, float startDistance);
+    void PlaceCustomLeadOut();
+    void TransformLeadIn(double dx, double dy, double angle);
+    void TransformLeadOut(double dx, double dy, double angle);
+    // Clears the lead-in; the former first lead-in element's flags without the process change.
+    uint16_t TakeLeadIn();
+    // Clears the lead-out; a custom lead-out leaves the arcs split at the quadrants.
+    void RemoveLeadOut();
+    void RebuildLeads();
+    int ApplyDefaultLead(const struct CDefaultLead& lead);
+    void GetDefaultLead(struct CDefaultLead& lead) const;
+    void GetLeadSettings(class CLeadInOutData& data) const;
+    int UpdateInterruptionLeads();
+    int SetCenterPierce();
+    int ClearCenterPierce();
+    void ShortenCrossingLeadIn();
+    bool QualifiesForLeads(bool testExcluded = true) const;
+
+    void MoveStartForward(double distance);
+    void MoveStartBackward(double distance);
+    int SetStartPoint(CVector* element, float x, float y);
+    void RotateStartTo(const CVector* element);
+    void Reverse();
+    bool StartSplitsElement() const;
+    CVector* NextElementCyclic(const CVector* element) const;
+    bool ContainsElement(const CVector* element) const;
+    void PointAtDistanceFromStart(double distance, float& x, float& y) const;
+    void PointAtDistanceFromEnd(double distance, float& x, float& y) const;
+    // The end-of-cut point from the cut feed (length units per minute), cycle and delay (ms).
+    void ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs);
+    void ResetEndOfCut();
+    int EndOfCutPlanned = 0;
+    float CutEndPointX = 0, CutEndPointY = 0;
+    float EndOfCutPointX = 0, EndOfCutPointY = 0;
+    float BeamOnPoints[4] = {0, 0, 0, 0};
+    int NextMoveValues[2] = {0, 0};
+
+    void SetCornerFlags(uint16_t bits, int maxAngle);
+    void ClearCornerFlags(uint16_t bits, int maxAngle);
+    bool ToggleCornerFlagsOnPath(uint16_t bits, int maxAngle);
+
+    void Transform(const CTransform2D& t);
+    void CopyAttributes(const CPartFeature& source);
+    void CopyPath(const CPartFeature& source);
+    void SetOffset(float distance);
+    // Removes the offset contours; the feature takes the attributes of the first one.
+    void DropOffsetFeatures();
+    int GenerateOffsetFeatures(float distance, CTypedPtrList<CPartFeature>& target,
+                               std::unique_ptr<CPartFeature>* outlineSlot);
+    void AddOffsetProfile(float distance) const;
+    bool ComputeCentroid(double& x, double& y) const;
+    void MirrorX();
+    void MergeCollinearArcs();
+    void MakeRectangle(float x1, float y1, float x2, float y2);
+    void SetProcess(int process);
+    void ClearFlags(uint32_t mask);
+    // Sets and clears bits of Opt, here and on the offset contours.
+    void ChangeFlags(uint32_t set, uint32_t clear);
+    void SetPierceT1();
+    void SetPierceT2();
+    void SetPierceT3();
+    void SetM130();
+    void ClearM130();
+    void SetM37();
+    void ClearM37();
+    void SetRampStart(const CRampSEData& ramp);
+    void SetRampEnd(const CRampSEData& ramp);
+    // Removes the ramp here and on the offset contours.
+    void RemoveRampStartAll();
+    void RemoveRampEndAll();
+    void AddCornerRamps(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
+
+    bool StartOfElement(const CVector* element, float& sx, float& sy) const;
+    bool AddTab(CVector* element, float x, float y, float length, bool inheritLeads, const struct CDefaultLead& lead);
+    bool AddMicroWeld(const class CPart& part, CVector* element, float x, float y, float offset, float length,
+                      const CString& process);
+    bool ApplyAutoTabs(const class CPart& part, const struct CTabSettings& settings);
+    // A click in the tab mode on the element at (x, y): a new, changed or deleted tab or weld.
+    bool EditTabAt(const class CPart& part, CVector* element, float x, float y);
+    // Takes a tab out: the element before it closes the gap and merges with the one after when they
+    // form one line or arc again.
+    void RemoveTab(CVector* tab);
+
+    void MakeTextFeature(const CTextEtchData& text, int process);
+    void BuildTextStrokes();
+    void SetText(const CString& text);
+    void RefreshTextCounter();
+    int HasTextCounter() const;
+    int HasOrderText() const;
+    // A text feature whose strokes are built here (not taken from a drawing).
+    bool IsEditableText() const;
+
+    // Keeps the part below the split line (one inch inside the upper limit) and hands back the
+    // part above it; null when a closed contour never changes side.
+    std::unique_ptr<CPartFeature> SplitAtLine(float limitA, float limitB);
+
+    // Marks of the part view; setting one clears the other.
+    void SetMarkA(bool on);
+    void SetMarkB(bool on);
+    // Length of the rapid move that leaves the feature.
+    float HeadTravelDistance = 0;
+    // Non-zero: treated as preprocessed while the clearance tests run.
+    int PreprocessMark = 0;
 };

@@ -38,4 +38,9 @@ public:
     void WriteXml(CXmlDoc& doc) const;
     // Reads the next "EtchText" child; false (defaults kept) when there is none.
     bool ReadXml(CXmlDoc& doc);
+
+    // Counter and order-number text.
+    void FormatCounter();
+    void AdvanceCounter();
+    void SetOrderPlaceholder();
 };

@@ -101,4 +101,17 @@ public:
     int GetProcessIndex() const;
     bool UsesSecondProcessBank() const;
     void MakeOffsetElement(OffsetElement& out, float sx, float sy, float a1, float a2, float d) const;
+
+    // Cutting technology on one element.
+    bool ContinuesInto(const CVector& next, float sx, float sy) const;
+    void TakeCornerAttributes(CVector& other);
+    void SetCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
+    void ClearCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
+    bool ToggleCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
+    void Transform(const class CTransform2D& t);
+    void MirrorX();
+    void SetRamps(const CRampSEData& in, const CRampSEData& out);
+    // The highest feed for the arc within its tolerance; never below the minimum arc feed.
+    int ArcFeedLimit(float minTolerance, float partTolerance) const;
+    int ArcFeedFromTable(double tolerance, double radius) const;
 };

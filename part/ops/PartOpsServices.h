@@ -1,0 +1,140 @@
+#pragma once
+
+#include "part/PartServices.h"
+#include "part/Vector.h"
+#include "platform/CString.h"
+#include "platform/CTypedPtrList.h"
+
+class CPartFeature;
+
+namespace tarnex {
+class IInteraction;
+}
+
+// What the cutting-technology operations ask of the subsystems above the part model: the part
+// editor's custom lead files and the nesting engine's offset service. Each is registered at
+// start-up; until then the operations behave as when the service cannot be reached.
+namespace tarnex::part {
+
+// Status codes of a custom lead load.
+inline constexpr int kLeadFileCannotOpen = 333;
+inline constexpr int kLeadFileReadError = 334;
+
+// One custom lead as the operations use it: the segments start at the origin; Length and Angle
+// describe the way from the lead's end back to the origin.
+struct CLeadStruct {
+    CTypedPtrList<CVector> Segments;
+    double Length = 0;
+    double Angle = 0;
+    float StartDistance = 0;
+};
+
+// The custom lead files: loads the named lead's segments (starting at the origin) and its start
+// distance. Answers 318 or a status code of the lead file.
+class ICustomLeadFiles {
+public:
+    virtual ~ICustomLeadFiles() = default;
+    virtual int Load(const CString& name, CTypedPtrList<CVector>& segments, float& startDistance) = 0;
+};
+
+// The offset service of the nesting engine, opened for one call.
+class IOffsetService {
+public:
+    virtual ~IOffsetService() = default;
+    virtual bool Open(const CString& workFolder) = 0;
+    virtual void Close() = 0;
+    virtual void OffsetStart() = 0;
+    virtual void OffsetEnd() = 0;
+    // Direction 3 shrinks, 4 enlarges.
+    virtual void ProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops) = 0;
+    virtual void ProfileEnd() = 0;
+    virtual void AddLine(double sx, double sy, double ex, double ey) = 0;
+    // Sweep in radians, positive counter-clockwise.
+    virtual void AddArc(double cx, double cy, double sx, double sy, double sweep) = 0;
+    virtual void SingleProfile() = 0;
+    virtual int ProfileCount() = 0;
+    virtual int EntityCount(int profile) = 0;
+    // 4 line, 5 circle, 6 arc.
+    virtual int EntityType(int profile, int entity) = 0;
+    virtual void EntityLine(int profile, int entity, double& sx, double& sy, double& ex, double& ey) = 0;
+    virtual void EntityArc(int profile, int entity, double& cx, double& cy, double& sx, double& sy, double& sweep) = 0;
+    virtual void ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
+};
+
+// The machine and process values the tab operations read.
+class ITabServices {
+public:
+    virtual ~ITabServices() = default;
+    virtual bool IsFullFeatureControl() const = 0;
+    // Kerf width of the micro-weld process for the process slot and material; 0 when none.
+    virtual double MicroWeldKerf(int processSlot, const CString& material) const = 0;
+};
+
+// The feature-avoidance sequencer, created for one run over a part.
+class IFeatureAvoidance {
+public:
+    virtual ~IFeatureAvoidance() = default;
+    // Hands the part over and computes its mean feature size.
+    virtual void Begin(CPart& part) = 0;
+    virtual void EnterFeature(int index, CPartFeature& feature) = 0;
+    // 1 when no cut feature blocks the rapid move from (x1, y1) to (x2, y2).
+    virtual int TestClearance(double x1, double y1, double x2, double y2, int index, int option) = 0;
+    // Places the lead-ins of the part anew, as the automatic lead location does.
+    virtual void RelocateLeads(CPart& part, int option) = 0;
+    virtual void End() = 0;
+};
+
+// The arc feed values of the machine configuration.
+struct CArcFeedSettings {
+    double MinArcTolerance = 0;
+    double FeedFactor = 18000;
+    double ToleranceOffset = 0;
+    int MinArcFeed = 30;
+    // Machine type 13 and the fiber and RV40 controls also read the feed table.
+    bool UseFeedTable = false;
+    struct Row {
+        double Tolerance = 0;
+        double RadiusLimit = 0;
+        int Feed = 0;
+        double Extra = 0;
+    } Rows[4];
+};
+
+inline constexpr int kEntityLine = 4;
+inline constexpr int kEntityCircle = 5;
+inline constexpr int kEntityArc = 6;
+
+// Status codes of the part-editing operations.
+inline constexpr int kNoPrecutEdge = 707;
+inline constexpr int kMultiplePrecutEdges = 708;
+inline constexpr int kSegmentTooShortForTab = 399;
+inline constexpr int kTabTooClose = 402;
+
+// The system's text for one of the status codes above.
+CString PartOpsMessage(int status);
+// Shows the text of the status code as a warning, when an interaction is registered.
+void WarnPartOps(int status);
+
+// Registered services; null removes one. The caller keeps ownership.
+void SetCustomLeadFiles(ICustomLeadFiles* service);
+void SetOffsetService(IOffsetService* service);
+void SetPartOpsInteraction(IInteraction* service);
+void SetTabServices(ITabServices* service);
+void SetFeatureAvoidance(IFeatureAvoidance* service);
+// The configuration's arc feed values; the program keeps them current.
+CArcFeedSettings& ArcFeedSettings();
+IFeatureAvoidance* FeatureAvoidance();
+ITabServices* TabServices();
+ICustomLeadFiles* CustomLeadFiles();
+IOffsetService* OffsetService();
+IInteraction* PartOpsInteraction();
+
+// Fetches the custom leads of a part again after its file was read; register it with
+// SetCustomLeads so that loading a part file rebuilds them from the current lead files.
+ICustomLeads& PartLeadReloader();
+
+// Loads a custom lead for a path of the given kind and direction: mirrored in x when `outline`
+// equals `ccw`, with its length and angle. Names that are not plain file names are refused.
+int LoadCustomLead(const CString& name, int outline, int ccw, CLeadStruct& out);
+
+} // namespace tarnex::part

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "part/ops/DefaultLead.h"
+#include "platform/CString.h"
+
+#include <cstdint>
+
+// The tab values of a part-properties record (material and process).
+struct CTabSettings {
+    // 0 tab, 1 micro-weld.
+    int32_t TabType = 0;
+    float TabLength = 0.02f;
+    int32_t TabInheritLead = 1;
+    CDefaultLead TabLead;
+    float WeldOffset = 0;
+    float WeldDistance = 0;
+    CString WeldProcess;
+    int32_t AutoTab = 0;
+    // 0 outlines, 1 interior paths, 2 all.
+    int32_t AutoTabPath = 0;
+    // 0 by distance, 1 a pair on opposite sides at the centre.
+    int32_t AutoTabType = 0;
+    // 0 X, 1 Y, 2 both.
+    int32_t AutoTabDirection = 0;
+    float AutoTabNomDist = 10;
+    float AutoTabMinDist = 0.5f;
+};
+
+// The "Add/Modify Part Tab" dialog and the part-properties records it edits.
+class ITabDialog {
+public:
+    static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+    static constexpr int kDelete = 1809;
+    virtual ~ITabDialog() = default;
+    // The record of the material and process slot; false leaves the defaults.
+    virtual bool FetchProps(const CString& material, int processSlot, CTabSettings& props) = 0;
+    virtual void StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
+    // Edits the values; kOk, kCancel or kDelete. Welds are offered only when `offerWeld`.
+    virtual int Show(CTabSettings& values, bool offerWeld) = 0;
+};
+
+namespace tarnex::part {
+void SetTabDialog(ITabDialog* dialog);
+ITabDialog* TabDialog();
+} // namespace tarnex::part

@@ -1,0 +1,381 @@
+#include "part/LeadInOutData.h"
+#include "part/Part.h"
+#include "part/ops/DefaultLead.h"
+
+#include "../FakeServices.h"
+#include "PartOpsFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ops_test;
+
+namespace {
+
+TEST(ApplyLeadIn, TooShortLeadMakesNoElement)
+{
+    FakeMachine machine;
+    auto f = Rectangle(0, 0, 2, 1);
+    f->ApplyLeadIn(0.0005, 90, -100, 0);
+    EXPECT_FLOAT_EQ(f->LILen, 0.0005f);
+    EXPECT_TRUE(f->LeadInList.IsEmpty());
+    EXPECT_EQ(f->LeadX, f->X);
+    EXPECT_EQ(f->LeadY, f->Y);
+}
+
+TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
+{
+    FakeMachine machine;
+    struct Case {
+        int outline, ccw, angle;
+        float leadX, leadY;
+    } cases[] = {
+        {1, 1, 90, 0, -0.25f},  // outside, below a counter-clockwise outline
+        {1, 1, 0, -0.25f, 0},   // straight behind the start
+        {0, 1, 90, 0, 0.25f},   // a counter-clockwise hole: towards the other side
+        {1, 0, 45, -0.17678f, 0.17678f},
+    };
+    for (const Case& c : cases) {
+        auto f = Rectangle(0, 0, 2, 1, c.outline);
+        f->CCW = c.ccw;
+        f->ApplyLeadIn(0.25, c.angle, 50, 1);
+        EXPECT_NEAR(f->LeadX, c.leadX, 1e-4) << c.angle;
+        EXPECT_NEAR(f->LeadY, c.leadY, 1e-4) << c.angle;
+        ASSERT_EQ(f->LeadInList.GetCount(), 1);
+        const CVector* v = f->LeadInList.GetHead();
+        EXPECT_EQ(v->X, 0);
+        EXPECT_EQ(v->Y, 0);
+        EXPECT_EQ(v->F, 50);
+        EXPECT_TRUE(v->Opts & VectorFlag::ExactStop);
+    }
+}
+
+TEST(ApplyLeadIn, KeepsTheProcessChangeOfASingleLeadElement)
+{
+    FakeMachine machine;
+    auto f = Rectangle(0, 0, 2, 1);
+    f->ApplyLeadIn(0.25, 90, -100, 1);
+    CVector* v = f->LeadInList.GetHead();
+    v->Process = 5;
+    v->Opts |= VectorFlag::ProcessChange | VectorFlag::M45;
+    f->ApplyLeadIn(0.5, 45, -100, 0);
+    v = f->LeadInList.GetHead();
+    EXPECT_EQ(v->Process, 5);
+    EXPECT_TRUE(v->Opts & VectorFlag::ProcessChange);
+    EXPECT_TRUE(v->Opts & VectorFlag::M45);
+    EXPECT_FALSE(v->Opts & VectorFlag::ExactStop);
+}
+
+struct CustomLeadFixture : ::testing::Test {
+    FakeMachine machine;
+    FakeLeadFiles files;
+    RecordingInteraction ui;
+    void SetUp() override
+    {
+        files.leads["HOOK"] = {{{0.3f, 0.1f}}, 0};
+        files.leads["TAIL"] = {{{0.2f, 0.2f}}, 0.5f};
+    }
+};
+
+TEST_F(CustomLeadFixture, CustomLeadInEndsOnTheStartAndMirrorsByDirection)
+{
+    struct Case {
+        int outline, ccw;
+        float leadX, leadY;
+    } cases[] = {
+        {1, 1, -0.3f, 0.1f},  // mirrored, path turned back
+        {0, 1, -0.3f, -0.1f}, // as drawn
+        {0, 0, -0.3f, 0.1f},  // mirrored, path turned back
+    };
+    for (const Case& c : cases) {
+        auto f = Rectangle(0, 0, 2, 1, c.outline);
+        f->CCW = c.ccw;
+        EXPECT_EQ(f->ApplyCustomLeadIn(CString("hook"), 0), 318);
+        EXPECT_EQ(f->CustomLI, 1);
+        EXPECT_EQ(f->CustomLIName.ToUtf8(), "hook");
+        EXPECT_NEAR(f->LeadX, c.leadX, 1e-5) << c.outline << c.ccw;
+        EXPECT_NEAR(f->LeadY, c.leadY, 1e-5) << c.outline << c.ccw;
+        ASSERT_EQ(f->LeadInList.GetCount(), 1);
+        EXPECT_NEAR(f->LeadInList.GetHead()->X, 0, 1e-5);
+        EXPECT_NEAR(f->LeadInList.GetHead()->Y, 0, 1e-5);
+    }
+}
+
+TEST_F(CustomLeadFixture, ReapplyKeepsTheFormerOptionBitsButNotTheLeadOwnOnes)
+{
+    auto f = Rectangle(0, 0, 2, 1);
+    f->ApplyCustomLeadIn(CString("hook"), 0);
+    f->LeadInList.GetHead()->Opts = VectorFlag::ExactStop | VectorFlag::M67 | VectorFlag::M68;
+    f->ApplyCustomLeadIn(CString("hook"), 0);
+    EXPECT_EQ(f->LeadInList.GetHead()->Opts, VectorFlag::ExactStop | VectorFlag::M68);
+}
+
+TEST_F(CustomLeadFixture, MissingLeadFileWarnsOrLeavesTheLeadAlone)
+{
+    auto f = Rectangle(0, 0, 2, 1);
+    f->ApplyLeadIn(0.25, 90, -100, 0);
+    EXPECT_EQ(f->ApplyCustomLeadIn(CString("nothere"), 1), 333);
+    EXPECT_EQ(f->LeadInList.GetCount(), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(f->ApplyCustomLeadIn(CString("nothere"), 0), 333);
+    EXPECT_TRUE(f->LeadInList.IsEmpty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Unable to open lead in file");
+}
+
+TEST_F(CustomLeadFixture, NamesThatLeaveTheLeadFolderAreRefused)
+{
+    auto f = Rectangle(0, 0, 2, 1);
+    for (const char* name : {"../hook", "sub/hook", "..\\hook", ""})
+        EXPECT_EQ(f->ApplyCustomLeadIn(CString(name), 1), 333) << name;
+    EXPECT_TRUE(files.loaded.empty());
+}
+
+TEST_F(CustomLeadFixture, OpenEtchAndExcludedPathsGetNoCustomLead)
+{
+    machine.processNames[3] = CString("Etch");
+    auto open = Rectangle(0, 0, 2, 1);
+    open->Open = 1;
+    auto etch = Rectangle(0, 0, 2, 1);
+    etch->Type = 3;
+    auto excluded = Rectangle(0, 0, 2, 1);
+    excluded->Opt |= FeatureFlag::Excluded;
+    for (CPartFeature* f : {open.get(), etch.get(), excluded.get()}) {
+        EXPECT_EQ(f->ApplyCustomLeadIn(CString("hook"), 0), 318);
+        EXPECT_EQ(f->CustomLI, 0);
+        EXPECT_TRUE(f->LeadInList.IsEmpty());
+    }
+}
+
+TEST_F(CustomLeadFixture, CustomLeadOutStartsItsDistanceBeforeThePathEnd)
+{
+    auto f = Rectangle(0, 0, 2, 1);
+    f->CCW = 0; // mirrored lead, turned with the path
+    ASSERT_EQ(f->ApplyCustomLeadOut(CString("tail"), 0), 318);
+    EXPECT_EQ(f->CustomLO, 1);
+    // The last element runs from (0, 1) down to (0, 0): the lead-out begins 0.5 before its end.
+    EXPECT_NEAR(f->LeadOutStartX, 0, 1e-5);
+    EXPECT_NEAR(f->LeadOutStartY, 0.5, 1e-5);
+    ASSERT_EQ(f->LeadOutList.GetCount(), 1);
+    // Placing again from the stored anchor changes nothing.
+    const float x = f->LeadOutList.GetHead()->X, y = f->LeadOutList.GetHead()->Y;
+    f->PlaceCustomLeadOut();
+    EXPECT_FLOAT_EQ(f->LeadOutList.GetHead()->X, x);
+    EXPECT_FLOAT_EQ(f->LeadOutList.GetHead()->Y, y);
+
+    f->ApplyLeadOut(0.1f, 45);
+    EXPECT_EQ(f->CustomLO, 0);
+    EXPECT_TRUE(f->LeadOutList.IsEmpty());
+    EXPECT_FLOAT_EQ(f->LeadOutLen, 0.1f);
+}
+
+TEST_F(CustomLeadFixture, ShortLastElementIsMergedWithItsContinuation)
+{
+    // A circle whose last half is cut in two pieces, the last shorter than the start distance.
+    auto f = std::make_unique<CPartFeature>();
+    f->X = 1;
+    f->Y = 0;
+    f->Outline = 0;
+    f->CCW = 1;
+    f->VectorList.AddTail(Arc(kCounterClockwiseArc, 0, 1, 0, 0));
+    f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
+    f->VectorList.AddTail(Arc(kCounterClockwiseArc, 0, -1, 0, 0));
+    f->VectorList.AddTail(Arc(kCounterClockwiseArc, std::cos(-0.3f), std::sin(-0.3f), 0, 0));
+    f->VectorList.AddTail(Arc(kCounterClockwiseArc, 1, 0, 0, 0));
+    f->ApplyCustomLeadOut(CString("tail"), 0);
+    // The two pieces of the fourth quadrant were joined, and the lead-out starts 0.5 before the end.
+    EXPECT_EQ(f->VectorList.GetCount(), 4);
+    EXPECT_NEAR(f->LeadOutStartX, std::cos(-0.5), 1e-5);
+    EXPECT_NEAR(f->LeadOutStartY, std::sin(-0.5), 1e-5);
+}
+
+TEST_F(CustomLeadFixture, AllFeatureOperationsLoadOnceAndChangeNothingOnFailure)
+{
+    CPart part;
+    part.Outline = Rectangle(0, 0, 4, 4, 1);
+    part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
+    part.Features.AddTail(Rectangle(2.5f, 2.5f, 1, 1, 0));
+    EXPECT_EQ(part.ApplyCustomLeadInToAll(CString("gone"), 0), 333);
+    for (CPartFeature* f : part.Features)
+        EXPECT_EQ(f->CustomLI, 0);
+    files.loaded.clear();
+    EXPECT_EQ(part.ApplyCustomLeadInToAll(CString("HOOK"), 0), 318);
+    EXPECT_EQ(files.loaded.size(), 1u);
+    for (CPartFeature* f : part.Features) {
+        EXPECT_EQ(f->CustomLI, 1);
+        EXPECT_NEAR(f->LeadInList.GetHead()->X, f->X, 1e-5);
+    }
+    EXPECT_EQ(part.Outline->CustomLI, 0);
+
+    part.ApplyCustomLeadOutToAll(CString("tail"), 0);
+    part.ApplyLeadOutToAll(0.2f, 30, 0);
+    for (CPartFeature* f : part.Features) {
+        EXPECT_EQ(f->CustomLO, 1); // the all-feature standard lead-out leaves a custom one
+        EXPECT_FLOAT_EQ(f->LeadOutLen, 0.2f);
+    }
+}
+
+TEST_F(CustomLeadFixture, ReloadAfterReadingFetchesTheLeadsAgain)
+{
+    CPart part;
+    part.Outline = Rectangle(0, 0, 4, 4, 1);
+    part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
+    part.Features.AddTail(Rectangle(2.5f, 2.5f, 1, 1, 0));
+    for (CPartFeature* f : part.Features) {
+        f->CustomLI = 1;
+        f->CustomLIName = CString("Hook");
+    }
+    part.Features.GetTail()->CustomLIName = CString("hook");
+    part.Outline->CustomLO = 1;
+    part.Outline->CustomLOName = CString("tail");
+    part.ReloadCustomLeads();
+    // One load for the two spellings of the holes' lead, one for the outline.
+    EXPECT_EQ(files.loaded.size(), 2u);
+    for (CPartFeature* f : part.Features)
+        EXPECT_EQ(f->LeadInList.GetCount(), 1);
+    EXPECT_EQ(part.Outline->LeadOutList.GetCount(), 1);
+}
+
+TEST(ApplyLeadInToAll, ReplacesTheLeadsOfOneKindOfPath)
+{
+    FakeMachine machine;
+    CPart part;
+    part.Outline = Rectangle(0, 0, 4, 4, 1);
+    part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
+    part.Features.GetHead()->CCW = 0;
+    part.ApplyLeadInToAll(0.25, 90, -100, 1, 0);
+    const CPartFeature* hole = part.Features.GetHead();
+    ASSERT_EQ(hole->LeadInList.GetCount(), 1);
+    EXPECT_EQ(hole->LIAngle, 90);
+    EXPECT_FLOAT_EQ(hole->LILen, 0.25f);
+    EXPECT_NEAR(std::hypot(hole->LeadX - hole->X, hole->LeadY - hole->Y), 0.25, 1e-5);
+    EXPECT_TRUE(part.Outline->LeadInList.IsEmpty());
+    EXPECT_TRUE(part.LeadInTemplate.IsEmpty());
+    // The same lead as the single-feature operation gives.
+    auto single = Rectangle(1, 1, 1, 1, 0);
+    single->CCW = 0;
+    single->ApplyLeadIn(0.25, 90, -100, 1);
+    EXPECT_NEAR(hole->LeadX, single->LeadX, 1e-5);
+    EXPECT_NEAR(hole->LeadY, single->LeadY, 1e-5);
+}
+
+TEST(InterruptionLeads, GapsWithoutOwnSettingsFollowTheFeature)
+{
+    FakeMachine machine;
+    auto f = Rectangle(0, 0, 2, 1);
+    // Gaps on the bottom and top edges; the top one keeps settings of its own.
+    POSITION pos = f->VectorList.GetHeadPosition();
+    CVector* bottom = f->VectorList.GetAt(pos);
+    bottom->Opts |= VectorFlag::Interruption;
+    f->VectorList.FindIndex(2);
+    CVector* top = f->VectorList.GetAt(f->VectorList.FindIndex(2));
+    top->Opts |= VectorFlag::Interruption | VectorFlag::OwnLeads;
+    top->LeadData = std::make_unique<CLeadInOutData>();
+    top->LeadData->LeadInLength = 0.7f;
+
+    f->ApplyLeadIn(0.3, 90, -100, 0);
+    f->ApplyLeadOut(0.2f, 0);
+    ASSERT_TRUE(bottom->LeadData);
+    EXPECT_FLOAT_EQ(bottom->LeadData->LeadInLength, 0.3f);
+    EXPECT_FLOAT_EQ(bottom->LeadData->LeadOutLength, 0.2f);
+    // The lead-in comes back onto the gap end (2, 0) from 0.3 below it.
+    EXPECT_NEAR(bottom->LeadData->LeadInStartX, 2, 1e-5);
+    EXPECT_NEAR(bottom->LeadData->LeadInStartY, -0.3, 1e-5);
+    ASSERT_EQ(bottom->LeadData->LeadOut.GetCount(), 1);
+    EXPECT_NEAR(bottom->LeadData->LeadOut.GetHead()->X, 0.2, 1e-5);
+    EXPECT_FLOAT_EQ(top->LeadData->LeadInLength, 0.7f);
+    EXPECT_TRUE(top->LeadData->LeadIn.IsEmpty());
+    f->RebuildLeads();
+    EXPECT_EQ(top->LeadData->LeadIn.GetCount(), 1);
+}
+
+TEST(InterruptionLeads, NegativeLeadOutLengthCountsAsNone)
+{
+    auto f = Rectangle(0, 0, 2, 1);
+    f->LeadOutLen = -1;
+    f->LeadOutAngle = 30;
+    CLeadInOutData d;
+    f->GetLeadSettings(d);
+    EXPECT_EQ(d.LeadOutLength, 0);
+    EXPECT_EQ(d.LeadOutAngle, 0);
+    CDefaultLead dl;
+    f->GetDefaultLead(dl);
+    EXPECT_EQ(dl.LOLength, 0);
+}
+
+TEST(DefaultLead, PercentFeedIsStoredNegative)
+{
+    FakeMachine machine;
+    auto f = Rectangle(0, 0, 2, 1);
+    CDefaultLead dl;
+    dl.LILength = 0.2f;
+    dl.LIAngle = 45;
+    dl.LIFeed = 40;
+    dl.LIFeedMode = 1;
+    dl.LOLength = 0.1f;
+    dl.LOAngle = 10;
+    EXPECT_EQ(f->ApplyDefaultLead(dl), 318);
+    EXPECT_EQ(f->LIFeed, -40);
+    CDefaultLead back;
+    f->GetDefaultLead(back);
+    EXPECT_EQ(back.LIFeed, 40);
+    EXPECT_EQ(back.LIFeedMode, 1);
+    EXPECT_FLOAT_EQ(back.LOLength, 0.1f);
+}
+
+TEST(CenterPierce, MarksOnlyClosedInteriorPathsAndDropsTheirLeads)
+{
+    FakeMachine machine;
+    CPart part;
+    part.Outline = Rectangle(0, 0, 4, 4, 1);
+    part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
+    CPartFeature* hole = part.Features.GetHead();
+    hole->ApplyLeadIn(0.2, 90, -100, 0);
+    EXPECT_EQ(part.Outline->SetCenterPierce(), 0);
+    part.SetCenterPierceAll();
+    EXPECT_TRUE(hole->Opt & FeatureFlag::CentrePierce);
+    EXPECT_TRUE(hole->LeadInList.IsEmpty());
+    EXPECT_FALSE(part.Outline->Opt & FeatureFlag::CentrePierce);
+    EXPECT_EQ(hole->SetCenterPierce(), 0);
+    EXPECT_EQ(hole->ClearCenterPierce(), 1);
+    EXPECT_EQ(hole->ClearCenterPierce(), 0);
+}
+
+TEST(CollectCustomLeadNames, AddsEachNameOnceWhateverItsCase)
+{
+    CPart part;
+    part.Outline = Rectangle(0, 0, 4, 4, 1);
+    part.Outline->CustomLI = 1;
+    part.Outline->CustomLIName = CString("Hook");
+    part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
+    part.Features.GetHead()->CustomLO = 1;
+    part.Features.GetHead()->CustomLOName = CString("Tail");
+    part.Features.GetHead()->CustomLIName = CString("unused"); // not a custom lead-in
+    std::vector<CString> names = {CString("HOOK")};
+    part.CollectCustomLeadNames(names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].ToUtf8(), "Tail");
+}
+
+TEST(ShortenCrossingLeadIns, HalvesTheWayToTheCrossing)
+{
+    FakeMachine machine;
+    auto f = Rectangle(0, 0, 2, 2, 0);
+    f->LeadX = 1.5f;
+    f->LeadY = 0.75f;
+    f->LeadInList.AddTail(Line(0, 0));
+    f->ShortenCrossingLeadIn();
+    // The test segment from (3, 1.5) crosses the right edge at (2, 1).
+    EXPECT_NEAR(f->LeadX, 1, 1e-5);
+    EXPECT_NEAR(f->LeadY, 0.5, 1e-5);
+    EXPECT_NEAR(f->LILen, std::hypot(1, 0.5), 1e-5);
+
+    auto clear = Rectangle(0, 0, 2, 2, 0);
+    clear->LeadX = 0.5f;
+    clear->LeadY = 0.5f;
+    clear->ShortenCrossingLeadIn();
+    EXPECT_FLOAT_EQ(clear->LeadX, 0.5f);
+}
+
+} // namespace

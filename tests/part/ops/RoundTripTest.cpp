@@ -1,0 +1,90 @@
+#include "part/LeadInOutData.h"
+#include "part/Part.h"
+#include "part/ops/DefaultLead.h"
+#include "part/ops/StrokeFont.h"
+
+#include "../FakeServices.h"
+#include "PartOpsFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace ops_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
+{
+    FakeMachine machine;
+    FakeSettings settings;
+    FakeLeadFiles files;
+    files.leads["HOOK"] = {{{0.3f, 0.1f}}, 0};
+    files.leads["TAIL"] = {{{0.2f, 0.2f}}, 0.5f};
+    tarnex::part::SetCustomLeads(&tarnex::part::PartLeadReloader());
+    tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
+
+    CPart part;
+    part.Outline = Rectangle(0, 0, 10, 6, 1);
+    part.Outline->ApplyCustomLeadIn(CString("hook"), 0);
+    part.Outline->ApplyCustomLeadOut(CString("tail"), 0);
+    CDefaultLead lead;
+    lead.LILength = 0.2f;
+    lead.LOLength = 0.1f;
+    part.Outline->AddTab(part.Outline->VectorList.GetHead(), 4, 0, 0.1f, false, lead);
+    auto hole = Rectangle(2, 2, 2, 2, 0);
+    hole->ApplyLeadIn(0.25, 90, -50, 1);
+    hole->ApplyLeadOut(0.1f, 30);
+    // A corner loop at one corner, with its original corner point.
+    CVector* loop = hole->VectorList.GetAt(hole->VectorList.FindIndex(1));
+    loop->Opts |= VectorFlag::CornerLoop;
+    loop->OrgX = 4;
+    loop->OrgY = 4;
+    CRampSEData ramp;
+    hole->VectorList.GetHead()->SetRamps(ramp, ramp);
+    part.Features.AddTail(std::move(hole));
+    CTextEtchData text;
+    text.Text = CString("PN-42");
+    text.Height = 0.4f;
+    text.CenterX = 6;
+    text.CenterY = 4;
+    part.AddTextFeature(text, 1);
+
+    // The extents as the reader computes them, leads included.
+    for (CPartFeature* f : part.Features)
+        f->UpdateExtents(false, true);
+    part.Outline->UpdateExtents(false, true);
+    part.UpdateSizeFromOutline();
+
+    char tmpl[] = "/tmp/tarnex-cut-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const CString first((dir / "first.prt").string().c_str());
+    const CString second((dir / "second.prt").string().c_str());
+    ASSERT_EQ(part.WriteXmlDocument(first), 318);
+    CPart read;
+    ASSERT_EQ(read.Load(first), 318);
+    ASSERT_EQ(read.WriteXmlDocument(second), 318);
+    EXPECT_EQ(ReadAll(dir / "first.prt"), ReadAll(dir / "second.prt"));
+    ASSERT_TRUE(read.Outline);
+    EXPECT_EQ(read.Outline->CustomLI, 1);
+    EXPECT_EQ(read.Features.GetCount(), 2);
+    fs::remove_all(dir);
+
+    tarnex::part::SetCustomLeads(nullptr);
+    tarnex::part::SetFontsFolder(CString());
+}
+
+} // namespace
