@@ -38,7 +38,7 @@ public:
 
     // Building the leads of one interruption.
     void Rebuild(float x, float y, const CVector& gap, const class CPartFeature& feature);
-    void SetFromDefaultLead(const struct CDefaultLead& lead);
+    void SetFromDefaultLead(const struct CLeadSettings& lead);
     void Build(double startDir, double endDir, float x, float y, const CVector& gap, const class CPartFeature& feature);
 };
 

@@ -181,8 +181,8 @@ public:
     // Clears the lead-out; a custom lead-out leaves the arcs split at the quadrants.
     void RemoveLeadOut();
     void RebuildLeads();
-    int ApplyDefaultLead(const struct CDefaultLead& lead);
-    void GetDefaultLead(struct CDefaultLead& lead) const;
+    int ApplyDefaultLead(const struct CLeadSettings& lead);
+    void GetDefaultLead(struct CLeadSettings& lead) const;
     void GetLeadSettings(class CLeadInOutData& data) const;
     int UpdateInterruptionLeads();
     int SetCenterPierce();
@@ -245,7 +245,7 @@ public:
     void AddCornerRamps(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
 
     bool StartOfElement(const CVector* element, float& sx, float& sy) const;
-    bool AddTab(CVector* element, float x, float y, float length, bool inheritLeads, const struct CDefaultLead& lead);
+    bool AddTab(CVector* element, float x, float y, float length, bool inheritLeads, const struct CLeadSettings& lead);
     bool AddMicroWeld(const class CPart& part, CVector* element, float x, float y, float offset, float length,
                       const CString& process);
     bool ApplyAutoTabs(const class CPart& part, const struct CTabSettings& settings);

@@ -78,7 +78,7 @@ void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing)
     };
     bool matched = false;
     if (s.cutterDias)
-        for (const partSpecificCutterDia& entry : *s.cutterDias)
+        for (const dwgPartCutterDia& entry : *s.cutterDias)
             if (entry.partName == name) {
                 fill(entry.diameter);
                 matched = true;
@@ -135,7 +135,7 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
 void dwgCutterDiaListOpen()
 {
     dwgInputState& s = dwgInput();
-    if (!s.cutterDias) s.cutterDias = std::make_unique<std::vector<partSpecificCutterDia>>();
+    if (!s.cutterDias) s.cutterDias = std::make_unique<std::vector<dwgPartCutterDia>>();
 }
 
 void dwgCutterDiaAdd(const std::string& partName, double diameter)

@@ -50,7 +50,7 @@ struct dwgPartFacts {
 };
 
 // A part's cutter diameter of its own.
-struct partSpecificCutterDia {
+struct dwgPartCutterDia {
     std::string partName;
     double diameter = 0.0;
 };
@@ -80,7 +80,7 @@ struct dwgInputState {
     dwgRunValues run;
     std::function<bool(const std::string& name, dwgPartFacts& facts)> findPart;
     std::function<int(const std::string& name)> partDrawingIndex; // -1 when not listed
-    std::unique_ptr<std::vector<partSpecificCutterDia>> cutterDias;
+    std::unique_ptr<std::vector<dwgPartCutterDia>> cutterDias;
 
     // ---- Drawing cache: drawings kept for the run beside their work files.
     int cacheReady = 0;

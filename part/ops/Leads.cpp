@@ -5,7 +5,7 @@
 #include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "part/VectorGeometry.h"
-#include "part/ops/DefaultLead.h"
+#include "part/ops/LeadSettings.h"
 #include "part/ops/PartOpsServices.h"
 #include "platform/StatusCodes.h"
 
@@ -286,7 +286,7 @@ void CPartFeature::PlaceCustomLeadOut()
 
 void CPartFeature::GetLeadSettings(CLeadInOutData& d) const
 {
-    CDefaultLead lead;
+    CLeadSettings lead;
     GetDefaultLead(lead);
     d.SetFromDefaultLead(lead);
 }
@@ -387,7 +387,7 @@ void CPartFeature::RebuildLeads()
         o->RebuildLeads();
 }
 
-int CPartFeature::ApplyDefaultLead(const CDefaultLead& dl)
+int CPartFeature::ApplyDefaultLead(const CLeadSettings& dl)
 {
     if (dl.LICustom)
         ApplyCustomLeadIn(dl.LIName, 1);
@@ -399,7 +399,7 @@ int CPartFeature::ApplyDefaultLead(const CDefaultLead& dl)
     return kStatusSuccess;
 }
 
-void CPartFeature::GetDefaultLead(CDefaultLead& dl) const
+void CPartFeature::GetDefaultLead(CLeadSettings& dl) const
 {
     dl.LICustom = CustomLI;
     dl.LIName = CustomLIName;

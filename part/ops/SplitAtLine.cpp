@@ -3,7 +3,7 @@
 #include "part/LeadInOutData.h"
 #include "part/PartFeature.h"
 #include "part/VectorGeometry.h"
-#include "part/ops/DefaultLead.h"
+#include "part/ops/LeadSettings.h"
 
 #include <cmath>
 #include <vector>
@@ -47,7 +47,7 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(float a, float b)
     const float line = hi - 1;
     auto high = std::make_unique<CPartFeature>();
     high->CopyAttributes(*this);
-    CDefaultLead lead;
+    CLeadSettings lead;
     GetDefaultLead(lead);
     CTypedPtrList<CVector> lowList;
     Piece pieces[2] = {{this, lowList}, {high.get(), high->VectorList}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "part/ops/DefaultLead.h"
+#include "part/ops/LeadSettings.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@ struct CTabSettings {
     int32_t TabType = 0;
     float TabLength = 0.02f;
     int32_t TabInheritLead = 1;
-    CDefaultLead TabLead;
+    CLeadSettings TabLead;
     float WeldOffset = 0;
     float WeldDistance = 0;
     CString WeldProcess;

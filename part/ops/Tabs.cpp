@@ -27,7 +27,7 @@ void PointAlong(const CVector& v, float sx, float sy, float distance, float& x, 
     y = piece.Y;
 }
 
-void FillLeadData(CLeadInOutData& d, const CDefaultLead& l)
+void FillLeadData(CLeadInOutData& d, const CLeadSettings& l)
 {
     d.CustomLeadIn = l.LICustom;
     d.LeadInName = l.LIName;
@@ -43,7 +43,7 @@ void FillLeadData(CLeadInOutData& d, const CDefaultLead& l)
 
 } // namespace
 
-void CLeadInOutData::SetFromDefaultLead(const CDefaultLead& lead) { FillLeadData(*this, lead); }
+void CLeadInOutData::SetFromDefaultLead(const CLeadSettings& lead) { FillLeadData(*this, lead); }
 
 bool CPartFeature::StartOfElement(const CVector* v, float& sx, float& sy) const
 {
@@ -57,7 +57,7 @@ bool CPartFeature::StartOfElement(const CVector* v, float& sx, float& sy) const
     return true;
 }
 
-bool CPartFeature::AddTab(CVector* v, float px, float py, float length, bool inherit, const CDefaultLead& lead)
+bool CPartFeature::AddTab(CVector* v, float px, float py, float length, bool inherit, const CLeadSettings& lead)
 {
     float sx = 0, sy = 0;
     if (!StartOfElement(v, sx, sy))
@@ -167,7 +167,7 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
     if (props.AutoTabPath < 0 || props.AutoTabPath > 2 || (props.AutoTabPath == 0 && !Outline) ||
         (props.AutoTabPath == 1 && Outline))
         return false;
-    CDefaultLead lead = props.TabLead;
+    CLeadSettings lead = props.TabLead;
     if (props.TabInheritLead)
         GetDefaultLead(lead);
     const bool welds = props.TabType == 1 && TabServices() && TabServices()->IsFullFeatureControl();
@@ -348,7 +348,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
         if (r == ITabDialog::kDelete)
             return true;
         dialog->StoreProps(part.Material, slot, values);
-        CDefaultLead lead = values.TabLead;
+        CLeadSettings lead = values.TabLead;
         if (values.TabInheritLead)
             GetDefaultLead(lead);
         float x = sx, y = sy;
@@ -392,7 +392,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
     dialog->StoreProps(part.Material, slot, values);
     if (values.TabType == 1 && full)
         return AddMicroWeld(part, v, px, py, values.WeldOffset, values.WeldDistance, values.WeldProcess);
-    CDefaultLead lead = values.TabLead;
+    CLeadSettings lead = values.TabLead;
     if (values.TabInheritLead)
         GetDefaultLead(lead);
     return AddTab(v, px, py, values.TabLength, values.TabInheritLead != 0, lead);

@@ -6,7 +6,7 @@
 #include "part/Part.h"
 #include "part/PartConstants.h"
 #include "part/PartFeature.h"
-#include "part/ops/DefaultLead.h"
+#include "part/ops/LeadSettings.h"
 #include "part/ops/PartOpsServices.h"
 #include "platform/Path.h"
 
@@ -263,7 +263,7 @@ int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& l
     AddOffsetProfile(v);
     service->SingleProfile();
     const int n = service->ProfileCount();
-    CDefaultLead lead;
+    CLeadSettings lead;
     GetDefaultLead(lead);
     if (outlineSlot)
         outlineSlot->reset();

@@ -1,6 +1,6 @@
 #include "part/LeadInOutData.h"
 #include "part/Part.h"
-#include "part/ops/DefaultLead.h"
+#include "part/ops/LeadSettings.h"
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
@@ -299,7 +299,7 @@ TEST(InterruptionLeads, NegativeLeadOutLengthCountsAsNone)
     f->GetLeadSettings(d);
     EXPECT_EQ(d.LeadOutLength, 0);
     EXPECT_EQ(d.LeadOutAngle, 0);
-    CDefaultLead dl;
+    CLeadSettings dl;
     f->GetDefaultLead(dl);
     EXPECT_EQ(dl.LOLength, 0);
 }
@@ -308,7 +308,7 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
 {
     FakeMachine machine;
     auto f = Rectangle(0, 0, 2, 1);
-    CDefaultLead dl;
+    CLeadSettings dl;
     dl.LILength = 0.2f;
     dl.LIAngle = 45;
     dl.LIFeed = 40;
@@ -317,7 +317,7 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
     dl.LOAngle = 10;
     EXPECT_EQ(f->ApplyDefaultLead(dl), 318);
     EXPECT_EQ(f->LIFeed, -40);
-    CDefaultLead back;
+    CLeadSettings back;
     f->GetDefaultLead(back);
     EXPECT_EQ(back.LIFeed, 40);
     EXPECT_EQ(back.LIFeedMode, 1);

@@ -1,6 +1,6 @@
 #include "part/LeadInOutData.h"
 #include "part/Part.h"
-#include "part/ops/DefaultLead.h"
+#include "part/ops/LeadSettings.h"
 #include "part/ops/StrokeFont.h"
 
 #include "../FakeServices.h"
@@ -40,7 +40,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     part.Outline = Rectangle(0, 0, 10, 6, 1);
     part.Outline->ApplyCustomLeadIn(CString("hook"), 0);
     part.Outline->ApplyCustomLeadOut(CString("tail"), 0);
-    CDefaultLead lead;
+    CLeadSettings lead;
     lead.LILength = 0.2f;
     lead.LOLength = 0.1f;
     part.Outline->AddTab(part.Outline->VectorList.GetHead(), 4, 0, 0.1f, false, lead);

@@ -41,7 +41,7 @@ std::unique_ptr<CPartFeature> TwoLines()
 struct TabFixture : ::testing::Test {
     FakeMachine machine;
     RecordingInteraction ui;
-    CDefaultLead lead;
+    CLeadSettings lead;
 };
 
 TEST_F(TabFixture, TabByClickSplitsTheElement)

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The lead settings of the machine configuration, as applied to a new path.
-struct CDefaultLead {
+// The lead settings of the machine configuration, as applied to a new path. The configuration
+// fills it from its own default-lead record, which the part model cannot name.
+struct CLeadSettings {
     int32_t LICustom = 0;
     CString LIName;
     float LILength = 0;
