@@ -31,7 +31,7 @@ build-sanitize: deps $(ASAN_BUILD)/build.ninja
 test-sanitize: build-sanitize
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
-	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 20
+	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done; true
