@@ -24,8 +24,12 @@ function(tarnex_library name)
   tarnex_header_check(${name})
 endfunction()
 
-# Every public header must compile on its own.
+# Every public header must compile on its own. The sanitizer build turns this off: the plain build
+# already proves it, and CI pays for every object twice.
 function(tarnex_header_check target)
+  if(NOT TARNEX_HEADER_CHECK)
+    return()
+  endif()
   get_target_property(srcs ${target} SOURCES)
   get_target_property(srcdir ${target} SOURCE_DIR)
   set(checks)
