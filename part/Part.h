@@ -159,6 +159,27 @@ public:
     void ResetEndOfCut();
     void AddExactStopsToAll(uint16_t bits, int maxAngle);
     void ClearCornerFlagsAll(uint16_t bits, int maxAngle);
+    bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);
+    // The "After All Lead-Ins" and "After All Pierces" buttons of the corner modes.
+    void SetM45AfterAllLeadIns();
+    void SetM67AfterAllLeadIns();
+    void SetM68AfterAllLeadIns();
+    void SetServoHoldAll(bool m38, bool afterLeadIn, int p);
+    // The dwell after M67 when any path uses it, else 0.
+    float GetM67Dwell() const;
+    bool AddCornerRadiusToAll(int maxAngle, float radius, float minLength);
+    bool ToggleCornerRadiiInBox(const CFloatBox& box, int maxAngle, float radius, float minLength);
+    bool RemoveAllCornerRadii();
+    // Clicks in the corner-radius mode (1 when something changed) and the corner-loop mode (status).
+    int ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float radius, float minLength,
+                             CFloatBox* box);
+    int ToggleCornerLoopAt(float x, float y, float tol, int maxAngle, float radius, CFloatBox* box);
+    // The "Remove All" commands of the element modes.
+    void RemoveAllDwells();
+    void RemoveAllFeedrates();
+    bool RemoveAllOptionalStops();
+    void DeleteAllText();
+    bool DeleteFeature(const CPartFeature* feature);
     void CopyTransformed(const CPart& source, const class CTransform2D& t);
     static int ComparePlacements(const CPart& a, const CTransform2D& ta, const CPart& b, const CTransform2D& tb);
     void ClearAllOffsets();

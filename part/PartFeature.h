@@ -212,6 +212,21 @@ public:
     void SetCornerFlags(uint16_t bits, int maxAngle);
     void ClearCornerFlags(uint16_t bits, int maxAngle);
     bool ToggleCornerFlagsOnPath(uint16_t bits, int maxAngle);
+    // Toggles the bits on the element and clears them on every other path element.
+    bool ToggleCornerFlagAt(uint16_t bits, CVector* element);
+    bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);
+    bool UsesM67() const;
+    // Corner radii: an arc after the element, keeping the replaced corner for its removal.
+    bool AddCornerRadius(CVector* element, float radius, float minLength, CFloatBox* box);
+    bool RemoveCornerRadius(CVector* arc, CFloatBox* box);
+    bool ToggleCornerRadiiOnPath(int maxAngle, float radius, float minLength);
+    bool RemoveAllCornerRadii();
+    // Corner loops around outer corners; string-table status codes.
+    int AddCornerLoop(CVector* element, float radius, CFloatBox* box);
+    int RemoveCornerLoop(CVector* arc, CFloatBox* box);
+    bool RemoveAllCornerLoops();
+    bool AddCornerLoops(int maxAngle, float radius);
+    bool ToggleCornerLoopsOnPath(int maxAngle, float radius);
 
     void Transform(const CTransform2D& t);
     void CopyAttributes(const CPartFeature& source);
