@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
 
 #include <cmath>
 
@@ -36,27 +37,7 @@ IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }
 void WarnPartOps(int status)
 {
     if (interaction)
-        interaction->ShowMessage(PartOpsMessage(status), MessageKind::warning);
-}
-
-CString PartOpsMessage(int status)
-{
-    switch (status) {
-    case kLeadFileCannotOpen:
-        return CString("Unable to open lead in file");
-    case kLeadFileReadError:
-        return CString("Error occured reading lead in file");
-    case kSegmentTooShortForTab:
-        return CString("Selected segment is too short to add a part tab.");
-    case kTabTooClose:
-        return CString("Requested tab is too close to an existing tab. ");
-    case kNoPrecutEdge:
-        return CString("No valid linear edge at Y = 0 found.");
-    case kMultiplePrecutEdges:
-        return CString("Multiple valid edges found, choose another side.");
-    default:
-        return CString();
-    }
+        interaction->ShowMessage(CString(StringTableText(status)), MessageKind::warning);
 }
 
 int LoadCustomLead(const CString& name, int outline, int ccw, CLeadStruct& out)

@@ -110,9 +110,7 @@ inline constexpr int kMultiplePrecutEdges = 708;
 inline constexpr int kSegmentTooShortForTab = 399;
 inline constexpr int kTabTooClose = 402;
 
-// The system's text for one of the status codes above.
-CString PartOpsMessage(int status);
-// Shows the text of the status code as a warning, when an interaction is registered.
+// Shows the string-table text of the status code as a warning, when an interaction is registered.
 void WarnPartOps(int status);
 
 // Registered services; null removes one. The caller keeps ownership.

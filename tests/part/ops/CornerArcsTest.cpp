@@ -1,5 +1,7 @@
 #include "part/Part.h"
 #include "part/ops/CornerStatus.h"
+#include "part/ops/PartOpsServices.h"
+#include "platform/StringTable.h"
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
@@ -269,6 +271,15 @@ TEST(CornerLoop, AtTheHeadOfThePathComesOffWithoutHarm)
     EXPECT_FLOAT_EQ(f->Y, 1);
     EXPECT_FLOAT_EQ(f->VectorList.GetTail()->X, 0);
     EXPECT_FLOAT_EQ(f->VectorList.GetTail()->Y, 1);
+}
+
+TEST(PartEditStatus, EveryCodeHasItsText)
+{
+    for (int id : {kLeadFileCannotOpen, kLeadFileReadError, kSegmentTooShortForTab, kTabTooClose, kNoPrecutEdge,
+                   kMultiplePrecutEdges, kCornerLoopNotAdded, kCornerLoopNotExterior, kCornerLoopInsideCorner,
+                   kCornerLoopNoIntersection, kCornerLoopNotDeleted, kCornerNothingDone})
+        EXPECT_FALSE(tarnex::StringTableText(id).empty()) << id;
+    EXPECT_EQ(tarnex::StringTableText(kCornerLoopInsideCorner), "Corner loops cannot be added to inside corners.");
 }
 
 } // namespace
