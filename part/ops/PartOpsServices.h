@@ -58,7 +58,8 @@ public:
     virtual int EntityType(int profile, int entity) = 0;
     virtual void EntityLine(int profile, int entity, double& sx, double& sy, double& ex, double& ey) = 0;
     virtual void EntityArc(int profile, int entity, double& cx, double& cy, double& sx, double& sy, double& sweep) = 0;
-    virtual void ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
+    // Area, length and centroid of the entered contour; false when the service has none.
+    virtual bool ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
 };
 
 // The machine and process values the tab operations read.
