@@ -202,11 +202,16 @@ public:
     void PointAtDistanceFromEnd(double distance, float& x, float& y) const;
     // The end-of-cut point from the cut feed (length units per minute), cycle and delay (ms).
     void ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs);
+    // The same with the feed of the part's process record and the configuration's timing.
+    void ComputeEndOfCutPoint(const class CPart& part);
+    // Plans the transition from the previous path (null for none) into this one.
+    void UpdateEndOfCut(class CPart& part, CPartFeature* previous);
     void ResetEndOfCut();
     int EndOfCutPlanned = 0;
     float CutEndPointX = 0, CutEndPointY = 0;
     float EndOfCutPointX = 0, EndOfCutPointY = 0;
     float BeamOnPoints[4] = {0, 0, 0, 0};
+    float TransitionPoints[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     int NextMoveValues[2] = {0, 0};
 
     void SetCornerFlags(uint16_t bits, int maxAngle);

@@ -25,11 +25,27 @@ IOffsetService* OffsetService() { return offsetService; }
 IInteraction* PartOpsInteraction() { return interaction; }
 void SetTabServices(ITabServices* service) { tabServices = service; }
 ITabServices* TabServices() { return tabServices; }
-CArcFeedSettings& ArcFeedSettings()
-{
-    static CArcFeedSettings settings;
-    return settings;
-}
+
+namespace {
+
+class CDefaultCutMachine : public ICutMachineConfig {
+public:
+    CArcFeedSettings ArcFeed() const override { return {}; }
+    bool IsFullFeatureControl() const override { return false; }
+    bool SmartRapids() const override { return false; }
+    bool RapidPierce() const override { return false; }
+    int CycleTimeMs() const override { return 10; }
+    int EndOfCutDelayMs() const override { return 15; }
+};
+
+CDefaultCutMachine defaultMachine;
+ICutMachineConfig* machineConfig = nullptr;
+
+} // namespace
+
+void SetCutMachineConfig(ICutMachineConfig* config) { machineConfig = config; }
+const ICutMachineConfig& CutMachineConfig() { return machineConfig ? *machineConfig : defaultMachine; }
+CArcFeedSettings ArcFeedSettings() { return CutMachineConfig().ArcFeed(); }
 
 void SetFeatureAvoidance(IFeatureAvoidance* service) { featureAvoidance = service; }
 IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }

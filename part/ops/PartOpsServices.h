@@ -62,11 +62,10 @@ public:
     virtual bool ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
 };
 
-// The machine and process values the tab operations read.
+// The process values the tab operations read.
 class ITabServices {
 public:
     virtual ~ITabServices() = default;
-    virtual bool IsFullFeatureControl() const = 0;
     // Kerf width of the micro-weld process for the process slot and material; 0 when none.
     virtual double MicroWeldKerf(int processSlot, const CString& material) const = 0;
 };
@@ -101,6 +100,20 @@ struct CArcFeedSettings {
     } Rows[4];
 };
 
+// The machine configuration as the cutting-technology operations read it.
+class ICutMachineConfig {
+public:
+    virtual ~ICutMachineConfig() = default;
+    virtual CArcFeedSettings ArcFeed() const = 0;
+    virtual bool IsFullFeatureControl() const = 0;
+    // The post options "Use smart rapids (G121)" and "Rapid pierce".
+    virtual bool SmartRapids() const = 0;
+    virtual bool RapidPierce() const = 0;
+    // The control's cycle time and the delay before the beam is off, in milliseconds.
+    virtual int CycleTimeMs() const = 0;
+    virtual int EndOfCutDelayMs() const = 0;
+};
+
 inline constexpr int kEntityLine = 4;
 inline constexpr int kEntityCircle = 5;
 inline constexpr int kEntityArc = 6;
@@ -120,8 +133,12 @@ void SetOffsetService(IOffsetService* service);
 void SetPartOpsInteraction(IInteraction* service);
 void SetTabServices(ITabServices* service);
 void SetFeatureAvoidance(IFeatureAvoidance* service);
-// The configuration's arc feed values; the program keeps them current.
-CArcFeedSettings& ArcFeedSettings();
+void SetCutMachineConfig(ICutMachineConfig* config);
+// The registered configuration, else one with the defaults (no full-feature control, no smart
+// rapids, a 10 ms cycle and a 15 ms delay).
+const ICutMachineConfig& CutMachineConfig();
+// The arc feed values of the registered configuration.
+CArcFeedSettings ArcFeedSettings();
 IFeatureAvoidance* FeatureAvoidance();
 ITabServices* TabServices();
 ICustomLeadFiles* CustomLeadFiles();

@@ -1,6 +1,5 @@
-// Start point and direction of a path, the precut edge and the end-of-cut point.
+// Start point and direction of a path and the precut edge.
 
-#include "common/PlaneDistance.h"
 #include "part/Part.h"
 #include "part/PartConstants.h"
 #include "part/PartFeature.h"
@@ -326,42 +325,6 @@ void CPartFeature::Reverse()
         o->Reverse();
 }
 
-void CPartFeature::ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs)
-{
-    if (!EndOfCutPlanned || VectorList.IsEmpty())
-        return;
-    const double d = double(feed * (cycleMs / 2 + delayMs)) / 60000.0;
-    const CVector* last = VectorList.GetTail();
-    float sx = 0, sy = 0;
-    StartOf(*this, VectorList.GetTailPosition(), sx, sy);
-    if (last->IsArc())
-        PointOnArcAtDistance(last->X, last->Y, last->CX, last->CY, -d, last->G == kClockwiseArc ? 1 : 0,
-                             CutEndPointX, CutEndPointY);
-    else
-        PointAlongDirection(last->X, last->Y, sx, sy, -d, CutEndPointX, CutEndPointY);
-    EndOfCutPointX = CutEndPointX;
-    EndOfCutPointY = CutEndPointY;
-}
-
-void CPartFeature::ResetEndOfCut()
-{
-    EndOfCutPlanned = 0;
-    BeamOnPoints[0] = BeamOnPoints[2] = LeadX;
-    BeamOnPoints[1] = BeamOnPoints[3] = LeadY;
-    GetCutEndPoint(CutEndPointX, CutEndPointY, false);
-    EndOfCutPointX = CutEndPointX;
-    EndOfCutPointY = CutEndPointY;
-    NextMoveValues[0] = NextMoveValues[1] = 0;
-}
-
-void CPart::ResetEndOfCut()
-{
-    for (CPartFeature* f : Features)
-        f->ResetEndOfCut();
-    if (Outline)
-        Outline->ResetEndOfCut();
-}
-
 void CPart::ClearPrecutEdge()
 {
     if (Outline && !Outline->IsExcluded())
@@ -422,7 +385,7 @@ int FeedValue(double v)
 
 int CVector::ArcFeedFromTable(double tol, double r) const
 {
-    const CArcFeedSettings& s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings();
     int i = 0;
     while (i < 3 && s.Rows[i + 1].Tolerance - 0.0001 < tol)
         ++i;
@@ -433,7 +396,7 @@ int CVector::ArcFeedFromTable(double tol, double r) const
 
 int CVector::ArcFeedLimit(float minTolerance, float partTolerance) const
 {
-    const CArcFeedSettings& s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings();
     double tol = ArcTol != 0 ? ArcTol : partTolerance;
     tol = std::fmax(tol, std::fmax(double(minTolerance), s.MinArcTolerance));
     const double r = Radius();

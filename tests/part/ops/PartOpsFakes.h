@@ -158,6 +158,22 @@ public:
     }
 };
 
+// Machine values set by the test, registered while it lives.
+class FakeCutMachine : public tarnex::part::ICutMachineConfig {
+public:
+    tarnex::part::CArcFeedSettings arcFeed;
+    bool full = false, smartRapids = false, rapidPierce = false;
+    int cycleMs = 10, delayMs = 15;
+    FakeCutMachine() { tarnex::part::SetCutMachineConfig(this); }
+    ~FakeCutMachine() override { tarnex::part::SetCutMachineConfig(nullptr); }
+    tarnex::part::CArcFeedSettings ArcFeed() const override { return arcFeed; }
+    bool IsFullFeatureControl() const override { return full; }
+    bool SmartRapids() const override { return smartRapids; }
+    bool RapidPierce() const override { return rapidPierce; }
+    int CycleTimeMs() const override { return cycleMs; }
+    int EndOfCutDelayMs() const override { return delayMs; }
+};
+
 class RecordingInteraction : public tarnex::CHeadlessInteraction {
 public:
     std::vector<std::string> messages;
