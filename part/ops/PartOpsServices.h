@@ -100,6 +100,10 @@ struct CArcFeedSettings {
     } Rows[4];
 };
 
+// The feed v that solves the arc feed model a v^2 + b v + c = 0 for a tolerance and a radius; 0
+// when it has no finite solution.
+double ArcFeedFromPolynomial(double tolerance, double radius);
+
 // The machine configuration as the cutting-technology operations read it.
 class ICutMachineConfig {
 public:

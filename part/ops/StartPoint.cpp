@@ -360,8 +360,17 @@ int CPart::ApplyPrecutEdge()
 
 namespace {
 
-// The feed v solving a v^2 + b v + c = 0 for the tolerance and radius; 0 when there is none.
-double ArcFeedFromPolynomial(double tol, double r)
+// A finite feed as an integer; anything else is no feed.
+int FeedValue(double v)
+{
+    if (!std::isfinite(v) || v <= 0)
+        return 0;
+    return v > 1e9 ? 1000000000 : int(v);
+}
+
+} // namespace
+
+double tarnex::part::ArcFeedFromPolynomial(double tol, double r)
 {
     const double a = 6.45e-13 * r * r - 1.65e-11 * r + 4.05e-10;
     const double b = 5e-09 * r * r - 9.4e-08 * r + 1.123e-06;
@@ -372,16 +381,6 @@ double ArcFeedFromPolynomial(double tol, double r)
     const double v = (std::sqrt(d) - b) / (2 * a);
     return std::isfinite(v) ? v : 0;
 }
-
-// A finite feed as an integer; anything else is no feed.
-int FeedValue(double v)
-{
-    if (!std::isfinite(v) || v <= 0)
-        return 0;
-    return v > 1e9 ? 1000000000 : int(v);
-}
-
-} // namespace
 
 int CVector::ArcFeedFromTable(double tol, double r) const
 {
