@@ -182,7 +182,7 @@ public:
     void RemoveLeadOut();
     void RebuildLeads();
     int ApplyDefaultLead(const struct CLeadSettings& lead);
-    void GetDefaultLead(struct CLeadSettings& lead) const;
+    void CopyLeadSettings(struct CLeadSettings& lead) const;
     void GetLeadSettings(class CLeadInOutData& data) const;
     int UpdateInterruptionLeads();
     int SetCenterPierce();

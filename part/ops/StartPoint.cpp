@@ -393,15 +393,21 @@ int CVector::ArcFeedFromTable(double tol, double r) const
     return FeedValue(ArcFeedFromPolynomial(tol, r));
 }
 
+int CVector::ArcFeedFromRadius(double tol) const
+{
+    const CArcFeedSettings s = ArcFeedSettings();
+    // A tolerance below the offset or a broken radius gives no feed here, never a NaN one.
+    const double under = (tol - s.ToleranceOffset) * Radius();
+    return FeedValue(under > 0 ? s.FeedFactor * std::sqrt(under) : 0);
+}
+
 int CVector::ArcFeedLimit(float minTolerance, float partTolerance) const
 {
     const CArcFeedSettings s = ArcFeedSettings();
     double tol = ArcTol != 0 ? ArcTol : partTolerance;
     tol = std::fmax(tol, std::fmax(double(minTolerance), s.MinArcTolerance));
     const double r = Radius();
-    // A tolerance below the offset or a broken radius gives no feed here, never a NaN one.
-    const double under = (tol - s.ToleranceOffset) * r;
-    int feed = FeedValue(under > 0 ? s.FeedFactor * std::sqrt(under) : 0);
+    int feed = ArcFeedFromRadius(tol);
     if (s.UseFeedTable) {
         const int f2 = ArcFeedFromTable(tol, r);
         if (f2 > 0 && f2 < feed)

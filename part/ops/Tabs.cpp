@@ -169,7 +169,7 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
         return false;
     CLeadSettings lead = props.TabLead;
     if (props.TabInheritLead)
-        GetDefaultLead(lead);
+        CopyLeadSettings(lead);
     const bool welds = props.TabType == 1 && CutMachineConfig().IsFullFeatureControl();
     auto place = [&](CVector* v, float x, float y) {
         return welds ? AddMicroWeld(part, v, x, y, props.WeldOffset, props.WeldDistance, props.WeldProcess)
@@ -359,7 +359,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
         storeBack(values);
         CLeadSettings lead = values.TabLead;
         if (values.TabInheritLead)
-            GetDefaultLead(lead);
+            CopyLeadSettings(lead);
         float x = sx, y = sy;
         CVector* at = NearestOnPath(*this, x, y);
         return at && AddTab(at, x, y, values.TabLength, values.TabInheritLead != 0, lead);
@@ -403,6 +403,6 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
         return AddMicroWeld(part, v, px, py, values.WeldOffset, values.WeldDistance, values.WeldProcess);
     CLeadSettings lead = values.TabLead;
     if (values.TabInheritLead)
-        GetDefaultLead(lead);
+        CopyLeadSettings(lead);
     return AddTab(v, px, py, values.TabLength, values.TabInheritLead != 0, lead);
 }

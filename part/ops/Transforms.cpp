@@ -264,7 +264,7 @@ int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& l
     service->SingleProfile();
     const int n = service->ProfileCount();
     CLeadSettings lead;
-    GetDefaultLead(lead);
+    CopyLeadSettings(lead);
     if (outlineSlot)
         outlineSlot->reset();
     int made = 0;
