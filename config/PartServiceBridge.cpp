@@ -86,15 +86,16 @@ bool CConfigCutMachine::RapidPierce() const { return config_.RapidPierce != 0; }
 int CConfigCutMachine::CycleTimeMs() const { return config_.FastPackMachine ? 6 : 10; }
 int CConfigCutMachine::EndOfCutDelayMs() const { return config_.EndOfCutDelay; }
 
-void LeadSettingsFromDefaultLead(const CDefaultLead& from, CLeadSettings& to)
+namespace {
+
+// The lead fields carry the same names in both records.
+template <class From, class To> void CopyLeadFields(const From& from, To& to)
 {
     to.LICustom = from.LICustom;
     to.LIName = from.LIName;
     to.LILength = from.LILength;
     to.LIAngle = from.LIAngle;
     to.LIExactStop = from.LIExactStop;
-    // A feed beyond what an element can hold is the largest one it can.
-    to.LIFeed = int16_t(std::clamp<int32_t>(from.LIFeed, 0, INT16_MAX));
     to.LIFeedMode = from.LIFeedMode;
     to.LOLength = from.LOLength;
     to.LOAngle = from.LOAngle;
@@ -102,19 +103,36 @@ void LeadSettingsFromDefaultLead(const CDefaultLead& from, CLeadSettings& to)
     to.LOName = from.LOName;
 }
 
+// So do the tab fields of a part-properties record and the tab values.
+template <class From, class To> void CopyTabFields(const From& from, To& to)
+{
+    to.TabType = from.TabType;
+    to.TabLength = from.TabLength;
+    to.TabInheritLead = from.TabInheritLead;
+    to.WeldOffset = from.WeldOffset;
+    to.WeldDistance = from.WeldDistance;
+    to.WeldProcess = from.WeldProcess;
+    to.AutoTab = from.AutoTab;
+    to.AutoTabPath = from.AutoTabPath;
+    to.AutoTabType = from.AutoTabType;
+    to.AutoTabDirection = from.AutoTabDirection;
+    to.AutoTabNomDist = from.AutoTabNomDist;
+    to.AutoTabMinDist = from.AutoTabMinDist;
+}
+
+} // namespace
+
+void LeadSettingsFromDefaultLead(const CDefaultLead& from, CLeadSettings& to)
+{
+    CopyLeadFields(from, to);
+    // A feed beyond what an element can hold is the largest one it can.
+    to.LIFeed = int16_t(std::clamp<int32_t>(from.LIFeed, 0, INT16_MAX));
+}
+
 void DefaultLeadFromLeadSettings(const CLeadSettings& from, CDefaultLead& to)
 {
-    to.LICustom = from.LICustom;
-    to.LIName = from.LIName;
-    to.LILength = from.LILength;
-    to.LIAngle = from.LIAngle;
-    to.LIExactStop = from.LIExactStop;
+    CopyLeadFields(from, to);
     to.LIFeed = from.LIFeed;
-    to.LIFeedMode = from.LIFeedMode;
-    to.LOLength = from.LOLength;
-    to.LOAngle = from.LOAngle;
-    to.LOCustom = from.LOCustom;
-    to.LOName = from.LOName;
 }
 
 bool CConfigTabProps::FetchProps(const CString& material, int slot, CTabSettings& t)
@@ -122,19 +140,8 @@ bool CConfigTabProps::FetchProps(const CString& material, int slot, CTabSettings
     CDefaultPartProps p;
     if (!config_.CopyProcessProps(p, material, slot))
         return false;
-    t.TabType = p.TabType;
-    t.TabLength = p.TabLength;
-    t.TabInheritLead = p.TabInheritLead;
+    CopyTabFields(p, t);
     LeadSettingsFromDefaultLead(p.TabLead, t.TabLead);
-    t.WeldOffset = p.WeldOffset;
-    t.WeldDistance = p.WeldDistance;
-    t.WeldProcess = p.WeldProcess;
-    t.AutoTab = p.AutoTab;
-    t.AutoTabPath = p.AutoTabPath;
-    t.AutoTabType = p.AutoTabType;
-    t.AutoTabDirection = p.AutoTabDirection;
-    t.AutoTabNomDist = p.AutoTabNomDist;
-    t.AutoTabMinDist = p.AutoTabMinDist;
     return true;
 }
 
@@ -143,19 +150,8 @@ void CConfigTabProps::StoreProps(const CString& material, int slot, const CTabSe
     CDefaultPartProps p;
     if (!config_.CopyProcessProps(p, material, slot))
         return;
-    p.TabType = t.TabType;
-    p.TabLength = t.TabLength;
-    p.TabInheritLead = t.TabInheritLead;
+    CopyTabFields(t, p);
     DefaultLeadFromLeadSettings(t.TabLead, p.TabLead);
-    p.WeldOffset = t.WeldOffset;
-    p.WeldDistance = t.WeldDistance;
-    p.WeldProcess = t.WeldProcess;
-    p.AutoTab = t.AutoTab;
-    p.AutoTabPath = t.AutoTabPath;
-    p.AutoTabType = t.AutoTabType;
-    p.AutoTabDirection = t.AutoTabDirection;
-    p.AutoTabNomDist = t.AutoTabNomDist;
-    p.AutoTabMinDist = t.AutoTabMinDist;
     config_.StoreProcessProps(p, material, slot);
 }
 

@@ -166,6 +166,25 @@ void DeleteElement(CPartFeature& f, const CVector* v)
         f.VectorList.RemoveAt(pos);
 }
 
+// The start of v and the element after it, when v ends at a corner of a path that takes corner arcs.
+bool CornerOf(const CPartFeature& f, const CVector* v, float& sx, float& sy, CVector*& n)
+{
+    if (SkipsCorners(f) || !v || !f.StartOfElement(v, sx, sy))
+        return false;
+    n = NextInPath(f, v);
+    return n != nullptr;
+}
+
+// Puts the arc after v, which now ends where the arc begins.
+void InsertCornerArc(CPartFeature& f, CVector* v, const CornerArc& c, uint16_t flag, CFloatBox* box)
+{
+    auto arc = MakeCornerArc(*v, c, flag);
+    CornerBox(*arc, box);
+    v->X = c.T1x;
+    v->Y = c.T1y;
+    f.VectorList.InsertAfter(f.VectorList.Find(v), std::move(arc));
+}
+
 // Toggles corner radii on the given elements of one path: an existing radius goes, a qualifying
 // corner without one gets one.
 bool ToggleRadii(CPartFeature& f, const std::vector<CVector*>& elements, int maxAngle, float r, float minLength)
@@ -191,13 +210,9 @@ bool ToggleRadii(CPartFeature& f, const std::vector<CVector*>& elements, int max
 
 bool CPartFeature::AddCornerRadius(CVector* v, float r, float minLength, CFloatBox* box)
 {
-    if (SkipsCorners(*this) || !v)
-        return false;
     float sx = 0, sy = 0;
-    if (!StartOfElement(v, sx, sy))
-        return false;
-    CVector* n = NextInPath(*this, v);
-    if (!n)
+    CVector* n = nullptr;
+    if (!CornerOf(*this, v, sx, sy, n))
         return false;
     const float t = TurnAt(*v, sx, sy, *n);
     float d = t < 0 ? r : -r;
@@ -211,11 +226,7 @@ bool CPartFeature::AddCornerRadius(CVector* v, float r, float minLength, CFloatB
     if (r * c.Sweep < minLength || !v->IsPointAfterStart(sx, sy, c.T1x, c.T1y, minLength) ||
         !n->IsPointBeforeEnd(v->X, v->Y, c.T2x, c.T2y, minLength))
         return false;
-    auto arc = MakeCornerArc(*v, c, VectorFlag::CornerRadius);
-    CornerBox(*arc, box);
-    v->X = c.T1x;
-    v->Y = c.T1y;
-    VectorList.InsertAfter(VectorList.Find(v), std::move(arc));
+    InsertCornerArc(*this, v, c, VectorFlag::CornerRadius, box);
     return true;
 }
 
@@ -305,13 +316,9 @@ int CPart::ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float
 
 int CPartFeature::AddCornerLoop(CVector* v, float r, CFloatBox* box)
 {
-    if (SkipsCorners(*this) || !v)
-        return kCornerLoopNotAdded;
     float sx = 0, sy = 0;
-    if (!StartOfElement(v, sx, sy))
-        return kCornerLoopNotAdded;
-    CVector* n = NextInPath(*this, v);
-    if (!n)
+    CVector* n = nullptr;
+    if (!CornerOf(*this, v, sx, sy, n))
         return kCornerLoopNotAdded;
     if (IsLoopArc(*n))
         return RemoveCornerLoop(n, box);
@@ -328,11 +335,7 @@ int CPartFeature::AddCornerLoop(CVector* v, float r, CFloatBox* box)
     CornerArc c;
     if (!BuildCornerArc(*v, sx, sy, *n, d, true, c))
         return kCornerLoopNoIntersection;
-    auto arc = MakeCornerArc(*v, c, VectorFlag::CornerLoop);
-    CornerBox(*arc, box);
-    v->X = c.T1x;
-    v->Y = c.T1y;
-    VectorList.InsertAfter(VectorList.Find(v), std::move(arc));
+    InsertCornerArc(*this, v, c, VectorFlag::CornerLoop, box);
     return tarnex::kStatusSuccess;
 }
 

@@ -8,6 +8,7 @@
 #include "part/ops/EndOfCutServices.h"
 #include "part/ops/PartOpsServices.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,9 @@ bool SameArc(const CVector* a, const CVector* b)
 {
     return a && b && a->IsArc() && a->G == b->G && a->CX == b->CX && a->CY == b->CY;
 }
+
+// A planner's time as whole milliseconds; anything out of range is none.
+int WholeMs(double ms) { return std::isfinite(ms) && ms >= 0 && ms < 1e9 ? int(ms) : 0; }
 
 void SetStart(CMotionRecord& r, double x, double y)
 {
@@ -209,7 +213,7 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
     planner->PlanMove(ra, b ? &rb : nullptr, 2, 0);
     if (b && c) {
         planner->PlanMove(rb, &rc, 0, 0);
-        NextMoveValues[0] = int(rb.BlendTimeMs);
+        NextMoveValues[0] = WholeMs(rb.BlendTimeMs);
         NextMoveValues[1] = rb.Feed;
     } else {
         NextMoveValues[0] = NextMoveValues[1] = 0;
