@@ -136,9 +136,13 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
         return;
     }
     const ICutProcess* process = ProcessOf(part, *this);
+    if (!process) {
+        ResetEndOfCut();
+        return;
+    }
     const ICutMachineConfig& machine = CutMachineConfig();
     // The beam stops between the paths anyway: only the previous path's own end is computed.
-    if (Open || (Opt & FeatureFlag::NoTransitionTarget) || !process || process->GetPrecutDwellTime() > kNoDwell ||
+    if (Open || (Opt & FeatureFlag::NoTransitionTarget) || process->GetPrecutDwellTime() > kNoDwell ||
         process->GetPierceTime() > kNoDwell || (machine.RapidPierce() && UsesPierceT2())) {
         previous->ComputeEndOfCutPoint(part);
         ResetEndOfCut();

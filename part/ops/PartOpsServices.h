@@ -12,8 +12,9 @@ class IInteraction;
 }
 
 // What the cutting-technology operations ask of the subsystems above the part model: the part
-// editor's custom lead files and the nesting engine's offset service. Each is registered at
-// start-up; until then the operations behave as when the service cannot be reached.
+// editor's custom lead files, the nesting engine's offset service, the process values of tabs,
+// the feature-avoidance sequencer and the machine configuration. Each is registered at start-up;
+// until then the operations behave as when the service cannot be reached.
 namespace tarnex::part {
 
 // Status codes of a custom lead load.

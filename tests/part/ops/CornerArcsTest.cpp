@@ -273,6 +273,31 @@ TEST(CornerLoop, AtTheHeadOfThePathComesOffWithoutHarm)
     EXPECT_FLOAT_EQ(f->VectorList.GetTail()->Y, 1);
 }
 
+TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
+{
+    FakeMachine machine;
+    // A half disc outline: the bottom line, then the counter-clockwise arc back over the top.
+    auto f = std::make_unique<CPartFeature>();
+    f->Outline = 1;
+    f->CCW = 1;
+    f->X = f->LeadX = -1;
+    f->VectorList.AddTail(Line(1, 0));
+    f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
+    ASSERT_EQ(f->AddCornerLoop(f->VectorList.GetHead(), 0.1f, nullptr), 318);
+    const CVector* line = At(*f, 0);
+    const CVector* loop = At(*f, 1);
+    const float x = std::sqrt(1.1f * 1.1f - 0.1f * 0.1f);
+    EXPECT_NEAR(line->X, x, 1e-4f);
+    EXPECT_NEAR(line->Y, 0, 1e-5f);
+    EXPECT_NEAR(loop->CX, x, 1e-4f);
+    EXPECT_NEAR(loop->CY, -0.1f, 1e-5f);
+    // The loop ends on the unit circle below the corner, where the arc now begins.
+    EXPECT_NEAR(std::hypot(loop->X, loop->Y), 1, 1e-4f);
+    EXPECT_LT(loop->Y, 0);
+    EXPECT_EQ(f->RemoveCornerLoop(At(*f, 1), nullptr), 318);
+    ExpectSameEnds(*f, {{1, 0}, {-1, 0}});
+}
+
 TEST(PartEditStatus, EveryCodeHasItsText)
 {
     for (int id : {kLeadFileCannotOpen, kLeadFileReadError, kSegmentTooShortForTab, kTabTooClose, kNoPrecutEdge,
