@@ -137,6 +137,8 @@ TEST_F(EndOfCutFixture, ProcessRecordsLoadOncePerSlotAndAFailureEmptiesTheCache)
     // An excluded path asks for nothing.
     part->Features.GetTail()->Opt |= FeatureFlag::Excluded;
     EXPECT_TRUE(part->LoadProcessRecords());
+    part->Reset();
+    EXPECT_FALSE(part->ProcessCache[0]);
 }
 
 TEST_F(EndOfCutFixture, MotionRecordFeedsFromTheElement)
