@@ -3,6 +3,7 @@
 #include "config/DefaultPartProps.h"
 #include "config/LaserReg.h"
 #include "config/MachineType.h"
+#include "part/ops/PartOpsServices.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -19,14 +20,8 @@ namespace {
 constexpr const char16_t* kSystemSoundFolder = u"/usr/share/sounds";
 constexpr const char16_t* kDefaultSoundFile = u"media/notify.wav";
 
-// The arc feed-rate model of the path elements: the feed v that solves a v^2 + b v + c = 0.
-double ArcFeedFromPolynomial(double tol, double r)
-{
-    const double a = 6.45e-13 * r * r - 1.65e-11 * r + 4.05e-10;
-    const double b = 5e-09 * r * r - 9.4e-08 * r + 1.123e-06;
-    const double c = 0 * r * r + 5.5e-05 * r + 0.0008 - tol;
-    return (std::sqrt(b * b - 4 * a * c) - b) / (2 * a);
-}
+// The arc feed-rate model of the path elements.
+using tarnex::part::ArcFeedFromPolynomial;
 
 // The radius from which arcs of tolerance t reach their highest feed, and that feed.
 void SearchArcFeedTable(double t, FeedrateMax& row)

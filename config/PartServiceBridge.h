@@ -1,7 +1,10 @@
 #pragma once
 #include "part/PartServices.h"
+#include "part/ops/PartOpsServices.h"
+#include "part/ops/TabSettings.h"
 
 class CConfigData;
+class CDefaultLead;
 class CLaserReg;
 
 // The configuration and the settings record as the part model asks for them.
@@ -32,5 +35,36 @@ private:
     CLaserReg& settings_;
 };
 
-// Registers both over the program's configuration and settings record; the start-up calls it.
+// The arc feeds, control and end-of-cut timing of the configuration for the cutting technology.
+class CConfigCutMachine : public tarnex::part::ICutMachineConfig {
+public:
+    explicit CConfigCutMachine(const CConfigData& config) : config_(config) {}
+    tarnex::part::CArcFeedSettings ArcFeed() const override;
+    bool IsFullFeatureControl() const override;
+    bool SmartRapids() const override;
+    bool RapidPierce() const override;
+    int CycleTimeMs() const override;
+    int EndOfCutDelayMs() const override;
+
+private:
+    const CConfigData& config_;
+};
+
+// The tab values of the part-properties record of a material and process slot.
+class CConfigTabProps : public ITabPropsStore {
+public:
+    explicit CConfigTabProps(CConfigData& config) : config_(config) {}
+    bool FetchProps(const CString& material, int processSlot, CTabSettings& props) override;
+    // Only the tab values of the record change; the record is saved with the part properties.
+    void StoreProps(const CString& material, int processSlot, const CTabSettings& props) override;
+
+private:
+    CConfigData& config_;
+};
+
+// The configuration's default-lead record and the part model's lead settings, both ways.
+void LeadSettingsFromDefaultLead(const CDefaultLead& from, CLeadSettings& to);
+void DefaultLeadFromLeadSettings(const CLeadSettings& from, CDefaultLead& to);
+
+// Registers all of them over the program's configuration and settings record; the start-up calls it.
 void RegisterConfigPartServices();

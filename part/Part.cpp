@@ -10,6 +10,12 @@ CPart::CPart() { SetDefaults(); }
 
 CPart::~CPart() = default;
 
+void CPart::ClearProcessCache()
+{
+    for (auto& record : ProcessCache)
+        record.reset();
+}
+
 int CPart::RotationIndexOf(int32_t rotation)
 {
     for (size_t i = 0; i < kRotations.size(); ++i)
@@ -26,6 +32,7 @@ void CPart::Reset()
     Outline.reset();
     LeadInTemplate.RemoveAll();
     OffsetPart.reset();
+    ClearProcessCache();
     SetDefaults();
 }
 
@@ -99,6 +106,7 @@ void CPart::Swap(CPart& o)
     swap(Rotation, o.Rotation);
     swap(RotationIndex, o.RotationIndex);
     swap(ArcTol, o.ArcTol);
+    swap(ProcessCache, o.ProcessCache);
     swap(BlendMode, o.BlendMode);
     swap(G123S, o.G123S);
     swap(G123A, o.G123A);

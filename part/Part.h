@@ -1,5 +1,6 @@
 #pragma once
 
+#include "part/CutProcess.h"
 #include "part/PartFeature.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
@@ -14,6 +15,9 @@
 
 class CXmlDoc;
 class CPartImage;
+namespace tarnex::part {
+struct CMotionRecord;
+}
 
 // Status codes of the part file.
 inline constexpr int kPartFileCannotOpen = 171;
@@ -94,6 +98,8 @@ public:
     CTypedPtrList<CVector> LeadInTemplate;
     std::unique_ptr<CPart> OffsetPart;
     double OffsetDistance = 0;
+    // Cutting-process records of slots 0 to 11, loaded for the end-of-cut planning; memory only.
+    std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12> ProcessCache;
 
     CPart();
     ~CPart() override;
@@ -157,8 +163,36 @@ public:
     int ApplyPrecutEdge();
     void ClearPrecutEdge();
     void ResetEndOfCut();
+    // The end-of-cut values of every path, planned through the motion planner where the control
+    // uses smart rapids.
+    void UpdateEndOfCut();
+    void ClearProcessCache();
+    bool LoadProcessRecords();
+    bool LoadFeatureProcessRecords(const CPartFeature& feature, const CString& partText);
+    void FillMotionRecord(tarnex::part::CMotionRecord& record, const CVector& element, const CPartFeature& feature) const;
     void AddExactStopsToAll(uint16_t bits, int maxAngle);
     void ClearCornerFlagsAll(uint16_t bits, int maxAngle);
+    bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);
+    // The "After All Lead-Ins" and "After All Pierces" buttons of the corner modes.
+    void SetM45AfterAllLeadIns();
+    void SetM67AfterAllLeadIns();
+    void SetM68AfterAllLeadIns();
+    void SetServoHoldAll(bool m38, bool afterLeadIn, int p);
+    // The dwell after M67 when any path uses it, else 0.
+    float GetM67Dwell() const;
+    bool AddCornerRadiusToAll(int maxAngle, float radius, float minLength);
+    bool ToggleCornerRadiiInBox(const CFloatBox& box, int maxAngle, float radius, float minLength);
+    bool RemoveAllCornerRadii();
+    // Clicks in the corner-radius mode (1 when something changed) and the corner-loop mode (status).
+    int ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float radius, float minLength,
+                             CFloatBox* box);
+    int ToggleCornerLoopAt(float x, float y, float tol, int maxAngle, float radius, CFloatBox* box);
+    // The "Remove All" commands of the element modes.
+    void RemoveAllDwells();
+    void RemoveAllFeedrates();
+    bool RemoveAllOptionalStops();
+    void DeleteAllText();
+    bool DeleteFeature(const CPartFeature* feature);
     void CopyTransformed(const CPart& source, const class CTransform2D& t);
     static int ComparePlacements(const CPart& a, const CTransform2D& ta, const CPart& b, const CTransform2D& tb);
     void ClearAllOffsets();

@@ -182,7 +182,7 @@ public:
     void RemoveLeadOut();
     void RebuildLeads();
     int ApplyDefaultLead(const struct CLeadSettings& lead);
-    void GetDefaultLead(struct CLeadSettings& lead) const;
+    void CopyLeadSettings(struct CLeadSettings& lead) const;
     void GetLeadSettings(class CLeadInOutData& data) const;
     int UpdateInterruptionLeads();
     int SetCenterPierce();
@@ -202,16 +202,36 @@ public:
     void PointAtDistanceFromEnd(double distance, float& x, float& y) const;
     // The end-of-cut point from the cut feed (length units per minute), cycle and delay (ms).
     void ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs);
+    // The same with the feed of the part's process record and the configuration's timing.
+    void ComputeEndOfCutPoint(const class CPart& part);
+    // Plans the transition from the previous path (null for none) into this one.
+    void UpdateEndOfCut(class CPart& part, CPartFeature* previous);
     void ResetEndOfCut();
     int EndOfCutPlanned = 0;
     float CutEndPointX = 0, CutEndPointY = 0;
     float EndOfCutPointX = 0, EndOfCutPointY = 0;
     float BeamOnPoints[4] = {0, 0, 0, 0};
+    float TransitionPoints[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     int NextMoveValues[2] = {0, 0};
 
     void SetCornerFlags(uint16_t bits, int maxAngle);
     void ClearCornerFlags(uint16_t bits, int maxAngle);
     bool ToggleCornerFlagsOnPath(uint16_t bits, int maxAngle);
+    // Toggles the bits on the element and clears them on every other path element.
+    bool ToggleCornerFlagAt(uint16_t bits, CVector* element);
+    bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);
+    bool UsesM67() const;
+    // Corner radii: an arc after the element, keeping the replaced corner for its removal.
+    bool AddCornerRadius(CVector* element, float radius, float minLength, CFloatBox* box);
+    bool RemoveCornerRadius(CVector* arc, CFloatBox* box);
+    bool ToggleCornerRadiiOnPath(int maxAngle, float radius, float minLength);
+    bool RemoveAllCornerRadii();
+    // Corner loops around outer corners; string-table status codes.
+    int AddCornerLoop(CVector* element, float radius, CFloatBox* box);
+    int RemoveCornerLoop(CVector* arc, CFloatBox* box);
+    bool RemoveAllCornerLoops();
+    bool AddCornerLoops(int maxAngle, float radius);
+    bool ToggleCornerLoopsOnPath(int maxAngle, float radius);
 
     void Transform(const CTransform2D& t);
     void CopyAttributes(const CPartFeature& source);

@@ -114,4 +114,6 @@ public:
     // The highest feed for the arc within its tolerance; never below the minimum arc feed.
     int ArcFeedLimit(float minTolerance, float partTolerance) const;
     int ArcFeedFromTable(double tolerance, double radius) const;
+    // The feed the configuration's arc model allows at this radius; 0 when none.
+    int ArcFeedFromRadius(double tolerance) const;
 };

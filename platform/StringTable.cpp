@@ -17,8 +17,24 @@ constexpr Entry kEntries[] = {
     {171, "Unable to open part file."},
     {210, "Error occured reading part file"},
     {318, "Successful return status"},
+    // Part editing: custom leads, tabs, precut edge
+    {333, "Unable to open lead in file"},
+    {334, "Error occured reading lead in file"},
+    {399, "Selected segment is too short to add a part tab."},
+    {402, "Requested tab is too close to an existing tab. "},
+    {707, "No valid linear edge at Y = 0 found."},
+    {708, "Multiple valid edges found, choose another side."},
+    // End of part editing
     {750, "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // End of part file
+    // Corner loops
+    {757, "Unable to add corner loop to vector."},
+    {758, "Corner loops can only be added to exterior features."},
+    {759, "Corner loops cannot be added to inside corners."},
+    {760, "Unable to find intersection, angle may be too acute."},
+    {761, "Unable to delete loop, internal error."},
+    {762, "Nothing done"},
+    // End of corner loops
     // Configuration file.
     {2000, "Unable to open configuration file.\nDefault values will be used."},
     {2001, "File is not a valid configuration file.\nDefault values will be used."},

@@ -287,7 +287,7 @@ void CPartFeature::PlaceCustomLeadOut()
 void CPartFeature::GetLeadSettings(CLeadInOutData& d) const
 {
     CLeadSettings lead;
-    GetDefaultLead(lead);
+    CopyLeadSettings(lead);
     d.SetFromDefaultLead(lead);
 }
 
@@ -399,7 +399,7 @@ int CPartFeature::ApplyDefaultLead(const CLeadSettings& dl)
     return kStatusSuccess;
 }
 
-void CPartFeature::GetDefaultLead(CLeadSettings& dl) const
+void CPartFeature::CopyLeadSettings(CLeadSettings& dl) const
 {
     dl.LICustom = CustomLI;
     dl.LIName = CustomLIName;

@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
 
 #include <cmath>
 
@@ -24,11 +25,27 @@ IOffsetService* OffsetService() { return offsetService; }
 IInteraction* PartOpsInteraction() { return interaction; }
 void SetTabServices(ITabServices* service) { tabServices = service; }
 ITabServices* TabServices() { return tabServices; }
-CArcFeedSettings& ArcFeedSettings()
-{
-    static CArcFeedSettings settings;
-    return settings;
-}
+
+namespace {
+
+class CDefaultCutMachine : public ICutMachineConfig {
+public:
+    CArcFeedSettings ArcFeed() const override { return {}; }
+    bool IsFullFeatureControl() const override { return false; }
+    bool SmartRapids() const override { return false; }
+    bool RapidPierce() const override { return false; }
+    int CycleTimeMs() const override { return 10; }
+    int EndOfCutDelayMs() const override { return 15; }
+};
+
+CDefaultCutMachine defaultMachine;
+ICutMachineConfig* machineConfig = nullptr;
+
+} // namespace
+
+void SetCutMachineConfig(ICutMachineConfig* config) { machineConfig = config; }
+const ICutMachineConfig& CutMachineConfig() { return machineConfig ? *machineConfig : defaultMachine; }
+CArcFeedSettings ArcFeedSettings() { return CutMachineConfig().ArcFeed(); }
 
 void SetFeatureAvoidance(IFeatureAvoidance* service) { featureAvoidance = service; }
 IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }
@@ -36,27 +53,7 @@ IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }
 void WarnPartOps(int status)
 {
     if (interaction)
-        interaction->ShowMessage(PartOpsMessage(status), MessageKind::warning);
-}
-
-CString PartOpsMessage(int status)
-{
-    switch (status) {
-    case kLeadFileCannotOpen:
-        return CString("Unable to open lead in file");
-    case kLeadFileReadError:
-        return CString("Error occured reading lead in file");
-    case kSegmentTooShortForTab:
-        return CString("Selected segment is too short to add a part tab.");
-    case kTabTooClose:
-        return CString("Requested tab is too close to an existing tab. ");
-    case kNoPrecutEdge:
-        return CString("No valid linear edge at Y = 0 found.");
-    case kMultiplePrecutEdges:
-        return CString("Multiple valid edges found, choose another side.");
-    default:
-        return CString();
-    }
+        interaction->ShowMessage(CString(StringTableText(status)), MessageKind::warning);
 }
 
 int LoadCustomLead(const CString& name, int outline, int ccw, CLeadStruct& out)

@@ -12,8 +12,9 @@ class IInteraction;
 }
 
 // What the cutting-technology operations ask of the subsystems above the part model: the part
-// editor's custom lead files and the nesting engine's offset service. Each is registered at
-// start-up; until then the operations behave as when the service cannot be reached.
+// editor's custom lead files, the nesting engine's offset service, the process values of tabs,
+// the feature-avoidance sequencer and the machine configuration. Each is registered at start-up;
+// until then the operations behave as when the service cannot be reached.
 namespace tarnex::part {
 
 // Status codes of a custom lead load.
@@ -58,14 +59,14 @@ public:
     virtual int EntityType(int profile, int entity) = 0;
     virtual void EntityLine(int profile, int entity, double& sx, double& sy, double& ex, double& ey) = 0;
     virtual void EntityArc(int profile, int entity, double& cx, double& cy, double& sx, double& sy, double& sweep) = 0;
-    virtual void ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
+    // Area, length and centroid of the entered contour; false when the service has none.
+    virtual bool ProfileProperties(double& area, double& length, double& cx, double& cy) = 0;
 };
 
-// The machine and process values the tab operations read.
+// The process values the tab operations read.
 class ITabServices {
 public:
     virtual ~ITabServices() = default;
-    virtual bool IsFullFeatureControl() const = 0;
     // Kerf width of the micro-weld process for the process slot and material; 0 when none.
     virtual double MicroWeldKerf(int processSlot, const CString& material) const = 0;
 };
@@ -100,6 +101,24 @@ struct CArcFeedSettings {
     } Rows[4];
 };
 
+// The feed v that solves the arc feed model a v^2 + b v + c = 0 for a tolerance and a radius; 0
+// when it has no finite solution.
+double ArcFeedFromPolynomial(double tolerance, double radius);
+
+// The machine configuration as the cutting-technology operations read it.
+class ICutMachineConfig {
+public:
+    virtual ~ICutMachineConfig() = default;
+    virtual CArcFeedSettings ArcFeed() const = 0;
+    virtual bool IsFullFeatureControl() const = 0;
+    // The post options "Use smart rapids (G121)" and "Rapid pierce".
+    virtual bool SmartRapids() const = 0;
+    virtual bool RapidPierce() const = 0;
+    // The control's cycle time and the delay before the beam is off, in milliseconds.
+    virtual int CycleTimeMs() const = 0;
+    virtual int EndOfCutDelayMs() const = 0;
+};
+
 inline constexpr int kEntityLine = 4;
 inline constexpr int kEntityCircle = 5;
 inline constexpr int kEntityArc = 6;
@@ -110,9 +129,7 @@ inline constexpr int kMultiplePrecutEdges = 708;
 inline constexpr int kSegmentTooShortForTab = 399;
 inline constexpr int kTabTooClose = 402;
 
-// The system's text for one of the status codes above.
-CString PartOpsMessage(int status);
-// Shows the text of the status code as a warning, when an interaction is registered.
+// Shows the string-table text of the status code as a warning, when an interaction is registered.
 void WarnPartOps(int status);
 
 // Registered services; null removes one. The caller keeps ownership.
@@ -121,8 +138,12 @@ void SetOffsetService(IOffsetService* service);
 void SetPartOpsInteraction(IInteraction* service);
 void SetTabServices(ITabServices* service);
 void SetFeatureAvoidance(IFeatureAvoidance* service);
-// The configuration's arc feed values; the program keeps them current.
-CArcFeedSettings& ArcFeedSettings();
+void SetCutMachineConfig(ICutMachineConfig* config);
+// The registered configuration, else one with the defaults (no full-feature control, no smart
+// rapids, a 10 ms cycle and a 15 ms delay).
+const ICutMachineConfig& CutMachineConfig();
+// The arc feed values of the registered configuration.
+CArcFeedSettings ArcFeedSettings();
 IFeatureAvoidance* FeatureAvoidance();
 ITabServices* TabServices();
 ICustomLeadFiles* CustomLeadFiles();

@@ -48,7 +48,7 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(float a, float b)
     auto high = std::make_unique<CPartFeature>();
     high->CopyAttributes(*this);
     CLeadSettings lead;
-    GetDefaultLead(lead);
+    CopyLeadSettings(lead);
     CTypedPtrList<CVector> lowList;
     Piece pieces[2] = {{this, lowList}, {high.get(), high->VectorList}};
     float lowStartX = X, lowStartY = Y;

@@ -1,6 +1,5 @@
-// Start point and direction of a path, the precut edge and the end-of-cut point.
+// Start point and direction of a path and the precut edge.
 
-#include "common/PlaneDistance.h"
 #include "part/Part.h"
 #include "part/PartConstants.h"
 #include "part/PartFeature.h"
@@ -326,42 +325,6 @@ void CPartFeature::Reverse()
         o->Reverse();
 }
 
-void CPartFeature::ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs)
-{
-    if (!EndOfCutPlanned || VectorList.IsEmpty())
-        return;
-    const double d = double(feed * (cycleMs / 2 + delayMs)) / 60000.0;
-    const CVector* last = VectorList.GetTail();
-    float sx = 0, sy = 0;
-    StartOf(*this, VectorList.GetTailPosition(), sx, sy);
-    if (last->IsArc())
-        PointOnArcAtDistance(last->X, last->Y, last->CX, last->CY, -d, last->G == kClockwiseArc ? 1 : 0,
-                             CutEndPointX, CutEndPointY);
-    else
-        PointAlongDirection(last->X, last->Y, sx, sy, -d, CutEndPointX, CutEndPointY);
-    EndOfCutPointX = CutEndPointX;
-    EndOfCutPointY = CutEndPointY;
-}
-
-void CPartFeature::ResetEndOfCut()
-{
-    EndOfCutPlanned = 0;
-    BeamOnPoints[0] = BeamOnPoints[2] = LeadX;
-    BeamOnPoints[1] = BeamOnPoints[3] = LeadY;
-    GetCutEndPoint(CutEndPointX, CutEndPointY, false);
-    EndOfCutPointX = CutEndPointX;
-    EndOfCutPointY = CutEndPointY;
-    NextMoveValues[0] = NextMoveValues[1] = 0;
-}
-
-void CPart::ResetEndOfCut()
-{
-    for (CPartFeature* f : Features)
-        f->ResetEndOfCut();
-    if (Outline)
-        Outline->ResetEndOfCut();
-}
-
 void CPart::ClearPrecutEdge()
 {
     if (Outline && !Outline->IsExcluded())
@@ -397,8 +360,17 @@ int CPart::ApplyPrecutEdge()
 
 namespace {
 
-// The feed v solving a v^2 + b v + c = 0 for the tolerance and radius; 0 when there is none.
-double ArcFeedFromPolynomial(double tol, double r)
+// A finite feed as an integer; anything else is no feed.
+int FeedValue(double v)
+{
+    if (!std::isfinite(v) || v <= 0)
+        return 0;
+    return v > 1e9 ? 1000000000 : int(v);
+}
+
+} // namespace
+
+double tarnex::part::ArcFeedFromPolynomial(double tol, double r)
 {
     const double a = 6.45e-13 * r * r - 1.65e-11 * r + 4.05e-10;
     const double b = 5e-09 * r * r - 9.4e-08 * r + 1.123e-06;
@@ -410,19 +382,9 @@ double ArcFeedFromPolynomial(double tol, double r)
     return std::isfinite(v) ? v : 0;
 }
 
-// A finite feed as an integer; anything else is no feed.
-int FeedValue(double v)
-{
-    if (!std::isfinite(v) || v <= 0)
-        return 0;
-    return v > 1e9 ? 1000000000 : int(v);
-}
-
-} // namespace
-
 int CVector::ArcFeedFromTable(double tol, double r) const
 {
-    const CArcFeedSettings& s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings();
     int i = 0;
     while (i < 3 && s.Rows[i + 1].Tolerance - 0.0001 < tol)
         ++i;
@@ -431,15 +393,21 @@ int CVector::ArcFeedFromTable(double tol, double r) const
     return FeedValue(ArcFeedFromPolynomial(tol, r));
 }
 
+int CVector::ArcFeedFromRadius(double tol) const
+{
+    const CArcFeedSettings s = ArcFeedSettings();
+    // A tolerance below the offset or a broken radius gives no feed here, never a NaN one.
+    const double under = (tol - s.ToleranceOffset) * Radius();
+    return FeedValue(under > 0 ? s.FeedFactor * std::sqrt(under) : 0);
+}
+
 int CVector::ArcFeedLimit(float minTolerance, float partTolerance) const
 {
-    const CArcFeedSettings& s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings();
     double tol = ArcTol != 0 ? ArcTol : partTolerance;
     tol = std::fmax(tol, std::fmax(double(minTolerance), s.MinArcTolerance));
     const double r = Radius();
-    // A tolerance below the offset or a broken radius gives no feed here, never a NaN one.
-    const double under = (tol - s.ToleranceOffset) * r;
-    int feed = FeedValue(under > 0 ? s.FeedFactor * std::sqrt(under) : 0);
+    int feed = ArcFeedFromRadius(tol);
     if (s.UseFeedTable) {
         const int f2 = ArcFeedFromTable(tol, r);
         if (f2 > 0 && f2 < feed)

@@ -26,21 +26,30 @@ struct CTabSettings {
     float AutoTabMinDist = 0.5f;
 };
 
-// The "Add/Modify Part Tab" dialog and the part-properties records it edits.
+// The "Add/Modify Part Tab" dialog.
 class ITabDialog {
 public:
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;
     static constexpr int kDelete = 1809;
     virtual ~ITabDialog() = default;
+    // Edits the values; kOk, kCancel or kDelete. Welds are offered only when `offerWeld`.
+    virtual int Show(CTabSettings& values, bool offerWeld) = 0;
+};
+
+// The configuration's part-properties records, as far as tabs read and store them.
+class ITabPropsStore {
+public:
+    virtual ~ITabPropsStore() = default;
     // The record of the material and process slot; false leaves the defaults.
     virtual bool FetchProps(const CString& material, int processSlot, CTabSettings& props) = 0;
     virtual void StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
-    // Edits the values; kOk, kCancel or kDelete. Welds are offered only when `offerWeld`.
-    virtual int Show(CTabSettings& values, bool offerWeld) = 0;
 };
 
 namespace tarnex::part {
 void SetTabDialog(ITabDialog* dialog);
 ITabDialog* TabDialog();
+// Without a store the tab values start from the defaults and nothing is stored.
+void SetTabPropsStore(ITabPropsStore* store);
+ITabPropsStore* TabPropsStore();
 } // namespace tarnex::part

@@ -169,8 +169,8 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
         return false;
     CLeadSettings lead = props.TabLead;
     if (props.TabInheritLead)
-        GetDefaultLead(lead);
-    const bool welds = props.TabType == 1 && TabServices() && TabServices()->IsFullFeatureControl();
+        CopyLeadSettings(lead);
+    const bool welds = props.TabType == 1 && CutMachineConfig().IsFullFeatureControl();
     auto place = [&](CVector* v, float x, float y) {
         return welds ? AddMicroWeld(part, v, x, y, props.WeldOffset, props.WeldDistance, props.WeldProcess)
                      : AddTab(v, x, y, props.TabLength, props.TabInheritLead != 0, lead);
@@ -283,9 +283,12 @@ void CPart::RemoveAllTabs()
 namespace tarnex::part {
 namespace {
 ITabDialog* tabDialog = nullptr;
+ITabPropsStore* propsStore = nullptr;
 }
 void SetTabDialog(ITabDialog* dialog) { tabDialog = dialog; }
 ITabDialog* TabDialog() { return tabDialog; }
+void SetTabPropsStore(ITabPropsStore* store) { propsStore = store; }
+ITabPropsStore* TabPropsStore() { return propsStore; }
 } // namespace tarnex::part
 
 namespace {
@@ -311,8 +314,14 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
         return false;
     const int slot = Type % 12;
     CTabSettings props;
-    dialog->FetchProps(part.Material, slot, props);
-    const bool full = TabServices() && TabServices()->IsFullFeatureControl();
+    ITabPropsStore* store = TabPropsStore();
+    if (store)
+        store->FetchProps(part.Material, slot, props);
+    auto storeBack = [&](const CTabSettings& values) {
+        if (store)
+            store->StoreProps(part.Material, slot, values);
+    };
+    const bool full = CutMachineConfig().IsFullFeatureControl();
     CTabSettings values = props;
     values.TabType = 0;
 
@@ -347,10 +356,10 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
         RemoveTab(v);
         if (r == ITabDialog::kDelete)
             return true;
-        dialog->StoreProps(part.Material, slot, values);
+        storeBack(values);
         CLeadSettings lead = values.TabLead;
         if (values.TabInheritLead)
-            GetDefaultLead(lead);
+            CopyLeadSettings(lead);
         float x = sx, y = sy;
         CVector* at = NearestOnPath(*this, x, y);
         return at && AddTab(at, x, y, values.TabLength, values.TabInheritLead != 0, lead);
@@ -378,7 +387,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
             }
             if (r == ITabDialog::kDelete)
                 return true;
-            dialog->StoreProps(part.Material, slot, values);
+            storeBack(values);
             // The new weld starts where the recorded one left the path.
             CVector* at = NearestOnPath(*this, x, y);
             return at && AddMicroWeld(part, at, x, y, values.WeldOffset, values.WeldDistance, values.WeldProcess);
@@ -389,11 +398,11 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
     values.TabType = full ? props.TabType : 0;
     if (dialog->Show(values, full) != ITabDialog::kOk)
         return false;
-    dialog->StoreProps(part.Material, slot, values);
+    storeBack(values);
     if (values.TabType == 1 && full)
         return AddMicroWeld(part, v, px, py, values.WeldOffset, values.WeldDistance, values.WeldProcess);
     CLeadSettings lead = values.TabLead;
     if (values.TabInheritLead)
-        GetDefaultLead(lead);
+        CopyLeadSettings(lead);
     return AddTab(v, px, py, values.TabLength, values.TabInheritLead != 0, lead);
 }

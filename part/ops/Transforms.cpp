@@ -264,7 +264,7 @@ int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& l
     service->SingleProfile();
     const int n = service->ProfileCount();
     CLeadSettings lead;
-    GetDefaultLead(lead);
+    CopyLeadSettings(lead);
     if (outlineSlot)
         outlineSlot->reset();
     int made = 0;
@@ -368,9 +368,10 @@ bool CPartFeature::ComputeCentroid(double& x, double& y) const
     service->OffsetStart();
     AddOffsetProfile(0);
     double area = 0, length = 0;
-    service->ProfileProperties(area, length, x, y);
+    // A contour the service could not measure has no centroid, not one at the origin.
+    const bool measured = service->ProfileProperties(area, length, x, y);
     service->OffsetEnd();
-    return true;
+    return measured;
 }
 
 bool CPart::ComputeCentroid()

@@ -2,7 +2,12 @@
 #include "config/LaserReg.h"
 #include "config/PartServiceBridge.h"
 
+#include "part/Vector.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -35,6 +40,75 @@ TEST(PartServiceBridge, AnswersFromTheConfigurationAndTheSettings)
     EXPECT_EQ(reg.DefaultProcess, 4);
     settings.SetString(u"Weld Process", u"Weld");
     EXPECT_EQ(reg.WeldProcess, CString(u"Weld"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PartServiceBridge, CuttingValuesComeFromTheConfiguration)
+{
+    CConfigData config;
+    config.MachineType = 13;
+    config.FastPackMachine = 1;
+    config.EndOfCutDelay = 20;
+    config.SmartRapids = 1;
+    config.ArcFeedrateConstant = 26500;
+    config.MinArcFeedrate = 40;
+    config.ArcFeedTable[2].Radius = 3.5f;
+    const CConfigCutMachine cut(config);
+    const tarnex::part::CArcFeedSettings s = cut.ArcFeed();
+    EXPECT_EQ(s.FeedFactor, 26500);
+    EXPECT_EQ(s.MinArcFeed, 40);
+    EXPECT_TRUE(s.UseFeedTable);
+    EXPECT_FLOAT_EQ(float(s.Rows[2].RadiusLimit), 3.5f);
+    EXPECT_EQ(s.Rows[1].Feed, config.ArcFeedTable[1].Feedrate);
+    EXPECT_EQ(cut.CycleTimeMs(), 6);
+    EXPECT_EQ(cut.EndOfCutDelayMs(), 20);
+    EXPECT_TRUE(cut.SmartRapids());
+    EXPECT_FALSE(cut.RapidPierce());
+    config.FastPackMachine = 0;
+    config.MachineType = 0;
+    EXPECT_EQ(cut.CycleTimeMs(), 10);
+    EXPECT_FALSE(cut.ArcFeed().UseFeedTable);
+    // The arc feeds an element gets follow the registered configuration.
+    tarnex::part::SetCutMachineConfig(const_cast<CConfigCutMachine*>(&cut));
+    CVector arc(0, 1);
+    arc.G = kCounterClockwiseArc;
+    arc.ArcTol = 0.001f;
+    EXPECT_EQ(arc.ArcFeedLimit(0, 0), int(26500 * std::sqrt(0.001)));
+    tarnex::part::SetCutMachineConfig(nullptr);
+}
+
+TEST(PartServiceBridge, TabValuesReadAndStoreTheirPartPropertiesRecord)
+{
+    CConfigData config;
+    auto e = std::make_unique<CProcParmEntry>();
+    e->Material = u"Steel";
+    e->Process = 2;
+    e->Props = std::make_unique<CDefaultPartProps>();
+    e->Props->TabLength = 0.04f;
+    e->Props->AutoTabNomDist = 6;
+    e->Props->TabLead.LIFeed = 70000;
+    e->Props->TabLead.LIName = u"hook";
+    e->Props->CornerRadius = 0.2f;
+    config.ProcessEntries.AddTail(std::move(e));
+    CConfigTabProps store(config);
+    CTabSettings t;
+    EXPECT_FALSE(store.FetchProps(u"Steel", 3, t));
+    EXPECT_FLOAT_EQ(t.TabLength, 0.02f) << "a missing record leaves the defaults";
+    ASSERT_TRUE(store.FetchProps(u"steel", 2, t));
+    EXPECT_FLOAT_EQ(t.TabLength, 0.04f);
+    EXPECT_FLOAT_EQ(t.AutoTabNomDist, 6);
+    EXPECT_EQ(t.TabLead.LIName, CString(u"hook"));
+    EXPECT_EQ(t.TabLead.LIFeed, INT16_MAX);
+    t.TabLength = 0.08f;
+    t.WeldProcess = u"Weld";
+    store.StoreProps(u"Steel", 2, t);
+    const CDefaultPartProps& p = *config.ProcessEntries.GetHead()->Props;
+    EXPECT_FLOAT_EQ(p.TabLength, 0.08f);
+    EXPECT_EQ(p.WeldProcess, CString(u"Weld"));
+    EXPECT_FLOAT_EQ(p.CornerRadius, 0.2f) << "the rest of the record is kept";
 }
 
 } // namespace

@@ -5,11 +5,12 @@
 //   tabs IN OUT LENGTH NOMINAL MINIMUM  tabs by distance on every path
 //   etch IN OUT TEXT X Y HEIGHT [ANGLE] etched text centred on (X, Y)
 //   transform IN OUT DX DY ANGLE [MIRROR]   every path placed with the transform
-//   offset IN OUT PATH DISTANCE         offset contours through the offset service
+//   offset IN OUT PATH DISTANCE         offset contours by the nesting engine
 // PATH is "outline" or the index of a feature (0 first). The fonts are read from the folder in
 // TARNEX_FONTS, else from the program's own fonts.
 #include "common/Transform2D.h"
 #include "part/Part.h"
+#include "part/ops/EngineOffsetService.h"
 #include "part/ops/PartOpsServices.h"
 #include "part/ops/StrokeFont.h"
 #include "part/ops/TabSettings.h"
@@ -89,9 +90,9 @@ int Run(const std::string& command, const Args& a)
             else if (n1 < 0)
                 f->MoveStartBackward(-n1);
         } else {
-            if (!part::OffsetService())
-                return Fail("the offset service is not available.");
             f->SetOffset(float(n1));
+            if (!f->HasOffsetFeatures())
+                return Fail("the offset gave no contour.");
         }
     } else if (command == "tabs") {
         CTabSettings props;
@@ -161,6 +162,7 @@ int RunPartOpsCommand(int argc, char** argv)
         a.v.push_back(argv[i]);
     // Custom leads named by the part are fetched again when the part file is read.
     part::SetCustomLeads(&part::PartLeadReloader());
+    part::RegisterEngineOffsetService();
     return Run(command, a);
 }
 

@@ -300,7 +300,7 @@ TEST(InterruptionLeads, NegativeLeadOutLengthCountsAsNone)
     EXPECT_EQ(d.LeadOutLength, 0);
     EXPECT_EQ(d.LeadOutAngle, 0);
     CLeadSettings dl;
-    f->GetDefaultLead(dl);
+    f->CopyLeadSettings(dl);
     EXPECT_EQ(dl.LOLength, 0);
 }
 
@@ -318,7 +318,7 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
     EXPECT_EQ(f->ApplyDefaultLead(dl), 318);
     EXPECT_EQ(f->LIFeed, -40);
     CLeadSettings back;
-    f->GetDefaultLead(back);
+    f->CopyLeadSettings(back);
     EXPECT_EQ(back.LIFeed, 40);
     EXPECT_EQ(back.LIFeedMode, 1);
     EXPECT_FLOAT_EQ(back.LOLength, 0.1f);

@@ -92,6 +92,7 @@ public:
     std::vector<std::string> calls;
     bool opens = true;
     double centroidX = 0, centroidY = 0;
+    bool hasProperties = true;
 
     FakeOffsetService() { tarnex::part::SetOffsetService(this); }
     ~FakeOffsetService() override { tarnex::part::SetOffsetService(nullptr); }
@@ -132,12 +133,13 @@ public:
         const double* a = profiles[k - 1][i - 1].a;
         cx = a[0], cy = a[1], sx = a[2], sy = a[3], sweep = a[4];
     }
-    void ProfileProperties(double& area, double& length, double& cx, double& cy) override
+    bool ProfileProperties(double& area, double& length, double& cx, double& cy) override
     {
         calls.push_back("properties");
         area = length = 0;
         cx = centroidX;
         cy = centroidY;
+        return hasProperties;
     }
     // A square profile from its corners, counter-clockwise.
     void AddSquareProfile(double x0, double y0, double x1, double y1)
@@ -154,6 +156,22 @@ public:
         std::snprintf(buf, sizeof buf, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);
         return buf;
     }
+};
+
+// Machine values set by the test, registered while it lives.
+class FakeCutMachine : public tarnex::part::ICutMachineConfig {
+public:
+    tarnex::part::CArcFeedSettings arcFeed;
+    bool full = false, smartRapids = false, rapidPierce = false;
+    int cycleMs = 10, delayMs = 15;
+    FakeCutMachine() { tarnex::part::SetCutMachineConfig(this); }
+    ~FakeCutMachine() override { tarnex::part::SetCutMachineConfig(nullptr); }
+    tarnex::part::CArcFeedSettings ArcFeed() const override { return arcFeed; }
+    bool IsFullFeatureControl() const override { return full; }
+    bool SmartRapids() const override { return smartRapids; }
+    bool RapidPierce() const override { return rapidPierce; }
+    int CycleTimeMs() const override { return cycleMs; }
+    int EndOfCutDelayMs() const override { return delayMs; }
 };
 
 class RecordingInteraction : public tarnex::CHeadlessInteraction {

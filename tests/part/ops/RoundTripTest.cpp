@@ -47,11 +47,13 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     auto hole = Rectangle(2, 2, 2, 2, 0);
     hole->ApplyLeadIn(0.25, 90, -50, 1);
     hole->ApplyLeadOut(0.1f, 30);
-    // A corner loop at one corner, with its original corner point.
-    CVector* loop = hole->VectorList.GetAt(hole->VectorList.FindIndex(1));
-    loop->Opts |= VectorFlag::CornerLoop;
-    loop->OrgX = 4;
-    loop->OrgY = 4;
+    // A corner radius inside, a corner loop outside; both keep their former corner.
+    ASSERT_TRUE(hole->AddCornerRadius(hole->VectorList.GetAt(hole->VectorList.FindIndex(1)), 0.1f, 0, nullptr));
+    CVector* corner = nullptr;
+    for (CVector* v : part.Outline->VectorList)
+        if (v->X == 10 && v->Y == 6)
+            corner = v;
+    ASSERT_EQ(part.Outline->AddCornerLoop(corner, 0.2f, nullptr), 318);
     CRampSEData ramp;
     hole->VectorList.GetHead()->SetRamps(ramp, ramp);
     part.Features.AddTail(std::move(hole));
@@ -81,6 +83,19 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     ASSERT_TRUE(read.Outline);
     EXPECT_EQ(read.Outline->CustomLI, 1);
     EXPECT_EQ(read.Features.GetCount(), 2);
+    // The loop read back comes off to the exact corner.
+    CVector* loop = nullptr;
+    for (CVector* v : read.Outline->VectorList)
+        if (v->Opts == VectorFlag::CornerLoop)
+            loop = v;
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(read.Outline->RemoveCornerLoop(loop, nullptr), 318);
+    EXPECT_FALSE(read.Outline->HasCornerLoops());
+    bool cornerBack = false;
+    for (const CVector* v : read.Outline->VectorList)
+        cornerBack = cornerBack || (v->X == 10 && v->Y == 6);
+    EXPECT_TRUE(cornerBack);
+    EXPECT_TRUE(read.RemoveAllCornerRadii());
     fs::remove_all(dir);
 
     tarnex::part::SetCustomLeads(nullptr);

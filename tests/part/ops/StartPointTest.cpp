@@ -208,8 +208,8 @@ namespace {
 
 TEST(ArcFeedLimit, NeverBelowTheMinimumAndNeverNaN)
 {
-    tarnex::part::CArcFeedSettings& s = tarnex::part::ArcFeedSettings();
-    const tarnex::part::CArcFeedSettings saved = s;
+    FakeCutMachine machine;
+    tarnex::part::CArcFeedSettings& s = machine.arcFeed;
     auto arc = Arc(kCounterClockwiseArc, 0, 1, 0, 0);
     arc->ArcTol = 0.001f;
     // 18000 sqrt(0.001 x 1) = 569.2
@@ -237,7 +237,6 @@ TEST(ArcFeedLimit, NeverBelowTheMinimumAndNeverNaN)
     const int fromPolynomial = arc->ArcFeedFromTable(0.001, 1);
     EXPECT_GT(fromPolynomial, 30);
     EXPECT_EQ(arc->ArcFeedLimit(0, 0), fromPolynomial);
-    s = saved;
 }
 
 } // namespace

@@ -133,9 +133,13 @@ TEST_F(TabFixture, AutomaticPairAtTheCentre)
 }
 
 struct FakeTabServices : tarnex::part::ITabServices {
-    FakeTabServices() { tarnex::part::SetTabServices(this); }
+    FakeCutMachine machine;
+    FakeTabServices()
+    {
+        machine.full = true;
+        tarnex::part::SetTabServices(this);
+    }
     ~FakeTabServices() override { tarnex::part::SetTabServices(nullptr); }
-    bool IsFullFeatureControl() const override { return true; }
     double MicroWeldKerf(int, const CString&) const override { return 0.02; }
 };
 
@@ -163,12 +167,20 @@ TEST_F(TabFixture, MicroWeldLeavesThePathSidewaysAndRestarts)
 }
 
 // Answers each dialog with the next of its answers, setting the tab length first.
-struct FakeTabDialog : ITabDialog {
+struct FakeTabDialog : ITabDialog, ITabPropsStore {
     std::vector<std::pair<int, float>> answers;
     std::vector<float> shownLengths;
     int stores = 0;
-    FakeTabDialog() { tarnex::part::SetTabDialog(this); }
-    ~FakeTabDialog() override { tarnex::part::SetTabDialog(nullptr); }
+    FakeTabDialog()
+    {
+        tarnex::part::SetTabDialog(this);
+        tarnex::part::SetTabPropsStore(this);
+    }
+    ~FakeTabDialog() override
+    {
+        tarnex::part::SetTabDialog(nullptr);
+        tarnex::part::SetTabPropsStore(nullptr);
+    }
     bool FetchProps(const CString&, int, CTabSettings& props) override
     {
         props.TabLength = 0.1f;

@@ -284,6 +284,10 @@ TEST_F(OffsetFixture, CentroidSubtractsTheHoles)
     part->Features.GetHead()->Area = 100;
     EXPECT_FALSE(part->ComputeCentroid());
     EXPECT_EQ(part->CentroidX, 0);
+    // A contour the service cannot measure gives no centroid rather than the origin.
+    part->Features.GetHead()->Area = 16;
+    service.hasProperties = false;
+    EXPECT_FALSE(part->ComputeCentroid());
 }
 
 } // namespace

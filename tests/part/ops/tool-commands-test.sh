@@ -41,11 +41,21 @@ expect tabs 0 "$tool" tabs "$part" "$dir/tabs.prt" 0.1 5 0.5
 check tabs "$dir/tabs.prt" "Outline/LeadOutLen" -0.1
 expect etch 0 "$tool" etch "$part" "$dir/etched.prt" "PN-7" 1 1 0.25
 check etch "$dir/etched.prt" "Features[0]/EtchText/Center" "1 1"
-expect offset-unavailable 2 "$tool" offset "$part" "$dir/offset.prt" outline 0.1
+# The offset goes through the nesting engine; while the engine makes no contour the command
+# refuses with its reason and writes nothing.
+if "$tool" offset "$part" "$dir/offset.prt" outline 0.1 >/dev/null 2>"$dir/offset.err"; then
+    check offset "$dir/offset.prt" "Outline/OffsetFeatures[0]/Extents" "-0.1 -0.1 6.1 4.1"
+elif grep -qxF "the offset gave no contour." "$dir/offset.err" && [ ! -e "$dir/offset.prt" ]; then
+    passes=$((passes + 1))
+else
+    echo "FAIL offset: $(cat "$dir/offset.err")"
+    failures=$((failures + 1))
+fi
+expect offset-no-path 2 "$tool" offset "$part" "$dir/none.prt" 99 0.1
 expect no-such-path 2 "$tool" reverse "$part" "$dir/none.prt" 99
 expect damaged-input 2 "$tool" leads /dev/null "$dir/none.prt" 0.25 90
 expect wrong-use 1 "$tool" leads "$part" "$dir/none.prt" wide
-[ ! -e "$dir/offset.prt" ] && [ ! -e "$dir/none.prt" ] || { echo "FAIL: a refused command wrote a file"; failures=$((failures + 1)); }
+[ ! -e "$dir/none.prt" ] || { echo "FAIL: a refused command wrote a file"; failures=$((failures + 1)); }
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

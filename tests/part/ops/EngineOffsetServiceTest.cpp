@@ -1,0 +1,76 @@
+#include "part/ops/EngineOffsetService.h"
+
+#include "engine/api/zorafit.h"
+#include "part/Part.h"
+#include "platform/Path.h"
+
+#include "../FakeServices.h"
+#include "PartOpsFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace ops_test;
+
+namespace {
+
+// True when the engine's drawing calls reach the offset service's contour.
+bool EngineTakesOffsetEntities()
+{
+    tarnex::part::CEngineOffsetService probe;
+    if (!probe.Open(tarnex::TempFolder()))
+        return false;
+    NOffsetStart();
+    NOffsetProfileStart(1, 0, 4, 1, 1);
+    const bool taken = NDwgAddLine(0, 0, 1, 0) == NRESULT_DONE;
+    NOffsetEnd();
+    probe.Close();
+    return taken;
+}
+
+class EngineOffset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!EngineTakesOffsetEntities())
+            GTEST_SKIP() << "the engine's drawing calls do not feed the offset contour";
+        tarnex::part::SetOffsetService(&service);
+    }
+    void TearDown() override { tarnex::part::SetOffsetService(nullptr); }
+    FakeMachine machine;
+    FakeSettings settings;
+    tarnex::part::CEngineOffsetService service;
+};
+
+TEST_F(EngineOffset, SquareGrowsOnEverySideWhicheverWayItRuns)
+{
+    for (int ccw : {1, 0}) {
+        auto f = Rectangle(0, 0, 2, 2, 1);
+        if (!ccw) {
+            f->Reverse();
+            f->CCW = 0;
+        }
+        f->SetOffset(0.1f);
+        ASSERT_EQ(f->OffsetFeatures.GetCount(), 1) << ccw;
+        CPartFeature* o = f->OffsetFeatures.GetHead();
+        o->UpdateExtents(false, false);
+        EXPECT_NEAR(o->Extents.MinX, -0.1f, 1e-4f) << ccw;
+        EXPECT_NEAR(o->Extents.MinY, -0.1f, 1e-4f) << ccw;
+        EXPECT_NEAR(o->Extents.MaxX, 2.1f, 1e-4f) << ccw;
+        EXPECT_NEAR(o->Extents.MaxY, 2.1f, 1e-4f) << ccw;
+    }
+}
+
+TEST_F(EngineOffset, CentroidOfAPlateWithAHole)
+{
+    CPart part;
+    part.Outline = Rectangle(0, 0, 4, 2, 1);
+    part.Features.AddTail(Rectangle(2.5f, 0.5f, 1, 1, 0));
+    part.Outline->ComputeArea();
+    part.Features.GetHead()->ComputeArea();
+    ASSERT_TRUE(part.ComputeCentroid());
+    // (8 * 2 - 1 * 3) / 7 across, 1 up.
+    EXPECT_NEAR(part.CentroidX, 13.0 / 7, 1e-4);
+    EXPECT_NEAR(part.CentroidY, 1, 1e-4);
+}
+
+} // namespace
