@@ -51,4 +51,10 @@ bool nestPartList::remove(std::string_view name)
     return true;
 }
 
+void nestPartList::selectionSort(int first, int n,
+                                 const std::function<int(const partToBeNested&, const partToBeNested&)>& compare)
+{
+    parray1SelectionSort(parts_, first, n, compare);
+}
+
 } // namespace zorafit

@@ -4,6 +4,7 @@
 // in the order of addition, and the part-specific cutter diameters beside it.
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "engine/api/base/parray1.h"
@@ -31,6 +32,10 @@ public:
     bool append(const partToBeNested& part);
     // Removes the first part of the name (exact comparison); later parts move down.
     bool remove(std::string_view name);
+    // Sorts n parts from first in place, exchanging whole records: each step moves the part that
+    // compares highest (compare(a, b) < 0 puts b above a) to the end of the unsorted range. A
+    // range outside the list changes nothing.
+    void selectionSort(int first, int n, const std::function<int(const partToBeNested&, const partToBeNested&)>& compare);
 
 private:
     parray1<partToBeNested> parts_;

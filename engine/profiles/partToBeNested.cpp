@@ -69,6 +69,7 @@ partToBeNested& partToBeNested::operator=(const partToBeNested& other)
     keepElementParts = other.keepElementParts;
     automaticFirst = other.automaticFirst;
     drawingOffsetOption = other.drawingOffsetOption;
+    preRotationAngle = other.preRotationAngle;
     return *this;
 }
 

@@ -133,6 +133,9 @@ public:
     std::int32_t keepElementParts = 0;  // a cluster's element parts stay parts of their own
     std::int32_t automaticFirst = 0;    // the first element of an automatic cluster was given
     std::int32_t drawingOffsetOption = 0;
+    // The angle the pre-rotation turned the part's drawing by before its maps were built; a
+    // placed copy's angle is given less this angle.
+    double preRotationAngle = 0.0;
 };
 
 } // namespace zorafit
