@@ -29,4 +29,9 @@ nestSheetList* nestSheetListOf(nestEngine& engine)
     return engine.order.lists ? engine.order.lists->sheets.get() : nullptr;
 }
 
+void nestFreeSheetList(nestEngine& engine)
+{
+    if (engine.order.lists) engine.order.lists->sheets.reset();
+}
+
 } // namespace zorafit

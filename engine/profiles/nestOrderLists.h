@@ -38,7 +38,10 @@ struct nestOrderLists {
 nestOrderLists& nestListsOf(nestEngine& engine);
 // The engine's part list; null when none was started.
 nestPartList* nestPartListOf(nestEngine& engine);
-// The engine's sheet list; null when no order was started.
+// The engine's sheet list; null when no order was started or the list was freed.
 nestSheetList* nestSheetListOf(nestEngine& engine);
+// Releases the order's sheet list (after a run that was asked to stop); the order then has none
+// until the next order start.
+void nestFreeSheetList(nestEngine& engine);
 
 } // namespace zorafit
