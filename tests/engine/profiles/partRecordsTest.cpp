@@ -1,5 +1,8 @@
 #include "engine/profiles/partToBeNested.h"
 
+#include "engine/profiles/partPosnOnSheet.h"
+#include "engine/profiles/partTriedDetails.h"
+
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace engineTest;
@@ -76,6 +79,64 @@ TEST_F(PartRecords, ElementListGrowsToItsCapacityOnly)
     EXPECT_EQ(list.count(), 4);
     EXPECT_EQ(list.at(4), nullptr);
     EXPECT_EQ(list.at(-1), nullptr);
+}
+
+TEST_F(PartRecords, PreRotationAngleTravelsWithACopy)
+{
+    partToBeNested a;
+    a.preRotationAngle = 33.0;
+    partToBeNested b(a);
+    partToBeNested c;
+    c = a;
+    EXPECT_EQ(b.preRotationAngle, 33.0);
+    EXPECT_EQ(c.preRotationAngle, 33.0);
+}
+
+TEST_F(PartRecords, PartRunRecordsShareTheirPositionsAndKeepTwoValues)
+{
+    partPosnOnSheet position;
+    EXPECT_EQ(position.instance, -1);
+    EXPECT_EQ(position.copyCount, 0);
+    EXPECT_EQ(position.angle, 0.0);
+
+    partRunRecord a;
+    nestSetText(a.type.name, "A");
+    a.copyTotal = 3;
+    for (int i = 0; i < 5; ++i) a.values[i] = 10 + i;
+    position.copyCount = 1;
+    a.positionList().append(position);
+    partRunRecord b;
+    b.values[2] = -6;
+    b.values[4] = -8;
+    b = a;
+    EXPECT_EQ(b.type.name.data(), std::string("A"));
+    EXPECT_EQ(b.copyTotal, 3);
+    EXPECT_EQ(b.values[0], 10);
+    EXPECT_EQ(b.values[1], 11);
+    EXPECT_EQ(b.values[2], -6) << "the sixth value stays the destination's";
+    EXPECT_EQ(b.values[3], 13);
+    EXPECT_EQ(b.values[4], -8) << "the eighth value stays the destination's";
+    // A position placed through the copy is one of the original's; the list outlives either.
+    b.positionList().append(position);
+    EXPECT_EQ(a.positionList().count, 2);
+    a = partRunRecord();
+    EXPECT_EQ(b.positionList().count, 2);
+    EXPECT_EQ(b.positionList().capacity(), partPositionsCapacity);
+}
+
+TEST_F(PartRecords, TriedDetailsKeepTheLastPartAndAngle)
+{
+    partTriedDetails tried;
+    char name[8] = "x";
+    double angle = 0.0;
+    tried.GetPrms(name, sizeof name, &angle);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(angle, -1.0);
+    tried.SetPrms("Bracket-long", 270.0);
+    tried.GetPrms(name, sizeof name, &angle);
+    EXPECT_STREQ(name, "Bracket") << "cut to the caller's buffer";
+    EXPECT_EQ(angle, 270.0);
+    EXPECT_EQ(tried.nameView(), "Bracket-long");
 }
 
 } // namespace
