@@ -1,5 +1,6 @@
 #include "engine/profiles/nestOrderLists.h"
 
+#include "engine/geometry/dwgFetch.h"
 #include "engine/profiles/runCleanup.h"
 
 #include <string_view>
@@ -16,7 +17,12 @@ nestOrderLists& nestListsOf(nestEngine& engine)
 {
     if (!engine.order.lists) {
         engine.order.lists = nestOrderListsPtr(std::make_unique<nestOrderLists>().release(), releaseLists);
-        engine.order.cleanup = [](nestEngine& e) { nestRunCleanup(e); };
+        engine.order.cleanup = [](nestEngine& e) {
+            nestRunCleanup(e);
+            // The part diameters the lists handed to the drawing input go with the lists.
+            dwgCutterDiaListFree();
+        };
+        dwgConnectPartList(engine);
     }
     return *engine.order.lists;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The run's list of part drawings: each drawing the order's parts are drawn from, with how many
-// parts use it and the base name of its cache files. Names are compared exactly.
+// parts use it and the base name of its cache files, names compared exactly; the cache of those
+// drawings, and what the drawing fetch learns from the part list.
 
 #include <array>
 #include <cstdint>
@@ -36,5 +37,13 @@ int dwgPartDrawingListIsSingle(nestEngine& engine);
 void dwgFreePartDrawingList(nestEngine& engine);
 // The list; 0 with null when there is none.
 int nestGetPartDrawingList(nestEngine& engine, partDrawingList** out);
+
+// Writes every listed drawing into its cache file ("pdwg" and its index, ".org"): a drawing that
+// cannot be had is skipped, a file that cannot be written reports 611; then fetches read the
+// cache. 1.
+int dwgCachePartDrawings(nestEngine& engine);
+// Lets the drawing fetch ask the part list whether a part is a rectangle or a mirrored twin, and
+// find a drawing's cache index in the part-drawing list.
+void dwgConnectPartList(nestEngine& engine);
 
 } // namespace zorafit

@@ -138,4 +138,12 @@ public:
     double preRotationAngle = 0.0;
 };
 
+// Makes the destination a part derived from the source (a pair cluster or a single-part grid of
+// it): the source's identity, quantities, fit and run flags, with a new empty cluster of the
+// source's cluster kind; the rectangle sizes, size limits, option values, group and multiple-corner
+// settings stay those of a new record, and the copy counter starts at 0. The caller names it. 1.
+int nestCopyPartTypeToPart(partToBeNested& destination, const partToBeNested& source);
+// Releases the part's cluster description, when it has one.
+void nestFreePartClusterInfo(partToBeNested& part);
+
 } // namespace zorafit

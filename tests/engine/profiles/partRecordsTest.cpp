@@ -139,4 +139,52 @@ TEST_F(PartRecords, TriedDetailsKeepTheLastPartAndAngle)
     EXPECT_EQ(tried.nameView(), "Bracket-long");
 }
 
+TEST_F(PartRecords, DerivedCopyKeepsTheIdentityAndStartsItsOwnCluster)
+{
+    partToBeNested source;
+    nestSetText(source.type.name, "Bracket");
+    source.minQuantity = 4;
+    source.maxQuantity = 6;
+    source.fitType = 3;
+    source.rectangleWidth = 12.0;
+    source.sizeLimits[0] = 3.0;
+    source.options.mode = 7;
+    source.multiCornerType = 2;
+    source.multiCornerFlag = 1;
+    source.copyRunValue = 9;
+    source.leadInOffsetDistance = 0.5;
+    source.angles = {0.0, 180.0};
+    source.group = std::make_unique<partGroupMembers>();
+    source.cluster = std::make_unique<partClusterInfo>();
+    source.cluster->kind = clusterKindMatrix;
+    source.cluster->memberCount = 2;
+
+    partToBeNested derived;
+    ASSERT_EQ(nestCopyPartTypeToPart(derived, source), 1);
+    EXPECT_EQ(derived.nameView(), "Bracket");
+    EXPECT_EQ(derived.minQuantity, 4);
+    EXPECT_EQ(derived.maxQuantity, 6);
+    EXPECT_EQ(derived.fitType, 3);
+    EXPECT_EQ(derived.leadInOffsetDistance, 0.5);
+    EXPECT_EQ(derived.angles, source.angles);
+    const partToBeNested fresh;
+    EXPECT_EQ(derived.rectangleWidth, fresh.rectangleWidth);
+    EXPECT_EQ(derived.sizeLimits[0], fresh.sizeLimits[0]);
+    EXPECT_EQ(derived.options.mode, fresh.options.mode);
+    EXPECT_EQ(derived.multiCornerType, 0);
+    EXPECT_EQ(derived.multiCornerFlag, 0);
+    EXPECT_EQ(derived.copyRunValue, 0);
+    EXPECT_EQ(derived.group, nullptr);
+    ASSERT_NE(derived.cluster, nullptr);
+    EXPECT_NE(derived.cluster.get(), source.cluster.get());
+    EXPECT_EQ(derived.cluster->kind, clusterKindMatrix);
+    EXPECT_EQ(derived.cluster->memberCount, 0);
+    EXPECT_EQ(std::string(derived.cluster->name.data()), "InitToPartCluster");
+    EXPECT_EQ(derived.cluster->members.find(0)->nameView(), "InitToPartElement");
+
+    nestFreePartClusterInfo(derived);
+    EXPECT_EQ(derived.cluster, nullptr);
+    nestFreePartClusterInfo(derived);
+}
+
 } // namespace
