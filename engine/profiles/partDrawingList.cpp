@@ -6,6 +6,7 @@
 #include "engine/geometry/dwgFetch.h"
 #include "engine/profiles/nestOrderLists.h"
 #include "engine/profiles/partType.h"
+#include "engine/profiles/runCleanup.h"
 
 namespace zorafit {
 
@@ -72,6 +73,18 @@ int dwgCachePartDrawings(nestEngine& engine)
         }
     }
     dwgSetDrawingCacheReady(1);
+    return 1;
+}
+
+int dwgRemovePartDrawings(nestEngine& engine)
+{
+    partDrawingList* list = nullptr;
+    if (nestGetPartDrawingList(engine, &list))
+        for (int i = 0; i < list->count; ++i)
+            if (list->at(i)->cacheBaseName[0] != '\0')
+                nestDeleteWorkFiles(engine, nestWorkPath(engine, list->at(i)->cacheBaseName.data()));
+    dwgFreePartDrawingList(engine);
+    dwgSetDrawingCacheReady(0);
     return 1;
 }
 

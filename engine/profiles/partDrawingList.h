@@ -42,6 +42,9 @@ int nestGetPartDrawingList(nestEngine& engine, partDrawingList** out);
 // cannot be had is skipped, a file that cannot be written reports 611; then fetches read the
 // cache. 1.
 int dwgCachePartDrawings(nestEngine& engine);
+// At the end of a run: deletes every listed drawing's work files, releases the list and tells
+// the fetch that the cache is gone. 1.
+int dwgRemovePartDrawings(nestEngine& engine);
 // Lets the drawing fetch ask the part list whether a part is a rectangle or a mirrored twin, and
 // find a drawing's cache index in the part-drawing list.
 void dwgConnectPartList(nestEngine& engine);

@@ -33,7 +33,14 @@ std::unique_ptr<nestDrawing> turnedCopy(const nestDrawing& drawing, double angle
     return copy;
 }
 
-bool isEdge(const profileEntity& e) { return e.kind == entityLine || e.kind == entityArc; }
+// A line's or an arc's end points; false for any other entity, which the edge measures skip.
+bool edgeEnds(const profileEntity* e, Dpoint2& start, Dpoint2& end)
+{
+    if (!e || (e->kind != entityLine && e->kind != entityArc)) return false;
+    geomEntityStartPoint(*e, start);
+    geomEntityEndPoint(*e, end);
+    return true;
+}
 
 } // namespace
 
@@ -83,11 +90,8 @@ double partRestingEdgeAngle(const nestDrawing& drawing)
     // in which the boundary runs.
     double area = geomProfileArea(*boundary, 0);
     for (int i = 0; i < boundary->count; ++i) {
-        const profileEntity* e = boundary->at(i);
-        if (!e || !isEdge(*e)) continue;
         Dpoint2 start, end;
-        geomEntityStartPoint(*e, start);
-        geomEntityEndPoint(*e, end);
+        if (!edgeEnds(boundary->at(i), start, end)) continue;
         double direction = geomLineAngle(start, end);
         auto copy = turnedCopy(drawing, -direction);
         const profileEntityList* turned = boundaryOf(*copy);
@@ -113,10 +117,8 @@ double partLongestEdgeAngle(const nestDrawing& drawing)
     double result = 0.0;
     for (int i = 0; i < boundary->count; ++i) {
         const profileEntity* e = boundary->at(i);
-        if (!e || !isEdge(*e)) continue;
         Dpoint2 start, end;
-        geomEntityStartPoint(*e, start);
-        geomEntityEndPoint(*e, end);
+        if (!edgeEnds(e, start, end)) continue;
         double chord = geomDistance(start, end);
         if (e->kind == entityLine) {
             if (chord > longest) {

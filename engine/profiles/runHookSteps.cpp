@@ -1,6 +1,8 @@
 #include "engine/profiles/runHookSteps.h"
 
+#include "engine/profiles/partDrawingList.h"
 #include "engine/profiles/partPreRotation.h"
+#include "engine/profiles/prepCollectDrawings.h"
 #include "engine/profiles/runCleanup.h"
 
 namespace zorafit {
@@ -25,6 +27,11 @@ int runHookRefinePosition(const fewRowsAboveInput& input, fewRowsAboveProbe& pro
     return fewRowsAboveSearch(input, probe, row, column);
 }
 
+// No call of the engine replaces the collection and clean-up steps.
+int runHookCollectDrawings(nestEngine& engine, const nestPartList& parts) { return prepCollectDrawings(engine, parts); }
+
 int runHookEndOfRunCleanup(nestEngine& engine) { return nestRunCleanup(engine); }
+
+int runHookEndOfRunDrawings(nestEngine& engine) { return dwgRemovePartDrawings(engine); }
 
 } // namespace zorafit

@@ -22,7 +22,11 @@ void runHookSortParts(nestPartList& list, int first, int n,
 // search when installed; by default 1 with the position kept. The search does not ask it while
 // FillerWithMainQty and FillerPhase are both 1.
 int runHookRefinePosition(const fewRowsAboveInput& input, fewRowsAboveProbe& probe, int& row, int& column);
+// Before the parts are prepared: the part drawings are collected and cached; 1.
+int runHookCollectDrawings(nestEngine& engine, const nestPartList& parts);
 // At the end of an order run: the run's work files are deleted; 1.
 int runHookEndOfRunCleanup(nestEngine& engine);
+// And then the part drawings' work files and list; 1.
+int runHookEndOfRunDrawings(nestEngine& engine);
 
 } // namespace zorafit

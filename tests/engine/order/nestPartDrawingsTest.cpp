@@ -4,7 +4,9 @@
 #include "engine/api/zorafit.h"
 #include "engine/geometry/dwgFetch.h"
 #include "engine/geometry/geomExtents.h"
+#include "engine/profiles/nestOrderLists.h"
 #include "engine/profiles/partDrawingList.h"
+#include "engine/profiles/runHookSteps.h"
 #include "tests/engine/support/openEngineFixture.h"
 #include "tests/engine/support/reportNumbers.h"
 
@@ -110,6 +112,33 @@ TEST_F(PartDrawings, TheFirstCutterDiameterOfAPartReachesTheDrawingInput)
     EXPECT_EQ(given[1].partName, "Strip");
     NCloseZorafit();
     EXPECT_EQ(dwgInput(engine).cutterDias, nullptr) << "closing releases them with the part list";
+}
+
+TEST_F(PartDrawings, TheRunCollectsEachDrawingOnceAndRemovesThemAtTheEnd)
+{
+    engine.state = nestStatePartList;
+    NAddPartInfo("Grid", 2, 2, 0, 0, 0, 90, 'N', 0, 3, 0, 0);
+    NAddPartInfo("Single", 1, 1, 0, 0, 0, 90, 'N', 0, 3, 0, 0);
+    engine.state = nestStateOrder;
+    ASSERT_EQ(runHookCollectDrawings(engine, *nestPartListOf(engine)), 1);
+    partDrawingList* list = nullptr;
+    ASSERT_EQ(nestGetPartDrawingList(engine, &list), 1);
+    struct entry {
+        std::string name;
+        int uses;
+        bool operator==(const entry&) const = default;
+    };
+    std::vector<entry> listed;
+    for (int i = 0; i < list->count; ++i) listed.push_back({list->at(i)->name.data(), list->at(i)->useCount});
+    // The twin names its parent's drawing; a grid part of more than one copy names its own twice.
+    EXPECT_EQ(listed, (std::vector<entry>{{"Plate", 2}, {"Strip", 1}, {"Grid", 2}, {"Single", 1}}));
+    EXPECT_EQ(asked(), (std::vector<std::string>{"Plate", "Grid", "Single"})) << "each drawing is fetched once";
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::filesystem::exists(engine.workFolder + "/pdwg" + std::to_string(i) + ".org"));
+
+    ASSERT_EQ(runHookEndOfRunDrawings(engine), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(std::filesystem::exists(engine.workFolder + "/pdwg" + std::to_string(i) + ".org"));
+    EXPECT_EQ(nestGetPartDrawingList(engine, nullptr), 0);
+    EXPECT_EQ(dwgInput(engine).cacheReady, 0);
 }
 
 } // namespace
