@@ -19,8 +19,10 @@ nestOrderLists& nestListsOf(nestEngine& engine)
         engine.order.lists = nestOrderListsPtr(std::make_unique<nestOrderLists>().release(), releaseLists);
         engine.order.cleanup = [](nestEngine& e) {
             nestRunCleanup(e);
-            // The part diameters the lists handed to the drawing input go with the lists.
+            // What the lists handed to the drawing input goes with them: the part diameters and
+            // the cached part drawings, which a later order must not read.
             dwgCutterDiaListFree();
+            dwgRemovePartDrawings(e);
         };
         dwgConnectPartList(engine);
     }

@@ -97,7 +97,11 @@ TEST_F(PartDrawings, CachedDrawingsAreReadBackWithoutTheCallback)
     EXPECT_EQ(plate.xmax, 10.0);
     EXPECT_EQ(plate.ymax, 4.0);
     EXPECT_TRUE(asked().empty());
-    dwgSetDrawingCacheReady(0);
+    // Closing the engine forgets the cache with the part list.
+    NCloseZorafit();
+    EXPECT_EQ(dwgInput(engine).cacheReady, 0);
+    EXPECT_TRUE(dwgInput(engine).cached.empty());
+    EXPECT_FALSE(std::filesystem::exists(engine.workFolder + "/pdwg0.org"));
 }
 
 TEST_F(PartDrawings, TheFirstCutterDiameterOfAPartReachesTheDrawingInput)
