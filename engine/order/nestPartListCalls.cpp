@@ -3,6 +3,7 @@
 
 #include "engine/api/zorafit.h"
 
+#include "engine/geometry/dwgFetch.h"
 #include "engine/order/nestOrderFrame.h"
 
 #include <cstdio>
@@ -215,7 +216,13 @@ extern "C" int NAddPartCutterDia(const char* partName, double diameter)
         partSpecificCutterDia entry;
         nestSetText(entry.name, name);
         entry.diameter = diameter;
-        return lists.cutterDiameters->append(entry) ? NRESULT_DONE : NRESULT_NOTHING;
+        // The first entry of a name supplies the part's diameter; the drawing input gets only that one.
+        bool first = true;
+        for (int i = 0; i < lists.cutterDiameters->count && first; ++i)
+            first = std::string_view(lists.cutterDiameters->at(i)->name.data()) != entry.name.data();
+        if (!lists.cutterDiameters->append(entry)) return NRESULT_NOTHING;
+        if (first) dwgCutterDiaAdd(entry.name.data(), diameter);
+        return NRESULT_DONE;
     });
 }
 

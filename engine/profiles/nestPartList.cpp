@@ -41,6 +41,24 @@ int nestPartList::findExact(std::string_view name) const
 
 bool nestPartList::append(const partToBeNested& part) { return parts_.append(part) != nullptr; }
 
+bool nestPartList::set(int index, const partToBeNested& part) { return parts_.setAt(index, part) != nullptr; }
+
+int nestPartListSet(nestPartList& list, int index, const partToBeNested& record)
+{
+    return list.set(index, record) ? 1 : 0;
+}
+
+int nestPartListFind(std::string_view name, const nestPartList& list) { return list.findExact(name); }
+
+int nestPartNeedsOrderStrategy(const partToBeNested& record)
+{
+    int mirror = record.type.mirrorOption;
+    if (mirror >= 1 && mirror <= 3) return 1;
+    if (record.fitType == 3 || record.fitType == 5) return 1;
+    if (record.clusterBits & partClusterElement) return 1;
+    return record.groupMode == 1 || record.groupMode == -1 || record.groupMode == -2 ? 1 : 0;
+}
+
 bool nestPartList::remove(std::string_view name)
 {
     int i = findExact(name);
@@ -49,6 +67,12 @@ bool nestPartList::remove(std::string_view name)
     *parts_.at(count() - 1) = partToBeNested();
     --parts_.count;
     return true;
+}
+
+void nestPartList::selectionSort(int first, int n,
+                                 const std::function<int(const partToBeNested&, const partToBeNested&)>& compare)
+{
+    parray1SelectionSort(parts_, first, n, compare);
 }
 
 } // namespace zorafit

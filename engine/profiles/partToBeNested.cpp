@@ -69,7 +69,35 @@ partToBeNested& partToBeNested::operator=(const partToBeNested& other)
     keepElementParts = other.keepElementParts;
     automaticFirst = other.automaticFirst;
     drawingOffsetOption = other.drawingOffsetOption;
+    preRotationAngle = other.preRotationAngle;
     return *this;
 }
+
+int nestCopyPartTypeToPart(partToBeNested& destination, const partToBeNested& source)
+{
+    if (&destination == &source) return 1;
+    const partToBeNested fresh;
+    destination = source;
+    destination.rectangleWidth = fresh.rectangleWidth;
+    destination.rectangleHeight = fresh.rectangleHeight;
+    destination.sizeLimits[0] = fresh.sizeLimits[0];
+    destination.sizeLimits[1] = fresh.sizeLimits[1];
+    destination.options = fresh.options;
+    destination.group.reset();
+    destination.multiCornerType = fresh.multiCornerType;
+    destination.multiCornerFlag = fresh.multiCornerFlag;
+    destination.copyRunValue = 0;
+    auto cluster = std::make_unique<partClusterInfo>();
+    cluster->kind = source.cluster ? source.cluster->kind : 0;
+    nestSetText(cluster->name, "InitToPartCluster");
+    cluster->memberCount = 0;
+    cluster->columnStepCells = 0;
+    cluster->rowStepCells = 0;
+    if (clusterElement* first = cluster->members.at(0)) nestSetText(first->name, "InitToPartElement");
+    destination.cluster = std::move(cluster);
+    return 1;
+}
+
+void nestFreePartClusterInfo(partToBeNested& part) { part.cluster.reset(); }
 
 } // namespace zorafit

@@ -133,6 +133,17 @@ public:
     std::int32_t keepElementParts = 0;  // a cluster's element parts stay parts of their own
     std::int32_t automaticFirst = 0;    // the first element of an automatic cluster was given
     std::int32_t drawingOffsetOption = 0;
+    // The angle the pre-rotation turned the part's drawing by before its maps were built; a
+    // placed copy's angle is given less this angle.
+    double preRotationAngle = 0.0;
 };
+
+// Makes the destination a part derived from the source (a pair cluster or a single-part grid of
+// it): the source's identity, quantities, fit and run flags, with a new empty cluster of the
+// source's cluster kind; the rectangle sizes, size limits, option values, group and multiple-corner
+// settings stay those of a new record, and the copy counter starts at 0. The caller names it. 1.
+int nestCopyPartTypeToPart(partToBeNested& destination, const partToBeNested& source);
+// Releases the part's cluster description, when it has one.
+void nestFreePartClusterInfo(partToBeNested& part);
 
 } // namespace zorafit

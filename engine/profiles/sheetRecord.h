@@ -64,6 +64,12 @@ struct sheetRecord {
     double sheetOffset = 0.0;
 };
 
+// The area of one profile of a sheet, by its index.
+struct sheetProfArea {
+    std::int32_t index = 0;
+    double area = 0.0;
+};
+
 inline constexpr int nestSheetListCapacity = 1000;
 
 // The sheets in order of addition; names are compared with case.

@@ -29,6 +29,15 @@ namespace {
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
+// A call into the caller during a run: the run timer leaves its time out of the run's times.
+template <class Call> int timedCall(nestEngine& e, Call call)
+{
+    e.order.timer.startCallback();
+    int answer = call();
+    e.order.timer.endCallback();
+    return answer;
+}
+
 int callGeometry(nestEngine& e, nestGeometryCB slot, const char* line, const char* name)
 {
     e.journal.call(e.state, line, orEmpty(name));
@@ -48,7 +57,8 @@ int nsIOCallShowProgressCB(int progressCode, const char* text)
 {
     nestEngine& e = nestCurrentEngine();
     e.journal.call(e.state, "\nnsIOCallShowProgressCB(%d,%s);", progressCode, orEmpty(text));
-    return e.callbacks.progress ? e.callbacks.progress(progressCode, orEmpty(text)) : 0;
+    if (!e.callbacks.progress) return 0;
+    return timedCall(e, [&] { return e.callbacks.progress(progressCode, orEmpty(text)); });
 }
 
 int nsIOCallGetNewPartGeomCB(const char* name)
@@ -73,7 +83,8 @@ int nsIOCallShowNestedSheetCB(int identicalCopies)
 {
     nestEngine& e = nestCurrentEngine();
     e.journal.call(e.state, "\nnsIOCallShowNestedSheetCB(%d);", identicalCopies);
-    return e.callbacks.nestedSheet ? e.callbacks.nestedSheet(identicalCopies) : 0;
+    if (!e.callbacks.nestedSheet) return 0;
+    return timedCall(e, [&] { return e.callbacks.nestedSheet(identicalCopies); });
 }
 
 void nsIOCallShowSequenceResultCB(int result)
@@ -87,21 +98,24 @@ int nsIOCallShowNestedOrderCB(int sheetTypesUsed, int sheetsUsed)
 {
     nestEngine& e = nestCurrentEngine();
     e.journal.call(e.state, "\nnsIOCallShowNestedOrderCB(%d,%d);", sheetTypesUsed, sheetsUsed);
-    return e.callbacks.nestedOrder ? e.callbacks.nestedOrder(sheetTypesUsed, sheetsUsed) : 0;
+    if (!e.callbacks.nestedOrder) return 0;
+    return timedCall(e, [&] { return e.callbacks.nestedOrder(sheetTypesUsed, sheetsUsed); });
 }
 
 int nsIOCallRuntimePartAdditionCB()
 {
     nestEngine& e = nestCurrentEngine();
     e.journal.call(e.state, "\nnsIOCallRuntimePartAdditionCB()");
-    return e.callbacks.runtimePartAddition ? e.callbacks.runtimePartAddition() : 0;
+    if (!e.callbacks.runtimePartAddition) return 0;
+    return timedCall(e, [&] { return e.callbacks.runtimePartAddition(); });
 }
 
 int nsIOCallRuntimeSheetAdditionCB()
 {
     nestEngine& e = nestCurrentEngine();
     e.journal.call(e.state, "\nnsIOCallRuntimeSheetAdditionCB()");
-    return e.callbacks.runtimeSheetAddition ? e.callbacks.runtimeSheetAddition() : 0;
+    if (!e.callbacks.runtimeSheetAddition) return 0;
+    return timedCall(e, [&] { return e.callbacks.runtimeSheetAddition(); });
 }
 
 } // namespace zorafit

@@ -92,6 +92,45 @@ int prmCopySCRSettings(nestScrSettings* out)
     return 1;
 }
 
+namespace {
+
+template <class T, class V> void readInto(T* out, V value)
+{
+    if (out) *out = static_cast<T>(value);
+}
+
+} // namespace
+
+void prmGetResolution(double* out) { readInto(out, nestParams().Resolution); }
+void prmGetCutterDiameter(double* out) { readInto(out, nestParams().CutterDiameter); }
+void prmGetClearance(double* out) { readInto(out, nestParams().Clearance); }
+void prmGetConnectingDistance(double* out) { readInto(out, nestParams().ConnectingDistance); }
+void prmGetComnEdgeProximity(double* out) { readInto(out, nestParams().ComnEdgeProximity); }
+void prmGetMinComnEdgeLength(double* out) { readInto(out, nestParams().MinComnEdgeLength); }
+void prmGetFitPartInPart(int* out) { readInto(out, nestParams().FitPartInPart); }
+void prmGetFlatEndMethod(int* out) { readInto(out, nestParams().FlatEndMethod); }
+void prmGetFlatEndFraction(double* out) { readInto(out, nestParams().FlatEndFraction); }
+void prmGetPartSeqMethod(int* out) { readInto(out, nestParams().PartSeqMethod); }
+void prmGetPartDistType(int* out) { readInto(out, nestParams().PartDistType); }
+void prmGetGuillotineCut(int* out) { readInto(out, nestParams().GuillotineCut); }
+void prmGetAccuNest(int* out) { readInto(out, nestParams().AccuNest == 1 ? 1 : 0); }
+void prmGetCommonEdge(int* out) { readInto(out, nestParams().CommonEdge); }
+void prmGetOverlapPairJumpStep(int* out) { readInto(out, nestParams().OverlapPairJumpStep); }
+void prmGetOverlapPairCutOff(int* out) { readInto(out, nestParams().OverlapPairCutOffPercentValue); }
+void prmGetHVPairCutOff(int* out) { readInto(out, nestParams().HVPairCutOffPercentValue); }
+void prmGetOverlapHVUtilDiffCutOff(int* out) { readInto(out, nestParams().Overlap_HV_Util_Diff_CutOffPercent); }
+void prmGetPartMaterialUtilCutOff(int* out) { readInto(out, nestParams().Part_Material_Util_CutOff); }
+void prmGetGuillotineCutDistanceRatio(double* out) { readInto(out, nestParamSettings().GuillotineCutDistanceRatio); }
+void prmGetGuillotineCutMinimumPhysicalDistance(double* out)
+{
+    readInto(out, nestParamSettings().GuillotineCutMinimumPhysicalDistance);
+}
+void prmGetGuillotineCutSmallPartDistance(double* out)
+{
+    readInto(out, nestParamSettings().GuillotineCutSmallPartDistance);
+}
+int prmGetBestDirectionMode() { return nestParamSettings().ApplyBestNestingDirection != 0 ? 1 : 0; }
+
 void prmSetResolution(double x)
 {
     if (x > smallestLength)

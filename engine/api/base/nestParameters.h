@@ -147,6 +147,34 @@ int prmCopySCRSettings(nestScrSettings* out);
 nestParameters& nestParams();
 nestParameterSettings& nestParamSettings();
 
+// ---- Read routines: each writes the current engine's value into the caller's variable (a null
+// pointer is left alone), for the inquiries and for the layers that read single settings.
+void prmGetResolution(double* out);
+void prmGetCutterDiameter(double* out);
+void prmGetClearance(double* out);
+void prmGetConnectingDistance(double* out);
+void prmGetComnEdgeProximity(double* out);
+void prmGetMinComnEdgeLength(double* out);
+void prmGetFitPartInPart(int* out);
+void prmGetFlatEndMethod(int* out);
+void prmGetFlatEndFraction(double* out);
+void prmGetPartSeqMethod(int* out);
+void prmGetPartDistType(int* out);
+void prmGetGuillotineCut(int* out);
+// 1 when accurate nesting is 1, else 0.
+void prmGetAccuNest(int* out);
+void prmGetCommonEdge(int* out);
+void prmGetOverlapPairJumpStep(int* out);
+void prmGetOverlapPairCutOff(int* out);
+void prmGetHVPairCutOff(int* out);
+void prmGetOverlapHVUtilDiffCutOff(int* out);
+void prmGetPartMaterialUtilCutOff(int* out);
+void prmGetGuillotineCutDistanceRatio(double* out);
+void prmGetGuillotineCutMinimumPhysicalDistance(double* out);
+void prmGetGuillotineCutSmallPartDistance(double* out);
+// 1 while the best-nesting-direction trials are on.
+int prmGetBestDirectionMode();
+
 // ---- Store routines: each applies its rule to the current engine's record and reports a refused
 // value as a warning (severity 2, output mode 3) before it returns.
 

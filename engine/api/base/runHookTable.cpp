@@ -26,4 +26,11 @@ double runHookAngleDifferenceStep(double placementAngle, double preRotationAngle
 
 double runHookAngleDefaultStep(double placementAngle, double) { return placementAngle; }
 
+double runHookStoredAngle(double placementAngle, double preRotationAngle)
+{
+    if (runHooksCurrent().slots[runHookAngleDifference] == runHookRoutine::angleDifference)
+        return runHookAngleDifferenceStep(placementAngle, preRotationAngle);
+    return runHookAngleDefaultStep(placementAngle, preRotationAngle);
+}
+
 } // namespace zorafit

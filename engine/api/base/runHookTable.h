@@ -42,5 +42,7 @@ const runHookTable& runHooksCurrent();
 double runHookAngleDifferenceStep(double placementAngle, double preRotationAngle);
 // The default of slot 2: the placement angle unchanged.
 double runHookAngleDefaultStep(double placementAngle, double preRotationAngle);
+// The angle stored for a placed copy: slot 2 of the current table.
+double runHookStoredAngle(double placementAngle, double preRotationAngle);
 
 } // namespace zorafit

@@ -1,11 +1,18 @@
 #include "engine/api/base/runTimer.h"
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace zorafit {
 
-double runTimer::processClock() { return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
+double runTimer::processClock()
+{
+    // Elapsed real time in milliseconds since the first use, so that time the run spends waiting
+    // counts as it does for the user, and the marks kept as int stay small.
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return static_cast<double>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
 
 runTimer::runTimer(clockFn clock) : clock_(clock ? clock : processClock)
 {

@@ -9,7 +9,7 @@ namespace zorafit {
 
 class runTimer {
 public:
-    // Clock milliseconds; tests give their own clock.
+    // Clock milliseconds (real time since the first use); tests give their own clock.
     using clockFn = double (*)();
     static double processClock();
 

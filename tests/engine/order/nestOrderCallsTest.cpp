@@ -167,4 +167,16 @@ TEST_F(SheetList, WalkReportsSheetsWithLayoutsAndStartsAgain)
     EXPECT_EQ(sheet(1).nestedCount, 4);
 }
 
+TEST_F(SheetList, FreedListTakesNoSheetsAndOptionsFindNone)
+{
+    addSheet("A");
+    zorafit::nestFreeSheetList(engine);
+    EXPECT_EQ(zorafit::nestSheetListOf(engine), nullptr);
+    EXPECT_EQ(addSheet("B"), 0);
+    EXPECT_EQ(NSetSheetApplyMultipleCorners("A", 2), 1);
+    EXPECT_EQ(NSetPreferLocalAreaToCollarWidth("A", 1), 1);
+    EXPECT_EQ(engine.order.params.MultiCornerType2, 0);
+    EXPECT_EQ(engine.state, 6);
+}
+
 } // namespace

@@ -129,4 +129,66 @@ TEST_F(ParameterStore, ScriptFolderIsMadeOrRefused)
     EXPECT_EQ(errors()[1].number, 1032);
 }
 
+TEST_F(ParameterStore, ReadRoutinesGiveTheDefaultsThenWhatWasStored)
+{
+    struct realRead {
+        void (*read)(double*);
+        double atOpen;
+        void (*store)();
+        double stored;
+    };
+    const realRead reals[] = {
+        {prmGetResolution, 1.0, [] { prmSetResolution(0.25); }, 0.25},
+        {prmGetCutterDiameter, 0.0, [] { prmSetCutterDiameter(0.2); }, 0.2},
+        {prmGetClearance, 0.0, [] { prmSetClearance(0.0005); }, 0.0},
+        {prmGetConnectingDistance, 0.01, [] { prmSetConnectingDistance(0.5); }, 0.5},
+        {prmGetComnEdgeProximity, 0.0, [] { prmSetComnEdgeProximity(2.0); }, 2.0},
+        {prmGetMinComnEdgeLength, 0.0, [] { prmSetMinComnEdgeLength(3.0); }, 3.0},
+        {prmGetFlatEndFraction, 10.0, [] { prmSetFlatEndFraction(20.0); }, 20.0},
+        {prmGetGuillotineCutDistanceRatio, 1.0, [] { prmSetGuillotineCutDistanceRatio(2.0); }, 2.0},
+    };
+    for (const realRead& r : reals) {
+        double value = -7.0;
+        r.read(&value);
+        EXPECT_EQ(value, r.atOpen);
+        r.store();
+        r.read(&value);
+        EXPECT_EQ(value, r.stored);
+        r.read(nullptr);
+    }
+    struct intRead {
+        void (*read)(int*);
+        int atOpen;
+        void (*store)();
+        int stored;
+    };
+    const intRead ints[] = {
+        {prmGetFitPartInPart, 1, [] { prmSetFitPartInPart(0, 0); }, 0},
+        {prmGetFlatEndMethod, 0, [] { prmSetFlatEndMethod(1); }, 1},
+        {prmGetPartSeqMethod, 1, [] { prmSetPartSeqMethod(2); }, 2},
+        {prmGetGuillotineCut, 0, [] { prmSetGuillotineCut(1); }, 1},
+        {prmGetAccuNest, 0, [] { nestParams().AccuNest = 5; }, 0},
+        {prmGetCommonEdge, 0, [] { prmSetCommonEdgeFlag(1); }, 1},
+        {prmGetOverlapPairJumpStep, 15, [] { prmSetOverlapPairJumpStep(0); }, 1},
+        {prmGetOverlapPairCutOff, 10, [] { prmSetOverlapPairCutOffPercentValue(-3); }, 0},
+        {prmGetHVPairCutOff, 2, [] { prmSetHVPairCutOffPercentValue(4); }, 4},
+        {prmGetOverlapHVUtilDiffCutOff, 7, [] { prmSetOverlap_HV_Util_Diff_CutOffPercent(9); }, 9},
+        {prmGetPartMaterialUtilCutOff, 85, [] { prmSetPart_Material_Util_CutOff(60); }, 60},
+    };
+    for (const intRead& r : ints) {
+        int value = -7;
+        r.read(&value);
+        EXPECT_EQ(value, r.atOpen);
+        r.store();
+        r.read(&value);
+        EXPECT_EQ(value, r.stored);
+    }
+    int type = -7;
+    prmGetPartDistType(&type);
+    EXPECT_EQ(type, engine.order.params.PartDistType) << "not reset at open";
+    EXPECT_EQ(prmGetBestDirectionMode(), 0);
+    prmSetApplyBestNestingDirection(2);
+    EXPECT_EQ(prmGetBestDirectionMode(), 1);
+}
+
 } // namespace
