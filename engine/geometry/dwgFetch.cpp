@@ -5,6 +5,7 @@
 
 #include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestError.h"
+#include "engine/api/base/nestParameters.h"
 #include "engine/geometry/dwgInput.h"
 #include "engine/geometry/dwgWorkFile.h"
 
@@ -69,7 +70,7 @@ int dwgMakeRectangleDrawing(const std::string&, double width, double height)
 void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing)
 {
     dwgInputState& s = dwgInput();
-    const double half = s.run.clearance / 2.0;
+    const double half = nestParams().Clearance / 2.0;
     auto fill = [&](double diameter) {
         for (int i = 0; i < drawing.count; ++i) {
             nestPartProfile& p = *drawing.itemAt(i);
@@ -83,7 +84,7 @@ void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing)
                 fill(entry.diameter);
                 matched = true;
             }
-    if (!matched && s.run.partDistanceType == 1) fill(s.run.cutterDiameter);
+    if (!matched && nestParams().PartDistType == 1) fill(nestParams().CutterDiameter);
 }
 
 int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& out)

@@ -33,14 +33,6 @@ enum dwgInputMode : int {
     dwgModePunches = 6,
 };
 
-// The run values the drawing input reads; the parameter store keeps them current.
-struct dwgRunValues {
-    double clearance = 0.0;
-    double cutterDiameter = 0.0;
-    double connectingDistance = 0.01;
-    int partDistanceType = 0;
-};
-
 // What the part list tells the fetch about a part.
 struct dwgPartFacts {
     int rectangle = 0; // 1: drawn by the engine as a rectangle of width and height
@@ -74,10 +66,8 @@ struct dwgInputState {
     int primitivesRecorded = 0;
     int blockLevel = 0; // 0 none, 1 primitives, 2 profiles between profiles, 3 leads, 4 in a profile
     std::unique_ptr<profileEntityList> assemblyBuffer;
-    std::unique_ptr<profileEntityList> leftovers; // dangling primitives of a crossing block
 
-    // ---- Run values and the part list's answers (empty functions: no part list).
-    dwgRunValues run;
+    // ---- The part list's answers (empty functions: no part list).
     std::function<bool(const std::string& name, dwgPartFacts& facts)> findPart;
     std::function<int(const std::string& name)> partDrawingIndex; // -1 when not listed
     std::unique_ptr<std::vector<dwgPartCutterDia>> cutterDias;

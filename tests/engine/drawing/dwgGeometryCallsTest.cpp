@@ -1,6 +1,7 @@
 // The drawing geometry calls through the public interface: entities, profiles, blocks, their
 // block levels and messages, and loose primitives chained into profiles.
 
+#include "engine/api/base/nestParameters.h"
 #include "engine/api/zorafit.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class DwgGeometryCalls : public engineTest::drawingFixture {};
 
 TEST_F(DwgGeometryCalls, SheetAnswerStoresCounterClockwiseProfilesPunchesAndLeads)
 {
-    dwgInput().run.clearance = 0.4;
+    nestParams().Clearance = 0.4;
     ASSERT_EQ(NDwgGeomStart(), 1);
     ASSERT_EQ(NDwgProfsStart(0), 1);
     ASSERT_EQ(NDwgClosedProfStart(1), 1);
@@ -118,7 +119,7 @@ TEST_F(DwgGeometryCalls, TooSmallEntitiesAreRefused)
 
 TEST_F(DwgGeometryCalls, GapsBetweenEntitiesAreJoinedWithinTheConnectingDistanceElseRefused)
 {
-    const double connecting = dwgInput().run.connectingDistance;
+    const double connecting = nestParams().ConnectingDistance;
     struct gapCase {
         double gap;
         int result;
@@ -197,7 +198,7 @@ TEST_F(DwgGeometryCalls, ClosingGapIsSnappedWithinTheConnectingDistanceOnlyForOr
     EXPECT_EQ(entityAt(0, 3).geometry[3], 0.0);
     EXPECT_TRUE(errors().empty());
 
-    dwgInput().run.connectingDistance = 0.0001;
+    nestParams().ConnectingDistance = 0.0001;
     NDwgClosedProfStart(1);
     NDwgAddLine(0, 0, 1, 0);
     NDwgAddLine(1, 0, 1, 1);
@@ -209,7 +210,7 @@ TEST_F(DwgGeometryCalls, ClosingGapIsSnappedWithinTheConnectingDistanceOnlyForOr
     EXPECT_EQ(drawing->count, 1);
     NDwgProfsEnd();
 
-    dwgInput().run.connectingDistance = 0.01;
+    nestParams().ConnectingDistance = 0.01;
     errors().clear();
     NDwgPunchProfsStart();
     NDwgClosedPunchProfStart();
@@ -298,7 +299,7 @@ TEST_F(DwgGeometryCalls, NoTargetDrawingIsReported)
 
 TEST_F(DwgGeometryCalls, MarksGoOnTheLastEntityAndCutterDiameterOnItsProfile)
 {
-    dwgInput().run.clearance = 1.0;
+    nestParams().Clearance = 1.0;
     NDwgProfsStart(0);
     NDwgClosedProfStart(1);
     EXPECT_EQ(NDwgSetCPGParams(1, 2), 0); // nothing to mark yet
