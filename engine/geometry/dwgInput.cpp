@@ -257,12 +257,15 @@ int dwgPrimsEnd()
         // Open chains are left out; a closed one is a loop or a single circle. Crossing
         // primitives keep every chain: the rebuild that follows cuts them into loops and keeps
         // the open pieces as lead entities (a chain merged with a touching open one is open).
+        // Until then an open chain is stored as lead entities, so that it is neither taken for
+        // the largest profile nor classified.
         if (!chain.list || chain.list->count == 0) continue;
-        if (chain.closed != dwgChainClosed && s.intersecting != 1) continue;
+        const bool closed = chain.closed == dwgChainClosed;
+        if (!closed && s.intersecting != 1) continue;
         const profileEntityList& loop = *chain.list;
         auto list = loop.count == 1 && loop.at(0)->kind == entityCircle ? dwgNewEntityList(2, 4) : dwgNewEntityListFor(loop.count);
         for (int k = 0; k < loop.count; ++k) list->append(*loop.at(k));
-        if (!dwgStoreProfile(drawing, std::move(list), profileChained)) return 0;
+        if (!dwgStoreProfile(drawing, std::move(list), closed ? profileChained : profileLeads)) return 0;
     }
     if (drawing.count == 0) return 0;
     largestToFront(drawing);

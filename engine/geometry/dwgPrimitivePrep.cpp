@@ -163,7 +163,10 @@ int dwgPointInsideSegment(const offSegmentList& segments, const Dpoint2& p)
 std::unique_ptr<profileEntityList> dwgSplitOffFreeSegments(const offSegmentList& segments, std::vector<int>& indices)
 {
     auto leftovers = dwgNewEntityList(dwgAssemblyPage, dwgAssemblyCapacity);
+    std::vector<int> peeled;
     for (int& index : indices) {
+        // A segment free at both ends is listed twice; it is peeled off once.
+        if (index < 0 || index >= segments.count || !dwgIndexAbsent(index, peeled)) continue;
         const profileEntity& e = segments.at(index)->entity;
         Dpoint2 s, f;
         geomEntityStartPoint(e, s);
@@ -185,10 +188,12 @@ std::unique_ptr<profileEntityList> dwgSplitOffFreeSegments(const offSegmentList&
             }
         }
         // A segment that crosses another or ends inside one stays for the loop splitting.
-        if (endsOnly)
+        if (endsOnly) {
             leftovers->append(e);
-        else
+            peeled.push_back(index);
+        } else {
             index = -1;
+        }
     }
     return leftovers;
 }
@@ -269,8 +274,20 @@ int dwgRebuildPrimitiveProfiles()
             taken = more->count;
             dwgAppendEntities(*leftovers, *more);
         }
+        // A profile merged from touching chains holds one chain after another; each is cut at
+        // its own crossings.
         auto links = offLinkListNew();
-        offBuildChainPieces(std::move(segments), 0, *links);
+        std::unique_ptr<offSegmentList> run;
+        for (int k = 0; k < segments->count; ++k) {
+            const offSegment& segment = *segments->at(k);
+            if (run && run->count > 0 && !geomXYNear(offSegmentEnd(*run->at(run->count - 1)), offSegmentStart(segment))) {
+                offBuildChainPieces(std::move(run), 0, *links);
+                run.reset();
+            }
+            if (!run) run = offSegmentListNew(dwgAssemblyPage, dwgAssemblyCapacity);
+            run->append(segment);
+        }
+        if (run) offBuildChainPieces(std::move(run), 0, *links);
         dwgProfilesFromLinks(*links, *rebuilt, std::move(leftovers), source.offset, s.split);
     }
     dwgEmptyDrawing(*s.target);
