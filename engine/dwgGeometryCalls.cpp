@@ -313,6 +313,50 @@ extern "C" int NDwgChangeCutterDia(double diameter)
     });
 }
 
+extern "C" int NDwgClusterGeomStart(void)
+{
+    return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterGeomStart();");
+        requireGeometryState(e);
+        return dwgClusterGeomStart();
+    });
+}
+
+extern "C" int NDwgClusterLeadinsStart(int kind, double angle)
+{
+    return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterLeadinsStart(%d, %lf);", kind, angle);
+        requireGeometryState(e);
+        // Each lead of a cluster opens its own block, whatever block was left open.
+        int result = dwgStartLeadins(kind, angle);
+        blockLevel(e) = levelLeads;
+        return result;
+    });
+}
+
+extern "C" int NDwgClusterLeadinsEnd(void)
+{
+    return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterLeadinsEnd();");
+        requireGeometryState(e);
+        if (blockLevel(e) != levelLeads) {
+            warnLevel();
+            return NRESULT_NOTHING;
+        }
+        int result = dwgEndLeadins();
+        if (result == 1) blockLevel(e) = levelNone;
+        return result;
+    });
+}
+
+extern "C" int NDwgClusterGeomEnd(void)
+{
+    return nestCallFrame(NRESULT_DONE, [](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterGeomEnd();");
+        return NRESULT_DONE;
+    });
+}
+
 extern "C" int dwgUnsupportedReadStart(void) { return 0; }
 extern "C" int dwgUnsupportedReadWithArg(int) { return 0; }
 extern "C" int dwgUnsupportedRead(void) { return 0; }

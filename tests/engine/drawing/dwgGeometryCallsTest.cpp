@@ -11,6 +11,7 @@
 #include "engine/geometry/dwgDrawing.h"
 #include "engine/geometry/dwgPrimitivePrep.h"
 #include "tests/engine/support/drawingFixture.h"
+#include "tests/engine/support/entityBuilders.h"
 
 using namespace zorafit;
 
@@ -361,6 +362,50 @@ TEST_F(DwgGeometryCalls, PrimitivePastTheBufferDiscardsTheBlock)
     EXPECT_EQ(dwgInput().primitives, nullptr);
     EXPECT_EQ(NDwgAddLine(0, 2, 1, 2), 0); // the released list stays released
     EXPECT_EQ(NDwgPrimsEnd(), 0);
+}
+
+TEST_F(DwgGeometryCalls, ClusterLeadsGoIntoTheLeadDrawingOneBlockEach)
+{
+    drawing->append(engineTest::profile(profileBoundary, engineTest::entities({geomMakeCircle(0, 0, 1)})));
+    std::string text = journalAfter([&] {
+        ASSERT_EQ(NDwgClusterGeomStart(), 1);
+        EXPECT_EQ(drawing->count, 0) << "the lead drawing starts empty";
+        // The second lead starts while the first is still open: no block level test.
+        ASSERT_EQ(NDwgClusterLeadinsStart(4, 37.5), 1);
+        NDwgAddLine(0, 0, 1, 0);
+        ASSERT_EQ(NDwgClusterLeadinsStart(3, -1.0), 1);
+        NDwgAddLine(1, 0, 1, 1);
+        NDwgAddArc(0, 1, 1, 1, pi / 2);
+        EXPECT_EQ(NDwgClusterLeadinsEnd(), 1);
+        EXPECT_EQ(NDwgClusterLeadinsEnd(), 0) << "no lead block is open";
+        EXPECT_EQ(NDwgClusterGeomEnd(), 1);
+    });
+    ASSERT_EQ(drawing->count, 1);
+    EXPECT_EQ(profileAt(0).kind, profileLeads);
+    EXPECT_EQ(profileAt(0).leadAngle, -1.0);
+    EXPECT_EQ(profileAt(0).entities->count, 2);
+    EXPECT_TRUE(reported(17));
+    for (const char* line : {"NDwgClusterGeomStart();", "NDwgClusterLeadinsStart(4, 37.500000);", "NDwgClusterLeadinsEnd();",
+                             "NDwgClusterGeomEnd();"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    ASSERT_EQ(NDwgClusterLeadinsStart(4, 90.0), 1);
+    NDwgAddLine(5, 5, 6, 5);
+    EXPECT_EQ(NDwgClusterLeadinsEnd(), 1);
+    EXPECT_EQ(profileAt(1).kind, profileAngleLeads);
+    EXPECT_EQ(profileAt(1).leadAngle, 90.0);
+}
+
+TEST_F(DwgGeometryCalls, ClusterGeometryNeedsTheRunStateAndALeadDrawing)
+{
+    dwgSetTargetDrawing(nullptr);
+    EXPECT_EQ(NDwgClusterGeomStart(), 0);
+    EXPECT_TRUE(reported(1104));
+    engine.state = nestStateOpen;
+    EXPECT_EQ(NDwgClusterGeomStart(), -1);
+    EXPECT_EQ(NDwgClusterLeadinsStart(3, -1.0), -1);
+    EXPECT_EQ(NDwgClusterLeadinsEnd(), 0);
+    EXPECT_EQ(NDwgClusterGeomEnd(), 1) << "accepted in any state";
 }
 
 // ---- Loose primitives.
