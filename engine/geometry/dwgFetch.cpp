@@ -77,14 +77,11 @@ void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing)
             if (std::fabs(p.offset + 1.0) <= 1e-6) p.offset = half + diameter;
         }
     };
-    bool matched = false;
-    if (s.cutterDias)
-        for (const dwgPartCutterDia& entry : *s.cutterDias)
-            if (entry.partName == name) {
-                fill(entry.diameter);
-                matched = true;
-            }
-    if (!matched && nestParams().PartDistType == 1) fill(nestParams().CutterDiameter);
+    double own = 0.0;
+    if (s.partCutterDia && s.partCutterDia(name, own))
+        fill(own);
+    else if (nestParams().PartDistType == 1)
+        fill(nestParams().CutterDiameter);
 }
 
 int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& out)
@@ -132,20 +129,6 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
     name = asGiven;
     return 1;
 }
-
-void dwgCutterDiaListOpen()
-{
-    dwgInputState& s = dwgInput();
-    if (!s.cutterDias) s.cutterDias = std::make_unique<std::vector<dwgPartCutterDia>>();
-}
-
-void dwgCutterDiaAdd(const std::string& partName, double diameter)
-{
-    dwgCutterDiaListOpen();
-    dwgInput().cutterDias->push_back({partName, diameter});
-}
-
-void dwgCutterDiaListFree() { dwgInput().cutterDias.reset(); }
 
 int dwgCachePartDrawing(int index, const nestDrawing& drawing)
 {

@@ -41,12 +41,6 @@ struct dwgPartFacts {
     int mirrorTwin = 0; // 1: a mirrored twin the engine made, named "mirror" + its base part
 };
 
-// A part's cutter diameter of its own.
-struct dwgPartCutterDia {
-    std::string partName;
-    double diameter = 0.0;
-};
-
 struct dwgInputState {
     // ---- Drawing input.
     nestDrawing* target = nullptr; // borrowed: the drawing finished profiles go to
@@ -70,7 +64,8 @@ struct dwgInputState {
     // ---- The part list's answers (empty functions: no part list).
     std::function<bool(const std::string& name, dwgPartFacts& facts)> findPart;
     std::function<int(const std::string& name)> partDrawingIndex; // -1 when not listed
-    std::unique_ptr<std::vector<dwgPartCutterDia>> cutterDias;
+    // The first cutter diameter given for the part of exactly this name; false when none.
+    std::function<bool(const std::string& name, double& diameter)> partCutterDia;
 
     // ---- Drawing cache: drawings kept for the run beside their work files.
     int cacheReady = 0;

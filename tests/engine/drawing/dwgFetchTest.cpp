@@ -206,11 +206,10 @@ TEST_F(DwgFetch, UnsetOffsetsComeFromThePartsOwnDiameterOrTheRunsDistanceType)
         double expected;
     } cases[] = {{true, 0, 1.3}, {true, 1, 1.3}, {false, 1, 1.5}, {false, 0, -1.0}};
     for (const offsetCase& c : cases) {
-        dwgCutterDiaListFree();
-        if (c.ownDiameter) {
-            dwgCutterDiaAdd("Bracket", 0.1); // another part: names are exact
-            dwgCutterDiaAdd("bracket", 0.3);
-        }
+        dwgInput().partCutterDia = [&](const std::string& name, double& d) {
+            d = 0.3;
+            return c.ownDiameter && name == "bracket";
+        };
         nestParams().PartDistType = c.distanceType;
         std::string name = "bracket";
         std::unique_ptr<nestDrawing> out;
