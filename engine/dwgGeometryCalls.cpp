@@ -85,6 +85,20 @@ template <class Start> int blockStart(nestEngine& e, int refused, int level, Sta
     return result;
 }
 
+// The end of a lead block: the collected entities become one lead profile. A part's lead block
+// closes whatever the result, a cluster's only when the profile was stored.
+int leadBlockEnd(nestEngine& e, bool closeAlways)
+{
+    requireGeometryState(e);
+    if (blockLevel(e) != levelLeads) {
+        warnLevel();
+        return NRESULT_NOTHING;
+    }
+    int result = dwgEndLeadins();
+    if (closeAlways || result == 1) blockLevel(e) = levelNone;
+    return result;
+}
+
 } // namespace
 
 extern "C" int NDwgGeomStart(void)
@@ -237,14 +251,8 @@ extern "C" int NDwgLeadinsEnd(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgLeadinsEnd();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelLeads) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgEndLeadins();
-        blockLevel(e) = levelNone; // the lead list is released whatever the result
-        return result;
+        // The lead list is released whatever the result.
+        return leadBlockEnd(e, true);
     });
 }
 
@@ -338,14 +346,7 @@ extern "C" int NDwgClusterLeadinsEnd(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgClusterLeadinsEnd();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelLeads) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgEndLeadins();
-        if (result == 1) blockLevel(e) = levelNone;
-        return result;
+        return leadBlockEnd(e, false);
     });
 }
 
