@@ -1,8 +1,9 @@
 #pragma once
 
 // What the drawing input keeps between calls, as one record of the engine context: the target
-// drawing and the lists being filled, the block level of the geometry calls, the run values the
-// input reads, the part facts the fetch asks for, the drawing cache and the read-back context.
+// drawing and the lists being filled, the block level of the geometry calls, the part list's
+// answers the fetch asks for, the drawing cache and the read-back context. The connecting
+// distance, the clearance and the cutter diameter are read from the parameter store.
 
 #include <functional>
 #include <memory>
