@@ -85,6 +85,20 @@ template <class Start> int blockStart(nestEngine& e, int refused, int level, Sta
     return result;
 }
 
+// The end of a lead block: the collected entities become one lead profile. A part's lead block
+// closes whatever the result, a cluster's only when the profile was stored.
+int leadBlockEnd(nestEngine& e, bool closeAlways)
+{
+    requireGeometryState(e);
+    if (blockLevel(e) != levelLeads) {
+        warnLevel();
+        return NRESULT_NOTHING;
+    }
+    int result = dwgEndLeadins();
+    if (closeAlways || result == 1) blockLevel(e) = levelNone;
+    return result;
+}
+
 } // namespace
 
 extern "C" int NDwgGeomStart(void)
@@ -237,14 +251,8 @@ extern "C" int NDwgLeadinsEnd(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgLeadinsEnd();");
-        requireGeometryState(e);
-        if (blockLevel(e) != levelLeads) {
-            warnLevel();
-            return NRESULT_NOTHING;
-        }
-        int result = dwgEndLeadins();
-        blockLevel(e) = levelNone; // the lead list is released whatever the result
-        return result;
+        // The lead list is released whatever the result.
+        return leadBlockEnd(e, true);
     });
 }
 
@@ -309,6 +317,43 @@ extern "C" int NDwgChangeCutterDia(double diameter)
             return NRESULT_NOTHING;
         }
         dwgChangeCutterDia(diameter);
+        return NRESULT_DONE;
+    });
+}
+
+extern "C" int NDwgClusterGeomStart(void)
+{
+    return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterGeomStart();");
+        requireGeometryState(e);
+        return dwgClusterGeomStart();
+    });
+}
+
+extern "C" int NDwgClusterLeadinsStart(int kind, double angle)
+{
+    return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterLeadinsStart(%d, %lf);", kind, angle);
+        requireGeometryState(e);
+        // Each lead of a cluster opens its own block, whatever block was left open.
+        int result = dwgStartLeadins(kind, angle);
+        blockLevel(e) = levelLeads;
+        return result;
+    });
+}
+
+extern "C" int NDwgClusterLeadinsEnd(void)
+{
+    return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterLeadinsEnd();");
+        return leadBlockEnd(e, false);
+    });
+}
+
+extern "C" int NDwgClusterGeomEnd(void)
+{
+    return nestCallFrame(NRESULT_DONE, [](nestEngine& e) -> int {
+        e.journal.call(e.state, "\nNDwgClusterGeomEnd();");
         return NRESULT_DONE;
     });
 }

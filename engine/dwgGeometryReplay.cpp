@@ -65,7 +65,7 @@ int replayLeads(const std::vector<geomTreeLead>& leads)
 double loopTolerance()
 {
     nestEngine& engine = nestCurrentEngine();
-    return engine.state == nestStateOrder ? dwgInput(engine).run.connectingDistance : 1e-6;
+    return engine.state == nestStateOrder ? engine.order.params.ConnectingDistance : 1e-6;
 }
 
 bool within(double ax, double ay, double bx, double by, double t) { return std::fabs(ax - bx) <= t && std::fabs(ay - by) <= t; }

@@ -9,6 +9,7 @@
 #include "engine/geometry/dwgPrimitivePrep.h"
 #include "engine/geometry/geomExtents.h"
 #include "engine/geometry/geomPoint.h"
+#include "engine/profiles/dwgPartListFacts.h"
 
 using namespace zorafit;
 
@@ -44,6 +45,8 @@ extern "C" int NDwgStartGetGeom(void)
         dwgInputState& s = dwgInput(e);
         s.savedState = e.state;
         if (e.state == nestStateOpen) dwgEnsureAssemblyBuffer();
+        // Rectangles, mirrored twins and the parts' own cutter diameters come from the part list.
+        dwgConnectPartList(e);
         e.state = nestStateOrder;
         forgetDrawing(s);
         return NRESULT_DONE;

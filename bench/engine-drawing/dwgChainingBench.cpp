@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/geometry/dwgChaining.h"
+#include "engine/geometry/assembly/dwgChain.h"
 #include "engine/geometry/dwgDrawing.h"
 
 using namespace zorafit;
@@ -31,20 +31,22 @@ void BM_AssembleLoops(benchmark::State& state)
     for (int h = 0; h < 10; ++h) addRing(all, -50 + 10 * h, 0, 3, segments / 20);
     std::mt19937 random(7);
     std::shuffle(all.begin(), all.end(), random);
-    dwgPrimitiveList primitives(dwgAssemblyPage, dwgAssemblyCapacity);
+    dwgChainItemList items(dwgAssemblyPage, dwgAssemblyCapacity);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        profileEntity e = all[i];
+        dwgChainItem item;
+        item.entity = all[i];
         if (i % 2) {
-            std::swap(e.geometry[0], e.geometry[2]);
-            std::swap(e.geometry[1], e.geometry[3]);
+            std::swap(item.entity.geometry[0], item.entity.geometry[2]);
+            std::swap(item.entity.geometry[1], item.entity.geometry[3]);
         }
-        primitives.append(dwgPrimitive{e, 1, 0});
+        items.append(item);
     }
     for (auto _ : state) {
-        std::vector<dwgChain> chains = dwgAssembleLoops(primitives, 0.01);
-        benchmark::DoNotOptimize(chains.data());
+        std::unique_ptr<dwgChainItemList> chains;
+        dwgChainPrimitives(items, chains, dwgChainChooseNext, 1, 0, dwgChainCounterClockwise, 0.01);
+        benchmark::DoNotOptimize(chains.get());
     }
-    state.SetItemsProcessed(state.iterations() * primitives.count);
+    state.SetItemsProcessed(state.iterations() * items.count);
 }
 
 } // namespace

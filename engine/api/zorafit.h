@@ -152,6 +152,15 @@ int NDwgAddTwistPoint(double x, double y, double value);
 int NDwgSetCPGParams(double first, double second);
 int NDwgChangeCutterDia(double diameter);
 
+// Cluster lead entities, inside the cluster lead-geometry callback (state 6 or 9, else message 17
+// and -1; the end call 0): NDwgClusterGeomStart empties the lead drawing the engine set up (1104
+// and 0 without one); each lead is NDwgClusterLeadinsStart (kind 3, or 4 with its angle; no block
+// level test), its entities, NDwgClusterLeadinsEnd (1 when stored); NDwgClusterGeomEnd returns 1.
+int NDwgClusterGeomStart(void);
+int NDwgClusterLeadinsStart(int kind, double angle);
+int NDwgClusterLeadinsEnd(void);
+int NDwgClusterGeomEnd(void);
+
 // Four entries of a profile path that is not offered: each returns 0 at once.
 int dwgUnsupportedReadStart(void);
 int dwgUnsupportedReadWithArg(int kind);

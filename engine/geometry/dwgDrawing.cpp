@@ -4,11 +4,13 @@
 
 namespace zorafit {
 
-nestPagedSize nestPagedSizeForCount(int n)
+int nestPagedSizeForCount(int n, int& pageSize, int& capacity)
 {
     double root = std::sqrt(static_cast<double>(n > 0 ? n : 0));
     int side = static_cast<int>(std::ceil(root / 4.0)) + 1;
-    return {side, 16 * side * side};
+    pageSize = side;
+    capacity = 16 * side * side;
+    return 1;
 }
 
 std::unique_ptr<nestDrawing> dwgNewDrawing(int pageSize, int capacity)
@@ -23,8 +25,9 @@ std::unique_ptr<profileEntityList> dwgNewEntityList(int pageSize, int capacity)
 
 std::unique_ptr<profileEntityList> dwgNewEntityListFor(int n)
 {
-    nestPagedSize size = nestPagedSizeForCount(n);
-    return dwgNewEntityList(size.pageSize, size.capacity);
+    int page = 0, capacity = 0;
+    nestPagedSizeForCount(n, page, capacity);
+    return dwgNewEntityList(page, capacity);
 }
 
 const char* dwgProfileKindName(int kind)

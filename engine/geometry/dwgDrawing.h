@@ -19,13 +19,9 @@ inline constexpr int dwgAppendLimit = 14999;
 inline constexpr int dwgAssemblyPage = 50;
 inline constexpr int dwgAssemblyCapacity = 40000;
 
-struct nestPagedSize {
-    int pageSize = 1;
-    int capacity = 16;
-};
-
-// side = trunc(ceil(sqrt(n) / 4)) + 1; page side, capacity 16 side^2 (never below n).
-nestPagedSize nestPagedSizeForCount(int n);
+// Page size and capacity of a paged list for n elements: side = trunc(ceil(sqrt(n) / 4)) + 1,
+// page side, capacity 16 side^2, always above n. Gives 1.
+int nestPagedSizeForCount(int n, int& pageSize, int& capacity);
 
 std::unique_ptr<nestDrawing> dwgNewDrawing(int pageSize = dwgDrawingPage, int capacity = dwgDrawingCapacity);
 std::unique_ptr<profileEntityList> dwgNewEntityList(int pageSize, int capacity);

@@ -5,6 +5,7 @@
 
 #include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestError.h"
+#include "engine/api/base/nestParameters.h"
 #include "engine/geometry/dwgInput.h"
 #include "engine/geometry/dwgWorkFile.h"
 
@@ -69,21 +70,18 @@ int dwgMakeRectangleDrawing(const std::string&, double width, double height)
 void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing)
 {
     dwgInputState& s = dwgInput();
-    const double half = s.run.clearance / 2.0;
+    const double half = nestParams().Clearance / 2.0;
     auto fill = [&](double diameter) {
         for (int i = 0; i < drawing.count; ++i) {
             nestPartProfile& p = *drawing.itemAt(i);
             if (std::fabs(p.offset + 1.0) <= 1e-6) p.offset = half + diameter;
         }
     };
-    bool matched = false;
-    if (s.cutterDias)
-        for (const dwgPartCutterDia& entry : *s.cutterDias)
-            if (entry.partName == name) {
-                fill(entry.diameter);
-                matched = true;
-            }
-    if (!matched && s.run.partDistanceType == 1) fill(s.run.cutterDiameter);
+    double own = 0.0;
+    if (s.partCutterDia && s.partCutterDia(name, own))
+        fill(own);
+    else if (nestParams().PartDistType == 1)
+        fill(nestParams().CutterDiameter);
 }
 
 int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& out)
@@ -131,20 +129,6 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
     name = asGiven;
     return 1;
 }
-
-void dwgCutterDiaListOpen()
-{
-    dwgInputState& s = dwgInput();
-    if (!s.cutterDias) s.cutterDias = std::make_unique<std::vector<dwgPartCutterDia>>();
-}
-
-void dwgCutterDiaAdd(const std::string& partName, double diameter)
-{
-    dwgCutterDiaListOpen();
-    dwgInput().cutterDias->push_back({partName, diameter});
-}
-
-void dwgCutterDiaListFree() { dwgInput().cutterDias.reset(); }
 
 int dwgCachePartDrawing(int index, const nestDrawing& drawing)
 {

@@ -20,13 +20,9 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
 // The rectangle (0, 0)-(width, height) through the drawing input into the target drawing; 1.
 int dwgMakeRectangleDrawing(const std::string& name, double width, double height);
 // Unset offsets (within 1e-6 of -1) become half the clearance plus the part's own cutter
-// diameter, or, with part distance type 1, the run's cutter diameter.
+// diameter (the first given for the name), or, with part distance type 1, the run's cutter
+// diameter.
 void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing);
-
-// The part-specific cutter diameters.
-void dwgCutterDiaListOpen();
-void dwgCutterDiaAdd(const std::string& partName, double diameter);
-void dwgCutterDiaListFree();
 
 // Writes the cache file "pdwg<index>.org" of a part drawing and keeps the drawing for the run, so
 // that a fetch gives it back with its lead angles as they were given; 0 when the file fails.

@@ -4,13 +4,16 @@
 #include <utility>
 
 #include "engine/api/base/nestError.h"
-#include "engine/geometry/dwgChaining.h"
+#include "engine/api/base/nestParameters.h"
+#include "engine/geometry/assembly/dwgChain.h"
 #include "engine/geometry/dwgProfileOps.h"
 #include "engine/geometry/dwgPrimitivePrep.h"
-#include "engine/geometry/geomEndPointMove.h"
+#include "engine/geometry/geomArcConstruct.h"
+#include "engine/geometry/geomEntityEdit.h"
 #include "engine/geometry/geomMeasure.h"
 #include "engine/geometry/geomPoint.h"
 #include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/offset/offProfile.h"
 
 namespace zorafit {
 
@@ -39,7 +42,9 @@ template <class Body> int guarded(Body&& body)
 const char* ownerName()
 {
     nestEngine& engine = nestCurrentEngine();
-    return engine.dwgOwnerName.empty() ? "Unknown" : engine.dwgOwnerName.c_str();
+    // The offset service's chains belong to no part or sheet.
+    if (engine.state == nestStateOffset || engine.dwgOwnerName.empty()) return "Unknown";
+    return engine.dwgOwnerName.c_str();
 }
 
 // The entity list the adders of the current mode fill; null for primitives and other modes.
@@ -108,21 +113,22 @@ std::unique_ptr<profileEntityList> takeSized(profileEntityList& list)
     return sized;
 }
 
-// Closes and checks the collected profile; null when it is dropped (reported when open).
-std::unique_ptr<profileEntityList> closedProfile(dwgInputState& s, profileEntityList& list, bool closeGap, bool& snapFailed,
-                                                 bool* turned = nullptr)
+// Closes and checks the collected profile that starts at chainStart and ends at lastEnd; null
+// when it is dropped (reported when open).
+std::unique_ptr<profileEntityList> closedProfile(profileEntityList& list, Dpoint2 chainStart, Dpoint2 lastEnd, bool closeGap,
+                                                 bool& snapFailed, bool* turned = nullptr)
 {
     snapFailed = false;
     dwgMergeHalfArcs(list);
     if (list.count > 1) {
-        if (closeGap && !dwgCloseProfileGap(list, s.chainStart, s.lastEnd)) snapFailed = true;
-        if (geomDistance(s.lastEnd, s.chainStart) > geomCoincidence) {
-            nestReportMessage(8, 2, 3, ownerName(), s.lastEnd.x, s.lastEnd.y, s.chainStart.x, s.chainStart.y);
+        if (closeGap && !dwgCloseProfileGap(list, chainStart, lastEnd)) snapFailed = true;
+        if (geomDistance(lastEnd, chainStart) > geomCoincidence) {
+            nestReportMessage(8, 2, 3, ownerName(), lastEnd.x, lastEnd.y, chainStart.x, chainStart.y);
             list.count = 0;
             return nullptr;
         }
     } else if (list.count == 1 && list.at(0)->kind != entityCircle) {
-        nestReportMessage(8, 2, 3, ownerName(), s.lastEnd.x, s.lastEnd.y, s.chainStart.x, s.chainStart.y);
+        nestReportMessage(8, 2, 3, ownerName(), lastEnd.x, lastEnd.y, chainStart.x, chainStart.y);
         list.count = 0;
         return nullptr;
     }
@@ -139,7 +145,7 @@ int endClosedProfile(dwgInputState& s, profileEntityList* list, bool closeGap)
 {
     if (!list) return 0;
     bool snapFailed = false;
-    auto sized = closedProfile(s, *list, closeGap, snapFailed);
+    auto sized = closedProfile(*list, s.chainStart, s.lastEnd, closeGap, snapFailed);
     if (!sized) {
         s.cutterDiameter = -1.0;
         return 1;
@@ -226,26 +232,40 @@ int dwgPrimsEnd()
     std::unique_ptr<dwgPrimitiveList> buffer = std::move(s.primitives);
     if (s.intersecting == 1) {
         s.primitivesRecorded = buffer->count;
-        buffer = dwgDropShortPrimitives(std::move(buffer), s.run.connectingDistance);
+        buffer = dwgDropShortPrimitives(std::move(buffer), geomConnectingDistance());
         buffer = dwgDropDuplicatePrimitives(std::move(buffer));
     }
-    s.leftovers.reset();
-    if (s.intersecting == 1) s.leftovers = std::make_unique<profileEntityList>(dwgAssemblyPage, dwgAssemblyCapacity);
-    std::vector<dwgChain> chains = dwgAssembleLoops(*buffer, s.run.connectingDistance, s.leftovers.get());
-    buffer.reset();
-    nestDrawing& drawing = *s.target;
-    for (dwgChain& chain : chains) {
-        std::unique_ptr<profileEntityList> list;
-        if (!chain.entities) {
-            if (chain.single.kind != entityCircle) continue;
-            list = dwgNewEntityList(2, 4);
-            list->append(chain.single);
-        } else {
-            if (!chain.closed) continue;
-            list = std::move(chain.entities);
-            if (geomProfileArea(*list, 0) < 0.0) dwgReverseProfile(*list);
+    std::unique_ptr<dwgChainItemList> chains;
+    {
+        int page = 0, capacity = 0;
+        nestPagedSizeForCount(buffer->count, page, capacity);
+        dwgChainItemList items(page, capacity);
+        for (int i = 0; i < buffer->count; ++i) {
+            dwgChainItem item;
+            item.entity = buffer->at(i)->entity;
+            items.append(std::move(item));
         }
-        if (!dwgStoreProfile(drawing, std::move(list), profileChained)) return 0;
+        buffer.reset();
+        offFlags flags = offCurrentFlags();
+        flags.primsMayIntersect = s.intersecting == 1 ? 1 : 0;
+        offFlagsScope scope(flags);
+        dwgChainPrimitives(items, chains, dwgChainChooseNext, 1, 0, dwgChainCounterClockwise, geomConnectingDistance());
+    }
+    nestDrawing& drawing = *s.target;
+    for (int i = 0; chains && i < chains->count; ++i) {
+        const dwgChainItem& chain = *chains->at(i);
+        // Open chains are left out; a closed one is a loop or a single circle. Crossing
+        // primitives keep every chain: the rebuild that follows cuts them into loops and keeps
+        // the open pieces as lead entities (a chain merged with a touching open one is open).
+        // Until then an open chain is stored as lead entities, so that it is neither taken for
+        // the largest profile nor classified.
+        if (!chain.list || chain.list->count == 0) continue;
+        const bool closed = chain.closed == dwgChainClosed;
+        if (!closed && s.intersecting != 1) continue;
+        const profileEntityList& loop = *chain.list;
+        auto list = loop.count == 1 && loop.at(0)->kind == entityCircle ? dwgNewEntityList(2, 4) : dwgNewEntityListFor(loop.count);
+        for (int k = 0; k < loop.count; ++k) list->append(*loop.at(k));
+        if (!dwgStoreProfile(drawing, std::move(list), closed ? profileChained : profileLeads)) return 0;
     }
     if (drawing.count == 0) return 0;
     largestToFront(drawing);
@@ -395,7 +415,7 @@ int dwgAddLine(double x1, double y1, double x2, double y2)
             if (list && list->count > 0) {
                 double gap = geomDistance(s.lastEnd, start);
                 if (gap > geomCoincidence) {
-                    if (gap > s.run.connectingDistance + geomCoincidence)
+                    if (gap > geomConnectingDistance() + geomCoincidence)
                         throw nestErrorGenBuild(8, 3, 2, ownerName(), s.lastEnd.x, s.lastEnd.y, start.x, start.y);
                     start = s.lastEnd;
                 }
@@ -422,13 +442,13 @@ int dwgAddArc(double cx, double cy, double sx, double sy, double sweep)
             if (list && list->count > 0) {
                 double gap = geomDistance(s.lastEnd, start);
                 if (gap > geomCoincidence) {
-                    if (gap > s.run.connectingDistance + geomCoincidence)
+                    if (gap > geomConnectingDistance() + geomCoincidence)
                         throw nestErrorGenBuild(8, 3, 2, ownerName(), s.lastEnd.x, s.lastEnd.y, start.x, start.y);
                     profileEntity moved = geomMakeArc(cx, cy, sx, sy, sweep);
-                    if (geomEntityMoveEndPoint(moved, geomStartEnd, s.lastEnd.x, s.lastEnd.y)) {
-                        c = {moved.geometry[0], moved.geometry[1]};
-                        sweep = moved.geometry[4] * radiansPerDegree;
-                    }
+                    // The arc keeps its end and its direction at the moved start.
+                    geomEntitySnapEndPoint(moved, s.lastEnd, 1);
+                    c = {moved.geometry[0], moved.geometry[1]};
+                    sweep = moved.geometry[4] * radiansPerDegree;
                     start = s.lastEnd;
                 }
             } else {
@@ -499,18 +519,23 @@ int dwgOffsetChainStart()
     return 1;
 }
 
-int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& out, int& reversed)
+int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
+                        int& reversed)
 {
-    dwgInputState& s = dwgInput();
     reversed = 0;
-    if (!s.profileEntities) return 0;
+    if (!profile) return 0;
     std::unique_ptr<profileEntityList> list;
     if (closed) {
         bool snapFailed = false;
         bool turned = false;
-        list = closedProfile(s, *s.profileEntities, true, snapFailed, &turned);
+        Dpoint2 first, last;
+        if (profile->count > 0) {
+            geomEntityStartPoint(*profile->at(0), first);
+            geomEntityEndPoint(*profile->at(profile->count - 1), last);
+        }
+        list = closedProfile(*profile, first, last, true, snapFailed, &turned);
         if (snapFailed) {
-            s.profileEntities.reset();
+            profile.reset();
             return 0;
         }
         if (!list) list = dwgNewEntityListFor(0);
@@ -520,9 +545,9 @@ int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& out, int
             reversed = 1;
         }
     } else {
-        list = takeSized(*s.profileEntities);
+        list = takeSized(*profile);
     }
-    s.profileEntities.reset();
+    profile.reset();
     out = std::move(list);
     return 1;
 }
@@ -538,7 +563,7 @@ int dwgStoreProfile(nestDrawing& drawing, std::unique_ptr<profileEntityList> lis
     nestPartProfile p = dwgNewProfile();
     p.kind = static_cast<std::int16_t>(kind == profilePunch ? profileBoundary : kind);
     p.punch = kind == profilePunch ? 1 : 0;
-    p.offset = s.cutterDiameter >= -1e-4 ? s.run.clearance / 2.0 + s.cutterDiameter : -1.0;
+    p.offset = s.cutterDiameter >= -1e-4 ? nestParams().Clearance / 2.0 + s.cutterDiameter : -1.0;
     p.entities = std::move(list);
     p.inputType = static_cast<std::int16_t>(kind);
     p.leadAngle = kind == profileAngleLeads ? s.leadAngle : -1.0;

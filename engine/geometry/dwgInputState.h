@@ -1,8 +1,9 @@
 #pragma once
 
 // What the drawing input keeps between calls, as one record of the engine context: the target
-// drawing and the lists being filled, the block level of the geometry calls, the run values the
-// input reads, the part facts the fetch asks for, the drawing cache and the read-back context.
+// drawing and the lists being filled, the block level of the geometry calls, the part list's
+// answers the fetch asks for, the drawing cache and the read-back context. The connecting
+// distance, the clearance and the cutter diameter are read from the parameter store.
 
 #include <functional>
 #include <memory>
@@ -33,26 +34,12 @@ enum dwgInputMode : int {
     dwgModePunches = 6,
 };
 
-// The run values the drawing input reads; the parameter store keeps them current.
-struct dwgRunValues {
-    double clearance = 0.0;
-    double cutterDiameter = 0.0;
-    double connectingDistance = 0.01;
-    int partDistanceType = 0;
-};
-
 // What the part list tells the fetch about a part.
 struct dwgPartFacts {
     int rectangle = 0; // 1: drawn by the engine as a rectangle of width and height
     double width = 0.0;
     double height = 0.0;
     int mirrorTwin = 0; // 1: a mirrored twin the engine made, named "mirror" + its base part
-};
-
-// A part's cutter diameter of its own.
-struct dwgPartCutterDia {
-    std::string partName;
-    double diameter = 0.0;
 };
 
 struct dwgInputState {
@@ -74,13 +61,12 @@ struct dwgInputState {
     int primitivesRecorded = 0;
     int blockLevel = 0; // 0 none, 1 primitives, 2 profiles between profiles, 3 leads, 4 in a profile
     std::unique_ptr<profileEntityList> assemblyBuffer;
-    std::unique_ptr<profileEntityList> leftovers; // dangling primitives of a crossing block
 
-    // ---- Run values and the part list's answers (empty functions: no part list).
-    dwgRunValues run;
+    // ---- The part list's answers (empty functions: no part list).
     std::function<bool(const std::string& name, dwgPartFacts& facts)> findPart;
     std::function<int(const std::string& name)> partDrawingIndex; // -1 when not listed
-    std::unique_ptr<std::vector<dwgPartCutterDia>> cutterDias;
+    // The first cutter diameter given for the part of exactly this name; false when none.
+    std::function<bool(const std::string& name, double& diameter)> partCutterDia;
 
     // ---- Drawing cache: drawings kept for the run beside their work files.
     int cacheReady = 0;

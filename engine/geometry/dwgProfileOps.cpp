@@ -5,7 +5,7 @@
 
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/dwgInputState.h"
-#include "engine/geometry/geomEndPointMove.h"
+#include "engine/geometry/geomArcConstruct.h"
 #include "engine/geometry/geomMeasure.h"
 #include "engine/geometry/geomOnEntity.h"
 #include "engine/geometry/geomPoint.h"
@@ -20,7 +20,7 @@ int geomXYEqual(const Dpoint2& p, const Dpoint2& q)
 
 int geomXYNear(const Dpoint2& p, const Dpoint2& q)
 {
-    double d = dwgInput().run.connectingDistance;
+    double d = geomConnectingDistance();
     return std::fabs(p.x - q.x) <= d && std::fabs(p.y - q.y) <= d;
 }
 
@@ -46,7 +46,7 @@ int dwgRotateEntitiesRight(profileEntityList& list)
 int dwgCloseProfileGap(profileEntityList& list, const Dpoint2& start, Dpoint2& end)
 {
     double gap = geomDistance(end, start);
-    double connecting = dwgInput().run.connectingDistance;
+    double connecting = geomConnectingDistance();
     if (gap > connecting) {
         nestReportMessage(1028, 1, 3, gap, connecting);
         return 0;
@@ -55,7 +55,7 @@ int dwgCloseProfileGap(profileEntityList& list, const Dpoint2& start, Dpoint2& e
     profileEntity* last = list.itemAt(list.count - 1);
     Dpoint2 current;
     geomEntityEndPoint(*last, current);
-    if (!geomXYEqual(current, start)) geomEntityMoveEndPoint(*last, 2, start.x, start.y);
+    if (!geomXYEqual(current, start)) geomEntitySnapEndPoint(*last, start, 2);
     geomEntityEndPoint(*last, end);
     return 1;
 }
@@ -185,7 +185,9 @@ void geomEntityTangent(const profileEntity& e, int end, int sense, Dpoint2& tang
             geomEntityStartPoint(e, p);
         else
             geomEntityEndPoint(e, p);
-        geomArcTangentAt(e, p, tangent);
+        Dvector2 t;
+        geomArcTangentAt(e, p, t);
+        tangent = {t.x, t.y};
     } else {
         return;
     }
@@ -309,8 +311,9 @@ int dwgEnvelopeDrawing(const nestDrawing& source, nestDrawing& out)
         nestPartProfile q = dwgNewProfile();
         q.kind = kind;
         const int n = p.entities ? p.entities->count : 0;
-        nestPagedSize size = nestPagedSizeForCount(n);
-        q.entities = p.entities ? dwgCopyEntities(*p.entities, size.pageSize, size.capacity) : dwgNewEntityListFor(0);
+        int page = 0, capacity = 0;
+        nestPagedSizeForCount(n, page, capacity);
+        q.entities = p.entities ? dwgCopyEntities(*p.entities, page, capacity) : dwgNewEntityListFor(0);
         dwgAppendProfileChecked(out, std::move(q));
     };
     for (int i = 0; i < source.count; ++i) {

@@ -1,5 +1,6 @@
 #include "engine/geometry/geomEntityEdit.h"
 
+#include "engine/api/base/nestParameters.h"
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomArcConstruct.h"
 #include "engine/geometry/geomIntersect.h"
@@ -14,8 +15,6 @@
 namespace zorafit {
 
 namespace {
-double connectingDistance = geomDefaultConnectingDistance;
-
 bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
 } // namespace
 
@@ -45,56 +44,7 @@ void geomEndsAfterMove(const profileEntity& e, int which, const Dpoint2& p, Dpoi
         end = p;
 }
 
-double geomConnectingDistance() { return connectingDistance; }
-void geomSetConnectingDistance(double d) { connectingDistance = d; }
-
-int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
-{
-    const double* g = e.geometry;
-    switch (e.kind) {
-    case entityLine:
-        lo = {std::min(g[0], g[2]), std::min(g[1], g[3])};
-        hi = {std::max(g[0], g[2]), std::max(g[1], g[3])};
-        break;
-    case entityCircle:
-        lo = {g[0] - g[2], g[1] - g[2]};
-        hi = {g[0] + g[2], g[1] + g[2]};
-        break;
-    case entityArc: {
-        Dpoint2 c{g[0], g[1]};
-        Dpoint2 s, t;
-        geomPointOnCircle(c, g[2], g[3], s);
-        geomArcEndPoint(c, g[2], g[3], g[4], t);
-        lo = {std::min(s.x, t.x), std::min(s.y, t.y)};
-        hi = {std::max(s.x, t.x), std::max(s.y, t.y)};
-        Dpoint2 axis[4];
-        geomCircleAxisPoints(c, g[2], axis);
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[0])) hi.x = c.x + g[2];
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[1])) hi.y = c.y + g[2];
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[2])) lo.x = c.x - g[2];
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[3])) lo.y = c.y - g[2];
-        break;
-    }
-    default: break;
-    }
-    return 1;
-}
-
-int geomProfileExtents(const profileEntityList& list, Dpoint2& lo, Dpoint2& hi)
-{
-    for (int i = 0; i < list.count; ++i) {
-        Dpoint2 a, b;
-        geomEntityExtents(*list.at(i), a, b);
-        if (i == 0) {
-            lo = a;
-            hi = b;
-            continue;
-        }
-        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
-        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
-    }
-    return 1;
-}
+double geomConnectingDistance() { return nestParams().ConnectingDistance; }
 
 int geomBoxesMeet(const Dpoint2& minA, const Dpoint2& maxA, const Dpoint2& minB, const Dpoint2& maxB)
 {
@@ -137,39 +87,6 @@ void dwgRotateEntityList(profileEntityList& list)
     profileEntity last = *list.at(n - 1);
     for (int i = n - 1; i > 0; --i) *list.at(i) = *list.at(i - 1);
     *list.at(0) = last;
-}
-
-void geomArcTangentAt(const profileEntity& arc, const Dpoint2& p, Dvector2& out)
-{
-    Dvector2 radial;
-    geomVectorFromPoints({arc.geometry[0], arc.geometry[1]}, p, radial);
-    geomVectorNormalize(radial, radial);
-    if (arc.geometry[4] > 0.0)
-        out = {-radial.y, radial.x};
-    else
-        out = {radial.y, -radial.x};
-}
-
-int geomEntityMoveEndPoint(profileEntity& e, int which, const Dpoint2& p)
-{
-    if (e.kind == entityLine) {
-        int at = which == 1 ? 0 : 2;
-        int other = which == 1 ? 2 : 0;
-        if (samePerAxis({e.geometry[other], e.geometry[other + 1]}, p, geomCoincidence)) return 0;
-        e.geometry[at] = p.x;
-        e.geometry[at + 1] = p.y;
-        return 1;
-    }
-    if (e.kind != entityArc) return 1;
-    Dpoint2 c{e.geometry[0], e.geometry[1]};
-    Dpoint2 s, t;
-    geomEndsAfterMove(e, which, p, s, t);
-    double radius = e.geometry[2], start = e.geometry[3], sweep = e.geometry[4];
-    if (!geomArcRefitSweep(s, t, Dvector2{}, c, radius, start, sweep, which == 1 ? 1 : 2)) return 0;
-    geomWrapAngle360(start);
-    e.geometry[3] = start;
-    e.geometry[4] = sweep;
-    return 1;
 }
 
 namespace {
@@ -298,14 +215,6 @@ int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list)
             if (!samePerAxis(x[k], s, limit) && !samePerAxis(x[k], t, limit)) return 1;
     }
     return 0;
-}
-
-int nestPagedSizeForCount(int n, int& pageSize, int& capacity)
-{
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)) / 4.0)) + 1;
-    pageSize = side;
-    capacity = 16 * side * side;
-    return 1;
 }
 
 } // namespace zorafit

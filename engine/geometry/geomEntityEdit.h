@@ -4,16 +4,17 @@
 // boxes, reversing, moving end points, tangents, where two entities meet and the order of points
 // along an entity.
 
+#include "engine/geometry/dwgDrawing.h"
+#include "engine/geometry/geomEndPointMove.h"
+#include "engine/geometry/geomExtents.h"
 #include "engine/geometry/geomVector2.h"
 #include "engine/geometry/nestPartProfile.h"
 
 namespace zorafit {
 
-// The gap within which the drawing input and the offsetter take two points as one. The run
-// parameter store sets it; until then its default holds.
-inline constexpr double geomDefaultConnectingDistance = 0.01;
+// The gap within which the drawing input and the offsetter take two points as one: the
+// connecting distance of the current engine's parameter store.
 double geomConnectingDistance();
-void geomSetConnectingDistance(double d);
 
 // Both coordinate differences at most tol (limits included).
 int geomPointsNear(double ax, double ay, double bx, double by, double tol);
@@ -26,8 +27,6 @@ void geomSetArc(profileEntity& e, const Dpoint2& c, double r, double start, doub
 // The start and end point an entity has once its start (which 1) or end moves to p.
 void geomEndsAfterMove(const profileEntity& e, int which, const Dpoint2& p, Dpoint2& start, Dpoint2& end);
 
-int geomEntityExtents(const profileEntity& e, Dpoint2& minCorner, Dpoint2& maxCorner);
-int geomProfileExtents(const profileEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner);
 // 0 when the boxes are apart by more than 1e-5 on some side.
 int geomBoxesMeet(const Dpoint2& minA, const Dpoint2& maxA, const Dpoint2& minB, const Dpoint2& maxB);
 
@@ -36,11 +35,6 @@ int dwgReverseProfile(profileEntityList& list);
 // Every entity one place later, the last one to the front.
 void dwgRotateEntityList(profileEntityList& list);
 
-// The unit vector from the centre to p, turned +90 degrees for a positive sweep, else -90.
-void geomArcTangentAt(const profileEntity& arc, const Dpoint2& p, Dvector2& out);
-// which 1 the start, 2 the end; 0 when refused (a line whose other end is the point, an arc
-// whose ends would coincide). A circle stays and gives 1.
-int geomEntityMoveEndPoint(profileEntity& e, int which, const Dpoint2& p);
 
 // Where two entities meet: their crossing points (strict kernels) or, for two entities on one
 // line or one circle, the ends of their common stretch with stretch 1. Returns the count.
@@ -53,8 +47,5 @@ int dwgEntityPairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* p
 int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int n, int from, int includeAll, Dpoint2& chosen);
 // 1 when the entity meets an entity of the list away from its own end points.
 int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list);
-
-// Page size and capacity of a paged list for n elements; capacity is always above n.
-int nestPagedSizeForCount(int n, int& pageSize, int& capacity);
 
 } // namespace zorafit

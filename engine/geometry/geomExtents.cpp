@@ -7,26 +7,34 @@
 
 namespace zorafit {
 
-int geomEntityExtents(const profileEntity& e, geomBox& box)
+int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
 {
     const double* g = e.geometry;
-    if (e.kind == entityLine) {
-        box = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
-    } else if (e.kind == entityCircle) {
-        box = {g[0] - g[2], g[1] - g[2], g[0] + g[2], g[1] + g[2]};
-    } else if (e.kind == entityArc) {
+    switch (e.kind) {
+    case entityLine:
+        lo = {std::min(g[0], g[2]), std::min(g[1], g[3])};
+        hi = {std::max(g[0], g[2]), std::max(g[1], g[3])};
+        break;
+    case entityCircle:
+        lo = {g[0] - g[2], g[1] - g[2]};
+        hi = {g[0] + g[2], g[1] + g[2]};
+        break;
+    case entityArc: {
         Dpoint2 c{g[0], g[1]};
-        double r = g[2];
         Dpoint2 s, t;
-        geomPointOnCircle(c, r, g[3], s);
-        geomPointOnCircle(c, r, g[3] + g[4], t);
-        box = {std::min(s.x, t.x), std::min(s.y, t.y), std::max(s.x, t.x), std::max(s.y, t.y)};
-        // The axis points in the order 0, 90, 270, 180 degrees, each when it lies on the arc.
-        const Dpoint2 axis[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x, c.y - r}, {c.x - r, c.y}};
-        if (geomPointOnArc(c, r, g[3], g[4], axis[0])) box.xmax = axis[0].x;
-        if (geomPointOnArc(c, r, g[3], g[4], axis[1])) box.ymax = axis[1].y;
-        if (geomPointOnArc(c, r, g[3], g[4], axis[2])) box.ymin = axis[2].y;
-        if (geomPointOnArc(c, r, g[3], g[4], axis[3])) box.xmin = axis[3].x;
+        geomPointOnCircle(c, g[2], g[3], s);
+        geomArcEndPoint(c, g[2], g[3], g[4], t);
+        lo = {std::min(s.x, t.x), std::min(s.y, t.y)};
+        hi = {std::max(s.x, t.x), std::max(s.y, t.y)};
+        Dpoint2 axis[4];
+        geomCircleAxisPoints(c, g[2], axis);
+        if (geomPointOnArc(c, g[2], g[3], g[4], axis[0])) hi.x = c.x + g[2];
+        if (geomPointOnArc(c, g[2], g[3], g[4], axis[1])) hi.y = c.y + g[2];
+        if (geomPointOnArc(c, g[2], g[3], g[4], axis[2])) lo.x = c.x - g[2];
+        if (geomPointOnArc(c, g[2], g[3], g[4], axis[3])) lo.y = c.y - g[2];
+        break;
+    }
+    default: break;
     }
     return 1;
 }
@@ -36,8 +44,9 @@ int geomProfileExtents(const profileEntityList& list, geomBox& box)
     for (int i = 0; i < list.count; ++i) {
         const profileEntity* e = list.at(i);
         if (!e) continue;
-        geomBox b;
-        geomEntityExtents(*e, b);
+        Dpoint2 lo, hi;
+        geomEntityExtents(*e, lo, hi);
+        const geomBox b{lo.x, lo.y, hi.x, hi.y};
         if (i == 0) {
             box = b;
             continue;

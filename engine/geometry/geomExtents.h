@@ -15,8 +15,8 @@ inline constexpr int boxFirstInside = 1;   // A inside B within 1e-4 (equal boxe
 inline constexpr int boxOverlapping = 2;
 inline constexpr int boxSecondInside = 3;  // B strictly inside A
 
-// The box of a line, circle or arc; 1 (another kind leaves the box as it was).
-int geomEntityExtents(const profileEntity& e, geomBox& box);
+// The box of a line, circle or arc; 1 (another kind leaves the corners as they were).
+int geomEntityExtents(const profileEntity& e, Dpoint2& minCorner, Dpoint2& maxCorner);
 // The union of the entities' boxes; an empty list leaves the box as it was.
 int geomProfileExtents(const profileEntityList& list, geomBox& box);
 // The drawing's box (a running union that takes values up to 1e-4 inside it); each profile's box

@@ -15,6 +15,10 @@ inline constexpr int dwgItemEntity = 1; // one entity
 inline constexpr int dwgItemList = 2;   // an entity list: a chain or a pre-chained piece
 inline constexpr int dwgChainClosed = 1;
 inline constexpr int dwgChainOpen = 2;
+// Orientations of the closed chains.
+inline constexpr int dwgChainClockwise = 1;
+inline constexpr int dwgChainCounterClockwise = 2;
+inline constexpr int dwgChainAsBuilt = 3;
 
 // A copy of an item shares its entity list, which joining a chain changes in place.
 struct dwgChainItem {

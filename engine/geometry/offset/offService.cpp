@@ -1,6 +1,7 @@
 #include "engine/geometry/offset/offService.h"
 
 #include "engine/api/base/nestError.h"
+#include "engine/geometry/dwgInput.h"
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomArcConstruct.h"
 #include "engine/geometry/geomEntityEdit.h"
@@ -21,7 +22,6 @@ constexpr double degreesPerRadian = 57.29577951308232;
 constexpr double radiansPerDegree = 0.017453292519943295;
 // Message numbers of the drawing input.
 constexpr int messageOpenProfile = 8;
-constexpr int messageGapTooLarge = 1028;
 constexpr int severityWarning = 2;
 constexpr int outputToFile = 3;
 
@@ -129,48 +129,6 @@ int offInputAddCircle(double cx, double cy, double r)
     e.geometry[1] = cy;
     e.geometry[2] = r;
     return addEntity(e);
-}
-
-int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
-                        int& reversed)
-{
-    reversed = 0;
-    if (!profile) return 0;
-    profileEntityList& in = *profile;
-    int n = in.count;
-    bool empty = false;
-    if (closed && n > 0) {
-        Dpoint2 first, last;
-        geomEntityStartPoint(*in.at(0), first);
-        geomEntityEndPoint(*in.at(n - 1), last);
-        bool single = n == 1;
-        if (single && in.at(0)->kind != entityCircle) {
-            nestReportMessage(messageOpenProfile, severityWarning, outputToFile, "Unknown", last.x, last.y, first.x, first.y);
-            empty = true;
-        } else if (!single) {
-            double g = geomDistance(last, first);
-            if (g > geomCoincidence) {
-                if (g - geomCoincidence > geomConnectingDistance()) {
-                    nestReportMessage(messageGapTooLarge, severityWarning, outputToFile, g, geomConnectingDistance());
-                    profile.reset();
-                    return 0;
-                }
-                geomEntitySnapEndPoint(*in.at(n - 1), first, 2);
-            }
-        }
-    }
-    int page = 0, capacity = 0;
-    nestPagedSizeForCount(empty ? 0 : n, page, capacity);
-    out = std::make_unique<profileEntityList>(page, capacity);
-    if (!empty)
-        for (int i = 0; i < n; ++i) out->append(*in.at(i));
-    if (closed && out->count > 0 && geomProfileArea(*out, 0) < 0.0) {
-        dwgReverseProfile(*out);
-        dwgRotateEntityList(*out);
-        reversed = 1;
-    }
-    profile.reset();
-    return 1;
 }
 
 int offProfileEnd()

@@ -47,10 +47,4 @@ int offEndSession();
 int offInputWasReversed(int& flag);
 void offFreeResults(std::unique_ptr<offLinkList>& list);
 
-// Closes the collected entities into a new list: a closed chain must close (within the
-// connecting distance, the last end is moved onto the first start) and is turned
-// counter-clockwise, keeping its first entity first. 0 when the chain cannot be closed.
-int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
-                        int& reversed);
-
 } // namespace zorafit

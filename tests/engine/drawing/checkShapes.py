@@ -18,8 +18,9 @@ STEPS_PER_TURN = 720
 
 
 def arc_points(cx, cy, r, start, sweep):
-    # The same vertices whichever end the arc starts from, so reversed arcs densify alike.
-    n = max(1, int(math.ceil(abs(sweep) / 360.0 * STEPS_PER_TURN)))
+    # The same vertices whichever end the arc starts from, so reversed arcs densify alike; a
+    # sweep a rounding error above a whole step keeps that step count.
+    n = max(1, int(math.ceil(abs(sweep) / 360.0 * STEPS_PER_TURN - 1e-9)))
     return [(cx + r * math.cos(math.radians(start + sweep * k / n)),
              cy + r * math.sin(math.radians(start + sweep * k / n))) for k in range(n + 1)]
 

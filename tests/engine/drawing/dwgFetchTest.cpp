@@ -1,6 +1,7 @@
 // Fetching drawings by name: through the geometry callback, as a rectangle, from the cache, the
 // mirror prefix of the engine's twins, and the completion of unset offsets.
 
+#include "engine/api/base/nestParameters.h"
 #include "engine/geometry/dwgFetch.h"
 
 #include <gtest/gtest.h>
@@ -197,21 +198,19 @@ TEST_F(DwgFetch, CacheGivesIndependentCopiesWithExactLeadAngles)
 
 TEST_F(DwgFetch, UnsetOffsetsComeFromThePartsOwnDiameterOrTheRunsDistanceType)
 {
-    dwgInputState& s = dwgInput();
-    s.run.clearance = 2.0;
-    s.run.cutterDiameter = 0.5;
+    nestParams().Clearance = 2.0;
+    nestParams().CutterDiameter = 0.5;
     struct offsetCase {
         bool ownDiameter;
         int distanceType;
         double expected;
     } cases[] = {{true, 0, 1.3}, {true, 1, 1.3}, {false, 1, 1.5}, {false, 0, -1.0}};
     for (const offsetCase& c : cases) {
-        dwgCutterDiaListFree();
-        if (c.ownDiameter) {
-            dwgCutterDiaAdd("Bracket", 0.1); // another part: names are exact
-            dwgCutterDiaAdd("bracket", 0.3);
-        }
-        s.run.partDistanceType = c.distanceType;
+        dwgInput().partCutterDia = [&](const std::string& name, double& d) {
+            d = 0.3;
+            return c.ownDiameter && name == "bracket";
+        };
+        nestParams().PartDistType = c.distanceType;
         std::string name = "bracket";
         std::unique_ptr<nestDrawing> out;
         ASSERT_EQ(dwgFetchDrawing(name, dwgFetchPart, out), 1);

@@ -1,6 +1,7 @@
 // The drawing geometry calls through the public interface: entities, profiles, blocks, their
 // block levels and messages, and loose primitives chained into profiles.
 
+#include "engine/api/base/nestParameters.h"
 #include "engine/api/zorafit.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "engine/geometry/dwgDrawing.h"
 #include "engine/geometry/dwgPrimitivePrep.h"
 #include "tests/engine/support/drawingFixture.h"
+#include "tests/engine/support/entityBuilders.h"
 
 using namespace zorafit;
 
@@ -21,7 +23,7 @@ class DwgGeometryCalls : public engineTest::drawingFixture {};
 
 TEST_F(DwgGeometryCalls, SheetAnswerStoresCounterClockwiseProfilesPunchesAndLeads)
 {
-    dwgInput().run.clearance = 0.4;
+    nestParams().Clearance = 0.4;
     ASSERT_EQ(NDwgGeomStart(), 1);
     ASSERT_EQ(NDwgProfsStart(0), 1);
     ASSERT_EQ(NDwgClosedProfStart(1), 1);
@@ -118,7 +120,7 @@ TEST_F(DwgGeometryCalls, TooSmallEntitiesAreRefused)
 
 TEST_F(DwgGeometryCalls, GapsBetweenEntitiesAreJoinedWithinTheConnectingDistanceElseRefused)
 {
-    const double connecting = dwgInput().run.connectingDistance;
+    const double connecting = nestParams().ConnectingDistance;
     struct gapCase {
         double gap;
         int result;
@@ -197,7 +199,7 @@ TEST_F(DwgGeometryCalls, ClosingGapIsSnappedWithinTheConnectingDistanceOnlyForOr
     EXPECT_EQ(entityAt(0, 3).geometry[3], 0.0);
     EXPECT_TRUE(errors().empty());
 
-    dwgInput().run.connectingDistance = 0.0001;
+    nestParams().ConnectingDistance = 0.0001;
     NDwgClosedProfStart(1);
     NDwgAddLine(0, 0, 1, 0);
     NDwgAddLine(1, 0, 1, 1);
@@ -209,7 +211,7 @@ TEST_F(DwgGeometryCalls, ClosingGapIsSnappedWithinTheConnectingDistanceOnlyForOr
     EXPECT_EQ(drawing->count, 1);
     NDwgProfsEnd();
 
-    dwgInput().run.connectingDistance = 0.01;
+    nestParams().ConnectingDistance = 0.01;
     errors().clear();
     NDwgPunchProfsStart();
     NDwgClosedPunchProfStart();
@@ -298,7 +300,7 @@ TEST_F(DwgGeometryCalls, NoTargetDrawingIsReported)
 
 TEST_F(DwgGeometryCalls, MarksGoOnTheLastEntityAndCutterDiameterOnItsProfile)
 {
-    dwgInput().run.clearance = 1.0;
+    nestParams().Clearance = 1.0;
     NDwgProfsStart(0);
     NDwgClosedProfStart(1);
     EXPECT_EQ(NDwgSetCPGParams(1, 2), 0); // nothing to mark yet
@@ -360,6 +362,50 @@ TEST_F(DwgGeometryCalls, PrimitivePastTheBufferDiscardsTheBlock)
     EXPECT_EQ(dwgInput().primitives, nullptr);
     EXPECT_EQ(NDwgAddLine(0, 2, 1, 2), 0); // the released list stays released
     EXPECT_EQ(NDwgPrimsEnd(), 0);
+}
+
+TEST_F(DwgGeometryCalls, ClusterLeadsGoIntoTheLeadDrawingOneBlockEach)
+{
+    drawing->append(engineTest::profile(profileBoundary, engineTest::entities({geomMakeCircle(0, 0, 1)})));
+    std::string text = journalAfter([&] {
+        ASSERT_EQ(NDwgClusterGeomStart(), 1);
+        EXPECT_EQ(drawing->count, 0) << "the lead drawing starts empty";
+        // The second lead starts while the first is still open: no block level test.
+        ASSERT_EQ(NDwgClusterLeadinsStart(4, 37.5), 1);
+        NDwgAddLine(0, 0, 1, 0);
+        ASSERT_EQ(NDwgClusterLeadinsStart(3, -1.0), 1);
+        NDwgAddLine(1, 0, 1, 1);
+        NDwgAddArc(0, 1, 1, 1, pi / 2);
+        EXPECT_EQ(NDwgClusterLeadinsEnd(), 1);
+        EXPECT_EQ(NDwgClusterLeadinsEnd(), 0) << "no lead block is open";
+        EXPECT_EQ(NDwgClusterGeomEnd(), 1);
+    });
+    ASSERT_EQ(drawing->count, 1);
+    EXPECT_EQ(profileAt(0).kind, profileLeads);
+    EXPECT_EQ(profileAt(0).leadAngle, -1.0);
+    EXPECT_EQ(profileAt(0).entities->count, 2);
+    EXPECT_TRUE(reported(17));
+    for (const char* line : {"NDwgClusterGeomStart();", "NDwgClusterLeadinsStart(4, 37.500000);", "NDwgClusterLeadinsEnd();",
+                             "NDwgClusterGeomEnd();"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    ASSERT_EQ(NDwgClusterLeadinsStart(4, 90.0), 1);
+    NDwgAddLine(5, 5, 6, 5);
+    EXPECT_EQ(NDwgClusterLeadinsEnd(), 1);
+    EXPECT_EQ(profileAt(1).kind, profileAngleLeads);
+    EXPECT_EQ(profileAt(1).leadAngle, 90.0);
+}
+
+TEST_F(DwgGeometryCalls, ClusterGeometryNeedsTheRunStateAndALeadDrawing)
+{
+    dwgSetTargetDrawing(nullptr);
+    EXPECT_EQ(NDwgClusterGeomStart(), 0);
+    EXPECT_TRUE(reported(1104));
+    engine.state = nestStateOpen;
+    EXPECT_EQ(NDwgClusterGeomStart(), -1);
+    EXPECT_EQ(NDwgClusterLeadinsStart(3, -1.0), -1);
+    EXPECT_EQ(NDwgClusterLeadinsEnd(), 0);
+    EXPECT_EQ(NDwgClusterGeomEnd(), 1) << "accepted in any state";
 }
 
 // ---- Loose primitives.

@@ -1,5 +1,6 @@
 // Geometry trees and DXF loops replayed through the drawing geometry calls.
 
+#include "engine/api/base/nestParameters.h"
 #include "engine/dwgGeometryReplay.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ geomTreeEntity treeLine(double x1, double y1, double x2, double y2) { return {0,
 
 TEST_F(DwgGeometryReplay, TreeGivesBoundaryHoleAndLeadsOfBothKinds)
 {
-    dwgInput().run.clearance = 0.2;
+    nestParams().Clearance = 0.2;
     geomTree tree;
     geomTreeProfile outline;
     outline.cutterDiameter = 0.1;

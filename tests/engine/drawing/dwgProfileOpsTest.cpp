@@ -1,6 +1,7 @@
 // Entity and profile operations: reversal, gap closing, half-circle merging, appending and
 // copying lead profiles, and the offset service's chain close.
 
+#include "engine/api/base/nestParameters.h"
 #include "engine/geometry/dwgProfileOps.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,9 @@ TEST(DwgReverseProfile, TwiceGivesTheProfileBack)
 TEST(GeomEntityMoveEndPoint, LinesRefuseDegenerateMovesAndArcsKeepTheirTangent)
 {
     profileEntity l = line(0, 0, 1, 0);
-    EXPECT_EQ(geomEntityMoveEndPoint(l, 2, 0, 0), 0);
+    EXPECT_EQ(geomEntityMoveEndPoint(l, 2, {0, 0}), 0);
     profileEntity a = arc(0, 0, 1, 0, 90);
-    ASSERT_EQ(geomEntityMoveEndPoint(a, 2, -1, 0), 1);
+    ASSERT_EQ(geomEntityMoveEndPoint(a, 2, {-1, 0}), 1);
     EXPECT_NEAR(a.geometry[0], 0.0, 1e-12);
     EXPECT_NEAR(a.geometry[2], 1.0, 1e-12);
     EXPECT_NEAR(a.geometry[4], 180.0, 1e-9);
@@ -55,7 +56,7 @@ class DwgProfileOps : public engineTest::drawingFixture {};
 
 TEST_F(DwgProfileOps, GapEqualToTheConnectingDistanceIsClosed)
 {
-    const double d = dwgInput().run.connectingDistance;
+    const double d = nestParams().ConnectingDistance;
     auto list = engineTest::entities({line(0, 0, 1, 0), line(1, 0, 0, d)});
     Dpoint2 end{0, d};
     EXPECT_EQ(dwgCloseProfileGap(*list, Dpoint2{0, 0}, end), 1);
@@ -125,7 +126,7 @@ TEST_F(DwgProfileOps, OffsetChainClosesCounterClockwiseAndSaysWhenItTurnedIt)
     square(0, 0, 2, true);
     std::unique_ptr<profileEntityList> out;
     int reversed = -1;
-    ASSERT_EQ(dwgCloseEntityChain(1, out, reversed), 1);
+    ASSERT_EQ(dwgCloseEntityChain(1, dwgInput().profileEntities, out, reversed), 1);
     EXPECT_EQ(reversed, 1);
     ASSERT_EQ(out->count, 4);
     EXPECT_GT(geomProfileArea(*out, 0), 0.0);
@@ -137,7 +138,7 @@ TEST_F(DwgProfileOps, OffsetChainClosesCounterClockwiseAndSaysWhenItTurnedIt)
     dwgOffsetChainStart();
     NDwgAddLine(0, 0, 1, 0);
     NDwgAddLine(1, 0, 1, 1);
-    ASSERT_EQ(dwgCloseEntityChain(0, out, reversed), 1);
+    ASSERT_EQ(dwgCloseEntityChain(0, dwgInput().profileEntities, out, reversed), 1);
     EXPECT_EQ(reversed, 0);
     EXPECT_EQ(out->count, 2);
 }

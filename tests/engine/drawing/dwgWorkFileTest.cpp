@@ -126,11 +126,16 @@ TEST(NestPagedSizeForCount, FollowsTheSizingRule)
 {
     const int cases[][3] = {{0, 1, 16}, {1, 2, 64}, {100, 4, 256}, {40000, 51, 41616}};
     for (const auto& c : cases) {
-        nestPagedSize size = nestPagedSizeForCount(c[0]);
-        EXPECT_EQ(size.pageSize, c[1]) << c[0];
-        EXPECT_EQ(size.capacity, c[2]) << c[0];
+        int page = 0, capacity = 0;
+        nestPagedSizeForCount(c[0], page, capacity);
+        EXPECT_EQ(page, c[1]) << c[0];
+        EXPECT_EQ(capacity, c[2]) << c[0];
     }
-    for (int n = 0; n < 5000; n += 7) EXPECT_GE(nestPagedSizeForCount(n).capacity, n);
+    for (int n = 0; n < 5000; n += 7) {
+        int page = 0, capacity = 0;
+        nestPagedSizeForCount(n, page, capacity);
+        EXPECT_GT(capacity, n) << n;
+    }
 }
 
 TEST(DwgProfileKindName, NamesTheKindsThatHaveOne)

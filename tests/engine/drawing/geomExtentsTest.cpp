@@ -23,8 +23,9 @@ TEST(GeomEntityExtents, ArcsReachTheAxisPointsTheyPass)
                  {90, -90, {0, 0, 1, 1}},
                  {45, 180, {-1, std::sin(-3.141592653589793 / 4), std::cos(3.141592653589793 / 4), 1}}};
     for (const arcCase& c : cases) {
-        geomBox b;
-        geomEntityExtents(arc(0, 0, 1, c.start, c.sweep), b);
+        Dpoint2 lo, hi;
+        geomEntityExtents(arc(0, 0, 1, c.start, c.sweep), lo, hi);
+        const geomBox b{lo.x, lo.y, hi.x, hi.y};
         EXPECT_NEAR(b.xmin, c.box.xmin, 1e-12) << c.start;
         EXPECT_NEAR(b.ymin, c.box.ymin, 1e-12) << c.start;
         EXPECT_NEAR(b.xmax, c.box.xmax, 1e-12) << c.start;

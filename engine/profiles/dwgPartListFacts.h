@@ -1,0 +1,13 @@
+#pragma once
+
+// The drawing input's answers from the part list: which parts the engine draws as rectangles,
+// which are its own mirrored twins, and which have a cutter diameter of their own.
+
+#include "engine/api/base/nestEngine.h"
+
+namespace zorafit {
+
+// Lets the engine's drawing fetch ask its part list and its part-specific cutter diameters.
+void dwgConnectPartList(nestEngine& engine);
+
+} // namespace zorafit
