@@ -216,13 +216,8 @@ extern "C" int NAddPartCutterDia(const char* partName, double diameter)
         partSpecificCutterDia entry;
         nestSetText(entry.name, name);
         entry.diameter = diameter;
-        // The first entry of a name supplies the part's diameter; the drawing input gets only that one.
-        bool first = true;
-        for (int i = 0; i < lists.cutterDiameters->count && first; ++i)
-            first = std::string_view(lists.cutterDiameters->at(i)->name.data()) != entry.name.data();
-        if (!lists.cutterDiameters->append(entry)) return NRESULT_NOTHING;
-        if (first) dwgCutterDiaAdd(entry.name.data(), diameter);
-        return NRESULT_DONE;
+        // The drawing fetch reads this list; the first entry of a name supplies the part's diameter.
+        return lists.cutterDiameters->append(entry) ? NRESULT_DONE : NRESULT_NOTHING;
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/geometry/dwgInputState.h"
 #include "engine/profiles/nestOrderLists.h"
+#include "engine/profiles/partDrawingList.h"
 
 namespace zorafit {
 
@@ -44,6 +45,7 @@ void dwgConnectPartList(nestEngine& engine)
         }
         return false;
     };
+    s.partDrawingIndex = [&engine](const std::string& name) { return dwgPartDrawingIndex(engine, name); };
 }
 
 } // namespace zorafit

@@ -7,7 +7,8 @@
 
 namespace zorafit {
 
-// Lets the engine's drawing fetch ask its part list and its part-specific cutter diameters.
+// Lets the engine's drawing fetch ask its part list, its part-specific cutter diameters and the
+// cache index of a part's drawing.
 void dwgConnectPartList(nestEngine& engine);
 
 } // namespace zorafit

@@ -1,6 +1,8 @@
 #include "engine/profiles/nestOrderLists.h"
 
 #include "engine/geometry/dwgFetch.h"
+#include "engine/profiles/dwgPartListFacts.h"
+#include "engine/profiles/partDrawingList.h"
 #include "engine/profiles/runCleanup.h"
 
 #include <string_view>
@@ -19,9 +21,7 @@ nestOrderLists& nestListsOf(nestEngine& engine)
         engine.order.lists = nestOrderListsPtr(std::make_unique<nestOrderLists>().release(), releaseLists);
         engine.order.cleanup = [](nestEngine& e) {
             nestRunCleanup(e);
-            // What the lists handed to the drawing input goes with them: the part diameters and
-            // the cached part drawings, which a later order must not read.
-            dwgCutterDiaListFree();
+            // The cached part drawings go with the lists: a later order must not read them.
             dwgRemovePartDrawings(e);
         };
         dwgConnectPartList(engine);

@@ -88,20 +88,4 @@ int dwgRemovePartDrawings(nestEngine& engine)
     return 1;
 }
 
-void dwgConnectPartList(nestEngine& engine)
-{
-    dwgInputState& input = dwgInput(engine);
-    input.findPart = [&engine](const std::string& name, dwgPartFacts& facts) {
-        partToBeNested part;
-        if (!nestFindPartByName(engine, name, nullptr, &part)) return false;
-        facts.rectangle = part.rectangleFlag == 1 ? 1 : 0;
-        facts.width = part.rectangleWidth;
-        facts.height = part.rectangleHeight;
-        int mirror = part.type.mirrorOption;
-        facts.mirrorTwin = mirror == 1 || mirror == 2 ? 1 : 0;
-        return true;
-    };
-    input.partDrawingIndex = [&engine](const std::string& name) { return dwgPartDrawingIndex(engine, name); };
-}
-
 } // namespace zorafit

@@ -2,7 +2,7 @@
 
 // The run's list of part drawings: each drawing the order's parts are drawn from, with how many
 // parts use it and the base name of its cache files, names compared exactly; the cache of those
-// drawings, and what the drawing fetch learns from the part list.
+// drawings.
 
 #include <array>
 #include <cstdint>
@@ -45,8 +45,5 @@ int dwgCachePartDrawings(nestEngine& engine);
 // At the end of a run: deletes every listed drawing's work files, releases the list and tells
 // the fetch that the cache is gone. 1.
 int dwgRemovePartDrawings(nestEngine& engine);
-// Lets the drawing fetch ask the part list whether a part is a rectangle or a mirrored twin, and
-// find a drawing's cache index in the part-drawing list.
-void dwgConnectPartList(nestEngine& engine);
 
 } // namespace zorafit

@@ -109,13 +109,15 @@ TEST_F(PartDrawings, TheFirstCutterDiameterOfAPartReachesTheDrawingInput)
     ASSERT_EQ(NAddPartCutterDia("Plate", 0.25), 1);
     ASSERT_EQ(NAddPartCutterDia("Plate", 0.75), 1);
     ASSERT_EQ(NAddPartCutterDia("Strip", 0.5), 1);
-    const auto& given = *dwgInput(engine).cutterDias;
-    ASSERT_EQ(given.size(), 2u);
-    EXPECT_EQ(given[0].partName, "Plate");
-    EXPECT_EQ(given[0].diameter, 0.25);
-    EXPECT_EQ(given[1].partName, "Strip");
+    ASSERT_TRUE(dwgInput(engine).partCutterDia);
+    double diameter = 0.0;
+    ASSERT_TRUE(dwgInput(engine).partCutterDia("Plate", diameter));
+    EXPECT_EQ(diameter, 0.25);
+    ASSERT_TRUE(dwgInput(engine).partCutterDia("Strip", diameter));
+    EXPECT_EQ(diameter, 0.5);
+    EXPECT_FALSE(dwgInput(engine).partCutterDia("Other", diameter));
     NCloseZorafit();
-    EXPECT_EQ(dwgInput(engine).cutterDias, nullptr) << "closing releases them with the part list";
+    EXPECT_FALSE(nestListsOf(engine).cutterDiameters) << "closing releases them with the part list";
 }
 
 TEST_F(PartDrawings, TheRunCollectsEachDrawingOnceAndRemovesThemAtTheEnd)
