@@ -236,19 +236,22 @@ int geomIntersectCircles(const Dpoint2& c1, double r1, const Dpoint2& c2, double
     if (r1 < geomCoincidence || r2 < geomCoincidence) return 0;
     int n = geomCircleCircleCount(d, r1, r2);
     if (n == 0) return 0;
-    if (n == 1) {
+    // The crossings as the foot on the centre line and the half chord across it: unlike two
+    // nearly parallel lines from the centres, this stays exact where the circles nearly touch.
+    double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+    double halfChordSq = (r1 - along) * (r1 + along);
+    double halfChord = halfChordSq > 0.0 ? std::sqrt(halfChordSq) : 0.0;
+    if (n == 1 && 2.0 * halfChord <= geomTouchSpread) {
         double w1 = d < std::fmax(r1, r2) ? -r1 : r1;
         geomWeightedPoint(c1, c2, w1, r2, out[0]);
         return 1;
     }
-    double base = geomLineAngle(c1, c2);
-    double alpha = 0.0, beta = 0.0;
-    geomCircleCircleAngles(d, r1, r2, alpha, beta);
-    int written = 0;
-    Dpoint2 x[1];
-    if (geomIntersectLines(c1, base + alpha, c2, base + 180.0 - beta, x)) out[written++] = x[0];
-    if (geomIntersectLines(c1, base - alpha, c2, base + 180.0 + beta, x)) out[written++] = x[0];
-    return written;
+    double ux = (c2.x - c1.x) / d, uy = (c2.y - c1.y) / d;
+    Dpoint2 foot{c1.x + along * ux, c1.y + along * uy};
+    // Left of the direction from the first centre to the second, then right.
+    out[0] = {foot.x - halfChord * uy, foot.y + halfChord * ux};
+    out[1] = {foot.x + halfChord * uy, foot.y - halfChord * ux};
+    return 2;
 }
 
 int geomIntersectCircleArc(const Dpoint2& c, double r, const geomArc& arc, Dpoint2* out)

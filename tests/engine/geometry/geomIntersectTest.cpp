@@ -1,5 +1,7 @@
 #include "engine/geometry/geomIntersect.h"
 
+#include "engine/geometry/geomPoint.h"
+
 #include "tests/engine/support/entityBuilders.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,33 @@ TEST(geomIntersectCircles, TouchesAndCrossings)
     expectPoint(out[0], -1, 0, "the same with the circles exchanged");
     EXPECT_EQ(geomIntersectCircles({0, 0}, 1, {0, 0}, 1, out), 0) << "identical circles";
     EXPECT_EQ(geomIntersectCircles({0, 0}, 3, {0, 0}, 1, out), 0) << "concentric circles";
+}
+
+TEST(geomIntersectCircles, NearlyTangentCirclesStillCrossWhereTheirCrossingsLieApart)
+{
+    Dpoint2 out[2];
+    // Inside each other, 1.85e-6 short of touching: within the touch window, yet the circles
+    // cross 0.0132 either side of the touch point.
+    Dpoint2 c1{-2.6707427024580097, -5.083616344681056}, c2{-3.624783496399151, -5.111212124951791};
+    double r1 = 7.194589816278597, r2 = 6.24015184865887;
+    ASSERT_EQ(geomIntersectCircles(c1, r1, c2, r2, out), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(geomDistance(out[i], c1), r1, 1e-9);
+        EXPECT_NEAR(geomDistance(out[i], c2), r2, 1e-9);
+    }
+    EXPECT_NEAR(geomDistance(out[0], out[1]), 0.0265, 0.001);
+    // The arcs of those circles in an offset meet once, past the bridge between them.
+    geomArc first{c1, r1, 170.6905829988769, 10.864210729290477};
+    geomArc second{c2, r2, 181.53216802214865, 53.48682111637898};
+    ASSERT_EQ(geomIntersectArcs(first, second, out), 1);
+    EXPECT_NEAR(geomDistance(out[0], c1), r1, 1e-9);
+    EXPECT_NEAR(geomDistance(out[0], c2), r2, 1e-9);
+    expectPoint(out[0], -9.86269, -5.27842, "past the bridge from (-9.86268, -5.27883) to (-9.86270, -5.27806)", 1e-4);
+    // Tangent within rounding, inside or outside: one touch point.
+    ASSERT_EQ(geomIntersectCircles({0, 0}, 3, {2 + 1e-12, 0}, 1, out), 1);
+    expectPoint(out[0], 3, 0, "inner touch");
+    ASSERT_EQ(geomIntersectCircles({0, 0}, 10, {20 - 1e-11, 0}, 10, out), 1);
+    expectPoint(out[0], 10, 0, "outer touch", 1e-9);
 }
 
 TEST(geomIntersectSegments, ParallelOnlyAtSharedEnds)
