@@ -384,6 +384,7 @@ int offOffsetProfile(const profileEntityList& source, double d, int side, int cl
         offLinkRecord& piece = *pieces->at(i);
         piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, *boxes, closed);
         if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
+        if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
         if (piece.keep) offMarkFirstEntityPiece(piece);
     }
     for (int i = 0; i < pieces->count; ++i) {

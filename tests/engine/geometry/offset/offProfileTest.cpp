@@ -248,19 +248,23 @@ TEST(offOffsetProfile, CornerArcsCollapsingInwardStillCloseTheProfile)
     }
 }
 
-TEST(offOffsetProfile, NearlyTangentArcsAtAReflexJunctionLeaveNoCrossing)
+TEST(offOffsetProfile, NearlyTangentEntitiesAtAReflexJunctionLeaveNoCrossing)
 {
-    double d = 0;
-    int side = 0;
-    auto source = readOutline("near-tangent-arcs.txt", d, side);
-    ASSERT_EQ(source->count, 17);
-    auto r = offset(*source, d, side, 1, offCornerTypeRound);
-    ASSERT_EQ(r->count, 1);
-    const profileEntityList& l = *r->at(0)->entities;
-    EXPECT_TRUE(closesWithin(l, 1e-9));
-    for (int i = 0; i < l.count; ++i)
-        for (int j = i + 2; j < l.count; ++j)
-            if (!(i == 0 && j == l.count - 1)) {
-                EXPECT_FALSE(crossByChords(*l.at(i), *l.at(j))) << i << " " << j;
-            }
+    // Two arcs inside each other, and an arc with a line, offset across a junction where they
+    // nearly touch: their offsets cross just beside the short bridge between them.
+    for (const char* name : {"near-tangent-arcs.txt", "near-tangent-line.txt"}) {
+        double d = 0;
+        int side = 0;
+        auto source = readOutline(name, d, side);
+        ASSERT_GT(source->count, 10) << name;
+        auto r = offset(*source, d, side, 1, offCornerTypeRound);
+        ASSERT_EQ(r->count, 1) << name;
+        const profileEntityList& l = *r->at(0)->entities;
+        EXPECT_TRUE(closesWithin(l, 1e-9)) << name;
+        for (int i = 0; i < l.count; ++i)
+            for (int j = i + 2; j < l.count; ++j)
+                if (!(i == 0 && j == l.count - 1)) {
+                    EXPECT_FALSE(crossByChords(*l.at(i), *l.at(j))) << name << " " << i << " " << j;
+                }
+    }
 }
