@@ -19,9 +19,18 @@ constexpr int inputPageSize = 50;
 constexpr int inputCapacity = 40000;
 constexpr double degreesPerRadian = 57.29577951308232;
 constexpr double radiansPerDegree = 0.017453292519943295;
+// Entities this small are refused; an arc must sweep less than a full turn by this much.
+constexpr double sizeLimit = 1e-4;
+constexpr double widestSweep = 6.2830853071795865;
 // Message numbers of the drawing input.
 constexpr int messageOpenProfile = 8;
 constexpr int messageGapTooLarge = 1028;
+constexpr int messageTooManyEntities = 1106;
+constexpr int messageLineTooSmall = 1110;
+constexpr int messageArcTooSmall = 1111;
+constexpr int messageSweepOutOfRange = 1112;
+constexpr int messageCircleTooSmall = 1113;
+constexpr int severityNote = 1;
 constexpr int severityWarning = 2;
 constexpr int outputToFile = 3;
 
@@ -61,7 +70,20 @@ int addEntity(profileEntity e)
     offSession& s = session;
     if (!s.input) return 0;
     if (e.kind != entityCircle && !chainOnto(e)) return 0;
+    if (s.input->count >= inputCapacity) {
+        // A full contour is given up whole, as the drawing input does.
+        s.input.reset();
+        nestReportMessage(messageTooManyEntities, severityNote, outputToFile);
+        return 0;
+    }
     return s.input->append(e) ? 1 : 0;
+}
+
+// The size tests of the drawing input: a refused entity is reported and not added.
+template <class... Args> int refuse(int message, const Args&... args)
+{
+    nestErrorReport(nestErrorDwgBuild(message, outputToFile, severityNote, args...));
+    return 0;
 }
 
 } // namespace
@@ -99,6 +121,8 @@ int offProfileStart(int closed, double distance, int direction, int cornerType, 
 
 int offInputAddLine(double x1, double y1, double x2, double y2)
 {
+    if (!session.input) return 0;
+    if (std::hypot(x2 - x1, y2 - y1) <= sizeLimit) return refuse(messageLineTooSmall, x1, y1, x2, y2);
     profileEntity e;
     e.kind = entityLine;
     e.geometry[0] = x1;
@@ -110,6 +134,9 @@ int offInputAddLine(double x1, double y1, double x2, double y2)
 
 int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
 {
+    if (!session.input) return 0;
+    if (std::hypot(sx - cx, sy - cy) <= sizeLimit) return refuse(messageArcTooSmall, cx, cy, sx, sy);
+    if (std::fabs(sweepRad) >= widestSweep) return refuse(messageSweepOutOfRange, sweepRad);
     profileEntity e;
     e.kind = entityArc;
     Dpoint2 c{cx, cy}, s{sx, sy};
@@ -123,6 +150,8 @@ int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
 
 int offInputAddCircle(double cx, double cy, double r)
 {
+    if (!session.input) return 0;
+    if (r <= sizeLimit) return refuse(messageCircleTooSmall, r);
     profileEntity e;
     e.kind = entityCircle;
     e.geometry[0] = cx;
