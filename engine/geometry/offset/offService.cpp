@@ -1,5 +1,6 @@
 #include "engine/geometry/offset/offService.h"
 
+#include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomArcConstruct.h"
@@ -34,11 +35,9 @@ constexpr int severityNote = 1;
 constexpr int severityWarning = 2;
 constexpr int outputToFile = 3;
 
-offSession session;
-
 const profileEntity* resultEntity(int i, int j)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.held || !s.results || i <= 0 || i > s.results->count) return nullptr;
     const profileEntityList* list = s.results->at(i - 1)->entities.get();
     if (!list || j <= 0 || j > list->count) return nullptr;
@@ -49,7 +48,7 @@ const profileEntity* resultEntity(int i, int j)
 // connecting distance, and is then moved onto it.
 bool chainOnto(profileEntity& e)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     Dpoint2 start;
     geomEntityStartPoint(e, start);
     if (s.input->count > 0) {
@@ -67,7 +66,7 @@ bool chainOnto(profileEntity& e)
 
 int addEntity(profileEntity e)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.input) return 0;
     if (e.kind != entityCircle && !chainOnto(e)) return 0;
     if (s.input->count >= inputCapacity) {
@@ -88,18 +87,24 @@ template <class... Args> int refuse(int message, const Args&... args)
 
 } // namespace
 
-offSession& offCurrentSession() { return session; }
+offSession& offCurrentSession()
+{
+    nestEngine& engine = nestCurrentEngine();
+    if (!engine.offsetSession) engine.offsetSession = std::make_shared<offSession>();
+    return *static_cast<offSession*>(engine.offsetSession.get());
+}
 
 int offStartSession()
 {
-    offFreeResults(session.results);
-    session.held = 0;
+    offSession& s = offCurrentSession();
+    offFreeResults(s.results);
+    s.held = 0;
     return 1;
 }
 
 int offProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (closed == 1 && (direction == 3 || direction == 4))
         s.side = direction == 3 ? offSideLeft : offSideRight;
     else if (closed == 0 && (direction == 1 || direction == 2))
@@ -121,7 +126,7 @@ int offProfileStart(int closed, double distance, int direction, int cornerType, 
 
 int offInputAddLine(double x1, double y1, double x2, double y2)
 {
-    if (!session.input) return 0;
+    if (!offCurrentSession().input) return 0;
     if (std::hypot(x2 - x1, y2 - y1) <= sizeLimit) return refuse(messageLineTooSmall, x1, y1, x2, y2);
     profileEntity e;
     e.kind = entityLine;
@@ -134,7 +139,7 @@ int offInputAddLine(double x1, double y1, double x2, double y2)
 
 int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
 {
-    if (!session.input) return 0;
+    if (!offCurrentSession().input) return 0;
     if (std::hypot(sx - cx, sy - cy) <= sizeLimit) return refuse(messageArcTooSmall, cx, cy, sx, sy);
     if (std::fabs(sweepRad) >= widestSweep) return refuse(messageSweepOutOfRange, sweepRad);
     profileEntity e;
@@ -150,7 +155,7 @@ int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
 
 int offInputAddCircle(double cx, double cy, double r)
 {
-    if (!session.input) return 0;
+    if (!offCurrentSession().input) return 0;
     if (r <= sizeLimit) return refuse(messageCircleTooSmall, r);
     profileEntity e;
     e.kind = entityCircle;
@@ -204,7 +209,7 @@ int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile,
 
 int offProfileEnd()
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.input) return 0;
     std::unique_ptr<profileEntityList> closedList;
     int reversed = 0;
@@ -217,7 +222,7 @@ int offProfileEnd()
 
 int offOffsetSingleProfile()
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.entered) return 0;
     offFlags flags;
     // Chamfer lines made by the assembly go in as they are.
@@ -242,13 +247,14 @@ int offOffsetSingleProfile()
 
 int offResultCount(int& count)
 {
-    count = session.held && session.results ? session.results->count : 0;
+    const offSession& s = offCurrentSession();
+    count = s.held && s.results ? s.results->count : 0;
     return 1;
 }
 
 int offResultProfileInfo(int i, int& entityCount, int& firstEntity, int& constantOne)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.held || !s.results || i <= 0 || i > s.results->count) return 0;
     const offLinkRecord& r = *s.results->at(i - 1);
     entityCount = r.entities ? r.entities->count : 0;
@@ -303,7 +309,7 @@ int offResultCircle(int i, int j, double& cx, double& cy, double& r)
 
 int offResultMeasures(double& area, double& perimeter, double& cx, double& cy)
 {
-    const profileEntityList* list = session.entered.get();
+    const profileEntityList* list = offCurrentSession().entered.get();
     if (!list) return 0;
     area = geomProfileArea(*list, 0);
     perimeter = geomProfileLength(*list);
@@ -313,16 +319,17 @@ int offResultMeasures(double& area, double& perimeter, double& cx, double& cy)
 
 int offEndSession()
 {
-    offFreeResults(session.results);
-    session.held = 0;
-    session.entered.reset();
-    session.input.reset();
+    offSession& s = offCurrentSession();
+    offFreeResults(s.results);
+    s.held = 0;
+    s.entered.reset();
+    s.input.reset();
     return 1;
 }
 
 int offInputWasReversed(int& flag)
 {
-    flag = session.reversed;
+    flag = offCurrentSession().reversed;
     return 1;
 }
 

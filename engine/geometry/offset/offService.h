@@ -24,6 +24,7 @@ struct offSession {
     std::unique_ptr<profileEntityList> input;
     Dpoint2 lastEnd;
 };
+// The current engine's session, made on first use.
 offSession& offCurrentSession();
 
 int offStartSession();

@@ -1,5 +1,9 @@
 #include "engine/api/zorafit.h"
 
+#include "engine/geometry/geomEntityDistance.h"
+#include "engine/geometry/offset/offProfile.h"
+#include "engine/geometry/offset/offService.h"
+
 #include "tests/engine/support/engineTestFixture.h"
 
 #include <cmath>
@@ -231,6 +235,33 @@ TEST_F(NOffsetCalls, EntityCallsFeedTheContourWithTheDrawingInputsChecks)
     double r = 0;
     ASSERT_EQ(NOffsetGetEntityCircle(1, 1, &cx, &cy, &r), 1);
     EXPECT_NEAR(r, 1.5, 1e-12);
+}
+
+TEST_F(NOffsetCalls, EachEngineKeepsItsOwnSessionFlagsAndDistanceValues)
+{
+    ASSERT_EQ(offsetSquare(true, 0.25, 4, 1), 1);
+    zorafit::geomPointSegmentDistance({0, 1}, {0, 0}, {1, 0});
+    double direction = zorafit::geomDistanceState().lastContactDirection;
+    {
+        zorafit::nestEngine other;
+        zorafit::nestEngineScope scope(other);
+        int count = -1;
+        zorafit::offResultCount(count);
+        EXPECT_EQ(count, 0) << "another engine holds no results";
+        EXPECT_EQ(zorafit::geomDistanceState().lastContactDirection, -1000.0);
+        zorafit::geomPointSegmentDistance({2, -1}, {0, 0}, {1, 0});
+        zorafit::offFlags flags;
+        flags.mitreRounding = 0;
+        zorafit::offFlagsScope flagScope(flags);
+        EXPECT_EQ(zorafit::offCurrentFlags().mitreRounding, 0);
+        ASSERT_EQ(zorafit::offProfileStart(1, 0.5, 4, 1, 1), 1);
+    }
+    EXPECT_EQ(zorafit::offCurrentFlags().mitreRounding, 1);
+    EXPECT_EQ(zorafit::geomDistanceState().lastContactDirection, direction);
+    int count = 0;
+    ASSERT_EQ(NOffsetGetProfileCount(&count), 1);
+    EXPECT_EQ(count, 1) << "this engine's results are still held";
+    EXPECT_NEAR(resultArea(1), 1 + 4 * 0.25 + pi * 0.0625, 1e-9);
 }
 
 TEST_F(NOffsetCalls, OutsideTheOffsetStateEveryCallFails)
