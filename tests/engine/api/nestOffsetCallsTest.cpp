@@ -235,6 +235,14 @@ TEST_F(NOffsetCalls, EntityCallsFeedTheContourWithTheDrawingInputsChecks)
     double r = 0;
     ASSERT_EQ(NOffsetGetEntityCircle(1, 1, &cx, &cy, &r), 1);
     EXPECT_NEAR(r, 1.5, 1e-12);
+    // The 40001st entity gives the whole contour up.
+    ASSERT_EQ(NOffsetProfileStart(0, 0.5, 1, 1, 1), 1);
+    for (int i = 0; i < 40000; ++i) ASSERT_EQ(NDwgAddLine(i * 0.001, 0, (i + 1) * 0.001, 0), 1) << i;
+    errors().clear();
+    EXPECT_EQ(NDwgAddLine(40, 0, 41, 0), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].number, 1106);
+    EXPECT_EQ(NOffsetProfileEnd(), 0) << "no contour is left to close";
 }
 
 TEST_F(NOffsetCalls, EachEngineKeepsItsOwnSessionFlagsAndDistanceValues)
