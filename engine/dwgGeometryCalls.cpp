@@ -9,7 +9,6 @@
 #include "engine/geometry/dwgInput.h"
 #include "engine/geometry/dwgPrimitivePrep.h"
 #include "engine/geometry/geomTolerance.h"
-#include "engine/geometry/offset/offService.h"
 
 using namespace zorafit;
 
@@ -253,7 +252,6 @@ extern "C" int NDwgAddLine(double x1, double y1, double x2, double y2)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgAddLine(%lf, %lf, %lf, %lf);", x1, y1, x2, y2);
-        if (e.state == nestStateOffset) return offInputAddLine(x1, y1, x2, y2);
         return entityCall(e, 1101, false, [&] { return dwgAddLine(x1, y1, x2, y2); });
     });
 }
@@ -264,7 +262,6 @@ extern "C" int NDwgAddArc(double cx, double cy, double sx, double sy, double swe
         e.journal.call(e.state, "\nNDwgAddArc(%lf, %lf, %lf, %lf, %lf);", cx, cy, sx, sy, sweep);
         // A full turn counter-clockwise is a circle; a clockwise one is refused as too wide.
         if (std::fabs(sweep - geomTwoPi) < 1e-4) return NDwgAddCircle(cx, cy, std::hypot(sx - cx, sy - cy));
-        if (e.state == nestStateOffset) return offInputAddArc(cx, cy, sx, sy, sweep);
         return entityCall(e, 1102, false, [&] { return dwgAddArc(cx, cy, sx, sy, sweep); });
     });
 }
@@ -273,7 +270,6 @@ extern "C" int NDwgAddCircle(double cx, double cy, double r)
 {
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgAddCircle(%lf, %lf, %lf);", cx, cy, r);
-        if (e.state == nestStateOffset) return offInputAddCircle(cx, cy, r);
         return entityCall(e, 1103, true, [&] { return dwgAddCircle(cx, cy, r); });
     });
 }

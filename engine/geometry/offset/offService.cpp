@@ -2,6 +2,7 @@
 
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
+#include "engine/geometry/dwgInput.h"
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomArcConstruct.h"
 #include "engine/geometry/geomEntityEdit.h"
@@ -16,22 +17,10 @@ namespace zorafit {
 
 namespace {
 
-constexpr int inputPageSize = 50;
-constexpr int inputCapacity = 40000;
-constexpr double degreesPerRadian = 57.29577951308232;
 constexpr double radiansPerDegree = 0.017453292519943295;
-// Entities this small are refused; an arc must sweep less than a full turn by this much.
-constexpr double sizeLimit = 1e-4;
-constexpr double widestSweep = 6.2830853071795865;
 // Message numbers of the drawing input.
 constexpr int messageOpenProfile = 8;
 constexpr int messageGapTooLarge = 1028;
-constexpr int messageTooManyEntities = 1106;
-constexpr int messageLineTooSmall = 1110;
-constexpr int messageArcTooSmall = 1111;
-constexpr int messageSweepOutOfRange = 1112;
-constexpr int messageCircleTooSmall = 1113;
-constexpr int severityNote = 1;
 constexpr int severityWarning = 2;
 constexpr int outputToFile = 3;
 
@@ -42,47 +31,6 @@ const profileEntity* resultEntity(int i, int j)
     const profileEntityList* list = s.results->at(i - 1)->entities.get();
     if (!list || j <= 0 || j > list->count) return nullptr;
     return list->at(j - 1);
-}
-
-// The chaining test of a contour: an entity must start where the one before ended, within the
-// connecting distance, and is then moved onto it.
-bool chainOnto(profileEntity& e)
-{
-    offSession& s = offCurrentSession();
-    Dpoint2 start;
-    geomEntityStartPoint(e, start);
-    if (s.input->count > 0) {
-        double g = geomDistance(s.lastEnd, start);
-        if (g > geomCoincidence && g - geomCoincidence > geomConnectingDistance()) {
-            nestReportMessage(messageOpenProfile, severityWarning, outputToFile, "Unknown", s.lastEnd.x, s.lastEnd.y, start.x,
-                              start.y);
-            return false;
-        }
-        if (g > geomCoincidence) geomEntitySnapEndPoint(e, s.lastEnd, 1);
-    }
-    geomEntityEndPoint(e, s.lastEnd);
-    return true;
-}
-
-int addEntity(profileEntity e)
-{
-    offSession& s = offCurrentSession();
-    if (!s.input) return 0;
-    if (e.kind != entityCircle && !chainOnto(e)) return 0;
-    if (s.input->count >= inputCapacity) {
-        // A full contour is given up whole, as the drawing input does.
-        s.input.reset();
-        nestReportMessage(messageTooManyEntities, severityNote, outputToFile);
-        return 0;
-    }
-    return s.input->append(e) ? 1 : 0;
-}
-
-// The size tests of the drawing input: a refused entity is reported and not added.
-template <class... Args> int refuse(int message, const Args&... args)
-{
-    nestErrorReport(nestErrorDwgBuild(message, outputToFile, severityNote, args...));
-    return 0;
 }
 
 } // namespace
@@ -120,49 +68,9 @@ int offProfileStart(int closed, double distance, int direction, int cornerType, 
     offFreeResults(s.results);
     s.held = 0;
     s.entered.reset();
-    s.input = std::make_unique<profileEntityList>(inputPageSize, inputCapacity);
+    // The contour's entities come in through the drawing input's entity calls.
+    dwgOffsetChainStart();
     return 1;
-}
-
-int offInputAddLine(double x1, double y1, double x2, double y2)
-{
-    if (!offCurrentSession().input) return 0;
-    if (std::hypot(x2 - x1, y2 - y1) <= sizeLimit) return refuse(messageLineTooSmall, x1, y1, x2, y2);
-    profileEntity e;
-    e.kind = entityLine;
-    e.geometry[0] = x1;
-    e.geometry[1] = y1;
-    e.geometry[2] = x2;
-    e.geometry[3] = y2;
-    return addEntity(e);
-}
-
-int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
-{
-    if (!offCurrentSession().input) return 0;
-    if (std::hypot(sx - cx, sy - cy) <= sizeLimit) return refuse(messageArcTooSmall, cx, cy, sx, sy);
-    if (std::fabs(sweepRad) >= widestSweep) return refuse(messageSweepOutOfRange, sweepRad);
-    profileEntity e;
-    e.kind = entityArc;
-    Dpoint2 c{cx, cy}, s{sx, sy};
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = geomDistance(c, s);
-    e.geometry[3] = geomLineAngle(c, s);
-    e.geometry[4] = sweepRad * degreesPerRadian;
-    return addEntity(e);
-}
-
-int offInputAddCircle(double cx, double cy, double r)
-{
-    if (!offCurrentSession().input) return 0;
-    if (r <= sizeLimit) return refuse(messageCircleTooSmall, r);
-    profileEntity e;
-    e.kind = entityCircle;
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = r;
-    return addEntity(e);
 }
 
 int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
@@ -210,10 +118,9 @@ int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile,
 int offProfileEnd()
 {
     offSession& s = offCurrentSession();
-    if (!s.input) return 0;
     std::unique_ptr<profileEntityList> closedList;
     int reversed = 0;
-    if (!dwgCloseEntityChain(s.closed, s.input, closedList, reversed)) return 0;
+    if (!dwgCloseEntityChain(s.closed, closedList, reversed)) return 0;
     s.entered = std::move(closedList);
     s.reversed = reversed;
     if (s.closed && reversed) s.side = s.side == offSideLeft ? offSideRight : offSideLeft;
@@ -323,7 +230,6 @@ int offEndSession()
     offFreeResults(s.results);
     s.held = 0;
     s.entered.reset();
-    s.input.reset();
     return 1;
 }
 
