@@ -1,5 +1,7 @@
 #include "engine/geometry/offset/offDrawing.h"
 
+#include "engine/api/base/nestEngine.h"
+
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomEntityEdit.h"
 #include "engine/geometry/geomMeasure.h"
@@ -33,10 +35,12 @@ struct walkOptions {
 
 bool hasOwnOffset(const nestPartProfile& p) { return p.offset >= ownOffsetFloor; }
 
-// Pieces keep the counter-clockwise orientation, unless the run keeps them as they came.
+// Pieces keep the counter-clockwise orientation, unless the run's part distance type 1 keeps
+// them as they came.
 void orient(profileEntityList& piece, bool always)
 {
-    if (geomProfileArea(piece, 0) < 0.0 && (always || offCurrentFlags().partDistanceType != 1)) dwgReverseProfile(piece);
+    if (geomProfileArea(piece, 0) < 0.0 && (always || nestCurrentEngine().order.params.PartDistType != 1))
+        dwgReverseProfile(piece);
 }
 
 nestPartProfile outputProfile(const nestPartProfile& source, std::int16_t kind, std::unique_ptr<profileEntityList> list,

@@ -13,7 +13,6 @@ namespace zorafit {
 struct offFlags {
     int mitreRounding = 1; // round a mitre made by the assembly, and test it against earlier results
     int primsMayIntersect = 0; // the drawing may touch itself at entity end points
-    int partDistanceType = 0; // the run's part distance type: 1 keeps pieces as the offsetter gave them
 };
 const offFlags& offCurrentFlags();
 
