@@ -14,8 +14,6 @@ constexpr int messageNoCallback = 18;
 constexpr int messageOffsetState = 19;
 constexpr int outputNothing = 1;
 
-short savedState = nestStateOpen;
-
 void journalBegin(nestEngine& e, const char* callLine)
 {
     e.journal.write("-------------------- API BEGIN ----------------\n");
@@ -44,7 +42,7 @@ extern "C" int NOffsetStart(void)
         journalBegin(e, "NOffsetStart\n");
         if (e.state == nestStateClosed) throw nestErrorGenBuild(messageOffsetState, outputNothing, nestSeverityFatal);
         if (!e.callbacks.error) throw nestErrorGenBuild(messageNoCallback, outputNothing, nestSeverityFatal);
-        savedState = e.state;
+        e.offsetSavedState = e.state;
         offStartSession();
         e.state = nestStateOffset;
         return NRESULT_DONE;
@@ -173,7 +171,7 @@ extern "C" int NOffsetEnd(void)
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         journalBegin(e, "NOffsetEnd\n");
         // Without a matching start there is no state to give back.
-        if (e.state == nestStateOffset) e.state = savedState;
+        if (e.state == nestStateOffset) e.state = e.offsetSavedState;
         offEndSession();
         return NRESULT_DONE;
     });

@@ -1,5 +1,7 @@
 #include "engine/geometry/geomEntityDistance.h"
 
+#include "engine/api/base/nestEngine.h"
+
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomIntersect.h"
 #include "engine/geometry/geomOnEntity.h"
@@ -13,8 +15,9 @@ namespace zorafit {
 
 geomDistanceValues& geomDistanceState()
 {
-    static geomDistanceValues values;
-    return values;
+    nestEngine& engine = nestCurrentEngine();
+    if (!engine.distanceValues) engine.distanceValues = std::make_shared<geomDistanceValues>();
+    return *static_cast<geomDistanceValues*>(engine.distanceValues.get());
 }
 
 void segDistanceReset()

@@ -14,7 +14,7 @@ inline constexpr int geomDistanceApart = 1;
 inline constexpr int geomDistanceTouch = 2;
 inline constexpr int geomDistanceCross = 3;
 
-// Engine-wide values of the distance routines (single-threaded, like the rest of the engine).
+// Running values of the distance routines, one record per engine.
 struct geomDistanceValues {
     // The contact direction left by the last point-segment distance, in degrees, not wrapped;
     // -1000 until the first one.
@@ -24,6 +24,7 @@ struct geomDistanceValues {
     Dpoint2 keptSecond;
     double runningMin = 10000.0;
 };
+// The current engine's record.
 geomDistanceValues& geomDistanceState();
 
 void segDistanceReset();

@@ -35,9 +35,43 @@ void arcEnds(const geomArc& arc, Dpoint2& s, Dpoint2& e)
     geomArcEndPoint(arc.c, arc.r, arc.start, arc.sweep, e);
 }
 
+// The crossings of two circles d apart from the foot on the centre line and the half chord
+// across it, left of the direction from c1 to c2 first. Unlike two lines from the centres, which
+// are nearly parallel where the circles nearly touch, this stays exact there. Returns the half chord.
+double circleCrossings(const Dpoint2& c1, double r1, const Dpoint2& c2, double r2, double d, Dpoint2* out)
+{
+    double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+    double halfChordSq = (r1 - along) * (r1 + along);
+    double halfChord = halfChordSq > 0.0 ? std::sqrt(halfChordSq) : 0.0;
+    double ux = (c2.x - c1.x) / d, uy = (c2.y - c1.y) / d;
+    Dpoint2 foot{c1.x + along * ux, c1.y + along * uy};
+    out[0] = {foot.x - halfChord * uy, foot.y + halfChord * ux};
+    out[1] = {foot.x + halfChord * uy, foot.y - halfChord * ux};
+    return halfChord;
+}
+
+// An entity's circle: false for a line.
+bool circleOf(const profileEntity& e, Dpoint2& c, double& r)
+{
+    if (e.kind != entityCircle && e.kind != entityArc) return false;
+    c = {e.geometry[0], e.geometry[1]};
+    r = e.geometry[2];
+    return true;
+}
+
 Dpoint2 lineStart(const profileEntity& e) { return {e.geometry[0], e.geometry[1]}; }
 Dpoint2 lineEnd(const profileEntity& e) { return {e.geometry[2], e.geometry[3]}; }
 double lineAngleOf(const profileEntity& e) { return geomLineAngle(lineStart(e), lineEnd(e)); }
+
+bool onEntity(const profileEntity& e, const Dpoint2& p)
+{
+    switch (e.kind) {
+    case entityLine: return geomPointOnSegment(lineStart(e), lineEnd(e), p) != 0;
+    case entityArc: return onArc(geomArcOf(e), p) != 0;
+    case entityCircle: return true;
+    default: return false;
+    }
+}
 Dpoint2 centreOf(const profileEntity& e) { return {e.geometry[0], e.geometry[1]}; }
 
 int segmentArc(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2* out, bool strict)
@@ -241,14 +275,8 @@ int geomIntersectCircles(const Dpoint2& c1, double r1, const Dpoint2& c2, double
         geomWeightedPoint(c1, c2, w1, r2, out[0]);
         return 1;
     }
-    double base = geomLineAngle(c1, c2);
-    double alpha = 0.0, beta = 0.0;
-    geomCircleCircleAngles(d, r1, r2, alpha, beta);
-    int written = 0;
-    Dpoint2 x[1];
-    if (geomIntersectLines(c1, base + alpha, c2, base + 180.0 - beta, x)) out[written++] = x[0];
-    if (geomIntersectLines(c1, base - alpha, c2, base + 180.0 + beta, x)) out[written++] = x[0];
-    return written;
+    circleCrossings(c1, r1, c2, r2, d, out);
+    return 2;
 }
 
 int geomIntersectCircleArc(const Dpoint2& c, double r, const geomArc& arc, Dpoint2* out)
@@ -589,5 +617,42 @@ int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpo
 int geomArcArcOverlap(geomArc arc1, geomArc arc2, Dpoint2* out) { return arcOverlap(arc1, arc2, out, onArc); }
 
 int geomArcArcOverlapStrict(geomArc arc1, geomArc arc2, Dpoint2* out) { return arcOverlap(arc1, arc2, out, onArcStrict); }
+
+// ---- Near tangency
+
+int geomNearTangentCrossings(const profileEntity& e1, const profileEntity& e2, Dpoint2* out)
+{
+    Dpoint2 candidates[2];
+    Dpoint2 c1, c2;
+    double r1 = 0.0, r2 = 0.0;
+    bool round1 = circleOf(e1, c1, r1), round2 = circleOf(e2, c2, r2);
+    if (round1 && round2) {
+        double d = geomDistance(c1, c2);
+        if (r1 < geomCoincidence || r2 < geomCoincidence || geomCircleCircleCount(d, r1, r2) != 1) return 0;
+        if (2.0 * circleCrossings(c1, r1, c2, r2, d, candidates) <= geomTouchSpread) return 0;
+    } else if (round1 != round2) {
+        const profileEntity& line = round1 ? e2 : e1;
+        Dpoint2 c = round1 ? c1 : c2;
+        double r = round1 ? r1 : r2;
+        if (line.kind != entityLine || r < geomCoincidence) return 0;
+        Dpoint2 s = lineStart(line), t = lineEnd(line);
+        double length = geomDistance(s, t);
+        if (length < geomCoincidence) return 0;
+        double ux = (t.x - s.x) / length, uy = (t.y - s.y) / length;
+        double along = (c.x - s.x) * ux + (c.y - s.y) * uy;
+        double across = std::fabs((c.x - s.x) * uy - (c.y - s.y) * ux);
+        double g = r - across;
+        // Inside the line/circle touch window only.
+        if (g <= 0.0 || g >= geomCoincidence) return 0;
+        double half = std::sqrt((2.0 * r - g) * g);
+        if (2.0 * half <= geomTouchSpread) return 0;
+        Dpoint2 foot{s.x + along * ux, s.y + along * uy};
+        candidates[0] = {foot.x + half * ux, foot.y + half * uy};
+        candidates[1] = {foot.x - half * ux, foot.y - half * uy};
+    } else {
+        return 0;
+    }
+    return filterPoints(2, candidates, out, [&](const Dpoint2& p) { return onEntity(e1, p) && onEntity(e2, p); });
+}
 
 } // namespace zorafit

@@ -79,6 +79,11 @@ int geomIntersectArcEntity(const geomArc& arc, const profileEntity& e, const Dpo
 int geomIntersectEntities(const profileEntity& e1, const profileEntity& e2, const Dpoint2* ref, Dpoint2* out);
 int geomIntersectEntitiesStrict(const profileEntity& e1, const profileEntity& e2, const Dpoint2* ref, Dpoint2* out);
 
+// Where two entities cross although the touch windows of the kernels above call them touching:
+// a line, circle or arc nearly tangent to a circle or arc, whose two crossings lie more than
+// geomTouchSpread apart. Writes the crossings that lie on both entities; 0 for any other pair.
+int geomNearTangentCrossings(const profileEntity& e1, const profileEntity& e2, Dpoint2* out);
+
 int geomSegmentOverlap(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out);
 int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out);
 int geomArcArcOverlap(geomArc arc1, geomArc arc2, Dpoint2* out);

@@ -14,6 +14,10 @@ inline constexpr double geomCoincidence = 1e-6;
 inline constexpr double geomFastAccept = 7.071067811865475e-07;
 // Second chance of the point-on-arc radius test.
 inline constexpr double geomArcRadiusSlack = 1e-5;
+// Entities inside a touch window still cross at two points when these lie farther apart: nearly
+// tangent offsets cross well away from their touch point, while rounding alone spreads the
+// crossings of truly tangent circles below radius 100 by less than this.
+inline constexpr double geomTouchSpread = 1e-4;
 // Slack of range tests and near contacts, and the smallest sweep a constructed arc may have.
 inline constexpr double geomRangeSlack = 1e-4;
 // Two circles with radii this close are the same circle.

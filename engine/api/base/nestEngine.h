@@ -69,6 +69,13 @@ public:
     // Cell maps: where the work files go (null: the disk store).
     cmapWorkStore* cmapStore = nullptr;
     double angleBeingTried = 0.0; // the orientation the map cache is building
+
+    // ---- Geometry kernel: the distance routines' running values, the offsetter's flags and the
+    // offset service's session; their records belong to the geometry layer, made on first use.
+    std::shared_ptr<void> distanceValues;
+    std::shared_ptr<void> offsetFlags;
+    std::shared_ptr<void> offsetSession;
+    short offsetSavedState = nestStateOpen; // the state NOffsetStart left, given back by NOffsetEnd
 };
 
 nestEngine& nestDefaultEngine();

@@ -1,5 +1,7 @@
 #include "engine/geometry/offset/offDrawing.h"
 
+#include "engine/api/base/nestEngine.h"
+
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomEntityEdit.h"
 #include "engine/geometry/geomMeasure.h"
@@ -9,6 +11,7 @@
 #include "engine/geometry/offset/offProfile.h"
 
 #include <cmath>
+#include <functional>
 
 namespace zorafit {
 
@@ -26,14 +29,18 @@ struct walkOptions {
     int cornerType = offCornerTypeMitre;
     bool writeSourceIndex = true;
     bool grid = false;
+    // A cluster part's walk: in mode 2 whether the holes of a member are offset, by member index.
+    const std::function<bool(int member)>* memberHoles = nullptr;
 };
 
 bool hasOwnOffset(const nestPartProfile& p) { return p.offset >= ownOffsetFloor; }
 
-// Pieces keep the counter-clockwise orientation, unless the run keeps them as they came.
+// Pieces keep the counter-clockwise orientation, unless the run's part distance type 1 keeps
+// them as they came.
 void orient(profileEntityList& piece, bool always)
 {
-    if (geomProfileArea(piece, 0) < 0.0 && (always || offCurrentFlags().partDistanceType != 1)) dwgReverseProfile(piece);
+    if (geomProfileArea(piece, 0) < 0.0 && (always || nestCurrentEngine().order.params.PartDistType != 1))
+        dwgReverseProfile(piece);
 }
 
 nestPartProfile outputProfile(const nestPartProfile& source, std::int16_t kind, std::unique_ptr<profileEntityList> list,
@@ -94,7 +101,7 @@ void walkDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, 
                 d = hasOwnOffset(profile) ? profile.offset : 0.0;
                 sideFlag = 1;
             } else if (mode == offModeGrow) {
-                if (holeSwitch == 0) continue;
+                if (options.memberHoles ? !(*options.memberHoles)(profile.memberNo) : holeSwitch == 0) continue;
                 d = hasOwnOffset(profile) ? profile.offset : dOther;
                 sideFlag = 0;
             }
@@ -139,6 +146,15 @@ int offOffsetDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mo
                      nestDrawing& output)
 {
     walkDrawing(drawing, dOther, dMain, mode, holeSwitch, useOwnOffset, output, walkOptions{});
+    return 1;
+}
+
+int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int useOwnOffset, nestDrawing& output,
+                           const std::function<bool(int member)>& offsetHoles)
+{
+    walkOptions options;
+    options.memberHoles = &offsetHoles;
+    walkDrawing(drawing, dOther, dMain, mode, 0, useOwnOffset, output, options);
     return 1;
 }
 

@@ -3,6 +3,8 @@
 // Offsetting whole drawings: every profile by its type, closed and with loop removal, into an
 // output drawing whose profiles own new entity lists.
 
+#include <functional>
+
 #include "engine/geometry/offset/offSegment.h"
 
 namespace zorafit {
@@ -15,6 +17,10 @@ inline constexpr int offModeGrow = 2;
 // 2 (a boundary's own offset used in mode 2 is written back into it). Returns 1.
 int offOffsetDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch, int useOwnOffset,
                      nestDrawing& output);
+// The walk of a cluster part's drawing: as offOffsetDrawing, except that in mode 2 a hole is
+// offset only when offsetHoles says so for the member it belongs to (its member index).
+int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int useOwnOffset, nestDrawing& output,
+                           const std::function<bool(int member)>& offsetHoles);
 // The variant of the parallelogram grid, with the caller's corner type.
 int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch, int useOwnOffset,
                              nestDrawing& output, int cornerType);

@@ -3,6 +3,7 @@
 #include "engine/geometry/geomArcBuild.h"
 #include "engine/geometry/geomEntityEdit.h"
 #include "engine/geometry/geomIntersect.h"
+#include "engine/geometry/geomMeasure.h"
 #include "engine/geometry/geomNearest.h"
 #include "engine/geometry/geomPoint.h"
 #include "engine/geometry/geomTolerance.h"
@@ -172,6 +173,15 @@ int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoi
         Dpoint2 p[2];
         int count = 0, stretch = 0;
         offEntityPairMeet(sa.entity, sk.entity, p, count, stretch);
+        // Nearly tangent offsets that the touch windows take for touching may still cross.
+        if (stretch == 0 && count < 2) {
+            Dpoint2 q[2];
+            if (int m = geomNearTangentCrossings(sa.entity, sk.entity, q)) {
+                count = m;
+                p[0] = q[0];
+                p[1] = q[1];
+            }
+        }
         if (count == 0) continue;
         bool neighbours = kk == a + 1;
         bool closingPair = a == 0 && kk == n - 1;
@@ -268,6 +278,18 @@ int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList&
         if (!probeKeepsDistance(source, s, false, tag, d, boxes, closed)) return 0;
     }
     return 1;
+}
+
+int offPieceEnclosesArea(const offSegmentList& piece)
+{
+    double area = 0.0, length = 0.0;
+    for (int i = 0; i < piece.count; ++i) {
+        const offSegment& s = *piece.at(i);
+        if (s.state != offStateKept) continue;
+        area += geomEntityArea(s.entity);
+        length += geomEntityLength(s.entity);
+    }
+    return 2.0 * std::fabs(area) < geomCoincidence * length ? 0 : 1;
 }
 
 int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d)

@@ -24,6 +24,10 @@ std::unique_ptr<offBoxList> offSourceBoxes(const profileEntityList& source);
 int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
                           const offBoxList& boxes, int closed);
 int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d);
+// 0 for a closed piece that encloses nothing: its mean width (twice its area over its length)
+// is below the coincidence, as for the sliver left between two crossings of nearly tangent
+// offsets. 1 otherwise.
+int offPieceEnclosesArea(const offSegmentList& piece);
 int offMarkFirstEntityPiece(offLinkRecord& record);
 void offRotateSegmentList(std::unique_ptr<offSegmentList>& list, int first);
 

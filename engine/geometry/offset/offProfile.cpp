@@ -1,5 +1,7 @@
 #include "engine/geometry/offset/offProfile.h"
 
+#include "engine/api/base/nestEngine.h"
+
 #include "engine/geometry/geomEntityEdit.h"
 #include "engine/geometry/geomMeasure.h"
 #include "engine/geometry/geomPoint.h"
@@ -13,8 +15,6 @@
 namespace zorafit {
 
 namespace {
-
-offFlags currentFlags;
 
 // The distance window that leaves a profile as it is.
 constexpr double zeroWindowCentre = 0.000001;
@@ -116,13 +116,23 @@ void mergeSlivers(profileEntityList& list, int closed)
 
 } // namespace
 
-const offFlags& offCurrentFlags() { return currentFlags; }
+namespace {
+// The current engine's flags.
+offFlags& engineFlags()
+{
+    nestEngine& engine = nestCurrentEngine();
+    if (!engine.offsetFlags) engine.offsetFlags = std::make_shared<offFlags>();
+    return *static_cast<offFlags*>(engine.offsetFlags.get());
+}
+} // namespace
 
-offFlagsScope::offFlagsScope(const offFlags& flags) : previous_(currentFlags) { currentFlags = flags; }
-offFlagsScope::~offFlagsScope() { currentFlags = previous_; }
+const offFlags& offCurrentFlags() { return engineFlags(); }
 
-void offMitreRoundingOn() { currentFlags.mitreRounding = 1; }
-void offMitreRoundingOff() { currentFlags.mitreRounding = 0; }
+offFlagsScope::offFlagsScope(const offFlags& flags) : previous_(engineFlags()) { engineFlags() = flags; }
+offFlagsScope::~offFlagsScope() { engineFlags() = previous_; }
+
+void offMitreRoundingOn() { engineFlags().mitreRounding = 1; }
+void offMitreRoundingOff() { engineFlags().mitreRounding = 0; }
 
 int offEntityOverlapsList(const profileEntityList& list, const profileEntity& entity) { return dwgEntityOverlapsList(entity, list); }
 
@@ -384,6 +394,7 @@ int offOffsetProfile(const profileEntityList& source, double d, int side, int cl
         offLinkRecord& piece = *pieces->at(i);
         piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, *boxes, closed);
         if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
+        if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
         if (piece.keep) offMarkFirstEntityPiece(piece);
     }
     for (int i = 0; i < pieces->count; ++i) {

@@ -8,12 +8,11 @@
 
 namespace zorafit {
 
-// Flags of one offset session. Every session starts from the defaults and gives them back when it
-// ends, so that one caller's offset never changes the next one's.
+// Flags of one offset session, kept per engine. Every session starts from the defaults and gives
+// them back when it ends, so that one caller's offset never changes the next one's.
 struct offFlags {
     int mitreRounding = 1; // round a mitre made by the assembly, and test it against earlier results
     int primsMayIntersect = 0; // the drawing may touch itself at entity end points
-    int partDistanceType = 0; // the run's part distance type: 1 keeps pieces as the offsetter gave them
 };
 const offFlags& offCurrentFlags();
 

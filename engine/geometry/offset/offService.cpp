@@ -1,5 +1,6 @@
 #include "engine/geometry/offset/offService.h"
 
+#include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/dwgInput.h"
 #include "engine/geometry/geomAngle.h"
@@ -16,68 +17,41 @@ namespace zorafit {
 
 namespace {
 
-constexpr int inputPageSize = 50;
-constexpr int inputCapacity = 40000;
-constexpr double degreesPerRadian = 57.29577951308232;
 constexpr double radiansPerDegree = 0.017453292519943295;
 // Message numbers of the drawing input.
 constexpr int messageOpenProfile = 8;
 constexpr int severityWarning = 2;
 constexpr int outputToFile = 3;
 
-offSession session;
-
 const profileEntity* resultEntity(int i, int j)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.held || !s.results || i <= 0 || i > s.results->count) return nullptr;
     const profileEntityList* list = s.results->at(i - 1)->entities.get();
     if (!list || j <= 0 || j > list->count) return nullptr;
     return list->at(j - 1);
 }
 
-// The chaining test of a contour: an entity must start where the one before ended, within the
-// connecting distance, and is then moved onto it.
-bool chainOnto(profileEntity& e)
-{
-    offSession& s = session;
-    Dpoint2 start;
-    geomEntityStartPoint(e, start);
-    if (s.input->count > 0) {
-        double g = geomDistance(s.lastEnd, start);
-        if (g > geomCoincidence && g - geomCoincidence > geomConnectingDistance()) {
-            nestReportMessage(messageOpenProfile, severityWarning, outputToFile, "Unknown", s.lastEnd.x, s.lastEnd.y, start.x,
-                              start.y);
-            return false;
-        }
-        if (g > geomCoincidence) geomEntitySnapEndPoint(e, s.lastEnd, 1);
-    }
-    geomEntityEndPoint(e, s.lastEnd);
-    return true;
-}
-
-int addEntity(profileEntity e)
-{
-    offSession& s = session;
-    if (!s.input) return 0;
-    if (e.kind != entityCircle && !chainOnto(e)) return 0;
-    return s.input->append(e) ? 1 : 0;
-}
-
 } // namespace
 
-offSession& offCurrentSession() { return session; }
+offSession& offCurrentSession()
+{
+    nestEngine& engine = nestCurrentEngine();
+    if (!engine.offsetSession) engine.offsetSession = std::make_shared<offSession>();
+    return *static_cast<offSession*>(engine.offsetSession.get());
+}
 
 int offStartSession()
 {
-    offFreeResults(session.results);
-    session.held = 0;
+    offSession& s = offCurrentSession();
+    offFreeResults(s.results);
+    s.held = 0;
     return 1;
 }
 
 int offProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (closed == 1 && (direction == 3 || direction == 4))
         s.side = direction == 3 ? offSideLeft : offSideRight;
     else if (closed == 0 && (direction == 1 || direction == 2))
@@ -93,51 +67,17 @@ int offProfileStart(int closed, double distance, int direction, int cornerType, 
     offFreeResults(s.results);
     s.held = 0;
     s.entered.reset();
-    s.input = std::make_unique<profileEntityList>(inputPageSize, inputCapacity);
+    // The contour's entities come in through the drawing input's entity calls.
+    dwgOffsetChainStart();
     return 1;
-}
-
-int offInputAddLine(double x1, double y1, double x2, double y2)
-{
-    profileEntity e;
-    e.kind = entityLine;
-    e.geometry[0] = x1;
-    e.geometry[1] = y1;
-    e.geometry[2] = x2;
-    e.geometry[3] = y2;
-    return addEntity(e);
-}
-
-int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad)
-{
-    profileEntity e;
-    e.kind = entityArc;
-    Dpoint2 c{cx, cy}, s{sx, sy};
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = geomDistance(c, s);
-    e.geometry[3] = geomLineAngle(c, s);
-    e.geometry[4] = sweepRad * degreesPerRadian;
-    return addEntity(e);
-}
-
-int offInputAddCircle(double cx, double cy, double r)
-{
-    profileEntity e;
-    e.kind = entityCircle;
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = r;
-    return addEntity(e);
 }
 
 int offProfileEnd()
 {
-    offSession& s = session;
-    if (!s.input) return 0;
+    offSession& s = offCurrentSession();
     std::unique_ptr<profileEntityList> closedList;
     int reversed = 0;
-    if (!dwgCloseEntityChain(s.closed, s.input, closedList, reversed)) return 0;
+    if (!dwgCloseEntityChain(s.closed, dwgInput().profileEntities, closedList, reversed)) return 0;
     s.entered = std::move(closedList);
     s.reversed = reversed;
     if (s.closed && reversed) s.side = s.side == offSideLeft ? offSideRight : offSideLeft;
@@ -146,7 +86,7 @@ int offProfileEnd()
 
 int offOffsetSingleProfile()
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.entered) return 0;
     offFlags flags;
     // Chamfer lines made by the assembly go in as they are.
@@ -171,13 +111,14 @@ int offOffsetSingleProfile()
 
 int offResultCount(int& count)
 {
-    count = session.held && session.results ? session.results->count : 0;
+    const offSession& s = offCurrentSession();
+    count = s.held && s.results ? s.results->count : 0;
     return 1;
 }
 
 int offResultProfileInfo(int i, int& entityCount, int& firstEntity, int& constantOne)
 {
-    offSession& s = session;
+    offSession& s = offCurrentSession();
     if (!s.held || !s.results || i <= 0 || i > s.results->count) return 0;
     const offLinkRecord& r = *s.results->at(i - 1);
     entityCount = r.entities ? r.entities->count : 0;
@@ -232,7 +173,7 @@ int offResultCircle(int i, int j, double& cx, double& cy, double& r)
 
 int offResultMeasures(double& area, double& perimeter, double& cx, double& cy)
 {
-    const profileEntityList* list = session.entered.get();
+    const profileEntityList* list = offCurrentSession().entered.get();
     if (!list) return 0;
     area = geomProfileArea(*list, 0);
     perimeter = geomProfileLength(*list);
@@ -242,16 +183,16 @@ int offResultMeasures(double& area, double& perimeter, double& cx, double& cy)
 
 int offEndSession()
 {
-    offFreeResults(session.results);
-    session.held = 0;
-    session.entered.reset();
-    session.input.reset();
+    offSession& s = offCurrentSession();
+    offFreeResults(s.results);
+    s.held = 0;
+    s.entered.reset();
     return 1;
 }
 
 int offInputWasReversed(int& flag)
 {
-    flag = session.reversed;
+    flag = offCurrentSession().reversed;
     return 1;
 }
 

@@ -2,7 +2,8 @@
 
 // The offset service behind the engine's offset calls: one contour at a time is entered, closed,
 // offset to one side and read back. Every back end returns 1 on success and 0 when it refuses;
-// none reports a refusal itself. The contour's entities arrive through the offset-profile input.
+// none reports a refusal itself. Profile start switches the drawing input to its offset-chain
+// input, which the entity calls fill in the offset state; profile end closes the chain there.
 
 #include <memory>
 
@@ -20,19 +21,12 @@ struct offSession {
     std::unique_ptr<profileEntityList> entered;
     std::unique_ptr<offLinkList> results;
     int held = 0;
-    // The offset-profile input: open between profile start and profile end.
-    std::unique_ptr<profileEntityList> input;
-    Dpoint2 lastEnd;
 };
+// The current engine's session, made on first use.
 offSession& offCurrentSession();
 
 int offStartSession();
 int offProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops);
-// The offset-profile input of the drawing calls; 0 when no contour is open or the entity does
-// not chain onto the one before (reported as message 8).
-int offInputAddLine(double x1, double y1, double x2, double y2);
-int offInputAddArc(double cx, double cy, double sx, double sy, double sweepRad);
-int offInputAddCircle(double cx, double cy, double r);
 int offProfileEnd();
 int offOffsetSingleProfile();
 int offResultCount(int& count);

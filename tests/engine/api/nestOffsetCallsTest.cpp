@@ -1,6 +1,9 @@
 #include "engine/api/zorafit.h"
 
+#include "engine/geometry/geomEntityDistance.h"
+#include "engine/geometry/offset/offProfile.h"
 #include "engine/geometry/offset/offService.h"
+
 #include "tests/engine/support/engineTestFixture.h"
 
 #include <cmath>
@@ -24,15 +27,15 @@ protected:
     static void square(bool counterClockwise)
     {
         if (counterClockwise) {
-            zorafit::offInputAddLine(0, 0, 1, 0);
-            zorafit::offInputAddLine(1, 0, 1, 1);
-            zorafit::offInputAddLine(1, 1, 0, 1);
-            zorafit::offInputAddLine(0, 1, 0, 0);
+            NDwgAddLine(0, 0, 1, 0);
+            NDwgAddLine(1, 0, 1, 1);
+            NDwgAddLine(1, 1, 0, 1);
+            NDwgAddLine(0, 1, 0, 0);
         } else {
-            zorafit::offInputAddLine(0, 0, 0, 1);
-            zorafit::offInputAddLine(0, 1, 1, 1);
-            zorafit::offInputAddLine(1, 1, 1, 0);
-            zorafit::offInputAddLine(1, 0, 0, 0);
+            NDwgAddLine(0, 0, 0, 1);
+            NDwgAddLine(0, 1, 1, 1);
+            NDwgAddLine(1, 1, 1, 0);
+            NDwgAddLine(1, 0, 0, 0);
         }
     }
 
@@ -147,7 +150,7 @@ TEST_F(NOffsetCalls, RefusedRequestsAndIndices)
 TEST_F(NOffsetCalls, ArcResultsReadInRadians)
 {
     ASSERT_EQ(NOffsetProfileStart(0, 0.5, 2, 1, 0), 1);
-    zorafit::offInputAddArc(0, 0, 1.5, 0, pi / 2);
+    NDwgAddArc(0, 0, 1.5, 0, pi / 2);
     ASSERT_EQ(NOffsetProfileEnd(), 1);
     ASSERT_EQ(NOffsetSingleProfile(), 1);
     double cx = -1, cy = -1, sx = 0, sy = 0, w = 0;
@@ -161,10 +164,10 @@ TEST_F(NOffsetCalls, ArcResultsReadInRadians)
 TEST_F(NOffsetCalls, MeasuresOfAClockwiseRectangle)
 {
     ASSERT_EQ(NOffsetProfileStart(1, 0, 4, 1, 1), 1);
-    zorafit::offInputAddLine(0, 0, 0, 1);
-    zorafit::offInputAddLine(0, 1, 2, 1);
-    zorafit::offInputAddLine(2, 1, 2, 0);
-    zorafit::offInputAddLine(2, 0, 0, 0);
+    NDwgAddLine(0, 0, 0, 1);
+    NDwgAddLine(0, 1, 2, 1);
+    NDwgAddLine(2, 1, 2, 0);
+    NDwgAddLine(2, 0, 0, 0);
     ASSERT_EQ(NOffsetProfileEnd(), 1);
     double area = 0, perimeter = 0, cx = 0, cy = 0;
     ASSERT_EQ(NOffsetInqProfileProperties(&area, &perimeter, &cx, &cy), 1);
@@ -177,17 +180,96 @@ TEST_F(NOffsetCalls, MeasuresOfAClockwiseRectangle)
 TEST_F(NOffsetCalls, OpenContourAndVanishingCircle)
 {
     ASSERT_EQ(NOffsetProfileStart(1, 0.5, 4, 1, 1), 1);
-    zorafit::offInputAddLine(0, 0, 1, 0);
-    zorafit::offInputAddLine(1, 0, 1, 1);
-    zorafit::offInputAddLine(1, 1, 0.5, 1);
+    NDwgAddLine(0, 0, 1, 0);
+    NDwgAddLine(1, 0, 1, 1);
+    NDwgAddLine(1, 1, 0.5, 1);
     EXPECT_EQ(NOffsetProfileEnd(), 0) << "the contour does not close";
     ASSERT_EQ(NOffsetProfileStart(1, 2, 3, 1, 1), 1);
-    zorafit::offInputAddCircle(0, 0, 1);
+    NDwgAddCircle(0, 0, 1);
     ASSERT_EQ(NOffsetProfileEnd(), 1);
     ASSERT_EQ(NOffsetSingleProfile(), 1);
     int count = -1;
     NOffsetGetProfileCount(&count);
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(NOffsetCalls, EntityCallsFeedTheContourWithTheDrawingInputsChecks)
+{
+    ASSERT_EQ(NOffsetProfileStart(1, 0.25, 4, 1, 1), 1);
+    errors().clear();
+    struct refusal {
+        int result;
+        int message;
+    };
+    const refusal refused[] = {
+        {NDwgAddLine(0, 0, 0.00005, 0), 1110},
+        {NDwgAddArc(0, 0, 0.00005, 0, 1.0), 1111},
+        {NDwgAddArc(0, 0, 1, 0, -2 * pi), 1112},
+        {NDwgAddCircle(5, 5, 0.0001), 1113},
+    };
+    ASSERT_EQ(errors().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(refused[i].result, 0) << refused[i].message;
+        EXPECT_EQ(errors()[i].number, refused[i].message);
+        EXPECT_EQ(errors()[i].severity, 1);
+    }
+    EXPECT_EQ(NDwgAddLine(0, 0, 1, 0), 1);
+    errors().clear();
+    EXPECT_EQ(NDwgAddLine(1.5, 0, 1.5, 1), 0) << "does not chain onto the line before";
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].number, 8);
+    EXPECT_NE(errors()[0].text.find("Unknown"), std::string::npos);
+    EXPECT_EQ(NDwgAddLine(1.005, 0, 1, 1), 1) << "a gap within the connecting distance is closed";
+    EXPECT_EQ(NDwgAddLine(1, 1, 0, 1), 1);
+    EXPECT_EQ(NDwgAddLine(0, 1, 0, 0), 1);
+    ASSERT_EQ(NOffsetProfileEnd(), 1);
+    EXPECT_EQ(NDwgAddLine(0, 0, 1, 0), 0) << "no contour is open after its end";
+    double area = 0, perimeter = 0, cx = 0, cy = 0;
+    ASSERT_EQ(NOffsetInqProfileProperties(&area, &perimeter, &cx, &cy), 1);
+    EXPECT_NEAR(area, 1, 1e-12);
+    // A full turn counter-clockwise comes in as a circle.
+    ASSERT_EQ(NOffsetProfileStart(1, 0.5, 4, 1, 1), 1);
+    EXPECT_EQ(NDwgAddArc(0, 0, 1, 0, 2 * pi), 1);
+    ASSERT_EQ(NOffsetProfileEnd(), 1);
+    ASSERT_EQ(NOffsetSingleProfile(), 1);
+    double r = 0;
+    ASSERT_EQ(NOffsetGetEntityCircle(1, 1, &cx, &cy, &r), 1);
+    EXPECT_NEAR(r, 1.5, 1e-12);
+    // The 40001st entity gives the whole contour up.
+    ASSERT_EQ(NOffsetProfileStart(0, 0.5, 1, 1, 1), 1);
+    for (int i = 0; i < 40000; ++i) ASSERT_EQ(NDwgAddLine(i * 0.001, 0, (i + 1) * 0.001, 0), 1) << i;
+    errors().clear();
+    EXPECT_EQ(NDwgAddLine(40, 0, 41, 0), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].number, 1106);
+    EXPECT_EQ(NOffsetProfileEnd(), 0) << "no contour is left to close";
+}
+
+TEST_F(NOffsetCalls, EachEngineKeepsItsOwnSessionFlagsAndDistanceValues)
+{
+    ASSERT_EQ(offsetSquare(true, 0.25, 4, 1), 1);
+    zorafit::geomPointSegmentDistance({0, 1}, {0, 0}, {1, 0});
+    double direction = zorafit::geomDistanceState().lastContactDirection;
+    {
+        zorafit::nestEngine other;
+        zorafit::nestEngineScope scope(other);
+        int count = -1;
+        zorafit::offResultCount(count);
+        EXPECT_EQ(count, 0) << "another engine holds no results";
+        EXPECT_EQ(zorafit::geomDistanceState().lastContactDirection, -1000.0);
+        zorafit::geomPointSegmentDistance({2, -1}, {0, 0}, {1, 0});
+        zorafit::offFlags flags;
+        flags.mitreRounding = 0;
+        zorafit::offFlagsScope flagScope(flags);
+        EXPECT_EQ(zorafit::offCurrentFlags().mitreRounding, 0);
+        ASSERT_EQ(zorafit::offProfileStart(1, 0.5, 4, 1, 1), 1);
+    }
+    EXPECT_EQ(zorafit::offCurrentFlags().mitreRounding, 1);
+    EXPECT_EQ(zorafit::geomDistanceState().lastContactDirection, direction);
+    int count = 0;
+    ASSERT_EQ(NOffsetGetProfileCount(&count), 1);
+    EXPECT_EQ(count, 1) << "this engine's results are still held";
+    EXPECT_NEAR(resultArea(1), 1 + 4 * 0.25 + pi * 0.0625, 1e-9);
 }
 
 TEST_F(NOffsetCalls, OutsideTheOffsetStateEveryCallFails)

@@ -1,5 +1,7 @@
 #include "engine/geometry/geomIntersect.h"
 
+#include "engine/geometry/geomPoint.h"
+
 #include "tests/engine/support/entityBuilders.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,42 @@ TEST(geomIntersectCircles, TouchesAndCrossings)
     expectPoint(out[0], -1, 0, "the same with the circles exchanged");
     EXPECT_EQ(geomIntersectCircles({0, 0}, 1, {0, 0}, 1, out), 0) << "identical circles";
     EXPECT_EQ(geomIntersectCircles({0, 0}, 3, {0, 0}, 1, out), 0) << "concentric circles";
+}
+
+TEST(geomNearTangentCrossings, CrossingsInsideTheTouchWindowsThatLieApart)
+{
+    Dpoint2 out[2];
+    // Two offset arcs inside each other, 1.85e-6 short of touching: the kernel's touch window
+    // takes them for touching (at a point off both arcs), yet they cross 0.0132 either side of it.
+    Dpoint2 c1{-2.6707427024580097, -5.083616344681056}, c2{-3.624783496399151, -5.111212124951791};
+    double r1 = 7.194589816278597, r2 = 6.24015184865887;
+    EXPECT_EQ(geomIntersectCircles(c1, r1, c2, r2, out), 1);
+    profileEntity first = engineTest::arc(c1.x, c1.y, r1, 170.6905829988769, 10.864210729290477);
+    profileEntity second = engineTest::arc(c2.x, c2.y, r2, 181.53216802214865, 53.48682111637898);
+    EXPECT_EQ(geomIntersectEntities(first, second, nullptr, out), 0);
+    ASSERT_EQ(geomNearTangentCrossings(first, second, out), 1);
+    EXPECT_NEAR(geomDistance(out[0], c1), r1, 1e-9);
+    EXPECT_NEAR(geomDistance(out[0], c2), r2, 1e-9);
+    expectPoint(out[0], -9.86269, -5.27842, "past the bridge from (-9.86268, -5.27883) to (-9.86270, -5.27806)", 1e-4);
+    // A line 1.4e-7 inside an arc: the kernel sees one touch point, the two crossings lie 0.0012 apart.
+    profileEntity bend = engineTest::arc(1.5899945977072205, 10.403901275402614, 1.3388945063961482, 265.52605255293724,
+                                         -22.112138729123842);
+    profileEntity edge = engineTest::line(0.9909785327953065, 9.2064797074839, -4.3960814179529, 11.905023581037346);
+    ASSERT_EQ(geomNearTangentCrossings(bend, edge, out), 1);
+    EXPECT_NEAR(geomDistance(out[0], {1.5899945977072205, 10.403901275402614}), 1.3388945063961482, 1e-9);
+    EXPECT_GT(out[0].x, -4.3960814179529);
+    EXPECT_LT(out[0].x, 0.9909785327953065);
+    // Tangent within rounding, inside, outside or to a line; circles that plainly cross or miss.
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 3), engineTest::circle(2 + 1e-12, 0, 1), out), 0);
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 10), engineTest::circle(20 - 1e-11, 0, 10), out), 0);
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::line(-5, 1 - 1e-13, 5, 1 - 1e-13), engineTest::circle(0, 0, 1), out), 0);
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 1), engineTest::circle(1.5, 0, 1), out), 0);
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 1), engineTest::circle(3, 0, 1), out), 0);
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::line(0, 0, 1, 0), engineTest::line(0, 1, 1, 0), out), 0);
+    // Circles 2e-6 into each other cross at two points 0.003 apart.
+    ASSERT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 1), engineTest::circle(2 - 2e-6, 0, 1), out), 2);
+    EXPECT_GT(out[0].y, 0.0) << "left of the centre line first";
+    EXPECT_NEAR(out[0].y - out[1].y, 2 * std::sqrt(1 - std::pow(1 - 1e-6, 2)), 1e-9);
 }
 
 TEST(geomIntersectSegments, ParallelOnlyAtSharedEnds)

@@ -1,5 +1,7 @@
 #include "engine/geometry/offset/offDrawing.h"
 
+#include "engine/api/base/nestEngine.h"
+
 #include "tests/engine/geometry/offset/offsetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,28 @@ TEST(offOffsetDrawing, LeadEntitiesBecomeSlots)
     ASSERT_EQ(out.count, 2);
     EXPECT_EQ(out.at(0)->kind, profileBoundary);
     EXPECT_EQ(out.at(0)->entities->count, 4);
+}
+
+TEST(offOffsetDrawing, PartDistanceTypeOneKeepsThePiecesAsTheOffsetterGaveThem)
+{
+    // A boundary stored clockwise gives clockwise pieces, which the walk turns round unless the
+    // run's part distance type is 1; the grid variant always turns them.
+    nestParameters& params = nestCurrentEngine().order.params;
+    int saved = params.PartDistType;
+    for (int type : {0, 1}) {
+        params.PartDistType = type;
+        nestDrawing drawing(100, 15000);
+        drawing.append(engineTest::profile(profileBoundary, polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}})));
+        double dOther = 0.5, dMain = 0.5;
+        nestDrawing out(100, 15000), grid(100, 15000);
+        offOffsetDrawing(drawing, dOther, dMain, offModeShrink, 0, 0, out);
+        offOffsetDrawingProfiles(drawing, dOther, dMain, offModeShrink, 0, 0, grid, offCornerTypeMitre);
+        ASSERT_EQ(out.count, 1);
+        ASSERT_EQ(grid.count, 1);
+        // Side 1 of a clockwise outline is its outside: it grows to about 11 by 11.
+        EXPECT_NEAR(std::fabs(areaOf(*out.at(0))), 120.9463495408494, 1e-9);
+        EXPECT_EQ(areaOf(*out.at(0)) > 0, type != 1) << type;
+        EXPECT_GT(areaOf(*grid.at(0)), 0) << type;
+    }
+    params.PartDistType = saved;
 }

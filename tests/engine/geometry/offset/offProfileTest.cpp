@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 using namespace zorafit;
 using namespace offsetTest;
 
@@ -17,6 +21,42 @@ std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, i
     return results;
 }
 const double pi = 3.141592653589793;
+
+// No two entities cross away from the ends they share with their neighbours.
+void expectNoCrossings(const profileEntityList& l)
+{
+    for (int i = 0; i < l.count; ++i)
+        for (int j = i + 2; j < l.count; ++j) {
+            if (i == 0 && j == l.count - 1) continue;
+            Dpoint2 x[2];
+            EXPECT_EQ(geomIntersectEntities(*l.at(i), *l.at(j), nullptr, x), 0) << i << " " << j;
+        }
+}
+
+// An outline in the offset dump's format: "case id d side", then "src kind g0 .. g4" lines.
+std::unique_ptr<profileEntityList> readOutline(const std::string& name, double& d, int& side)
+{
+    std::ifstream in(std::string(TARNEX_TEST_DATA) + "/engine-geometry/" + name);
+    auto list = std::make_unique<profileEntityList>(50, 40000);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        if (tag == "case") {
+            int id = 0;
+            fields >> id >> d >> side;
+        } else if (tag == "src") {
+            int kind = 0;
+            profileEntity e;
+            fields >> kind;
+            e.kind = static_cast<std::uint8_t>(kind);
+            for (double& g : e.geometry) fields >> g;
+            list->append(e);
+        }
+    }
+    return list;
+}
 } // namespace
 
 TEST(offOffsetProfile, DistancesNearZeroCopyTheProfile)
@@ -124,13 +164,7 @@ TEST(offOffsetProfile, DeepNotchLeavesNoLoop)
     ASSERT_EQ(r->count, 1);
     const profileEntityList& l = *r->at(0)->entities;
     EXPECT_TRUE(closesWithin(l, 1e-9));
-    // No two entities of the result cross away from their shared ends.
-    for (int i = 0; i < l.count; ++i)
-        for (int j = i + 2; j < l.count; ++j) {
-            if (i == 0 && j == l.count - 1) continue;
-            Dpoint2 x[2];
-            EXPECT_EQ(geomIntersectEntities(*l.at(i), *l.at(j), nullptr, x), 0) << i << " " << j;
-        }
+    expectNoCrossings(l);
     EXPECT_GT(geomProfileArea(l, 0), 3.6 * 2.6 - 0.1);
 }
 
@@ -211,5 +245,26 @@ TEST(offOffsetProfile, CornerArcsCollapsingInwardStillCloseTheProfile)
                 EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 4, 1e-9) << start;
             }
         }
+    }
+}
+
+TEST(offOffsetProfile, NearlyTangentEntitiesAtAReflexJunctionLeaveNoCrossing)
+{
+    // Two arcs inside each other, and an arc with a line, offset across a junction where they
+    // nearly touch: their offsets cross just beside the short bridge between them.
+    for (const char* name : {"near-tangent-arcs.txt", "near-tangent-line.txt"}) {
+        double d = 0;
+        int side = 0;
+        auto source = readOutline(name, d, side);
+        ASSERT_GT(source->count, 10) << name;
+        auto r = offset(*source, d, side, 1, offCornerTypeRound);
+        ASSERT_EQ(r->count, 1) << name;
+        const profileEntityList& l = *r->at(0)->entities;
+        EXPECT_TRUE(closesWithin(l, 1e-9)) << name;
+        for (int i = 0; i < l.count; ++i)
+            for (int j = i + 2; j < l.count; ++j)
+                if (!(i == 0 && j == l.count - 1)) {
+                    EXPECT_FALSE(crossByChords(*l.at(i), *l.at(j))) << name << " " << i << " " << j;
+                }
     }
 }
