@@ -2,7 +2,6 @@
 
 #include "engine/api/zorafit.h"
 #include "part/Part.h"
-#include "platform/Path.h"
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
@@ -13,28 +12,9 @@ using namespace ops_test;
 
 namespace {
 
-// True when the engine's drawing calls reach the offset service's contour.
-bool EngineTakesOffsetEntities()
-{
-    tarnex::part::CEngineOffsetService probe;
-    if (!probe.Open(tarnex::TempFolder()))
-        return false;
-    NOffsetStart();
-    NOffsetProfileStart(1, 0, 4, 1, 1);
-    const bool taken = NDwgAddLine(0, 0, 1, 0) == NRESULT_DONE;
-    NOffsetEnd();
-    probe.Close();
-    return taken;
-}
-
 class EngineOffset : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!EngineTakesOffsetEntities())
-            GTEST_SKIP() << "the engine's drawing calls do not feed the offset contour";
-        tarnex::part::SetOffsetService(&service);
-    }
+    void SetUp() override { tarnex::part::SetOffsetService(&service); }
     void TearDown() override { tarnex::part::SetOffsetService(nullptr); }
     FakeMachine machine;
     FakeSettings settings;

@@ -41,16 +41,9 @@ expect tabs 0 "$tool" tabs "$part" "$dir/tabs.prt" 0.1 5 0.5
 check tabs "$dir/tabs.prt" "Outline/LeadOutLen" -0.1
 expect etch 0 "$tool" etch "$part" "$dir/etched.prt" "PN-7" 1 1 0.25
 check etch "$dir/etched.prt" "Features[0]/EtchText/Center" "1 1"
-# The offset goes through the nesting engine; while the engine makes no contour the command
-# refuses with its reason and writes nothing.
-if "$tool" offset "$part" "$dir/offset.prt" outline 0.1 >/dev/null 2>"$dir/offset.err"; then
-    check offset "$dir/offset.prt" "Outline/OffsetFeatures[0]/Extents" "-0.1 -0.1 6.1 4.1"
-elif grep -qxF "the offset gave no contour." "$dir/offset.err" && [ ! -e "$dir/offset.prt" ]; then
-    passes=$((passes + 1))
-else
-    echo "FAIL offset: $(cat "$dir/offset.err")"
-    failures=$((failures + 1))
-fi
+# The offset goes through the nesting engine's offset calls.
+expect offset 0 "$tool" offset "$part" "$dir/offset.prt" outline 0.1
+check offset "$dir/offset.prt" "Outline/OffsetFeatures[0]/Extents" "-0.1 -0.1 6.1 4.1"
 expect offset-no-path 2 "$tool" offset "$part" "$dir/none.prt" 99 0.1
 expect no-such-path 2 "$tool" reverse "$part" "$dir/none.prt" 99
 expect damaged-input 2 "$tool" leads /dev/null "$dir/none.prt" 0.25 90
