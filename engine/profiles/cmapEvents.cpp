@@ -11,6 +11,7 @@ bool cmapEventSetInit(cmapEventSet& set, int rows, int columns, int capacity)
 {
     if (rows < 1 || columns < 1 || rows > cmapMaxCells) return false;
     set.capacity = capacity;
+    set.columns = columns;
     set.lists.assign(static_cast<std::size_t>(rows) + 1, {});
     return true;
 }

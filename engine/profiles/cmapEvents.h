@@ -32,6 +32,8 @@ struct cmapEvent {
 // One list per scan line (rows + 1 of them), each of a fixed capacity.
 struct cmapEventSet {
     int capacity = 0;
+    int columns = 0;
+    double cellSize = 1.0; // the grid's cell
     std::vector<std::vector<cmapEvent>> lists;
 };
 

@@ -245,6 +245,7 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         record.boxWidth = d[3] - d[1];
         record.marker = 1;
         angularCmap border;
+        cmapSetRowFixupDistance(offsetDistance);
         if (!cmapBuildMapRecord(*turnedGrown, params.resolution, params.exactDistance, params.commonPunch, record, &border)) {
             result = 0;
             break;

@@ -69,6 +69,7 @@ public:
     // Cell maps: where the work files go (null: the disk store).
     cmapWorkStore* cmapStore = nullptr;
     double angleBeingTried = 0.0; // the orientation the map cache is building
+    double cmapRowFixupDistance = 0.0; // the window of the event repairs, from the offset distance
 };
 
 nestEngine& nestDefaultEngine();
