@@ -7,6 +7,7 @@
 #include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
+#include "engine/geometry/dwgProfileOps.h"
 #include "engine/geometry/geomTolerance.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/cmapWorkFile.h"
@@ -115,6 +116,42 @@ std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, doubl
     return turned;
 }
 
+void dwgPartInPartSet(nestDrawing& out, const nestDrawing& source)
+{
+    // The outer boundary is the boundary of the largest box.
+    int outer = -1;
+    double outerBox[4] = {0, 0, 0, 0};
+    double best = -1.0;
+    for (int p = 0; p < source.count; ++p) {
+        const nestPartProfile* profile = source.at(p);
+        if (!profile || !profile->entities || profile->kind != profileBoundary) continue;
+        double box[4];
+        if (!cmapProfileBox(*profile, box)) continue;
+        double size = (box[2] - box[0]) * (box[3] - box[1]);
+        if (size > best) {
+            best = size;
+            outer = p;
+            std::copy(box, box + 4, outerBox);
+        }
+    }
+    for (int p = 0; p < source.count; ++p) {
+        const nestPartProfile* profile = source.at(p);
+        if (!profile || !profile->entities || p == outer) continue;
+        bool keep = (profile->kind == profileHole && profile->punch == 0) || profile->kind == profileLeads ||
+                    profile->kind == profileAngleLeads;
+        bool inner = false;
+        if (!keep && profile->kind == profileBoundary && outer >= 0) {
+            double box[4];
+            inner = cmapProfileBox(*profile, box) && box[0] >= outerBox[0] - 1e-6 && box[1] >= outerBox[1] - 1e-6 &&
+                    box[2] <= outerBox[2] + 1e-6 && box[3] <= outerBox[3] + 1e-6;
+        }
+        if (!keep && !inner) continue;
+        nestPartProfile copy = dwgCopyProfile(*profile);
+        if (inner) copy.offset = -1.0;
+        out.append(std::move(copy));
+    }
+}
+
 void dwgDropDegenerateEntities(nestDrawing& drawing)
 {
     for (int p = 0; p < drawing.count; ++p) {
@@ -187,6 +224,7 @@ struct mapFiles {
     std::string borderPath; // empty: no border file
     std::string profilePath; // empty: no profile file
     bool profilesOfGrown = true; // the grown outline (else the drawing as given) goes to the profile file
+    bool partInPartSet = false;  // the maps of what lies inside the outer boundary only
 };
 
 // Progress around each orientation; false asks the build to stop.
@@ -228,6 +266,15 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         }
         std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, job.turn);
         std::unique_ptr<nestDrawing> turnedGrown = cmapRotateDrawing(grown, job.turn);
+        if (files.partInPartSet) {
+            auto inner = std::make_unique<nestDrawing>(turned->pageSize(), turned->capacity());
+            auto innerGrown = std::make_unique<nestDrawing>(turnedGrown->pageSize(), turnedGrown->capacity());
+            // A part without holes or inner profiles gets an empty map of one cell.
+            dwgPartInPartSet(*inner, *turned);
+            dwgPartInPartSet(*innerGrown, *turnedGrown);
+            turned = std::move(inner);
+            turnedGrown = std::move(innerGrown);
+        }
         double d[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
         cmapProfilesBox(*turned, d);
         cmapProfilesBox(*turnedGrown, e);
@@ -370,6 +417,7 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
         files.profilePath = base + ".org";
         files.profilesOfGrown = false;
     }
+    files.partInPartSet = mainExtension == ".php";
 
     struct cacheProgress final : orientationProgress {
         cacheProgress(nestEngine& e, const cmapPrepPart& p) : engine(e), part(p) {}

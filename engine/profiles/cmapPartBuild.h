@@ -56,6 +56,10 @@ struct cmapPrepPart {
 std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing);
 // A copy turned about the origin by the angle in degrees.
 std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, double angle);
+// The part-in-part set of a drawing, appended to out: the outer boundary dropped; holes (not
+// punches) and lead profiles kept; boundaries inside the outer boundary's box kept, without their
+// own offset (-1).
+void dwgPartInPartSet(nestDrawing& out, const nestDrawing& source);
 // Removes lines no longer than 1e-4 and arcs whose length is at most 1e-4; circles stay.
 void dwgDropDegenerateEntities(nestDrawing& drawing);
 

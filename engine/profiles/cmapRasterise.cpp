@@ -504,6 +504,16 @@ void profileSplitArcMonotone(const profileEntity& entity, std::vector<profileEnt
     });
 }
 
+bool cmapProfileBox(const nestPartProfile& profile, double box[4])
+{
+    bool any = false;
+    if (!profile.entities) return false;
+    std::vector<piece> pieces;
+    profilePieces(*profile.entities, false, pieces);
+    piecesBox(pieces, box, any);
+    return any;
+}
+
 bool cmapProfilesBox(const nestDrawing& profiles, double box[4])
 {
     bool any = false;

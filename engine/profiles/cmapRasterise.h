@@ -36,5 +36,6 @@ std::vector<int> profileListSortByArea(const std::vector<double>& areas);
 
 // The box of every profile: min x, min y, max x, max y; false when there is no entity.
 bool cmapProfilesBox(const nestDrawing& profiles, double box[4]);
+bool cmapProfileBox(const nestPartProfile& profile, double box[4]);
 
 } // namespace zorafit

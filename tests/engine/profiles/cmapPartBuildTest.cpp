@@ -38,6 +38,9 @@ public:
         double x0 = e.at(0)->geometry[0], y0 = e.at(0)->geometry[1], x1 = e.at(1)->geometry[2], y1 = e.at(1)->geometry[3];
         nestDrawing made = rectangleDrawing(x0 - distance, y0 - distance, x1 - x0 + 2 * distance, y1 - y0 + 2 * distance);
         grown.append(std::move(*made.at(0)));
+        // the other profiles as they are
+        std::unique_ptr<nestDrawing> rest = cmapCopyDrawing(drawing);
+        for (int p = 1; p < rest->count; ++p) grown.append(std::move(*rest->at(p)));
         return true;
     }
     Dpoint2 profileCentroid(const nestPartProfile&) override { return {5.0, 2.0}; }
@@ -232,6 +235,56 @@ TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
     EXPECT_EQ(readAll("/w/p1.cmp", &count).size(), 1u);
     EXPECT_EQ(readAll("/w/p1.ext", &count).size(), 1u);
     EXPECT_TRUE(memory.exists("/w/p1.off"));
+}
+
+nestPartProfile rectangleProfile(double x, double y, double w, double h, std::int16_t kind)
+{
+    nestDrawing one = rectangleDrawing(x, y, w, h);
+    nestPartProfile profile = std::move(*one.at(0));
+    profile.kind = kind;
+    return profile;
+}
+
+TEST(DwgPartInPartSet, KeepsWhatLiesInsideTheOuterBoundary)
+{
+    nestDrawing drawing(10, 100);
+    drawing.append(rectangleProfile(5, 5, 1, 1, profileBoundary)); // inside the outer box
+    drawing.at(0)->offset = 0.3;
+    drawing.append(rectangleProfile(0, 0, 10, 8, profileBoundary)); // the outer boundary
+    drawing.append(rectangleProfile(2, 2, 2, 2, profileHole));
+    drawing.append(rectangleProfile(6, 2, 1, 1, profileHole));
+    drawing.at(3)->punch = 1;
+    drawing.append(rectangleProfile(-1, 0, 1, 0.1, profileLeads));
+    drawing.append(rectangleProfile(20, 0, 1, 1, profileBoundary)); // outside the outer box
+    nestDrawing set(10, 100);
+    dwgPartInPartSet(set, drawing);
+    ASSERT_EQ(set.count, 3);
+    EXPECT_EQ(set.at(0)->kind, profileBoundary);
+    EXPECT_EQ(set.at(0)->offset, -1.0);
+    EXPECT_EQ(set.at(1)->kind, profileHole);
+    EXPECT_EQ(set.at(2)->kind, profileLeads);
+}
+
+TEST_F(CmapPartBuild, PartInPartMapsAreOfThePartInPartSet)
+{
+    drawing.append(rectangleProfile(2, 1, 3, 2, profileHole));
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
+    std::int32_t count = 0;
+    std::vector<angularCmap> records = readAll("/w/p1.php", &count);
+    ASSERT_EQ(count, 4);
+    ASSERT_EQ(int(records.size()), count);
+    // The hole alone, without the outer boundary: its box, quarter-turned in every other map.
+    EXPECT_EQ(records[0].cmap->columns, 3);
+    EXPECT_EQ(records[0].cmap->rows, 2);
+    EXPECT_EQ(records[1].cmap->columns, 2);
+    EXPECT_DOUBLE_EQ(records[0].boxLength, 3.0);
+    // Without holes the map is one empty cell.
+    drawing = rectangleDrawing(0, 0, 10, 4);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
+    records = readAll("/w/p1.php", &count);
+    ASSERT_EQ(int(records.size()), 4);
+    EXPECT_EQ(records[0].cmap->columns, 1);
+    EXPECT_EQ(records[0].cmap->row(0).runCount, 0);
 }
 
 TEST(DwgDropDegenerateEntities, ShortLinesAndArcsGoCirclesStay)
