@@ -269,9 +269,12 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         if (files.partInPartSet) {
             auto inner = std::make_unique<nestDrawing>(turned->pageSize(), turned->capacity());
             auto innerGrown = std::make_unique<nestDrawing>(turnedGrown->pageSize(), turnedGrown->capacity());
-            // A part without holes or inner profiles gets an empty map of one cell.
+            // The holes turned into outer profiles (and inner boundaries into voids) are the cells
+            // other parts may use; a part without holes gets an empty map of one cell.
             dwgPartInPartSet(*inner, *turned);
             dwgPartInPartSet(*innerGrown, *turnedGrown);
+            profileListFlipOrientationFlag(*inner);
+            profileListFlipOrientationFlag(*innerGrown);
             turned = std::move(inner);
             turnedGrown = std::move(innerGrown);
         }

@@ -70,6 +70,8 @@ public:
     cmapWorkStore* cmapStore = nullptr;
     double angleBeingTried = 0.0; // the orientation the map cache is building
     double cmapRowFixupDistance = 0.0; // the window of the event repairs, from the offset distance
+    // The part-hole maps handed to the accurate-nesting store; the record belongs to the cell-map layer.
+    std::shared_ptr<void> shakeHoleMaps;
 };
 
 nestEngine& nestDefaultEngine();

@@ -278,6 +278,7 @@ TEST_F(CmapPartBuild, PartInPartMapsAreOfThePartInPartSet)
     EXPECT_EQ(records[0].cmap->rows, 2);
     EXPECT_EQ(records[1].cmap->columns, 2);
     EXPECT_DOUBLE_EQ(records[0].boxLength, 3.0);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(cellMapTest::runsOf(records[0].cmap->row(r)), (cellMapTest::runList{{1, 3}}));
     // Without holes the map is one empty cell.
     drawing = rectangleDrawing(0, 0, 10, 4);
     ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
