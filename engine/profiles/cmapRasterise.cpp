@@ -26,6 +26,25 @@ struct piece {
     std::uint8_t kind = entityLine;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;         // ends in the order of the profile
     double cx = 0, cy = 0, r = 0, start = 0, sweep = 0; // arc and circle
+    bool rightHalf = true;                               // arc: the side of its centre it lies on
+    bool reachesSide = false;                            // arc: it passes its circle's leftmost or rightmost point
+    double sideX = 0;
+
+    // The side and the side point of an arc piece, once its angles are final.
+    void settle()
+    {
+        rightHalf = std::cos(radians(start + sweep / 2.0)) >= 0.0;
+        reachesSide = false;
+        double lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+        for (double k = std::ceil((lo - tol) / 180.0); k * 180.0 <= hi + tol; k += 1.0) {
+            double a = k * 180.0;
+            if (a > lo + tol && a < hi - tol) {
+                sideX = std::fmod(std::fabs(k), 2.0) < 0.5 ? cx + r : cx - r;
+                reachesSide = true;
+                return;
+            }
+        }
+    }
 
     bool isArc() const { return kind == entityArc; }
     double yLow() const { return kind == entityCircle ? cy - r : std::min(y1, y2); }
@@ -44,23 +63,14 @@ struct piece {
         }
         double d = r * r - (y - cy) * (y - cy);
         double s = d > 0.0 ? std::sqrt(d) : 0.0;
-        // The piece lies on one side of its centre: the side of its middle.
-        double middle = radians(start + sweep / 2.0);
-        return std::cos(middle) >= 0.0 ? cx + s : cx - s;
+        return rightHalf ? cx + s : cx - s;
     }
     // Whether the piece passes its circle's leftmost or rightmost point.
     bool passesSide(double& x) const
     {
-        if (!isArc()) return false;
-        double lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
-        for (double k = std::ceil((lo - tol) / 180.0); k * 180.0 <= hi + tol; k += 1.0) {
-            double a = k * 180.0;
-            if (a > lo + tol && a < hi - tol) {
-                x = std::fmod(std::fabs(k), 2.0) < 0.5 ? cx + r : cx - r;
-                return true;
-            }
-        }
-        return false;
+        if (!isArc() || !reachesSide) return false;
+        x = sideX;
+        return true;
     }
     // The x range of the piece between the heights ya and yb.
     void xRange(double ya, double yb, double& xmin, double& xmax) const
@@ -106,6 +116,7 @@ piece arcPiece(double cx, double cy, double r, double from, double to)
     p.y1 = cy + r * std::sin(radians(from));
     p.x2 = cx + r * std::cos(radians(to));
     p.y2 = cy + r * std::sin(radians(to));
+    p.settle();
     return p;
 }
 
@@ -165,6 +176,7 @@ void profilePieces(const profileEntityList& entities, bool reversed, std::vector
         std::swap(p.y1, p.y2);
         p.start += p.sweep;
         p.sweep = -p.sweep;
+        if (p.isArc()) p.settle();
     }
 }
 
@@ -198,7 +210,11 @@ struct grid {
     double lineY(int j) const { return y0 + j * c; }
     int clampLine(double j) const { return j >= 0.0 ? int(std::min(j, double(rows))) : 0; }
     int clampColumn(double k) const { return k >= 0.0 ? int(std::min(k, double(columns))) : 0; }
-    bool onGridLine(double x) const { return std::fabs(std::fmod(x - x0, c)) <= tol; }
+    bool onGridLine(double x) const
+    {
+        double d = x - x0;
+        return std::fabs(d - std::trunc(d / c) * c) <= tol; // the remainder of d by c
+    }
     bool onScanLine(double y) const
     {
         double rest = std::fmod(y - y0, c);

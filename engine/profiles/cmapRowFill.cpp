@@ -122,17 +122,16 @@ bool repairPair(cmapEvent& first, cmapEvent& second)
 
 void repairNeighbours(std::vector<cmapEvent>& list, int rowSide, int window)
 {
-    std::vector<std::size_t> taking;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (takesPart(list[i], rowSide)) taking.push_back(i);
-    if (taking.size() < 2) return;
+    std::size_t n = list.size();
     // The rules settle within a few passes; the bound only guards against a cycle.
-    for (std::size_t pass = 0; pass < 2 * taking.size() + 2; ++pass) {
+    for (std::size_t pass = 0; pass < 2 * n + 2; ++pass) {
         bool changed = false;
-        for (std::size_t t = 0; t + 1 < taking.size(); ++t) {
-            cmapEvent& first = list[taking[t]];
-            cmapEvent& second = list[taking[t + 1]];
-            if (columnGap(first, second) <= window && repairPair(first, second)) changed = true;
+        std::size_t first = 0;
+        while (first < n && !takesPart(list[first], rowSide)) ++first;
+        for (std::size_t second = first + 1; second < n; ++second) {
+            if (!takesPart(list[second], rowSide)) continue;
+            if (columnGap(list[first], list[second]) <= window && repairPair(list[first], list[second])) changed = true;
+            first = second;
         }
         if (!changed) break;
     }
@@ -212,6 +211,13 @@ void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int column
 void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next)
 {
     std::vector<cmapSpan> runs;
+    cmapBuildBorderRow(borderRow, previous, current, next, runs);
+}
+
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next,
+                        std::vector<cmapSpan>& runs)
+{
+    runs.clear();
     for (const cellMapRow* row : {previous, current, next}) {
         if (!row) continue;
         // In border columns a run keeps its first column and grows by one cell on each side.
@@ -279,8 +285,14 @@ void cmapRepairEvents(std::vector<cmapEvent>& list, int rowSide, int window)
 {
     if (list.size() < 2) return;
     pairExits(list, rowSide);
-    closeVoidOverlaps(list, rowSide, window);
-    repairNeighbours(list, rowSide, window);
+    // Lists of one material profile, the most common, give the other repairs nothing to do.
+    bool voids = false, several = false;
+    for (const cmapEvent& event : list) {
+        voids = voids || event.state == cmapEnterVoid || event.state == cmapLeaveVoid;
+        several = several || profileOf(event) != profileOf(list.front());
+    }
+    if (voids) closeVoidOverlaps(list, rowSide, window);
+    if (voids || several) repairNeighbours(list, rowSide, window);
 }
 
 int cmapRepairWindow(double cellSize)
@@ -323,7 +335,7 @@ int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, int kind, int mapMod
         cellMap& border = *maps.borderMap;
         for (int k = 0; k < border.rows; ++k) {
             auto part = [&](int i) { return i >= 0 && i < rows ? &map.row(i) : nullptr; };
-            cmapBuildBorderRow(border.row(k), part(k - 2), part(k - 1), part(k));
+            cmapBuildBorderRow(border.row(k), part(k - 2), part(k - 1), part(k), spans);
         }
     }
     if (kind == cmapKindCompact) {

@@ -33,6 +33,9 @@ void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, int kind, int
 void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int columns, int kind);
 // One border row from the part rows k-2, k-1 and k (those given non-null).
 void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next);
+// The same with the caller's scratch buffer.
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next,
+                        std::vector<cmapSpan>& scratch);
 // Sheet lists: events of defects lying before the sheet's first or after its last event (profile
 // 1) are brought to that event's column, inside the sheet's stretch.
 void cmapClampSheetList(std::vector<cmapEvent>& list);
