@@ -24,18 +24,9 @@ double commonCutOffset(const cmapAnalysisPart& part, const nestDrawing& drawing,
     return r >= -1e-4 ? 1.5 * params.clearance + r : 1.5 * params.cutterDiameter + params.clearance;
 }
 
-// Part-distance type 1: the drawing takes in its own offset outline, grown by half the clearance
-// on top of each profile's own offset, and keeps no offset values of its own.
 bool preOffsetDrawing(nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry)
 {
-    for (int p = 0; p < drawing.count; ++p)
-        if (nestPartProfile* profile = drawing.at(p)) profile->offset += params.clearance / 2.0;
-    nestDrawing grown(drawing.pageSize(), drawing.capacity());
-    if (!geometry.offsetPartDrawing(drawing, params.clearance / 2.0 + params.partOffset, 1, grown)) return false;
-    if (!dwgAppendProfiles(drawing, grown)) return false;
-    for (int p = 0; p < drawing.count; ++p)
-        if (nestPartProfile* profile = drawing.at(p)) profile->offset = -1.0;
-    return true;
+    return cmapPreOffsetDrawing(drawing, params.clearance / 2.0, params.clearance / 2.0 + params.partOffset, -1.0, geometry);
 }
 
 // Progress with a stop: false when the answer was 0, which sets the engine's stop flag.
@@ -48,6 +39,22 @@ bool goesOn(int answer)
 }
 
 } // namespace
+
+bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry)
+{
+    for (int p = 0; p < drawing.count; ++p) {
+        nestPartProfile* profile = drawing.at(p);
+        if (!profile) continue;
+        profile->offset += raise;
+        if (leadOffset >= -1e-4 && (profile->kind == profileLeads || profile->kind == profileAngleLeads)) profile->offset = leadOffset;
+    }
+    nestDrawing grown(drawing.pageSize(), drawing.capacity());
+    if (!geometry.offsetPartDrawing(drawing, distance, 1, grown)) return false;
+    if (!dwgAppendProfiles(drawing, grown)) return false;
+    for (int p = 0; p < drawing.count; ++p)
+        if (nestPartProfile* profile = drawing.at(p)) profile->offset = -1.0;
+    return true;
+}
 
 int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
                     cmapPrepGeometry& geometry)

@@ -41,6 +41,11 @@ struct cmapAnalysisParams {
     double baseAngle = 0.0; // of the nesting corner and direction
 };
 
+// Part-distance type 1: every profile's own offset is raised (lead profiles take the lead offset
+// when it is set), the drawing takes in its own outline offset by the distance, and keeps no
+// offset values of its own (-1). False when the offset or the merge fails.
+bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry);
+
 // Mirror modes 1 and 2 nest the mirror of the drawing named by the second name; mode 4 builds
 // every map family for the drawing and for its mirror, the mirror's under its own stem. With
 // part-distance type 1 the drawing first takes in its own offset outline (half the clearance

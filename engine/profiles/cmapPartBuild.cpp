@@ -177,7 +177,11 @@ void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, cons
     const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
     double o = first ? first->offset : -1.0;
     double m = o >= -1e-4 ? o - params.clearance / 2.0 : -1.0;
-    if (params.commonPunch) {
+    if (params.commonPunch && part.preOffset) {
+        // The drawing already holds its offset outline: growing it again would double the gap.
+        offsetDistance = 0.0;
+        offsetFlag = 0;
+    } else if (params.commonPunch) {
         if (part.commonPunchFlag == 1 || part.clusterCommonPunchFlag == 1) {
             if (part.hasPunchProfiles == 0) {
                 offsetDistance = params.partOffset;

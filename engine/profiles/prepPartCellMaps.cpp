@@ -1,7 +1,12 @@
 #include "engine/profiles/prepPartCellMaps.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
+#include "engine/api/base/nestEngine.h"
+#include "engine/api/base/nestError.h"
+#include "engine/api/base/nestParameters.h"
 #include "engine/profiles/cmapEngineServices.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/prepClusterDrawing.h"
@@ -173,6 +178,68 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
     if (!geometry.offsetPartDrawing(drawing, offsetDistance, offsetFlag, offset) || offset.count == 0) return 0;
     dwgDropDegenerateEntities(offset);
     return prepBuildPartCellMaps(part, params, drawing, offset, 0, 0, 0, 0, 1, geometry, steps);
+}
+
+int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
+                           cmapPrepGeometry& geometry)
+{
+    if (!part.cluster) return 0;
+    partClusterInfo& cluster = *part.cluster;
+    const clusterElement* element = cluster.members.find(0);
+    if (!element || element->positionCount() == 0) return 0;
+    nestEngine& engine = nestCurrentEngine();
+    std::string member(element->nameView());
+    nestDrawing drawing(100, 15000);
+    if (!services.fetchDrawing(member, drawing)) {
+        nestReportMessage(609, 1, 3, engine.currentPartName);
+        return 0;
+    }
+    if (part.type.mirrorOption != 0 && part.type.mirrorOption != 4) {
+        nestDrawing mirror(100, 15000);
+        services.mirrorDrawing(drawing, mirror);
+        drawing = std::move(mirror);
+    }
+
+    bool pairKind = cluster.kind == 10;
+    int copies = pairKind ? std::min(element->positionCount(), 2) : element->positionCount();
+    std::unique_ptr<nestDrawing> merged;
+    for (int i = 0; i < copies; ++i) {
+        const clusterElementPosn& at = element->positions[static_cast<std::size_t>(i)];
+        std::unique_ptr<nestDrawing> copy = placedCopy(drawing, at.angle, at.x, at.y, pairKind ? i + 1 : 0);
+        if (!pairKind)
+            for (int p = 0; p < copy->count; ++p) copy->at(p)->memberNo = drawing.at(p)->memberNo;
+        if (!merged) merged = std::move(copy);
+        else if (!prepMergeDrawings(*merged, *copy)) return 0;
+    }
+
+    cmapAnalysisParams run = params;
+    cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
+    if (run.prep.partDistanceType == 1) {
+        double lead = part.leadInOffsetFlag ? part.leadInOffsetDistance : -1.0;
+        if (!cmapPreOffsetDrawing(*merged, run.prep.clearance / 2.0, run.prep.partOffset, lead, geometry)) return 0;
+        part.commonPunch = 1;
+        cluster.commonPunchRequest = 1;
+        analysed.prep.commonPunchFlag = 1;
+        analysed.prep.preOffset = 1;
+        run.prep.commonPunch = 1;
+        prmSetCommonPunchFlag(1);
+    }
+    analysed.prep.orientation.stepAngle = 90.0;
+    analysed.prep.orientation.ownAngles.clear();
+    int result = cmapBuildPartWorkFile(analysed.prep, *merged, run.prep, geometry, run.prep.partOffset, 1, 1, ".cmp", ".ext");
+    if (run.partInPartMaps) {
+        bool plain = run.prep.commonPunch ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
+                                          : run.prep.commonEdge && part.commonEdge == 1;
+        cmapBuildAndCachePartMaps(analysed.prep, *merged, run.prep, geometry, run.prep.partOffset, 4, plain ? 0 : 1, ".php", ".exp",
+                                  run.baseAngle);
+    }
+    if (run.prep.commonEdge) {
+        // The common-cut offset follows from the first profile's own offset, these are its fallbacks.
+        double distance = part.commonEdge == 1 ? run.prep.cutterDiameter / 2.0 : 1.5 * run.prep.cutterDiameter + run.prep.clearance;
+        cmapBuildPartWorkFile(analysed.prep, *merged, run.prep, geometry, distance, 2, 0, ".cmc", ".exc");
+    }
+    part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
+    return result;
 }
 
 } // namespace zorafit

@@ -47,4 +47,12 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
 int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance, int offsetFlag,
                               const cmapAnalysisParams& params, cmapPrepGeometry& geometry, prepPairSteps& steps);
 
+// A cluster of two placements of one member (kind 10 uses its second placement only when
+// element 0 has two): the member's drawing (mirrored unless the part's mirror option is 0 or 4)
+// at each placement, merged; with part-distance type 1 it takes in its own offset outline and
+// is nested with common punch. Writes part maps, part-hole maps when asked for and common-cut
+// maps with common edge. 1, or 0 when the drawing cannot be had or the part maps fail.
+int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
+                           cmapPrepGeometry& geometry);
+
 } // namespace zorafit

@@ -51,6 +51,25 @@ public:
     int mode = 0;
 };
 
+class memberServices final : public cmapAnalysisServices {
+public:
+    bool fetchDrawing(const std::string& name, nestDrawing& drawing) override
+    {
+        if (name != "M") return false;
+        addSquare(drawing, 0, 0, 4);
+        return true;
+    }
+    void mirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror) override
+    {
+        ++mirrors;
+        std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
+        for (int p = 0; p < copy->count; ++p) mirror.append(std::move(*copy->at(p)));
+    }
+    double netArea(const nestDrawing&) override { return 16.0; }
+    bool isSingleCircle(const nestDrawing&) override { return false; }
+    int mirrors = 0;
+};
+
 class PrepPartCellMaps : public engineTest::fixture {
 protected:
     PrepPartCellMaps()
@@ -143,6 +162,46 @@ TEST_F(PrepPartCellMaps, OffsetProfilesPrepareOneElementAtTheListAngle)
     geometry.distances.clear();
     ASSERT_EQ(partPrepareOffsetProfiles(part, drawing, 90.0, 0.5, 1, params, geometry, steps), 1);
     EXPECT_EQ(geometry.distances.front(), 0.0);
+}
+
+TEST_F(PrepPartCellMaps, PairClusterMergesTheMemberAtItsPlacements)
+{
+    memberServices services;
+    part.cluster->kind = 10;
+    clusterElement& element = *part.cluster->members.at(0);
+    nestSetText(element.name, "M");
+    element.positions.assign(3, clusterElementPosn{});
+    element.positions[1].x = 6.0;
+    element.positions[2].x = 50.0; // kind 10 uses two placements at most
+    ASSERT_EQ(prepPreparePairCluster(part, params, services, geometry), 1);
+    auto source = memory.open("/w/Q3.cmp");
+    ASSERT_TRUE(source);
+    std::int32_t count = 0;
+    ASSERT_TRUE(cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count));
+    EXPECT_EQ(count, 4);
+    angularCmap record;
+    cellMapPtr map = cmapReadFromFile(*source, record, cmapKindCompact);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->columns, 11); // 0..10 grown by 0.5
+    EXPECT_EQ(services.mirrors, 0);
+    EXPECT_FALSE(memory.exists("/w/Q3.cmc"));
+
+    // Part-distance type 1: grown once by the part offset, then mapped with common punch.
+    params.prep.partDistanceType = 1;
+    part.type.mirrorOption = 1;
+    geometry.distances.clear();
+    ASSERT_EQ(prepPreparePairCluster(part, params, services, geometry), 1);
+    EXPECT_EQ(services.mirrors, 1);
+    ASSERT_GE(geometry.distances.size(), 2u);
+    EXPECT_EQ(geometry.distances[0], 0.5);
+    EXPECT_EQ(geometry.distances[1], 0.0);
+    EXPECT_EQ(part.commonPunch, 1);
+    EXPECT_TRUE(memory.exists("/w/Q3.ext"));
+
+    nestSetText(element.name, "unknown");
+    EXPECT_EQ(prepPreparePairCluster(part, params, services, geometry), 0);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back().number, 609);
 }
 
 } // namespace
