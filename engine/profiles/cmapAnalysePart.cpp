@@ -5,6 +5,7 @@
 #include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestParameters.h"
+#include "engine/geometry/dwgDebugWriters.h"
 #include "engine/geometry/dwgProfileOps.h"
 
 namespace zorafit {
@@ -77,6 +78,9 @@ int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cm
     if (twin || both) services.mirrorDrawing(drawing, mirror);
     if (twin) drawing = std::move(mirror);
     part.netArea = services.netArea(drawing);
+    // With script generation on, the drawing as analysed can be looked at in a CAD program.
+    std::string script = dwgScriptPathFor(part.fileName);
+    if (!script.empty()) dwgWriteScriptFile(script, 1, drawing, 0);
 
     cmapAnalysisParams run = params;
     if (params.prep.partDistanceType == 1) {

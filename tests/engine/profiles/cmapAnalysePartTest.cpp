@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/api/base/nestParameters.h"
+#include "engine/geometry/dwgDebugWriters.h"
 #include "engine/profiles/cmapWorkFile.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
@@ -179,6 +181,14 @@ TEST_F(CmapAnalysePart, PartDistanceTypeOneNestsThePreOffsetDrawingWithCommonPun
     EXPECT_EQ(nestParams().CommonPunch, 1);
     EXPECT_EQ(mapCount("/w/p2.cmp"), 8);
     EXPECT_TRUE(memory.exists("/w/p2.ext")); // common punch asks for border maps
+}
+
+TEST_F(CmapAnalysePart, ScriptGenerationWritesTheAnalysedDrawing)
+{
+    ASSERT_EQ(dwgSetScriptGeneration(1, folder.string()), 1);
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_TRUE(std::filesystem::exists(folder / "flange_dxf.scr"));
+    dwgSetScriptGeneration(0, folder.string());
 }
 
 TEST_F(CmapAnalysePart, StatusOneBuildsNothingAndMissingDrawingsFail)
