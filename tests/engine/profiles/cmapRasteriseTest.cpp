@@ -67,15 +67,6 @@ ring star(std::mt19937& random, double cx, double cy, double rMin, double rMax, 
     return points;
 }
 
-bool insideShape(const shape& s, point p)
-{
-    bool inside = false;
-    for (const ring& r : s.rings)
-        for (std::size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
-            if ((r[i].y > p.y) != (r[j].y > p.y) && p.x < (r[j].x - r[i].x) * (p.y - r[i].y) / (r[j].y - r[i].y) + r[i].x) inside = !inside;
-    return inside;
-}
-
 // Whether segment a-b meets the box (open when strict, else closed), by clipping.
 bool segmentMeetsBox(point a, point b, double x0, double y0, double x1, double y1, bool strict)
 {
@@ -93,13 +84,35 @@ bool segmentMeetsBox(point a, point b, double x0, double y0, double x1, double y
     return strict ? t0 < t1 : t0 <= t1;
 }
 
-// Whether the shape's closed region meets the box.
-bool meets(const shape& s, double x0, double y0, double x1, double y1, bool openBox)
+// The outline pieces near one band of rows, so that each cell is checked against few of them.
+struct segment {
+    point a, b;
+};
+
+std::vector<segment> bandSegments(const shape& s, double yLow, double yHigh)
 {
-    if (insideShape(s, {(x0 + x1) / 2, (y0 + y1) / 2})) return true;
+    std::vector<segment> out;
     for (const ring& r : s.rings)
-        for (std::size_t i = 0; i < r.size(); ++i)
-            if (segmentMeetsBox(r[i], r[(i + 1) % r.size()], x0, y0, x1, y1, openBox)) return true;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            point a = r[i], b = r[(i + 1) % r.size()];
+            if (std::min(a.y, b.y) <= yHigh && std::max(a.y, b.y) >= yLow) out.push_back({a, b});
+        }
+    return out;
+}
+
+bool insideSegments(const std::vector<segment>& segments, point p)
+{
+    bool inside = false;
+    for (const segment& g : segments)
+        if ((g.a.y > p.y) != (g.b.y > p.y) && p.x < (g.b.x - g.a.x) * (p.y - g.a.y) / (g.b.y - g.a.y) + g.a.x) inside = !inside;
+    return inside;
+}
+
+bool meetsSegments(const std::vector<segment>& segments, double x0, double y0, double x1, double y1, bool openBox)
+{
+    if (insideSegments(segments, {(x0 + x1) / 2, (y0 + y1) / 2})) return true;
+    for (const segment& g : segments)
+        if (segmentMeetsBox(g.a, g.b, x0, y0, x1, y1, openBox)) return true;
     return false;
 }
 
@@ -115,18 +128,21 @@ bool occupied(const cellMap& map, int row, int column)
 // cell from it. Arcs are compared as dense chords, so a cell the chords only graze is let off.
 void expectConservative(const shape& s, const cellMap& map, double cell, double minX, double minY, double graze = 0.0)
 {
-    for (int r = 1; r <= map.rows; ++r)
+    for (int r = 1; r <= map.rows; ++r) {
+        double y0 = minY + (r - 1) * cell;
+        std::vector<segment> near = bandSegments(s, y0 - 1.5 * cell, y0 + 2.5 * cell);
         for (int c = 1; c <= map.columns; ++c) {
-            double x0 = minX + (c - 1) * cell, y0 = minY + (r - 1) * cell;
+            double x0 = minX + (c - 1) * cell;
             bool on = occupied(map, r, c);
-            if (meets(s, x0 + graze, y0 + graze, x0 + cell - graze, y0 + cell - graze, true)) {
+            if (meetsSegments(near, x0 + graze, y0 + graze, x0 + cell - graze, y0 + cell - graze, true)) {
                 ASSERT_TRUE(on) << "cell row " << r << " column " << c << " is touched but free";
             }
             if (on) {
-                ASSERT_TRUE(meets(s, x0 - cell, y0 - cell, x0 + 2 * cell, y0 + 2 * cell, false))
+                ASSERT_TRUE(meetsSegments(near, x0 - cell, y0 - cell, x0 + 2 * cell, y0 + 2 * cell, false))
                     << "cell row " << r << " column " << c << " is covered far from the shape";
             }
         }
+    }
 }
 
 void expectConservative(const shape& s, const cellMap& map, double cell)
@@ -215,18 +231,18 @@ void expectConservativeMap(const shape& reference, const nestDrawing& drawing, d
 void expectSheetCellsInside(const shape& s, const cellMap& map, double cell, double minX, double minY, double graze)
 {
     int free = 0;
-    for (int r = 1; r <= map.rows; ++r)
+    for (int r = 1; r <= map.rows; ++r) {
+        double y0 = minY + (r - 1) * cell;
+        std::vector<segment> near = bandSegments(s, y0 - cell, y0 + 2 * cell);
         for (int c = 1; c <= map.columns; ++c) {
             if (!occupied(map, r, c)) continue; // sheet rows hold free runs
             ++free;
-            double x0 = minX + (c - 1) * cell, y0 = minY + (r - 1) * cell;
-            ASSERT_TRUE(insideShape(s, {x0 + cell / 2, y0 + cell / 2})) << r << "," << c;
-            for (const ring& points : s.rings)
-                for (std::size_t i = 0; i < points.size(); ++i)
-                    ASSERT_FALSE(segmentMeetsBox(points[i], points[(i + 1) % points.size()], x0 + graze, y0 + graze, x0 + cell - graze,
-                                                 y0 + cell - graze, true))
-                        << r << "," << c;
+            double x0 = minX + (c - 1) * cell;
+            ASSERT_TRUE(insideSegments(near, {x0 + cell / 2, y0 + cell / 2})) << r << "," << c;
+            for (const segment& g : near)
+                ASSERT_FALSE(segmentMeetsBox(g.a, g.b, x0 + graze, y0 + graze, x0 + cell - graze, y0 + cell - graze, true)) << r << "," << c;
         }
+    }
     EXPECT_GT(free, 0);
 }
 
@@ -405,7 +421,7 @@ TEST_F(CmapRasterise, BowedOutlinesWithHolesIslandsAndBossesAreConservative)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int trial = 0; trial < 40; ++trial) {
+    for (int trial = 0; trial < 80; ++trial) {
         double cell = 0.2 + unit(random);
         // Repairs reach as far as the offset distance; try narrow and wide windows.
         double fixup = trial % 3 == 0 ? 0.0 : trial % 3 == 1 ? 0.4 : 1.6;
