@@ -124,6 +124,10 @@ template <typename Emit>
 void splitArcMonotone(const double* g, Emit emit)
 {
     double cx = g[0], cy = g[1], r = g[2], s = g[3], w = g[4];
+    // A damaged arc must not make the cuts endless: more than a turn draws the whole circle.
+    if (!std::isfinite(s) || !std::isfinite(w)) return;
+    s = std::fmod(s, 360.0);
+    w = std::clamp(w, -360.0, 360.0);
     double e = s + w;
     double sx = cx + r * std::cos(radians(s)), sy = cy + r * std::sin(radians(s));
     double ex = cx + r * std::cos(radians(e)), ey = cy + r * std::sin(radians(e));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -565,6 +566,22 @@ TEST_F(CmapRasterise, ArcsAreCutAtTheTopAndBottomOfTheirCircle)
         for (const profileEntity& p : pieces) got.emplace_back(std::fmod(p.geometry[3] + 360.0, 360.0), p.geometry[4]);
         EXPECT_EQ(got, c.pieces) << c.start << " " << c.sweep;
     }
+}
+
+TEST_F(CmapRasterise, DamagedArcsEndWithoutHanging)
+{
+    for (double start : {1e300, std::nan(""), 45.0})
+        for (double sweep : {1e300, -std::numeric_limits<double>::infinity(), std::nan(""), 7200.0}) {
+            profileEntity arc;
+            arc.kind = entityArc;
+            arc.geometry[2] = 3.0;
+            arc.geometry[3] = start;
+            arc.geometry[4] = sweep;
+            nestDrawing drawing = drawingOf({{rectangle(-4, -4, 8, 8)}});
+            drawing.append(profileOf({arc}, profileBoundary));
+            cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, 2, 1);
+            EXPECT_TRUE(set.map) << start << " " << sweep;
+        }
 }
 
 TEST_F(CmapRasterise, ProfilesRankByAreaLaterWinningTies)
