@@ -17,17 +17,7 @@ using cellMapTest::line;
 
 namespace {
 
-void addSquare(nestDrawing& drawing, double size)
-{
-    nestPartProfile profile;
-    profile.kind = profileBoundary;
-    profile.entities = std::make_unique<profileEntityList>(10, 100);
-    profile.entities->append(line(0, 0, size, 0));
-    profile.entities->append(line(size, 0, size, size));
-    profile.entities->append(line(size, size, 0, size));
-    profile.entities->append(line(0, size, 0, 0));
-    drawing.append(std::move(profile));
-}
+void addSquare(nestDrawing& drawing, double size) { drawing.append(cellMapTest::rectangleProfile(0, 0, size, size)); }
 
 class fakeServices final : public cmapAnalysisServices, public cmapPrepGeometry {
 public:
@@ -87,13 +77,7 @@ protected:
     }
     ~CmapAnalysePart() override { cmapSetWorkStore(nullptr); }
 
-    std::int32_t mapCount(const std::string& path)
-    {
-        auto source = memory.open(path);
-        std::int32_t count = -1;
-        if (source) cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count);
-        return count;
-    }
+    std::int32_t mapCount(const std::string& path) { return cellMapTest::mapCount(memory, path); }
 
     cmapMemoryStore memory;
     fakeServices services;

@@ -41,19 +41,7 @@ protected:
         cmapSetWorkStore(nullptr);
     }
 
-    std::vector<angularCmap> readAll(const std::string& path)
-    {
-        std::vector<angularCmap> records;
-        auto source = memory.open(path);
-        if (!source || !cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, nullptr)) return records;
-        for (;;) {
-            angularCmap r;
-            r.cmap = cmapReadFromFile(*source, r, cmapKindCompact);
-            if (!r.cmap) break;
-            records.push_back(std::move(r));
-        }
-        return records;
-    }
+    std::vector<angularCmap> readAll(const std::string& path) { return cellMapTest::readAllMaps(memory, path); }
 
     cmapMemoryStore memory;
     partToBeNested record;

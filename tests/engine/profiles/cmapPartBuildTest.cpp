@@ -17,14 +17,7 @@ using cellMapTest::line;
 nestDrawing rectangleDrawing(double x, double y, double w, double h)
 {
     nestDrawing drawing(10, 100);
-    nestPartProfile profile;
-    profile.kind = profileBoundary;
-    profile.entities = std::make_unique<profileEntityList>(10, 100);
-    profile.entities->append(line(x, y, x + w, y));
-    profile.entities->append(line(x + w, y, x + w, y + h));
-    profile.entities->append(line(x + w, y + h, x, y + h));
-    profile.entities->append(line(x, y + h, x, y));
-    drawing.append(std::move(profile));
+    drawing.append(cellMapTest::rectangleProfile(x, y, w, h));
     return drawing;
 }
 
@@ -70,18 +63,8 @@ protected:
 
     std::vector<angularCmap> readAll(const std::string& path, std::int32_t* count)
     {
-        std::vector<angularCmap> records;
-        auto source = memory.open(path);
-        EXPECT_TRUE(source);
-        if (!source) return records;
-        cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, count);
-        for (;;) {
-            angularCmap record;
-            record.cmap = cmapReadFromFile(*source, record, 2);
-            if (!record.cmap) break;
-            records.push_back(std::move(record));
-        }
-        return records;
+        EXPECT_TRUE(memory.exists(path)) << path;
+        return cellMapTest::readAllMaps(memory, path, count);
     }
 
     cmapMemoryStore memory;
@@ -237,13 +220,7 @@ TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
     EXPECT_TRUE(memory.exists("/w/p1.off"));
 }
 
-nestPartProfile rectangleProfile(double x, double y, double w, double h, std::int16_t kind)
-{
-    nestDrawing one = rectangleDrawing(x, y, w, h);
-    nestPartProfile profile = std::move(*one.at(0));
-    profile.kind = kind;
-    return profile;
-}
+using cellMapTest::rectangleProfile;
 
 TEST(DwgPartInPartSet, KeepsWhatLiesInsideTheOuterBoundary)
 {

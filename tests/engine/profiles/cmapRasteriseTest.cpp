@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/geometry/geomArcBuild.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
@@ -176,16 +177,11 @@ void addEdge(outline& o, point a, point b, double h)
     point bulge{(a.x + b.x) / 2.0 + n.x * h, (a.y + b.y) / 2.0 + n.y * h};
     double sign = h > 0.0 ? 1.0 : -1.0;
     point centre{bulge.x - n.x * sign * r, bulge.y - n.y * sign * r};
-    double start = std::atan2(a.y - centre.y, a.x - centre.x) * 180.0 / M_PI;
-    double end = std::atan2(b.y - centre.y, b.x - centre.x) * 180.0 / M_PI;
-    double sweep = h < 0.0 ? std::fmod(end - start + 720.0, 360.0) : -std::fmod(start - end + 720.0, 360.0);
+    // Bowed to the right of a-b it runs counter-clockwise about its centre.
     profileEntity arc;
-    arc.kind = entityArc;
-    arc.geometry[0] = centre.x;
-    arc.geometry[1] = centre.y;
-    arc.geometry[2] = r;
-    arc.geometry[3] = start;
-    arc.geometry[4] = sweep;
+    if (h < 0.0) geomMakeArcCcw({centre.x, centre.y}, r, {a.x, a.y}, {b.x, b.y}, arc);
+    else geomMakeArcCw({centre.x, centre.y}, r, {a.x, a.y}, {b.x, b.y}, arc);
+    double start = arc.geometry[3], sweep = arc.geometry[4];
     o.entities.push_back(arc);
     for (int i = 0; i < 200; ++i) {
         double t = (start + sweep * i / 200.0) * M_PI / 180.0;

@@ -6,20 +6,13 @@
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
-using cellMapTest::line;
 
 namespace {
 
 nestPartProfile square(double x, double y, double size, int group)
 {
-    nestPartProfile profile;
-    profile.kind = profileBoundary;
+    nestPartProfile profile = cellMapTest::rectangleProfile(x, y, size, size);
     profile.instanceNo = group;
-    profile.entities = std::make_unique<profileEntityList>(10, 100);
-    profile.entities->append(line(x, y, x + size, y));
-    profile.entities->append(line(x + size, y, x + size, y + size));
-    profile.entities->append(line(x + size, y + size, x, y + size));
-    profile.entities->append(line(x, y + size, x, y));
     return profile;
 }
 

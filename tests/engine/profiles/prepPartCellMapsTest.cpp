@@ -8,21 +8,10 @@
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
-using cellMapTest::line;
 
 namespace {
 
-void addSquare(nestDrawing& drawing, double x, double y, double size)
-{
-    nestPartProfile profile;
-    profile.kind = profileBoundary;
-    profile.entities = std::make_unique<profileEntityList>(10, 100);
-    profile.entities->append(line(x, y, x + size, y));
-    profile.entities->append(line(x + size, y, x + size, y + size));
-    profile.entities->append(line(x + size, y + size, x, y + size));
-    profile.entities->append(line(x, y + size, x, y));
-    drawing.append(std::move(profile));
-}
+void addSquare(nestDrawing& drawing, double x, double y, double size) { drawing.append(cellMapTest::rectangleProfile(x, y, size, size)); }
 
 // Grows each square profile by the distance.
 class growSquares final : public cmapPrepGeometry {
@@ -87,13 +76,7 @@ protected:
     }
     ~PrepPartCellMaps() override { cmapSetWorkStore(nullptr); }
 
-    std::int32_t mapCount(const std::string& path)
-    {
-        auto source = memory.open(path);
-        std::int32_t count = -1;
-        if (source) cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count);
-        return count;
-    }
+    std::int32_t mapCount(const std::string& path) { return cellMapTest::mapCount(memory, path); }
 
     cmapMemoryStore memory;
     growSquares geometry;
