@@ -77,6 +77,8 @@ cmapAnalysisPart cmapAnalysisPartOf(const partToBeNested& part)
     analysed.prep.commonPunchFlag = part.commonPunch;
     analysed.prep.hasPunchProfiles = part.hasPunchProfiles;
     analysed.prep.commonEdgeFlag = part.commonEdge;
+    analysed.prep.grownBox[0] = part.sizeLimits[0];
+    analysed.prep.grownBox[1] = part.sizeLimits[1];
     return analysed;
 }
 
@@ -84,6 +86,8 @@ void cmapStoreAnalysis(const cmapAnalysisPart& analysed, partToBeNested& part)
 {
     part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
     part.stepAngle = analysed.prep.orientation.stepAngle; // a single circle needs only quarter turns
+    part.sizeLimits[0] = analysed.prep.grownBox[0];
+    part.sizeLimits[1] = analysed.prep.grownBox[1];
 }
 
 } // namespace zorafit

@@ -229,7 +229,11 @@ struct mapFiles {
     std::string profilePath; // empty: no profile file
     bool profilesOfGrown = true; // the grown outline (else the drawing as given) goes to the profile file
     bool partInPartSet = false;  // the maps of what lies inside the outer boundary only
+    bool trackGrownBox = false;  // part and part-hole maps keep the part's smallest grown box
 };
+
+// The smaller side of a box, the width when the two are within 1e-4.
+double smallerSide(double w, double h) { return w < h + 1e-4 ? w : h; }
 
 // Progress around each orientation; false asks the build to stop.
 struct orientationProgress {
@@ -285,6 +289,17 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         double d[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
         cmapProfilesBox(*turned, d);
         cmapProfilesBox(*turnedGrown, e);
+        if (std::fabs(job.stored) <= 1e-6) {
+            part.baseCorner[0] = d[0];
+            part.baseCorner[1] = d[1];
+        }
+        if (files.trackGrownBox && part.grownBoxSwitch == 0) {
+            double w = e[2] - e[0], h = e[3] - e[1];
+            if (smallerSide(part.grownBox[0], part.grownBox[1]) + 1e-4 > smallerSide(w, h)) {
+                part.grownBox[0] = w;
+                part.grownBox[1] = h;
+            }
+        }
         double c, s;
         turn(job.turn, c, s);
         angularCmap record;
@@ -425,6 +440,7 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
         files.profilesOfGrown = false;
     }
     files.partInPartSet = mainExtension == ".php";
+    files.trackGrownBox = family == 1 || family == 4;
 
     struct cacheProgress final : orientationProgress {
         cacheProgress(nestEngine& e, const cmapPrepPart& p) : engine(e), part(p) {}

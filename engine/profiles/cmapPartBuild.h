@@ -50,6 +50,9 @@ struct cmapPrepPart {
     int quarterTurnFlag = 0; // set by the orientation rule
     double perimeter = 0.0;  // the first profile's length
     int preOffset = 0;       // the drawing already holds its offset outline
+    double baseCorner[2] = {0.0, 0.0}; // minimum corner of the ungrown outline at angle 0
+    int grownBoxSwitch = 1;            // 0: the smallest grown box below is kept up to date
+    double grownBox[2] = {100.0, 100.0}; // width and height of the grown outline with the smallest side
 };
 
 // A copy of a drawing that shares nothing with it.

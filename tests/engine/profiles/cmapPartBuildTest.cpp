@@ -207,6 +207,20 @@ TEST_F(CmapPartBuild, CachedMapsCountWholeDegreesFromTheBaseAngle)
     }
 }
 
+TEST_F(CmapPartBuild, CachedMapsKeepTheBaseCornerAndTheSmallestGrownBox)
+{
+    drawing = rectangleDrawing(1, 2, 10, 4);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    EXPECT_EQ(part.baseCorner[0], 1.0);
+    EXPECT_EQ(part.baseCorner[1], 2.0);
+    EXPECT_EQ(part.grownBox[0], 100.0); // the switch is on by default: nothing kept
+    part.grownBoxSwitch = 0;
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    // 11 x 5 and 5 x 11 have the same smaller side: the later one (turned) wins.
+    EXPECT_NEAR(part.grownBox[0], 5.0, 1e-9);
+    EXPECT_NEAR(part.grownBox[1], 11.0, 1e-9);
+}
+
 TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
 {
     engine.callbacks.progress = stopping;
