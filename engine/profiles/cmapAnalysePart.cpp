@@ -4,6 +4,9 @@
 
 #include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestEngine.h"
+#include "engine/api/base/nestParameters.h"
+#include "engine/geometry/dwgDebugWriters.h"
+#include "engine/geometry/dwgProfileOps.h"
 
 namespace zorafit {
 
@@ -22,6 +25,11 @@ double commonCutOffset(const cmapAnalysisPart& part, const nestDrawing& drawing,
     return r >= -1e-4 ? 1.5 * params.clearance + r : 1.5 * params.cutterDiameter + params.clearance;
 }
 
+bool preOffsetDrawing(nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry)
+{
+    return cmapPreOffsetDrawing(drawing, params.clearance / 2.0, params.clearance / 2.0 + params.partOffset, -1.0, geometry);
+}
+
 // Progress with a stop: false when the answer was 0, which sets the engine's stop flag.
 bool goesOn(int answer)
 {
@@ -32,6 +40,22 @@ bool goesOn(int answer)
 }
 
 } // namespace
+
+bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry)
+{
+    for (int p = 0; p < drawing.count; ++p) {
+        nestPartProfile* profile = drawing.at(p);
+        if (!profile) continue;
+        profile->offset += raise;
+        if (leadOffset >= -1e-4 && (profile->kind == profileLeads || profile->kind == profileAngleLeads)) profile->offset = leadOffset;
+    }
+    nestDrawing grown(drawing.pageSize(), drawing.capacity());
+    if (!geometry.offsetPartDrawing(drawing, distance, 1, grown)) return false;
+    if (!dwgAppendProfiles(drawing, grown)) return false;
+    for (int p = 0; p < drawing.count; ++p)
+        if (nestPartProfile* profile = drawing.at(p)) profile->offset = -1.0;
+    return true;
+}
 
 int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
                     cmapPrepGeometry& geometry)
@@ -47,27 +71,43 @@ int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cm
     if (part.status == 1) return finish();
 
     bool twin = part.mirrorMode == 1 || part.mirrorMode == 2;
+    bool both = part.mirrorMode == 4;
     nestDrawing drawing(100, 15000);
     if (!services.fetchDrawing(twin ? part.secondName : part.prep.name, drawing)) return 0;
-    if (twin) {
-        nestDrawing mirror(100, 15000);
-        services.mirrorDrawing(drawing, mirror);
-        drawing = std::move(mirror);
-    }
+    nestDrawing mirror(100, 15000);
+    if (twin || both) services.mirrorDrawing(drawing, mirror);
+    if (twin) drawing = std::move(mirror);
     part.netArea = services.netArea(drawing);
+    // With script generation on, the drawing as analysed can be looked at in a CAD program.
+    std::string script = dwgScriptPathFor(part.fileName);
+    if (!script.empty()) dwgWriteScriptFile(script, 1, drawing, 0);
+
+    cmapAnalysisParams run = params;
+    if (params.prep.partDistanceType == 1) {
+        if (!preOffsetDrawing(drawing, run.prep, geometry)) return 0;
+        if (both && !preOffsetDrawing(mirror, run.prep, geometry)) return 0;
+        part.prep.preOffset = 1;
+        run.prep.commonPunch = 1;
+        prmSetCommonPunchFlag(1);
+    }
     if (part.netArea > -1e-6 && part.singleCircleOption && services.isSingleCircle(drawing)) part.prep.orientation.stepAngle = 360.0;
 
     engine.currentPartName = twin ? part.secondName : part.prep.name;
-    if (!cmapBuildAndCachePartMaps(part.prep, drawing, params.prep, geometry, params.prep.partOffset, 1, 1, ".cmp", ".ext", params.baseAngle))
-        return 0;
+    // Mode 4: every family for the drawing, then for its mirror under the mirror's stem.
+    cmapPrepPart mirrored = part.prep;
+    mirrored.shortId = part.mirrorShortId.empty() ? part.prep.shortId + "M" : part.mirrorShortId;
+    auto build = [&](int family, double offset, int offsetFlag, const char* main, const char* border) {
+        int result = cmapBuildAndCachePartMaps(part.prep, drawing, run.prep, geometry, offset, family, offsetFlag, main, border, run.baseAngle);
+        if (!result || !both || engine.callbacks.stopRequested) return result;
+        return cmapBuildAndCachePartMaps(mirrored, mirror, run.prep, geometry, offset, family, offsetFlag, main, border, run.baseAngle);
+    };
+    if (!build(1, run.prep.partOffset, 1, ".cmp", ".ext")) return 0;
     if (engine.callbacks.stopRequested) return 1;
-    if (params.partInPartMaps)
-        cmapBuildAndCachePartMaps(part.prep, drawing, params.prep, geometry, params.prep.partOffset, 4, 1, ".php", ".exp", params.baseAngle);
+    if (run.partInPartMaps) build(4, run.prep.partOffset, 1, ".php", ".exp");
     if (engine.callbacks.stopRequested) return 1;
-    if (params.commonTool == 1)
-        cmapBuildAndCachePartMaps(part.prep, drawing, params.prep, geometry, commonCutOffset(part, drawing, params.prep), 2, 0, ".cmc",
-                                  ".exc", params.baseAngle);
+    if (run.commonTool == 1) build(2, commonCutOffset(part, drawing, run.prep), 0, ".cmc", ".exc");
     if (engine.callbacks.stopRequested) return 1;
+    part.prep.quarterTurnFlag = part.prep.quarterTurnFlag || mirrored.quarterTurnFlag;
     return finish();
 }
 

@@ -25,6 +25,7 @@ public:
 struct cmapAnalysisPart {
     cmapPrepPart prep;
     std::string secondName;     // the drawing of a mirror twin of mode 1 or 2
+    std::string mirrorShortId;  // mode 4: stem of the mirror's work files (empty: the stem + "M")
     std::string fileName;       // for progress texts
     int status = 0;             // 1: build no maps
     int mirrorMode = 0;
@@ -40,6 +41,15 @@ struct cmapAnalysisParams {
     double baseAngle = 0.0; // of the nesting corner and direction
 };
 
+// Part-distance type 1: every profile's own offset is raised (lead profiles take the lead offset
+// when it is set), the drawing takes in its own outline offset by the distance, and keeps no
+// offset values of its own (-1). False when the offset or the merge fails.
+bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry);
+
+// Mirror modes 1 and 2 nest the mirror of the drawing named by the second name; mode 4 builds
+// every map family for the drawing and for its mirror, the mirror's under its own stem. With
+// part-distance type 1 the drawing first takes in its own offset outline (half the clearance
+// plus the part offset) and is nested with common punch and no further offset.
 // The answer of the final progress report when the part is done, 1 after a stop, 0 when the
 // drawing cannot be had or the part maps cannot be built.
 int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,

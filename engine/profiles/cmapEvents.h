@@ -32,6 +32,8 @@ struct cmapEvent {
 // One list per scan line (rows + 1 of them), each of a fixed capacity.
 struct cmapEventSet {
     int capacity = 0;
+    int columns = 0;
+    double cellSize = 1.0; // the grid's cell
     std::vector<std::vector<cmapEvent>> lists;
 };
 
@@ -42,6 +44,12 @@ void cmapEventAppend(cmapEventSet& set, int line, cmapEvent event);
 
 // Sorts by column, then "EM", "XM", "EV", "XV".
 void cmapSortEvents(std::vector<cmapEvent>& list);
+
+// Diagnostic dumps, not used in normal runs. The set: every list, one line per event "state,
+// profile id, column, row side" (tab-separated), only when on is non-zero. One list: a header
+// line, then "state, column, low byte of the profile id, row side". False when the file fails.
+bool cmapDumpEventSet(const char* fileName, int on, const cmapEventSet& set);
+bool cmapDumpEventList(const std::vector<cmapEvent>& list, const char* fileName);
 
 // The state text of a dump: "EM", "XM", "EV", "XV", "UK" for any other value.
 const char* cmapEventStateText(int state);

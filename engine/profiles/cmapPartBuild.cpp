@@ -7,6 +7,7 @@
 #include "engine/api/base/nestCallbacks.h"
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
+#include "engine/geometry/dwgProfileOps.h"
 #include "engine/geometry/geomTolerance.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/cmapWorkFile.h"
@@ -115,6 +116,42 @@ std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, doubl
     return turned;
 }
 
+void dwgPartInPartSet(nestDrawing& out, const nestDrawing& source)
+{
+    // The outer boundary is the boundary of the largest box.
+    int outer = -1;
+    double outerBox[4] = {0, 0, 0, 0};
+    double best = -1.0;
+    for (int p = 0; p < source.count; ++p) {
+        const nestPartProfile* profile = source.at(p);
+        if (!profile || !profile->entities || profile->kind != profileBoundary) continue;
+        double box[4];
+        if (!cmapProfileBox(*profile, box)) continue;
+        double size = (box[2] - box[0]) * (box[3] - box[1]);
+        if (size > best) {
+            best = size;
+            outer = p;
+            std::copy(box, box + 4, outerBox);
+        }
+    }
+    for (int p = 0; p < source.count; ++p) {
+        const nestPartProfile* profile = source.at(p);
+        if (!profile || !profile->entities || p == outer) continue;
+        bool keep = (profile->kind == profileHole && profile->punch == 0) || profile->kind == profileLeads ||
+                    profile->kind == profileAngleLeads;
+        bool inner = false;
+        if (!keep && profile->kind == profileBoundary && outer >= 0) {
+            double box[4];
+            inner = cmapProfileBox(*profile, box) && box[0] >= outerBox[0] - 1e-6 && box[1] >= outerBox[1] - 1e-6 &&
+                    box[2] <= outerBox[2] + 1e-6 && box[3] <= outerBox[3] + 1e-6;
+        }
+        if (!keep && !inner) continue;
+        nestPartProfile copy = dwgCopyProfile(*profile);
+        if (inner) copy.offset = -1.0;
+        out.append(std::move(copy));
+    }
+}
+
 void dwgDropDegenerateEntities(nestDrawing& drawing)
 {
     for (int p = 0; p < drawing.count; ++p) {
@@ -140,7 +177,11 @@ void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, cons
     const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
     double o = first ? first->offset : -1.0;
     double m = o >= -1e-4 ? o - params.clearance / 2.0 : -1.0;
-    if (params.commonPunch) {
+    if (params.commonPunch && part.preOffset) {
+        // The drawing already holds its offset outline: growing it again would double the gap.
+        offsetDistance = 0.0;
+        offsetFlag = 0;
+    } else if (params.commonPunch) {
         if (part.commonPunchFlag == 1 || part.clusterCommonPunchFlag == 1) {
             if (part.hasPunchProfiles == 0) {
                 offsetDistance = params.partOffset;
@@ -187,7 +228,12 @@ struct mapFiles {
     std::string borderPath; // empty: no border file
     std::string profilePath; // empty: no profile file
     bool profilesOfGrown = true; // the grown outline (else the drawing as given) goes to the profile file
+    bool partInPartSet = false;  // the maps of what lies inside the outer boundary only
+    bool trackGrownBox = false;  // part and part-hole maps keep the part's smallest grown box
 };
+
+// The smaller side of a box, the width when the two are within 1e-4.
+double smallerSide(double w, double h) { return w < h + 1e-4 ? w : h; }
 
 // Progress around each orientation; false asks the build to stop.
 struct orientationProgress {
@@ -228,9 +274,32 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         }
         std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, job.turn);
         std::unique_ptr<nestDrawing> turnedGrown = cmapRotateDrawing(grown, job.turn);
+        if (files.partInPartSet) {
+            auto inner = std::make_unique<nestDrawing>(turned->pageSize(), turned->capacity());
+            auto innerGrown = std::make_unique<nestDrawing>(turnedGrown->pageSize(), turnedGrown->capacity());
+            // The holes turned into outer profiles (and inner boundaries into voids) are the cells
+            // other parts may use; a part without holes gets an empty map of one cell.
+            dwgPartInPartSet(*inner, *turned);
+            dwgPartInPartSet(*innerGrown, *turnedGrown);
+            profileListFlipOrientationFlag(*inner);
+            profileListFlipOrientationFlag(*innerGrown);
+            turned = std::move(inner);
+            turnedGrown = std::move(innerGrown);
+        }
         double d[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
         cmapProfilesBox(*turned, d);
         cmapProfilesBox(*turnedGrown, e);
+        if (std::fabs(job.stored) <= 1e-6) {
+            part.baseCorner[0] = d[0];
+            part.baseCorner[1] = d[1];
+        }
+        if (files.trackGrownBox && part.grownBoxSwitch == 0) {
+            double w = e[2] - e[0], h = e[3] - e[1];
+            if (smallerSide(part.grownBox[0], part.grownBox[1]) + 1e-4 > smallerSide(w, h)) {
+                part.grownBox[0] = w;
+                part.grownBox[1] = h;
+            }
+        }
         double c, s;
         turn(job.turn, c, s);
         angularCmap record;
@@ -245,6 +314,7 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         record.boxWidth = d[3] - d[1];
         record.marker = 1;
         angularCmap border;
+        cmapSetRowFixupDistance(offsetDistance);
         if (!cmapBuildMapRecord(*turnedGrown, params.resolution, params.exactDistance, params.commonPunch, record, &border)) {
             result = 0;
             break;
@@ -369,6 +439,8 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
         files.profilePath = base + ".org";
         files.profilesOfGrown = false;
     }
+    files.partInPartSet = mainExtension == ".php";
+    files.trackGrownBox = family == 1 || family == 4;
 
     struct cacheProgress final : orientationProgress {
         cacheProgress(nestEngine& e, const cmapPrepPart& p) : engine(e), part(p) {}

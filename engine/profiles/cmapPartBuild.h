@@ -50,12 +50,19 @@ struct cmapPrepPart {
     int quarterTurnFlag = 0; // set by the orientation rule
     double perimeter = 0.0;  // the first profile's length
     int preOffset = 0;       // the drawing already holds its offset outline
+    double baseCorner[2] = {0.0, 0.0}; // minimum corner of the ungrown outline at angle 0
+    int grownBoxSwitch = 1;            // 0: the smallest grown box below is kept up to date
+    double grownBox[2] = {100.0, 100.0}; // width and height of the grown outline with the smallest side
 };
 
 // A copy of a drawing that shares nothing with it.
 std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing);
 // A copy turned about the origin by the angle in degrees.
 std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, double angle);
+// The part-in-part set of a drawing, appended to out: the outer boundary dropped; holes (not
+// punches) and lead profiles kept; boundaries inside the outer boundary's box kept, without their
+// own offset (-1).
+void dwgPartInPartSet(nestDrawing& out, const nestDrawing& source);
 // Removes lines no longer than 1e-4 and arcs whose length is at most 1e-4; circles stay.
 void dwgDropDegenerateEntities(nestDrawing& drawing);
 

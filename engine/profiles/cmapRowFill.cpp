@@ -1,10 +1,141 @@
 #include "engine/profiles/cmapRowFill.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/api/base/nestEngine.h"
 
 namespace zorafit {
 
 namespace {
+
+int profileOf(const cmapEvent& event) { return event.profileId & 0xFF; } // the low byte is compared
+bool takesPart(const cmapEvent& event, int rowSide) { return event.rowSide == rowSide || event.rowSide == cmapSideBoth; }
+int columnGap(const cmapEvent& a, const cmapEvent& b) { return std::abs(int(a.column) - int(b.column)); }
+
+// Unmatched exits: an "XM" with no open "EM" becomes the entry of a later "EM" of its profile,
+// an "XV" with no open "EV" trades places with a later "EV" of its profile one column away.
+void pairExits(std::vector<cmapEvent>& list, int rowSide)
+{
+    int material = 0;
+    int voids = 0;
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        cmapEvent& event = list[i];
+        if (!takesPart(event, rowSide)) continue;
+        switch (event.state) {
+        case cmapEnterMaterial: ++material; break;
+        case cmapEnterVoid: ++voids; break;
+        case cmapLeaveMaterial:
+            if (material > 0) {
+                --material;
+                break;
+            }
+            for (std::size_t k = i + 1; k < n; ++k)
+                if (list[k].state == cmapEnterMaterial && profileOf(list[k]) == profileOf(event) && list[k].rowSide == event.rowSide) {
+                    std::swap(event.state, list[k].state);
+                    ++material;
+                    break;
+                }
+            break;
+        case cmapLeaveVoid:
+            if (voids > 0) {
+                --voids;
+                break;
+            }
+            for (std::size_t k = i + 1; k < n; ++k)
+                if (list[k].state == cmapEnterVoid && profileOf(list[k]) == profileOf(event) && columnGap(list[k], event) == 1) {
+                    std::swap(list[i], list[k]);
+                    ++voids;
+                    break;
+                }
+            break;
+        default: break;
+        }
+    }
+}
+
+// Profiles that reach into a void: their events just after its exit are brought to the exit.
+void closeVoidOverlaps(std::vector<cmapEvent>& list, int rowSide, int window)
+{
+    std::vector<int> others;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].state != cmapLeaveVoid || !takesPart(list[i], rowSide)) continue;
+        int id = profileOf(list[i]);
+        std::size_t entry = i;
+        for (std::size_t k = i; k-- > 0;)
+            if (list[k].state == cmapEnterVoid && profileOf(list[k]) == id && takesPart(list[k], rowSide)) {
+                entry = k;
+                break;
+            }
+        if (entry == i) continue;
+        others.clear();
+        for (std::size_t k = entry + 1; k < i; ++k) {
+            int other = profileOf(list[k]);
+            if (other != id && takesPart(list[k], rowSide) && others.size() < 1000 && std::find(others.begin(), others.end(), other) == others.end())
+                others.push_back(other);
+        }
+        if (others.empty()) continue;
+        for (std::size_t k = i + 1; k + 1 < list.size(); ++k) {
+            if (!takesPart(list[k], rowSide) || columnGap(list[k], list[i]) > window) continue;
+            if (std::find(others.begin(), others.end(), profileOf(list[k])) == others.end()) continue;
+            cmapEvent moved = list[k];
+            moved.column = list[i].column;
+            std::move_backward(list.begin() + std::ptrdiff_t(i), list.begin() + std::ptrdiff_t(k), list.begin() + std::ptrdiff_t(k) + 1);
+            list[i] = moved;
+            ++i; // the exit moved one place on
+        }
+    }
+}
+
+// One neighbour rule on an adjacent pair; true when it changed something.
+bool repairPair(cmapEvent& first, cmapEvent& second)
+{
+    auto take = [](cmapEvent& to, const cmapEvent& from) { to.column = from.column; };
+    int a = profileOf(first), b = profileOf(second);
+    std::uint8_t s = first.state, t = second.state;
+    if (s == cmapEnterMaterial && t == cmapEnterMaterial && b < a) {
+        std::swap(first.profileId, second.profileId);
+    } else if (s == cmapEnterMaterial && t == cmapEnterVoid && b < a) {
+        take(second, first);
+        std::swap(first, second);
+    } else if (s == cmapEnterMaterial && t == cmapLeaveVoid && a != b) {
+        take(second, first);
+        std::swap(first, second);
+    } else if (s == cmapLeaveMaterial && t == cmapEnterVoid && b == 1 && first.column < second.column) {
+        take(first, second);
+        std::swap(first, second);
+    } else if (s == cmapEnterVoid && t == cmapLeaveMaterial && a != b) {
+        take(first, second);
+        std::swap(first, second);
+    } else if (s == cmapLeaveVoid && t == cmapEnterMaterial && a == 1 && first.column < second.column) {
+        take(first, second);
+        std::swap(first, second);
+    } else if (s == cmapLeaveVoid && t == cmapLeaveMaterial && a < b) {
+        take(first, second);
+        std::swap(first, second);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void repairNeighbours(std::vector<cmapEvent>& list, int rowSide, int window)
+{
+    std::size_t n = list.size();
+    // The rules settle within a few passes; the bound only guards against a cycle.
+    for (std::size_t pass = 0; pass < 2 * n + 2; ++pass) {
+        bool changed = false;
+        std::size_t first = 0;
+        while (first < n && !takesPart(list[first], rowSide)) ++first;
+        for (std::size_t second = first + 1; second < n; ++second) {
+            if (!takesPart(list[second], rowSide)) continue;
+            if (columnGap(list[first], list[second]) <= window && repairPair(list[first], list[second])) changed = true;
+            first = second;
+        }
+        if (!changed) break;
+    }
+}
 
 void sortSpans(std::vector<cmapSpan>& spans)
 {
@@ -80,6 +211,13 @@ void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int column
 void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next)
 {
     std::vector<cmapSpan> runs;
+    cmapBuildBorderRow(borderRow, previous, current, next, runs);
+}
+
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next,
+                        std::vector<cmapSpan>& runs)
+{
+    runs.clear();
     for (const cellMapRow* row : {previous, current, next}) {
         if (!row) continue;
         // In border columns a run keeps its first column and grows by one cell on each side.
@@ -113,9 +251,74 @@ void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const
     append();
 }
 
+void cmapClampSheetList(std::vector<cmapEvent>& list)
+{
+    std::size_t n = list.size();
+    if (n < 4) return;
+    if (profileOf(list.front()) != 1) {
+        std::size_t f = 0;
+        while (f < n && profileOf(list[f]) != 1) ++f;
+        if (f < n) {
+            cmapEvent sheet = list[f];
+            for (std::size_t t = f; t > 0; --t) {
+                list[t] = list[t - 1];
+                list[t].column = sheet.column;
+            }
+            list[0] = sheet;
+        }
+    }
+    if (profileOf(list.back()) != 1) {
+        std::size_t l = n;
+        while (l > 0 && profileOf(list[l - 1]) != 1) --l;
+        if (l > 0) {
+            cmapEvent sheet = list[l - 1];
+            for (std::size_t t = l - 1; t + 1 < n; ++t) {
+                list[t] = list[t + 1];
+                list[t].column = sheet.column;
+            }
+            list[n - 1] = sheet;
+        }
+    }
+}
+
+void cmapRepairEvents(std::vector<cmapEvent>& list, int rowSide, int window)
+{
+    if (list.size() < 2) return;
+    pairExits(list, rowSide);
+    // Lists of one material profile, the most common, give the other repairs nothing to do.
+    bool voids = false, several = false;
+    for (const cmapEvent& event : list) {
+        voids = voids || event.state == cmapEnterVoid || event.state == cmapLeaveVoid;
+        several = several || profileOf(event) != profileOf(list.front());
+    }
+    if (voids) closeVoidOverlaps(list, rowSide, window);
+    if (voids || several) repairNeighbours(list, rowSide, window);
+}
+
+int cmapRepairWindow(double cellSize)
+{
+    double cells = std::ceil(nestCurrentEngine().cmapRowFixupDistance / cellSize);
+    if (!(cells > 0.0)) cells = 0.0;
+    return 2 * int(std::min(cells, double(cmapMaxCells))) + 1;
+}
+
+void cmapSetRowFixupDistance(double distance) { nestCurrentEngine().cmapRowFixupDistance = distance; }
+
+void cmapRaiseRowFixupDistance(double value)
+{
+    double& distance = nestCurrentEngine().cmapRowFixupDistance;
+    if (value > distance - 1e-6) distance = value;
+}
+
 int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, int kind, int mapMode, int partDistanceType)
 {
-    for (std::vector<cmapEvent>& list : events.lists) cmapSortEvents(list);
+    int window = cmapRepairWindow(events.cellSize);
+    for (std::vector<cmapEvent>& list : events.lists) {
+        cmapSortEvents(list);
+        if (kind == cmapKindWorking) cmapClampSheetList(list);
+        cmapRepairEvents(list, cmapSideAbove, window);
+        cmapRepairEvents(list, cmapSideBelow, window);
+    }
     cellMap& map = *maps.map;
     int rows = map.rows;
     int columns = map.columns;
@@ -132,7 +335,7 @@ int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, int kind, int mapMod
         cellMap& border = *maps.borderMap;
         for (int k = 0; k < border.rows; ++k) {
             auto part = [&](int i) { return i >= 0 && i < rows ? &map.row(i) : nullptr; };
-            cmapBuildBorderRow(border.row(k), part(k - 2), part(k - 1), part(k));
+            cmapBuildBorderRow(border.row(k), part(k - 2), part(k - 1), part(k), spans);
         }
     }
     if (kind == cmapKindCompact) {

@@ -33,6 +33,22 @@ void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, int kind, int
 void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int columns, int kind);
 // One border row from the part rows k-2, k-1 and k (those given non-null).
 void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next);
+// The same with the caller's scratch buffer.
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next,
+                        std::vector<cmapSpan>& scratch);
+// Sheet lists: events of defects lying before the sheet's first or after its last event (profile
+// 1) are brought to that event's column, inside the sheet's stretch.
+void cmapClampSheetList(std::vector<cmapEvent>& list);
+// The repairs of one sorted list for one row side, within a window of columns: unmatched exits
+// paired with later entries, events of profiles overlapping a void brought to its exit, and
+// neighbouring events of different profiles put in nesting order.
+void cmapRepairEvents(std::vector<cmapEvent>& list, int rowSide, int window);
+// The window of the repairs: 2 x ceil(fix-up distance / cell) + 1 columns.
+int cmapRepairWindow(double cellSize);
+// The fix-up distance: set before each map, raised to the largest profile offset.
+void cmapSetRowFixupDistance(double distance);
+void cmapRaiseRowFixupDistance(double value);
+
 // Holes become boundaries and boundaries holes, so that a sheet's outline is a void.
 void profileListFlipOrientationFlag(nestDrawing& drawing);
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/api/base/nestEngine.h"
@@ -226,6 +228,21 @@ int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const 
         }
     }
     return writeAll(file, out);
+}
+
+std::string cmapPlotDebugNamed(const std::string& name, int number, double value, const cellMap& map)
+{
+    std::string base = name;
+    std::size_t slash = base.find_last_of("/\\");
+    if (slash != std::string::npos) base.erase(0, slash + 1);
+    std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    long long whole = std::isfinite(value) && std::fabs(value) < 1e15 ? static_cast<long long>(value) : 0;
+    base += "---" + std::to_string(number) + "_" + std::to_string(whole);
+    std::string folder = nestCurrentEngine().workFolder;
+    if (folder.empty()) folder = std::filesystem::temp_directory_path().string();
+    std::string path = folder + "/" + base;
+    return cmapPlotDebug(path, 1, map) ? path : std::string();
 }
 
 int cmapPlotDebug(const std::string& path, int enabled, const cellMap& map)

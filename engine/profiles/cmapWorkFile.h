@@ -61,5 +61,9 @@ int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const 
 
 // A CAD script of one rectangle per run, in cell units; only when enabled is 1.
 int cmapPlotDebug(const std::string& path, int enabled, const cellMap& map);
+// The plot under a name made from a template: its file-name part (any folder dropped) extended
+// with "---", the number, "_" and the value as an integer, without extension, in the debug folder
+// (the engine's work folder, else the temporary folder). The path written, empty when none was.
+std::string cmapPlotDebugNamed(const std::string& name, int number, double value, const cellMap& map);
 
 } // namespace zorafit

@@ -69,6 +69,9 @@ public:
     // Cell maps: where the work files go (null: the disk store).
     cmapWorkStore* cmapStore = nullptr;
     double angleBeingTried = 0.0; // the orientation the map cache is building
+    double cmapRowFixupDistance = 0.0; // the window of the event repairs, from the offset distance
+    // The part-hole maps handed to the accurate-nesting store; the record belongs to the cell-map layer.
+    std::shared_ptr<void> shakeHoleMaps;
 
     // ---- Geometry kernel: the distance routines' running values, the offsetter's flags and the
     // offset service's session; their records belong to the geometry layer, made on first use.

@@ -2,11 +2,16 @@
 
 // Small builders shared by the cell-map tests.
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/geometry/nestPartProfile.h"
 #include "engine/profiles/cellMap.h"
+#include "engine/profiles/cmapWorkFile.h"
+#include "engine/profiles/cmapWorkStore.h"
 
 namespace cellMapTest {
 
@@ -28,6 +33,43 @@ inline zorafit::profileEntity line(double x1, double y1, double x2, double y2)
     e.geometry[2] = x2;
     e.geometry[3] = y2;
     return e;
+}
+
+// A counter-clockwise rectangle profile of the kind.
+inline zorafit::nestPartProfile rectangleProfile(double x, double y, double w, double h, std::int16_t kind = zorafit::profileBoundary)
+{
+    zorafit::nestPartProfile profile;
+    profile.kind = kind;
+    profile.entities = std::make_unique<zorafit::profileEntityList>(10, 100);
+    profile.entities->append(line(x, y, x + w, y));
+    profile.entities->append(line(x + w, y, x + w, y + h));
+    profile.entities->append(line(x + w, y + h, x, y + h));
+    profile.entities->append(line(x, y + h, x, y));
+    return profile;
+}
+
+// The map count in a work file's header; -1 when the file is missing.
+inline std::int32_t mapCount(zorafit::cmapMemoryStore& store, const std::string& path)
+{
+    auto source = store.open(path);
+    std::int32_t count = -1;
+    if (source) zorafit::cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count);
+    return count;
+}
+
+// Every part-map record of a work file, with the header's count.
+inline std::vector<zorafit::angularCmap> readAllMaps(zorafit::cmapMemoryStore& store, const std::string& path, std::int32_t* count = nullptr)
+{
+    std::vector<zorafit::angularCmap> records;
+    auto source = store.open(path);
+    if (!source || !zorafit::cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, count)) return records;
+    for (;;) {
+        zorafit::angularCmap record;
+        record.cmap = zorafit::cmapReadFromFile(*source, record, zorafit::cmapKindCompact);
+        if (!record.cmap) break;
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 } // namespace cellMapTest

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/api/base/nestParameters.h"
+#include "engine/geometry/dwgDebugWriters.h"
 #include "engine/profiles/cmapWorkFile.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
@@ -14,17 +17,7 @@ using cellMapTest::line;
 
 namespace {
 
-void addSquare(nestDrawing& drawing, double size)
-{
-    nestPartProfile profile;
-    profile.kind = profileBoundary;
-    profile.entities = std::make_unique<profileEntityList>(10, 100);
-    profile.entities->append(line(0, 0, size, 0));
-    profile.entities->append(line(size, 0, size, size));
-    profile.entities->append(line(size, size, 0, size));
-    profile.entities->append(line(0, size, 0, 0));
-    drawing.append(std::move(profile));
-}
+void addSquare(nestDrawing& drawing, double size) { drawing.append(cellMapTest::rectangleProfile(0, 0, size, size)); }
 
 class fakeServices final : public cmapAnalysisServices, public cmapPrepGeometry {
 public:
@@ -42,8 +35,10 @@ public:
     }
     double netArea(const nestDrawing&) override { return 9.0; }
     bool isSingleCircle(const nestDrawing&) override { return circle; }
-    bool offsetPartDrawing(const nestDrawing& drawing, double, int, nestDrawing& grown) override
+    bool offsetPartDrawing(const nestDrawing& drawing, double distance, int flag, nestDrawing& grown) override
     {
+        offsets.emplace_back(distance, flag);
+        offsetsSeen.push_back(drawing.count > 0 ? drawing.at(0)->offset : -99.0);
         std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
         grown.append(std::move(*copy->at(0)));
         return true;
@@ -51,6 +46,8 @@ public:
     Dpoint2 profileCentroid(const nestPartProfile&) override { return {}; }
 
     std::vector<std::string> fetched;
+    std::vector<std::pair<double, int>> offsets;
+    std::vector<double> offsetsSeen; // the first profile's own offset at each call
     int mirrors = 0;
     bool circle = false;
 };
@@ -80,13 +77,7 @@ protected:
     }
     ~CmapAnalysePart() override { cmapSetWorkStore(nullptr); }
 
-    std::int32_t mapCount(const std::string& path)
-    {
-        auto source = memory.open(path);
-        std::int32_t count = -1;
-        if (source) cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count);
-        return count;
-    }
+    std::int32_t mapCount(const std::string& path) { return cellMapTest::mapCount(memory, path); }
 
     cmapMemoryStore memory;
     fakeServices services;
@@ -131,6 +122,57 @@ TEST_F(CmapAnalysePart, MirrorTwinsUseTheSecondNameMirrored)
     EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
     EXPECT_EQ(services.fetched, (std::vector<std::string>{"Flange-R"}));
     EXPECT_EQ(services.mirrors, 1);
+}
+
+TEST_F(CmapAnalysePart, MirrorModeFourBuildsEveryFamilyForBothUnderTheirOwnStems)
+{
+    part.mirrorMode = 4;
+    params.commonTool = 1;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(services.fetched, (std::vector<std::string>{"Flange"}));
+    EXPECT_EQ(services.mirrors, 1);
+    for (const char* stem : {"/w/p2", "/w/p2M"}) {
+        EXPECT_EQ(mapCount(std::string(stem) + ".cmp"), 8) << stem;
+        EXPECT_EQ(mapCount(std::string(stem) + ".cmc"), 8) << stem;
+    }
+    // The mirror's maps are its own: the fake mirror is a smaller square.
+    auto source = memory.open("/w/p2M.cmp");
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, nullptr));
+    angularCmap record;
+    cellMapPtr map = cmapReadFromFile(*source, record, cmapKindCompact);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->columns, 2);
+    part.mirrorShortId = "twin";
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(mapCount("/w/twin.cmp"), 8);
+}
+
+TEST_F(CmapAnalysePart, PartDistanceTypeOneNestsThePreOffsetDrawingWithCommonPunch)
+{
+    params.prep.partDistanceType = 1;
+    params.prep.clearance = 0.4;
+    params.prep.partOffset = 0.25;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    ASSERT_GE(services.offsets.size(), 2u);
+    // Grown once by half the clearance plus the part offset, on top of own offsets raised by half
+    // the clearance; then mapped without a further offset.
+    EXPECT_EQ(services.offsets[0], (std::pair<double, int>{0.45, 1}));
+    EXPECT_DOUBLE_EQ(services.offsetsSeen[0], -1.0 + 0.2);
+    EXPECT_EQ(services.offsets[1], (std::pair<double, int>{0.0, 0}));
+    EXPECT_EQ(services.offsetsSeen[1], -1.0);
+    EXPECT_EQ(part.prep.preOffset, 1);
+    EXPECT_EQ(nestParams().CommonPunch, 1);
+    EXPECT_EQ(mapCount("/w/p2.cmp"), 8);
+    EXPECT_TRUE(memory.exists("/w/p2.ext")); // common punch asks for border maps
+}
+
+TEST_F(CmapAnalysePart, ScriptGenerationWritesTheAnalysedDrawing)
+{
+    ASSERT_EQ(dwgSetScriptGeneration(1, folder.string()), 1);
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_TRUE(std::filesystem::exists(folder / "flange_dxf.scr"));
+    dwgSetScriptGeneration(0, folder.string());
 }
 
 TEST_F(CmapAnalysePart, StatusOneBuildsNothingAndMissingDrawingsFail)

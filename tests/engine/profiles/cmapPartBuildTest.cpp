@@ -17,14 +17,7 @@ using cellMapTest::line;
 nestDrawing rectangleDrawing(double x, double y, double w, double h)
 {
     nestDrawing drawing(10, 100);
-    nestPartProfile profile;
-    profile.kind = profileBoundary;
-    profile.entities = std::make_unique<profileEntityList>(10, 100);
-    profile.entities->append(line(x, y, x + w, y));
-    profile.entities->append(line(x + w, y, x + w, y + h));
-    profile.entities->append(line(x + w, y + h, x, y + h));
-    profile.entities->append(line(x, y + h, x, y));
-    drawing.append(std::move(profile));
+    drawing.append(cellMapTest::rectangleProfile(x, y, w, h));
     return drawing;
 }
 
@@ -38,6 +31,9 @@ public:
         double x0 = e.at(0)->geometry[0], y0 = e.at(0)->geometry[1], x1 = e.at(1)->geometry[2], y1 = e.at(1)->geometry[3];
         nestDrawing made = rectangleDrawing(x0 - distance, y0 - distance, x1 - x0 + 2 * distance, y1 - y0 + 2 * distance);
         grown.append(std::move(*made.at(0)));
+        // the other profiles as they are
+        std::unique_ptr<nestDrawing> rest = cmapCopyDrawing(drawing);
+        for (int p = 1; p < rest->count; ++p) grown.append(std::move(*rest->at(p)));
         return true;
     }
     Dpoint2 profileCentroid(const nestPartProfile&) override { return {5.0, 2.0}; }
@@ -67,18 +63,8 @@ protected:
 
     std::vector<angularCmap> readAll(const std::string& path, std::int32_t* count)
     {
-        std::vector<angularCmap> records;
-        auto source = memory.open(path);
-        EXPECT_TRUE(source);
-        if (!source) return records;
-        cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, count);
-        for (;;) {
-            angularCmap record;
-            record.cmap = cmapReadFromFile(*source, record, 2);
-            if (!record.cmap) break;
-            records.push_back(std::move(record));
-        }
-        return records;
+        EXPECT_TRUE(memory.exists(path)) << path;
+        return cellMapTest::readAllMaps(memory, path, count);
     }
 
     cmapMemoryStore memory;
@@ -221,6 +207,20 @@ TEST_F(CmapPartBuild, CachedMapsCountWholeDegreesFromTheBaseAngle)
     }
 }
 
+TEST_F(CmapPartBuild, CachedMapsKeepTheBaseCornerAndTheSmallestGrownBox)
+{
+    drawing = rectangleDrawing(1, 2, 10, 4);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    EXPECT_EQ(part.baseCorner[0], 1.0);
+    EXPECT_EQ(part.baseCorner[1], 2.0);
+    EXPECT_EQ(part.grownBox[0], 100.0); // the switch is on by default: nothing kept
+    part.grownBoxSwitch = 0;
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    // 11 x 5 and 5 x 11 have the same smaller side: the later one (turned) wins.
+    EXPECT_NEAR(part.grownBox[0], 5.0, 1e-9);
+    EXPECT_NEAR(part.grownBox[1], 11.0, 1e-9);
+}
+
 TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
 {
     engine.callbacks.progress = stopping;
@@ -232,6 +232,51 @@ TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
     EXPECT_EQ(readAll("/w/p1.cmp", &count).size(), 1u);
     EXPECT_EQ(readAll("/w/p1.ext", &count).size(), 1u);
     EXPECT_TRUE(memory.exists("/w/p1.off"));
+}
+
+using cellMapTest::rectangleProfile;
+
+TEST(DwgPartInPartSet, KeepsWhatLiesInsideTheOuterBoundary)
+{
+    nestDrawing drawing(10, 100);
+    drawing.append(rectangleProfile(5, 5, 1, 1, profileBoundary)); // inside the outer box
+    drawing.at(0)->offset = 0.3;
+    drawing.append(rectangleProfile(0, 0, 10, 8, profileBoundary)); // the outer boundary
+    drawing.append(rectangleProfile(2, 2, 2, 2, profileHole));
+    drawing.append(rectangleProfile(6, 2, 1, 1, profileHole));
+    drawing.at(3)->punch = 1;
+    drawing.append(rectangleProfile(-1, 0, 1, 0.1, profileLeads));
+    drawing.append(rectangleProfile(20, 0, 1, 1, profileBoundary)); // outside the outer box
+    nestDrawing set(10, 100);
+    dwgPartInPartSet(set, drawing);
+    ASSERT_EQ(set.count, 3);
+    EXPECT_EQ(set.at(0)->kind, profileBoundary);
+    EXPECT_EQ(set.at(0)->offset, -1.0);
+    EXPECT_EQ(set.at(1)->kind, profileHole);
+    EXPECT_EQ(set.at(2)->kind, profileLeads);
+}
+
+TEST_F(CmapPartBuild, PartInPartMapsAreOfThePartInPartSet)
+{
+    drawing.append(rectangleProfile(2, 1, 3, 2, profileHole));
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
+    std::int32_t count = 0;
+    std::vector<angularCmap> records = readAll("/w/p1.php", &count);
+    ASSERT_EQ(count, 4);
+    ASSERT_EQ(int(records.size()), count);
+    // The hole alone, without the outer boundary: its box, quarter-turned in every other map.
+    EXPECT_EQ(records[0].cmap->columns, 3);
+    EXPECT_EQ(records[0].cmap->rows, 2);
+    EXPECT_EQ(records[1].cmap->columns, 2);
+    EXPECT_DOUBLE_EQ(records[0].boxLength, 3.0);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(cellMapTest::runsOf(records[0].cmap->row(r)), (cellMapTest::runList{{1, 3}}));
+    // Without holes the map is one empty cell.
+    drawing = rectangleDrawing(0, 0, 10, 4);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
+    records = readAll("/w/p1.php", &count);
+    ASSERT_EQ(int(records.size()), 4);
+    EXPECT_EQ(records[0].cmap->columns, 1);
+    EXPECT_EQ(records[0].cmap->row(0).runCount, 0);
 }
 
 TEST(DwgDropDegenerateEntities, ShortLinesAndArcsGoCirclesStay)

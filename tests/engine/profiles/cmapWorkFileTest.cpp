@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/profiles/shakeHoleMaps.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
@@ -190,6 +193,50 @@ TEST_F(CmapWorkFile, ProfileBlockOfOneCircle)
     EXPECT_EQ(sink.bytes.size(), 4u + 4u + 48u + 16u + 8u + 24u);
     EXPECT_EQ(bytes(sink.bytes.begin(), sink.bytes.begin() + 8), (bytes{1, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(bytes(sink.bytes.begin() + 72, sink.bytes.begin() + 80), (bytes{5, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CmapWorkFile, DebugPlotDrawsOneRectanglePerRunUnderItsNumberedName)
+{
+    cellMapPtr map = cmapCreate(2, 6, 10, 100);
+    map->row(0).runCount = 0;
+    cmapMarkRange(map->row(1), 6, 3, 2);
+    engine.workFolder = folder.string();
+    std::string path = cmapPlotDebugNamed("C:\\jobs\\bracket.prt", 3, 45.7, *map);
+    EXPECT_EQ(path, folder.string() + "/bracket---3_45");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "line 1,2 3,2 3,3 1,3 c\nline 5,2 7,2 7,3 5,3 c\nzoom\ne\n");
+    EXPECT_EQ(cmapPlotDebug(folder.string() + "/off", 0, *map), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "off"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CmapWorkFile, HoleMapsAreHandedToTheAccurateNestingStore)
+{
+    angularCmap records[2];
+    shakeSetHoleMaps(records);
+    shakeSetHoleMapCount(2);
+    shakeSetInHoleSearch(1);
+    EXPECT_EQ(shakeHoleMaps().records, records);
+    EXPECT_EQ(shakeHoleMaps().count, 2);
+    EXPECT_EQ(shakeHoleMaps().inHoleSearch, 1);
+    // Each engine has its own hand-over.
+    nestEngine other;
+    {
+        nestEngineScope scope(other);
+        EXPECT_EQ(shakeHoleMaps().records, nullptr);
+        EXPECT_EQ(shakeHoleMaps().count, 0);
+    }
+    shakeSetHoleMaps(nullptr);
+    shakeSetHoleMapCount(-3);
+    EXPECT_EQ(shakeHoleMaps().count, 0);
 }
 
 } // namespace

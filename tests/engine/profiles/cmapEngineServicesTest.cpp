@@ -1,0 +1,87 @@
+// The analysis of a part of the order through the engine's own drawing fetch and offsetter.
+
+#include "engine/profiles/cmapEngineServices.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/geometry/dwgInput.h"
+#include "engine/geometry/dwgInputState.h"
+#include "engine/profiles/cmapWorkFile.h"
+#include "tests/engine/profiles/cellMapTestSupport.h"
+#include "tests/engine/support/engineTestFixture.h"
+
+using namespace zorafit;
+
+namespace {
+
+class CmapEngineServices : public engineTest::fixture {
+protected:
+    CmapEngineServices()
+    {
+        engine.callbacks.error = engineTest::recordError;
+        cmapSetWorkStore(&memory);
+        // A plate the order declares rectangular: the fetch draws it without the application.
+        dwgInput().findPart = [](const std::string& name, dwgPartFacts& facts) {
+            if (name != "plate") return false;
+            facts.rectangle = 1;
+            facts.width = 10.0;
+            facts.height = 4.0;
+            return true;
+        };
+        nestSetText(record.type.name, "plate");
+        nestSetText(record.type.shortId, "Q7");
+        record.stepAngle = 90.0;
+        params.prep.resolution = 1.0;
+        params.prep.partOffset = 0.5;
+        params.prep.workFolder = "/w";
+    }
+    ~CmapEngineServices() override
+    {
+        dwgInput().findPart = nullptr;
+        cmapSetWorkStore(nullptr);
+    }
+
+    std::vector<angularCmap> readAll(const std::string& path) { return cellMapTest::readAllMaps(memory, path); }
+
+    cmapMemoryStore memory;
+    partToBeNested record;
+    cmapAnalysisParams params;
+    cmapEngineAnalysisServices services;
+    cmapEngineGeometry geometry;
+};
+
+TEST_F(CmapEngineServices, PartRecordIsFetchedGrownAndMappedInEveryQuarterTurn)
+{
+    cmapAnalysisPart part = cmapAnalysisPartOf(record);
+    EXPECT_EQ(part.prep.name, "plate");
+    EXPECT_EQ(part.prep.shortId, "Q7");
+    EXPECT_EQ(cmapAnalysePart(part, params, services, geometry), 1);
+    std::vector<angularCmap> maps = readAll("/w/Q7.cmp");
+    ASSERT_EQ(maps.size(), 4u);
+    EXPECT_NEAR(part.netArea, 40.0, 1e-9);
+    // 10 x 4 grown by 0.5 on every side: 11 x 5 cells, every one covered, turned at 90 and 270.
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const cellMap& map = *maps[i].cmap;
+        bool turned = i % 2 == 1;
+        ASSERT_EQ(map.columns, turned ? 5 : 11) << i;
+        ASSERT_EQ(map.rows, turned ? 11 : 5) << i;
+        for (int r = 0; r < map.rows; ++r) EXPECT_EQ(cellMapTest::runsOf(map.row(r)), (cellMapTest::runList{{1, map.columns}})) << i;
+        EXPECT_NEAR(maps[i].originX, 0.5, 1e-9);
+        EXPECT_NEAR(maps[i].boxLength, turned ? 4.0 : 10.0, 1e-9);
+    }
+    cmapStoreAnalysis(part, record);
+    EXPECT_EQ(record.quarterTurnFlag, 0);
+}
+
+TEST_F(CmapEngineServices, MirrorAndMissingDrawings)
+{
+    record.type.mirrorOption = 4;
+    cmapAnalysisPart part = cmapAnalysisPartOf(record);
+    EXPECT_EQ(cmapAnalysePart(part, params, services, geometry), 1);
+    EXPECT_EQ(readAll("/w/Q7M.cmp").size(), 4u);
+    nestSetText(record.type.name, "unknown");
+    cmapAnalysisPart missing = cmapAnalysisPartOf(record);
+    EXPECT_EQ(cmapAnalysePart(missing, params, services, geometry), 0);
+}
+
+} // namespace
