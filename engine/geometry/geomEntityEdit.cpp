@@ -80,15 +80,6 @@ int dwgReverseProfile(profileEntityList& list)
     return 1;
 }
 
-void dwgRotateEntityList(profileEntityList& list)
-{
-    int n = list.count;
-    if (n < 2) return;
-    profileEntity last = *list.at(n - 1);
-    for (int i = n - 1; i > 0; --i) *list.at(i) = *list.at(i - 1);
-    *list.at(0) = last;
-}
-
 namespace {
 
 bool onOneLine(const profileEntity& a, const profileEntity& b)

@@ -32,8 +32,6 @@ int geomBoxesMeet(const Dpoint2& minA, const Dpoint2& maxA, const Dpoint2& minB,
 
 int geomEntityReverse(const profileEntity& e, profileEntity& out);
 int dwgReverseProfile(profileEntityList& list);
-// Every entity one place later, the last one to the front.
-void dwgRotateEntityList(profileEntityList& list);
 
 
 // Where two entities meet: their crossing points (strict kernels) or, for two entities on one

@@ -3,6 +3,7 @@
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/dwgInput.h"
+#include "engine/geometry/dwgProfileOps.h"
 #include "engine/geometry/geomAngle.h"
 #include "engine/geometry/geomArcConstruct.h"
 #include "engine/geometry/geomEntityEdit.h"
@@ -101,7 +102,7 @@ int offOffsetSingleProfile()
             profileEntityList* list = s.results->at(i)->entities.get();
             if (!list) continue;
             dwgReverseProfile(*list);
-            dwgRotateEntityList(*list);
+            dwgRotateEntitiesRight(*list);
         }
     }
     s.held = 1;

@@ -1,5 +1,6 @@
 #include "engine/geometry/geomEntityEdit.h"
 
+#include "engine/geometry/dwgProfileOps.h"
 #include "engine/geometry/geomPoint.h"
 #include "tests/engine/support/entityBuilders.h"
 
@@ -33,7 +34,7 @@ TEST(dwgReverseProfile, ReversesEntitiesAndOrder)
     EXPECT_EQ(list->at(0)->geometry[3], 2);
     EXPECT_NEAR(list->at(1)->geometry[3], 90, 1e-12);
     EXPECT_EQ(list->at(1)->geometry[4], -180);
-    dwgRotateEntityList(*list);
+    dwgRotateEntitiesRight(*list);
     EXPECT_EQ(list->at(0)->geometry[0], 1) << "the last entity comes first";
 }
 
