@@ -7,6 +7,7 @@
 #include "engine/api/base/nestParameters.h"
 #include "engine/geometry/dwgDebugWriters.h"
 #include "engine/geometry/dwgProfileOps.h"
+#include "engine/profiles/negCollar.h"
 
 namespace zorafit {
 
@@ -73,10 +74,15 @@ int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cm
     bool twin = part.mirrorMode == 1 || part.mirrorMode == 2;
     bool both = part.mirrorMode == 4;
     nestDrawing drawing(100, 15000);
-    if (!services.fetchDrawing(twin ? part.secondName : part.prep.name, drawing)) return 0;
+    if (part.userCluster) {
+        if (!services.buildClusterDrawing(drawing) || drawing.count == 0) return 0;
+    } else if (!services.fetchDrawing(twin ? part.secondName : part.prep.name, drawing)) {
+        return 0;
+    }
     nestDrawing mirror(100, 15000);
     if (twin || both) services.mirrorDrawing(drawing, mirror);
     if (twin) drawing = std::move(mirror);
+    services.takeDrawingFlags(drawing, part);
     part.netArea = services.netArea(drawing);
     // With script generation on, the drawing as analysed can be looked at in a CAD program.
     std::string script = dwgScriptPathFor(part.fileName);
@@ -90,7 +96,16 @@ int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cm
         run.prep.commonPunch = 1;
         prmSetCommonPunchFlag(1);
     }
-    if (part.netArea > -1e-6 && part.singleCircleOption && services.isSingleCircle(drawing)) part.prep.orientation.stepAngle = 360.0;
+    if (part.netArea > -1e-6) {
+        if (part.singleCircleOption && services.isSingleCircle(drawing)) part.prep.orientation.stepAngle = 360.0;
+        negCollarSetMinOffset(drawing);
+        // The mirror of mode 4 stays the mirror of what is nested.
+        if (services.beforeMaps(drawing) && both) {
+            nestDrawing turnedMirror(100, 15000);
+            services.mirrorDrawing(drawing, turnedMirror);
+            mirror = std::move(turnedMirror);
+        }
+    }
 
     engine.currentPartName = twin ? part.secondName : part.prep.name;
     // Mode 4: every family for the drawing, then for its mirror under the mirror's stem.

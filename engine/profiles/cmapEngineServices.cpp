@@ -7,6 +7,9 @@
 #include "engine/geometry/geomMeasure.h"
 #include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/profileTransform.h"
+#include "engine/profiles/cluUserClusterDrawing.h"
+#include "engine/profiles/prepScanDrawingFlags.h"
+#include "engine/profiles/runHookSteps.h"
 
 namespace zorafit {
 
@@ -34,6 +37,26 @@ bool cmapEngineAnalysisServices::fetchDrawing(const std::string& name, nestDrawi
     for (int p = 0; p < fetched->count; ++p)
         if (nestPartProfile* profile = fetched->at(p)) drawing.append(std::move(*profile));
     return true;
+}
+
+bool cmapEngineAnalysisServices::buildClusterDrawing(nestDrawing& drawing)
+{
+    return record_ && cluBuildUserClusterDrawing(*record_, drawing) == 1;
+}
+
+void cmapEngineAnalysisServices::takeDrawingFlags(const nestDrawing& drawing, cmapAnalysisPart& part)
+{
+    if (!record_) return;
+    prepScanDrawingFlags(*record_, drawing);
+    part.prep.hasPunchProfiles = record_->hasPunchProfiles;
+}
+
+bool cmapEngineAnalysisServices::beforeMaps(nestDrawing& drawing)
+{
+    if (!record_) return false;
+    record_->preRotationAngle = 0.0;
+    runHookBeforePartMaps(drawing, *record_);
+    return record_->preRotationAngle != 0.0;
 }
 
 void cmapEngineAnalysisServices::mirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror)
@@ -65,6 +88,7 @@ cmapAnalysisPart cmapAnalysisPartOf(const partToBeNested& part)
     analysed.fileName = analysed.prep.name;
     analysed.secondName = std::string(part.parentView());
     analysed.mirrorMode = part.type.mirrorOption;
+    analysed.userCluster = part.clusterFlag == 1 && part.cluster && part.cluster->kind == clusterKindUser;
     analysed.prep.orientation.stepAngle = part.stepAngle;
     analysed.prep.orientation.ownAngles = part.angles;
     analysed.prep.orientation.fitType = part.fitType;

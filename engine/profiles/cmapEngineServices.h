@@ -18,13 +18,23 @@ public:
     int fitPartInPart = 0;
 };
 
+// For the part record of the order being analysed (none: no cluster drawing, flags or steps).
 class cmapEngineAnalysisServices final : public cmapAnalysisServices {
 public:
+    explicit cmapEngineAnalysisServices(partToBeNested* record = nullptr) : record_(record) {}
+
     bool fetchDrawing(const std::string& name, nestDrawing& drawing) override;
+    bool buildClusterDrawing(nestDrawing& drawing) override;
+    void takeDrawingFlags(const nestDrawing& drawing, cmapAnalysisPart& part) override;
+    // The pre-rotation, which stores its angle in the record.
+    bool beforeMaps(nestDrawing& drawing) override;
     void mirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror) override;
     double netArea(const nestDrawing& drawing) override;
     // One profile made of one circle: every orientation looks alike.
     bool isSingleCircle(const nestDrawing& drawing) override;
+
+private:
+    partToBeNested* record_;
 };
 
 // The analysis values of a part of the order.

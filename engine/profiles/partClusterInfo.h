@@ -35,6 +35,8 @@ struct clusterElement {
     std::vector<clusterElementPosn> positions; // at most clusterMaxPositions
     std::int32_t values[4] = {0, 0, 0, 0};
     std::int32_t lastValue = 1;
+    // Minus the member drawing's box minimum, set when a user cluster's drawing is built.
+    double baseOffset[2] = {0.0, 0.0};
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     std::string_view nameView() const { return name.data(); }

@@ -72,6 +72,8 @@ public:
     double cmapRowFixupDistance = 0.0; // the window of the event repairs, from the offset distance
     // The part-hole maps handed to the accurate-nesting store; the record belongs to the cell-map layer.
     std::shared_ptr<void> shakeHoleMaps;
+    // The order run's negative collar, while a run holds one; the record belongs to the part layer.
+    std::shared_ptr<void> negativeCollar;
 
     // ---- Geometry kernel: the distance routines' running values, the offsetter's flags and the
     // offset service's session; their records belong to the geometry layer, made on first use.

@@ -9,6 +9,7 @@
 #include "engine/api/base/nestParameters.h"
 #include "engine/geometry/dwgDebugWriters.h"
 #include "engine/profiles/cmapWorkFile.h"
+#include "engine/profiles/negCollar.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
@@ -26,14 +27,27 @@ public:
         fetched.push_back(name);
         if (name == "missing") return false;
         addSquare(drawing, 3.0);
+        drawing.at(0)->offset = ownOffset;
         return true;
+    }
+    bool buildClusterDrawing(nestDrawing& drawing) override
+    {
+        ++clusterDrawings;
+        if (!emptyCluster) addSquare(drawing, 6.0);
+        return true;
+    }
+    void takeDrawingFlags(const nestDrawing& drawing, cmapAnalysisPart&) override { flagDrawings.push_back(drawing.count); }
+    bool beforeMaps(nestDrawing&) override
+    {
+        ++hooks;
+        return turns;
     }
     void mirrorDrawing(const nestDrawing&, nestDrawing& mirror) override
     {
         ++mirrors;
         addSquare(mirror, 2.0);
     }
-    double netArea(const nestDrawing&) override { return 9.0; }
+    double netArea(const nestDrawing&) override { return area; }
     bool isSingleCircle(const nestDrawing&) override { return circle; }
     bool offsetPartDrawing(const nestDrawing& drawing, double distance, int flag, nestDrawing& grown) override
     {
@@ -50,6 +64,13 @@ public:
     std::vector<double> offsetsSeen; // the first profile's own offset at each call
     int mirrors = 0;
     bool circle = false;
+    int clusterDrawings = 0;
+    bool emptyCluster = false;
+    std::vector<int> flagDrawings; // profile counts of the drawings the flags were taken from
+    int hooks = 0;
+    bool turns = false;
+    double area = 9.0;
+    double ownOffset = -1.0;
 };
 
 std::vector<std::pair<int, std::string>> progressCalls;
@@ -131,6 +152,7 @@ TEST_F(CmapAnalysePart, MirrorModeFourBuildsEveryFamilyForBothUnderTheirOwnStems
     EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
     EXPECT_EQ(services.fetched, (std::vector<std::string>{"Flange"}));
     EXPECT_EQ(services.mirrors, 1);
+    EXPECT_EQ(services.hooks, 1);
     for (const char* stem : {"/w/p2", "/w/p2M"}) {
         EXPECT_EQ(mapCount(std::string(stem) + ".cmp"), 8) << stem;
         EXPECT_EQ(mapCount(std::string(stem) + ".cmc"), 8) << stem;
@@ -146,6 +168,48 @@ TEST_F(CmapAnalysePart, MirrorModeFourBuildsEveryFamilyForBothUnderTheirOwnStems
     part.mirrorShortId = "twin";
     EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
     EXPECT_EQ(mapCount("/w/twin.cmp"), 8);
+}
+
+TEST_F(CmapAnalysePart, UserClustersAreDrawnFromTheirMembers)
+{
+    part.userCluster = 1;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_TRUE(services.fetched.empty());
+    EXPECT_EQ(services.clusterDrawings, 1);
+    EXPECT_EQ(services.flagDrawings, (std::vector<int>{1}));
+    EXPECT_EQ(mapCount("/w/p2.cmp"), 8);
+    services.emptyCluster = true;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 0);
+}
+
+TEST_F(CmapAnalysePart, TurningStepsRemakeTheMirrorOfModeFour)
+{
+    part.mirrorMode = 4;
+    services.turns = true;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(services.mirrors, 2);
+    // A drawing of no area takes no steps.
+    services.mirrors = 0;
+    services.hooks = 0;
+    services.area = -1.0;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    EXPECT_EQ(services.hooks, 0);
+    EXPECT_EQ(services.mirrors, 1);
+}
+
+TEST_F(CmapAnalysePart, PartDrawingsFeedTheRunsNegativeCollar)
+{
+    params.prep.partDistanceType = 0;
+    nestParams().Clearance = 0.1;
+    nestParams().CutterDiameter = 0.2;
+    negCollarBegin();
+    services.ownOffset = 0.05;
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+    ASSERT_TRUE(negCollarCurrent());
+    EXPECT_DOUBLE_EQ(negCollarCurrent()->minimumOffset, 0.05);
+    negCollarEnd();
+    EXPECT_EQ(negCollarCurrent(), nullptr);
+    EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5); // no run collar: nothing to feed
 }
 
 TEST_F(CmapAnalysePart, PartDistanceTypeOneNestsThePreOffsetDrawingWithCommonPunch)

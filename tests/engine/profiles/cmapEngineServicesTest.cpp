@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/geometry/dwgInput.h"
 #include "engine/geometry/dwgInputState.h"
+#include "engine/api/base/runHookTable.h"
 #include "engine/profiles/cmapWorkFile.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
@@ -82,6 +85,74 @@ TEST_F(CmapEngineServices, MirrorAndMissingDrawings)
     nestSetText(record.type.name, "unknown");
     cmapAnalysisPart missing = cmapAnalysisPartOf(record);
     EXPECT_EQ(cmapAnalysePart(missing, params, services, geometry), 0);
+}
+
+// A 10 x 4 plate drawn turned by 30 degrees about the origin.
+int turnedPlate(const char*, nestErrorCB)
+{
+    const double c = std::cos(M_PI / 6.0), s = std::sin(M_PI / 6.0);
+    const double corners[5][2] = {{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}};
+    dwgProfsStart(0);
+    dwgClosedProfStart(profileBoundary);
+    for (int i = 0; i < 4; ++i) {
+        const double* a = corners[i];
+        const double* b = corners[i + 1];
+        dwgAddLine(a[0] * c - a[1] * s, a[0] * s + a[1] * c, b[0] * c - b[1] * s, b[0] * s + b[1] * c);
+    }
+    dwgClosedProfEnd();
+    dwgProfsEnd();
+    return 1;
+}
+
+void expectFullMaps(const std::vector<angularCmap>& maps, int columns, int rows)
+{
+    ASSERT_EQ(maps.size(), 4u);
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const cellMap& map = *maps[i].cmap;
+        bool turned = i % 2 == 1;
+        ASSERT_EQ(map.columns, turned ? rows : columns) << i;
+        ASSERT_EQ(map.rows, turned ? columns : rows) << i;
+        for (int r = 0; r < map.rows; ++r) EXPECT_EQ(cellMapTest::runsOf(map.row(r)), (cellMapTest::runList{{1, map.columns}})) << i;
+    }
+}
+
+TEST_F(CmapEngineServices, PreRotationTurnsTheDrawingBeforeItIsMapped)
+{
+    engine.callbacks.newPartGeometry = turnedPlate;
+    runHookTable table;
+    runHooksDefaults(&table);
+    table.slots[runHookPreRotation] = runHookRoutine::preRotationLongestEdge;
+    runHooksInstall(table);
+    nestSetText(record.type.name, "turned");
+    cmapEngineAnalysisServices withRecord(&record);
+    cmapAnalysisPart part = cmapAnalysisPartOf(record);
+    EXPECT_EQ(cmapAnalysePart(part, params, withRecord, geometry), 1);
+    EXPECT_NEAR(std::fmod(record.preRotationAngle + 360.0, 180.0), 30.0, 1e-6);
+    // Turned back onto its edge, the plate fills its 11 x 5 cells as if drawn square to the axes.
+    expectFullMaps(readAll("/w/Q7.cmp"), 11, 5);
+}
+
+TEST_F(CmapEngineServices, UserClusterIsMappedFromItsMembers)
+{
+    nestSetText(record.type.name, "pair of plates");
+    record.clusterFlag = 1;
+    record.cluster = std::make_unique<partClusterInfo>();
+    record.cluster->kind = clusterKindUser;
+    clusterElement& element = *record.cluster->members.at(0);
+    nestSetText(element.name, "plate");
+    element.positions.resize(2);
+    element.positions[1].x = 12.0;
+    record.cluster->memberCount = 1;
+    cmapEngineAnalysisServices withRecord(&record);
+    cmapAnalysisPart part = cmapAnalysisPartOf(record);
+    EXPECT_EQ(part.userCluster, 1);
+    EXPECT_EQ(cmapAnalysePart(part, params, withRecord, geometry), 1);
+    // Two 10 x 4 plates 2 apart, grown by 0.5: 23 x 5 cells, the gap of 1 between the grown
+    // copies covered because each cell it touches is.
+    std::vector<angularCmap> maps = readAll("/w/Q7.cmp");
+    ASSERT_EQ(maps.size(), 4u);
+    EXPECT_EQ(maps[0].cmap->columns, 23);
+    EXPECT_EQ(maps[0].cmap->rows, 5);
 }
 
 } // namespace
