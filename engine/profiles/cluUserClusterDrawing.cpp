@@ -7,7 +7,6 @@
 #include "engine/geometry/dwgDrawing.h"
 #include "engine/geometry/dwgFetch.h"
 #include "engine/geometry/dwgInput.h"
-#include "engine/geometry/profileTransform.h"
 #include "engine/profiles/cmapPartBuild.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/prepClusterDrawing.h"
@@ -23,27 +22,10 @@ bool fetchMember(const std::string& name, std::unique_ptr<nestDrawing>& out)
     return dwgFetchDrawing(asked, dwgFetchPart, out) == 1 && out;
 }
 
-void moveInPlace(nestDrawing& drawing, double dx, double dy)
-{
-    const Dpoint2 by{dx, dy}, origin{0.0, 0.0};
-    for (int p = 0; p < drawing.count; ++p) {
-        nestPartProfile* profile = drawing.at(p);
-        if (!profile || !profile->entities) continue;
-        for (int e = 0; e < profile->entities->count; ++e) {
-            profileEntity* entity = profile->entities->at(e);
-            if (!entity) continue;
-            profileEntity moved;
-            entityTranslate(*entity, by, origin, moved);
-            *entity = moved;
-        }
-    }
-}
-
 std::unique_ptr<nestDrawing> mirrored(const nestDrawing& drawing)
 {
     auto mirror = std::make_unique<nestDrawing>(drawing.pageSize(), drawing.capacity());
-    profileListTransformCopy(drawing, 0.0, *mirror, mirrorAboutVertical);
-    profileListRebuild(*mirror);
+    cmapMirrorDrawing(drawing, *mirror);
     return mirror;
 }
 
@@ -85,7 +67,7 @@ int cluBuildUserClusterDrawing(partToBeNested& part, nestDrawing& drawing)
             cmapProfilesBox(*copy, turned);
             placement.marginX = -turned[0];
             placement.marginY = -turned[1];
-            moveInPlace(*copy, placement.x - turned[0], placement.y - turned[1]);
+            cmapMoveDrawing(*copy, placement.x - turned[0], placement.y - turned[1]);
             profileListClearGroups(*copy);
             profileListSetTag(*copy, i);
             prepMergeDrawings(drawing, *copy); // a copy past the profile limit is left out (1107)

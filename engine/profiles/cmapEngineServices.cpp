@@ -61,8 +61,7 @@ bool cmapEngineAnalysisServices::beforeMaps(nestDrawing& drawing)
 
 void cmapEngineAnalysisServices::mirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror)
 {
-    profileListTransformCopy(drawing, 0.0, mirror, mirrorAboutVertical);
-    profileListRebuild(mirror);
+    cmapMirrorDrawing(drawing, mirror);
 }
 
 double cmapEngineAnalysisServices::netArea(const nestDrawing& drawing)

@@ -9,6 +9,7 @@
 #include "engine/api/base/nestError.h"
 #include "engine/geometry/dwgProfileOps.h"
 #include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/profileTransform.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/cmapWorkFile.h"
 #include "engine/profiles/prepPartForRun.h"
@@ -114,6 +115,30 @@ std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, doubl
         }
     }
     return turned;
+}
+
+void cmapMoveDrawing(nestDrawing& drawing, double dx, double dy)
+{
+    for (int p = 0; p < drawing.count; ++p) {
+        nestPartProfile* profile = drawing.at(p);
+        if (!profile || !profile->entities) continue;
+        for (int e = 0; e < profile->entities->count; ++e) {
+            profileEntity* entity = profile->entities->at(e);
+            if (!entity) continue;
+            entity->geometry[0] += dx;
+            entity->geometry[1] += dy;
+            if (entity->kind == entityLine) {
+                entity->geometry[2] += dx;
+                entity->geometry[3] += dy;
+            }
+        }
+    }
+}
+
+void cmapMirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror)
+{
+    profileListTransformCopy(drawing, 0.0, mirror, mirrorAboutVertical);
+    profileListRebuild(mirror);
 }
 
 void dwgPartInPartSet(nestDrawing& out, const nestDrawing& source)

@@ -59,6 +59,11 @@ struct cmapPrepPart {
 std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing);
 // A copy turned about the origin by the angle in degrees.
 std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, double angle);
+// Moves every entity of the drawing by (dx, dy), in place.
+void cmapMoveDrawing(nestDrawing& drawing, double dx, double dy);
+// The drawing mirrored about the vertical line through the origin, appended to mirror, its
+// profiles reversed so that they keep their running direction.
+void cmapMirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror);
 // The part-in-part set of a drawing, appended to out: the outer boundary dropped; holes (not
 // punches) and lead profiles kept; boundaries inside the outer boundary's box kept, without their
 // own offset (-1).

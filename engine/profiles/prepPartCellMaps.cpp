@@ -15,29 +15,11 @@ namespace zorafit {
 
 namespace {
 
-void moveDrawing(nestDrawing& drawing, double dx, double dy)
-{
-    for (int p = 0; p < drawing.count; ++p) {
-        nestPartProfile* profile = drawing.at(p);
-        if (!profile || !profile->entities) continue;
-        for (int e = 0; e < profile->entities->count; ++e) {
-            profileEntity* entity = profile->entities->at(e);
-            if (!entity) continue;
-            entity->geometry[0] += dx;
-            entity->geometry[1] += dy;
-            if (entity->kind == entityLine) {
-                entity->geometry[2] += dx;
-                entity->geometry[3] += dy;
-            }
-        }
-    }
-}
-
 // One copy of the member: turned by the angle about the origin, moved, tagged with its member number.
 std::unique_ptr<nestDrawing> placedCopy(const nestDrawing& drawing, double angle, double x, double y, int member)
 {
     std::unique_ptr<nestDrawing> copy = cmapRotateDrawing(drawing, angle);
-    moveDrawing(*copy, x, y);
+    cmapMoveDrawing(*copy, x, y);
     for (int p = 0; p < copy->count; ++p)
         if (nestPartProfile* profile = copy->at(p)) profile->memberNo = member;
     return copy;
