@@ -345,7 +345,7 @@ bool clusterQuantities(const partToBeNested& c, const nestPartList& list, bool w
             nestWarn(631, 1, c.nameView(), element.nameView());
             return false;
         }
-        int n = std::max(1, element.positionCount());
+        int n = element.copies();
         qmin = std::min(qmin, part->minQuantity / n);
         qextra = std::min(qextra, (part->maxQuantity - part->minQuantity) / n);
     }

@@ -17,7 +17,7 @@ template <class Visit> void forElements(const partToBeNested& cluster, Visit vis
     for (int i = 0; i < cluster.cluster->memberCount; ++i) {
         const clusterElement* e = cluster.cluster->members.find(i);
         if (!e) continue;
-        if (!visit(e->nameView(), std::max(1, e->positionCount()))) return;
+        if (!visit(e->nameView(), e->copies())) return;
     }
 }
 

@@ -31,14 +31,19 @@ inline constexpr int clusterOwnElements = 16;
 // One element part of a cluster with the positions of its copies.
 struct clusterElement {
     std::array<char, 252> name{};
-    std::int32_t kind = 2; // the engine's callers pass 2, the application 0
+    std::int32_t kind = 2; // the engine's callers pass 2, the application 0; a grid's form: 2 single copies, 3 pairs
     std::vector<clusterElementPosn> positions; // at most clusterMaxPositions
     std::int32_t values[4] = {0, 0, 0, 0};
     std::int32_t lastValue = 1;
-    // Minus the member drawing's box minimum, set when a user cluster's drawing is built.
+    // Minus the member drawing's box minimum, set when a user cluster's drawing is built (for a
+    // grid, minus the grid drawing's).
     double baseOffset[2] = {0.0, 0.0};
+    // A grid of one member keeps three positions but counts its cells' copies; 0: one per position.
+    std::int32_t multiplicity = 0;
 
     int positionCount() const { return static_cast<int>(positions.size()); }
+    // Copies of the member in one cluster: one per position unless a grid set its own count.
+    int copies() const { return multiplicity > 0 ? multiplicity : (positions.empty() ? 1 : positionCount()); }
     std::string_view nameView() const { return name.data(); }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/api/base/nestEngine.h"
 #include "engine/api/base/nestError.h"
 #include "engine/api/base/nestParameters.h"
+#include "engine/profiles/cluGridCluster.h"
 #include "engine/profiles/cmapEngineServices.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/prepClusterDrawing.h"
@@ -169,13 +170,10 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     partClusterInfo& cluster = *part.cluster;
     const clusterElement* element = cluster.members.find(0);
     if (!element || element->positionCount() == 0) return 0;
-    nestEngine& engine = nestCurrentEngine();
     std::string member(element->nameView());
     nestDrawing drawing(100, 15000);
-    if (!services.fetchDrawing(member, drawing)) {
-        nestReportMessage(609, 1, 3, engine.currentPartName);
-        return 0;
-    }
+    // The fetch reports its own failure.
+    if (!services.fetchDrawing(member, drawing)) return 0;
     if (part.type.mirrorOption != 0 && part.type.mirrorOption != 4) {
         nestDrawing mirror(100, 15000);
         services.mirrorDrawing(drawing, mirror);
@@ -221,6 +219,156 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
         cmapBuildPartWorkFile(analysed.prep, *merged, run.prep, geometry, distance, 2, 0, ".cmc", ".exc");
     }
     part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
+    return result;
+}
+
+namespace {
+
+// The grid's offset: none for a part cut with common punch, the common-edge offsets, else the part offset.
+void gridOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag)
+{
+    distance = run.partOffset;
+    flag = 1;
+    if (run.commonPunch) {
+        bool own = part.commonPunch == 1 || (part.cluster && part.cluster->commonPunchRequest == 1);
+        distance = own ? 0.0 : run.clearance / 2.0;
+        flag = own ? 0 : 1;
+    } else if (run.commonEdge) {
+        distance = part.commonEdge == 1 ? run.cutterDiameter / 2.0 : 1.5 * run.cutterDiameter + run.clearance;
+        flag = 0;
+    }
+}
+
+// The first part of the list that is no grid and whose element 0 names the member, when it is a
+// pair cluster of the member.
+const partToBeNested* pairOfMember(const nestPartList& parts, const partToBeNested& grid, const std::string& member)
+{
+    for (int i = 0; i < parts.count(); ++i) {
+        const partToBeNested* p = parts.at(i);
+        if (!p || p == &grid || !p->cluster || p->cluster->kind == clusterKindMatrix) continue;
+        const clusterElement* first = p->cluster->members.find(0);
+        if (!first || !nestNamesEqualNoCase(first->nameView(), member)) continue;
+        bool pair = (p->clusterFlag == 1 || clusterIsAutomaticKind(p->cluster->kind)) && first->positionCount() >= 2;
+        return pair ? p : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, const cmapAnalysisParams& params,
+                           cmapAnalysisServices& services, cmapPrepGeometry& geometry, prepPairSteps& steps)
+{
+    const std::string name(part.nameView());
+    int elements = part.cluster ? part.cluster->memberCount : 0;
+    if (elements > 1) {
+        nestReportMessage(628, 1, 3, name, name);
+        return 0;
+    }
+    clusterElement* element = elements == 1 ? part.cluster->members.at(0) : nullptr;
+    if (!element) {
+        nestReportMessage(629, 1, 3, name);
+        return 0;
+    }
+    partClusterInfo& cluster = *part.cluster;
+    const std::string member(element->nameView());
+    const cmapPrepParams& run = params.prep;
+    const double c = run.resolution;
+
+    nestDrawing drawing(100, 15000);
+    if (!services.fetchDrawing(member, drawing)) return 0;
+    cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
+    services.takeDrawingFlags(drawing, analysed);
+    double distance = 0.0;
+    int flag = 1;
+    gridOffset(part, run, distance, flag);
+    if (part.leadInOffsetFlag == 1)
+        for (int p = 0; p < drawing.count; ++p) {
+            nestPartProfile* profile = drawing.at(p);
+            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads)) profile->offset = part.leadInOffsetDistance;
+        }
+    nestDrawing offset(100, 15000);
+    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
+    dwgDropDegenerateEntities(offset);
+
+    // The member at 0 and 180 degrees; the margins go to the grid's first two placements.
+    angularCmap member0;
+    for (int k = 0; k < 2; ++k) {
+        double angle = 180.0 * k;
+        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
+        std::unique_ptr<nestDrawing> turnedOffset = cmapRotateDrawing(offset, angle);
+        double e[4] = {0, 0, 0, 0};
+        cmapProfilesBox(*turnedOffset, e);
+        Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
+        angularCmap record;
+        if (!prepBuildCopyMapRecord(part, run, k, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset, record)) return 0;
+        if (k == 0) member0 = std::move(record);
+    }
+    element = cluster.members.at(0); // the record builder may have made room for the placements
+    if (element->positions.size() < 3) element->positions.resize(3);
+
+    // A pair cluster of the member makes the grid a grid of pairs.
+    const partToBeNested* pairPart = pairOfMember(parts, part, member);
+    std::unique_ptr<nestDrawing> base, baseOffset;
+    angularCmap pairRecord;
+    const angularCmap* searched = &member0;
+    int copies = cluster.gridColumns * cluster.gridRows;
+    if (pairPart) {
+        const clusterElement& pe = *pairPart->cluster->members.find(0);
+        const clusterElementPosn& a = pe.positions[0];
+        const clusterElementPosn& b = pe.positions[1];
+        double x2 = b.x, y2 = b.y;
+        if (run.exactDistance == 1 || run.commonPunch == 1) {
+            std::unique_ptr<nestDrawing> first = placedCopy(offset, a.angle, a.x, a.y, 1);
+            std::unique_ptr<nestDrawing> second = placedCopy(offset, b.angle, x2, y2, 2);
+            int mode = pairPart->commonPunchKind == 2 ? 1 : 2;
+            double d = steps.commonCutOverlap(part, *first, *second, mode);
+            if (mode == 1) x2 -= d;
+            else y2 -= d;
+        }
+        clusterElementPosn second = b;
+        second.x = x2;
+        second.y = y2;
+        clusterElementPosn first = a;
+        base = clusterOf(drawing, &first, &second, a.x, a.y, x2, y2);
+        baseOffset = clusterOf(offset, &first, &second, a.x, a.y, x2, y2);
+        if (!cmapBuildMapRecord(*baseOffset, c, run.exactDistance, run.commonPunch, pairRecord, nullptr)) return 0;
+        searched = &pairRecord;
+        element->kind = 3;
+        copies *= 2;
+    } else {
+        base = cmapCopyDrawing(drawing);
+        baseOffset = cmapCopyDrawing(offset);
+        element->kind = 2;
+    }
+
+    double columnStep = 0.0, rowStep = 0.0;
+    if (!cluComputeGridPitches(part, *base, *baseOffset, *searched, run, steps, columnStep, rowStep)) return 0;
+    nestDrawing grid(100, 15000);
+    if (!cluBuildGridDrawing(part, columnStep, rowStep, *base, grid)) return 0;
+
+    int result = cmapBuildPartWorkFile(analysed.prep, grid, run, geometry, run.partOffset, 1, 1, ".cmp", ".ext");
+    part.prepared = result;
+    if (params.partInPartMaps)
+        cmapBuildAndCachePartMaps(analysed.prep, grid, run, geometry, run.partOffset, 4, 1, ".php", ".exp", params.baseAngle);
+    if (run.commonEdge) {
+        double commonCut = part.commonEdge == 1 ? run.cutterDiameter / 2.0 : 1.5 * run.cutterDiameter + run.clearance;
+        cmapBuildPartWorkFile(analysed.prep, grid, run, geometry, commonCut, 2, 0, ".cmc", ".exc");
+    }
+    part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
+
+    // The grid counts its member's copies.
+    if (const partToBeNested* m = parts.at(parts.findNoCase(member))) {
+        part.minQuantity = m->minQuantity / copies;
+        part.maxQuantity = (m->maxQuantity - m->minQuantity) / copies + m->minQuantity / copies;
+    }
+    element->multiplicity = copies;
+    element->positions[2].x = columnStep;
+    element->positions[2].y = rowStep;
+    double box[4] = {0, 0, 0, 0};
+    cmapProfilesBox(grid, box);
+    element->baseOffset[0] = -box[0];
+    element->baseOffset[1] = -box[1];
     return result;
 }
 

@@ -6,6 +6,7 @@
 // the circle pattern.
 
 #include "engine/profiles/cmapAnalysePart.h"
+#include "engine/profiles/nestPartList.h"
 #include "engine/profiles/partToBeNested.h"
 
 namespace zorafit {
@@ -54,5 +55,17 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
 // maps with common edge. 1, or 0 when the drawing cannot be had or the part maps fail.
 int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
                            cmapPrepGeometry& geometry);
+
+// A grid of one member (cluster kind 5): the member's drawing offset and mapped at 0 and 180
+// degrees (their margins go to element 0's first two placements), laid out in a grid of single
+// copies, or of pairs when the run's list holds a pair cluster of the member (the first part that
+// is no grid and whose element 0 names the member), with the steps found on the 0-degree map.
+// The grid drawing is written as part maps, part-hole maps when asked for and common-cut maps with
+// common edge. Element 0 takes the grid form (2 single, 3 pairs), its multiplicity (copies per
+// grid), the steps (third placement) and minus the grid drawing's box minimum; the part takes
+// the member's quantities per grid. 628 with more than one element, 629 without one; 0 when
+// the member's drawing cannot be had, a step cannot be found or the part maps fail.
+int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, const cmapAnalysisParams& params,
+                           cmapAnalysisServices& services, cmapPrepGeometry& geometry, prepPairSteps& steps);
 
 } // namespace zorafit

@@ -5,33 +5,15 @@
 #include <random>
 #include <vector>
 
+#include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 
 namespace {
 
-using dense = std::vector<std::vector<bool>>; // [row][column], both from 0
-
-cellMapPtr mapOf(const dense& cells, int columns)
-{
-    cellMapPtr map = cmapCreate(int(cells.size()), columns, 30, 900);
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        cellMapRow& row = map->row(int(r));
-        row.runCount = 0;
-        for (int c = 0; c < columns;) {
-            if (!cells[r][std::size_t(c)]) {
-                ++c;
-                continue;
-            }
-            int start = c;
-            while (c < columns && cells[r][std::size_t(c)]) ++c;
-            *row.runs.itemAt(row.runCount++) = cellRun{std::uint16_t(start + 1), std::uint16_t(c - start)};
-        }
-    }
-    cmapRowStatistics(*map);
-    return map;
-}
+using cellMapTest::dense;
+using cellMapTest::mapOf;
 
 dense denseOf(const cellMap& map)
 {

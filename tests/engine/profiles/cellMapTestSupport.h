@@ -16,6 +16,28 @@
 namespace cellMapTest {
 
 using runList = std::vector<std::pair<int, int>>;
+using dense = std::vector<std::vector<bool>>; // [row][column], both from 0
+
+// A map of the cells marked in the rows.
+inline zorafit::cellMapPtr mapOf(const dense& cells, int columns)
+{
+    zorafit::cellMapPtr map = zorafit::cmapCreate(int(cells.size()), columns, 30, 900);
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        zorafit::cellMapRow& row = map->row(int(r));
+        row.runCount = 0;
+        for (int c = 0; c < columns;) {
+            if (!cells[r][std::size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int start = c;
+            while (c < columns && cells[r][std::size_t(c)]) ++c;
+            *row.runs.itemAt(row.runCount++) = zorafit::cellRun{std::uint16_t(start + 1), std::uint16_t(c - start)};
+        }
+    }
+    zorafit::cmapRowStatistics(*map);
+    return map;
+}
 
 inline runList runsOf(const zorafit::cellMapRow& row)
 {

@@ -10,6 +10,7 @@
 #include "engine/geometry/dwgInputState.h"
 #include "engine/api/base/runHookTable.h"
 #include "engine/profiles/cmapWorkFile.h"
+#include "engine/profiles/prepPartCellMaps.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
@@ -153,6 +154,33 @@ TEST_F(CmapEngineServices, UserClusterIsMappedFromItsMembers)
     ASSERT_EQ(maps.size(), 4u);
     EXPECT_EQ(maps[0].cmap->columns, 23);
     EXPECT_EQ(maps[0].cmap->rows, 5);
+}
+
+TEST_F(CmapEngineServices, GridOfAPlateIsMappedFromTheFetchedMember)
+{
+    nestPartList parts(4);
+    partToBeNested plate = record;
+    plate.minQuantity = 9;
+    plate.maxQuantity = 9;
+    ASSERT_TRUE(parts.append(plate));
+    nestSetText(record.type.name, "plate grid");
+    record.cluster = std::make_unique<partClusterInfo>();
+    record.cluster->kind = clusterKindMatrix;
+    record.cluster->memberCount = 1;
+    record.cluster->gridColumns = 3;
+    record.cluster->gridRows = 2;
+    nestSetText(record.cluster->members.at(0)->name, "plate");
+    prepPairSteps noCommonCut;
+    ASSERT_EQ(prepPrepareGridCluster(record, parts, params, services, geometry, noCommonCut), 1);
+    // The 10 x 4 plate grown by 0.5 steps 11 along and 5 up; the grid of six is mapped whole.
+    const clusterElement& grid = *record.cluster->members.find(0);
+    EXPECT_DOUBLE_EQ(grid.positions[2].x, 11.0);
+    EXPECT_DOUBLE_EQ(grid.positions[2].y, 5.0);
+    EXPECT_EQ(record.minQuantity, 1);
+    std::vector<angularCmap> maps = readAll("/w/Q7.cmp");
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(maps[0].cmap->columns, 2 * 11 + 11);
+    EXPECT_EQ(maps[0].cmap->rows, 5 + 5);
 }
 
 } // namespace

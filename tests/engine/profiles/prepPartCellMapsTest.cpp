@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/profiles/cluGridCluster.h"
 #include "engine/profiles/cmapRasterise.h"
 #include "engine/profiles/cmapWorkFile.h"
 #include "tests/engine/profiles/cellMapTestSupport.h"
@@ -44,7 +45,10 @@ class memberServices final : public cmapAnalysisServices {
 public:
     bool fetchDrawing(const std::string& name, nestDrawing& drawing) override
     {
-        if (name != "M") return false;
+        if (name != "M") {
+            ++failedFetches;
+            return false;
+        }
         addSquare(drawing, 0, 0, 4);
         return true;
     }
@@ -57,6 +61,7 @@ public:
     double netArea(const nestDrawing&) override { return 16.0; }
     bool isSingleCircle(const nestDrawing&) override { return false; }
     int mirrors = 0;
+    int failedFetches = 0;
 };
 
 class PrepPartCellMaps : public engineTest::fixture {
@@ -182,9 +187,91 @@ TEST_F(PrepPartCellMaps, PairClusterMergesTheMemberAtItsPlacements)
     EXPECT_TRUE(memory.exists("/w/Q3.ext"));
 
     nestSetText(element.name, "unknown");
+    std::size_t reported = errors().size();
     EXPECT_EQ(prepPreparePairCluster(part, params, services, geometry), 0);
-    ASSERT_FALSE(errors().empty());
-    EXPECT_EQ(errors().back().number, 609);
+    EXPECT_EQ(services.failedFetches, 1);
+    EXPECT_EQ(errors().size(), reported); // the fetch reports its own failure, once
+}
+
+TEST_F(PrepPartCellMaps, GridClusterCountsItsCellsAndTakesThePairFormFromAPairOfTheMember)
+{
+    memberServices services;
+    nestPartList parts(10);
+    partToBeNested member;
+    nestSetText(member.type.name, "M");
+    member.minQuantity = 13;
+    member.maxQuantity = 20;
+    ASSERT_TRUE(parts.append(member));
+    part.cluster->kind = clusterKindMatrix;
+    part.cluster->memberCount = 1;
+    part.cluster->gridColumns = 3;
+    part.cluster->gridRows = 2;
+    nestSetText(part.cluster->members.at(0)->name, "M");
+
+    ASSERT_EQ(prepPrepareGridCluster(part, parts, params, services, geometry, steps), 1);
+    const clusterElement& grid = *part.cluster->members.find(0);
+    EXPECT_EQ(grid.kind, 2);
+    EXPECT_EQ(grid.multiplicity, 6);
+    EXPECT_EQ(grid.copies(), 6);
+    EXPECT_EQ(part.minQuantity, 2);     // trunc(13 / 6)
+    EXPECT_EQ(part.maxQuantity, 1 + 2); // trunc(7 / 6) + trunc(13 / 6)
+    ASSERT_EQ(grid.positionCount(), 3);
+    EXPECT_DOUBLE_EQ(grid.positions[2].x, 5.0); // the 4-wide member grown by 0.5 on each side
+    EXPECT_DOUBLE_EQ(grid.positions[2].y, 5.0);
+    std::vector<angularCmap> maps = cellMapTest::readAllMaps(memory, "/w/Q3.cmp");
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(maps[0].cmap->columns, 2 * 5 + 5); // three columns of copies
+    EXPECT_EQ(maps[0].cmap->rows, 5 + 5);
+    EXPECT_EQ(steps.mode, 0); // no common cut without exact distance or common punch
+
+    // A pair cluster of the member earlier in the list makes a grid of pairs.
+    partToBeNested pair;
+    nestSetText(pair.type.name, "P");
+    pair.clusterFlag = 1;
+    pair.cluster = std::make_unique<partClusterInfo>();
+    pair.cluster->kind = 10;
+    clusterElement& pe = *pair.cluster->members.at(0);
+    nestSetText(pe.name, "M");
+    pe.positions.assign(2, clusterElementPosn{});
+    pe.positions[1].x = 5.0;
+    ASSERT_TRUE(parts.append(pair));
+    ASSERT_EQ(prepPrepareGridCluster(part, parts, params, services, geometry, steps), 1);
+    EXPECT_EQ(part.cluster->members.find(0)->kind, 3);
+    EXPECT_EQ(part.cluster->members.find(0)->multiplicity, 12);
+    EXPECT_EQ(part.minQuantity, 1);
+    EXPECT_DOUBLE_EQ(part.cluster->members.find(0)->positions[2].x, 10.0);
+
+    // With exact distance the steps close up by the neighbours' common cut, rows last.
+    ASSERT_TRUE(parts.remove("P"));
+    params.prep.exactDistance = 1;
+    ASSERT_EQ(prepPrepareGridCluster(part, parts, params, services, geometry, steps), 1);
+    EXPECT_DOUBLE_EQ(part.cluster->members.find(0)->positions[2].x, 5.0 - 0.3);
+    EXPECT_DOUBLE_EQ(part.cluster->members.find(0)->positions[2].y, 5.0 - 0.3);
+    EXPECT_EQ(steps.mode, 2);
+}
+
+TEST_F(PrepPartCellMaps, GridClusterNeedsExactlyOneElementAndStopsPastTheProfileLimit)
+{
+    memberServices services;
+    nestPartList parts(4);
+    part.cluster->kind = clusterKindMatrix;
+    for (int count : {2, 0}) {
+        part.cluster->memberCount = count;
+        EXPECT_EQ(prepPrepareGridCluster(part, parts, params, services, geometry, steps), 0);
+        ASSERT_FALSE(errors().empty());
+        EXPECT_EQ(errors().back().number, count == 2 ? 628 : 629);
+    }
+
+    nestDrawing member(100, 15000);
+    for (int p = 0; p < 2600; ++p) addSquare(member, p * 2.0, 0, 1);
+    part.cluster->gridColumns = 6;
+    part.cluster->gridRows = 1;
+    nestDrawing grid(100, 15000);
+    EXPECT_EQ(cluBuildGridDrawing(part, 3000.0, 0.0, member, grid), 0);
+    EXPECT_EQ(errors().back().number, 632);
+    EXPECT_EQ(grid.count, 5 * 2600);
+    part.cluster->gridRows = 0;
+    EXPECT_EQ(cluBuildGridDrawing(part, 3000.0, 0.0, member, grid), 0);
 }
 
 } // namespace

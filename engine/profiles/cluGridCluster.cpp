@@ -1,0 +1,81 @@
+#include "engine/profiles/cluGridCluster.h"
+
+#include <memory>
+
+#include "engine/api/base/nestEngine.h"
+#include "engine/api/base/nestError.h"
+#include "engine/geometry/geomMeasure.h"
+#include "engine/profiles/cmapPairSteps.h"
+#include "engine/profiles/prepClusterDrawing.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr int gridProfileLimit = 15000;
+
+std::unique_ptr<nestDrawing> movedCopy(const nestDrawing& drawing, double dx, double dy, int member)
+{
+    std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
+    cmapMoveDrawing(*copy, dx, dy);
+    if (member > 0)
+        for (int p = 0; p < copy->count; ++p) copy->at(p)->memberNo = member;
+    return copy;
+}
+
+std::unique_ptr<nestDrawing> tagged(const nestDrawing& drawing, int member) { return movedCopy(drawing, 0.0, 0.0, member); }
+
+} // namespace
+
+int cluComputeGridPitches(partToBeNested& part, const nestDrawing& drawing, const nestDrawing& offsetDrawing, const angularCmap& record,
+                          const cmapPrepParams& params, prepPairSteps& steps, double& columnStep, double& rowStep)
+{
+    if (!record.cmap) return 0;
+    const double c = params.resolution;
+    int index = -1;
+    double largest = 0.0, net = 0.0;
+    dwgDrawingNetArea(offsetDrawing, index, largest, net);
+    const double pairArea = 2.0 * net;
+    const bool commonCut = params.exactDistance == 1 || params.commonPunch == 1;
+
+    cmapPairFit beside;
+    if (!cmapPairSideBySide(*record.cmap, *record.cmap, c, pairArea, 0.0, beside)) return 0;
+    double column = beside.offset * c;
+    std::unique_ptr<nestDrawing> left = tagged(drawing, 1), leftOffset = tagged(offsetDrawing, 1);
+    std::unique_ptr<nestDrawing> right = movedCopy(drawing, column, 0.0, 2);
+    std::unique_ptr<nestDrawing> rightOffset = movedCopy(offsetDrawing, column, 0.0, 2);
+    if (commonCut) column -= steps.commonCutOverlap(part, *leftOffset, *rightOffset, 1);
+
+    // The side-by-side pair, mapped at angle 0, stacked on itself.
+    if (!prepMergeDrawings(*left, *right) || !prepMergeDrawings(*leftOffset, *rightOffset)) return 0;
+    angularCmap pairRecord;
+    if (!cmapBuildMapRecord(*leftOffset, c, params.exactDistance, params.commonPunch, pairRecord, nullptr)) return 0;
+    cmapPairFit stacked;
+    if (!cmapPairStacked(*pairRecord.cmap, *pairRecord.cmap, c, 2.0 * pairArea, 0.0, stacked)) return 0;
+    double row = stacked.offset * c;
+    if (commonCut) {
+        std::unique_ptr<nestDrawing> above = movedCopy(*leftOffset, 0.0, row, 0);
+        row -= steps.commonCutOverlap(part, *leftOffset, *above, 2);
+    }
+    columnStep = column;
+    rowStep = row;
+    return 1;
+}
+
+int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double rowStep, const nestDrawing& member, nestDrawing& grid)
+{
+    if (!part.cluster || part.cluster->gridColumns <= 0 || part.cluster->gridRows <= 0) return 0;
+    for (int i = 0; i < part.cluster->gridRows; ++i) {
+        for (int j = 0; j < part.cluster->gridColumns; ++j) {
+            if (grid.count + member.count > gridProfileLimit) {
+                nestReportMessage(632, 1, 3, nestCurrentEngine().currentPartName);
+                return 0;
+            }
+            std::unique_ptr<nestDrawing> copy = movedCopy(member, j * columnStep, i * rowStep, 0);
+            if (!prepMergeDrawings(grid, *copy)) return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace zorafit
