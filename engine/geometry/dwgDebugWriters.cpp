@@ -45,20 +45,6 @@ std::string debugFolder()
     return s.debugFolder.empty() ? nestCurrentEngine().workFolder : s.debugFolder;
 }
 
-Dpoint2 startOf(const profileEntity& e)
-{
-    Dpoint2 p;
-    geomEntityStartPoint(e, p);
-    return p;
-}
-
-Dpoint2 endOf(const profileEntity& e)
-{
-    Dpoint2 p;
-    geomEntityEndPoint(e, p);
-    return p;
-}
-
 struct layer {
     const char* name;
     int colour;
@@ -93,7 +79,7 @@ void writeEntityLines(textFile& f, const profileEntity& e)
     } else if (e.kind == entityCircle) {
         f.put("circle %lf,%lf %lf\n", g[0], g[1], g[2]);
     } else {
-        Dpoint2 s = startOf(e);
+        Dpoint2 s = geomEntityStart(e);
         f.put("arc c %lf,%lf %lf,%lf a %lf\n", g[0], g[1], s.x, s.y, g[4]);
     }
 }
@@ -141,8 +127,8 @@ void dwgWriteScriptFile(const std::string& path, int writeFlag, const nestDrawin
             } else if (e.kind == entityCircle) {
                 f.put("circle %lf,%lf %lf\n", g[0], g[1], g[2]);
             } else if (polyline && open) {
-                Dpoint2 s = startOf(e);
-                Dpoint2 t = endOf(e);
+                Dpoint2 s = geomEntityStart(e);
+                Dpoint2 t = geomEntityEnd(e);
                 if (lines == 1) {
                     f.put("c\n");
                     f.put("arc ce %lf,%lf %lf,%lf a %lf\n", g[0], g[1], s.x, s.y, g[4]);
@@ -152,7 +138,7 @@ void dwgWriteScriptFile(const std::string& path, int writeFlag, const nestDrawin
                 open = false;
                 lines = 0;
             } else {
-                Dpoint2 s = startOf(e);
+                Dpoint2 s = geomEntityStart(e);
                 f.put("arc c %lf,%lf %lf,%lf a %lf\n", g[0], g[1], s.x, s.y, g[4]);
                 open = false;
                 lines = 0;
@@ -200,7 +186,7 @@ void dwgWritePrfFile(const nestDrawing& drawing)
         f.put("%s\n", name);
         f.put("PROFILE\n");
         if (p.entities->count > 0 && p.entities->at(0)->kind != entityCircle) {
-            Dpoint2 start = startOf(*p.entities->at(0));
+            Dpoint2 start = geomEntityStart(*p.entities->at(0));
             f.put("STARTPT %lf %lf\n", start.x, start.y);
         }
         for (int j = 0; j < p.entities->count; ++j) {
@@ -234,7 +220,7 @@ void dwgWriteLispFile(const nestDrawing& drawing)
             if (e.kind == entityLine) {
                 f.put("(command \".line\" \"%lf,%lf\" \"%lf,%lf\" \"\")\n", g[0], g[1], g[2], g[3]);
             } else if (e.kind == entityArc) {
-                Dpoint2 st = startOf(e);
+                Dpoint2 st = geomEntityStart(e);
                 f.put("(command \".arc\" \"c\" \"%lf,%lf\" \"%lf,%lf\" \"a\" \"%lf\")\n", g[0], g[1], st.x, st.y, g[4]);
             } else {
                 f.put("(command \".circle\" \"%lf,%lf\" \"%lf\")\n", g[0], g[1], g[2]);
@@ -263,7 +249,7 @@ void dwgWriteGeoFile(const nestDrawing& drawing)
                     } else if (e.kind == entityCircle) {
                         f.put("C %lf %lf %lf\n", g[0], g[1], g[2]);
                     } else {
-                        Dpoint2 st = startOf(e);
+                        Dpoint2 st = geomEntityStart(e);
                         f.put("A %lf %lf %lf %lf %lf\n", g[0], g[1], st.x, st.y, g[4] * dumpPi / 180.0);
                     }
                 }

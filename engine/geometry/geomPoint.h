@@ -28,6 +28,19 @@ void geomArcEndPoint(const Dpoint2& c, double r, double start, double sweep, Dpo
 // A line's or an arc's start or end point; a circle or another kind leaves out unchanged. Both return 1.
 int geomEntityStartPoint(const profileEntity& e, Dpoint2& out);
 int geomEntityEndPoint(const profileEntity& e, Dpoint2& out);
+// The same as values; a circle gives the origin.
+inline Dpoint2 geomEntityStart(const profileEntity& e)
+{
+    Dpoint2 p;
+    geomEntityStartPoint(e, p);
+    return p;
+}
+inline Dpoint2 geomEntityEnd(const profileEntity& e)
+{
+    Dpoint2 p;
+    geomEntityEndPoint(e, p);
+    return p;
+}
 // (cx + r, cy), (cx, cy + r), (cx - r, cy), (cx, cy - r).
 void geomCircleAxisPoints(const Dpoint2& c, double r, Dpoint2 out[4]);
 

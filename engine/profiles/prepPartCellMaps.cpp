@@ -16,6 +16,26 @@ namespace zorafit {
 
 namespace {
 
+// The common-cut maps' offset: half the cutter for a part cut on its common edge, else clear of it.
+// The map build takes it from the first profile's own offset when there is one; this is its fallback.
+double commonEdgeOffset(const partToBeNested& part, const cmapPrepParams& run)
+{
+    return part.commonEdge == 1 ? run.cutterDiameter / 2.0 : 1.5 * run.cutterDiameter + run.clearance;
+}
+
+// A cluster's work files from its whole drawing: part maps, part-hole maps when asked for (with
+// the hole maps' offset flag) and common-cut maps with common edge. The part maps' result.
+int writeClusterWorkFiles(cmapAnalysisPart& analysed, const partToBeNested& part, const nestDrawing& drawing,
+                          const cmapAnalysisParams& params, cmapPrepGeometry& geometry, int holeFlag)
+{
+    const cmapPrepParams& run = params.prep;
+    int result = cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, run.partOffset, 1, 1, ".cmp", ".ext");
+    if (params.partInPartMaps)
+        cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp", params.baseAngle);
+    if (run.commonEdge) cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
+    return result;
+}
+
 // One copy of the member: turned by the angle about the origin, moved, tagged with its member number.
 std::unique_ptr<nestDrawing> placedCopy(const nestDrawing& drawing, double angle, double x, double y, int member)
 {
@@ -104,15 +124,7 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
         cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
         analysed.prep.orientation.stepAngle = 90.0;
         analysed.prep.orientation.ownAngles.clear();
-        part.prepared = cmapBuildPartWorkFile(analysed.prep, *clusterDrawing, params.prep, geometry, params.prep.partOffset, 1, 1, ".cmp", ".ext");
-        if (params.partInPartMaps)
-            cmapBuildAndCachePartMaps(analysed.prep, *clusterDrawing, params.prep, geometry, params.prep.partOffset, 4, 1, ".php", ".exp",
-                                      params.baseAngle);
-        if (params.prep.commonEdge) {
-            double distance = part.commonEdge == 1 ? params.prep.cutterDiameter / 2.0
-                                                   : 1.5 * params.prep.cutterDiameter + params.prep.clearance;
-            cmapBuildPartWorkFile(analysed.prep, *clusterDrawing, params.prep, geometry, distance, 2, 0, ".cmc", ".exc");
-        }
+        part.prepared = writeClusterWorkFiles(analysed, part, *clusterDrawing, params, geometry, 1);
     }
     return 1;
 }
@@ -206,18 +218,9 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     }
     analysed.prep.orientation.stepAngle = 90.0;
     analysed.prep.orientation.ownAngles.clear();
-    int result = cmapBuildPartWorkFile(analysed.prep, *merged, run.prep, geometry, run.prep.partOffset, 1, 1, ".cmp", ".ext");
-    if (run.partInPartMaps) {
-        bool plain = run.prep.commonPunch ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
-                                          : run.prep.commonEdge && part.commonEdge == 1;
-        cmapBuildAndCachePartMaps(analysed.prep, *merged, run.prep, geometry, run.prep.partOffset, 4, plain ? 0 : 1, ".php", ".exp",
-                                  run.baseAngle);
-    }
-    if (run.prep.commonEdge) {
-        // The common-cut offset follows from the first profile's own offset, these are its fallbacks.
-        double distance = part.commonEdge == 1 ? run.prep.cutterDiameter / 2.0 : 1.5 * run.prep.cutterDiameter + run.prep.clearance;
-        cmapBuildPartWorkFile(analysed.prep, *merged, run.prep, geometry, distance, 2, 0, ".cmc", ".exc");
-    }
+    bool plain = run.prep.commonPunch ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
+                                      : run.prep.commonEdge && part.commonEdge == 1;
+    int result = writeClusterWorkFiles(analysed, part, *merged, run, geometry, plain ? 0 : 1);
     part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
     return result;
 }
@@ -234,7 +237,7 @@ void gridOffset(const partToBeNested& part, const cmapPrepParams& run, double& d
         distance = own ? 0.0 : run.clearance / 2.0;
         flag = own ? 0 : 1;
     } else if (run.commonEdge) {
-        distance = part.commonEdge == 1 ? run.cutterDiameter / 2.0 : 1.5 * run.cutterDiameter + run.clearance;
+        distance = commonEdgeOffset(part, run);
         flag = 0;
     }
 }
@@ -347,14 +350,8 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
     nestDrawing grid(100, 15000);
     if (!cluBuildGridDrawing(part, columnStep, rowStep, *base, grid)) return 0;
 
-    int result = cmapBuildPartWorkFile(analysed.prep, grid, run, geometry, run.partOffset, 1, 1, ".cmp", ".ext");
+    int result = writeClusterWorkFiles(analysed, part, grid, params, geometry, 1);
     part.prepared = result;
-    if (params.partInPartMaps)
-        cmapBuildAndCachePartMaps(analysed.prep, grid, run, geometry, run.partOffset, 4, 1, ".php", ".exp", params.baseAngle);
-    if (run.commonEdge) {
-        double commonCut = part.commonEdge == 1 ? run.cutterDiameter / 2.0 : 1.5 * run.cutterDiameter + run.clearance;
-        cmapBuildPartWorkFile(analysed.prep, grid, run, geometry, commonCut, 2, 0, ".cmc", ".exc");
-    }
     part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
 
     // The grid counts its member's copies.

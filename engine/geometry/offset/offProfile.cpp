@@ -25,20 +25,6 @@ constexpr double sliverSweep = 0.01;
 
 bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
 
-Dpoint2 startOf(const profileEntity& e)
-{
-    Dpoint2 p;
-    geomEntityStartPoint(e, p);
-    return p;
-}
-
-Dpoint2 endOf(const profileEntity& e)
-{
-    Dpoint2 p;
-    geomEntityEndPoint(e, p);
-    return p;
-}
-
 std::unique_ptr<profileEntityList> entityListFor(int n)
 {
     int page = 0, capacity = 0;
@@ -84,7 +70,7 @@ void mergeSlivers(profileEntityList& list, int closed)
             out.push_back(e); // merged into the next one above
             continue;
         }
-        Dpoint2 s = startOf(e), t = endOf(e);
+        Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
         if (geomDistance(s, t) > geomCoincidence) {
             profileEntity chord = e;
             chord.kind = entityLine;
@@ -313,7 +299,7 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
             continue;
         }
         // The mitre rounded: an arc touching both mitre lines at their middles.
-        Dpoint2 e1 = startOf(joins[0].entity), p = endOf(joins[0].entity);
+        Dpoint2 e1 = geomEntityStart(joins[0].entity), p = geomEntityEnd(joins[0].entity);
         Dpoint2 v{cur.entity.geometry[0], cur.entity.geometry[1]};
         Dpoint2 m0, c;
         geomMidPoint(e1, p, m0);
@@ -324,7 +310,7 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
         r.entity.geometry[1] = c.y;
         r.entity.geometry[2] = geomDistance(m0, c);
         r.entity.geometry[3] = geomLineAngle(c, m0);
-        Dpoint2 rEnd = endOf(r.entity);
+        Dpoint2 rEnd = geomEntityEnd(r.entity);
         joins[0].entity.geometry[2] = m0.x;
         joins[0].entity.geometry[3] = m0.y;
         joins[1].entity.geometry[0] = rEnd.x;

@@ -12,6 +12,7 @@
 #include "engine/profiles/cellMap.h"
 #include "engine/profiles/cmapWorkFile.h"
 #include "engine/profiles/cmapWorkStore.h"
+#include "tests/engine/support/entityBuilders.h"
 
 namespace cellMapTest {
 
@@ -46,16 +47,7 @@ inline runList runsOf(const zorafit::cellMapRow& row)
     return out;
 }
 
-inline zorafit::profileEntity line(double x1, double y1, double x2, double y2)
-{
-    zorafit::profileEntity e;
-    e.kind = zorafit::entityLine;
-    e.geometry[0] = x1;
-    e.geometry[1] = y1;
-    e.geometry[2] = x2;
-    e.geometry[3] = y2;
-    return e;
-}
+using engineTest::line;
 
 // A counter-clockwise rectangle profile of the kind.
 inline zorafit::nestPartProfile rectangleProfile(double x, double y, double w, double h, std::int16_t kind = zorafit::profileBoundary)
