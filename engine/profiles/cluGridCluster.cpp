@@ -14,20 +14,9 @@ namespace {
 
 constexpr int gridProfileLimit = 15000;
 
-std::unique_ptr<nestDrawing> movedCopy(const nestDrawing& drawing, double dx, double dy, int member)
-{
-    std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
-    cmapMoveDrawing(*copy, dx, dy);
-    if (member > 0)
-        for (int p = 0; p < copy->count; ++p) copy->at(p)->memberNo = member;
-    return copy;
-}
-
-std::unique_ptr<nestDrawing> tagged(const nestDrawing& drawing, int member) { return movedCopy(drawing, 0.0, 0.0, member); }
-
 } // namespace
 
-int cluComputeGridPitches(partToBeNested& part, const nestDrawing& drawing, const nestDrawing& offsetDrawing, const angularCmap& record,
+int cluComputeGridPitches(partToBeNested& part, const nestDrawing& offsetDrawing, const angularCmap& record,
                           const cmapPrepParams& params, prepPairSteps& steps, double& columnStep, double& rowStep)
 {
     if (!record.cmap) return 0;
@@ -41,20 +30,19 @@ int cluComputeGridPitches(partToBeNested& part, const nestDrawing& drawing, cons
     cmapPairFit beside;
     if (!cmapPairSideBySide(*record.cmap, *record.cmap, c, pairArea, 0.0, beside)) return 0;
     double column = beside.offset * c;
-    std::unique_ptr<nestDrawing> left = tagged(drawing, 1), leftOffset = tagged(offsetDrawing, 1);
-    std::unique_ptr<nestDrawing> right = movedCopy(drawing, column, 0.0, 2);
-    std::unique_ptr<nestDrawing> rightOffset = movedCopy(offsetDrawing, column, 0.0, 2);
+    std::unique_ptr<nestDrawing> leftOffset = cmapPlacedCopy(offsetDrawing, 0.0, 0.0, 0.0, 1);
+    std::unique_ptr<nestDrawing> rightOffset = cmapPlacedCopy(offsetDrawing, 0.0, column, 0.0, 2);
     if (commonCut) column -= steps.commonCutOverlap(part, *leftOffset, *rightOffset, 1);
 
     // The side-by-side pair, mapped at angle 0, stacked on itself.
-    if (!prepMergeDrawings(*left, *right) || !prepMergeDrawings(*leftOffset, *rightOffset)) return 0;
+    if (!prepMergeDrawings(*leftOffset, *rightOffset)) return 0;
     angularCmap pairRecord;
     if (!cmapBuildMapRecord(*leftOffset, c, params.exactDistance, params.commonPunch, pairRecord, nullptr)) return 0;
     cmapPairFit stacked;
     if (!cmapPairStacked(*pairRecord.cmap, *pairRecord.cmap, c, 2.0 * pairArea, 0.0, stacked)) return 0;
     double row = stacked.offset * c;
     if (commonCut) {
-        std::unique_ptr<nestDrawing> above = movedCopy(*leftOffset, 0.0, row, 0);
+        std::unique_ptr<nestDrawing> above = cmapPlacedCopy(*leftOffset, 0.0, 0.0, row, 0);
         row -= steps.commonCutOverlap(part, *leftOffset, *above, 2);
     }
     columnStep = column;
@@ -71,7 +59,7 @@ int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double ro
                 nestReportMessage(632, 1, 3, nestCurrentEngine().currentPartName);
                 return 0;
             }
-            std::unique_ptr<nestDrawing> copy = movedCopy(member, j * columnStep, i * rowStep, 0);
+            std::unique_ptr<nestDrawing> copy = cmapPlacedCopy(member, 0.0, j * columnStep, i * rowStep, 0);
             if (!prepMergeDrawings(grid, *copy)) return 0;
         }
     }

@@ -15,7 +15,7 @@ namespace zorafit {
 // copies tagged 1 and 2) stacked on itself. With exact distance or common punch each step is
 // lowered by the common cut of the neighbours (along the columns, then the rows). The pair
 // area is twice the offset drawing's net area. 1, or 0 when a map does not fit.
-int cluComputeGridPitches(partToBeNested& part, const nestDrawing& drawing, const nestDrawing& offsetDrawing, const angularCmap& record,
+int cluComputeGridPitches(partToBeNested& part, const nestDrawing& offsetDrawing, const angularCmap& record,
                           const cmapPrepParams& params, prepPairSteps& steps, double& columnStep, double& rowStep);
 
 // The member drawing repeated over the cluster's columns and rows at the steps, appended to grid

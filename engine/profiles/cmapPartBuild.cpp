@@ -135,6 +135,16 @@ void cmapMoveDrawing(nestDrawing& drawing, double dx, double dy)
     }
 }
 
+std::unique_ptr<nestDrawing> cmapPlacedCopy(const nestDrawing& drawing, double angle, double dx, double dy, int member)
+{
+    std::unique_ptr<nestDrawing> copy = cmapRotateDrawing(drawing, angle);
+    cmapMoveDrawing(*copy, dx, dy);
+    if (member > 0)
+        for (int p = 0; p < copy->count; ++p)
+            if (nestPartProfile* profile = copy->at(p)) profile->memberNo = member;
+    return copy;
+}
+
 void cmapMirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror)
 {
     profileListTransformCopy(drawing, 0.0, mirror, mirrorAboutVertical);

@@ -61,6 +61,9 @@ std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing);
 std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, double angle);
 // Moves every entity of the drawing by (dx, dy), in place.
 void cmapMoveDrawing(nestDrawing& drawing, double dx, double dy);
+// A copy turned about the origin by the angle, then moved; a member number above 0 tags its
+// profiles as that copy of a cluster.
+std::unique_ptr<nestDrawing> cmapPlacedCopy(const nestDrawing& drawing, double angle, double dx, double dy, int member);
 // The drawing mirrored about the vertical line through the origin, appended to mirror, its
 // profiles reversed so that they keep their running direction.
 void cmapMirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror);

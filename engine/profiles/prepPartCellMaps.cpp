@@ -36,24 +36,14 @@ int writeClusterWorkFiles(cmapAnalysisPart& analysed, const partToBeNested& part
     return result;
 }
 
-// One copy of the member: turned by the angle about the origin, moved, tagged with its member number.
-std::unique_ptr<nestDrawing> placedCopy(const nestDrawing& drawing, double angle, double x, double y, int member)
-{
-    std::unique_ptr<nestDrawing> copy = cmapRotateDrawing(drawing, angle);
-    cmapMoveDrawing(*copy, x, y);
-    for (int p = 0; p < copy->count; ++p)
-        if (nestPartProfile* profile = copy->at(p)) profile->memberNo = member;
-    return copy;
-}
-
 // The two copies merged into one drawing, the second's groups kept apart.
 std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const clusterElementPosn* first, const clusterElementPosn* second,
                                        double x1, double y1, double x2, double y2)
 {
-    std::unique_ptr<nestDrawing> cluster = placedCopy(drawing, first->angle, x1, y1, 1);
+    std::unique_ptr<nestDrawing> cluster = cmapPlacedCopy(drawing, first->angle, x1, y1, 1);
     profileListClearGroups(*cluster);
     if (second) {
-        std::unique_ptr<nestDrawing> other = placedCopy(drawing, second->angle, x2, y2, 2);
+        std::unique_ptr<nestDrawing> other = cmapPlacedCopy(drawing, second->angle, x2, y2, 2);
         profileListClearGroups(*other);
         prepMergeDrawings(*cluster, *other);
     }
@@ -84,8 +74,8 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
 
     // A pair cut in common: the second copy moves onto the shared cut.
     if (pair && (params.prep.exactDistance == 1 || params.prep.commonPunch == 1)) {
-        std::unique_ptr<nestDrawing> a = placedCopy(offsetDrawing, first.angle, x1, y1, 1);
-        std::unique_ptr<nestDrawing> b = placedCopy(offsetDrawing, second->angle, x2, y2, 2);
+        std::unique_ptr<nestDrawing> a = cmapPlacedCopy(offsetDrawing, first.angle, x1, y1, 1);
+        std::unique_ptr<nestDrawing> b = cmapPlacedCopy(offsetDrawing, second->angle, x2, y2, 2);
         int mode = part.commonPunchKind == 2 ? 1 : 2;
         double d = steps.commonCutOverlap(part, *a, *b, mode);
         if (mode == 1) x2 -= d;
@@ -197,7 +187,7 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     std::unique_ptr<nestDrawing> merged;
     for (int i = 0; i < copies; ++i) {
         const clusterElementPosn& at = element->positions[static_cast<std::size_t>(i)];
-        std::unique_ptr<nestDrawing> copy = placedCopy(drawing, at.angle, at.x, at.y, pairKind ? i + 1 : 0);
+        std::unique_ptr<nestDrawing> copy = cmapPlacedCopy(drawing, at.angle, at.x, at.y, pairKind ? i + 1 : 0);
         if (!pairKind)
             for (int p = 0; p < copy->count; ++p) copy->at(p)->memberNo = drawing.at(p)->memberNo;
         if (!merged) merged = std::move(copy);
@@ -312,41 +302,38 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
 
     // A pair cluster of the member makes the grid a grid of pairs.
     const partToBeNested* pairPart = pairOfMember(parts, part, member);
-    std::unique_ptr<nestDrawing> base, baseOffset;
+    std::unique_ptr<nestDrawing> pairDrawing, pairOffset;
+    const nestDrawing* base = &drawing;
+    const nestDrawing* baseOffset = &offset;
     angularCmap pairRecord;
     const angularCmap* searched = &member0;
     int copies = cluster.gridColumns * cluster.gridRows;
+    element->kind = 2;
     if (pairPart) {
         const clusterElement& pe = *pairPart->cluster->members.find(0);
         const clusterElementPosn& a = pe.positions[0];
         const clusterElementPosn& b = pe.positions[1];
         double x2 = b.x, y2 = b.y;
         if (run.exactDistance == 1 || run.commonPunch == 1) {
-            std::unique_ptr<nestDrawing> first = placedCopy(offset, a.angle, a.x, a.y, 1);
-            std::unique_ptr<nestDrawing> second = placedCopy(offset, b.angle, x2, y2, 2);
+            std::unique_ptr<nestDrawing> first = cmapPlacedCopy(offset, a.angle, a.x, a.y, 1);
+            std::unique_ptr<nestDrawing> second = cmapPlacedCopy(offset, b.angle, x2, y2, 2);
             int mode = pairPart->commonPunchKind == 2 ? 1 : 2;
             double d = steps.commonCutOverlap(part, *first, *second, mode);
             if (mode == 1) x2 -= d;
             else y2 -= d;
         }
-        clusterElementPosn second = b;
-        second.x = x2;
-        second.y = y2;
-        clusterElementPosn first = a;
-        base = clusterOf(drawing, &first, &second, a.x, a.y, x2, y2);
-        baseOffset = clusterOf(offset, &first, &second, a.x, a.y, x2, y2);
-        if (!cmapBuildMapRecord(*baseOffset, c, run.exactDistance, run.commonPunch, pairRecord, nullptr)) return 0;
+        pairDrawing = clusterOf(drawing, &a, &b, a.x, a.y, x2, y2);
+        pairOffset = clusterOf(offset, &a, &b, a.x, a.y, x2, y2);
+        if (!cmapBuildMapRecord(*pairOffset, c, run.exactDistance, run.commonPunch, pairRecord, nullptr)) return 0;
+        base = pairDrawing.get();
+        baseOffset = pairOffset.get();
         searched = &pairRecord;
         element->kind = 3;
         copies *= 2;
-    } else {
-        base = cmapCopyDrawing(drawing);
-        baseOffset = cmapCopyDrawing(offset);
-        element->kind = 2;
     }
 
     double columnStep = 0.0, rowStep = 0.0;
-    if (!cluComputeGridPitches(part, *base, *baseOffset, *searched, run, steps, columnStep, rowStep)) return 0;
+    if (!cluComputeGridPitches(part, *baseOffset, *searched, run, steps, columnStep, rowStep)) return 0;
     nestDrawing grid(100, 15000);
     if (!cluBuildGridDrawing(part, columnStep, rowStep, *base, grid)) return 0;
 

@@ -261,6 +261,12 @@ TEST_F(PrepPartCellMaps, GridClusterNeedsExactlyOneElementAndStopsPastTheProfile
         ASSERT_FALSE(errors().empty());
         EXPECT_EQ(errors().back().number, count == 2 ? 628 : 629);
     }
+    part.cluster->memberCount = 1;
+    part.cluster->gridColumns = part.cluster->gridRows = 2;
+    nestSetText(part.cluster->members.at(0)->name, "unknown");
+    EXPECT_EQ(prepPrepareGridCluster(part, parts, params, services, geometry, steps), 0);
+    EXPECT_EQ(services.failedFetches, 1);
+    EXPECT_FALSE(memory.exists("/w/Q3.cmp"));
 
     nestDrawing member(100, 15000);
     for (int p = 0; p < 2600; ++p) addSquare(member, p * 2.0, 0, 1);
