@@ -1,23 +1,66 @@
 #!/usr/bin/env bash
-# Fails when a file reaches across a layer: the engine includes only itself and the standard library,
-# and no headless folder includes a header of a ui/ folder or of Qt Widgets.
+# Fails when a file reaches across a layer. The layers are the folder list TARNEX_SOURCE_DIRS of the
+# top CMakeLists.txt, lowest first: a file includes headers of its own folder and of folders listed
+# before it only. Besides, the engine includes only itself and the standard library, no headless
+# folder includes a header of a ui/ folder or of Qt Widgets, and every source file of a listed
+# folder is named in that folder's CMakeLists.txt, so that it is built by the target of its folder.
 set -u
 root=${1:-$(dirname "$0")/..}
-cd "$root"
-status=0
-app_dirs='platform|common|config|part|process|nest|nc|partedit|cad|nestui|app|tools'
+exec python3 - "$root" <<'PY'
+import os, re, sys
 
-while IFS= read -r f; do
-  bad=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$f" \
-        | grep -E "[<\"](Q[A-Za-z]*|qt[a-z]*|($app_dirs)/)" )
-  if [ -n "$bad" ]; then echo "$f: engine file includes a Qt or application header:"; echo "$bad"; status=1; fi
-done < <(find engine -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
+root = sys.argv[1]
+os.chdir(root)
+text = open('CMakeLists.txt', encoding='utf-8').read()
+block = re.search(r'set\(TARNEX_SOURCE_DIRS\n(.*?)\n\)', text, re.S)
+if not block:
+    print('layering: no TARNEX_SOURCE_DIRS list in CMakeLists.txt'); sys.exit(2)
+order = [l.split()[0] for l in block.group(1).splitlines() if l.strip() and not l.strip().startswith('#')]
+rank = {d: i for i, d in enumerate(order)}
 
-while IFS= read -r f; do
-  case "$f" in */ui/*|app/*|tools/*) continue ;; esac
-  bad=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$f" | grep -E '/ui/|QtWidgets|<Q(Widget|Dialog|MainWindow|Application)>')
-  if [ -n "$bad" ]; then echo "$f: headless file includes a window header:"; echo "$bad"; status=1; fi
-done < <(find platform common config part process nest nc partedit cad nestui engine -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
+def folder_of(path):
+    # The deepest listed folder that holds the path.
+    best = None
+    for d in order:
+        if path.startswith(d + '/') and (best is None or len(d) > len(best)):
+            best = d
+    return best
 
-[ $status -eq 0 ] && echo "layering: ok"
-exit $status
+include = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+app = re.compile(r'^(Q[A-Za-z]*|qt[a-z]*|(platform|common|config|part|process|nest|nc|partedit|cad|nestui|app|tools)/)')
+window = re.compile(r'/ui/|QtWidgets|^Q(Widget|Dialog|MainWindow|Application)$')
+problems = []
+for d in order:
+    listed = None
+    if os.path.exists(os.path.join(d, 'CMakeLists.txt')):
+        listed = open(os.path.join(d, 'CMakeLists.txt'), encoding='utf-8').read()
+    for dirpath, dirs, files in os.walk(d):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(('.h', '.cpp')):
+                continue
+            path = os.path.join(dirpath, name)
+            own = folder_of(path)
+            if own != d:
+                continue
+            if dirpath == d and listed is not None and not re.search(r'(^|[\s/])' + re.escape(name) + r'(\s|\))', listed):
+                problems.append(f'{path}: not named in {d}/CMakeLists.txt')
+            ui = '/ui/' in path or own in ('app', 'tools')
+            for n, line in enumerate(open(path, encoding='utf-8', errors='replace'), 1):
+                m = include.match(line)
+                if not m:
+                    continue
+                target = m.group(1)
+                if own.startswith('engine') and app.match(target):
+                    problems.append(f'{path}:{n}: engine file includes a Qt or application header: {target}')
+                if not ui and window.search(target):
+                    problems.append(f'{path}:{n}: headless file includes a window header: {target}')
+                theirs = folder_of(target)
+                if theirs is not None and rank[theirs] > rank[own]:
+                    problems.append(f'{path}:{n}: includes {target} of {theirs}, a layer above {own}')
+for p in problems:
+    print(p)
+if problems:
+    sys.exit(1)
+print('layering: ok')
+PY

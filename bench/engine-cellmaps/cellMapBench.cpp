@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "engine/profiles/cellMapFit.h"
-#include "engine/profiles/cmapWorkFile.h"
+#include "engine/profiles/cellmap/cellMapFit.h"
+#include "engine/profiles/cellmap/cmapWorkFile.h"
 
 using namespace zorafit;
 

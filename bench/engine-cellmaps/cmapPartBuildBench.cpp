@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/profiles/cmapPartBuild.h"
-#include "engine/profiles/cmapWorkStore.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
+#include "engine/profiles/cellmap/cmapWorkStore.h"
 
 using namespace zorafit;
 

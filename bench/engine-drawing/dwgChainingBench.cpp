@@ -8,7 +8,7 @@
 #include <random>
 
 #include "engine/geometry/assembly/dwgChain.h"
-#include "engine/geometry/dwgDrawing.h"
+#include "engine/geometry/primitives/dwgDrawing.h"
 
 using namespace zorafit;
 

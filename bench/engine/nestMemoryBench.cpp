@@ -1,6 +1,6 @@
 // The allocation tracker: registering and removing blocks, in blocks per second.
 
-#include "engine/api/base/nestMemory.h"
+#include "engine/base/nestMemory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Paged arrays: filling page by page, reading back and sorting, in items per second.
 
-#include "engine/api/base/parray1.h"
+#include "engine/base/parray1.h"
 
 #include <benchmark/benchmark.h>
 

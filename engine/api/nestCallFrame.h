@@ -7,9 +7,9 @@
 
 #include <new>
 
-#include "engine/api/base/nestEngine.h"
-#include "engine/api/base/nestError.h"
-#include "engine/api/base/nestMessageCatalogue.h"
+#include "engine/base/nestEngine.h"
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageCatalogue.h"
 
 namespace zorafit {
 

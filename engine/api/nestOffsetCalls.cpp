@@ -4,7 +4,7 @@
 #include "engine/api/zorafit.h"
 
 #include "engine/api/nestCallFrame.h"
-#include "engine/geometry/offset/offService.h"
+#include "engine/profiles/offset/offService.h"
 
 using namespace zorafit;
 

@@ -13,7 +13,7 @@
 // the entry point the caller made has returned; with a caller's own error callback the engine
 // stays open and usable.
 
-#include "engine/api/base/nestCallbackTypes.h"
+#include "engine/base/nestCallbackTypes.h"
 
 extern "C" {
 

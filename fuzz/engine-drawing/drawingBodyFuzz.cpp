@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/geometry/dwgDrawing.h"
-#include "engine/geometry/dwgWorkFile.h"
+#include "engine/geometry/primitives/dwgDrawing.h"
+#include "engine/profiles/drawing/dwgWorkFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

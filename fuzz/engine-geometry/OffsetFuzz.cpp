@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/api/base/nestEngine.h"
-#include "engine/geometry/geomPoint.h"
+#include "engine/base/nestEngine.h"
+#include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/offset/offProfile.h"
 
 using namespace zorafit;

@@ -1,7 +1,7 @@
 // A message text from outside (a caller or a message file) replaces a row and is then formatted
 // with the row's arguments: whatever the text, it is either refused or formats safely.
 
-#include "engine/api/base/nestMessageTable.h"
+#include "engine/base/nestMessageTable.h"
 
 #include <array>
 #include <cstddef>

@@ -1,13 +1,13 @@
 #include "engine/geometry/assembly/dwgChain.h"
 
-#include "engine/api/base/nestError.h"
-#include "engine/geometry/geomEntityDistance.h"
-#include "engine/geometry/geomEntityEdit.h"
-#include "engine/geometry/geomArcConstruct.h"
-#include "engine/geometry/geomMeasure.h"
-#include "engine/geometry/geomOnEntity.h"
-#include "engine/geometry/geomPoint.h"
-#include "engine/geometry/geomTolerance.h"
+#include "engine/base/nestError.h"
+#include "engine/geometry/primitives/geomEntityDistance.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomArcConstruct.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomOnEntity.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/offset/offProfile.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "engine/geometry/offset/offChain.h"
 
-#include "engine/geometry/geomAngle.h"
-#include "engine/geometry/geomArcConstruct.h"
-#include "engine/geometry/geomEntityEdit.h"
-#include "engine/geometry/geomIntersect.h"
-#include "engine/geometry/geomPoint.h"
-#include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/primitives/geomAngle.h"
+#include "engine/geometry/primitives/geomArcConstruct.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // trimmed to where they meet or joined by a round, mitre or chamfer corner.
 
 #include "engine/geometry/offset/offSegment.h"
-#include "engine/geometry/geomVector2.h"
+#include "engine/geometry/primitives/geomVector2.h"
 
 namespace zorafit {
 

@@ -1,12 +1,12 @@
 #include "engine/geometry/offset/offLoops.h"
 
-#include "engine/geometry/geomArcBuild.h"
-#include "engine/geometry/geomEntityEdit.h"
-#include "engine/geometry/geomIntersect.h"
-#include "engine/geometry/geomMeasure.h"
-#include "engine/geometry/geomNearest.h"
-#include "engine/geometry/geomPoint.h"
-#include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/primitives/geomArcBuild.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomNearest.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/offset/offProfile.h"
 
 #include <cmath>

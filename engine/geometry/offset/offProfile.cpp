@@ -1,11 +1,11 @@
 #include "engine/geometry/offset/offProfile.h"
 
-#include "engine/api/base/nestEngine.h"
+#include "engine/base/nestEngine.h"
 
-#include "engine/geometry/geomEntityEdit.h"
-#include "engine/geometry/geomMeasure.h"
-#include "engine/geometry/geomPoint.h"
-#include "engine/geometry/geomTolerance.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/offset/offChain.h"
 #include "engine/geometry/offset/offLoops.h"
 

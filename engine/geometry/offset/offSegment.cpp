@@ -1,10 +1,10 @@
 #include "engine/geometry/offset/offSegment.h"
 
-#include "engine/geometry/geomEntityEdit.h"
-#include "engine/geometry/geomIntersect.h"
-#include "engine/geometry/geomPoint.h"
-#include "engine/geometry/geomTolerance.h"
-#include "engine/geometry/geomVector2.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+#include "engine/geometry/primitives/geomVector2.h"
 
 #include <cmath>
 

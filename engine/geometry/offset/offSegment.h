@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/api/base/parray1.h"
-#include "engine/geometry/nestPartProfile.h"
+#include "engine/base/parray1.h"
+#include "engine/geometry/primitives/nestPartProfile.h"
 
 namespace zorafit {
 

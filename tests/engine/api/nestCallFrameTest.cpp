@@ -1,6 +1,6 @@
 #include "engine/api/nestCallFrame.h"
 
-#include "engine/api/base/parray1.h"
+#include "engine/base/parray1.h"
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/engineTestFixture.h"
 

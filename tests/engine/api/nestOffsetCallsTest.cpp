@@ -1,8 +1,8 @@
 #include "engine/api/zorafit.h"
 
-#include "engine/geometry/geomEntityDistance.h"
+#include "engine/geometry/primitives/geomEntityDistance.h"
 #include "engine/geometry/offset/offProfile.h"
-#include "engine/geometry/offset/offService.h"
+#include "engine/profiles/offset/offService.h"
 
 #include "tests/engine/support/engineTestFixture.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/geometry/dwgInput.h"
-#include "engine/geometry/geomMeasure.h"
-#include "engine/geometry/geomPoint.h"
+#include "engine/profiles/drawing/dwgInput.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomPoint.h"
 #include "tests/engine/support/openEngineFixture.h"
 
 namespace engineTest {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/base/nestEngine.h"
+#include "engine/base/nestEngine.h"
 
 namespace engineTest {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/geometry/nestPartProfile.h"
+#include "engine/geometry/primitives/nestPartProfile.h"
 
 namespace engineTest {
 

@@ -2,7 +2,7 @@
 
 // An open engine with every run callback installed and an order started.
 
-#include "engine/profiles/nestOrderLists.h"
+#include "engine/profiles/parts/nestOrderLists.h"
 #include "tests/engine/support/openEngineFixture.h"
 #include "tests/engine/support/reportNumbers.h"
 

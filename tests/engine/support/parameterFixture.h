@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/api/base/nestParameters.h"
+#include "engine/base/nestParameters.h"
 #include "tests/engine/support/openEngineFixture.h"
 #include "tests/engine/support/reportNumbers.h"
 

@@ -2,7 +2,7 @@
 
 // An open engine inside its part-list block, with helpers to add parts and read the list.
 
-#include "engine/profiles/nestOrderLists.h"
+#include "engine/profiles/parts/nestOrderLists.h"
 #include "tests/engine/support/openEngineFixture.h"
 #include "tests/engine/support/reportNumbers.h"
 

@@ -1,6 +1,6 @@
 #include "engine/geometry/assembly/dwgChain.h"
 
-#include "engine/geometry/geomMeasure.h"
+#include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/geometry/offset/offProfile.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
 #include "tests/engine/support/engineTestFixture.h"

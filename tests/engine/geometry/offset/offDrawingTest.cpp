@@ -1,6 +1,6 @@
 #include "engine/geometry/offset/offDrawing.h"
 
-#include "engine/api/base/nestEngine.h"
+#include "engine/base/nestEngine.h"
 
 #include "tests/engine/geometry/offset/offsetFixtures.h"
 

@@ -1,6 +1,6 @@
 #include "engine/geometry/offset/offProfile.h"
 
-#include "engine/geometry/geomIntersect.h"
+#include "engine/geometry/primitives/geomIntersect.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
 #include "tests/engine/geometry/offset/randomOutlines.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/geometry/geomMeasure.h"
-#include "engine/geometry/geomPoint.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/offset/offSegment.h"
 #include "tests/engine/support/entityBuilders.h"
 

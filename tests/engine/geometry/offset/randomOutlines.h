@@ -8,7 +8,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/geometry/nestPartProfile.h"
+#include "engine/geometry/primitives/nestPartProfile.h"
 
 namespace offsetTest {
 

@@ -1,0 +1,97 @@
+#include "engine/geometry/primitives/geomAngle.h"
+
+#include "engine/base/nestSession.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
+#include <cmath>
+
+namespace zorafit {
+
+double geomDegToRad(double a) { return a * geomPi / 180.0; }
+double geomRadToDeg(double a) { return a * 180.0 / geomPi; }
+double geomCosDeg(double a) { return std::cos(geomDegToRad(a)); }
+double geomSinDeg(double a) { return std::sin(geomDegToRad(a)); }
+double geomTanDeg(double a) { return std::tan(geomDegToRad(a)); }
+double geomAcosDeg(double x) { return geomRadToDeg(std::acos(x)); }
+double geomAsinDeg(double x) { return geomRadToDeg(std::asin(x)); }
+double geomAtanDeg(double x) { return geomRadToDeg(std::atan(x)); }
+double geomAtan2Deg(double y, double x) { return geomRadToDeg(std::atan2(y, x)); }
+
+double geomDirectionAngle(double x, double y)
+{
+    if (std::sqrt(x * x + y * y) <= geomCoincidence) return 0.0;
+    if (std::fabs(x) <= geomCoincidence) return y > -geomCoincidence ? 90.0 : 270.0;
+    double a = geomAtan2Deg(y, x);
+    return a < 0.0 ? a + 360.0 : a;
+}
+
+void geomWrapAngle360(double& a) { nestWrapAngle360(a); }
+void geomWrapAngle2Pi(double& a) { nestWrapAnglePeriod(a, geomTwoPi); }
+
+double geomAngleSweep(double a, double b)
+{
+    geomWrapAngle360(a);
+    geomWrapAngle360(b);
+    if (std::fabs(b - a) < geomCoincidence) return 0.0;
+    if (b < a) b += 360.0;
+    return b - a;
+}
+
+double geomAngleSweepRad(double a, double b)
+{
+    geomWrapAngle2Pi(a);
+    geomWrapAngle2Pi(b);
+    if (a > b) b += geomTwoPi;
+    return b - a;
+}
+
+int geomDirectionsParallel(double a, double b)
+{
+    return std::fabs(geomCosDeg(a) * geomSinDeg(b) - geomCosDeg(b) * geomSinDeg(a)) < geomParallelSine ? 1 : 0;
+}
+
+int geomDirectionsSame(double a, double b)
+{
+    return geomDirectionsParallel(a, b) && geomCosDeg(a) * geomCosDeg(b) + geomSinDeg(a) * geomSinDeg(b) > 0.0 ? 1 : 0;
+}
+
+int geomAnglesMeetOnRadius(double a, double b, double r)
+{
+    return std::fabs(r * geomCosDeg(a) - r * geomCosDeg(b)) <= geomCoincidence &&
+                   std::fabs(r * geomSinDeg(a) - r * geomSinDeg(b)) <= geomCoincidence
+               ? 1
+               : 0;
+}
+
+int geomAnglesParallel(double a, double b)
+{
+    double d = std::fabs(a - b);
+    return d <= geomCoincidence || std::fabs(d - 180.0) <= geomCoincidence ? 1 : 0;
+}
+
+namespace {
+
+double cross(double a, double b) { return geomCosDeg(a) * geomSinDeg(b) - geomSinDeg(a) * geomCosDeg(b); }
+
+// Steps 2 to 4 of the range test: inside the open range from lo to hi.
+int strictlyBetween(double a, double lo, double hi)
+{
+    if (cross(lo, hi) > 0.0) return cross(lo, a) > 0.0 && cross(a, hi) > 0.0 ? 1 : 0;
+    return cross(lo, a) > 0.0 || cross(a, hi) > 0.0 ? 1 : 0;
+}
+
+} // namespace
+
+int geomAngleBetween(double a, double lo, double hi)
+{
+    if (geomDirectionsSame(a, lo) || geomDirectionsSame(a, hi)) return 1;
+    return strictlyBetween(a, lo, hi);
+}
+
+int geomAngleBetweenTol(double a, double lo, double hi, double r)
+{
+    if (geomAnglesMeetOnRadius(a, lo, r) || geomAnglesMeetOnRadius(a, hi, r)) return 1;
+    return strictlyBetween(a, lo, hi);
+}
+
+} // namespace zorafit

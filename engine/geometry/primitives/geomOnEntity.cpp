@@ -1,0 +1,123 @@
+#include "engine/geometry/primitives/geomOnEntity.h"
+
+#include "engine/geometry/primitives/geomAngle.h"
+#include "engine/geometry/primitives/geomNearest.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace zorafit {
+
+int geomPointOnLineAtAngle(const Dpoint2& q, double angle, const Dpoint2& p)
+{
+    return geomDistanceToLineAtAngle(p, q, angle) < geomCoincidence ? 1 : 0;
+}
+
+int geomPointOnSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+{
+    if (!geomPointOnLineAtAngle(a, geomLineAngle(a, b), p)) return 0;
+    double dx = b.x - a.x;
+    double dy = b.y - a.y;
+    double t = 0.0;
+    if (std::fabs(dy) > geomCoincidence)
+        t = (p.y - a.y) / dy;
+    else if (std::fabs(dx) > geomCoincidence)
+        t = (p.x - a.x) / dx;
+    else
+        return 0;
+    double e = geomCoincidence / geomDistance(a, b);
+    return -e < t && t < 1.0 + e ? 1 : 0;
+}
+
+int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b) { return geomPointOnSegment(a, b, p); }
+
+int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+{
+    if (!geomPointOnLineAtAngle(a, geomLineAngle(a, b), p)) return 0;
+    auto widen = [](double v) { return std::fabs(v) < geomParametricSlack ? geomCoincidence : v; };
+    double dx = widen(b.x - a.x);
+    double dy = widen(b.y - a.y);
+    double px = widen(p.x - a.x);
+    double py = widen(p.y - a.y);
+    // Horizontal and vertical segments: both values of the flat axis have become 1e-6.
+    if (std::fabs(py - dy) <= 1e-7 && -geomCoincidence < px / dx && px / dx < 1.000001) return 1;
+    if (std::fabs(px - dx) <= geomCoincidence && -geomCoincidence < py / dy && py / dy < 1.000001) return 1;
+    double tx = px / dx;
+    double ty = py / dy;
+    for (double t : {tx, ty}) {
+        if (std::fabs(std::fabs(t) - 1.0) > geomCoincidence && std::fabs(t) > 0.999999) return 0;
+        if (std::fabs(t) > geomCoincidence && t < geomCoincidence) return 0;
+    }
+    return std::fabs(tx / ty - 1.0) <= geomCoincidence ? 1 : 0;
+}
+
+int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
+{
+    if (!geomPointOnLineAtAngle(q, angle, p)) return 0;
+    if (geomPointsEqual(p, q)) return 1;
+    double length = geomDistance(q, p);
+    double dot = (p.x - q.x) / length * geomCosDeg(angle) + (p.y - q.y) / length * geomSinDeg(angle);
+    return dot > geomCoincidence ? 1 : 0;
+}
+
+namespace {
+
+template <class Between>
+int arcAngleContains(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p, Between between)
+{
+    if (r < geomCoincidence) return 0;
+    if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) return 1;
+    if (std::fabs(sweep) < geomCoincidence) return 0;
+    if (geomPointsEqual(p, c)) return 1;
+    double lo = start;
+    double hi = start;
+    if (sweep >= 0.0) {
+        hi = start + sweep;
+        geomWrapAngle360(hi);
+    } else {
+        lo = start + sweep;
+        geomWrapAngle360(lo);
+    }
+    return between(geomLineAngle(c, p), lo, hi);
+}
+
+} // namespace
+
+int geomArcAngleContains(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
+{
+    return arcAngleContains(c, r, start, sweep, p, geomAngleBetween);
+}
+
+int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
+{
+    return arcAngleContains(c, r, start, sweep, p,
+                            [r](double a, double lo, double hi) { return geomAngleBetweenTol(a, lo, hi, r); });
+}
+
+int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
+{
+    if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) return 0;
+    return geomArcAngleContains(c, r, start, sweep, p);
+}
+
+int geomPointOnArcStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
+{
+    if (!(std::fabs(r - geomDistance(c, p)) < geomCoincidence)) return 0;
+    return geomArcAngleContainsStrict(c, r, start, sweep, p);
+}
+
+void geomArcExtremePoints(const Dpoint2& c, double r, double start, double sweep, Dpoint2 out[4])
+{
+    geomCircleAxisPoints(c, r, out);
+    Dpoint2 s, e;
+    geomPointOnCircle(c, r, start, s);
+    geomArcEndPoint(c, r, start, sweep, e);
+    // Ties give the end point.
+    const bool startWins[4] = {s.x > e.x, s.y > e.y, e.x > s.x, e.y > s.y};
+    for (int i = 0; i < 4; ++i)
+        if (!geomPointOnArc(c, r, start, sweep, out[i])) out[i] = startWins[i] ? s : e;
+}
+
+} // namespace zorafit

@@ -1,0 +1,244 @@
+#include "engine/geometry/primitives/profileTransform.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/geometry/primitives/dwgDrawing.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/geometry/primitives/geomPoint.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double degree = 3.141592653589793 / 180.0;
+
+using pointMap = std::function<void(Dpoint2&)>;
+
+// Every point of the entity through the map; an arc's start angle follows its mapped start point.
+void mapEntity(const profileEntity& e, const pointMap& map, profileEntity& out)
+{
+    out = e;
+    out.unbounded = 0;
+    if (e.twistFlag == 1) {
+        Dpoint2 t{e.twistX, e.twistY};
+        map(t);
+        out.twistX = t.x;
+        out.twistY = t.y;
+    }
+    if (e.dwellFlag == 1) {
+        Dpoint2 d{e.dwellX, e.dwellY};
+        map(d);
+        out.dwellX = d.x;
+        out.dwellY = d.y;
+    }
+    const double* g = e.geometry;
+    if (e.kind == entityLine) {
+        Dpoint2 a{g[0], g[1]}, b{g[2], g[3]};
+        map(a);
+        map(b);
+        out.geometry[0] = a.x;
+        out.geometry[1] = a.y;
+        out.geometry[2] = b.x;
+        out.geometry[3] = b.y;
+    } else if (e.kind == entityCircle || e.kind == entityArc) {
+        Dpoint2 c{g[0], g[1]};
+        Dpoint2 start;
+        if (e.kind == entityArc) geomPointOnCircle(c, g[2], g[3], start);
+        map(c);
+        out.geometry[0] = c.x;
+        out.geometry[1] = c.y;
+        if (e.kind == entityArc) {
+            map(start);
+            out.geometry[3] = geomLineAngle(c, start);
+        }
+    }
+}
+
+std::unique_ptr<profileEntityList> mapList(const profileEntityList& list, const pointMap& map)
+{
+    auto out = dwgNewEntityList(list.pageSize(), list.capacity());
+    for (int i = 0; i < list.count; ++i) {
+        profileEntity e;
+        mapEntity(*list.at(i), map, e);
+        out->setAt(i, e);
+    }
+    out->count = list.count;
+    return out;
+}
+
+void mapDrawing(const nestDrawing& drawing, nestDrawing& destination,
+                const std::function<std::unique_ptr<profileEntityList>(const profileEntityList&)>& each)
+{
+    for (int i = 0; i < drawing.count; ++i) {
+        const nestPartProfile& p = *drawing.at(i);
+        nestPartProfile q;
+        q.kind = p.kind;
+        q.punch = p.punch;
+        q.offset = p.offset;
+        q.memberNo = p.memberNo;
+        q.instanceNo = p.instanceNo;
+        if (p.entities) q.entities = each(*p.entities);
+        destination.setAt(i, std::move(q));
+    }
+    destination.count = drawing.count;
+}
+
+pointMap rotation(const Dpoint2& centre, double angle)
+{
+    const double c = std::cos(angle * degree);
+    const double s = std::sin(angle * degree);
+    return [=](Dpoint2& p) {
+        const double dx = p.x - centre.x;
+        const double dy = p.y - centre.y;
+        p = {dx * c - dy * s + centre.x, dx * s + dy * c + centre.y};
+    };
+}
+
+pointMap translation(const Dpoint2& p, const Dpoint2& q)
+{
+    return [=](Dpoint2& point) { point = {point.x + p.x - q.x, point.y + p.y - q.y}; };
+}
+
+pointMap matrixMap(const affineMatrix& matrix)
+{
+    return [=](Dpoint2& p) { geoTransformPoint(matrix, p); };
+}
+
+} // namespace
+
+int geoRotatePoint(double x, double y, const Dpoint2& centre, double angle, Dpoint2& out)
+{
+    out = {x, y};
+    rotation(centre, angle)(out);
+    return 1;
+}
+
+int geoRotateTwoPoints(double x1, double y1, double x2, double y2, const Dpoint2& centre, double angle, Dpoint2& out1,
+                       Dpoint2& out2)
+{
+    geoRotatePoint(x1, y1, centre, angle, out1);
+    return geoRotatePoint(x2, y2, centre, angle, out2);
+}
+
+int geoTranslatePoint(double x, double y, const Dpoint2& p, const Dpoint2& q, Dpoint2& out)
+{
+    out = {x + p.x - q.x, y + p.y - q.y};
+    return 1;
+}
+
+int geoTranslateTwoPoints(double x1, double y1, double x2, double y2, const Dpoint2& p, const Dpoint2& q, Dpoint2& out1,
+                          Dpoint2& out2)
+{
+    geoTranslatePoint(x1, y1, p, q, out1);
+    return geoTranslatePoint(x2, y2, p, q, out2);
+}
+
+void geoTransformPoint(const affineMatrix& matrix, Dpoint2& point)
+{
+    const double x = point.x;
+    const double y = point.y;
+    point = {matrix.m[0][0] * x + matrix.m[0][1] * y + matrix.m[0][3], matrix.m[1][0] * x + matrix.m[1][1] * y + matrix.m[1][3]};
+}
+
+void entityRotate(const profileEntity& e, const Dpoint2& centre, double angle, profileEntity& out)
+{
+    mapEntity(e, rotation(centre, angle), out);
+}
+
+void entityTranslate(const profileEntity& e, const Dpoint2& p, const Dpoint2& q, profileEntity& out)
+{
+    mapEntity(e, translation(p, q), out);
+}
+
+void entityTransform(const affineMatrix& matrix, const profileEntity& e, profileEntity& out)
+{
+    mapEntity(e, matrixMap(matrix), out);
+}
+
+void entityMirror(profileEntity& e, double c, int type)
+{
+    auto across = [&](double& x, double& y) {
+        if (type == mirrorAboutHorizontal)
+            y = 2 * c - y;
+        else
+            x = 2 * c - x;
+    };
+    across(e.twistX, e.twistY);
+    across(e.dwellX, e.dwellY);
+    double* g = e.geometry;
+    if (e.kind == entityLine) {
+        across(g[0], g[1]);
+        across(g[2], g[3]);
+        return;
+    }
+    if (e.kind != entityCircle && e.kind != entityArc) return;
+    across(g[0], g[1]);
+    if (e.kind != entityArc) return;
+    g[4] = -g[4];
+    double& a = g[3];
+    if (type == mirrorAboutHorizontal) {
+        a = 360.0 - a;
+    } else if (std::fabs(a - 360.0) <= 1e-4) {
+        a = 180.0;
+    } else if (a >= -0.0001 && a <= 180.0001) {
+        a = 180.0 - a;
+    } else if (a > 180.0 && a < 360.0) {
+        a = 540.0 - a;
+    }
+}
+
+std::unique_ptr<profileEntityList> entityListRotate(const profileEntityList& list, const Dpoint2& centre, double angle)
+{
+    return mapList(list, rotation(centre, angle));
+}
+
+std::unique_ptr<profileEntityList> entityListTranslate(const profileEntityList& list, const Dpoint2& p, const Dpoint2& q)
+{
+    return mapList(list, translation(p, q));
+}
+
+std::unique_ptr<profileEntityList> entityListTransform(const profileEntityList& list, const affineMatrix& matrix)
+{
+    return mapList(list, matrixMap(matrix));
+}
+
+std::unique_ptr<profileEntityList> entityListMirror(const profileEntityList& list, double c, int type)
+{
+    auto out = dwgNewEntityList(list.pageSize(), list.capacity());
+    for (int i = 0; i < list.count; ++i) {
+        profileEntity e = *list.at(i);
+        entityMirror(e, c, type);
+        out->setAt(i, e);
+    }
+    out->count = list.count;
+    return out;
+}
+
+void profileListRotate(const nestDrawing& drawing, const Dpoint2& centre, double angle, nestDrawing& destination)
+{
+    mapDrawing(drawing, destination, [&](const profileEntityList& l) { return entityListRotate(l, centre, angle); });
+}
+
+void profileListTranslate(const nestDrawing& drawing, const Dpoint2& p, const Dpoint2& q, nestDrawing& destination)
+{
+    mapDrawing(drawing, destination, [&](const profileEntityList& l) { return entityListTranslate(l, p, q); });
+}
+
+void profileListTransform(const nestDrawing& drawing, const affineMatrix& matrix, nestDrawing& destination)
+{
+    mapDrawing(drawing, destination, [&](const profileEntityList& l) { return entityListTransform(l, matrix); });
+}
+
+void profileListTransformCopy(const nestDrawing& drawing, double c, nestDrawing& destination, int type)
+{
+    mapDrawing(drawing, destination, [&](const profileEntityList& l) { return entityListMirror(l, c, type); });
+}
+
+void profileListRebuild(nestDrawing& drawing)
+{
+    for (int i = 0; i < drawing.count; ++i)
+        if (drawing.itemAt(i)->entities) dwgReverseProfile(*drawing.itemAt(i)->entities);
+}
+
+} // namespace zorafit

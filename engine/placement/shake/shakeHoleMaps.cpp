@@ -1,0 +1,22 @@
+#include "engine/placement/shake/shakeHoleMaps.h"
+
+#include <memory>
+
+#include "engine/base/nestEngine.h"
+
+namespace zorafit {
+
+shakeHoleMapState& shakeHoleMaps()
+{
+    nestEngine& engine = nestCurrentEngine();
+    if (!engine.shakeHoleMaps) engine.shakeHoleMaps = std::make_shared<shakeHoleMapState>();
+    return *static_cast<shakeHoleMapState*>(engine.shakeHoleMaps.get());
+}
+
+void shakeSetHoleMaps(const angularCmap* records) { shakeHoleMaps().records = records; }
+
+void shakeSetHoleMapCount(int count) { shakeHoleMaps().count = count > 0 ? count : 0; }
+
+void shakeSetInHoleSearch(int flag) { shakeHoleMaps().inHoleSearch = flag == 1 ? 1 : 0; }
+
+} // namespace zorafit

@@ -1,0 +1,515 @@
+#include "engine/profiles/cellmap/cellMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/nestEngine.h"
+#include "engine/base/nestError.h"
+#include "engine/base/nestMemory.h"
+#include "engine/base/parray1.h"
+
+namespace zorafit {
+
+namespace {
+
+int runEnd(const cellRun& run) { return int(run.first) + int(run.length) - 1; }
+
+cellRun makeRun(int first, int length)
+{
+    return cellRun{static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(length)};
+}
+
+// Opens a slot at index, moving the runs from there up by one; false when the list is full.
+bool insertRun(cellMapRow& row, int index, cellRun run)
+{
+    int count = row.runCount;
+    if (!row.runs.itemAt(count)) return false;
+    for (int k = count; k > index; --k) row.runs[k] = row.runs[k - 1];
+    row.runs[index] = run;
+    row.runCount = static_cast<std::uint16_t>(count + 1);
+    return true;
+}
+
+void eraseRuns(cellMapRow& row, int index, int n)
+{
+    int count = row.runCount;
+    if (n <= 0) return;
+    for (int k = index; k + n < count; ++k) row.runs[k] = row.runs[k + n];
+    row.runCount = static_cast<std::uint16_t>(count - n);
+}
+
+bool sizeInRange(int rows, int columns) { return rows >= 0 && columns >= 0 && rows <= cmapMaxCells + 2 && columns <= cmapMaxCells + 2; }
+
+cellMapPtr trackedMap(int rows, int columns)
+{
+    cellMapPtr map(new cellMap);
+    map->rows = static_cast<std::uint16_t>(rows);
+    map->columns = static_cast<std::uint16_t>(columns);
+    map->rowArray.resize(static_cast<std::size_t>(rows));
+    nestTrackAlloc(map.get(), nestTagCellMap);
+    return map;
+}
+
+void copyRows(const cellMap& source, cellMap& target, int kind, bool flip)
+{
+    int rows = source.rows;
+    for (int i = 0; i < rows; ++i) {
+        const cellMapRow& from = source.row(flip ? rows - 1 - i : i);
+        cellMapRow& to = target.row(i);
+        if (kind == cmapKindCompact) to.runs = cellRunList(cmapCompactPageSize, from.runCount);
+        if (from.runCount > 0 && !to.runs.itemAt(from.runCount - 1)) return;
+        for (int k = 0; k < from.runCount; ++k) to.runs[k] = from.runs[k];
+        to.runCount = from.runCount;
+        to.totalCells = from.totalCells;
+        to.longestRun = from.longestRun;
+    }
+    if (kind == cmapKindWorking) cmapUpdateLongestRuns(target);
+}
+
+cellMapPtr copyMap(const cellMap& map, int kind, bool flip)
+{
+    cellMapPtr copy;
+    if (kind == cmapKindWorking) copy = cmapCreate(map.rows, map.columns, cmapWorkPageSize, cmapWorkCapacity);
+    else if (kind == cmapKindCompact) copy = cmapCreateEmpty(map.rows, map.columns);
+    else return nullptr;
+    if (copy) copyRows(map, *copy, kind, flip);
+    return copy;
+}
+
+} // namespace
+
+cellRun* cellRunList::grow(int index)
+{
+    if (index < 0 || index >= capacity_) {
+        parray1DefaultError(parray1IndexRefused);
+        return nullptr;
+    }
+    int wanted = (index / pageSize_ + 1) * pageSize_;
+    runs_.resize(static_cast<std::size_t>(std::min(wanted, capacity_)));
+    return &runs_[static_cast<std::size_t>(index)];
+}
+
+void cellMapDeleter::operator()(cellMap* map) const noexcept
+{
+    nestUntrackAlloc(map);
+    delete map;
+}
+
+cellMapPtr cmapCreate(int rows, int columns, int runPageSize, int runCapacity)
+{
+    if (!sizeInRange(rows, columns)) return nullptr;
+    cellMapPtr map = trackedMap(rows, columns);
+    for (cellMapRow& row : map->rowArray) {
+        row.runs = cellRunList(runPageSize, runCapacity);
+        if (!row.runs.itemAt(0)) return nullptr;
+        row.runs[0] = makeRun(1, columns);
+        row.runCount = 1;
+        row.totalCells = static_cast<std::uint16_t>(columns);
+        row.longestRun = static_cast<std::uint16_t>(columns);
+    }
+    return map;
+}
+
+cellMapPtr cmapCreateEmpty(int rows, int columns)
+{
+    if (!sizeInRange(rows, columns)) return nullptr;
+    return trackedMap(rows, columns);
+}
+
+cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellSize, int kind)
+{
+    if (rowExtent <= 1e-4 || columnExtent <= 1e-4) return nullptr;
+    double rows = 0.0;
+    double columns = 0.0;
+    int pageSize = cmapWorkPageSize;
+    int capacity = cmapWorkCapacity;
+    nestEngine& engine = nestCurrentEngine();
+    if (kind == cmapKindWorking) {
+        rows = std::floor(rowExtent / cellSize);
+        columns = std::floor(columnExtent / cellSize);
+        if (!(rows > 0.0) || !(columns > 0.0)) {
+            nestReportMessage(705, 1, 3, engine.currentSheetName);
+            return nullptr;
+        }
+    } else if (kind == cmapKindCompact) {
+        rows = std::max(1.0, std::ceil(rowExtent / cellSize));
+        columns = std::max(1.0, std::ceil(columnExtent / cellSize));
+        pageSize = cmapCompactPageSize;
+        capacity = cmapCompactRectCapacity;
+    } else {
+        return cmapCreateEmpty(0, 0);
+    }
+    // Compared as doubles, so that a huge extent is refused before it is narrowed.
+    if (!(rows <= cmapMaxCells) || !(columns <= cmapMaxCells)) {
+        if (kind == cmapKindWorking) nestReportMessage(704, 1, 3, engine.currentSheetName);
+        else nestReportMessage(604, 1, 3, engine.currentPartName);
+        return nullptr;
+    }
+    return cmapCreate(static_cast<int>(rows), static_cast<int>(columns), pageSize, capacity);
+}
+
+cellMapPtr cmapCopyTo(const cellMap& map, int kind) { return copyMap(map, kind, false); }
+cellMapPtr cmapCloneFlipRows(const cellMap& map, int kind) { return copyMap(map, kind, true); }
+
+cellMapPtr cmapCreateClearedLike(const cellMap& map)
+{
+    cellMapPtr cleared = cmapCreate(map.rows, map.columns, cmapWorkPageSize, cmapWorkCapacity);
+    if (!cleared) return nullptr;
+    for (cellMapRow& row : cleared->rowArray) {
+        row.runCount = 0;
+        row.totalCells = map.columns;
+        row.longestRun = 0;
+    }
+    return cleared;
+}
+
+int cmapDestroy(cellMapPtr& map)
+{
+    if (map) {
+        map->rows = 0;
+        map->columns = 0;
+    }
+    map.reset();
+    return 1;
+}
+
+void angularCmapCopyHeader(const angularCmap& source, angularCmap& destination)
+{
+    destination.angle = source.angle;
+    destination.originX = source.originX;
+    destination.originY = source.originY;
+    destination.refX = source.refX;
+    destination.refY = source.refY;
+    destination.centroidX = source.centroidX;
+    destination.centroidY = source.centroidY;
+    destination.workValue = source.workValue;
+    destination.boxLength = source.boxLength;
+    destination.boxWidth = source.boxWidth;
+    destination.marker = source.marker;
+    std::memcpy(destination.workBlock, source.workBlock, sizeof destination.workBlock);
+    destination.lengthRemainder = source.lengthRemainder;
+    destination.windowFirstRow = source.windowFirstRow;
+    destination.windowFirstColumn = source.windowFirstColumn;
+    destination.windowLastRow = source.windowLastRow;
+    destination.windowLastColumn = source.windowLastColumn;
+}
+
+void angularCmapCopy(const angularCmap& source, angularCmap& destination)
+{
+    angularCmapCopyHeader(source, destination);
+    destination.cmap = source.cmap ? cmapCopyTo(*source.cmap, cmapKindWorking) : nullptr;
+}
+
+// ---- Whole-map transforms.
+
+void cmapRowInvert(cellMapRow& row, int columns)
+{
+    if (row.runCount == 0) {
+        if (!row.runs.itemAt(0)) return;
+        row.runs[0] = makeRun(1, columns);
+        row.runCount = 1;
+        row.totalCells = static_cast<std::uint16_t>(columns);
+        row.longestRun = static_cast<std::uint16_t>(columns);
+        return;
+    }
+    int count = row.runCount;
+    int gaps = 0;
+    int total = 0;
+    int longest = 0;
+    int start = 1;
+    auto emit = [&](int first, int length) {
+        if (!row.runs.itemAt(gaps)) return false;
+        row.runs[gaps++] = makeRun(first, length);
+        total += length;
+        longest = std::max(longest, length);
+        return true;
+    };
+    for (int i = 0; i < count; ++i) {
+        cellRun run = row.runs[i];  // read before a gap may be written over it
+        if (run.first > start && !emit(start, run.first - start)) break;
+        start = run.first + run.length;
+    }
+    if (start <= columns) emit(start, columns - start + 1);
+    row.runCount = static_cast<std::uint16_t>(gaps);
+    row.totalCells = static_cast<std::uint16_t>(total);
+    row.longestRun = static_cast<std::uint16_t>(longest);
+}
+
+void cmapInvert(cellMap& map)
+{
+    for (cellMapRow& row : map.rowArray) cmapRowInvert(row, map.columns);
+}
+
+void cmapMirrorColumns(cellMap& map)
+{
+    int columns = map.columns;
+    auto mirror = [columns](cellRun run) { return makeRun(columns + 2 - run.first - run.length, run.length); };
+    for (cellMapRow& row : map.rowArray) {
+        int k = row.runCount;
+        for (int j = 0; j < k / 2; ++j) {
+            cellRun low = mirror(row.runs[j]);
+            row.runs[j] = mirror(row.runs[k - 1 - j]);
+            row.runs[k - 1 - j] = low;
+        }
+        if (k % 2 == 1) row.runs[k / 2] = mirror(row.runs[k / 2]);
+    }
+}
+
+void cmapUpdateLongestRuns(cellMap& map)
+{
+    for (cellMapRow& row : map.rowArray) row.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(row));
+}
+
+void cmapRowStatistics(cellMap& map)
+{
+    for (cellMapRow& row : map.rowArray) {
+        int total = 0;
+        int longest = 0;
+        for (int i = 0; i < row.runCount; ++i) {
+            total += row.runs[i].length;
+            longest = std::max<int>(longest, row.runs[i].length);
+        }
+        row.totalCells = static_cast<std::uint16_t>(total);
+        row.longestRun = static_cast<std::uint16_t>(longest);
+    }
+}
+
+// ---- Counting and searching.
+
+int cmapRunOverlap(cellRun run, int firstColumn, int lastColumn)
+{
+    int low = std::max<int>(run.first, firstColumn);
+    int high = std::min(runEnd(run), lastColumn);
+    return high >= low ? high - low + 1 : 0;
+}
+
+int cmapRowCountCells(const cellMapRow& row, int firstColumn, int lastColumn)
+{
+    int count = 0;
+    int i = 0;
+    if (row.runCount > 0 && !cmapRowFindStartRun(row, 0, row.runCount - 1, firstColumn, &i)) i = 0;
+    for (; i < row.runCount && row.runs[i].first <= lastColumn; ++i) count += cmapRunOverlap(row.runs[i], firstColumn, lastColumn);
+    return count;
+}
+
+int cmapCountCells(const cellMap& map, int firstRow, int firstColumn, int lastRow, int lastColumn, int* count)
+{
+    firstRow = std::max(firstRow, 1);
+    firstColumn = std::max(firstColumn, 1);
+    lastRow = std::min<int>(lastRow, map.rows);
+    lastColumn = std::min<int>(lastColumn, map.columns);
+    int total = 0;
+    for (int r = firstRow; r <= lastRow; ++r) total += cmapRowCountCells(map.row(r - 1), firstColumn, lastColumn);
+    if (count) *count = total;
+    return 1;
+}
+
+int cmapRowLongestRun(const cellMapRow& row)
+{
+    int longest = 0;
+    for (int i = 0; i < row.runCount; ++i) longest = std::max<int>(longest, row.runs[i].length);
+    return longest;
+}
+
+int cmapLastUsedRow(const cellMap& map, int* row)
+{
+    int found = 0;
+    for (int r = map.rows; r >= 1; --r) {
+        const cellMapRow& cells = map.row(r - 1);
+        bool nearlyFree = cells.runCount == 1 && int(cells.runs[0].length) >= int(map.columns) - 2;
+        if (!nearlyFree) {
+            found = r;
+            break;
+        }
+    }
+    if (row) *row = found;
+    return 1;
+}
+
+int cmapRowFindStartRun(const cellMapRow& row, int low, int high, int column, int* index)
+{
+    if (low > high || low < 0 || high >= row.runCount || column < row.runs[low].first) return 0;
+    // The last run in low..high whose first cell is at or before the column.
+    while (low < high) {
+        int middle = low + (high - low + 1) / 2;
+        if (row.runs[middle].first <= column) low = middle;
+        else high = middle - 1;
+    }
+    if (index) *index = low;
+    return 1;
+}
+
+int cmapRowFindRun(const cellMapRow& row, int* column, int* length)
+{
+    int count = row.runCount;
+    if (count == 0) return 0;
+    int i = 0;
+    if (!cmapRowFindStartRun(row, 0, count - 1, *column, &i)) i = 0;
+    for (; i < count; ++i) {
+        int start = std::max<int>(row.runs[i].first, *column);
+        int available = runEnd(row.runs[i]) - start + 1;
+        if (available >= *length) {
+            *column = start;
+            *length = available;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int cmapGetRun(const cellMapRow& row, int i, int* first, int* length)
+{
+    *first = row.runs[i].first;
+    *length = row.runs[i].length;
+    return 1;
+}
+
+const cellRun* cmapRunAddress(const cellMapRow& row, int i) { return row.runs.data() + i; }
+
+// ---- Changing one row.
+
+int cmapRowAddRun(cellMapRow& row, int lastColumn, int first, int length, int fromLast)
+{
+    int b = first;
+    int n = length;
+    int e = b + n - 1;
+    int count = row.runCount;
+    if (count == 0) {
+        if (!row.runs.itemAt(0)) return 0;
+        row.runs[0] = makeRun(b, n);
+        row.runCount = 1;
+        return 1;
+    }
+    int i = (fromLast == 1 && count > 1) ? count - 1 : 0;
+    while (i < count && runEnd(row.runs[i]) < b - 1) ++i;
+    if (i == count) {
+        if (b > lastColumn) return 0;
+        return insertRun(row, count, makeRun(b, std::min(n, lastColumn - b + 1))) ? 1 : 0;
+    }
+    int f = row.runs[i].first;
+    int m = row.runs[i].length;
+    if (e < f - 1) return insertRun(row, i, makeRun(b, n)) ? 1 : 0;
+    if (b < f && e == f - 1) {
+        row.runs[i] = makeRun(b, n + m);
+        return 1;
+    }
+    int newFirst = std::min(b, f);
+    int newEnd = std::max(e, f + m - 1);
+    int j = i + 1;
+    while (j < count && row.runs[j].first <= newEnd + 1) {
+        newEnd = std::max(newEnd, runEnd(row.runs[j]));
+        ++j;
+    }
+    row.runs[i] = makeRun(newFirst, newEnd - newFirst + 1);
+    eraseRuns(row, i + 1, j - i - 1);
+    return 1;
+}
+
+int cmapRowRemoveCells(cellMapRow& row, int lastColumn, int first, int length, int apply, int fromLast)
+{
+    int count = row.runCount;
+    if (count == 0) return 1;
+    int b = first;
+    int n = length;
+    if (b < 1) {
+        n -= 1 - b;
+        b = 1;
+    }
+    if (b + n - 1 > lastColumn) n = lastColumn - b + 1;
+    if (b > lastColumn + 1) return 0;
+    // An empty range removes nothing; walking it would shift runs by a negative length.
+    if (n <= 0) return 1;
+    int i = 0;
+    if (fromLast) i = count - 1;
+    else if (b >= row.runs[0].first && !cmapRowFindStartRun(row, 0, count - 1, b, &i)) return 0;
+    if (apply != 1) return 1;
+
+    // Moves the range on to run i when it reaches it; false when it ends before.
+    auto continueAt = [&](int index) {
+        if (index >= row.runCount) return false;
+        int nextFirst = row.runs[index].first;
+        if (b + n - 1 < nextFirst) return false;
+        n -= nextFirst - b;
+        b = nextFirst;
+        return true;
+    };
+    while (i < row.runCount) {
+        int f = row.runs[i].first;
+        int m = row.runs[i].length;
+        int tail = f + m - b;
+        if (f == b) {
+            if (n < tail) {
+                row.runs[i] = makeRun(f + n, m - n);
+                break;
+            }
+            eraseRuns(row, i, 1);
+            if (n == tail || !continueAt(i)) break;
+        } else if (f > b) {
+            if (b + n - 1 < f) break;
+            n -= f - b;
+            b = f;
+        } else if (f + m - 1 < b) {
+            ++i;
+        } else if (n < tail) {
+            // The split needs one more slot; taken first so that a full row stays unchanged.
+            if (!row.runs.itemAt(row.runCount)) return 0;
+            row.runs[i] = makeRun(f, b - f);
+            insertRun(row, i + 1, makeRun(b + n, tail - n));
+            break;
+        } else {
+            row.runs[i] = makeRun(f, b - f);
+            if (n == tail || i == row.runCount - 1) break;
+            ++i;
+            if (!continueAt(i)) break;
+        }
+    }
+    return 1;
+}
+
+int cmapRowDeleteRun(cellMapRow& row, int i, int apply)
+{
+    if (apply == 1) eraseRuns(row, i, 1);
+    return 1;
+}
+
+int cmapRowReserve(cellMapRow& row, int i)
+{
+    cellRun* slot = row.runs.itemAt(i);
+    if (!slot) return 0;
+    *slot = makeRun(1, 0);
+    return 1;
+}
+
+int cmapMarkRange(cellMapRow& row, int columns, int first, int length)
+{
+    return cmapRowRemoveCells(row, columns, first, length, 1, 0);
+}
+
+// ---- Row order.
+
+void rowOrderBisection(std::uint16_t* list, std::uint16_t* scratch, int n)
+{
+    if (n < 4) return;
+    std::vector<char> taken(static_cast<std::size_t>(n), 0);
+    int out = 0;
+    auto take = [&](int position) {
+        if (position < 0 || position >= n || taken[static_cast<std::size_t>(position)]) return;
+        taken[static_cast<std::size_t>(position)] = 1;
+        scratch[out++] = list[position];
+    };
+    take(n / 2 - 1);
+    for (int d = 4; d <= n / 2; d *= 2) {
+        int c = n / d;
+        int q = n / c;
+        int k = (q % 2 == 1) ? q : q - 1;
+        for (int j = 1; j <= k; j += 2, k -= 2) {
+            take(c * j - 1);
+            if (j != k) take(c * k - 1);
+        }
+    }
+    for (int p = 0; p < n; ++p) take(p);
+    std::memcpy(list, scratch, static_cast<std::size_t>(n) * sizeof *list);
+}
+
+} // namespace zorafit

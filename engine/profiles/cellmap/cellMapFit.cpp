@@ -1,0 +1,157 @@
+#include "engine/profiles/cellmap/cellMapFit.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorafit {
+
+int cmapRowFindFree(const cellMapRow& sheetRow, int length, int column, int* found)
+{
+    int start = column;
+    int available = length;
+    if (!cmapRowFindRun(sheetRow, &start, &available)) return 0;
+    *found = start;
+    return 1;
+}
+
+int cmapRowFit(const cellMapRow& sheetRow, const cellMapRow& partRow, int partColumns, int startColumn, int lastColumn,
+               int* column)
+{
+    if (partRow.longestRun > sheetRow.longestRun) return 0;
+    int e = startColumn;
+    if (e + partColumns - 1 > lastColumn) return 0;
+    int lastMover = -1;
+    for (;;) {
+        bool changed = false;
+        for (int k = 0; k < partRow.runCount; ++k) {
+            int s = partRow.runs[k].first;
+            int found = 0;
+            if (!cmapRowFindFree(sheetRow, partRow.runs[k].length, e + s - 1, &found)) return 0;
+            int candidate = found - (s - 1);
+            if (candidate != e) {
+                e = candidate;
+                lastMover = k;
+                changed = true;
+            } else if (lastMover == k) {
+                *column = e;
+                return 1;
+            }
+            if (e + partColumns - 1 > lastColumn) return 0;
+        }
+        if (!changed) break;
+    }
+    *column = e;
+    return 1;
+}
+
+int cmapFindFitInRows(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder, int sheetRow,
+                      int startColumn, int lastColumn, int extentRow, int* column)
+{
+    int rows = partMap.rows;
+    if (sheetRow < 1 || sheetRow + rows - 1 > sheetMap.rows) return 0;
+    int c = startColumn;
+    int lastMover = -1;
+    for (;;) {
+        int begin = c;
+        // Two sweeps: the rows inside the nest extent, where misfits are likely, then the others.
+        for (int sweep = 0; sweep < 2; ++sweep) {
+            for (int position = 0; position < rows; ++position) {
+                int m = rowOrder ? rowOrder[position] : position + 1;
+                int o = sheetRow + m - 1;
+                if ((o + 1 <= extentRow) != (sweep == 0)) continue;
+                int fitted = 0;
+                if (!cmapRowFit(sheetMap.row(o - 1), partMap.row(m - 1), partMap.columns, c, lastColumn, &fitted)) return 0;
+                if (fitted != c) {
+                    c = fitted;
+                    lastMover = m;
+                } else if (m == lastMover) {
+                    *column = c;
+                    return 1;
+                }
+            }
+        }
+        if (c == begin) break;
+    }
+    *column = c;
+    return 1;
+}
+
+namespace {
+
+// Calls cells(sheetRow, first, length) for every part run placed at (row, column), clipped to the target.
+template <class Cells> void forPlacedCells(cellMap& target, const cellMap& part, int row, int column, bool gaps, Cells cells)
+{
+    int columns = target.columns;
+    for (int i = 0; i < part.rows; ++i) {
+        int r = row + i;
+        if (r < 1 || r > target.rows) continue;
+        const cellMapRow& partRow = part.row(i);
+        cellMapRow& targetRow = target.row(r - 1);
+        int pieces = gaps ? partRow.runCount - 1 : partRow.runCount;
+        for (int k = 0; k < pieces; ++k) {
+            int first = gaps ? partRow.runs[k].first + partRow.runs[k].length : partRow.runs[k].first;
+            int end = gaps ? partRow.runs[k + 1].first - 1 : partRow.runs[k].first + partRow.runs[k].length - 1;
+            int low = std::max(column + first - 1, 1);
+            int high = std::min(column + end - 1, columns);
+            if (high >= low) cells(targetRow, low, high - low + 1);
+        }
+        targetRow.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(targetRow));
+    }
+}
+
+} // namespace
+
+int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column)
+{
+    if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
+    int columns = sheetMap.columns;
+    forPlacedCells(sheetMap, partMap, row, column, false, [columns](cellMapRow& target, int first, int length) {
+        cmapRowRemoveCells(target, columns, first, length, 1, 0);
+    });
+    return 1;
+}
+
+int cmapAddPartGaps(cellMap& targetMap, const cellMap& partMap, int row, int column)
+{
+    if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
+    int columns = targetMap.columns;
+    forPlacedCells(targetMap, partMap, row, column, true, [columns](cellMapRow& target, int first, int length) {
+        cmapRowAddRun(target, columns, first, length, 0);
+    });
+    return 1;
+}
+
+std::vector<std::uint16_t> cmapBuildRowOrder(const cellMap& partMap)
+{
+    int n = partMap.rows;
+    std::vector<std::uint16_t> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i + 1);
+    if (n == 0) return order;
+    int fullest = 1;
+    int most = -1;
+    for (int r = 1; r <= n; ++r) {
+        const cellMapRow& row = partMap.row(r - 1);
+        int total = 0;
+        for (int k = 0; k < row.runCount; ++k) total += row.runs[k].length;
+        if (total > most) {
+            most = total;
+            fullest = r;
+        }
+    }
+    if (n > 2) {
+        std::swap(order[2], order[static_cast<std::size_t>(n - 1)]);
+        if (fullest != 1 && fullest != 2 && fullest != n) {
+            auto at = std::find(order.begin(), order.end(), static_cast<std::uint16_t>(fullest));
+            *at = 2;
+            order[0] = static_cast<std::uint16_t>(fullest);
+            order[1] = 1;
+        }
+    }
+    if (n > 3) {
+        std::vector<std::uint16_t> scratch(static_cast<std::size_t>(n - 3));
+        rowOrderBisection(order.data() + 3, scratch.data(), n - 3);
+    }
+    return order;
+}
+
+} // namespace zorafit

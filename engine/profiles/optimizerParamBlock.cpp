@@ -1,7 +1,0 @@
-#include "engine/profiles/optimizerParamBlock.h"
-
-namespace zorafit {
-
-void optimizerParamBlockInit(optimizerParamBlock& block) { block = optimizerParamBlock{}; }
-
-} // namespace zorafit

@@ -1,0 +1,71 @@
+#pragma once
+
+// A cluster built from one member drawing, once or twice, at the placements of its element 0:
+// the cluster's drawing, its grid block and its cell-map work files all follow from those
+// placements. Serves the pairs of the pair-grid search, grid parts prepared as one element and
+// the circle pattern.
+
+#include "engine/profiles/prep/cmapAnalysePart.h"
+#include "engine/profiles/parts/nestPartList.h"
+#include "engine/profiles/parts/partToBeNested.h"
+
+namespace zorafit {
+
+// What the pair preparation decides beyond the maps, registered by it: the common cut of a pair
+// and the steps of a fit-type-3 part. By default none of it applies.
+class prepPairSteps {
+public:
+    virtual ~prepPairSteps() = default;
+    // With exact distance or common punch: how far the second copy moves onto the common cut
+    // (mode 1 along x, mode 2 along y); 0 for no move.
+    virtual double commonCutOverlap(partToBeNested&, const nestDrawing& /*first*/, const nestDrawing& /*second*/, int /*mode*/)
+    {
+        return 0.0;
+    }
+    // Fit type 3 with an angle list: true when the best pair angle took the part over.
+    virtual bool findBestPairAngle(partToBeNested&) { return false; }
+    // Fit type 3: the steps of the pair from its drawings; false keeps the steps given.
+    virtual bool computePairOffsets(partToBeNested&, const nestDrawing& /*cluster*/, const nestDrawing& /*offsetCluster*/,
+                                    double& /*columnStep*/, double& /*rowStep*/)
+    {
+        return false;
+    }
+    // Several list angles: the angle of a single element (the first of a half-turn pair); false
+    // when nothing is chosen, and the first list angle is used.
+    virtual bool choosePairAngle(partToBeNested&, double& /*angle*/) { return false; }
+};
+
+// The cluster drawing from the member's drawing and offset drawing (both unrotated) at the
+// placements of element 0, the second moved by the shifts in cells; its steps and block; and,
+// with writeFiles 1, its work files: part maps (the result becomes the part's prepared flag),
+// part-hole maps when asked for, common-cut maps with common edge. The result is 1.
+int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params, const nestDrawing& drawing,
+                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep, int writeFiles,
+                          cmapPrepGeometry& geometry, prepPairSteps& steps);
+
+// The part as a single cluster element at one angle, offset and written into its work files:
+// 1, or 0 when the offset drawing is empty.
+int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance, int offsetFlag,
+                              const cmapAnalysisParams& params, cmapPrepGeometry& geometry, prepPairSteps& steps);
+
+// A cluster of two placements of one member (kind 10 uses its second placement only when
+// element 0 has two): the member's drawing (mirrored unless the part's mirror option is 0 or 4)
+// at each placement, merged; with part-distance type 1 it takes in its own offset outline and
+// is nested with common punch. Writes part maps, part-hole maps when asked for and common-cut
+// maps with common edge. 1, or 0 when the drawing cannot be had or the part maps fail.
+int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
+                           cmapPrepGeometry& geometry);
+
+// A grid of one member (cluster kind 5): the member's drawing offset and mapped at 0 and 180
+// degrees (their margins go to element 0's first two placements), laid out in a grid of single
+// copies, or of pairs when the run's list holds a pair cluster of the member (the first part that
+// is no grid and whose element 0 names the member), with the steps found on the 0-degree map.
+// The grid drawing is written as part maps, part-hole maps when asked for and common-cut maps with
+// common edge. Element 0 takes the grid form (2 single, 3 pairs), its multiplicity (copies per
+// grid), the steps (third placement) and minus the grid drawing's box minimum; the part takes
+// the member's quantities per grid. 628 with more than one element, 629 without one; 0 when
+// the member's drawing cannot be had, a step cannot be found or the part maps fail.
+int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, const cmapAnalysisParams& params,
+                           cmapAnalysisServices& services, cmapPrepGeometry& geometry, prepPairSteps& steps);
+
+} // namespace zorafit

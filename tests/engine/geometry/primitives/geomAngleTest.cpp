@@ -1,0 +1,78 @@
+#include "engine/geometry/primitives/geomAngle.h"
+
+#include "engine/geometry/primitives/geomTolerance.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorafit;
+
+TEST(geomDirectionAngle, FollowsTheZeroAndVerticalRules)
+{
+    struct angleCase {
+        double x, y, angle;
+    };
+    const angleCase cases[] = {
+        {0, 5, 90}, {1e-7, -5, 270}, {-1, 0, 180}, {0, 0, 0}, {1, 1, 45}, {-1, -1, 225}, {5e-7, 5e-7, 0},
+    };
+    for (const angleCase& c : cases) EXPECT_NEAR(geomDirectionAngle(c.x, c.y), c.angle, 1e-12) << c.x << "," << c.y;
+    double nearlyFull = geomDirectionAngle(1, -1e-9);
+    EXPECT_LT(nearlyFull, 360.0);
+    EXPECT_GT(nearlyFull, 359.999);
+}
+
+TEST(geomWrapAngle, KeepsTheUpperEnd)
+{
+    const std::pair<double, double> degrees[] = {{360, 360}, {720.5, 0.5}, {-30, 330}, {-720, 0}};
+    for (auto [in, out] : degrees) {
+        double a = in;
+        geomWrapAngle360(a);
+        EXPECT_DOUBLE_EQ(a, out) << in;
+    }
+    double r = geomTwoPi;
+    geomWrapAngle2Pi(r);
+    EXPECT_DOUBLE_EQ(r, geomTwoPi);
+    r = -geomPi / 2;
+    geomWrapAngle2Pi(r);
+    EXPECT_DOUBLE_EQ(r, 1.5 * geomPi);
+}
+
+TEST(geomAngleSweep, CountsCounterClockwise)
+{
+    struct sweepCase {
+        double a, b, sweep;
+    };
+    const sweepCase cases[] = {{10, 10, 0}, {350, 10, 20}, {10, 350, 340}, {-10, 10, 20}, {370, 10, 0}, {0, 180, 180}};
+    for (const sweepCase& c : cases) EXPECT_NEAR(geomAngleSweep(c.a, c.b), c.sweep, 1e-9) << c.a << " to " << c.b;
+    EXPECT_NEAR(geomAngleSweepRad(1.5 * geomPi, 0.5 * geomPi), geomPi, 1e-12);
+    EXPECT_NEAR(geomAngleSweepRad(0.5, 0.5), 0.0, 1e-15);
+}
+
+TEST(geomDirections, ParallelAndSame)
+{
+    EXPECT_EQ(geomDirectionsParallel(10, 190), 1);
+    EXPECT_EQ(geomDirectionsSame(10, 190), 0);
+    EXPECT_EQ(geomDirectionsSame(10, 370), 1);
+    EXPECT_EQ(geomDirectionsParallel(10, 10.001), 0);
+    EXPECT_EQ(geomAnglesParallel(0, 180), 1);
+    EXPECT_EQ(geomAnglesParallel(10, 10.0000005), 1);
+    EXPECT_EQ(geomAnglesParallel(0, 359.9999999), 0) << "no reduction by 360";
+    EXPECT_EQ(geomAnglesMeetOnRadius(0, 1e-5, 1.0), 1);
+    EXPECT_EQ(geomAnglesMeetOnRadius(0, 1e-3, 1.0), 0);
+}
+
+TEST(geomAngleBetween, RangesOfLessAndMoreThanHalfATurn)
+{
+    struct betweenCase {
+        double a, lo, hi;
+        int inside;
+    };
+    const betweenCase cases[] = {
+        {45, 0, 90, 1},   {135, 0, 90, 0}, {0, 0, 90, 1},     {90, 0, 90, 1},    {10, 350, 20, 1},
+        {180, 350, 20, 0}, {180, 0, 270, 1}, {300, 0, 270, 0}, {-45, 300, 330, 1}, {725, 0, 10, 1},
+    };
+    for (const betweenCase& c : cases)
+        EXPECT_EQ(geomAngleBetween(c.a, c.lo, c.hi), c.inside) << c.a << " in " << c.lo << ".." << c.hi;
+    // With the radius, ends are met as points: 1e-5 degree on a unit circle is within 1e-6.
+    EXPECT_EQ(geomAngleBetweenTol(-1e-5, 0, 90, 1.0), 1);
+    EXPECT_EQ(geomAngleBetweenTol(-1e-5, 0, 90, 1000.0), 0);
+}

@@ -1,0 +1,325 @@
+#include "engine/profiles/cellmap/cellMap.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/base/nestError.h"
+#include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/support/engineTestFixture.h"
+
+using namespace zorafit;
+
+namespace {
+
+using cellMapTest::runList;
+using cellMapTest::runsOf;
+using denseRow = std::vector<bool>; // index 0 is column 1
+
+class CellMap : public engineTest::fixture {
+protected:
+    CellMap() { engine.callbacks.error = engineTest::recordError; }
+};
+
+cellMapRow makeRow(const runList& runs, int capacity = 900)
+{
+    cellMapRow row;
+    row.runs = cellRunList(30, capacity);
+    for (auto [first, length] : runs) {
+        *row.runs.itemAt(row.runCount) = cellRun{std::uint16_t(first), std::uint16_t(length)};
+        ++row.runCount;
+    }
+    return row;
+}
+
+
+runList runsOfDense(const denseRow& cells)
+{
+    runList out;
+    int n = int(cells.size());
+    for (int c = 0; c < n;) {
+        if (!cells[std::size_t(c)]) {
+            ++c;
+            continue;
+        }
+        int start = c;
+        while (c < n && cells[std::size_t(c)]) ++c;
+        out.emplace_back(start + 1, c - start);
+    }
+    return out;
+}
+
+denseRow randomDense(std::mt19937& random, int columns)
+{
+    denseRow cells(static_cast<std::size_t>(columns));
+    int density = int(random() % 90) + 5;
+    for (auto&& cell : cells) cell = int(random() % 100) < density;
+    return cells;
+}
+
+cellMapPtr mapOf(const std::vector<denseRow>& rows, int columns)
+{
+    cellMapPtr map = cmapCreateEmpty(int(rows.size()), columns);
+    for (std::size_t r = 0; r < rows.size(); ++r) map->row(int(r)) = makeRow(runsOfDense(rows[r]));
+    cmapRowStatistics(*map);
+    return map;
+}
+
+TEST_F(CellMap, RectanglesSizeByKind)
+{
+    struct row { double rowExtent, columnExtent, cell; int kind, rows, columns; };
+    for (const row& c : {row{1000, 500, 1.0, 1, 1000, 500}, row{1000, 500, 2.0, 1, 500, 250},
+                         row{10.2, 3.1, 1.0, 2, 11, 4}}) {
+        cellMapPtr map = cmapFromRectangle(c.rowExtent, c.columnExtent, c.cell, c.kind);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->rows, c.rows);
+        EXPECT_EQ(map->columns, c.columns);
+        EXPECT_EQ(runsOf(map->row(c.rows - 1)), (runList{{1, c.columns}}));
+        EXPECT_EQ(map->row(0).longestRun, c.columns);
+        EXPECT_EQ(map->row(0).runs.capacity(), c.kind == 1 ? 900 : 100);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CellMap, RectangleLimitsReportTheirMessages)
+{
+    engine.currentSheetName = "S1";
+    engine.currentPartName = "P1";
+    EXPECT_FALSE(cmapFromRectangle(0.5, 500, 1.0, 1));
+    EXPECT_FALSE(cmapFromRectangle(60001, 10, 1.0, 1));
+    EXPECT_FALSE(cmapFromRectangle(10, 60000.5, 1.0, 2));
+    EXPECT_FALSE(cmapFromRectangle(1e300, 10, 1e-300, 2));
+    EXPECT_FALSE(cmapFromRectangle(0.00005, 10, 1.0, 2)); // below the extent tolerance: silent
+    ASSERT_EQ(errors().size(), 4u);
+    EXPECT_EQ(errors()[0].number, 705);
+    EXPECT_EQ(errors()[0].text, "Sheet : S1. Size too small.");
+    EXPECT_EQ(errors()[1].number, 704);
+    EXPECT_EQ(errors()[2].number, 604);
+    EXPECT_EQ(errors()[2].text, "Part : P1. Size too big.");
+    EXPECT_EQ(errors()[2].severity, 1);
+    EXPECT_EQ(errors()[2].outputMode, 3);
+    cellMapPtr limit = cmapFromRectangle(60000, 1, 1.0, 1);
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->rows, 60000);
+}
+
+TEST_F(CellMap, MapsAreTrackedUntilDestroyed)
+{
+    int before = engine.tracker.recordedCount();
+    cellMapPtr map = cmapCreate(3, 4, 30, 900);
+    EXPECT_EQ(engine.tracker.recordedCount(), before + 1);
+    EXPECT_EQ(cmapDestroy(map), 1);
+    EXPECT_FALSE(map);
+    EXPECT_EQ(engine.tracker.recordedCount(), before);
+}
+
+TEST_F(CellMap, WorkedRowExamples)
+{
+    cellMapRow row = makeRow({{3, 2}, {8, 1}});
+    cmapRowInvert(row, 10);
+    EXPECT_EQ(runsOf(row), (runList{{1, 2}, {5, 3}, {9, 2}}));
+    EXPECT_EQ(row.totalCells, 7);
+    EXPECT_EQ(row.longestRun, 3);
+    cmapRowInvert(row, 10);
+    EXPECT_EQ(runsOf(row), (runList{{3, 2}, {8, 1}}));
+
+    cellMapPtr map = cmapCreateEmpty(1, 10);
+    map->row(0) = makeRow({{3, 2}, {8, 1}});
+    cmapMirrorColumns(*map);
+    EXPECT_EQ(runsOf(map->row(0)), (runList{{3, 1}, {7, 2}}));
+
+    struct add { runList before; int first, length; runList after; };
+    for (const add& c : {add{{{1, 2}, {6, 1}, {8, 2}}, 5, 3, {{1, 2}, {5, 5}}}, add{{{1, 2}, {6, 1}}, 4, 1, {{1, 2}, {4, 1}, {6, 1}}},
+                         add{{{1, 2}}, 3, 1, {{1, 3}}}, add{{}, 4, 2, {{4, 2}}}, add{{{6, 2}}, 2, 4, {{2, 6}}}}) {
+        cellMapRow r = makeRow(c.before);
+        EXPECT_EQ(cmapRowAddRun(r, 10, c.first, c.length, 0), 1);
+        EXPECT_EQ(runsOf(r), c.after);
+    }
+    cellMapRow tail = makeRow({{1, 2}});
+    EXPECT_EQ(cmapRowAddRun(tail, 10, 11, 2, 0), 0);
+    EXPECT_EQ(cmapRowAddRun(tail, 10, 9, 5, 0), 1);
+    EXPECT_EQ(runsOf(tail), (runList{{1, 2}, {9, 2}}));
+
+    cellMapRow full = makeRow({{1, 10}});
+    EXPECT_EQ(cmapRowRemoveCells(full, 10, 4, 3, 1, 0), 1);
+    EXPECT_EQ(runsOf(full), (runList{{1, 3}, {7, 4}}));
+    cellMapRow whole = makeRow({{1, 10}});
+    EXPECT_EQ(cmapRowRemoveCells(whole, 10, 1, 10, 1, 0), 1);
+    EXPECT_EQ(whole.runCount, 0);
+    cellMapRow unchanged = makeRow({{1, 10}});
+    EXPECT_EQ(cmapRowRemoveCells(unchanged, 10, 4, 3, 0, 0), 1);
+    EXPECT_EQ(runsOf(unchanged), (runList{{1, 10}}));
+    EXPECT_EQ(cmapRowRemoveCells(unchanged, 10, 12, 3, 1, 0), 0);
+    EXPECT_EQ(cmapRowRemoveCells(unchanged, 10, -5, 3, 1, 0), 1); // wholly before the row
+    EXPECT_EQ(runsOf(unchanged), (runList{{1, 10}}));
+}
+
+TEST_F(CellMap, CountsOnlyTheWindow)
+{
+    cellMapPtr map = cmapCreate(5, 10, 30, 900);
+    int count = 0;
+    cmapCountCells(*map, 3, 1, 4, 5, &count);
+    EXPECT_EQ(count, 10);
+    cmapCountCells(*map, -2, -7, 99, 99, &count);
+    EXPECT_EQ(count, 50);
+}
+
+TEST_F(CellMap, FullRowListFailsWithMessage2)
+{
+    cellMapRow row = makeRow({{1, 1}, {3, 1}}, 2);
+    EXPECT_THROW(cmapRowAddRun(row, 10, 5, 1, 0), nestErrorGen);
+    EXPECT_EQ(runsOf(row), (runList{{1, 1}, {3, 1}}));
+    // A compact row holds exactly its runs: a complement with one more gap cannot be written.
+    cellMapRow compact = makeRow({{2, 1}, {4, 1}}, 2);
+    EXPECT_THROW(cmapRowInvert(compact, 10), nestErrorGen);
+}
+
+TEST_F(CellMap, RowOrderBisection)
+{
+    std::vector<std::uint16_t> rows{1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<std::uint16_t> scratch(8);
+    rowOrderBisection(rows.data(), scratch.data(), 8);
+    EXPECT_EQ(rows, (std::vector<std::uint16_t>{4, 2, 6, 1, 3, 5, 7, 8}));
+    std::vector<std::uint16_t> shortList{3, 1, 2};
+    rowOrderBisection(shortList.data(), scratch.data(), 3);
+    EXPECT_EQ(shortList, (std::vector<std::uint16_t>{3, 1, 2}));
+    for (int n = 4; n < 200; ++n) {
+        std::vector<std::uint16_t> list(static_cast<std::size_t>(n)), work(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) list[std::size_t(i)] = std::uint16_t(i + 1);
+        rowOrderBisection(list.data(), work.data(), n);
+        std::sort(list.begin(), list.end());
+        for (int i = 0; i < n; ++i) ASSERT_EQ(list[std::size_t(i)], i + 1) << "a permutation for n = " << n;
+    }
+}
+
+// Every row operation against a dense bitmap of the same row, on seeded random rows.
+TEST_F(CellMap, RowOperationsAgreeWithDenseReference)
+{
+    std::mt19937 random(20261216);
+    for (int trial = 0; trial < 3000; ++trial) {
+        int columns = int(random() % 60) + 1;
+        denseRow cells = randomDense(random, columns);
+        int b = int(random() % (columns + 4)) - 2;
+        int n = int(random() % (columns + 2)) + 1;
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << " columns " << columns << " range " << b << "," << n);
+
+        // add (within the row)
+        int addFirst = std::max(b, 1);
+        int addLength = std::min(n, columns - addFirst + 1);
+        if (addLength >= 1) {
+            cellMapRow row = makeRow(runsOfDense(cells));
+            denseRow expect = cells;
+            for (int c = addFirst; c < addFirst + addLength; ++c) expect[std::size_t(c - 1)] = true;
+            EXPECT_EQ(cmapRowAddRun(row, columns, addFirst, addLength, 0), 1);
+            EXPECT_EQ(runsOf(row), runsOfDense(expect));
+        }
+        // remove (clipped)
+        {
+            cellMapRow row = makeRow(runsOfDense(cells));
+            denseRow expect = cells;
+            for (int c = std::max(b, 1); c <= std::min(b + n - 1, columns); ++c) expect[std::size_t(c - 1)] = false;
+            EXPECT_EQ(cmapRowRemoveCells(row, columns, b, n, 1, 0), 1);
+            EXPECT_EQ(runsOf(row), runsOfDense(expect));
+        }
+        // invert
+        {
+            cellMapRow row = makeRow(runsOfDense(cells));
+            denseRow expect = cells;
+            expect.flip();
+            cmapRowInvert(row, columns);
+            EXPECT_EQ(runsOf(row), runsOfDense(expect));
+        }
+        // count and find run
+        {
+            cellMapRow row = makeRow(runsOfDense(cells));
+            int lo = std::max(b, 1), hi = std::min(b + n - 1, columns), dense = 0;
+            for (int c = lo; c <= hi; ++c) dense += cells[std::size_t(c - 1)];
+            EXPECT_EQ(cmapRowCountCells(row, lo, hi), dense);
+            int column = std::max(b, 1), length = int(random() % 6) + 1;
+            int expectColumn = 0, expectLength = 0;
+            for (int p = column; p + length - 1 <= columns && !expectColumn; ++p) {
+                bool ok = true;
+                for (int c = p; c < p + length; ++c) ok = ok && cells[std::size_t(c - 1)];
+                if (ok) {
+                    expectColumn = p;
+                    int e = p;
+                    while (e <= columns && cells[std::size_t(e - 1)]) ++e;
+                    expectLength = e - p;
+                }
+            }
+            int got = cmapRowFindRun(row, &column, &length);
+            EXPECT_EQ(got, expectColumn ? 1 : 0);
+            if (got) {
+                EXPECT_EQ(column, expectColumn);
+                EXPECT_EQ(length, expectLength);
+            }
+        }
+    }
+}
+
+TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
+{
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        int rows = int(random() % 12) + 1, columns = int(random() % 40) + 3;
+        std::vector<denseRow> dense;
+        for (int r = 0; r < rows; ++r) dense.push_back(randomDense(random, columns));
+        if (trial % 3 == 0) dense.back() = denseRow(std::size_t(columns), true);
+        cellMapPtr map = mapOf(dense, columns);
+
+        cellMapPtr flipped = cmapCloneFlipRows(*map, trial % 2 ? 1 : 2);
+        cellMapPtr copy = cmapCopyTo(*map, 2);
+        ASSERT_TRUE(flipped && copy);
+        EXPECT_EQ(copy->row(0).runs.capacity(), map->row(0).runCount);
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_EQ(runsOf(flipped->row(r)), runsOfDense(dense[std::size_t(rows - 1 - r)]));
+            EXPECT_EQ(runsOf(copy->row(r)), runsOfDense(dense[std::size_t(r)]));
+            EXPECT_EQ(flipped->row(r).longestRun, map->row(rows - 1 - r).longestRun);
+        }
+        EXPECT_FALSE(cmapCopyTo(*map, 3));
+
+        int lastUsed = -1;
+        cmapLastUsedRow(*map, &lastUsed);
+        int expectLast = 0;
+        for (int r = rows; r >= 1 && !expectLast; --r) {
+            runList runs = runsOfDense(dense[std::size_t(r - 1)]);
+            if (!(runs.size() == 1 && runs[0].second >= columns - 2)) expectLast = r;
+        }
+        EXPECT_EQ(lastUsed, expectLast);
+
+        int firstRow = int(random() % (rows + 2)) - 1, lastRow = int(random() % (rows + 2));
+        int firstColumn = int(random() % (columns + 2)) - 1, lastColumn = int(random() % (columns + 2));
+        int count = -1, expectCount = 0;
+        cmapCountCells(*map, firstRow, firstColumn, lastRow, lastColumn, &count);
+        for (int r = std::max(firstRow, 1); r <= std::min(lastRow, rows); ++r)
+            for (int c = std::max(firstColumn, 1); c <= std::min(lastColumn, columns); ++c) expectCount += dense[std::size_t(r - 1)][std::size_t(c - 1)];
+        EXPECT_EQ(count, expectCount);
+
+        cmapMirrorColumns(*map);
+        cmapInvert(*map);
+        for (int r = 0; r < rows; ++r) {
+            denseRow expect(dense[std::size_t(r)].rbegin(), dense[std::size_t(r)].rend());
+            expect.flip();
+            EXPECT_EQ(runsOf(map->row(r)), runsOfDense(expect));
+        }
+    }
+}
+
+TEST_F(CellMap, AngularRecordCopyOwnsAWorkingCopy)
+{
+    angularCmap source;
+    source.cmap = cmapCreate(2, 3, 10, 100);
+    source.angle = 90.0;
+    source.centroidY = 1.5;
+    angularCmap copy;
+    angularCmapCopy(source, copy);
+    ASSERT_TRUE(copy.cmap);
+    EXPECT_NE(copy.cmap.get(), source.cmap.get());
+    EXPECT_EQ(copy.cmap->row(0).runs.capacity(), 900);
+    EXPECT_EQ(copy.angle, 90.0);
+    EXPECT_EQ(copy.centroidY, 1.5);
+}
+
+} // namespace

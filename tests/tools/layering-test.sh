@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The layering check on a small tree laid out by the real folder list: a clean tree passes, an
+# include of a higher layer, a Qt header in the engine and a file its folder does not build fail.
+set -u
+repo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+lay() {
+  rm -rf "$work/tree"; mkdir -p "$work/tree/engine/base" "$work/tree/engine/api"
+  cp "$repo/CMakeLists.txt" "$work/tree/"
+  printf 'tarnex_library(engine_base SOURCES nestLow.h)\n' > "$work/tree/engine/base/CMakeLists.txt"
+  printf 'tarnex_library(engine_api SOURCES zorafit.h)\n' > "$work/tree/engine/api/CMakeLists.txt"
+  printf '#pragma once\n' > "$work/tree/engine/api/zorafit.h"
+  printf '#pragma once\n#include <vector>\n' > "$work/tree/engine/base/nestLow.h"
+}
+
+expect() { # expect STATUS PATTERN WHAT
+  out=$(bash "$repo/tools/check-layering.sh" "$work/tree" 2>&1); status=$?
+  if [ "$status" -ne "$1" ] || ! grep -q -- "$2" <<<"$out"; then
+    echo "FAIL: $3 (status $status):"; echo "$out"; fail=1
+  fi
+}
+
+lay
+printf '#pragma once\n#include "engine/base/nestLow.h"\n' > "$work/tree/engine/api/zorafit.h"
+expect 0 'layering: ok' 'a higher layer including a lower one'
+
+lay
+printf '#pragma once\n#include "engine/api/zorafit.h"\n' > "$work/tree/engine/base/nestLow.h"
+expect 1 'nestLow.h:2: includes engine/api/zorafit.h of engine/api, a layer above engine/base' 'a planted include of a higher layer'
+
+lay
+printf '#pragma once\n#include <QString>\n' > "$work/tree/engine/base/nestLow.h"
+expect 1 'engine file includes a Qt or application header' 'a Qt header in the engine'
+
+lay
+printf 'int stray() { return 1; }\n' > "$work/tree/engine/base/nestStray.cpp"
+expect 1 'nestStray.cpp: not named in engine/base/CMakeLists.txt' 'a file its folder does not build'
+
+[ $fail -eq 0 ] && echo "layering check: 4 passed, 0 failed"
+exit $fail
