@@ -34,7 +34,8 @@ template <class Body> int nestCallFrame(int failureValue, Body&& body)
         nestErrorReport(record);
     } catch (const std::bad_alloc&) {
         // The catalogue text needs no allocation, which may be what just failed.
-        nestDispatchError(3, nestSeverityFatal, 3, nestMessageFormat(3).text.data());
+        nestDispatchError(nestMsgNoMemory, nestSeverity::fatal, nestOutput::shown,
+                          nestMessageFormat(nestMsgNoMemory).text.data());
     }
     return failureValue;
 }

@@ -16,7 +16,8 @@ int setSlot(Slot nestCallbackBlock::*slot, Slot value, const char* line, journal
 {
     return nestCallFrame(failureValue, [&](nestEngine& e) {
         if (when == journalWhen::before) e.journal.line("%s", line);
-        if (e.state != nestStateCallbacks) throw nestErrorGenBuild(13, 1, 3);
+        if (e.state != nestStateCallbacks) throw nestErrorGenBuild(nestMsgCallbackRegisterState, nestSeverity::fatal,
+                                                                   nestOutput::hidden);
         e.callbacks.*slot = value;
         if (when == journalWhen::afterWork) e.journal.line("%s", line);
         return NRESULT_DONE;
@@ -29,7 +30,8 @@ extern "C" int NStartSettingCallBacks(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.line("\nNStartSettingCallBacks();");
-        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorGenBuild(12, 1, 3);
+        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorGenBuild(nestMsgCallbackStartState,
+                                                                          nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateCallbacks;
         return NRESULT_DONE;
     });
@@ -89,7 +91,8 @@ extern "C" int NSetRuntimeSheetAdditionCB(nestRuntimeAdditionCB callback)
 extern "C" int NEndSettingCallBacks(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
-        if (e.state != nestStateCallbacks) throw nestErrorGenBuild(14, 1, 3);
+        if (e.state != nestStateCallbacks) throw nestErrorGenBuild(nestMsgCallbackEndState, nestSeverity::fatal,
+                                                                   nestOutput::hidden);
         e.state = nestStateOpen;
         e.journal.line("\nNEndSettingCallBacks();\nState: %d", e.state);
         return NRESULT_DONE;

@@ -26,7 +26,8 @@ std::string errorFileFolder(const nestEngine& e)
 
 void reportToHook(nestEngine& e, int number, const char* text)
 {
-    if (e.errorOutput.hook) e.errorOutput.hook(number, 2, 3, text);
+    if (e.errorOutput.hook) e.errorOutput.hook(number, nestCallbackValue(nestSeverity::warning),
+                                               nestCallbackValue(nestOutput::shown), text);
 }
 
 } // namespace
@@ -87,9 +88,9 @@ extern "C" void nestSetDirectories(const char* dataFolder, const char* resultFol
         const char* text;
     };
     const given all[] = {
-        {dataFolder, &e.errorOutput.dataFolder, 5002, "Invalid data directory."},
-        {resultFolder, &e.errorOutput.resultFolder, 5004, "Invalid result directory."},
-        {tempFolder, &e.errorOutput.tempFolder, 5003, "Invalid temporary directory."},
+        {dataFolder, &e.errorOutput.dataFolder, nestMsgDataFolder, "Invalid data directory."},
+        {resultFolder, &e.errorOutput.resultFolder, nestMsgResultFolder, "Invalid result directory."},
+        {tempFolder, &e.errorOutput.tempFolder, nestMsgTempFolderGiven, "Invalid temporary directory."},
     };
     for (const given& g : all) {
         *g.folder = g.value ? g.value : ".";

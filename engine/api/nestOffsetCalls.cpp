@@ -10,10 +10,6 @@ using namespace zorafit;
 
 namespace {
 
-constexpr int messageNoCallback = 18;
-constexpr int messageOffsetState = 19;
-constexpr int outputNothing = 1;
-
 void journalBegin(nestEngine& e, const char* callLine)
 {
     e.journal.write("-------------------- API BEGIN ----------------\n");
@@ -22,7 +18,7 @@ void journalBegin(nestEngine& e, const char* callLine)
 
 void requireOffsetState(const nestEngine& e)
 {
-    if (e.state != nestStateOffset) throw nestErrorGenBuild(messageOffsetState, outputNothing, nestSeverityFatal);
+    if (e.state != nestStateOffset) throw nestErrorGenBuild(nestMsgOffsetState, nestSeverity::fatal, nestOutput::hidden);
 }
 
 // A getter: the state test, then the back end.
@@ -40,8 +36,8 @@ extern "C" int NOffsetStart(void)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         journalBegin(e, "NOffsetStart\n");
-        if (e.state == nestStateClosed) throw nestErrorGenBuild(messageOffsetState, outputNothing, nestSeverityFatal);
-        if (!e.callbacks.error) throw nestErrorGenBuild(messageNoCallback, outputNothing, nestSeverityFatal);
+        if (e.state == nestStateClosed) throw nestErrorGenBuild(nestMsgOffsetState, nestSeverity::fatal, nestOutput::hidden);
+        if (!e.callbacks.error) throw nestErrorGenBuild(nestMsgCallbacksMissing, nestSeverity::fatal, nestOutput::hidden);
         e.offsetSavedState = e.state;
         offStartSession();
         e.state = nestStateOffset;

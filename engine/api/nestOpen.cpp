@@ -30,7 +30,7 @@ void startJournal(nestEngine& e, const std::string& directory, int clean)
     std::string first = "NOpenZorafit(" + directory + ", " + std::to_string(clean) + ");";
     if (!e.journal.create(first)) {
         e.journal.path.clear();
-        nestReportMessage(303, 1, 2);
+        nestReportMessage(nestMsgJournalFile, nestSeverity::error, nestOutput::logged);
         return;
     }
     e.filesMade.push_back(e.journal.path);
@@ -43,11 +43,11 @@ extern "C" int NOpenZorafit(const char* directory, int clean, nestErrorCB errorC
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         // The slots are reset before the state test, so a refused open empties them too.
         nestResetCallbacksForOpen(e.callbacks, errorCallback);
-        if (e.state != nestStateClosed) throw nestErrorGenBuild(10, 1, 3);
+        if (e.state != nestStateClosed) throw nestErrorGenBuild(nestMsgOpenState, nestSeverity::fatal, nestOutput::hidden);
         std::string base = directory ? directory : "";
         if (clean) nestCleanEarlierWorkFolders(e);
         std::string folder = nestMakeWorkFolder(e, base);
-        if (folder.empty()) throw nestErrorGenBuild(11, 3, 3, base);
+        if (folder.empty()) throw nestErrorGenBuild(nestMsgTempFolder, nestSeverity::fatal, nestOutput::shown, base);
         e.baseFolder = base;
         nestSessionInit(e, folder);
         nestOrderInputOpen(e);
@@ -71,7 +71,7 @@ extern "C" int NCloseZorafit(void)
         // Memory is owned by scope, so whatever is still counted as allocated has leaked.
         int open = 0;
         nestOpenAllocCount(&open);
-        if (wasOpen && open > 0) nestReportMessage(20, 2, 3, open);
+        if (wasOpen && open > 0) nestReportMessage(nestMsgMemoryLeak, nestSeverity::warning, nestOutput::shown, open);
         e.partListFlag = 0;
         e.state = nestStateClosed;
         return NRESULT_DONE;

@@ -1,9 +1,17 @@
 #include "engine/base/nestEngine.h"
 
+#include <atomic>
+
 namespace zorafit {
 
 namespace {
 nestEngine* current = nullptr;
+}
+
+std::size_t nestEngine::nextLayerId()
+{
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 nestEngine& nestDefaultEngine()

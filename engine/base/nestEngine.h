@@ -4,6 +4,7 @@
 // objects. The entry points work on the current engine, which is the default engine unless a
 // nestEngineScope selects another.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,27 +62,65 @@ public:
     std::string currentPartName;
     std::string currentSheetName;
 
-    // ---- Drawing input: the state of the drawing-input calls, the drawing cache and the
-    // read-back; its record belongs to the geometry layer, which the base cannot name.
-    std::shared_ptr<void> drawingInput;
     // The job description: parameters, hooks and the part, group, cluster and sheet lists.
     nestOrderInput order;
     // Cell maps: where the work files go (null: the disk store).
     cmapWorkStore* cmapStore = nullptr;
     double angleBeingTried = 0.0; // the orientation the map cache is building
     double cmapRowFixupDistance = 0.0; // the window of the event repairs, from the offset distance
-    // The part-hole maps handed to the accurate-nesting store; the record belongs to the cell-map layer.
-    std::shared_ptr<void> shakeHoleMaps;
-    // The order run's negative collar, while a run holds one; the record belongs to the part layer.
-    std::shared_ptr<void> negativeCollar;
-
-    // ---- Geometry kernel: the distance routines' running values, the offsetter's flags and the
-    // offset service's session; their records belong to the geometry layer, made on first use.
-    std::shared_ptr<void> distanceValues;
-    std::shared_ptr<void> offsetFlags;
-    std::shared_ptr<void> offsetSession;
     short offsetSavedState = nestStateOpen; // the state NOffsetStart left, given back by NOffsetEnd
+
+    // The records of higher layers, which the base cannot name (the drawing input, the offsetter's
+    // flags and buffers, the negative collar...): one of each type per engine, made on first use,
+    // owned by the engine and freed with it.
+    template <class T> T& layerState();
+    // The record when one has been made, else null; nothing is made.
+    template <class T> T* findLayerState() const;
+    // Frees the record; the next layerState makes a fresh one.
+    template <class T> void dropLayerState();
+
+private:
+    struct layerHolder {
+        virtual ~layerHolder() = default;
+    };
+    template <class T> struct layerRecord final : layerHolder {
+        T value;
+    };
+    // Numbers the record types as they are first used, so that each indexes its own slot.
+    static std::size_t nextLayerId();
+    template <class T> static std::size_t layerId()
+    {
+        static const std::size_t id = nextLayerId();
+        return id;
+    }
+
+    std::vector<std::unique_ptr<layerHolder>> layers_; // by type number; empty where none was made
 };
+
+template <class T> T& nestEngine::layerState()
+{
+    std::size_t id = layerId<T>();
+    if (id < layers_.size() && layers_[id]) return static_cast<layerRecord<T>&>(*layers_[id]).value;
+    // Made before the slot is taken: making it may make the records it uses.
+    auto made = std::make_unique<layerRecord<T>>();
+    T& value = made->value;
+    if (id >= layers_.size()) layers_.resize(id + 1);
+    layers_[id] = std::move(made);
+    return value;
+}
+
+template <class T> T* nestEngine::findLayerState() const
+{
+    std::size_t id = layerId<T>();
+    if (id >= layers_.size() || !layers_[id]) return nullptr;
+    return &static_cast<layerRecord<T>&>(*layers_[id]).value;
+}
+
+template <class T> void nestEngine::dropLayerState()
+{
+    std::size_t id = layerId<T>();
+    if (id < layers_.size()) layers_[id].reset();
+}
 
 nestEngine& nestDefaultEngine();
 nestEngine& nestCurrentEngine();

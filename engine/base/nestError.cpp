@@ -9,7 +9,7 @@
 
 namespace zorafit {
 
-nestErrorRecord::nestErrorRecord(int number, int mode, int sev, std::string_view text)
+nestErrorRecord::nestErrorRecord(int number, nestSeverity sev, nestOutput mode, std::string_view text)
     : messageNumber(number), outputMode(mode), severity(sev)
 {
     std::size_t n = std::min(text.size(), nestErrorTextLimit);
@@ -27,9 +27,9 @@ int nestErrorReport(const nestErrorRecord& record)
     return nestDispatchError(record.messageNumber, record.severity, record.outputMode, record.text());
 }
 
-int nestDispatchError(int messageNumber, int severity, int outputMode, const char* text)
+int nestDispatchError(int messageNumber, nestSeverity severity, nestOutput outputMode, const char* text)
 {
-    return nsIOCallShowErrorCB(messageNumber, severity, outputMode, text);
+    return nsIOCallShowErrorCB(messageNumber, nestCallbackValue(severity), nestCallbackValue(outputMode), text);
 }
 
 int nestInternalError(const char* sourcePath, int line, const char* expression)
@@ -37,8 +37,9 @@ int nestInternalError(const char* sourcePath, int line, const char* expression)
     nestEngine& e = nestCurrentEngine();
     if (!e.callbacks.error) return 0;
     const std::array<nestArg, 3> args{nestArg(sourcePath), nestArg(line), nestArg(expression)};
-    std::string text = e.messages.format(2001, args);
-    e.callbacks.error(2001, 4, 1, text.c_str());
+    std::string text = e.messages.format(nestMsgInternalError, args);
+    e.callbacks.error(nestMsgInternalError, nestCallbackValue(nestSeverity::internal), nestCallbackValue(nestOutput::hidden),
+                      text.c_str());
     return 1;
 }
 

@@ -103,7 +103,7 @@ void* nestMalloc(std::size_t size)
     nestAllocTracker& tracker = nestCurrentEngine().tracker;
     tracker.countAllocation();
     void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block) nestReportMessage(3, 3, 3);
+    if (!block) nestReportMessage(nestMsgNoMemory, nestSeverity::fatal, nestOutput::shown);
     return block;
 }
 

@@ -14,7 +14,8 @@ constexpr double smallestLength = 0.001;
 constexpr double negativeTolerance = -0.0001;
 
 // A refused value: a warning with the value, the field keeps what it had.
-template <class... Args> void warn(int number, const Args&... args) { nestReportMessage(number, 2, 3, args...); }
+template <class... Args> void warn(int number, const Args&... args) { nestReportMessage(number, nestSeverity::warning,
+                                                                                        nestOutput::shown, args...); }
 
 int onlyOne(int on) { return on == 1 ? 1 : 0; }
 
@@ -25,7 +26,7 @@ void masterPlateSwitch(std::int16_t& field, int flag)
     if (flag == 1)
         field = 1;
     else if (flag != 0)
-        warn(1016);
+        warn(nestMsgMasterPlateFlag);
 }
 
 } // namespace
@@ -136,7 +137,7 @@ void prmSetResolution(double x)
     if (x > smallestLength)
         nestParams().Resolution = x;
     else
-        warn(1004, x);
+        warn(nestMsgResolutionTooSmall, x);
 }
 
 void prmSetCutterDiameter(double x)
@@ -160,7 +161,7 @@ void prmSetPartSeqMethod(int method)
     if (method == 1 || method == 2)
         nestParams().PartSeqMethod = static_cast<std::int16_t>(method);
     else
-        warn(1009, method);
+        warn(nestMsgSequenceMethod, method);
 }
 
 void prmSetFlatEndMethod(int method)
@@ -168,7 +169,7 @@ void prmSetFlatEndMethod(int method)
     if (method == 0 || method == 1)
         nestParams().FlatEndMethod = method;
     else
-        warn(1007, method);
+        warn(nestMsgFlatEndMethod, method);
 }
 
 void prmSetFlatEndFraction(double fraction)
@@ -176,7 +177,7 @@ void prmSetFlatEndFraction(double fraction)
     if (fraction > smallestLength && fraction < 100.0)
         nestParams().FlatEndFraction = fraction;
     else
-        warn(1008, fraction);
+        warn(nestMsgFlatEndFraction, fraction);
 }
 
 void prmSetMinComnEdgeLength(double length)
@@ -184,7 +185,7 @@ void prmSetMinComnEdgeLength(double length)
     if (length >= negativeTolerance)
         nestParams().MinComnEdgeLength = length;
     else
-        warn(1015, length);
+        warn(nestMsgCommonEdgeLength, length);
 }
 
 void prmSetComnEdgeProximity(double distance)
@@ -199,7 +200,7 @@ void prmSetFitMaxOnLast(int value)
     if (value == 0 || value == 1)
         nestParams().FitMaxOnLast = value;
     else
-        warn(1010, value);
+        warn(nestMsgMaxCopiesMethod, value);
 }
 
 void prmSetFitClusterFirst(int value)
@@ -207,7 +208,7 @@ void prmSetFitClusterFirst(int value)
     if (value == 0 || value == 1)
         nestParams().FitClusterFirst = value;
     else
-        warn(1010, value);
+        warn(nestMsgMaxCopiesMethod, value);
 }
 
 void prmSetFitPartInPart(int mode, int prefHoleFill)
@@ -226,7 +227,7 @@ void prmSetFitPartInPart(int mode, int prefHoleFill)
         p.FitPartInPart = 1;
         break;
     default:
-        warn(1011, mode);
+        warn(nestMsgPartInPartMethod, mode);
     }
 }
 
@@ -235,7 +236,7 @@ void prmSetPartDistType(int type)
     if (type == 0 || type == 1)
         nestParams().PartDistType = type;
     else
-        warn(1021, type);
+        warn(nestMsgPartDistanceType, type);
 }
 
 void prmSetExactDistance(int mode)
@@ -254,7 +255,7 @@ void prmSetExactDistance(int mode)
         p.ExactDistance2 = 1;
         break;
     default:
-        warn(1014, mode);
+        warn(nestMsgExactDistanceFlag, mode);
     }
 }
 
@@ -266,17 +267,17 @@ void prmSetMasterPlateParams(int flag, int type, double utilisation)
     p.MasterPlate = 0;
     if (flag == 0) return;
     if (flag != 1) {
-        warn(1016);
+        warn(nestMsgMasterPlateFlag);
         return;
     }
     if (type != 1 && type != 2) {
         // An unknown type keeps the master plate off rather than switching it on half set up.
-        warn(1017);
+        warn(nestMsgMasterPlateType);
         return;
     }
     p.MasterPlateType = static_cast<std::int16_t>(type);
     if (utilisation <= 0.0001 || utilisation >= 99.9999) {
-        warn(1018, utilisation);
+        warn(nestMsgMasterPlateUse, utilisation);
         return;
     }
     p.MasterPlateExpectedUtil = utilisation;
@@ -345,7 +346,7 @@ void prmSetFillerWithMainQty(int on) { nestParams().FillerWithMainQty = onlyOne(
 int prmSetGuillotineCut(int on)
 {
     if (on != 0 && on != 1) {
-        warn(1022, on);
+        warn(nestMsgGuillotineFlag, on);
         return 0;
     }
     nestParams().GuillotineCut = on;
@@ -368,17 +369,17 @@ int storeDistance(double& field, double value, int message)
 
 int prmSetGuillotineCutDistanceRatio(double ratio)
 {
-    return storeDistance(nestParamSettings().GuillotineCutDistanceRatio, ratio, 1025);
+    return storeDistance(nestParamSettings().GuillotineCutDistanceRatio, ratio, nestMsgGuillotineRatio);
 }
 
 int prmSetGuillotineCutMinimumPhysicalDistance(double distance)
 {
-    return storeDistance(nestParamSettings().GuillotineCutMinimumPhysicalDistance, distance, 1023);
+    return storeDistance(nestParamSettings().GuillotineCutMinimumPhysicalDistance, distance, nestMsgGuillotinePhysical);
 }
 
 int prmSetGuillotineCutSmallPartDistance(double distance)
 {
-    return storeDistance(nestParamSettings().GuillotineCutSmallPartDistance, distance, 1024);
+    return storeDistance(nestParamSettings().GuillotineCutSmallPartDistance, distance, nestMsgGuillotineSmallPart);
 }
 
 int prmSetApplyBestNestingDirection(int mode)
@@ -394,7 +395,7 @@ int prmSetApplyBestNestingDirection(int mode)
         s.BestNestingDirectionVariant = mode - 1;
         return 1;
     default:
-        warn(1029, mode);
+        warn(nestMsgBestDirectionFlag, mode);
         return 0;
     }
 }
@@ -419,7 +420,7 @@ void prmSetSCRGenerateParams(int on, const char* path)
     nestScrSettings& scr = nestParamSettings().scr;
     if (on == 0 || on == 1) scr.ifGenerateSCR = on;
     if (!path || !*path) {
-        warn(1032);
+        warn(nestMsgScriptPath);
         return;
     }
     std::string folder(path);
@@ -427,7 +428,7 @@ void prmSetSCRGenerateParams(int on, const char* path)
     // A path the setting cannot hold is refused rather than cut to a different folder.
     if (folder.size() > nestScrPathLimit || (!std::filesystem::is_directory(folder, ec) &&
                                              !std::filesystem::create_directories(folder, ec))) {
-        warn(1032);
+        warn(nestMsgScriptPath);
         return;
     }
     scr.SCRPath = folder;
@@ -437,7 +438,7 @@ int prmSetCommonEdgeFlag(int flag)
 {
     nestParameters& p = nestParams();
     if (p.CommonPunch != 0) {
-        nestReportMessage(636, 1, 3, nestCurrentEngine().currentPartName);
+        nestReportMessage(nestMsgCommonToolFlag, nestSeverity::error, nestOutput::shown, nestCurrentEngine().currentPartName);
         return 0;
     }
     p.CommonEdge = flag;
@@ -449,17 +450,17 @@ int prmCheckCommonPunchFlag(int flag)
     nestParameters& p = nestParams();
     const std::string& part = nestCurrentEngine().currentPartName;
     if (p.CommonEdge != 0) {
-        nestReportMessage(636, 1, 3, part);
+        nestReportMessage(nestMsgCommonToolFlag, nestSeverity::error, nestOutput::shown, part);
         return 0;
     }
     if (flag == 0) {
         p.CommonPunch = 0;
     } else if (flag == 1) {
         // A part list never switches common punching on; only part preparation does.
-        nestReportMessage(635, 1, 3, part);
+        nestReportMessage(nestMsgCommonPunchFlag, nestSeverity::error, nestOutput::shown, part);
         p.CommonPunch = 0;
     } else {
-        nestReportMessage(635, 2, 3, part);
+        nestReportMessage(nestMsgCommonPunchFlag, nestSeverity::warning, nestOutput::shown, part);
     }
     return 1;
 }

@@ -156,8 +156,8 @@ int parray1Free(parray1Rec* record)
 
 int parray1DefaultError(int code)
 {
-    if (code == parray1IndexRefused) nestReportMessage(2, 3, 3);
-    if (code == parray1NoMemory) nestReportMessage(3, 3, 3);
+    if (code == parray1IndexRefused) nestReportMessage(nestMsgArrayLimit, nestSeverity::fatal, nestOutput::shown);
+    if (code == parray1NoMemory) nestReportMessage(nestMsgNoMemory, nestSeverity::fatal, nestOutput::shown);
     return 1;
 }
 

@@ -20,10 +20,10 @@ bool geometryState(short state) { return state == nestStateOrder || state == nes
 
 void requireGeometryState(const nestEngine& e)
 {
-    if (!geometryState(e.state)) throw nestErrorGenBuild(17, 1, 3);
+    if (!geometryState(e.state)) throw nestErrorGenBuild(nestMsgGeometryState, nestSeverity::fatal, nestOutput::hidden);
 }
 
-void warnLevel() { nestReportMessage(17, 1, 1); }
+void warnLevel() { nestReportMessage(nestMsgGeometryState, nestSeverity::error, nestOutput::hidden); }
 
 int& blockLevel(nestEngine& e) { return dwgInput(e).blockLevel; }
 
@@ -36,7 +36,7 @@ template <class Work> int entityCall(nestEngine& e, int refusedMessage, bool cir
     int at = blockLevel(e);
     bool refused = at == levelNone || (at == levelProfiles && !circle);
     if (refused) {
-        nestErrorReport(nestErrorDwgBuild(refusedMessage, 1, 3));
+        nestErrorReport(nestErrorDwgBuild(refusedMessage, nestSeverity::fatal, nestOutput::hidden));
         return 0;
     }
     return work();
@@ -260,7 +260,7 @@ extern "C" int NDwgAddLine(double x1, double y1, double x2, double y2)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgAddLine(%lf, %lf, %lf, %lf);", x1, y1, x2, y2);
-        return entityCall(e, 1101, false, [&] { return dwgAddLine(x1, y1, x2, y2); });
+        return entityCall(e, nestMsgAddLine, false, [&] { return dwgAddLine(x1, y1, x2, y2); });
     });
 }
 
@@ -270,7 +270,7 @@ extern "C" int NDwgAddArc(double cx, double cy, double sx, double sy, double swe
         e.journal.call(e.state, "\nNDwgAddArc(%lf, %lf, %lf, %lf, %lf);", cx, cy, sx, sy, sweep);
         // A full turn counter-clockwise is a circle; a clockwise one is refused as too wide.
         if (std::fabs(sweep - geomTwoPi) < 1e-4) return NDwgAddCircle(cx, cy, std::hypot(sx - cx, sy - cy));
-        return entityCall(e, 1102, false, [&] { return dwgAddArc(cx, cy, sx, sy, sweep); });
+        return entityCall(e, nestMsgAddArc, false, [&] { return dwgAddArc(cx, cy, sx, sy, sweep); });
     });
 }
 
@@ -278,7 +278,7 @@ extern "C" int NDwgAddCircle(double cx, double cy, double r)
 {
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgAddCircle(%lf, %lf, %lf);", cx, cy, r);
-        return entityCall(e, 1103, true, [&] { return dwgAddCircle(cx, cy, r); });
+        return entityCall(e, nestMsgAddCircle, true, [&] { return dwgAddCircle(cx, cy, r); });
     });
 }
 
@@ -286,7 +286,7 @@ extern "C" int NDwgAddDwellPoint(double x, double y, double value)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgAddDwellPoint(%lf, %lf, %lf);", x, y, value);
-        return entityCall(e, 1101, false, [&] { return dwgAddDwellPoint(x, y, value); });
+        return entityCall(e, nestMsgAddLine, false, [&] { return dwgAddDwellPoint(x, y, value); });
     });
 }
 
@@ -294,7 +294,7 @@ extern "C" int NDwgAddTwistPoint(double x, double y, double value)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgAddTwistPoint(%lf, %lf, %lf);", x, y, value);
-        return entityCall(e, 1101, false, [&] { return dwgAddTwistPoint(x, y, value); });
+        return entityCall(e, nestMsgAddLine, false, [&] { return dwgAddTwistPoint(x, y, value); });
     });
 }
 
@@ -302,7 +302,7 @@ extern "C" int NDwgSetCPGParams(double first, double second)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgSetCPGParams(%lf, %lf);", first, second);
-        return entityCall(e, 1101, false, [&] { return dwgSetCpgParams(first, second); });
+        return entityCall(e, nestMsgAddLine, false, [&] { return dwgSetCpgParams(first, second); });
     });
 }
 

@@ -57,7 +57,7 @@ extern "C" int NDwgStartGetGeomProfile(const char* name, int flag, int* profileC
                                        double* xMax, double* yMax)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
-        if (e.state != nestStateOrder) throw nestErrorGenBuild(17, 1, 3);
+        if (e.state != nestStateOrder) throw nestErrorGenBuild(nestMsgGeometryState, nestSeverity::fatal, nestOutput::hidden);
         if (!name) return NRESULT_NOTHING;
         dwgInputState& s = dwgInput(e);
         if (!s.readBackDrawing || s.readBackName != name) {

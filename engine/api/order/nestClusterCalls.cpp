@@ -38,25 +38,25 @@ bool addElement(nestEngine& e, const char* partName, int kind, double x, double 
 {
     nestOrderLists& lists = nestListsOf(e);
     if (!lists.clusterOpen) {
-        nestWarn(644, 1);
+        nestWarn(nestMsgClusterElement, nestSeverity::error);
         return false;
     }
     partToBeNested& c = lists.clusterRecord;
     partClusterInfo& info = *c.cluster;
     std::string clusterName(c.nameView());
     if (info.memberCount >= clusterMaxElements) {
-        nestWarn(628, 1, clusterName, partName);
+        nestWarn(nestMsgClusterTooManyElements, nestSeverity::error, clusterName, partName);
         return false;
     }
     nestPartList& list = *lists.parts;
     partToBeNested* part = list.at(list.findNoCase(partName));
     if (!part) {
         dropCluster(lists);
-        nestWarn(631, 1, clusterName, partName);
+        nestWarn(nestMsgClusterPartNotListed, nestSeverity::error, clusterName, partName);
         return false;
     }
     if (part->halfCount == 1) {
-        nestWarn(641, 1);
+        nestWarn(nestMsgClusterMirrorHalf, nestSeverity::error);
         return false;
     }
     part->clusterBits |= partClusterElement;
@@ -89,7 +89,7 @@ bool addElement(nestEngine& e, const char* partName, int kind, double x, double 
     }
     if (clusterElement* existing = info.element(partName)) {
         if (existing->positionCount() >= clusterMaxPositions) {
-            nestWarn(628, 1, clusterName, partName);
+            nestWarn(nestMsgClusterTooManyElements, nestSeverity::error, clusterName, partName);
             return false;
         }
         existing->positions.push_back(position);
@@ -110,8 +110,8 @@ void storeClusterSettings(partToBeNested& c, double stepAngle, const int* grain,
 {
     nestStoreStepAngle(c.stepAngle, stepAngle);
     if (grain) nestStoreGrain(c.grain, *grain);
-    nestStorePriority(c.priority, priority, 2);
-    nestStoreFitType(c.fitType, fitType, 2);
+    nestStorePriority(c.priority, priority, nestSeverity::warning);
+    nestStoreFitType(c.fitType, fitType, nestSeverity::warning);
 }
 
 void storeCommonEdge(partToBeNested& c, int commonEdge)
@@ -119,14 +119,14 @@ void storeCommonEdge(partToBeNested& c, int commonEdge)
     if (commonEdge >= 0 && commonEdge <= 2)
         c.commonEdge = commonEdge;
     else
-        nestWarn(630, 2, nestCurrentEngine().currentPartName);
+        nestWarn(nestMsgCommonEdgeFlag, nestSeverity::warning, nestCurrentEngine().currentPartName);
 }
 
 // The frame of the info calls: the state test comes before the journal line.
 template <class Work> int infoCall(Work work)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        if (!clusterState(e.state)) throw nestErrorGenBuild(21, 1, 3);
+        if (!clusterState(e.state)) throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
         return work(e);
     });
 }
@@ -140,7 +140,7 @@ extern "C" int NStartCluster(const char* clusterName, int clusterType, int keepE
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNStartCluster(%s, %d, %d, %d, %d);", name, clusterType, keepElementParts,
                        commonPunch, commonEdge);
-        if (!clusterState(e.state)) throw nestErrorGenBuild(21, 1, 3);
+        if (!clusterState(e.state)) throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
         nestPartList* list = nestPartListOf(e);
         if (!list) return NRESULT_NOTHING;
         nestOrderLists& lists = nestListsOf(e);
@@ -149,11 +149,11 @@ extern "C" int NStartCluster(const char* clusterName, int clusterType, int keepE
         dropCluster(lists);
         lists.storedCluster = -1;
         if (list->findNoCase(name) >= 0) {
-            nestWarn(614, 1, e.currentPartName);
+            nestWarn(nestMsgPartDuplicate, nestSeverity::error, e.currentPartName);
             return NRESULT_NOTHING;
         }
         if (std::string_view(name).size() > nestNameLimit) {
-            nestWarn(4, 2, e.currentPartName);
+            nestWarn(nestMsgNameTooLong, nestSeverity::warning, e.currentPartName);
             return NRESULT_NOTHING;
         }
         partToBeNested& c = lists.clusterRecord;
@@ -183,7 +183,8 @@ extern "C" int NAddClusterElement(const char* partName, int elementKind, double 
     const char* name = nestName(partName);
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNAddClusterElement(%s, %d, %lf, %lf, %lf);", name, elementKind, x, y, angle);
-        if (e.state != nestStatePartList) throw nestErrorGenBuild(21, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal,
+                                                                  nestOutput::hidden);
         return addElement(e, name, elementKind, x, y, angle) ? NRESULT_DONE : NRESULT_NOTHING;
     });
 }
@@ -241,7 +242,7 @@ extern "C" int NAddMatrixInfo(const char* clusterName, double stepAngle, int pri
                        fitType, commonEdge, commonPunch, element, length, width);
         nestOrderLists& lists = nestListsOf(e);
         if (!lists.clusterOpen) {
-            nestWarn(644, 1);
+            nestWarn(nestMsgClusterElement, nestSeverity::error);
             return NRESULT_NOTHING;
         }
         partToBeNested& c = lists.clusterRecord;
@@ -250,17 +251,17 @@ extern "C" int NAddMatrixInfo(const char* clusterName, double stepAngle, int pri
         if (commonPunch >= 0 && commonPunch <= 3)
             c.commonPunch = commonPunch;
         else
-            nestWarn(635, 2, e.currentPartName);
+            nestWarn(nestMsgCommonPunchFlag, nestSeverity::warning, e.currentPartName);
         if (!addElement(e, element, 2, 0.0, 0.0, 0.0)) return NRESULT_NOTHING;
         std::string clusterText(c.nameView());
         if (length >= 1)
             c.cluster->gridColumns = length;
         else
-            nestWarn(633, 2, clusterText);
+            nestWarn(nestMsgMatrixLength, nestSeverity::warning, clusterText);
         if (width >= 1)
             c.cluster->gridRows = width;
         else
-            nestWarn(634, 2, clusterText);
+            nestWarn(nestMsgMatrixWidth, nestSeverity::warning, clusterText);
         nestPartList& list = *lists.parts;
         if (const partToBeNested* part = list.at(list.findNoCase(element))) c.grain = part->grain;
         if (commonEdge == 1) {
@@ -287,7 +288,7 @@ extern "C" int NDefineClusterAngleList(int count, double* angles)
             text += line;
         }
         e.journal.call(e.state, "%s", text.c_str());
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(626, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         if (!lists.clusterOpen) return NRESULT_NOTHING;
         partToBeNested& c = lists.clusterRecord;
@@ -342,7 +343,7 @@ bool clusterQuantities(const partToBeNested& c, const nestPartList& list, bool w
         const clusterElement& element = *info.members.find(i);
         const partToBeNested* part = list.at(list.findNoCase(element.nameView()));
         if (!part) {
-            nestWarn(631, 1, c.nameView(), element.nameView());
+            nestWarn(nestMsgClusterPartNotListed, nestSeverity::error, c.nameView(), element.nameView());
             return false;
         }
         int n = element.copies();
@@ -383,21 +384,21 @@ extern "C" int NEndCluster(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) {
         e.journal.call(e.state, "\nNEndCluster();");
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(645, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgClusterEnd, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         nestPartList* list = lists.parts.get();
         if (!lists.clusterOpen || !list) {
-            nestWarn(649, 1, e.currentPartName);
+            nestWarn(nestMsgClusterWithoutElements, nestSeverity::error, e.currentPartName);
             return NRESULT_NOTHING;
         }
         partToBeNested& c = lists.clusterRecord;
         partClusterInfo& info = *c.cluster;
         if (list->findNoCase(c.nameView()) >= 0) {
-            nestWarn(614, 1, c.nameView());
+            nestWarn(nestMsgPartDuplicate, nestSeverity::error, c.nameView());
             return NRESULT_NOTHING;
         }
         if (info.memberCount == 0) {
-            nestWarn(649, 1, c.nameView());
+            nestWarn(nestMsgClusterWithoutElements, nestSeverity::error, c.nameView());
             return NRESULT_NOTHING;
         }
         bool user = info.kind == clusterKindUser;
@@ -428,12 +429,12 @@ extern "C" int NEndCluster(void)
         }
         if (!(c.commonEdge != 0 && info.kind >= 1 && info.kind <= 3)) info.preferCommonEdge = 0;
         if (list->count() >= e.order.totalPartListSize) {
-            nestReportFatalNow(615, 3);
+            nestReportFatalNow(nestMsgTooManyParts, nestOutput::shown);
             return NRESULT_NOTHING;
         }
         if (user && !lists.clusterInfoGiven) {
             // Without its settings a user cluster cannot be nested; the caller is told it was not stored.
-            nestWarn(645, 1);
+            nestWarn(nestMsgClusterEnd, nestSeverity::error);
             dropCluster(lists);
             return NRESULT_NOTHING;
         }

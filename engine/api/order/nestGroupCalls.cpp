@@ -27,7 +27,7 @@ extern "C" int NStartGroup(const char* groupName, int type, int minCopies, int p
     const char* name = nestName(groupName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNStartGroup(%s, %d, %d, %d, %d);", name, type, minCopies, priority, maxCopies);
-        if (!groupStartState(e.state)) throw nestErrorPrtBuild(25, 1, 3);
+        if (!groupStartState(e.state)) throw nestErrorPrtBuild(nestMsgGroupStart, nestSeverity::fatal, nestOutput::hidden);
         if (!nestPartListOf(e)) return NRESULT_NOTHING;
         nestOrderLists& lists = nestListsOf(e);
         partToBeNested& g = lists.groupRecord;
@@ -61,24 +61,24 @@ extern "C" int NAddGroupMember(const char* partName, int quantity, int mode)
     const char* name = nestName(partName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNAddGroupMember(%s, %d, %d);", name, quantity, mode);
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(41, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgGroupMember, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         if (!lists.groupOpen) {
-            nestReportFatalNow(25, 1);
+            nestReportFatalNow(nestMsgGroupStart, nestOutput::hidden);
             return NRESULT_NOTHING;
         }
         partGroupMembers& members = *lists.groupRecord.group;
         if (members.count() >= members.capacity) {
             std::string group(lists.groupRecord.nameView());
             discardGroup(lists);
-            nestWarn(30, 1, group);
+            nestWarn(nestMsgGroupTooLarge, nestSeverity::error, group);
             return NRESULT_NOTHING;
         }
         nestPartList* list = nestPartListOf(e);
         if (!list || list->findNoCase(name) < 0) {
             // The group is dropped; the caller hears of it rather than finding it missing later.
             discardGroup(lists);
-            nestWarn(624, 1, name);
+            nestWarn(nestMsgPartNotListed, nestSeverity::error, name);
             return NRESULT_NOTHING;
         }
         groupMember m;
@@ -94,17 +94,17 @@ extern "C" int NEndGroup(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNEndGroup();");
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(40, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgGroupEnd, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         nestPartList* list = nestPartListOf(e);
         if (!lists.groupOpen || !list) {
-            nestReportFatalNow(40, 1);
+            nestReportFatalNow(nestMsgGroupEnd, nestOutput::hidden);
             return NRESULT_NOTHING;
         }
         // The stored group owns its members; the group is closed, so it is stored once.
         lists.groupOpen = false;
         if (list->count() >= e.order.totalPartListSize) {
-            nestReportFatalNow(615, 3);
+            nestReportFatalNow(nestMsgTooManyParts, nestOutput::shown);
             return NRESULT_NOTHING;
         }
         return list->append(lists.groupRecord) ? NRESULT_DONE : NRESULT_NOTHING;
@@ -115,7 +115,8 @@ extern "C" int NSetGrpMaxElmtSize(int size)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetGrpMaxElmtSize(%d);", size);
-        if (e.state != nestStateParameters) throw nestErrorPrmBuild(1002, 1, 3);
+        if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal,
+                                                                    nestOutput::hidden);
         if (size > e.order.maxGroupSize) e.order.maxGroupSize = size;
         return NRESULT_DONE;
     });

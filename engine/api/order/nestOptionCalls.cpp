@@ -16,15 +16,15 @@ template <class Rule> int partOption(const std::string& journal, const char* par
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "%s", journal.c_str());
         if (e.state != nestStatePartList) {
-            if (fatalState) throw nestErrorPrmBuild(1002, 1, 3);
+            if (fatalState) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
             // These calls report the wrong state and still answer 1.
-            nestReportFatalNow(626, 1);
+            nestReportFatalNow(nestMsgPartListState, nestOutput::hidden);
             return NRESULT_DONE;
         }
         nestPartList* list = nestPartListOf(e);
         partToBeNested* part = list ? list->at(list->findNoCase(name)) : nullptr;
         if (!part) {
-            nestWarn(624, 1, name);
+            nestWarn(nestMsgPartNotListed, nestSeverity::error, name);
             return NRESULT_DONE;
         }
         rule(*part);
@@ -62,7 +62,7 @@ extern "C" int NSetSheetApplyMultipleCorners(const char* sheetName, int type)
     const char* name = nestName(sheetName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetSheetApplyMultipleCorners(%s, %d);", name, type);
-        if (e.state != nestStateOrder) throw nestErrorPrmBuild(1002, 1, 3);
+        if (e.state != nestStateOrder) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         nestSheetList* list = nestSheetListOf(e);
         for (int i = 0; list && i < list->count(); ++i) {
             sheetRecord& s = *list->at(i);
@@ -79,7 +79,7 @@ extern "C" int NSetPreferLocalAreaToCollarWidth(const char* sheetName, int flag)
     const char* name = nestName(sheetName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetPreferLocalAreaToCollarWidth(%d);", flag);
-        if (e.state != nestStateOrder) throw nestErrorPrmBuild(1002, 1, 3);
+        if (e.state != nestStateOrder) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         nestSheetList* list = nestSheetListOf(e);
         if (sheetRecord* s = list ? list->at(list->find(name)) : nullptr) s->preferLocalArea = flag == 1 ? 1 : 0;
         return NRESULT_DONE;
@@ -104,7 +104,7 @@ extern "C" int NSetPartAvoidNestingInHoles(const char* partName, int flag)
                           if (flag == 0 || flag == 1)
                               p.partInPartMethod = flag == 0 ? 1 : 0;
                           else
-                              nestWarn(1011, 2, flag);
+                              nestWarn(nestMsgPartInPartMethod, nestSeverity::warning, flag);
                       });
 }
 
@@ -133,7 +133,7 @@ extern "C" int NSetSinglePartGrid(const char* partName, int value)
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "%s", line.c_str());
         if (e.state != nestStatePartList) {
-            nestReportFatalNow(626, 1);
+            nestReportFatalNow(nestMsgPartListState, nestOutput::hidden);
             return NRESULT_DONE;
         }
         nestPartList* list = nestPartListOf(e);
@@ -151,8 +151,8 @@ extern "C" int NChgSheetSetMultiTorch(const char* sheetName, int a, int b, doubl
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNChgSheetSetMultiTorch(%s, %d, %d, %lf, %lf, %lf, %d, %d, %d);", name, a, b, c, d,
                        f, g, h, i);
-        if (e.state != nestStateOrder) throw nestErrorShtBuild(720, 1, 3);
-        nestWarn(722, 1);
+        if (e.state != nestStateOrder) throw nestErrorShtBuild(nestMsgSheetListState, nestSeverity::fatal, nestOutput::hidden);
+        nestWarn(nestMsgMultiTorch, nestSeverity::error);
         return NRESULT_NOTHING;
     });
 }

@@ -40,11 +40,11 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
     // An order whose sheet list was released takes no further sheets.
     if (!list) return false;
     if (list->find(a.name) >= 0) {
-        nestWarn(711, 1, sheet);
+        nestWarn(nestMsgSheetDuplicate, nestSeverity::error, sheet);
         return false;
     }
     if (std::string_view(a.name).size() > nestNameLimit) {
-        nestWarn(4, 2, sheet);
+        nestWarn(nestMsgNameTooLong, nestSeverity::warning, sheet);
         return false;
     }
     sheetRecord& s = lists.pendingSheet;
@@ -63,7 +63,7 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
     nestSetText(s.name, a.name);
 
     if (a.copies < 1) {
-        nestWarn(713, 2, sheet);
+        nestWarn(nestMsgSheetCopies, nestSeverity::warning, sheet);
         return false;
     }
     s.copies = a.copies;
@@ -74,7 +74,7 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
         s.shape.x1 = a.length;
         s.shape.y1 = a.width;
     } else {
-        nestWarn(714, 2, sheet);
+        nestWarn(nestMsgSheetRectangular, nestSeverity::warning, sheet);
     }
     if (a.localArea == 1) {
         s.localArea.windowFlag = 1;
@@ -92,28 +92,28 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
         s.localArea.maxX = far;
         s.localArea.maxY = far;
     } else {
-        nestWarn(715, 2, sheet);
+        nestWarn(nestMsgSheetLocalArea, nestSeverity::warning, sheet);
     }
     if (!collar(s)) return false;
     if (a.corner >= 1 && a.corner <= 4) {
         s.referenceCorner = a.corner;
         e.order.lastReferenceCorner = a.corner;
     } else {
-        nestWarn(721, 2, sheet);
+        nestWarn(nestMsgSheetCorner, nestSeverity::warning, sheet);
     }
     if (int grain = nestGrainCode(a.grain))
         s.grain = static_cast<std::int16_t>(grain);
     else
-        nestWarn(717, 2, sheet);
+        nestWarn(nestMsgSheetGrain, nestSeverity::warning, sheet);
     if (int direction = directionCode(a.direction)) {
         s.nestingDirection = static_cast<std::int16_t>(direction);
         e.order.lastNestingDirection = direction;
     } else {
-        nestWarn(718, 2, sheet);
+        nestWarn(nestMsgSheetNestDirection, nestSeverity::warning, sheet);
     }
     s.torches = 1;
     if (list->count() >= nestSheetListCapacity) {
-        nestReportFatalNow(712, 3);
+        nestReportFatalNow(nestMsgTooManySheets, nestOutput::shown);
         return false;
     }
     return list->append(s);
@@ -124,7 +124,7 @@ int sheetCall(const sheetArgs& a, const std::string& journal, bool (*collar)(she
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "%s", journal.c_str());
-        if (e.state != nestStateOrder) throw nestErrorShtBuild(720, 1, 3);
+        if (e.state != nestStateOrder) throw nestErrorShtBuild(nestMsgSheetListState, nestSeverity::fatal, nestOutput::hidden);
         bool added = addSheet(e, a, [&](sheetRecord& s) { return collar(s, collarData); });
         return added ? NRESULT_DONE : NRESULT_NOTHING;
     });
@@ -137,8 +137,9 @@ extern "C" int NStartNestOrder(void)
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNStartNestOrder();");
         if (e.state == nestStateClosed || (e.state >= nestStateCallbacks && e.state <= nestStateOrder))
-            throw nestErrorOrdBuild(502, 1, 3);
-        if (!runCallbacksInstalled(e.callbacks)) throw nestErrorGenBuild(18, 1, 3);
+            throw nestErrorOrdBuild(nestMsgOrderStartState, nestSeverity::fatal, nestOutput::hidden);
+        if (!runCallbacksInstalled(e.callbacks)) throw nestErrorGenBuild(nestMsgCallbacksMissing, nestSeverity::fatal,
+                                                                         nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         lists.sheets = std::make_unique<nestSheetList>();
         lists.partWalk = -1;

@@ -6,9 +6,9 @@ void nestStoreStepAngle(double& field, double angle)
 {
     const std::string& part = nestCurrentEngine().currentPartName;
     if (!(angle > 0.0))
-        nestWarn(619, 2, part);
+        nestWarn(nestMsgStepAngleTooSmall, nestSeverity::warning, part);
     else if (angle > 360.0001)
-        nestWarn(618, 2, part);
+        nestWarn(nestMsgStepAngleTooBig, nestSeverity::warning, part);
     else
         field = angle;
 }
@@ -17,25 +17,25 @@ void nestStoreGrain(std::int32_t& field, int character)
 {
     int grain = nestGrainCode(character);
     if (grain == 0)
-        nestWarn(620, 2, nestCurrentEngine().currentPartName);
+        nestWarn(nestMsgPartGrain, nestSeverity::warning, nestCurrentEngine().currentPartName);
     else
         field = grain;
 }
 
-void nestStorePriority(std::int32_t& field, int priority, int severity)
+void nestStorePriority(std::int32_t& field, int priority, nestSeverity severity)
 {
     if (priority < 0) {
-        nestWarn(621, severity, nestCurrentEngine().currentPartName);
+        nestWarn(nestMsgPriorityTooSmall, severity, nestCurrentEngine().currentPartName);
         field = 0;
     } else {
         field = priority;
     }
 }
 
-bool nestStoreFitType(std::int32_t& field, int fitType, int severity)
+bool nestStoreFitType(std::int32_t& field, int fitType, nestSeverity severity)
 {
     if (fitType < 1 || fitType > 5) {
-        nestWarn(622, severity, nestCurrentEngine().currentPartName);
+        nestWarn(nestMsgFitType, severity, nestCurrentEngine().currentPartName);
         return false;
     }
     field = fitType;

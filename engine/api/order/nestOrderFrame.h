@@ -15,15 +15,15 @@ namespace zorafit {
 inline const char* nestName(const char* name) { return name ? name : ""; }
 
 // A warning or refusal of a value rule: reported now, the call goes on.
-template <class... Args> void nestWarn(int number, int severity, const Args&... args)
+template <class... Args> void nestWarn(int number, nestSeverity severity, const Args&... args)
 {
-    nestReportMessage(number, severity, 3, args...);
+    nestReportMessage(number, severity, nestOutput::shown, args...);
 }
 
 // A fatal message reported at once, without unwinding, so that the call can answer its own result.
-inline void nestReportFatalNow(int number, int outputMode)
+inline void nestReportFatalNow(int number, nestOutput outputMode)
 {
-    nestDispatchError(number, nestSeverityFatal, outputMode, nestMessageFormat(number).text.data());
+    nestDispatchError(number, nestSeverity::fatal, outputMode, nestMessageFormat(number).text.data());
 }
 
 // The code of a character argument among letters, either case and only its low byte counting:
@@ -44,9 +44,9 @@ inline int nestGrainCode(int character) { return nestLetterCode(character, "NXY"
 // leaves the field as it is when the value is refused.
 void nestStoreStepAngle(double& field, double angle);
 void nestStoreGrain(std::int32_t& field, int character);
-void nestStorePriority(std::int32_t& field, int priority, int severity);
+void nestStorePriority(std::int32_t& field, int priority, nestSeverity severity);
 // 1 to 5 stored as passed; true when the value was taken.
-bool nestStoreFitType(std::int32_t& field, int fitType, int severity);
+bool nestStoreFitType(std::int32_t& field, int fitType, nestSeverity severity);
 
 // The twin's name: "Mirror" followed by the part's name.
 inline std::string nestTwinName(std::string_view name) { return "Mirror" + std::string(name); }

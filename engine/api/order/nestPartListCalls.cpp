@@ -30,11 +30,11 @@ bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQ
     nestPartList& list = *lists.parts;
     e.currentPartName = name;
     if (list.findNoCase(name) >= 0) {
-        nestWarn(614, 1, e.currentPartName);
+        nestWarn(nestMsgPartDuplicate, nestSeverity::error, e.currentPartName);
         return false;
     }
     if (!nameFits(name, mirror)) {
-        nestWarn(4, 2, e.currentPartName);
+        nestWarn(nestMsgNameTooLong, nestSeverity::warning, e.currentPartName);
         return false;
     }
     partToBeNested& p = lists.partBeingDefined;
@@ -49,13 +49,13 @@ bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQ
     p.cluster = std::make_unique<partClusterInfo>();
 
     if (minQty < 0) {
-        nestWarn(616, 2, e.currentPartName);
+        nestWarn(nestMsgPartMinCopies, nestSeverity::warning, e.currentPartName);
         return false;
     }
     p.minQuantity = minQty;
     if (p.maxQuantity < minQty) p.maxQuantity = minQty;
     if (maxQty < 0 || maxQty < p.minQuantity) {
-        nestWarn(617, 2, e.currentPartName);
+        nestWarn(nestMsgPartMaxCopies, nestSeverity::warning, e.currentPartName);
         return false;
     }
     p.maxQuantity = maxQty;
@@ -66,8 +66,8 @@ bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQ
     }
     nestStoreStepAngle(p.stepAngle, stepAngle);
     nestStoreGrain(p.grain, grain);
-    nestStorePriority(p.priority, priority, 1);
-    if (nestStoreFitType(p.fitType, fitType, 2) && fitType == 5) {
+    nestStorePriority(p.priority, priority, nestSeverity::error);
+    if (nestStoreFitType(p.fitType, fitType, nestSeverity::warning) && fitType == 5) {
         p.fitType = 3;
         p.fitType5Marker = 1;
     }
@@ -80,7 +80,7 @@ bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQ
         if (e.order.params.PartDistType == 1) {
             prmSetCommonEdgeFlag(0);
             p.commonEdge = 0;
-            nestWarn(643, 1);
+            nestWarn(nestMsgCommonEdgeMaxDistance, nestSeverity::error);
         }
         break;
     case 2:
@@ -92,7 +92,7 @@ bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQ
         }
         break;
     default:
-        nestWarn(630, 2, e.currentPartName);
+        nestWarn(nestMsgCommonEdgeFlag, nestSeverity::warning, e.currentPartName);
         return false;
     }
     p.type.mirrorOption = mirror == 1 || mirror == 2 || mirror == 3 ? mirror : 0;
@@ -106,7 +106,7 @@ bool commitPart(nestEngine& e, nestOrderLists& lists)
     nestPartList& list = *lists.parts;
     partToBeNested& p = lists.partBeingDefined;
     if (list.count() >= e.order.totalPartListSize) {
-        nestReportFatalNow(615, 3);
+        nestReportFatalNow(nestMsgTooManyParts, nestOutput::shown);
         return false;
     }
     bool twin = false;
@@ -151,7 +151,8 @@ extern "C" int NStartNewPartList(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNStartNewPartList();");
-        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorPrtBuild(625, 1, 3);
+        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorPrtBuild(nestMsgPartListStartState,
+                                                                          nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         lists.parts = std::make_unique<nestPartList>(e.order.totalPartListSize);
         lists.pendingAngles.clear();
@@ -178,7 +179,7 @@ extern "C" int NDefineAngleList(int count, double* angles)
         }
         std::snprintf(line, sizeof line, "\nNDefineAngleList(%d, angList);", count);
         e.journal.call(e.state, "%s%s", text.c_str(), line);
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(626, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         lists.pendingAngles.clear();
         if (given > 0) lists.pendingAngles.assign(angles, angles + given);
@@ -195,7 +196,8 @@ extern "C" int NAddPartInfo(const char* partName, int minQty, int maxQty, int is
                        maxQty, isRectangle, length, width, stepAngle, grain, priority, fitType, commonTool, mirror);
         nestPartList* list = nestPartListOf(e);
         bool addingDuringRun = e.state == nestStateOrder && e.order.inPartAddition;
-        if ((e.state != nestStatePartList && !addingDuringRun) || !list) throw nestErrorPrtBuild(626, 1, 3);
+        if ((e.state != nestStatePartList && !addingDuringRun) || !list) throw nestErrorPrtBuild(nestMsgPartListState,
+                nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         if (!definePart(e, lists, name, minQty, maxQty, isRectangle, length, width, stepAngle, grain, priority,
                         fitType, commonTool, mirror))
@@ -225,7 +227,8 @@ extern "C" int NEndNewPartList(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNEndNewPartList();");
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(627, 1, 3);
+        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgPartListEndState, nestSeverity::fatal,
+                                                                  nestOutput::hidden);
         e.state = nestStateOpen;
         return NRESULT_DONE;
     });
@@ -235,7 +238,8 @@ extern "C" int NSetTotalPartListSize(int size)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetTotalPartListSize(%d);", size);
-        if (e.state != nestStateParameters) throw nestErrorPrmBuild(1002, 1, 3);
+        if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal,
+                                                                    nestOutput::hidden);
         e.order.totalPartListSize = size > nestDefaultPartListSize ? size : nestDefaultPartListSize;
         return NRESULT_DONE;
     });
@@ -249,11 +253,12 @@ template <class Rule> int changePart(const char* journalLine, const char* partNa
     const char* name = nestName(partName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "%s", journalLine);
-        if (isPartListBlockOrBefore(e.state)) throw nestErrorPrtBuild(626, 1, 3);
+        if (isPartListBlockOrBefore(e.state)) throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal,
+                                                                      nestOutput::hidden);
         nestPartList* list = nestPartListOf(e);
         partToBeNested* part = list ? list->at(list->findNoCase(name)) : nullptr;
         if (!part) {
-            nestWarn(624, 1, name);
+            nestWarn(nestMsgPartNotListed, nestSeverity::error, name);
             return NRESULT_NOTHING;
         }
         return rule(*part) ? NRESULT_DONE : NRESULT_NOTHING;
@@ -286,7 +291,7 @@ extern "C" int NChgPartMinQty(const char* partName, int quantity)
     std::string line = changeLine("NChgPartMinQty", nestName(partName), quantity);
     return changePart(line.c_str(), partName, [&](partToBeNested& p) {
         if (quantity < 0) {
-            nestWarn(616, 2, p.nameView());
+            nestWarn(nestMsgPartMinCopies, nestSeverity::warning, p.nameView());
             return false;
         }
         p.minQuantity = quantity;
@@ -299,7 +304,7 @@ extern "C" int NChgPartPriority(const char* partName, int priority)
     std::string line = changeLine("NChgPartPriority", nestName(partName), priority);
     return changePart(line.c_str(), partName, [&](partToBeNested& p) {
         if (priority < 0) {
-            nestWarn(621, 1, p.nameView());
+            nestWarn(nestMsgPriorityTooSmall, nestSeverity::error, p.nameView());
             return false;
         }
         p.priority = priority;
@@ -312,7 +317,7 @@ extern "C" int NChgPartTypeOfFit(const char* partName, int fitType)
     std::string line = changeLine("NChgPartTypeOfFit", nullptr, fitType);
     return changePart(line.c_str(), partName, [&](partToBeNested& p) {
         if (fitType < 1 || fitType > 5) {
-            nestWarn(622, 1, p.nameView());
+            nestWarn(nestMsgFitType, nestSeverity::error, p.nameView());
             return false;
         }
         p.fitType = fitType;

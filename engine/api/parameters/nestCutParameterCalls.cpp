@@ -117,7 +117,8 @@ extern "C" int NSetStopNesting(int on)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetStopNesting(%d);", on);
-        if (e.state != nestStateOrder || e.order.progressState != progressNextPart) throw nestErrorPrmBuild(1002, 1, 3);
+        if (e.state != nestStateOrder || e.order.progressState != progressNextPart)
+            throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         prmSetStopNesting(on);
         return NRESULT_DONE;
     });

@@ -10,7 +10,8 @@ extern "C" int NStartSetParams(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNStartSetParams();");
-        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorPrmBuild(1001, 1, 3);
+        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorPrmBuild(nestMsgParameterStartState,
+                                                                          nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateParameters;
         return NRESULT_DONE;
     });
@@ -20,7 +21,8 @@ extern "C" int NEndSetParam(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.line("\nNEndSetParam();");
-        if (e.state != nestStateParameters) throw nestErrorPrmBuild(1003, 1, 3);
+        if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterEndState, nestSeverity::fatal,
+                                                                    nestOutput::hidden);
         e.state = nestStateOpen;
         return NRESULT_DONE;
     });

@@ -14,7 +14,8 @@ int masterPlateSwitchCall(const char* journalFormat, int flag, void (*store)(int
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, journalFormat, flag);
         if (e.state != nestStateParameters) {
-            nestDispatchError(1002, 3, 1, nestFormatMessage(1002, {}).c_str());
+            nestDispatchError(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden,
+                              nestFormatMessage(nestMsgParameterState, {}).c_str());
             return NRESULT_ERROR;
         }
         store(flag);

@@ -23,19 +23,19 @@ void prmCheckAccurateNestOptions(nestParameters p, const nestPartList* parts)
         int message;
     };
     const blocker blockers[] = {
-        {p.PartDistType == 1, 8019},
-        {p.FlatEndMethod == 1, 8018},
-        {p.CommonEdge == 1, 8020},
-        {p.GuillotineCut == 1, 8009},
-        {p.SinglePartGridParams == 1, 8010},
-        {p.CommonPunch == 1, 8011},
-        {p.MultiCornerType1 == 1 || p.MultiCornerType2 == 1 || p.MultiCornerType3 == 1, 8012},
-        {hasGridFitPart(parts), 8016},
+        {p.PartDistType == 1, nestMsgAccurateMaxD1D2},
+        {p.FlatEndMethod == 1, nestMsgAccurateFlatEnd},
+        {p.CommonEdge == 1, nestMsgAccurateCommonCut},
+        {p.GuillotineCut == 1, nestMsgAccurateGuillotine},
+        {p.SinglePartGridParams == 1, nestMsgAccurateSingleGrid},
+        {p.CommonPunch == 1, nestMsgAccurateCommonPunch},
+        {p.MultiCornerType1 == 1 || p.MultiCornerType2 == 1 || p.MultiCornerType3 == 1, nestMsgAccurateMultiCorner},
+        {hasGridFitPart(parts), nestMsgAccurateGridFit},
     };
     for (const blocker& b : blockers) {
         if (b.on) {
             prmSetAccurateNest(0);
-            nestReportMessage(b.message, 2, 3);
+            nestReportMessage(b.message, nestSeverity::warning, nestOutput::shown);
             return;
         }
     }

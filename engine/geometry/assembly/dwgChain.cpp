@@ -22,9 +22,6 @@ constexpr int candidatePageSize = 10;
 constexpr int candidateCapacity = 100;
 // Chains of a drawing that may cross itself merge when they come this close.
 constexpr double mergeGap = 0.05;
-constexpr int messageOpenProfile = 8;
-constexpr int severityWarning = 1;
-constexpr int outputToFile = 3;
 
 bool near(const Dpoint2& a, const Dpoint2& b, double tol) { return geomPointsNear(a.x, a.y, b.x, b.y, tol) != 0; }
 
@@ -271,7 +268,7 @@ int dwgChainPrimitives(const dwgChainItemList& items, std::unique_ptr<dwgChainIt
         inProgress = false;
     };
     auto reportOpen = [&] {
-        nestReportMessage(messageOpenProfile, severityWarning, outputToFile, "Unknown", s.x, s.y, tEnd.x, tEnd.y);
+        nestReportMessage(nestMsgOpenProfile, nestSeverity::error, nestOutput::shown, "Unknown", s.x, s.y, tEnd.x, tEnd.y);
     };
     while (consumed < n) {
         candidates.count = 0;

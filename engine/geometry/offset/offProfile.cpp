@@ -23,6 +23,15 @@ constexpr double convertibleCornerSlack = 9.9999;
 // Arcs sweeping less than this (degrees) are slivers: the bottom split leaves 0.001.
 constexpr double sliverSweep = 0.01;
 
+// Buffers of the assembly, kept per engine between calls, so that assembling a piece allocates
+// nothing once they have grown.
+struct offAssemblyBuffers {
+    std::vector<profileEntity> merged; // the entities of a piece with its slivers merged
+    std::vector<offSegment> segments;  // the copy of a piece the corner walk changes
+};
+
+offAssemblyBuffers& assemblyBuffers() { return nestCurrentEngine().layerState<offAssemblyBuffers>(); }
+
 bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
 
 std::unique_ptr<profileEntityList> entityListFor(int n)
@@ -43,8 +52,7 @@ bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 // sliver too short for a chord is dropped and the next entity starts where it started.
 void mergeSlivers(profileEntityList& list, int closed)
 {
-    // Kept between calls, so that assembling a piece allocates nothing once it has grown.
-    thread_local std::vector<profileEntity> out;
+    std::vector<profileEntity>& out = assemblyBuffers().merged;
     out.clear();
     int n = list.count;
     for (int i = 0; i < n; ++i) {
@@ -106,9 +114,7 @@ namespace {
 // The current engine's flags.
 offFlags& engineFlags()
 {
-    nestEngine& engine = nestCurrentEngine();
-    if (!engine.offsetFlags) engine.offsetFlags = std::make_shared<offFlags>();
-    return *static_cast<offFlags*>(engine.offsetFlags.get());
+    return nestCurrentEngine().layerState<offFlags>();
 }
 } // namespace
 
@@ -265,7 +271,7 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
     auto e = entityListFor(3 * n);
     auto added = entityListFor(2 * n);
     // The walk changes neighbours in place, so it works on a copy of the piece.
-    thread_local std::vector<offSegment> segs;
+    std::vector<offSegment>& segs = assemblyBuffers().segments;
     segs.assign(static_cast<std::size_t>(n), offSegment{});
     for (int i = 0; i < n; ++i) segs[static_cast<std::size_t>(i)] = *piece.at(i);
     const offFlags& flags = offCurrentFlags();

@@ -47,7 +47,7 @@ int dwgCloseProfileGap(profileEntityList& list, const Dpoint2& start, Dpoint2& e
     double gap = geomDistance(end, start);
     double connecting = geomConnectingDistance();
     if (gap > connecting) {
-        nestReportMessage(1028, 1, 3, gap, connecting);
+        nestReportMessage(nestMsgGapOverConnecting, nestSeverity::error, nestOutput::shown, gap, connecting);
         return 0;
     }
     if (list.count == 0) return 1;
@@ -81,7 +81,7 @@ void dwgAppendEntities(profileEntityList& target, const profileEntityList& sourc
 int dwgAppendProfiles(nestDrawing& target, const nestDrawing& source)
 {
     if (target.count + source.count > dwgAppendLimit) {
-        nestReportMessage(1107, 1, 3);
+        nestReportMessage(nestMsgTooManyProfiles, nestSeverity::error, nestOutput::shown);
         return 0;
     }
     for (int i = 0; i < source.count; ++i) target.append(dwgCopyProfileWhole(*source.at(i)));
@@ -91,7 +91,7 @@ int dwgAppendProfiles(nestDrawing& target, const nestDrawing& source)
 int dwgAppendProfileChecked(nestDrawing& drawing, nestPartProfile profile)
 {
     if (drawing.count >= dwgProfileLimit || drawing.count >= drawing.capacity()) {
-        nestReportMessage(1107, 1, 3);
+        nestReportMessage(nestMsgTooManyProfiles, nestSeverity::error, nestOutput::shown);
         return 0;
     }
     drawing.append(std::move(profile));

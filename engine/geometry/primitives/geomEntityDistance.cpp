@@ -15,9 +15,7 @@ namespace zorafit {
 
 geomDistanceValues& geomDistanceState()
 {
-    nestEngine& engine = nestCurrentEngine();
-    if (!engine.distanceValues) engine.distanceValues = std::make_shared<geomDistanceValues>();
-    return *static_cast<geomDistanceValues*>(engine.distanceValues.get());
+    return nestCurrentEngine().layerState<geomDistanceValues>();
 }
 
 void segDistanceReset()

@@ -9,8 +9,7 @@ namespace zorafit {
 shakeHoleMapState& shakeHoleMaps()
 {
     nestEngine& engine = nestCurrentEngine();
-    if (!engine.shakeHoleMaps) engine.shakeHoleMaps = std::make_shared<shakeHoleMapState>();
-    return *static_cast<shakeHoleMapState*>(engine.shakeHoleMaps.get());
+    return engine.layerState<shakeHoleMapState>();
 }
 
 void shakeSetHoleMaps(const angularCmap* records) { shakeHoleMaps().records = records; }

@@ -129,7 +129,7 @@ cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellS
         rows = std::floor(rowExtent / cellSize);
         columns = std::floor(columnExtent / cellSize);
         if (!(rows > 0.0) || !(columns > 0.0)) {
-            nestReportMessage(705, 1, 3, engine.currentSheetName);
+            nestReportMessage(nestMsgSheetTooSmall, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
             return nullptr;
         }
     } else if (kind == cmapKindCompact) {
@@ -142,8 +142,9 @@ cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellS
     }
     // Compared as doubles, so that a huge extent is refused before it is narrowed.
     if (!(rows <= cmapMaxCells) || !(columns <= cmapMaxCells)) {
-        if (kind == cmapKindWorking) nestReportMessage(704, 1, 3, engine.currentSheetName);
-        else nestReportMessage(604, 1, 3, engine.currentPartName);
+        if (kind == cmapKindWorking) nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown,
+                                                       engine.currentSheetName);
+        else nestReportMessage(nestMsgPartTooBig, nestSeverity::error, nestOutput::shown, engine.currentPartName);
         return nullptr;
     }
     return cmapCreate(static_cast<int>(rows), static_cast<int>(columns), pageSize, capacity);

@@ -578,7 +578,7 @@ cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, 
         rows = std::max(rows, 0.0);
         columns = std::max(columns, 0.0);
         if (!(rows >= 1.0) || !(columns >= 1.0)) {
-            nestReportMessage(705, 1, 3, engine.currentSheetName);
+            nestReportMessage(nestMsgSheetTooSmall, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
             return set;
         }
     } else {
@@ -586,8 +586,8 @@ cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, 
         columns = std::max(columns, 1.0);
     }
     if (!(rows <= cmapMaxCells) || !(columns <= cmapMaxCells)) {
-        if (sheet) nestReportMessage(704, 1, 3, engine.currentSheetName);
-        else nestReportMessage(604, 1, 3, engine.currentPartName);
+        if (sheet) nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
+        else nestReportMessage(nestMsgPartTooBig, nestSeverity::error, nestOutput::shown, engine.currentPartName);
         return set;
     }
     cmapEventSet events;

@@ -179,7 +179,8 @@ std::unique_ptr<cmapByteSource> cmapOpenWorkFile(const std::string& shortId, dou
     double cellSize = 0.0;
     if (!cmapReadWorkHeader(*file, &cellSize, nullptr, nullptr, count)) return nullptr;
     // The slack keeps a difference written as 1e-4 (1.0001 against 1.0) from falling just below it in binary.
-    if (std::fabs(cellSize - resolution) + 1e-12 >= cmapResolutionTolerance) nestReportMessage(612, 1, 3, partName, cellSize);
+    if (std::fabs(cellSize - resolution) + 1e-12 >= cmapResolutionTolerance) nestReportMessage(nestMsgPartResolution,
+            nestSeverity::error, nestOutput::shown, partName, cellSize);
     return file;
 }
 

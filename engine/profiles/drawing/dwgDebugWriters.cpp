@@ -165,7 +165,7 @@ int dwgSetScriptGeneration(int on, const std::string& folder)
     if (on != 0 && on != 1) return 0;
     std::error_code ec;
     if (folder.empty() || (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))) {
-        nestReportMessage(1032, 2, 3);
+        nestReportMessage(nestMsgScriptPath, nestSeverity::warning, nestOutput::shown);
         return 0;
     }
     s.scriptGeneration = on;

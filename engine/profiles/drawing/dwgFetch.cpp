@@ -109,19 +109,19 @@ int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& o
     auto fail = [&](int message, const std::string& owner) {
         dwgSetTargetDrawing(nullptr);
         out.reset();
-        nestReportMessage(message, 1, 3, owner);
+        nestReportMessage(message, nestSeverity::error, nestOutput::shown, owner);
         return 0;
     };
     if (what == dwgFetchSheet) {
         engine.dwgOwnerKind = nestOwnerSheet;
         nestSetDrawingOwnerName(engine);
-        if (nsIOCallGetNewSheetGeomCB(name.c_str()) == 0) return fail(710, engine.currentSheetName);
+        if (nsIOCallGetNewSheetGeomCB(name.c_str()) == 0) return fail(nestMsgSheetDrawing, engine.currentSheetName);
     } else if (what == dwgFetchPart) {
         engine.dwgOwnerKind = nestOwnerPart;
         nestSetDrawingOwnerName(engine);
         int answer = rectangle ? dwgMakeRectangleDrawing(name, facts.width, facts.height)
                                : nsIOCallGetNewPartGeomCB(name.c_str());
-        if (answer == 0 || out->count == 0) return fail(609, engine.currentPartName);
+        if (answer == 0 || out->count == 0) return fail(nestMsgPartDrawing, engine.currentPartName);
     }
     dwgCompleteProfileOffsets(name, *out);
     // The crossing primitives were rebuilt in place when their block ended.

@@ -33,7 +33,7 @@ template <class Body> int guarded(Body&& body)
     try {
         return body();
     } catch (const nestErrorRecord& record) {
-        if (record.severity >= nestSeverityFatal) throw;
+        if (record.severity >= nestSeverity::fatal) throw;
         nestErrorReport(record);
         return 0;
     }
@@ -78,7 +78,7 @@ template <class List, class Item> int appendLimited(std::unique_ptr<List>& list,
 {
     if (!list || list->count >= limit) {
         list.reset();
-        nestReportMessage(message, 1, 3);
+        nestReportMessage(message, nestSeverity::error, nestOutput::shown);
         return 0;
     }
     list->append(std::move(item));
@@ -95,11 +95,11 @@ int appendEntity(dwgInputState& s, profileEntity e)
     e.twistValue = 0.0;
     e.dwellValue = 0.0;
     switch (s.mode) {
-    case dwgModePrimitives: return appendLimited(s.primitives, dwgPrimitive{e, 1, 0}, entityLimit, 1106);
+    case dwgModePrimitives: return appendLimited(s.primitives, dwgPrimitive{e, 1, 0}, entityLimit, nestMsgTooManyEntities);
     case dwgModeProfiles:
-    case dwgModeOffsetChain: return appendLimited(s.profileEntities, e, entityLimit, 1106);
-    case dwgModePunches: return appendLimited(s.punchEntities, e, entityLimit, 1114);
-    case dwgModeLeads: return appendLimited(s.leadEntities, e, leadLimit, 1108);
+    case dwgModeOffsetChain: return appendLimited(s.profileEntities, e, entityLimit, nestMsgTooManyEntities);
+    case dwgModePunches: return appendLimited(s.punchEntities, e, entityLimit, nestMsgTooManyPunches);
+    case dwgModeLeads: return appendLimited(s.leadEntities, e, leadLimit, nestMsgTooManyLeads);
     default: return 0;
     }
 }
@@ -123,12 +123,14 @@ std::unique_ptr<profileEntityList> closedProfile(profileEntityList& list, Dpoint
     if (list.count > 1) {
         if (closeGap && !dwgCloseProfileGap(list, chainStart, lastEnd)) snapFailed = true;
         if (geomDistance(lastEnd, chainStart) > geomCoincidence) {
-            nestReportMessage(8, 2, 3, ownerName(), lastEnd.x, lastEnd.y, chainStart.x, chainStart.y);
+            nestReportMessage(nestMsgOpenProfile, nestSeverity::warning, nestOutput::shown, ownerName(), lastEnd.x,
+                              lastEnd.y, chainStart.x, chainStart.y);
             list.count = 0;
             return nullptr;
         }
     } else if (list.count == 1 && list.at(0)->kind != entityCircle) {
-        nestReportMessage(8, 2, 3, ownerName(), lastEnd.x, lastEnd.y, chainStart.x, chainStart.y);
+        nestReportMessage(nestMsgOpenProfile, nestSeverity::warning, nestOutput::shown, ownerName(), lastEnd.x,
+                          lastEnd.y, chainStart.x, chainStart.y);
         list.count = 0;
         return nullptr;
     }
@@ -203,7 +205,7 @@ int dwgPrimsStart()
     dwgInputState& s = dwgInput();
     s.automaticKind = 1;
     if (!s.target) {
-        nestReportMessage(1104, 1, 3);
+        nestReportMessage(nestMsgProfilesNotReady, nestSeverity::error, nestOutput::shown);
         return 0;
     }
     dwgEmptyDrawing(*s.target);
@@ -290,7 +292,7 @@ int dwgProfsStart(int automaticKind)
     dwgInputState& s = dwgInput();
     return guarded([&] {
         s.automaticKind = automaticKind;
-        if (!s.target) throw nestErrorDwgBuild(1104, 3, 1);
+        if (!s.target) throw nestErrorDwgBuild(nestMsgProfilesNotReady, nestSeverity::error, nestOutput::shown);
         dwgEmptyDrawing(*s.target);
         s.mode = dwgModeProfiles;
         s.profileEntities = dwgNewEntityList(dwgAssemblyPage, dwgAssemblyCapacity);
@@ -311,7 +313,7 @@ void dwgClosedProfStart(int kind)
         } else {
             s.automaticKind = 1;
             s.currentKind = profileChained;
-            if (kind != -1) throw nestErrorDwgBuild(1109, 3, 2);
+            if (kind != -1) throw nestErrorDwgBuild(nestMsgProfileType, nestSeverity::warning, nestOutput::shown);
         }
         return 1;
     });
@@ -345,7 +347,7 @@ int dwgPunchProfsStart()
     dwgInputState& s = dwgInput();
     return guarded([&] {
         s.automaticKind = 0;
-        if (!s.target) throw nestErrorDwgBuild(1104, 3, 1);
+        if (!s.target) throw nestErrorDwgBuild(nestMsgProfilesNotReady, nestSeverity::error, nestOutput::shown);
         s.mode = dwgModePunches;
         s.punchEntities = dwgNewEntityList(dwgAssemblyPage, dwgAssemblyCapacity);
         return 1;
@@ -397,7 +399,7 @@ int dwgClusterGeomStart()
 {
     dwgInputState& s = dwgInput();
     return guarded([&] {
-        if (!s.target) throw nestErrorDwgBuild(1104, 3, 1);
+        if (!s.target) throw nestErrorDwgBuild(nestMsgProfilesNotReady, nestSeverity::error, nestOutput::shown);
         dwgEmptyDrawing(*s.target);
         return 1;
     });
@@ -409,14 +411,16 @@ int dwgAddLine(double x1, double y1, double x2, double y2)
     return guarded([&] {
         Dpoint2 start{x1, y1};
         const Dpoint2 end{x2, y2};
-        if (geomDistance(start, end) <= sizeLimit) throw nestErrorDwgBuild(1110, 3, 1, x1, y1, x2, y2);
+        if (geomDistance(start, end) <= sizeLimit) throw nestErrorDwgBuild(nestMsgLineTooSmall, nestSeverity::error,
+                                                                           nestOutput::shown, x1, y1, x2, y2);
         if (chained(s.mode)) {
             profileEntityList* list = chainList(s);
             if (list && list->count > 0) {
                 double gap = geomDistance(s.lastEnd, start);
                 if (gap > geomCoincidence) {
                     if (gap > geomConnectingDistance() + geomCoincidence)
-                        throw nestErrorGenBuild(8, 3, 2, ownerName(), s.lastEnd.x, s.lastEnd.y, start.x, start.y);
+                        throw nestErrorGenBuild(nestMsgOpenProfile, nestSeverity::warning, nestOutput::shown,
+                                                ownerName(), s.lastEnd.x, s.lastEnd.y, start.x, start.y);
                     start = s.lastEnd;
                 }
             } else {
@@ -435,15 +439,18 @@ int dwgAddArc(double cx, double cy, double sx, double sy, double sweep)
     return guarded([&] {
         Dpoint2 c{cx, cy};
         Dpoint2 start{sx, sy};
-        if (geomDistance(c, start) <= sizeLimit) throw nestErrorDwgBuild(1111, 3, 1, cx, cy, sx, sy);
-        if (std::fabs(sweep) >= widestSweep) throw nestErrorDwgBuild(1112, 3, 1, sweep);
+        if (geomDistance(c, start) <= sizeLimit) throw nestErrorDwgBuild(nestMsgArcTooSmall, nestSeverity::error,
+                                                                         nestOutput::shown, cx, cy, sx, sy);
+        if (std::fabs(sweep) >= widestSweep) throw nestErrorDwgBuild(nestMsgArcSweep, nestSeverity::error,
+                                                                     nestOutput::shown, sweep);
         if (chained(s.mode)) {
             profileEntityList* list = chainList(s);
             if (list && list->count > 0) {
                 double gap = geomDistance(s.lastEnd, start);
                 if (gap > geomCoincidence) {
                     if (gap > geomConnectingDistance() + geomCoincidence)
-                        throw nestErrorGenBuild(8, 3, 2, ownerName(), s.lastEnd.x, s.lastEnd.y, start.x, start.y);
+                        throw nestErrorGenBuild(nestMsgOpenProfile, nestSeverity::warning, nestOutput::shown,
+                                                ownerName(), s.lastEnd.x, s.lastEnd.y, start.x, start.y);
                     profileEntity moved = geomMakeArc(cx, cy, sx, sy, sweep);
                     // The arc keeps its end and its direction at the moved start.
                     geomEntitySnapEndPoint(moved, s.lastEnd, 1);
@@ -467,7 +474,7 @@ int dwgAddCircle(double cx, double cy, double r)
 {
     dwgInputState& s = dwgInput();
     return guarded([&] {
-        if (r <= sizeLimit) throw nestErrorDwgBuild(1113, 3, 1, r);
+        if (r <= sizeLimit) throw nestErrorDwgBuild(nestMsgCircleTooSmall, nestSeverity::error, nestOutput::shown, r);
         return appendEntity(s, geomMakeCircle(cx, cy, r));
     });
 }
@@ -557,7 +564,7 @@ int dwgStoreProfile(nestDrawing& drawing, std::unique_ptr<profileEntityList> lis
     dwgInputState& s = dwgInput();
     if (drawing.count >= dwgProfileLimit || drawing.count >= drawing.capacity()) {
         s.cutterDiameter = -1.0;
-        nestReportMessage(1107, 1, 3);
+        nestReportMessage(nestMsgTooManyProfiles, nestSeverity::error, nestOutput::shown);
         return 0;
     }
     nestPartProfile p = dwgNewProfile();

@@ -4,8 +4,7 @@ namespace zorafit {
 
 dwgInputState& dwgInput(nestEngine& engine)
 {
-    if (!engine.drawingInput) engine.drawingInput = std::make_shared<dwgInputState>();
-    return *static_cast<dwgInputState*>(engine.drawingInput.get());
+    return engine.layerState<dwgInputState>();
 }
 
 dwgInputState& dwgInput() { return dwgInput(nestCurrentEngine()); }

@@ -19,10 +19,6 @@ namespace zorafit {
 namespace {
 
 constexpr double radiansPerDegree = 0.017453292519943295;
-// Message numbers of the drawing input.
-constexpr int messageOpenProfile = 8;
-constexpr int severityWarning = 2;
-constexpr int outputToFile = 3;
 
 const profileEntity* resultEntity(int i, int j)
 {
@@ -37,9 +33,7 @@ const profileEntity* resultEntity(int i, int j)
 
 offSession& offCurrentSession()
 {
-    nestEngine& engine = nestCurrentEngine();
-    if (!engine.offsetSession) engine.offsetSession = std::make_shared<offSession>();
-    return *static_cast<offSession*>(engine.offsetSession.get());
+    return nestCurrentEngine().layerState<offSession>();
 }
 
 int offStartSession()

@@ -10,7 +10,7 @@ namespace zorafit {
 
 int nestPartListError(int code)
 {
-    nestDispatchError(code, nestSeverityFatal, 3, nestMessageFormat(code).text.data());
+    nestDispatchError(code, nestSeverity::fatal, nestOutput::shown, nestMessageFormat(code).text.data());
     return 0;
 }
 

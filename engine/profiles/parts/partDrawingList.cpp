@@ -69,7 +69,8 @@ int dwgCachePartDrawings(nestEngine& engine)
             std::string name = engine.currentPartName;
             std::unique_ptr<nestDrawing> fetched;
             if (!dwgFetchDrawing(name, dwgFetchPart, fetched)) continue;
-            if (!dwgCachePartDrawing(i, *fetched)) nestReportMessage(611, 1, 3, engine.currentPartName);
+            if (!dwgCachePartDrawing(i, *fetched)) nestReportMessage(nestMsgPartResultsWrite, nestSeverity::error,
+                                                                     nestOutput::shown, engine.currentPartName);
         }
     }
     dwgSetDrawingCacheReady(1);

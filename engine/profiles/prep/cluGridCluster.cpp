@@ -56,7 +56,8 @@ int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double ro
     for (int i = 0; i < part.cluster->gridRows; ++i) {
         for (int j = 0; j < part.cluster->gridColumns; ++j) {
             if (grid.count + member.count > gridProfileLimit) {
-                nestReportMessage(632, 1, 3, nestCurrentEngine().currentPartName);
+                nestReportMessage(nestMsgMatrixTooManyProfiles, nestSeverity::error, nestOutput::shown,
+                                  nestCurrentEngine().currentPartName);
                 return 0;
             }
             std::unique_ptr<nestDrawing> copy = cmapPlacedCopy(member, 0.0, j * columnStep, i * rowStep, 0);

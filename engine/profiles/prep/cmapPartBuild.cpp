@@ -239,7 +239,7 @@ int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDista
     int mode = commonPunch == 1 ? 3 : exactDistance == 1 ? 2 : 1;
     cmapMapSet set = cmapCreateFromProfiles(grown, cellSize, cmapKindCompact, mode);
     if (!set.map) {
-        nestReportMessage(607, 1, 3, nestCurrentEngine().currentPartName);
+        nestReportMessage(nestMsgPartAnalysis, nestSeverity::error, nestOutput::shown, nestCurrentEngine().currentPartName);
         return 0;
     }
     record.cmap = std::move(set.map);
@@ -284,7 +284,7 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
 {
     stopped = false;
     auto failWrite = [&] {
-        nestReportMessage(611, 1, 3, part.name);
+        nestReportMessage(nestMsgPartResultsWrite, nestSeverity::error, nestOutput::shown, part.name);
         return 0;
     };
     int count = static_cast<int>(jobs.size());

@@ -30,11 +30,16 @@ void negCollar::computeSheetOffset(const nestParameters& parameters, double& col
     if (std::fabs(collar) > minimumOffset - 1e-6) collar = -minimumOffset;
 }
 
-void negCollarBegin() { nestCurrentEngine().negativeCollar = std::make_shared<negCollar>(); }
+void negCollarBegin()
+{
+    nestEngine& engine = nestCurrentEngine();
+    engine.dropLayerState<negCollar>();
+    engine.layerState<negCollar>();
+}
 
-void negCollarEnd() { nestCurrentEngine().negativeCollar.reset(); }
+void negCollarEnd() { nestCurrentEngine().dropLayerState<negCollar>(); }
 
-negCollar* negCollarCurrent() { return static_cast<negCollar*>(nestCurrentEngine().negativeCollar.get()); }
+negCollar* negCollarCurrent() { return nestCurrentEngine().findLayerState<negCollar>(); }
 
 void negCollarSetMinOffset(const nestDrawing& drawing)
 {

@@ -30,7 +30,7 @@ void profileListSetTag(nestDrawing& drawing, int value)
 int prepMergeDrawings(nestDrawing& target, const nestDrawing& source)
 {
     if (target.count + source.count > prepMergeLimit || target.count + source.count > target.capacity()) {
-        nestReportMessage(1107, 1, 3);
+        nestReportMessage(nestMsgTooManyProfiles, nestSeverity::error, nestOutput::shown);
         return 0;
     }
     // The copies carry the raised groups; the caller's source stays as it was.

@@ -255,12 +255,12 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
     const std::string name(part.nameView());
     int elements = part.cluster ? part.cluster->memberCount : 0;
     if (elements > 1) {
-        nestReportMessage(628, 1, 3, name, name);
+        nestReportMessage(nestMsgClusterTooManyElements, nestSeverity::error, nestOutput::shown, name, name);
         return 0;
     }
     clusterElement* element = elements == 1 ? part.cluster->members.at(0) : nullptr;
     if (!element) {
-        nestReportMessage(629, 1, 3, name);
+        nestReportMessage(nestMsgClusterEmpty, nestSeverity::error, nestOutput::shown, name);
         return 0;
     }
     partClusterInfo& cluster = *part.cluster;

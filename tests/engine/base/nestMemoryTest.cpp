@@ -78,7 +78,7 @@ TEST_F(nestMallocTest, FailedAllocationRaisesMessage3AndIsCounted)
                 nestMalloc(huge);
             } catch (const nestErrorGen& record) {
                 EXPECT_EQ(record.messageNumber, 3);
-                EXPECT_EQ(record.severity, 3);
+                EXPECT_EQ(record.severity, nestSeverity::fatal);
                 throw;
             }
         },
