@@ -105,10 +105,10 @@ TEST(offOffsetProfile, AreasOfEachCornerType)
         auto results = offset(*square, r.d, r.side, r.loops, r.type);
         double area = 0;
         for (int i = 0; i < results->count; ++i) {
-            EXPECT_TRUE(closesWithin(*results->at(i)->entities, 1e-9)) << r.type << " " << r.loops;
+            EXPECT_TRUE(closesWithin(*results->at(i)->entities, 1e-9)) << static_cast<int>(r.type) << " " << r.loops;
             area += geomProfileArea(*results->at(i)->entities, 0);
         }
-        EXPECT_NEAR(area, r.area, 1e-9) << "type " << r.type << " loops " << r.loops << " side " << r.side;
+        EXPECT_NEAR(area, r.area, 1e-9) << "type " << static_cast<int>(r.type) << " loops " << r.loops << " side " << static_cast<int>(r.side);
     }
 }
 
@@ -220,7 +220,7 @@ TEST(offOffsetProfile, ResultsDoNotDependOnWhereAnOutlineWithArcsStarts)
                     area += geomProfileArea(*r->at(i)->entities, 0);
                 }
                 if (reference < 0) reference = area;
-                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << side << " start " << start;
+                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << static_cast<int>(side) << " start " << start;
             }
         }
     }
