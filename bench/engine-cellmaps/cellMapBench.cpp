@@ -110,7 +110,7 @@ void readWorkFile(benchmark::State& state)
         cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, nullptr);
         for (int i = 0; i < 72; ++i) {
             angularCmap record;
-            benchmark::DoNotOptimize(cmapReadFromFile(*source, record, 2));
+            benchmark::DoNotOptimize(cmapReadFromFile(*source, record, cmapKind::compact));
         }
     }
     state.SetItemsProcessed(state.iterations() * 72);

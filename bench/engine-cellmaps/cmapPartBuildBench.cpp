@@ -30,8 +30,11 @@ nestDrawing gearDrawing()
     for (int i = 0; i < n; ++i) {
         profileEntity e;
         e.kind = entityLine;
-        point(i, e.geometry[0], e.geometry[1]);
-        point((i + 1) % n, e.geometry[2], e.geometry[3]);
+        Dpoint2 s, t;
+        point(i, s.x, s.y);
+        point((i + 1) % n, t.x, t.y);
+        e.setLineStart(s);
+        e.setLineEnd(t);
         profile.entities->append(e);
     }
     drawing.append(std::move(profile));

@@ -36,8 +36,9 @@ void BM_AssembleLoops(benchmark::State& state)
         dwgChainItem item;
         item.entity = all[i];
         if (i % 2) {
-            std::swap(item.entity.geometry[0], item.entity.geometry[2]);
-            std::swap(item.entity.geometry[1], item.entity.geometry[3]);
+            Dpoint2 s = item.entity.lineStart();
+            item.entity.setLineStart(item.entity.lineEnd());
+            item.entity.setLineEnd(s);
         }
         items.append(item);
     }

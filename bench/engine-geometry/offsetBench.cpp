@@ -10,7 +10,7 @@ using namespace zorafit;
 
 namespace {
 
-void offsetAll(benchmark::State& state, int side, double d, int removeLoops)
+void offsetAll(benchmark::State& state, offSide side, double d, int removeLoops)
 {
     auto all = offsetBench::outlines();
     long entities = 0;
@@ -18,7 +18,7 @@ void offsetAll(benchmark::State& state, int side, double d, int removeLoops)
     for (auto _ : state) {
         for (const auto& outline : all) {
             std::unique_ptr<offLinkList> results;
-            offOffsetProfile(*outline, d, side, 1, removeLoops, offCornerTypeRound, results);
+            offOffsetProfile(*outline, d, side, 1, removeLoops, offCornerType::round, results);
             benchmark::DoNotOptimize(results->count);
         }
     }
@@ -26,9 +26,9 @@ void offsetAll(benchmark::State& state, int side, double d, int removeLoops)
     state.counters["entities"] = static_cast<double>(entities);
 }
 
-void BM_OffsetOutward(benchmark::State& state) { offsetAll(state, offSideRight, offsetBench::growDistance, 1); }
-void BM_OffsetInward(benchmark::State& state) { offsetAll(state, offSideLeft, offsetBench::shrinkDistance, 1); }
-void BM_OffsetOutwardRawChain(benchmark::State& state) { offsetAll(state, offSideRight, offsetBench::growDistance, 0); }
+void BM_OffsetOutward(benchmark::State& state) { offsetAll(state, offSide::right, offsetBench::growDistance, 1); }
+void BM_OffsetInward(benchmark::State& state) { offsetAll(state, offSide::left, offsetBench::shrinkDistance, 1); }
+void BM_OffsetOutwardRawChain(benchmark::State& state) { offsetAll(state, offSide::right, offsetBench::growDistance, 0); }
 
 } // namespace
 

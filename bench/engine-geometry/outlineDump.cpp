@@ -12,8 +12,9 @@ int main()
         std::printf("outline %d\n", outline->count);
         for (int i = 0; i < outline->count; ++i) {
             const zorafit::profileEntity& e = *outline->at(i);
-            std::printf("src %d %.17g %.17g %.17g %.17g %.17g\n", e.kind, e.geometry[0], e.geometry[1], e.geometry[2],
-                        e.geometry[3], e.geometry[4]);
+            std::printf("src %d", e.kind);
+            for (double v : e.geometry) std::printf(" %.17g", v); // the slots as stored, whatever the kind
+            std::printf("\n");
         }
     }
     return 0;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!zorafit::cmapReadWorkHeader(source, nullptr, nullptr, nullptr, &count)) return 0;
     for (int i = 0; i < 64; ++i) {
         zorafit::angularCmap record;
-        zorafit::cellMapPtr map = zorafit::cmapReadFromFile(source, record, i % 2 ? 1 : 2);
+        zorafit::cmapKind kind = i % 2 ? zorafit::cmapKind::working : zorafit::cmapKind::compact;
+        zorafit::cellMapPtr map = zorafit::cmapReadFromFile(source, record, kind);
         if (!map) break;
         zorafit::cmapRowStatistics(*map);
     }

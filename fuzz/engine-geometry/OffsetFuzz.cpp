@@ -57,24 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             double nx = -(b.y - a.y) / chord, ny = (b.x - a.x) / chord, sign = sweep > 0 ? 1.0 : -1.0;
             Dpoint2 c{(a.x + b.x) / 2 + sign * h * nx, (a.y + b.y) / 2 + sign * h * ny};
             e.kind = entityArc;
-            e.geometry[0] = c.x;
-            e.geometry[1] = c.y;
-            e.geometry[2] = geomDistance(a, c);
-            e.geometry[3] = geomLineAngle(c, a);
-            e.geometry[4] = sweep;
+            e.setCentre(c);
+            e.setRadius(geomDistance(a, c));
+            e.setStartAngle(geomLineAngle(c, a));
+            e.setSweep(sweep);
         } else {
             e.kind = entityLine;
-            e.geometry[0] = a.x;
-            e.geometry[1] = a.y;
-            e.geometry[2] = b.x;
-            e.geometry[3] = b.y;
+            e.setLineStart(a);
+            e.setLineEnd(b);
         }
         source.append(e);
     }
     int closed = mode & 1 ? 0 : 1;
     int removeLoops = mode & 2 ? 0 : 1;
-    int corner = 1 + (mode >> 2) % 3;
-    for (int side : {offSideLeft, offSideRight}) {
+    auto corner = static_cast<offCornerType>(1 + (mode >> 2) % 3);
+    for (offSide side : {offSide::left, offSide::right}) {
         std::unique_ptr<offLinkList> results;
         offOffsetProfile(source, d, side, closed, removeLoops, corner, results);
     }

@@ -39,7 +39,7 @@ dwgChainEnds endsOf(const dwgChainItem& item)
     if (!hasEntities(item)) return e;
     const profileEntity& first = firstEntity(item);
     if (item.type == dwgItemEntity && first.kind == entityCircle) {
-        e.start = e.end = {first.geometry[0] - first.geometry[2], first.geometry[1]};
+        e.start = e.end = {first.centre().x - first.radius(), first.centre().y};
         return e;
     }
     geomEntityStartPoint(first, e.start);
@@ -96,9 +96,9 @@ int geomEntityContinues(const profileEntity& last, const Dpoint2& t, const profi
         return 1;
     }
     if (e.kind == entityArc) {
-        if (!geomPointsEqual({e.geometry[0], e.geometry[1]}, {last.geometry[0], last.geometry[1]})) return 0;
-        if (!geomPointOnArc({e.geometry[0], e.geometry[1]}, e.geometry[2], e.geometry[3], e.geometry[4], t)) return 0;
-        which = last.geometry[4] * e.geometry[4] > 0.0 ? 0 : 1;
+        if (!geomPointsEqual(e.centre(), last.centre())) return 0;
+        if (!geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), t)) return 0;
+        which = last.sweep() * e.sweep() > 0.0 ? 0 : 1;
         return 1;
     }
     return 0;
@@ -127,9 +127,9 @@ int dwgChainClosesOn(const Dpoint2& s, const dwgChainItem& item)
     if (!hasEntities(item)) return 0;
     const profileEntity& e = lastEntity(item);
     switch (e.kind) {
-    case entityLine: return geomPointOnSegment({e.geometry[0], e.geometry[1]}, {e.geometry[2], e.geometry[3]}, s);
-    case entityCircle: return geomDistanceEquals({e.geometry[0], e.geometry[1]}, e.geometry[2], s);
-    case entityArc: return geomPointOnArc({e.geometry[0], e.geometry[1]}, e.geometry[2], e.geometry[3], e.geometry[4], s);
+    case entityLine: return geomPointOnSegment(e.lineStart(), e.lineEnd(), s);
+    case entityCircle: return geomDistanceEquals(e.centre(), e.radius(), s);
+    case entityArc: return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), s);
     default: return 0;
     }
 }

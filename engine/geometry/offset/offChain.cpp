@@ -37,10 +37,8 @@ offSegment lineSegment(const Dpoint2& a, const Dpoint2& b, int origin)
     offSegment s;
     s.entity.kind = entityLine;
     s.entity.unbounded = 0;
-    s.entity.geometry[0] = a.x;
-    s.entity.geometry[1] = a.y;
-    s.entity.geometry[2] = b.x;
-    s.entity.geometry[3] = b.y;
+    s.entity.setLineStart(a);
+    s.entity.setLineEnd(b);
     s.state = offStateKept;
     s.origin = origin;
     return s;
@@ -68,7 +66,7 @@ void offArcMirrorAcrossChord(const Dpoint2& start, const Dpoint2& end, profileEn
 {
     Dpoint2 m;
     geomMidPoint(start, end, m);
-    Dpoint2 c{arc.geometry[0], arc.geometry[1]};
+    Dpoint2 c = arc.centre();
     Dpoint2 mirrored{2.0 * m.x - c.x, 2.0 * m.y - c.y};
     Dpoint2 s, e;
     geomEntityStartPoint(arc, s);
@@ -76,24 +74,23 @@ void offArcMirrorAcrossChord(const Dpoint2& start, const Dpoint2& end, profileEn
     double h = geomLineAngle(mirrored, s);
     double l = geomLineAngle(mirrored, e);
     double o = l - h;
-    if (arc.geometry[4] < geomCoincidence) {
+    if (arc.sweep() < geomCoincidence) {
         if (o > -geomCoincidence) o -= 360.0;
     } else if (o < geomCoincidence) {
         o += 360.0;
     }
-    arc.geometry[0] = mirrored.x;
-    arc.geometry[1] = mirrored.y;
-    arc.geometry[3] = h;
-    arc.geometry[4] = o;
+    arc.setCentre(mirrored);
+    arc.setStartAngle(h);
+    arc.setSweep(o);
 }
 
-int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, int side, offSegment& out)
+int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offSegment& out)
 {
     Dpoint2 e = offSegmentEnd(prev);
     Dpoint2 s = offSegmentStart(next);
     Dvector2 radial = unitFrom(corner, e);
     Dvector2 t;
-    if (side == offSideLeft)
+    if (side == offSide::left)
         geomVectorPerpendicularCw(radial, t);
     else
         geomVectorPerpendicular(radial, t);
@@ -129,16 +126,16 @@ int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, in
         out = lineSegment(e, s, offOriginBridge);
         return 1;
     }
-    if (std::fabs(out.entity.geometry[4]) > largestCornerSweep) offArcMirrorAcrossChord(e, s, out.entity);
+    if (std::fabs(out.entity.sweep()) > largestCornerSweep) offArcMirrorAcrossChord(e, s, out.entity);
     return 1;
 }
 
-int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, int side, offSegment* out)
+int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side, offSegment* out)
 {
     Dpoint2 e = offSegmentEnd(prev);
     Dpoint2 s = offSegmentStart(next);
     Dvector2 q1 = unitFrom(corner, e), q2 = unitFrom(corner, s), t1, t2;
-    if (side == offSideLeft) {
+    if (side == offSide::left) {
         geomVectorPerpendicularCw(q1, t1);
         geomVectorPerpendicular(q2, t2);
     } else {
@@ -154,7 +151,7 @@ int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2
     return 1;
 }
 
-int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, int, offSegment* out)
+int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide, offSegment* out)
 {
     Dpoint2 a0 = offSegmentStart(prev), e = offSegmentEnd(prev);
     Dpoint2 s = offSegmentStart(next), b1 = offSegmentEnd(next);
@@ -174,19 +171,20 @@ int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoin
     return 1;
 }
 
-int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, int side, int type, offSegment* joins, int& count)
+int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type, offSegment* joins,
+                  int& count)
 {
     count = 0;
     switch (type) {
-    case offCornerTypeRound:
+    case offCornerType::round:
         if (!offCornerRound(prev, next, corner, side, joins[0])) return 0;
         count = 1;
         return 1;
-    case offCornerTypeMitre:
+    case offCornerType::mitre:
         if (!offCornerMitre(prev, next, corner, side, joins)) return 0;
         count = 2;
         return 1;
-    case offCornerTypeChamfer:
+    case offCornerType::chamfer:
         if (!offCornerChamfer(prev, next, corner, side, joins)) return 0;
         count = 3;
         return 1;
@@ -194,8 +192,8 @@ int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, int
     }
 }
 
-std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, int side, int closed,
-                                                    int joinType)
+std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, offSide side, int closed,
+                                                    offCornerType joinType)
 {
     int n = source.count;
     if (n <= 0) return nullptr;

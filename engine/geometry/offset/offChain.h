@@ -9,14 +9,15 @@
 namespace zorafit {
 
 // Null when an entity cannot be offset (a vanishing circle) or a closed profile leaves nothing.
-std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, int side, int closed,
-                                                    int joinType);
+std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, offSide side, int closed,
+                                                    offCornerType joinType);
 
 // Up to three join segments into joins, their number into count; 0 when no join can be made.
-int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, int side, int type, offSegment* joins, int& count);
-int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, int side, offSegment& out);
-int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, int side, offSegment* out);
-int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, int side, offSegment* out);
+int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type, offSegment* joins,
+                  int& count);
+int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offSegment& out);
+int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side, offSegment* out);
+int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side, offSegment* out);
 
 int offArcFromTangentRecord(const Dpoint2& start, const Dpoint2& end, const Dvector2& tangent, profileEntity& entity);
 void offArcMirrorAcrossChord(const Dpoint2& start, const Dpoint2& end, profileEntity& arc);

@@ -26,7 +26,7 @@ constexpr int slotCapacity = 10;
 constexpr int offDistanceSplitMode = 1;
 
 struct walkOptions {
-    int cornerType = offCornerTypeMitre;
+    offCornerType cornerType = offCornerType::mitre;
     bool writeSourceIndex = true;
     bool grid = false;
     // A cluster part's walk: in mode 2 whether the holes of a member are offset, by member index.
@@ -159,7 +159,7 @@ int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, 
 }
 
 int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch, int useOwnOffset,
-                             nestDrawing& output, int cornerType)
+                             nestDrawing& output, offCornerType cornerType)
 {
     walkOptions options;
     options.cornerType = cornerType;
@@ -169,13 +169,13 @@ int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain
     return 1;
 }
 
-int offOffsetDrawingProfile(const profileEntityList& source, double d, int sideFlag, int cornerType,
+int offOffsetDrawingProfile(const profileEntityList& source, double d, int sideFlag, offCornerType cornerType,
                             std::unique_ptr<offLinkList>& results)
 {
-    return offOffsetProfileForward(source, d, sideFlag == 0 ? offSideLeft : offSideRight, cornerType, results);
+    return offOffsetProfileForward(source, d, sideFlag == 0 ? offSide::left : offSide::right, cornerType, results);
 }
 
-int offOffsetProfileForward(const profileEntityList& source, double d, int side, int cornerType,
+int offOffsetProfileForward(const profileEntityList& source, double d, offSide side, offCornerType cornerType,
                             std::unique_ptr<offLinkList>& results)
 {
     return offOffsetProfile(source, d, side, 1, 1, cornerType, results);
@@ -189,8 +189,8 @@ int offOffsetEntitySlot(const profileEntity& entity, double d, std::unique_ptr<p
     if (entity.kind == entityLine) {
         Dpoint2 s, e;
         geomLineEntityPoints(entity, s, e);
-        offOffsetEntity(entity, d, offSideRight, outer);
-        offOffsetEntity(entity, d, offSideLeft, inner);
+        offOffsetEntity(entity, d, offSide::right, outer);
+        offOffsetEntity(entity, d, offSide::left, inner);
         profileEntity back;
         geomEntityReverse(inner.entity, back);
         list->append(outer.entity);
@@ -207,13 +207,17 @@ int offOffsetEntitySlot(const profileEntity& entity, double d, std::unique_ptr<p
             list->append(cap);
         }
     } else if (entity.kind == entityCircle) {
-        offOffsetEntity(entity, d, offSideRight, outer);
+        offOffsetEntity(entity, d, offSide::right, outer);
         list->append(outer.entity);
-        if (offOffsetEntity(entity, d, offSideLeft, inner)) list->append(inner.entity);
+        if (offOffsetEntity(entity, d, offSide::left, inner)) list->append(inner.entity);
     } else if (entity.kind == entityArc) {
-        offOffsetEntity(entity, d, offSideRight, outer);
-        offOffsetEntity(entity, d, offSideLeft, inner);
-        for (offSegment* s : {&outer, &inner}) geomWrapAngle360(s->entity.geometry[3]);
+        offOffsetEntity(entity, d, offSide::right, outer);
+        offOffsetEntity(entity, d, offSide::left, inner);
+        for (offSegment* s : {&outer, &inner}) {
+            double a = s->entity.startAngle();
+            geomWrapAngle360(a);
+            s->entity.setStartAngle(a);
+        }
         Dpoint2 start, end;
         geomEntityStartPoint(entity, start);
         geomEntityEndPoint(entity, end);

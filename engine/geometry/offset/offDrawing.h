@@ -23,11 +23,11 @@ int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, 
                            const std::function<bool(int member)>& offsetHoles);
 // The variant of the parallelogram grid, with the caller's corner type.
 int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch, int useOwnOffset,
-                             nestDrawing& output, int cornerType);
+                             nestDrawing& output, offCornerType cornerType);
 // One closed profile with loop removal: side 1 for sideFlag 0, side 2 for 1.
-int offOffsetDrawingProfile(const profileEntityList& source, double d, int sideFlag, int cornerType,
+int offOffsetDrawingProfile(const profileEntityList& source, double d, int sideFlag, offCornerType cornerType,
                             std::unique_ptr<offLinkList>& results);
-int offOffsetProfileForward(const profileEntityList& source, double d, int side, int cornerType,
+int offOffsetProfileForward(const profileEntityList& source, double d, offSide side, offCornerType cornerType,
                             std::unique_ptr<offLinkList>& results);
 // The closed outline around one entity at distance d on both sides, counter-clockwise.
 int offOffsetEntitySlot(const profileEntity& entity, double d, std::unique_ptr<profileEntityList>& list);

@@ -96,10 +96,10 @@ Dpoint2 probePoint(const offSegment& s, bool corner)
     case entityArc: {
         if (corner) return start;
         Dpoint2 m;
-        geomBisectorPoint(start, end, {e.geometry[0], e.geometry[1]}, e.geometry[4], m);
+        geomBisectorPoint(start, end, e.centre(), e.sweep(), m);
         return m;
     }
-    default: return {e.geometry[0], e.geometry[1] + e.geometry[2]};
+    default: return {e.centre().x, e.centre().y + e.radius()};
     }
 }
 

@@ -44,8 +44,8 @@ std::unique_ptr<profileEntityList> entityListFor(int n)
 bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 {
     return a.kind == entityArc && b.kind == entityArc &&
-           samePerAxis({a.geometry[0], a.geometry[1]}, {b.geometry[0], b.geometry[1]}, geomCoincidence) &&
-           std::fabs(a.geometry[2] - b.geometry[2]) < geomRangeSlack && (a.geometry[4] > 0.0) == (b.geometry[4] > 0.0);
+           samePerAxis(a.centre(), b.centre(), geomCoincidence) &&
+           std::fabs(a.radius() - b.radius()) < geomRangeSlack && (a.sweep() > 0.0) == (b.sweep() > 0.0);
 }
 
 // Sliver arcs are merged into a neighbour on the same circle, or else become their chord; a
@@ -57,13 +57,13 @@ void mergeSlivers(profileEntityList& list, int closed)
     int n = list.count;
     for (int i = 0; i < n; ++i) {
         profileEntity e = *list.at(i);
-        bool sliver = e.kind == entityArc && std::fabs(e.geometry[4]) < sliverSweep && n > 1;
+        bool sliver = e.kind == entityArc && std::fabs(e.sweep()) < sliverSweep && n > 1;
         if (!sliver) {
-            if (!out.empty() && out.back().kind == entityArc && std::fabs(out.back().geometry[4]) < sliverSweep &&
+            if (!out.empty() && out.back().kind == entityArc && std::fabs(out.back().sweep()) < sliverSweep &&
                 sameCircleArcs(out.back(), e)) {
                 // A sliver kept so far runs straight on into this arc.
-                e.geometry[3] = out.back().geometry[3];
-                e.geometry[4] += out.back().geometry[4];
+                e.setStartAngle(out.back().startAngle());
+                e.setSweep(e.sweep() + out.back().sweep());
                 out.back() = e;
                 continue;
             }
@@ -71,7 +71,7 @@ void mergeSlivers(profileEntityList& list, int closed)
             continue;
         }
         if (!out.empty() && sameCircleArcs(out.back(), e)) {
-            out.back().geometry[4] += e.geometry[4];
+            out.back().setSweep(out.back().sweep() + e.sweep());
             continue;
         }
         if (i + 1 < n && sameCircleArcs(e, *list.at(i + 1))) {
@@ -82,11 +82,9 @@ void mergeSlivers(profileEntityList& list, int closed)
         if (geomDistance(s, t) > geomCoincidence) {
             profileEntity chord = e;
             chord.kind = entityLine;
-            chord.geometry[0] = s.x;
-            chord.geometry[1] = s.y;
-            chord.geometry[2] = t.x;
-            chord.geometry[3] = t.y;
-            chord.geometry[4] = 0.0;
+            chord.setLineStart(s);
+            chord.setLineEnd(t);
+            chord.setSweep(0.0);
             out.push_back(chord);
         } else if (i + 1 < n) {
             geomEntityMoveEndPoint(*list.at(i + 1), 1, s);
@@ -95,9 +93,9 @@ void mergeSlivers(profileEntityList& list, int closed)
         }
     }
     // A closed profile may end in a sliver that belongs to its first arc.
-    if (closed && out.size() > 1 && sameCircleArcs(out.back(), out.front()) && std::fabs(out.back().geometry[4]) < sliverSweep) {
-        out.front().geometry[3] = out.back().geometry[3];
-        out.front().geometry[4] += out.back().geometry[4];
+    if (closed && out.size() > 1 && sameCircleArcs(out.back(), out.front()) && std::fabs(out.back().sweep()) < sliverSweep) {
+        out.front().setStartAngle(out.back().startAngle());
+        out.front().setSweep(out.front().sweep() + out.back().sweep());
         out.pop_back();
     }
     if (static_cast<int>(out.size()) == n) {
@@ -156,8 +154,8 @@ void offChainExtents(offSegmentList& chain, Dpoint2& lo, Dpoint2& hi, int& lowes
 int offSplitArcAtBottom(const profileEntity& arc, profileEntity pieces[3])
 {
     if (arc.kind != entityArc) return 0;
-    double s = arc.geometry[3];
-    double w = arc.geometry[4];
+    double s = arc.startAngle();
+    double w = arc.sweep();
     double sweeps[3], starts[3];
     if (w >= -geomCoincidence) {
         bool before = s <= 270.000001;
@@ -173,8 +171,8 @@ int offSplitArcAtBottom(const profileEntity& arc, profileEntity pieces[3])
     for (int i = 0; i < 3; ++i) {
         pieces[i] = arc;
         pieces[i].unbounded = 0;
-        pieces[i].geometry[3] = starts[i];
-        pieces[i].geometry[4] = sweeps[i];
+        pieces[i].setStartAngle(starts[i]);
+        pieces[i].setSweep(sweeps[i]);
     }
     return 1;
 }
@@ -192,10 +190,8 @@ void offStartAtLowestPoint(offSegmentList& chain)
         if (s.y >= lo.y + geomRangeSlack && e.y >= lo.y + geomRangeSlack) {
             profileEntity bottom;
             bottom.kind = entityLine;
-            bottom.geometry[0] = lo.x;
-            bottom.geometry[1] = lo.y;
-            bottom.geometry[2] = hi.x;
-            bottom.geometry[3] = lo.y;
+            bottom.setLineStart(lo);
+            bottom.setLineEnd({hi.x, lo.y});
             Dpoint2 x[2];
             int count = 0;
             if (dwgEntityPairMeet(low.entity, bottom, x, count) > 0) split = offSplitArcAtBottom(low.entity, pieces) != 0;
@@ -227,10 +223,10 @@ void offMergeHeadArcs(offSegmentList& chain)
     offSegment& a = *chain.at(0);
     const offSegment& b = *chain.at(1);
     if (a.origin != offOriginJoin || b.origin != offOriginJoin) return;
-    if (!samePerAxis({a.entity.geometry[0], a.entity.geometry[1]}, {b.entity.geometry[0], b.entity.geometry[1]}, geomCoincidence))
+    if (!samePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence))
         return;
-    if (!(std::fabs(a.entity.geometry[2] - b.entity.geometry[2]) < geomRangeSlack)) return;
-    a.entity.geometry[4] += b.entity.geometry[4];
+    if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return;
+    a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
     for (int i = 1; i + 1 < chain.count; ++i) *chain.at(i) = *chain.at(i + 1);
     --chain.count;
 }
@@ -238,15 +234,15 @@ void offMergeHeadArcs(offSegmentList& chain)
 namespace {
 
 // The round corner cur between prev and next becomes the requested mitre or chamfer.
-bool convertible(const offSegment& prev, const offSegment& cur, const offSegment& next, int n, int cornerType)
+bool convertible(const offSegment& prev, const offSegment& cur, const offSegment& next, int n, offCornerType cornerType)
 {
-    return n > 2 && cornerType != offCornerTypeRound && prev.origin == offOriginEntity && cur.origin == offOriginJoin &&
+    return n > 2 && cornerType != offCornerType::round && prev.origin == offOriginEntity && cur.origin == offOriginJoin &&
            next.origin == offOriginEntity && cur.entity.kind == entityArc && cur.sourceIndex == prev.sourceIndex &&
            cur.nextIndex == next.sourceIndex && prev.state == offStateKept && next.state == offStateKept &&
-           180.0 - cur.entity.geometry[4] >= convertibleCornerSlack;
+           180.0 - cur.entity.sweep() >= convertibleCornerSlack;
 }
 
-bool cornerIsDuplicate(const offSegment* lines, int lineCount, int cornerType, const offLinkList& results,
+bool cornerIsDuplicate(const offSegment* lines, int lineCount, offCornerType cornerType, const offLinkList& results,
                        const profileEntityList& added)
 {
     for (int r = 0; r < results.count; ++r) {
@@ -254,7 +250,7 @@ bool cornerIsDuplicate(const offSegment* lines, int lineCount, int cornerType, c
         if (!list) continue;
         for (int k = 0; k < lineCount; ++k)
             if (offEntityOverlapsList(*list, lines[k].entity)) return true;
-        if (cornerType == offCornerTypeMitre)
+        if (cornerType == offCornerType::mitre)
             for (int k = 0; k < lineCount; ++k)
                 if (offEntityOverlapsList(added, lines[k].entity)) return true;
     }
@@ -263,7 +259,7 @@ bool cornerIsDuplicate(const offSegment* lines, int lineCount, int cornerType, c
 
 } // namespace
 
-int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, int side, int cornerType)
+int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, offSide side, offCornerType cornerType)
 {
     if (!record.keep || !record.segments || record.segments->count == 0) return 0;
     const offSegmentList& piece = *record.segments;
@@ -285,8 +281,8 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
         offSegment joins[3];
         int made = 0;
         if (convertible(prev, cur, next, n, cornerType)) {
-            Dpoint2 v{cur.entity.geometry[0], cur.entity.geometry[1]};
-            if (cornerType == offCornerTypeChamfer) {
+            Dpoint2 v = cur.entity.centre();
+            if (cornerType == offCornerType::chamfer) {
                 made = offCornerChamfer(prev, next, v, side, joins) ? 3 : 0;
             } else {
                 made = offCornerMitre(prev, next, v, side, joins) ? 2 : 0;
@@ -296,7 +292,7 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
             e->append(cur.entity);
             continue;
         }
-        if (!flags.mitreRounding || cornerType == offCornerTypeChamfer) {
+        if (!flags.mitreRounding || cornerType == offCornerType::chamfer) {
             for (int k = 0; k < made; ++k) e->append(joins[k].entity);
             continue;
         }
@@ -306,21 +302,18 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
         }
         // The mitre rounded: an arc touching both mitre lines at their middles.
         Dpoint2 e1 = geomEntityStart(joins[0].entity), p = geomEntityEnd(joins[0].entity);
-        Dpoint2 v{cur.entity.geometry[0], cur.entity.geometry[1]};
+        Dpoint2 v = cur.entity.centre();
         Dpoint2 m0, c;
         geomMidPoint(e1, p, m0);
         geomMidPoint(v, p, c);
         offSegment r = cur;
         r.origin = prev.origin;
-        r.entity.geometry[0] = c.x;
-        r.entity.geometry[1] = c.y;
-        r.entity.geometry[2] = geomDistance(m0, c);
-        r.entity.geometry[3] = geomLineAngle(c, m0);
+        r.entity.setCentre(c);
+        r.entity.setRadius(geomDistance(m0, c));
+        r.entity.setStartAngle(geomLineAngle(c, m0));
         Dpoint2 rEnd = geomEntityEnd(r.entity);
-        joins[0].entity.geometry[2] = m0.x;
-        joins[0].entity.geometry[3] = m0.y;
-        joins[1].entity.geometry[0] = rEnd.x;
-        joins[1].entity.geometry[1] = rEnd.y;
+        joins[0].entity.setLineEnd(m0);
+        joins[1].entity.setLineStart(rEnd);
         if (prev.entity.kind == entityLine) {
             geomEntityMoveEndPoint(prev.entity, 2, m0);
             if (e->count > 0) *e->at(e->count - 1) = prev.entity;
@@ -347,7 +340,7 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, in
     return 1;
 }
 
-int offOffsetProfile(const profileEntityList& source, double d, int side, int closed, int removeLoops, int cornerType,
+int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops, offCornerType cornerType,
                      std::unique_ptr<offLinkList>& results)
 {
     results = offLinkListNew();
@@ -365,9 +358,9 @@ int offOffsetProfile(const profileEntityList& source, double d, int side, int cl
     }
     if (d < 0.0) {
         d = -d;
-        side = side == offSideLeft ? offSideRight : offSideLeft;
+        side = offOtherSide(side);
     }
-    auto chain = offBuildOffsetChain(source, d, side, closed, removeLoops ? offCornerTypeRound : cornerType);
+    auto chain = offBuildOffsetChain(source, d, side, closed, removeLoops ? offCornerType::round : cornerType);
     if (!chain) return 1;
     if (chain->count > 1) offStartAtLowestPoint(*chain);
     for (int i = 0; i < chain->count; ++i) offSegmentUpdateBox(*chain->at(i));

@@ -32,14 +32,14 @@ void offMitreRoundingOn();
 void offMitreRoundingOff();
 
 // Always 1; results receives a new list, empty when the profile cannot be offset.
-int offOffsetProfile(const profileEntityList& source, double d, int side, int closed, int removeLoops, int cornerType,
+int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops, offCornerType cornerType,
                      std::unique_ptr<offLinkList>& results);
 
 void offStartAtLowestPoint(offSegmentList& chain);
 void offChainExtents(offSegmentList& chain, Dpoint2& minCorner, Dpoint2& maxCorner, int& lowest);
 int offSplitArcAtBottom(const profileEntity& arc, profileEntity pieces[3]);
 void offMergeHeadArcs(offSegmentList& chain);
-int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, int side, int cornerType);
+int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, offSide side, offCornerType cornerType);
 int offEntityOverlapsList(const profileEntityList& list, const profileEntity& entity);
 
 } // namespace zorafit

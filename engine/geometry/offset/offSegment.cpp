@@ -17,7 +17,7 @@ std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity)
 
 std::unique_ptr<offLinkList> offLinkListNew() { return std::make_unique<offLinkList>(offResultPageSize, offResultCapacity); }
 
-int offOffsetEntity(const profileEntity& entity, double d, int side, offSegment& segment)
+int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegment& segment)
 {
     segment.entity = entity;
     segment.entity.unbounded = 0;
@@ -28,7 +28,7 @@ int offOffsetEntity(const profileEntity& entity, double d, int side, offSegment&
     case entityLine: {
         Dvector2 t;
         geomVectorFromPoints({g[0], g[1]}, {g[2], g[3]}, t);
-        double a = geomVectorAngle(t) + (side == offSideLeft ? 90.0 : -90.0);
+        double a = geomVectorAngle(t) + (side == offSide::left ? 90.0 : -90.0);
         Dvector2 v;
         geomVectorFromPolarDeg(d, a, v);
         g[0] += v.x;
@@ -38,7 +38,7 @@ int offOffsetEntity(const profileEntity& entity, double d, int side, offSegment&
         break;
     }
     case entityCircle:
-        if (side == offSideLeft) {
+        if (side == offSide::left) {
             if (g[2] - d <= offZeroDistance) return 0;
             g[2] -= d;
         } else {
@@ -47,7 +47,7 @@ int offOffsetEntity(const profileEntity& entity, double d, int side, offSegment&
         break;
     case entityArc: {
         double r = g[2];
-        bool shrinks = (side == offSideLeft) == (g[4] > 0.0);
+        bool shrinks = (side == offSide::left) == (g[4] > 0.0);
         if (!shrinks) {
             g[2] = r + d;
         } else if (std::fabs(r - d) < offZeroDistance) {

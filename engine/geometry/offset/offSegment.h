@@ -11,8 +11,9 @@
 namespace zorafit {
 
 // Sides of the direction of travel.
-inline constexpr int offSideLeft = 1;
-inline constexpr int offSideRight = 2;
+enum class offSide { left = 1, right = 2 };
+
+inline offSide offOtherSide(offSide side) { return side == offSide::left ? offSide::right : offSide::left; }
 
 // Segment states and origins.
 inline constexpr int offStateKept = 1;
@@ -21,10 +22,8 @@ inline constexpr int offOriginEntity = 1; // the offset of a source entity
 inline constexpr int offOriginJoin = 2;   // made by a corner join
 inline constexpr int offOriginBridge = 3; // the short line of a round join across a small gap
 
-// Corner types.
-inline constexpr int offCornerTypeRound = 1;
-inline constexpr int offCornerTypeMitre = 2;
-inline constexpr int offCornerTypeChamfer = 3;
+// Corner types, numbered as callers of the engine give them.
+enum class offCornerType { round = 1, mitre = 2, chamfer = 3 };
 
 // Distances this close to zero leave a profile as it is; the offsetter's own zero distance.
 inline constexpr double offZeroDistance = 1e-4;
@@ -60,7 +59,7 @@ std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity);
 std::unique_ptr<offLinkList> offLinkListNew();
 
 // 1, or 0 when a circle vanishes; a shrinking arc may collapse to a point (state 2).
-int offOffsetEntity(const profileEntity& entity, double d, int side, offSegment& segment);
+int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegment& segment);
 void offSegmentUpdateBox(offSegment& segment);
 // Only kept segments are appended.
 int offSegmentAppend(const offSegment& segment, offSegmentList& list);

@@ -57,10 +57,8 @@ profileEntity geomMakeLine(double x1, double y1, double x2, double y2)
 {
     profileEntity e;
     e.kind = entityLine;
-    e.geometry[0] = x1;
-    e.geometry[1] = y1;
-    e.geometry[2] = x2;
-    e.geometry[3] = y2;
+    e.setLineStart({x1, y1});
+    e.setLineEnd({x2, y2});
     return e;
 }
 
@@ -68,9 +66,8 @@ profileEntity geomMakeCircle(double cx, double cy, double r)
 {
     profileEntity e;
     e.kind = entityCircle;
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = r;
+    e.setCentre({cx, cy});
+    e.setRadius(r);
     return e;
 }
 

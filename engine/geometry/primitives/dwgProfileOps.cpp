@@ -26,8 +26,8 @@ int geomXYNear(const Dpoint2& p, const Dpoint2& q)
 int geomEntityCentre(const profileEntity& e, Dpoint2& centre, double& radius)
 {
     if (e.kind != entityCircle && e.kind != entityArc) return 0;
-    centre = {e.geometry[0], e.geometry[1]};
-    radius = e.geometry[2];
+    centre = e.centre();
+    radius = e.radius();
     return 1;
 }
 
@@ -65,9 +65,9 @@ int dwgMergeHalfArcs(profileEntityList& list)
     profileEntity* a = list.itemAt(0);
     profileEntity* b = list.itemAt(1);
     if (a->kind != entityArc || b->kind != entityArc) return 1;
-    Dpoint2 ca{a->geometry[0], a->geometry[1]};
-    Dpoint2 cb{b->geometry[0], b->geometry[1]};
-    if (geomDistance(ca, cb) > geomRadiusEquality || std::fabs(a->geometry[2] - b->geometry[2]) > geomRadiusEquality) return 1;
+    Dpoint2 ca = a->centre();
+    Dpoint2 cb = b->centre();
+    if (geomDistance(ca, cb) > geomRadiusEquality || std::fabs(a->radius() - b->radius()) > geomRadiusEquality) return 1;
     a->kind = entityCircle;
     list.count = 1;
     return 1;
@@ -120,12 +120,7 @@ void dwgCopyAngleLeads(double dx, double dy, double angle, const nestDrawing& so
         q.entities = dwgNewEntityList(p.entities->pageSize(), p.entities->capacity());
         for (int j = 0; j < p.entities->count; ++j) {
             profileEntity e = *p.entities->at(j);
-            e.geometry[0] += dx;
-            e.geometry[1] += dy;
-            if (e.kind == entityLine) {
-                e.geometry[2] += dx;
-                e.geometry[3] += dy;
-            }
+            entityMoveGeometry(e, dx, dy);
             q.entities->append(e);
         }
         dwgAppendProfileChecked(target, std::move(q));
@@ -174,8 +169,8 @@ int geomPointOnEntity(const Dpoint2& p, const profileEntity& e)
 void geomEntityTangent(const profileEntity& e, int end, int sense, Dpoint2& tangent)
 {
     if (e.kind == entityLine) {
-        double dx = e.geometry[2] - e.geometry[0];
-        double dy = e.geometry[3] - e.geometry[1];
+        double dx = e.lineEnd().x - e.lineStart().x;
+        double dy = e.lineEnd().y - e.lineStart().y;
         double length = std::hypot(dx, dy);
         tangent = length > 0.0 ? Dpoint2{dx / length, dy / length} : Dpoint2{0.0, 0.0};
     } else if (e.kind == entityArc) {
@@ -212,12 +207,7 @@ void dwgTranslateEntities(double dx, double dy, const profileEntityList& source,
 {
     for (int i = 0; i < source.count; ++i) {
         profileEntity e = *source.at(i);
-        e.geometry[0] += dx;
-        e.geometry[1] += dy;
-        if (e.kind == entityLine) {
-            e.geometry[2] += dx;
-            e.geometry[3] += dy;
-        }
+        entityMoveGeometry(e, dx, dy);
         target.setAt(i, e);
         ++target.count;
     }

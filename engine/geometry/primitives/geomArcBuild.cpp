@@ -23,11 +23,10 @@ namespace {
 void fillArc(const Dpoint2& c, double r, double start, double sweep, profileEntity& e)
 {
     e.kind = entityArc;
-    e.geometry[0] = c.x;
-    e.geometry[1] = c.y;
-    e.geometry[2] = r;
-    e.geometry[3] = start;
-    e.geometry[4] = sweep;
+    e.setCentre(c);
+    e.setRadius(r);
+    e.setStartAngle(start);
+    e.setSweep(sweep);
 }
 
 } // namespace

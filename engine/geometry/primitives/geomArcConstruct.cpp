@@ -39,9 +39,10 @@ int geomArcFromTangent(const Dpoint2& s, const Dpoint2& e, const Dvector2& tange
 void geomEntitySnapEndPoint(profileEntity& entity, const Dpoint2& p, int mode)
 {
     if (entity.kind == entityLine) {
-        int at = mode == 1 ? 0 : 2;
-        entity.geometry[at] = p.x;
-        entity.geometry[at + 1] = p.y;
+        if (mode == 1)
+            entity.setLineStart(p);
+        else
+            entity.setLineEnd(p);
         return;
     }
     if (entity.kind != entityArc) return;
@@ -105,9 +106,9 @@ int geomArcsThroughPoints(const Dpoint2& p1, const Dpoint2& p2, double sweep, Dp
     radii[0] = radii[1] = geomDistance(centres[0], p1);
     profileEntity arc;
     geomMakeArcCcw(centres[0], radii[0], p1, p2, arc);
-    starts[0] = arc.geometry[3];
+    starts[0] = arc.startAngle();
     geomMakeArcCcw(centres[1], radii[1], p2, p1, arc);
-    starts[1] = arc.geometry[3];
+    starts[1] = arc.startAngle();
     sweeps[0] = sweeps[1] = sweep;
     return 2;
 }

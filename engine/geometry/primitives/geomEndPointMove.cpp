@@ -10,9 +10,9 @@ namespace zorafit {
 void geomArcTangentAt(const profileEntity& arc, const Dpoint2& p, Dvector2& out)
 {
     Dvector2 radial;
-    geomVectorFromPoints({arc.geometry[0], arc.geometry[1]}, p, radial);
+    geomVectorFromPoints(arc.centre(), p, radial);
     geomVectorNormalize(radial, radial);
-    if (arc.geometry[4] > 0.0)
+    if (arc.sweep() > 0.0)
         out = {-radial.y, radial.x};
     else
         out = {radial.y, -radial.x};
@@ -21,22 +21,22 @@ void geomArcTangentAt(const profileEntity& arc, const Dpoint2& p, Dvector2& out)
 int geomEntityMoveEndPoint(profileEntity& e, int which, const Dpoint2& p)
 {
     if (e.kind == entityLine) {
-        int at = which == 1 ? 0 : 2;
-        int other = which == 1 ? 2 : 0;
-        if (geomSamePerAxis({e.geometry[other], e.geometry[other + 1]}, p, geomCoincidence)) return 0;
-        e.geometry[at] = p.x;
-        e.geometry[at + 1] = p.y;
+        if (geomSamePerAxis(which == 1 ? e.lineEnd() : e.lineStart(), p, geomCoincidence)) return 0;
+        if (which == 1)
+            e.setLineStart(p);
+        else
+            e.setLineEnd(p);
         return 1;
     }
     if (e.kind != entityArc) return 1;
-    Dpoint2 c{e.geometry[0], e.geometry[1]};
+    Dpoint2 c = e.centre();
     Dpoint2 s, t;
     geomEndsAfterMove(e, which, p, s, t);
-    double radius = e.geometry[2], start = e.geometry[3], sweep = e.geometry[4];
+    double radius = e.radius(), start = e.startAngle(), sweep = e.sweep();
     if (!geomArcRefitSweep(s, t, Dvector2{}, c, radius, start, sweep, which == 1 ? 1 : 2)) return 0;
     geomWrapAngle360(start);
-    e.geometry[3] = start;
-    e.geometry[4] = sweep;
+    e.setStartAngle(start);
+    e.setSweep(sweep);
     return 1;
 }
 

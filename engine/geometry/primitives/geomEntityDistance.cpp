@@ -305,14 +305,12 @@ int arcArc(const geomArc& arc1, const geomArc& arc2, double& d, bool keep)
     return geomDistanceApart;
 }
 
-Dpoint2 firstPoint(const profileEntity& e) { return {e.geometry[0], e.geometry[1]}; }
-Dpoint2 secondPoint(const profileEntity& e) { return {e.geometry[2], e.geometry[3]}; }
 
 int segmentEntity(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& e, double& d, bool keep)
 {
     switch (e.kind) {
-    case entityLine: return segmentSegment(p1, p2, firstPoint(e), secondPoint(e), d, keep);
-    case entityCircle: return segmentCircle(p1, p2, firstPoint(e), e.geometry[2], d, keep);
+    case entityLine: return segmentSegment(p1, p2, e.lineStart(), e.lineEnd(), d, keep);
+    case entityCircle: return segmentCircle(p1, p2, e.centre(), e.radius(), d, keep);
     case entityArc: return segmentArc(p1, p2, geomArcOf(e), d, keep);
     default: return 0;
     }
@@ -321,8 +319,8 @@ int segmentEntity(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& e, 
 int circleEntity(const Dpoint2& c, double r, const profileEntity& e, double& d, bool keep)
 {
     switch (e.kind) {
-    case entityLine: return segmentCircle(firstPoint(e), secondPoint(e), c, r, d, keep);
-    case entityCircle: return circleCircle(c, r, firstPoint(e), e.geometry[2], d, keep);
+    case entityLine: return segmentCircle(e.lineStart(), e.lineEnd(), c, r, d, keep);
+    case entityCircle: return circleCircle(c, r, e.centre(), e.radius(), d, keep);
     case entityArc: return circleArc(c, r, geomArcOf(e), d, keep);
     default: return 0;
     }
@@ -331,8 +329,8 @@ int circleEntity(const Dpoint2& c, double r, const profileEntity& e, double& d, 
 int arcEntity(const geomArc& arc, const profileEntity& e, double& d, bool keep)
 {
     switch (e.kind) {
-    case entityLine: return segmentArc(firstPoint(e), secondPoint(e), arc, d, keep);
-    case entityCircle: return circleArc(firstPoint(e), e.geometry[2], arc, d, keep);
+    case entityLine: return segmentArc(e.lineStart(), e.lineEnd(), arc, d, keep);
+    case entityCircle: return circleArc(e.centre(), e.radius(), arc, d, keep);
     case entityArc: return arcArc(arc, geomArcOf(e), d, keep);
     default: return 0;
     }
@@ -341,8 +339,8 @@ int arcEntity(const geomArc& arc, const profileEntity& e, double& d, bool keep)
 int entityEntity(const profileEntity& e1, const profileEntity& e2, double& d, bool keep)
 {
     switch (e1.kind) {
-    case entityLine: return segmentEntity(firstPoint(e1), secondPoint(e1), e2, d, keep);
-    case entityCircle: return circleEntity(firstPoint(e1), e1.geometry[2], e2, d, keep);
+    case entityLine: return segmentEntity(e1.lineStart(), e1.lineEnd(), e2, d, keep);
+    case entityCircle: return circleEntity(e1.centre(), e1.radius(), e2, d, keep);
     case entityArc: return arcEntity(geomArcOf(e1), e2, d, keep);
     default: return 0;
     }

@@ -27,11 +27,10 @@ void geomSetArc(profileEntity& e, const Dpoint2& c, double r, double start, doub
 {
     e.kind = entityArc;
     e.unbounded = 0;
-    e.geometry[0] = c.x;
-    e.geometry[1] = c.y;
-    e.geometry[2] = r;
-    e.geometry[3] = start;
-    e.geometry[4] = sweep;
+    e.setCentre(c);
+    e.setRadius(r);
+    e.setStartAngle(start);
+    e.setSweep(sweep);
 }
 
 void geomEndsAfterMove(const profileEntity& e, int which, const Dpoint2& p, Dpoint2& start, Dpoint2& end)
@@ -56,17 +55,14 @@ int geomBoxesMeet(const Dpoint2& minA, const Dpoint2& maxA, const Dpoint2& minB,
 int geomEntityReverse(const profileEntity& e, profileEntity& out)
 {
     profileEntity r = e;
-    const double* g = e.geometry;
     if (e.kind == entityLine) {
-        r.geometry[0] = g[2];
-        r.geometry[1] = g[3];
-        r.geometry[2] = g[0];
-        r.geometry[3] = g[1];
+        r.setLineStart(e.lineEnd());
+        r.setLineEnd(e.lineStart());
     } else if (e.kind == entityArc) {
-        double start = g[3] + g[4];
+        double start = e.endAngle();
         geomWrapAngle360(start);
-        r.geometry[3] = start;
-        r.geometry[4] = -g[4];
+        r.setStartAngle(start);
+        r.setSweep(-e.sweep());
     }
     out = r;
     return 1;
@@ -93,11 +89,10 @@ bool onOneLine(const profileEntity& a, const profileEntity& b)
 
 bool onOneCircle(const profileEntity& a, const profileEntity& b)
 {
-    return samePerAxis({a.geometry[0], a.geometry[1]}, {b.geometry[0], b.geometry[1]}, geomCoincidence) &&
-           std::fabs(a.geometry[2] - b.geometry[2]) <= geomCoincidence;
+    return samePerAxis(a.centre(), b.centre(), geomCoincidence) && std::fabs(a.radius() - b.radius()) <= geomCoincidence;
 }
 
-geomArc fullTurn(const profileEntity& circle) { return {{circle.geometry[0], circle.geometry[1]}, circle.geometry[2], 0.0, 360.0}; }
+geomArc fullTurn(const profileEntity& circle) { return {circle.centre(), circle.radius(), 0.0, 360.0}; }
 
 int pairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* points, int& count, int& stretch, bool strict)
 {
@@ -116,7 +111,7 @@ int pairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* points, in
         geomLineEntityPoints(b, b1, b2);
         found = strict ? geomSegmentOverlapParametric(a1, a2, b1, b2, x) : geomSegmentOverlap(a1, a2, b1, b2, x);
     } else if (a.kind == entityCircle && b.kind == entityCircle && onOneCircle(a, b)) {
-        Dpoint2 top{a.geometry[0], a.geometry[1] + a.geometry[2]};
+        Dpoint2 top{a.centre().x, a.centre().y + a.radius()};
         points[0] = points[1] = top;
         stretch = 1;
         return count = 2;
@@ -180,8 +175,7 @@ int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int 
             geomLineEntityPoints(e, s, t);
             position = geomSegmentParamOfNearest(s, t, points[i]);
         } else if (e.kind == entityArc) {
-            position = std::fabs(geomArcSweepToPoint({e.geometry[0], e.geometry[1]}, e.geometry[2], e.geometry[3], e.geometry[4],
-                                                     points[i]));
+            position = std::fabs(geomArcSweepToPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), points[i]));
         }
         if (!have || (from == 1 ? position < best : position > best)) {
             best = position;

@@ -54,13 +54,13 @@ double circleCrossings(const Dpoint2& c1, double r1, const Dpoint2& c2, double r
 bool circleOf(const profileEntity& e, Dpoint2& c, double& r)
 {
     if (e.kind != entityCircle && e.kind != entityArc) return false;
-    c = {e.geometry[0], e.geometry[1]};
-    r = e.geometry[2];
+    c = e.centre();
+    r = e.radius();
     return true;
 }
 
-Dpoint2 lineStart(const profileEntity& e) { return {e.geometry[0], e.geometry[1]}; }
-Dpoint2 lineEnd(const profileEntity& e) { return {e.geometry[2], e.geometry[3]}; }
+Dpoint2 lineStart(const profileEntity& e) { return e.lineStart(); }
+Dpoint2 lineEnd(const profileEntity& e) { return e.lineEnd(); }
 double lineAngleOf(const profileEntity& e) { return geomLineAngle(lineStart(e), lineEnd(e)); }
 
 bool onEntity(const profileEntity& e, const Dpoint2& p)
@@ -72,7 +72,7 @@ bool onEntity(const profileEntity& e, const Dpoint2& p)
     default: return false;
     }
 }
-Dpoint2 centreOf(const profileEntity& e) { return {e.geometry[0], e.geometry[1]}; }
+Dpoint2 centreOf(const profileEntity& e) { return e.centre(); }
 
 int segmentArc(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2* out, bool strict)
 {
@@ -445,9 +445,9 @@ int geomIntersectLineEntity(const Dpoint2& p, double a, const profileEntity& e, 
         n = e.unbounded ? geomIntersectLines(p, a, lineStart(e), lineAngleOf(e), x)
                         : geomIntersectLineSegment(p, a, lineStart(e), lineEnd(e), x);
         break;
-    case entityCircle: n = geomIntersectLineCircle(p, a, centreOf(e), e.geometry[2], x); break;
+    case entityCircle: n = geomIntersectLineCircle(p, a, centreOf(e), e.radius(), x); break;
     case entityArc:
-        n = e.unbounded ? geomIntersectLineCircle(p, a, centreOf(e), e.geometry[2], x)
+        n = e.unbounded ? geomIntersectLineCircle(p, a, centreOf(e), e.radius(), x)
                         : geomIntersectLineArc(p, a, geomArcOf(e), x);
         break;
     default: return 0;
@@ -464,7 +464,7 @@ int geomIntersectSegmentEntity(const Dpoint2& s1, const Dpoint2& s2, const profi
         n = e.unbounded ? geomIntersectLineSegment(lineStart(e), lineAngleOf(e), s1, s2, x)
                         : geomIntersectSegments(s1, s2, lineStart(e), lineEnd(e), x);
         break;
-    case entityCircle: n = geomIntersectSegmentCircle(s1, s2, centreOf(e), e.geometry[2], x); break;
+    case entityCircle: n = geomIntersectSegmentCircle(s1, s2, centreOf(e), e.radius(), x); break;
     case entityArc: n = geomIntersectSegmentArc(s1, s2, geomArcOf(e), x); break;
     default: return 0;
     }
@@ -480,7 +480,7 @@ int geomIntersectRayEntity(const Dpoint2& p, double a, const profileEntity& e, c
         n = e.unbounded ? geomIntersectLineRay(lineStart(e), lineAngleOf(e), p, a, x)
                         : geomIntersectRaySegment(p, a, lineStart(e), lineEnd(e), x);
         break;
-    case entityCircle: n = geomRayCircleIntersect(p, a, centreOf(e), e.geometry[2], x); break;
+    case entityCircle: n = geomRayCircleIntersect(p, a, centreOf(e), e.radius(), x); break;
     case entityArc: n = geomIntersectRayArc(p, a, geomArcOf(e), x); break;
     default: return 0;
     }
@@ -496,7 +496,7 @@ int geomIntersectCircleEntity(const Dpoint2& c, double r, const profileEntity& e
         n = e.unbounded ? geomIntersectLineCircle(lineStart(e), lineAngleOf(e), c, r, x)
                         : geomIntersectSegmentCircle(lineStart(e), lineEnd(e), c, r, x);
         break;
-    case entityCircle: n = geomIntersectCircles(c, r, centreOf(e), e.geometry[2], x); break;
+    case entityCircle: n = geomIntersectCircles(c, r, centreOf(e), e.radius(), x); break;
     case entityArc: n = geomIntersectCircleArcStrict(c, r, geomArcOf(e), x); break;
     default: return 0;
     }
@@ -512,7 +512,7 @@ int geomIntersectArcEntity(const geomArc& arc, const profileEntity& e, const Dpo
         n = e.unbounded ? geomIntersectLineArc(lineStart(e), lineAngleOf(e), arc, x)
                         : geomIntersectSegmentArc(lineStart(e), lineEnd(e), arc, x);
         break;
-    case entityCircle: n = geomIntersectCircleArc(centreOf(e), e.geometry[2], arc, x); break;
+    case entityCircle: n = geomIntersectCircleArc(centreOf(e), e.radius(), arc, x); break;
     case entityArc: n = geomIntersectArcs(arc, geomArcOf(e), x); break;
     default: return 0;
     }
@@ -555,35 +555,35 @@ int entityPair(const profileEntity& first, const profileEntity& second, const Dp
             n = geomIntersectLineSegment(lineStart(e2), lineAngleOf(e2), lineStart(e1), lineEnd(e1), x);
         break;
     case entityCircle * 8 + entityCircle:
-        n = geomIntersectCircles(centreOf(e1), e1.geometry[2], centreOf(e2), e2.geometry[2], x);
+        n = geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x);
         break;
     case entityArc * 8 + entityArc:
         if (!u1 && !u2)
             n = strict ? geomIntersectArcsStrict(geomArcOf(e1), geomArcOf(e2), x) : geomIntersectArcs(geomArcOf(e1), geomArcOf(e2), x);
         else if (u1 && u2)
-            n = geomIntersectCircles(centreOf(e1), e1.geometry[2], centreOf(e2), e2.geometry[2], x);
+            n = geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x);
         else if (u1)
-            n = geomIntersectCircleArc(centreOf(e1), e1.geometry[2], geomArcOf(e2), x);
+            n = geomIntersectCircleArc(centreOf(e1), e1.radius(), geomArcOf(e2), x);
         else
-            n = geomIntersectCircleArc(centreOf(e2), e2.geometry[2], geomArcOf(e1), x);
+            n = geomIntersectCircleArc(centreOf(e2), e2.radius(), geomArcOf(e1), x);
         break;
     case entityCircle * 8 + entityArc:
-        n = u2 ? geomIntersectCircles(centreOf(e1), e1.geometry[2], centreOf(e2), e2.geometry[2], x)
-               : geomIntersectCircleArc(centreOf(e1), e1.geometry[2], geomArcOf(e2), x);
+        n = u2 ? geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x)
+               : geomIntersectCircleArc(centreOf(e1), e1.radius(), geomArcOf(e2), x);
         break;
     case entityLine * 8 + entityArc:
         if (u1)
-            n = u2 ? geomIntersectLineCircle(lineStart(e1), lineAngleOf(e1), centreOf(e2), e2.geometry[2], x)
+            n = u2 ? geomIntersectLineCircle(lineStart(e1), lineAngleOf(e1), centreOf(e2), e2.radius(), x)
                    : geomIntersectLineArc(lineStart(e1), lineAngleOf(e1), geomArcOf(e2), x);
         else if (u2)
-            n = geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.geometry[2], x);
+            n = geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.radius(), x);
         else
             n = strict ? geomIntersectSegmentArcStrict(lineStart(e1), lineEnd(e1), geomArcOf(e2), x)
                        : geomIntersectSegmentArc(lineStart(e1), lineEnd(e1), geomArcOf(e2), x);
         break;
     case entityLine * 8 + entityCircle:
-        n = u1 ? geomIntersectLineCircle(lineStart(e1), lineAngleOf(e1), centreOf(e2), e2.geometry[2], x)
-               : geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.geometry[2], x);
+        n = u1 ? geomIntersectLineCircle(lineStart(e1), lineAngleOf(e1), centreOf(e2), e2.radius(), x)
+               : geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.radius(), x);
         break;
     default: return 0;
     }

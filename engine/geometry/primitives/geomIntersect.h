@@ -18,7 +18,7 @@ struct geomArc {
 
 inline geomArc geomArcOf(const profileEntity& e)
 {
-    return {{e.geometry[0], e.geometry[1]}, e.geometry[2], e.geometry[3], e.geometry[4]};
+    return {e.centre(), e.radius(), e.startAngle(), e.sweep()};
 }
 
 // The common-stretch routines return this when they found a stretch, and 1 when they did not.

@@ -12,12 +12,12 @@ namespace {
 // The arc's start direction in [0, 360) and its parameter range in radians.
 void arcRange(const profileEntity& e, double& t1, double& t2)
 {
-    Dpoint2 centre{e.geometry[0], e.geometry[1]};
+    Dpoint2 centre = e.centre();
     Dpoint2 start;
-    geomPointOnCircle(centre, e.geometry[2], e.geometry[3], start);
+    geomPointOnCircle(centre, e.radius(), e.startAngle(), start);
     double a = geomLineAngle(centre, start);
     t1 = a * geomPi / 180.0;
-    t2 = (a + e.geometry[4]) * geomPi / 180.0;
+    t2 = (a + e.sweep()) * geomPi / 180.0;
 }
 
 template <class Visit> void forEachEntity(const profileEntityList& list, Visit visit)
@@ -42,14 +42,14 @@ template <class Visit> void forEachProfile(const nestDrawing& drawing, Visit vis
 
 double geomLineEntityArea(const profileEntity& e)
 {
-    double x1 = e.geometry[0], y1 = e.geometry[1], x2 = e.geometry[2], y2 = e.geometry[3];
+    double x1 = e.lineStart().x, y1 = e.lineStart().y, x2 = e.lineEnd().x, y2 = e.lineEnd().y;
     return (y1 + y2) * (x2 - x1) / 2.0;
 }
 
 double geomArcEntityArea(const profileEntity& e)
 {
-    double yc = e.geometry[1];
-    double r = e.geometry[2];
+    double yc = e.centre().y;
+    double r = e.radius();
     double t1 = 0.0, t2 = 0.0;
     arcRange(e, t1, t2);
     auto f = [&](double t) { return r * (yc * std::cos(t) - r * t / 2.0 + r * std::sin(2.0 * t) / 4.0); };
@@ -60,7 +60,7 @@ double geomEntityArea(const profileEntity& e)
 {
     switch (e.kind) {
     case entityLine: return geomLineEntityArea(e);
-    case entityCircle: return geomPi * e.geometry[2] * e.geometry[2];
+    case entityCircle: return geomPi * e.radius() * e.radius();
     case entityArc: return geomArcEntityArea(e);
     default: return 0.0;
     }
@@ -69,9 +69,9 @@ double geomEntityArea(const profileEntity& e)
 double geomEntityLength(const profileEntity& e)
 {
     switch (e.kind) {
-    case entityLine: return geomDistance({e.geometry[0], e.geometry[1]}, {e.geometry[2], e.geometry[3]});
-    case entityCircle: return geomTwoPi * e.geometry[2];
-    case entityArc: return std::fabs(geomPi * e.geometry[2] * e.geometry[4] / 180.0);
+    case entityLine: return geomDistance(e.lineStart(), e.lineEnd());
+    case entityCircle: return geomTwoPi * e.radius();
+    case entityArc: return std::fabs(geomPi * e.radius() * e.sweep() / 180.0);
     default: return 0.0;
     }
 }
@@ -107,18 +107,18 @@ void geomProfileCentroid(const profileEntityList& list, double area, double& cx,
         if (!pe) continue;
         const profileEntity& e = *pe;
         if (e.kind == entityLine) {
-            double x1 = e.geometry[0], y1 = e.geometry[1], x2 = e.geometry[2], y2 = e.geometry[3];
+            double x1 = e.lineStart().x, y1 = e.lineStart().y, x2 = e.lineEnd().x, y2 = e.lineEnd().y;
             R += (y2 - y1) * (x2 * x2 + x2 * x1 + x1 * x1) / 3.0 - (x2 + x1) * (x1 * y2 - y1 * x2) / 2.0;
             S += (x2 - x1) * (y2 * y2 + y2 * y1 + y1 * y1) / 3.0 - (y2 + y1) * (y1 * x2 - x1 * y2) / 2.0;
         } else if (e.kind == entityCircle) {
-            cx = e.geometry[0];
-            cy = e.geometry[1];
+            cx = e.centre().x;
+            cy = e.centre().y;
             return;
         } else if (e.kind == entityArc) {
-            double xc = e.geometry[0], yc = e.geometry[1], r = e.geometry[2];
+            double xc = e.centre().x, yc = e.centre().y, r = e.radius();
             Dpoint2 s, t;
-            geomPointOnCircle({xc, yc}, r, e.geometry[3], s);
-            geomArcEndPoint({xc, yc}, r, e.geometry[3], e.geometry[4], t);
+            geomPointOnCircle({xc, yc}, r, e.startAngle(), s);
+            geomArcEndPoint({xc, yc}, r, e.startAngle(), e.sweep(), t);
             double t1 = 0.0, t2 = 0.0;
             arcRange(e, t1, t2);
             double P = (std::sin(2.0 * t2) - std::sin(2.0 * t1)) / 2.0;
@@ -145,16 +145,16 @@ double geomProfileSecondMomentRatio(const profileEntityList& list, double a, dou
     double sum = 0.0;
     forEachEntity(list, [&](const profileEntity& e) {
         if (e.kind == entityLine) {
-            double X1 = e.geometry[0] - a, Y1 = e.geometry[1] - b, X2 = e.geometry[2] - a, Y2 = e.geometry[3] - b;
+            double X1 = e.lineStart().x - a, Y1 = e.lineStart().y - b, X2 = e.lineEnd().x - a, Y2 = e.lineEnd().y - b;
             sum += (Y2 - Y1) * (X2 - X1) / 12.0 *
                    (3.0 * X2 * X2 + 2.0 * X1 * X2 + X1 * X1 + Y2 * Y2 + 2.0 * Y1 * Y2 + 3.0 * Y1 * Y1);
         } else if (e.kind == entityCircle) {
-            double r = e.geometry[2];
+            double r = e.radius();
             sum += geomPi * r * r * r * r;
         } else if (e.kind == entityArc) {
-            double xc = e.geometry[0], yc = e.geometry[1], r = e.geometry[2];
-            double t1 = e.geometry[3] * geomPi / 180.0;
-            double tw = e.geometry[4] * geomPi / 180.0;
+            double xc = e.centre().x, yc = e.centre().y, r = e.radius();
+            double t1 = e.startAngle() * geomPi / 180.0;
+            double tw = e.sweep() * geomPi / 180.0;
             double t2 = t1 + tw;
             sum += r * r *
                    ((xc * xc + yc * yc) / 2.0 + tw * r * r / 4.0 + 2.0 * xc * r * (std::sin(t2) - std::sin(t1)) / 3.0 +

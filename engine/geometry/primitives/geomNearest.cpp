@@ -99,7 +99,7 @@ void geomArcNearestPoint(const Dpoint2& p, const Dpoint2& c, double r, double st
 
 void geomEntityNearestPoint(const Dpoint2& p, const profileEntity& e, Dpoint2& out)
 {
-    Dpoint2 centre{e.geometry[0], e.geometry[1]};
+    Dpoint2 centre = e.centre();
     switch (e.kind) {
     case entityLine: {
         Dpoint2 a, b;
@@ -111,13 +111,13 @@ void geomEntityNearestPoint(const Dpoint2& p, const profileEntity& e, Dpoint2& o
         break;
     }
     case entityCircle:
-        geomCirclePointTowards(p, centre, e.geometry[2], out);
+        geomCirclePointTowards(p, centre, e.radius(), out);
         break;
     case entityArc:
         if (e.unbounded)
-            geomCirclePointTowards(p, centre, e.geometry[2], out);
+            geomCirclePointTowards(p, centre, e.radius(), out);
         else
-            geomArcNearestPoint(p, centre, e.geometry[2], e.geometry[3], e.geometry[4], out);
+            geomArcNearestPoint(p, centre, e.radius(), e.startAngle(), e.sweep(), out);
         break;
     default:
         break;
@@ -134,7 +134,7 @@ double geomPointEntityDistance(const profileEntity& e, const Dpoint2& p)
 int geomEntityCarrierDistance(profileEntity& e1, const profileEntity& e2, double& d)
 {
     e1.unbounded = 1;
-    d = geomPointEntityDistance(e1, {e2.geometry[0], e2.geometry[1]});
+    d = geomPointEntityDistance(e1, e2.lineStart());
     return 1;
 }
 

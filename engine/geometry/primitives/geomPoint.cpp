@@ -78,16 +78,16 @@ void geomArcEndPoint(const Dpoint2& c, double r, double start, double sweep, Dpo
 
 int geomEntityStartPoint(const profileEntity& e, Dpoint2& out)
 {
-    if (e.kind == entityLine) out = {e.geometry[0], e.geometry[1]};
-    if (e.kind == entityArc) geomPointOnCircle({e.geometry[0], e.geometry[1]}, e.geometry[2], e.geometry[3], out);
+    if (e.kind == entityLine) out = e.lineStart();
+    if (e.kind == entityArc) geomPointOnCircle(e.centre(), e.radius(), e.startAngle(), out);
     return 1;
 }
 
 int geomEntityEndPoint(const profileEntity& e, Dpoint2& out)
 {
-    if (e.kind == entityLine) out = {e.geometry[2], e.geometry[3]};
+    if (e.kind == entityLine) out = e.lineEnd();
     if (e.kind == entityArc)
-        geomArcEndPoint({e.geometry[0], e.geometry[1]}, e.geometry[2], e.geometry[3], e.geometry[4], out);
+        geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
     return 1;
 }
 

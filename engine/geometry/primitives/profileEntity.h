@@ -35,27 +35,51 @@ struct profileEntity {
     double twistY = 0.0;
     double twistValue = 0.0;
     double dwellValue = 0.0;
+
+    // The slots of geometry by name. A line's points are its stored ones; an arc's end points
+    // are found from its angles (geomEntityStartPoint, geomEntityEndPoint).
+    Dpoint2 lineStart() const { return {geometry[0], geometry[1]}; }
+    Dpoint2 lineEnd() const { return {geometry[2], geometry[3]}; }
+    Dpoint2 centre() const { return {geometry[0], geometry[1]}; }
+    double radius() const { return geometry[2]; }
+    double startAngle() const { return geometry[3]; }
+    double sweep() const { return geometry[4]; }
+    double endAngle() const { return geometry[3] + geometry[4]; }
+
+    void setLineStart(const Dpoint2& p) { geometry[0] = p.x; geometry[1] = p.y; }
+    void setLineEnd(const Dpoint2& p) { geometry[2] = p.x; geometry[3] = p.y; }
+    void setCentre(const Dpoint2& p) { geometry[0] = p.x; geometry[1] = p.y; }
+    void setRadius(double r) { geometry[2] = r; }
+    void setStartAngle(double a) { geometry[3] = a; }
+    void setSweep(double w) { geometry[4] = w; }
 };
+
+// Moves the geometry alone by (dx, dy); the twist and dwell points stay where they are.
+inline void entityMoveGeometry(profileEntity& e, double dx, double dy)
+{
+    e.setCentre({e.centre().x + dx, e.centre().y + dy});
+    if (e.kind == entityLine) e.setLineEnd({e.lineEnd().x + dx, e.lineEnd().y + dy});
+}
 
 // The entity's values copied out unchanged.
 inline void geomLineEntityPoints(const profileEntity& e, Dpoint2& start, Dpoint2& end)
 {
-    start = {e.geometry[0], e.geometry[1]};
-    end = {e.geometry[2], e.geometry[3]};
+    start = e.lineStart();
+    end = e.lineEnd();
 }
 
 inline void geomCircleEntityFields(const profileEntity& e, Dpoint2& centre, double& radius)
 {
-    centre = {e.geometry[0], e.geometry[1]};
-    radius = e.geometry[2];
+    centre = e.centre();
+    radius = e.radius();
 }
 
 inline void geomArcEntityFields(const profileEntity& e, Dpoint2& centre, double& radius, double& start, double& sweep)
 {
-    centre = {e.geometry[0], e.geometry[1]};
-    radius = e.geometry[2];
-    start = e.geometry[3];
-    sweep = e.geometry[4];
+    centre = e.centre();
+    radius = e.radius();
+    start = e.startAngle();
+    sweep = e.sweep();
 }
 
 } // namespace zorafit

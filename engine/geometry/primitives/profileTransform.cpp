@@ -37,20 +37,17 @@ void mapEntity(const profileEntity& e, const pointMap& map, profileEntity& out)
         Dpoint2 a{g[0], g[1]}, b{g[2], g[3]};
         map(a);
         map(b);
-        out.geometry[0] = a.x;
-        out.geometry[1] = a.y;
-        out.geometry[2] = b.x;
-        out.geometry[3] = b.y;
+        out.setLineStart(a);
+        out.setLineEnd(b);
     } else if (e.kind == entityCircle || e.kind == entityArc) {
         Dpoint2 c{g[0], g[1]};
         Dpoint2 start;
         if (e.kind == entityArc) geomPointOnCircle(c, g[2], g[3], start);
         map(c);
-        out.geometry[0] = c.x;
-        out.geometry[1] = c.y;
+        out.setCentre(c);
         if (e.kind == entityArc) {
             map(start);
-            out.geometry[3] = geomLineAngle(c, start);
+            out.setStartAngle(geomLineAngle(c, start));
         }
     }
 }

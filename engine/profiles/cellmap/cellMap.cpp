@@ -51,27 +51,27 @@ cellMapPtr trackedMap(int rows, int columns)
     return map;
 }
 
-void copyRows(const cellMap& source, cellMap& target, int kind, bool flip)
+void copyRows(const cellMap& source, cellMap& target, cmapKind kind, bool flip)
 {
     int rows = source.rows;
     for (int i = 0; i < rows; ++i) {
         const cellMapRow& from = source.row(flip ? rows - 1 - i : i);
         cellMapRow& to = target.row(i);
-        if (kind == cmapKindCompact) to.runs = cellRunList(cmapCompactPageSize, from.runCount);
+        if (kind == cmapKind::compact) to.runs = cellRunList(cmapCompactPageSize, from.runCount);
         if (from.runCount > 0 && !to.runs.itemAt(from.runCount - 1)) return;
         for (int k = 0; k < from.runCount; ++k) to.runs[k] = from.runs[k];
         to.runCount = from.runCount;
         to.totalCells = from.totalCells;
         to.longestRun = from.longestRun;
     }
-    if (kind == cmapKindWorking) cmapUpdateLongestRuns(target);
+    if (kind == cmapKind::working) cmapUpdateLongestRuns(target);
 }
 
-cellMapPtr copyMap(const cellMap& map, int kind, bool flip)
+cellMapPtr copyMap(const cellMap& map, cmapKind kind, bool flip)
 {
     cellMapPtr copy;
-    if (kind == cmapKindWorking) copy = cmapCreate(map.rows, map.columns, cmapWorkPageSize, cmapWorkCapacity);
-    else if (kind == cmapKindCompact) copy = cmapCreateEmpty(map.rows, map.columns);
+    if (kind == cmapKind::working) copy = cmapCreate(map.rows, map.columns, cmapWorkPageSize, cmapWorkCapacity);
+    else if (kind == cmapKind::compact) copy = cmapCreateEmpty(map.rows, map.columns);
     else return nullptr;
     if (copy) copyRows(map, *copy, kind, flip);
     return copy;
@@ -117,7 +117,7 @@ cellMapPtr cmapCreateEmpty(int rows, int columns)
     return trackedMap(rows, columns);
 }
 
-cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellSize, int kind)
+cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellSize, cmapKind kind)
 {
     if (rowExtent <= 1e-4 || columnExtent <= 1e-4) return nullptr;
     double rows = 0.0;
@@ -125,14 +125,14 @@ cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellS
     int pageSize = cmapWorkPageSize;
     int capacity = cmapWorkCapacity;
     nestEngine& engine = nestCurrentEngine();
-    if (kind == cmapKindWorking) {
+    if (kind == cmapKind::working) {
         rows = std::floor(rowExtent / cellSize);
         columns = std::floor(columnExtent / cellSize);
         if (!(rows > 0.0) || !(columns > 0.0)) {
             nestReportMessage(nestMsgSheetTooSmall, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
             return nullptr;
         }
-    } else if (kind == cmapKindCompact) {
+    } else if (kind == cmapKind::compact) {
         rows = std::max(1.0, std::ceil(rowExtent / cellSize));
         columns = std::max(1.0, std::ceil(columnExtent / cellSize));
         pageSize = cmapCompactPageSize;
@@ -142,16 +142,16 @@ cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellS
     }
     // Compared as doubles, so that a huge extent is refused before it is narrowed.
     if (!(rows <= cmapMaxCells) || !(columns <= cmapMaxCells)) {
-        if (kind == cmapKindWorking) nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown,
-                                                       engine.currentSheetName);
+        if (kind == cmapKind::working) nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown,
+                                                         engine.currentSheetName);
         else nestReportMessage(nestMsgPartTooBig, nestSeverity::error, nestOutput::shown, engine.currentPartName);
         return nullptr;
     }
     return cmapCreate(static_cast<int>(rows), static_cast<int>(columns), pageSize, capacity);
 }
 
-cellMapPtr cmapCopyTo(const cellMap& map, int kind) { return copyMap(map, kind, false); }
-cellMapPtr cmapCloneFlipRows(const cellMap& map, int kind) { return copyMap(map, kind, true); }
+cellMapPtr cmapCopyTo(const cellMap& map, cmapKind kind) { return copyMap(map, kind, false); }
+cellMapPtr cmapCloneFlipRows(const cellMap& map, cmapKind kind) { return copyMap(map, kind, true); }
 
 cellMapPtr cmapCreateClearedLike(const cellMap& map)
 {
@@ -199,7 +199,7 @@ void angularCmapCopyHeader(const angularCmap& source, angularCmap& destination)
 void angularCmapCopy(const angularCmap& source, angularCmap& destination)
 {
     angularCmapCopyHeader(source, destination);
-    destination.cmap = source.cmap ? cmapCopyTo(*source.cmap, cmapKindWorking) : nullptr;
+    destination.cmap = source.cmap ? cmapCopyTo(*source.cmap, cmapKind::working) : nullptr;
 }
 
 // ---- Whole-map transforms.

@@ -19,8 +19,8 @@ inline constexpr int cmapWorkCapacity = 900;
 inline constexpr int cmapCompactPageSize = 10;  // kind 2, compact part maps
 inline constexpr int cmapCompactRectCapacity = 100;
 
-inline constexpr int cmapKindWorking = 1;
-inline constexpr int cmapKindCompact = 2;
+// Map families: a sheet's working map and a part's compact map.
+enum class cmapKind { working = 1, compact = 2 };
 
 struct cellRun {
     std::uint16_t first = 0;  // 1-based column
@@ -109,9 +109,9 @@ cellMapPtr cmapCreate(int rows, int columns, int runPageSize, int runCapacity);
 // The map record and its rows only; the caller sets every row's fields and run list.
 cellMapPtr cmapCreateEmpty(int rows, int columns);
 // The map of a full rectangle, or null (reports 705, 704 or 604 as the kind asks).
-cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellSize, int kind);
-cellMapPtr cmapCopyTo(const cellMap& map, int kind);
-cellMapPtr cmapCloneFlipRows(const cellMap& map, int kind);
+cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellSize, cmapKind kind);
+cellMapPtr cmapCopyTo(const cellMap& map, cmapKind kind);
+cellMapPtr cmapCloneFlipRows(const cellMap& map, cmapKind kind);
 cellMapPtr cmapCreateClearedLike(const cellMap& map);
 int cmapDestroy(cellMapPtr& map);
 void angularCmapCopy(const angularCmap& source, angularCmap& destination);

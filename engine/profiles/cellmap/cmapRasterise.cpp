@@ -518,8 +518,8 @@ void profileSplitArcMonotone(const profileEntity& entity, std::vector<profileEnt
     }
     splitArcMonotone(entity.geometry, [&](double from, double to) {
         profileEntity piece = entity;
-        piece.geometry[3] = from;
-        piece.geometry[4] = to - from;
+        piece.setStartAngle(from);
+        piece.setSweep(to - from);
         pieces.push_back(piece);
     });
 }
@@ -565,11 +565,11 @@ std::vector<int> profileListSortByArea(const std::vector<double>& areas)
     return order;
 }
 
-cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, int kind, int mapMode, int partDistanceType)
+cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, cmapKind kind, int mapMode, int partDistanceType)
 {
     cmapMapSet set;
     nestEngine& engine = nestCurrentEngine();
-    bool sheet = kind == cmapKindWorking;
+    bool sheet = kind == cmapKind::working;
     double box[4] = {0, 0, 0, 0};
     cmapProfilesBox(profiles, box);
     double rows = std::ceil((box[3] - box[1]) / cellSize - cmapGridTolerance);

@@ -151,7 +151,7 @@ void addSpan(std::vector<cmapSpan>& spans, int fromLine, int toLine)
 
 } // namespace
 
-void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, int kind, int columns, std::vector<cmapSpan>& spans)
+void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, cmapKind kind, int columns, std::vector<cmapSpan>& spans)
 {
     // Material and void depths: every event opens or closes one stretch, so a cell is covered
     // when more material stretches than voids hold it. Sheets are free only inside their void.
@@ -159,8 +159,8 @@ void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, int kind, int
     int voids = 0;
     int open = 0;
     bool inside = false;
-    auto covered = [&] { return kind == cmapKindCompact ? material - voids > 0 : !(voids > 0 && material <= 0); };
-    if (kind != cmapKindCompact) inside = true; // a sheet row is taken until its void begins
+    auto covered = [&] { return kind == cmapKind::compact ? material - voids > 0 : !(voids > 0 && material <= 0); };
+    if (kind != cmapKind::compact) inside = true; // a sheet row is taken until its void begins
     for (const cmapEvent& event : list) {
         if (event.rowSide != rowSide && event.rowSide != cmapSideBoth) continue;
         switch (event.state) {
@@ -179,13 +179,13 @@ void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, int kind, int
     if (inside) addSpan(spans, open, columns);
 }
 
-void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int columns, int kind)
+void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int columns, cmapKind kind)
 {
-    if (kind == cmapKindCompact) row.runCount = 0;
+    if (kind == cmapKind::compact) row.runCount = 0;
     sortSpans(spans);
     auto store = [&](int first, int length) {
         if (length <= 0) return;
-        if (kind == cmapKindCompact) {
+        if (kind == cmapKind::compact) {
             cellRun* slot = row.runs.itemAt(row.runCount);
             if (!slot) return;
             *slot = cellRun{std::uint16_t(first), std::uint16_t(length)};
@@ -310,12 +310,12 @@ void cmapRaiseRowFixupDistance(double value)
     if (value > distance - 1e-6) distance = value;
 }
 
-int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, int kind, int mapMode, int partDistanceType)
+int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, cmapKind kind, int mapMode, int partDistanceType)
 {
     int window = cmapRepairWindow(events.cellSize);
     for (std::vector<cmapEvent>& list : events.lists) {
         cmapSortEvents(list);
-        if (kind == cmapKindWorking) cmapClampSheetList(list);
+        if (kind == cmapKind::working) cmapClampSheetList(list);
         cmapRepairEvents(list, cmapSideAbove, window);
         cmapRepairEvents(list, cmapSideBelow, window);
     }
@@ -331,14 +331,14 @@ int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, int kind, int mapMod
         if (partDistanceType == 1 && spans.empty()) continue;
         cmapRowMergeSpans(map.row(i), spans, columns, kind);
     }
-    if (kind == cmapKindCompact && maps.borderMap && (mapMode == 2 || mapMode == 3)) {
+    if (kind == cmapKind::compact && maps.borderMap && (mapMode == 2 || mapMode == 3)) {
         cellMap& border = *maps.borderMap;
         for (int k = 0; k < border.rows; ++k) {
             auto part = [&](int i) { return i >= 0 && i < rows ? &map.row(i) : nullptr; };
             cmapBuildBorderRow(border.row(k), part(k - 2), part(k - 1), part(k), spans);
         }
     }
-    if (kind == cmapKindCompact) {
+    if (kind == cmapKind::compact) {
         cmapRowStatistics(map);
         if (maps.borderMap) cmapRowStatistics(*maps.borderMap);
     } else {

@@ -76,7 +76,7 @@ int cmapWriteToFile(const angularCmap& record, cmapByteSink& file)
     return writeAll(file, out);
 }
 
-cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, int kind)
+cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind kind)
 {
     std::uint8_t head[cmapRecordHeaderSize];
     if (!file.read(head, sizeof head)) return nullptr;
@@ -90,7 +90,7 @@ cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, int kind)
     if (columns > cmapMaxCells + 2 || rows > cmapMaxCells + 2) return nullptr;
     cellMapPtr map = cmapCreateEmpty(rows, columns);
     if (!map) return nullptr;
-    int pageSize = kind == cmapKindCompact ? cmapCompactPageSize : cmapWorkPageSize;
+    int pageSize = kind == cmapKind::compact ? cmapCompactPageSize : cmapWorkPageSize;
     std::vector<std::uint8_t> buffer;
     for (int r = 0; r < rows; ++r) {
         std::uint8_t countBytes[2];

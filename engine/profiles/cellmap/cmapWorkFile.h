@@ -27,7 +27,7 @@ int cmapWriteToFile(const angularCmap& record, cmapByteSink& file);
 // Reads one map record into the record's stored fields and returns its map (kind 1: run lists of
 // page size 30, kind 2: 10, both with capacity = the row's run count), or null at a short read or
 // a record whose sizes or runs no map of ours can have. Total cells and longest runs are 0.
-cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, int kind);
+cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind kind);
 int cmapWriteWorkHeader(cmapByteSink& file, double cellSize, double offset, double reserved, std::int32_t count);
 int cmapReadWorkHeader(cmapByteSource& file, double* cellSize, double* offset, double* reserved, std::int32_t* count);
 

@@ -184,11 +184,10 @@ profileEntity geomMakeArc(double cx, double cy, double sx, double sy, double swe
     e.kind = entityArc;
     Dpoint2 c{cx, cy};
     Dpoint2 p{sx, sy};
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = geomDistance(c, p);
-    e.geometry[3] = geomLineAngle(c, p);
-    e.geometry[4] = snapSweep(sweepRadians * degreesPerRadian);
+    e.setCentre(c);
+    e.setRadius(geomDistance(c, p));
+    e.setStartAngle(geomLineAngle(c, p));
+    e.setSweep(snapSweep(sweepRadians * degreesPerRadian));
     return e;
 }
 
@@ -454,8 +453,8 @@ int dwgAddArc(double cx, double cy, double sx, double sy, double sweep)
                     profileEntity moved = geomMakeArc(cx, cy, sx, sy, sweep);
                     // The arc keeps its end and its direction at the moved start.
                     geomEntitySnapEndPoint(moved, s.lastEnd, 1);
-                    c = {moved.geometry[0], moved.geometry[1]};
-                    sweep = moved.geometry[4] * radiansPerDegree;
+                    c = moved.centre();
+                    sweep = moved.sweep() * radiansPerDegree;
                     start = s.lastEnd;
                 }
             } else {

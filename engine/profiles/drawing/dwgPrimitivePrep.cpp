@@ -37,16 +37,16 @@ bool duplicates(const profileEntity& a, const profileEntity& b)
     geomEntityExtents(b, blo, bhi);
     if (!geomBoxesOverlap({alo.x, alo.y, ahi.x, ahi.y}, {blo.x, blo.y, bhi.x, bhi.y})) return false;
     if (a.kind == entityLine) {
-        Dpoint2 a1{a.geometry[0], a.geometry[1]}, a2{a.geometry[2], a.geometry[3]};
-        Dpoint2 b1{b.geometry[0], b.geometry[1]}, b2{b.geometry[2], b.geometry[3]};
+        Dpoint2 a1 = a.lineStart(), a2 = a.lineEnd();
+        Dpoint2 b1 = b.lineStart(), b2 = b.lineEnd();
         return (geomPointsEqual(a1, b1) && geomPointsEqual(a2, b2)) || (geomPointsEqual(a1, b2) && geomPointsEqual(a2, b1));
     }
     if (a.kind != entityArc) return false;
-    double sa = a.geometry[3], wa = a.geometry[4], sb = b.geometry[3], wb = b.geometry[4];
+    double sa = a.startAngle(), wa = a.sweep(), sb = b.startAngle(), wb = b.sweep();
     counterClockwise(sa, wa);
     counterClockwise(sb, wb);
-    Dpoint2 ca{a.geometry[0], a.geometry[1]}, cb{b.geometry[0], b.geometry[1]};
-    return geomPointsEqual(ca, cb) && std::fabs(a.geometry[2] - b.geometry[2]) <= 1e-6 && std::fabs(sa - sb) <= 1e-6 &&
+    Dpoint2 ca = a.centre(), cb = b.centre();
+    return geomPointsEqual(ca, cb) && std::fabs(a.radius() - b.radius()) <= 1e-6 && std::fabs(sa - sb) <= 1e-6 &&
            std::fabs(wa - wb) <= 1e-6;
 }
 

@@ -48,15 +48,15 @@ int offProfileStart(int closed, double distance, int direction, int cornerType, 
 {
     offSession& s = offCurrentSession();
     if (closed == 1 && (direction == 3 || direction == 4))
-        s.side = direction == 3 ? offSideLeft : offSideRight;
+        s.side = direction == 3 ? offSide::left : offSide::right;
     else if (closed == 0 && (direction == 1 || direction == 2))
-        s.side = direction == 1 ? offSideLeft : offSideRight;
+        s.side = direction == 1 ? offSide::left : offSide::right;
     else
         return 0;
     s.closed = closed;
     s.distance = distance <= offZeroDistance ? 0.0 : distance;
-    if (cornerType < offCornerTypeRound || cornerType > offCornerTypeChamfer) return 0;
-    s.cornerType = cornerType;
+    if (cornerType < static_cast<int>(offCornerType::round) || cornerType > static_cast<int>(offCornerType::chamfer)) return 0;
+    s.cornerType = static_cast<offCornerType>(cornerType);
     if (removeLoops != 0 && removeLoops != 1) return 0;
     s.removeLoops = removeLoops;
     offFreeResults(s.results);
@@ -75,7 +75,7 @@ int offProfileEnd()
     if (!dwgCloseEntityChain(s.closed, dwgInput().profileEntities, closedList, reversed)) return 0;
     s.entered = std::move(closedList);
     s.reversed = reversed;
-    if (s.closed && reversed) s.side = s.side == offSideLeft ? offSideRight : offSideLeft;
+    if (s.closed && reversed) s.side = offOtherSide(s.side);
     return 1;
 }
 
@@ -85,7 +85,7 @@ int offOffsetSingleProfile()
     if (!s.entered) return 0;
     offFlags flags;
     // Chamfer lines made by the assembly go in as they are.
-    flags.mitreRounding = s.cornerType == offCornerTypeChamfer ? 0 : 1;
+    flags.mitreRounding = s.cornerType == offCornerType::chamfer ? 0 : 1;
     {
         offFlagsScope scope(flags);
         offFreeResults(s.results);
@@ -142,7 +142,7 @@ int offResultLine(int i, int j, double& x1, double& y1, double& x2, double& y2)
 {
     const profileEntity* e = resultEntity(i, j);
     if (!e || e->kind != entityLine) return 0;
-    x1 = e->geometry[0], y1 = e->geometry[1], x2 = e->geometry[2], y2 = e->geometry[3];
+    x1 = e->lineStart().x, y1 = e->lineStart().y, x2 = e->lineEnd().x, y2 = e->lineEnd().y;
     return 1;
 }
 
@@ -162,7 +162,7 @@ int offResultCircle(int i, int j, double& cx, double& cy, double& r)
 {
     const profileEntity* e = resultEntity(i, j);
     if (!e || e->kind != entityCircle) return 0;
-    cx = e->geometry[0], cy = e->geometry[1], r = e->geometry[2];
+    cx = e->centre().x, cy = e->centre().y, r = e->radius();
     return 1;
 }
 

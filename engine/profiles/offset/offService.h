@@ -14,8 +14,8 @@ namespace zorafit {
 struct offSession {
     int closed = 1;
     int removeLoops = 1;
-    int side = offSideRight;
-    int cornerType = offCornerTypeMitre;
+    offSide side = offSide::right;
+    offCornerType cornerType = offCornerType::mitre;
     double distance = 0.0;
     int reversed = 1;
     std::unique_ptr<profileEntityList> entered;

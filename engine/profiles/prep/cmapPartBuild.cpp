@@ -125,12 +125,7 @@ void cmapMoveDrawing(nestDrawing& drawing, double dx, double dy)
         for (int e = 0; e < profile->entities->count; ++e) {
             profileEntity* entity = profile->entities->at(e);
             if (!entity) continue;
-            entity->geometry[0] += dx;
-            entity->geometry[1] += dy;
-            if (entity->kind == entityLine) {
-                entity->geometry[2] += dx;
-                entity->geometry[3] += dy;
-            }
+            entityMoveGeometry(*entity, dx, dy);
         }
     }
 }
@@ -237,7 +232,7 @@ int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDista
                        angularCmap* border)
 {
     int mode = commonPunch == 1 ? 3 : exactDistance == 1 ? 2 : 1;
-    cmapMapSet set = cmapCreateFromProfiles(grown, cellSize, cmapKindCompact, mode);
+    cmapMapSet set = cmapCreateFromProfiles(grown, cellSize, cmapKind::compact, mode);
     if (!set.map) {
         nestReportMessage(nestMsgPartAnalysis, nestSeverity::error, nestOutput::shown, nestCurrentEngine().currentPartName);
         return 0;
@@ -360,7 +355,7 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
             // holds one record per orientation like its readers expect.
             if (!border.cmap) {
                 copyHeaderWithBorder(record, border);
-                border.cmap = cmapCopyTo(*record.cmap, cmapKindCompact);
+                border.cmap = cmapCopyTo(*record.cmap, cmapKind::compact);
             }
             if (!cmapWriteToFile(border, *borderFile)) result = failWrite();
         }

@@ -128,7 +128,7 @@ double partLongestEdgeAngle(const nestDrawing& drawing)
             continue;
         }
         // A clockwise arc has a negative sweep; its length is still positive.
-        double length = e->geometry[2] * std::fabs(e->geometry[4]) * geomPi / 180.0;
+        double length = e->radius() * std::fabs(e->sweep()) * geomPi / 180.0;
         if (chord >= flatArcChordShare * length - measureTie && chord >= longest - measureTie) {
             longest = chord;
             result = geomLineAngle(start, end);

@@ -13,10 +13,8 @@ inline zorafit::profileEntity line(double x1, double y1, double x2, double y2)
 {
     zorafit::profileEntity e;
     e.kind = zorafit::entityLine;
-    e.geometry[0] = x1;
-    e.geometry[1] = y1;
-    e.geometry[2] = x2;
-    e.geometry[3] = y2;
+    e.setLineStart({x1, y1});
+    e.setLineEnd({x2, y2});
     return e;
 }
 
@@ -24,9 +22,8 @@ inline zorafit::profileEntity circle(double cx, double cy, double r)
 {
     zorafit::profileEntity e;
     e.kind = zorafit::entityCircle;
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = r;
+    e.setCentre({cx, cy});
+    e.setRadius(r);
     return e;
 }
 
@@ -34,11 +31,10 @@ inline zorafit::profileEntity arc(double cx, double cy, double r, double start, 
 {
     zorafit::profileEntity e;
     e.kind = zorafit::entityArc;
-    e.geometry[0] = cx;
-    e.geometry[1] = cy;
-    e.geometry[2] = r;
-    e.geometry[3] = start;
-    e.geometry[4] = sweep;
+    e.setCentre({cx, cy});
+    e.setRadius(r);
+    e.setStartAngle(start);
+    e.setSweep(sweep);
     return e;
 }
 

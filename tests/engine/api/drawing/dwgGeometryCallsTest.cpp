@@ -94,9 +94,9 @@ TEST_F(DwgGeometryCalls, ArcSweepsAreSnappedTurnedIntoCirclesOrRefused)
             ASSERT_EQ(prims.count, 1);
             EXPECT_EQ(prims.at(0)->entity.kind, c.kind);
             if (c.kind == entityArc) {
-                EXPECT_EQ(prims.at(0)->entity.geometry[4], c.storedSweep);
+                EXPECT_EQ(prims.at(0)->entity.sweep(), c.storedSweep);
             } else {
-                EXPECT_DOUBLE_EQ(prims.at(0)->entity.geometry[2], 1.0);
+                EXPECT_DOUBLE_EQ(prims.at(0)->entity.radius(), 1.0);
             }
         } else {
             EXPECT_EQ(prims.count, 0);
@@ -137,7 +137,7 @@ TEST_F(DwgGeometryCalls, GapsBetweenEntitiesAreJoinedWithinTheConnectingDistance
         const profileEntityList& list = *dwgInput().profileEntities;
         if (c.result == 1) {
             ASSERT_EQ(list.count, 2);
-            EXPECT_EQ(list.at(1)->geometry[0], c.expectedStartX);
+            EXPECT_EQ(list.at(1)->lineStart().x, c.expectedStartX);
         } else {
             EXPECT_EQ(list.count, 1);
             EXPECT_TRUE(reported(8));
@@ -180,7 +180,7 @@ TEST_F(DwgGeometryCalls, ProfileEndsDropOpenProfilesAndMergeHalfCircles)
     EXPECT_EQ(entityAt(0, 0).kind, entityCircle);
     ASSERT_EQ(profileAt(1).entities->count, 1);
     EXPECT_EQ(entityAt(1, 0).kind, entityCircle);
-    EXPECT_EQ(entityAt(1, 0).geometry[2], 1.0);
+    EXPECT_EQ(entityAt(1, 0).radius(), 1.0);
 }
 
 TEST_F(DwgGeometryCalls, ClosingGapIsSnappedWithinTheConnectingDistanceOnlyForOrdinaryProfiles)
@@ -196,7 +196,7 @@ TEST_F(DwgGeometryCalls, ClosingGapIsSnappedWithinTheConnectingDistanceOnlyForOr
     shortSquare();
     EXPECT_EQ(NDwgClosedProfEnd(), 1);
     ASSERT_EQ(drawing->count, 1);
-    EXPECT_EQ(entityAt(0, 3).geometry[3], 0.0);
+    EXPECT_EQ(entityAt(0, 3).lineEnd().y, 0.0);
     EXPECT_TRUE(errors().empty());
 
     nestParams().ConnectingDistance = 0.0001;
@@ -487,7 +487,7 @@ TEST_F(DwgGeometryCalls, CrossingPrimitivesDropDuplicatesAndShortPiecesAndKeepSp
             EXPECT_EQ(profileAt(1).kind, profileLeads);
             EXPECT_EQ(profileAt(1).inputType, 1);
             ASSERT_EQ(profileAt(1).entities->count, 1);
-            EXPECT_EQ(entityAt(1, 0).geometry[2], 13.0);
+            EXPECT_EQ(entityAt(1, 0).lineEnd().x, 13.0);
         }
     }
 }

@@ -61,11 +61,11 @@ TEST_F(DwgGeometryReplay, BulgeOneIsAHalfCircleCounterClockwise)
     ASSERT_EQ(dwgFeedBulgeSegment({0, 0, 1}, {2, 0, 0}, 1.0, 0), 1);
     const profileEntity& e = dwgInput().primitives->at(0)->entity;
     EXPECT_EQ(e.kind, entityArc);
-    EXPECT_NEAR(e.geometry[0], 1.0, 1e-12);
-    EXPECT_NEAR(e.geometry[1], 0.0, 1e-12);
-    EXPECT_NEAR(e.geometry[2], 1.0, 1e-12);
-    EXPECT_NEAR(e.geometry[3], 180.0, 1e-9);
-    EXPECT_EQ(e.geometry[4], 180.0);
+    EXPECT_NEAR(e.centre().x, 1.0, 1e-12);
+    EXPECT_NEAR(e.centre().y, 0.0, 1e-12);
+    EXPECT_NEAR(e.radius(), 1.0, 1e-12);
+    EXPECT_NEAR(e.startAngle(), 180.0, 1e-9);
+    EXPECT_EQ(e.sweep(), 180.0);
 }
 
 TEST_F(DwgGeometryReplay, ChainedLoopTurnsBackwardLinesAndStopsAtAGap)
@@ -78,8 +78,8 @@ TEST_F(DwgGeometryReplay, ChainedLoopTurnsBackwardLinesAndStopsAtAGap)
     ASSERT_EQ(dwgFeedDxfLoop({a, backwards}, 1), 1);
     const profileEntityList& list = *dwgInput().profileEntities;
     ASSERT_EQ(list.count, 2);
-    EXPECT_EQ(list.at(1)->geometry[1], 0.0);
-    EXPECT_EQ(list.at(1)->geometry[3], 1.0);
+    EXPECT_EQ(list.at(1)->lineStart().y, 0.0);
+    EXPECT_EQ(list.at(1)->lineEnd().y, 1.0);
     EXPECT_EQ(dwgFeedDxfLoop({a, far}, 1), 0);
 }
 

@@ -20,58 +20,58 @@ int countOrigin(const offSegmentList& chain, int origin)
 TEST(offBuildOffsetChain, SquareOutwardWithEachJoin)
 {
     auto square = unitSquare();
-    auto round = offBuildOffsetChain(*square, 1, offSideRight, 1, offCornerTypeRound);
+    auto round = offBuildOffsetChain(*square, 1, offSide::right, 1, offCornerType::round);
     ASSERT_TRUE(round);
     ASSERT_EQ(round->count, 8);
     for (int i = 1; i < 8; i += 2) {
         const offSegment& corner = *round->at(i);
         EXPECT_EQ(corner.entity.kind, entityArc);
-        EXPECT_NEAR(corner.entity.geometry[2], 1, 1e-12);
-        EXPECT_NEAR(corner.entity.geometry[4], 90, 1e-9);
+        EXPECT_NEAR(corner.entity.radius(), 1, 1e-12);
+        EXPECT_NEAR(corner.entity.sweep(), 90, 1e-9);
         EXPECT_EQ(corner.sourceIndex, i / 2);
         EXPECT_EQ(corner.nextIndex, i == 7 ? 0 : i / 2 + 1) << "the closing corner points at the first entity";
     }
-    auto mitre = offBuildOffsetChain(*square, 1, offSideRight, 1, offCornerTypeMitre);
+    auto mitre = offBuildOffsetChain(*square, 1, offSide::right, 1, offCornerType::mitre);
     ASSERT_EQ(mitre->count, 12);
     EXPECT_EQ(countOrigin(*mitre, offOriginJoin), 8);
-    EXPECT_NEAR(mitre->at(1)->entity.geometry[2], 2, 1e-12) << "the mitre meets at the corner of the 3 by 3 square";
-    EXPECT_NEAR(mitre->at(1)->entity.geometry[3], -1, 1e-12);
-    auto chamfer = offBuildOffsetChain(*square, 1, offSideRight, 1, offCornerTypeChamfer);
+    EXPECT_NEAR(mitre->at(1)->entity.lineEnd().x, 2, 1e-12) << "the mitre meets at the corner of the 3 by 3 square";
+    EXPECT_NEAR(mitre->at(1)->entity.lineEnd().y, -1, 1e-12);
+    auto chamfer = offBuildOffsetChain(*square, 1, offSide::right, 1, offCornerType::chamfer);
     ASSERT_EQ(chamfer->count, 16);
     const offSegment& extension = *chamfer->at(1);
-    EXPECT_NEAR(extension.entity.geometry[2] - extension.entity.geometry[0], std::tan(3.141592653589793 / 8), 1e-9);
+    EXPECT_NEAR(extension.entity.lineEnd().x - extension.entity.lineStart().x, std::tan(3.141592653589793 / 8), 1e-9);
 }
 
 TEST(offBuildOffsetChain, InwardOffsetsAreTrimmedAtTheirCrossings)
 {
     auto square = unitSquare();
-    auto chain = offBuildOffsetChain(*square, 0.1, offSideLeft, 1, offCornerTypeRound);
+    auto chain = offBuildOffsetChain(*square, 0.1, offSide::left, 1, offCornerType::round);
     ASSERT_EQ(chain->count, 4);
     EXPECT_EQ(countOrigin(*chain, offOriginJoin), 0);
-    EXPECT_NEAR(chain->at(0)->entity.geometry[0], 0.1, 1e-12);
-    EXPECT_NEAR(chain->at(0)->entity.geometry[2], 0.9, 1e-12);
+    EXPECT_NEAR(chain->at(0)->entity.lineStart().x, 0.1, 1e-12);
+    EXPECT_NEAR(chain->at(0)->entity.lineEnd().x, 0.9, 1e-12);
 }
 
 TEST(offBuildOffsetChain, CircleAloneAndVanishing)
 {
     auto one = engineTest::entities({engineTest::circle(0, 0, 1)});
-    auto chain = offBuildOffsetChain(*one, 0.5, offSideRight, 1, offCornerTypeRound);
+    auto chain = offBuildOffsetChain(*one, 0.5, offSide::right, 1, offCornerType::round);
     ASSERT_TRUE(chain);
     EXPECT_EQ(chain->count, 1);
-    EXPECT_FALSE(offBuildOffsetChain(*one, 1, offSideLeft, 1, offCornerTypeRound));
+    EXPECT_FALSE(offBuildOffsetChain(*one, 1, offSide::left, 1, offCornerType::round));
 }
 
 TEST(offCornerRound, SmallGapsAreBridgedOrClosed)
 {
     offSegment prev, next, join;
-    offOffsetEntity(engineTest::line(0, 0, 1, 0), 0, offSideRight, prev);
-    offOffsetEntity(engineTest::line(1.005, 0, 2, 0), 0, offSideRight, next);
-    ASSERT_EQ(offCornerRound(prev, next, {1, 0}, offSideRight, join), 1);
+    offOffsetEntity(engineTest::line(0, 0, 1, 0), 0, offSide::right, prev);
+    offOffsetEntity(engineTest::line(1.005, 0, 2, 0), 0, offSide::right, next);
+    ASSERT_EQ(offCornerRound(prev, next, {1, 0}, offSide::right, join), 1);
     EXPECT_EQ(join.origin, offOriginBridge);
     EXPECT_EQ(join.entity.kind, entityLine);
-    offOffsetEntity(engineTest::line(1.0000005, 0, 2, 0), 0, offSideRight, next);
-    EXPECT_EQ(offCornerRound(prev, next, {1, 0}, offSideRight, join), 0);
-    EXPECT_EQ(prev.entity.geometry[2], 1.0000005) << "the ends are moved onto each other";
+    offOffsetEntity(engineTest::line(1.0000005, 0, 2, 0), 0, offSide::right, next);
+    EXPECT_EQ(offCornerRound(prev, next, {1, 0}, offSide::right, join), 0);
+    EXPECT_EQ(prev.entity.lineEnd().x, 1.0000005) << "the ends are moved onto each other";
 }
 
 TEST(offArcMirrorAcrossChord, KeepsTheEndsAndSweepsTheComplement)
@@ -79,9 +79,9 @@ TEST(offArcMirrorAcrossChord, KeepsTheEndsAndSweepsTheComplement)
     profileEntity a = engineTest::arc(0, 0, 1, 0, 270);
     Dpoint2 s{1, 0}, e{0, -1};
     offArcMirrorAcrossChord(s, e, a);
-    EXPECT_NEAR(a.geometry[0], 1, 1e-12);
-    EXPECT_NEAR(a.geometry[1], -1, 1e-12);
-    EXPECT_NEAR(a.geometry[4], 90, 1e-9);
+    EXPECT_NEAR(a.centre().x, 1, 1e-12);
+    EXPECT_NEAR(a.centre().y, -1, 1e-12);
+    EXPECT_NEAR(a.sweep(), 90, 1e-9);
     Dpoint2 s2, e2;
     geomEntityStartPoint(a, s2);
     geomEntityEndPoint(a, e2);
@@ -89,13 +89,13 @@ TEST(offArcMirrorAcrossChord, KeepsTheEndsAndSweepsTheComplement)
     EXPECT_NEAR(geomDistance(e, e2), 0, 1e-12);
     profileEntity cw = engineTest::arc(0, 0, 1, 0, -270);
     offArcMirrorAcrossChord({1, 0}, {0, 1}, cw);
-    EXPECT_NEAR(cw.geometry[4], -90, 1e-9) << "the turning sense is kept";
+    EXPECT_NEAR(cw.sweep(), -90, 1e-9) << "the turning sense is kept";
 }
 
 TEST(offCornerMitre, NearlyParallelDirectionsMakeNoMitre)
 {
     offSegment prev, next, out[2];
-    offOffsetEntity(engineTest::line(0, 0, 1, 0), 1, offSideRight, prev);
-    offOffsetEntity(engineTest::line(1, 0, 2, 0.0000001), 1, offSideRight, next);
-    EXPECT_EQ(offCornerMitre(prev, next, {1, 0}, offSideRight, out), 0);
+    offOffsetEntity(engineTest::line(0, 0, 1, 0), 1, offSide::right, prev);
+    offOffsetEntity(engineTest::line(1, 0, 2, 0.0000001), 1, offSide::right, next);
+    EXPECT_EQ(offCornerMitre(prev, next, {1, 0}, offSide::right, out), 0);
 }

@@ -120,7 +120,7 @@ TEST(offOffsetDrawing, PartDistanceTypeOneKeepsThePiecesAsTheOffsetterGaveThem)
         double dOther = 0.5, dMain = 0.5;
         nestDrawing out(100, 15000), grid(100, 15000);
         offOffsetDrawing(drawing, dOther, dMain, offModeShrink, 0, 0, out);
-        offOffsetDrawingProfiles(drawing, dOther, dMain, offModeShrink, 0, 0, grid, offCornerTypeMitre);
+        offOffsetDrawingProfiles(drawing, dOther, dMain, offModeShrink, 0, 0, grid, offCornerType::mitre);
         ASSERT_EQ(out.count, 1);
         ASSERT_EQ(grid.count, 1);
         // Side 1 of a clockwise outline is its outside: it grows to about 11 by 11.

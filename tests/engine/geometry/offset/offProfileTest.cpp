@@ -14,7 +14,8 @@ using namespace zorafit;
 using namespace offsetTest;
 
 namespace {
-std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, int side, int loops, int type, int closed = 1)
+std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, offSide side, int loops, offCornerType type,
+                                    int closed = 1)
 {
     std::unique_ptr<offLinkList> results;
     EXPECT_EQ(offOffsetProfile(source, d, side, closed, loops, type, results), 1);
@@ -63,13 +64,13 @@ TEST(offOffsetProfile, DistancesNearZeroCopyTheProfile)
 {
     auto square = unitSquare();
     for (double d : {0.00005, -0.00009, -0.0001, 0.0001}) {
-        auto r = offset(*square, d, offSideRight, 1, offCornerTypeRound);
+        auto r = offset(*square, d, offSide::right, 1, offCornerType::round);
         ASSERT_EQ(r->count, 1) << d;
         EXPECT_EQ(r->at(0)->firstEntity, 1);
         EXPECT_EQ(r->at(0)->entities->count, 4);
-        EXPECT_EQ(r->at(0)->entities->at(2)->geometry[0], 1) << "an exact copy";
+        EXPECT_EQ(r->at(0)->entities->at(2)->lineStart().x, 1) << "an exact copy";
     }
-    auto grown = offset(*square, 0.0002, offSideRight, 1, offCornerTypeRound);
+    auto grown = offset(*square, 0.0002, offSide::right, 1, offCornerType::round);
     ASSERT_EQ(grown->count, 1);
     EXPECT_EQ(grown->at(0)->entities->count, 8);
 }
@@ -77,7 +78,7 @@ TEST(offOffsetProfile, DistancesNearZeroCopyTheProfile)
 TEST(offOffsetProfile, NegativeDistanceOffsetsToTheOtherSide)
 {
     auto square = unitSquare();
-    auto r = offset(*square, -0.1, offSideRight, 1, offCornerTypeRound);
+    auto r = offset(*square, -0.1, offSide::right, 1, offCornerType::round);
     ASSERT_EQ(r->count, 1);
     EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 0.64, 1e-12);
 }
@@ -86,26 +87,28 @@ TEST(offOffsetProfile, AreasOfEachCornerType)
 {
     auto square = unitSquare();
     struct row {
-        int type, loops, side;
+        offCornerType type;
+        int loops;
+        offSide side;
         double d, area;
     };
     const row rows[] = {
-        {offCornerTypeRound, 0, offSideRight, 1, 5 + pi},
-        {offCornerTypeRound, 1, offSideRight, 1, 5 + pi},
-        {offCornerTypeMitre, 0, offSideRight, 1, 9},
-        {offCornerTypeMitre, 1, offSideRight, 1, 9 - 4 * 0.25 * (1 - pi / 4)}, // mitres rounded with radius d/2
-        {offCornerTypeChamfer, 0, offSideRight, 1, 9 - 2 * std::pow(1 - std::tan(pi / 8), 2)},
-        {offCornerTypeRound, 1, offSideLeft, 0.1, 0.64},
-        {offCornerTypeRound, 1, offSideLeft, 0.6, 0}, // shrunk away
+        {offCornerType::round, 0, offSide::right, 1, 5 + pi},
+        {offCornerType::round, 1, offSide::right, 1, 5 + pi},
+        {offCornerType::mitre, 0, offSide::right, 1, 9},
+        {offCornerType::mitre, 1, offSide::right, 1, 9 - 4 * 0.25 * (1 - pi / 4)}, // mitres rounded with radius d/2
+        {offCornerType::chamfer, 0, offSide::right, 1, 9 - 2 * std::pow(1 - std::tan(pi / 8), 2)},
+        {offCornerType::round, 1, offSide::left, 0.1, 0.64},
+        {offCornerType::round, 1, offSide::left, 0.6, 0}, // shrunk away
     };
     for (const row& r : rows) {
         auto results = offset(*square, r.d, r.side, r.loops, r.type);
         double area = 0;
         for (int i = 0; i < results->count; ++i) {
-            EXPECT_TRUE(closesWithin(*results->at(i)->entities, 1e-9)) << r.type << " " << r.loops;
+            EXPECT_TRUE(closesWithin(*results->at(i)->entities, 1e-9)) << static_cast<int>(r.type) << " " << r.loops;
             area += geomProfileArea(*results->at(i)->entities, 0);
         }
-        EXPECT_NEAR(area, r.area, 1e-9) << "type " << r.type << " loops " << r.loops << " side " << r.side;
+        EXPECT_NEAR(area, r.area, 1e-9) << "type " << static_cast<int>(r.type) << " loops " << r.loops << " side " << static_cast<int>(r.side);
     }
 }
 
@@ -116,7 +119,7 @@ TEST(offOffsetProfile, MitreRoundingOffGivesThePlainMitre)
     flags.mitreRounding = 0;
     {
         offFlagsScope scope(flags);
-        auto r = offset(*square, 1, offSideRight, 1, offCornerTypeMitre);
+        auto r = offset(*square, 1, offSide::right, 1, offCornerType::mitre);
         EXPECT_NEAR(geomProfileArea(*r->at(0)->entities, 0), 9, 1e-9);
     }
     EXPECT_EQ(offCurrentFlags().mitreRounding, 1) << "the scope restores the flag";
@@ -125,11 +128,11 @@ TEST(offOffsetProfile, MitreRoundingOffGivesThePlainMitre)
 TEST(offOffsetProfile, CircleAndVanishingCircle)
 {
     auto one = engineTest::entities({engineTest::circle(0, 0, 1)});
-    auto grown = offset(*one, 0.5, offSideRight, 1, offCornerTypeRound);
+    auto grown = offset(*one, 0.5, offSide::right, 1, offCornerType::round);
     ASSERT_EQ(grown->count, 1);
     ASSERT_EQ(grown->at(0)->entities->count, 1);
-    EXPECT_EQ(grown->at(0)->entities->at(0)->geometry[2], 1.5);
-    EXPECT_EQ(offset(*one, 1, offSideLeft, 1, offCornerTypeRound)->count, 0);
+    EXPECT_EQ(grown->at(0)->entities->at(0)->radius(), 1.5);
+    EXPECT_EQ(offset(*one, 1, offSide::left, 1, offCornerType::round)->count, 0);
 }
 
 TEST(offOffsetProfile, LowestPointInsideAnArcStartsTheResultAtItsBottom)
@@ -138,11 +141,10 @@ TEST(offOffsetProfile, LowestPointInsideAnArcStartsTheResultAtItsBottom)
     // A disc cut by a chord high up has its lowest point inside the arc.
     auto cap = engineTest::entities({engineTest::arc(0, 0, 1, 30, 120), engineTest::line(std::cos(150 * pi / 180), 0.5,
                                                                                           std::cos(30 * pi / 180), 0.5)});
-    cap->at(0)->geometry[3] = 150;
-    cap->at(0)->geometry[4] = 240;
-    cap->at(1)->geometry[0] = std::cos(30 * pi / 180);
-    cap->at(1)->geometry[2] = std::cos(150 * pi / 180);
-    auto r = offset(*cap, 0.1, offSideRight, 0, offCornerTypeRound);
+    cap->at(0)->setStartAngle(150);
+    cap->at(0)->setSweep(240);
+    *cap->at(1) = engineTest::line(std::cos(30 * pi / 180), 0.5, std::cos(150 * pi / 180), 0.5);
+    auto r = offset(*cap, 0.1, offSide::right, 0, offCornerType::round);
     ASSERT_EQ(r->count, 1);
     const profileEntityList& l = *r->at(0)->entities;
     Dpoint2 start;
@@ -152,7 +154,7 @@ TEST(offOffsetProfile, LowestPointInsideAnArcStartsTheResultAtItsBottom)
     EXPECT_TRUE(closesWithin(l, 1e-9));
     for (int i = 0; i < l.count; ++i)
         if (l.at(i)->kind == entityArc) {
-            EXPECT_GT(std::fabs(l.at(i)->geometry[4]), 0.01) << "no sliver arc reaches the result";
+            EXPECT_GT(std::fabs(l.at(i)->sweep()), 0.01) << "no sliver arc reaches the result";
         }
 }
 
@@ -160,7 +162,7 @@ TEST(offOffsetProfile, DeepNotchLeavesNoLoop)
 {
     // A U shape whose slot (0.2 wide) closes when it grows by 0.3.
     auto u = polygon({{0, 0}, {3, 0}, {3, 2}, {1.6, 2}, {1.6, 0.5}, {1.4, 0.5}, {1.4, 2}, {0, 2}});
-    auto r = offset(*u, 0.3, offSideRight, 1, offCornerTypeRound);
+    auto r = offset(*u, 0.3, offSide::right, 1, offCornerType::round);
     ASSERT_EQ(r->count, 1);
     const profileEntityList& l = *r->at(0)->entities;
     EXPECT_TRUE(closesWithin(l, 1e-9));
@@ -172,7 +174,7 @@ TEST(offOffsetProfile, InwardOffsetSplitsANeckIntoTwoIslands)
 {
     // A dumbbell: two 2 by 2 squares joined by a neck 0.4 high; shrunk by 0.3 the neck vanishes.
     auto bell = polygon({{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}});
-    auto r = offset(*bell, 0.3, offSideLeft, 1, offCornerTypeRound);
+    auto r = offset(*bell, 0.3, offSide::left, 1, offCornerType::round);
     ASSERT_EQ(r->count, 2);
     // Each island is the 1.4 square with a small lens between the round corners of the neck.
     double first = geomProfileArea(*r->at(0)->entities, 0);
@@ -189,12 +191,12 @@ TEST(offOffsetProfile, KeepTestDoesNotDependOnTheStartEntity)
     for (int start = 0; start < u->count; ++start) {
         auto rotated = std::make_unique<profileEntityList>(50, 40000);
         for (int i = 0; i < u->count; ++i) rotated->append(*u->at((start + i) % u->count));
-        for (int side : {offSideLeft, offSideRight}) {
-            auto r = offset(*rotated, 0.3, side, 1, offCornerTypeRound);
+        for (offSide side : {offSide::left, offSide::right}) {
+            auto r = offset(*rotated, 0.3, side, 1, offCornerType::round);
             double area = 0;
             for (int i = 0; i < r->count; ++i) area += geomProfileArea(*r->at(i)->entities, 0);
-            if (side == offSideRight && reference < 0) reference = area;
-            if (side == offSideRight) {
+            if (side == offSide::right && reference < 0) reference = area;
+            if (side == offSide::right) {
                 EXPECT_NEAR(area, reference, 1e-9) << "start " << start;
             }
         }
@@ -206,19 +208,19 @@ TEST(offOffsetProfile, ResultsDoNotDependOnWhereAnOutlineWithArcsStarts)
     std::mt19937 random(11);
     for (int outline = 0; outline < 3; ++outline) {
         auto source = randomOutline(random, 12, 0.5);
-        for (int side : {offSideLeft, offSideRight}) {
+        for (offSide side : {offSide::left, offSide::right}) {
             double reference = -1;
             for (int start = 0; start < source->count; ++start) {
                 auto rotated = std::make_unique<profileEntityList>(50, 40000);
                 for (int i = 0; i < source->count; ++i) rotated->append(*source->at((start + i) % source->count));
-                auto r = offset(*rotated, side == offSideLeft ? 1.0 : 2.0, side, 1, offCornerTypeRound);
+                auto r = offset(*rotated, side == offSide::left ? 1.0 : 2.0, side, 1, offCornerType::round);
                 double area = 0;
                 for (int i = 0; i < r->count; ++i) {
                     EXPECT_TRUE(closesWithin(*r->at(i)->entities, 1e-6));
                     area += geomProfileArea(*r->at(i)->entities, 0);
                 }
                 if (reference < 0) reference = area;
-                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << side << " start " << start;
+                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << static_cast<int>(side) << " start " << start;
             }
         }
     }
@@ -238,7 +240,7 @@ TEST(offOffsetProfile, CornerArcsCollapsingInwardStillCloseTheProfile)
         auto rotated = std::make_unique<profileEntityList>(50, 40000);
         for (int i = 0; i < rounded->count; ++i) rotated->append(*rounded->at((start + i) % rounded->count));
         for (int loops : {0, 1}) {
-            auto r = offset(*rotated, 1, offSideLeft, loops, offCornerTypeRound);
+            auto r = offset(*rotated, 1, offSide::left, loops, offCornerType::round);
             ASSERT_EQ(r->count, 1) << start << " " << loops;
             EXPECT_TRUE(closesWithin(*r->at(0)->entities, 1e-9)) << start << " " << loops;
             if (loops) {
@@ -257,7 +259,7 @@ TEST(offOffsetProfile, NearlyTangentEntitiesAtAReflexJunctionLeaveNoCrossing)
         int side = 0;
         auto source = readOutline(name, d, side);
         ASSERT_GT(source->count, 10) << name;
-        auto r = offset(*source, d, side, 1, offCornerTypeRound);
+        auto r = offset(*source, d, static_cast<offSide>(side), 1, offCornerType::round);
         ASSERT_EQ(r->count, 1) << name;
         const profileEntityList& l = *r->at(0)->entities;
         EXPECT_TRUE(closesWithin(l, 1e-9)) << name;

@@ -14,8 +14,9 @@ using namespace zorafit;
 namespace {
 void printEntity(const char* tag, const profileEntity& e)
 {
-    std::printf("%s %d %.17g %.17g %.17g %.17g %.17g\n", tag, e.kind, e.geometry[0], e.geometry[1], e.geometry[2],
-                e.geometry[3], e.geometry[4]);
+    std::printf("%s %d", tag, e.kind);
+    for (double v : e.geometry) std::printf(" %.17g", v); // the slots as stored, whatever the kind
+    std::printf("\n");
 }
 } // namespace
 
@@ -30,11 +31,11 @@ int main(int argc, char** argv)
         auto outline = offsetTest::randomOutline(random, 6 + static_cast<int>(unit(random) * 14), 0.4);
         double grow = 0.2 + 2.0 * unit(random);
         double shrink = 0.1 + 1.2 * unit(random);
-        for (int side : {offSideRight, offSideLeft}) {
-            double d = side == offSideRight ? grow : shrink;
+        for (offSide side : {offSide::right, offSide::left}) {
+            double d = side == offSide::right ? grow : shrink;
             std::unique_ptr<offLinkList> results;
-            offOffsetProfile(*outline, d, side, 1, 1, offCornerTypeRound, results);
-            std::printf("case %d %.17g %d\n", id++, d, side);
+            offOffsetProfile(*outline, d, side, 1, 1, offCornerType::round, results);
+            std::printf("case %d %.17g %d\n", id++, d, static_cast<int>(side));
             for (int i = 0; i < outline->count; ++i) printEntity("src", *outline->at(i));
             for (int p = 0; p < results->count; ++p) {
                 const profileEntityList& l = *results->at(p)->entities;

@@ -36,18 +36,15 @@ inline std::unique_ptr<zorafit::profileEntityList> randomOutline(std::mt19937& r
             double sign = sweep > 0 ? 1 : -1;
             zorafit::Dpoint2 c{(a.x + b.x) / 2 + sign * h * nx, (a.y + b.y) / 2 + sign * h * ny};
             e.kind = zorafit::entityArc;
-            e.geometry[0] = c.x;
-            e.geometry[1] = c.y;
-            e.geometry[2] = std::hypot(a.x - c.x, a.y - c.y);
+            e.setCentre(c);
+            e.setRadius(std::hypot(a.x - c.x, a.y - c.y));
             double start = std::atan2(a.y - c.y, a.x - c.x) * 180 / pi;
-            e.geometry[3] = start < 0 ? start + 360 : start;
-            e.geometry[4] = sweep;
+            e.setStartAngle(start < 0 ? start + 360 : start);
+            e.setSweep(sweep);
         } else {
             e.kind = zorafit::entityLine;
-            e.geometry[0] = a.x;
-            e.geometry[1] = a.y;
-            e.geometry[2] = b.x;
-            e.geometry[3] = b.y;
+            e.setLineStart(a);
+            e.setLineEnd(b);
         }
         list->append(e);
     }

@@ -23,8 +23,8 @@ TEST(GeomEntityReverse, ArcsStartAtTheirEndWithTheSweepTurned)
     for (const auto& c : cases) {
         profileEntity out;
         geomEntityReverse(arc(0, 0, 1, c[0], c[1]), out);
-        EXPECT_EQ(out.geometry[3], c[2]) << c[0];
-        EXPECT_EQ(out.geometry[4], c[3]) << c[0];
+        EXPECT_EQ(out.startAngle(), c[2]) << c[0];
+        EXPECT_EQ(out.sweep(), c[3]) << c[0];
     }
 }
 
@@ -33,9 +33,9 @@ TEST(DwgReverseProfile, TwiceGivesTheProfileBack)
     auto list = engineTest::entities({line(0, 0, 2, 0), arc(2, 1, 1, 270, 180), line(2, 2, 0, 0)});
     auto copy = engineTest::entities({line(0, 0, 2, 0), arc(2, 1, 1, 270, 180), line(2, 2, 0, 0)});
     dwgReverseProfile(*list);
-    EXPECT_EQ(list->at(0)->geometry[0], 0.0);
-    EXPECT_EQ(list->at(0)->geometry[2], 2.0);
-    EXPECT_EQ(list->at(0)->geometry[3], 2.0);
+    EXPECT_EQ(list->at(0)->lineStart().x, 0.0);
+    EXPECT_EQ(list->at(0)->lineEnd().x, 2.0);
+    EXPECT_EQ(list->at(0)->lineEnd().y, 2.0);
     dwgReverseProfile(*list);
     for (int i = 0; i < 3; ++i)
         for (int g = 0; g < 5; ++g) EXPECT_EQ(list->at(i)->geometry[g], copy->at(i)->geometry[g]);
@@ -47,9 +47,9 @@ TEST(GeomEntityMoveEndPoint, LinesRefuseDegenerateMovesAndArcsKeepTheirTangent)
     EXPECT_EQ(geomEntityMoveEndPoint(l, 2, {0, 0}), 0);
     profileEntity a = arc(0, 0, 1, 0, 90);
     ASSERT_EQ(geomEntityMoveEndPoint(a, 2, {-1, 0}), 1);
-    EXPECT_NEAR(a.geometry[0], 0.0, 1e-12);
-    EXPECT_NEAR(a.geometry[2], 1.0, 1e-12);
-    EXPECT_NEAR(a.geometry[4], 180.0, 1e-9);
+    EXPECT_NEAR(a.centre().x, 0.0, 1e-12);
+    EXPECT_NEAR(a.radius(), 1.0, 1e-12);
+    EXPECT_NEAR(a.sweep(), 180.0, 1e-9);
 }
 
 class DwgProfileOps : public engineTest::drawingFixture {};
@@ -60,7 +60,7 @@ TEST_F(DwgProfileOps, GapEqualToTheConnectingDistanceIsClosed)
     auto list = engineTest::entities({line(0, 0, 1, 0), line(1, 0, 0, d)});
     Dpoint2 end{0, d};
     EXPECT_EQ(dwgCloseProfileGap(*list, Dpoint2{0, 0}, end), 1);
-    EXPECT_EQ(list->at(1)->geometry[3], 0.0);
+    EXPECT_EQ(list->at(1)->lineEnd().y, 0.0);
     EXPECT_EQ(end.y, 0.0);
     Dpoint2 far{0, 2 * d};
     EXPECT_EQ(dwgCloseProfileGap(*list, Dpoint2{0, 0}, far), 0);
@@ -112,8 +112,8 @@ TEST_F(DwgProfileOps, AngleLeadsAreFoundAtTheExactAngleGiven)
     dwgCopyAngleLeads(0, 0, 37.5, source, target);
     ASSERT_EQ(target.count, 2);
     EXPECT_EQ(target.at(0)->leadAngle, 90.0);
-    EXPECT_EQ(target.at(0)->entities->at(0)->geometry[2], 2.0);
-    EXPECT_EQ(target.at(0)->entities->at(0)->geometry[3], 2.0);
+    EXPECT_EQ(target.at(0)->entities->at(0)->lineEnd().x, 2.0);
+    EXPECT_EQ(target.at(0)->entities->at(0)->lineEnd().y, 2.0);
     EXPECT_EQ(target.at(1)->leadAngle, 37.5);
     dwgCopyWithoutAngleLeads(source, rest);
     EXPECT_EQ(rest.count, 0);
@@ -131,9 +131,9 @@ TEST_F(DwgProfileOps, OffsetChainClosesCounterClockwiseAndSaysWhenItTurnedIt)
     ASSERT_EQ(out->count, 4);
     EXPECT_GT(geomProfileArea(*out, 0), 0.0);
     // The reversed chain starts with its reversed first entity: (0, 0) to (0, 2) turned.
-    EXPECT_EQ(out->at(0)->geometry[0], 0.0);
-    EXPECT_EQ(out->at(0)->geometry[1], 2.0);
-    EXPECT_EQ(out->at(0)->geometry[3], 0.0);
+    EXPECT_EQ(out->at(0)->lineStart().x, 0.0);
+    EXPECT_EQ(out->at(0)->lineStart().y, 2.0);
+    EXPECT_EQ(out->at(0)->lineEnd().y, 0.0);
 
     dwgOffsetChainStart();
     NDwgAddLine(0, 0, 1, 0);
@@ -158,7 +158,7 @@ TEST_F(DwgProfileOps, EnvelopePutsTheBoxFirstAndTurnsInnerPunchesIntoBoundaries)
     EXPECT_NEAR(geomProfileArea(*out.at(0)->entities, 0), 50.0, 1e-9);
     EXPECT_EQ(out.at(1)->kind, profileBoundary);
     EXPECT_EQ(out.at(1)->punch, 0);
-    EXPECT_EQ(out.at(1)->entities->at(0)->geometry[2], 0.2);
+    EXPECT_EQ(out.at(1)->entities->at(0)->radius(), 0.2);
     EXPECT_EQ(out.at(2)->kind, profileHole);
 }
 
@@ -168,10 +168,10 @@ TEST_F(DwgProfileOps, InsertAndOrientKeepAChainInOrder)
     const profileEntity middle[2] = {line(1, 0, 2, 0), line(3, 0, 2, 0)};
     dwgInsertEntities(middle, 2, 1, *list);
     ASSERT_EQ(list->count, 4);
-    EXPECT_EQ(list->at(3)->geometry[0], 3.0);
+    EXPECT_EQ(list->at(3)->lineStart().x, 3.0);
     dwgOrientChain(*list);
-    EXPECT_EQ(list->at(2)->geometry[0], 2.0); // turned to follow the one before it
-    EXPECT_EQ(list->at(2)->geometry[2], 3.0);
+    EXPECT_EQ(list->at(2)->lineStart().x, 2.0); // turned to follow the one before it
+    EXPECT_EQ(list->at(2)->lineEnd().x, 3.0);
     int index = -1;
     EXPECT_EQ(dwgFindEntityAtPoint(Dpoint2{2.5, 0}, *list, index), 1);
     EXPECT_EQ(index, 2);

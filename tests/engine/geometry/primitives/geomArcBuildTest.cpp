@@ -28,13 +28,13 @@ TEST(geomMakeArc, BothDirectionsAndTheFullTurn)
     e.cpgFirst = 7.0;
     geomMakeArcCcw({0, 0}, 1, {1, 0}, {0, 1}, e);
     EXPECT_EQ(e.kind, entityArc);
-    EXPECT_DOUBLE_EQ(e.geometry[3], 0.0);
-    EXPECT_DOUBLE_EQ(e.geometry[4], 90.0);
+    EXPECT_DOUBLE_EQ(e.startAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(e.sweep(), 90.0);
     EXPECT_EQ(e.cpgFirst, 7.0) << "other fields stay";
     geomMakeArcCw({0, 0}, 1, {1, 0}, {0, 1}, e);
-    EXPECT_DOUBLE_EQ(e.geometry[4], -270.0);
+    EXPECT_DOUBLE_EQ(e.sweep(), -270.0);
     geomMakeArcCcw({0, 0}, 1, {1, 0}, {1, 0}, e);
-    EXPECT_DOUBLE_EQ(e.geometry[4], 360.0);
+    EXPECT_DOUBLE_EQ(e.sweep(), 360.0);
     geomMakeArcCw({0, 0}, 1, {1, 0}, {1, 0}, e);
-    EXPECT_DOUBLE_EQ(e.geometry[4], -360.0);
+    EXPECT_DOUBLE_EQ(e.sweep(), -360.0);
 }

@@ -37,11 +37,11 @@ TEST(geomEntitySnapEndPoint, RefitsThroughBothPointsKeepingTheStartDirection)
 {
     profileEntity a = engineTest::arc(0, 0, 1, 0, 90);
     geomEntitySnapEndPoint(a, {0, 1.01}, 2);
-    EXPECT_NEAR(a.geometry[0], -0.01005, 1e-5);
-    EXPECT_NEAR(a.geometry[1], 0, 1e-12);
-    EXPECT_NEAR(a.geometry[2], 1.01005, 1e-5);
-    EXPECT_NEAR(turnDifference(a.geometry[3], 0), 0, 1e-9);
-    EXPECT_NEAR(a.geometry[4], 89.43, 0.01);
+    EXPECT_NEAR(a.centre().x, -0.01005, 1e-5);
+    EXPECT_NEAR(a.centre().y, 0, 1e-12);
+    EXPECT_NEAR(a.radius(), 1.01005, 1e-5);
+    EXPECT_NEAR(turnDifference(a.startAngle(), 0), 0, 1e-9);
+    EXPECT_NEAR(a.sweep(), 89.43, 0.01);
     Dpoint2 end;
     geomEntityEndPoint(a, end);
     EXPECT_NEAR(end.x, 0, 1e-9);
@@ -49,12 +49,12 @@ TEST(geomEntitySnapEndPoint, RefitsThroughBothPointsKeepingTheStartDirection)
 
     profileEntity l = engineTest::line(0, 0, 1, 0);
     geomEntitySnapEndPoint(l, {-1, 0}, 1);
-    EXPECT_EQ(l.geometry[0], -1);
+    EXPECT_EQ(l.lineStart().x, -1);
     // A snap whose tangent would run along the chord leaves the arc as it was.
     profileEntity b = engineTest::arc(0, 0, 1, 0, 90);
     geomEntitySnapEndPoint(b, {1, 1}, 2);
-    EXPECT_EQ(b.geometry[2], 1);
-    EXPECT_EQ(b.geometry[4], 90);
+    EXPECT_EQ(b.radius(), 1);
+    EXPECT_EQ(b.sweep(), 90);
 }
 
 TEST(geomArcRefitSweep, KeepsTheSenseOfTheSweep)

@@ -29,13 +29,13 @@ TEST(dwgReverseProfile, ReversesEntitiesAndOrder)
 {
     auto list = engineTest::entities({line(0, 0, 1, 0), arc(1, 1, 1, 270, 180), line(1, 2, 0, 0)});
     dwgReverseProfile(*list);
-    EXPECT_EQ(list->at(0)->geometry[0], 0);
-    EXPECT_EQ(list->at(0)->geometry[2], 1);
-    EXPECT_EQ(list->at(0)->geometry[3], 2);
-    EXPECT_NEAR(list->at(1)->geometry[3], 90, 1e-12);
-    EXPECT_EQ(list->at(1)->geometry[4], -180);
+    EXPECT_EQ(list->at(0)->lineStart().x, 0);
+    EXPECT_EQ(list->at(0)->lineEnd().x, 1);
+    EXPECT_EQ(list->at(0)->lineEnd().y, 2);
+    EXPECT_NEAR(list->at(1)->startAngle(), 90, 1e-12);
+    EXPECT_EQ(list->at(1)->sweep(), -180);
     dwgRotateEntitiesRight(*list);
-    EXPECT_EQ(list->at(0)->geometry[0], 1) << "the last entity comes first";
+    EXPECT_EQ(list->at(0)->lineStart().x, 1) << "the last entity comes first";
 }
 
 TEST(geomEntityMoveEndPoint, LinesRefuseAZeroLengthArcsKeepTheirCircle)
@@ -43,15 +43,15 @@ TEST(geomEntityMoveEndPoint, LinesRefuseAZeroLengthArcsKeepTheirCircle)
     profileEntity l = line(0, 0, 1, 0);
     EXPECT_EQ(geomEntityMoveEndPoint(l, 2, {0, 0}), 0);
     EXPECT_EQ(geomEntityMoveEndPoint(l, 2, {2, 0}), 1);
-    EXPECT_EQ(l.geometry[2], 2);
+    EXPECT_EQ(l.lineEnd().x, 2);
     profileEntity a = arc(0, 0, 1, 0, 90);
     Dpoint2 p;
     geomPointOnCircle({0, 0}, 1, 45, p);
     ASSERT_EQ(geomEntityMoveEndPoint(a, 2, p), 1);
-    EXPECT_NEAR(a.geometry[4], 45, 1e-9);
+    EXPECT_NEAR(a.sweep(), 45, 1e-9);
     ASSERT_EQ(geomEntityMoveEndPoint(a, 1, {0, 1}), 1);
-    EXPECT_NEAR(a.geometry[3], 90, 1e-9);
-    EXPECT_NEAR(a.geometry[4], 315, 1e-9) << "moving the start past the end keeps the sense and the end";
+    EXPECT_NEAR(a.startAngle(), 90, 1e-9);
+    EXPECT_NEAR(a.sweep(), 315, 1e-9) << "moving the start past the end keeps the sense and the end";
 }
 
 TEST(offEntityPairMeet, CrossingsOrCommonStretch)

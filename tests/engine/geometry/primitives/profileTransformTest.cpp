@@ -17,12 +17,12 @@ TEST(EntityRotate, TurnsPointsAndArcStartsAboutTheCentre)
 {
     profileEntity out;
     entityRotate(line(1, 0, 2, 0), Dpoint2{0, 0}, 90, out);
-    EXPECT_NEAR(out.geometry[0], 0.0, 1e-12);
-    EXPECT_NEAR(out.geometry[1], 1.0, 1e-12);
-    EXPECT_NEAR(out.geometry[3], 2.0, 1e-12);
+    EXPECT_NEAR(out.lineStart().x, 0.0, 1e-12);
+    EXPECT_NEAR(out.lineStart().y, 1.0, 1e-12);
+    EXPECT_NEAR(out.lineEnd().y, 2.0, 1e-12);
     entityRotate(arc(0, 0, 1, 0, 90), Dpoint2{0, 0}, 90, out);
-    EXPECT_NEAR(out.geometry[3], 90.0, 1e-9);
-    EXPECT_EQ(out.geometry[4], 90.0);
+    EXPECT_NEAR(out.startAngle(), 90.0, 1e-9);
+    EXPECT_EQ(out.sweep(), 90.0);
 }
 
 TEST(EntityMirror, FlipsSweepsAndMapsStartAngles)
@@ -36,8 +36,8 @@ TEST(EntityMirror, FlipsSweepsAndMapsStartAngles)
     for (const mirrorCase& c : cases) {
         profileEntity e = arc(0, 0, 1, c.start, 90);
         entityMirror(e, 0, c.type);
-        EXPECT_EQ(e.geometry[3], c.startAfter) << c.start << " " << c.type;
-        EXPECT_EQ(e.geometry[4], -90.0);
+        EXPECT_EQ(e.startAngle(), c.startAfter) << c.start << " " << c.type;
+        EXPECT_EQ(e.sweep(), -90.0);
     }
     profileEntity marked = line(0, 0, 1, 0);
     marked.dwellFlag = 1;
@@ -61,26 +61,26 @@ TEST(ProfileListTransforms, WriteNewListsAndLeaveTheSourceAlone)
     nestDrawing moved(10, 10);
     profileListTranslate(source, Dpoint2{2, 3}, Dpoint2{2, 3}, moved);
     ASSERT_EQ(moved.count, 1);
-    EXPECT_EQ(moved.at(0)->entities->at(1)->geometry[3], 0.0);
+    EXPECT_EQ(moved.at(0)->entities->at(1)->startAngle(), 0.0);
     EXPECT_EQ(moved.at(0)->offset, 0.5);
     EXPECT_EQ(moved.at(0)->instanceNo, 3);
-    moved.itemAt(0)->entities->itemAt(0)->geometry[0] = 42;
-    EXPECT_EQ(source.at(0)->entities->at(0)->geometry[0], 0.0);
+    moved.itemAt(0)->entities->itemAt(0)->setLineStart({42, 0});
+    EXPECT_EQ(source.at(0)->entities->at(0)->lineStart().x, 0.0);
 
     affineMatrix shift;
     shift.m[0][3] = 10;
     nestDrawing mapped(10, 10);
     profileListTransform(source, shift, mapped);
-    EXPECT_EQ(mapped.at(0)->entities->at(0)->geometry[2], 11.0);
-    EXPECT_EQ(mapped.at(0)->entities->at(1)->geometry[0], 15.0);
+    EXPECT_EQ(mapped.at(0)->entities->at(0)->lineEnd().x, 11.0);
+    EXPECT_EQ(mapped.at(0)->entities->at(1)->centre().x, 15.0);
 
     nestDrawing mirrored(10, 10);
     profileListTransformCopy(source, 0, mirrored);
     profileListRebuild(mirrored);
     // The mirrored line (0, 0)-(-1, 0) comes last now, reversed.
-    EXPECT_EQ(mirrored.at(0)->entities->at(1)->geometry[0], -1.0);
-    EXPECT_EQ(mirrored.at(0)->entities->at(1)->geometry[2], 0.0);
-    EXPECT_EQ(mirrored.at(0)->entities->at(0)->geometry[4], 90.0);
+    EXPECT_EQ(mirrored.at(0)->entities->at(1)->lineStart().x, -1.0);
+    EXPECT_EQ(mirrored.at(0)->entities->at(1)->lineEnd().x, 0.0);
+    EXPECT_EQ(mirrored.at(0)->entities->at(0)->sweep(), 90.0);
 }
 
 } // namespace

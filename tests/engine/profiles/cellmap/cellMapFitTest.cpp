@@ -113,7 +113,7 @@ TEST_F(CellMapFit, FitsAgreeWithDenseReference)
                 else if (c > firstCell && c < lastCell) gapped[std::size_t(r - 1)][std::size_t(s - 1)] = true;
             }
         }
-        cellMapPtr gapMap = cmapCopyTo(*sheetMap, 1);
+        cellMapPtr gapMap = cmapCopyTo(*sheetMap, cmapKind::working);
         ASSERT_EQ(cmapMarkPlacedPart(*sheetMap, *partMap, row, column), 1);
         EXPECT_EQ(denseOf(*sheetMap), marked);
         ASSERT_EQ(cmapAddPartGaps(*gapMap, *partMap, row, column), 1);

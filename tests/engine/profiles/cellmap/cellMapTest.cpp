@@ -69,16 +69,16 @@ cellMapPtr mapOf(const std::vector<denseRow>& rows, int columns)
 
 TEST_F(CellMap, RectanglesSizeByKind)
 {
-    struct row { double rowExtent, columnExtent, cell; int kind, rows, columns; };
-    for (const row& c : {row{1000, 500, 1.0, 1, 1000, 500}, row{1000, 500, 2.0, 1, 500, 250},
-                         row{10.2, 3.1, 1.0, 2, 11, 4}}) {
+    struct row { double rowExtent, columnExtent, cell; cmapKind kind; int rows, columns; };
+    for (const row& c : {row{1000, 500, 1.0, cmapKind::working, 1000, 500}, row{1000, 500, 2.0, cmapKind::working, 500, 250},
+                         row{10.2, 3.1, 1.0, cmapKind::compact, 11, 4}}) {
         cellMapPtr map = cmapFromRectangle(c.rowExtent, c.columnExtent, c.cell, c.kind);
         ASSERT_TRUE(map);
         EXPECT_EQ(map->rows, c.rows);
         EXPECT_EQ(map->columns, c.columns);
         EXPECT_EQ(runsOf(map->row(c.rows - 1)), (runList{{1, c.columns}}));
         EXPECT_EQ(map->row(0).longestRun, c.columns);
-        EXPECT_EQ(map->row(0).runs.capacity(), c.kind == 1 ? 900 : 100);
+        EXPECT_EQ(map->row(0).runs.capacity(), c.kind == cmapKind::working ? 900 : 100);
     }
     EXPECT_TRUE(errors().empty());
 }
@@ -87,11 +87,11 @@ TEST_F(CellMap, RectangleLimitsReportTheirMessages)
 {
     engine.currentSheetName = "S1";
     engine.currentPartName = "P1";
-    EXPECT_FALSE(cmapFromRectangle(0.5, 500, 1.0, 1));
-    EXPECT_FALSE(cmapFromRectangle(60001, 10, 1.0, 1));
-    EXPECT_FALSE(cmapFromRectangle(10, 60000.5, 1.0, 2));
-    EXPECT_FALSE(cmapFromRectangle(1e300, 10, 1e-300, 2));
-    EXPECT_FALSE(cmapFromRectangle(0.00005, 10, 1.0, 2)); // below the extent tolerance: silent
+    EXPECT_FALSE(cmapFromRectangle(0.5, 500, 1.0, cmapKind::working));
+    EXPECT_FALSE(cmapFromRectangle(60001, 10, 1.0, cmapKind::working));
+    EXPECT_FALSE(cmapFromRectangle(10, 60000.5, 1.0, cmapKind::compact));
+    EXPECT_FALSE(cmapFromRectangle(1e300, 10, 1e-300, cmapKind::compact));
+    EXPECT_FALSE(cmapFromRectangle(0.00005, 10, 1.0, cmapKind::compact)); // below the extent tolerance: silent
     ASSERT_EQ(errors().size(), 4u);
     EXPECT_EQ(errors()[0].number, 705);
     EXPECT_EQ(errors()[0].text, "Sheet : S1. Size too small.");
@@ -100,7 +100,7 @@ TEST_F(CellMap, RectangleLimitsReportTheirMessages)
     EXPECT_EQ(errors()[2].text, "Part : P1. Size too big.");
     EXPECT_EQ(errors()[2].severity, 1);
     EXPECT_EQ(errors()[2].outputMode, 3);
-    cellMapPtr limit = cmapFromRectangle(60000, 1, 1.0, 1);
+    cellMapPtr limit = cmapFromRectangle(60000, 1, 1.0, cmapKind::working);
     ASSERT_TRUE(limit);
     EXPECT_EQ(limit->rows, 60000);
 }
@@ -269,8 +269,8 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
         if (trial % 3 == 0) dense.back() = denseRow(std::size_t(columns), true);
         cellMapPtr map = mapOf(dense, columns);
 
-        cellMapPtr flipped = cmapCloneFlipRows(*map, trial % 2 ? 1 : 2);
-        cellMapPtr copy = cmapCopyTo(*map, 2);
+        cellMapPtr flipped = cmapCloneFlipRows(*map, trial % 2 ? cmapKind::working : cmapKind::compact);
+        cellMapPtr copy = cmapCopyTo(*map, cmapKind::compact);
         ASSERT_TRUE(flipped && copy);
         EXPECT_EQ(copy->row(0).runs.capacity(), map->row(0).runCount);
         for (int r = 0; r < rows; ++r) {
@@ -278,7 +278,7 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
             EXPECT_EQ(runsOf(copy->row(r)), runsOfDense(dense[std::size_t(r)]));
             EXPECT_EQ(flipped->row(r).longestRun, map->row(rows - 1 - r).longestRun);
         }
-        EXPECT_FALSE(cmapCopyTo(*map, 3));
+        EXPECT_FALSE(cmapCopyTo(*map, static_cast<cmapKind>(3)));
 
         int lastUsed = -1;
         cmapLastUsedRow(*map, &lastUsed);

@@ -79,7 +79,7 @@ inline std::vector<zorafit::angularCmap> readAllMaps(zorafit::cmapMemoryStore& s
     if (!source || !zorafit::cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, count)) return records;
     for (;;) {
         zorafit::angularCmap record;
-        record.cmap = zorafit::cmapReadFromFile(*source, record, zorafit::cmapKindCompact);
+        record.cmap = zorafit::cmapReadFromFile(*source, record, zorafit::cmapKind::compact);
         if (!record.cmap) break;
         records.push_back(std::move(record));
     }

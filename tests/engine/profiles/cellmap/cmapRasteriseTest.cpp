@@ -181,7 +181,7 @@ void addEdge(outline& o, point a, point b, double h)
     profileEntity arc;
     if (h < 0.0) geomMakeArcCcw({centre.x, centre.y}, r, {a.x, a.y}, {b.x, b.y}, arc);
     else geomMakeArcCw({centre.x, centre.y}, r, {a.x, a.y}, {b.x, b.y}, arc);
-    double start = arc.geometry[3], sweep = arc.geometry[4];
+    double start = arc.startAngle(), sweep = arc.sweep();
     o.entities.push_back(arc);
     for (int i = 0; i < 200; ++i) {
         double t = (start + sweep * i / 200.0) * M_PI / 180.0;
@@ -216,7 +216,7 @@ struct bowedShape {
 // The map of a drawing and its grid corner, checked against the reference.
 void expectConservativeMap(const shape& reference, const nestDrawing& drawing, double cell, double graze)
 {
-    cmapMapSet set = cmapCreateFromProfiles(drawing, cell, 2, 1);
+    cmapMapSet set = cmapCreateFromProfiles(drawing, cell, cmapKind::compact, 1);
     ASSERT_TRUE(set.map);
     double box[4];
     ASSERT_TRUE(cmapProfilesBox(drawing, box));
@@ -251,7 +251,7 @@ protected:
 TEST_F(CmapRasterise, SquareCoversItsCellsExactly)
 {
     for (double shift : {0.0, 0.5, -3.25}) {
-        cmapMapSet set = cmapCreateFromProfiles(drawingOf({{rectangle(shift, 2 * shift, 10, 10)}}), 1.0, 2, 1);
+        cmapMapSet set = cmapCreateFromProfiles(drawingOf({{rectangle(shift, 2 * shift, 10, 10)}}), 1.0, cmapKind::compact, 1);
         ASSERT_TRUE(set.map);
         EXPECT_EQ(set.map->rows, 10);
         EXPECT_EQ(set.map->columns, 10);
@@ -267,7 +267,7 @@ TEST_F(CmapRasterise, SquareCoversItsCellsExactly)
 TEST_F(CmapRasterise, HoleOnTheGridKeepsItsCellsFree)
 {
     shape s{{rectangle(0, 0, 10, 6), rectangle(2, 2, 3, 2)}};
-    cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), 1.0, 2, 1);
+    cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), 1.0, cmapKind::compact, 1);
     ASSERT_TRUE(set.map);
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 10; ++c) EXPECT_EQ(occupied(*set.map, r, c), !(r >= 3 && r <= 4 && c >= 3 && c <= 5)) << r << "," << c;
@@ -281,7 +281,7 @@ TEST_F(CmapRasterise, RandomShapesAreConservative)
         shape s{{star(random, 3.3, -1.7, 2.0, 9.0, 5 + int(random() % 30))}};
         if (trial % 2) s.rings.push_back(star(random, 3.3, -1.7, 0.5, 1.8, 3 + int(random() % 8)));
         SCOPED_TRACE(::testing::Message() << "trial " << trial << " cell " << cell);
-        cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), cell, 2, 1);
+        cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), cell, cmapKind::compact, 1);
         ASSERT_TRUE(set.map);
         expectConservative(s, *set.map, cell);
     }
@@ -292,24 +292,23 @@ TEST_F(CmapRasterise, CirclesAndArcsAreConservative)
     for (double cell : {1.0, 0.37, 2.5}) {
         profileEntity circle;
         circle.kind = entityCircle;
-        circle.geometry[0] = 1.0;
-        circle.geometry[1] = 2.0;
-        circle.geometry[2] = 5.0;
+        circle.setCentre({1.0, 2.0});
+        circle.setRadius(5.0);
         nestDrawing drawing(10, 10);
         drawing.append(profileOf({circle}, profileBoundary));
-        cmapMapSet set = cmapCreateFromProfiles(drawing, cell, 2, 1);
+        cmapMapSet set = cmapCreateFromProfiles(drawing, cell, cmapKind::compact, 1);
         ASSERT_TRUE(set.map);
         expectConservative({{circleRing(1.0, 2.0, 5.0)}}, *set.map, cell);
 
         // A half disc, clockwise arc written the other way round: a line and an arc of sweep -180.
         profileEntity arc;
         arc.kind = entityArc;
-        arc.geometry[2] = 4.0;
-        arc.geometry[3] = 180.0;
-        arc.geometry[4] = -180.0;
+        arc.setRadius(4.0);
+        arc.setStartAngle(180.0);
+        arc.setSweep(-180.0);
         nestDrawing half(10, 10);
         half.append(profileOf({line({4, 0}, {-4, 0}), arc}, profileBoundary));
-        cmapMapSet halfSet = cmapCreateFromProfiles(half, cell, 2, 1);
+        cmapMapSet halfSet = cmapCreateFromProfiles(half, cell, cmapKind::compact, 1);
         ASSERT_TRUE(halfSet.map);
         ring halfRing{{4, 0}};
         for (int i = 1; i < 360; ++i) halfRing.push_back({4 * std::cos(M_PI * i / 360), 4 * std::sin(M_PI * i / 360)});
@@ -323,10 +322,10 @@ TEST_F(CmapRasterise, SmallCircleCoversOneCell)
 {
     profileEntity circle;
     circle.kind = entityCircle;
-    circle.geometry[2] = 0.3;
+    circle.setRadius(0.3);
     nestDrawing drawing(10, 10);
     drawing.append(profileOf({circle}, profileBoundary));
-    cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, 2, 2);
+    cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, cmapKind::compact, 2);
     ASSERT_TRUE(set.map && set.borderMap);
     EXPECT_EQ(set.map->rows, 1);
     EXPECT_EQ(set.map->columns, 1);
@@ -344,7 +343,7 @@ TEST_F(CmapRasterise, BorderMapIsThePartGrownByOneCell)
 {
     std::mt19937 random(3);
     shape s{{star(random, 0, 0, 2.0, 7.0, 9)}};
-    cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), 1.0, 2, 3);
+    cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), 1.0, cmapKind::compact, 3);
     ASSERT_TRUE(set.map && set.borderMap);
     const cellMap& part = *set.map;
     for (int r = 1; r <= part.rows + 2; ++r)
@@ -368,7 +367,7 @@ TEST_F(CmapRasterise, SheetMapOffersOnlyCellsInsideTheSheet)
         s.rings.push_back(rectangle(-1.3, -0.7, 2.1, 1.6)); // a defect, counter-clockwise like the sheet
         nestDrawing drawing = drawingOf(s);
         profileListFlipOrientationFlag(drawing);
-        cmapMapSet set = cmapCreateFromProfiles(drawing, cell, 1, 1);
+        cmapMapSet set = cmapCreateFromProfiles(drawing, cell, cmapKind::working, 1);
         ASSERT_TRUE(set.map);
         double box[4];
         ASSERT_TRUE(cmapProfilesBox(drawing, box));
@@ -388,7 +387,7 @@ TEST_F(CmapRasterise, BowedSheetsWithDefectsOfferOnlyCellsInside)
         s.add(bowedRing(random, star(random, 1.0, 0.5, 0.8, 2.0, 3 + int(random() % 6)), 0.5), profileBoundary);
         // a defect across the sheet's edge
         s.add(bowedRing(random, star(random, 8.0, 0.0, 0.8, 1.5, 3 + int(random() % 4)), 0.3), profileBoundary);
-        cmapMapSet set = cmapCreateFromProfiles(s.drawing, cell, 1, 1);
+        cmapMapSet set = cmapCreateFromProfiles(s.drawing, cell, cmapKind::working, 1);
         ASSERT_TRUE(set.map);
         double box[4];
         ASSERT_TRUE(cmapProfilesBox(s.drawing, box));
@@ -401,11 +400,11 @@ TEST_F(CmapRasterise, SizeLimits)
 {
     engine.currentPartName = "P";
     engine.currentSheetName = "S";
-    EXPECT_FALSE(cmapCreateFromProfiles(drawingOf({{rectangle(0, 0, 60001, 1)}}), 1.0, 2, 1).map);
-    EXPECT_TRUE(cmapCreateFromProfiles(drawingOf({{rectangle(0, 0, 60000, 1)}}), 1.0, 2, 1).map);
+    EXPECT_FALSE(cmapCreateFromProfiles(drawingOf({{rectangle(0, 0, 60001, 1)}}), 1.0, cmapKind::compact, 1).map);
+    EXPECT_TRUE(cmapCreateFromProfiles(drawingOf({{rectangle(0, 0, 60000, 1)}}), 1.0, cmapKind::compact, 1).map);
     nestDrawing flat = drawingOf({{rectangle(0, 0, 10, 0)}});
-    EXPECT_FALSE(cmapCreateFromProfiles(flat, 1.0, 1, 1).map);
-    cmapMapSet thin = cmapCreateFromProfiles(drawingOf({{rectangle(0, 0, 10, 0.5)}}), 1.0, 1, 1);
+    EXPECT_FALSE(cmapCreateFromProfiles(flat, 1.0, cmapKind::working, 1).map);
+    cmapMapSet thin = cmapCreateFromProfiles(drawingOf({{rectangle(0, 0, 10, 0.5)}}), 1.0, cmapKind::working, 1);
     ASSERT_TRUE(thin.map);
     EXPECT_EQ(thin.map->rows, 1);
     ASSERT_EQ(errors().size(), 2u);
@@ -485,7 +484,7 @@ TEST_F(CmapRasterise, EventsOfADiamondFollowTheVertexRules)
     EXPECT_EQ(sorted(1), (list{{1, cmapEnterMaterial, 3}, {3, cmapLeaveMaterial, 3}}));
     EXPECT_EQ(sorted(2), (list{{0, cmapEnterMaterial, 3}, {4, cmapLeaveMaterial, 3}}));
     EXPECT_EQ(sorted(4), (list{{2, cmapEnterMaterial, 2}, {2, cmapLeaveMaterial, 2}}));
-    cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, 2, 1);
+    cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, cmapKind::compact, 1);
     ASSERT_TRUE(set.map);
     EXPECT_EQ(cellMapTest::runsOf(set.map->row(0)), (cellMapTest::runList{{2, 2}}));
     EXPECT_EQ(cellMapTest::runsOf(set.map->row(1)), (cellMapTest::runList{{1, 4}}));
@@ -517,11 +516,10 @@ TEST_F(CmapRasterise, SmallCircleAcrossAGridLineCoversBothCells)
     nestDrawing drawing = drawingOf({{rectangle(0, 0, 1, 1)}});
     profileEntity circle;
     circle.kind = entityCircle;
-    circle.geometry[0] = 3.0;
-    circle.geometry[1] = 0.5;
-    circle.geometry[2] = 0.3;
+    circle.setCentre({3.0, 0.5});
+    circle.setRadius(0.3);
     drawing.append(profileOf({circle}, profileBoundary));
-    cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, 2, 1);
+    cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, cmapKind::compact, 1);
     ASSERT_TRUE(set.map);
     EXPECT_EQ(cellMapTest::runsOf(set.map->row(0)), (cellMapTest::runList{{1, 1}, {3, 2}}));
 }
@@ -535,7 +533,7 @@ TEST_F(CmapRasterise, SlitsCoverTheCellsAlongThem)
         nestDrawing drawing = drawingOf({{rectangle(0, 0, 1, 2)}});
         nestPartProfile two = profileOf({line(c.a, c.b), line(c.b, c.a)}, profileBoundary);
         drawing.append(std::move(two));
-        cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, 2, 1);
+        cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, cmapKind::compact, 1);
         ASSERT_TRUE(set.map);
         SCOPED_TRACE(::testing::Message() << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y);
         EXPECT_EQ(cellMapTest::runsOf(set.map->row(0)), c.row0);
@@ -548,9 +546,9 @@ TEST_F(CmapRasterise, ArcsAreCutAtTheTopAndBottomOfTheirCircle)
     auto arc = [](double start, double sweep) {
         profileEntity e;
         e.kind = entityArc;
-        e.geometry[2] = 2.0;
-        e.geometry[3] = start;
-        e.geometry[4] = sweep;
+        e.setRadius(2.0);
+        e.setStartAngle(start);
+        e.setSweep(sweep);
         return e;
     };
     struct cut { double start, sweep; std::vector<std::pair<double, double>> pieces; };
@@ -559,7 +557,7 @@ TEST_F(CmapRasterise, ArcsAreCutAtTheTopAndBottomOfTheirCircle)
         std::vector<profileEntity> pieces;
         profileSplitArcMonotone(arc(c.start, c.sweep), pieces);
         std::vector<std::pair<double, double>> got;
-        for (const profileEntity& p : pieces) got.emplace_back(std::fmod(p.geometry[3] + 360.0, 360.0), p.geometry[4]);
+        for (const profileEntity& p : pieces) got.emplace_back(std::fmod(p.startAngle() + 360.0, 360.0), p.sweep());
         EXPECT_EQ(got, c.pieces) << c.start << " " << c.sweep;
     }
 }
@@ -570,12 +568,12 @@ TEST_F(CmapRasterise, DamagedArcsEndWithoutHanging)
         for (double sweep : {1e300, -std::numeric_limits<double>::infinity(), std::nan(""), 7200.0}) {
             profileEntity arc;
             arc.kind = entityArc;
-            arc.geometry[2] = 3.0;
-            arc.geometry[3] = start;
-            arc.geometry[4] = sweep;
+            arc.setRadius(3.0);
+            arc.setStartAngle(start);
+            arc.setSweep(sweep);
             nestDrawing drawing = drawingOf({{rectangle(-4, -4, 8, 8)}});
             drawing.append(profileOf({arc}, profileBoundary));
-            cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, 2, 1);
+            cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, cmapKind::compact, 1);
             EXPECT_TRUE(set.map) << start << " " << sweep;
         }
 }

@@ -28,7 +28,7 @@ TEST_F(CmapRowFill, PartSpansMergeButAdjacentRunsStayApart)
     for (row c : {row{{{1, 3}, {4, 2}}, {{1, 3}, {4, 2}}}, row{{{3, 4}, {1, 4}}, {{1, 6}}}, row{{}, {}},
                   row{{{2, 2}, {2, 5}, {9, 1}}, {{2, 5}, {9, 1}}}}) {
         cellMapPtr map = cmapCreate(1, 10, 10, 100);
-        cmapRowMergeSpans(map->row(0), c.spans, 10, 2);
+        cmapRowMergeSpans(map->row(0), c.spans, 10, cmapKind::compact);
         EXPECT_EQ(runsOf(map->row(0)), c.runs);
     }
 }
@@ -37,7 +37,7 @@ TEST_F(CmapRowFill, SheetSpansAreTakenFromTheFreeRuns)
 {
     cellMapPtr map = cmapCreate(1, 10, 30, 900);
     std::vector<cmapSpan> spans{{1, 2}, {6, 2}};
-    cmapRowMergeSpans(map->row(0), spans, 10, 1);
+    cmapRowMergeSpans(map->row(0), spans, 10, cmapKind::working);
     EXPECT_EQ(runsOf(map->row(0)), (runList{{3, 3}, {8, 3}}));
 }
 
@@ -47,8 +47,8 @@ TEST_F(CmapRowFill, SpansOfOneScanLine)
     std::vector<cmapEvent> list{event(0, 3, cmapEnterMaterial), event(3, 3, cmapEnterVoid), event(5, 3, cmapLeaveVoid),
                                 event(8, 3, cmapLeaveMaterial), event(9, 2, cmapEnterMaterial), event(10, 2, cmapLeaveMaterial)};
     std::vector<cmapSpan> above, below, sheet;
-    cmapRowSpans(list, 1, 2, 10, above);
-    cmapRowSpans(list, 2, 2, 10, below);
+    cmapRowSpans(list, 1, cmapKind::compact, 10, above);
+    cmapRowSpans(list, 2, cmapKind::compact, 10, below);
     ASSERT_EQ(above.size(), 2u);
     EXPECT_EQ(above[0].first, 1);
     EXPECT_EQ(above[0].length, 3);
@@ -57,12 +57,12 @@ TEST_F(CmapRowFill, SpansOfOneScanLine)
     EXPECT_EQ(below.size(), 3u);
     // A sheet's void: free from 3 to 5 only; an empty sheet list takes the whole row.
     std::vector<cmapEvent> voids{event(3, 3, cmapEnterVoid), event(5, 3, cmapLeaveVoid)};
-    cmapRowSpans(voids, 1, 1, 10, sheet);
+    cmapRowSpans(voids, 1, cmapKind::working, 10, sheet);
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(sheet[0].length, 3);
     EXPECT_EQ(sheet[1].first, 6);
     sheet.clear();
-    cmapRowSpans({}, 1, 1, 10, sheet);
+    cmapRowSpans({}, 1, cmapKind::working, 10, sheet);
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(sheet[0].length, 10);
 }

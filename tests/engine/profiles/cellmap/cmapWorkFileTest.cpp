@@ -68,7 +68,7 @@ TEST_F(CmapWorkFile, RecordsReadBackWithTheirKind)
     *written.cmap->row(0).runs.itemAt(1) = {2, 2}; // adjacent runs, as part rows keep them
     cmapBufferSink sink;
     ASSERT_EQ(cmapWriteToFile(written, sink), 1);
-    for (int kind : {1, 2}) {
+    for (cmapKind kind : {cmapKind::working, cmapKind::compact}) {
         bufferSource source(sink.bytes);
         angularCmap read;
         cellMapPtr map = cmapReadFromFile(source, read, kind);
@@ -78,7 +78,7 @@ TEST_F(CmapWorkFile, RecordsReadBackWithTheirKind)
         EXPECT_EQ(map->row(0).runCount, 2);
         EXPECT_EQ(map->row(0).runs[1].first, 2);
         EXPECT_EQ(map->row(0).runs.capacity(), 2);
-        EXPECT_EQ(map->row(0).runs.pageSize(), kind == 1 ? 30 : 10);
+        EXPECT_EQ(map->row(0).runs.pageSize(), kind == cmapKind::working ? 30 : 10);
         EXPECT_EQ(map->row(0).longestRun, 0);
         EXPECT_EQ(map->row(1).runCount, 0);
         EXPECT_EQ(read.angle, 90.0);
@@ -95,7 +95,7 @@ TEST_F(CmapWorkFile, DamagedRecordsGiveNoMap)
     for (std::size_t cut = 0; cut < sink.bytes.size(); ++cut) {
         bufferSource source(bytes(sink.bytes.begin(), sink.bytes.begin() + std::ptrdiff_t(cut)));
         angularCmap read;
-        EXPECT_FALSE(cmapReadFromFile(source, read, 2)) << "cut at " << cut;
+        EXPECT_FALSE(cmapReadFromFile(source, read, cmapKind::compact)) << "cut at " << cut;
     }
     struct damage { std::size_t at; std::uint8_t value; };
     for (damage d : {damage{82, 0}, damage{82, 4}, damage{80, 0}, damage{84, 4}, damage{75, 0xff}}) {
@@ -103,7 +103,7 @@ TEST_F(CmapWorkFile, DamagedRecordsGiveNoMap)
         broken[d.at] = d.value;
         bufferSource source(broken);
         angularCmap read;
-        EXPECT_FALSE(cmapReadFromFile(source, read, 1)) << "byte " << d.at;
+        EXPECT_FALSE(cmapReadFromFile(source, read, cmapKind::working)) << "byte " << d.at;
     }
 }
 
@@ -134,9 +134,9 @@ TEST_F(CmapWorkFile, BothStoresHoldTheSameFiles)
         ASSERT_TRUE(source);
         EXPECT_EQ(count, 2);
         angularCmap read;
-        EXPECT_TRUE(cmapReadFromFile(*source, read, 2));
-        EXPECT_TRUE(cmapReadFromFile(*source, read, 2));
-        EXPECT_FALSE(cmapReadFromFile(*source, read, 2));
+        EXPECT_TRUE(cmapReadFromFile(*source, read, cmapKind::compact));
+        EXPECT_TRUE(cmapReadFromFile(*source, read, cmapKind::compact));
+        EXPECT_FALSE(cmapReadFromFile(*source, read, cmapKind::compact));
         EXPECT_FALSE(cmapOpenWorkFile("p1", 1.0, 2, &count, 4, "P")) << "no .cmc file";
 
         cmapCurrentWorkStore().create(path + "1");
@@ -183,8 +183,8 @@ TEST_F(CmapWorkFile, ProfileBlockOfOneCircle)
     profile.entities = std::make_unique<profileEntityList>(10, 10);
     profileEntity circle;
     circle.kind = entityCircle;
-    circle.geometry[0] = 1.0;
-    circle.geometry[2] = 2.0;
+    circle.setCentre({1.0, 0.0});
+    circle.setRadius(2.0);
     profile.entities->append(circle);
     drawing.append(std::move(profile));
     double box[4] = {-1.0, -2.0, 3.0, 2.0};

@@ -114,9 +114,9 @@ TEST_F(DwgFetch, RectangularPartIsDrawnWithoutTheCallback)
     ASSERT_EQ(out->count, 1);
     const profileEntityList& lines = *out->at(0)->entities;
     ASSERT_EQ(lines.count, 4);
-    EXPECT_EQ(lines.at(0)->geometry[0], 0.0);
-    EXPECT_EQ(lines.at(0)->geometry[1], 0.0);
-    EXPECT_EQ(lines.at(0)->geometry[2], 120.0);
+    EXPECT_EQ(lines.at(0)->lineStart().x, 0.0);
+    EXPECT_EQ(lines.at(0)->lineStart().y, 0.0);
+    EXPECT_EQ(lines.at(0)->lineEnd().x, 120.0);
     EXPECT_NEAR(geomProfileArea(lines, 0), 4800.0, 1e-9);
     EXPECT_EQ(out->at(0)->kind, profileBoundary);
 }
@@ -173,10 +173,11 @@ TEST_F(DwgFetch, CacheGivesIndependentCopiesWithExactLeadAngles)
     EXPECT_TRUE(asked().empty());
     ASSERT_EQ(cached->count, 3);
     EXPECT_EQ(cached->at(2)->leadAngle, 22.5);
-    cached->at(0)->entities->itemAt(0)->geometry[0] = 99.0;
+    profileEntity* changed = cached->at(0)->entities->itemAt(0);
+    changed->setLineStart({99.0, changed->lineStart().y});
     std::unique_ptr<nestDrawing> again;
     ASSERT_EQ(dwgFetchDrawing(name, dwgFetchPart, again), 1);
-    EXPECT_EQ(again->at(0)->entities->at(0)->geometry[0], first->at(0)->entities->at(0)->geometry[0]);
+    EXPECT_EQ(again->at(0)->entities->at(0)->lineStart().x, first->at(0)->entities->at(0)->lineStart().x);
 
     // Without the kept drawing the file answers; a name not in the list goes to the callback.
     dwgInput().cached.clear();

@@ -34,7 +34,7 @@ protected:
         NDwgGeomStart();
         NDwgPrimsStart();
         NDwgSetIfIntersecting(mode);
-        for (const profileEntity& e : lines) NDwgAddLine(e.geometry[0], e.geometry[1], e.geometry[2], e.geometry[3]);
+        for (const profileEntity& e : lines) NDwgAddLine(e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
         ASSERT_EQ(NDwgPrimsEnd(), 1);
     }
 };
@@ -53,7 +53,7 @@ TEST(DwgSplitOffFreeSegments, PeelsOffASpikeButKeepsATJoint)
         segments->append(*segmentsOf({c.piece})->at(0));
         std::vector<int> listed{4};
         auto leftovers = dwgSplitOffFreeSegments(*segments, listed);
-        EXPECT_EQ(leftovers->count, c.peeled) << c.piece.geometry[0] << " " << c.piece.geometry[1];
+        EXPECT_EQ(leftovers->count, c.peeled) << c.piece.lineStart().x << " " << c.piece.lineStart().y;
         EXPECT_EQ(listed[0], c.peeled ? 4 : -1);
     }
 }
@@ -72,7 +72,7 @@ TEST(DwgPruneFreeSegments, TakesOutADanglingChainOnePieceAtATime)
                                 line(3, 3, 4, 3)});
     auto first = dwgPruneFreeSegments(segments);
     ASSERT_EQ(first->count, 1);
-    EXPECT_EQ(first->at(0)->geometry[2], 4.0) << "the free end first";
+    EXPECT_EQ(first->at(0)->lineEnd().x, 4.0) << "the free end first";
     auto second = dwgPruneFreeSegments(segments);
     ASSERT_EQ(second->count, 1);
     EXPECT_EQ(segments->count, 4);

@@ -81,9 +81,9 @@ TEST_F(DwgWorkFile, CacheFileIsWrittenByteForByteAndReadBack)
     EXPECT_EQ(back->at(2)->entities->count, 0);
     const profileEntity& arc = *back->at(0)->entities->at(1);
     EXPECT_EQ(arc.kind, entityArc);
-    EXPECT_EQ(arc.geometry[4], 180.0);
+    EXPECT_EQ(arc.sweep(), 180.0);
     EXPECT_EQ(arc.dwellValue, 3.0);
-    EXPECT_EQ(back->at(0)->entities->at(3)->geometry[2], 0.5);
+    EXPECT_EQ(back->at(0)->entities->at(3)->radius(), 0.5);
     EXPECT_EQ(back->at(1)->entities->at(0)->twistValue, 7.0);
 
     // Written again, the read drawing gives the same bytes.

@@ -162,7 +162,7 @@ TEST_F(CmapAnalysePart, MirrorModeFourBuildsEveryFamilyForBothUnderTheirOwnStems
     ASSERT_TRUE(source);
     ASSERT_TRUE(cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, nullptr));
     angularCmap record;
-    cellMapPtr map = cmapReadFromFile(*source, record, cmapKindCompact);
+    cellMapPtr map = cmapReadFromFile(*source, record, cmapKind::compact);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->columns, 2);
     part.mirrorShortId = "twin";

@@ -28,7 +28,7 @@ public:
     {
         lastDistance = distance;
         const profileEntityList& e = *drawing.at(0)->entities;
-        double x0 = e.at(0)->geometry[0], y0 = e.at(0)->geometry[1], x1 = e.at(1)->geometry[2], y1 = e.at(1)->geometry[3];
+        double x0 = e.at(0)->lineStart().x, y0 = e.at(0)->lineStart().y, x1 = e.at(1)->lineEnd().x, y1 = e.at(1)->lineEnd().y;
         nestDrawing made = rectangleDrawing(x0 - distance, y0 - distance, x1 - x0 + 2 * distance, y1 - y0 + 2 * distance);
         grown.append(std::move(*made.at(0)));
         // the other profiles as they are
@@ -288,17 +288,17 @@ TEST(DwgDropDegenerateEntities, ShortLinesAndArcsGoCirclesStay)
     profile.entities->append(line(0, 0, 1, 0));
     profileEntity arc;
     arc.kind = entityArc;
-    arc.geometry[2] = 1.0;
-    arc.geometry[4] = 0.001;
+    arc.setRadius(1.0);
+    arc.setSweep(0.001);
     profile.entities->append(arc);
     profileEntity circle;
     circle.kind = entityCircle;
-    circle.geometry[2] = 0.00001;
+    circle.setRadius(0.00001);
     profile.entities->append(circle);
     drawing.append(std::move(profile));
     dwgDropDegenerateEntities(drawing);
     ASSERT_EQ(drawing.at(0)->entities->count, 2);
-    EXPECT_EQ(drawing.at(0)->entities->at(0)->geometry[2], 1.0);
+    EXPECT_EQ(drawing.at(0)->entities->at(0)->lineEnd().x, 1.0);
     EXPECT_EQ(drawing.at(0)->entities->at(1)->kind, entityCircle);
 }
 

@@ -168,7 +168,7 @@ TEST_F(PrepPartCellMaps, PairClusterMergesTheMemberAtItsPlacements)
     ASSERT_TRUE(cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count));
     EXPECT_EQ(count, 4);
     angularCmap record;
-    cellMapPtr map = cmapReadFromFile(*source, record, cmapKindCompact);
+    cellMapPtr map = cmapReadFromFile(*source, record, cmapKind::compact);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->columns, 11); // 0..10 grown by 0.5
     EXPECT_EQ(services.mirrors, 0);
