@@ -35,6 +35,13 @@ void CLeadInOutData::Copy(const CLeadInOutData& o)
     AppendCopies(LeadOut, o.LeadOut);
 }
 
+std::unique_ptr<CLeadInOutData> CLeadInOutDataCopier::operator()(const CLeadInOutData& source) const
+{
+    auto copy = std::make_unique<CLeadInOutData>();
+    copy->Copy(source);
+    return copy;
+}
+
 void CLeadInOutData::WriteXml(CXmlDoc& doc) const
 {
     using namespace tarnex::part;

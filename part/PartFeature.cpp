@@ -93,16 +93,9 @@ void CPartFeature::Copy(const CPartFeature& s)
     LIExact = s.LIExact;
     LIFeed = s.LIFeed;
     AppendCopies(VectorList, s.VectorList);
-    if (s.RampStart) {
-        RampStart = std::make_unique<CRampSEData>();
-        RampStart->Copy(*s.RampStart);
-    }
-    if (s.RampEnd) {
-        RampEnd = std::make_unique<CRampSEData>();
-        RampEnd->Copy(*s.RampEnd);
-    }
-    if (s.EtchText)
-        EtchText = std::make_unique<CTextEtchData>(*s.EtchText);
+    RampStart = s.RampStart;
+    RampEnd = s.RampEnd;
+    EtchText = s.EtchText;
     ContainsNestedPart = s.ContainsNestedPart;
 }
 

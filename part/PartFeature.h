@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/clonePtr.h"
 #include "part/FloatBox.h"
 #include "part/RampSEData.h"
 #include "part/TextEtchData.h"
@@ -63,9 +64,9 @@ public:
     int32_t CCW = 1;
     float X = 0;
     float Y = 0;
-    std::unique_ptr<CRampSEData> RampStart;
-    std::unique_ptr<CRampSEData> RampEnd;
-    std::unique_ptr<CTextEtchData> EtchText;
+    zorafit::clonePtr<CRampSEData> RampStart;
+    zorafit::clonePtr<CRampSEData> RampEnd;
+    zorafit::clonePtr<CTextEtchData> EtchText;
     CTypedPtrList<CVector> VectorList;
     CFloatBox Extents;
     int32_t Outline = 0;

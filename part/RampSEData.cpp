@@ -11,19 +11,7 @@ constexpr uint32_t kSchemaAuxCut = 2;
 constexpr uint32_t kNoSchema = 0xFFFFFFFFu;
 } // namespace
 
-void CRampSEData::Copy(const CRampSEData& other)
-{
-    NumSegments = other.NumSegments;
-    Length = other.Length;
-    Scale = other.Scale;
-    FeedrateUnits = other.FeedrateUnits;
-    Value1 = other.Value1;
-    Value2 = other.Value2;
-    Value3 = other.Value3;
-    Value4 = other.Value4;
-    Value5 = other.Value5;
-    AuxCut = other.AuxCut;
-}
+void CRampSEData::Copy(const CRampSEData& other) { *this = other; }
 
 bool CRampSEData::operator==(const CRampSEData& o) const
 {

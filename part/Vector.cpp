@@ -15,6 +15,8 @@ CVector::CVector() = default;
 CVector::CVector(float x, float y) : G(kLineElement), X(x), Y(y) {}
 
 CVector::~CVector() = default;
+CVector::CVector(const CVector&) = default;
+CVector& CVector::operator=(const CVector&) = default;
 CVector::CVector(CVector&&) noexcept = default;
 CVector& CVector::operator=(CVector&&) noexcept = default;
 
@@ -25,48 +27,9 @@ void CVector::RemoveRamps()
     Opts &= ~VectorFlag::CornerRamp;
 }
 
-namespace {
-template <class T> std::unique_ptr<T> CopyOf(const std::unique_ptr<T>& source)
-{
-    if (!source)
-        return nullptr;
-    auto copy = std::make_unique<T>();
-    copy->Copy(*source);
-    return copy;
-}
-} // namespace
+void CVector::Copy(const CVector& s) { *this = s; }
 
-void CVector::Copy(const CVector& s)
-{
-    if (&s == this)
-        return;
-    RemoveRamps();
-    G = s.G;
-    Opts = s.Opts;
-    Process = s.Process;
-    F = s.F;
-    TA = s.TA;
-    TS = s.TS;
-    X = s.X;
-    Y = s.Y;
-    CX = s.CX;
-    CY = s.CY;
-    ArcTol = s.ArcTol;
-    OrgX = s.OrgX;
-    OrgY = s.OrgY;
-    Dwell = s.Dwell;
-    RampIn = CopyOf(s.RampIn);
-    RampOut = CopyOf(s.RampOut);
-    LeadData = CopyOf(s.LeadData);
-    MicroWeld = CopyOf(s.MicroWeld);
-}
-
-std::unique_ptr<CVector> CVector::Clone() const
-{
-    auto v = std::make_unique<CVector>();
-    v->Copy(*this);
-    return v;
-}
+std::unique_ptr<CVector> CVector::Clone() const { return std::make_unique<CVector>(*this); }
 
 void CVector::WriteXml(CXmlDoc& doc) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/clonePtr.h"
 #include "part/FloatBox.h"
 #include "part/RampSEData.h"
 #include "platform/Object.h"
@@ -40,6 +41,11 @@ inline constexpr uint16_t CornerLoop = 0x4000;
 // The feed that stands for the process feed.
 inline constexpr int16_t kProcessFeed = -100;
 
+// A lead record copies through its Copy: its element lists do not copy themselves.
+struct CLeadInOutDataCopier {
+    std::unique_ptr<CLeadInOutData> operator()(const CLeadInOutData& source) const;
+};
+
 // One element of a path: a line or an arc to its end point. Its start is the end of the element
 // before it, so every measure takes the start as an argument.
 class CVector : public CObject {
@@ -51,10 +57,10 @@ public:
     int16_t F = kProcessFeed;
     uint16_t TA = 0;
     uint16_t TS = 0;
-    std::unique_ptr<CRampSEData> RampIn;
-    std::unique_ptr<CRampSEData> RampOut;
-    std::unique_ptr<CLeadInOutData> LeadData;
-    std::unique_ptr<CMicroWeldData> MicroWeld;
+    zorafit::clonePtr<CRampSEData> RampIn;
+    zorafit::clonePtr<CRampSEData> RampOut;
+    zorafit::clonePtr<CLeadInOutData, CLeadInOutDataCopier> LeadData;
+    zorafit::clonePtr<CMicroWeldData> MicroWeld;
     float X = 0;
     float Y = 0;
     float Dwell = 0;
@@ -68,8 +74,9 @@ public:
     // A line to the point.
     CVector(float x, float y);
     ~CVector() override;
-    CVector(const CVector&) = delete;
-    CVector& operator=(const CVector&) = delete;
+    // Copies own copies of the ramps, leads and micro-weld.
+    CVector(const CVector&);
+    CVector& operator=(const CVector&);
     CVector(CVector&&) noexcept;
     CVector& operator=(CVector&&) noexcept;
 

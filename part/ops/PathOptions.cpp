@@ -44,7 +44,7 @@ void CPartFeature::SetProcess(int p)
 
 namespace {
 
-void SetRamp(CPartFeature& f, std::unique_ptr<CRampSEData>& ramp, const CRampSEData& t, uint32_t flag)
+void SetRamp(CPartFeature& f, zorafit::clonePtr<CRampSEData>& ramp, const CRampSEData& t, uint32_t flag)
 {
     if (f.Opt & (FeatureFlag::CentrePierce | FeatureFlag::Text))
         return;

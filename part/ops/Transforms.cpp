@@ -169,17 +169,8 @@ void CPartFeature::CopyAttributes(const CPartFeature& s)
     Feedrate = s.Feedrate;
     CCW = s.CCW;
     Outline = s.Outline;
-    auto copyRamp = [](std::unique_ptr<CRampSEData>& to, const std::unique_ptr<CRampSEData>& from) {
-        if (!from) {
-            to.reset();
-            return;
-        }
-        if (!to)
-            to = std::make_unique<CRampSEData>();
-        to->Copy(*from);
-    };
-    copyRamp(RampStart, s.RampStart);
-    copyRamp(RampEnd, s.RampEnd);
+    RampStart = s.RampStart;
+    RampEnd = s.RampEnd;
     for (const CVector* v : s.LeadInList) {
         if (v->Opts & VectorFlag::M45)
             Opt |= FeatureFlag::M45AfterLeadIn;

@@ -1,10 +1,13 @@
 #include "part/Part.h"
 
 #include "FakeServices.h"
+#include "PartExpect.h"
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -131,6 +134,15 @@ TEST(PartFeature, CopyIsDeepAndLeavesOffsetsAndCutterCompensation)
     EXPECT_NE(target.VectorList.GetHead(), source.VectorList.GetHead());
     EXPECT_EQ(target.LeadInList.GetCount(), 1);
     EXPECT_EQ(target.LeadOutList.GetCount(), 1);
+    target.RampStart->Value1 = 99;
+    target.EtchText->Text = CString(u"B2");
+    EXPECT_EQ(source.RampStart->Value1, 11) << "the copy's ramp is its own";
+    EXPECT_EQ(source.EtchText->Text.ToUtf8(), "A1");
+
+    // A source without ramps or text leaves none behind.
+    target.Copy(CPartFeature());
+    EXPECT_EQ(target.RampStart, nullptr);
+    EXPECT_EQ(target.EtchText, nullptr);
 }
 
 TEST(PartFeature, PierceAndRampQueriesFollowFlagsProcessAndMachine)
@@ -173,6 +185,78 @@ TEST(Vector, CopyReplacesTheTargetsAttachments)
     EXPECT_EQ(target.G, kLineElement);
 
     EXPECT_EQ(CVector().G, kMoveElement);  // a default element is a positioning move
+}
+
+// An element with every attachment, and a bare one.
+std::vector<CVector> ElementsToCopy()
+{
+    CVector full(4, 3);
+    full.Opts = VectorFlag::Interruption | VectorFlag::OwnLeads | VectorFlag::MicroWeld | VectorFlag::CornerRamp;
+    full.Process = 5;
+    full.F = -70;
+    full.ArcTol = 0.005f;
+    full.RampIn = std::make_unique<CRampSEData>();
+    full.RampIn->Value1 = 30;
+    full.RampIn->Scale = 0.5f;
+    full.RampOut = std::make_unique<CRampSEData>();
+    full.RampOut->Value2 = 20;
+    full.LeadData = std::make_unique<CLeadInOutData>();
+    full.LeadData->LeadInName = CString(u"Tab in");
+    full.LeadData->LeadIn.AddTail(std::make_unique<CVector>(4.0f, 2.5f));
+    full.LeadData->LeadOut.AddTail(std::make_unique<CVector>(3.9f, 2.7f));
+    full.MicroWeld = std::make_unique<CMicroWeldData>();
+    full.MicroWeld->WeldProcess = CString(u"Weld gap");
+    std::vector<CVector> elements;
+    elements.push_back(std::move(full));
+    CVector bare(1, 2);
+    bare.G = kClockwiseArc;
+    bare.CX = 1;
+    elements.push_back(std::move(bare));
+    return elements;
+}
+
+TEST(Vector, CopiesAreAlikeAndOwnTheirAttachments)
+{
+    for (const CVector& original : ElementsToCopy()) {
+        SCOPED_TRACE(original.RampIn ? "with attachments" : "bare");
+        CVector copied(original);
+        CVector assigned;
+        assigned.RampIn = std::make_unique<CRampSEData>();
+        assigned.LeadData = std::make_unique<CLeadInOutData>();
+        assigned = original;
+        std::unique_ptr<CVector> cloned = original.Clone();
+        for (const CVector* made : {&copied, &assigned, cloned.get()}) {
+            ExpectSameVector(original, *made);
+            EXPECT_TRUE(made->RampIn == original.RampIn) << "the scale travels too";
+            EXPECT_TRUE(!made->RampIn || made->RampIn.get() != original.RampIn.get());
+            EXPECT_TRUE(!made->LeadData || made->LeadData.get() != original.LeadData.get());
+            EXPECT_TRUE(!made->MicroWeld || made->MicroWeld.get() != original.MicroWeld.get());
+        }
+        if (!original.RampIn)
+            continue;
+        copied.RampIn->Value1 = 99;
+        copied.RampOut.reset();
+        copied.LeadData->LeadIn.GetHead()->X = -1;
+        copied.LeadData->LeadOut.RemoveAll();
+        copied.MicroWeld->WeldProcess = CString(u"changed");
+        EXPECT_EQ(original.RampIn->Value1, 30);
+        ASSERT_NE(original.RampOut, nullptr);
+        EXPECT_EQ(original.LeadData->LeadIn.GetHead()->X, 4.0f);
+        EXPECT_EQ(original.LeadData->LeadOut.GetCount(), 1);
+        EXPECT_EQ(original.MicroWeld->WeldProcess.ToUtf8(), "Weld gap");
+    }
+}
+
+TEST(Vector, SelfAssignmentKeepsTheAttachments)
+{
+    CVector v = std::move(ElementsToCopy().front());
+    const CLeadInOutData* leads = v.LeadData.get();
+    CVector& alias = v;
+    v = alias;
+    v.Copy(alias);
+    EXPECT_EQ(v.LeadData.get(), leads);
+    EXPECT_EQ(v.LeadData->LeadIn.GetCount(), 1);
+    EXPECT_EQ(v.RampIn->Value1, 30);
 }
 
 TEST(LeadInOutData, CopyReplacesElements)

@@ -151,6 +151,7 @@ cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellS
 }
 
 cellMapPtr cmapCopyTo(const cellMap& map, cmapKind kind) { return copyMap(map, kind, false); }
+cellMapPtr cellMapCopier::operator()(const cellMap& map) const { return cmapCopyTo(map, cmapKind::working); }
 cellMapPtr cmapCloneFlipRows(const cellMap& map, cmapKind kind) { return copyMap(map, kind, true); }
 
 cellMapPtr cmapCreateClearedLike(const cellMap& map)
@@ -177,30 +178,10 @@ int cmapDestroy(cellMapPtr& map)
 
 void angularCmapCopyHeader(const angularCmap& source, angularCmap& destination)
 {
-    destination.angle = source.angle;
-    destination.originX = source.originX;
-    destination.originY = source.originY;
-    destination.refX = source.refX;
-    destination.refY = source.refY;
-    destination.centroidX = source.centroidX;
-    destination.centroidY = source.centroidY;
-    destination.workValue = source.workValue;
-    destination.boxLength = source.boxLength;
-    destination.boxWidth = source.boxWidth;
-    destination.marker = source.marker;
-    std::memcpy(destination.workBlock, source.workBlock, sizeof destination.workBlock);
-    destination.lengthRemainder = source.lengthRemainder;
-    destination.windowFirstRow = source.windowFirstRow;
-    destination.windowFirstColumn = source.windowFirstColumn;
-    destination.windowLastRow = source.windowLastRow;
-    destination.windowLastColumn = source.windowLastColumn;
+    static_cast<angularCmapHeader&>(destination) = source;
 }
 
-void angularCmapCopy(const angularCmap& source, angularCmap& destination)
-{
-    angularCmapCopyHeader(source, destination);
-    destination.cmap = source.cmap ? cmapCopyTo(*source.cmap, cmapKind::working) : nullptr;
-}
+void angularCmapCopy(const angularCmap& source, angularCmap& destination) { destination = source; }
 
 // ---- Whole-map transforms.
 

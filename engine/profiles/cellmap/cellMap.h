@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/clonePtr.h"
+
 namespace zorafit {
 
 inline constexpr int cmapMaxCells = 60000;      // rows and columns of any map
@@ -80,9 +82,14 @@ struct cellMapDeleter {
 };
 using cellMapPtr = std::unique_ptr<cellMap, cellMapDeleter>;
 
-// One orientation's map with the values that turn a cell position back into a sheet position.
-struct angularCmap {
-    cellMapPtr cmap;
+// A copy of a map is a tracked working map (cmapCopyTo).
+struct cellMapCopier {
+    cellMapPtr operator()(const cellMap& map) const;
+};
+using cellMapHolder = clonePtr<cellMap, cellMapCopier>;
+
+// The values of an orientation's map that turn a cell position back into a sheet position.
+struct angularCmapHeader {
     double angle = 0.0;
     double originX = 0.0;
     double originY = 0.0;
@@ -100,6 +107,13 @@ struct angularCmap {
     std::uint16_t windowFirstColumn = 0;
     std::uint16_t windowLastRow = 0;
     std::uint16_t windowLastColumn = 0;
+
+    bool operator==(const angularCmapHeader&) const = default;
+};
+
+// One orientation's map with its header; a copy owns a working copy of the map.
+struct angularCmap : angularCmapHeader {
+    cellMapHolder cmap;
 };
 
 // ---- Making and releasing maps.

@@ -21,6 +21,8 @@ struct clusterElementPosn {
     double y = 0.0;
     double angle = 0.0; // degrees
     std::int32_t mirror = 0; // 1: the copy is mirrored before it is turned
+
+    bool operator==(const clusterElementPosn&) const = default;
 };
 
 inline constexpr int clusterMaxPositions = 1000;
@@ -45,6 +47,7 @@ struct clusterElement {
     // Copies of the member in one cluster: one per position unless a grid set its own count.
     int copies() const { return multiplicity > 0 ? multiplicity : (positions.empty() ? 1 : positionCount()); }
     std::string_view nameView() const { return name.data(); }
+    bool operator==(const clusterElement&) const = default;
 };
 
 // The elements in index order, up to a capacity fixed when the list is made.
@@ -57,6 +60,7 @@ public:
     // Element i, made with the ones before it when missing; null at or past the capacity.
     clusterElement* at(int i);
     const clusterElement* find(int i) const;
+    bool operator==(const clusterMemberList&) const = default;
 
 private:
     int capacity_;
@@ -90,6 +94,7 @@ public:
 
     // The element in use of this name (exact comparison); null when there is none.
     clusterElement* element(std::string_view name);
+    bool operator==(const partClusterInfo&) const = default;
 };
 
 // The cluster kinds whose arrangement the part preparation works out from one element part.

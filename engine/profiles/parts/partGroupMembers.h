@@ -18,6 +18,8 @@ struct groupMember {
     int toPlace = 0;            // run counters, kept by the group placement
     int placed = 0;
     int placedAgain = 0;
+
+    bool operator==(const groupMember&) const = default;
 };
 
 struct partGroupMembers {
@@ -26,6 +28,7 @@ struct partGroupMembers {
     std::vector<groupMember> members;
 
     int count() const { return static_cast<int>(members.size()); }
+    bool operator==(const partGroupMembers&) const = default;
 };
 
 } // namespace zorafit

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/clonePtr.h"
 #include "engine/profiles/parts/partClusterInfo.h"
 #include "engine/profiles/parts/partGroupMembers.h"
 #include "engine/profiles/parts/partType.h"
@@ -27,6 +27,7 @@ public:
         bits = (bits & ~usedBits) | (other.bits & usedBits);
         return *this;
     }
+    bool operator==(const optFlags&) const = default;
 
     static constexpr std::uint32_t usedBits = 0x7;
     std::uint32_t bits = 0x1;
@@ -45,6 +46,7 @@ public:
         word = static_cast<std::uint16_t>((word & ~usedBits) | (other.word & usedBits));
         return *this;
     }
+    bool operator==(const optStruct&) const = default;
 
     static constexpr std::uint16_t usedBits = 0xF;
     float values[3] = {0.0f, 0.0f, 0.0f};
@@ -61,11 +63,13 @@ inline constexpr double partNoLimit = std::numeric_limits<double>::infinity();
 class partToBeNested {
 public:
     partToBeNested() = default;
-    partToBeNested(const partToBeNested& other);
-    partToBeNested& operator=(const partToBeNested& other);
+    partToBeNested(const partToBeNested&) = default;
+    partToBeNested& operator=(const partToBeNested&) = default;
     partToBeNested(partToBeNested&&) = default;
     partToBeNested& operator=(partToBeNested&&) = default;
     ~partToBeNested() = default;
+    // Every field alike, the owned records compared by value.
+    bool operator==(const partToBeNested&) const = default;
 
     std::string_view nameView() const { return type.name.data(); }
     std::string_view parentView() const { return type.parentName.data(); }
@@ -89,8 +93,8 @@ public:
     std::int32_t skip = 0;
     std::int32_t selfCluster = 0;
     std::int32_t runValue = 0;
-    std::unique_ptr<partClusterInfo> cluster;
-    std::unique_ptr<partGroupMembers> group;
+    clonePtr<partClusterInfo> cluster;
+    clonePtr<partGroupMembers> group;
     std::int32_t nestedOnSheet = 0;
     std::int32_t stillToNest = 0;
     std::int32_t optionalNested = 0;

@@ -7,16 +7,6 @@
 
 namespace zorafit {
 
-partGeomLib& partGeomLib::operator=(const partGeomLib& other)
-{
-    kind = other.kind;
-    x0 = other.x0;
-    y0 = other.y0;
-    x1 = other.x1;
-    y1 = other.y1;
-    return *this;
-}
-
 double partGeomLib::Area() const { return kind == partShapeRectangle ? geomBoxArea({x0, y0, x1, y1}) : 0.0; }
 
 double partGeomLib::Perimeter() const
@@ -33,20 +23,5 @@ char* partType::UnknownPartName(std::array<char, 10>& shortIdBuffer, std::array<
 }
 
 partType::partType() { UnknownPartName(shortId, name); }
-
-partType::partType(const partType& other) { *this = other; }
-
-partType& partType::operator=(const partType& other)
-{
-    name = other.name;
-    shortId = other.shortId;
-    reserved = other.reserved;
-    for (int i = 0; i < 4; ++i) measures[i] = other.measures[i];
-    furtherValue = other.furtherValue;
-    mirrorOption = other.mirrorOption;
-    parentName = other.parentName;
-    shape = other.shape;
-    return *this;
-}
 
 } // namespace zorafit

@@ -23,8 +23,7 @@ inline constexpr std::int32_t partShapeRectangle = 1; // given by two corners
 class partGeomLib {
 public:
     partGeomLib() = default;
-    partGeomLib(const partGeomLib& other) { *this = other; }
-    partGeomLib& operator=(const partGeomLib& other);
+    bool operator==(const partGeomLib&) const = default;
 
     // The box's area and perimeter for a rectangle, else 0; corners in the other order give
     // negative values.
@@ -43,8 +42,9 @@ public:
     // Named "Part<n>" with the short id "Q<n>" from the engine's part-name counter.
     partType();
     // A copy keeps the source's name and uses up no number.
-    partType(const partType& other);
-    partType& operator=(const partType& other);
+    partType(const partType&) = default;
+    partType& operator=(const partType&) = default;
+    bool operator==(const partType&) const = default;
 
     std::array<char, 250> name{};
     std::array<char, 10> shortId{};

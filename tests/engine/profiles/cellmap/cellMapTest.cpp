@@ -322,4 +322,52 @@ TEST_F(CellMap, AngularRecordCopyOwnsAWorkingCopy)
     EXPECT_EQ(copy.centroidY, 1.5);
 }
 
+// A copied record equals its original in every header field and cell, and owns its map.
+TEST_F(CellMap, AngularRecordCopiesAreDeepAndAlike)
+{
+    angularCmap source;
+    source.cmap = cmapCreate(3, 8, cmapCompactPageSize, 100);
+    cmapMarkRange(source.cmap->row(1), 8, 3, 2);
+    source.angle = 180.0;
+    source.refX = 2.5;
+    source.workBlock[15] = 7;
+    source.windowLastColumn = 6;
+
+    angularCmap copy(source);
+    angularCmap assigned;
+    assigned.cmap = cmapCreate(1, 1, 10, 10);
+    assigned = source;
+    for (const angularCmap* made : {&copy, &assigned}) {
+        EXPECT_TRUE(static_cast<const angularCmapHeader&>(*made) == source);
+        ASSERT_TRUE(made->cmap);
+        EXPECT_NE(made->cmap.get(), source.cmap.get());
+        ASSERT_EQ(made->cmap->rows, 3);
+        EXPECT_EQ(made->cmap->columns, 8);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(runsOf(made->cmap->row(r)), runsOf(source.cmap->row(r))) << "row " << r;
+    }
+    cmapMarkRange(copy.cmap->row(0), 8, 1, 8);
+    copy.angle = 0.0;
+    EXPECT_EQ(runsOf(source.cmap->row(0)), (runList{{1, 8}})) << "the original's map is its own";
+    EXPECT_EQ(source.angle, 180.0);
+
+    const cellMap* before = assigned.cmap.get();
+    angularCmap& alias = assigned;
+    assigned = alias;
+    EXPECT_EQ(assigned.cmap.get(), before) << "assigning a record to itself keeps its map";
+
+    angularCmap empty;
+    empty.angle = 45.0;
+    assigned = empty;
+    EXPECT_EQ(assigned.cmap, nullptr);
+    EXPECT_EQ(assigned.angle, 45.0);
+
+    // The header copy leaves the destination's map as it was.
+    angularCmapCopyHeader(source, assigned);
+    EXPECT_EQ(assigned.cmap, nullptr);
+    EXPECT_EQ(assigned.angle, 180.0);
+    angularCmapCopyHeader(empty, copy);
+    EXPECT_EQ(copy.cmap->rows, 3);
+    EXPECT_EQ(copy.angle, 45.0);
+}
+
 } // namespace

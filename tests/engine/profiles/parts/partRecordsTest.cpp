@@ -47,11 +47,48 @@ TEST_F(PartRecords, CopiesOwnTheirClusterGroupAndAngles)
     EXPECT_NE(b.angles.data(), a.angles.data());
     EXPECT_EQ(b.cluster->kind, 4);
     EXPECT_EQ(b.group->members[0].name, "M");
+    EXPECT_TRUE(b == a) << "a copy equals its original in every field";
+    b.cluster->kind = 5;
+    nestSetText(b.cluster->members.at(0)->name, "Changed");
+    b.group->members[0].quantity = 9;
+    b.angles[1] = 45.0;
+    EXPECT_EQ(a.cluster->kind, 4);
+    EXPECT_EQ(a.cluster->members.find(0)->nameView(), "InitElement");
+    EXPECT_EQ(a.group->members[0].quantity, 2);
+    EXPECT_EQ(a.angles[1], 90.0);
+    EXPECT_FALSE(b == a);
     a.cluster.reset();
     a.angles.clear();
-    EXPECT_EQ(b.cluster->kind, 4);
+    EXPECT_EQ(b.cluster->kind, 5);
     EXPECT_EQ(b.angles.size(), 2u);
     EXPECT_EQ(b.nameView(), a.nameView());
+}
+
+TEST_F(PartRecords, CopiesOfEmptyChildrenAndSelfAssignment)
+{
+    partToBeNested bare;
+    bare.fitType = 3;
+    partToBeNested copied(bare);
+    EXPECT_EQ(copied.cluster, nullptr);
+    EXPECT_EQ(copied.group, nullptr);
+    EXPECT_TRUE(copied == bare);
+
+    partToBeNested assigned;
+    assigned.cluster = std::make_unique<partClusterInfo>();
+    assigned.group = std::make_unique<partGroupMembers>();
+    assigned = bare;
+    EXPECT_EQ(assigned.cluster, nullptr) << "the children the source lacks are released";
+    EXPECT_EQ(assigned.group, nullptr);
+    EXPECT_TRUE(assigned == bare);
+
+    partToBeNested self;
+    self.cluster = std::make_unique<partClusterInfo>();
+    self.cluster->memberCount = 3;
+    const partClusterInfo* before = self.cluster.get();
+    partToBeNested& alias = self;
+    self = alias;
+    EXPECT_EQ(self.cluster.get(), before) << "assigning a record to itself keeps its children";
+    EXPECT_EQ(self.cluster->memberCount, 3);
 }
 
 TEST_F(PartRecords, OptionRecordsCopyOnlyTheirUsedBits)
