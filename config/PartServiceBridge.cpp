@@ -155,14 +155,11 @@ void CConfigTabProps::StoreProps(const CString& material, int slot, const CTabSe
     config_.StoreProcessProps(p, material, slot);
 }
 
-void RegisterConfigPartServices()
+CConfigPartServices::CConfigPartServices(CConfigData& config, CLaserReg& settings)
+    : machine_(config), settings_(settings), cutMachine_(config), tabProps_(config)
 {
-    static CConfigMachineInfo machine(TheConfig());
-    static CLaserRegSettingsAccess settings(TheLaserReg());
-    static CConfigCutMachine cutMachine(TheConfig());
-    static CConfigTabProps tabProps(TheConfig());
-    tarnex::part::SetMachineInfo(&machine);
-    tarnex::part::SetSettingsAccess(&settings);
-    tarnex::part::SetCutMachineConfig(&cutMachine);
-    tarnex::part::SetTabPropsStore(&tabProps);
+    Services.Machine = &machine_;
+    Services.Settings = &settings_;
+    Services.CutMachine = &cutMachine_;
+    Services.TabProps = &tabProps_;
 }

@@ -66,5 +66,21 @@ private:
 void LeadSettingsFromDefaultLead(const CDefaultLead& from, CLeadSettings& to);
 void DefaultLeadFromLeadSettings(const CLeadSettings& from, CDefaultLead& to);
 
-// Registers all of them over the program's configuration and settings record; the start-up calls it.
-void RegisterConfigPartServices();
+// All of them over one configuration and settings record, and the part services record that lends
+// them out; the owner fills in the services of the other subsystems (interaction, offsets, leads)
+// and hands Services to the parts. Neither the configuration nor the settings may go first.
+class CConfigPartServices {
+public:
+    CConfigPartServices(CConfigData& config, CLaserReg& settings);
+    CConfigPartServices(const CConfigPartServices&) = delete;
+    CConfigPartServices& operator=(const CConfigPartServices&) = delete;
+
+private:
+    CConfigMachineInfo machine_;
+    CLaserRegSettingsAccess settings_;
+    CConfigCutMachine cutMachine_;
+    CConfigTabProps tabProps_;
+
+public:
+    tarnex::part::CPartServices Services;
+};

@@ -119,7 +119,7 @@ void CPartFeature::SplitArcsAtQuadrants()
     }
 }
 
-bool CPartFeature::UpdateExtents(bool splitArcs, bool includeLeads)
+bool CPartFeature::UpdateExtents(const CPartServices& services, bool splitArcs, bool includeLeads)
 {
     if (VectorList.IsEmpty())
         return false;
@@ -131,7 +131,7 @@ bool CPartFeature::UpdateExtents(bool splitArcs, bool includeLeads)
         box.SetPoint(LeadX, LeadY);
         for (const CVector* v : LeadInList)
             box.Expand(v->X, v->Y);
-        GetCutEndPoint(ex, ey, false);
+        GetCutEndPoint(services, ex, ey, false);
         box.Expand(ex, ey);
     } else {
         box.SetPoint(X, Y);
@@ -142,7 +142,7 @@ bool CPartFeature::UpdateExtents(bool splitArcs, bool includeLeads)
         box.Expand(ex, ey);
     if (HasOffsetFeatures())
         for (CPartFeature* f : OffsetFeatures)
-            if (f->UpdateExtents(splitArcs, includeLeads)) {
+            if (f->UpdateExtents(services, splitArcs, includeLeads)) {
                 box.Expand(f->Extents.MinX, f->Extents.MaxY);
                 box.Expand(f->Extents.MaxX, f->Extents.MinY);
             }
@@ -179,7 +179,7 @@ void CPartFeature::ComputeCutLength() { CutLengthValue = CutLength(); }
 
 float CPartFeature::LeadDistance() const { return std::sqrt((X - LeadX) * (X - LeadX) + (Y - LeadY) * (Y - LeadY)); }
 
-int CPartFeature::GetCutEndPoint(float& x, float& y, bool mergeArcs) const
+int CPartFeature::GetCutEndPoint(const CPartServices& services, float& x, float& y, bool mergeArcs) const
 {
     if (VectorList.IsEmpty()) {
         x = X;
@@ -195,7 +195,7 @@ int CPartFeature::GetCutEndPoint(float& x, float& y, bool mergeArcs) const
         sx = beforeBefore ? beforeBefore->X : X;
         sy = beforeBefore ? beforeBefore->Y : Y;
     }
-    if (Open || IsEtchProcess() || std::fabs(LeadOutLen) < 1e-4f) {
+    if (Open || IsEtchProcess(services) || std::fabs(LeadOutLen) < 1e-4f) {
         x = v->X;
         y = v->Y;
         return 0;
@@ -403,10 +403,10 @@ int CPartFeature::InterferenceWith(const CPartFeature& other) const
     return ContainsLeadPointOf(other) ? 1 : 0;
 }
 
-bool CPartFeature::IsCircle() const
+bool CPartFeature::IsCircle(const CPartServices& services) const
 {
     const CVector* last = VectorList.GetTail();
-    if (!last || !last->IsArc() || Open || IsEtchProcess())
+    if (!last || !last->IsArc() || Open || IsEtchProcess(services))
         return false;
     POSITION pos = VectorList.GetHeadPosition();
     const CVector* prev = VectorList.GetNext(pos);
@@ -444,9 +444,9 @@ bool CPartFeature::LeadInStartsWithArc() const
     return first && first->IsArc();
 }
 
-bool CPartFeature::IsEtchProcess() const
+bool CPartFeature::IsEtchProcess(const CPartServices& services) const
 {
-    const CString name = MachineInfo().ProcessName(Type % 12);
+    const CString name = services.MachineInfo().ProcessName(Type % 12);
     return name.GetLength() >= 4 && name.Left(4).CompareNoCase(CString(u"etch")) == 0;
 }
 
@@ -478,11 +478,14 @@ int CPartFeature::GetEndProcessIndex() const
     return IndexOf(*this, VectorList.GetTail());
 }
 
-int CPartFeature::GetRawProcessIndex() const { return MachineInfo().MachineType() == 3 ? Type : Type % 12; }
-
-bool CPartFeature::UsesSecondProcessBank() const
+int CPartFeature::GetRawProcessIndex(const CPartServices& services) const
 {
-    return MachineInfo().MachineType() == 3 && Type >= 12 && Type <= 23;
+    return services.MachineInfo().MachineType() == 3 ? Type : Type % 12;
+}
+
+bool CPartFeature::UsesSecondProcessBank(const CPartServices& services) const
+{
+    return services.MachineInfo().MachineType() == 3 && Type >= 12 && Type <= 23;
 }
 
 bool CPartFeature::AxisCrossings(int axis, float value, AxisCrossingResult& out, float tol, bool includeLeads,

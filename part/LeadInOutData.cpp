@@ -68,7 +68,7 @@ void CLeadInOutData::WriteXml(CXmlDoc& doc) const
     doc.OutOfElem();
 }
 
-bool CLeadInOutData::ReadXml(CXmlDoc& doc)
+bool CLeadInOutData::ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services)
 {
     if (!doc.FindChildElem(u"LeadInOut"))
         return false;
@@ -87,9 +87,9 @@ bool CLeadInOutData::ReadXml(CXmlDoc& doc)
     LeadOutName = doc.GetAttrib(u"LeadOutName");
     doc.GetAttribFloat(u"LeadOutStartX", LeadOutStartX);
     doc.GetAttribFloat(u"LeadOutStartY", LeadOutStartY);
-    tarnex::part::ReadXmlList(doc, u"LeadIn", LeadIn);
+    tarnex::part::ReadXmlList(doc, u"LeadIn", LeadIn, services);
     doc.ResetChildPos();
-    tarnex::part::ReadXmlList(doc, u"LeadOut", LeadOut);
+    tarnex::part::ReadXmlList(doc, u"LeadOut", LeadOut, services);
     doc.OutOfElem();
     return true;
 }

@@ -34,12 +34,13 @@ public:
     void Copy(const CLeadInOutData& other);
 
     void WriteXml(CXmlDoc& doc) const;
-    bool ReadXml(CXmlDoc& doc);
+    bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);
 
     // Building the leads of one interruption.
-    void Rebuild(float x, float y, const CVector& gap, const class CPartFeature& feature);
+    void Rebuild(const tarnex::part::CPartServices& services, float x, float y, const CVector& gap, const class CPartFeature& feature);
     void SetFromDefaultLead(const struct CLeadSettings& lead);
-    void Build(double startDir, double endDir, float x, float y, const CVector& gap, const class CPartFeature& feature);
+    void Build(const tarnex::part::CPartServices& services, double startDir, double endDir, float x, float y, const CVector& gap,
+               const class CPartFeature& feature);
 };
 
 // Appends deep copies of the elements of `from` to `to`.

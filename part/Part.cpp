@@ -6,7 +6,9 @@
 
 IMPLEMENT_SERIAL(CPart, CObject, 1)
 
-CPart::CPart() { SetDefaults(); }
+CPart::CPart() : CPart(tarnex::part::NeutralPartServices()) {}
+
+CPart::CPart(const tarnex::part::CPartServices& services) : services_(&services) { SetDefaults(); }
 
 CPart::~CPart() = default;
 
@@ -38,7 +40,7 @@ void CPart::Reset()
 
 void CPart::SetDefaults()
 {
-    const tarnex::part::ISettingsAccess& s = tarnex::part::SettingsAccess();
+    const tarnex::part::ISettingsAccess& s = Services().SettingsAccess();
     Version = 0;
     HeaderByte = 0;
     Material = s.GetString(u"CAD Material", CString());
@@ -47,7 +49,7 @@ void CPart::SetDefaults()
     Mirror = s.GetInt(u"CAD Allow Mirror Image", 0);
     CommonLine = s.GetInt(u"CAD Common Line", 0);
     AutoPair = s.GetInt(u"CAD Auto Pair", 0);
-    ArcTol = tarnex::part::ApplyArcToleranceFloor(static_cast<float>(s.GetDouble(u"CAD Arc Tolerance New", 0.003)));
+    ArcTol = tarnex::part::ApplyArcToleranceFloor(Services(), static_cast<float>(s.GetDouble(u"CAD Arc Tolerance New", 0.003)));
     RotationIndex = s.GetInt(u"CAD Rotation Angle", 4);
     if (RotationIndex < 0 || RotationIndex >= static_cast<int>(kRotations.size()))
         RotationIndex = 0;  // a damaged setting must not index past the table

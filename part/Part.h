@@ -17,6 +17,7 @@ class CXmlDoc;
 class CPartImage;
 namespace tarnex::part {
 struct CMotionRecord;
+struct CPartServices;
 }
 
 // Status codes of the part file.
@@ -101,10 +102,15 @@ public:
     // Cutting-process records of slots 0 to 11, loaded for the end-of-cut planning; memory only.
     std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12> ProcessCache;
 
+    // A part asks its services for settings, machine values and everything its operations need;
+    // without a record it gets the neutral one.
     CPart();
+    explicit CPart(const tarnex::part::CPartServices& services);
     ~CPart() override;
     CPart(const CPart&) = delete;
     CPart& operator=(const CPart&) = delete;
+
+    const tarnex::part::CPartServices& Services() const { return *services_; }
 
     void Reset();
     // The attributes of a new part, from the settings.
@@ -233,4 +239,8 @@ public:
         if (Outline && !Outline->IsExcluded())
             f(*Outline);
     }
+
+private:
+    // Stays with the part through Swap.
+    const tarnex::part::CPartServices* services_;
 };

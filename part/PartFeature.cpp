@@ -108,16 +108,19 @@ std::unique_ptr<CPartFeature> CPartFeature::Clone() const
 
 bool CPartFeature::HasOffsetFeatures() const { return std::fabs(Offset) > kOffsetEpsilon && !OffsetFeatures.IsEmpty(); }
 
-bool CPartFeature::UsesPierceT2() const { return (Opt & FeatureFlag::PierceT2) && !IsEtchProcess(); }
-
-bool CPartFeature::UsesPierceT3() const
+bool CPartFeature::UsesPierceT2(const tarnex::part::CPartServices& services) const
 {
-    return (Opt & FeatureFlag::PierceT3) || (IsEtchProcess() && tarnex::part::MachineInfo().EtchWithG85());
+    return (Opt & FeatureFlag::PierceT2) && !IsEtchProcess(services);
 }
 
-bool CPartFeature::UsesAuxRampStart() const
+bool CPartFeature::UsesPierceT3(const tarnex::part::CPartServices& services) const
 {
-    return tarnex::part::MachineInfo().MachineType() == 3 && (Opt & FeatureFlag::RampedStart) && RampStart &&
+    return (Opt & FeatureFlag::PierceT3) || (IsEtchProcess(services) && services.MachineInfo().EtchWithG85());
+}
+
+bool CPartFeature::UsesAuxRampStart(const tarnex::part::CPartServices& services) const
+{
+    return services.MachineInfo().MachineType() == 3 && (Opt & FeatureFlag::RampedStart) && RampStart &&
            RampStart->AuxCut != 0;
 }
 
@@ -186,7 +189,7 @@ void CPartFeature::WriteXml(CXmlDoc& doc) const
     doc.OutOfElem();
 }
 
-bool CPartFeature::ReadXml(CXmlDoc& doc)
+bool CPartFeature::ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services)
 {
     if (!doc.FindChildElem(u"Feature"))
         return false;
@@ -226,11 +229,11 @@ bool CPartFeature::ReadXml(CXmlDoc& doc)
     doc.GetAttribDouble(u"Area", Area);
 
     using namespace tarnex::part;
-    ReadXmlList(doc, u"VectorList", VectorList);
+    ReadXmlList(doc, u"VectorList", VectorList, services);
     doc.ResetChildPos();
-    ReadXmlList(doc, u"LeadInList", LeadInList);
+    ReadXmlList(doc, u"LeadInList", LeadInList, services);
     doc.ResetChildPos();
-    ReadXmlList(doc, u"LeadOutList", LeadOutList);
+    ReadXmlList(doc, u"LeadOutList", LeadOutList, services);
     doc.ResetChildPos();
     RampStart = ReadRampElement(doc, u"RampStart");
     RampEnd = ReadRampElement(doc, u"RampEnd");
@@ -239,9 +242,9 @@ bool CPartFeature::ReadXml(CXmlDoc& doc)
         EtchText->ReadXml(doc);
     }
     doc.GetAttribFloat(u"Offset", Offset);
-    if (std::fabs(Offset) > kOffsetEpsilon && ReadXmlList(doc, u"OffsetFeatures", OffsetFeatures))
+    if (std::fabs(Offset) > kOffsetEpsilon && ReadXmlList(doc, u"OffsetFeatures", OffsetFeatures, services))
         doc.ResetChildPos();
-    UpdateExtents(true, true);
+    UpdateExtents(services, true, true);
     doc.OutOfElem();
     return true;
 }

@@ -111,25 +111,25 @@ public:
     void Copy(const CPartFeature& source);
     std::unique_ptr<CPartFeature> Clone() const;
     bool HasOffsetFeatures() const;
-    bool UsesPierceT2() const;
-    bool UsesPierceT3() const;
-    bool UsesAuxRampStart() const;
+    bool UsesPierceT2(const tarnex::part::CPartServices& services) const;
+    bool UsesPierceT3(const tarnex::part::CPartServices& services) const;
+    bool UsesAuxRampStart(const tarnex::part::CPartServices& services) const;
     bool IsExcluded() const { return (Opt & FeatureFlag::Excluded) != 0; }
 
     // Part file form: one "Feature" child of the current element.
     void WriteXml(CXmlDoc& doc) const;
     // False when no further "Feature" child exists.
-    bool ReadXml(CXmlDoc& doc);
+    bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);
 
     // Geometry of the whole path.
-    bool UpdateExtents(bool splitArcs, bool includeLeads);
+    bool UpdateExtents(const tarnex::part::CPartServices& services, bool splitArcs, bool includeLeads);
     void SplitArcsAtQuadrants();
     void ComputeArea();
     void ComputeCutLength();
     double CutLength() const;
     float LeadDistance() const;
     // 0 path end, 1 straight lead-out, 2 custom lead-out, -1 short of the end, -2 start of the last element.
-    int GetCutEndPoint(float& x, float& y, bool mergeArcs) const;
+    int GetCutEndPoint(const tarnex::part::CPartServices& services, float& x, float& y, bool mergeArcs) const;
     // `best` is a squared distance; the nearest element at most that far, or null.
     CVector* FindNearestPoint(float x, float y, double& best, bool includeLeads, bool includeArcs,
                               float& nearX, float& nearY) const;
@@ -141,17 +141,17 @@ public:
     int InterferenceWith(const CPartFeature& other) const;
     bool PathCrossesElement(const CVector& element, float sx, float sy) const;
     bool IsInBox(const CFloatBox& box) const;
-    bool IsCircle() const;
+    bool IsCircle(const tarnex::part::CPartServices& services) const;
     bool HasInterruptions() const;
     bool HasCornerLoops() const;
     bool ContainsPrecutEdge() const;
     bool LeadInStartsWithArc() const;
-    bool IsEtchProcess() const;
+    bool IsEtchProcess(const tarnex::part::CPartServices& services) const;
     CVector* GetFirstCutElement() const;
     int GetProcessIndex() const;
     int GetEndProcessIndex() const;
-    int GetRawProcessIndex() const;
-    bool UsesSecondProcessBank() const;
+    int GetRawProcessIndex(const tarnex::part::CPartServices& services) const;
+    bool UsesSecondProcessBank(const tarnex::part::CPartServices& services) const;
     bool AxisCrossings(int axis, float value, AxisCrossingResult& out, float tol, bool includeLeads, float floor) const;
     int CollectAxisCrossings(int axis, float value, float* out, int count) const;
     void SetFeedInBox(int16_t feed, const CFloatBox& box);
@@ -168,10 +168,10 @@ public:
     }
 
     // Cutting technology: leads, start point, direction, corners, transforms and offsets.
-    int ApplyLeadIn(double length, int angle, int16_t feed, int exact);
-    void ApplyLeadOut(float length, int angle);
-    int ApplyCustomLeadIn(const CString& name, int quiet);
-    int ApplyCustomLeadOut(const CString& name, int quiet);
+    int ApplyLeadIn(const tarnex::part::CPartServices& services, double length, int angle, int16_t feed, int exact);
+    void ApplyLeadOut(const tarnex::part::CPartServices& services, float length, int angle);
+    int ApplyCustomLeadIn(const tarnex::part::CPartServices& services, const CString& name, int quiet);
+    int ApplyCustomLeadOut(const tarnex::part::CPartServices& services, const CString& name, int quiet);
     void SetLeadInSegments(const CTypedPtrList<CVector>& segments, double length, double angle, int fresh);
     void SetLeadOutSegments(const CTypedPtrList<CVector>& segments, float startDistance);
     void PlaceCustomLeadOut();
@@ -181,21 +181,21 @@ public:
     uint16_t TakeLeadIn();
     // Clears the lead-out; a custom lead-out leaves the arcs split at the quadrants.
     void RemoveLeadOut();
-    void RebuildLeads();
-    int ApplyDefaultLead(const struct CLeadSettings& lead);
+    void RebuildLeads(const tarnex::part::CPartServices& services);
+    int ApplyDefaultLead(const tarnex::part::CPartServices& services, const struct CLeadSettings& lead);
     void CopyLeadSettings(struct CLeadSettings& lead) const;
     void GetLeadSettings(class CLeadInOutData& data) const;
-    int UpdateInterruptionLeads();
-    int SetCenterPierce();
+    int UpdateInterruptionLeads(const tarnex::part::CPartServices& services);
+    int SetCenterPierce(const tarnex::part::CPartServices& services);
     int ClearCenterPierce();
     void ShortenCrossingLeadIn();
-    bool QualifiesForLeads(bool testExcluded = true) const;
+    bool QualifiesForLeads(const tarnex::part::CPartServices& services, bool testExcluded = true) const;
 
     void MoveStartForward(double distance);
     void MoveStartBackward(double distance);
     int SetStartPoint(CVector* element, float x, float y);
     void RotateStartTo(const CVector* element);
-    void Reverse();
+    void Reverse(const tarnex::part::CPartServices& services);
     bool StartSplitsElement() const;
     CVector* NextElementCyclic(const CVector* element) const;
     bool ContainsElement(const CVector* element) const;
@@ -207,7 +207,7 @@ public:
     void ComputeEndOfCutPoint(const class CPart& part);
     // Plans the transition from the previous path (null for none) into this one.
     void UpdateEndOfCut(class CPart& part, CPartFeature* previous);
-    void ResetEndOfCut();
+    void ResetEndOfCut(const tarnex::part::CPartServices& services);
     int EndOfCutPlanned = 0;
     float CutEndPointX = 0, CutEndPointY = 0;
     float EndOfCutPointX = 0, EndOfCutPointY = 0;
@@ -224,30 +224,30 @@ public:
     bool UsesM67() const;
     // Corner radii: an arc after the element, keeping the replaced corner for its removal.
     bool AddCornerRadius(CVector* element, float radius, float minLength, CFloatBox* box);
-    bool RemoveCornerRadius(CVector* arc, CFloatBox* box);
-    bool ToggleCornerRadiiOnPath(int maxAngle, float radius, float minLength);
-    bool RemoveAllCornerRadii();
+    bool RemoveCornerRadius(const tarnex::part::CPartServices& services, CVector* arc, CFloatBox* box);
+    bool ToggleCornerRadiiOnPath(const tarnex::part::CPartServices& services, int maxAngle, float radius, float minLength);
+    bool RemoveAllCornerRadii(const tarnex::part::CPartServices& services);
     // Corner loops around outer corners; string-table status codes.
-    int AddCornerLoop(CVector* element, float radius, CFloatBox* box);
-    int RemoveCornerLoop(CVector* arc, CFloatBox* box);
-    bool RemoveAllCornerLoops();
-    bool AddCornerLoops(int maxAngle, float radius);
-    bool ToggleCornerLoopsOnPath(int maxAngle, float radius);
+    int AddCornerLoop(const tarnex::part::CPartServices& services, CVector* element, float radius, CFloatBox* box);
+    int RemoveCornerLoop(const tarnex::part::CPartServices& services, CVector* arc, CFloatBox* box);
+    bool RemoveAllCornerLoops(const tarnex::part::CPartServices& services);
+    bool AddCornerLoops(const tarnex::part::CPartServices& services, int maxAngle, float radius);
+    bool ToggleCornerLoopsOnPath(const tarnex::part::CPartServices& services, int maxAngle, float radius);
 
-    void Transform(const CTransform2D& t);
+    void Transform(const tarnex::part::CPartServices& services, const CTransform2D& t);
     void CopyAttributes(const CPartFeature& source);
     void CopyPath(const CPartFeature& source);
-    void SetOffset(float distance);
+    void SetOffset(const tarnex::part::CPartServices& services, float distance);
     // Removes the offset contours; the feature takes the attributes of the first one.
-    void DropOffsetFeatures();
-    int GenerateOffsetFeatures(float distance, CTypedPtrList<CPartFeature>& target,
+    void DropOffsetFeatures(const tarnex::part::CPartServices& services);
+    int GenerateOffsetFeatures(const tarnex::part::CPartServices& services, float distance, CTypedPtrList<CPartFeature>& target,
                                std::unique_ptr<CPartFeature>* outlineSlot);
-    void AddOffsetProfile(float distance) const;
-    bool ComputeCentroid(double& x, double& y) const;
-    void MirrorX();
-    void MergeCollinearArcs();
+    void AddOffsetProfile(const tarnex::part::CPartServices& services, float distance) const;
+    bool ComputeCentroid(const tarnex::part::CPartServices& services, double& x, double& y) const;
+    void MirrorX(const tarnex::part::CPartServices& services);
+    void MergeCollinearArcs(const tarnex::part::CPartServices& services);
     void MakeRectangle(float x1, float y1, float x2, float y2);
-    void SetProcess(int process);
+    void SetProcess(const tarnex::part::CPartServices& services, int process);
     void ClearFlags(uint32_t mask);
     // Sets and clears bits of Opt, here and on the offset contours.
     void ChangeFlags(uint32_t set, uint32_t clear);
@@ -266,20 +266,25 @@ public:
     void AddCornerRamps(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
 
     bool StartOfElement(const CVector* element, float& sx, float& sy) const;
-    bool AddTab(CVector* element, float x, float y, float length, bool inheritLeads, const struct CLeadSettings& lead);
+    bool AddTab(const tarnex::part::CPartServices& services, CVector* element, float x, float y, float length, bool inheritLeads,
+                const struct CLeadSettings& lead);
     bool AddMicroWeld(const class CPart& part, CVector* element, float x, float y, float offset, float length,
                       const CString& process);
     bool ApplyAutoTabs(const class CPart& part, const struct CTabSettings& settings);
-    // A click in the tab mode on the element at (x, y): a new, changed or deleted tab or weld.
-    bool EditTabAt(const class CPart& part, CVector* element, float x, float y);
+    // A click in the tab mode on the element at (x, y): a new, changed or deleted tab or weld. The
+    // part's interaction is asked "Add/Modify Part Tab" with the values the tab or the part
+    // properties hold and chooses "OK" (its default) or "Delete"; no choice cancels. With OK the
+    // values are `typed` where given, else those shown. Without an interaction nothing changes.
+    bool EditTabAt(const class CPart& part, CVector* element, float x, float y,
+                   const struct CTabSettings* typed = nullptr);
     // Takes a tab out: the element before it closes the gap and merges with the one after when they
     // form one line or arc again.
     void RemoveTab(CVector* tab);
 
-    void MakeTextFeature(const CTextEtchData& text, int process);
-    void BuildTextStrokes();
-    void SetText(const CString& text);
-    void RefreshTextCounter();
+    void MakeTextFeature(const tarnex::part::CPartServices& services, const CTextEtchData& text, int process);
+    void BuildTextStrokes(const tarnex::part::CPartServices& services);
+    void SetText(const tarnex::part::CPartServices& services, const CString& text);
+    void RefreshTextCounter(const tarnex::part::CPartServices& services);
     int HasTextCounter() const;
     int HasOrderText() const;
     // A text feature whose strokes are built here (not taken from a drawing).
@@ -287,7 +292,7 @@ public:
 
     // Keeps the part below the split line (one inch inside the upper limit) and hands back the
     // part above it; null when a closed contour never changes side.
-    std::unique_ptr<CPartFeature> SplitAtLine(float limitA, float limitB);
+    std::unique_ptr<CPartFeature> SplitAtLine(const tarnex::part::CPartServices& services, float limitA, float limitB);
 
     // Marks of the part view; setting one clears the other.
     void SetMarkA(bool on);

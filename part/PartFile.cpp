@@ -114,7 +114,7 @@ bool CPart::ReadXml(CXmlDoc& xml, CPartImage* image)
     if (xml.GetAttribInt(u"Rotation", Rotation))
         RotationIndex = std::max(RotationIndexOf(Rotation), 0);
     xml.GetAttribFloat(u"ArcTol", ArcTol);
-    ArcTol = tarnex::part::ApplyArcToleranceFloor(ArcTol);
+    ArcTol = tarnex::part::ApplyArcToleranceFloor(Services(), ArcTol);
     xml.GetAttribInt(u"BlendMode", BlendMode);
     xml.GetAttribInt(u"G123S", G123S);
     xml.GetAttribInt(u"G123A", G123A);
@@ -140,13 +140,13 @@ bool CPart::ReadXml(CXmlDoc& xml, CPartImage* image)
     xml.GetAttribFloat(u"LocTolerance", LocTolerance);
 
     using tarnex::part::ReadXmlList;
-    ReadXmlList(xml, u"Features", Features);
+    ReadXmlList(xml, u"Features", Features, Services());
     xml.ResetChildPos();
     if (!xml.FindChildElem(u"Outline"))
         return false;
     xml.IntoElem();
     Outline = std::make_unique<CPartFeature>();
-    const bool outlineRead = Outline->ReadXml(xml);
+    const bool outlineRead = Outline->ReadXml(xml, Services());
     xml.OutOfElem();
     if (!outlineRead)
         return false;
@@ -164,8 +164,8 @@ bool CPart::ReadXml(CXmlDoc& xml, CPartImage* image)
     xml.GetAttribDouble(u"RawArea", RawArea);
 
     xml.ResetChildPos();
-    ReadXmlList(xml, u"PreProcessed", PreProcessed);
-    ReadXmlList(xml, u"Ignore", Ignore);
+    ReadXmlList(xml, u"PreProcessed", PreProcessed, Services());
+    ReadXmlList(xml, u"Ignore", Ignore, Services());
     UpdateSizeFromOutline();
     if (image) {
         xml.ResetChildPos();
@@ -186,7 +186,7 @@ int CPart::Load(const CString& path, bool skipLeadRefresh, CPartImage* image)
         return kPartFileCannotOpen;
     // The part is read aside and taken over only when the whole file was read, so a failed load
     // never leaves a half-read part that could be saved over the original.
-    CPart read;
+    CPart read(Services());
     const std::string_view head = std::string_view(bytes).substr(0, kSniffBytes);
     if (head.find("<?xml") == std::string_view::npos)
         return kPartFileReadError;  // the older archive form has no reader here
@@ -202,14 +202,14 @@ int CPart::Load(const CString& path, bool skipLeadRefresh, CPartImage* image)
     if (image)
         *image = std::move(loaded);
     if (!skipLeadRefresh)
-        if (tarnex::part::ICustomLeads* leads = tarnex::part::CustomLeads())
+        if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
             leads->ReloadCustomLeads(*this);
     return tarnex::kStatusSuccess;
 }
 
 int CPart::Save(const CString& path)
 {
-    tarnex::part::ISettingsAccess& s = tarnex::part::SettingsAccess();
+    tarnex::part::ISettingsAccess& s = Services().SettingsAccess();
     s.SetInt(u"PART Blend Mode", BlendMode);
     s.SetInt(u"PART G123 S-Value", G123S);
     s.SetInt(u"PART G123 A-Value", G123A);

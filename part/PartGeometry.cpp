@@ -39,11 +39,11 @@ void CPart::UpdateSizeFromOutline()
 {
     if (!Outline)
         return;
-    if (Outline->UpdateExtents(true, false)) {
+    if (Outline->UpdateExtents(Services(), true, false)) {
         SizeX = Outline->Extents.MaxX - Outline->Extents.MinX;
         SizeY = Outline->Extents.MaxY - Outline->Extents.MinY;
     }
-    if (Outline->UpdateExtents(false, true)) {
+    if (Outline->UpdateExtents(Services(), false, true)) {
         MinX = Outline->Extents.MinX;
         MinY = Outline->Extents.MinY;
         MaxX = Outline->Extents.MaxX;
@@ -53,7 +53,7 @@ void CPart::UpdateSizeFromOutline()
 
 CString CPart::FormatSize(bool inches) const
 {
-    const bool fromExtents = !MachineInfo().IgnoreLeadInPartSize();
+    const bool fromExtents = !Services().MachineInfo().IgnoreLeadInPartSize();
     const double x = GetSizeX(fromExtents), y = GetSizeY(fromExtents);
     if (inches)
         return CString::Formatted(u"%3.3f in. x %3.3f in.", x, y);
@@ -62,7 +62,7 @@ CString CPart::FormatSize(bool inches) const
 
 void CPart::AdjustArea(const CPartFeature& feature, bool add) { Area += add ? feature.Area : -feature.Area; }
 
-double CPart::Weight(const CString& entryName) const { return MachineInfo().ProcessWeightFactor(entryName) * Area; }
+double CPart::Weight(const CString& entryName) const { return Services().MachineInfo().ProcessWeightFactor(entryName) * Area; }
 
 CVector* CPart::FindVectorAt(float x, float y, float tol, int maxAngle, CPartFeature** outFeature, int mode) const
 {
@@ -161,10 +161,10 @@ bool CPart::OutlineHasCornerLoops() const
 bool CPart::HasEtchFeature() const
 {
     for (const CPartFeature* f : Features)
-        if (f->IsEtchProcess())
+        if (f->IsEtchProcess(Services()))
             return true;
     const CPartFeature* o = ActiveOutline();
-    return o && o->IsEtchProcess();
+    return o && o->IsEtchProcess(Services());
 }
 
 void CPart::SetArcTolInBox(const CFloatBox& box, float tol)
@@ -214,29 +214,31 @@ bool CPart::HasNestedPartInside() const
 
 namespace {
 
-CString DefaultSetupLine(int i)
+CString DefaultSetupLine(const ISettingsAccess& settings, int i)
 {
-    return SettingsAccess().GetString(CString::Formatted(u"Setup Line %i", i + 1), kSetupDefaults[i]);
+    return settings.GetString(CString::Formatted(u"Setup Line %i", i + 1), kSetupDefaults[i]);
 }
 
 } // namespace
 
 int CPart::CountSetupLines() const
 {
-    const bool blanks = SettingsAccess().GetInt(u"Print Blank Notes", 0) != 0;
+    const ISettingsAccess& settings = Services().SettingsAccess();
+    const bool blanks = settings.GetInt(u"Print Blank Notes", 0) != 0;
     int n = 0;
     for (int i = 0; i < kSetupLineCount; ++i)
-        if (!SetupLines[size_t(i)].IsEmpty() || (blanks && !DefaultSetupLine(i).IsEmpty()))
+        if (!SetupLines[size_t(i)].IsEmpty() || (blanks && !DefaultSetupLine(settings, i).IsEmpty()))
             ++n;
     return n;
 }
 
 void CPart::GetSetupLine(int n, CString& defaultLine, CString& partLine) const
 {
-    const bool blanks = SettingsAccess().GetInt(u"Print Blank Notes", 0) != 0;
+    const ISettingsAccess& settings = Services().SettingsAccess();
+    const bool blanks = settings.GetInt(u"Print Blank Notes", 0) != 0;
     int counted = 0;
     for (int i = 0; i < kSetupLineCount; ++i) {
-        const CString def = DefaultSetupLine(i);
+        const CString def = DefaultSetupLine(settings, i);
         if (SetupLines[size_t(i)].IsEmpty() && !(blanks && !def.IsEmpty()))
             continue;
         if (++counted == n) {

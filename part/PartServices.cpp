@@ -24,20 +24,16 @@ public:
     void SetString(const CString&, const CString&) override {}
 };
 
-CNeutralMachine neutralMachine;
+// Neither holds any state, so one of each serves every record.
+const CNeutralMachine neutralMachine;
 CNeutralSettings neutralSettings;
-IMachineInfo* machine = nullptr;
-ISettingsAccess* settings = nullptr;
-ICustomLeads* customLeads = nullptr;
+const CPartServices neutralServices;
 
 } // namespace
 
-void SetMachineInfo(IMachineInfo* service) { machine = service; }
-void SetSettingsAccess(ISettingsAccess* service) { settings = service; }
-void SetCustomLeads(ICustomLeads* service) { customLeads = service; }
-IMachineInfo& MachineInfo() { return machine ? *machine : neutralMachine; }
-ISettingsAccess& SettingsAccess() { return settings ? *settings : neutralSettings; }
-ICustomLeads* CustomLeads() { return customLeads; }
+const IMachineInfo& CPartServices::MachineInfo() const { return Machine ? *Machine : neutralMachine; }
+ISettingsAccess& CPartServices::SettingsAccess() const { return Settings ? *Settings : neutralSettings; }
+const CPartServices& NeutralPartServices() { return neutralServices; }
 
 bool HasArcToleranceFloor(int machineType)
 {
@@ -47,9 +43,9 @@ bool HasArcToleranceFloor(int machineType)
     }
 }
 
-float ApplyArcToleranceFloor(float tolerance)
+float ApplyArcToleranceFloor(const CPartServices& services, float tolerance)
 {
-    if (HasArcToleranceFloor(MachineInfo().MachineType()) && tolerance < kArcToleranceFloor)
+    if (HasArcToleranceFloor(services.MachineInfo().MachineType()) && tolerance < kArcToleranceFloor)
         return kArcToleranceFloor;
     return tolerance;
 }

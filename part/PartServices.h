@@ -3,10 +3,24 @@
 #include "platform/CString.h"
 
 class CPart;
+class ITabPropsStore;
+
+namespace tarnex {
+class IInteraction;
+}
 
 // What the part model asks of the subsystems above it. Each service is a small interface that a
-// higher layer implements and registers at start-up; until then a neutral stand-in answers.
+// higher layer implements; the caller hands them over in one services record, and where one is
+// not given a neutral stand-in answers.
 namespace tarnex::part {
+
+class ICustomLeadFiles;
+class IOffsetService;
+class ITabServices;
+class IFeatureAvoidance;
+class ICutMachineConfig;
+class IMotionPlanner;
+class ICutProcessLibrary;
 
 // The machine configuration, as far as the part model reads it.
 class IMachineInfo {
@@ -41,19 +55,37 @@ public:
     virtual void ReloadCustomLeads(CPart& part) = 0;
 };
 
-// The registered services; null hands the neutral stand-in back. The caller keeps ownership.
-void SetMachineInfo(IMachineInfo* service);
-void SetSettingsAccess(ISettingsAccess* service);
-void SetCustomLeads(ICustomLeads* service);
-IMachineInfo& MachineInfo();
-ISettingsAccess& SettingsAccess();
-// Null when nobody registered one.
-ICustomLeads* CustomLeads();
+// The services of the part model and its operations, borrowed from whoever fills the record;
+// it must outlive every part and operation that holds it. A member left null gets the neutral
+// answer: the two accessors below for the machine and the settings, CutMachineConfig for the
+// machine configuration, and for the others the operation behaves as when the service cannot be
+// reached (no custom leads, no offsets, no questions, no kerf, no avoidance, no planning).
+struct CPartServices {
+    const IMachineInfo* Machine = nullptr;
+    ISettingsAccess* Settings = nullptr;
+    // Rebuilds a loaded part's custom leads from the current lead files.
+    ICustomLeads* CustomLeads = nullptr;
+    ICustomLeadFiles* LeadFiles = nullptr;
+    IOffsetService* Offset = nullptr;
+    IInteraction* Interaction = nullptr;
+    const ITabServices* Tabs = nullptr;
+    ITabPropsStore* TabProps = nullptr;
+    IFeatureAvoidance* Avoidance = nullptr;
+    const ICutMachineConfig* CutMachine = nullptr;
+    IMotionPlanner* Planner = nullptr;
+    ICutProcessLibrary* ProcessLibrary = nullptr;
+
+    const IMachineInfo& MachineInfo() const;
+    ISettingsAccess& SettingsAccess() const;
+};
+
+// The record with no service given.
+const CPartServices& NeutralPartServices();
 
 // Machine types whose arc tolerance never goes below the floor.
 bool HasArcToleranceFloor(int machineType);
 inline constexpr float kArcToleranceFloor = 0.003f;
 // The tolerance raised to the floor on those machine types.
-float ApplyArcToleranceFloor(float tolerance);
+float ApplyArcToleranceFloor(const CPartServices& services, float tolerance);
 
 } // namespace tarnex::part

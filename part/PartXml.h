@@ -31,26 +31,27 @@ void WriteXmlList(CXmlDoc& doc, const char16_t* name, const CTypedPtrList<T>& li
     doc.OutOfElem();
 }
 
-// Reads the items of an entered list element until no further one is found.
-template <class T>
-void ReadXmlItems(CXmlDoc& doc, CTypedPtrList<T>& list)
+// Reads the items of an entered list element until no further one is found; `args` go on to
+// each item's ReadXml.
+template <class T, class... Args>
+void ReadXmlItems(CXmlDoc& doc, CTypedPtrList<T>& list, const Args&... args)
 {
     for (;;) {
         auto item = std::make_unique<T>();
-        if (!item->ReadXml(doc))
+        if (!item->ReadXml(doc, args...))
             break;
         list.AddTail(std::move(item));
     }
 }
 
 // Finds the next child list element and reads its items; false when there is none.
-template <class T>
-bool ReadXmlList(CXmlDoc& doc, const char16_t* name, CTypedPtrList<T>& list)
+template <class T, class... Args>
+bool ReadXmlList(CXmlDoc& doc, const char16_t* name, CTypedPtrList<T>& list, const Args&... args)
 {
     if (!doc.FindChildElem(name))
         return false;
     doc.IntoElem();
-    ReadXmlItems(doc, list);
+    ReadXmlItems(doc, list, args...);
     doc.OutOfElem();
     return true;
 }

@@ -73,7 +73,7 @@ void CVector::WriteXml(CXmlDoc& doc) const
     doc.OutOfElem();
 }
 
-bool CVector::ReadXml(CXmlDoc& doc)
+bool CVector::ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services)
 {
     if (!doc.FindChildElem(u"Vector"))
         return false;
@@ -92,7 +92,7 @@ bool CVector::ReadXml(CXmlDoc& doc)
     doc.GetAttribFloat(u"CY", CY);
     doc.GetAttribFloat(u"ArcTol", ArcTol);
     if (ArcTol > 0)
-        ArcTol = tarnex::part::ApplyArcToleranceFloor(ArcTol);
+        ArcTol = tarnex::part::ApplyArcToleranceFloor(services, ArcTol);
     doc.GetAttribFloat(u"OrgX", OrgX);
     doc.GetAttribFloat(u"OrgY", OrgY);
     doc.GetAttribFloat(u"Dwell", Dwell);
@@ -106,7 +106,7 @@ bool CVector::ReadXml(CXmlDoc& doc)
     if ((Opts & VectorFlag::Interruption) && (Opts & VectorFlag::OwnLeads)) {
         LeadData = std::make_unique<CLeadInOutData>();
         doc.ResetChildPos();
-        LeadData->ReadXml(doc);
+        LeadData->ReadXml(doc, services);
     }
     if (Opts & VectorFlag::MicroWeld) {
         MicroWeld = std::make_unique<CMicroWeldData>();

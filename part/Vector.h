@@ -12,6 +12,9 @@ class CLeadInOutData;
 class CMicroWeldData;
 class CXmlDoc;
 struct OffsetElement;
+namespace tarnex::part {
+struct CPartServices;
+}
 
 // Element kinds.
 inline constexpr uint8_t kMoveElement = 0;
@@ -88,7 +91,7 @@ public:
     // Part file form: one "Vector" child of the current element.
     void WriteXml(CXmlDoc& doc) const;
     // False when no further "Vector" child exists.
-    bool ReadXml(CXmlDoc& doc);
+    bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);
 
     // Geometry. Kind 0 behaves as a line.
     float Radius() const;
@@ -105,8 +108,8 @@ public:
     bool IsPointBeforeEnd(float sx, float sy, float px, float py, float minLength) const;
     // Axis 1: the vertical line x = value, giving a y; axis 0: the horizontal line y = value.
     bool CrossAxis(float sx, float sy, int axis, float value, float& out, float tol) const;
-    int GetProcessIndex() const;
-    bool UsesSecondProcessBank() const;
+    int GetProcessIndex(const tarnex::part::CPartServices& services) const;
+    bool UsesSecondProcessBank(const tarnex::part::CPartServices& services) const;
     void MakeOffsetElement(OffsetElement& out, float sx, float sy, float a1, float a2, float d) const;
 
     // Cutting technology on one element.
@@ -119,8 +122,8 @@ public:
     void MirrorX();
     void SetRamps(const CRampSEData& in, const CRampSEData& out);
     // The highest feed for the arc within its tolerance; never below the minimum arc feed.
-    int ArcFeedLimit(float minTolerance, float partTolerance) const;
-    int ArcFeedFromTable(double tolerance, double radius) const;
+    int ArcFeedLimit(const tarnex::part::CPartServices& services, float minTolerance, float partTolerance) const;
+    int ArcFeedFromTable(const tarnex::part::CPartServices& services, double tolerance, double radius) const;
     // The feed the configuration's arc model allows at this radius; 0 when none.
-    int ArcFeedFromRadius(double tolerance) const;
+    int ArcFeedFromRadius(const tarnex::part::CPartServices& services, double tolerance) const;
 };

@@ -353,11 +353,14 @@ bool CVector::CrossAxis(float sx, float sy, int axis, float value, float& out, f
     return true;
 }
 
-int CVector::GetProcessIndex() const { return MachineInfo().MachineType() == 3 ? Process : Process % 12; }
-
-bool CVector::UsesSecondProcessBank() const
+int CVector::GetProcessIndex(const CPartServices& services) const
 {
-    return MachineInfo().MachineType() == 3 && static_cast<uint8_t>(Process - 12) < 12;
+    return services.MachineInfo().MachineType() == 3 ? Process : Process % 12;
+}
+
+bool CVector::UsesSecondProcessBank(const CPartServices& services) const
+{
+    return services.MachineInfo().MachineType() == 3 && static_cast<uint8_t>(Process - 12) < 12;
 }
 
 void CVector::MakeOffsetElement(OffsetElement& out, float sx, float sy, float a1, float a2, float d) const

@@ -30,7 +30,7 @@ void BM_AreasAndExtents(benchmark::State& state)
     for (auto _ : state) {
         for (CPartFeature* f : part.Features) {
             f->ComputeArea();
-            f->UpdateExtents(false, true);
+            f->UpdateExtents(part.Services(), false, true);
         }
         part.Outline->ComputeArea();
         part.UpdateSizeFromOutline();

@@ -4,6 +4,7 @@
 #include "part/Part.h"
 #include "part/PartConstants.h"
 #include "part/PartFeature.h"
+#include "part/PartServices.h"
 #include "part/VectorGeometry.h"
 #include "part/ops/CornerStatus.h"
 #include "platform/StatusCodes.h"
@@ -187,14 +188,15 @@ void InsertCornerArc(CPartFeature& f, CVector* v, const CornerArc& c, uint16_t f
 
 // Toggles corner radii on the given elements of one path: an existing radius goes, a qualifying
 // corner without one gets one.
-bool ToggleRadii(CPartFeature& f, const std::vector<CVector*>& elements, int maxAngle, float r, float minLength)
+bool ToggleRadii(const CPartServices& services, CPartFeature& f, const std::vector<CVector*>& elements, int maxAngle,
+                 float r, float minLength)
 {
     bool any = false;
     for (CVector* v : elements) {
         if (!f.ContainsElement(v))
             continue;
         if (IsCornerRadius(*v)) {
-            any = f.RemoveCornerRadius(v, nullptr) || any;
+            any = f.RemoveCornerRadius(services, v, nullptr) || any;
             continue;
         }
         const CVector* n = NextInPath(f, v);
@@ -230,7 +232,7 @@ bool CPartFeature::AddCornerRadius(CVector* v, float r, float minLength, CFloatB
     return true;
 }
 
-bool CPartFeature::RemoveCornerRadius(CVector* a, CFloatBox* box)
+bool CPartFeature::RemoveCornerRadius(const CPartServices& services, CVector* a, CFloatBox* box)
 {
     CVector* p = a ? PrevInPath(*this, a) : nullptr;
     if (!p)
@@ -243,24 +245,24 @@ bool CPartFeature::RemoveCornerRadius(CVector* a, CFloatBox* box)
     if (wasLast) {
         X = p->X;
         Y = p->Y;
-        RebuildLeads();
+        RebuildLeads(services);
     }
     return true;
 }
 
-bool CPartFeature::ToggleCornerRadiiOnPath(int maxAngle, float r, float minLength)
+bool CPartFeature::ToggleCornerRadiiOnPath(const CPartServices& services, int maxAngle, float r, float minLength)
 {
     if (SkipsCorners(*this))
         return false;
-    return ToggleRadii(*this, PathSnapshot(*this), maxAngle, r, minLength);
+    return ToggleRadii(services, *this, PathSnapshot(*this), maxAngle, r, minLength);
 }
 
-bool CPartFeature::RemoveAllCornerRadii()
+bool CPartFeature::RemoveAllCornerRadii(const CPartServices& services)
 {
     bool any = false;
     for (CVector* v : PathSnapshot(*this))
         if (IsCornerRadius(*v))
-            any = RemoveCornerRadius(v, nullptr) || any;
+            any = RemoveCornerRadius(services, v, nullptr) || any;
     return any;
 }
 
@@ -287,7 +289,7 @@ bool CPart::ToggleCornerRadiiInBox(const CFloatBox& box, int maxAngle, float r, 
         for (CVector* v : f.VectorList)
             if (StrictlyInside(box, v->X, v->Y))
                 inside.push_back(v);
-        any = ToggleRadii(f, inside, maxAngle, r, minLength) || any;
+        any = ToggleRadii(Services(), f, inside, maxAngle, r, minLength) || any;
     });
     return any;
 }
@@ -295,7 +297,7 @@ bool CPart::ToggleCornerRadiiInBox(const CFloatBox& box, int maxAngle, float r, 
 bool CPart::RemoveAllCornerRadii()
 {
     bool any = false;
-    ForEachPath([&](CPartFeature& f) { any = f.RemoveAllCornerRadii() || any; });
+    ForEachPath([&](CPartFeature& f) { any = f.RemoveAllCornerRadii(Services()) || any; });
     return any;
 }
 
@@ -306,7 +308,7 @@ int CPart::ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float
     if (!f || (f->Opt & FeatureFlag::CentrePierce))
         return 0;
     if (nearest && IsCornerRadius(*nearest) && f->ContainsElement(nearest))
-        return f->RemoveCornerRadius(nearest, box) ? 1 : 0;
+        return f->RemoveCornerRadius(Services(), nearest, box) ? 1 : 0;
     CPartFeature* owner = nullptr;
     CVector* v = FindVectorAt(x, y, tol, maxAngle, &owner, 2);
     if (!v || !owner)
@@ -314,16 +316,16 @@ int CPart::ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float
     return owner->AddCornerRadius(v, r, minLength, box) ? 1 : 0;
 }
 
-int CPartFeature::AddCornerLoop(CVector* v, float r, CFloatBox* box)
+int CPartFeature::AddCornerLoop(const CPartServices& services, CVector* v, float r, CFloatBox* box)
 {
     float sx = 0, sy = 0;
     CVector* n = nullptr;
     if (!CornerOf(*this, v, sx, sy, n))
         return kCornerLoopNotAdded;
     if (IsLoopArc(*n))
-        return RemoveCornerLoop(n, box);
+        return RemoveCornerLoop(services, n, box);
     if (IsLoopArc(*v))
-        return RemoveCornerLoop(v, box);
+        return RemoveCornerLoop(services, v, box);
     const float t = TurnAt(*v, sx, sy, *n);
     float d = 0;
     if (CCW && t >= 0)
@@ -339,7 +341,7 @@ int CPartFeature::AddCornerLoop(CVector* v, float r, CFloatBox* box)
     return tarnex::kStatusSuccess;
 }
 
-int CPartFeature::RemoveCornerLoop(CVector* a, CFloatBox* box)
+int CPartFeature::RemoveCornerLoop(const CPartServices& services, CVector* a, CFloatBox* box)
 {
     if (!a || !ContainsElement(a))
         return kCornerLoopNotDeleted;
@@ -381,12 +383,12 @@ int CPartFeature::RemoveCornerLoop(CVector* a, CFloatBox* box)
     if (restart) {
         X = cornerX;
         Y = cornerY;
-        RebuildLeads();
+        RebuildLeads(services);
     }
     return tarnex::kStatusSuccess;
 }
 
-bool CPartFeature::RemoveAllCornerLoops()
+bool CPartFeature::RemoveAllCornerLoops(const CPartServices& services)
 {
     bool any = false;
     for (;;) {
@@ -396,26 +398,26 @@ bool CPartFeature::RemoveAllCornerLoops()
                 loop = v;
                 break;
             }
-        if (!loop || RemoveCornerLoop(loop, nullptr) != tarnex::kStatusSuccess)
+        if (!loop || RemoveCornerLoop(services, loop, nullptr) != tarnex::kStatusSuccess)
             return any;
         any = true;
     }
 }
 
-bool CPartFeature::AddCornerLoops(int maxAngle, float r)
+bool CPartFeature::AddCornerLoops(const CPartServices& services, int maxAngle, float r)
 {
     if (!Outline || SkipsCorners(*this))
         return false;
     bool any = false;
     for (CVector* v : PathSnapshot(*this))
         if (ContainsElement(v) && QualifiesForArc(*this, v, maxAngle))
-            any = AddCornerLoop(v, r, nullptr) == tarnex::kStatusSuccess || any;
+            any = AddCornerLoop(services, v, r, nullptr) == tarnex::kStatusSuccess || any;
     return any;
 }
 
-bool CPartFeature::ToggleCornerLoopsOnPath(int maxAngle, float r)
+bool CPartFeature::ToggleCornerLoopsOnPath(const CPartServices& services, int maxAngle, float r)
 {
-    return HasCornerLoops() ? RemoveAllCornerLoops() : AddCornerLoops(maxAngle, r);
+    return HasCornerLoops() ? RemoveAllCornerLoops(services) : AddCornerLoops(services, maxAngle, r);
 }
 
 int CPart::ToggleCornerLoopAt(float x, float y, float tol, int maxAngle, float r, CFloatBox* box)
@@ -425,12 +427,12 @@ int CPart::ToggleCornerLoopAt(float x, float y, float tol, int maxAngle, float r
     if (!f || (f->Opt & FeatureFlag::CentrePierce))
         return kCornerNothingDone;
     if (nearest && IsLoopArc(*nearest) && f->ContainsElement(nearest))
-        return f->RemoveCornerLoop(nearest, box);
+        return f->RemoveCornerLoop(Services(), nearest, box);
     CPartFeature* owner = nullptr;
     CVector* v = FindVectorAt(x, y, tol, maxAngle, &owner, 2);
     if (!v || !owner)
         return kCornerNothingDone;
     if (!owner->Outline)
         return kCornerLoopNotExterior;
-    return owner->AddCornerLoop(v, r, box);
+    return owner->AddCornerLoop(Services(), v, r, box);
 }

@@ -2,6 +2,7 @@
 
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "part/PartServices.h"
 
 namespace {
 
@@ -131,40 +132,50 @@ bool LeadInHas(const CPartFeature& f, uint16_t bits)
     return false;
 }
 
-bool IsTextOrEtch(const CPartFeature& f) { return (f.Opt & FeatureFlag::Text) || f.IsEtchProcess(); }
+bool IsTextOrEtch(const tarnex::part::CPartServices& services, const CPartFeature& f)
+{
+    return (f.Opt & FeatureFlag::Text) || f.IsEtchProcess(services);
+}
 
 // Optional stand-off from the end of the lead-in instead of at single corners.
-void M45AfterLeadIn(CPartFeature& f)
+void M45AfterLeadIn(const tarnex::part::CPartServices& services, CPartFeature& f)
 {
     // A lead-in element with bit 0x8000 carries its own stand-off switch.
-    if (IsTextOrEtch(f) || LeadInHas(f, 0x8000))
+    if (IsTextOrEtch(services, f) || LeadInHas(f, 0x8000))
         return;
     f.ClearCornerFlags(VectorFlag::M45, 181);
     if (f.HasOffsetFeatures()) {
         for (CPartFeature* o : f.OffsetFeatures)
-            M45AfterLeadIn(*o);
+            M45AfterLeadIn(services, *o);
         return;
     }
     f.Opt |= FeatureFlag::M45AfterLeadIn;
 }
 
 // Optional gas from the end of the lead-in; a lead-in that switches gas itself keeps its own.
-void M67AfterLeadIn(CPartFeature& f)
+void M67AfterLeadIn(const tarnex::part::CPartServices& services, CPartFeature& f)
 {
-    if (IsTextOrEtch(f))
+    if (IsTextOrEtch(services, f))
         return;
     f.ClearCornerFlags(VectorFlag::M67, 181);
     if (LeadInHas(f, VectorFlag::M68))
         return;
     f.Opt |= FeatureFlag::M67AfterLeadIn;
     for (CPartFeature* o : f.OffsetFeatures)
-        M67AfterLeadIn(*o);
+        M67AfterLeadIn(services, *o);
 }
 
 } // namespace
 
-void CPart::SetM45AfterAllLeadIns() { ForEachPath(M45AfterLeadIn); }
-void CPart::SetM67AfterAllLeadIns() { ForEachPath(M67AfterLeadIn); }
+void CPart::SetM45AfterAllLeadIns()
+{
+    ForEachPath([&](CPartFeature& f) { M45AfterLeadIn(Services(), f); });
+}
+
+void CPart::SetM67AfterAllLeadIns()
+{
+    ForEachPath([&](CPartFeature& f) { M67AfterLeadIn(Services(), f); });
+}
 
 void CPart::SetM68AfterAllLeadIns()
 {

@@ -12,17 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarnex::part {
-namespace {
-IMotionPlanner* motionPlanner = nullptr;
-ICutProcessLibrary* processLibrary = nullptr;
-} // namespace
-void SetMotionPlanner(IMotionPlanner* planner) { motionPlanner = planner; }
-void SetCutProcessLibrary(ICutProcessLibrary* library) { processLibrary = library; }
-IMotionPlanner* MotionPlanner() { return motionPlanner; }
-ICutProcessLibrary* CutProcessLibrary() { return processLibrary; }
-} // namespace tarnex::part
-
 using namespace tarnex::part;
 
 namespace {
@@ -82,16 +71,16 @@ void CPartFeature::ComputeEndOfCutPoint(const CPart& part)
     const ICutProcess* process = ProcessOf(part, *this);
     if (!process)
         return;
-    const ICutMachineConfig& m = CutMachineConfig();
+    const ICutMachineConfig& m = CutMachineConfig(part.Services());
     ComputeEndOfCutPoint(process->GetCutFeedrate(), m.CycleTimeMs(), m.EndOfCutDelayMs());
 }
 
-void CPartFeature::ResetEndOfCut()
+void CPartFeature::ResetEndOfCut(const CPartServices& services)
 {
     EndOfCutPlanned = 0;
     BeamOnPoints[0] = BeamOnPoints[2] = LeadX;
     BeamOnPoints[1] = BeamOnPoints[3] = LeadY;
-    GetCutEndPoint(CutEndPointX, CutEndPointY, false);
+    GetCutEndPoint(services, CutEndPointX, CutEndPointY, false);
     EndOfCutPointX = CutEndPointX;
     EndOfCutPointY = CutEndPointY;
     NextMoveValues[0] = NextMoveValues[1] = 0;
@@ -100,9 +89,9 @@ void CPartFeature::ResetEndOfCut()
 void CPart::ResetEndOfCut()
 {
     for (CPartFeature* f : Features)
-        f->ResetEndOfCut();
+        f->ResetEndOfCut(Services());
     if (Outline)
-        Outline->ResetEndOfCut();
+        Outline->ResetEndOfCut(Services());
 }
 
 void CPart::FillMotionRecord(CMotionRecord& r, const CVector& v, const CPartFeature& f) const
@@ -123,7 +112,7 @@ void CPart::FillMotionRecord(CMotionRecord& r, const CVector& v, const CPartFeat
     if (r.Arc) {
         r.CX = v.CX;
         r.CY = v.CY;
-        const int limit = v.ArcFeedLimit(float(ArcFeedSettings().MinArcTolerance), ArcTol);
+        const int limit = v.ArcFeedLimit(Services(), float(ArcFeedSettings(Services()).MinArcTolerance), ArcTol);
         if (limit < r.Feed)
             r.Feed = limit;
     }
@@ -131,29 +120,30 @@ void CPart::FillMotionRecord(CMotionRecord& r, const CVector& v, const CPartFeat
 
 void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
 {
+    const CPartServices& services = part.Services();
     if (!previous || previous->Open) {
-        ResetEndOfCut();
+        ResetEndOfCut(services);
         return;
     }
     const ICutProcess* process = ProcessOf(part, *this);
     if (!process) {
-        ResetEndOfCut();
+        ResetEndOfCut(services);
         return;
     }
-    const ICutMachineConfig& machine = CutMachineConfig();
+    const ICutMachineConfig& machine = CutMachineConfig(services);
     // The beam stops between the paths anyway: only the previous path's own end is computed.
     if (Open || (Opt & FeatureFlag::NoTransitionTarget) || process->GetPrecutDwellTime() > kNoDwell ||
-        process->GetPierceTime() > kNoDwell || (machine.RapidPierce() && UsesPierceT2())) {
+        process->GetPierceTime() > kNoDwell || (machine.RapidPierce() && UsesPierceT2(services))) {
         previous->ComputeEndOfCutPoint(part);
-        ResetEndOfCut();
+        ResetEndOfCut(services);
         return;
     }
-    IMotionPlanner* planner = MotionPlanner();
+    IMotionPlanner* planner = services.Planner;
     const std::vector<const CVector*> prev = Elements(previous->VectorList);
     const std::vector<const CVector*> path = Elements(VectorList);
     const std::vector<const CVector*> leadIn = Elements(LeadInList);
     if (!planner || prev.size() < 2 || path.empty()) {
-        ResetEndOfCut();
+        ResetEndOfCut(services);
         return;
     }
 
@@ -223,7 +213,7 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
         NextMoveValues[0] = NextMoveValues[1] = 0;
     }
     if (planner->PlanTransition(r1, rr, ra, previous->NextMoveValues[0], previous->NextMoveValues[1]) < 0) {
-        ResetEndOfCut();
+        ResetEndOfCut(services);
         return;
     }
 
@@ -259,8 +249,8 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
 void CPart::UpdateEndOfCut()
 {
     ResetEndOfCut();
-    const ICutMachineConfig& machine = CutMachineConfig();
-    IMotionPlanner* planner = MotionPlanner();
+    const ICutMachineConfig& machine = CutMachineConfig(Services());
+    IMotionPlanner* planner = Services().Planner;
     if (!planner || !machine.IsFullFeatureControl() || !machine.SmartRapids() || !LoadProcessRecords())
         return;
     planner->Reset();
@@ -279,7 +269,7 @@ bool CPart::LoadFeatureProcessRecords(const CPartFeature& f, const CString& part
 {
     if (f.IsExcluded())
         return true;
-    ICutProcessLibrary* library = CutProcessLibrary();
+    ICutProcessLibrary* library = Services().ProcessLibrary;
     // The cache holds one record per slot; a second-bank process shares its slot's record.
     auto fill = [&](int slot) {
         std::unique_ptr<ICutProcess>& record = ProcessCache[slot % 12];

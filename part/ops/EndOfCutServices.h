@@ -6,7 +6,7 @@
 #include <memory>
 
 // What the end-of-cut planning asks of the NC interpreter's motion planner and of the process
-// library. Both are registered at start-up; without them no transition is planned.
+// library. Both come in the part's services record; without them no transition is planned.
 namespace tarnex::part {
 
 // One move as the motion planner takes it: filled here, planned and read back.
@@ -49,10 +49,5 @@ public:
     virtual ~ICutProcessLibrary() = default;
     virtual std::unique_ptr<ICutProcess> Load(int slot, const CString& material, const CString& partText) = 0;
 };
-
-void SetMotionPlanner(IMotionPlanner* planner);
-void SetCutProcessLibrary(ICutProcessLibrary* library);
-IMotionPlanner* MotionPlanner();
-ICutProcessLibrary* CutProcessLibrary();
 
 } // namespace tarnex::part

@@ -63,10 +63,10 @@ bool CEngineOffsetService::ProfileProperties(double& area, double& length, doubl
     return NOffsetInqProfileProperties(&area, &length, &cx, &cy) == NRESULT_DONE;
 }
 
-void RegisterEngineOffsetService()
+IOffsetService& EngineOffsetService()
 {
     static CEngineOffsetService service;
-    SetOffsetService(&service);
+    return service;
 }
 
 } // namespace tarnex::part

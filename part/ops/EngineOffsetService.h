@@ -25,7 +25,7 @@ public:
     bool ProfileProperties(double& area, double& length, double& cx, double& cy) override;
 };
 
-// Registers one program-wide engine offset service; the start-up of a program that offsets calls it.
-void RegisterEngineOffsetService();
+// The one engine offset service of the program, for the services record of a program that offsets.
+IOffsetService& EngineOffsetService();
 
 } // namespace tarnex::part

@@ -24,7 +24,7 @@ constexpr double kDegreesToRadiansDivisor = 57.29577951;
 // Degrees to radians as the feature-level lead-in converts them.
 double LeadAngleRadians(int degrees) { return double(float(degrees) * kPi) / 180.0; }
 
-void WarnLeadFile(int status) { WarnPartOps(status); }
+void WarnLeadFile(const CPartServices& services, int status) { WarnPartOps(services, status); }
 
 double StartDirection(const CPartFeature& f)
 {
@@ -69,9 +69,9 @@ void TransformList(CTypedPtrList<CVector>& list, float& px, float& py, double dx
 
 } // namespace
 
-bool CPartFeature::QualifiesForLeads(bool testExcluded) const
+bool CPartFeature::QualifiesForLeads(const CPartServices& services, bool testExcluded) const
 {
-    return !Open && !IsEtchProcess() && !(testExcluded && IsExcluded());
+    return !Open && !IsEtchProcess(services) && !(testExcluded && IsExcluded());
 }
 
 uint16_t CPartFeature::TakeLeadIn()
@@ -100,11 +100,11 @@ void CPartFeature::TransformLeadOut(double dx, double dy, double angle)
     TransformList(LeadOutList, LeadOutStartX, LeadOutStartY, dx, dy, angle);
 }
 
-int CPartFeature::ApplyLeadIn(double length, int angle, int16_t feed, int exact)
+int CPartFeature::ApplyLeadIn(const CPartServices& services, double length, int angle, int16_t feed, int exact)
 {
     int keptProcess = -1;
     if (!CustomLI && LeadInList.GetCount() == 1 && (LeadInList.GetHead()->Opts & VectorFlag::ProcessChange))
-        keptProcess = LeadInList.GetHead()->GetProcessIndex();
+        keptProcess = LeadInList.GetHead()->GetProcessIndex(services);
     const uint16_t f = TakeLeadIn();
     LIAngle = angle;
     LIFeed = feed;
@@ -128,7 +128,7 @@ int CPartFeature::ApplyLeadIn(double length, int angle, int16_t feed, int exact)
         }
         LeadInList.AddTail(std::move(v));
     }
-    return UpdateInterruptionLeads();
+    return UpdateInterruptionLeads(services);
 }
 
 void CPartFeature::SetLeadInSegments(const CTypedPtrList<CVector>& segments, double length, double angle, int fresh)
@@ -164,29 +164,30 @@ void CPartFeature::SetLeadInSegments(const CTypedPtrList<CVector>& segments, dou
 // `drop`s the lead unless quiet.
 namespace {
 template <class Place, class Drop>
-int ApplyCustomLead(CPartFeature& f, const CString& name, int quiet, Place place, Drop drop)
+int ApplyCustomLead(const CPartServices& services, CPartFeature& f, const CString& name, int quiet, Place place,
+                    Drop drop)
 {
-    if (!f.QualifiesForLeads())
+    if (!f.QualifiesForLeads(services))
         return kStatusSuccess;
     CLeadStruct lead;
-    const int status = LoadCustomLead(name, f.Outline, f.CCW, lead);
+    const int status = LoadCustomLead(services, name, f.Outline, f.CCW, lead);
     if (status == kStatusSuccess) {
         place(lead);
-        f.UpdateInterruptionLeads();
+        f.UpdateInterruptionLeads(services);
         return kStatusSuccess;
     }
     if (!quiet) {
         drop();
-        WarnLeadFile(status);
+        WarnLeadFile(services, status);
     }
     return status;
 }
 } // namespace
 
-int CPartFeature::ApplyCustomLeadIn(const CString& name, int quiet)
+int CPartFeature::ApplyCustomLeadIn(const CPartServices& services, const CString& name, int quiet)
 {
     return ApplyCustomLead(
-        *this, name, quiet,
+        services, *this, name, quiet,
         [&](const CLeadStruct& lead) {
             SetLeadInSegments(lead.Segments, lead.Length, lead.Angle, 0);
             CustomLI = 1;
@@ -195,12 +196,12 @@ int CPartFeature::ApplyCustomLeadIn(const CString& name, int quiet)
         [&] { ClearLeadIn(); });
 }
 
-void CPartFeature::ApplyLeadOut(float length, int angle)
+void CPartFeature::ApplyLeadOut(const CPartServices& services, float length, int angle)
 {
     LeadOutLen = length;
     LeadOutAngle = angle;
     RemoveLeadOut();
-    UpdateInterruptionLeads();
+    UpdateInterruptionLeads(services);
 }
 
 void CPartFeature::SetLeadOutSegments(const CTypedPtrList<CVector>& segments, float startDistance)
@@ -214,10 +215,10 @@ void CPartFeature::SetLeadOutSegments(const CTypedPtrList<CVector>& segments, fl
     PlaceCustomLeadOut();
 }
 
-int CPartFeature::ApplyCustomLeadOut(const CString& name, int quiet)
+int CPartFeature::ApplyCustomLeadOut(const CPartServices& services, const CString& name, int quiet)
 {
     return ApplyCustomLead(
-        *this, name, quiet,
+        services, *this, name, quiet,
         [&](const CLeadStruct& lead) {
             SetLeadOutSegments(lead.Segments, lead.StartDistance);
             CustomLO = 1;
@@ -291,7 +292,7 @@ void CPartFeature::GetLeadSettings(CLeadInOutData& d) const
     d.SetFromDefaultLead(lead);
 }
 
-int CPartFeature::UpdateInterruptionLeads()
+int CPartFeature::UpdateInterruptionLeads(const CPartServices& services)
 {
     int result = kStatusSuccess;
     float sx = X, sy = Y;
@@ -301,7 +302,7 @@ int CPartFeature::UpdateInterruptionLeads()
             if (!v->LeadData)
                 v->LeadData = std::make_unique<CLeadInOutData>();
             GetLeadSettings(*v->LeadData);
-            v->LeadData->Rebuild(sx, sy, *v, *this);
+            v->LeadData->Rebuild(services, sx, sy, *v, *this);
         }
         sx = v->X;
         sy = v->Y;
@@ -309,14 +310,16 @@ int CPartFeature::UpdateInterruptionLeads()
     return result;
 }
 
-void CLeadInOutData::Rebuild(float x, float y, const CVector& gap, const CPartFeature& feature)
+void CLeadInOutData::Rebuild(const CPartServices& services, float x, float y, const CVector& gap,
+                             const CPartFeature& feature)
 {
     float s = 0, e = 0;
     gap.TangentAngle(x, y, s, e);
-    Build(s, e, x, y, gap, feature);
+    Build(services, s, e, x, y, gap, feature);
 }
 
-void CLeadInOutData::Build(double s, double e, float x, float y, const CVector& gap, const CPartFeature& feature)
+void CLeadInOutData::Build(const CPartServices& services, double s, double e, float x, float y, const CVector& gap,
+                           const CPartFeature& feature)
 {
     LeadIn.RemoveAll();
     LeadOut.RemoveAll();
@@ -326,7 +329,7 @@ void CLeadInOutData::Build(double s, double e, float x, float y, const CVector& 
     const int ccw = feature.CCW;
     if (CustomLeadOut) {
         CLeadStruct lead;
-        if (LoadCustomLead(LeadOutName, outline, ccw, lead) == kStatusSuccess)
+        if (LoadCustomLead(services, LeadOutName, outline, ccw, lead) == kStatusSuccess)
             AppendPlaced(LeadOut, lead.Segments, s + (outline == 1 ? kPiD : 0), x, y);
     } else if (LeadOutLength > 0.0005f) {
         const double b = LeadOutAngle / kDegreesToRadiansDivisor;
@@ -337,7 +340,7 @@ void CLeadInOutData::Build(double s, double e, float x, float y, const CVector& 
     }
     const float gx = gap.X, gy = gap.Y;
     CLeadStruct lead;
-    const bool custom = CustomLeadIn && LoadCustomLead(LeadInName, outline, ccw, lead) == kStatusSuccess;
+    const bool custom = CustomLeadIn && LoadCustomLead(services, LeadInName, outline, ccw, lead) == kStatusSuccess;
     if (custom) {
         const double angle = e + (outline == 1 ? kPiD : 0);
         LeadInStartX = float(gx + lead.Length * std::cos(lead.Angle + angle));
@@ -367,35 +370,35 @@ void CLeadInOutData::Build(double s, double e, float x, float y, const CVector& 
     }
 }
 
-void CPartFeature::RebuildLeads()
+void CPartFeature::RebuildLeads(const CPartServices& services)
 {
     if (CustomLI)
-        ApplyCustomLeadIn(CustomLIName, 0);
+        ApplyCustomLeadIn(services, CustomLIName, 0);
     else
-        ApplyLeadIn(LILen, LIAngle, LIFeed, LIExact);
+        ApplyLeadIn(services, LILen, LIAngle, LIFeed, LIExact);
     if (CustomLO)
-        ApplyCustomLeadOut(CustomLOName, 0);
+        ApplyCustomLeadOut(services, CustomLOName, 0);
     float sx = X, sy = Y;
     for (CVector* v : VectorList) {
         constexpr uint16_t own = VectorFlag::Interruption | VectorFlag::OwnLeads;
         if ((v->Opts & own) == own && v->LeadData)
-            v->LeadData->Rebuild(sx, sy, *v, *this);
+            v->LeadData->Rebuild(services, sx, sy, *v, *this);
         sx = v->X;
         sy = v->Y;
     }
     for (CPartFeature* o : OffsetFeatures)
-        o->RebuildLeads();
+        o->RebuildLeads(services);
 }
 
-int CPartFeature::ApplyDefaultLead(const CLeadSettings& dl)
+int CPartFeature::ApplyDefaultLead(const CPartServices& services, const CLeadSettings& dl)
 {
     if (dl.LICustom)
-        ApplyCustomLeadIn(dl.LIName, 1);
+        ApplyCustomLeadIn(services, dl.LIName, 1);
     else
-        ApplyLeadIn(dl.LILength, dl.LIAngle, dl.LIFeedMode == 1 ? int16_t(-dl.LIFeed) : dl.LIFeed, dl.LIExactStop);
+        ApplyLeadIn(services, dl.LILength, dl.LIAngle, dl.LIFeedMode == 1 ? int16_t(-dl.LIFeed) : dl.LIFeed, dl.LIExactStop);
     if (dl.LOCustom)
-        return ApplyCustomLeadOut(dl.LOName, 0);
-    ApplyLeadOut(dl.LOLength, dl.LOAngle);
+        return ApplyCustomLeadOut(services, dl.LOName, 0);
+    ApplyLeadOut(services, dl.LOLength, dl.LOAngle);
     return kStatusSuccess;
 }
 
@@ -414,9 +417,9 @@ void CPartFeature::CopyLeadSettings(CLeadSettings& dl) const
     dl.LOName = CustomLOName;
 }
 
-int CPartFeature::SetCenterPierce()
+int CPartFeature::SetCenterPierce(const CPartServices& services)
 {
-    if ((Opt & FeatureFlag::CentrePierce) || Outline == 1 || !QualifiesForLeads())
+    if ((Opt & FeatureFlag::CentrePierce) || Outline == 1 || !QualifiesForLeads(services))
         return 0;
     Opt |= FeatureFlag::CentrePierce;
     ClearLeadIn();
@@ -486,7 +489,7 @@ void CPart::ApplyLeadInToAll(double length, int angle, int16_t feed, int exact, 
         LeadInTemplate.AddTail(std::move(v));
     }
     auto apply = [&](CPartFeature& f) {
-        if (f.Outline != outline || !f.QualifiesForLeads())
+        if (f.Outline != outline || !f.QualifiesForLeads(Services()))
             return;
         f.SetLeadInSegments(LeadInTemplate, length, a, 1);
         f.CustomLI = 0;
@@ -505,7 +508,7 @@ void CPart::ApplyLeadInToAll(double length, int angle, int16_t feed, int exact, 
 void CPart::ApplyLeadOutToAll(float length, int angle, int outline)
 {
     auto apply = [&](CPartFeature& f) {
-        if (f.Outline != outline || !f.QualifiesForLeads())
+        if (f.Outline != outline || !f.QualifiesForLeads(Services()))
             return;
         f.LeadOutLen = length;
         f.LeadOutAngle = angle;
@@ -522,14 +525,15 @@ namespace {
 template <class Place> int ApplyCustomLeadToAll(CPart& part, const CString& name, int outline, Place place)
 {
     CLeadStruct lead;
-    const int status = LoadCustomLead(name, 0, 1, lead);
+    const CPartServices& services = part.Services();
+    const int status = LoadCustomLead(services, name, 0, 1, lead);
     if (status != kStatusSuccess)
         return status;
     auto apply = [&](CPartFeature& f) {
-        if (f.Outline != outline || !f.QualifiesForLeads(false))
+        if (f.Outline != outline || !f.QualifiesForLeads(services, false))
             return;
         place(f, lead);
-        f.UpdateInterruptionLeads();
+        f.UpdateInterruptionLeads(services);
     };
     for (CPartFeature* f : part.Features)
         apply(*f);
@@ -569,14 +573,14 @@ void CPart::ReloadCustomLeads()
         if (it != cache.end())
             return it->second.get();
         auto lead = std::make_unique<CLeadStruct>();
-        if (LoadCustomLead(name, 0, 1, *lead) != kStatusSuccess)
+        if (LoadCustomLead(Services(), name, 0, 1, *lead) != kStatusSuccess)
             return nullptr;
         return cache.emplace(k, std::move(lead)).first->second.get();
     };
     for (CPartFeature* f : Features) {
         if (f->CustomLI) {
             if (f->Outline == 1) {
-                f->ApplyCustomLeadIn(f->CustomLIName, 1);
+                f->ApplyCustomLeadIn(Services(), f->CustomLIName, 1);
             } else if (CLeadStruct* lead = cached(f->CustomLIName)) {
                 f->SetLeadInSegments(lead->Segments, lead->Length, lead->Angle, 0);
             } else {
@@ -585,21 +589,21 @@ void CPart::ReloadCustomLeads()
         }
         if (f->CustomLO) {
             if (f->Outline == 1) {
-                f->ApplyCustomLeadOut(f->CustomLOName, 1);
+                f->ApplyCustomLeadOut(Services(), f->CustomLOName, 1);
             } else if (CLeadStruct* lead = cached(f->CustomLOName)) {
                 f->SetLeadOutSegments(lead->Segments, lead->StartDistance);
             } else {
                 continue;
             }
         }
-        f->UpdateInterruptionLeads();
+        f->UpdateInterruptionLeads(Services());
     }
     if (Outline && !Outline->IsExcluded()) {
         if (Outline->CustomLI)
-            Outline->ApplyCustomLeadIn(Outline->CustomLIName, 1);
+            Outline->ApplyCustomLeadIn(Services(), Outline->CustomLIName, 1);
         if (Outline->CustomLO)
-            Outline->ApplyCustomLeadOut(Outline->CustomLOName, 1);
-        Outline->UpdateInterruptionLeads();
+            Outline->ApplyCustomLeadOut(Services(), Outline->CustomLOName, 1);
+        Outline->UpdateInterruptionLeads(Services());
     }
 }
 
@@ -621,7 +625,7 @@ ICustomLeads& PartLeadReloader()
 void CPart::SetCenterPierceAll()
 {
     for (CPartFeature* f : Features)
-        f->SetCenterPierce();
+        f->SetCenterPierce(Services());
 }
 
 void CPart::ClearCenterPierceAll()
@@ -655,7 +659,7 @@ void CPart::CollectCustomLeadNames(std::vector<CString>& names) const
 void CPart::ShortenCrossingLeadIns()
 {
     for (CPartFeature* f : Features)
-        if (!f->Open && !f->IsEtchProcess())
+        if (!f->Open && !f->IsEtchProcess(Services()))
             f->ShortenCrossingLeadIn();
     if (Outline)
         Outline->ShortenCrossingLeadIn();

@@ -10,23 +10,6 @@
 namespace tarnex::part {
 
 namespace {
-ICustomLeadFiles* leadFiles = nullptr;
-IOffsetService* offsetService = nullptr;
-IInteraction* interaction = nullptr;
-ITabServices* tabServices = nullptr;
-IFeatureAvoidance* featureAvoidance = nullptr;
-} // namespace
-
-void SetCustomLeadFiles(ICustomLeadFiles* service) { leadFiles = service; }
-void SetOffsetService(IOffsetService* service) { offsetService = service; }
-void SetPartOpsInteraction(IInteraction* service) { interaction = service; }
-ICustomLeadFiles* CustomLeadFiles() { return leadFiles; }
-IOffsetService* OffsetService() { return offsetService; }
-IInteraction* PartOpsInteraction() { return interaction; }
-void SetTabServices(ITabServices* service) { tabServices = service; }
-ITabServices* TabServices() { return tabServices; }
-
-namespace {
 
 class CDefaultCutMachine : public ICutMachineConfig {
 public:
@@ -38,30 +21,30 @@ public:
     int EndOfCutDelayMs() const override { return 15; }
 };
 
-CDefaultCutMachine defaultMachine;
-ICutMachineConfig* machineConfig = nullptr;
+const CDefaultCutMachine defaultMachine;
 
 } // namespace
 
-void SetCutMachineConfig(ICutMachineConfig* config) { machineConfig = config; }
-const ICutMachineConfig& CutMachineConfig() { return machineConfig ? *machineConfig : defaultMachine; }
-CArcFeedSettings ArcFeedSettings() { return CutMachineConfig().ArcFeed(); }
-
-void SetFeatureAvoidance(IFeatureAvoidance* service) { featureAvoidance = service; }
-IFeatureAvoidance* FeatureAvoidance() { return featureAvoidance; }
-
-void WarnPartOps(int status)
+const ICutMachineConfig& CutMachineConfig(const CPartServices& services)
 {
-    if (interaction)
+    return services.CutMachine ? *services.CutMachine : defaultMachine;
+}
+
+CArcFeedSettings ArcFeedSettings(const CPartServices& services) { return CutMachineConfig(services).ArcFeed(); }
+
+void WarnPartOps(const CPartServices& services, int status)
+{
+    if (IInteraction* interaction = services.Interaction)
         interaction->ShowMessage(CString(StringTableText(status)), MessageKind::warning);
 }
 
-int LoadCustomLead(const CString& name, int outline, int ccw, CLeadStruct& out)
+int LoadCustomLead(const CPartServices& services, const CString& name, int outline, int ccw, CLeadStruct& out)
 {
     out.Segments.RemoveAll();
     out.Length = out.Angle = 0;
     out.StartDistance = 0;
     // A name from a part file is looked up inside the lead folder only.
+    ICustomLeadFiles* leadFiles = services.LeadFiles;
     if (!leadFiles || name.IsEmpty() || !IsPlainFileName(name))
         return kLeadFileCannotOpen;
     const int status = leadFiles->Load(name, out.Segments, out.StartDistance);

@@ -13,8 +13,9 @@ class IInteraction;
 
 // What the cutting-technology operations ask of the subsystems above the part model: the part
 // editor's custom lead files, the nesting engine's offset service, the process values of tabs,
-// the feature-avoidance sequencer and the machine configuration. Each is registered at start-up;
-// until then the operations behave as when the service cannot be reached.
+// the feature-avoidance sequencer and the machine configuration. Each comes in the part's
+// services record (CPartServices); where one is not given the operations behave as when the
+// service cannot be reached.
 namespace tarnex::part {
 
 // Status codes of a custom lead load.
@@ -129,33 +130,22 @@ inline constexpr int kMultiplePrecutEdges = 708;
 inline constexpr int kSegmentTooShortForTab = 399;
 inline constexpr int kTabTooClose = 402;
 
-// Shows the string-table text of the status code as a warning, when an interaction is registered.
-void WarnPartOps(int status);
+// Shows the string-table text of the status code as a warning, when the record has an interaction.
+void WarnPartOps(const CPartServices& services, int status);
 
-// Registered services; null removes one. The caller keeps ownership.
-void SetCustomLeadFiles(ICustomLeadFiles* service);
-void SetOffsetService(IOffsetService* service);
-void SetPartOpsInteraction(IInteraction* service);
-void SetTabServices(ITabServices* service);
-void SetFeatureAvoidance(IFeatureAvoidance* service);
-void SetCutMachineConfig(ICutMachineConfig* config);
-// The registered configuration, else one with the defaults (no full-feature control, no smart
-// rapids, a 10 ms cycle and a 15 ms delay).
-const ICutMachineConfig& CutMachineConfig();
-// The arc feed values of the registered configuration.
-CArcFeedSettings ArcFeedSettings();
-IFeatureAvoidance* FeatureAvoidance();
-ITabServices* TabServices();
-ICustomLeadFiles* CustomLeadFiles();
-IOffsetService* OffsetService();
-IInteraction* PartOpsInteraction();
+// The record's machine configuration, else one with the defaults (no full-feature control, no
+// smart rapids, a 10 ms cycle and a 15 ms delay).
+const ICutMachineConfig& CutMachineConfig(const CPartServices& services);
+// The arc feed values of that configuration.
+CArcFeedSettings ArcFeedSettings(const CPartServices& services);
 
-// Fetches the custom leads of a part again after its file was read; register it with
-// SetCustomLeads so that loading a part file rebuilds them from the current lead files.
+// Fetches the custom leads of a part again after its file was read; put it in the record's
+// CustomLeads so that loading a part file rebuilds them from the current lead files.
 ICustomLeads& PartLeadReloader();
 
 // Loads a custom lead for a path of the given kind and direction: mirrored in x when `outline`
-// equals `ccw`, with its length and angle. Names that are not plain file names are refused.
-int LoadCustomLead(const CString& name, int outline, int ccw, CLeadStruct& out);
+// equals `ccw`, with its length and angle. Names that are not plain file names are refused, and
+// without the record's lead files nothing can be opened.
+int LoadCustomLead(const CPartServices& services, const CString& name, int outline, int ccw, CLeadStruct& out);
 
 } // namespace tarnex::part

@@ -2,6 +2,7 @@
 
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "part/PartServices.h"
 
 #include <cmath>
 
@@ -27,12 +28,12 @@ void CPartFeature::ClearM130() { ChangeFlags(0, FeatureFlag::M130); }
 void CPartFeature::SetM37() { ChangeFlags(FeatureFlag::M37, 0); }
 void CPartFeature::ClearM37() { ChangeFlags(0, FeatureFlag::M37); }
 
-void CPartFeature::SetProcess(int p)
+void CPartFeature::SetProcess(const tarnex::part::CPartServices& services, int p)
 {
     Type = uint8_t(p);
     for (CPartFeature* o : OffsetFeatures)
-        o->SetProcess(p);
-    if (!IsEtchProcess())
+        o->SetProcess(services, p);
+    if (!IsEtchProcess(services))
         return;
     ClearLeadIn();
     RemoveLeadOut();
@@ -126,14 +127,14 @@ void CPart::SetLocationHole(int which, CPartFeature& f)
         return;
     double cx = 0, cy = 0, size = 0;
     int circle = 0;
-    if (f.IsCircle()) {
+    if (f.IsCircle(Services())) {
         const CVector* first = f.VectorList.GetHead();
         cx = first->CX;
         cy = first->CY;
         size = 2.0 * first->Radius();
         circle = 1;
     } else {
-        f.ComputeCentroid(cx, cy);
+        f.ComputeCentroid(Services(), cx, cy);
         size = f.Area;
     }
     uint32_t bit = FeatureFlag::LocationHole1, other = FeatureFlag::LocationHole2;

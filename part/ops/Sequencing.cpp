@@ -38,7 +38,7 @@ void CPart::ClearFeatureMarks()
 
 int CPart::UpdateRapidClearances()
 {
-    IFeatureAvoidance* seq = FeatureAvoidance();
+    IFeatureAvoidance* seq = Services().Avoidance;
     if (Features.IsEmpty() || !seq)
         return 0;
     const int kept = PreProcessed.GetCount();
@@ -48,7 +48,7 @@ int CPart::UpdateRapidClearances()
     seq->Begin(*this);
     auto record = [&](CPartFeature& f, float tx, float ty, int index, int option) {
         float ex = 0, ey = 0;
-        f.GetCutEndPoint(ex, ey, false);
+        f.GetCutEndPoint(Services(), ex, ey, false);
         if (seq->TestClearance(ex, ey, tx, ty, index, option) == 1)
             f.Opt |= FeatureFlag::RapidClear;
         else
@@ -86,7 +86,7 @@ bool CPart::SkipFeatures(int n)
     for (long long i = 0; i <= n && i < c; ++i)
         for (long long k = i; k < c; k += stride)
             Features.AddTail(std::move(all[size_t(k)]));
-    if (IFeatureAvoidance* seq = FeatureAvoidance())
+    if (IFeatureAvoidance* seq = Services().Avoidance)
         seq->RelocateLeads(*this, 0);
     ClearFeatureMarks();
     UpdateRapidClearances();

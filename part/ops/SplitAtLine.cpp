@@ -41,7 +41,7 @@ double EndDirection(const CTypedPtrList<CVector>& list, const CPartFeature& owne
 
 } // namespace
 
-std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(float a, float b)
+std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(const tarnex::part::CPartServices& services, float a, float b)
 {
     const float lo = std::fmin(a, b), hi = std::fmax(a, b);
     const float line = hi - 1;
@@ -84,7 +84,7 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(float a, float b)
         float s = 0, e = 0;
         next.TangentAngle(rx, ry, s, e);
         const CPartFeature& owner = side == 0 ? static_cast<const CPartFeature&>(*this) : *high;
-        gap->LeadData->Build(EndDirection(p.list, owner), s, gx, gy, *gap, owner);
+        gap->LeadData->Build(services, EndDirection(p.list, owner), s, gx, gy, *gap, owner);
         p.list.AddTail(std::move(gap));
     };
     // A copy of the element from (sx, sy) up to the split line; the element itself is cut to start there.
@@ -167,7 +167,7 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(float a, float b)
     X = LeadX = lowStartX;
     Y = LeadY = lowStartY;
     LeadInList.RemoveAll();
-    high->ApplyDefaultLead(lead);
-    ApplyDefaultLead(lead);
+    high->ApplyDefaultLead(services, lead);
+    ApplyDefaultLead(services, lead);
     return high;
 }

@@ -286,7 +286,7 @@ void CVector::TakeCornerAttributes(CVector& other)
     RampOut = std::move(other.RampOut);
 }
 
-void CPartFeature::Reverse()
+void CPartFeature::Reverse(const CPartServices& services)
 {
     if (!VectorList.IsEmpty()) {
         const float sx = X, sy = Y;
@@ -316,13 +316,13 @@ void CPartFeature::Reverse()
         }
         VectorList = std::move(reversed);
     }
-    if (Open || IsEtchProcess()) {
+    if (Open || IsEtchProcess(services)) {
         LeadInList.RemoveAll();
         LeadX = X;
         LeadY = Y;
     }
     for (CPartFeature* o : OffsetFeatures)
-        o->Reverse();
+        o->Reverse(services);
 }
 
 void CPart::ClearPrecutEdge()
@@ -382,9 +382,9 @@ double tarnex::part::ArcFeedFromPolynomial(double tol, double r)
     return std::isfinite(v) ? v : 0;
 }
 
-int CVector::ArcFeedFromTable(double tol, double r) const
+int CVector::ArcFeedFromTable(const CPartServices& services, double tol, double r) const
 {
-    const CArcFeedSettings s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings(services);
     int i = 0;
     while (i < 3 && s.Rows[i + 1].Tolerance - 0.0001 < tol)
         ++i;
@@ -393,23 +393,23 @@ int CVector::ArcFeedFromTable(double tol, double r) const
     return FeedValue(ArcFeedFromPolynomial(tol, r));
 }
 
-int CVector::ArcFeedFromRadius(double tol) const
+int CVector::ArcFeedFromRadius(const CPartServices& services, double tol) const
 {
-    const CArcFeedSettings s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings(services);
     // A tolerance below the offset or a broken radius gives no feed here, never a NaN one.
     const double under = (tol - s.ToleranceOffset) * Radius();
     return FeedValue(under > 0 ? s.FeedFactor * std::sqrt(under) : 0);
 }
 
-int CVector::ArcFeedLimit(float minTolerance, float partTolerance) const
+int CVector::ArcFeedLimit(const CPartServices& services, float minTolerance, float partTolerance) const
 {
-    const CArcFeedSettings s = ArcFeedSettings();
+    const CArcFeedSettings s = ArcFeedSettings(services);
     double tol = ArcTol != 0 ? ArcTol : partTolerance;
     tol = std::fmax(tol, std::fmax(double(minTolerance), s.MinArcTolerance));
     const double r = Radius();
-    int feed = ArcFeedFromRadius(tol);
+    int feed = ArcFeedFromRadius(services, tol);
     if (s.UseFeedTable) {
-        const int f2 = ArcFeedFromTable(tol, r);
+        const int f2 = ArcFeedFromTable(services, tol, r);
         if (f2 > 0 && f2 < feed)
             feed = f2;
     }

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// The tab values of a part-properties record (material and process).
+// The tab values of a part-properties record (material and process), and the values typed when a
+// tab is edited.
 struct CTabSettings {
     // 0 tab, 1 micro-weld.
     int32_t TabType = 0;
@@ -26,18 +27,8 @@ struct CTabSettings {
     float AutoTabMinDist = 0.5f;
 };
 
-// The "Add/Modify Part Tab" dialog.
-class ITabDialog {
-public:
-    static constexpr int kOk = 1;
-    static constexpr int kCancel = 2;
-    static constexpr int kDelete = 1809;
-    virtual ~ITabDialog() = default;
-    // Edits the values; kOk, kCancel or kDelete. Welds are offered only when `offerWeld`.
-    virtual int Show(CTabSettings& values, bool offerWeld) = 0;
-};
-
-// The configuration's part-properties records, as far as tabs read and store them.
+// The configuration's part-properties records, as far as tabs read and store them. Without one in
+// the services record the tab values start from the defaults and nothing is stored.
 class ITabPropsStore {
 public:
     virtual ~ITabPropsStore() = default;
@@ -45,11 +36,3 @@ public:
     virtual bool FetchProps(const CString& material, int processSlot, CTabSettings& props) = 0;
     virtual void StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
 };
-
-namespace tarnex::part {
-void SetTabDialog(ITabDialog* dialog);
-ITabDialog* TabDialog();
-// Without a store the tab values start from the defaults and nothing is stored.
-void SetTabPropsStore(ITabPropsStore* store);
-ITabPropsStore* TabPropsStore();
-} // namespace tarnex::part

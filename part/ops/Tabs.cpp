@@ -6,6 +6,8 @@
 #include "part/PartFeature.h"
 #include "part/ops/PartOpsServices.h"
 #include "part/ops/TabSettings.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
 
 #include <cmath>
 
@@ -57,20 +59,21 @@ bool CPartFeature::StartOfElement(const CVector* v, float& sx, float& sy) const
     return true;
 }
 
-bool CPartFeature::AddTab(CVector* v, float px, float py, float length, bool inherit, const CLeadSettings& lead)
+bool CPartFeature::AddTab(const CPartServices& services, CVector* v, float px, float py, float length, bool inherit,
+                          const CLeadSettings& lead)
 {
     float sx = 0, sy = 0;
     if (!StartOfElement(v, sx, sy))
         return false;
     if (v == VectorList.GetHead() && !Open && Near(px, py, X, Y)) {
-        ApplyLeadOut(-length, LeadOutAngle);
+        ApplyLeadOut(services, -length, LeadOutAngle);
         return true;
     }
     if (Near(px, py, sx, sy))
         PointAlong(*v, sx, sy, kTabClearance, px, py);
     const float total = v->Length(sx, sy, false);
     if (total < length + kTabClearance) {
-        WarnPartOps(kSegmentTooShortForTab);
+        WarnPartOps(services, kSegmentTooShortForTab);
         return false;
     }
     POSITION vpos = VectorList.Find(v);
@@ -79,11 +82,11 @@ bool CPartFeature::AddTab(CVector* v, float px, float py, float length, bool inh
         POSITION after = vpos;
         VectorList.GetNext(after);
         if (!after) {
-            ApplyLeadOut(-length, LeadOutAngle);
+            ApplyLeadOut(services, -length, LeadOutAngle);
             return true;
         }
         if (VectorList.GetAt(after)->Opts & VectorFlag::Interruption) {
-            WarnPartOps(kTabTooClose);
+            WarnPartOps(services, kTabTooClose);
             return false;
         }
         tab->MakeTangentSegment(total - length, *v, sx, sy);
@@ -107,7 +110,7 @@ bool CPartFeature::AddTab(CVector* v, float px, float py, float length, bool inh
     t->ArcTol = length;
     t->LeadData = std::make_unique<CLeadInOutData>();
     FillLeadData(*t->LeadData, lead);
-    t->LeadData->Rebuild(v->X, v->Y, *t, *this);
+    t->LeadData->Rebuild(services, v->X, v->Y, *t, *this);
     return true;
 }
 
@@ -125,7 +128,7 @@ bool CPartFeature::AddMicroWeld(const CPart& part, CVector* v, float px, float p
         if (weld > l1 - kTabClearance)
             weld = l1 - kTabClearance;
         if (weld < 0.015f) {
-            WarnPartOps(kSegmentTooShortForTab);
+            WarnPartOps(part.Services(), kSegmentTooShortForTab);
             return false;
         }
         PointAlong(*v, sx, sy, l1 - kTabClearance - weld, px, py);
@@ -147,7 +150,8 @@ bool CPartFeature::AddMicroWeld(const CPart& part, CVector* v, float px, float p
         side = -side;
     w.WeldStartX = float(px + side * std::cos(dir - 1.570795));
     w.WeldStartY = float(py + side * std::sin(dir - 1.570795));
-    double kerf = TabServices() ? TabServices()->MicroWeldKerf(v->Process % 12, part.Material) : 0;
+    const ITabServices* tabs = part.Services().Tabs;
+    double kerf = tabs ? tabs->MicroWeldKerf(v->Process % 12, part.Material) : 0;
     if (kerf < 0.001)
         kerf = 0.01;
     CVector piece;
@@ -170,10 +174,11 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
     CLeadSettings lead = props.TabLead;
     if (props.TabInheritLead)
         CopyLeadSettings(lead);
-    const bool welds = props.TabType == 1 && CutMachineConfig().IsFullFeatureControl();
+    const CPartServices& services = part.Services();
+    const bool welds = props.TabType == 1 && CutMachineConfig(services).IsFullFeatureControl();
     auto place = [&](CVector* v, float x, float y) {
         return welds ? AddMicroWeld(part, v, x, y, props.WeldOffset, props.WeldDistance, props.WeldProcess)
-                     : AddTab(v, x, y, props.TabLength, props.TabInheritLead != 0, lead);
+                     : AddTab(services, v, x, y, props.TabLength, props.TabInheritLead != 0, lead);
     };
     bool any = false, anyTab = false;
     if (props.AutoTabType == 1) {
@@ -227,7 +232,7 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
         sy = v->Y;
     }
     if (anyTab)
-        ApplyLeadOut(-l, LeadOutAngle);
+        ApplyLeadOut(services, -l, LeadOutAngle);
     return any;
 }
 
@@ -280,18 +285,11 @@ void CPart::RemoveAllTabs()
     });
 }
 
-namespace tarnex::part {
 namespace {
-ITabDialog* tabDialog = nullptr;
-ITabPropsStore* propsStore = nullptr;
-}
-void SetTabDialog(ITabDialog* dialog) { tabDialog = dialog; }
-ITabDialog* TabDialog() { return tabDialog; }
-void SetTabPropsStore(ITabPropsStore* store) { propsStore = store; }
-ITabPropsStore* TabPropsStore() { return propsStore; }
-} // namespace tarnex::part
 
-namespace {
+// The answers of the tab question: the index of the option chosen; anything else cancels.
+constexpr int kTabOk = 0;
+constexpr int kTabDelete = 1;
 
 // The element of the path nearest the point, and the point on it.
 CVector* NearestOnPath(const CPartFeature& f, float& x, float& y)
@@ -306,31 +304,45 @@ CVector* NearestOnPath(const CPartFeature& f, float& x, float& y)
 
 } // namespace
 
-bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
+bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py, const CTabSettings* typed)
 {
-    ITabDialog* dialog = TabDialog();
+    const CPartServices& services = part.Services();
+    tarnex::IInteraction* interaction = services.Interaction;
     float sx = 0, sy = 0;
-    if (!dialog || !StartOfElement(v, sx, sy))
+    if (!interaction || !StartOfElement(v, sx, sy))
         return false;
+    // Asks with the values shown; OK takes the typed ones, the tab type only where welds are offered.
+    auto ask = [&](CTabSettings& shown, bool offerWeld) {
+        const CString prompt = CString::Formatted(u"Add/Modify Part Tab: length %s",
+                                                  CString(tarnex::FormatTrimmed(shown.TabLength, 4)));
+        const int choice = interaction->Choose(prompt, {CString(u"OK"), CString(u"Delete")}, kTabOk);
+        if (choice == kTabOk && typed) {
+            const int32_t type = shown.TabType;
+            shown = *typed;
+            if (!offerWeld)
+                shown.TabType = type;
+        }
+        return choice == kTabOk || choice == kTabDelete ? choice : -1;
+    };
     const int slot = Type % 12;
     CTabSettings props;
-    ITabPropsStore* store = TabPropsStore();
+    ITabPropsStore* store = services.TabProps;
     if (store)
         store->FetchProps(part.Material, slot, props);
     auto storeBack = [&](const CTabSettings& values) {
         if (store)
             store->StoreProps(part.Material, slot, values);
     };
-    const bool full = CutMachineConfig().IsFullFeatureControl();
+    const bool full = CutMachineConfig(services).IsFullFeatureControl();
     CTabSettings values = props;
     values.TabType = 0;
 
     if (v == VectorList.GetTail() && LeadOutLen < 0 && v->Length(px, py, false) + LeadOutLen < 0.01f) {
         values.TabLength = -LeadOutLen;
-        const int r = dialog->Show(values, false);
-        if (r == ITabDialog::kCancel)
+        const int r = ask(values, false);
+        if (r < 0)
             return false;
-        ApplyLeadOut(r == ITabDialog::kDelete ? 0.0f : -values.TabLength, LeadOutAngle);
+        ApplyLeadOut(services, r == kTabDelete ? 0.0f : -values.TabLength, LeadOutAngle);
         return true;
     }
     if (v->Opts & VectorFlag::Interruption) {
@@ -350,11 +362,11 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
             values.TabLead.LOCustom = d.CustomLeadOut;
             values.TabLead.LOName = d.LeadOutName;
         }
-        const int r = dialog->Show(values, false);
-        if (r == ITabDialog::kCancel)
+        const int r = ask(values, false);
+        if (r < 0)
             return false;
         RemoveTab(v);
-        if (r == ITabDialog::kDelete)
+        if (r == kTabDelete)
             return true;
         storeBack(values);
         CLeadSettings lead = values.TabLead;
@@ -362,7 +374,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
             CopyLeadSettings(lead);
         float x = sx, y = sy;
         CVector* at = NearestOnPath(*this, x, y);
-        return at && AddTab(at, x, y, values.TabLength, values.TabInheritLead != 0, lead);
+        return at && AddTab(services, at, x, y, values.TabLength, values.TabInheritLead != 0, lead);
     }
     if ((v->Opts & VectorFlag::MicroWeld) && v->MicroWeld) {
         const CMicroWeldData& w = *v->MicroWeld;
@@ -373,8 +385,8 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
             values.WeldDistance = w.WeldDistance;
             values.WeldProcess = w.WeldProcess;
             float x = w.WeldStartX, y = w.WeldStartY;
-            const int r = dialog->Show(values, full);
-            if (r == ITabDialog::kCancel)
+            const int r = ask(values, full);
+            if (r < 0)
                 return false;
             POSITION pos = VectorList.Find(v);
             POSITION next = pos;
@@ -385,7 +397,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
                 v->Opts &= ~VectorFlag::MicroWeld;
                 v->MicroWeld.reset();
             }
-            if (r == ITabDialog::kDelete)
+            if (r == kTabDelete)
                 return true;
             storeBack(values);
             // The new weld starts where the recorded one left the path.
@@ -396,7 +408,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
     if (v->Opts & VectorFlag::CornerRadius)
         return false;
     values.TabType = full ? props.TabType : 0;
-    if (dialog->Show(values, full) != ITabDialog::kOk)
+    if (ask(values, full) != kTabOk)
         return false;
     storeBack(values);
     if (values.TabType == 1 && full)
@@ -404,5 +416,5 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py)
     CLeadSettings lead = values.TabLead;
     if (values.TabInheritLead)
         CopyLeadSettings(lead);
-    return AddTab(v, px, py, values.TabLength, values.TabInheritLead != 0, lead);
+    return AddTab(services, v, px, py, values.TabLength, values.TabInheritLead != 0, lead);
 }

@@ -45,7 +45,7 @@ void CTextEtchData::SetOrderPlaceholder()
 
 bool CPartFeature::IsEditableText() const { return (Opt & FeatureFlag::Text) && EtchText && !EtchText->Complex; }
 
-void CPartFeature::MakeTextFeature(const CTextEtchData& t, int process)
+void CPartFeature::MakeTextFeature(const tarnex::part::CPartServices& services, const CTextEtchData& t, int process)
 {
     Outline = 0;
     Opt |= FeatureFlag::Text;
@@ -54,10 +54,10 @@ void CPartFeature::MakeTextFeature(const CTextEtchData& t, int process)
     EtchText = std::make_unique<CTextEtchData>(t);
     if (EtchText->PartNumber)
         EtchText->FormatCounter();
-    BuildTextStrokes();
+    BuildTextStrokes(services);
 }
 
-void CPartFeature::BuildTextStrokes()
+void CPartFeature::BuildTextStrokes(const tarnex::part::CPartServices& services)
 {
     if (!IsEditableText())
         return;
@@ -120,24 +120,24 @@ void CPartFeature::BuildTextStrokes()
     }
     CTransform2D place;
     place.Set(1, gx, gy, t.Angle, 0);
-    Transform(place);
-    MergeCollinearArcs();
+    Transform(services, place);
+    MergeCollinearArcs(services);
 }
 
-void CPartFeature::SetText(const CString& s)
+void CPartFeature::SetText(const tarnex::part::CPartServices& services, const CString& s)
 {
     if (!IsEditableText() || s == EtchText->Text)
         return;
     EtchText->Text = s;
-    BuildTextStrokes();
+    BuildTextStrokes(services);
 }
 
-void CPartFeature::RefreshTextCounter()
+void CPartFeature::RefreshTextCounter(const tarnex::part::CPartServices& services)
 {
     if (!IsEditableText() || !EtchText->PartNumber)
         return;
     EtchText->AdvanceCounter();
-    BuildTextStrokes();
+    BuildTextStrokes(services);
 }
 
 int CPartFeature::HasTextCounter() const
@@ -153,7 +153,7 @@ int CPartFeature::HasOrderText() const
 CPartFeature* CPart::AddTextFeature(const CTextEtchData& t, int process)
 {
     auto f = std::make_unique<CPartFeature>();
-    f->MakeTextFeature(t, process);
+    f->MakeTextFeature(Services(), t, process);
     CPartFeature* made = f.get();
     Features.AddHead(std::move(f));
     return made;
@@ -193,5 +193,5 @@ void CPart::SetOrderNumber(const CString& text)
     OrderText = s;
     for (CPartFeature* f : Features)
         if (f->HasOrderText())
-            f->SetText(s);
+            f->SetText(Services(), s);
 }

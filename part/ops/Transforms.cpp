@@ -104,7 +104,7 @@ void CVector::SetRamps(const CRampSEData& in, const CRampSEData& out)
     Opts |= VectorFlag::CornerRamp;
 }
 
-void CPartFeature::Transform(const CTransform2D& t)
+void CPartFeature::Transform(const CPartServices& services, const CTransform2D& t)
 {
     ApplyTo(t, X, Y);
     ApplyTo(t, LeadX, LeadY);
@@ -119,21 +119,21 @@ void CPartFeature::Transform(const CTransform2D& t)
     if (t.Mirror())
         CCW = CCW ? 0 : 1;
     for (CPartFeature* o : OffsetFeatures)
-        o->Transform(t);
-    UpdateExtents(false, true);
+        o->Transform(services, t);
+    UpdateExtents(services, false, true);
 }
 
 void CPart::CopyTransformed(const CPart& src, const CTransform2D& t)
 {
     if (src.Outline) {
         Outline = src.Outline->Clone();
-        Outline->Transform(t);
-        Outline->UpdateExtents(true, true);
+        Outline->Transform(Services(), t);
+        Outline->UpdateExtents(Services(), true, true);
     }
     for (const CPartFeature* f : src.Features) {
         std::unique_ptr<CPartFeature> c = f->Clone();
-        c->Transform(t);
-        c->UpdateExtents(true, true);
+        c->Transform(Services(), t);
+        c->UpdateExtents(Services(), true, true);
         Features.AddTail(std::move(c));
     }
 }
@@ -201,7 +201,7 @@ namespace {
 // The offset service opened on the temporary folder for the length of one operation.
 class OffsetSession {
 public:
-    OffsetSession() : service_(OffsetService())
+    explicit OffsetSession(const CPartServices& services) : service_(services.Offset)
     {
         if (service_ && !service_->Open(tarnex::TempFolder()))
             service_ = nullptr;
@@ -222,9 +222,9 @@ private:
 
 } // namespace
 
-void CPartFeature::AddOffsetProfile(float v) const
+void CPartFeature::AddOffsetProfile(const CPartServices& services, float v) const
 {
-    IOffsetService* service = OffsetService();
+    IOffsetService* service = services.Offset;
     if (!service)
         return;
     service->ProfileStart(1, std::fabs(v), v < 0 ? 3 : 4, 1, 1);
@@ -241,17 +241,17 @@ void CPartFeature::AddOffsetProfile(float v) const
     service->ProfileEnd();
 }
 
-int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& list,
+int CPartFeature::GenerateOffsetFeatures(const CPartServices& services, float d, CTypedPtrList<CPartFeature>& list,
                                          std::unique_ptr<CPartFeature>* outlineSlot)
 {
-    if (Open || IsEtchProcess())
+    if (Open || IsEtchProcess(services))
         return 0;
-    OffsetSession service;
+    OffsetSession service(services);
     if (!service)
         return 0;
     const float v = CCW ? d : -d;
     service->OffsetStart();
-    AddOffsetProfile(v);
+    AddOffsetProfile(services, v);
     service->SingleProfile();
     const int n = service->ProfileCount();
     CLeadSettings lead;
@@ -263,7 +263,7 @@ int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& l
         auto f = std::make_unique<CPartFeature>();
         f->Outline = Outline;
         f->CCW = CCW;
-        f->SetProcess(Type % 12);
+        f->SetProcess(services, Type % 12);
         const int count = service->EntityCount(k);
         for (int i = 1; i <= count; ++i) {
             const int type = service->EntityType(k, i);
@@ -305,7 +305,7 @@ int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& l
             *outlineSlot = std::move(f);
         else
             list.AddTail(std::move(f));
-        placed->ApplyDefaultLead(lead);
+        placed->ApplyDefaultLead(services, lead);
         placed->CopyAttributes(*this);
         placed->ComputeArea();
         ++made;
@@ -314,26 +314,26 @@ int CPartFeature::GenerateOffsetFeatures(float d, CTypedPtrList<CPartFeature>& l
     return made;
 }
 
-void CPartFeature::SetOffset(float d)
+void CPartFeature::SetOffset(const CPartServices& services, float d)
 {
-    DropOffsetFeatures();
+    DropOffsetFeatures(services);
     Offset = d;
-    GenerateOffsetFeatures(d, OffsetFeatures, nullptr);
-    UpdateExtents(true, true);
+    GenerateOffsetFeatures(services, d, OffsetFeatures, nullptr);
+    UpdateExtents(services, true, true);
 }
 
-void CPartFeature::DropOffsetFeatures()
+void CPartFeature::DropOffsetFeatures(const CPartServices& services)
 {
     Offset = 0;
     if (const CPartFeature* first = OffsetFeatures.GetHead())
         CopyAttributes(*first);
     OffsetFeatures.RemoveAll();
-    UpdateExtents(false, true);
+    UpdateExtents(services, false, true);
 }
 
 void CPart::ClearAllOffsets()
 {
-    ForEachPath([](CPartFeature& f) { f.DropOffsetFeatures(); });
+    ForEachPath([&](CPartFeature& f) { f.DropOffsetFeatures(Services()); });
 }
 
 void CPart::BuildOffsetCopy(double d)
@@ -341,23 +341,23 @@ void CPart::BuildOffsetCopy(double d)
     OffsetPart.reset();
     if (std::fabs(d) <= 0.001)
         return;
-    OffsetPart = std::make_unique<CPart>();
+    OffsetPart = std::make_unique<CPart>(Services());
     if (Outline)
-        Outline->GenerateOffsetFeatures(float(d), OffsetPart->Features, &OffsetPart->Outline);
+        Outline->GenerateOffsetFeatures(Services(), float(d), OffsetPart->Features, &OffsetPart->Outline);
     OffsetDistance = d;
     for (CPartFeature* f : Features)
-        f->GenerateOffsetFeatures(float(-d), OffsetPart->Features, nullptr);
+        f->GenerateOffsetFeatures(Services(), float(-d), OffsetPart->Features, nullptr);
 }
 
-bool CPartFeature::ComputeCentroid(double& x, double& y) const
+bool CPartFeature::ComputeCentroid(const CPartServices& services, double& x, double& y) const
 {
     if (Open)
         return false;
-    OffsetSession service;
+    OffsetSession service(services);
     if (!service)
         return false;
     service->OffsetStart();
-    AddOffsetProfile(0);
+    AddOffsetProfile(services, 0);
     double area = 0, length = 0;
     // A contour the service could not measure has no centroid, not one at the origin.
     const bool measured = service->ProfileProperties(area, length, x, y);
@@ -369,13 +369,13 @@ bool CPart::ComputeCentroid()
 {
     CentroidX = CentroidY = 0;
     double cx = 0, cy = 0;
-    if (!Outline || Outline->IsExcluded() || !Outline->ComputeCentroid(cx, cy))
+    if (!Outline || Outline->IsExcluded() || !Outline->ComputeCentroid(Services(), cx, cy))
         return false;
     double sx = Outline->Area * cx, sy = Outline->Area * cy, a = Outline->Area;
     auto subtract = [&](const CTypedPtrList<CPartFeature>& list) {
         for (const CPartFeature* f : list) {
             double fx = 0, fy = 0;
-            if (!f->ComputeCentroid(fx, fy))
+            if (!f->ComputeCentroid(Services(), fx, fy))
                 continue;
             sx -= f->Area * fx;
             sy -= f->Area * fy;
@@ -393,7 +393,7 @@ bool CPart::ComputeCentroid()
 
 // Mirroring and rotating.
 
-void CPartFeature::MirrorX()
+void CPartFeature::MirrorX(const CPartServices& services)
 {
     X = -X;
     LeadX = -LeadX;
@@ -404,8 +404,8 @@ void CPartFeature::MirrorX()
         MirrorList(LeadOutList);
     }
     for (CPartFeature* o : OffsetFeatures)
-        o->MirrorX();
-    UpdateExtents(false, true);
+        o->MirrorX(services);
+    UpdateExtents(services, false, true);
 }
 
 namespace {
@@ -413,14 +413,15 @@ namespace {
 // Moves every path of the part so that the outline's lower left corner lies at the origin.
 void MoveOutlineToOrigin(CPart& part)
 {
-    part.Outline->UpdateExtents(false, false);
+    const CPartServices& services = part.Services();
+    part.Outline->UpdateExtents(services, false, false);
     const CTransform2D t = Shift(-part.Outline->Extents.MinX, -part.Outline->Extents.MinY);
     for (CTypedPtrList<CPartFeature>* list : {&part.PreProcessed, &part.Ignore, &part.Features})
         for (CPartFeature* f : *list) {
-            f->Transform(t);
+            f->Transform(services, t);
             TransformText(*f, t);
         }
-    part.Outline->Transform(t);
+    part.Outline->Transform(services, t);
     part.UpdateSizeFromOutline();
 }
 
@@ -430,13 +431,13 @@ void CPart::MirrorImage()
 {
     for (CTypedPtrList<CPartFeature>* list : {&PreProcessed, &Ignore})
         for (CPartFeature* f : *list) {
-            f->MirrorX();
-            f->Reverse();
+            f->MirrorX(Services());
+            f->Reverse(Services());
         }
-    auto mirror = [](CPartFeature& f) {
-        f.MirrorX();
-        f.Reverse();
-        f.RebuildLeads();
+    auto mirror = [&](CPartFeature& f) {
+        f.MirrorX(Services());
+        f.Reverse(Services());
+        f.RebuildLeads(Services());
     };
     for (CPartFeature* f : Features)
         mirror(*f);
@@ -453,7 +454,7 @@ void CPart::Rotate(double a)
     t.Set(1, 0, 0, a, 0);
     for (CTypedPtrList<CPartFeature>* list : {&PreProcessed, &Ignore, &Features})
         for (CPartFeature* f : *list) {
-            f->Transform(t);
+            f->Transform(Services(), t);
             if (f->EtchText && (f->Opt & FeatureFlag::Text)) {
                 TransformText(*f, t);
                 int angle = f->EtchText->Angle + int(a);
@@ -465,8 +466,8 @@ void CPart::Rotate(double a)
             }
         }
     if (Outline) {
-        Outline->Transform(t);
-        Outline->MergeCollinearArcs();
+        Outline->Transform(Services(), t);
+        Outline->MergeCollinearArcs(Services());
         OffsetX = OffsetY = 0;
         MoveOutlineToOrigin(*this);
     }
@@ -488,7 +489,7 @@ void CPart::AlignToEdge(const CVector* e)
     Rotate(-a * kDegreesPerRadian);
 }
 
-void CPartFeature::MergeCollinearArcs()
+void CPartFeature::MergeCollinearArcs(const CPartServices& services)
 {
     POSITION pos = VectorList.GetHeadPosition();
     while (pos) {
@@ -498,12 +499,12 @@ void CPartFeature::MergeCollinearArcs()
         if (n && e->IsContinuationOf(*n))
             VectorList.RemoveAt(cur);
     }
-    UpdateExtents(true, true);
+    UpdateExtents(services, true, true);
 }
 
 void CPart::MergeCollinearArcsAll()
 {
-    ForEachPath([](CPartFeature& f) { f.MergeCollinearArcs(); });
+    ForEachPath([&](CPartFeature& f) { f.MergeCollinearArcs(Services()); });
 }
 
 void CPartFeature::MakeRectangle(float x1, float y1, float x2, float y2)

@@ -71,13 +71,14 @@ TEST(PartServiceBridge, CuttingValuesComeFromTheConfiguration)
     config.MachineType = 0;
     EXPECT_EQ(cut.CycleTimeMs(), 10);
     EXPECT_FALSE(cut.ArcFeed().UseFeedTable);
-    // The arc feeds an element gets follow the registered configuration.
-    tarnex::part::SetCutMachineConfig(const_cast<CConfigCutMachine*>(&cut));
+    // The arc feeds an element gets follow the configuration of the services record.
+    CLaserReg reg;
+    const CConfigPartServices bridge(config, reg);
+    EXPECT_EQ(bridge.Services.MachineInfo().MachineType(), 0);
     CVector arc(0, 1);
     arc.G = kCounterClockwiseArc;
     arc.ArcTol = 0.001f;
-    EXPECT_EQ(arc.ArcFeedLimit(0, 0), int(26500 * std::sqrt(0.001)));
-    tarnex::part::SetCutMachineConfig(nullptr);
+    EXPECT_EQ(arc.ArcFeedLimit(bridge.Services, 0, 0), int(26500 * std::sqrt(0.001)));
 }
 
 TEST(PartServiceBridge, TabValuesReadAndStoreTheirPartPropertiesRecord)

@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-// Stand-ins for the configuration and the settings record, registered for one test's lifetime.
+// Stand-ins for the configuration and the settings record; each puts itself into the services
+// record it is given.
 class FakeMachine : public tarnex::part::IMachineInfo {
 public:
     int machineType = 0;
@@ -14,8 +15,11 @@ public:
     bool ignoreLeadInPartSize = false;
     std::map<std::string, double> weights;
 
-    FakeMachine() { tarnex::part::SetMachineInfo(this); }
-    ~FakeMachine() override { tarnex::part::SetMachineInfo(nullptr); }
+    explicit FakeMachine(tarnex::part::CPartServices* into = nullptr)
+    {
+        if (into)
+            into->Machine = this;
+    }
     int MachineType() const override { return machineType; }
     CString ProcessName(int slot) const override { return slot >= 0 && slot < 12 ? processNames[slot] : CString(); }
     bool EtchWithG85() const override { return etchWithG85; }
@@ -31,8 +35,11 @@ class FakeSettings : public tarnex::part::ISettingsAccess {
 public:
     std::map<std::string, std::string> values;
 
-    FakeSettings() { tarnex::part::SetSettingsAccess(this); }
-    ~FakeSettings() override { tarnex::part::SetSettingsAccess(nullptr); }
+    explicit FakeSettings(tarnex::part::CPartServices* into = nullptr)
+    {
+        if (into)
+            into->Settings = this;
+    }
     int32_t GetInt(const CString& name, int32_t fallback) const override
     {
         auto it = values.find(name.ToUtf8());

@@ -49,10 +49,11 @@ CTransform2D Identity()
 
 TEST(PartFeatureSplitArcs, FullCircleBecomesFourQuarters)
 {
+    const tarnex::part::CPartServices services;
     CPartFeature f;
     f.X = 1;
     AddArc(f, kCounterClockwiseArc, 1, 0, 0, 0);
-    ASSERT_TRUE(f.UpdateExtents(true, false));
+    ASSERT_TRUE(f.UpdateExtents(services, true, false));
     ASSERT_EQ(f.VectorList.GetCount(), 4);
     const float ends[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
     int i = 0;
@@ -87,9 +88,10 @@ TEST(PartFeatureSplitArcs, HalfCircleSplitsOnceAndExactStopStaysAtTheEnd)
 
 TEST(PartFeatureUpdateExtents, LeadsAndEmptyPaths)
 {
+    const tarnex::part::CPartServices services;
     CPartFeature empty;
     empty.Extents.MaxX = 7;
-    EXPECT_FALSE(empty.UpdateExtents(true, true));
+    EXPECT_FALSE(empty.UpdateExtents(services, true, true));
     EXPECT_EQ(empty.Extents.MaxX, 7);
 
     auto f = Rectangle(0, 0, 2, 1, true);
@@ -97,9 +99,9 @@ TEST(PartFeatureUpdateExtents, LeadsAndEmptyPaths)
     f->LeadY = 0.5f;
     f->LeadOutLen = 0.25f;
     f->Outline = 1;
-    ASSERT_TRUE(f->UpdateExtents(false, true));
+    ASSERT_TRUE(f->UpdateExtents(services, false, true));
     EXPECT_FLOAT_EQ(f->Extents.MinX, -0.5f);
-    ASSERT_TRUE(f->UpdateExtents(false, false));
+    ASSERT_TRUE(f->UpdateExtents(services, false, false));
     EXPECT_FLOAT_EQ(f->Extents.MinX, 0);
 }
 
@@ -149,6 +151,7 @@ TEST(PartFeatureCornerAngle, RightStraightAndLast)
 
 TEST(PartFeatureCutEnd, NegativeLeadOutStopsShort)
 {
+    const tarnex::part::CPartServices services;
     auto f = std::make_unique<CPartFeature>();
     f->X = 0;
     f->Y = 5;
@@ -156,11 +159,11 @@ TEST(PartFeatureCutEnd, NegativeLeadOutStopsShort)
     AddLine(*f, 1, 0);
     f->LeadOutLen = -0.1f;
     float x = 0, y = 0;
-    EXPECT_EQ(f->GetCutEndPoint(x, y, false), -1);
+    EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), -1);
     EXPECT_NEAR(x, 0.9, 1e-6);
     EXPECT_NEAR(y, 0, 1e-6);
     f->VectorList.GetTail()->X = 0.05f;
-    EXPECT_EQ(f->GetCutEndPoint(x, y, false), -2);
+    EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), -2);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     // A positive lead-out leaves at its angle; an open path ends where it ends.
@@ -169,25 +172,26 @@ TEST(PartFeatureCutEnd, NegativeLeadOutStopsShort)
     f->LeadOutAngle = 90;
     f->CCW = 1;
     f->Outline = 0;
-    EXPECT_EQ(f->GetCutEndPoint(x, y, false), 1);
+    EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), 1);
     EXPECT_NEAR(x, 1, 1e-5);
     EXPECT_NEAR(y, 0.5, 1e-5);
     f->Open = 1;
-    EXPECT_EQ(f->GetCutEndPoint(x, y, false), 0);
+    EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), 0);
     EXPECT_EQ(x, 1);
 }
 
 TEST(PartFeatureCutEnd, EtchProcessesHaveNoLeadOut)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     machine.processNames[2] = CString(u"ETCHING fine");
     auto f = Rectangle(0, 0, 1, 1, true);
     f->Type = 14;  // slot 2
     f->LeadOutLen = 0.5f;
     float x = 9, y = 9;
-    EXPECT_EQ(f->GetCutEndPoint(x, y, false), 0);
-    EXPECT_TRUE(f->IsEtchProcess());
-    EXPECT_FALSE(f->IsCircle());
+    EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), 0);
+    EXPECT_TRUE(f->IsEtchProcess(services));
+    EXPECT_FALSE(f->IsCircle(services));
 }
 
 TEST(PartFeatureContainsPoint, BothDirectionsAndTransform)
@@ -214,12 +218,13 @@ TEST(PartFeatureContainsPoint, BothDirectionsAndTransform)
 
 TEST(PartFeatureInterference, CrossingContainedAndApart)
 {
+    const tarnex::part::CPartServices services;
     auto outer = Rectangle(0, 0, 4, 4, true);
     auto inner = Rectangle(1, 1, 1, 1, false);
     auto crossing = Rectangle(3, 1, 2, 1, false);
     auto apart = Rectangle(10, 10, 1, 1, false);
     for (CPartFeature* f : {outer.get(), inner.get(), crossing.get(), apart.get()})
-        f->UpdateExtents(false, true);
+        f->UpdateExtents(services, false, true);
     EXPECT_EQ(outer->InterferenceWith(*inner), 1);
     EXPECT_EQ(outer->InterferenceWith(*crossing), 2);
     EXPECT_EQ(outer->InterferenceWith(*apart), 0);
@@ -231,17 +236,18 @@ TEST(PartFeatureInterference, CrossingContainedAndApart)
 
 TEST(PartFeatureShape, CircleInterruptionsAndFlags)
 {
+    const tarnex::part::CPartServices services;
     CPartFeature circle;
     circle.X = 1;
     AddArc(circle, kCounterClockwiseArc, 1, 0, 0, 0);
     circle.SplitArcsAtQuadrants();
-    EXPECT_TRUE(circle.IsCircle());
+    EXPECT_TRUE(circle.IsCircle(services));
     EXPECT_TRUE(circle.IsArcJointAt(circle.VectorList.GetHead()));
     EXPECT_FALSE(circle.IsArcJointAt(circle.VectorList.GetTail()));  // nothing follows the last one
     circle.VectorList.GetHead()->Opts = VectorFlag::ExactStop;
-    EXPECT_FALSE(circle.IsCircle());
+    EXPECT_FALSE(circle.IsCircle(services));
     auto r = Rectangle(0, 0, 1, 1, true);
-    EXPECT_FALSE(r->IsCircle());
+    EXPECT_FALSE(r->IsCircle(services));
     EXPECT_FALSE(r->HasInterruptions());
     r->VectorList.GetHead()->Opts = VectorFlag::MicroWeld;
     EXPECT_TRUE(r->HasInterruptions());
@@ -252,7 +258,8 @@ TEST(PartFeatureShape, CircleInterruptionsAndFlags)
 
 TEST(PartFeatureProcessIndex, FirstCutElementAndOffsets)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 1, 1, true);
     f->Type = 13;
     EXPECT_EQ(f->GetProcessIndex(), 1);
@@ -267,10 +274,10 @@ TEST(PartFeatureProcessIndex, FirstCutElementAndOffsets)
     offset->Type = 4;
     f->OffsetFeatures.AddTail(std::move(offset));
     EXPECT_EQ(f->GetProcessIndex(), 4);
-    EXPECT_EQ(f->GetRawProcessIndex(), 1);
+    EXPECT_EQ(f->GetRawProcessIndex(services), 1);
     machine.machineType = 3;
-    EXPECT_EQ(f->GetRawProcessIndex(), 13);
-    EXPECT_TRUE(f->UsesSecondProcessBank());
+    EXPECT_EQ(f->GetRawProcessIndex(services), 13);
+    EXPECT_TRUE(f->UsesSecondProcessBank(services));
 }
 
 TEST(PartFeatureAxisCrossings, ExtremesAndCollectedCount)
@@ -307,9 +314,9 @@ TEST(PartFeatureSelection, FeedAndArcToleranceInABox)
 }
 
 // A part: a 4 x 3 outline with a square hole and a round hole.
-std::unique_ptr<CPart> SamplePart()
+std::unique_ptr<CPart> SamplePart(const tarnex::part::CPartServices& services)
 {
-    auto p = std::make_unique<CPart>();
+    auto p = std::make_unique<CPart>(services);
     p->Outline = Rectangle(0, 0, 4, 3, true);
     p->Outline->Outline = 1;
     p->Outline->LeadX = -0.25f;
@@ -322,7 +329,7 @@ std::unique_ptr<CPart> SamplePart()
     AddArc(*hole, kClockwiseArc, 3.5f, 1.5f, 3, 1.5f);
     p->Features.AddTail(std::move(hole));
     for (CPartFeature* f : p->Features) {
-        f->UpdateExtents(true, true);
+        f->UpdateExtents(services, true, true);
         f->ComputeArea();
     }
     p->Outline->ComputeArea();
@@ -333,9 +340,10 @@ std::unique_ptr<CPart> SamplePart()
 
 TEST(PartGeometry, SizeAreasAndWeight)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     machine.weights["Steel"] = 0.25;
-    auto p = SamplePart();
+    auto p = SamplePart(services);
     EXPECT_FLOAT_EQ(p->SizeX, 4);
     EXPECT_FLOAT_EQ(p->SizeY, 3);
     EXPECT_FLOAT_EQ(p->GetSizeX(true), 4.25f);
@@ -378,7 +386,8 @@ TEST(PartGeometry, FindVectorAtHonoursTheMaximumAngle)
 
 TEST(PartGeometry, FindFeatureAtTakesTheNearestPath)
 {
-    auto p = SamplePart();
+    const tarnex::part::CPartServices services;
+    auto p = SamplePart(services);
     CVector* element = nullptr;
     float x = 0, y = 0;
     CPartFeature* f = p->FindFeatureAt(1.55f, 1.0f, 0.1f, &element, &x, &y, 0, false);
@@ -414,8 +423,9 @@ TEST(PartGeometry, OffsetModesPickFeaturesOrTheirOffsets)
 
 TEST(PartSetupLines, BlankNotesCountDefaultLines)
 {
-    FakeSettings settings;
-    CPart p;
+    tarnex::part::CPartServices services;
+    FakeSettings settings{&services};
+    CPart p(services);
     p.SetupLines[4] = CString(u"fifth");
     EXPECT_EQ(p.CountSetupLines(), 1);
     CString def(u"unchanged"), line;
@@ -434,7 +444,8 @@ TEST(PartSetupLines, BlankNotesCountDefaultLines)
 
 TEST(PartGeometry, CountsAndFirstFeature)
 {
-    auto p = SamplePart();
+    const tarnex::part::CPartServices services;
+    auto p = SamplePart(services);
     int features = 0, elements = 0;
     p->CountFeaturesAndElements(features, elements);
     EXPECT_EQ(features, 2);

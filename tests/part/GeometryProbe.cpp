@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     identity.Set(1, 0, 0, 0, 0);
     for (size_t i = 0; i < features.size(); ++i) {
         CPartFeature& f = *features[i];
-        f.UpdateExtents(true, false);
+        f.UpdateExtents(part.Services(), true, false);
         f.ComputeArea();
         std::printf("feature %zu area %.9f length %.9f extents %.9f %.9f %.9f %.9f\n", i, f.Area, f.CutLength(),
                     f.Extents.MinX, f.Extents.MinY, f.Extents.MaxX, f.Extents.MaxY);

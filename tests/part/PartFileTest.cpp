@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 class PartFileTest : public ::testing::Test {
 protected:
+    tarnex::part::CPartServices services;
     void SetUp() override
     {
         char tmpl[] = "/tmp/tarnex-part-XXXXXX";
@@ -44,8 +45,8 @@ protected:
     }
 
     fs::path dir_;
-    FakeMachine machine;
-    FakeSettings settings;
+    FakeMachine machine{&services};
+    FakeSettings settings{&services};
 };
 
 std::unique_ptr<CVector> Line(float x, float y, uint16_t opts = 0)
@@ -96,9 +97,9 @@ std::unique_ptr<CPartFeature> Hole(float cx, float cy, float r)
 }
 
 // A part that uses every kind of stored field.
-std::unique_ptr<CPart> RichPart()
+std::unique_ptr<CPart> RichPart(const tarnex::part::CPartServices& services)
 {
-    auto part = std::make_unique<CPart>();
+    auto part = std::make_unique<CPart>(services);
     CPart& p = *part;
     p.CadFile = CString(u"drawings/bracket.dxf");
     p.CadDate = CTime(1700000000);
@@ -266,11 +267,11 @@ std::unique_ptr<CPart> RichPart()
     p.PreProcessed.AddTail(Hole(3, 4, 0.25f));
     p.Ignore.AddTail(Hole(3, 1, 0.125f));
     for (CPartFeature* f : p.Features)
-        f->UpdateExtents(true, true);
+        f->UpdateExtents(services, true, true);
     for (CPartFeature* f : p.PreProcessed)
-        f->UpdateExtents(true, true);
+        f->UpdateExtents(services, true, true);
     for (CPartFeature* f : p.Ignore)
-        f->UpdateExtents(true, true);
+        f->UpdateExtents(services, true, true);
     p.Area = p.Outline->Area;
     p.ComputeAreas();
     p.UpdateSizeFromOutline();
@@ -387,10 +388,10 @@ void ExpectSamePart(const CPart& a, const CPart& b)
 
 TEST_F(PartFileTest, SaveAndLoadKeepEveryStoredField)
 {
-    const std::unique_ptr<CPart> original = RichPart();
+    const std::unique_ptr<CPart> original = RichPart(services);
     ASSERT_EQ(original->Save(PathOf("rich.prt")), tarnex::kStatusSuccess);
     EXPECT_EQ(original->FileName, PathOf("rich.prt"));
-    CPart back;
+    CPart back(services);
     ASSERT_EQ(back.Load(PathOf("rich.prt")), tarnex::kStatusSuccess);
     EXPECT_EQ(back.IsXmlFile, 1);
     EXPECT_EQ(back.FileName, PathOf("rich.prt"));
@@ -404,7 +405,7 @@ TEST_F(PartFileTest, SaveAndLoadKeepEveryStoredField)
 
 TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
 {
-    const std::unique_ptr<CPart> part = RichPart();
+    const std::unique_ptr<CPart> part = RichPart(services);
     part->CornerRampAngle = 33;
     ASSERT_EQ(part->Save(PathOf("s.prt")), tarnex::kStatusSuccess);
     EXPECT_EQ(settings.values["CAD Material"], "Edelstahl gebürstet – Ω");
@@ -415,7 +416,7 @@ TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
 
 TEST_F(PartFileTest, WriterOmitsDefaultsAndRoundsToFiveDecimals)
 {
-    CPart part;
+    CPart part(services);
     part.Outline = std::make_unique<CPartFeature>();
     CPartFeature& o = *part.Outline;
     o.VectorList.AddTail(Line(1.234567f, 2.5f));
@@ -444,14 +445,14 @@ TEST_F(PartFileTest, WriterOmitsDefaultsAndRoundsToFiveDecimals)
 
 TEST_F(PartFileTest, OnlyNonEmptySetupLinesAreWrittenUnderTheirNumbers)
 {
-    CPart part;
+    CPart part(services);
     part.Outline = Hole(0, 0, 1);
     part.SetupLines[2] = CString(u"third");
     ASSERT_EQ(part.Save(PathOf("l.prt")), tarnex::kStatusSuccess);
     const std::string text = Read("l.prt");
     EXPECT_NE(text.find("SetupLine3=\"third\""), std::string::npos);
     EXPECT_EQ(text.find("SetupLine1"), std::string::npos);
-    CPart back;
+    CPart back(services);
     back.SetupLines[0] = CString(u"stale");
     ASSERT_EQ(back.Load(PathOf("l.prt")), tarnex::kStatusSuccess);
     for (int i = 0; i < CPart::kSetupLineCount; ++i)
@@ -468,7 +469,7 @@ TEST_F(PartFileTest, OlderContentIsUpgradedOnReading)
           "Opts=\"0x4\" Dwell=\"1.5\" Process=\"9\"/><Vector Ver=\"1\" G=\"1\" X=\"2\" Y=\"0\" ArcTol=\"0\"/></VectorList>"
           "</Feature></Features><Outline><Feature Ver=\"1\" Opt=\"0x4030\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" Y=\"0\"/>"
           "</VectorList><RampEnd><Value1>12</Value1></RampEnd></Feature></Outline></Part></Document>");
-    CPart part;
+    CPart part(services);
     ASSERT_EQ(part.Load(PathOf("old.prt")), tarnex::kStatusSuccess);
     EXPECT_EQ(part.Version, 12);
     EXPECT_EQ(part.Rotation, 15);
@@ -496,7 +497,7 @@ TEST_F(PartFileTest, OlderContentIsUpgradedOnReading)
 
 TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
 {
-    const std::unique_ptr<CPart> good = RichPart();
+    const std::unique_ptr<CPart> good = RichPart(services);
     ASSERT_EQ(good->Save(PathOf("good.prt")), tarnex::kStatusSuccess);
     const std::string bytes = Read("good.prt");
     const struct { const char* name; std::string content; int status; } cases[] = {
@@ -514,7 +515,7 @@ TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
     };
     for (const auto& c : cases) {
         Write(c.name, c.content);
-        CPart part;
+        CPart part(services);
         ASSERT_EQ(part.Load(PathOf("good.prt")), tarnex::kStatusSuccess);
         EXPECT_EQ(part.Load(PathOf(c.name)), c.status) << c.name;
         if (c.status != tarnex::kStatusSuccess) {
@@ -522,20 +523,20 @@ TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
             ExpectSamePart(*good, part);
         }
     }
-    CPart part;
+    CPart part(services);
     EXPECT_EQ(part.Load(PathOf("missing.prt")), kPartFileCannotOpen);
 }
 
 TEST_F(PartFileTest, EveryTruncationFailsCleanly)
 {
-    CPart small;
+    CPart small(services);
     small.Outline = Hole(0, 0, 1);
     small.Features.AddTail(Hole(0, 0, 0.25f));
     ASSERT_EQ(small.Save(PathOf("small.prt")), tarnex::kStatusSuccess);
     const std::string bytes = Read("small.prt");
     for (size_t n = 0; n < bytes.size(); n += 7) {
         Write("t.prt", bytes.substr(0, n));
-        CPart part;
+        CPart part(services);
         const int status = part.Load(PathOf("t.prt"));
         EXPECT_TRUE(status == kPartFileReadError || status == tarnex::kStatusSuccess) << n;
         if (status != tarnex::kStatusSuccess) {
@@ -546,7 +547,7 @@ TEST_F(PartFileTest, EveryTruncationFailsCleanly)
 
 TEST_F(PartFileTest, SaveIntoAMissingFolderFailsWith750)
 {
-    const std::unique_ptr<CPart> part = RichPart();
+    const std::unique_ptr<CPart> part = RichPart(services);
     EXPECT_EQ(part->Save(PathOf("no/such/folder/p.prt")), kPartFileWriteError);
 }
 
@@ -559,7 +560,7 @@ TEST_F(PartFileTest, ThumbnailIsReadOnlyWhenAnImageIsGiven)
     const std::string outline = "<Outline><Feature><VectorList><Vector G=\"1\" X=\"1\" Y=\"0\"/></VectorList></Feature></Outline>";
     Write("t.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap>\r\n" + gif + "\r\n</Bitmap></Part></Document>");
     Write("none.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap/></Part></Document>");
-    CPart back;
+    CPart back(services);
     CPartImage image(5, 5, 0);
     ASSERT_EQ(back.Load(PathOf("t.prt"), true, &image), tarnex::kStatusSuccess);
     ASSERT_EQ(image.Width(), 20);
@@ -580,16 +581,15 @@ public:
 TEST_F(PartFileTest, CustomLeadsAreReappliedUnlessSkipped)
 {
     CountingLeads leads;
-    tarnex::part::SetCustomLeads(&leads);
-    const std::unique_ptr<CPart> part = RichPart();
+    services.CustomLeads = &leads;
+    const std::unique_ptr<CPart> part = RichPart(services);
     ASSERT_EQ(part->Save(PathOf("c.prt")), tarnex::kStatusSuccess);
-    CPart back;
+    CPart back(services);
     EXPECT_EQ(back.Load(PathOf("c.prt")), tarnex::kStatusSuccess);
     EXPECT_EQ(back.Load(PathOf("c.prt"), true), tarnex::kStatusSuccess);
     Write("bad.prt", "<?xml version=\"1.0\" ?><Document/>");
     EXPECT_EQ(back.Load(PathOf("bad.prt")), kPartFileReadError);
     EXPECT_EQ(leads.calls, 1);
-    tarnex::part::SetCustomLeads(nullptr);
 }
 
 TEST(AppXmlDocument, EmptyDocumentCarriesTheVersion)

@@ -13,13 +13,14 @@ namespace {
 
 TEST(Part, NewPartTakesTheSettings)
 {
-    FakeMachine machine;
-    FakeSettings settings;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeSettings settings{&services};
     settings.values = {{"CAD Material", "Steel"},       {"CAD Grain Direction", "1"},
                        {"CAD Rotation Angle", "6"},     {"PART Exact Stop Max Ang.", "77"},
                        {"PART M38 P-Value", "555"},     {"PART Corner Radius", "0.25"},
                        {"CAD Arc Tolerance New", "0.002"}};
-    const CPart part;
+    const CPart part(services);
     EXPECT_EQ(part.Material.ToUtf8(), "Steel");
     EXPECT_EQ(part.Grain, 1);
     EXPECT_EQ(part.RotationIndex, 6);
@@ -36,21 +37,23 @@ TEST(Part, NewPartTakesTheSettings)
 
 TEST(Part, ArcToleranceFloorDependsOnTheMachineType)
 {
-    FakeMachine machine;
-    FakeSettings settings;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeSettings settings{&services};
     settings.values["CAD Arc Tolerance New"] = "0.001";
     const struct { int type; float tol; } cases[] = {{13, 0.003f}, {9, 0.003f}, {17, 0.003f}, {0, 0.001f}, {11, 0.001f}};
     for (const auto& c : cases) {
         machine.machineType = c.type;
-        EXPECT_FLOAT_EQ(CPart().ArcTol, c.tol) << "machine type " << c.type;
+        EXPECT_FLOAT_EQ(CPart(services).ArcTol, c.tol) << "machine type " << c.type;
     }
 }
 
 TEST(Part, DamagedRotationSettingFallsBackToTheFirstStep)
 {
-    FakeSettings settings;
+    tarnex::part::CPartServices services;
+    FakeSettings settings{&services};
     settings.values["CAD Rotation Angle"] = "42";
-    const CPart part;
+    const CPart part(services);
     EXPECT_EQ(part.RotationIndex, 0);
     EXPECT_EQ(part.Rotation, 360);
 }
@@ -147,22 +150,23 @@ TEST(PartFeature, CopyIsDeepAndLeavesOffsetsAndCutterCompensation)
 
 TEST(PartFeature, PierceAndRampQueriesFollowFlagsProcessAndMachine)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     machine.processNames[1] = CString(u"Etch");
     CPartFeature f;
     f.Opt = FeatureFlag::PierceT2 | FeatureFlag::RampedStart;
     f.RampStart = std::make_unique<CRampSEData>();
     f.RampStart->AuxCut = 1;
-    EXPECT_TRUE(f.UsesPierceT2());
-    EXPECT_FALSE(f.UsesPierceT3());
-    EXPECT_FALSE(f.UsesAuxRampStart());
+    EXPECT_TRUE(f.UsesPierceT2(services));
+    EXPECT_FALSE(f.UsesPierceT3(services));
+    EXPECT_FALSE(f.UsesAuxRampStart(services));
     machine.machineType = 3;
-    EXPECT_TRUE(f.UsesAuxRampStart());
+    EXPECT_TRUE(f.UsesAuxRampStart(services));
     f.Type = 13;  // slot 1, an etch process
-    EXPECT_FALSE(f.UsesPierceT2());
-    EXPECT_FALSE(f.UsesPierceT3());
+    EXPECT_FALSE(f.UsesPierceT2(services));
+    EXPECT_FALSE(f.UsesPierceT3(services));
     machine.etchWithG85 = true;
-    EXPECT_TRUE(f.UsesPierceT3());
+    EXPECT_TRUE(f.UsesPierceT3(services));
 }
 
 TEST(Vector, CopyReplacesTheTargetsAttachments)

@@ -170,16 +170,17 @@ TEST(VectorCrossAxis, LinesAndArcs)
 
 TEST(VectorProcessIndex, SecondBankOnlyOnMachineTypeThree)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     CVector v;
     v.Process = 14;
-    EXPECT_EQ(v.GetProcessIndex(), 2);
-    EXPECT_FALSE(v.UsesSecondProcessBank());
+    EXPECT_EQ(v.GetProcessIndex(services), 2);
+    EXPECT_FALSE(v.UsesSecondProcessBank(services));
     machine.machineType = 3;
-    EXPECT_EQ(v.GetProcessIndex(), 14);
-    EXPECT_TRUE(v.UsesSecondProcessBank());
+    EXPECT_EQ(v.GetProcessIndex(services), 14);
+    EXPECT_TRUE(v.UsesSecondProcessBank(services));
     v.Process = 5;
-    EXPECT_FALSE(v.UsesSecondProcessBank());
+    EXPECT_FALSE(v.UsesSecondProcessBank(services));
 }
 
 TEST(Quadrants, BoundariesAndCoincidence)

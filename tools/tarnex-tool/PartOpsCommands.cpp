@@ -55,10 +55,10 @@ void EveryPath(CPart& part, const auto& f)
         f(*part.Outline);
 }
 
-int Run(const std::string& command, const Args& a)
+int Run(const part::CPartServices& services, const std::string& command, const Args& a)
 {
     const CString in(a.v[0]), out(a.v[1]);
-    CPart part;
+    CPart part(services);
     part.SetDefaults();
     const int status = part.Load(in);
     if (status != kStatusSuccess)
@@ -69,19 +69,19 @@ int Run(const std::string& command, const Args& a)
             return 1;
         const bool leadOut = a.Number(4, n3) && a.Number(5, n4);
         EveryPath(part, [&](CPartFeature& f) {
-            if (!f.QualifiesForLeads())
+            if (!f.QualifiesForLeads(services))
                 return;
-            f.ApplyLeadIn(n1, int(n2), kProcessFeed, 0);
+            f.ApplyLeadIn(services, n1, int(n2), kProcessFeed, 0);
             if (leadOut)
-                f.ApplyLeadOut(float(n3), int(n4));
+                f.ApplyLeadOut(services, float(n3), int(n4));
         });
     } else if (command == "move-start" || command == "reverse" || command == "offset") {
         CPartFeature* f = a.v.size() > 2 ? PathOf(part, a.v[2]) : nullptr;
         if (!f)
             return Fail("no such path in the part.");
         if (command == "reverse") {
-            f->Reverse();
-            f->RebuildLeads();
+            f->Reverse(services);
+            f->RebuildLeads(services);
         } else if (!a.Number(3, n1)) {
             return 1;
         } else if (command == "move-start") {
@@ -90,7 +90,7 @@ int Run(const std::string& command, const Args& a)
             else if (n1 < 0)
                 f->MoveStartBackward(-n1);
         } else {
-            f->SetOffset(float(n1));
+            f->SetOffset(services, float(n1));
             if (!f->HasOffsetFeatures())
                 return Fail("the offset gave no contour.");
         }
@@ -128,9 +128,9 @@ int Run(const std::string& command, const Args& a)
         t.Set(1, n1, n2, angle, mirror != 0 ? 1 : 0);
         for (CTypedPtrList<CPartFeature>* list : {&part.PreProcessed, &part.Ignore, &part.Features})
             for (CPartFeature* f : *list)
-                f->Transform(t);
+                f->Transform(services, t);
         if (part.Outline) {
-            part.Outline->Transform(t);
+            part.Outline->Transform(services, t);
             part.UpdateSizeFromOutline();
         }
     } else {
@@ -161,9 +161,10 @@ int RunPartOpsCommand(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         a.v.push_back(argv[i]);
     // Custom leads named by the part are fetched again when the part file is read.
-    part::SetCustomLeads(&part::PartLeadReloader());
-    part::RegisterEngineOffsetService();
-    return Run(command, a);
+    part::CPartServices services;
+    services.CustomLeads = &part::PartLeadReloader();
+    services.Offset = &part::EngineOffsetService();
+    return Run(services, command, a);
 }
 
 } // namespace tarnex::tool

@@ -53,6 +53,7 @@ std::unique_ptr<CPartFeature> Elbow(bool leftTurn)
 
 TEST(CornerRadius, JoinsTwoPerpendicularLinesWithAQuarterArc)
 {
+    const tarnex::part::CPartServices services;
     struct Case {
         bool leftTurn;
         uint8_t kind;
@@ -79,13 +80,14 @@ TEST(CornerRadius, JoinsTwoPerpendicularLinesWithAQuarterArc)
         EXPECT_NEAR(box.MinX, 0.8f, 1e-5f);
         EXPECT_NEAR(box.MaxX, 1.0f, 1e-5f);
 
-        ASSERT_TRUE(f->RemoveCornerRadius(f->VectorList.GetAt(f->VectorList.FindIndex(1)), nullptr));
+        ASSERT_TRUE(f->RemoveCornerRadius(services, f->VectorList.GetAt(f->VectorList.FindIndex(1)), nullptr));
         ExpectSameEnds(*f, {{1, 0}, {1, side}});
     }
 }
 
 TEST(CornerRadius, RefusesWhatItCannotPlaceAndLeavesThePath)
 {
+    const tarnex::part::CPartServices services;
     auto f = Elbow(true);
     EXPECT_FALSE(f->AddCornerRadius(f->VectorList.GetHead(), 0.1f, 0.95f, nullptr));
     ExpectSameEnds(*f, {{1, 0}, {1, 1}});
@@ -106,7 +108,7 @@ TEST(CornerRadius, RefusesWhatItCannotPlaceAndLeavesThePath)
     EXPECT_FALSE(text->AddCornerRadius(text->VectorList.GetHead(), 0.1f, 0, nullptr));
     CVector stranger(1, 0);
     EXPECT_FALSE(f->AddCornerRadius(&stranger, 0.1f, 0, nullptr));
-    EXPECT_FALSE(f->RemoveCornerRadius(f->VectorList.GetHead(), nullptr));
+    EXPECT_FALSE(f->RemoveCornerRadius(services, f->VectorList.GetHead(), nullptr));
 }
 
 TEST(CornerRadius, BetweenALineAndAnArcTouchesBoth)
@@ -131,8 +133,9 @@ TEST(CornerRadius, BetweenALineAndAnArcTouchesBoth)
 
 TEST(CornerRadius, AddToAllToggleAndRemoveAll)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 2, 1);
     part.Features.AddTail(Rectangle(0.5f, 0.25f, 0.5f, 0.5f, 0));
     const std::vector<Pt> outline = Ends(*part.Outline);
@@ -141,7 +144,7 @@ TEST(CornerRadius, AddToAllToggleAndRemoveAll)
     EXPECT_EQ(part.Outline->VectorList.GetCount(), 7);
     EXPECT_EQ(part.Features.GetHead()->VectorList.GetCount(), 7);
     // A limit below the corner angle adds none.
-    CPart sharp;
+    CPart sharp(services);
     sharp.Outline = Rectangle(0, 0, 2, 1);
     EXPECT_FALSE(sharp.AddCornerRadiusToAll(80, 0.1f, 0));
 
@@ -150,9 +153,9 @@ TEST(CornerRadius, AddToAllToggleAndRemoveAll)
     EXPECT_FALSE(part.RemoveAllCornerRadii());
 
     // Toggling on the path adds the missing ones and then takes them away again.
-    EXPECT_TRUE(part.Outline->ToggleCornerRadiiOnPath(181, 0.1f, 0));
+    EXPECT_TRUE(part.Outline->ToggleCornerRadiiOnPath(services, 181, 0.1f, 0));
     EXPECT_EQ(part.Outline->VectorList.GetCount(), 7);
-    EXPECT_TRUE(part.Outline->ToggleCornerRadiiOnPath(181, 0.1f, 0));
+    EXPECT_TRUE(part.Outline->ToggleCornerRadiiOnPath(services, 181, 0.1f, 0));
     ExpectSameEnds(*part.Outline, outline);
 
     // A box around one corner only.
@@ -168,8 +171,9 @@ TEST(CornerRadius, AddToAllToggleAndRemoveAll)
 
 TEST(CornerRadius, ClickAddsAndRemoves)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 2, 1);
     CFloatBox box;
     EXPECT_EQ(part.ToggleCornerRadiusAt(2.01f, 0.01f, 0.1f, 181, 0.1f, 0, &box), 1);
@@ -182,11 +186,12 @@ TEST(CornerRadius, ClickAddsAndRemoves)
 
 TEST(CornerLoop, WrapsAnOuterCornerAndComesOffAgain)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     const std::vector<Pt> before = Ends(*f);
     CFloatBox box;
-    ASSERT_EQ(f->AddCornerLoop(f->VectorList.GetHead(), 0.1f, &box), 318);
+    ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, &box), 318);
     ASSERT_EQ(f->VectorList.GetCount(), 5);
     const CVector* arc = At(*f, 1);
     // The bottom edge runs on past the corner, a clockwise loop turns round, and the right edge
@@ -205,19 +210,20 @@ TEST(CornerLoop, WrapsAnOuterCornerAndComesOffAgain)
     EXPECT_TRUE(f->HasCornerLoops());
 
     // Adding again at the same corner removes the loop.
-    EXPECT_EQ(f->AddCornerLoop(f->VectorList.GetHead(), 0.1f, nullptr), 318);
+    EXPECT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), 318);
     ExpectSameEnds(*f, before);
 
-    EXPECT_TRUE(f->AddCornerLoops(181, 0.1f));
+    EXPECT_TRUE(f->AddCornerLoops(services, 181, 0.1f));
     EXPECT_EQ(f->VectorList.GetCount(), 7);
-    EXPECT_TRUE(f->ToggleCornerLoopsOnPath(181, 0.1f));
+    EXPECT_TRUE(f->ToggleCornerLoopsOnPath(services, 181, 0.1f));
     ExpectSameEnds(*f, before);
     EXPECT_FALSE(f->HasCornerLoops());
 }
 
 TEST(CornerLoop, RefusalsByStatus)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     // An L-shaped counter-clockwise outline: its corner at (1, 1) turns inwards.
     auto l = std::make_unique<CPartFeature>();
     l->Outline = 1;
@@ -225,24 +231,24 @@ TEST(CornerLoop, RefusalsByStatus)
     for (Pt p : std::vector<Pt>{{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}})
         l->VectorList.AddTail(Line(p.x, p.y));
     const std::vector<Pt> before = Ends(*l);
-    EXPECT_EQ(l->AddCornerLoop(At(*l, 2), 0.1f, nullptr), kCornerLoopInsideCorner);
-    EXPECT_EQ(l->AddCornerLoop(l->VectorList.GetTail(), 0.1f, nullptr), kCornerLoopNotAdded);
+    EXPECT_EQ(l->AddCornerLoop(services, At(*l, 2), 0.1f, nullptr), kCornerLoopInsideCorner);
+    EXPECT_EQ(l->AddCornerLoop(services, l->VectorList.GetTail(), 0.1f, nullptr), kCornerLoopNotAdded);
     CVector stranger(1, 1);
-    EXPECT_EQ(l->AddCornerLoop(&stranger, 0.1f, nullptr), kCornerLoopNotAdded);
-    EXPECT_EQ(l->RemoveCornerLoop(&stranger, nullptr), kCornerLoopNotDeleted);
+    EXPECT_EQ(l->AddCornerLoop(services, &stranger, 0.1f, nullptr), kCornerLoopNotAdded);
+    EXPECT_EQ(l->RemoveCornerLoop(services, &stranger, nullptr), kCornerLoopNotDeleted);
     ExpectSameEnds(*l, before);
     // A clockwise outline takes loops at right turns only.
     l->CCW = 0;
-    EXPECT_EQ(l->AddCornerLoop(At(*l, 0), 0.1f, nullptr), kCornerLoopInsideCorner);
-    EXPECT_EQ(l->AddCornerLoop(At(*l, 2), 0.1f, nullptr), 318);
+    EXPECT_EQ(l->AddCornerLoop(services, At(*l, 0), 0.1f, nullptr), kCornerLoopInsideCorner);
+    EXPECT_EQ(l->AddCornerLoop(services, At(*l, 2), 0.1f, nullptr), 318);
     // The loops of all outer corners, not of the inner one.
     l->CCW = 1;
-    l->RemoveAllCornerLoops();
+    l->RemoveAllCornerLoops(services);
     ExpectSameEnds(*l, before);
-    EXPECT_TRUE(l->AddCornerLoops(181, 0.1f));
+    EXPECT_TRUE(l->AddCornerLoops(services, 181, 0.1f));
     EXPECT_EQ(l->VectorList.GetCount(), 6 + 4);
 
-    CPart part;
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4);
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     EXPECT_EQ(part.ToggleCornerLoopAt(2, 1, 0.05f, 181, 0.1f, nullptr), kCornerLoopNotExterior);
@@ -256,15 +262,16 @@ TEST(CornerLoop, RefusalsByStatus)
 
 TEST(CornerLoop, AtTheHeadOfThePathComesOffWithoutHarm)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     // The loop at the corner of the last element with the first: the start point.
-    ASSERT_EQ(f->AddCornerLoop(At(*f, 2), 0.1f, nullptr), 318);
+    ASSERT_EQ(f->AddCornerLoop(services, At(*f, 2), 0.1f, nullptr), 318);
     f->RotateStartTo(At(*f, 3));
     f->X = f->VectorList.GetTail()->X;
     f->Y = f->VectorList.GetTail()->Y;
     ASSERT_EQ(f->VectorList.GetHead()->Opts, VectorFlag::CornerLoop);
-    EXPECT_EQ(f->RemoveCornerLoop(f->VectorList.GetHead(), nullptr), 318);
+    EXPECT_EQ(f->RemoveCornerLoop(services, f->VectorList.GetHead(), nullptr), 318);
     EXPECT_FALSE(f->HasCornerLoops());
     ASSERT_EQ(f->VectorList.GetCount(), 4);
     EXPECT_FLOAT_EQ(f->X, 0);
@@ -275,7 +282,8 @@ TEST(CornerLoop, AtTheHeadOfThePathComesOffWithoutHarm)
 
 TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     // A half disc outline: the bottom line, then the counter-clockwise arc back over the top.
     auto f = std::make_unique<CPartFeature>();
     f->Outline = 1;
@@ -283,7 +291,7 @@ TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
     f->X = f->LeadX = -1;
     f->VectorList.AddTail(Line(1, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
-    ASSERT_EQ(f->AddCornerLoop(f->VectorList.GetHead(), 0.1f, nullptr), 318);
+    ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), 318);
     const CVector* line = At(*f, 0);
     const CVector* loop = At(*f, 1);
     const float x = std::sqrt(1.1f * 1.1f - 0.1f * 0.1f);
@@ -294,7 +302,7 @@ TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
     // The loop ends on the unit circle below the corner, where the arc now begins.
     EXPECT_NEAR(std::hypot(loop->X, loop->Y), 1, 1e-4f);
     EXPECT_LT(loop->Y, 0);
-    EXPECT_EQ(f->RemoveCornerLoop(At(*f, 1), nullptr), 318);
+    EXPECT_EQ(f->RemoveCornerLoop(services, At(*f, 1), nullptr), 318);
     ExpectSameEnds(*f, {{1, 0}, {-1, 0}});
 }
 

@@ -115,8 +115,9 @@ TEST(CornerFlags, ToggleAtOneElementAndInABox)
 
 TEST(CornerOptions, AfterAllLeadInsMoveTheFlagFromTheCornersToTheFeature)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4);
     auto hole = Rectangle(1, 1, 1, 1, 0);
     hole->Offset = 0.1f;
@@ -158,7 +159,7 @@ TEST(CornerOptions, AfterAllLeadInsMoveTheFlagFromTheCornersToTheFeature)
     EXPECT_EQ(part.GetM67Dwell(), 0);
     part.DoM67Dwell = 1;
     EXPECT_EQ(part.GetM67Dwell(), 0.5f);
-    CPart plain;
+    CPart plain(services);
     plain.DoM67Dwell = 1;
     plain.M67Dwell = 0.5f;
     plain.Outline = Rectangle(0, 0, 1, 1);

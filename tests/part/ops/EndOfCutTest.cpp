@@ -30,8 +30,7 @@ class FakeLibrary : public ICutProcessLibrary {
 public:
     std::map<int, FakeProcess> slots;
     std::vector<std::string> asked;
-    FakeLibrary() { SetCutProcessLibrary(this); }
-    ~FakeLibrary() override { SetCutProcessLibrary(nullptr); }
+    explicit FakeLibrary(CPartServices* into) { into->ProcessLibrary = this; }
     std::unique_ptr<ICutProcess> Load(int slot, const CString& material, const CString& text) override
     {
         asked.push_back(std::to_string(slot) + " " + material.ToUtf8() + " " + text.ToUtf8());
@@ -56,8 +55,7 @@ class RecordingPlanner : public IMotionPlanner {
 public:
     std::vector<std::string> calls;
     int result = 0;
-    RecordingPlanner() { SetMotionPlanner(this); }
-    ~RecordingPlanner() override { SetMotionPlanner(nullptr); }
+    explicit RecordingPlanner(CPartServices* into) { into->Planner = this; }
     void Reset() override { calls.push_back("reset"); }
     void BlendMoves(CMotionRecord& a, CMotionRecord& b) override
     {
@@ -89,9 +87,9 @@ public:
 };
 
 // Two square holes of side 1, each with a lead-in of one line, and a 4 by 4 outline.
-std::unique_ptr<CPart> TwoHoles()
+std::unique_ptr<CPart> TwoHoles(const CPartServices& services)
 {
-    auto part = std::make_unique<CPart>();
+    auto part = std::make_unique<CPart>(services);
     part->FileName = CString("plate.prt");
     part->Material = CString("Steel");
     for (float x : {1.0f, 2.5f}) {
@@ -106,11 +104,12 @@ std::unique_ptr<CPart> TwoHoles()
 }
 
 struct EndOfCutFixture : ::testing::Test {
-    FakeMachine machine;
-    FakeSettings settings;
-    FakeCutMachine cut;
-    FakeLibrary library;
-    RecordingPlanner planner;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeSettings settings{&services};
+    FakeCutMachine cut{&services};
+    FakeLibrary library{&services};
+    RecordingPlanner planner{&services};
     EndOfCutFixture()
     {
         cut.full = cut.smartRapids = true;
@@ -120,7 +119,7 @@ struct EndOfCutFixture : ::testing::Test {
 
 TEST_F(EndOfCutFixture, ProcessRecordsLoadOncePerSlotAndAFailureEmptiesTheCache)
 {
-    auto part = TwoHoles();
+    auto part = TwoHoles(services);
     library.slots[3] = FakeProcess();
     part->Features.GetHead()->LeadInList.GetHead()->Process = 3;
     part->Outline->VectorList.GetHead()->Process = 15;
@@ -143,7 +142,7 @@ TEST_F(EndOfCutFixture, ProcessRecordsLoadOncePerSlotAndAFailureEmptiesTheCache)
 
 TEST_F(EndOfCutFixture, MotionRecordFeedsFromTheElement)
 {
-    auto part = TwoHoles();
+    auto part = TwoHoles(services);
     ASSERT_TRUE(part->LoadProcessRecords());
     const CPartFeature& f = *part->Features.GetHead();
     struct Case {
@@ -178,7 +177,7 @@ TEST_F(EndOfCutFixture, MotionRecordFeedsFromTheElement)
 
 TEST_F(EndOfCutFixture, TransitionIsPlannedFromTheLastCutThroughTheRapid)
 {
-    auto part = TwoHoles();
+    auto part = TwoHoles(services);
     part->UpdateEndOfCut();
     const std::vector<std::string> expected = {
         "reset",
@@ -224,7 +223,7 @@ TEST_F(EndOfCutFixture, TransitionIsPlannedFromTheLastCutThroughTheRapid)
 
 TEST_F(EndOfCutFixture, NothingIsPlannedWithoutSmartRapidsOrRecords)
 {
-    auto part = TwoHoles();
+    auto part = TwoHoles(services);
     part->Features.GetTail()->EndOfCutPlanned = 1;
     cut.smartRapids = false;
     part->UpdateEndOfCut();
@@ -238,11 +237,11 @@ TEST_F(EndOfCutFixture, NothingIsPlannedWithoutSmartRapidsOrRecords)
 
 TEST_F(EndOfCutFixture, RefusedTransitionResetsTheFeatureAndLeavesThePrevious)
 {
-    auto part = TwoHoles();
+    auto part = TwoHoles(services);
     ASSERT_TRUE(part->LoadProcessRecords());
     CPartFeature* first = part->Features.GetHead();
     CPartFeature* second = part->Features.GetTail();
-    first->ResetEndOfCut();
+    first->ResetEndOfCut(services);
     first->EndOfCutPointX = 7;
     planner.result = -1;
     second->EndOfCutPlanned = 1;
@@ -269,7 +268,7 @@ TEST_F(EndOfCutFixture, BeamStopsBetweenPathsOnPierceTimeDwellOrRapidPierce)
         {0, 0, false, false, FeatureFlag::NoTransitionTarget, false},
     };
     for (const Case& c : cases) {
-        auto part = TwoHoles();
+        auto part = TwoHoles(services);
         library.slots[0].pierce = c.pierce;
         library.slots[0].dwell = c.dwell;
         cut.rapidPierce = c.rapidPierce;
@@ -279,7 +278,7 @@ TEST_F(EndOfCutFixture, BeamStopsBetweenPathsOnPierceTimeDwellOrRapidPierce)
         if (c.t2)
             second->SetPierceT2();
         second->Opt |= c.opt;
-        first->ResetEndOfCut();
+        first->ResetEndOfCut(services);
         first->EndOfCutPlanned = 1;
         planner.calls.clear();
         second->UpdateEndOfCut(*part, first);
@@ -295,7 +294,7 @@ TEST_F(EndOfCutFixture, BeamStopsBetweenPathsOnPierceTimeDwellOrRapidPierce)
 
 TEST_F(EndOfCutFixture, PiecesOfOneArcMakeOneMove)
 {
-    auto part = TwoHoles();
+    auto part = TwoHoles(services);
     // The second hole becomes a circle of four quarter arcs after its one lead-in line.
     CPartFeature* circle = part->Features.GetTail();
     circle->VectorList.RemoveAll();
@@ -307,7 +306,7 @@ TEST_F(EndOfCutFixture, PiecesOfOneArcMakeOneMove)
     circle->LeadInList.GetHead()->Y = 1.5f;
     circle->LeadX = 3;
     ASSERT_TRUE(part->LoadProcessRecords());
-    part->Features.GetHead()->ResetEndOfCut();
+    part->Features.GetHead()->ResetEndOfCut(services);
     circle->UpdateEndOfCut(*part, part->Features.GetHead());
     ASSERT_GE(planner.calls.size(), 4u);
     // The lead-in, then three quarters as one move, then the last quarter.
@@ -317,11 +316,12 @@ TEST_F(EndOfCutFixture, PiecesOfOneArcMakeOneMove)
 
 TEST(EndOfCut, PointFromThePartsProcessRecord)
 {
-    FakeMachine machine;
-    FakeCutMachine cut;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeCutMachine cut{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 2, 1);
-    part.Outline->ResetEndOfCut();
+    part.Outline->ResetEndOfCut(services);
     part.Outline->EndOfCutPlanned = 1;
     part.Outline->ComputeEndOfCutPoint(part); // no record: unchanged
     EXPECT_EQ(part.Outline->CutEndPointY, 0);

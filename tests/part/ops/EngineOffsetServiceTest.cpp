@@ -14,10 +14,10 @@ namespace {
 
 class EngineOffset : public ::testing::Test {
 protected:
-    void SetUp() override { tarnex::part::SetOffsetService(&service); }
-    void TearDown() override { tarnex::part::SetOffsetService(nullptr); }
-    FakeMachine machine;
-    FakeSettings settings;
+    void SetUp() override { services.Offset = &service; }
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeSettings settings{&services};
     tarnex::part::CEngineOffsetService service;
 };
 
@@ -26,13 +26,13 @@ TEST_F(EngineOffset, SquareGrowsOnEverySideWhicheverWayItRuns)
     for (int ccw : {1, 0}) {
         auto f = Rectangle(0, 0, 2, 2, 1);
         if (!ccw) {
-            f->Reverse();
+            f->Reverse(services);
             f->CCW = 0;
         }
-        f->SetOffset(0.1f);
+        f->SetOffset(services, 0.1f);
         ASSERT_EQ(f->OffsetFeatures.GetCount(), 1) << ccw;
         CPartFeature* o = f->OffsetFeatures.GetHead();
-        o->UpdateExtents(false, false);
+        o->UpdateExtents(services, false, false);
         EXPECT_NEAR(o->Extents.MinX, -0.1f, 1e-4f) << ccw;
         EXPECT_NEAR(o->Extents.MinY, -0.1f, 1e-4f) << ccw;
         EXPECT_NEAR(o->Extents.MaxX, 2.1f, 1e-4f) << ccw;
@@ -42,7 +42,7 @@ TEST_F(EngineOffset, SquareGrowsOnEverySideWhicheverWayItRuns)
 
 TEST_F(EngineOffset, CentroidOfAPlateWithAHole)
 {
-    CPart part;
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 2, 1);
     part.Features.AddTail(Rectangle(2.5f, 0.5f, 1, 1, 0));
     part.Outline->ComputeArea();

@@ -15,9 +15,10 @@ namespace {
 
 TEST(ApplyLeadIn, TooShortLeadMakesNoElement)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
-    f->ApplyLeadIn(0.0005, 90, -100, 0);
+    f->ApplyLeadIn(services, 0.0005, 90, -100, 0);
     EXPECT_FLOAT_EQ(f->LILen, 0.0005f);
     EXPECT_TRUE(f->LeadInList.IsEmpty());
     EXPECT_EQ(f->LeadX, f->X);
@@ -26,7 +27,8 @@ TEST(ApplyLeadIn, TooShortLeadMakesNoElement)
 
 TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     struct Case {
         int outline, ccw, angle;
         float leadX, leadY;
@@ -39,7 +41,7 @@ TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
     for (const Case& c : cases) {
         auto f = Rectangle(0, 0, 2, 1, c.outline);
         f->CCW = c.ccw;
-        f->ApplyLeadIn(0.25, c.angle, 50, 1);
+        f->ApplyLeadIn(services, 0.25, c.angle, 50, 1);
         EXPECT_NEAR(f->LeadX, c.leadX, 1e-4) << c.angle;
         EXPECT_NEAR(f->LeadY, c.leadY, 1e-4) << c.angle;
         ASSERT_EQ(f->LeadInList.GetCount(), 1);
@@ -53,13 +55,14 @@ TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
 
 TEST(ApplyLeadIn, KeepsTheProcessChangeOfASingleLeadElement)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
-    f->ApplyLeadIn(0.25, 90, -100, 1);
+    f->ApplyLeadIn(services, 0.25, 90, -100, 1);
     CVector* v = f->LeadInList.GetHead();
     v->Process = 5;
     v->Opts |= VectorFlag::ProcessChange | VectorFlag::M45;
-    f->ApplyLeadIn(0.5, 45, -100, 0);
+    f->ApplyLeadIn(services, 0.5, 45, -100, 0);
     v = f->LeadInList.GetHead();
     EXPECT_EQ(v->Process, 5);
     EXPECT_TRUE(v->Opts & VectorFlag::ProcessChange);
@@ -68,9 +71,10 @@ TEST(ApplyLeadIn, KeepsTheProcessChangeOfASingleLeadElement)
 }
 
 struct CustomLeadFixture : ::testing::Test {
-    FakeMachine machine;
-    FakeLeadFiles files;
-    RecordingInteraction ui;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeLeadFiles files{&services};
+    RecordingInteraction ui{&services};
     void SetUp() override
     {
         files.leads["HOOK"] = {{{0.3f, 0.1f}}, 0};
@@ -91,7 +95,7 @@ TEST_F(CustomLeadFixture, CustomLeadInEndsOnTheStartAndMirrorsByDirection)
     for (const Case& c : cases) {
         auto f = Rectangle(0, 0, 2, 1, c.outline);
         f->CCW = c.ccw;
-        EXPECT_EQ(f->ApplyCustomLeadIn(CString("hook"), 0), 318);
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), 318);
         EXPECT_EQ(f->CustomLI, 1);
         EXPECT_EQ(f->CustomLIName.ToUtf8(), "hook");
         EXPECT_NEAR(f->LeadX, c.leadX, 1e-5) << c.outline << c.ccw;
@@ -105,20 +109,20 @@ TEST_F(CustomLeadFixture, CustomLeadInEndsOnTheStartAndMirrorsByDirection)
 TEST_F(CustomLeadFixture, ReapplyKeepsTheFormerOptionBitsButNotTheLeadOwnOnes)
 {
     auto f = Rectangle(0, 0, 2, 1);
-    f->ApplyCustomLeadIn(CString("hook"), 0);
+    f->ApplyCustomLeadIn(services, CString("hook"), 0);
     f->LeadInList.GetHead()->Opts = VectorFlag::ExactStop | VectorFlag::M67 | VectorFlag::M68;
-    f->ApplyCustomLeadIn(CString("hook"), 0);
+    f->ApplyCustomLeadIn(services, CString("hook"), 0);
     EXPECT_EQ(f->LeadInList.GetHead()->Opts, VectorFlag::ExactStop | VectorFlag::M68);
 }
 
 TEST_F(CustomLeadFixture, MissingLeadFileWarnsOrLeavesTheLeadAlone)
 {
     auto f = Rectangle(0, 0, 2, 1);
-    f->ApplyLeadIn(0.25, 90, -100, 0);
-    EXPECT_EQ(f->ApplyCustomLeadIn(CString("nothere"), 1), 333);
+    f->ApplyLeadIn(services, 0.25, 90, -100, 0);
+    EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("nothere"), 1), 333);
     EXPECT_EQ(f->LeadInList.GetCount(), 1);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(f->ApplyCustomLeadIn(CString("nothere"), 0), 333);
+    EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("nothere"), 0), 333);
     EXPECT_TRUE(f->LeadInList.IsEmpty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Unable to open lead in file");
@@ -128,7 +132,7 @@ TEST_F(CustomLeadFixture, NamesThatLeaveTheLeadFolderAreRefused)
 {
     auto f = Rectangle(0, 0, 2, 1);
     for (const char* name : {"../hook", "sub/hook", "..\\hook", ""})
-        EXPECT_EQ(f->ApplyCustomLeadIn(CString(name), 1), 333) << name;
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString(name), 1), 333) << name;
     EXPECT_TRUE(files.loaded.empty());
 }
 
@@ -142,7 +146,7 @@ TEST_F(CustomLeadFixture, OpenEtchAndExcludedPathsGetNoCustomLead)
     auto excluded = Rectangle(0, 0, 2, 1);
     excluded->Opt |= FeatureFlag::Excluded;
     for (CPartFeature* f : {open.get(), etch.get(), excluded.get()}) {
-        EXPECT_EQ(f->ApplyCustomLeadIn(CString("hook"), 0), 318);
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), 318);
         EXPECT_EQ(f->CustomLI, 0);
         EXPECT_TRUE(f->LeadInList.IsEmpty());
     }
@@ -152,7 +156,7 @@ TEST_F(CustomLeadFixture, CustomLeadOutStartsItsDistanceBeforeThePathEnd)
 {
     auto f = Rectangle(0, 0, 2, 1);
     f->CCW = 0; // mirrored lead, turned with the path
-    ASSERT_EQ(f->ApplyCustomLeadOut(CString("tail"), 0), 318);
+    ASSERT_EQ(f->ApplyCustomLeadOut(services, CString("tail"), 0), 318);
     EXPECT_EQ(f->CustomLO, 1);
     // The last element runs from (0, 1) down to (0, 0): the lead-out begins 0.5 before its end.
     EXPECT_NEAR(f->LeadOutStartX, 0, 1e-5);
@@ -164,7 +168,7 @@ TEST_F(CustomLeadFixture, CustomLeadOutStartsItsDistanceBeforeThePathEnd)
     EXPECT_FLOAT_EQ(f->LeadOutList.GetHead()->X, x);
     EXPECT_FLOAT_EQ(f->LeadOutList.GetHead()->Y, y);
 
-    f->ApplyLeadOut(0.1f, 45);
+    f->ApplyLeadOut(services, 0.1f, 45);
     EXPECT_EQ(f->CustomLO, 0);
     EXPECT_TRUE(f->LeadOutList.IsEmpty());
     EXPECT_FLOAT_EQ(f->LeadOutLen, 0.1f);
@@ -183,7 +187,7 @@ TEST_F(CustomLeadFixture, ShortLastElementIsMergedWithItsContinuation)
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, 0, -1, 0, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, std::cos(-0.3f), std::sin(-0.3f), 0, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, 1, 0, 0, 0));
-    f->ApplyCustomLeadOut(CString("tail"), 0);
+    f->ApplyCustomLeadOut(services, CString("tail"), 0);
     // The two pieces of the fourth quadrant were joined, and the lead-out starts 0.5 before the end.
     EXPECT_EQ(f->VectorList.GetCount(), 4);
     EXPECT_NEAR(f->LeadOutStartX, std::cos(-0.5), 1e-5);
@@ -192,7 +196,7 @@ TEST_F(CustomLeadFixture, ShortLastElementIsMergedWithItsContinuation)
 
 TEST_F(CustomLeadFixture, AllFeatureOperationsLoadOnceAndChangeNothingOnFailure)
 {
-    CPart part;
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4, 1);
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     part.Features.AddTail(Rectangle(2.5f, 2.5f, 1, 1, 0));
@@ -218,7 +222,7 @@ TEST_F(CustomLeadFixture, AllFeatureOperationsLoadOnceAndChangeNothingOnFailure)
 
 TEST_F(CustomLeadFixture, ReloadAfterReadingFetchesTheLeadsAgain)
 {
-    CPart part;
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4, 1);
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     part.Features.AddTail(Rectangle(2.5f, 2.5f, 1, 1, 0));
@@ -239,8 +243,9 @@ TEST_F(CustomLeadFixture, ReloadAfterReadingFetchesTheLeadsAgain)
 
 TEST(ApplyLeadInToAll, ReplacesTheLeadsOfOneKindOfPath)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4, 1);
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     part.Features.GetHead()->CCW = 0;
@@ -255,14 +260,15 @@ TEST(ApplyLeadInToAll, ReplacesTheLeadsOfOneKindOfPath)
     // The same lead as the single-feature operation gives.
     auto single = Rectangle(1, 1, 1, 1, 0);
     single->CCW = 0;
-    single->ApplyLeadIn(0.25, 90, -100, 1);
+    single->ApplyLeadIn(services, 0.25, 90, -100, 1);
     EXPECT_NEAR(hole->LeadX, single->LeadX, 1e-5);
     EXPECT_NEAR(hole->LeadY, single->LeadY, 1e-5);
 }
 
 TEST(InterruptionLeads, GapsWithoutOwnSettingsFollowTheFeature)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     // Gaps on the bottom and top edges; the top one keeps settings of its own.
     POSITION pos = f->VectorList.GetHeadPosition();
@@ -274,8 +280,8 @@ TEST(InterruptionLeads, GapsWithoutOwnSettingsFollowTheFeature)
     top->LeadData = std::make_unique<CLeadInOutData>();
     top->LeadData->LeadInLength = 0.7f;
 
-    f->ApplyLeadIn(0.3, 90, -100, 0);
-    f->ApplyLeadOut(0.2f, 0);
+    f->ApplyLeadIn(services, 0.3, 90, -100, 0);
+    f->ApplyLeadOut(services, 0.2f, 0);
     ASSERT_TRUE(bottom->LeadData);
     EXPECT_FLOAT_EQ(bottom->LeadData->LeadInLength, 0.3f);
     EXPECT_FLOAT_EQ(bottom->LeadData->LeadOutLength, 0.2f);
@@ -286,7 +292,7 @@ TEST(InterruptionLeads, GapsWithoutOwnSettingsFollowTheFeature)
     EXPECT_NEAR(bottom->LeadData->LeadOut.GetHead()->X, 0.2, 1e-5);
     EXPECT_FLOAT_EQ(top->LeadData->LeadInLength, 0.7f);
     EXPECT_TRUE(top->LeadData->LeadIn.IsEmpty());
-    f->RebuildLeads();
+    f->RebuildLeads(services);
     EXPECT_EQ(top->LeadData->LeadIn.GetCount(), 1);
 }
 
@@ -306,7 +312,8 @@ TEST(InterruptionLeads, NegativeLeadOutLengthCountsAsNone)
 
 TEST(DefaultLead, PercentFeedIsStoredNegative)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     CLeadSettings dl;
     dl.LILength = 0.2f;
@@ -315,7 +322,7 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
     dl.LIFeedMode = 1;
     dl.LOLength = 0.1f;
     dl.LOAngle = 10;
-    EXPECT_EQ(f->ApplyDefaultLead(dl), 318);
+    EXPECT_EQ(f->ApplyDefaultLead(services, dl), 318);
     EXPECT_EQ(f->LIFeed, -40);
     CLeadSettings back;
     f->CopyLeadSettings(back);
@@ -326,18 +333,19 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
 
 TEST(CenterPierce, MarksOnlyClosedInteriorPathsAndDropsTheirLeads)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4, 1);
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     CPartFeature* hole = part.Features.GetHead();
-    hole->ApplyLeadIn(0.2, 90, -100, 0);
-    EXPECT_EQ(part.Outline->SetCenterPierce(), 0);
+    hole->ApplyLeadIn(services, 0.2, 90, -100, 0);
+    EXPECT_EQ(part.Outline->SetCenterPierce(services), 0);
     part.SetCenterPierceAll();
     EXPECT_TRUE(hole->Opt & FeatureFlag::CentrePierce);
     EXPECT_TRUE(hole->LeadInList.IsEmpty());
     EXPECT_FALSE(part.Outline->Opt & FeatureFlag::CentrePierce);
-    EXPECT_EQ(hole->SetCenterPierce(), 0);
+    EXPECT_EQ(hole->SetCenterPierce(services), 0);
     EXPECT_EQ(hole->ClearCenterPierce(), 1);
     EXPECT_EQ(hole->ClearCenterPierce(), 0);
 }
@@ -360,7 +368,8 @@ TEST(CollectCustomLeadNames, AddsEachNameOnceWhateverItsCase)
 
 TEST(ShortenCrossingLeadIns, HalvesTheWayToTheCrossing)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 2, 0);
     f->LeadX = 1.5f;
     f->LeadY = 0.75f;

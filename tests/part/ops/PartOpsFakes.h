@@ -64,8 +64,11 @@ public:
     std::map<std::string, Lead> leads;
     std::vector<std::string> loaded;
 
-    FakeLeadFiles() { tarnex::part::SetCustomLeadFiles(this); }
-    ~FakeLeadFiles() override { tarnex::part::SetCustomLeadFiles(nullptr); }
+    explicit FakeLeadFiles(tarnex::part::CPartServices* into = nullptr)
+    {
+        if (into)
+            into->LeadFiles = this;
+    }
     int Load(const CString& name, CTypedPtrList<CVector>& segments, float& startDistance) override
     {
         CString key = name;
@@ -94,8 +97,11 @@ public:
     double centroidX = 0, centroidY = 0;
     bool hasProperties = true;
 
-    FakeOffsetService() { tarnex::part::SetOffsetService(this); }
-    ~FakeOffsetService() override { tarnex::part::SetOffsetService(nullptr); }
+    explicit FakeOffsetService(tarnex::part::CPartServices* into = nullptr)
+    {
+        if (into)
+            into->Offset = this;
+    }
     bool Open(const CString&) override
     {
         calls.push_back("open");
@@ -158,14 +164,17 @@ public:
     }
 };
 
-// Machine values set by the test, registered while it lives.
+// Machine values set by the test.
 class FakeCutMachine : public tarnex::part::ICutMachineConfig {
 public:
     tarnex::part::CArcFeedSettings arcFeed;
     bool full = false, smartRapids = false, rapidPierce = false;
     int cycleMs = 10, delayMs = 15;
-    FakeCutMachine() { tarnex::part::SetCutMachineConfig(this); }
-    ~FakeCutMachine() override { tarnex::part::SetCutMachineConfig(nullptr); }
+    explicit FakeCutMachine(tarnex::part::CPartServices* into = nullptr)
+    {
+        if (into)
+            into->CutMachine = this;
+    }
     tarnex::part::CArcFeedSettings ArcFeed() const override { return arcFeed; }
     bool IsFullFeatureControl() const override { return full; }
     bool SmartRapids() const override { return smartRapids; }
@@ -177,8 +186,11 @@ public:
 class RecordingInteraction : public tarnex::CHeadlessInteraction {
 public:
     std::vector<std::string> messages;
-    RecordingInteraction() { tarnex::part::SetPartOpsInteraction(this); }
-    ~RecordingInteraction() override { tarnex::part::SetPartOpsInteraction(nullptr); }
+    explicit RecordingInteraction(tarnex::part::CPartServices* into = nullptr)
+    {
+        if (into)
+            into->Interaction = this;
+    }
     void ShowMessage(const CString& text, tarnex::MessageKind kind) override
     {
         messages.push_back(text.ToUtf8());

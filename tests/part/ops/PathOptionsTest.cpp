@@ -11,8 +11,9 @@ namespace {
 
 TEST(PathOptions, AllPathsSkipAnExcludedOutlineAndReachOffsetContours)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 4, 4, 1);
     part.Outline->Opt |= FeatureFlag::Excluded | FeatureFlag::PierceT3;
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
@@ -56,7 +57,8 @@ TEST(PathOptions, RampsStayOffCentrePierceAndTextPaths)
 
 TEST(PathOptions, EtchProcessDropsTheLeadsButKeepsTheCustomLeadName)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     machine.processNames[4] = CString("Etch fine");
     auto f = Rectangle(0, 0, 2, 1);
     f->CustomLI = 1;
@@ -66,7 +68,7 @@ TEST(PathOptions, EtchProcessDropsTheLeadsButKeepsTheCustomLeadName)
     f->CustomLO = 1;
     f->LeadOutList.AddTail(Line(1, 1));
     f->Opt |= FeatureFlag::M45AfterLeadIn | FeatureFlag::M67AfterLeadIn | FeatureFlag::PierceT2;
-    f->SetProcess(4);
+    f->SetProcess(services, 4);
     EXPECT_EQ(f->Type, 4);
     EXPECT_EQ(f->CustomLI, 1);
     EXPECT_TRUE(f->LeadInList.IsEmpty());
@@ -91,8 +93,9 @@ TEST(CornerRamps, SkipTheStartCornerAndQualifyByAngle)
 
 TEST(LocationHoles, RecordTheHoleAndMoveTheMark)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.PreProcessed.AddTail(Circle(3, 2, 0.5f));
     part.PreProcessed.AddTail(Circle(6, 2, 0.25f));
     CPartFeature* first = part.PreProcessed.GetHead();

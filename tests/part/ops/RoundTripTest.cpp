@@ -28,32 +28,33 @@ std::string ReadAll(const fs::path& p)
 
 TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
 {
-    FakeMachine machine;
-    FakeSettings settings;
-    FakeLeadFiles files;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeSettings settings{&services};
+    FakeLeadFiles files{&services};
     files.leads["HOOK"] = {{{0.3f, 0.1f}}, 0};
     files.leads["TAIL"] = {{{0.2f, 0.2f}}, 0.5f};
-    tarnex::part::SetCustomLeads(&tarnex::part::PartLeadReloader());
+    services.CustomLeads = &tarnex::part::PartLeadReloader();
     tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
 
-    CPart part;
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 10, 6, 1);
-    part.Outline->ApplyCustomLeadIn(CString("hook"), 0);
-    part.Outline->ApplyCustomLeadOut(CString("tail"), 0);
+    part.Outline->ApplyCustomLeadIn(services, CString("hook"), 0);
+    part.Outline->ApplyCustomLeadOut(services, CString("tail"), 0);
     CLeadSettings lead;
     lead.LILength = 0.2f;
     lead.LOLength = 0.1f;
-    part.Outline->AddTab(part.Outline->VectorList.GetHead(), 4, 0, 0.1f, false, lead);
+    part.Outline->AddTab(services, part.Outline->VectorList.GetHead(), 4, 0, 0.1f, false, lead);
     auto hole = Rectangle(2, 2, 2, 2, 0);
-    hole->ApplyLeadIn(0.25, 90, -50, 1);
-    hole->ApplyLeadOut(0.1f, 30);
+    hole->ApplyLeadIn(services, 0.25, 90, -50, 1);
+    hole->ApplyLeadOut(services, 0.1f, 30);
     // A corner radius inside, a corner loop outside; both keep their former corner.
     ASSERT_TRUE(hole->AddCornerRadius(hole->VectorList.GetAt(hole->VectorList.FindIndex(1)), 0.1f, 0, nullptr));
     CVector* corner = nullptr;
     for (CVector* v : part.Outline->VectorList)
         if (v->X == 10 && v->Y == 6)
             corner = v;
-    ASSERT_EQ(part.Outline->AddCornerLoop(corner, 0.2f, nullptr), 318);
+    ASSERT_EQ(part.Outline->AddCornerLoop(services, corner, 0.2f, nullptr), 318);
     CRampSEData ramp;
     hole->VectorList.GetHead()->SetRamps(ramp, ramp);
     part.Features.AddTail(std::move(hole));
@@ -66,8 +67,8 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
 
     // The extents as the reader computes them, leads included.
     for (CPartFeature* f : part.Features)
-        f->UpdateExtents(false, true);
-    part.Outline->UpdateExtents(false, true);
+        f->UpdateExtents(services, false, true);
+    part.Outline->UpdateExtents(services, false, true);
     part.UpdateSizeFromOutline();
 
     char tmpl[] = "/tmp/tarnex-cut-XXXXXX";
@@ -76,7 +77,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     const CString first((dir / "first.prt").string().c_str());
     const CString second((dir / "second.prt").string().c_str());
     ASSERT_EQ(part.WriteXmlDocument(first), 318);
-    CPart read;
+    CPart read(services);
     ASSERT_EQ(read.Load(first), 318);
     ASSERT_EQ(read.WriteXmlDocument(second), 318);
     EXPECT_EQ(ReadAll(dir / "first.prt"), ReadAll(dir / "second.prt"));
@@ -89,7 +90,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
         if (v->Opts == VectorFlag::CornerLoop)
             loop = v;
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(read.Outline->RemoveCornerLoop(loop, nullptr), 318);
+    EXPECT_EQ(read.Outline->RemoveCornerLoop(services, loop, nullptr), 318);
     EXPECT_FALSE(read.Outline->HasCornerLoops());
     bool cornerBack = false;
     for (const CVector* v : read.Outline->VectorList)
@@ -98,7 +99,6 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     EXPECT_TRUE(read.RemoveAllCornerRadii());
     fs::remove_all(dir);
 
-    tarnex::part::SetCustomLeads(nullptr);
     tarnex::part::SetFontsFolder(CString());
 }
 

@@ -17,8 +17,7 @@ class FakeAvoidance : public tarnex::part::IFeatureAvoidance {
 public:
     std::vector<std::string> calls;
     int preprocessedSeen = -1;
-    FakeAvoidance() { tarnex::part::SetFeatureAvoidance(this); }
-    ~FakeAvoidance() override { tarnex::part::SetFeatureAvoidance(nullptr); }
+    explicit FakeAvoidance(tarnex::part::CPartServices* into) { into->Avoidance = this; }
     void Begin(CPart& part) override
     {
         preprocessedSeen = part.PreProcessed.GetCount();
@@ -35,9 +34,9 @@ public:
 };
 
 // Features tagged by their Feedrate field, which nothing here changes.
-std::unique_ptr<CPart> Numbered(int count)
+std::unique_ptr<CPart> Numbered(const tarnex::part::CPartServices& services, int count)
 {
-    auto owner = std::make_unique<CPart>();
+    auto owner = std::make_unique<CPart>(services);
     CPart& part = *owner;
     part.Outline = Rectangle(0, 0, 50, 5, 1);
     for (int i = 0; i < count; ++i) {
@@ -57,13 +56,14 @@ std::string Order(const CPart& part)
 
 TEST(RapidClearances, TestsEachMoveInOrderAndRestoresPreprocessed)
 {
-    FakeMachine machine;
-    FakeAvoidance seq;
-    CPart empty;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeAvoidance seq{&services};
+    CPart empty(services);
     EXPECT_EQ(empty.UpdateRapidClearances(), 0);
     EXPECT_TRUE(seq.calls.empty());
 
-    auto owner = Numbered(3);
+    auto owner = Numbered(services, 3);
     CPart& part = *owner;
     part.Features.GetHead()->PreprocessMark = 1;
     part.PreProcessed.AddTail(Rectangle(40, 1, 1, 1, 0));
@@ -81,8 +81,9 @@ TEST(RapidClearances, TestsEachMoveInOrderAndRestoresPreprocessed)
 
 TEST(SkipFeatures, ReordersByTheSkipCount)
 {
-    FakeMachine machine;
-    FakeAvoidance seq;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeAvoidance seq{&services};
     struct Case {
         int features, skip;
         const char* order;
@@ -90,13 +91,13 @@ TEST(SkipFeatures, ReordersByTheSkipCount)
     } cases[] = {{6, 1, "024135", true}, {6, 2, "031425", true}, {6, 0, "012345", true},
                  {6, 9, "012345", true}, {2, 1, "01", true},     {6, -1, "012345", false}};
     for (const Case& c : cases) {
-        auto owner = Numbered(c.features);
+        auto owner = Numbered(services, c.features);
         CPart& part = *owner;
         part.Features.GetHead()->SetMarkA(true);
         EXPECT_EQ(part.SkipFeatures(c.skip), c.result);
         EXPECT_EQ(Order(part), c.order) << c.skip;
     }
-    auto owner = Numbered(4);
+    auto owner = Numbered(services, 4);
     CPart& part = *owner;
     part.Features.GetHead()->SetMarkB(true);
     part.Features.GetHead()->SetMarkA(true);

@@ -56,10 +56,11 @@ TEST(ClassifySpan, FollowsTheBandTable)
 
 TEST(SplitAtLine, LongRectangleIsCutIntoTwoPiecesWithoutGaps)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     for (auto [a, b] : {std::pair{140.f, 144.5f}, {144.5f, 140.f}}) {
         auto f = Rectangle(0, 0, 200, 10);
-        std::unique_ptr<CPartFeature> high = f->SplitAtLine(a, b);
+        std::unique_ptr<CPartFeature> high = f->SplitAtLine(services, a, b);
         ASSERT_TRUE(high);
         EXPECT_EQ(Path(*f), "143.5,10: 0,10 0,0 143.5,0");
         EXPECT_EQ(Path(*high), "143.5,0: 200,0 200,10 143.5,10");
@@ -69,9 +70,10 @@ TEST(SplitAtLine, LongRectangleIsCutIntoTwoPiecesWithoutGaps)
 
 TEST(SplitAtLine, ContourCrossingFourTimesJumpsEachGap)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Polygon({{0, 0}, {200, 0}, {200, 4}, {100, 4}, {100, 6}, {200, 6}, {200, 10}, {0, 10}, {0, 0}}, 0);
-    std::unique_ptr<CPartFeature> high = f->SplitAtLine(140, 144.5f);
+    std::unique_ptr<CPartFeature> high = f->SplitAtLine(services, 140, 144.5f);
     ASSERT_TRUE(high);
     EXPECT_EQ(Path(*high), "143.5,0: 200,0 200,4 143.5,4 g143.5,6 200,6 200,10 143.5,10");
     EXPECT_EQ(Path(*f), "143.5,4: 100,4 100,6 143.5,6 g143.5,10 0,10 0,0 143.5,0");
@@ -82,20 +84,21 @@ TEST(SplitAtLine, ContourCrossingFourTimesJumpsEachGap)
 
 TEST(SplitAtLine, PathsOnOneSide)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto open = Polygon({{0, 0}, {50, 0}, {50, 5}}, 1);
-    std::unique_ptr<CPartFeature> high = open->SplitAtLine(140, 144.5f);
+    std::unique_ptr<CPartFeature> high = open->SplitAtLine(services, 140, 144.5f);
     ASSERT_TRUE(high);
     EXPECT_TRUE(high->VectorList.IsEmpty());
     EXPECT_EQ(Path(*open), "0,0: 50,0 50,5");
 
     auto closed = Rectangle(0, 0, 10, 10);
     const std::string before = Path(*closed);
-    EXPECT_FALSE(closed->SplitAtLine(140, 144.5f));
+    EXPECT_FALSE(closed->SplitAtLine(services, 140, 144.5f));
     EXPECT_EQ(Path(*closed), before);
 
     auto across = Polygon({{150, 0}, {0, 0}, {0, 5}}, 1); // from the high side to the low side
-    high = across->SplitAtLine(140, 144.5f);
+    high = across->SplitAtLine(services, 140, 144.5f);
     EXPECT_EQ(Path(*high), "150,0: 143.5,0");
     EXPECT_EQ(Path(*across), "143.5,0: 0,0 0,5");
 }

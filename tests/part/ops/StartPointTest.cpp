@@ -29,7 +29,8 @@ std::string Ends(const CPartFeature& f)
 
 TEST(MoveStart, ForwardThenBackwardReturnsToTheSamePath)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     for (double step : {0.3, 0.5, 2.0, 2.5, 5.9}) {
         auto f = Rectangle(0, 0, 2, 1);
         const std::string before = Ends(*f);
@@ -75,9 +76,10 @@ TEST(MoveStart, NeverStopsOnTheEndOfAGap)
 
 TEST(MoveStart, CarriesTheLeadInAlong)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
-    f->ApplyLeadIn(0.25, 90, -100, 0);
+    f->ApplyLeadIn(services, 0.25, 90, -100, 0);
     f->MoveStartForward(0.5);
     EXPECT_NEAR(f->LeadX, 0.5, 1e-5);
     EXPECT_NEAR(f->LeadY, -0.25, 1e-5);
@@ -117,13 +119,14 @@ TEST(ContinuesInto, ArcsJoinedAtAQuadrantPointAreNotOneArc)
 
 TEST(Reverse, RectangleKeepsItsCornersWithTheirCodes)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     f->VectorList.GetHead()->Opts |= VectorFlag::ExactStop | VectorFlag::M45;
     f->VectorList.GetTail()->Opts |= VectorFlag::M68;
     CRampSEData ramp;
     f->VectorList.GetAt(f->VectorList.FindIndex(1))->SetRamps(ramp, ramp);
-    f->Reverse();
+    f->Reverse(services);
     EXPECT_EQ(Ends(*f), "0,1 2,1 2,0 0,0");
     for (const CVector* v : f->VectorList)
         EXPECT_EQ(v->G, kLineElement);
@@ -138,9 +141,10 @@ TEST(Reverse, RectangleKeepsItsCornersWithTheirCodes)
 
 TEST(Reverse, CircleSwapsItsArcsAndOpenPathsLoseTheirLead)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Circle(0, 0, 1);
-    f->Reverse();
+    f->Reverse(services);
     EXPECT_EQ(Ends(*f), "-1,0 1,0");
     for (const CVector* v : f->VectorList) {
         EXPECT_EQ(v->G, kClockwiseArc);
@@ -151,7 +155,7 @@ TEST(Reverse, CircleSwapsItsArcsAndOpenPathsLoseTheirLead)
     open->LeadX = -1;
     open->VectorList.AddTail(Line(1, 0));
     open->VectorList.AddTail(Line(1, 1));
-    open->Reverse();
+    open->Reverse(services);
     EXPECT_EQ(open->X, 1);
     EXPECT_EQ(open->Y, 1);
     EXPECT_EQ(open->LeadX, 1);
@@ -160,9 +164,10 @@ TEST(Reverse, CircleSwapsItsArcsAndOpenPathsLoseTheirLead)
 
 TEST(EndOfCut, PointLiesTheDelayBeyondTheLastLine)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
-    f->ResetEndOfCut();
+    f->ResetEndOfCut(services);
     EXPECT_EQ(f->CutEndPointX, 0);
     EXPECT_EQ(f->CutEndPointY, 0);
     f->ComputeEndOfCutPoint(100, 10, 15); // not planned: unchanged
@@ -176,8 +181,9 @@ TEST(EndOfCut, PointLiesTheDelayBeyondTheLastLine)
 
 TEST(PrecutEdge, MarksTheBottomEdgeOrRefuses)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     EXPECT_EQ(part.ApplyPrecutEdge(), 707);
     part.Outline = Rectangle(0, 0, 3, 2);
     part.Outline->MoveStartForward(1.0);
@@ -194,7 +200,7 @@ TEST(PrecutEdge, MarksTheBottomEdgeOrRefuses)
     part.Outline = std::move(notched);
     EXPECT_EQ(part.ApplyPrecutEdge(), 708);
     EXPECT_FALSE(part.Outline->ContainsPrecutEdge());
-    part.Outline->Transform([] {
+    part.Outline->Transform(services, [] {
         CTransform2D t;
         t.Set(1, 0, 1, 0, 0);
         return t;
@@ -208,12 +214,13 @@ namespace {
 
 TEST(ArcFeedLimit, NeverBelowTheMinimumAndNeverNaN)
 {
-    FakeCutMachine machine;
+    tarnex::part::CPartServices services;
+    FakeCutMachine machine{&services};
     tarnex::part::CArcFeedSettings& s = machine.arcFeed;
     auto arc = Arc(kCounterClockwiseArc, 0, 1, 0, 0);
     arc->ArcTol = 0.001f;
     // 18000 sqrt(0.001 x 1) = 569.2
-    EXPECT_EQ(arc->ArcFeedLimit(0, 0), 569);
+    EXPECT_EQ(arc->ArcFeedLimit(services, 0, 0), 569);
     struct Case {
         float tol, offset, radiusScale;
         int expected;
@@ -226,17 +233,17 @@ TEST(ArcFeedLimit, NeverBelowTheMinimumAndNeverNaN)
         s.ToleranceOffset = c.offset;
         auto v = Arc(kCounterClockwiseArc, 0, 1 * c.radiusScale, 0, 0);
         v->ArcTol = c.tol;
-        EXPECT_EQ(v->ArcFeedLimit(0, 0), c.expected) << c.tol;
+        EXPECT_EQ(v->ArcFeedLimit(services, 0, 0), c.expected) << c.tol;
     }
     s.ToleranceOffset = 0;
     s.UseFeedTable = true;
     s.Rows[0] = {0.0005, 0.5, 400, 0};
     s.Rows[1] = {0.002, 10, 300, 0};
-    EXPECT_EQ(arc->ArcFeedLimit(0, 0), 400); // row 0: the radius is above its limit
+    EXPECT_EQ(arc->ArcFeedLimit(services, 0, 0), 400); // row 0: the radius is above its limit
     s.Rows[0].RadiusLimit = 10;
-    const int fromPolynomial = arc->ArcFeedFromTable(0.001, 1);
+    const int fromPolynomial = arc->ArcFeedFromTable(services, 0.001, 1);
     EXPECT_GT(fromPolynomial, 30);
-    EXPECT_EQ(arc->ArcFeedLimit(0, 0), fromPolynomial);
+    EXPECT_EQ(arc->ArcFeedLimit(services, 0, 0), fromPolynomial);
 }
 
 } // namespace

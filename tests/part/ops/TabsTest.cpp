@@ -39,8 +39,9 @@ std::unique_ptr<CPartFeature> TwoLines()
 }
 
 struct TabFixture : ::testing::Test {
-    FakeMachine machine;
-    RecordingInteraction ui;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    RecordingInteraction ui{&services};
     CLeadSettings lead;
 };
 
@@ -61,7 +62,7 @@ TEST_F(TabFixture, TabByClickSplitsTheElement)
         auto f = TwoLines();
         if (c.last)
             f->VectorList.RemoveTail();
-        EXPECT_TRUE(f->AddTab(f->VectorList.GetHead(), c.at, 0, c.length, true, lead)) << c.at;
+        EXPECT_TRUE(f->AddTab(services, f->VectorList.GetHead(), c.at, 0, c.length, true, lead)) << c.at;
         EXPECT_EQ(Pieces(*f), c.pieces) << c.at;
         EXPECT_FLOAT_EQ(f->LeadOutLen, c.leadOut);
     }
@@ -72,7 +73,7 @@ TEST_F(TabFixture, TabsCarryLeadDataAndTheirLength)
 {
     auto f = TwoLines();
     lead.LILength = 0.2f;
-    f->AddTab(f->VectorList.GetHead(), 0.5f, 0, 0.1f, false, lead);
+    f->AddTab(services, f->VectorList.GetHead(), 0.5f, 0, 0.1f, false, lead);
     const CVector* t = f->VectorList.GetAt(f->VectorList.FindIndex(1));
     EXPECT_EQ(t->Opts, VectorFlag::Interruption | VectorFlag::OwnLeads);
     EXPECT_FLOAT_EQ(t->ArcTol, 0.1f);
@@ -84,16 +85,16 @@ TEST_F(TabFixture, TabsCarryLeadDataAndTheirLength)
 TEST_F(TabFixture, RefusesShortElementsAndCrowdedTabs)
 {
     auto f = TwoLines();
-    EXPECT_FALSE(f->AddTab(f->VectorList.GetHead(), 0.2f, 0, 1.0f, true, lead));
+    EXPECT_FALSE(f->AddTab(services, f->VectorList.GetHead(), 0.2f, 0, 1.0f, true, lead));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Selected segment is too short to add a part tab.");
     // A tab at the end of the first element, then one that would run into it.
-    f->AddTab(f->VectorList.GetHead(), 0.95f, 0, 0.1f, true, lead);
-    EXPECT_FALSE(f->AddTab(f->VectorList.GetHead(), 0.85f, 0, 0.1f, true, lead));
+    f->AddTab(services, f->VectorList.GetHead(), 0.95f, 0, 0.1f, true, lead);
+    EXPECT_FALSE(f->AddTab(services, f->VectorList.GetHead(), 0.85f, 0, 0.1f, true, lead));
     EXPECT_EQ(ui.messages.back(), "Requested tab is too close to an existing tab. ");
     EXPECT_EQ(Pieces(*f), "0.9 0.1t 1");
     CVector stranger(1, 1);
-    EXPECT_FALSE(f->AddTab(&stranger, 0, 0, 0.1f, true, lead));
+    EXPECT_FALSE(f->AddTab(services, &stranger, 0, 0, 0.1f, true, lead));
 }
 
 TEST_F(TabFixture, AutomaticTabsByDistance)
@@ -103,7 +104,7 @@ TEST_F(TabFixture, AutomaticTabsByDistance)
     props.AutoTabNomDist = 10;
     props.AutoTabMinDist = 0.5f;
     props.AutoTabPath = 0;
-    CPart part;
+    CPart part(services);
     part.Outline = Rectangle(0, 0, 12, 12, 1);
     part.Features.AddTail(Rectangle(2, 2, 3, 3, 0));
     EXPECT_TRUE(part.ApplyAutoTabs(props));
@@ -124,8 +125,8 @@ TEST_F(TabFixture, AutomaticPairAtTheCentre)
     props.AutoTabPath = 1;
     props.AutoTabDirection = 0;
     auto f = Rectangle(0, 0, 4, 2, 0);
-    f->UpdateExtents(false, false);
-    CPart part;
+    f->UpdateExtents(services, false, false);
+    CPart part(services);
     EXPECT_TRUE(f->ApplyAutoTabs(part, props));
     EXPECT_EQ(Pieces(*f), "2 0.1t 1.9 2 2 0.1t 1.9 2");
     auto outline = Rectangle(0, 0, 4, 2, 1);
@@ -134,19 +135,18 @@ TEST_F(TabFixture, AutomaticPairAtTheCentre)
 
 struct FakeTabServices : tarnex::part::ITabServices {
     FakeCutMachine machine;
-    FakeTabServices()
+    explicit FakeTabServices(tarnex::part::CPartServices* into) : machine(into)
     {
         machine.full = true;
-        tarnex::part::SetTabServices(this);
+        into->Tabs = this;
     }
-    ~FakeTabServices() override { tarnex::part::SetTabServices(nullptr); }
     double MicroWeldKerf(int, const CString&) const override { return 0.02; }
 };
 
 TEST_F(TabFixture, MicroWeldLeavesThePathSidewaysAndRestarts)
 {
-    FakeTabServices services;
-    CPart part;
+    FakeTabServices tabs{&services};
+    CPart part(services);
     auto f = Rectangle(0, 0, 2, 1, 1);
     EXPECT_TRUE(f->AddMicroWeld(part, f->VectorList.GetHead(), 0.5f, 0, 0.1f, 0.3f, CString("Weld")));
     EXPECT_EQ(Pieces(*f), "0.8w 1.2 1 2 1");
@@ -160,26 +160,22 @@ TEST_F(TabFixture, MicroWeldLeavesThePathSidewaysAndRestarts)
     auto g = Rectangle(0, 0, 2, 1, 1);
     EXPECT_TRUE(g->AddMicroWeld(part, g->VectorList.GetHead(), 1.9f, 0, 0.1f, 0.3f, CString("Weld")));
     EXPECT_EQ(Pieces(*g), "1.98w 0.02 1 2 1");
-    CPart holder;
+    CPart holder(services);
     holder.Outline = std::move(g);
     holder.RemoveAllTabs();
     EXPECT_EQ(Pieces(*holder.Outline), "2 1 2 1"); // the next piece covers the weld's span again
 }
 
-// Answers each dialog with the next of its answers, setting the tab length first.
-struct FakeTabDialog : ITabDialog, ITabPropsStore {
-    std::vector<std::pair<int, float>> answers;
-    std::vector<float> shownLengths;
+// Answers each tab question with the next of its answers (0 OK, 1 Delete, -1 no choice) and
+// keeps the questions.
+struct FakeTabQuestions : tarnex::CHeadlessInteraction, ITabPropsStore {
+    std::vector<int> answers;
+    std::vector<std::string> prompts;
     int stores = 0;
-    FakeTabDialog()
+    explicit FakeTabQuestions(tarnex::part::CPartServices* into)
     {
-        tarnex::part::SetTabDialog(this);
-        tarnex::part::SetTabPropsStore(this);
-    }
-    ~FakeTabDialog() override
-    {
-        tarnex::part::SetTabDialog(nullptr);
-        tarnex::part::SetTabPropsStore(nullptr);
+        into->Interaction = this;
+        into->TabProps = this;
     }
     bool FetchProps(const CString&, int, CTabSettings& props) override
     {
@@ -187,41 +183,49 @@ struct FakeTabDialog : ITabDialog, ITabPropsStore {
         return true;
     }
     void StoreProps(const CString&, int, const CTabSettings&) override { ++stores; }
-    int Show(CTabSettings& values, bool) override
+    int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) override
     {
-        shownLengths.push_back(values.TabLength);
-        auto [answer, length] = answers.at(shownLengths.size() - 1);
-        if (length > 0)
-            values.TabLength = length;
-        return answer;
+        prompts.push_back(prompt.ToUtf8());
+        EXPECT_EQ(options.size(), 2u);
+        EXPECT_EQ(defaultIndex, 0);
+        return answers.at(prompts.size() - 1);
     }
 };
 
 TEST_F(TabFixture, ClicksAddChangeAndDeleteTabs)
 {
-    FakeTabDialog dialog;
-    dialog.answers = {{ITabDialog::kCancel, 0}, {ITabDialog::kOk, 0}, {ITabDialog::kOk, 0.2f},
-                      {ITabDialog::kDelete, 0}, {ITabDialog::kOk, 0.3f}, {ITabDialog::kDelete, 0}};
-    CPart part;
+    FakeTabQuestions questions{&services};
+    questions.answers = {-1, 0, 0, 1, 0, 1};
+    CTabSettings longer, gap;
+    longer.TabLength = 0.2f;
+    gap.TabLength = 0.3f;
+    CPart part(services);
     auto f = Rectangle(0, 0, 2, 1, 1);
+    const tarnex::part::CPartServices none;
+    const CPart unasked(none);
+    EXPECT_FALSE(f->EditTabAt(unasked, f->VectorList.GetHead(), 0.5f, 0)); // nobody to ask
     EXPECT_FALSE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0)); // cancelled
     EXPECT_EQ(Pieces(*f), "2 1 2 1");
     EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0));
     EXPECT_EQ(Pieces(*f), "0.5 0.1t 1.4 1 2 1");
     CVector* tab = f->VectorList.GetAt(f->VectorList.FindIndex(1));
-    EXPECT_TRUE(f->EditTabAt(part, tab, 0.55f, 0)); // made longer at the same start
+    EXPECT_TRUE(f->EditTabAt(part, tab, 0.55f, 0, &longer)); // made longer at the same start
     EXPECT_EQ(Pieces(*f), "0.5 0.2t 1.3 1 2 1");
     tab = f->VectorList.GetAt(f->VectorList.FindIndex(1));
     EXPECT_TRUE(f->EditTabAt(part, tab, 0.55f, 0)); // deleted: the edge is whole again
     EXPECT_EQ(Pieces(*f), "2 1 2 1");
     // The end gap is edited through the lead-out length.
     f->LeadOutLen = -0.1f;
-    EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.05f));
+    EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.05f, &gap));
     EXPECT_FLOAT_EQ(f->LeadOutLen, -0.3f);
     EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.1f));
     EXPECT_EQ(f->LeadOutLen, 0);
-    EXPECT_EQ(dialog.shownLengths, (std::vector<float>{0.1f, 0.1f, 0.1f, 0.2f, 0.1f, 0.3f}));
-    EXPECT_EQ(dialog.stores, 2);
+    // Each question shows the length the tab, the gap or the part properties hold.
+    std::vector<std::string> shown;
+    for (const char* length : {"0.1", "0.1", "0.1", "0.2", "0.1", "0.3"})
+        shown.push_back(std::string("Add/Modify Part Tab: length ") + length);
+    EXPECT_EQ(questions.prompts, shown);
+    EXPECT_EQ(questions.stores, 2);
 }
 
 } // namespace

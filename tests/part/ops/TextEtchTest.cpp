@@ -12,7 +12,8 @@
 namespace {
 
 struct TextFixture : ::testing::Test {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     void SetUp() override { tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts")); }
     void TearDown() override { tarnex::part::SetFontsFolder(CString()); }
 };
@@ -54,7 +55,7 @@ TEST(CTextEtchData, CounterRepeatsStepsAndWraps)
 
 TEST_F(TextFixture, StrokesFromTheShippedFontAreCentred)
 {
-    CPart part;
+    CPart part(services);
     CTextEtchData t;
     t.Text = CString("A1");
     t.Height = 0.5f;
@@ -74,7 +75,7 @@ TEST_F(TextFixture, StrokesFromTheShippedFontAreCentred)
     EXPECT_NEAR(f->X, 3 - 0.8 * 0.5, 1e-5);
     EXPECT_NEAR(f->Y, 2 - 0.25, 1e-5);
     EXPECT_EQ(f->LeadX, f->X);
-    f->UpdateExtents(false, false);
+    f->UpdateExtents(services, false, false);
     EXPECT_NEAR(f->Extents.MaxY, 2.25, 1e-5);
 
     // Turned by 90 degrees about the same centre.
@@ -90,7 +91,7 @@ TEST_F(TextFixture, MissingCharactersAndFontsFallBack)
     CTextEtchData t;
     t.Text = CString(" a");
     t.Font = CString("NoSuchFont");
-    f.MakeTextFeature(t, 0);
+    f.MakeTextFeature(services, t, 0);
     // The unknown letter is drawn as "-", reached by a move; the leading space leaves its width.
     ASSERT_EQ(f.VectorList.GetCount(), 2);
     EXPECT_EQ(f.VectorList.GetHead()->G, kMoveElement);
@@ -98,13 +99,13 @@ TEST_F(TextFixture, MissingCharactersAndFontsFallBack)
     EXPECT_NEAR(f.X, -0.7, 1e-5);
 
     tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/nowhere"));
-    f.SetText(CString("B"));
+    f.SetText(services, CString("B"));
     EXPECT_EQ(f.VectorList.GetCount(), 2); // no font at all: the path stays
 }
 
 TEST_F(TextFixture, OrderNumberTextsAreSetOnceAndShiftedDownOnly)
 {
-    CPart part;
+    CPart part(services);
     CTextEtchData t;
     t.OrderNumber = 1;
     t.Angle = 90;
@@ -135,16 +136,16 @@ TEST_F(TextFixture, ComplexTextIsNeverRenumbered)
     t.PartNumber = 1;
     t.CurValue = 4;
     t.Text = CString("X");
-    f.MakeTextFeature(t, 0);
+    f.MakeTextFeature(services, t, 0);
     EXPECT_EQ(f.EtchText->Text.ToUtf8(), "4");
     f.EtchText->Complex = 1;
-    f.RefreshTextCounter();
-    f.RefreshTextCounter();
+    f.RefreshTextCounter(services);
+    f.RefreshTextCounter(services);
     EXPECT_EQ(f.EtchText->CurValue, 4);
     EXPECT_EQ(f.HasTextCounter(), 1);
     f.EtchText->Complex = 0;
     f.EtchText->Repeat = 1;
-    f.RefreshTextCounter();
+    f.RefreshTextCounter(services);
     EXPECT_EQ(f.EtchText->Text.ToUtf8(), "5");
 }
 

@@ -21,23 +21,24 @@ CTransform2D Placement(double dx, double dy, double angle = 0, int mirror = 0)
 }
 
 // A 10 x 10 plate with a 4 x 4 hole at (1, 1).
-std::unique_ptr<CPart> Plate()
+std::unique_ptr<CPart> Plate(const tarnex::part::CPartServices& services)
 {
-    auto part = std::make_unique<CPart>();
+    auto part = std::make_unique<CPart>(services);
     part->Outline = Rectangle(0, 0, 10, 10, 1);
     part->Features.AddTail(Rectangle(1, 1, 4, 4, 0));
     part->Features.GetHead()->CCW = 0;
-    part->Features.GetHead()->Reverse();
+    part->Features.GetHead()->Reverse(services);
     return part;
 }
 
 TEST(Transform, MirroredCopiesRunTheOtherWayAndSayso)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = Circle(2, 0, 1, 0);
-    f->ApplyLeadIn(0.5, 0, -100, 0);
+    f->ApplyLeadIn(services, 0.5, 0, -100, 0);
     const CTransform2D t = Placement(10, 5, 90, 1);
-    f->Transform(t);
+    f->Transform(services, t);
     // (3, 0) mirrors to (-3, 0) and turns to (0, -3), then moves by (10, 5).
     EXPECT_NEAR(f->X, 10, 1e-5);
     EXPECT_NEAR(f->Y, 2, 1e-5);
@@ -49,22 +50,23 @@ TEST(Transform, MirroredCopiesRunTheOtherWayAndSayso)
     EXPECT_EQ(f->CCW, 0);
     // The lead placed again lies where the transformed lead lies.
     const float leadX = f->LeadX, leadY = f->LeadY;
-    f->RebuildLeads();
+    f->RebuildLeads(services);
     EXPECT_NEAR(f->LeadX, leadX, 1e-4);
     EXPECT_NEAR(f->LeadY, leadY, 1e-4);
 
     auto g = Circle(2, 0, 1, 0);
-    g->Transform(Placement(1, 1, 45));
+    g->Transform(services, Placement(1, 1, 45));
     EXPECT_EQ(g->CCW, 1);
     EXPECT_EQ(g->VectorList.GetHead()->G, kCounterClockwiseArc);
 }
 
 TEST(CopyTransformed, CopiesOnlyThePathsAsPlaced)
 {
-    FakeMachine machine;
-    auto src = Plate();
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    auto src = Plate(services);
     src->Material = CString("Steel");
-    CPart copy;
+    CPart copy(services);
     copy.CopyTransformed(*src, Placement(20, 0, 90));
     ASSERT_TRUE(copy.Outline);
     ASSERT_EQ(copy.Features.GetCount(), 1);
@@ -79,9 +81,10 @@ TEST(CopyTransformed, CopiesOnlyThePathsAsPlaced)
 
 TEST(ComparePlacements, TellsHoleMaterialCrossingAndApart)
 {
-    FakeMachine machine;
-    auto plate = Plate();
-    CPart small;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    auto plate = Plate(services);
+    CPart small(services);
     small.Outline = Rectangle(0, 0, 1, 1, 1);
     struct Case {
         double x, y;
@@ -102,8 +105,9 @@ TEST(ComparePlacements, TellsHoleMaterialCrossingAndApart)
 
 TEST(Rotate, TurnsTextAngleAndMovesThePartBackToTheOrigin)
 {
-    FakeMachine machine;
-    auto part = Plate();
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    auto part = Plate(services);
     auto text = Rectangle(6, 6, 2, 1, 0);
     text->Opt |= FeatureFlag::Text;
     text->EtchText = std::make_unique<CTextEtchData>();
@@ -124,8 +128,9 @@ TEST(Rotate, TurnsTextAngleAndMovesThePartBackToTheOrigin)
 
 TEST(AlignToEdge, TurnsTheEdgeOntoTheXAxis)
 {
-    FakeMachine machine;
-    CPart part;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    CPart part(services);
     part.Outline = std::make_unique<CPartFeature>();
     part.Outline->Outline = 1;
     for (auto [x, y] : {std::pair{3.f, 4.f}, {-1, 7}, {-4, 3}, {0, 0}})
@@ -138,9 +143,10 @@ TEST(AlignToEdge, TurnsTheEdgeOntoTheXAxis)
 
 TEST(MirrorImage, KeepsDirectionsAndMovesBackToTheOrigin)
 {
-    FakeMachine machine;
-    auto part = Plate();
-    part->Features.GetHead()->ApplyLeadIn(0.5, 90, -100, 0);
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    auto part = Plate(services);
+    part->Features.GetHead()->ApplyLeadIn(services, 0.5, 90, -100, 0);
     const float holeLeadDistance = part->Features.GetHead()->LeadDistance();
     part->MirrorImage();
     const CPartFeature* hole = part->Features.GetHead();
@@ -171,7 +177,8 @@ TEST(MakeRectangle, RunsCounterClockwiseFromTheLowerLeft)
 
 TEST(MergeCollinearArcs, JoinsPiecesButNeverTheLastWithTheFirst)
 {
-    FakeMachine machine;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
     auto f = std::make_unique<CPartFeature>();
     f->X = std::cos(0.3f);
     f->Y = std::sin(0.3f);
@@ -179,7 +186,7 @@ TEST(MergeCollinearArcs, JoinsPiecesButNeverTheLastWithTheFirst)
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, std::cos(1.0f), std::sin(1.0f), 0, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, std::cos(0.3f), std::sin(0.3f), 0, 0));
-    f->MergeCollinearArcs();
+    f->MergeCollinearArcs(services);
     // One arc up to (-1, 0), split again at (0, 1); the closing arc stays apart, split at its quadrants.
     ASSERT_EQ(f->VectorList.GetCount(), 5);
     EXPECT_NEAR(f->VectorList.GetHead()->X, 0, 1e-5);
@@ -187,8 +194,9 @@ TEST(MergeCollinearArcs, JoinsPiecesButNeverTheLastWithTheFirst)
 }
 
 struct OffsetFixture : ::testing::Test {
-    FakeMachine machine;
-    FakeOffsetService service;
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    FakeOffsetService service{&services};
 };
 
 TEST_F(OffsetFixture, OffsetHandsThePathToTheServiceInOrder)
@@ -196,7 +204,7 @@ TEST_F(OffsetFixture, OffsetHandsThePathToTheServiceInOrder)
     auto f = Rectangle(0, 0, 2, 2, 1);
     f->Opt |= FeatureFlag::PierceT2;
     service.AddSquareProfile(-0.1, -0.1, 2.1, 2.1);
-    f->SetOffset(0.1f);
+    f->SetOffset(services, 0.1f);
     const std::vector<std::string> expected = {
         "open",  "start", "profile 1 0.100 4 1 1", "line 0.000 0.000 2.000 0.000", "line 2.000 0.000 2.000 2.000",
         "line 2.000 2.000 0.000 2.000", "line 0.000 2.000 0.000 0.000", "profile end", "single", "end", "close"};
@@ -213,7 +221,7 @@ TEST_F(OffsetFixture, OffsetHandsThePathToTheServiceInOrder)
     service.calls.clear();
     auto cw = Rectangle(0, 0, 2, 2, 1);
     cw->CCW = 0;
-    cw->SetOffset(0.1f);
+    cw->SetOffset(services, 0.1f);
     EXPECT_EQ(service.calls[2], "profile 1 0.100 3 1 1");
 }
 
@@ -224,7 +232,7 @@ TEST_F(OffsetFixture, ArcsAndDegenerateResultsFromTheService)
     FakeOffsetService::Entity tiny{tarnex::part::kEntityArc, {0, 0, 0.9, 0, 0.001}};
     FakeOffsetService::Entity circle{tarnex::part::kEntityCircle, {0, 0, 0.9, 0, 0}};
     service.profiles = {{arc}, {tiny, circle}};
-    f->SetOffset(-0.1f);
+    f->SetOffset(services, -0.1f);
     EXPECT_EQ(service.calls[3], "arc 0.000 0.000 1.000 0.000 3.142");
     ASSERT_EQ(f->OffsetFeatures.GetCount(), 1); // the second profile made no element
     const CVector* v = f->OffsetFeatures.GetHead()->VectorList.GetHead();
@@ -236,21 +244,21 @@ TEST_F(OffsetFixture, NoServiceLeavesNoContourButTheDistance)
     service.opens = false;
     auto f = Rectangle(0, 0, 2, 2, 1);
     service.AddSquareProfile(-0.1, -0.1, 2.1, 2.1);
-    f->SetOffset(0.1f);
+    f->SetOffset(services, 0.1f);
     EXPECT_TRUE(f->OffsetFeatures.IsEmpty());
     EXPECT_FLOAT_EQ(f->Offset, 0.1f);
     EXPECT_EQ(service.calls, std::vector<std::string>{"open"});
     double x = 0, y = 0;
-    EXPECT_FALSE(f->ComputeCentroid(x, y));
+    EXPECT_FALSE(f->ComputeCentroid(services, x, y));
 }
 
 TEST_F(OffsetFixture, ClearingKeepsChangesMadeOnTheOffsetContour)
 {
     auto f = Rectangle(0, 0, 2, 2, 1);
     service.AddSquareProfile(-0.1, -0.1, 2.1, 2.1);
-    f->SetOffset(0.1f);
+    f->SetOffset(services, 0.1f);
     f->OffsetFeatures.GetHead()->Opt |= FeatureFlag::PierceT3;
-    f->DropOffsetFeatures();
+    f->DropOffsetFeatures(services);
     EXPECT_TRUE(f->Opt & FeatureFlag::PierceT3);
     EXPECT_TRUE(f->OffsetFeatures.IsEmpty());
     EXPECT_EQ(f->Offset, 0);
@@ -258,7 +266,7 @@ TEST_F(OffsetFixture, ClearingKeepsChangesMadeOnTheOffsetContour)
 
 TEST_F(OffsetFixture, OffsetCopyOfAPart)
 {
-    auto part = Plate();
+    auto part = Plate(services);
     service.AddSquareProfile(-0.1, -0.1, 10.1, 10.1);
     part->BuildOffsetCopy(0.1);
     ASSERT_TRUE(part->OffsetPart);
@@ -272,7 +280,7 @@ TEST_F(OffsetFixture, OffsetCopyOfAPart)
 
 TEST_F(OffsetFixture, CentroidSubtractsTheHoles)
 {
-    auto part = Plate();
+    auto part = Plate(services);
     part->Outline->Area = 100;
     part->Features.GetHead()->Area = 16;
     // The service answers the same centroid for every contour: the result is that point.
