@@ -3,7 +3,9 @@
 // The engine's fuzz targets run their input as a caller's entry point would: in the call frame,
 // on an engine of their own whose error callback takes every report. An error record the engine
 // throws then ends the input with the entry point's failure value, as it does for a caller, and
-// not the process; a failure that reached no report is a fault of its own.
+// not the process; a failure that reached no report is a fault of its own. The engine is made
+// once per process: making one (its allocation table and message table) costs more than most
+// inputs, and the readers leave it as they found it.
 
 #include "engine/api/nestCallFrame.h"
 #include "engine/api/zorafit.h"
@@ -18,12 +20,17 @@ inline int takeReport(int, int, int, const char*)
     return 1;
 }
 
+inline zorafit::nestEngine& fuzzEngine()
+{
+    static zorafit::nestEngine engine;
+    engine.callbacks.error = takeReport;
+    return engine;
+}
+
 // Runs body() in the call frame; gives what the frame gives, NRESULT_ERROR after an error record.
 template <class Body> int runInCallFrame(Body&& body)
 {
-    zorafit::nestEngine engine;
-    engine.callbacks.error = takeReport;
-    zorafit::nestEngineScope scope(engine);
+    zorafit::nestEngineScope scope(fuzzEngine());
     reportsSeen = 0;
     const int result = zorafit::nestCallFrame(NRESULT_ERROR, [&](zorafit::nestEngine&) {
         body();
