@@ -11,6 +11,14 @@ runs=${FUZZ_RUNS:-20000}
 input_seconds=${FUZZ_INPUT_SECONDS:-10}
 dir=$build/fuzzers
 [ -d "$dir" ] || { echo "no fuzzers built in $build"; exit 0; }
+# The comparison tracing feeds compared values, addresses among them, back into the mutations, so
+# a run repeats only at the same addresses: without address randomisation where the system allows.
+fixed=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  fixed=(setarch "$(uname -m)" -R)
+else
+  echo "address randomisation stays on: runs from the same seed may differ"
+fi
 found=()
 for f in "$dir"/fuzz_*; do
   [ -x "$f" ] || continue
@@ -21,7 +29,7 @@ for f in "$dir"/fuzz_*; do
   rm -rf "$work" "$log"; mkdir -p "$work"
   echo "fuzzing $name: $runs inputs, at most ${seconds}s"
   if (cd "$work" && timeout -k 5 $((seconds + 2 * input_seconds + 30)) \
-        "$f" -seed=1 -runs="$runs" -max_total_time="$seconds" -timeout="$input_seconds" -rss_limit_mb=2048 \
+        "${fixed[@]}" "$f" -seed=1 -runs="$runs" -max_total_time="$seconds" -timeout="$input_seconds" -rss_limit_mb=2048 \
         -max_len=65536 -print_final_stats=1 "$work" "$seed" > "$log" 2>&1); then
     tail -n 12 "$log"
   else
