@@ -1,19 +1,44 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer binary of a build from its seed corpus with a fixed seed and a fixed number
-# of inputs, so a run is repeatable; the time limit only cuts a slow machine's run short.
+# of inputs, so a run is repeatable; the time limit only cuts a slow machine's run short. One input
+# may take at most FUZZ_INPUT_SECONDS, and the whole run of a target is ended from outside when it
+# overruns its time by more than that, so a hang cannot hold up the rest. A find in one target does
+# not stop the others; the script fails at the end when any target found something.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-30}
 runs=${FUZZ_RUNS:-20000}
+input_seconds=${FUZZ_INPUT_SECONDS:-10}
 dir=$build/fuzzers
 [ -d "$dir" ] || { echo "no fuzzers built in $build"; exit 0; }
+# The comparison tracing feeds compared values, addresses among them, back into the mutations, so
+# a run repeats only at the same addresses: without address randomisation where the system allows.
+fixed=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  fixed=(setarch "$(uname -m)" -R)
+else
+  echo "address randomisation stays on: runs from the same seed may differ"
+fi
+found=()
 for f in "$dir"/fuzz_*; do
   [ -x "$f" ] || continue
   name=$(basename "$f"); name=${name#fuzz_}
   seed=$(cat "$dir/$name.corpus")
   work=$build/fuzz-work/$name
-  rm -rf "$work"; mkdir -p "$work"
+  log=$work.log
+  rm -rf "$work" "$log"; mkdir -p "$work"
   echo "fuzzing $name: $runs inputs, at most ${seconds}s"
-  (cd "$work" && "$f" -seed=1 -runs="$runs" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-     -print_final_stats=1 "$work" "$seed" 2>&1 | tail -n 12)
+  if (cd "$work" && timeout -k 5 $((seconds + 2 * input_seconds + 30)) \
+        "${fixed[@]}" "$f" -seed=1 -runs="$runs" -max_total_time="$seconds" -timeout="$input_seconds" -rss_limit_mb=2048 \
+        -max_len=65536 -print_final_stats=1 "$work" "$seed" > "$log" 2>&1); then
+    tail -n 12 "$log"
+  else
+    tail -n 60 "$log"
+    echo "fuzzing $name: stopped on a find; the input is in $work, the log in $log"
+    found+=("$name")
+  fi
 done
+if [ ${#found[@]} -gt 0 ]; then
+  echo "fuzzers with finds: ${found[*]}"
+  exit 1
+fi

@@ -1,5 +1,7 @@
 // The configuration reader on arbitrary bytes: every file gives one of its status codes and a
 // complete configuration, never a crash or a hang; what it reads writes again and reads back alike.
+// The second reading is compared by the bytes it writes: the same fields as the listing, at a
+// small part of its cost, so that a run spends its time in the reader.
 #include "config/ConfigData.h"
 
 #include <cstddef>
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<uint8_t> again = config.FileBytes();
         CConfigData reread;
         reread.ConfigFolder = config.ConfigFolder;
-        if (reread.ReadBytes(again) != 318 || reread.Listing() != config.Listing())
+        if (reread.ReadBytes(again) != 318 || reread.FileBytes() != again)
             std::abort();
     }
     return 0;

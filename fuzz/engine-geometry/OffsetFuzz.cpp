@@ -1,9 +1,9 @@
 // Offsets outlines made from arbitrary bytes, both ways, with and without loop removal, with each
 // corner type: whatever the geometry (degenerate, crossing, huge or tiny), the offsetter must end
-// without a crash and give closed-form results. Each 9-byte record is a vertex (two int16
-// coordinates in thousandths), a bulge (int8: the sweep of an arc to the next vertex, in degrees
-// times 1.5, 0 for a line) and the rest is ignored; the first two bytes choose the distance and
-// the mode.
+// without a crash and give closed-form results, or fail through the call frame with the engine's
+// message. Each 5-byte record is a vertex (two int16 coordinates in thousandths) and a bulge
+// (int8: the sweep of an arc to the next vertex, in degrees times 1.5, 0 for a line), at most 200
+// of them; the first two bytes choose the distance and the mode.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,15 +11,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/nestEngine.h"
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/offset/offProfile.h"
+#include "fuzz/engineCallFrame.h"
 
 using namespace zorafit;
 
 namespace {
-
-int ignoreReport(int, int, int, const char*) { return 1; }
 
 double coordinate(const uint8_t* p)
 {
@@ -33,9 +31,6 @@ double coordinate(const uint8_t* p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2 + 2 * 5) return 0;
-    nestEngine engine;
-    engine.callbacks.error = ignoreReport;
-    nestEngineScope scope(engine);
     double d = (data[0] + 1) / 64.0;
     int mode = data[1];
     std::vector<Dpoint2> points;
@@ -72,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int removeLoops = mode & 2 ? 0 : 1;
     auto corner = static_cast<offCornerType>(1 + (mode >> 2) % 3);
     for (offSide side : {offSide::left, offSide::right}) {
-        std::unique_ptr<offLinkList> results;
-        offOffsetProfile(source, d, side, closed, removeLoops, corner, results);
+        engineFuzz::runInCallFrame([&] {
+            std::unique_ptr<offLinkList> results;
+            offOffsetProfile(source, d, side, closed, removeLoops, corner, results);
+        });
     }
     return 0;
 }

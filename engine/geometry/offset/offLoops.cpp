@@ -49,8 +49,14 @@ int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, 
         if (offFindCrossing(c, i, closed, k, x)) break;
     if (i >= n) return 0;
     offSegment i1 = *c.at(i), i2 = i1, k1 = *c.at(k), k2 = k1;
+    // A crossing that the touch windows place just past the end of an arc would turn the part
+    // beyond it into nearly the whole circle, a loop that crosses again at every cut: no part of
+    // a cut arc sweeps more than the arc, so that part is a point at the crossing.
     auto move = [&](offSegment& s, int which) {
+        const double whole = std::fabs(s.entity.geometry[4]);
         if (s.state == offStateKept && !geomEntityMoveEndPoint(s.entity, which, x)) offSegmentCollapse(s, x);
+        if (s.state == offStateKept && s.entity.kind == entityArc && std::fabs(s.entity.geometry[4]) > whole + geomRangeSlack)
+            offSegmentCollapse(s, x);
         offSegmentUpdateBox(s);
     };
     move(i1, 2);

@@ -270,3 +270,30 @@ TEST(offOffsetProfile, NearlyTangentEntitiesAtAReflexJunctionLeaveNoCrossing)
                 }
     }
 }
+
+TEST(offOffsetProfile, CrossingJustPastAnArcEndCutsItWithoutWrappingTheCircle)
+{
+    // Two half circles that touch where they are joined; grown, they cross twice close to the
+    // join, one crossing just past the end of an arc. A cut there once gave the rest of that arc
+    // the whole circle, a loop that crossed again at every cut until the piece list ran out.
+    double d = 0;
+    int side = 0;
+    auto source = readOutline("near-tangent-circles-loop.txt", d, side);
+    ASSERT_EQ(source->count, 39);
+    for (int s : {offSideLeft, offSideRight})
+        for (int type : {offCornerTypeRound, offCornerTypeMitre, offCornerTypeChamfer}) {
+            auto r = offset(*source, d, s, 1, type);
+            ASSERT_GE(r->count, 1) << s << " " << type;
+            for (int i = 0; i < r->count; ++i) {
+                const profileEntityList& l = *r->at(i)->entities;
+                if (s == side) {
+                    EXPECT_TRUE(closesWithin(l, 1e-9)) << type << " " << i;
+                }
+                // No arc of the outline sweeps more than 192 degrees, nor does any corner.
+                for (int k = 0; k < l.count; ++k)
+                    if (l.at(k)->kind == entityArc) {
+                        EXPECT_LT(std::fabs(l.at(k)->geometry[4]), 200.0) << s << " " << type << " " << i << " " << k;
+                    }
+            }
+        }
+}
