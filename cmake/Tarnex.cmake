@@ -4,6 +4,14 @@ set(TARNEX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 function(tarnex_apply_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  # Outside headers (GoogleTest, Google Benchmark, pugixml) come in through imported targets as
+  # system includes, so only a warning in our own code fails the build.
+  if(TARNEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(TARNEX_INVARIANTS)
+    target_compile_definitions(${target} PRIVATE TARNEX_INVARIANTS)
+  endif()
   if(TARNEX_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)

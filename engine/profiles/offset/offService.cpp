@@ -19,10 +19,6 @@ namespace zorafit {
 namespace {
 
 constexpr double radiansPerDegree = 0.017453292519943295;
-// Message numbers of the drawing input.
-constexpr int messageOpenProfile = 8;
-constexpr int severityWarning = 2;
-constexpr int outputToFile = 3;
 
 const profileEntity* resultEntity(int i, int j)
 {
