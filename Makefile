@@ -33,8 +33,12 @@ test-sanitize: build-sanitize
 	  ctest --output-on-failure -j $(JOBS)
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
 
+# Stops at the first benchmark that fails, with its exit status.
 bench: build
-	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done; true
+	@for b in $(BUILD)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  "$$b" || { status=$$?; echo "$$b failed with status $$status" >&2; exit $$status; }; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/engine/geometry/offset/randomOutlines.h"
+#include "tests/support/randomOutlines.h"
 
 namespace offsetBench {
 

@@ -1,6 +1,7 @@
 #include "common/XmlDoc.h"
 
 #include "platform/FileIO.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@ namespace {
 
 class XmlFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tarnex-xml-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     CString P(const char* name) const { return CString((dir / name).string()); }
     static std::string Bytes(const CString& path)
     {
@@ -39,7 +32,8 @@ protected:
         const std::string cmd = "xmllint --noout '" + path.ToUtf8() + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
-    fs::path dir;
+    tarnex::test::TempFolder temp{"tarnex-xml"};
+    fs::path dir = temp.path();
 };
 
 CXmlDoc Sample()

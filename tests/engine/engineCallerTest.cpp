@@ -1,6 +1,7 @@
 // The engine as a caller sees it: only the public header, only the result values it states.
 
 #include "engine/api/zorafit.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ int keepGoing(int, const char*) { return 1; }
 
 TEST(EngineCaller, OpensRegistersAndClosesTellingSuccessFromFailure)
 {
-    char pattern[] = "/tmp/tarnex-engine-caller-XXXXXX";
-    std::filesystem::path folder = mkdtemp(pattern);
+    tarnex::test::TempFolder temp("tarnex-engine-caller");
+    const std::filesystem::path& folder = temp.path();
     unsetenv("ZORAFIT_MODE");
 
     ASSERT_EQ(NOpenZorafit(folder.c_str(), 1, rememberError), NRESULT_DONE);
@@ -41,5 +42,4 @@ TEST(EngineCaller, OpensRegistersAndClosesTellingSuccessFromFailure)
 
     EXPECT_EQ(NCloseZorafit(), NRESULT_DONE);
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the engine took its work folder with it";
-    std::filesystem::remove_all(folder);
 }

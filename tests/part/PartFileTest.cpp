@@ -8,6 +8,7 @@
 #include "part/PartImage.h"
 #include "platform/FileIO.h"
 #include "platform/StatusCodes.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 class PartFileTest : public ::testing::Test {
 protected:
     tarnex::part::CPartServices services;
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tarnex-part-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     CString PathOf(const char* name) const { return CString((dir_ / name).string().c_str()); }
     void Write(const char* name, const std::string& bytes) const
     {
@@ -44,7 +38,8 @@ protected:
         return bytes;
     }
 
-    fs::path dir_;
+    tarnex::test::TempFolder temp_{"tarnex-part"};
+    fs::path dir_ = temp_.path();
     FakeMachine machine{&services};
     FakeSettings settings{&services};
 };

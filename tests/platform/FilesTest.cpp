@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tarnex-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string P(const std::string& name) const { return (dir / name).string(); }
     static std::string Slurp(const std::string& path)
     {
@@ -29,7 +22,8 @@ protected:
         EXPECT_EQ(ReadFileBytes(path, s), ReadResult::ok);
         return s;
     }
-    fs::path dir;
+    tarnex::test::TempFolder temp;
+    fs::path dir = temp.path();
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestError.h"
+#include "engine/base/nestInvariant.h"
 #include "engine/base/nestMemory.h"
 #include "engine/base/parray1.h"
 
@@ -73,7 +74,10 @@ cellMapPtr copyMap(const cellMap& map, cmapKind kind, bool flip)
     if (kind == cmapKind::working) copy = cmapCreate(map.rows, map.columns, cmapWorkPageSize, cmapWorkCapacity);
     else if (kind == cmapKind::compact) copy = cmapCreateEmpty(map.rows, map.columns);
     else return nullptr;
-    if (copy) copyRows(map, *copy, kind, flip);
+    if (!copy) return copy;
+    copyRows(map, *copy, kind, flip);
+    // A compact copy carries the statistics of its source; a working copy has its longest runs recounted.
+    NEST_INVARIANT(kind == cmapKindWorking ? cmapInvariantsHold(*copy) : cmapRunsHold(*copy));
     return copy;
 }
 
@@ -108,6 +112,7 @@ cellMapPtr cmapCreate(int rows, int columns, int runPageSize, int runCapacity)
         row.totalCells = static_cast<std::uint16_t>(columns);
         row.longestRun = static_cast<std::uint16_t>(columns);
     }
+    NEST_INVARIANT(cmapRunsHold(*map) && cmapStatisticsHold(*map));
     return map;
 }
 
@@ -163,6 +168,7 @@ cellMapPtr cmapCreateClearedLike(const cellMap& map)
         row.totalCells = map.columns;
         row.longestRun = 0;
     }
+    NEST_INVARIANT(cmapInvariantsHold(*cleared));
     return cleared;
 }
 
@@ -221,6 +227,7 @@ void cmapRowInvert(cellMapRow& row, int columns)
 void cmapInvert(cellMap& map)
 {
     for (cellMapRow& row : map.rowArray) cmapRowInvert(row, map.columns);
+    NEST_INVARIANT(cmapRunsHold(map) && cmapStatisticsHold(map));
 }
 
 void cmapMirrorColumns(cellMap& map)
@@ -236,11 +243,13 @@ void cmapMirrorColumns(cellMap& map)
         }
         if (k % 2 == 1) row.runs[k / 2] = mirror(row.runs[k / 2]);
     }
+    NEST_INVARIANT(cmapRunsHold(map));
 }
 
 void cmapUpdateLongestRuns(cellMap& map)
 {
     for (cellMapRow& row : map.rowArray) row.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(row));
+    NEST_INVARIANT(cmapInvariantsHold(map));
 }
 
 void cmapRowStatistics(cellMap& map)
@@ -255,6 +264,7 @@ void cmapRowStatistics(cellMap& map)
         row.totalCells = static_cast<std::uint16_t>(total);
         row.longestRun = static_cast<std::uint16_t>(longest);
     }
+    NEST_INVARIANT(cmapRunsHold(map) && cmapStatisticsHold(map));
 }
 
 // ---- Counting and searching.
@@ -467,6 +477,52 @@ int cmapMarkRange(cellMapRow& row, int columns, int first, int length)
 {
     return cmapRowRemoveCells(row, columns, first, length, 1, 0);
 }
+
+// ---- Invariants.
+
+namespace {
+
+bool rowRunsHold(const cellMapRow& row, int columns)
+{
+    if (row.runCount > row.runs.slots()) return false;
+    int end = 0;
+    for (int i = 0; i < row.runCount; ++i) {
+        const cellRun& run = row.runs[i];
+        if (run.length < 1 || run.first <= end || runEnd(run) > columns) return false;
+        end = runEnd(run);
+    }
+    return true;
+}
+
+int rowTotalCells(const cellMapRow& row)
+{
+    int total = 0;
+    for (int i = 0; i < row.runCount; ++i) total += row.runs[i].length;
+    return total;
+}
+
+} // namespace
+
+bool cmapRunsHold(const cellMap& map)
+{
+    if (map.rowArray.size() != std::size_t(map.rows)) return false;
+    return std::all_of(map.rowArray.begin(), map.rowArray.end(),
+                       [&](const cellMapRow& row) { return rowRunsHold(row, map.columns); });
+}
+
+bool cmapLongestRunsHold(const cellMap& map)
+{
+    return std::all_of(map.rowArray.begin(), map.rowArray.end(),
+                       [](const cellMapRow& row) { return row.longestRun == cmapRowLongestRun(row); });
+}
+
+bool cmapStatisticsHold(const cellMap& map)
+{
+    auto fresh = [](const cellMapRow& row) { return row.totalCells == rowTotalCells(row); };
+    return cmapLongestRunsHold(map) && std::all_of(map.rowArray.begin(), map.rowArray.end(), fresh);
+}
+
+bool cmapInvariantsHold(const cellMap& map) { return cmapRunsHold(map) && cmapLongestRunsHold(map); }
 
 // ---- Row order.
 

@@ -162,6 +162,18 @@ void cmapRowInvert(cellMapRow& row, int columns);
 // Removes a range from a row's free runs: the marking form of the remove operation.
 int cmapMarkRange(cellMapRow& row, int columns, int first, int length);
 
+// ---- Invariants, checked after every change of a map (NEST_INVARIANT).
+
+// Every row's runs are sorted, do not overlap, are at least one cell long and lie inside
+// 1..columns, within the row's slots; the map has a row record per row.
+bool cmapRunsHold(const cellMap& map);
+// Every row's longest run equals a fresh recount: a fit turns a part row away on it.
+bool cmapLongestRunsHold(const cellMap& map);
+// Both row statistics equal a fresh recount, as the statistics operations leave them.
+bool cmapStatisticsHold(const cellMap& map);
+// What holds after every change of a map: the runs and the longest runs.
+bool cmapInvariantsHold(const cellMap& map);
+
 // ---- Row order for searches.
 
 void rowOrderBisection(std::uint16_t* list, std::uint16_t* scratch, int n);

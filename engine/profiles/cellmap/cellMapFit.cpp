@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/nestInvariant.h"
+
 namespace zorafit {
 
 int cmapRowFindFree(const cellMapRow& sheetRow, int length, int column, int* found)
@@ -108,6 +110,7 @@ int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int c
     forPlacedCells(sheetMap, partMap, row, column, false, [columns](cellMapRow& target, int first, int length) {
         cmapRowRemoveCells(target, columns, first, length, 1, 0);
     });
+    NEST_INVARIANT(cmapInvariantsHold(sheetMap));
     return 1;
 }
 
@@ -118,6 +121,7 @@ int cmapAddPartGaps(cellMap& targetMap, const cellMap& partMap, int row, int col
     forPlacedCells(targetMap, partMap, row, column, true, [columns](cellMapRow& target, int first, int length) {
         cmapRowAddRun(target, columns, first, length, 0);
     });
+    NEST_INVARIANT(cmapInvariantsHold(targetMap));
     return 1;
 }
 

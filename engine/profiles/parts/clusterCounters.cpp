@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/nestInvariant.h"
+
 namespace zorafit {
 
 namespace {
@@ -53,6 +55,7 @@ void cluSyncPartCounts(nestPartList& list, int withOptional)
             cluUpdateClustersOfMember(std::string(p.nameView()), list, withOptional);
         }
     }
+    NEST_INVARIANT(nestPartListCountsHold(list));
 }
 
 int cluUpdateClustersOfMember(std::string_view member, nestPartList& list, int withOptional)
@@ -87,6 +90,7 @@ int cluUpdateClustersOfMember(std::string_view member, nestPartList& list, int w
             return true;
         });
     }
+    NEST_INVARIANT(nestPartListCountsHold(list));
     return 1;
 }
 
@@ -118,6 +122,7 @@ int cluExpandNestedCluster(std::string_view clusterName, nestPartList& list, int
         }
         return true;
     });
+    NEST_INVARIANT(nestPartListCountsHold(list));
     return 1;
 }
 
@@ -144,6 +149,7 @@ int cluCountNestedMembers(std::string_view clusterName, nestPartList& list, int 
         }
         return true;
     });
+    NEST_INVARIANT(nestPartListCountsHold(list));
     return 1;
 }
 
@@ -178,6 +184,7 @@ int cluCountMemberPlacement(std::string_view member, nestPartList& list, int cop
             return true;
         });
     }
+    NEST_INVARIANT(nestPartListCountsHold(list));
     return 1;
 }
 
@@ -200,6 +207,7 @@ int cluSetClusterCountsFromMember(std::string_view member, nestPartList& list)
             return true;
         });
     }
+    NEST_INVARIANT(nestPartListCountsHold(list));
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/profiles/parts/nestPartList.h"
 
 #include "engine/base/nestError.h"
+#include "engine/base/nestInvariant.h"
 #include "engine/base/nestMessageCatalogue.h"
 
 #include <cctype>
@@ -45,7 +46,15 @@ bool nestPartList::set(int index, const partToBeNested& part) { return parts_.se
 
 int nestPartListSet(nestPartList& list, int index, const partToBeNested& record)
 {
+    NEST_INVARIANT(nestPartCountsHold(record));
     return list.set(index, record) ? 1 : 0;
+}
+
+bool nestPartListCountsHold(const nestPartList& list)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (!nestPartCountsHold(*list.at(i))) return false;
+    return true;
 }
 
 int nestPartListFind(std::string_view name, const nestPartList& list) { return list.findExact(name); }

@@ -54,6 +54,8 @@ bool nestNamesEqualNoCase(std::string_view a, std::string_view b);
 
 // A changed copy written back at its index; 1, or 0 past the capacity (message 2).
 int nestPartListSet(nestPartList& list, int index, const partToBeNested& record);
+// The counts of every listed part hold (nestPartCountsHold).
+bool nestPartListCountsHold(const nestPartList& list);
 // The index of the first part of the name compared exactly; -1 when none.
 int nestPartListFind(std::string_view name, const nestPartList& list);
 // 1 when the order strategies must see the part: a mirror option 1 to 3, the grid fits 3 and 5, a

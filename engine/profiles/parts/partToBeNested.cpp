@@ -31,4 +31,9 @@ int nestCopyPartTypeToPart(partToBeNested& destination, const partToBeNested& so
 
 void nestFreePartClusterInfo(partToBeNested& part) { part.cluster.reset(); }
 
+bool nestPartCountsHold(const partToBeNested& part)
+{
+    return part.totalNested <= part.maxQuantity && part.nestedOnSheet <= part.maxQuantity;
+}
+
 } // namespace zorafit

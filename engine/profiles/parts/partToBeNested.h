@@ -150,4 +150,8 @@ int nestCopyPartTypeToPart(partToBeNested& destination, const partToBeNested& so
 // Releases the part's cluster description, when it has one.
 void nestFreePartClusterInfo(partToBeNested& part);
 
+// The part's invariant, checked after every change of its counts (NEST_INVARIANT): placed counts
+// never exceed demand, neither the copies nested in the run nor those on the sheet.
+bool nestPartCountsHold(const partToBeNested& part);
+
 } // namespace zorafit

@@ -1,6 +1,7 @@
 #include "engine/api/zorafit.h"
 
 #include "tests/engine/support/engineTestFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 
@@ -56,8 +57,8 @@ TEST(ErrorLogOpen, BareNameGoesToTheResultFolderAndAPathIsUsedAsItStands)
 {
     zorafit::nestEngine engine;
     zorafit::nestEngineScope scope(engine);
-    char pattern[] = "/tmp/tarnex-errlog-XXXXXX";
-    fs::path folder = mkdtemp(pattern);
+    tarnex::test::TempFolder temp("tarnex-errlog");
+    const fs::path& folder = temp.path();
     EXPECT_EQ(nestErrorLogOpen("nest.err"), 0) << "no result folder and no open engine: nowhere to put it";
     nestSetDirectories(".", folder.c_str(), ".");
     EXPECT_EQ(nestErrorLogOpen("nest.err"), 1);
@@ -67,7 +68,6 @@ TEST(ErrorLogOpen, BareNameGoesToTheResultFolderAndAPathIsUsedAsItStands)
     EXPECT_EQ(nestErrorLogOpen(path.c_str()), 1);
     EXPECT_TRUE(fs::exists(path));
     nestErrorLogClose();
-    fs::remove_all(folder);
 }
 
 TEST(ErrorLogOpen, MissingFoldersBecomeTheCurrentFolderAndAreReportedThroughTheHook)

@@ -1,18 +1,20 @@
 #pragma once
 
-// A fresh engine per test, made current, with a temporary folder of its own (TMPDIR points at it)
-// and an error callback that records every report.
+// A fresh engine per test, made current, with a temporary folder of its own (TMPDIR points at it
+// while the test runs) and an error callback that records every report.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/nestEngine.h"
+#include "tests/support/TempFolder.h"
 
 namespace engineTest {
 
@@ -48,8 +50,7 @@ protected:
     fixture() : scope_(engine)
     {
         reports().clear();
-        char pattern[] = "/tmp/tarnex-engine-test-XXXXXX";
-        folder = mkdtemp(pattern);
+        if (const char* outer = std::getenv("TMPDIR")) outerTmpdir_ = outer;
         setenv("TMPDIR", folder.c_str(), 1);
         unsetenv("ZORAFIT_MODE");
         unsetenv("ZORAFIT_TIMER");
@@ -58,8 +59,9 @@ protected:
     {
         unsetenv("ZORAFIT_MODE");
         unsetenv("ZORAFIT_TIMER");
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        // The next test's folder is made in the outer temporary folder again.
+        if (outerTmpdir_) setenv("TMPDIR", outerTmpdir_->c_str(), 1);
+        else unsetenv("TMPDIR");
     }
 
     std::vector<report>& errors() { return reports(); }
@@ -77,9 +79,11 @@ protected:
     }
 
     zorafit::nestEngine engine;
-    std::filesystem::path folder;
+    tarnex::test::TempFolder temp{"tarnex-engine-test"};
+    std::filesystem::path folder = temp.path();
 
 private:
+    std::optional<std::string> outerTmpdir_;
     zorafit::nestEngineScope scope_;
 };
 

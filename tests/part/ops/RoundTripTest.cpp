@@ -5,6 +5,7 @@
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,8 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     part.Outline->UpdateExtents(services, false, true);
     part.UpdateSizeFromOutline();
 
-    char tmpl[] = "/tmp/tarnex-cut-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+    tarnex::test::TempFolder temp("tarnex-cut");
+    const fs::path& dir = temp.path();
     const CString first((dir / "first.prt").string().c_str());
     const CString second((dir / "second.prt").string().c_str());
     ASSERT_EQ(part.WriteXmlDocument(first), 318);
@@ -97,7 +97,6 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
         cornerBack = cornerBack || (v->X == 10 && v->Y == 6);
     EXPECT_TRUE(cornerBack);
     EXPECT_TRUE(read.RemoveAllCornerRadii());
-    fs::remove_all(dir);
 
     tarnex::part::SetFontsFolder(CString());
 }

@@ -1,6 +1,7 @@
 // A whole job description given through the public header alone, read back through the inquiries.
 
 #include "engine/api/zorafit.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,6 @@ class JobDescription : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tarnex-job-XXXXXX";
-        folder = mkdtemp(pattern);
         setenv("ZORAFIT_MODE", "JOURNAL", 1);
         reported().clear();
     }
@@ -42,8 +41,6 @@ protected:
     {
         NCloseZorafit();
         unsetenv("ZORAFIT_MODE");
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     std::string journal() const
@@ -59,7 +56,8 @@ protected:
         return {};
     }
 
-    std::filesystem::path folder;
+    tarnex::test::TempFolder temp{"tarnex-job"};
+    std::filesystem::path folder = temp.path();
 };
 
 TEST_F(JobDescription, IsRecordedAndReadsBack)

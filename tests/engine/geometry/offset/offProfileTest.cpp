@@ -2,7 +2,7 @@
 
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
-#include "tests/engine/geometry/offset/randomOutlines.h"
+#include "tests/support/randomOutlines.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engine/geometry/offset/offProfile.h"
-#include "tests/engine/geometry/offset/randomOutlines.h"
+#include "tests/support/randomOutlines.h"
 
 using namespace zorafit;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/nestError.h"
+#include "engine/base/nestInvariant.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
@@ -368,6 +369,52 @@ TEST_F(CellMap, AngularRecordCopiesAreDeepAndAlike)
     angularCmapCopyHeader(empty, copy);
     EXPECT_EQ(copy.cmap->rows, 3);
     EXPECT_EQ(copy.angle, 45.0);
+}
+
+// Rows (1,2)(4,1) / empty / (2,3) of four columns, with their statistics recounted.
+cellMapPtr invariantSample()
+{
+    return cellMapTest::mapOf({{true, true, false, true}, {false, false, false, false}, {false, true, true, true}}, 4);
+}
+
+TEST_F(CellMap, InvariantsAnswerFalseOnDamage)
+{
+    struct damage {
+        const char* what;
+        void (*apply)(cellMap&);
+        bool runs, longest, statistics;
+    };
+    const damage cases[] = {
+        {"none", [](cellMap&) {}, true, true, true},
+        {"a total count", [](cellMap& m) { ++m.row(0).totalCells; }, true, true, false},
+        {"a longest run", [](cellMap& m) { m.row(2).longestRun = 1; }, true, false, false},
+        {"runs out of order", [](cellMap& m) { std::swap(m.row(0).runs[0], m.row(0).runs[1]); }, false, true, true},
+        {"overlapping runs", [](cellMap& m) { m.row(0).runs[0].length = 4; }, false, false, false},
+        {"a run past the columns", [](cellMap& m) { m.row(2).runs[0].length = 4; }, false, false, false},
+        {"an empty run", [](cellMap& m) { m.row(0).runs[1].length = 0; }, false, true, false},
+        {"a missing row", [](cellMap& m) { m.rowArray.pop_back(); }, false, true, true},
+    };
+    for (const damage& c : cases) {
+        cellMapPtr map = invariantSample();
+        c.apply(*map);
+        EXPECT_EQ(cmapRunsHold(*map), c.runs) << c.what;
+        EXPECT_EQ(cmapLongestRunsHold(*map), c.longest) << c.what;
+        EXPECT_EQ(cmapStatisticsHold(*map), c.statistics) << c.what;
+        EXPECT_EQ(cmapInvariantsHold(*map), c.runs && c.longest) << c.what;
+    }
+}
+
+TEST_F(CellMap, ADamagedMapIsAnInternalErrorAtItsNextChange)
+{
+    if (!nestInvariantsChecked) GTEST_SKIP() << "this build does not check invariants";
+    cellMapPtr map = invariantSample();
+    cmapMirrorColumns(*map);
+    EXPECT_TRUE(errors().empty()) << "a sound map passes";
+    std::swap(map->row(0).runs[0], map->row(0).runs[1]);
+    cmapMirrorColumns(*map);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].number, 2001);
+    EXPECT_NE(errors()[0].text.find("cmapRunsHold"), std::string::npos) << errors()[0].text;
 }
 
 } // namespace

@@ -162,8 +162,7 @@ TEST_F(CmapRowFill, RepairWindowFollowsTheFixupDistance)
 
 TEST_F(CmapRowFill, DumpsWriteOneLinePerEvent)
 {
-    std::string folder = ::testing::TempDir();
-    std::string setFile = folder + "/events-set.txt", listFile = folder + "/events-list.txt";
+    std::string setFile = (folder / "events-set.txt").string(), listFile = (folder / "events-list.txt").string();
     cmapEventSet set;
     ASSERT_TRUE(cmapEventSetInit(set, 1, 5, 20));
     set.lists[0] = {ev(2, EM, 1, 1)};

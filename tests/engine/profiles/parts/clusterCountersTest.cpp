@@ -1,5 +1,6 @@
 #include "engine/profiles/parts/clusterCounters.h"
 
+#include "engine/base/nestInvariant.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace engineTest;
@@ -111,6 +112,39 @@ TEST_F(ClusterCounters, ClusterTakesItsMemberCountsDividedByTheMultiplicity)
     EXPECT_EQ(at(1).nestedOnSheet, 2);
     EXPECT_EQ(at(1).totalNested, 2);
     EXPECT_EQ(at(1).stillToNest, 2); // reached its minimum: the maximum 4 less 2 on this sheet
+}
+
+TEST_F(ClusterCounters, PlacedCountsNeverExceedDemand)
+{
+    struct counts {
+        int maxQty, totalNested, nestedOnSheet;
+        bool holds;
+    };
+    for (const counts& c :
+         {counts{5, 5, 5, true}, counts{5, 6, 0, false}, counts{5, 0, 6, false}, counts{0, 0, 0, true}}) {
+        partToBeNested p = part("A", 0, c.maxQty);
+        p.totalNested = c.totalNested;
+        p.nestedOnSheet = c.nestedOnSheet;
+        EXPECT_EQ(nestPartCountsHold(p), c.holds) << c.maxQty << " " << c.totalNested << " " << c.nestedOnSheet;
+        list.append(p);
+        EXPECT_EQ(nestPartListCountsHold(list), c.holds);
+        list.remove("A");
+    }
+}
+
+TEST_F(ClusterCounters, ACountPastTheDemandIsAnInternalErrorWhenWrittenBack)
+{
+    if (!nestInvariantsChecked) GTEST_SKIP() << "this build does not check invariants";
+    engine.callbacks.error = recordError;
+    partToBeNested a = part("A", 2, 3);
+    list.append(a);
+    a.totalNested = 3;
+    ASSERT_EQ(nestPartListSet(list, 0, a), 1);
+    EXPECT_TRUE(errors().empty());
+    a.totalNested = 4;
+    nestPartListSet(list, 0, a);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].number, 2001);
 }
 
 } // namespace
