@@ -53,9 +53,9 @@ int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, 
     // beyond it into nearly the whole circle, a loop that crosses again at every cut: no part of
     // a cut arc sweeps more than the arc, so that part is a point at the crossing.
     auto move = [&](offSegment& s, int which) {
-        const double whole = std::fabs(s.entity.geometry[4]);
+        const double whole = std::fabs(s.entity.sweep());
         if (s.state == offStateKept && !geomEntityMoveEndPoint(s.entity, which, x)) offSegmentCollapse(s, x);
-        if (s.state == offStateKept && s.entity.kind == entityArc && std::fabs(s.entity.geometry[4]) > whole + geomRangeSlack)
+        if (s.state == offStateKept && s.entity.kind == entityArc && std::fabs(s.entity.sweep()) > whole + geomRangeSlack)
             offSegmentCollapse(s, x);
         offSegmentUpdateBox(s);
     };

@@ -280,19 +280,21 @@ TEST(offOffsetProfile, CrossingJustPastAnArcEndCutsItWithoutWrappingTheCircle)
     int side = 0;
     auto source = readOutline("near-tangent-circles-loop.txt", d, side);
     ASSERT_EQ(source->count, 39);
-    for (int s : {offSideLeft, offSideRight})
-        for (int type : {offCornerTypeRound, offCornerTypeMitre, offCornerTypeChamfer}) {
+    for (offSide s : {offSide::left, offSide::right})
+        for (offCornerType type : {offCornerType::round, offCornerType::mitre, offCornerType::chamfer}) {
             auto r = offset(*source, d, s, 1, type);
-            ASSERT_GE(r->count, 1) << s << " " << type;
+            const int sideNumber = static_cast<int>(s), typeNumber = static_cast<int>(type);
+            ASSERT_GE(r->count, 1) << sideNumber << " " << typeNumber;
             for (int i = 0; i < r->count; ++i) {
                 const profileEntityList& l = *r->at(i)->entities;
-                if (s == side) {
-                    EXPECT_TRUE(closesWithin(l, 1e-9)) << type << " " << i;
+                if (sideNumber == side) {
+                    EXPECT_TRUE(closesWithin(l, 1e-9)) << typeNumber << " " << i;
                 }
                 // No arc of the outline sweeps more than 192 degrees, nor does any corner.
                 for (int k = 0; k < l.count; ++k)
                     if (l.at(k)->kind == entityArc) {
-                        EXPECT_LT(std::fabs(l.at(k)->geometry[4]), 200.0) << s << " " << type << " " << i << " " << k;
+                        EXPECT_LT(std::fabs(l.at(k)->sweep()), 200.0)
+                            << sideNumber << " " << typeNumber << " " << i << " " << k;
                     }
             }
         }
