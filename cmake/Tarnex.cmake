@@ -64,6 +64,10 @@ function(tarnex_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnex_test_support GTest::gtest GTest::gtest_main)
   tarnex_apply_flags(${name})
+  # The code under test is the libraries' optimised build; the tests' own code is compiled without
+  # optimisation, which builds it about three times faster and changes no result (IEEE doubles,
+  # no contraction).
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
   target_compile_definitions(${name} PRIVATE TARNEX_TEST_DATA="${TARNEX_ROOT}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
