@@ -5,6 +5,7 @@
 #include "platform/Path.h"
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -69,31 +70,60 @@ void CXmlDoc::Init(const CString& rootName)
 
 int CXmlDoc::LoadFile(const CString& path)
 {
+    const tarnex::CFileResult result = LoadFileResult(path);
+    return result ? loadOk : result.status;
+}
+
+tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
+{
+    tarnex::CFileResult result;
     std::string bytes;
     switch (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes)) {
     case tarnex::ReadResult::ok: break;
-    case tarnex::ReadResult::cannotOpen: return loadCannotOpen;
-    default: return loadReadFailed;
+    case tarnex::ReadResult::cannotOpen: result.status = loadCannotOpen; return result;
+    default: result.status = loadReadFailed; return result;
     }
+    // Where the decoded text begins in the file, and how a place in it maps back to a byte.
+    enum class Form { cp1252, utf8, utf16 } form = Form::cp1252;
+    size_t skip = 0;
     std::u16string text;
-    bool utf8 = false;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         text = tarnex::DecodeUtf16LE(std::string_view(bytes).substr(2));
-        utf8 = true;
+        form = Form::utf16;
+        skip = 2;
     } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text = tarnex::Utf8ToUtf16(std::string_view(bytes).substr(3));
-        utf8 = true;
+        form = Form::utf8;
+        skip = 3;
     } else if (DeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
         text = tarnex::Utf8ToUtf16(bytes);
-        utf8 = true;
+        form = Form::utf8;
     } else {
         text = tarnex::DecodeWindows1252(bytes);
     }
-    if (!SetDoc(CString(std::move(text))))
-        return loadNotWellFormed;
+    const bool utf8 = form != Form::cp1252;
+    result.encoding = form == Form::utf16 ? u"UTF-16LE" : utf8 ? u"UTF-8" : u"Windows-1252";
+    CMarkupParseError error;
+    if (!SetDoc(CString(text), &error)) {
+        result.status = loadNotWellFormed;
+        const size_t stop = std::min(error.offset, text.size());
+        const std::string_view body = std::string_view(bytes).substr(skip);
+        size_t byte = stop;  // Windows-1252: one byte a character
+        if (form == Form::utf16)
+            byte = std::min(2 * stop, body.size());
+        else if (form == Form::utf8)
+            byte = tarnex::Utf8BytesForUnits(body, stop);
+        result.offset = static_cast<int64_t>(skip + byte);
+        // Line breaks are the same characters in every form.
+        result.line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::ptrdiff_t(stop), u'\n'));
+        result.detail = error.description;
+        return result;
+    }
     writeUtf8_ = utf8;
     encoding_ = utf8 ? u"UTF-8" : u"Windows-1252";
-    return loadOk;
+    result.status = tarnex::kStatusSuccess;
+    result.offset = static_cast<int64_t>(bytes.size());
+    return result;
 }
 
 std::string CXmlDoc::EncodeForFile() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileResult.h"
 #include "platform/Markup.h"
 #include "platform/Time.h"
 
@@ -24,6 +25,11 @@ public:
     // Replaces the document with the file. Any result but 0 leaves the document as it was; an
     // empty or cut-off file is not well formed.
     int LoadFile(const CString& path);
+    // The same load, telling more: the status is kStatusSuccess or the LoadResult of the failure
+    // (a file's own loader puts its status id in its place); where the parser stopped as the byte
+    // offset in the file and the line; the encoding found ("Windows-1252", "UTF-8", "UTF-16LE"),
+    // also when the text then fails; and the parser's words.
+    tarnex::CFileResult LoadFileResult(const CString& path);
     // Writes the document atomically: on failure the old file stays.
     int SaveFile(const CString& path) const;
     // The encoding the last load found: "Windows-1252" or "UTF-8".

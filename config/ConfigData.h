@@ -4,6 +4,7 @@
 #include "config/ProcParmEntry.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
+#include "platform/FileResult.h"
 #include "platform/Object.h"
 #include "process/records/ParmTableFile.h"
 
@@ -287,16 +288,17 @@ public:
     std::vector<CString> MaterialChoices(const CString& selected) const;
 
     // The configuration file (ConfigFile.cpp).
-    int Load(const CString& name, bool keepPartProps = false);
+    tarnex::CFileResult Load(const CString& name, bool keepPartProps = false);
     // Writes the configuration file and then its part-properties file; false when the
     // configuration file could not be written (the old file then stays as it was).
     bool Save(tarnex::IInteraction* interaction = nullptr);
     void Serialize(CArchive& ar) override;
     // Reads one configuration file by its path (no name, no part properties, no machine-type
-    // steps): 318, 2000, 2001 or 2014, the defaults after any failure.
-    int ReadFile(const CString& path);
+    // steps): 318, 2000, 2001 or 2014, the defaults after any failure. The result tells where a
+    // damaged file stopped and the version it gives.
+    tarnex::CFileResult ReadFile(const CString& path);
     // The same for the bytes of a file.
-    int ReadBytes(std::span<const uint8_t> bytes);
+    tarnex::CFileResult ReadBytes(std::span<const uint8_t> bytes);
     // The bytes Save writes.
     std::vector<uint8_t> FileBytes() const;
     void LoadPartProps();

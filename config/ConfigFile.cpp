@@ -669,30 +669,46 @@ CString CConfigData::PartPropsFilePath(const CString& name) const
     return FileInConfigFolder(ConfigFolder, name + CString(u".PART_PROPS.XML"));
 }
 
-int CConfigData::ReadFile(const CString& path)
+CFileResult CConfigData::ReadFile(const CString& path)
 {
     Reset();
     std::string bytes;
-    if (ReadFileBytes(ToNative(path), bytes, 64u << 20) != ReadResult::ok)
-        return kStatusConfigCannotOpen;
+    if (ReadFileBytes(ToNative(path), bytes, 64u << 20) != ReadResult::ok) {
+        CFileResult result;
+        result.status = kStatusConfigCannotOpen;
+        return result;
+    }
     return ReadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-int CConfigData::ReadBytes(std::span<const uint8_t> bytes)
+CFileResult CConfigData::ReadBytes(std::span<const uint8_t> bytes)
 {
     Reset();
+    CFileResult result;
+    // The version the file gives, also when reading it then fails.
+    CArchive head(bytes);
+    if (bytes.size() >= 8 && head.ReadValue<uint32_t>() == kSignature)
+        result.version = head.ReadValue<int32_t>();
     try {
         CArchive ar(bytes);
         Serialize(ar);
-    } catch (const CArchiveException&) {
+        result.offset = static_cast<int64_t>(ar.Position());
+    } catch (const CArchiveException& e) {
         Reset();
-        return kStatusConfigCorrupt;
+        result.status = kStatusConfigCorrupt;
+        result.offset = static_cast<int64_t>(e.m_offset);
+        result.detail = CString(e.what());
+        return result;
     }
     if (FileSignature != kSignature) {
         Reset();
-        return kStatusConfigNotValid;
+        result.status = kStatusConfigNotValid;
+        result.offset = 0;
+        result.detail = u"no configuration signature";
+        return result;
     }
-    return kStatusSuccess;
+    result.status = kStatusSuccess;
+    return result;
 }
 
 std::vector<uint8_t> CConfigData::FileBytes() const
@@ -702,22 +718,30 @@ std::vector<uint8_t> CConfigData::FileBytes() const
     return ar.Buffer();
 }
 
-int CConfigData::Load(const CString& name, bool keepPartProps)
+CFileResult CConfigData::Load(const CString& name, bool keepPartProps)
 {
     Reset();
+    CFileResult result;
+    result.status = kStatusConfigCannotOpen;
     // The name may come from a file list or an automation call: it must name a file of the folder.
     if (!IsPlainFileName(name))
-        return kStatusConfigCannotOpen;
+        return result;
     const CString path = ResolveInFolder(ConfigFolder, name + CString(u".CFG"));
     if (path.IsEmpty())
-        return kStatusConfigCannotOpen;
-    if (const int status = ReadFile(path); status != kStatusSuccess)
-        return status;
+        return result;
+    result = ReadFile(path);
+    if (!result)
+        return result;
     Name = name;
 
-    int status = kStatusSuccess;
     if (IsOlderControl() && MachineType != 3) {
-        status = ParmTable.Read(FindAnyCase(LibraryPath));
+        const CString table = FindAnyCase(LibraryPath);
+        result.status = ParmTable.Read(table);
+        if (!result) {
+            // The configuration itself was read; its parameter table was not.
+            result.offset = -1;
+            result.detail = CString(u"parameter table ") + table;
+        }
     } else if (MachineType == 14) {
         UseGasNames = 1;
         FastPackMachine = SmartRapids = MicroWeld = VisionSystem = RapidPierce = ProcessMonitor = 0;
@@ -735,7 +759,7 @@ int CConfigData::Load(const CString& name, bool keepPartProps)
     // with defaults.
     if (!keepPartProps)
         LoadPartProps();
-    return status;
+    return result;
 }
 
 bool CConfigData::Save(IInteraction* interaction)

@@ -4,6 +4,7 @@
 #include "part/PartFeature.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
+#include "platform/FileResult.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 
@@ -124,8 +125,9 @@ public:
     // Index of the rotation step in kRotations, or -1.
     static int RotationIndexOf(int32_t rotation);
 
-    // Part file. Load reads either form; on any failure the part keeps what it held before.
-    int Load(const CString& path, bool skipLeadRefresh = false, CPartImage* image = nullptr);
+    // Part file. Load reads either form; on any failure the part keeps what it held before. The
+    // result tells where a damaged file stopped, its encoding and the part's version.
+    tarnex::CFileResult Load(const CString& path, bool skipLeadRefresh = false, CPartImage* image = nullptr);
     int Save(const CString& path);
     int WriteXmlDocument(const CString& path) const;
     void WriteXml(CXmlDoc& doc) const;

@@ -25,6 +25,17 @@ constexpr int kThumbnailSize = 200;
 constexpr int kThumbnailMargin = 3;
 constexpr uint32_t kThumbnailColour = 0xFF8000;
 
+// The Version attribute of the document's part, -1 without one.
+int FileVersion(CXmlDoc& doc)
+{
+    int32_t version = -1;
+    doc.ResetPos();
+    doc.FindElem();
+    if (doc.FindChildElem(u"Part"))
+        doc.GetChildAttribInt(u"Version", version);
+    return version;
+}
+
 } // namespace
 
 void CPart::WriteXml(CXmlDoc& xml) const
@@ -179,24 +190,39 @@ bool CPart::ReadXml(CXmlDoc& xml, CPartImage* image)
     return true;
 }
 
-int CPart::Load(const CString& path, bool skipLeadRefresh, CPartImage* image)
+tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPartImage* image)
 {
+    tarnex::CFileResult result;
     std::string bytes;
-    if (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes) != tarnex::ReadResult::ok)
-        return kPartFileCannotOpen;
+    if (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes) != tarnex::ReadResult::ok) {
+        result.status = kPartFileCannotOpen;
+        return result;
+    }
     // The part is read aside and taken over only when the whole file was read, so a failed load
     // never leaves a half-read part that could be saved over the original.
     CPart read(Services());
     const std::string_view head = std::string_view(bytes).substr(0, kSniffBytes);
-    if (head.find("<?xml") == std::string_view::npos)
-        return kPartFileReadError;  // the older archive form has no reader here
+    if (head.find("<?xml") == std::string_view::npos) {
+        result.status = kPartFileReadError;  // the older archive form has no reader here
+        result.offset = 0;
+        result.detail = u"no XML declaration at the start";
+        return result;
+    }
     read.IsXmlFile = 1;
     CAppXmlDocument doc;
-    if (doc.LoadFile(path) != CXmlDoc::loadOk)
-        return kPartFileReadError;
+    result = doc.LoadFileResult(path);
+    if (!result) {
+        result.status = kPartFileReadError;
+        return result;
+    }
     CPartImage loaded;
-    if (!read.ReadXml(doc, image ? &loaded : nullptr))
-        return kPartFileReadError;
+    const bool complete = read.ReadXml(doc, image ? &loaded : nullptr);
+    result.version = FileVersion(doc);
+    if (!complete) {
+        result.status = kPartFileReadError;
+        result.detail = u"no Part element with an outline";
+        return result;
+    }
     read.FileName = path;
     Swap(read);
     if (image)
@@ -204,7 +230,7 @@ int CPart::Load(const CString& path, bool skipLeadRefresh, CPartImage* image)
     if (!skipLeadRefresh)
         if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
             leads->ReloadCustomLeads(*this);
-    return tarnex::kStatusSuccess;
+    return result;
 }
 
 int CPart::Save(const CString& path)

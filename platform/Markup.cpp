@@ -1,6 +1,10 @@
 #include "platform/Markup.h"
 
+#include "platform/TextEncoding.h"
+
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 #include <sstream>
 
@@ -105,7 +109,7 @@ CMarkup::~CMarkup() = default;
 CMarkup::CMarkup(CMarkup&&) noexcept = default;
 CMarkup& CMarkup::operator=(CMarkup&&) noexcept = default;
 
-bool CMarkup::SetDoc(const CString& text)
+bool CMarkup::SetDoc(const CString& text, CMarkupParseError* error)
 {
     const std::u16string& s = text.Str();
     const size_t declEnd = DeclarationLength(s);
@@ -113,8 +117,15 @@ bool CMarkup::SetDoc(const CString& text)
     auto doc = std::make_unique<pugi::xml_document>();
     const std::string utf8 = text.ToUtf8();
     const pugi::xml_parse_result r = doc->load_buffer(utf8.data(), utf8.size(), kParseFlags, pugi::encoding_utf8);
-    if (!r || !doc->document_element())
+    if (!r || !doc->document_element()) {
+        if (error) {
+            // The parser counts bytes of the UTF-8 copy; the caller knows the text.
+            const size_t stop = std::min(static_cast<size_t>(std::max<ptrdiff_t>(r.offset, 0)), utf8.size());
+            error->offset = r ? s.size() : tarnex::Utf8ToUtf16(std::string_view(utf8).substr(0, stop)).size();
+            error->description = CString(r ? "No document element found" : r.description());
+        }
         return false;
+    }
     doc_ = std::move(doc);
     const bool hasDeclaration = doc_->first_child().type() == pugi::node_declaration;
     prolog_ = hasDeclaration ? CString(s.substr(0, declEnd)) : CString();

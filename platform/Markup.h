@@ -11,6 +11,13 @@ class xml_node;
 struct xml_node_struct;
 } // namespace pugi
 
+// Why SetDoc refused a text: where the parser stopped, in UTF-16 units of the text, and the
+// parser's own words.
+struct CMarkupParseError {
+    size_t offset = 0;
+    CString description;
+};
+
 // An XML text in memory with three positions in it: the parent, the main element and the current
 // child of the main element. Reads and edits work at those positions; the layout of text that was
 // read in (line breaks, the declaration) is kept as it was.
@@ -25,7 +32,7 @@ public:
 
     // Replaces the whole document; false when the text is not well formed (the document is then
     // left as it was).
-    bool SetDoc(const CString& text);
+    bool SetDoc(const CString& text, CMarkupParseError* error = nullptr);
     CString GetDoc() const;
 
     // Without `child`: a sibling after the main element that becomes the main position.

@@ -66,6 +66,17 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     return out;
 }
 
+size_t Utf8BytesForUnits(std::string_view utf8, size_t units)
+{
+    size_t i = 0;
+    size_t decoded = 0;
+    while (i < utf8.size() && decoded < units) {
+        char32_t cp = 0;
+        decoded += (NextUtf8(utf8, i, cp) && cp >= 0x10000) ? 2 : 1;
+    }
+    return i;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string out;

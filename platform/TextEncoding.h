@@ -11,6 +11,9 @@ namespace tarnex {
 std::u16string Utf8ToUtf16(std::string_view utf8);   // invalid sequences become U+FFFD
 std::string Utf16ToUtf8(std::u16string_view text);   // unpaired surrogates become U+FFFD
 bool IsValidUtf8(std::string_view bytes);
+// How many leading bytes of `utf8` Utf8ToUtf16 turns into the first `units` UTF-16 units; all of
+// them when the text is shorter. Maps a place in decoded text back to the file.
+size_t Utf8BytesForUnits(std::string_view utf8, size_t units);
 bool IsAscii(std::string_view bytes);
 
 std::u16string DecodeWindows1252(std::string_view bytes);

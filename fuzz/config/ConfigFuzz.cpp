@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CConfigData config;
     config.ConfigFolder = u"/configs";
-    const int status = config.ReadBytes(std::span<const uint8_t>(data, size));
+    const int status = config.ReadBytes(std::span<const uint8_t>(data, size)).status;
     if (status != 318 && status != 2001 && status != 2014)
         std::abort();
     if (status == 318) {
         const std::vector<uint8_t> again = config.FileBytes();
         CConfigData reread;
         reread.ConfigFolder = config.ConfigFolder;
-        if (reread.ReadBytes(again) != 318 || reread.FileBytes() != again)
+        if (reread.ReadBytes(again).status != 318 || reread.FileBytes() != again)
             std::abort();
     }
     return 0;

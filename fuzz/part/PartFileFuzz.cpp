@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CPart part;
     CPartImage thumbnail;  // the thumbnail's decoder reads outside bytes too
-    const int status = part.Load(CString(in.c_str()), true, &thumbnail);
+    const int status = part.Load(CString(in.c_str()), true, &thumbnail).status;
     if (status != tarnex::kStatusSuccess && status != kPartFileReadError && status != kPartFileCannotOpen)
         std::abort();
     if (status == tarnex::kStatusSuccess) {
         if (part.WriteXmlDocument(CString(out.c_str())) != tarnex::kStatusSuccess)
             std::abort();
         CPart again;
-        if (again.Load(CString(out.c_str()), true) != tarnex::kStatusSuccess)
+        if (again.Load(CString(out.c_str()), true).status != tarnex::kStatusSuccess)
             std::abort();
     }
     unlink(in.c_str());

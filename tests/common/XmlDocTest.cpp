@@ -1,10 +1,12 @@
 #include "common/XmlDoc.h"
 
 #include "platform/FileIO.h"
+#include "platform/TextEncoding.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -242,6 +244,64 @@ TEST_F(XmlFiles, DamagedFilesFailAndKeepTheDocument)
         EXPECT_EQ(doc.LoadFile(P("cut.xml")), CXmlDoc::loadNotWellFormed) << n;
     }
     EXPECT_EQ(doc.GetDoc(), before);
+}
+
+// A damaged file tells the byte where reading stopped in the file itself, whatever its encoding,
+// the line, and the encoding it was read in. Each text breaks at the end tag "</R>" on line 3,
+// after characters that take one, two or three bytes.
+TEST_F(XmlFiles, DamagedFilesTellWhereInTheFile)
+{
+    const std::u16string text = u"<?xml version=\"1.0\"?>\r\n<P Name=\"Fl\u00E4che \u20AC\">\r\n<Q></R></P>\r\n";
+    const size_t breakAt = text.find(u"</R>") + 2;  // the parser stops at the end tag's name
+    const std::u16string before = text.substr(0, breakAt);
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t offset;
+    } cases[] = {
+        {"Windows-1252", tarnex::EncodeWindows1252(text), tarnex::EncodeWindows1252(before).size()},
+        {"UTF-8", tarnex::Utf16ToUtf8(text), tarnex::Utf16ToUtf8(before).size()},
+        {"UTF-8", "\xEF\xBB\xBF" + tarnex::Utf16ToUtf8(text), 3 + tarnex::Utf16ToUtf8(before).size()},
+        {"UTF-16LE", "\xFF\xFE" + tarnex::EncodeUtf16LE(text), 2 + 2 * before.size()},
+    };
+    for (const auto& c : cases) {
+        Write(P("broken.xml"), c.bytes);
+        CXmlDoc doc;
+        const tarnex::CFileResult r = doc.LoadFileResult(P("broken.xml"));
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_EQ(r.status, CXmlDoc::loadNotWellFormed) << c.name;
+        EXPECT_EQ(r.offset, int64_t(c.offset)) << c.name;
+        EXPECT_EQ(r.line, 3) << c.name;
+        EXPECT_EQ(r.encoding, CString(c.name)) << c.name;
+        EXPECT_FALSE(r.detail.IsEmpty()) << c.name;
+    }
+
+    const tarnex::CFileResult missing = CXmlDoc().LoadFileResult(P("none.xml"));
+    EXPECT_EQ(missing.status, CXmlDoc::loadCannotOpen);
+    EXPECT_EQ(missing.offset, -1);
+    Write(P("good.xml"), tarnex::EncodeWindows1252(text.substr(0, breakAt - 2) + u"</Q></P>\r\n"));
+    const tarnex::CFileResult good = CXmlDoc().LoadFileResult(P("good.xml"));
+    EXPECT_TRUE(good);
+    EXPECT_EQ(good.status, tarnex::kStatusSuccess);
+    EXPECT_EQ(good.encoding, CString(u"Windows-1252"));
+}
+
+// Every cut of a Windows-1252 sample stops inside the bytes it has, on the line those bytes end on.
+TEST_F(XmlFiles, EveryTruncationStopsWithinTheFile)
+{
+    const std::string good = Bytes(CString(std::string(TARNEX_TEST_DATA) + "/xml/windows1252.xml"));
+    const size_t rootEnd = good.rfind("</Part>");
+    for (size_t n = 0; n < rootEnd + 6; ++n) {
+        const std::string cut = good.substr(0, n);
+        Write(P("cut.xml"), cut);
+        CXmlDoc doc;
+        const tarnex::CFileResult r = doc.LoadFileResult(P("cut.xml"));
+        ASSERT_EQ(r.status, CXmlDoc::loadNotWellFormed) << n;
+        ASSERT_GE(r.offset, 0) << n;
+        ASSERT_LE(r.offset, int64_t(n)) << n;
+        EXPECT_EQ(r.line, 1 + std::count(cut.begin(), cut.begin() + r.offset, '\n')) << n;
+        EXPECT_EQ(r.encoding, CString(u"Windows-1252")) << n;
+    }
 }
 
 TEST_F(XmlFiles, SameBytesUnderAGermanLocale)

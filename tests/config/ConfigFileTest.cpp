@@ -83,7 +83,7 @@ TEST_F(ConfigFile, SavedAndReloadedKeepsEveryField)
         if (customised)
             Customise(saved);
         ASSERT_TRUE(saved.Save());
-        ASSERT_EQ(config.Load(saved.Name), 318);
+        ASSERT_EQ(config.Load(saved.Name).status, 318);
         EXPECT_EQ(config.Listing(), saved.Listing()) << customised;
         EXPECT_EQ(config.FileSignature, CConfigData::kSignature);
     }
@@ -104,7 +104,7 @@ TEST_F(ConfigFile, WrongSignatureGives2001WithDefaults)
     std::string bytes = Bytes(Path("Shop.CFG"));
     bytes[0] ^= 0x55;
     Write(Path("Shop.CFG"), bytes);
-    EXPECT_EQ(config.Load(u"Shop"), kStatusConfigNotValid);
+    EXPECT_EQ(config.Load(u"Shop").status, kStatusConfigNotValid);
     EXPECT_EQ(config.Name, CString(u"DEFAULT"));
     EXPECT_EQ(config.Listing(), ResetListing());
 }
@@ -118,8 +118,53 @@ TEST_F(ConfigFile, EveryTruncationGives2014WithDefaults)
     const Listing reset = ResetListing();
     for (size_t n = 0; n < bytes.size(); n += (n < 400 ? 1 : 7)) {
         Write(Path("Cut.CFG"), bytes.substr(0, n));
-        ASSERT_EQ(config.Load(u"Cut"), kStatusConfigCorrupt) << n;
+        ASSERT_EQ(config.Load(u"Cut").status, kStatusConfigCorrupt) << n;
         ASSERT_EQ(config.Listing(), reset) << n;
+    }
+}
+
+// A damaged file tells the stream offset where reading stopped and the version it gives.
+TEST_F(ConfigFile, DamagedFilesTellWhereTheyStopped)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    const std::string bytes = Bytes(Path("Shop.CFG"));
+    std::string future = bytes;
+    future[4] = char(CConfigData::kFileVersion + 1);
+    std::string wrong = bytes;
+    wrong[0] ^= 0x55;
+    const struct {
+        const char* name;
+        std::string content;
+        int status;
+        int64_t offset;
+        int version;
+    } cases[] = {
+        {"empty", "", kStatusConfigCorrupt, 0, -1},
+        {"signature only", bytes.substr(0, 6), kStatusConfigCorrupt, 4, -1},
+        {"version only", bytes.substr(0, 8), kStatusConfigCorrupt, 8, CConfigData::kFileVersion},
+        {"newer version", future, kStatusConfigCorrupt, 8, CConfigData::kFileVersion + 1},
+        {"wrong signature", wrong, kStatusConfigNotValid, 0, -1},
+        {"whole", bytes, 318, int64_t(bytes.size()), CConfigData::kFileVersion},
+    };
+    for (const auto& c : cases) {
+        CConfigData read;
+        const tarnex::CFileResult r =
+            read.ReadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.content.data()), c.content.size()));
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.offset, c.offset) << c.name;
+        EXPECT_EQ(r.version, c.version) << c.name;
+        EXPECT_EQ(r.line, -1) << c.name;
+        EXPECT_EQ(r.detail.IsEmpty(), c.status == 318) << c.name;
+    }
+    // Every cut stops inside what is left, and a load from the folder says the same.
+    for (size_t n = 8; n < bytes.size(); n += 13) {
+        Write(Path("Cut.CFG"), bytes.substr(0, n));
+        const tarnex::CFileResult r = config.Load(u"Cut");
+        ASSERT_EQ(r.status, kStatusConfigCorrupt) << n;
+        EXPECT_GE(r.offset, 8) << n;
+        EXPECT_LE(r.offset, int64_t(n)) << n;
+        EXPECT_EQ(r.version, CConfigData::kFileVersion) << n;
     }
 }
 
@@ -129,8 +174,8 @@ TEST_F(ConfigFile, NamesFromOutsideMustBePlainFileNames)
     std::filesystem::create_directories(dir / "sub");
     std::filesystem::copy_file(dir / "DEFAULT.CFG", dir / "sub" / "x.CFG");
     for (const char16_t* bad : {u"", u"..", u".", u"sub/x", u"sub\\x", u"../DEFAULT"})
-        EXPECT_EQ(config.Load(bad), kStatusConfigCannotOpen) << CString(bad);
-    EXPECT_EQ(config.Load(u"Missing"), kStatusConfigCannotOpen);
+        EXPECT_EQ(config.Load(bad).status, kStatusConfigCannotOpen) << CString(bad);
+    EXPECT_EQ(config.Load(u"Missing").status, kStatusConfigCannotOpen);
 }
 
 TEST_F(ConfigFile, FilesAreFoundWhateverTheirCase)
@@ -141,7 +186,7 @@ TEST_F(ConfigFile, FilesAreFoundWhateverTheirCase)
     std::filesystem::rename(dir / "Shop.PART_PROPS.XML", dir / "SHOP.part_props.xml");
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    ASSERT_EQ(loaded.Load(u"SHOP"), 318);
+    ASSERT_EQ(loaded.Load(u"SHOP").status, 318);
     EXPECT_EQ(loaded.Name, CString(u"SHOP"));
     EXPECT_EQ(loaded.ProcessEntries.GetCount(), 3);
     // Saving again writes over the file that is there, not beside it.
@@ -159,13 +204,13 @@ TEST_F(ConfigFile, LibraryInsideTheFolderMovesWithIt)
     std::filesystem::copy_file(dir / "Move.CFG", other / "Move.CFG");
     CConfigData moved;
     moved.ConfigFolder = tarnex::FromNative(other.string());
-    ASSERT_EQ(moved.Load(u"Move"), 318);
+    ASSERT_EQ(moved.Load(u"Move").status, 318);
     EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"libs/steel.lib"));
 
     // A library that came from elsewhere in another case is found all the same.
     std::filesystem::create_directories(other / "LIBS");
     std::ofstream(other / "LIBS" / "Steel.LIB") << "x";
-    ASSERT_EQ(moved.Load(u"Move"), 318);
+    ASSERT_EQ(moved.Load(u"Move").status, 318);
     EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"LIBS/Steel.LIB"));
 }
 
@@ -180,7 +225,7 @@ TEST_F(ConfigFile, PartPropertiesMatchByProcessAndMaterial)
     // An entry whose process changed keeps its own properties; the stored record is dropped.
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    ASSERT_EQ(loaded.Load(u"Shop", true), 318);
+    ASSERT_EQ(loaded.Load(u"Shop", true).status, 318);
     EXPECT_EQ(loaded.ProcessEntries.GetHead()->Props->CornerLoop, 0);
     loaded.ProcessEntries.GetHead()->Material = u"ms 0.100";
     loaded.ProcessEntries.GetTail()->Process = 9;
@@ -199,7 +244,7 @@ TEST_F(ConfigFile, StoredPropertiesReachThePartPropertiesFile)
     ASSERT_EQ(config.StoreProcessProps(props, u"ms 0.101", 1), 1);
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    ASSERT_EQ(loaded.Load(u"Shop"), 318);
+    ASSERT_EQ(loaded.Load(u"Shop").status, 318);
     CDefaultPartProps copy;
     ASSERT_EQ(loaded.CopyProcessProps(copy, u"MS 0.101", 1), 1);
     EXPECT_FLOAT_EQ(copy.TabLength, 0.625f);
@@ -214,7 +259,7 @@ TEST_F(ConfigFile, FailedParameterTableStillLoadsPartProperties)
     ASSERT_TRUE(config.Save());
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    EXPECT_EQ(loaded.Load(u"Shop"), 288);
+    EXPECT_EQ(loaded.Load(u"Shop").status, 288);
     EXPECT_EQ(loaded.MachineType, 2);
     EXPECT_EQ(loaded.ProcessEntries.GetHead()->Props->ZHoldPValue, 777);
 }
@@ -224,10 +269,10 @@ TEST_F(ConfigFile, DamagedPartPropertiesFileIsNotOverwrittenOnLoad)
     Customise(config);
     ASSERT_TRUE(config.Save());
     Write(Path("Shop.PART_PROPS.XML"), "<Defaults><PartProps>");
-    ASSERT_EQ(config.Load(u"Shop"), 318);
+    ASSERT_EQ(config.Load(u"Shop").status, 318);
     EXPECT_EQ(Bytes(Path("Shop.PART_PROPS.XML")), "<Defaults><PartProps>");
     std::filesystem::remove(dir / "Shop.PART_PROPS.XML");
-    ASSERT_EQ(config.Load(u"Shop"), 318);
+    ASSERT_EQ(config.Load(u"Shop").status, 318);
     EXPECT_TRUE(std::filesystem::exists(dir / "Shop.PART_PROPS.XML"));
 }
 
@@ -283,7 +328,7 @@ TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
         config.Settings = &settings;
         config.ProgramFolder = u"/opt/tarnex";
         config.ConfigFolder = CString(TARNEX_TEST_DATA "/config");
-        ASSERT_EQ(config.ReadFile(config.ConfigFolder + CString(u"/") + CString(c.file) + CString(u".CFG")), 318)
+        ASSERT_EQ(config.ReadFile(config.ConfigFolder + CString(u"/") + CString(c.file) + CString(u".CFG")).status, 318)
             << c.file;
         const Listing listing = config.Listing();
         for (const auto& [name, value] : c.expected)

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return 1;
     }
     CPart part;
-    const int status = part.Load(CString(argv[1]), true);
+    const int status = part.Load(CString(argv[1]), true).status;
     if (status != tarnex::kStatusSuccess) {
         std::fprintf(stderr, "load failed: %d\n", status);
         return 2;

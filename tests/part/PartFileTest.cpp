@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -387,7 +388,7 @@ TEST_F(PartFileTest, SaveAndLoadKeepEveryStoredField)
     ASSERT_EQ(original->Save(PathOf("rich.prt")), tarnex::kStatusSuccess);
     EXPECT_EQ(original->FileName, PathOf("rich.prt"));
     CPart back(services);
-    ASSERT_EQ(back.Load(PathOf("rich.prt")), tarnex::kStatusSuccess);
+    ASSERT_EQ(back.Load(PathOf("rich.prt")).status, tarnex::kStatusSuccess);
     EXPECT_EQ(back.IsXmlFile, 1);
     EXPECT_EQ(back.FileName, PathOf("rich.prt"));
     EXPECT_EQ(back.Version, 18);
@@ -449,7 +450,7 @@ TEST_F(PartFileTest, OnlyNonEmptySetupLinesAreWrittenUnderTheirNumbers)
     EXPECT_EQ(text.find("SetupLine1"), std::string::npos);
     CPart back(services);
     back.SetupLines[0] = CString(u"stale");
-    ASSERT_EQ(back.Load(PathOf("l.prt")), tarnex::kStatusSuccess);
+    ASSERT_EQ(back.Load(PathOf("l.prt")).status, tarnex::kStatusSuccess);
     for (int i = 0; i < CPart::kSetupLineCount; ++i)
         EXPECT_EQ(back.SetupLines[size_t(i)].ToUtf8(), i == 2 ? "third" : "") << i;
 }
@@ -465,7 +466,7 @@ TEST_F(PartFileTest, OlderContentIsUpgradedOnReading)
           "</Feature></Features><Outline><Feature Ver=\"1\" Opt=\"0x4030\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" Y=\"0\"/>"
           "</VectorList><RampEnd><Value1>12</Value1></RampEnd></Feature></Outline></Part></Document>");
     CPart part(services);
-    ASSERT_EQ(part.Load(PathOf("old.prt")), tarnex::kStatusSuccess);
+    ASSERT_EQ(part.Load(PathOf("old.prt")).status, tarnex::kStatusSuccess);
     EXPECT_EQ(part.Version, 12);
     EXPECT_EQ(part.Rotation, 15);
     EXPECT_EQ(part.RotationIndex, 0);
@@ -511,15 +512,66 @@ TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
     for (const auto& c : cases) {
         Write(c.name, c.content);
         CPart part(services);
-        ASSERT_EQ(part.Load(PathOf("good.prt")), tarnex::kStatusSuccess);
-        EXPECT_EQ(part.Load(PathOf(c.name)), c.status) << c.name;
+        ASSERT_EQ(part.Load(PathOf("good.prt")).status, tarnex::kStatusSuccess);
+        EXPECT_EQ(part.Load(PathOf(c.name)).status, c.status) << c.name;
         if (c.status != tarnex::kStatusSuccess) {
             EXPECT_EQ(part.FileName, PathOf("good.prt")) << c.name;
             ExpectSamePart(*good, part);
         }
     }
     CPart part(services);
-    EXPECT_EQ(part.Load(PathOf("missing.prt")), kPartFileCannotOpen);
+    EXPECT_EQ(part.Load(PathOf("missing.prt")).status, kPartFileCannotOpen);
+}
+
+// A damaged part file tells where it stopped, the encoding it was read in and the version it gives.
+TEST_F(PartFileTest, DamagedFilesTellWhereTheyStopped)
+{
+    const std::unique_ptr<CPart> good = RichPart(services);
+    ASSERT_EQ(good->Save(PathOf("good.prt")), tarnex::kStatusSuccess);
+    const std::string bytes = Read("good.prt");
+    std::string badTag = bytes;
+    const size_t tag = badTag.find("</Feature>");
+    ASSERT_NE(tag, std::string::npos);
+    badTag[tag + 8] = 'x';
+    const auto lineOf = [](const std::string& b, size_t offset) { return 1 + int(std::count(b.begin(), b.begin() + std::ptrdiff_t(offset), '\n')); };
+    const std::string noOutline = "<?xml version=\"1.0\" ?>\r\n<Document><Part Version=\"17\"><Features/></Part></Document>";
+    const struct {
+        const char* name;
+        std::string content;
+        int status;
+        int64_t offset;
+        int line;
+        const char16_t* encoding;
+        int version;
+    } cases[] = {
+        {"tag.prt", badTag, kPartFileReadError, int64_t(tag + 2), lineOf(badTag, tag + 2), u"Windows-1252", -1},
+        {"nooutline.prt", noOutline, kPartFileReadError, int64_t(noOutline.size()), -1, u"Windows-1252", 17},
+        {"archive.prt", std::string("\x12\x00\x00\x00\x00", 5), kPartFileReadError, 0, -1, u"", -1},
+        {"good.prt", bytes, tarnex::kStatusSuccess, int64_t(bytes.size()), -1, u"Windows-1252", 18},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.content);
+        CPart part(services);
+        const tarnex::CFileResult r = part.Load(PathOf(c.name));
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(bool(r), c.status == tarnex::kStatusSuccess) << c.name;
+        EXPECT_EQ(r.offset, c.offset) << c.name;
+        EXPECT_EQ(r.line, c.line) << c.name;
+        EXPECT_EQ(r.encoding, CString(c.encoding)) << c.name;
+        EXPECT_EQ(r.version, c.version) << c.name;
+    }
+
+    // A cut-off file stops within what is left of it.
+    for (size_t n = 40; n < bytes.size(); n += bytes.size() / 9) {
+        Write("cut.prt", bytes.substr(0, n));
+        CPart part(services);
+        const tarnex::CFileResult r = part.Load(PathOf("cut.prt"));
+        EXPECT_EQ(r.status, kPartFileReadError) << n;
+        EXPECT_GE(r.offset, 0) << n;
+        EXPECT_LE(r.offset, int64_t(n)) << n;
+        EXPECT_EQ(r.line, lineOf(bytes, size_t(std::max<int64_t>(r.offset, 0)))) << n;
+        EXPECT_EQ(r.encoding, CString(u"Windows-1252")) << n;
+    }
 }
 
 TEST_F(PartFileTest, EveryTruncationFailsCleanly)
@@ -532,7 +584,7 @@ TEST_F(PartFileTest, EveryTruncationFailsCleanly)
     for (size_t n = 0; n < bytes.size(); n += 7) {
         Write("t.prt", bytes.substr(0, n));
         CPart part(services);
-        const int status = part.Load(PathOf("t.prt"));
+        const int status = part.Load(PathOf("t.prt")).status;
         EXPECT_TRUE(status == kPartFileReadError || status == tarnex::kStatusSuccess) << n;
         if (status != tarnex::kStatusSuccess) {
             EXPECT_EQ(part.Outline, nullptr) << n;
@@ -557,14 +609,14 @@ TEST_F(PartFileTest, ThumbnailIsReadOnlyWhenAnImageIsGiven)
     Write("none.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap/></Part></Document>");
     CPart back(services);
     CPartImage image(5, 5, 0);
-    ASSERT_EQ(back.Load(PathOf("t.prt"), true, &image), tarnex::kStatusSuccess);
+    ASSERT_EQ(back.Load(PathOf("t.prt"), true, &image).status, tarnex::kStatusSuccess);
     ASSERT_EQ(image.Width(), 20);
     EXPECT_EQ(image.Pixel(3, 4), 0xFF8000u);
     EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);
-    ASSERT_EQ(back.Load(PathOf("none.prt"), true, &image), tarnex::kStatusSuccess);
+    ASSERT_EQ(back.Load(PathOf("none.prt"), true, &image).status, tarnex::kStatusSuccess);
     EXPECT_TRUE(image.IsEmpty());
     // Without an image the element is not looked at.
-    ASSERT_EQ(back.Load(PathOf("t.prt"), true), tarnex::kStatusSuccess);
+    ASSERT_EQ(back.Load(PathOf("t.prt"), true).status, tarnex::kStatusSuccess);
 }
 
 class CountingLeads : public tarnex::part::ICustomLeads {
@@ -580,10 +632,10 @@ TEST_F(PartFileTest, CustomLeadsAreReappliedUnlessSkipped)
     const std::unique_ptr<CPart> part = RichPart(services);
     ASSERT_EQ(part->Save(PathOf("c.prt")), tarnex::kStatusSuccess);
     CPart back(services);
-    EXPECT_EQ(back.Load(PathOf("c.prt")), tarnex::kStatusSuccess);
-    EXPECT_EQ(back.Load(PathOf("c.prt"), true), tarnex::kStatusSuccess);
+    EXPECT_EQ(back.Load(PathOf("c.prt")).status, tarnex::kStatusSuccess);
+    EXPECT_EQ(back.Load(PathOf("c.prt"), true).status, tarnex::kStatusSuccess);
     Write("bad.prt", "<?xml version=\"1.0\" ?><Document/>");
-    EXPECT_EQ(back.Load(PathOf("bad.prt")), kPartFileReadError);
+    EXPECT_EQ(back.Load(PathOf("bad.prt")).status, kPartFileReadError);
     EXPECT_EQ(leads.calls, 1);
 }
 

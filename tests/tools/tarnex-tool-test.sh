@@ -30,6 +30,23 @@ done
 printf '<Part Name="x"><Feature>' >"$work/cut.xml"
 check "damaged file" 2 "$tool" dump "$work/cut.xml"
 grep -q "not a well-formed" "$work/err" || { echo "FAIL damaged file: no status text"; fail=1; }
+# Damaged files made from good samples: the one-line result says the status, where reading stopped
+# and what was found.
+result_is() { # name pattern
+  grep -Eq -- "$2" "$work/err" || { echo "FAIL $1: wanted /$2/, got:"; cat "$work/err"; fail=1; }
+}
+part="$data/tools/bracket.prt"
+head -c 1500 "$part" >"$work/cut.prt"
+check "cut-off part" 2 "$tool" dump "$work/cut.prt"
+result_is "cut-off part" '^.*/cut\.prt: 210 Error occured reading part file \(stopped at byte 1[0-9]{3}, line [0-9]+; Windows-1252; .+\)$'
+sed '0,/<\/Feature>/s//<\/Featurx>/' "$part" >"$work/tag.prt"
+byte=$(( $(grep -bo '</Featurx>' "$work/tag.prt" | head -1 | cut -d: -f1) + 2 ))
+line=$(( $(head -c "$byte" "$work/tag.prt" | wc -l) + 1 ))
+check "broken tag" 2 "$tool" dump "$work/tag.prt"
+result_is "broken tag" "^.*/tag\.prt: 210 Error occured reading part file \(stopped at byte $byte, line $line; Windows-1252; Start-end tags mismatch\)\$"
+head -c 700 "$data/tools/machine.CFG" >"$work/cut.CFG"
+check "cut-off configuration" 2 "$tool" dump "$work/cut.CFG"
+result_is "cut-off configuration" '^.*/cut\.CFG: 2014 .+ \(stopped at byte [0-9]+; version 94; archive: .+\)$'
 printf '\x01\x02\x03' >"$work/unknown.bin"
 check "unknown file" 2 "$tool" dump "$work/unknown.bin"
 check "missing file" 2 "$tool" dump "$work/none.xml"

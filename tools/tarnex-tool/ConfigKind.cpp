@@ -15,15 +15,18 @@ bool Matches(const CString& path, std::string_view head)
     return ExtensionPart(path).CompareNoCase(CString(u".CFG")) == 0;
 }
 
-bool Read(const CString& path, CConfigData& config, std::string& message)
+// `full` gives the whole result, not the status text alone.
+bool Read(const CString& path, CConfigData& config, std::string& message, bool full = false)
 {
     config.ConfigFolder = FolderPart(path);
-    const int status = config.ReadFile(path);
-    if (status != kStatusSuccess) {
-        message = std::string(StringTableText(status));
+    const CFileResult result = config.ReadFile(path);
+    if (!result) {
+        message = std::string(StringTableText(result.status));
         for (char& c : message)
             if (c == '\n')
                 c = ' ';
+        if (full)
+            message = ResultText(result, message);
         return false;
     }
     return true;
@@ -32,7 +35,7 @@ bool Read(const CString& path, CConfigData& config, std::string& message)
 bool Dump(const CString& path, Listing& out, std::string& message)
 {
     CConfigData config;
-    if (!Read(path, config, message))
+    if (!Read(path, config, message, true))
         return false;
     for (const auto& [key, value] : config.Listing())
         out[key.ToUtf8()] = value.ToUtf8();

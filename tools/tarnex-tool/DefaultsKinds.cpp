@@ -20,14 +20,23 @@ std::string Num(double v) { return FormatTrimmed(v, 5); }
 // These files are told apart by the elements near their start.
 bool HeadHas(std::string_view head, std::string_view element) { return head.find(element) != std::string_view::npos; }
 
-bool Loadable(const CString& path, std::string& message)
+// `full` gives the whole result, not the status text alone.
+bool LoadDoc(CXmlDoc& doc, const CString& path, std::string& message, bool full)
 {
-    CXmlDoc doc;
-    if (doc.LoadFile(path) != CXmlDoc::loadOk) {
+    const CFileResult result = doc.LoadFileResult(path);
+    if (!result) {
         message = "The file is not a well-formed XML document.";
+        if (full)
+            message = ResultText(result, message);
         return false;
     }
     return true;
+}
+
+bool Loadable(const CString& path, std::string& message, bool full = false)
+{
+    CXmlDoc doc;
+    return LoadDoc(doc, path, message, full);
 }
 
 
@@ -35,7 +44,7 @@ bool SheetsMatch(const CString&, std::string_view head) { return HeadHas(head, "
 
 bool SheetsDump(const CString& path, Listing& out, std::string& message)
 {
-    if (!Loadable(path, message))
+    if (!Loadable(path, message, true))
         return false;
     CDefaultSheetEntryList list(FolderPart(path));
     list.LoadFile(path);
@@ -83,7 +92,7 @@ bool CutoffsMatch(const CString&, std::string_view head) { return HeadHas(head, 
 
 bool CutoffsDump(const CString& path, Listing& out, std::string& message)
 {
-    if (!Loadable(path, message))
+    if (!Loadable(path, message, true))
         return false;
     CDefaultSheetCutoffList list(FolderPart(path));
     list.LoadFile(path);
@@ -137,13 +146,11 @@ bool CutoffsConvert(const CString& in, const CString& outPath, std::string& mess
 bool PropsMatch(const CString&, std::string_view head) { return HeadHas(head, "<Defaults") && HeadHas(head, "<PartProps"); }
 
 // Reads every "PartProps" element of the file.
-bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::string& message)
+bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::string& message, bool full = false)
 {
     CXmlDoc doc;
-    if (doc.LoadFile(path) != CXmlDoc::loadOk) {
-        message = "The file is not a well-formed XML document.";
+    if (!LoadDoc(doc, path, message, full))
         return false;
-    }
     doc.ResetPos();
     doc.FindElem();
     doc.IntoElem();
@@ -160,7 +167,7 @@ bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::s
 bool PropsDump(const CString& path, Listing& out, std::string& message)
 {
     std::vector<CDefaultPartProps> sets;
-    if (!ReadProps(path, sets, message))
+    if (!ReadProps(path, sets, message, true))
         return false;
     CConfigData config;
     for (size_t i = 0; i < sets.size(); ++i) {

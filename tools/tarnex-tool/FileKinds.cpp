@@ -1,6 +1,7 @@
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include "platform/FileIO.h"
+#include "platform/Numbers.h"
 #include "platform/Path.h"
 
 namespace tarnex::tool {
@@ -29,6 +30,33 @@ const FileKind* FindKind(const CString& path)
         if (k.matches(path, head))
             return &k;
     return nullptr;
+}
+
+std::string ResultText(const CFileResult& result, std::string_view statusText)
+{
+    std::string text = FormatInt(result.status) + " ";
+    for (char c : statusText)
+        text += c == '\n' ? ' ' : c;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    std::vector<std::string> groups;
+    auto add = [](std::string& group, const std::string& item) { group += (group.empty() ? "" : ", ") + item; };
+    std::string where;
+    if (result.offset >= 0)
+        add(where, "stopped at byte " + FormatInt(result.offset));
+    if (result.line >= 0)
+        add(where, "line " + FormatInt(result.line));
+    std::string found = result.encoding.ToUtf8();
+    if (result.version >= 0)
+        add(found, "version " + FormatInt(result.version));
+    for (std::string* group : {&where, &found})
+        if (!group->empty())
+            groups.push_back(*group);
+    if (!result.detail.IsEmpty())
+        groups.push_back(result.detail.ToUtf8());
+    for (size_t i = 0; i < groups.size(); ++i)
+        text += (i == 0 ? " (" : "; ") + groups[i];
+    return groups.empty() ? text : text + ")";
 }
 
 } // namespace tarnex::tool

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/FileResult.h"
 
 #include <map>
 #include <string>
@@ -27,6 +28,11 @@ const std::vector<FileKind>& FileKinds();
 
 // The kind for a file, or null when no kind knows it.
 const FileKind* FindKind(const CString& path);
+
+// A failed load in one line: the status id, its text, then what the result knows, e.g.
+// "210 Error occured reading part file (stopped at byte 1234, line 12; Windows-1252, version 18;
+// Start-end tags mismatch)".
+std::string ResultText(const CFileResult& result, std::string_view statusText);
 
 // One registration function per kind; FileKinds() calls them in order.
 FileKind PartFileKind();

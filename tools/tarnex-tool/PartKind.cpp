@@ -204,9 +204,9 @@ bool Dump(const CString& path, Listing& out, std::string& message)
 {
     RegisterPartClasses();
     CPart part;
-    const int status = part.Load(path, true);
-    if (status != kStatusSuccess) {
-        message = StatusText(status);
+    const CFileResult result = part.Load(path, true);
+    if (!result) {
+        message = ResultText(result, StatusText(result.status));
         return false;
     }
     Lister{out}.Part(part);
@@ -216,7 +216,7 @@ bool Dump(const CString& path, Listing& out, std::string& message)
 bool Convert(const CString& in, const CString& outPath, std::string& message)
 {
     CPart part;
-    int status = part.Load(in, true);
+    int status = part.Load(in, true).status;
     if (status == kStatusSuccess)
         status = part.WriteXmlDocument(outPath);
     if (status != kStatusSuccess) {

@@ -60,7 +60,7 @@ int Run(const part::CPartServices& services, const std::string& command, const A
     const CString in(a.v[0]), out(a.v[1]);
     CPart part(services);
     part.SetDefaults();
-    const int status = part.Load(in);
+    const int status = part.Load(in).status;
     if (status != kStatusSuccess)
         return Fail(a.v[0] + ": the part file could not be read.");
     double n1 = 0, n2 = 0, n3 = 0, n4 = 0;

@@ -47,9 +47,9 @@ void Walk(CXmlDoc& doc, const std::string& path, Listing& out)
 bool Dump(const CString& path, Listing& out, std::string& message)
 {
     CXmlDoc doc;
-    const int r = doc.LoadFile(path);
-    if (r != CXmlDoc::loadOk) {
-        message = LoadMessage(r);
+    const CFileResult result = doc.LoadFileResult(path);
+    if (!result) {
+        message = ResultText(result, LoadMessage(result.status));
         return false;
     }
     out["encoding"] = doc.LoadedEncoding().ToUtf8();

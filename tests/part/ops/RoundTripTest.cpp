@@ -78,7 +78,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     const CString second((dir / "second.prt").string().c_str());
     ASSERT_EQ(part.WriteXmlDocument(first), 318);
     CPart read(services);
-    ASSERT_EQ(read.Load(first), 318);
+    ASSERT_EQ(read.Load(first).status, 318);
     ASSERT_EQ(read.WriteXmlDocument(second), 318);
     EXPECT_EQ(ReadAll(dir / "first.prt"), ReadAll(dir / "second.prt"));
     ASSERT_TRUE(read.Outline);
