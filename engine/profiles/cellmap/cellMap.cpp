@@ -77,7 +77,7 @@ cellMapPtr copyMap(const cellMap& map, cmapKind kind, bool flip)
     if (!copy) return copy;
     copyRows(map, *copy, kind, flip);
     // A compact copy carries the statistics of its source; a working copy has its longest runs recounted.
-    NEST_INVARIANT(kind == cmapKindWorking ? cmapInvariantsHold(*copy) : cmapRunsHold(*copy));
+    NEST_INVARIANT(kind == cmapKind::working ? cmapInvariantsHold(*copy) : cmapRunsHold(*copy));
     return copy;
 }
 
