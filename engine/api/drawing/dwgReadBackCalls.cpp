@@ -114,12 +114,12 @@ extern "C" int NDwgGetGeomProfileEntityLine(int i, int j, double* x1, double* y1
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) -> int {
         const profileEntity* x = entityAt(e, i, j);
         if (!x) return NRESULT_NOTHING;
-        const double* g = x->geometry;
-        if (x1) *x1 = g[0];
-        if (y1) *y1 = g[1];
-        if (x2) *x2 = g[2];
-        if (y2) *y2 = g[3];
-        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityLine(%d, %d, %lf, %lf, %lf, %lf);", i, j, g[0], g[1], g[2], g[3]);
+        Dpoint2 a = x->lineStart(), b = x->lineEnd();
+        if (x1) *x1 = a.x;
+        if (y1) *y1 = a.y;
+        if (x2) *x2 = b.x;
+        if (y2) *y2 = b.y;
+        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityLine(%d, %d, %lf, %lf, %lf, %lf);", i, j, a.x, a.y, b.x, b.y);
         return NRESULT_DONE;
     });
 }
@@ -129,16 +129,16 @@ extern "C" int NDwgGetGeomProfileEntityArc(int i, int j, double* cx, double* cy,
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) -> int {
         const profileEntity* x = entityAt(e, i, j);
         if (!x) return NRESULT_NOTHING;
-        const double* g = x->geometry;
+        Dpoint2 c = x->centre();
         Dpoint2 start;
-        geomPointOnCircle(Dpoint2{g[0], g[1]}, g[2], g[3], start);
-        if (cx) *cx = g[0];
-        if (cy) *cy = g[1];
+        geomPointOnCircle(c, x->radius(), x->startAngle(), start);
+        if (cx) *cx = c.x;
+        if (cy) *cy = c.y;
         if (sx) *sx = start.x;
         if (sy) *sy = start.y;
-        if (sweep) *sweep = g[4];
-        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityArc(%d, %d, %lf, %lf, %lf, %lf, %lf);", i, j, g[0], g[1],
-                       start.x, start.y, g[4]);
+        if (sweep) *sweep = x->sweep();
+        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityArc(%d, %d, %lf, %lf, %lf, %lf, %lf);", i, j, c.x, c.y,
+                       start.x, start.y, x->sweep());
         return NRESULT_DONE;
     });
 }
@@ -148,11 +148,11 @@ extern "C" int NDwgGetGeomProfileEntityCircle(int i, int j, double* cx, double* 
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) -> int {
         const profileEntity* x = entityAt(e, i, j);
         if (!x) return NRESULT_NOTHING;
-        const double* g = x->geometry;
-        if (cx) *cx = g[0];
-        if (cy) *cy = g[1];
-        if (r) *r = g[2];
-        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityCircle(%d, %d, %lf, %lf, %lf);", i, j, g[0], g[1], g[2]);
+        Dpoint2 c = x->centre();
+        if (cx) *cx = c.x;
+        if (cy) *cy = c.y;
+        if (r) *r = x->radius();
+        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityCircle(%d, %d, %lf, %lf, %lf);", i, j, c.x, c.y, x->radius());
         return NRESULT_DONE;
     });
 }

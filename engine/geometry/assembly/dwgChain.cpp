@@ -60,12 +60,11 @@ std::shared_ptr<profileEntityList> takeBuffer(profileEntityList& buffer)
 bool entitiesEqual(const profileEntity& a, const profileEntity& b)
 {
     if (a.kind != b.kind) return false;
-    const double* g = a.geometry;
-    const double* h = b.geometry;
     switch (a.kind) {
-    case entityLine: return geomSegmentsEqual({g[0], g[1]}, {g[2], g[3]}, {h[0], h[1]}, {h[2], h[3]}) != 0;
-    case entityCircle: return geomCirclesEqual({g[0], g[1]}, g[2], {h[0], h[1]}, h[2]) != 0;
-    case entityArc: return geomArcsEqual({g[0], g[1]}, g[2], g[3], g[4], {h[0], h[1]}, h[2], h[3], h[4]) != 0;
+    case entityLine: return geomSegmentsEqual(a.lineStart(), a.lineEnd(), b.lineStart(), b.lineEnd()) != 0;
+    case entityCircle: return geomCirclesEqual(a.centre(), a.radius(), b.centre(), b.radius()) != 0;
+    case entityArc:
+        return geomArcsEqual(a.centre(), a.radius(), a.startAngle(), a.sweep(), b.centre(), b.radius(), b.startAngle(), b.sweep()) != 0;
     default: return false;
     }
 }

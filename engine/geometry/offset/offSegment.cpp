@@ -23,37 +23,36 @@ int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegm
     segment.entity.unbounded = 0;
     segment.state = offStateKept;
     segment.origin = offOriginEntity;
-    double* g = segment.entity.geometry;
+    profileEntity& out = segment.entity;
     switch (entity.kind) {
     case entityLine: {
+        Dpoint2 p = out.lineStart(), q = out.lineEnd();
         Dvector2 t;
-        geomVectorFromPoints({g[0], g[1]}, {g[2], g[3]}, t);
+        geomVectorFromPoints(p, q, t);
         double a = geomVectorAngle(t) + (side == offSide::left ? 90.0 : -90.0);
         Dvector2 v;
         geomVectorFromPolarDeg(d, a, v);
-        g[0] += v.x;
-        g[1] += v.y;
-        g[2] += v.x;
-        g[3] += v.y;
+        out.setLineStart({p.x + v.x, p.y + v.y});
+        out.setLineEnd({q.x + v.x, q.y + v.y});
         break;
     }
     case entityCircle:
         if (side == offSide::left) {
-            if (g[2] - d <= offZeroDistance) return 0;
-            g[2] -= d;
+            if (out.radius() - d <= offZeroDistance) return 0;
+            out.setRadius(out.radius() - d);
         } else {
-            g[2] += d;
+            out.setRadius(out.radius() + d);
         }
         break;
     case entityArc: {
-        double r = g[2];
-        bool shrinks = (side == offSide::left) == (g[4] > 0.0);
+        double r = out.radius();
+        bool shrinks = (side == offSide::left) == (out.sweep() > 0.0);
         if (!shrinks) {
-            g[2] = r + d;
+            out.setRadius(r + d);
         } else if (std::fabs(r - d) < offZeroDistance) {
-            offSegmentCollapse(segment, {g[0], g[1]});
+            offSegmentCollapse(segment, out.centre());
         } else if (d < r) {
-            g[2] = r - d;
+            out.setRadius(r - d);
         } else {
             // The arc turns inside out: what is left of it is a point beyond the centre.
             geomArc arc = geomArcOf(entity);

@@ -159,10 +159,9 @@ int dwgAddRectangleProfile(const geomBox& box, nestDrawing& drawing)
 
 int geomPointOnEntity(const Dpoint2& p, const profileEntity& e)
 {
-    const double* g = e.geometry;
-    if (e.kind == entityLine) return geomPointOnSegment(Dpoint2{g[0], g[1]}, Dpoint2{g[2], g[3]}, p);
-    if (e.kind == entityCircle) return geomDistanceEquals(Dpoint2{g[0], g[1]}, g[2], p);
-    if (e.kind == entityArc) return geomPointOnArc(Dpoint2{g[0], g[1]}, g[2], g[3], g[4], p);
+    if (e.kind == entityLine) return geomPointOnSegment(e.lineStart(), e.lineEnd(), p);
+    if (e.kind == entityCircle) return geomDistanceEquals(e.centre(), e.radius(), p);
+    if (e.kind == entityArc) return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p);
     return 0;
 }
 
@@ -220,7 +219,7 @@ void dwgCopyEntityGeometry(const profileEntityList& source, profileEntityList& t
         profileEntity copy;
         copy.kind = e.kind;
         copy.unbounded = e.unbounded;
-        for (int g = 0; g < 5; ++g) copy.geometry[g] = e.geometry[g];
+        for (int g = 0; g < 5; ++g) copy.geometry[g] = e.geometry[g]; // the stored slots, whatever the kind
         target.setAt(i, copy);
         ++target.count;
     }

@@ -9,29 +9,34 @@ namespace zorafit {
 
 int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
 {
-    const double* g = e.geometry;
     switch (e.kind) {
-    case entityLine:
-        lo = {std::min(g[0], g[2]), std::min(g[1], g[3])};
-        hi = {std::max(g[0], g[2]), std::max(g[1], g[3])};
+    case entityLine: {
+        Dpoint2 p = e.lineStart(), q = e.lineEnd();
+        lo = {std::min(p.x, q.x), std::min(p.y, q.y)};
+        hi = {std::max(p.x, q.x), std::max(p.y, q.y)};
         break;
-    case entityCircle:
-        lo = {g[0] - g[2], g[1] - g[2]};
-        hi = {g[0] + g[2], g[1] + g[2]};
+    }
+    case entityCircle: {
+        Dpoint2 c = e.centre();
+        double r = e.radius();
+        lo = {c.x - r, c.y - r};
+        hi = {c.x + r, c.y + r};
         break;
+    }
     case entityArc: {
-        Dpoint2 c{g[0], g[1]};
+        Dpoint2 c = e.centre();
+        double r = e.radius(), a = e.startAngle(), w = e.sweep();
         Dpoint2 s, t;
-        geomPointOnCircle(c, g[2], g[3], s);
-        geomArcEndPoint(c, g[2], g[3], g[4], t);
+        geomPointOnCircle(c, r, a, s);
+        geomArcEndPoint(c, r, a, w, t);
         lo = {std::min(s.x, t.x), std::min(s.y, t.y)};
         hi = {std::max(s.x, t.x), std::max(s.y, t.y)};
         Dpoint2 axis[4];
-        geomCircleAxisPoints(c, g[2], axis);
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[0])) hi.x = c.x + g[2];
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[1])) hi.y = c.y + g[2];
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[2])) lo.x = c.x - g[2];
-        if (geomPointOnArc(c, g[2], g[3], g[4], axis[3])) lo.y = c.y - g[2];
+        geomCircleAxisPoints(c, r, axis);
+        if (geomPointOnArc(c, r, a, w, axis[0])) hi.x = c.x + r;
+        if (geomPointOnArc(c, r, a, w, axis[1])) hi.y = c.y + r;
+        if (geomPointOnArc(c, r, a, w, axis[2])) lo.x = c.x - r;
+        if (geomPointOnArc(c, r, a, w, axis[3])) lo.y = c.y - r;
         break;
     }
     default: break;

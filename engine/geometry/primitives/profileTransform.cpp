@@ -32,17 +32,16 @@ void mapEntity(const profileEntity& e, const pointMap& map, profileEntity& out)
         out.dwellX = d.x;
         out.dwellY = d.y;
     }
-    const double* g = e.geometry;
     if (e.kind == entityLine) {
-        Dpoint2 a{g[0], g[1]}, b{g[2], g[3]};
+        Dpoint2 a = e.lineStart(), b = e.lineEnd();
         map(a);
         map(b);
         out.setLineStart(a);
         out.setLineEnd(b);
     } else if (e.kind == entityCircle || e.kind == entityArc) {
-        Dpoint2 c{g[0], g[1]};
+        Dpoint2 c = e.centre();
         Dpoint2 start;
-        if (e.kind == entityArc) geomPointOnCircle(c, g[2], g[3], start);
+        if (e.kind == entityArc) geomPointOnCircle(c, e.radius(), e.startAngle(), start);
         map(c);
         out.setCentre(c);
         if (e.kind == entityArc) {
@@ -163,17 +162,20 @@ void entityMirror(profileEntity& e, double c, int type)
     };
     across(e.twistX, e.twistY);
     across(e.dwellX, e.dwellY);
-    double* g = e.geometry;
+    auto acrossPoint = [&](Dpoint2 p) {
+        across(p.x, p.y);
+        return p;
+    };
     if (e.kind == entityLine) {
-        across(g[0], g[1]);
-        across(g[2], g[3]);
+        e.setLineStart(acrossPoint(e.lineStart()));
+        e.setLineEnd(acrossPoint(e.lineEnd()));
         return;
     }
     if (e.kind != entityCircle && e.kind != entityArc) return;
-    across(g[0], g[1]);
+    e.setCentre(acrossPoint(e.centre()));
     if (e.kind != entityArc) return;
-    g[4] = -g[4];
-    double& a = g[3];
+    e.setSweep(-e.sweep());
+    double a = e.startAngle();
     if (type == mirrorAboutHorizontal) {
         a = 360.0 - a;
     } else if (std::fabs(a - 360.0) <= 1e-4) {
@@ -183,6 +185,7 @@ void entityMirror(profileEntity& e, double c, int type)
     } else if (a > 180.0 && a < 360.0) {
         a = 540.0 - a;
     }
+    e.setStartAngle(a);
 }
 
 std::unique_ptr<profileEntityList> entityListRotate(const profileEntityList& list, const Dpoint2& centre, double angle)

@@ -121,9 +121,9 @@ piece arcPiece(double cx, double cy, double r, double from, double to)
 }
 
 template <typename Emit>
-void splitArcMonotone(const double* g, Emit emit)
+void splitArcMonotone(const profileEntity& arc, Emit emit)
 {
-    double cx = g[0], cy = g[1], r = g[2], s = g[3], w = g[4];
+    double cx = arc.centre().x, cy = arc.centre().y, r = arc.radius(), s = arc.startAngle(), w = arc.sweep();
     // A damaged arc must not make the cuts endless: more than a turn draws the whole circle.
     if (!std::isfinite(s) || !std::isfinite(w)) return;
     s = std::fmod(s, 360.0);
@@ -152,23 +152,24 @@ void profilePieces(const profileEntityList& entities, bool reversed, std::vector
     for (int i = 0; i < entities.count; ++i) {
         const profileEntity* entity = entities.at(i);
         if (!entity) continue;
-        const double* g = entity->geometry;
         if (entity->kind == entityLine) {
             piece p;
-            p.x1 = g[0];
-            p.y1 = g[1];
-            p.x2 = g[2];
-            p.y2 = g[3];
+            p.x1 = entity->lineStart().x;
+            p.y1 = entity->lineStart().y;
+            p.x2 = entity->lineEnd().x;
+            p.y2 = entity->lineEnd().y;
             out.push_back(p);
         } else if (entity->kind == entityCircle) {
             piece p;
             p.kind = entityCircle;
-            p.cx = g[0];
-            p.cy = g[1];
-            p.r = std::fabs(g[2]);
+            p.cx = entity->centre().x;
+            p.cy = entity->centre().y;
+            p.r = std::fabs(entity->radius());
             out.push_back(p);
         } else if (entity->kind == entityArc) {
-            splitArcMonotone(g, [&](double from, double to) { out.push_back(arcPiece(g[0], g[1], g[2], from, to)); });
+            Dpoint2 c = entity->centre();
+            double r = entity->radius();
+            splitArcMonotone(*entity, [&](double from, double to) { out.push_back(arcPiece(c.x, c.y, r, from, to)); });
         }
     }
     if (!reversed) return;
@@ -190,18 +191,21 @@ double signedArea(const profileEntityList& entities)
     for (int e = 0; e < entities.count; ++e) {
         const profileEntity* entity = entities.at(e);
         if (!entity) continue;
-        const double* g = entity->geometry;
         if (entity->kind == entityLine) {
-            area += (g[0] * g[3] - g[2] * g[1]) / 2.0;
+            Dpoint2 a = entity->lineStart(), b = entity->lineEnd();
+            area += (a.x * b.y - b.x * a.y) / 2.0;
         } else if (entity->kind == entityCircle) {
-            area += geomPi * g[2] * g[2];
+            double r = entity->radius();
+            area += geomPi * r * r;
         } else if (entity->kind == entityArc) {
-            double s = radians(g[3]);
-            double t = radians(g[3] + g[4]);
-            double x1 = g[0] + g[2] * std::cos(s), y1 = g[1] + g[2] * std::sin(s);
-            double x2 = g[0] + g[2] * std::cos(t), y2 = g[1] + g[2] * std::sin(t);
-            double sweep = radians(g[4]);
-            area += (x1 * y2 - x2 * y1) / 2.0 + g[2] * g[2] / 2.0 * (sweep - std::sin(sweep));
+            Dpoint2 c = entity->centre();
+            double r = entity->radius();
+            double s = radians(entity->startAngle());
+            double t = radians(entity->endAngle());
+            double x1 = c.x + r * std::cos(s), y1 = c.y + r * std::sin(s);
+            double x2 = c.x + r * std::cos(t), y2 = c.y + r * std::sin(t);
+            double sweep = radians(entity->sweep());
+            area += (x1 * y2 - x2 * y1) / 2.0 + r * r / 2.0 * (sweep - std::sin(sweep));
         }
     }
     return area;
@@ -516,7 +520,7 @@ void profileSplitArcMonotone(const profileEntity& entity, std::vector<profileEnt
         pieces.push_back(entity);
         return;
     }
-    splitArcMonotone(entity.geometry, [&](double from, double to) {
+    splitArcMonotone(entity, [&](double from, double to) {
         profileEntity piece = entity;
         piece.setStartAngle(from);
         piece.setSweep(to - from);

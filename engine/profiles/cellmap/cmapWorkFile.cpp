@@ -225,7 +225,7 @@ int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const 
             out.u32(std::uint32_t(kind));
             out.u32(entity ? entity->unbounded : 0);
             int doubles = kind == entityLine ? 4 : kind == entityCircle ? 3 : kind == entityArc ? 5 : 0;
-            for (int k = 0; k < doubles; ++k) out.f64(entity->geometry[k]);
+            for (int k = 0; k < doubles; ++k) out.f64(entity->geometry[k]); // the slots in their stored layout
         }
     }
     return writeAll(file, out);

@@ -73,14 +73,13 @@ bool layerOf(const nestPartProfile& p, int polylineFlag, layer& out)
 
 void writeEntityLines(textFile& f, const profileEntity& e)
 {
-    const double* g = e.geometry;
     if (e.kind == entityLine) {
-        f.put("line %lf,%lf %lf,%lf \n", g[0], g[1], g[2], g[3]);
+        f.put("line %lf,%lf %lf,%lf \n", e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
     } else if (e.kind == entityCircle) {
-        f.put("circle %lf,%lf %lf\n", g[0], g[1], g[2]);
+        f.put("circle %lf,%lf %lf\n", e.centre().x, e.centre().y, e.radius());
     } else {
         Dpoint2 s = geomEntityStart(e);
-        f.put("arc c %lf,%lf %lf,%lf a %lf\n", g[0], g[1], s.x, s.y, g[4]);
+        f.put("arc c %lf,%lf %lf,%lf a %lf\n", e.centre().x, e.centre().y, s.x, s.y, e.sweep());
     }
 }
 
@@ -113,33 +112,32 @@ void dwgWriteScriptFile(const std::string& path, int writeFlag, const nestDrawin
         const int n = p.entities ? p.entities->count : 0;
         for (int j = 0; j < n; ++j) {
             const profileEntity& e = *p.entities->at(j);
-            const double* g = e.geometry;
             if (e.kind == entityLine && polyline) {
                 if (!open) {
                     f.put("pline\n");
                     open = true;
                 }
-                f.put("%lf,%lf\n", g[0], g[1]);
-                f.put("%lf,%lf\n", g[2], g[3]);
+                f.put("%lf,%lf\n", e.lineStart().x, e.lineStart().y);
+                f.put("%lf,%lf\n", e.lineEnd().x, e.lineEnd().y);
                 ++lines;
             } else if (e.kind == entityLine) {
-                f.put("line %lf,%lf %lf,%lf \n", g[0], g[1], g[2], g[3]);
+                f.put("line %lf,%lf %lf,%lf \n", e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
             } else if (e.kind == entityCircle) {
-                f.put("circle %lf,%lf %lf\n", g[0], g[1], g[2]);
+                f.put("circle %lf,%lf %lf\n", e.centre().x, e.centre().y, e.radius());
             } else if (polyline && open) {
                 Dpoint2 s = geomEntityStart(e);
                 Dpoint2 t = geomEntityEnd(e);
                 if (lines == 1) {
                     f.put("c\n");
-                    f.put("arc ce %lf,%lf %lf,%lf a %lf\n", g[0], g[1], s.x, s.y, g[4]);
+                    f.put("arc ce %lf,%lf %lf,%lf a %lf\n", e.centre().x, e.centre().y, s.x, s.y, e.sweep());
                 } else {
-                    f.put("arc ce %lf,%lf a %lf %lf,%lf \n", g[0], g[1], g[4], t.x, t.y);
+                    f.put("arc ce %lf,%lf a %lf %lf,%lf \n", e.centre().x, e.centre().y, e.sweep(), t.x, t.y);
                 }
                 open = false;
                 lines = 0;
             } else {
                 Dpoint2 s = geomEntityStart(e);
-                f.put("arc c %lf,%lf %lf,%lf a %lf\n", g[0], g[1], s.x, s.y, g[4]);
+                f.put("arc c %lf,%lf %lf,%lf a %lf\n", e.centre().x, e.centre().y, s.x, s.y, e.sweep());
                 open = false;
                 lines = 0;
             }
@@ -191,13 +189,12 @@ void dwgWritePrfFile(const nestDrawing& drawing)
         }
         for (int j = 0; j < p.entities->count; ++j) {
             const profileEntity& e = *p.entities->at(j);
-            const double* g = e.geometry;
             if (e.kind == entityLine)
-                f.put("VLINE %lf %lf\n", g[2], g[3]);
+                f.put("VLINE %lf %lf\n", e.lineEnd().x, e.lineEnd().y);
             else if (e.kind == entityArc)
-                f.put("VARC %lf %lf %lf\n", g[0], g[1], g[4] * dumpPi / 180.0);
+                f.put("VARC %lf %lf %lf\n", e.centre().x, e.centre().y, e.sweep() * dumpPi / 180.0);
             else if (e.kind == entityCircle)
-                f.put("VCIRCLE %lf %lf %lf\n", g[0], g[1], g[2]);
+                f.put("VCIRCLE %lf %lf %lf\n", e.centre().x, e.centre().y, e.radius());
         }
         f.put("END PROFILE\n");
         f.put("END %s\n", name);
@@ -216,14 +213,13 @@ void dwgWriteLispFile(const nestDrawing& drawing)
         const int n = p.entities ? p.entities->count : 0;
         for (int j = 0; j < n; ++j) {
             const profileEntity& e = *p.entities->at(j);
-            const double* g = e.geometry;
             if (e.kind == entityLine) {
-                f.put("(command \".line\" \"%lf,%lf\" \"%lf,%lf\" \"\")\n", g[0], g[1], g[2], g[3]);
+                f.put("(command \".line\" \"%lf,%lf\" \"%lf,%lf\" \"\")\n", e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
             } else if (e.kind == entityArc) {
                 Dpoint2 st = geomEntityStart(e);
-                f.put("(command \".arc\" \"c\" \"%lf,%lf\" \"%lf,%lf\" \"a\" \"%lf\")\n", g[0], g[1], st.x, st.y, g[4]);
+                f.put("(command \".arc\" \"c\" \"%lf,%lf\" \"%lf,%lf\" \"a\" \"%lf\")\n", e.centre().x, e.centre().y, st.x, st.y, e.sweep());
             } else {
-                f.put("(command \".circle\" \"%lf,%lf\" \"%lf\")\n", g[0], g[1], g[2]);
+                f.put("(command \".circle\" \"%lf,%lf\" \"%lf\")\n", e.centre().x, e.centre().y, e.radius());
             }
         }
     }
@@ -243,14 +239,13 @@ void dwgWriteGeoFile(const nestDrawing& drawing)
                 f.put("%d\n", n);
                 for (int j = 0; j < n; ++j) {
                     const profileEntity& e = *p.entities->at(j);
-                    const double* g = e.geometry;
                     if (e.kind == entityLine) {
-                        f.put("L %lf %lf %lf %lf\n", g[0], g[1], g[2], g[3]);
+                        f.put("L %lf %lf %lf %lf\n", e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
                     } else if (e.kind == entityCircle) {
-                        f.put("C %lf %lf %lf\n", g[0], g[1], g[2]);
+                        f.put("C %lf %lf %lf\n", e.centre().x, e.centre().y, e.radius());
                     } else {
                         Dpoint2 st = geomEntityStart(e);
-                        f.put("A %lf %lf %lf %lf %lf\n", g[0], g[1], st.x, st.y, g[4] * dumpPi / 180.0);
+                        f.put("A %lf %lf %lf %lf %lf\n", e.centre().x, e.centre().y, st.x, st.y, e.sweep() * dumpPi / 180.0);
                     }
                 }
             }

@@ -53,6 +53,7 @@ bool writeEntity(std::FILE* f, const profileEntity& e)
               put<std::int32_t>(f, e.dwellFlag);
     const double reals[8] = {e.cpgSecond, e.cpgFirst, e.dwellX, e.dwellY, e.twistX, e.twistY, e.twistValue, e.dwellValue};
     for (double r : reals) ok = ok && put(f, r);
+    // The work file holds the geometry slots as stored, as many as the kind uses.
     for (int i = 0; i < geometryCount(e.kind); ++i) ok = ok && put(f, e.geometry[i]);
     return ok;
 }
@@ -69,6 +70,7 @@ bool readEntity(std::FILE* f, profileEntity& e)
     double* reals[8] = {&e.cpgSecond, &e.cpgFirst, &e.dwellX, &e.dwellY, &e.twistX, &e.twistY, &e.twistValue, &e.dwellValue};
     for (double* r : reals)
         if (!get(f, *r)) return false;
+    // The slots come back in their stored layout, as writeEntity wrote them.
     for (int i = 0; i < geometryCount(ints[0]); ++i)
         if (!get(f, e.geometry[i])) return false;
     return true;

@@ -150,11 +150,12 @@ int offResultArc(int i, int j, double& cx, double& cy, double& sx, double& sy, d
 {
     const profileEntity* e = resultEntity(i, j);
     if (!e || e->kind != entityArc) return 0;
-    const double* g = e->geometry;
-    cx = g[0], cy = g[1];
-    sx = g[0] + g[2] * std::cos(g[3] * radiansPerDegree);
-    sy = g[1] + g[2] * std::sin(g[3] * radiansPerDegree);
-    sweep = g[4] * radiansPerDegree;
+    Dpoint2 c = e->centre();
+    double r = e->radius(), a = e->startAngle();
+    cx = c.x, cy = c.y;
+    sx = c.x + r * std::cos(a * radiansPerDegree);
+    sy = c.y + r * std::sin(a * radiansPerDegree);
+    sweep = e->sweep() * radiansPerDegree;
     return 1;
 }
 

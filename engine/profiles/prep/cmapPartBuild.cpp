@@ -45,6 +45,13 @@ std::unique_ptr<profileEntityList> copyEntities(const profileEntityList& from)
     return list;
 }
 
+double lineLength(const profileEntity& line)
+{
+    return std::hypot(line.lineEnd().x - line.lineStart().x, line.lineEnd().y - line.lineStart().y);
+}
+
+double arcLength(const profileEntity& arc) { return std::fabs(arc.sweep()) * arc.radius() * geomPi / 180.0; }
+
 double profileLength(const nestPartProfile& profile)
 {
     double length = 0.0;
@@ -52,10 +59,9 @@ double profileLength(const nestPartProfile& profile)
     for (int e = 0; e < profile.entities->count; ++e) {
         const profileEntity* entity = profile.entities->at(e);
         if (!entity) continue;
-        const double* g = entity->geometry;
-        if (entity->kind == entityLine) length += std::hypot(g[2] - g[0], g[3] - g[1]);
-        else if (entity->kind == entityCircle) length += geomTwoPi * g[2];
-        else if (entity->kind == entityArc) length += std::fabs(g[4]) * g[2] * geomPi / 180.0;
+        if (entity->kind == entityLine) length += lineLength(*entity);
+        else if (entity->kind == entityCircle) length += geomTwoPi * entity->radius();
+        else if (entity->kind == entityArc) length += arcLength(*entity);
     }
     return length;
 }
@@ -108,10 +114,18 @@ std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, doubl
         for (int e = 0; e < profile->entities->count; ++e) {
             profileEntity* entity = profile->entities->at(e);
             if (!entity) continue;
-            double* g = entity->geometry;
-            rotate(g[0], g[1]);
-            if (entity->kind == entityLine) rotate(g[2], g[3]);
-            if (entity->kind == entityArc) g[3] = cmapWrapAngle360(g[3] + angle);
+            if (entity->kind == entityLine) {
+                Dpoint2 a = entity->lineStart(), b = entity->lineEnd();
+                rotate(a.x, a.y);
+                rotate(b.x, b.y);
+                entity->setLineStart(a);
+                entity->setLineEnd(b);
+            } else {
+                Dpoint2 c = entity->centre();
+                rotate(c.x, c.y);
+                entity->setCentre(c);
+            }
+            if (entity->kind == entityArc) entity->setStartAngle(cmapWrapAngle360(entity->startAngle() + angle));
         }
     }
     return turned;
@@ -192,9 +206,8 @@ void dwgDropDegenerateEntities(nestDrawing& drawing)
         for (int e = 0; e < from.count; ++e) {
             const profileEntity* entity = from.at(e);
             if (!entity) continue;
-            const double* g = entity->geometry;
-            if (entity->kind == entityLine && std::hypot(g[2] - g[0], g[3] - g[1]) <= degenerateLength) continue;
-            if (entity->kind == entityArc && std::fabs(g[4]) * g[2] * geomPi / 180.0 <= degenerateLength) continue;
+            if (entity->kind == entityLine && lineLength(*entity) <= degenerateLength) continue;
+            if (entity->kind == entityArc && arcLength(*entity) <= degenerateLength) continue;
             kept->append(*entity);
         }
         profile->entities = std::move(kept);

@@ -95,10 +95,11 @@ protected:
             std::fprintf(dump, "PROFILE %d\n", profileAt(i).kind);
             for (int j = 0; j < profileAt(i).entities->count; ++j) {
                 const profileEntity& e = entityAt(i, j);
-                const double* g = e.geometry;
-                if (e.kind == entityLine) std::fprintf(dump, "L %.17g %.17g %.17g %.17g\n", g[0], g[1], g[2], g[3]);
-                if (e.kind == entityArc) std::fprintf(dump, "A %.17g %.17g %.17g %.17g %.17g\n", g[0], g[1], g[2], g[3], g[4]);
-                if (e.kind == entityCircle) std::fprintf(dump, "C %.17g %.17g %.17g\n", g[0], g[1], g[2]);
+                Dpoint2 a = e.lineStart(), b = e.lineEnd(), c = e.centre();
+                if (e.kind == entityLine) std::fprintf(dump, "L %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
+                if (e.kind == entityArc)
+                    std::fprintf(dump, "A %.17g %.17g %.17g %.17g %.17g\n", c.x, c.y, e.radius(), e.startAngle(), e.sweep());
+                if (e.kind == entityCircle) std::fprintf(dump, "C %.17g %.17g %.17g\n", c.x, c.y, e.radius());
             }
         }
     }

@@ -52,7 +52,7 @@ std::unique_ptr<profileEntityList> readOutline(const std::string& name, double& 
             profileEntity e;
             fields >> kind;
             e.kind = static_cast<std::uint8_t>(kind);
-            for (double& g : e.geometry) fields >> g;
+            for (double& g : e.geometry) fields >> g; // the file lists the slots as stored, whatever the kind
             list->append(e);
         }
     }

@@ -55,14 +55,15 @@ inline int countKind(const zorafit::profileEntityList& list, std::uint8_t kind)
 inline std::vector<zorafit::Dpoint2> chords(const zorafit::profileEntity& e, double sagitta)
 {
     std::vector<zorafit::Dpoint2> p;
-    const double* g = e.geometry;
-    if (e.kind == zorafit::entityLine) return {{g[0], g[1]}, {g[2], g[3]}};
-    double start = e.kind == zorafit::entityArc ? g[3] : 0.0, sweep = e.kind == zorafit::entityArc ? g[4] : 360.0;
-    double step = 2.0 * std::acos(std::fmax(-1.0, 1.0 - sagitta / g[2]));
+    if (e.kind == zorafit::entityLine) return {e.lineStart(), e.lineEnd()};
+    double start = e.kind == zorafit::entityArc ? e.startAngle() : 0.0, sweep = e.kind == zorafit::entityArc ? e.sweep() : 360.0;
+    zorafit::Dpoint2 c = e.centre();
+    double r = e.radius();
+    double step = 2.0 * std::acos(std::fmax(-1.0, 1.0 - sagitta / r));
     int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) * 0.017453292519943295 / step)));
     for (int k = 0; k <= n; ++k) {
         double a = (start + sweep * k / n) * 0.017453292519943295;
-        p.push_back({g[0] + g[2] * std::cos(a), g[1] + g[2] * std::sin(a)});
+        p.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
     return p;
 }
