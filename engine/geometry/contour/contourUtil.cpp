@@ -1,0 +1,145 @@
+#include "engine/geometry/contour/contourUtil.h"
+
+#include <cmath>
+
+#include "engine/geometry/primitives/geomArcBuild.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomOnEntity.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
+namespace zorafit {
+
+int contourEntitiesEqual(const profileEntity& a, const profileEntity& b, int coarse)
+{
+    if (a.kind != b.kind) return 0;
+    if (a.kind == entityLine) {
+        Dpoint2 a1 = a.lineStart(), a2 = a.lineEnd(), b1 = b.lineStart(), b2 = b.lineEnd();
+        // The coarse match of nearly equal lines, as the neck split compares its bridges.
+        constexpr double coarseTolerance = 0.001;
+        if (coarse && ((contourPointsNear(a1, b1, coarseTolerance) && contourPointsNear(a2, b2, coarseTolerance)) ||
+                       (contourPointsNear(a1, b2, coarseTolerance) && contourPointsNear(a2, b1, coarseTolerance))))
+            return 1;
+        return geomSegmentsEqual(a1, a2, b1, b2);
+    }
+    if (a.kind == entityCircle) return geomCirclesEqual(a.centre(), a.radius(), b.centre(), b.radius());
+    if (a.kind == entityArc)
+        return geomArcsEqual(a.centre(), a.radius(), a.startAngle(), a.sweep(), b.centre(), b.radius(), b.startAngle(),
+                             b.sweep());
+    return 0;
+}
+
+double geomDirectedAngleRad(const Dpoint2& u, const Dpoint2& v, int direction)
+{
+    auto clamp = [](double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); };
+    double b = clamp(u.x * v.x + u.y * v.y);
+    double e = clamp(u.x * v.y - u.y * v.x);
+    double h = std::acos(b);
+    if (direction == 0) return h;
+    double d = std::hypot(u.x, u.y) * std::hypot(v.x, v.y) * std::sin(h);
+    double ccw = e < 0.0 && d > 0.0 ? geomTwoPi - h : h;
+    return direction == -1 ? geomTwoPi - ccw : ccw;
+}
+
+namespace {
+
+double areaTerm(const profileEntity& e) { return e.kind == entityCircle ? -geomEntityArea(e) : geomEntityArea(e); }
+
+} // namespace
+
+double contourSignedArea(contourList& list)
+{
+    list.rewind();
+    double sum = 0.0;
+    while (profileEntity* e = list.next()) sum += areaTerm(*e);
+    list.rewind();
+    return sum;
+}
+
+double contourEntityListSignedArea(const profileEntityList& list)
+{
+    double sum = 0.0;
+    for (int i = 0; i < list.count; ++i)
+        if (const profileEntity* e = list.at(i)) sum += areaTerm(*e);
+    return sum;
+}
+
+int contourOrientProfile(profileEntityList& list)
+{
+    if (contourEntityListSignedArea(list) <= 0.0) return 0;
+    dwgReverseProfile(list);
+    return 1;
+}
+
+int contourOrientDrawing(nestDrawing& drawing)
+{
+    for (int i = 0; i < drawing.count; ++i) {
+        nestPartProfile* p = drawing.at(i);
+        if (p && p->entities) contourOrientProfile(*p->entities);
+    }
+    return 0;
+}
+
+namespace {
+
+std::unique_ptr<profileEntity> reversedCopy(const profileEntity& e)
+{
+    auto r = std::make_unique<profileEntity>();
+    geomEntityReverse(e, *r);
+    return r;
+}
+
+} // namespace
+
+int contourNormalize(contourList& list)
+{
+    int n = list.count();
+    Dpoint2 runningEnd;
+    for (int j = 0; j < n; ++j) {
+        const profileEntity* e = list.entityAt(j);
+        if (!e) break;
+        Dpoint2 s = geomEntityStart(*e), t = geomEntityEnd(*e);
+        if (j == 0 || contourPointsEqual(s, runningEnd)) {
+            runningEnd = t;
+            continue;
+        }
+        auto reversed = reversedCopy(*e);
+        list.removeAt(j);
+        list.insertAt(j, reversed);
+        runningEnd = s;
+    }
+    if (contourSignedArea(list) > 0.0) {
+        for (int i = n - 1; i >= 0; --i) {
+            const profileEntity* e = list.entityAt(i);
+            if (!e) continue;
+            auto reversed = reversedCopy(*e);
+            list.removeAt(i);
+            list.appendEntity(std::move(reversed));
+        }
+    }
+    return 1;
+}
+
+int contourEntityMidPoint(const profileEntity& e, Dpoint2& out)
+{
+    if (e.kind == entityLine) {
+        geomMidPoint(e.lineStart(), e.lineEnd(), out);
+        return 1;
+    }
+    if (e.kind == entityArc) {
+        geomBisectorPoint(geomEntityStart(e), geomEntityEnd(e), e.centre(), e.sweep(), out);
+        return 1;
+    }
+    return 0;
+}
+
+int contourPointOnEntity(const profileEntity& e, const Dpoint2& p)
+{
+    if (e.kind == entityLine) return geomPointOnSegment(e.lineStart(), e.lineEnd(), p);
+    if (e.kind == entityCircle) return geomDistanceEquals(e.centre(), e.radius(), p);
+    if (e.kind == entityArc) return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p);
+    return 0;
+}
+
+} // namespace zorafit
