@@ -1,0 +1,247 @@
+#include "engine/geometry/contour/contourSplit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/geometry/contour/contourPieces.h"
+#include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomExtents.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
+namespace zorafit {
+
+namespace {
+
+std::unique_ptr<profileEntity> linePiece(const Dpoint2& a, const Dpoint2& b)
+{
+    auto e = std::make_unique<profileEntity>();
+    e->kind = entityLine;
+    e->setLineStart(a);
+    e->setLineEnd(b);
+    return e;
+}
+
+// The arc piece from a to b about the circle in the given turning sense; null when its sweep is
+// not above 1e-6 degrees.
+std::unique_ptr<profileEntity> arcPiece(const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
+{
+    double start = std::atan2(a.y - c.y, a.x - c.x);
+    if (start < 0.0) start += geomTwoPi;
+    Dpoint2 ua{(a.x - c.x) / r, (a.y - c.y) / r}, ub{(b.x - c.x) / r, (b.y - c.y) / r};
+    double sweep = geomDirectedAngleRad(ua, ub, sense) * 180.0 / geomPi;
+    if (sense == -1) sweep = -sweep;
+    if (!(std::fabs(sweep) > 1e-6)) return nullptr;
+    auto e = std::make_unique<profileEntity>();
+    e->kind = entityArc;
+    e->setCentre(c);
+    e->setRadius(r);
+    e->setStartAngle(start * 180.0 / geomPi);
+    e->setSweep(sweep);
+    return e;
+}
+
+geomBox boxOf(const profileEntity& e)
+{
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+bool boxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a, b) != boxApart; }
+
+bool listed(const std::vector<Dpoint2>& points, const Dpoint2& p)
+{
+    for (const Dpoint2& q : points)
+        if (contourPointsEqual(q, p)) return true;
+    return false;
+}
+
+// Adds to s's points where t meets it, or the ends of the stretch they share; the number added.
+int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpoint2>& points, int& overlap,
+                 std::vector<Dpoint2>* all = nullptr)
+{
+    int added = 0;
+    auto add = [&](const Dpoint2& p) {
+        if (listed(points, p)) return;
+        points.push_back(p);
+        if (all) all->push_back(p);
+        ++added;
+    };
+    Dpoint2 x[2];
+    int n = geomIntersectEntities(s, t, nullptr, x);
+    if (n < 0 || n > 2) n = 0;
+    for (int i = 0; i < n; ++i)
+        if (contourPointOnEntity(s, x[i])) add(x[i]);
+    if (n == 0) {
+        Dpoint2 stretch[2];
+        if (contourEntityOverlap(s, t, stretch)) {
+            overlap = 1;
+            add(stretch[0]);
+            add(stretch[1]);
+        }
+    }
+    return added;
+}
+
+// Per-entity work areas: the pieces of each split entity.
+struct splitWork {
+    std::vector<contourList> pieces;
+    std::vector<const profileEntity*> split;
+};
+
+void replaceSplit(contourList& a, splitWork& work)
+{
+    for (std::size_t i = 0; i < work.pieces.size(); ++i)
+        if (work.split[i] && !work.pieces[i].empty()) a.replaceWithList(work.split[i], work.pieces[i], 1);
+}
+
+} // namespace
+
+int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourList& out)
+{
+    if (!p || n <= 0) return 0;
+    if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return 0;
+    Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
+    if (n == 1 && e.kind != entityCircle && (contourPointsEqual(p[0], s) || contourPointsEqual(p[0], t))) return 0;
+    if (n == 2 && e.kind == entityArc &&
+        ((contourPointsEqual(p[0], s) && contourPointsEqual(p[1], t)) ||
+         (contourPointsEqual(p[0], t) && contourPointsEqual(p[1], s))))
+        return 0;
+    if (e.kind == entityCircle) {
+        if (n < 2) return out.empty() ? 0 : 1;
+        for (int i = 0; i < n; ++i)
+            if (auto piece = arcPiece(e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]))
+                out.appendEntity(std::move(piece));
+        return out.empty() ? 0 : 1;
+    }
+    int sense = e.kind == entityArc && e.sweep() < 0.0 ? -1 : 1;
+    for (int i = 0; i <= n; ++i) {
+        if (i == 0 && contourPointsEqual(s, p[0])) continue;
+        if (i == n && contourPointsEqual(t, p[n - 1])) continue;
+        Dpoint2 a = i == 0 ? s : p[i - 1];
+        Dpoint2 b = i == n ? t : p[i];
+        if (e.kind == entityLine) {
+            if (geomDistance(a, b) > 1e-6) out.appendEntity(linePiece(a, b));
+        } else if (auto piece = arcPiece(e.centre(), e.radius(), sense, a, b)) {
+            out.appendEntity(std::move(piece));
+        }
+    }
+    return out.empty() ? 0 : 1;
+}
+
+int contourEntityOverlap(const profileEntity& a, const profileEntity& b, Dpoint2 out[2])
+{
+    auto round = [](const profileEntity& e) { return e.kind == entityCircle || e.kind == entityArc; };
+    if (a.kind != b.kind && (a.kind == entityLine || b.kind == entityLine)) return 0;
+    Dpoint2 stretch[2];
+    int found = geomOverlapNone;
+    if (a.kind == entityLine && b.kind == entityLine) {
+        Dpoint2 a1 = a.lineStart(), a2 = a.lineEnd(), b1 = b.lineStart(), b2 = b.lineEnd();
+        if (!geomPointsCollinear(a1, a2, b1) || !geomPointsCollinear(a1, a2, b2)) return 0;
+        found = geomSegmentOverlap(a1, a2, b1, b2, stretch);
+    } else if (round(a) && round(b)) {
+        if (std::fabs(a.radius() - b.radius()) > 1e-6 || !contourPointsEqual(a.centre(), b.centre())) return 0;
+        auto asArc = [](const profileEntity& e) {
+            return e.kind == entityCircle ? geomArc{e.centre(), e.radius(), 0.0, 360.0} : geomArcOf(e);
+        };
+        found = geomArcArcOverlap(asArc(a), asArc(b), stretch);
+    } else {
+        return 0;
+    }
+    if (found != geomOverlapFound || contourPointsEqual(stretch[0], stretch[1])) return 0;
+    out[0] = stretch[0];
+    out[1] = stretch[1];
+    return 1;
+}
+
+int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
+{
+    geomBox boxA, boxB;
+    if (a.empty() || b.empty()) return 0;
+    contourExtents(a, boxA);
+    contourExtents(b, boxB);
+    if (!boxesMeet(boxA, boxB)) return 0;
+    splitWork work;
+    work.pieces.resize(static_cast<std::size_t>(a.count()));
+    work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
+    int counter = 0;
+    contourWalker walkA(a);
+    int i = 0;
+    for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
+        geomBox boxS = boxOf(*s);
+        if (!boxesMeet(boxS, boxB)) continue;
+        std::vector<Dpoint2> points;
+        contourWalker walkB(b);
+        while (const profileEntity* t = walkB.next())
+            if (boxesMeet(boxOf(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
+        if (points.empty()) continue;
+        int n = static_cast<int>(points.size());
+        if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
+        if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(i)]))
+            work.split[static_cast<std::size_t>(i)] = s;
+    }
+    replaceSplit(a, work);
+    return counter;
+}
+
+int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+{
+    geomBox boxA, boxB;
+    if (a.empty() || b.empty()) return 0;
+    contourExtents(a, boxA);
+    contourExtents(b, boxB);
+    if (!boxesMeet(boxA, boxB)) return 0;
+    int counter = 0;
+    contourNode* node = a.head();
+    while (node) {
+        contourNode* following = node->next();
+        const profileEntity& s = *node->entity();
+        std::vector<Dpoint2> points;
+        for (const contourNode* t = b.head(); t; t = t->next())
+            counter += gatherPoints(s, *t->entity(), points, overlap);
+        if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
+        if (s.kind != entityCircle) {
+            Dpoint2 start = geomEntityStart(s), end = geomEntityEnd(s);
+            std::erase_if(points,
+                          [&](const Dpoint2& p) { return contourPointsEqual(p, start) || contourPointsEqual(p, end); });
+        }
+        contourList temporary;
+        if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
+            while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
+            a.remove(node);
+        }
+        node = following;
+    }
+    return counter;
+}
+
+int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap)
+{
+    splitWork work;
+    work.pieces.resize(static_cast<std::size_t>(a.count()));
+    work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
+    std::vector<Dpoint2> all;
+    int gathered = 0;
+    int k = 0;
+    a.rewind();
+    for (profileEntity* s = a.next(); s; s = a.next(), ++k) {
+        std::vector<Dpoint2> points;
+        gathered += gatherPoints(*s, cutter, points, overlap, &all);
+        if (points.empty()) continue;
+        int n = static_cast<int>(points.size());
+        if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
+        if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(k)]))
+            work.split[static_cast<std::size_t>(k)] = s;
+    }
+    a.rewind();
+    if (gathered == 0) return 0;
+    replaceSplit(a, work);
+    int n = static_cast<int>(all.size());
+    if (n > 1) contourSortPointsAlongEntity(cutter, all.data(), n);
+    contourSplitEntity(cutter, all.data(), n, pieces);
+    return gathered;
+}
+
+} // namespace zorafit
