@@ -1,0 +1,198 @@
+#include "engine/geometry/contour/contourContain.h"
+
+#include <cmath>
+
+#include "engine/geometry/contour/contourSplit.h"
+#include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomExtents.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+
+namespace zorafit {
+
+namespace {
+
+geomBox boxOf(const profileEntity& e)
+{
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+// The tests take every entity as bounded, whatever its unbounded byte says: they work on a copy
+// with the byte cleared, so the caller's record is never touched.
+profileEntity bounded(const profileEntity& e)
+{
+    profileEntity c = e;
+    c.unbounded = 0;
+    return c;
+}
+
+bool meet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a, b) != boxApart; }
+
+} // namespace
+
+int contourEntityBoxesMeet(const profileEntity& a, const profileEntity& b) { return meet(boxOf(a), boxOf(b)) ? 1 : 0; }
+
+int contourBoxesMeet(const contourList& a, const contourList& b)
+{
+    geomBox boxA, boxB;
+    contourExtents(a, boxA);
+    contourExtents(b, boxB);
+    return meet(boxA, boxB) ? 1 : 0;
+}
+
+int contourBoxMeetsEntity(const contourList& a, const profileEntity& b)
+{
+    geomBox boxA;
+    contourExtents(a, boxA);
+    return meet(boxA, boxOf(b)) ? 1 : 0;
+}
+
+int contourPointInside(const Dpoint2& point, const contourList& contour, int& code)
+{
+    code = contourInsideByRay;
+    profileEntity* vertex = nullptr;
+    if (contour.entityByStart(point, vertex) >= 0) {
+        code = contourInsideVertex;
+        return 1;
+    }
+    double xmax = -1e50;
+    for (const contourNode* n = contour.head(); n; n = n->next()) {
+        const profileEntity& e = *n->entity();
+        if (contourPointOnEntity(e, point)) {
+            code = contourInsideOnEntity;
+            return 1;
+        }
+        if (e.kind == entityLine || e.kind == entityArc) {
+            xmax = std::fmax(xmax, std::fmax(geomEntityStart(e).x, geomEntityEnd(e).x));
+            if (e.kind == entityArc) xmax = std::fmax(xmax, e.centre().x + e.radius());
+        } else if (e.kind == entityCircle) {
+            // The first circle decides alone.
+            if (e.radius() > geomDistance(point, e.centre())) {
+                code = contourInsideCircle;
+                return 1;
+            }
+            return 0;
+        }
+    }
+    double xend = xmax + 1.0;
+    // A ray that would run through an end point is moved up a little past the point tolerance.
+    double shifted = point.y + 1e-6 + 1e-7;
+    int inside = 0;
+    for (const contourNode* n = contour.head(); n; n = n->next()) {
+        profileEntity e = bounded(*n->entity());
+        Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
+        double y = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6 ? shifted : point.y;
+        profileEntity ray;
+        ray.kind = entityLine;
+        ray.setLineStart({point.x, y});
+        ray.setLineEnd({xend, y});
+        geomBox rayBox{point.x, y, xend, y};
+        geomBox box = boxOf(e);
+        int h = 0;
+        if (geomBoxContainmentFine(rayBox, box) > 0) {
+            Dpoint2 x[2];
+            h = geomIntersectEntities(ray, e, nullptr, x);
+            if (h < 0 || h > 2) h = 0;
+            // A ray touching an arc at its top or bottom counts twice, leaving the parity alone.
+            if (e.kind == entityArc && h == 1 &&
+                (std::fabs(x[0].y - box.ymax) <= 1e-6 || std::fabs(x[0].y - box.ymin) <= 1e-6))
+                h = 2;
+        }
+        if (h % 2) inside = !inside;
+    }
+    return inside;
+}
+
+int contourEntityCrosses(const profileEntity& entity, const contourList& contour)
+{
+    profileEntity e = bounded(entity);
+    geomBox box = boxOf(e);
+    Dpoint2 s, t;
+    if (e.kind != entityCircle) {
+        s = geomEntityStart(e);
+        t = geomEntityEnd(e);
+    }
+    for (const contourNode* n = contour.head(); n; n = n->next()) {
+        profileEntity f = bounded(*n->entity());
+        if (!meet(box, boxOf(f))) continue;
+        Dpoint2 x[2];
+        int k = geomIntersectEntities(f, e, nullptr, x);
+        if (k < 0 || k > 2) k = 0;
+        if (k == 0) continue;
+        if (e.kind == entityCircle) return 1;
+        for (int i = 0; i < k; ++i)
+            if (!contourPointsEqual(x[i], s) && !contourPointsEqual(x[i], t)) return 1;
+    }
+    return 0;
+}
+
+int contourEntityInside(const profileEntity& e, const contourList& contour, int mode)
+{
+    if (mode == 1 && contourEntityCrosses(e, contour)) return 0;
+    int code = 0;
+    if (e.kind == entityCircle) return contourPointInside(e.centre(), contour, code) ? 1 : 0;
+    if (e.kind != entityLine && e.kind != entityArc) return 0;
+    if (!contourPointInside(geomEntityStart(e), contour, code)) return 0;
+    if (!contourPointInside(geomEntityEnd(e), contour, code)) return 0;
+    Dpoint2 middle;
+    contourEntityMidPoint(e, middle);
+    return contourPointInside(middle, contour, code) ? 1 : 0;
+}
+
+int contourInsideContour(const contourList& a, const contourList& b, int mode)
+{
+    for (const contourNode* n = a.head(); n; n = n->next())
+        if (!contourEntityInside(*n->entity(), b, mode)) return 0;
+    return 1;
+}
+
+int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<const profileEntity*>& matches,
+                            int& count)
+{
+    count = 0;
+    int result = 0;
+    geomBox boxB;
+    contourExtents(b, boxB);
+    contourNode* node = a.head();
+    while (node) {
+        contourNode* following = node->next();
+        const profileEntity& e = *node->entity();
+        if (meet(boxB, boxOf(e))) {
+            for (const contourNode* m = b.head(); m; m = m->next()) {
+                const profileEntity& f = *m->entity();
+                if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+                matches.push_back(&f);
+                ++count;
+                result = 1;
+                a.remove(node);
+                break;
+            }
+        }
+        node = following;
+    }
+    return result;
+}
+
+int contourRemoveOverlapping(contourList& a, const contourList& b, std::vector<int>& positions, int& count)
+{
+    count = 0;
+    std::vector<contourNode*> marked;
+    for (contourNode* node = a.head(); node; node = node->next()) {
+        int position = 0;
+        for (const contourNode* m = b.head(); m; m = m->next(), ++position) {
+            Dpoint2 stretch[2];
+            if (contourEntityOverlap(*node->entity(), *m->entity(), stretch)) {
+                marked.push_back(node);
+                positions.push_back(position);
+                ++count;
+                break;
+            }
+        }
+    }
+    for (contourNode* node : marked) a.remove(node);
+    return marked.empty() ? 0 : 1;
+}
+
+} // namespace zorafit

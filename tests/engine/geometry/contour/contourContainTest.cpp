@@ -1,0 +1,110 @@
+#include "engine/geometry/contour/contourContain.h"
+
+#include "tests/engine/geometry/contour/contourFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorafit;
+using engineTest::arc;
+using engineTest::circle;
+using engineTest::line;
+
+TEST(contourPointInside, SquareCircleAndTheShiftedRay)
+{
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    contourList clockwise = contourTest::polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    contourList round;
+    round.appendCopy(circle(0, 0, 2));
+    struct pointCase {
+        const char* name;
+        const contourList* contour;
+        Dpoint2 p;
+        int inside;
+        int code;
+    };
+    const pointCase cases[] = {
+        {"middle", &square, {0.5, 0.5}, 1, contourInsideByRay},
+        {"right of it", &square, {2, 0.5}, 0, contourInsideByRay},
+        {"a vertex", &square, {0, 0}, 1, contourInsideVertex},
+        {"on the bottom", &square, {0.5, 0}, 1, contourInsideOnEntity},
+        {"on the top within 1e-6", &square, {0.5, 1.0000005}, 1, contourInsideOnEntity},
+        {"level with the top edge", &square, {-0.5, 1}, 0, contourInsideByRay},
+        {"level with the bottom edge", &square, {-0.5, 0}, 0, contourInsideByRay},
+        {"clockwise middle", &clockwise, {0.5, 0.5}, 1, contourInsideByRay},
+        {"inside the circle", &round, {1, 0}, 1, contourInsideCircle},
+        {"on the circle", &round, {2, 0}, 1, contourInsideOnEntity},
+        {"outside the circle", &round, {3, 0}, 0, contourInsideByRay},
+    };
+    for (const pointCase& c : cases) {
+        int code = -1;
+        EXPECT_EQ(contourPointInside(c.p, *c.contour, code) != 0, c.inside != 0) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+    }
+}
+
+TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
+{
+    // A half disc over the x axis: the ray from (-2, 1) runs along its top.
+    contourList dome;
+    dome.appendCopy(line(-1, 0, 1, 0));
+    dome.appendCopy(arc(0, 0, 1, 0, 180));
+    int code = 0;
+    EXPECT_EQ(contourPointInside({-2, 1}, dome, code), 0);
+    EXPECT_EQ(contourPointInside({0, 0.5}, dome, code), 1);
+    // The same dome lifted, with a point level with the top inside a surrounding box.
+    contourList box = contourTest::rectangle(-3, -3, 3, 3);
+    EXPECT_EQ(contourPointInside({-2, 1}, box, code), 1);
+}
+
+TEST(contourEntityCrosses, AwayFromItsOwnEnds)
+{
+    contourList square = contourTest::rectangle(0, 0, 2, 2);
+    EXPECT_EQ(contourEntityCrosses(line(3, 1, 2, 1), square), 0) << "ends on the boundary, outside otherwise";
+    EXPECT_EQ(contourEntityCrosses(line(-1, 1, 3, 1), square), 1);
+    EXPECT_EQ(contourEntityCrosses(circle(3, 1, 1), square), 1) << "a circle touching the right side";
+    profileEntity unbounded = line(3, 1, 4, 1);
+    unbounded.unbounded = 1;
+    EXPECT_EQ(contourEntityCrosses(unbounded, square), 0) << "taken as bounded";
+    EXPECT_EQ(unbounded.unbounded, 1);
+}
+
+TEST(contourEntityInside, TheCrossingTestOfModeOne)
+{
+    // A 10 x 4 rectangle with two notches from its top down to y = 2.
+    contourList notched = contourTest::polygon(
+        {{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 2}, {6, 2}, {6, 4}, {4, 4}, {4, 2}, {3, 2}, {3, 4}, {0, 4}});
+    profileEntity through = line(1, 3, 9, 3);
+    EXPECT_EQ(contourEntityInside(through, notched, 0), 1) << "ends and middle in the solid parts";
+    EXPECT_EQ(contourEntityInside(through, notched, 1), 0);
+    EXPECT_EQ(contourEntityInside(line(1, 1, 9, 1), notched, 1), 1);
+    EXPECT_EQ(contourEntityInside(circle(5, 1, 0.5), notched, 0), 1);
+    EXPECT_EQ(contourInsideContour(contourTest::rectangle(1, 0.5, 2, 1.5), notched, 1), 1);
+    EXPECT_EQ(contourInsideContour(contourTest::rectangle(1, 0.5, 12, 1.5), notched, 1), 0);
+}
+
+TEST(contourRemoveCoincident, SharedSideAndApartBoxes)
+{
+    contourList a = contourTest::rectangle(0, 0, 1, 1);
+    contourList b = contourTest::polygon({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+    std::vector<const profileEntity*> matches;
+    int count = 0;
+    EXPECT_EQ(contourRemoveCoincident(a, b, matches, count), 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(a.count(), 3);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0], b.entityAt(3)) << "B's left side (1,1)-(1,0)";
+    EXPECT_EQ(b.count(), 4);
+
+    contourList far = contourTest::rectangle(5, 5, 6, 6);
+    matches.clear();
+    EXPECT_EQ(contourRemoveCoincident(a, far, matches, count), 0);
+    EXPECT_EQ(a.count(), 3);
+
+    contourList c = contourTest::rectangle(0, 0, 2, 1);
+    contourList d = contourTest::rectangle(1, 0, 3, 1);
+    std::vector<int> positions;
+    EXPECT_EQ(contourRemoveOverlapping(c, d, positions, count), 1);
+    EXPECT_EQ(count, 2) << "the bottom and the top share stretches";
+    EXPECT_EQ(positions, (std::vector<int>{0, 2}));
+    EXPECT_EQ(c.count(), 2);
+}
