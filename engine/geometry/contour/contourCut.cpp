@@ -1,0 +1,183 @@
+#include "engine/geometry/contour/contourCut.h"
+
+#include "engine/geometry/contour/contourContain.h"
+#include "engine/geometry/contour/contourShape.h"
+#include "engine/geometry/contour/contourSplit.h"
+#include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+
+namespace zorafit {
+
+namespace {
+
+// Region sets: the first holds the uncut contour alone, every later one the regions of a cut.
+constexpr int regionSetPage = 2;
+constexpr int firstRegionSetCapacity = 4;
+constexpr int regionSetCapacity = 200;
+constexpr int rectangleQueuePage = 5;
+constexpr int rectangleQueueCapacity = 200;
+
+std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
+{
+    auto e = std::make_unique<profileEntity>();
+    e->kind = entityLine;
+    e->setLineStart(a);
+    e->setLineEnd(b);
+    return e;
+}
+
+} // namespace
+
+int contourCutByEntity(const contourList& contour, const profileEntity& cutter,
+                       std::vector<std::unique_ptr<contourList>>& regions, int& count)
+{
+    regions.clear();
+    count = 0;
+    auto work = std::make_unique<contourList>(contour.copy());
+    contourList pieces;
+    int overlap = 0;
+    if (contourSplitWithCutter(*work, cutter, pieces, overlap) < 2) return 0;
+    if (overlap) {
+        std::vector<const profileEntity*> matches;
+        int matched = 0;
+        contourRemoveCoincident(pieces, *work, matches, matched);
+    }
+    for (contourNode* n = pieces.head(); n;) {
+        contourNode* following = n->next();
+        if (!contourEntityInside(*n->entity(), contour, 0)) pieces.remove(n);
+        n = following;
+    }
+    if (pieces.empty()) return 0;
+
+    contourPtrArray set(regionSetPage, firstRegionSetCapacity);
+    set.append(std::move(work));
+    for (const contourNode* q = pieces.head(); q; q = q->next()) {
+        profileEntity sides[2];
+        sides[0] = *q->entity();
+        geomEntityReverse(*q->entity(), sides[1]);
+        contourPtrArray next(regionSetPage, regionSetCapacity);
+        for (int i = 0; i < set.count; ++i) {
+            std::unique_ptr<contourList> region = std::move(*set.at(i));
+            if (!region) continue;
+            int m = region->count();
+            int moved = 0;
+            for (int d = 0; d < 2; ++d) {
+                Dpoint2 e = geomEntityEnd(sides[d]);
+                contourNode* current = nullptr;
+                if (region->findByStart(e, current) < 0) {
+                    // Kept whole, with whatever nodes the other side left it.
+                    next.append(std::move(region));
+                    break;
+                }
+                Dpoint2 s = geomEntityStart(sides[d]);
+                auto traced = std::make_unique<contourList>();
+                traced->appendCopy(sides[d]);
+                while (moved < m && current) {
+                    if (contourPointsEqual(s, e)) break;
+                    e = geomEntityEnd(*current->entity());
+                    contourNode* after = current->next();
+                    traced->appendNode(region->unlink(current));
+                    ++moved;
+                    current = after ? after : region->head();
+                }
+                next.append(std::move(traced));
+            }
+            // A region whose nodes went into the traced ones is freed here, unless it was kept.
+            region.reset();
+        }
+        if (next.count >= 1) set = std::move(next);
+    }
+    for (int i = 0; i < set.count; ++i)
+        if (*set.at(i)) regions.push_back(std::move(*set.at(i)));
+    count = static_cast<int>(regions.size());
+    return 1;
+}
+
+int contourList::splitAtShortestExtension(contourList& first, contourList& second)
+{
+    struct chord {
+        contourNode* q = nullptr;
+        contourNode* b = nullptr;
+        int side = 0;
+        Dpoint2 reference, hit;
+        double length = -1.0;
+    } best;
+    for (contourNode* q = head(); q; q = q->next()) {
+        // The line of A taken as infinite, on a copy so that the record itself stays bounded.
+        profileEntity a = *q->entity();
+        a.unbounded = 1;
+        Dpoint2 s = geomEntityStart(a), t = geomEntityEnd(a);
+        for (contourNode* b = head(); b; b = b->next()) {
+            if (b == q || b == q->next() || b == q->prev() || (q == head() && b == tail()) ||
+                (q == tail() && b == head()))
+                continue;
+            const profileEntity& other = *b->entity();
+            if (geomPointsCollinear(s, t, geomEntityStart(other)) && geomPointsCollinear(s, t, geomEntityEnd(other)))
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                Dpoint2 reference = side == 0 ? s : t;
+                Dpoint2 x[2];
+                int n = geomIntersectEntities(a, other, &reference, x);
+                if (n < 1 || n > 2 || !contourPointOnEntity(other, x[0])) continue;
+                double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
+                if (side == 0 ? d0 > d1 : d1 > d0) continue;
+                double length = side == 0 ? d0 : d1;
+                // A chord of no length would cut nothing off.
+                if (length <= 1e-6) continue;
+                Dpoint2 middle;
+                geomMidPoint(reference, x[0], middle);
+                int code = 0;
+                if (!contourPointInside(middle, *this, code)) continue;
+                if (best.length < 0.0 || best.length > length) best = {q, b, side, reference, x[0], length};
+            }
+        }
+    }
+    if (best.length < 0.0) return 0;
+
+    auto chordIn = contourNode::make(newLine(best.reference, best.hit));
+    contourNode* in = chordIn.get();
+    if (best.side == 0) insertBefore(best.q, std::move(chordIn));
+    else insertAfter(best.q, std::move(chordIn));
+
+    auto chordBack = contourNode::make(newLine(best.hit, best.reference));
+    contourNode* back = chordBack.get();
+    const profileEntity& b = *best.b->entity();
+    if (contourPointsEqual(best.hit, geomEntityStart(b))) {
+        insertBefore(best.b, std::move(chordBack));
+    } else if (contourPointsEqual(best.hit, geomEntityEnd(b))) {
+        insertAfter(best.b, std::move(chordBack));
+    } else {
+        contourList halves;
+        if (!contourSplitEntity(b, &best.hit, 1, halves) || halves.count() != 2) {
+            // The hit lies on B but too near an end to split it there: undo and give up.
+            remove(in);
+            return 0;
+        }
+        insertBefore(best.b, halves.unlink(halves.head()));
+        insertBefore(best.b, std::move(chordBack));
+        insertBefore(best.b, halves.unlink(halves.head()));
+        remove(best.b);
+    }
+    splitRing(in, back, first, second);
+    return 1;
+}
+
+int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
+{
+    contourArray queue(rectangleQueuePage, rectangleQueueCapacity);
+    queue.append(contour.copy());
+    for (int i = 0; i < queue.count; ++i) {
+        contourList work = queue.at(i)->copy();
+        contourList first, second;
+        if (!work.splitAtShortestExtension(first, second)) continue;
+        for (contourList* half : {&first, &second}) {
+            if (contourIsRectangle(*half)) out.append(std::move(*half));
+            else queue.append(std::move(*half));
+        }
+    }
+    return 1;
+}
+
+} // namespace zorafit

@@ -1,0 +1,114 @@
+#include "engine/geometry/contour/contourCut.h"
+
+#include "engine/base/nestError.h"
+#include "engine/geometry/contour/contourShape.h"
+#include "tests/engine/geometry/contour/contourFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorafit;
+using engineTest::line;
+
+TEST(contourCutByEntity, SquareCutInTwoKeepsItsTurningSense)
+{
+    contourList square = contourTest::rectangle(0, 0, 2, 2);
+    std::vector<std::unique_ptr<contourList>> regions;
+    int count = 0;
+    ASSERT_EQ(contourCutByEntity(square, line(1, -1, 1, 3), regions, count), 1);
+    ASSERT_EQ(count, 2);
+    EXPECT_TRUE(contourTest::samePoints(contourTest::starts(*regions[0]), {{1, 0}, {1, 2}, {0, 2}, {0, 0}}));
+    EXPECT_TRUE(contourTest::samePoints(contourTest::starts(*regions[1]), {{1, 2}, {1, 0}, {2, 0}, {2, 2}}));
+    for (auto& r : regions) {
+        EXPECT_TRUE(contourTest::closedHeadToTail(*r));
+        EXPECT_NEAR(contourTest::area(*r), 2.0, 1e-12);
+    }
+    EXPECT_EQ(square.count(), 4) << "the contour is not changed";
+}
+
+TEST(contourCutByEntity, CuttersThatCutNothing)
+{
+    contourList square = contourTest::rectangle(0, 0, 2, 2);
+    const profileEntity cutters[] = {
+        line(-1, 1, 1, 3),        // touches the corner (0, 2)... passes outside but for that point
+        line(3, -1, 3, 3),        // outside
+        line(-1, 0, 3, 0),        // along the bottom side
+        line(0.5, 0.5, 1.5, 1.5), // wholly inside, meets the boundary nowhere
+    };
+    for (const profileEntity& cutter : cutters) {
+        std::vector<std::unique_ptr<contourList>> regions;
+        int count = 7;
+        EXPECT_EQ(contourCutByEntity(square, cutter, regions, count), 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_TRUE(regions.empty());
+    }
+}
+
+TEST(contourCutByEntity, APieceWhoseFarSideFindsNoStartKeepsTheRegion)
+{
+    // A U whose two arms are cut by one line: its first piece cuts the left arm, the second piece
+    // the right arm. The region left of the first piece has no node at the second piece's ends,
+    // so it passes through whole; the one region the second piece touches is cut again.
+    contourList u = contourTest::polygon({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
+    std::vector<std::unique_ptr<contourList>> regions;
+    int count = 0;
+    ASSERT_EQ(contourCutByEntity(u, line(-1, 2, 4, 2), regions, count), 1);
+    ASSERT_EQ(count, 3);
+    double total = 0.0;
+    for (auto& r : regions) {
+        EXPECT_TRUE(contourTest::closedHeadToTail(*r));
+        total += contourTest::area(*r);
+    }
+    EXPECT_NEAR(total, contourTest::area(u), 1e-9);
+}
+
+TEST(contourCutByEntity, ARegionLeftWithoutTheSecondSideIsKeptNotFreed)
+{
+    // A square with a line cutter whose one piece inside runs from a vertex to a point on a side.
+    // Cutting from (0, 0) through the square to (2, 1): side one goes from (2, 1) back to (0, 0)
+    // and finds its start; the kept regions are never freed twice (a sanitizer build proves it).
+    contourList square = contourTest::rectangle(0, 0, 2, 2);
+    std::vector<std::unique_ptr<contourList>> regions;
+    int count = 0;
+    ASSERT_EQ(contourCutByEntity(square, line(0, 0, 4, 2), regions, count), 1);
+    double total = 0.0;
+    for (auto& r : regions) total += contourTest::area(*r);
+    EXPECT_NEAR(total, 4.0, 1e-9);
+}
+
+TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
+{
+    contourList l = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    contourList first, second;
+    ASSERT_EQ(l.splitAtShortestExtension(first, second), 1);
+    EXPECT_EQ(l.count(), 0);
+    EXPECT_EQ(l.forgetNodes(), nullptr) << "every node went to a half";
+    EXPECT_TRUE(contourTest::closedHeadToTail(first));
+    EXPECT_TRUE(contourTest::closedHeadToTail(second));
+    // The chord (1,1)->(0,1) extends the line from (2,1) to (1,1).
+    EXPECT_NEAR(contourTest::area(first), 2.0, 1e-12);
+    EXPECT_NEAR(contourTest::area(second), 1.0, 1e-12);
+    EXPECT_EQ(first.count(), 5) << "the rectangle (0,0)-(2,1) with two collinear lines";
+    EXPECT_EQ(contourIsRectangle(second), 1);
+    EXPECT_EQ(contourIsRectangle(first), 1);
+
+    contourList convex = contourTest::rectangle(0, 0, 3, 1);
+    EXPECT_EQ(convex.splitAtShortestExtension(first, second), 0);
+    EXPECT_EQ(convex.count(), 4);
+}
+
+TEST(contourSplitIntoRectangles, LShapeRectangleAndTriangle)
+{
+    contourList l = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    contourArray out(5, 200);
+    EXPECT_EQ(contourSplitIntoRectangles(l, out), 1);
+    ASSERT_EQ(out.count, 2);
+    EXPECT_EQ(out.at(0)->count(), 4) << "the collinear lines merged";
+    EXPECT_NEAR(contourTest::area(*out.at(0)) + contourTest::area(*out.at(1)), 3.0, 1e-12);
+    EXPECT_EQ(l.count(), 6);
+    contourList shapes[2] = {contourTest::rectangle(0, 0, 3, 1), contourTest::polygon({{0, 0}, {2, 0}, {1, 2}})};
+    for (const contourList& shape : shapes) {
+        contourArray none(5, 200);
+        EXPECT_EQ(contourSplitIntoRectangles(shape, none), 1);
+        EXPECT_EQ(none.count, 0);
+    }
+}
