@@ -1,0 +1,250 @@
+#include "engine/geometry/contour/contourBoolean.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/geometry/contour/contourContain.h"
+#include "engine/geometry/contour/contourShape.h"
+#include "engine/geometry/contour/contourSplit.h"
+#include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/profileTransform.h"
+
+namespace zorafit {
+
+namespace {
+
+enum class keep { inside, outside, all };
+
+// The split copies of A and B and the B entities that A had in common with them.
+struct prepared {
+    contourList a;
+    contourList b;
+    std::vector<const profileEntity*> matches;
+    bool droppedFromA = false;
+};
+
+bool prepare(const contourList& a, const contourList& b, prepared& p)
+{
+    if (a.empty() || b.empty()) return false;
+    p.a = a.copy();
+    p.b = b.copy();
+    int overlap = 0;
+    if (contourSplitAtCrossingsInPlace(p.a, p.b, overlap) < 2) return false;
+    contourSplitAtCrossingsInPlace(p.b, a, overlap);
+    if (overlap) {
+        int matched = 0;
+        contourRemoveCoincident(p.a, p.b, p.matches, matched);
+    }
+    return true;
+}
+
+// Keeps the pieces lying inside (or outside) the other, unsplit contour; 1 when one was dropped.
+bool filter(contourList& pieces, const contourList& other, keep rule, const std::vector<const profileEntity*>* kept)
+{
+    bool dropped = false;
+    for (contourNode* n = pieces.head(); n;) {
+        contourNode* following = n->next();
+        bool keepIt = rule == keep::all;
+        if (kept && std::find(kept->begin(), kept->end(), n->entity()) != kept->end()) keepIt = rule != keep::all;
+        else if (rule != keep::all)
+            keepIt = (contourEntityInside(*n->entity(), other, 0) != 0) == (rule == keep::inside);
+        if (!keepIt) {
+            pieces.remove(n);
+            dropped = true;
+        }
+        n = following;
+    }
+    return dropped;
+}
+
+// Chains the kept pieces of A and B (B forwards, or backwards with every piece reversed) into
+// regions; the number closed.
+int trace(contourList& a, contourList& b, bool backwards, std::vector<contourList>& regions)
+{
+    const int nA = a.count(), nB = b.count();
+    int count = 0, takenA = 0, takenB = 0;
+    auto region = [&]() -> contourList& {
+        while (regions.size() <= static_cast<std::size_t>(count)) regions.emplace_back();
+        return regions[static_cast<std::size_t>(count)];
+    };
+    contourNode* cur = a.head();
+    if (!cur) return 0;
+    Dpoint2 s = geomEntityStart(*cur->entity());
+    while (takenA < nA && cur) {
+        Dpoint2 e = geomEntityEnd(*cur->entity());
+        contourNode* after = cur->next();
+        region().appendNode(a.unlink(cur));
+        ++takenA;
+        cur = after ? after : a.head();
+        if (contourPointsEqual(e, s)) {
+            ++count;
+            if (!cur) break;
+            s = geomEntityStart(*cur->entity());
+            continue;
+        }
+        contourNode* bn = nullptr;
+        if ((backwards ? b.findByEnd(e, bn) : b.findByStart(e, bn)) < 0) continue;
+        while (takenB < nB && bn) {
+            if (backwards) {
+                profileEntity reversed;
+                geomEntityReverse(*bn->entity(), reversed);
+                *bn->entity() = reversed;
+            }
+            e = geomEntityEnd(*bn->entity());
+            contourNode* following = backwards ? bn->prev() : bn->next();
+            region().appendNode(b.unlink(bn));
+            ++takenB;
+            bn = following ? following : (backwards ? b.tail() : b.head());
+            if (contourPointsEqual(e, s)) {
+                ++count;
+                if (cur) s = geomEntityStart(*cur->entity());
+                break;
+            }
+            contourNode* next = nullptr;
+            if (a.findByStart(e, next) >= 0) {
+                cur = next;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+int contourIntersect(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count)
+{
+    regions.clear();
+    count = 0;
+    prepared p;
+    if (!prepare(a, b, p)) return 0;
+    p.droppedFromA = filter(p.a, b, keep::inside, nullptr);
+    if (p.a.empty()) return 0;
+    if (!p.droppedFromA && p.matches.empty()) return 0;
+    filter(p.b, a, keep::inside, &p.matches);
+    if (p.b.empty()) return 0;
+    count = trace(p.a, p.b, false, regions);
+    return 1;
+}
+
+int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count)
+{
+    regions.clear();
+    count = 0;
+    prepared p;
+    if (!prepare(a, b, p)) return 0;
+    p.droppedFromA = filter(p.a, b, keep::outside, nullptr);
+    if (!p.droppedFromA && p.matches.empty()) return 0;
+    filter(p.b, a, keep::inside, &p.matches);
+    if (p.b.empty()) return 0;
+    count = trace(p.a, p.b, true, regions);
+    return count > 0 ? 1 : 0;
+}
+
+int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
+                 int& holeCount)
+{
+    holes.clear();
+    holeCount = 0;
+    prepared p;
+    if (!prepare(a, b, p)) return 0;
+    p.droppedFromA = filter(p.a, b, keep::outside, nullptr);
+    if (!p.droppedFromA && p.matches.empty()) return 0;
+    filter(p.b, a, keep::outside, &p.matches);
+    if (p.b.empty()) return 0;
+    std::vector<contourList> regions;
+    int count = trace(p.a, p.b, false, regions);
+    if (count < 1) return 0;
+    int largest = -1;
+    double best = -1.0;
+    for (int i = 0; i < count; ++i) {
+        contourList& r = regions[static_cast<std::size_t>(i)];
+        if (contourSignedArea(r) > 0.0) contourNormalize(r);
+        double size = std::fabs(contourSignedArea(r));
+        if (size > best) {
+            best = size;
+            largest = i;
+        }
+    }
+    outer = regions[static_cast<std::size_t>(largest)].copy();
+    for (int i = 0; i < count; ++i)
+        if (i != largest) holes.push_back(regions[static_cast<std::size_t>(i)].copy());
+    holeCount = static_cast<int>(holes.size());
+    return 1;
+}
+
+int contourBoxDifference(const contourList& box, const contourList& contour, std::vector<contourList>& regions,
+                         int& count)
+{
+    regions.clear();
+    count = 0;
+    prepared p;
+    if (!prepare(box, contour, p)) return 0;
+    // The box keeps every piece; the contour all but the ones it shares with the box.
+    filter(p.b, box, keep::all, &p.matches);
+    if (p.b.empty()) return 0;
+    count = trace(p.a, p.b, true, regions);
+    return count > 0 ? 1 : 0;
+}
+
+namespace {
+
+int toEntityLists(const std::vector<contourList>& regions, int count,
+                  std::vector<std::unique_ptr<profileEntityList>>& out)
+{
+    for (int i = 0; i < count; ++i) out.push_back(regions[static_cast<std::size_t>(i)].toEntityList());
+    return static_cast<int>(out.size());
+}
+
+} // namespace
+
+int contourBoxWasteRegions(const geomBox& box, const profileEntityList& profile,
+                           std::vector<std::unique_ptr<profileEntityList>>& out, int& count)
+{
+    out.clear();
+    count = 0;
+    if ((box.xmax - box.xmin) * (box.ymax - box.ymin) == geomProfileArea(profile, 1)) return 0;
+    contourList boxContour;
+    const Dpoint2 corners[4] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}};
+    for (int i = 0; i < 4; ++i) {
+        profileEntity side;
+        side.kind = entityLine;
+        side.setLineStart(corners[i]);
+        side.setLineEnd(corners[(i + 1) % 4]);
+        boxContour.appendCopy(side);
+    }
+    auto contour = contourFromEntityList(profile);
+    if (!contour) return 0;
+    std::vector<contourList> regions;
+    int n = 0;
+    if (!contourBoxDifference(boxContour, *contour, regions, n)) return 0;
+    count = toEntityLists(regions, n, out);
+    return 1;
+}
+
+int contourIntersectEntityLists(const profileEntityList& a, const profileEntityList& b,
+                                std::vector<std::unique_ptr<profileEntityList>>& out, int& count)
+{
+    out.clear();
+    count = 0;
+    auto ca = contourFromEntityList(a);
+    auto cb = contourFromEntityList(b);
+    if (!ca || !cb) return 0;
+    std::vector<contourList> regions;
+    int n = 0;
+    if (!contourIntersect(*ca, *cb, regions, n)) return 0;
+    count = toEntityLists(regions, n, out);
+    return 1;
+}
+
+std::unique_ptr<contourList> contourShiftedToOrigin(const contourList& contour, const Dpoint2& point)
+{
+    auto list = contour.toEntityList();
+    auto moved = entityListTranslate(*list, {0.0, 0.0}, point);
+    return contourFromEntityList(*moved);
+}
+
+} // namespace zorafit
