@@ -1,0 +1,151 @@
+#include "engine/geometry/contour/contourSweep.h"
+
+#include <cmath>
+
+#include "engine/geometry/contour/contourBoolean.h"
+#include "engine/geometry/contour/contourContain.h"
+#include "engine/geometry/contour/contourSplit.h"
+#include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomEntityDistance.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+#include "engine/geometry/primitives/profileTransform.h"
+
+namespace zorafit {
+
+namespace {
+
+profileEntity moved(const profileEntity& e, const Dpoint2& v)
+{
+    profileEntity out;
+    entityTranslate(e, v, {0.0, 0.0}, out);
+    return out;
+}
+
+profileEntity lineOf(const Dpoint2& a, const Dpoint2& b)
+{
+    profileEntity e;
+    e.kind = entityLine;
+    e.setLineStart(a);
+    e.setLineEnd(b);
+    return e;
+}
+
+// The first point where the connector meets the home piece other than at `except`; false when
+// they meet in fewer than two points.
+bool secondMeeting(const profileEntity& connector, const profileEntity& home, const Dpoint2& except, Dpoint2& out)
+{
+    Dpoint2 x[2];
+    int n = geomIntersectEntities(connector, home, nullptr, x);
+    if (n != 2) return false;
+    for (int i = 0; i < n; ++i)
+        if (!contourPointsEqual(x[i], except)) {
+            out = x[i];
+            return true;
+        }
+    return false;
+}
+
+// The home piece cut back to run from s to t.
+profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t)
+{
+    if (h.kind != entityArc) return lineOf(s, t);
+    profileEntity e;
+    Dpoint2 c = h.centre();
+    double r = h.radius();
+    int sense = h.sweep() < 0.0 ? -1 : 1;
+    double start = std::atan2(s.y - c.y, s.x - c.x) * 180.0 / geomPi;
+    if (start < 0.0) start += 360.0;
+    double sweep = geomDirectedAngleRad({(s.x - c.x) / r, (s.y - c.y) / r}, {(t.x - c.x) / r, (t.y - c.y) / r}, sense) *
+                   180.0 / geomPi;
+    e.kind = entityArc;
+    e.setCentre(c);
+    e.setRadius(r);
+    e.setStartAngle(start);
+    e.setSweep(sense == -1 ? -sweep : sweep);
+    return e;
+}
+
+// Tries the strip swept by one piece; 1 when it reaches into A and the results are written.
+int tryStrip(const contourList& a, const contourList& b, const profileEntity& home, const profileEntity& movedPiece,
+             const Dpoint2& v, int& count, std::vector<contourList>& regions, contourArray& covered)
+{
+    Dpoint2 pa = geomEntityStart(home), pb = geomEntityStart(movedPiece);
+    Dpoint2 pc = geomEntityEnd(home), pe = geomEntityEnd(movedPiece);
+    profileEntity w = lineOf(pa, pb), d = lineOf(pe, pc);
+    Dpoint2 s = pa, t = pc;
+    bool shortened = false;
+    if (secondMeeting(w, home, pa, s)) {
+        w.setLineStart(s);
+        shortened = true;
+    }
+    if (secondMeeting(d, home, pc, t)) {
+        d.setLineEnd(t);
+        shortened = true;
+    }
+    profileEntity m = movedPiece, back;
+    if (shortened) {
+        profileEntity cut = trimmed(home, s, t);
+        m = moved(cut, v);
+        w.setLineEnd(geomEntityStart(m));
+        d.setLineStart(geomEntityEnd(m));
+        geomEntityReverse(cut, back);
+    } else {
+        geomEntityReverse(home, back);
+    }
+    // Connectors that touch or cross belong to a piece running along the move.
+    double gap = 0.0;
+    geomEntityDistanceKeep(w, d, gap);
+    if (gap < 1e-6) return 0;
+    contourList strip;
+    for (const profileEntity* e : {&w, &m, &d, &back}) strip.appendCopy(*e);
+    contourList outer;
+    std::vector<contourList> holes;
+    int holeCount = 0;
+    if (!contourUnion(b, strip, outer, holes, holeCount)) return 0;
+    if (!contourDifference(a, outer, regions, count)) return 0;
+    std::vector<contourList> inside;
+    int insideCount = 0;
+    contourIntersect(a, strip, inside, insideCount);
+    for (int i = 0; i < insideCount; ++i) contourArrayAppendCopy(covered, inside[static_cast<std::size_t>(i)]);
+    return 1;
+}
+
+} // namespace
+
+int contourSweepOverlap(contourList& a, const contourList& b, double d, int& count, std::vector<contourList>& regions,
+                        contourArray& covered)
+{
+    if (a.empty() || b.empty()) return 0;
+    const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
+    for (const Dpoint2& v : moves) {
+        for (const contourNode* n = b.head(); n; n = n->next()) {
+            const profileEntity& e = *n->entity();
+            profileEntity g = moved(e, v);
+            // Only the entities that lead in the direction of the move go on.
+            if (contourEntityCrosses(g, b) || contourEntityInside(g, b, 0)) continue;
+            contourList pieces;
+            int overlap = 0;
+            std::vector<profileEntity> movedPieces, homePieces;
+            a.rewind();
+            if (contourSplitWithCutter(a, g, pieces, overlap) > 0) {
+                for (const contourNode* p = pieces.head(); p; p = p->next()) {
+                    if (contourEntityInside(*p->entity(), a, 0)) continue;
+                    movedPieces.push_back(*p->entity());
+                    homePieces.push_back(moved(*p->entity(), {-v.x, -v.y}));
+                }
+            }
+            if (movedPieces.empty() && !contourEntityInside(g, a, 0)) {
+                movedPieces.push_back(g);
+                homePieces.push_back(e);
+            }
+            for (std::size_t i = 0; i < movedPieces.size(); ++i)
+                if (tryStrip(a, b, homePieces[i], movedPieces[i], v, count, regions, covered)) return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace zorafit

@@ -1,0 +1,66 @@
+#include "engine/geometry/contour/contourSweep.h"
+
+#include "tests/engine/geometry/contour/contourFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorafit;
+
+TEST(contourSweepOverlap, SquareMovedRightReachesTheBar)
+{
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    contourList bar = contourTest::rectangle(1.2, -1, 1.4, 2);
+    std::vector<contourList> regions;
+    int count = 0;
+    contourArray covered(5, 200);
+    ASSERT_EQ(contourSweepOverlap(bar, square, 0.5, count, regions, covered), 1);
+    ASSERT_EQ(count, 2) << "the bar below y = 0 and above y = 1";
+    for (int i = 0; i < count; ++i) EXPECT_NEAR(contourTest::area(regions[static_cast<std::size_t>(i)]), 0.2, 1e-12);
+    ASSERT_EQ(covered.count, 1);
+    EXPECT_NEAR(contourTest::area(*covered.at(0)), 0.2, 1e-12) << "the bar between y = 0 and y = 1";
+    EXPECT_EQ(square.count(), 4);
+    EXPECT_NEAR(contourTest::area(bar), 0.6, 1e-12) << "A keeps its shape";
+}
+
+TEST(contourSweepOverlap, NothingWithinReach)
+{
+    struct reachCase {
+        double barX;
+        double d;
+    };
+    // Too short a move, and a bar far away on every axis.
+    const reachCase cases[] = {{1.2, 0.1}, {5.0, 0.5}};
+    for (const reachCase& c : cases) {
+        contourList square = contourTest::rectangle(0, 0, 1, 1);
+        contourList bar = contourTest::rectangle(c.barX, -1, c.barX + 0.2, 2);
+        std::vector<contourList> regions;
+        int count = 0;
+        contourArray covered(5, 200);
+        EXPECT_EQ(contourSweepOverlap(bar, square, c.d, count, regions, covered), 0) << c.barX << " " << c.d;
+        EXPECT_EQ(covered.count, 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(bar.count(), 4) << "no split where nothing met";
+    }
+    contourList empty, square = contourTest::rectangle(0, 0, 1, 1);
+    std::vector<contourList> regions;
+    int count = 0;
+    contourArray covered(5, 200);
+    EXPECT_EQ(contourSweepOverlap(empty, square, 1.0, count, regions, covered), 0);
+}
+
+TEST(contourSweepOverlap, ALeadingSideCutByAIsSweptOutsideIt)
+{
+    // A bar with a tongue to the right between y = 0.4 and 0.6: the moved right side (x = 1.5)
+    // runs through the tongue; its piece inside is dropped and the strip of the piece below it
+    // covers the bar up to y = 0.4.
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    contourList bar =
+        contourTest::polygon({{1.2, -1}, {1.4, -1}, {1.4, 0.4}, {2, 0.4}, {2, 0.6}, {1.4, 0.6}, {1.4, 2}, {1.2, 2}});
+    std::vector<contourList> regions;
+    int count = 0;
+    contourArray covered(5, 200);
+    ASSERT_EQ(contourSweepOverlap(bar, square, 0.5, count, regions, covered), 1);
+    ASSERT_EQ(covered.count, 1);
+    EXPECT_NEAR(contourTest::area(*covered.at(0)), 0.2 * 0.4, 1e-12);
+    EXPECT_GT(bar.count(), 8) << "A was split where the moved side met it";
+}
