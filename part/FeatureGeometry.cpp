@@ -8,6 +8,7 @@
 #include "part/PartServices.h"
 #include "part/VectorGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tarnex::part;
@@ -562,4 +563,71 @@ void CPartFeature::SetArcTolInBox(const CFloatBox& box, float tol)
         sx = v->X;
         sy = v->Y;
     }
+}
+
+namespace {
+
+constexpr double kFullTurn = 6.283185307179586;
+
+// The angle of (x, y) about the centre measured from `from` in the arc's direction, 0 to 2 pi.
+double SweepTo(double cx, double cy, double fromAngle, double x, double y, bool clockwise)
+{
+    double a = std::atan2(y - cy, x - cx) - fromAngle;
+    if (clockwise)
+        a = -a;
+    a = std::fmod(a, kFullTurn);
+    return a < 0 ? a + kFullTurn : a;
+}
+
+} // namespace
+
+bool CPartFeature::LineCrossingInterval(int axis, double position, double& low, double& high) const
+{
+    bool any = false;
+    low = 1e300;
+    high = -1e300;
+    auto take = [&](double c) {
+        any = true;
+        low = std::min(low, c);
+        high = std::max(high, c);
+    };
+    // u runs across the line, w along it.
+    auto across = [axis](double x, double y) { return axis == 1 ? x : y; };
+    auto along = [axis](double x, double y) { return axis == 1 ? y : x; };
+    double sx = X, sy = Y;
+    for (const CVector* v : VectorList) {
+        const double ex = v->X, ey = v->Y;
+        if (v->G == kLineElement) {
+            const double u0 = across(sx, sy), u1 = across(ex, ey);
+            if ((u0 - position) * (u1 - position) <= 0) {
+                if (std::fabs(u1 - u0) < 1e-12) {
+                    take(along(sx, sy));
+                    take(along(ex, ey));
+                } else {
+                    const double t = (position - u0) / (u1 - u0);
+                    take(along(sx, sy) + t * (along(ex, ey) - along(sx, sy)));
+                }
+            }
+        } else if (v->G == kClockwiseArc || v->G == kCounterClockwiseArc) {
+            const double cx = v->CX, cy = v->CY;
+            const double r = std::hypot(sx - cx, sy - cy);
+            const double d = position - across(cx, cy);
+            if (std::fabs(d) <= r) {
+                const bool clockwise = v->G == kClockwiseArc;
+                const double from = std::atan2(sy - cy, sx - cx);
+                const bool full = std::fabs(ex - sx) < 1e-6 && std::fabs(ey - sy) < 1e-6;
+                const double sweep = full ? kFullTurn : SweepTo(cx, cy, from, ex, ey, clockwise);
+                const double h = std::sqrt(std::max(0.0, r * r - d * d));
+                for (double sign : {-1.0, 1.0}) {
+                    const double w = along(cx, cy) + sign * h;
+                    const double px = axis == 1 ? position : w, py = axis == 1 ? w : position;
+                    if (full || SweepTo(cx, cy, from, px, py, clockwise) <= sweep + 1e-9)
+                        take(w);
+                }
+            }
+        }
+        sx = ex;
+        sy = ey;
+    }
+    return any;
 }

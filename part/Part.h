@@ -226,6 +226,8 @@ public:
     void RemoveAllTabs();
     CPartFeature* AddTextFeature(const CTextEtchData& text, int process);
     bool HasTextFeatures() const;
+    // Preprocessed features (the second feature list) keep a part out of automatic nesting.
+    bool HasAuxFeatures() const { return !PreProcessed.IsEmpty(); }
     bool HasCounterText() const;
     void UpdateOrderTextFlag();
     void SetOrderNumber(const CString& text);

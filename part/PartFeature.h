@@ -154,6 +154,10 @@ public:
     bool UsesSecondProcessBank(const tarnex::part::CPartServices& services) const;
     bool AxisCrossings(int axis, float value, AxisCrossingResult& out, float tol, bool includeLeads, float floor) const;
     int CollectAxisCrossings(int axis, float value, float* out, int count) const;
+    // Where the line y = position (axis 0) or x = position (axis 1) meets the path's elements,
+    // arcs at both of their crossings: the lowest and highest coordinate along the line. False
+    // when the line misses the path.
+    bool LineCrossingInterval(int axis, double position, double& low, double& high) const;
     void SetFeedInBox(int16_t feed, const CFloatBox& box);
     void SetArcTolInBox(const CFloatBox& box, float tol);
     // Start point of each element of the path, in order: the callback gets (element, sx, sy).

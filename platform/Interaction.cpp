@@ -20,6 +20,12 @@ bool CHeadlessInteraction::AskYesNo(const CString& question, bool defaultAnswer)
     return defaultAnswer;
 }
 
+CString CHeadlessInteraction::ChooseFile(const CString& title, const CString& folder, const CString& filter)
+{
+    Log(u"FileChoice", title + CString(u" [") + folder + CString(u"] ") + filter + CString(u" -> none"));
+    return {};
+}
+
 int CHeadlessInteraction::Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex)
 {
     CString answer = defaultIndex >= 0 && defaultIndex < static_cast<int>(options.size())

@@ -25,10 +25,17 @@ public:
     // Returns false when the user asked to stop.
     virtual bool StepProgress(int done, const CString& note) = 0;
     virtual void EndProgress() = 0;
+    // Asks for a file to open, starting in `folder`; `filter` lists the patterns ("*.prt"). The
+    // chosen path, or an empty text when the user cancels or nobody can answer.
+    virtual CString ChooseFile(const CString& title, const CString& folder, const CString& filter)
+    {
+        (void)title, (void)folder, (void)filter;
+        return {};
+    }
 };
 
 // Answers every question with its default and writes each event as one line to the sink:
-// the kind ("MessageBox", "Question", "Choice", "Progress") and the text.
+// the kind ("MessageBox", "Question", "Choice", "Progress", "FileChoice") and the text.
 class CHeadlessInteraction : public IInteraction {
 public:
     using Sink = std::function<void(const CString& kind, const CString& text)>;
@@ -41,6 +48,8 @@ public:
     void BeginProgress(const CString& title, int total) override;
     bool StepProgress(int done, const CString& note) override;
     void EndProgress() override;
+    // Logs the question as "FileChoice" and answers none.
+    CString ChooseFile(const CString& title, const CString& folder, const CString& filter) override;
 
     // A stop asked for from outside (a signal, an automation call) ends the next progress step.
     void RequestStop() { stop_ = true; }

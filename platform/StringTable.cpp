@@ -15,7 +15,23 @@ struct Entry {
 constexpr Entry kEntries[] = {
     // Part file
     {171, "Unable to open part file."},
+    // Nest job files: nest, group, sheet and part-list files
+    {207, "Unable to Open the specified file, try again!"},
+    // End of nest job files
     {210, "Error occured reading part file"},
+    // Nest job files
+    {212, "Parts List does not have correct format!"},
+    {228, "Unable to open group file"},
+    {229, "Error occured reading group file"},
+    {230, "Error occured reading nest file"},
+    {231, "Unable to open sheet file"},
+    {232, "Error occured reading sheet file"},
+    {235, "Unable to open nest file"},
+    {266, "Nest file is not compatible with this software version"},
+    {267, "Sheet file is not compatible with this software version"},
+    {285, "Part file [%s] cannot be found.  Do you want to search for this file?"},
+    {286, "Group file [%s] cannot be found.  Do you want to search for this file?"},
+    // End of nest job files
     {318, "Successful return status"},
     // Part editing: custom leads, tabs, precut edge
     {333, "Unable to open lead in file"},
@@ -25,7 +41,18 @@ constexpr Entry kEntries[] = {
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // End of part editing
-    {750, "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
+    // Part groups
+    {710, "Part does not have an outline, it cannot be used in a group."},
+    {717, "Part has preprocessed features, it cannot be used in a group."},
+    // End of part groups
+    {750,
+     "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
+    // Nest job files
+    {751,
+     "An error occurred writing to the nest file.  Make sure the destination drive is not full or write protected."},
+    {752,
+     "An error occurred writing to the group file.  Make sure the destination drive is not full or write protected."},
+    // End of nest job files
     // End of part file
     // Corner loops
     {757, "Unable to add corner loop to vector."},

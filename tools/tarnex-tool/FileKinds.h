@@ -41,5 +41,8 @@ FileKind ConfigurationKind();
 FileKind DefaultSheetListKind();
 FileKind DefaultSheetCutoffsKind();
 FileKind PartPropertiesKind();
+FileKind NestFileKind();
+FileKind GroupFileKind();
+FileKind SheetFileKind();
 
 } // namespace tarnex::tool

@@ -1,0 +1,40 @@
+// The nest file reader (both forms, with the layout picture) on arbitrary bytes: a status and no
+// crash, a failed load leaves the nest as it was, and a nest it read saves and reads again.
+#include "NestFuzzCommon.h"
+#include "nest/Nest.h"
+#include "nest/NestStatus.h"
+#include "part/PartImage.h"
+#include "platform/StatusCodes.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = (RegisterNestClasses(), true);
+    (void)registered;
+    static const std::string in = FuzzScratch("tarnex-fuzz-nest-in.nst");
+    static const std::string out = FuzzScratch("tarnex-fuzz-nest-out.nst");
+    WriteFuzzInput(in, data, size);
+    CNest nest;
+    const std::string before = nest.XmlText();
+    CPartImage picture;
+    const int status = nest.Load(CString(in.c_str()), true, &picture).status;
+    using namespace tarnex::nest;
+    if (status != tarnex::kStatusSuccess) {
+        if (status != kNestFileReadError && status != kNestFileTooOld)
+            std::abort();
+        if (nest.XmlText() != before)
+            std::abort();
+    } else {
+        if (nest.Save(CString(out.c_str())) != tarnex::kStatusSuccess)
+            std::abort();
+        CNest again;
+        if (again.Load(CString(out.c_str()), true).status != tarnex::kStatusSuccess)
+            std::abort();
+        if (again.XmlText() != nest.XmlText())
+            std::abort();
+    }
+    unlink(in.c_str());
+    unlink(out.c_str());
+    return 0;
+}

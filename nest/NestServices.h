@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <memory>
+
+class CConfigData;
+class CLaserReg;
+class CCutProcess;
+
+namespace tarnex {
+class IInteraction;
+}
+namespace tarnex::part {
+struct CPartServices;
+}
+
+namespace tarnex::nest {
+
+// Builds the cutting process of one process type for a material; the process-library subsystem
+// registers it. Null when no process record was found or chosen.
+class IProcessSlotLoader {
+public:
+    virtual ~IProcessSlotLoader() = default;
+    virtual std::shared_ptr<CCutProcess> LoadProcess(int processIndex, const CString& material,
+                                                     const CString& label) = 0;
+    // Kerf width of a loaded process, inches.
+    virtual double KerfWidth(const CCutProcess& process) const = 0;
+};
+
+// What the nest model uses of the subsystems around it, borrowed from whoever fills the record; it
+// must outlive the nests that hold it. A member left null gets the neutral answer: built-in
+// defaults for the configuration and the settings, no questions asked, no process records.
+struct CNestServices {
+    const CConfigData* Config = nullptr;
+    CLaserReg* Settings = nullptr;
+    const tarnex::part::CPartServices* PartServices = nullptr;
+    IInteraction* Interaction = nullptr;
+    IProcessSlotLoader* Processes = nullptr;
+};
+
+// The record with every member null.
+const CNestServices& NeutralNestServices();
+
+} // namespace tarnex::nest

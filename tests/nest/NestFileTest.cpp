@@ -1,0 +1,493 @@
+#include "nest/Nest.h"
+
+#include "NestFixture.h"
+#include "config/ConfigData.h"
+#include "nest/NestStatus.h"
+#include "platform/Archive.h"
+#include "platform/FileIO.h"
+#include "platform/StatusCodes.h"
+#include "ReadOnlySave.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnex::kStatusSuccess;
+using namespace tarnex::nest;
+
+class NestFileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterNestClasses(); }
+
+    CString PathOf(const char* name) const { return CString((dir_ / name).string().c_str()); }
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string Read(const char* name) const
+    {
+        std::string bytes;
+        tarnex::ReadFileBytes((dir_ / name).string(), bytes);
+        return bytes;
+    }
+    // A nest document with the given children of "Nest" (NestParms included unless left out).
+    static std::string Doc(const std::string& nestAttributes, const std::string& children, bool withParms = true)
+    {
+        return "<?xml version=\"1.0\" ?>\n<Document AppVersion=\"0.1\"><Nest Version=\"14\" " + nestAttributes + ">" +
+               children + (withParms ? "<NestParms/>" : "") + "</Nest></Document>\n";
+    }
+    // Loads a document; the status of the load.
+    int LoadText(CNest& nest, const std::string& text)
+    {
+        Write("in.nst", text);
+        return nest.Load(PathOf("in.nst"), true).status;
+    }
+    // xmllint accepts the file.
+    void ExpectWellFormed(const char* name) const
+    {
+        const std::string cmd = "xmllint --noout '" + (dir_ / name).string() + "' 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << name;
+    }
+
+    tarnex::test::TempFolder dir_{"tarnex-nest"};
+};
+
+std::vector<std::string> AttributeNames(const pugi::xml_node& node)
+{
+    std::vector<std::string> names;
+    for (const pugi::xml_attribute& a : node.attributes())
+        names.push_back(a.name());
+    return names;
+}
+
+std::vector<std::string> ChildNames(const pugi::xml_node& node)
+{
+    std::vector<std::string> names;
+    for (const pugi::xml_node& c : node.children())
+        if (c.type() == pugi::node_element && (names.empty() || names.back() != c.name()))
+            names.push_back(c.name());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST_F(NestFileTest, RichNestSavesReloadsAndSavesTheSameBytes)
+{
+    CNest nest;
+    FillRichNest(nest);
+    ASSERT_EQ(nest.Save(PathOf("a.nst")), kStatusSuccess);
+    CNest again;
+    ASSERT_EQ(again.Load(PathOf("a.nst"), true).status, kStatusSuccess);
+    ASSERT_EQ(again.Save(PathOf("b.nst")), kStatusSuccess);
+    EXPECT_EQ(Read("a.nst"), Read("b.nst"));
+    ExpectWellFormed("a.nst");
+
+    EXPECT_EQ(again.IsXmlFile, 1);
+    EXPECT_EQ(again.Version, 14);
+    EXPECT_EQ(again.Material, nest.Material);
+    EXPECT_EQ(again.SheetYMax, 60.25f);
+    ASSERT_EQ(again.PartList.GetCount(), 2);
+    EXPECT_EQ(again.PartList.GetHead()->Name, CString(u"C:\\Parts\\bracket.prt"));
+    EXPECT_EQ(again.PartList.GetTail()->IsGroup, 1);
+    ASSERT_EQ(again.SheetList.GetCount(), 2);
+    const CSheetEntry& sheet = *again.SheetList.GetHead();
+    EXPECT_EQ(sheet.Grain, 1);
+    EXPECT_EQ(sheet.ClampZones[0].Enabled, 1);
+    EXPECT_EQ(sheet.ClampZones[0].XMax, 24.0f);
+    EXPECT_EQ(sheet.ClampZones[24].XMax, 0.5f);
+    EXPECT_EQ(again.SheetList.GetTail()->Grain, 0);
+    const CNestParms& p = *again.NestParms;
+    EXPECT_TRUE(p.RampsAgree());
+    ASSERT_TRUE(p.CutoffRampStart && p.CutoffRampEnd && p.SlugCutParms.RampStart && p.SlugCutParms.RampEnd);
+    EXPECT_EQ(p.CutoffRampStart->Value4, 10);
+    EXPECT_EQ(p.CutoffRampEnd->AuxCut, 1);
+    EXPECT_EQ(p.SlugCutParms.RampStart->Value1, 77);
+    EXPECT_EQ(p.SlugCutParms.RampEnd->Value2, 33);
+    EXPECT_EQ(p.EtchIDParms.Text, CString(u"ID <1>"));
+    EXPECT_EQ(p.EtchHoleDia, 0.3125f);
+    const CNestLayout& l = *again.LayoutList.GetHead();
+    EXPECT_EQ(l.Reposition, 1);
+    EXPECT_EQ(l.IndexDistance, 50.0f);
+    ASSERT_EQ(l.InstanceLists.GetCount(), 1);
+    const CInstanceList& list = *l.InstanceLists.GetHead();
+    ASSERT_EQ(list.Instances.GetCount(), 2);
+    EXPECT_EQ(list.Instances.GetHead()->Sequence2, -1);
+    EXPECT_EQ(list.Instances.GetTail()->Sequence2, 1);
+    EXPECT_EQ(list.Instances.GetTail()->Mirror, 1);
+    ASSERT_EQ(list.GridInstances.GetCount(), 1);
+    EXPECT_EQ(list.GridInstances.GetHead()->VertSpace, 4.25);
+    EXPECT_EQ(l.CommonEdges.GetCount(), 1);
+    ASSERT_EQ(l.Cutoffs.GetCount(), 1);
+    EXPECT_EQ(l.Cutoffs.GetHead()->Process, 3);
+    EXPECT_EQ(l.Remnants.GetCount(), 1);
+}
+
+TEST_F(NestFileTest, ElementsCarryTheirAttributesInWrittenOrder)
+{
+    CNest nest;
+    FillRichNest(nest);
+    pugi::xml_document doc;
+    const std::string text = nest.XmlText();
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    const pugi::xml_node n = doc.child("Document").child("Nest");
+    EXPECT_EQ(AttributeNames(n), (Names{"Version", "NestValid", "Material", "NextSheetNum", "SequenceValid", "CNCValid",
+                                        "IDNum", "Report", "XmaxYmax", "SheetXMax", "SheetYMax", "GridNest", "BestSize",
+                                        "BestSizePerLayout", "UnlimitedSheets", "NCName"}));
+    EXPECT_EQ(ChildNames(n), (Names{"PartList", "SheetList", "NestParms", "LayoutList"}));
+    EXPECT_EQ(AttributeNames(n.child("PartList").child("Part")),
+              (Names{"Name", "Order", "ID", "Quantity", "Filler", "Priority"}));
+    EXPECT_EQ(AttributeNames(n.child("PartList").child("Group")),
+              (Names{"Name", "ID", "Quantity", "Filler", "Priority"}));
+    const pugi::xml_node sheet = n.child("SheetList").child("Sheet");
+    EXPECT_EQ(AttributeNames(sheet), (Names{"Name", "Quantity", "Remnant", "Length", "Width", "XMin", "YMin", "XMax",
+                                            "YMax", "Grain", "ClampsEnabled"}));
+    EXPECT_STREQ(sheet.attribute("Grain").value(), "Y");
+    EXPECT_STREQ(sheet.next_sibling("Sheet").attribute("Grain").value(), "X");
+    std::vector<std::string> zones;
+    for (const pugi::xml_node& z : sheet.children("ClampZone"))
+        zones.push_back(z.attribute("Number").value());
+    EXPECT_EQ(zones, (Names{"0", "24"}));
+    EXPECT_EQ(AttributeNames(sheet.child("ClampZone")), (Names{"Number", "Enabled", "XMin", "YMin", "XMax", "YMax"}));
+
+    const pugi::xml_node parms = n.child("NestParms");
+    EXPECT_EQ(AttributeNames(parms), (Names{"Spacing",
+                                            "SeqMethod",
+                                            "FillerOnLast",
+                                            "PartInSlug",
+                                            "SlugFirst",
+                                            "CL_Length",
+                                            "MasterPlate",
+                                            "SingleProg",
+                                            "MasterUtil",
+                                            "CommonLine",
+                                            "CommonLineProx",
+                                            "Method",
+                                            "NestCorner",
+                                            "NestDirection",
+                                            "CreateRemnant",
+                                            "MinRemnantSize",
+                                            "CutCorner",
+                                            "CutDirection",
+                                            "CutStyle",
+                                            "DivideSkeleton",
+                                            "ParXAxis",
+                                            "ParYAxis",
+                                            "DivideFirst",
+                                            "MaxX",
+                                            "MaxY",
+                                            "SheetEdgeDist",
+                                            "PartEdgeDist",
+                                            "SkeletonSeq",
+                                            "SkeletonProc",
+                                            "PvcEtch",
+                                            "EtchHole",
+                                            "EtchHoleDia",
+                                            "PvcProc",
+                                            "PvcHeadRaise",
+                                            "PierceFirst",
+                                            "PierceFirstRaise",
+                                            "PierceFirstPart",
+                                            "PierceFirstRapid",
+                                            "PierceFirstM0",
+                                            "VisionSystem",
+                                            "IgnoreTabs",
+                                            "EtchFirst",
+                                            "CutoffRampFirst",
+                                            "CutoffOptionalGas",
+                                            "CutoffAntidive",
+                                            "CutoffMinEdge",
+                                            "CutoffOptionalStandoff",
+                                            "CutoffM67Dwell",
+                                            "CutoffM67DwellValue"}));
+    EXPECT_EQ(ChildNames(parms), (Names{"CutoffRampStart", "CutoffRampEnd", "SlugCutParms", "EtchIDParms"}));
+    EXPECT_EQ(ChildNames(parms.child("CutoffRampStart")), (Names{"NumSegments", "Length", "FeedrateUnits", "AuxCut",
+                                                                 "Value1", "Value2", "Value3", "Value4", "Value5"}));
+    EXPECT_EQ(AttributeNames(parms.child("SlugCutParms")),
+              (Names{"Status", "ParallelX", "MinY", "MaxY", "ParallelY", "MinX", "MaxX", "PierceDist", "EndDist",
+                     "Process", "OptGas", "OptStandoff"}));
+    EXPECT_EQ(ChildNames(parms.child("SlugCutParms")), (Names{"RampStart", "RampEnd"}));
+    EXPECT_EQ(AttributeNames(parms.child("EtchIDParms")),
+              (Names{"Status", "UseName", "Text", "Process", "Font", "Height", "Width", "Location"}));
+
+    const pugi::xml_node layout = n.child("LayoutList").child("Layout");
+    EXPECT_EQ(
+        AttributeNames(layout),
+        (Names{
+            "Num",          "Copies",        "PartArea",      "CutArea",        "RectArea",        "SheetArea",
+            "Sheet",        "RectSheet",     "SheetLength",   "SheetWidth",     "NestedLength",    "NestedWidth",
+            "Utilization",  "Reposition",    "FirstPosParts", "SecondPosParts", "FirstPosCutoffs", "SecondPosCutoffs",
+            "BeginAtIndex", "IndexDistance", "RapidDistance", "CutDistance",    "RunTime",         "GridNest"}));
+    EXPECT_EQ(ChildNames(layout), (Names{"InstanceList", "CommonEdge", "Cutoff", "RemnantList", "Bitmap"}));
+    const pugi::xml_node list = layout.child("InstanceList");
+    EXPECT_EQ(AttributeNames(list), (Names{"Part", "ID", "Order"}));
+    EXPECT_EQ(ChildNames(list), (Names{"PartInstance", "GridInstance"}));
+    const Names instance{"Id", "Sequence", "XMatrix", "YMatrix", "XLoc", "YLoc", "Angle", "Length", "Height"};
+    EXPECT_EQ(AttributeNames(list.child("PartInstance")), instance);
+    Names marked = instance;
+    marked.insert(marked.end(), {"Manual", "UsedInRun", "Mirror", "Sequence2"});
+    EXPECT_EQ(AttributeNames(list.child("PartInstance").next_sibling("PartInstance")), marked);
+    EXPECT_EQ(AttributeNames(list.child("GridInstance")),
+              (Names{"StartX", "StartY", "EndX", "EndY", "FirstX", "FirstY", "Rotation", "FirstLocX", "FirstLocY",
+                     "Height", "Width", "HorzSpace", "VertSpace", "Rows", "Cols", "Sequence", "Mirror"}));
+    EXPECT_EQ(
+        AttributeNames(layout.child("CommonEdge")),
+        (Names{"Id1", "Id2", "Edge1x1", "Edge1y1", "Edge2x1", "Edge2y1", "Edge1x2", "Edge1y2", "Edge2x2", "Edge2y2"}));
+    EXPECT_EQ(AttributeNames(layout.child("Cutoff")), (Names{"Id1", "Id2", "Sequence", "SecondSeq", "StartX", "StartY",
+                                                             "EndX", "EndY", "Process", "StartCut"}));
+    EXPECT_FALSE(layout.child("RemnantList").child("Feature").empty());
+}
+
+TEST_F(NestFileTest, ValueTextsAndConditionalAttributes)
+{
+    CNest nest;
+    nest.NestParms->Spacing = 0.125f;
+    nest.NestParms->CL_Length = 1.0f;
+    nest.NestParms->MasterUtil = 64.5f;
+    nest.GridNest = 1;
+    nest.SheetXDim = 60;
+    nest.SheetYDim = 30.5f;
+    nest.NumCopies = 3;
+    auto entry = std::make_unique<CPartEntry>();
+    entry->Name = u"a.prt"; // a grid nest writes no part list
+    nest.PartList.AddTail(std::move(entry));
+    auto g = std::make_unique<CGridPartEntry>();
+    g->Name = u"g.prt";
+    g->XInc = 2.5f;
+    nest.GridPartList.AddTail(std::move(g));
+    pugi::xml_document doc;
+    const std::string text = nest.XmlText();
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    const pugi::xml_node n = doc.child("Document").child("Nest");
+    const Names names = AttributeNames(n);
+    EXPECT_EQ(Names(names.begin() + 12, names.begin() + 15), (Names{"SheetXDim", "SheetYDim", "NumCopies"}));
+    EXPECT_EQ(ChildNames(n), (Names{"NestParms", "GridPartList"}));
+    EXPECT_STREQ(n.child("NestParms").attribute("Spacing").value(), "0.125");
+    EXPECT_STREQ(n.child("NestParms").attribute("CL_Length").value(), "1");
+    EXPECT_STREQ(n.child("NestParms").attribute("MasterUtil").value(), "65");
+    EXPECT_STREQ(n.attribute("SheetYDim").value(), "30.5");
+    EXPECT_EQ(AttributeNames(n.child("GridPartList").child("Part")),
+              (Names{"Name", "XLoc", "YLoc", "XInc", "YInc", "Angle", "Rows", "Cols"}));
+    // Without its status a ramp element carries nothing else.
+    EXPECT_TRUE(n.child("NestParms").child("CutoffRampStart").first_child().empty());
+
+    Write("grid.grd", text);
+    CNest again;
+    ASSERT_EQ(again.Load(PathOf("grid.grd"), true).status, kStatusSuccess);
+    EXPECT_EQ(again.NestParms->MasterUtil, 65.0f);
+    EXPECT_EQ(again.NumCopies, 3);
+    EXPECT_EQ(again.PartList.GetCount(), 0);
+    ExpectWellFormed("grid.grd");
+}
+
+TEST_F(NestFileTest, SheetListReaderRules)
+{
+    CNest nest;
+    const std::string sheets = "<SheetList>"
+                               "<Sheet Length=\"96\" Width=\"48\"/>"
+                               "<Sheet Remnant=\"1\" Length=\"20\" Width=\"10\"/>" // a remnant without a file
+                               "<Sheet Length=\"2438.4\" Width=\"1219.2\" Units=\"Metric\"/>"
+                               "<Sheet Name=\"S\" Grain=\"q\"><ClampZone Number=\"30\" Enabled=\"1\" XMax=\"5\"/>"
+                               "<ClampZone Number=\"2\" Enabled=\"1\" XMin=\"1\" XMax=\"5\"/></Sheet>"
+                               "</SheetList>";
+    ASSERT_EQ(LoadText(nest, Doc("NextSheetNum=\"1\"", sheets)), kStatusSuccess);
+    ASSERT_EQ(nest.SheetList.GetCount(), 3);
+    auto it = nest.SheetList.begin();
+    EXPECT_EQ((*it)->Name, CString(u"96.000 in. x 48.000 in.[1]"));
+    ++it;
+    EXPECT_EQ((*it)->Name, CString(u"2438.40 mm. x 1219.20 mm.[2]"));
+    EXPECT_NEAR((*it)->Length, 96.0f, 1e-4);
+    ++it;
+    EXPECT_EQ((*it)->Grain, 2);
+    EXPECT_EQ((*it)->ClampZones[2].XMin, 1.0f);
+    int enabled = 0;
+    for (const CClampZone& z : (*it)->ClampZones)
+        enabled += z.Enabled;
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(nest.NextSheetNum, 3);
+}
+
+TEST_F(NestFileTest, PartAndGridListReaderRules)
+{
+    CNest nest;
+    const std::string children =
+        "<PartList><Part Name=\"a.prt\" Quantity=\"4\"/><Group Name=\"g.grp\" ID=\"9\"/><Part/><Other "
+        "Name=\"x\"/></PartList>"
+        "<GridPartList Units=\"METRIC\"><Part Name=\"m.prt\" XLoc=\"25.4\" YInc=\"50.8\"/><Part/></GridPartList>";
+    ASSERT_EQ(LoadText(nest, Doc("BestSize=\"1\"", children)), kStatusSuccess);
+    ASSERT_EQ(nest.PartList.GetCount(), 4);
+    auto it = nest.PartList.begin();
+    EXPECT_EQ((*it)->Quantity, 4);
+    EXPECT_EQ((*it)->ID, CString(u"1")); // numbered after loading
+    ++it;
+    EXPECT_EQ((*it)->IsGroup, 1);
+    EXPECT_EQ((*it)->ID, CString(u"9"));
+    ++it;
+    EXPECT_TRUE((*it)->Name.IsEmpty());
+    EXPECT_EQ((*it)->Quantity, 1);
+    ++it;
+    EXPECT_TRUE((*it)->Name.IsEmpty());
+    ASSERT_EQ(nest.GridPartList.GetCount(), 2);
+    EXPECT_NEAR(nest.GridPartList.GetHead()->XLoc, 1.0f, 1e-6);
+    EXPECT_NEAR(nest.GridPartList.GetHead()->YInc, 2.0f, 1e-6);
+    EXPECT_EQ(nest.UnlimitedSheets, 1); // taken from BestSize when missing
+}
+
+TEST_F(NestFileTest, LayoutReaderUpgradesFirstPosCutoffs)
+{
+    CNest nest;
+    const std::string layouts = "<LayoutList><Layout><Cutoff/><Cutoff/><Cutoff/></Layout>"
+                                "<Layout FirstPosCutoffs=\"1\"><Cutoff/><Cutoff/></Layout></LayoutList>";
+    ASSERT_EQ(LoadText(nest, Doc("", layouts)), kStatusSuccess);
+    ASSERT_EQ(nest.LayoutList.GetCount(), 2);
+    EXPECT_EQ(nest.LayoutList.GetHead()->FirstPosCutoffs, 3);
+    EXPECT_EQ(nest.LayoutList.GetTail()->FirstPosCutoffs, 1);
+}
+
+TEST_F(NestFileTest, FailedLoadsKeepTheNestAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int status;
+    };
+    const std::string utf16 = std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12);
+    const std::vector<Case> cases = {
+        {"no NestParms", Doc("", "<PartList><Part Name=\"x.prt\"/></PartList>", false), kNestFileReadError},
+        {"no Nest", "<?xml version=\"1.0\" ?>\n<Document/>\n", kNestFileReadError},
+        {"cut off", Doc("", "").substr(0, 60), kNestFileReadError},
+        {"XML declaration after byte ten",
+         "          <?xml version=\"1.0\" ?><Document><Nest><NestParms/></Nest></Document>", kNestFileReadError},
+        {"UTF-16", utf16, kNestFileReadError},
+        {"archive of version 3", std::string("\x03\0\0\0", 4), kNestFileTooOld},
+        {"empty", "", kNestFileReadError},
+    };
+    for (const Case& c : cases) {
+        CNest nest;
+        FillRichNest(nest);
+        const std::string before = nest.XmlText();
+        EXPECT_EQ(LoadText(nest, c.bytes), c.status) << c.what;
+        EXPECT_EQ(nest.XmlText(), before) << c.what;
+    }
+    CNest nest;
+    EXPECT_EQ(nest.Load(PathOf("missing.nst")).status, kNestFileCannotOpen);
+}
+
+TEST_F(NestFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile)
+{
+    CNest nest;
+    ASSERT_EQ(nest.Save(PathOf("keep.nst")), kStatusSuccess);
+    const std::string before = Read("keep.nst");
+    FillRichNest(nest);
+    const int status = SaveIntoReadOnlyFolder(dir_.path(), [&] { return nest.Save(PathOf("keep.nst")); });
+    EXPECT_EQ(status, geteuid() == 0 ? kNestFileWriteError & 0xFF : kNestFileWriteError);
+    EXPECT_EQ(Read("keep.nst"), before);
+}
+
+// --- the archive form: a small writer for the cases the struct writer script does not cover ---
+
+struct ArchiveWriter {
+    CArchive ar;
+    int nextIndex = 1;
+    std::map<std::string, int> classes;
+    // A new-class tag on first use, a class reference afterwards; every object takes an index.
+    void Tag(const std::string& name, uint16_t schema)
+    {
+        auto it = classes.find(name);
+        if (it == classes.end()) {
+            ar << uint16_t(0xFFFF) << schema << uint16_t(name.size());
+            ar.Write(name.data(), name.size());
+            classes[name] = nextIndex++;
+        } else {
+            ar << uint16_t(0x8000 | it->second);
+        }
+        ++nextIndex;
+    }
+    std::string Bytes() const { return std::string(ar.Buffer().begin(), ar.Buffer().end()); }
+};
+
+// A nest of version 9 with one layout of schema 1 (a cut-sequence list) holding three instances.
+std::string LegacySequenceNest(float sheetXMax)
+{
+    ArchiveWriter w;
+    w.ar << int32_t(9) << int32_t(0) << int32_t(0); // version, no parts, no sheets
+    w.ar << uint16_t(0);                            // no parameters
+    w.ar << int32_t(0) << int32_t(1);               // dropped, one layout
+    w.Tag("CNestLayout", 1);
+    w.ar << int32_t(1) << int32_t(1) << int32_t(0) << 10.0 << 9.0 << 100.0 << CString(u"S") << int32_t(1);
+    w.ar << 96.0 << 48.0 << 50.0 << 20.0 << 10.0;
+    w.ar << int32_t(1); // one instance list
+    w.Tag("CInstanceList", 1);
+    w.ar << CString(u"p.prt") << int32_t(3) << int32_t(0);
+    for (int id : {5, 6, 7}) {
+        w.Tag("CPartInstance", 1);
+        w.ar << int32_t(id) << 1.0 << 2.0 << 3.0 << 4.0 << 0.0 << 5.0 << 6.0;
+    }
+    w.ar << int32_t(0); // no common edges
+    w.ar << int32_t(3); // the cut order: 7, 5, 6
+    for (int id : {7, 5, 6}) {
+        w.Tag("CSeqInstance", 1);
+        w.ar << int32_t(id);
+    }
+    w.ar << uint16_t(0);                                   // no summary
+    w.ar << int32_t(1) << CString(u"Steel") << int32_t(2); // NestValid, Material, NextSheetNum
+    w.ar << int32_t(1) << int32_t(0) << CString(u"r.txt"); // SequenceValid, CNCValid, Report
+    w.ar << int32_t(1) << sheetXMax << 60.0f;              // XmaxYmax, SheetXMax, SheetYMax
+    return w.Bytes();
+}
+
+TEST_F(NestFileTest, ArchiveLegacySequencesAndValidityRule)
+{
+    CConfigData config;
+    config.LocateSheetAtMax = 1;
+    config.LocateSheetX = 120;
+    config.LocateSheetY = 60;
+    CNestServices services;
+    services.Config = &config;
+    struct Case {
+        float sheetXMax;
+        int32_t nestValid;
+    };
+    for (const Case c : {Case{120.0005f, 1}, Case{120.01f, 0}}) {
+        CNest nest(services);
+        ASSERT_EQ(LoadText(nest, LegacySequenceNest(c.sheetXMax)), kStatusSuccess);
+        EXPECT_EQ(nest.IsXmlFile, 0);
+        EXPECT_EQ(nest.NestValid, c.nestValid) << c.sheetXMax;
+        EXPECT_EQ(nest.Material, CString(u"Steel"));
+        ASSERT_TRUE(nest.NestParms && nest.Summary);
+        const CNestLayout& l = *nest.LayoutList.GetHead();
+        std::vector<int> sequence;
+        for (const CPartInstance* i : l.InstanceLists.GetHead()->Instances)
+            sequence.push_back(i->Sequence);
+        EXPECT_EQ(sequence, (std::vector<int>{2, 3, 1}));
+        EXPECT_EQ(l.FirstPosCutoffs, 0);
+    }
+}
+
+TEST_F(NestFileTest, EveryTruncationOfAGoodFileGivesAStatus)
+{
+    CNest rich;
+    FillRichNest(rich);
+    const std::string samples[] = {rich.XmlText(), LegacySequenceNest(120)};
+    for (const std::string& sample : samples) {
+        for (size_t n = 0; n < sample.size(); n += (sample.size() > 4000 ? 7 : 1)) {
+            CNest nest;
+            const int status = LoadText(nest, sample.substr(0, n));
+            EXPECT_TRUE(status == kNestFileReadError || status == kNestFileTooOld || status == kStatusSuccess) << n;
+        }
+    }
+}
+
+} // namespace

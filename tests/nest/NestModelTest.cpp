@@ -1,0 +1,210 @@
+#include "nest/Nest.h"
+
+#include "NestFixture.h"
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "part/Part.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tarnex::nest;
+
+TEST(SheetEntry, NewEntryTakesTheConfigurationAtCreationOnly)
+{
+    CConfigData config;
+    config.ClampZones[3].Enabled = 1;
+    config.ClampZones[3].XMax = 7;
+    CLaserReg settings;
+    settings.SheetEdgeXMin = 0.5f;
+    CNestServices services;
+    services.Config = &config;
+    services.Settings = &settings;
+    CNest nest(services);
+    const std::unique_ptr<CSheetEntry> entry = nest.NewSheetEntry();
+    EXPECT_EQ(entry->Length, 96.0f);
+    EXPECT_EQ(entry->Width, 48.0f);
+    EXPECT_EQ(entry->Quantity, 1);
+    EXPECT_EQ(entry->Grain, 2);
+    EXPECT_EQ(entry->XMin, 0.5f);
+    EXPECT_EQ(entry->ClampZones[3].Enabled, 1);
+    config.ClampZones[3].XMax = 9;
+    EXPECT_EQ(entry->ClampZones[3].XMax, 7.0f);
+}
+
+TEST(NestLayout, NewLayoutHasDefinedUtilizations)
+{
+    CNestLayout layout;
+    for (int kind : {0, 1, 2, -1})
+        EXPECT_EQ(layout.GetUtilization(kind), 0.0) << kind;
+}
+
+TEST(NestLayout, CopyDropsCommonEdgesToMissingOrManualInstances)
+{
+    CNest nest;
+    FillRichNest(nest);
+    CNestLayout& layout = *nest.LayoutList.GetHead();
+    auto edge = [](int a, int b) {
+        auto e = std::make_unique<CCommonEdge>();
+        e->Id1 = a;
+        e->Id2 = b;
+        return e;
+    };
+    layout.CommonEdges.RemoveAll();
+    layout.InstanceLists.GetHead()->Instances.GetTail()->Manual = 0;
+    layout.CommonEdges.AddTail(edge(1, 2));  // both present
+    layout.CommonEdges.AddTail(edge(1, 99)); // no counterpart
+    CNestLayout copy;
+    copy.CopyFrom(layout);
+    EXPECT_EQ(copy.CommonEdges.GetCount(), 1);
+    layout.InstanceLists.GetHead()->Instances.GetTail()->Manual = 1;
+    copy.CopyFrom(layout);
+    EXPECT_EQ(copy.CommonEdges.GetCount(), 0);
+    EXPECT_EQ(copy.Cutoffs.GetCount(), 1);
+    EXPECT_EQ(copy.Remnants.GetCount(), 1);
+    EXPECT_EQ(copy.InstanceLists.GetHead()->GridInstances.GetCount(), 1);
+}
+
+TEST(NestLayout, UndoKeepsThirtySnapshotsAndANewOneEmptiesRedo)
+{
+    CNestLayout layout;
+    EXPECT_EQ(layout.Undo(), 0);
+    EXPECT_EQ(layout.Copies, 1);
+    for (int i = 1; i <= 31; ++i) {
+        layout.Copies = i;
+        layout.SaveUndoState();
+    }
+    EXPECT_EQ(layout.UndoList.GetCount(), 30);
+    EXPECT_EQ(layout.UndoList.GetTail()->Copies, 2); // the first snapshot went
+    layout.Copies = 40;
+    ASSERT_EQ(layout.Undo(), 1);
+    EXPECT_EQ(layout.Copies, 31);
+    EXPECT_EQ(layout.RedoList.GetCount(), 1);
+    ASSERT_EQ(layout.Redo(), 1);
+    EXPECT_EQ(layout.Copies, 40);
+    layout.Undo();
+    layout.SaveUndoState();
+    EXPECT_EQ(layout.RedoList.GetCount(), 0);
+}
+
+TEST(Nest, ClearLeavesNoParametersAndReadersRecreateThem)
+{
+    CNest nest;
+    nest.Clear();
+    EXPECT_FALSE(nest.NestParms);
+    EXPECT_FALSE(nest.Summary);
+    EXPECT_TRUE(nest.PartList.IsEmpty());
+}
+
+TEST(NestParms, RampStatusAndRecordAgree)
+{
+    CNestParms p;
+    CRampSEData ramp;
+    ramp.Value1 = 42;
+    p.EnableCutoffRampStart(ramp);
+    p.EnableCutoffRampEnd(ramp);
+    ASSERT_TRUE(p.CutoffRampStart);
+    EXPECT_EQ(p.CutoffRampStart->Value1, 42);
+    EXPECT_TRUE(p.RampsAgree());
+    p.DisableCutoffRampStart();
+    EXPECT_FALSE(p.CutoffRampStart);
+    EXPECT_EQ(p.CutoffRampStatus, 0);
+    EXPECT_TRUE(p.RampsAgree());
+}
+
+TEST(NestTexts, ColoursSuffixesAndShortening)
+{
+    EXPECT_EQ(DisplayColorForId(u"7"), DisplayColorForId(u"27"));
+    EXPECT_EQ(DisplayColorForId(u"7"), 0x911EB4u);
+    EXPECT_EQ(DisplayColorForId(u"abc"), 0xF58231u);
+    struct Case {
+        const char16_t* text;
+        const char16_t* stripped;
+    };
+    for (const Case c :
+         {Case{u"Part[3]", u"Part"}, Case{u"[3]", u"[3]"}, Case{u"A[3]", u"A[3]"}, Case{u"AB[3]", u"AB"}})
+        EXPECT_EQ(StripCopySuffix(c.text), CString(c.stripped)) << CString(c.text).ToUtf8();
+    EXPECT_EQ(ShortenTextLeft(u"/home/user/parts/abc", 10), CString(u"...rts/abc"));
+    EXPECT_EQ(ShortenTextLeft(u"short", 10), CString(u"short"));
+    EXPECT_EQ(AxisLetter(1), CString(u"Y"));
+    EXPECT_EQ(AxisLetter(5), CString(u"None"));
+}
+
+TEST(Nest, TotalsOverValidLayouts)
+{
+    CNest nest;
+    auto layout = [&](double util, double area, int copies, int valid, double runTime) {
+        auto l = std::make_unique<CNestLayout>();
+        l->Utilization = util;
+        l->SheetArea = area;
+        l->Copies = copies;
+        l->IsValid = valid;
+        l->RunTime = runTime;
+        l->Sheet = u"Sheet[1]";
+        nest.LayoutList.AddTail(std::move(l));
+    };
+    layout(50, 0.5, 1, 1, 0);
+    EXPECT_EQ(nest.GetAverageUtilization(0), 0.0); // the divisor is below 1
+    nest.LayoutList.RemoveAll();
+    layout(50, 100, 1, 1, 3725.6);
+    layout(80, 100, 3, 1, 0);
+    layout(99, 100, 5, 0, 0);
+    EXPECT_DOUBLE_EQ(nest.GetAverageUtilization(0), (50.0 * 100 + 80.0 * 300) / 400);
+    EXPECT_EQ(nest.GetTotalSheetCount(), 4);
+    int h = 0, m = 0, s = 0;
+    nest.GetTotalRunTime(h, m, s);
+    EXPECT_EQ(h * 10000 + m * 100 + s, 10206);
+    nest.LayoutList.GetTail()->Sheet = u"Sheet[2]";
+    nest.LayoutList.GetTail()->IsValid = 1;
+    CTypedPtrList<CSheetQuantity> quantities;
+    nest.CollectSheetQuantities(quantities);
+    ASSERT_EQ(quantities.GetCount(), 1);
+    EXPECT_EQ(quantities.GetHead()->Count, 9);
+}
+
+TEST(Nest, LayoutListEdits)
+{
+    CNest nest;
+    auto entry = nest.NewSheetEntry();
+    entry->Name = u"Big[1]";
+    entry->Length = 10;
+    entry->Width = 5;
+    nest.SheetList.AddTail(std::move(entry));
+    EXPECT_EQ(nest.AddLayoutForSheet(u"nothing"), nullptr);
+    CNestLayout* a = nest.AddLayoutForSheet(u"big");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->SheetArea, 50.0);
+    a->Copies = 7;
+    ASSERT_NE(nest.DuplicateLayout(0), nullptr);
+    EXPECT_EQ(nest.LayoutList.GetTail()->Copies, 7);
+    EXPECT_EQ(nest.LayoutList.GetTail()->Num, 2);
+    nest.LayoutList.GetTail()->Copies = 8;
+    ASSERT_TRUE(nest.MoveLayout(2, 1));
+    EXPECT_EQ(nest.LayoutList.GetHead()->Copies, 8);
+    EXPECT_EQ(nest.LayoutList.GetHead()->Num, 1);
+    ASSERT_TRUE(nest.DeleteLayout(0));
+    EXPECT_EQ(nest.LayoutList.GetHead()->Num, 1);
+    EXPECT_FALSE(nest.MoveLayout(1, 3));
+}
+
+TEST(Nest, ReferencedFilesOnceEach)
+{
+    CNest nest;
+    for (const char16_t* name : {u"/p/a.prt", u"/p/A.PRT"}) {
+        auto part = std::make_unique<CPart>();
+        part->FileName = name;
+        nest.LoadedParts.AddTail(std::move(part));
+    }
+    auto remnant = nest.NewSheetEntry();
+    remnant->Remnant = 1;
+    remnant->Name = u"/s/r.sht[2]";
+    nest.SheetList.AddTail(std::move(remnant));
+    nest.CNCValid = 1;
+    nest.NCName = u"job.nc";
+    std::vector<CString> files;
+    nest.CollectReferencedFiles(files);
+    EXPECT_EQ(files, (std::vector<CString>{u"/p/a.prt", u"/s/r.sht", u"job.nc"}));
+}
+
+} // namespace
