@@ -69,6 +69,12 @@ constexpr Entry kEntries[] = {
     // End of configuration file
 };
 
+// Several subsystems add their texts here; a lookup by binary search needs them sorted and unique.
+static_assert(std::is_sorted(std::begin(kEntries), std::end(kEntries),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }));
+static_assert(std::adjacent_find(std::begin(kEntries), std::end(kEntries),
+                                 [](const Entry& a, const Entry& b) { return a.id == b.id; }) == std::end(kEntries));
+
 } // namespace
 
 std::string_view StringTableText(int id)
