@@ -6,6 +6,7 @@
 #include "engine/base/nestInvariant.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/placement/shake/shakeHoleMaps.h"
@@ -119,7 +120,8 @@ int placeFitType2(placeCall& call)
         int index = 0, row = 0, column = 0;
         worker.interaction.localAreaApplied = 0;
         int found = 0;
-        angularCmap* islands = params.islandFill && !params.guillotine ? worker.module().islandFillMap() : nullptr;
+        angularCmap* islands =
+            params.islandFill && !params.guillotine && worker.islandFill ? &worker.islandFill->record() : nullptr;
         if (islands && islands->cmap)
             found =
                 placeSearchIslandsFirst(worker, sheetRecord, *islands, call.part, call.records, params, call.first,

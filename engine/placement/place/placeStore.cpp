@@ -8,6 +8,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestInvariant.h"
 #include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeIslandFill.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
 
 namespace zorafit {
@@ -223,9 +224,8 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
             if (gaps && !cmapAddPartGaps(holes, *gaps, markRow, markColumn)) return 0;
         }
     }
-    if (params.islandFill && !params.quiet)
-        if (angularCmap* islands = worker.module().islandFillMap())
-            if (islands->cmap && !cmapMarkPlacedPart(*islands->cmap, map, row, column)) return 0;
+    if (params.islandFill && !params.quiet && worker.islandFill)
+        if (!worker.islandFill->markPlaced(map, row, column)) return 0;
     return 1;
 }
 

@@ -19,6 +19,8 @@
 
 namespace zorafit {
 
+class islandFillMap;
+
 // The run values the placement reads; the nest extent is the one it also writes.
 struct placeParams {
     double cellSize = 1.0;
@@ -99,8 +101,6 @@ public:
     virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
-    // The island-fill map record, when preferential island filling is on; null without one.
-    virtual angularCmap* islandFillMap() { return nullptr; }
     // Marks the placed map into the multiple-corner maps; false when a mark failed.
     virtual bool markCornerMaps(const placeEntry&, int /*row*/, int /*column*/) { return true; }
 };
@@ -157,6 +157,8 @@ public:
     std::string partName;     // message argument
     std::string unplacedName; // the part no orientation fitted
     const partToBeNested* currentPart = nullptr;
+    // The sheet's island-fill map, when preferential island filling is on.
+    islandFillMap* islandFill = nullptr;
     // The run's part-in-part map record and the hole maps of the part in hand.
     angularCmap* partInPartMap = nullptr;
     const std::vector<placeEntry>* holeMaps = nullptr;
