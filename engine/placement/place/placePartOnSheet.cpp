@@ -8,6 +8,7 @@
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/placement/shake/shakeHoleMaps.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
@@ -114,7 +115,17 @@ int placeFitType2(placeCall& call)
     worker.sheetRefX = sheetRecord.refX;
     worker.sheetRefY = sheetRecord.refY;
     worker.interaction.manualUsed = 0;
+    worker.columnsMirrored = worker.rowsMirrored = 0;
     beginRoutine(call);
+    bool corners = params.anyMultiCorner() && worker.corners && call.part.multiCornerType != 0;
+    if (params.anyMultiCorner() && worker.corners) {
+        if (params.multiCorner[1] || params.multiCorner[2])
+            for (placeEntry& e : call.records)
+                e.startRowMirrored =
+                    static_cast<std::uint16_t>(std::max(sheetRecord.cmap->rows - (call.last.row - 1), 1));
+        worker.corners->buildPartLists(call.records, params);
+        worker.cornerListsCurrent = 1;
+    }
     int placed = 0, notFirst = 0;
     do {
         int index = 0, row = 0, column = 0;
@@ -135,6 +146,11 @@ int placeFitType2(placeCall& call)
                                             call.rowLimit, call.result.rowExtent, placed, &index, &row, &column);
         if (worker.stopRequested) return 1; // the run stops without reading the count
         if (!found) break;
+        if (corners && !params.guillotine) {
+            worker.corners->searchCorners(worker, sheetRecord, call.part, call.records, params, call.first, call.last,
+                                          call.rowLimit, call.result.rowExtent, placed, &index, &row, &column);
+            if (worker.stopRequested) return 1;
+        }
         const placeEntry& record = call.records[static_cast<std::size_t>(index)];
         cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);
         if (!storeCopy(call, sheetRecord, record, row, column, notFirst)) {
@@ -158,6 +174,7 @@ int placeFitType2(placeCall& call)
     } while (placed < call.part.stillToNest);
     worker.inHole = 0;
     worker.suppressStartRowUpdate = 0;
+    worker.cornerListsCurrent = 0;
     *call.placedCount = placed;
     return 1;
 }
@@ -225,6 +242,7 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
         }
     }
     worker.holeMaps = nullptr;
+    worker.cornerListsCurrent = 0;
     if (params.partInPart && params.accurateNesting == 1) {
         shakeSetHoleMapCount(0);
         shakeSetHoleMaps(nullptr);

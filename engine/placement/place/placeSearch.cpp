@@ -6,6 +6,7 @@
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestEngine.h"
 #include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/placement/search/fewRowsAboveSearch.h"
 #include "engine/placement/shake/shakeHoleMaps.h"
@@ -213,36 +214,55 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
             applyLocalArea(worker, records, first, last, rowLimit);
 
             e.searchState = 0;
-            const cellMap& map = e.cmap();
+            // In a corner search the mirrored map of the orientation, scanned from its own start row.
+            const cellMap* searched = &e.cmap();
+            const std::uint16_t* order = e.rowOrder.data();
+            bool rowsMirrored = worker.rowsMirrored != 0;
+            if (worker.corners && (worker.columnsMirrored || worker.rowsMirrored)) {
+                multiCornerMaps::frame kind = !worker.rowsMirrored     ? multiCornerMaps::columnsMirrored
+                                              : worker.columnsMirrored ? multiCornerMaps::bothMirrored
+                                                                       : multiCornerMaps::rowsMirrored;
+                if (const cornerMapEntry* entry = worker.corners->partMap(kind, e.header.angle)) {
+                    searched = entry->map.get();
+                    order = entry->rowOrder.data();
+                }
+            }
+            const cellMap& map = *searched;
+            std::uint16_t& scanStart = rowsMirrored ? e.startRowMirrored : e.startRow;
+            int memory = 0;
+            int& failing = searched == &e.cmap() ? e.failingRow : memory;
+            auto centroidScore = [&](int r) {
+                return rowsMirrored ? map.rows - e.header.centroidY / c + r - 1 : e.header.centroidY / c + r - 1;
+            };
             int lastRow = last.row - (params.guillotine ? 1 : 0);
             bool backedOff = false, fit = false;
             int fitRow = 0, fitColumn = 0;
-            int r = e.startRow;
+            int r = scanStart;
             while (r <= rowLimit && r + map.rows <= lastRow + 1) {
                 if (!params.disablePreCheck && anyFit && good && !talk.localAreaMode) {
                     if (worker.lengthUnitMode) {
                         if ((r - 1) * c > bestScore) break;
                     } else {
-                        double score = e.header.centroidY / c + r - 1;
+                        double score = centroidScore(r);
                         bool fullHeight = params.alongSheetWidth && map.rows == sheet.rows;
                         if (score > bestScore && !fullHeight) break;
                     }
                 }
                 int col = 0;
-                if (!cmapFindFitInRowsOrdered(sheet, map, e.rowOrder.data(), &e.failingRow, r, first.column,
-                                              last.column, params.nestExtent, lastRow, &col)) {
+                if (!cmapFindFitInRowsOrdered(sheet, map, order, &failing, r, first.column, last.column,
+                                              params.nestExtent, lastRow, &col)) {
                     r += params.turbo && !backedOff && r + 5 < rowLimit ? 5 : 1;
                     continue;
                 }
-                if (params.turbo && !backedOff && r != e.startRow) {
+                if (params.turbo && !backedOff && r != scanStart) {
                     backedOff = true;
-                    r = std::max(r - 4, static_cast<int>(e.startRow));
+                    r = std::max(r - 4, static_cast<int>(scanStart));
                     continue;
                 }
                 fit = true;
                 fitRow = r;
                 fitColumn = col;
-                refine(params, sheet, e, first, last, fitRow, fitColumn);
+                if (searched == &e.cmap()) refine(params, sheet, e, first, last, fitRow, fitColumn);
                 e.searchState = 1;
                 if (fitRow < goodBound) e.searchState = 3;
                 if (fitRow + map.rows <= sheetRowExtent + 1) e.searchState = 2;
@@ -250,8 +270,8 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
                 bool wins = false;
                 if (good) {
                     if (e.searchState >= 2) {
-                        double score = worker.lengthUnitMode ? (fitRow - 1) * c + e.header.centroidY
-                                                             : e.header.centroidY / c + fitRow - 1;
+                        double score =
+                            worker.lengthUnitMode ? (fitRow - 1) * c + e.header.centroidY : centroidScore(fitRow);
                         double xScore = (fitColumn - 1) * c + e.header.centroidX;
                         bool fullHeight = params.alongSheetWidth && map.rows == sheet.rows;
                         if (fullHeight) {
@@ -283,7 +303,7 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
                 break;
             }
             if (!worker.suppressStartRowUpdate && !talk.localAreaMode)
-                e.startRow = static_cast<std::uint16_t>(std::max(static_cast<int>(e.startRow), std::min(r, 65535)));
+                scanStart = static_cast<std::uint16_t>(std::max(static_cast<int>(scanStart), std::min(r, 65535)));
 
             if (params.noInteraction) continue;
             if (fit) {

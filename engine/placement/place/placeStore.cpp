@@ -9,6 +9,7 @@
 #include "engine/base/nestInvariant.h"
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeIslandFill.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
 
 namespace zorafit {
@@ -204,9 +205,11 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
         markColumn = std::max(column - 1, 0);
     }
     if (!markSheet(worker, sheetMap, map, markRow, markColumn, params)) return 0;
-    if (params.anyMultiCorner()) {
-        int cornerRow = exact ? std::max(row - 1, 0) : row, cornerColumn = exact ? std::max(column - 1, 0) : column;
-        if (!worker.module().markCornerMaps(record, cornerRow, cornerColumn)) return 0;
+    if (params.anyMultiCorner() && worker.corners) {
+        multiCornerMaps& corners = *worker.corners;
+        if (exact) corners.markPlacedMap(params, map, std::max(row - 1, 0), std::max(column - 1, 0));
+        else if (worker.cornerListsCurrent) corners.markPlacedByAngle(params, record.header.angle, row, column);
+        else corners.markPlacedMap(params, map, row, column);
     }
     if (params.partInPart && !params.quiet && worker.partInPartMap && worker.partInPartMap->cmap) {
         cellMap& holes = *worker.partInPartMap->cmap;

@@ -20,6 +20,7 @@
 namespace zorafit {
 
 class islandFillMap;
+class multiCornerMaps;
 
 // The run values the placement reads; the nest extent is the one it also writes.
 struct placeParams {
@@ -101,8 +102,6 @@ public:
     virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
-    // Marks the placed map into the multiple-corner maps; false when a mark failed.
-    virtual bool markCornerMaps(const placeEntry&, int /*row*/, int /*column*/) { return true; }
 };
 
 // What the progress protocol of the orientation search sets from outside (the live run's calls).
@@ -157,6 +156,13 @@ public:
     std::string partName;     // message argument
     std::string unplacedName; // the part no orientation fitted
     const partToBeNested* currentPart = nullptr;
+    // The run's multiple-corner maps, when a corner type is on; the orientation search takes the
+    // mirrored part maps while a corner search sets the mirror flags, and the part lists belong
+    // to the part in hand while cornerListsCurrent is set.
+    multiCornerMaps* corners = nullptr;
+    int columnsMirrored = 0;
+    int rowsMirrored = 0;
+    int cornerListsCurrent = 0;
     // The sheet's island-fill map, when preferential island filling is on.
     islandFillMap* islandFill = nullptr;
     // The run's part-in-part map record and the hole maps of the part in hand.

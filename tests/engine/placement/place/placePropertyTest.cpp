@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeStore.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
 
@@ -104,6 +105,17 @@ protected:
                 layout << record.type.name.data() << ' ' << quarter * 90 << ' ' << column << ' ' << row << '\n';
             }
         }
+        // The mirrored sheet maps show what the sheet map shows (the guillotine's extra cells
+        // aside: they go to the sheet map alone, and the corner search is off with guillotine).
+        if (cornerMaps && !params.guillotine)
+            for (multiCornerMaps::frame kind :
+                 {multiCornerMaps::columnsMirrored, multiCornerMaps::rowsMirrored, multiCornerMaps::bothMirrored}) {
+                if (!cornerMaps->sheetMap(kind)) continue;
+                multiCornerMaps fresh;
+                fresh.setSheetMap(kind, sheetMap);
+                ASSERT_EQ(denseOf(*cornerMaps->sheetMap(kind)->cmap), denseOf(*fresh.sheetMap(kind)->cmap))
+                    << seed << " mirrored frame " << kind;
+            }
         // The sheet map, in the sheet's frame.
         dense free = denseOf(*sheetMap.cmap);
         if (params.mirrored) free = mirrored(free);
@@ -129,6 +141,7 @@ protected:
     }
 
     static PlaceProperty* current;
+    multiCornerMaps* cornerMaps = nullptr;
     std::vector<randomPart> randomParts;
     std::ostringstream layout;
     int seed = 0;
@@ -194,6 +207,15 @@ TEST_F(PlaceProperty, SeededLayoutsHoldAfterEveryPlacement)
             holes.cmap = cellMapHolder(cmapCreateClearedLike(*sheetMap.cmap));
             worker.partInPartMap = &holes;
         }
+        // Multiple corners: the sheet's corner type, given to every part as the run does.
+        int cornerType = pick(0, 2) == 0 ? pick(1, 3) : 0;
+        multiCornerMaps corners;
+        if (cornerType) {
+            params.multiCorner[cornerType - 1] = 1;
+            corners.prepareSheet(params, sheetMap);
+            worker.corners = &corners;
+            cornerMaps = &corners;
+        }
         params.nestExtent = 0;
         for (int p = 0; p < pick(3, 6); ++p) {
             int h = pick(2, 6), w = pick(2, 6);
@@ -215,12 +237,15 @@ TEST_F(PlaceProperty, SeededLayoutsHoldAfterEveryPlacement)
                 parts.pop_back();
             }
             parts[index].fitType = fitType;
+            parts[index].multiCornerType = cornerType;
             randomParts.push_back(part);
             int placed = place(index);
             ASSERT_TRUE(placed >= 0 && placed <= parts[index].stillToNest) << seed;
             placedTotal += placed;
         }
         worker.partInPartMap = nullptr;
+        worker.corners = nullptr;
+        cornerMaps = nullptr;
         if (layouts) {
             // The sheet's usable cells, then the parts' pictures, then the placed copies.
             layouts << "sheet " << rows << ' ' << columns << '\n';
