@@ -33,8 +33,10 @@ inline constexpr int nestMsgOrderStartState = 502; // can not start the order
 
 // ---- Parts and clusters
 inline constexpr int nestMsgPartTooBig = 604;                // part size too big
+inline constexpr int nestMsgPartTooSmall = 605;              // part size too small
 inline constexpr int nestMsgPartAnalysis = 607;              // can not analyze the part
 inline constexpr int nestMsgPartDrawing = 609;               // can not get the part drawing
+inline constexpr int nestMsgPartResultsRead = 610;           // can not read the results of analysis
 inline constexpr int nestMsgPartResultsWrite = 611;          // can not write the results of analysis
 inline constexpr int nestMsgPartResolution = 612;            // analyzed with a different resolution
 inline constexpr int nestMsgPartDuplicate = 614;             // two parts of the same name
@@ -64,6 +66,8 @@ inline constexpr int nestMsgCommonEdgeMaxDistance = 643;     // no common edge w
 inline constexpr int nestMsgClusterElement = 644;            // can not add the cluster element
 inline constexpr int nestMsgClusterEnd = 645;                // can not end the cluster
 inline constexpr int nestMsgClusterWithoutElements = 649;    // user cluster without elements
+inline constexpr int nestMsgPartMapsUnreadable = 650;        // pre-processed data not loaded
+inline constexpr int nestMsgPartOrientations = 651;          // no orientation suitable for nesting
 
 // ---- Sheets
 inline constexpr int nestMsgSheetTooBig = 704;         // sheet size too big

@@ -49,6 +49,14 @@ int cmapRowFit(const cellMapRow& sheetRow, const cellMapRow& partRow, int partCo
 int cmapFindFitInRows(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder, int sheetRow,
                       int startColumn, int lastColumn, int extentRow, int* column)
 {
+    return cmapFindFitInRowsFailing(sheetMap, partMap, rowOrder, sheetRow, startColumn, lastColumn, extentRow, column,
+                                    nullptr);
+}
+
+int cmapFindFitInRowsFailing(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder,
+                             int sheetRow, int startColumn, int lastColumn, int extentRow, int* column,
+                             int* failingPosition)
+{
     int rows = partMap.rows;
     if (sheetRow < 1 || sheetRow + rows - 1 > sheetMap.rows) return 0;
     int c = startColumn;
@@ -62,7 +70,10 @@ int cmapFindFitInRows(const cellMap& sheetMap, const cellMap& partMap, const std
                 int o = sheetRow + m - 1;
                 if ((o + 1 <= extentRow) != (sweep == 0)) continue;
                 int fitted = 0;
-                if (!cmapRowFit(sheetMap.row(o - 1), partMap.row(m - 1), partMap.columns, c, lastColumn, &fitted)) return 0;
+                if (!cmapRowFit(sheetMap.row(o - 1), partMap.row(m - 1), partMap.columns, c, lastColumn, &fitted)) {
+                    if (failingPosition) *failingPosition = position;
+                    return 0;
+                }
                 if (fitted != c) {
                     c = fitted;
                     lastMover = m;

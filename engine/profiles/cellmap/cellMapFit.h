@@ -19,6 +19,10 @@ int cmapRowFit(const cellMapRow& sheetRow, const cellMapRow& partRow, int partCo
 // of the nest extent (sheet rows up to extentRow) are tested first. rowOrder may be null.
 int cmapFindFitInRows(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder, int sheetRow,
                       int startColumn, int lastColumn, int extentRow, int* column);
+// The same search, giving the order position of the part row that failed (when one did).
+int cmapFindFitInRowsFailing(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder,
+                             int sheetRow, int startColumn, int lastColumn, int extentRow, int* column,
+                             int* failingPosition);
 // Removes the part's cells from the sheet's free runs at (row, column); 0 beyond the position limit.
 int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column);
 // Adds the empty cells between a part row's runs to the target's runs at (row, column).

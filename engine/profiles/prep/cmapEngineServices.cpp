@@ -96,6 +96,22 @@ cmapAnalysisPart cmapAnalysisPartOf(const partToBeNested& part)
         const clusterElement* first = part.cluster->members.find(0);
         if (first && first->positionCount() > 0) analysed.prep.orientation.firstElementAngle = first->positions[0].angle;
     }
+    if (part.clusterFlag == 1 && part.cluster) {
+        const partClusterInfo& cluster = *part.cluster;
+        analysed.prep.clusterKind = cluster.kind;
+        analysed.prep.gridCounts[0] = cluster.gridColumns;
+        analysed.prep.gridCounts[1] = cluster.gridRows;
+        if (const clusterElement* first = cluster.members.find(0)) {
+            analysed.prep.firstElementUses = first->positionCount();
+            analysed.prep.gridForm = first->kind;
+            if (first->positionCount() > 0)
+                analysed.prep.firstPlacement = {first->positions[0].x, first->positions[0].y};
+            if (first->positionCount() > 1)
+                analysed.prep.secondPlacement = {first->positions[1].x, first->positions[1].y};
+        }
+        bool ownAngleGrid = part.fitType == 3 && !part.angles.empty() && ((part.options.word >> 1) & 1) == 0;
+        analysed.prep.measureClusterBox = ownAngleGrid ? 0 : 1;
+    }
     analysed.prep.minimumQuantity = part.minQuantity;
     analysed.prep.commonPunchFlag = part.commonPunch;
     analysed.prep.hasPunchProfiles = part.hasPunchProfiles;
@@ -111,6 +127,18 @@ void cmapStoreAnalysis(const cmapAnalysisPart& analysed, partToBeNested& part)
     part.stepAngle = analysed.prep.orientation.stepAngle; // a single circle needs only quarter turns
     part.sizeLimits[0] = analysed.prep.grownBox[0];
     part.sizeLimits[1] = analysed.prep.grownBox[1];
+    cmapStoreMeasures(analysed.prep, part);
+}
+
+void cmapStoreMeasures(const cmapPrepPart& built, partToBeNested& part)
+{
+    for (int i = 0; i < 4; ++i) part.type.measures[i] = built.measures[i];
+    if (!part.cluster || built.clusterKind == 0) return;
+    part.cluster->utilisation = built.clusterUtilisation;
+    if (built.measureClusterBox && built.clusterBox[0] >= 0.0) {
+        part.cluster->blockWidth = built.clusterBox[0];
+        part.cluster->blockHeight = built.clusterBox[1];
+    }
 }
 
 } // namespace zorafit

@@ -39,7 +39,10 @@ private:
 
 // The analysis values of a part of the order.
 cmapAnalysisPart cmapAnalysisPartOf(const partToBeNested& part);
-// What the analysis found, written back into the part record.
+// What the analysis found, written back into the part record, the measures included.
 void cmapStoreAnalysis(const cmapAnalysisPart& analysed, partToBeNested& part);
+// The measures of a build written into the part record: its measured values and, for a cluster,
+// its box and utilisation.
+void cmapStoreMeasures(const cmapPrepPart& built, partToBeNested& part);
 
 } // namespace zorafit

@@ -8,6 +8,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestError.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/primitives/profileTransform.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
@@ -73,7 +74,58 @@ void copyHeaderWithBorder(const angularCmap& record, angularCmap& border)
     border.boxWidth = record.boxWidth + 2.0;
 }
 
+// Clusters of two placements of one member: their area and perimeter are twice the member's.
+bool pairLikeCluster(int kind)
+{
+    return kind == 1 || kind == 2 || kind == 3 || kind == 7 || kind == 10 || kind == 11 || kind == 12;
+}
+
 } // namespace
+
+Dpoint2 cmapPartCentroid(const cmapPrepPart& part, Dpoint2 first)
+{
+    bool twoPlacements = pairLikeCluster(part.clusterKind) || part.clusterKind == 4;
+    if (!twoPlacements || part.firstElementUses != 2) return first;
+    double dx = first.x - part.firstPlacement.x, dy = first.y - part.firstPlacement.y;
+    if (std::fabs(part.orientation.stepAngle - 360.0) < 1e-6)
+        return {(first.x + part.secondPlacement.x + dx) / 2.0, (first.y + part.secondPlacement.y + dy) / 2.0};
+    return {(first.x + part.secondPlacement.x - dx) / 2.0, (first.y + part.secondPlacement.y - dy) / 2.0};
+}
+
+void cmapMeasurePart(cmapPrepPart& part, const nestDrawing& drawing, const nestDrawing& grown, Dpoint2 centroid,
+                     bool grownPerimeter)
+{
+    int index = -1;
+    double largest = 0.0, net = 0.0;
+    dwgDrawingNetArea(drawing, index, largest, net);
+    part.netArea = net;
+    const nestDrawing& outline = grownPerimeter ? grown : drawing;
+    part.perimeter = outline.count > 0 ? profileLength(*outline.at(0)) : 0.0;
+    part.areaCentre = centroid;
+    if (part.clusterKind != 0) {
+        double box[4] = {0, 0, 0, 0};
+        if (part.measureClusterBox && cmapProfilesBox(grown, box)) {
+            part.clusterBox[0] = box[2] - box[0];
+            part.clusterBox[1] = box[3] - box[1];
+        }
+        double scale = 1.0;
+        if (pairLikeCluster(part.clusterKind)) scale = 2.0;
+        else if (part.clusterKind == 5)
+            scale = double(part.gridCounts[0]) * double(part.gridCounts[1]) * (part.gridForm != 2 ? 2.0 : 1.0);
+        part.netArea *= scale;
+        part.perimeter *= scale;
+        double own[4] = {0, 0, 0, 0};
+        double boxArea = cmapProfilesBox(drawing, own) ? (own[2] - own[0]) * (own[3] - own[1]) : 0.0;
+        part.clusterUtilisation = boxArea > 0.0 ? part.netArea * 100.0 / boxArea : -1.0;
+    }
+    double grownLargest = 0.0, grownNet = 0.0;
+    index = -1;
+    dwgDrawingNetArea(grown, index, grownLargest, grownNet);
+    part.measures[0] = grownNet;
+    part.measures[1] = std::fabs(grownLargest);
+    part.measures[2] = part.netArea;
+    part.measures[3] = part.perimeter;
+}
 
 std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing)
 {
@@ -418,8 +470,8 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
     cmapChooseOffset(part, drawing, params, kind, offsetDistance, offsetFlag);
     nestDrawing grown(drawing.pageSize(), drawing.capacity());
     if (!growDrawing(drawing, geometry, offsetDistance, offsetFlag, grown)) return 0;
-    if (drawing.count > 0) part.perimeter = profileLength(*drawing.at(0));
-    Dpoint2 centroid = drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{};
+    Dpoint2 centroid = cmapPartCentroid(part, drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{});
+    cmapMeasurePart(part, drawing, grown, centroid, false);
     bool boxCentre = part.orientation.fitType == 3 && part.minimumQuantity > 1;
 
     std::vector<orientationJob> jobs;
@@ -460,8 +512,8 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
     }
     nestDrawing grown(drawing.pageSize(), drawing.capacity());
     if (!growDrawing(drawing, geometry, offsetDistance, offsetFlag, grown)) return 0;
-    if (grown.count > 0) part.perimeter = profileLength(*grown.at(0));
-    Dpoint2 centroid = drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{};
+    Dpoint2 centroid = cmapPartCentroid(part, drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{});
+    cmapMeasurePart(part, drawing, grown, centroid, true);
 
     // Angles are whole degrees, counted from the nesting corner's base angle.
     std::vector<orientationJob> jobs;

@@ -53,6 +53,23 @@ struct cmapPrepPart {
     double baseCorner[2] = {0.0, 0.0}; // minimum corner of the ungrown outline at angle 0
     int grownBoxSwitch = 1;            // 0: the smallest grown box below is kept up to date
     double grownBox[2] = {100.0, 100.0}; // width and height of the grown outline with the smallest side
+
+    // The measures the build writes (the part record keeps them): the net area of the drawing,
+    // its area centre (the centroid point before any turn), and the four measured values: the
+    // grown drawing's net area, its largest profile's area, the net area and the perimeter.
+    double netArea = 0.0;
+    Dpoint2 areaCentre;
+    double measures[4] = {0.0, 0.0, 0.0, 0.0};
+    // A cluster's values: what the build reads of its record, and what it measures.
+    int clusterKind = 0;      // 0: not a cluster
+    int firstElementUses = 0; // placements of element 0
+    Dpoint2 firstPlacement;   // element 0's first two placements
+    Dpoint2 secondPlacement;
+    int gridCounts[2] = {0, 0}; // a grid cluster's copies along both sides
+    int gridForm = 2;           // element 0's grid form: 2 single copies, 3 pairs
+    int measureClusterBox = 0;  // 1: the cluster's box is the grown drawing's
+    double clusterBox[2] = {-1.0, -1.0};
+    double clusterUtilisation = -1.0; // percent
 };
 
 // A copy of a drawing that shares nothing with it.
@@ -73,6 +90,15 @@ void cmapMirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror);
 void dwgPartInPartSet(nestDrawing& out, const nestDrawing& source);
 // Removes lines no longer than 1e-4 and arcs whose length is at most 1e-4; circles stay.
 void dwgDropDegenerateEntities(nestDrawing& drawing);
+
+// The centroid point of the part: the first profile's, or for a pair-like cluster whose element 0
+// is used twice, the middle of the two placements (by the step angle's rule).
+Dpoint2 cmapPartCentroid(const cmapPrepPart& part, Dpoint2 firstProfileCentroid);
+// Writes the part's measures from its drawing and its grown drawing: areas, area centre,
+// perimeter, and for clusters the scaled area and perimeter, the box and the utilisation.
+// The perimeter is the first profile's of the drawing, or of the grown drawing when grownPerimeter.
+void cmapMeasurePart(cmapPrepPart& part, const nestDrawing& drawing, const nestDrawing& grown, Dpoint2 centroid,
+                     bool grownPerimeter);
 
 // The offset distance and flag the part is grown with, by common punch and common edge.
 void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, int kind,

@@ -25,11 +25,12 @@ double commonEdgeOffset(const partToBeNested& part, const cmapPrepParams& run)
 
 // A cluster's work files from its whole drawing: part maps, part-hole maps when asked for (with
 // the hole maps' offset flag) and common-cut maps with common edge. The part maps' result.
-int writeClusterWorkFiles(cmapAnalysisPart& analysed, const partToBeNested& part, const nestDrawing& drawing,
+int writeClusterWorkFiles(cmapAnalysisPart& analysed, partToBeNested& part, const nestDrawing& drawing,
                           const cmapAnalysisParams& params, cmapPrepGeometry& geometry, int holeFlag)
 {
     const cmapPrepParams& run = params.prep;
     int result = cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, run.partOffset, 1, 1, ".cmp", ".ext");
+    if (result) cmapStoreMeasures(analysed.prep, part);
     if (params.partInPartMaps)
         cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp", params.baseAngle);
     if (run.commonEdge) cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");

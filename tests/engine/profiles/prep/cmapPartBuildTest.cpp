@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/profiles/prep/cmapEngineServices.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
@@ -144,6 +145,75 @@ TEST_F(CmapPartBuild, GridPartsUseTheBoxCentre)
     ASSERT_EQ(records.size(), 4u);
     EXPECT_DOUBLE_EQ(records[1].centroidX, 2.5);
     EXPECT_DOUBLE_EQ(records[1].centroidY, 5.5);
+}
+
+TEST_F(CmapPartBuild, MeasuresAreReadBackFromThePart)
+{
+    ASSERT_EQ(build(), 1);
+    EXPECT_DOUBLE_EQ(part.netArea, 40.0);
+    EXPECT_DOUBLE_EQ(part.perimeter, 28.0);
+    EXPECT_DOUBLE_EQ(part.areaCentre.x, 5.0);
+    EXPECT_DOUBLE_EQ(part.areaCentre.y, 2.0);
+    const double measured[4] = {55.0, 55.0, 40.0, 28.0}; // the grown 11 x 5 rectangle, then the part's own
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(part.measures[i], measured[i]) << i;
+    EXPECT_DOUBLE_EQ(part.clusterUtilisation, -1.0); // not a cluster
+
+    partToBeNested record;
+    record.cluster = std::make_unique<partClusterInfo>();
+    cmapStoreMeasures(part, record);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(record.type.measures[i], measured[i]) << i;
+    EXPECT_DOUBLE_EQ(record.cluster->utilisation, -1.0);
+}
+
+TEST_F(CmapPartBuild, ClustersScaleTheirMeasuresAndCentreTwoPlacements)
+{
+    struct testCase {
+        int kind;
+        int uses;
+        double step;
+        int grid[2];
+        int form;
+        double scale;
+        double centroidX; // of orientation 0: the centroid point less the grown box's corner (-0.5)
+        double centroidY;
+    };
+    const testCase cases[] = {
+        // Two placements (0, 0) and (20, 0), the first profile's centroid (5, 2): d = (5, 2).
+        {10, 2, 90.0, {0, 0}, 2, 2.0, 10.5, 0.5},  // (c + second - d) / 2 = (10, 0)
+        {10, 2, 360.0, {0, 0}, 2, 2.0, 15.5, 2.5}, // (c + second + d) / 2 = (15, 2)
+        {4, 2, 90.0, {0, 0}, 2, 1.0, 10.5, 0.5},   // a user cluster moves its centroid but keeps its measures
+        {10, 1, 90.0, {0, 0}, 2, 2.0, 5.5, 2.5},   // one placement keeps the first profile's centroid
+        {5, 1, 90.0, {2, 3}, 2, 6.0, 5.5, 2.5},    // a grid of single copies
+        {5, 1, 90.0, {2, 3}, 3, 12.0, 5.5, 2.5},   // a grid of pairs
+    };
+    for (const testCase& c : cases) {
+        part.clusterKind = c.kind;
+        part.firstElementUses = c.uses;
+        part.orientation.stepAngle = c.step;
+        part.firstPlacement = {0.0, 0.0};
+        part.secondPlacement = {20.0, 0.0};
+        part.gridCounts[0] = c.grid[0];
+        part.gridCounts[1] = c.grid[1];
+        part.gridForm = c.form;
+        part.measureClusterBox = 1;
+        ASSERT_EQ(build(), 1) << c.kind;
+        EXPECT_DOUBLE_EQ(part.netArea, 40.0 * c.scale) << c.kind;
+        EXPECT_DOUBLE_EQ(part.perimeter, 28.0 * c.scale) << c.kind;
+        EXPECT_DOUBLE_EQ(part.clusterUtilisation, 40.0 * c.scale * 100.0 / 40.0) << c.kind;
+        EXPECT_DOUBLE_EQ(part.clusterBox[0], 11.0) << c.kind;
+        EXPECT_DOUBLE_EQ(part.clusterBox[1], 5.0) << c.kind;
+        std::vector<angularCmap> records = readAll("/w/p1.cmp", nullptr);
+        ASSERT_FALSE(records.empty());
+        EXPECT_DOUBLE_EQ(records[0].centroidX, c.centroidX) << c.kind << " " << c.step;
+        EXPECT_DOUBLE_EQ(records[0].centroidY, c.centroidY) << c.kind << " " << c.step;
+    }
+
+    partToBeNested record;
+    record.cluster = std::make_unique<partClusterInfo>();
+    cmapStoreMeasures(part, record);
+    EXPECT_DOUBLE_EQ(record.cluster->utilisation, 1200.0);
+    EXPECT_DOUBLE_EQ(record.cluster->blockWidth, 11.0);
+    EXPECT_DOUBLE_EQ(record.cluster->blockHeight, 5.0);
 }
 
 TEST_F(CmapPartBuild, StopFromProgressEndsWithFewerMapsThanPromised)

@@ -1,0 +1,254 @@
+#include "engine/placement/place/placePartOnSheet.h"
+
+#include <algorithm>
+
+#include "engine/base/nestError.h"
+#include "engine/base/nestInvariant.h"
+#include "engine/base/nestMessageIds.h"
+#include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeIslandFill.h"
+#include "engine/placement/place/placeMaps.h"
+#include "engine/placement/place/placeMultiCorner.h"
+#include "engine/placement/place/placeStore.h"
+#include "engine/placement/shake/shakeHoleMaps.h"
+#include "engine/profiles/cellmap/cellMapFit.h"
+
+namespace zorafit {
+
+namespace {
+
+angularCmap& searchedSheet(placeCall& call)
+{
+    return call.params.alternateSheet && call.sheetMaps.maps[2] ? *call.sheetMaps.maps[2] : call.sheetMaps.plain();
+}
+
+// The frame shared by the routines: the fillers' height and every orientation's start row.
+void beginRoutine(placeCall& call)
+{
+    if (call.params.fillersUpToHeight) {
+        call.last.row = call.result.rowExtent;
+        call.rowLimit = call.result.rowExtent;
+    }
+    for (placeEntry& e : call.records) e.startRow = static_cast<std::uint16_t>(std::max(call.first.row, 1));
+}
+
+// Stores a found copy through the store of the run's mode. False when it could not be stored.
+bool storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int row, int column, int notFirst)
+{
+    placeParams& params = call.params;
+    partPosnOnSheet pair[2];
+    placePositionFromCell(sheet, record, row, column, params, pair[0]);
+    placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    if (params.exactDistance || params.commonPunch) {
+        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair[0], row, column)) return true;
+        return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1;
+    }
+    return placeStorePartPosition(call.worker, call.part, sheet, record, pair[0], call.part.type, row, column, notFirst,
+                                  params, call.result) == 1;
+}
+
+} // namespace
+
+bool placePlacedCountHolds(const partToBeNested& part, int placedCount)
+{
+    return placedCount >= 0 && placedCount <= part.stillToNest;
+}
+
+int placeFitType1(placeCall& call)
+{
+    placeWorker& worker = call.worker;
+    placeParams& params = call.params;
+    angularCmap& sheetRecord = searchedSheet(call);
+    const cellMap& sheet = *sheetRecord.cmap;
+    worker.lengthUnitMode = 0;
+    beginRoutine(call);
+    int placed = 0, notFirst = 0;
+    int startRow = call.first.row, holeStartRow = call.first.row;
+    int holeLimit = call.rowLimit;
+    do {
+        int index = 0, row = 0, column = 0;
+        bool found = false;
+        if (params.partInPart && worker.partInPartMap && worker.partInPartMap->cmap) {
+            worker.inHole = 1;
+            int counted = placed;
+            found = placeFindLowestRow(worker, *worker.partInPartMap->cmap, call.records, params, call.first, call.last,
+                                       holeStartRow, holeLimit, placed, &index, &row, &column);
+            // A hole cell holds the copy only where the sheet map has room at the same cell.
+            if (found) {
+                const placeEntry& e = call.records[static_cast<std::size_t>(index)];
+                int at = 0;
+                found = cmapFindFitInRows(sheet, e.cmap(), e.rowOrder.data(), row, column, call.last.column,
+                                          params.nestExtent, &at) &&
+                        at == column;
+                if (!found) placed = counted;
+            }
+            if (!found) worker.inHole = 0;
+        }
+        if (!found)
+            found = placeFindLowestRow(worker, sheet, call.records, params, call.first, call.last, startRow,
+                                       call.rowLimit, placed, &index, &row, &column);
+        if (worker.stopRequested) return 1; // the run stops without reading the count
+        if (!found) break;
+        if (!storeCopy(call, sheetRecord, call.records[static_cast<std::size_t>(index)], row, column, notFirst)) {
+            --placed;
+            break;
+        }
+        NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
+        call.rowLimit = std::min(call.last.row, std::min(static_cast<int>(sheet.rows), params.nestExtent + 1));
+        holeLimit = call.rowLimit;
+        if (worker.stopRequested) return 1;
+        notFirst = 1;
+    } while (placed < call.part.stillToNest);
+    worker.inHole = 0;
+    *call.placedCount = placed;
+    return 1;
+}
+
+int placeFitType2(placeCall& call)
+{
+    placeWorker& worker = call.worker;
+    placeParams& params = call.params;
+    angularCmap& sheetRecord = searchedSheet(call);
+    worker.lengthUnitMode = 0;
+    worker.sheetOriginX = sheetRecord.originX;
+    worker.sheetOriginY = sheetRecord.originY;
+    worker.sheetRefX = sheetRecord.refX;
+    worker.sheetRefY = sheetRecord.refY;
+    worker.interaction.manualUsed = 0;
+    worker.columnsMirrored = worker.rowsMirrored = 0;
+    beginRoutine(call);
+    bool corners = params.anyMultiCorner() && worker.corners && call.part.multiCornerType != 0;
+    if (params.anyMultiCorner() && worker.corners) {
+        if (params.multiCorner[1] || params.multiCorner[2])
+            for (placeEntry& e : call.records)
+                e.startRowMirrored =
+                    static_cast<std::uint16_t>(std::max(sheetRecord.cmap->rows - (call.last.row - 1), 1));
+        worker.corners->buildPartLists(call.records, params);
+        worker.cornerListsCurrent = 1;
+    }
+    int placed = 0, notFirst = 0;
+    do {
+        int index = 0, row = 0, column = 0;
+        worker.interaction.localAreaApplied = 0;
+        int found = 0;
+        angularCmap* islands =
+            params.islandFill && !params.guillotine && worker.islandFill ? &worker.islandFill->record() : nullptr;
+        if (islands && islands->cmap)
+            found =
+                placeSearchIslandsFirst(worker, sheetRecord, *islands, call.part, call.records, params, call.first,
+                                        call.last, call.rowLimit, call.result.rowExtent, placed, &index, &row, &column);
+        else if (params.partInPart && worker.partInPartMap && worker.partInPartMap->cmap)
+            found = placeSearchHolesFirst(worker, sheetRecord, *worker.partInPartMap, call.part, call.records, params,
+                                          call.first, call.last, call.rowLimit, call.result.rowExtent, placed, &index,
+                                          &row, &column);
+        else
+            found = placeSearchOrientations(worker, sheetRecord, call.part, call.records, params, call.first, call.last,
+                                            call.rowLimit, call.result.rowExtent, placed, &index, &row, &column);
+        if (worker.stopRequested) return 1; // the run stops without reading the count
+        if (!found) break;
+        if (corners && !params.guillotine) {
+            worker.corners->searchCorners(worker, sheetRecord, call.part, call.records, params, call.first, call.last,
+                                          call.rowLimit, call.result.rowExtent, placed, &index, &row, &column);
+            if (worker.stopRequested) return 1;
+        }
+        const placeEntry& record = call.records[static_cast<std::size_t>(index)];
+        cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);
+        if (!storeCopy(call, sheetRecord, record, row, column, notFirst)) {
+            --placed;
+            break;
+        }
+        NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
+        worker.interaction.manualUsed = 0;
+        if (worker.interaction.localAreaApplied) {
+            const std::uint16_t* area = worker.interaction.localArea;
+            call.first = {area[0], area[1]};
+            call.last = {area[2], area[3]};
+            call.rowLimit = area[2];
+            for (placeEntry& e : call.records) e.startRow = area[0];
+        } else if (!worker.interaction.localAreaMode) {
+            call.rowLimit = params.guillotine ? std::max(params.nestExtent + 1, call.last.row)
+                                              : std::min(params.nestExtent + 1, call.last.row);
+        }
+        if (worker.stopRequested) return 1;
+        notFirst = 1;
+    } while (placed < call.part.stillToNest);
+    worker.inHole = 0;
+    worker.suppressStartRowUpdate = 0;
+    worker.cornerListsCurrent = 0;
+    *call.placedCount = placed;
+    return 1;
+}
+
+int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMaps& sheetMaps, partToBeNested& part,
+                     placeParams& params, placeSheetResult& result, int* placedCount)
+{
+    worker.partName = std::string(part.nameView());
+    worker.searchCount = 0;
+    *placedCount = 0;
+    if (!part.prepared || part.stillToNest <= 0) return 1;
+    worker.currentPart = &part;
+    int fitType = placeGetFitType(part, params);
+    angularCmap& sheetRecord = params.alternateSheet && sheetMaps.maps[2] ? *sheetMaps.maps[2] : sheetMaps.plain();
+    if (!sheetRecord.cmap) return 1;
+
+    std::vector<placeEntry> records;
+    if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, records, 1)) {
+        nestReportMessage(nestMsgPartResultsRead, nestSeverity::warning, nestOutput::shown, worker.partName);
+        return 1;
+    }
+    std::vector<placeEntry> holeRecords;
+    if (params.partInPart) {
+        if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, holeRecords, 4)) {
+            nestReportMessage(nestMsgPartResultsRead, nestSeverity::warning, nestOutput::shown, worker.partName);
+            return 1;
+        }
+        if (params.accurateNesting == 1) {
+            shakeSetHoleMapCount(static_cast<int>(holeRecords.size()));
+            shakeSetHoleMaps(holeRecords.empty() ? nullptr : &holeRecords.front().header);
+        } else {
+            worker.holeMaps = &holeRecords;
+        }
+    }
+    if (records.empty()) return 1;
+
+    const cellMap& sheetMap = *sheetRecord.cmap;
+    placeCorner first{sheetRecord.windowFirstRow, sheetRecord.windowFirstColumn};
+    placeCorner last{sheetRecord.windowLastRow, sheetRecord.windowLastColumn};
+    if (last.row == 0) {
+        first = {1, 1};
+        last = {sheetMap.rows, sheetMap.columns};
+    }
+    int rowLimit = params.guillotine ? std::max(static_cast<int>(sheetMap.rows), params.nestExtent + 1)
+                                     : std::min(static_cast<int>(sheetMap.rows), params.nestExtent + 1);
+    rowLimit = std::min(std::max(rowLimit, first.row), last.row);
+
+    placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
+    // The common-edge routines and the grid fit of fit type 3 are stages of their own.
+    if (params.commonEdge != 1) {
+        if (fitType == 1) {
+            placeFitType1(call);
+        } else if (fitType == 2 || fitType == 4) {
+            if (fitType == 4) {
+                params.fewRowsAboveWeight = 0.5;
+                params.fewRowsAbove =
+                    static_cast<int>(0.005 * (sheet.nestingDirection == 1 ? sheet.length : sheet.width));
+                if (runHooksCurrent().slots[runHookFewRowsAbove] == runHookRoutine::defaultRoutine) {
+                    runHookTable table = runHooksCurrent();
+                    table.slots[runHookFewRowsAbove] = runHookRoutine::fewRowsAboveSearch;
+                    runHooksInstall(table);
+                }
+            }
+            placeFitType2(call);
+        }
+    }
+    worker.holeMaps = nullptr;
+    worker.cornerListsCurrent = 0;
+    if (params.partInPart && params.accurateNesting == 1) {
+        shakeSetHoleMapCount(0);
+        shakeSetHoleMaps(nullptr);
+    }
+    worker.currentPart = nullptr;
+    return 1;
+}
+
+} // namespace zorafit

@@ -1,0 +1,44 @@
+#pragma once
+
+// Placing every remaining copy of one part on the current sheet: the driver loads the part's
+// orientations and hands them to the routine its fit type selects; the routines place copy after
+// copy until the part is done or no position is left.
+
+#include <vector>
+
+#include "engine/placement/place/placeSearch.h"
+
+namespace zorafit {
+
+// The arguments every placement routine receives.
+struct placeCall {
+    placeWorker& worker;
+    const sheetRecord& sheet;
+    placeSheetMaps& sheetMaps;
+    partToBeNested& part;
+    std::vector<placeEntry>& records;
+    placeParams& params;
+    placeCorner first;
+    placeCorner last;
+    int rowLimit = 1;
+    placeSheetResult& result;
+    int* placedCount = nullptr;
+};
+
+// Fit type 1: the lowest row at which any orientation fits, the leftmost column there; holes
+// first with part-in-part. 1.
+int placeFitType1(placeCall& call);
+// Fit types 2 and 4: the orientation search, islands or holes first by the run's options. 1, or 0
+// when a mark of the grid working map failed.
+int placeFitType2(placeCall& call);
+
+// Places the part's remaining copies on the sheet; placedCount gets how many were placed. The
+// common-edge routines and fit type 3 come with their own stages: without them such a part
+// places nothing here. Always 1.
+int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMaps& sheetMaps, partToBeNested& part,
+                     placeParams& params, placeSheetResult& result, int* placedCount);
+
+// The placed count never exceeds what was still to nest.
+bool placePlacedCountHolds(const partToBeNested& part, int placedCount);
+
+} // namespace zorafit

@@ -1,0 +1,388 @@
+#include "engine/placement/place/placeStore.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/base/nestCallbacks.h"
+#include "engine/base/nestEngine.h"
+#include "engine/base/nestInvariant.h"
+#include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeIslandFill.h"
+#include "engine/placement/place/placeMultiCorner.h"
+#include "engine/profiles/cellmap/cellMapFit.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr int progressNestSize = 6004;
+
+int atLeastOne(int value) { return value < 1 ? 1 : value; }
+
+// Rotates (x, y) by t radians about the origin.
+void rotate(double t, double& x, double& y)
+{
+    double c = std::cos(t), s = std::sin(t);
+    double rx = x * c - y * s, ry = x * s + y * c;
+    x = rx;
+    y = ry;
+}
+
+// The turned layout's published position: the reference point turned back by the nesting angle,
+// and the box corner the turn brings to the lower left, turned likewise.
+void turnBack(partPosnOnSheet& position, double nestingAngle)
+{
+    double t = -nestingAngle * degrees;
+    position.angle -= nestingAngle;
+    rotate(t, position.refX, position.refY);
+    double s = std::sin(t);
+    double cornerX = 0.0, cornerY = 0.0;
+    if (std::fabs(s) < 1e-4) {
+        cornerX = position.x + position.boxLength;
+        cornerY = position.y + position.boxWidth;
+    } else if (std::fabs(s - 1.0) < 1e-4) {
+        cornerX = position.x;
+        cornerY = position.y + position.boxWidth;
+        std::swap(position.boxLength, position.boxWidth);
+    } else if (std::fabs(s + 1.0) < 1e-4) {
+        cornerX = position.x + position.boxLength;
+        cornerY = position.y;
+        std::swap(position.boxLength, position.boxWidth);
+    }
+    rotate(t, cornerX, cornerY);
+    position.x = cornerX;
+    position.y = cornerY;
+}
+
+// Rotates (x, y) by the extra angle h in degrees the way the store turns a position.
+void extraTurn(double h, double& x, double& y)
+{
+    if (h == 0.0) return;
+    double c = std::cos(h * degrees), s = std::sin(h * degrees);
+    double rx = x * c + y * s, ry = -x * s + y * c;
+    x = rx;
+    y = ry;
+}
+
+// The cells of a map placed at (row, column) that lie on a sheet of the size, counted by marking
+// them into a free map of that size.
+int cellsMarked(cellMap& target, const cellMap& part, int row, int column)
+{
+    int before = 0, after = 0;
+    cmapCountCells(target, 1, 1, target.rows, target.columns, &before);
+    cmapMarkPlacedPart(target, part, row, column);
+    cmapCountCells(target, 1, 1, target.rows, target.columns, &after);
+    return before - after;
+}
+
+bool sameRuns(const cellMap& a, const cellMap& b)
+{
+    if (a.rows != b.rows || a.columns != b.columns) return false;
+    for (int r = 0; r < a.rows; ++r) {
+        const cellMapRow& x = a.row(r);
+        const cellMapRow& y = b.row(r);
+        if (x.runCount != y.runCount) return false;
+        for (int k = 0; k < x.runCount; ++k)
+            if (x.runs[k].first != y.runs[k].first || x.runs[k].length != y.runs[k].length) return false;
+    }
+    return true;
+}
+
+placeWorker::sheetLedger& ledgerOf(placeWorker& worker, const cellMap& sheet)
+{
+    for (placeWorker::sheetLedger& ledger : worker.ledgers)
+        if (ledger.sheet == &sheet) return ledger;
+    placeWorker::sheetLedger ledger;
+    ledger.sheet = &sheet;
+    ledger.usable = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+    worker.ledgers.push_back(std::move(ledger));
+    return worker.ledgers.back();
+}
+
+// Marks a placed map into the sheet map, keeping the ledger where the checks are evaluated.
+int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row, int column, const placeParams& params)
+{
+    if constexpr (nestInvariantsChecked) {
+        placeWorker::sheetLedger& ledger = ledgerOf(worker, sheet);
+        ledger.marks.push_back({cellMapHolder(cmapCopyTo(part, cmapKind::compact)), row, column});
+        if (params.guillotine) ledger.exact = false;
+    }
+    if (!cmapMarkPlacedPart(sheet, part, row, column)) return 0;
+    if (params.guillotine) {
+        // The guillotine cut runs along the row after the part; the row before it keeps no free
+        // cell under the part's columns.
+        worker.module().guillotineRow(row + part.rows);
+        if (row > 1 && row - 1 <= sheet.rows) {
+            int first = std::max(column, 1),
+                last = std::min(column + part.columns - 1, static_cast<int>(sheet.columns));
+            cellMapRow& below = sheet.row(row - 2);
+            if (last >= first) {
+                cmapRowRemoveCells(below, sheet.columns, first, last - first + 1, 1, 0);
+                below.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(below));
+            }
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+void placePositionFromCell(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                           const placeParams& params, partPosnOnSheet& out)
+{
+    double c = params.cellSize;
+    out.angle = part.header.angle;
+    out.x = (atLeastOne(column) - 1) * c + part.header.originX - sheet.originX - sheet.refX;
+    out.y = (atLeastOne(row) - 1) * c + part.header.originY - sheet.originY - sheet.refY;
+    out.refX = out.x + part.header.refX;
+    out.refY = out.y + part.header.refY;
+}
+
+void placeCellOriginPosition(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                             const placeParams& params, partPosnOnSheet& out, const double moduleBox[6])
+{
+    double c = params.cellSize;
+    out.angle = part.header.angle;
+    if (params.mirrored) {
+        double x0 = moduleBox && params.exactDistance ? moduleBox[0] : 0.0;
+        double y0 = moduleBox && params.exactDistance ? moduleBox[1] : 0.0;
+        out.x = (atLeastOne(column) - 1) * c + x0 + sheet.lengthRemainder;
+        out.y = (atLeastOne(row) - 1) * c + y0;
+    } else {
+        out.x = (atLeastOne(column) - 1) * c - sheet.originX - sheet.refX;
+        out.y = (atLeastOne(row) - 1) * c - sheet.originY - sheet.refY;
+    }
+    out.refX = out.x;
+    out.refY = out.y;
+}
+
+void placeMirroredPositionFromCell(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                                   const placeParams& params, partPosnOnSheet& out)
+{
+    if (params.mirrored && sheet.cmap) column = sheet.cmap->columns - column - part.cmap().columns + 2;
+    placePositionFromCell(sheet, part, row, column, params, out);
+}
+
+void placeMirroredCellOrigin(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                             const placeParams& params, partPosnOnSheet& out)
+{
+    double c = params.cellSize;
+    out.angle = part.header.angle;
+    out.x = (atLeastOne(column) - 1) * c - sheet.originX - sheet.refX;
+    out.y = (atLeastOne(row) - 1) * c - sheet.originY - sheet.refY;
+    out.refX = params.mirrored ? out.x + part.header.refX : out.x;
+    out.refY = params.mirrored ? out.y + part.header.refY : out.y;
+}
+
+int cmapCellToSheetPosition(placeWorker& worker, const angularCmap& sheet, const placeEntry& part,
+                            const placeParams& params, int row, int column, int mirrorValue)
+{
+    double c = params.cellSize;
+    if (params.mirrored && sheet.cmap) column = sheet.cmap->columns + 2 - (part.cmap().columns + column);
+    partPosnOnSheet& p = worker.candidate;
+    p.x = (column - 1) * c + part.header.originX - worker.sheetOriginX - worker.sheetRefX;
+    p.y = (row - 1) * c + part.header.originY - worker.sheetOriginY - worker.sheetRefY;
+    p.refX = p.x + part.header.refX;
+    p.refY = p.y + part.header.refY;
+    p.angle = part.header.angle;
+    p.boxLength = part.header.boxLength;
+    p.boxWidth = part.header.boxWidth;
+    worker.candidateMirror = mirrorValue;
+    if (std::fabs(params.nestingAngle) > 0.5) turnBack(p, params.nestingAngle);
+    return 1;
+}
+
+int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEntry& record, int row, int column,
+                  cellMap& sheetMap, const placeParams& params)
+{
+    const cellMap& map = record.cmap();
+    bool exact = params.exactDistance || params.commonPunch;
+    int markRow = row, markColumn = column;
+    if (exact && worker.firstPlacementDone) {
+        markRow = std::max(row - 1, 0);
+        markColumn = std::max(column - 1, 0);
+    }
+    if (!markSheet(worker, sheetMap, map, markRow, markColumn, params)) return 0;
+    if (params.anyMultiCorner() && worker.corners) {
+        multiCornerMaps& corners = *worker.corners;
+        if (exact) corners.markPlacedMap(params, map, std::max(row - 1, 0), std::max(column - 1, 0));
+        else if (worker.cornerListsCurrent) corners.markPlacedByAngle(params, record.header.angle, row, column);
+        else corners.markPlacedMap(params, map, row, column);
+    }
+    if (params.partInPart && !params.quiet && worker.partInPartMap && worker.partInPartMap->cmap) {
+        cellMap& holes = *worker.partInPartMap->cmap;
+        if (worker.inHole) {
+            if (!cmapMarkPlacedPart(holes, map, markRow, markColumn)) return 0;
+        } else {
+            const cellMap* gaps = nullptr;
+            if (part.hasPunchProfiles && part.holeCount > 0 && worker.currentMap) gaps = worker.currentMap;
+            else if (worker.holeMaps)
+                for (const placeEntry& hole : *worker.holeMaps)
+                    if (std::fabs(hole.header.angle - record.header.angle) <= 1e-6) {
+                        gaps = &hole.cmap();
+                        break;
+                    }
+            if (gaps && !cmapAddPartGaps(holes, *gaps, markRow, markColumn)) return 0;
+        }
+    }
+    if (params.islandFill && !params.quiet && worker.islandFill)
+        if (!worker.islandFill->markPlaced(map, row, column)) return 0;
+    return 1;
+}
+
+int placeNextInstanceNumber(const placeWorker& worker) { return worker.instanceCounter + 1; }
+void placeCountInstance(placeWorker& worker) { ++worker.instanceCounter; }
+
+void placeResetCounter(placeWorker& worker)
+{
+    worker.instanceCounter = 0;
+    worker.firstPlacementDone = 0;
+    worker.ledgers.clear();
+}
+
+int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const partPosnOnSheet& position,
+                          const partType& type, int notFirst)
+{
+    auto holds = [&](const partRunRecord& record) {
+        std::string_view name(record.type.name.data());
+        return name == std::string_view(type.name.data()) || name == std::string_view(type.parentName.data());
+    };
+    int index = -1;
+    int remembered = worker.lastRecordIndex;
+    if (notFirst && remembered >= 0 && remembered < static_cast<int>(result.parts.size()) &&
+        holds(result.parts[static_cast<std::size_t>(remembered)]))
+        index = remembered;
+    for (int i = 0; index < 0 && i < static_cast<int>(result.parts.size()); ++i)
+        if (holds(result.parts[static_cast<std::size_t>(i)])) index = i;
+    partPosnOnSheet stored = position;
+    stored.instance = static_cast<std::int16_t>(placeNextInstanceNumber(worker));
+    if (index < 0) {
+        partRunRecord record;
+        record.type = type;
+        if (type.mirrorOption == 1 || type.mirrorOption == 2) nestSetText(record.type.name, type.parentName.data());
+        result.parts.push_back(record);
+        index = static_cast<int>(result.parts.size()) - 1;
+    }
+    partRunRecord& record = result.parts[static_cast<std::size_t>(index)];
+    record.positionList().append(stored);
+    record.copyTotal += stored.copyCount;
+    worker.lastRecordIndex = index;
+    placeCountInstance(worker);
+    return 1;
+}
+
+int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
+                           const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
+                           int column, int notFirst, placeParams& params, placeSheetResult& result)
+{
+    const cellMap& map = record.cmap();
+    cellMap& sheet = *sheetMapRecord.cmap;
+    double c = params.cellSize;
+    double h = 0.0; // the extra-angle hook's default
+    partPosnOnSheet stored = position;
+    stored.angle = runHookStoredAngle(record.header.angle, part.preRotationAngle);
+    int a = column;
+    if (params.mirrored) a = std::max(sheet.columns - map.columns - column + 2, 1);
+    if (params.exactDistance || params.commonPunch) {
+        extraTurn(h, stored.x, stored.y);
+        extraTurn(h, stored.refX, stored.refY);
+    } else {
+        stored.x = (a - 1) * c + record.header.originX - sheetMapRecord.originX - sheetMapRecord.refX;
+        stored.y = (row - 1) * c + record.header.originY - sheetMapRecord.originY - sheetMapRecord.refY;
+        double rx = record.header.refX, ry = record.header.refY;
+        extraTurn(h, stored.x, stored.y);
+        extraTurn(h, rx, ry);
+        stored.refX = stored.x + rx;
+        stored.refY = stored.y + ry;
+    }
+    stored.mapValue = record.header.workValue;
+    stored.mirror = part.type.mirrorOption;
+    stored.placed = 1;
+    stored.copyCount = 1;
+    stored.boxLength = record.header.boxLength;
+    stored.boxWidth = record.header.boxWidth;
+    if (std::fabs(params.nestingAngle) > 0.5) turnBack(stored, params.nestingAngle);
+
+    bool cluster = part.clusterFlag == 1 && part.cluster;
+    if (cluster && part.cluster->unifiedGeometry != 1) {
+        if (!worker.module().placeClusterMembers(part, stored) && worker.stopRequested) return 0;
+    } else {
+        const clusterElement* first = part.cluster ? part.cluster->members.find(0) : nullptr;
+        if (!cluster && part.singlePartGrid && first && first->positionCount() > 0) {
+            const clusterElementPosn& at = first->positions[0];
+            stored.angle = std::fmod(stored.angle + at.angle, 360.0);
+            if (stored.angle < 0.0) stored.angle += 360.0;
+            double x = at.marginX + at.translateX, y = at.marginY + at.translateY;
+            rotate(stored.angle * degrees, x, y);
+            stored.refX += x;
+            stored.refY += y;
+        }
+        placeAppendPartRecord(worker, result, stored, typeCopy, notFirst);
+    }
+    if (!placeMarkPart(worker, part, record, row, column, sheet, params)) return 0;
+    NEST_INVARIANT(placeSheetLedgerHolds(worker, sheet));
+
+    params.nestExtent = std::max(params.nestExtent, map.rows + row - 1);
+    if (params.exactDistance) {
+        result.rowExtent = std::min(result.rowExtent, static_cast<int>(sheet.rows));
+        params.nestExtent = std::min(params.nestExtent, static_cast<int>(sheet.rows));
+        result.columnExtent = std::min(result.columnExtent, static_cast<int>(sheet.columns));
+    }
+    result.rowExtent = std::max(result.rowExtent, map.rows + row - 1);
+    result.columnExtent = std::max(result.columnExtent, map.columns + column - 1);
+
+    if (!(cluster && part.cluster->unifiedGeometry != 1)) {
+        nestEngine& engine = nestCurrentEngine();
+        const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(worker.instanceCounter),
+                                          nestArg(result.columnExtent * c), nestArg(result.rowExtent * c)};
+        int state = params.quiet || params.bestDirectionTrial ? 0 : 1;
+        if (engine.callbacks.progress &&
+            nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0) {
+            worker.stopRequested = 1;
+            engine.callbacks.stopRequested = 1;
+        }
+    }
+    worker.firstPlacementDone = 1;
+    return 1;
+}
+
+int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], int row,
+                           int column)
+{
+    worker.module().exactFineFitStore(part, pair, row, column);
+    return 1;
+}
+
+bool placeSheetLedgerHolds(const placeWorker& worker, const cellMap& sheetMap)
+{
+    for (const placeWorker::sheetLedger& ledger : worker.ledgers) {
+        if (ledger.sheet != &sheetMap) continue;
+        cellMapPtr expected = cmapCopyTo(*ledger.usable, cmapKind::working);
+        cellMapPtr shared = cmapCreate(sheetMap.rows, sheetMap.columns, cmapWorkPageSize, cmapWorkCapacity);
+        for (const placeWorker::ledgerMark& mark : ledger.marks) {
+            cmapMarkPlacedPart(*expected, *mark.map, mark.row, mark.column);
+            cellMapPtr alone = cmapCreate(sheetMap.rows, sheetMap.columns, cmapWorkPageSize, cmapWorkCapacity);
+            if (cellsMarked(*alone, *mark.map, mark.row, mark.column) !=
+                cellsMarked(*shared, *mark.map, mark.row, mark.column))
+                return false; // two placed maps share a cell
+        }
+        return !ledger.exact || sameRuns(*expected, sheetMap);
+    }
+    return true;
+}
+
+placeModules& placeWorker::module()
+{
+    static placeModules defaults;
+    return modules ? *modules : defaults;
+}
+
+placeDecodedFile* placeWorker::decodedFile(const std::string& path)
+{
+    auto it = decoded_.find(path);
+    return it == decoded_.end() ? nullptr : &it->second;
+}
+
+} // namespace zorafit

@@ -1,0 +1,57 @@
+#pragma once
+
+// From a found cell to a stored copy: the position builders, the published candidate, the
+// marking of a placed map into the sheet's maps, the sheet's placement list and the checks that
+// hold after every placement.
+
+#include "engine/placement/place/placeWorker.h"
+
+namespace zorafit {
+
+// ---- Position builders (column or row 0 counts as 1).
+
+// The part's placed position of the cell: its map origin and reference point on the sheet.
+void placePositionFromCell(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                           const placeParams& params, partPosnOnSheet& out);
+// The sheet position of the cell itself; in mirrored nesting from the box of the exact module.
+void placeCellOriginPosition(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                             const placeParams& params, partPosnOnSheet& out, const double moduleBox[6] = nullptr);
+// As placePositionFromCell; in mirrored nesting the column is counted from the far side first.
+void placeMirroredPositionFromCell(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                                   const placeParams& params, partPosnOnSheet& out);
+void placeMirroredCellOrigin(const angularCmap& sheet, const placeEntry& part, int row, int column,
+                             const placeParams& params, partPosnOnSheet& out);
+
+// Publishes the candidate position of the cell for the progress callback, from the worker's
+// conversion values; 1.
+int cmapCellToSheetPosition(placeWorker& worker, const angularCmap& sheet, const placeEntry& part,
+                            const placeParams& params, int row, int column, int mirrorValue);
+
+// Marks a placed map everywhere it must go: the sheet map, the part-in-part map and the
+// island-fill map. 0 when a mark failed.
+int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEntry& record, int row, int column,
+                  cellMap& sheetMap, const placeParams& params);
+// Appends one placed copy to the sheet's placement list under the part's record; 1.
+int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const partPosnOnSheet& position,
+                          const partType& type, int notFirst);
+// Stores a placed copy at the cell: its position, its record in the sheet list, its marks, the
+// extents and the progress. 1, or 0 when marking failed or the stop was asked for during a
+// cluster placement.
+int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
+                           const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
+                           int column, int notFirst, placeParams& params, placeSheetResult& result);
+// The module 2 store of an exact-distance copy; always 1: the routine never stores it itself.
+int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], int row,
+                           int column);
+
+int placeNextInstanceNumber(const placeWorker& worker);
+void placeCountInstance(placeWorker& worker);
+// Before each sheet: no placed copy counted, no ledger kept.
+void placeResetCounter(placeWorker& worker);
+
+// ---- What holds after every placement (NEST_INVARIANT in the builds that check them).
+
+// The sheet map is its usable map less the placed maps, and no two placed maps share a cell.
+bool placeSheetLedgerHolds(const placeWorker& worker, const cellMap& sheetMap);
+
+} // namespace zorafit

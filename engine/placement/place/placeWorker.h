@@ -1,0 +1,198 @@
+#pragma once
+
+// The placement's records and its engine-wide state: the run values it reads, the sheet's
+// result it fills, a part's loaded orientations with their search state, the interfaces of the
+// modules that later stages plug in (each with the default that leaves the plain behaviour
+// complete), and the worker that keeps everything that lives between two placements.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/profiles/cellmap/cellMap.h"
+#include "engine/profiles/parts/partPosnOnSheet.h"
+#include "engine/profiles/parts/partToBeNested.h"
+#include "engine/profiles/parts/partTriedDetails.h"
+#include "engine/profiles/parts/sheetRecord.h"
+
+namespace zorafit {
+
+class islandFillMap;
+class multiCornerMaps;
+
+// The run values the placement reads; the nest extent is the one it also writes.
+struct placeParams {
+    double cellSize = 1.0;
+    int exactDistance = 0;
+    int commonPunch = 0;
+    int partInPart = 0;
+    int commonEdge = 0; // 1 when the run nests with common edges
+    int runFitType = 0; // 52 during the flat-end pass
+    int quiet = 0;
+    int mirrored = 0;          // columns counted from the sheet's far side
+    double nestingAngle = 0.0; // degrees
+    int nestExtent = 0;        // the highest sheet row occupied so far
+    int fewRowsAbove = 0;
+    double fewRowsAboveWeight = 0.5;
+    int guillotine = 0;
+    int accurateNesting = 0;
+    int multiCorner[3] = {0, 0, 0};
+    int islandFill = 0;
+    int turbo = 0;
+    int disablePreCheck = 0;
+    int alongSheetWidth = 0; // nesting along the sheet width
+    int goodRowBound = 0;    // rows below it are low placements; 0: sheet rows + 1
+    int alternateSheet = 0;
+    int interactive = 0;   // the interactive progress protocol is on
+    int noInteraction = 0; // the sheet's no-interaction flag
+    int bestDirectionTrial = 0;
+    int partDistanceType = 0;
+    int fillersUpToHeight = 0;
+
+    bool anyMultiCorner() const { return multiCorner[0] || multiCorner[1] || multiCorner[2]; }
+};
+
+// One part type of the sheet's placement list is a partRunRecord; the sheet's result holds them
+// with the extents of the layout.
+struct placeSheetResult {
+    std::string sheetName;
+    int rowExtent = 0;
+    int columnExtent = 0;
+    std::vector<partRunRecord> parts;
+};
+
+// A loaded orientation: its map record (the map either owned, when the load had to change it, or
+// borrowed from the worker's decoded maps) and its search state.
+struct placeEntry {
+    angularCmap header; // the record's values; its own map only when owned
+    const cellMap* map = nullptr;
+    std::uint16_t startRow = 1;
+    std::uint16_t startRowMirrored = 1;
+    std::vector<std::uint16_t> rowOrder;
+    std::int16_t searchState = 0;
+    std::uint16_t lastRow = 0;
+    std::uint16_t lastColumn = 0;
+    int failingRow = 0;
+
+    const cellMap& cmap() const { return *map; }
+};
+
+// The sheet maps of a placement: [0] plain, [1] common edge, [2] the alternate sheet mode's.
+struct placeSheetMaps {
+    angularCmap* maps[3] = {nullptr, nullptr, nullptr};
+    angularCmap& plain() const { return *maps[0]; }
+};
+
+// The modules a placement hands a copy to in the exact, common-edge and accurate modes, and the
+// maps of the multiple-corner and island-fill stages. The defaults do nothing and decline, so the
+// plain path stays whole.
+class placeModules {
+public:
+    virtual ~placeModules() = default;
+    // Module 2's fine fit and store of an exact-distance copy; true when it stored the copy.
+    virtual bool exactFineFitStore(partToBeNested&, const partPosnOnSheet (&)[2], int /*row*/, int /*column*/)
+    {
+        return false;
+    }
+    // The accurate-nesting store; true when it took the copy.
+    virtual bool accurateStore(partToBeNested&, const partPosnOnSheet&, int /*row*/, int /*column*/) { return false; }
+    // The cluster member placement of a cluster part; false when it failed.
+    virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
+    // The guillotine service: the sheet row after a placed part's last row.
+    virtual void guillotineRow(int /*row*/) {}
+};
+
+// What the progress protocol of the orientation search sets from outside (the live run's calls).
+struct placeInteraction {
+    int answer = 4;          // the caller's answer to the last state
+    int state = 15;          // the last state raised; 15 after every answer
+    int committedIndex = -1; // the orientation the caller committed
+    int localAreaChanged = 0;
+    int localAreaMode = 0;
+    std::uint16_t localArea[4] = {0, 0, 0, 0}; // first row, first column, last row, last column
+    int manualGiven = 0;
+    double manualX = 0.0;
+    double manualY = 0.0;
+    double manualAngle = 0.0;
+    int manualUsed = 0;
+    int publishedIndex = -1;
+    int localAreaApplied = 0; // set when a search took a changed local area
+};
+
+// The decoded maps of one work file, kept for every later placement of the part.
+struct placeDecodedFile {
+    double cellSize = 0.0;
+    std::vector<angularCmap> records;
+};
+
+// One worker per engine: the state that lives between placements.
+class placeWorker {
+public:
+    // Maps decoded once per work file and reused (true), or read from the store on every call.
+    bool reuseMaps = true;
+    placeModules* modules = nullptr; // null: the defaults
+    placeInteraction interaction;
+    partTriedDetails tried;
+
+    // The candidate position published for the progress callback.
+    partPosnOnSheet candidate;
+    int candidateMirror = 0;
+    // The conversion values: origin and reference point of the sheet map being searched.
+    double sheetOriginX = 0.0;
+    double sheetOriginY = 0.0;
+    double sheetRefX = 0.0;
+    double sheetRefY = 0.0;
+
+    int instanceCounter = 0;
+    int searchCount = 0;
+    int firstPlacementDone = 0;
+    int stopRequested = 0;
+    int inHole = 0;
+    int suppressStartRowUpdate = 0;
+    int lengthUnitMode = 0;
+    int lastRecordIndex = -1; // the sheet list index of the part in hand
+    std::string partName;     // message argument
+    std::string unplacedName; // the part no orientation fitted
+    const partToBeNested* currentPart = nullptr;
+    // The run's multiple-corner maps, when a corner type is on; the orientation search takes the
+    // mirrored part maps while a corner search sets the mirror flags, and the part lists belong
+    // to the part in hand while cornerListsCurrent is set.
+    multiCornerMaps* corners = nullptr;
+    int columnsMirrored = 0;
+    int rowsMirrored = 0;
+    int cornerListsCurrent = 0;
+    // The sheet's island-fill map, when preferential island filling is on.
+    islandFillMap* islandFill = nullptr;
+    // The run's part-in-part map record and the hole maps of the part in hand.
+    angularCmap* partInPartMap = nullptr;
+    const std::vector<placeEntry>* holeMaps = nullptr;
+    const cellMap* currentMap = nullptr;
+
+    // The placements of each sheet map since the counter was reset, kept only where the
+    // invariant checks are evaluated: the map before the first mark and every mark.
+    struct ledgerMark {
+        cellMapHolder map;
+        int row = 0;
+        int column = 0;
+    };
+    struct sheetLedger {
+        const cellMap* sheet = nullptr;
+        cellMapHolder usable;
+        std::vector<ledgerMark> marks;
+        bool exact = true; // false once a mark took more than the part's cells (guillotine)
+    };
+    std::vector<sheetLedger> ledgers;
+
+    placeModules& module();
+    // Forgets every decoded map (a part prepared again, another run).
+    void clearMaps() { decoded_.clear(); }
+    placeDecodedFile* decodedFile(const std::string& path);
+    placeDecodedFile& decodedSlot(const std::string& path) { return decoded_[path]; }
+
+private:
+    std::map<std::string, placeDecodedFile> decoded_;
+};
+
+} // namespace zorafit

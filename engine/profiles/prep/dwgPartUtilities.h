@@ -1,0 +1,27 @@
+#pragma once
+
+// Small drawing utilities of the map builders: profiles dropped or emptied, the circle-part test
+// of the map cache, and the base angle of a sheet's nesting corner.
+
+#include "engine/geometry/primitives/nestPartProfile.h"
+#include "engine/profiles/parts/sheetRecord.h"
+
+namespace zorafit {
+
+// Removes every hole profile with its entities; the later profiles move up.
+void profileListRemoveHoles(nestDrawing& drawing);
+// Deletes every profile's entity list; the profiles themselves stay.
+void profileListDeleteItems(nestDrawing& drawing);
+// 1 when the drawing is a circle, or a ring of circles: a one-circle boundary whose box is the
+// drawing's box, and holes of that box only when such a boundary was seen first. A lead profile
+// of the drawing's box ends the scan with 0.
+int dwgIsCirclePart(const nestDrawing& drawing);
+// The turn of a sheet's nesting corner and direction: along X from corner 1 or 4 90, from 2 or 3
+// 270; along Y from corner 3 or 4 180; otherwise 0.
+int sheetCornerAngle(int nestingDirection, int startCorner);
+inline int sheetCornerAngle(const sheetRecord& sheet)
+{
+    return sheetCornerAngle(sheet.nestingDirection, sheet.referenceCorner);
+}
+
+} // namespace zorafit
