@@ -15,6 +15,7 @@ PACKAGES=(
   clang-format
   locales
   python3 python3-ezdxf python3-shapely
+  libgeos-dev
 )
 
 missing=()
