@@ -2,7 +2,9 @@
 // (two in five entities arcs; GEOS gets them sampled at chord error 1e-4): the overlap code
 // against GEOSRelate_r and the shortest distance against GEOSDistance_r, in pairs per second.
 // Both sides start from their own prepared form: the module's drawings (it prepares its outlines
-// on every call, as the by-name inquiries do), GEOS's polygons.
+// on every call, as the by-name inquiries do), GEOS's polygons. The distances are timed on the
+// pairs that do not overlap: of overlapping ones GEOS gives 0, the module the depth of the
+// overlap, which is timed on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +112,28 @@ geosPairs& geos()
     return g;
 }
 
+// The pairs whose relation is not an overlap, and those that overlap.
+std::vector<int> pairsWhere(bool overlapping)
+{
+    nestEngine engine;
+    nestEngineScope scope(engine);
+    std::vector<int> out;
+    for (int i = 0; i < pairCount; ++i) {
+        std::unique_ptr<segPair> pair = segPairPrepare(*pairs()[i].first, *pairs()[i].second);
+        int code = 0;
+        segPairRelationOverlap(*pair, code);
+        if ((code == segRelationOverlap) == overlapping)
+            out.push_back(i);
+    }
+    return out;
+}
+
+const std::vector<int>& apartPairs()
+{
+    static const std::vector<int> apart = pairsWhere(false);
+    return apart;
+}
+
 void BM_PairOverlapCode(benchmark::State& state)
 {
     nestEngine engine;
@@ -130,13 +154,30 @@ void BM_PairDistance(benchmark::State& state)
     nestEngine engine;
     nestEngineScope scope(engine);
     for (auto _ : state) {
-        for (const auto& p : pairs()) {
+        for (int i : apartPairs()) {
             double d = 0;
-            segPairMinDistance(*p.first, *p.second, segMeasureDistance, d);
+            segPairMinDistance(*pairs()[i].first, *pairs()[i].second, segMeasureDistance, d);
             benchmark::DoNotOptimize(d);
         }
     }
-    state.SetItemsProcessed(state.iterations() * pairCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(apartPairs().size()));
+    state.counters["pairs"] = static_cast<double>(apartPairs().size());
+}
+
+void BM_PairOverlapDepth(benchmark::State& state)
+{
+    static const std::vector<int> overlapping = pairsWhere(true);
+    nestEngine engine;
+    nestEngineScope scope(engine);
+    for (auto _ : state) {
+        for (int i : overlapping) {
+            double d = 0;
+            segPairMinDistance(*pairs()[i].first, *pairs()[i].second, segMeasureDistance, d);
+            benchmark::DoNotOptimize(d);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(overlapping.size()));
+    state.counters["pairs"] = static_cast<double>(overlapping.size());
 }
 
 void BM_GeosRelate(benchmark::State& state)
@@ -156,13 +197,15 @@ void BM_GeosDistance(benchmark::State& state)
 {
     geosPairs& g = geos();
     for (auto _ : state) {
-        for (auto& [a, b] : g.all) {
+        for (int i : apartPairs()) {
             double d = 0;
-            GEOSDistance_r(g.h, a, b, &d);
+            GEOSDistance_r(g.h, g.all[static_cast<std::size_t>(i)].first, g.all[static_cast<std::size_t>(i)].second,
+                           &d);
             benchmark::DoNotOptimize(d);
         }
     }
-    state.SetItemsProcessed(state.iterations() * pairCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(apartPairs().size()));
+    state.counters["pairs"] = static_cast<double>(apartPairs().size());
 }
 
 } // namespace
@@ -171,3 +214,4 @@ BENCHMARK(BM_PairOverlapCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeosRelate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairDistance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeosDistance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairOverlapDepth)->Unit(benchmark::kMillisecond);

@@ -51,7 +51,8 @@ std::unique_ptr<profileEntityList> profileOf(const std::vector<vertex>& v)
             const double sweep = v[i].bulge, pi = 3.141592653589793;
             const double h = chord / 2.0 / std::tan(std::fabs(sweep) * pi / 360.0);
             const double sign = sweep > 0 ? 1.0 : -1.0;
-            const Dpoint2 c{(a.x + b.x) / 2 - sign * h * (b.y - a.y) / chord, (a.y + b.y) / 2 + sign * h * (b.x - a.x) / chord};
+            const Dpoint2 c{(a.x + b.x) / 2 - sign * h * (b.y - a.y) / chord,
+                            (a.y + b.y) / 2 + sign * h * (b.x - a.x) / chord};
             e.kind = entityArc;
             e.setCentre(c);
             e.setRadius(geomDistance(a, c));
@@ -92,7 +93,8 @@ std::unique_ptr<nestDrawing> drawingOf(const std::vector<vertex>& v, bool withHo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 + 2 * 5) return 0;
+    if (size < 1 + 2 * 5)
+        return 0;
     std::vector<vertex> all;
     for (size_t at = 1; at + 5 <= size && all.size() < 200; at += 5)
         all.push_back({{coordinate(data + at), coordinate(data + at + 2)}, static_cast<std::int8_t>(data[at + 4])});

@@ -61,13 +61,24 @@ int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType,
     return found;
 }
 
-template <class Move> void moveList(const segProfile& source, segProfile& destination, Move move)
+// The destination gets the moved entities; a shift moves their boxes with them, a rotation makes
+// them anew.
+template <class Move> void moveList(const segProfile& source, segProfile& destination, Move move, const Dpoint2* shift)
 {
     if (!destination.entities) destination.entities = segNewEntityList();
     segEntityList& out = *destination.entities;
     for (int i = 0; i < source.count(); ++i) {
+        const segEntity& from = source[i];
+        if (shift) {
+            segEntity* to = out.itemAt(i);
+            if (!to) continue;
+            move(from.entity, to->entity);
+            to->box = {from.box.xmin + shift->x, from.box.ymin + shift->y, from.box.xmax + shift->x,
+                       from.box.ymax + shift->y};
+            continue;
+        }
         profileEntity moved;
-        move(source[i].entity, moved);
+        move(from.entity, moved);
         out.setAt(i, segEntityPrepared(moved));
     }
     out.count = source.count();
@@ -178,8 +189,8 @@ int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2&
     for (int i = 0; i < list.count; ++i) {
         const segEntity* e = list.at(i);
         if (!e) continue;
-        Dpoint2 m, M;
-        geomEntityExtents(e->entity, m, M);
+        // The entity's own box, made when it was prepared or moved.
+        const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
         if (i == 0) {
             minCorner = m;
             maxCorner = M;
@@ -195,23 +206,32 @@ int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2&
 
 void segRotateEntityList(const segProfile& source, double angle, segProfile& destination)
 {
-    moveList(source, destination, [&](const profileEntity& e, profileEntity& out) {
-        entityRotate(e, {0.0, 0.0}, angle, out);
-    });
+    auto rotate = [&](const profileEntity& e, profileEntity& out) { entityRotate(e, {0.0, 0.0}, angle, out); };
+    moveList(source, destination, rotate, nullptr);
 }
+
+namespace {
+
+// The geometry moved alone: the separation searches ask only where the outline lies.
+void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination)
+{
+    auto move = [&](const profileEntity& e, profileEntity& out) {
+        out = e;
+        entityMoveGeometry(out, shift.x, shift.y);
+    };
+    moveList(source, destination, move, &shift);
+}
+
+} // namespace
 
 void segShiftEntityListX(const segProfile& source, double distance, segProfile& destination)
 {
-    moveList(source, destination, [&](const profileEntity& e, profileEntity& out) {
-        entityTranslate(e, {distance, 0.0}, {0.0, 0.0}, out);
-    });
+    shiftProfile(source, {distance, 0.0}, destination);
 }
 
 void segShiftEntityListDownY(const segProfile& source, double distance, segProfile& destination)
 {
-    moveList(source, destination, [&](const profileEntity& e, profileEntity& out) {
-        entityTranslate(e, {0.0, -distance}, {0.0, 0.0}, out);
-    });
+    shiftProfile(source, {0.0, -distance}, destination);
 }
 
 int segProfilesOverlap(const segProfile& a, const segProfile& b)

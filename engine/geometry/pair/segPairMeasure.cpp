@@ -1,5 +1,6 @@
 #include "engine/geometry/pair/segPairMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -23,6 +24,14 @@ double distanceBoxGapX(const geomBox& a, const geomBox& b)
     if (std::fabs(a.xmax - b.xmin) <= eps || std::fabs(b.xmax - a.xmin) <= eps) return 0.0;
     if (b.xmin > a.xmax) return b.xmin - a.xmax;
     return a.xmin - b.xmax;
+}
+
+// No two points of the boxes lie nearer than this: a lower bound of the entities' distance.
+double boxDistance(const geomBox& a, const geomBox& b)
+{
+    double dx = std::max({0.0, b.xmin - a.xmax, a.xmin - b.xmax});
+    double dy = std::max({0.0, b.ymin - a.ymax, a.ymin - b.ymax});
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool boxesMeet(const geomBox& a, const geomBox& b)
@@ -131,10 +140,11 @@ int segPairDistanceApart(const segProfileView& first, const segProfileView& seco
             for (int j = 0; j < second.count; ++j) {
                 const segProfile& q = second[j];
                 // A profile beyond the best is passed over; a nearer one later in the list still counts.
-                if (distanceBoxGapX(p.box, q.box) > best) continue;
+                if (distanceBoxGapX(p.box, q.box) > best || boxDistance(a.box, q.box) > best) continue;
                 for (int m = 0; m < q.count(); ++m) {
                     const segEntity& b = q[m];
-                    if (distanceBoxGapX(a.box, b.box) > best) continue;
+                    // The box distance bounds the entity distance from below, as the gap along x does.
+                    if (distanceBoxGapX(a.box, b.box) > best || boxDistance(a.box, b.box) > best) continue;
                     double d = 0.0;
                     const double before = kept.runningMin;
                     int code = geomEntityDistanceKeep(a.entity, b.entity, d);

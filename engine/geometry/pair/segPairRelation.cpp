@@ -78,22 +78,31 @@ bool degenerate(const profileEntity& e)
     return false;
 }
 
-// The winding sum of the profile around p; onOutline gives the answer for a point on it.
+// Nearer to its box than this, a point may lie on the entity.
+bool nearBox(const geomBox& b, const Dpoint2& p)
+{
+    return p.x >= b.xmin - meetSlack && p.x <= b.xmax + meetSlack && p.y >= b.ymin - meetSlack &&
+           p.y <= b.ymax + meetSlack;
+}
+
+// The winding sum of the profile around p; open gives the answer for a point on the outline.
 int pointInProfile(const segEntityList& list, const Dpoint2& p, bool open)
 {
     double sum = 0.0;
     for (int i = 0; i < list.count; ++i) {
-        const profileEntity& e = list.at(i)->entity;
+        const segEntity& se = *list.at(i);
+        const profileEntity& e = se.entity;
         if (open && degenerate(e)) continue;
+        const bool near = nearBox(se.box, p);
         switch (e.kind) {
         case entityLine:
-            if (geomPointOnSegment(e.lineStart(), e.lineEnd(), p)) return open ? 0 : 1;
+            if (near && geomPointOnSegment(e.lineStart(), e.lineEnd(), p)) return open ? 0 : 1;
             sum += subtended(p, e.lineStart(), e.lineEnd());
             break;
         case entityCircle:
             return geomDistance(p, e.centre()) <= e.radius() + geomRangeSlack ? 1 : 0;
         case entityArc:
-            if (geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p)) return open ? 0 : 1;
+            if (near && geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p)) return open ? 0 : 1;
             sum += arcSubtended(e, p);
             break;
         default:
@@ -123,16 +132,23 @@ int outlineInside(const segProfileView& a, const segProfileView& b, bool boundar
         const segProfile& q = b[qi];
         if (!wanted(q) || a.count == 0 || !q.entities) continue;
         const segProfile& p = a[0];
+        // A point outside the profile's box is outside the profile.
+        auto inside = [&](const Dpoint2& x) {
+            if (x.x < q.box.xmin - meetSlack || x.x > q.box.xmax + meetSlack || x.y < q.box.ymin - meetSlack ||
+                x.y > q.box.ymax + meetSlack)
+                return 0;
+            return segPointInProfile(*q.entities, x);
+        };
         int r = 0;
         for (int i = 0; i < p.count(); ++i) {
             const segEntity& e = p[i];
             if (e.entity.kind == entityLine || e.entity.kind == entityArc) {
-                r = segPointInProfile(*q.entities, geomEntityEnd(e.entity));
+                r = inside(geomEntityEnd(e.entity));
             } else if (boundary && e.entity.kind == entityCircle) {
                 const Dpoint2 c = e.entity.centre();
                 const double rad = e.entity.radius();
-                r = segPointInProfile(*q.entities, {c.x - rad, c.y});
-                if (r) r = segPointInProfile(*q.entities, {c.x + rad, c.y});
+                r = inside({c.x - rad, c.y});
+                if (r) r = inside({c.x + rad, c.y});
             } else {
                 r = segEntityInProfile(*q.entities, e.entity);
             }
