@@ -16,6 +16,7 @@ PACKAGES=(
   locales
   python3 python3-ezdxf python3-shapely
   nlohmann-json3-dev
+  libgeos-dev
 )
 
 missing=()

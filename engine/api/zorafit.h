@@ -375,4 +375,38 @@ int NSetMTConstTorchDist(const char* sheetName, int value);
 int NSetMTRailDirection(const char* sheetName, char direction);
 int NSetMTTorchConstraints(const char* sheetName, int value);
 
+// ---- Part utility: one or two parts named by the caller, drawn by its new-part-geometry
+// callback at the positions it likes, measured and classified outside any nesting run; state 9
+// from NPartUtilityStart to NPartUtilityEnd, which gives back the state the start was called in.
+// Every inquiry fetches its drawings anew; a drawing that cannot be had is reported (609, from the
+// fetch and once more from the inquiry) and the inquiry answers 0.
+
+// 1, or -1: message 26 outside state 2, 18 when no error callback is registered.
+int NPartUtilityStart(void);
+void NPartUtilityEnd(void);
+// The two parts of the inquiries (up to 1023 characters each). 1; -1 (message 26) outside state 9.
+int NPartSetPartNames(const char* firstName, const char* secondName);
+// kind 1 the gap along x, 2 along y, 3 the shortest distance; of overlapping parts the shift that
+// separates them (1, 2) or the overlap depth (3); 0 for parts that only touch. The result of the
+// measure: non-zero when measured, 0 when a gap was asked for along an axis on which the parts do
+// not face each other or a drawing is missing; -1 (message 28) outside state 9.
+int NPartInqDistance(int kind, double* distance);
+// The same measure and the two points it recorded, (x1, y1) on the first part; 1, 0 when the
+// measure failed (the points untouched), -1 (message 28) outside state 9.
+int NPartInqClosestPoints(int kind, double* distance, double* x1, double* y1, double* x2, double* y2);
+// 1 the first part lies in a hole of the second, 2 the second in a hole of the first, 3 the
+// outlines meet or one lies inside the other's boundary, 4 apart. 1; 0 when a drawing is missing;
+// -1 (message 27) outside state 9.
+int NPartInqRelation(int* code);
+// As NPartInqRelation with the meeting case split: 5 overlapping, 6 touching only.
+int NPartInqOverlap(int* code);
+// Of one part by its own name: the area of its largest profile, its net area (boundaries less
+// holes) and the length of its first profile. 1; 0 when it cannot be measured (609 or 39);
+// -1 (message 39) outside state 9.
+int NPartInqProperties(const char* name, double* largestArea, double* netArea, double* length);
+// Script drawings of the run (state 4): ifGenerateSCR 0 or 1 (other values leave the switch), a
+// folder that exists or can be made (else message 1032 and the old folder stays). 1; -1 (message
+// 1002) outside state 4.
+int NSetSCRGenerateParams(int ifGenerateSCR, const char* path);
+
 } // extern "C"

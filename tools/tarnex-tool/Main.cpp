@@ -4,6 +4,7 @@
 //   settings         every settings value with its source
 //   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
 //                    file, written to a new one (see PartOpsCommands.cpp)
+//   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
 #include "tools/tarnex-tool/FileKinds.h"
@@ -16,6 +17,7 @@ using namespace tarnex::tool;
 
 namespace tarnex::tool {
 int RunPartOpsCommand(int argc, char** argv);
+int PartPairCommand(int argc, char** argv);
 }
 
 namespace {
@@ -34,6 +36,7 @@ int Usage()
                  "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
                  "       tarnex-tool offset IN OUT PATH DISTANCE\n"
                  "PATH is \"outline\" or the index of a feature (0 first).\n");
+    std::fprintf(stderr, "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n");
     return 1;
 }
 
@@ -95,6 +98,10 @@ int main(int argc, char** argv)
     }
     if (command == "settings" && argc == 2)
         return SettingsCommand();
+    if (command == "part-pair") {
+        const int rc = PartPairCommand(argc, argv);
+        return rc == 1 ? Usage() : rc;
+    }
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();

@@ -1,0 +1,212 @@
+#include "engine/geometry/pair/segCandidateSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/geometry/pair/segGapScan.h"
+#include "engine/geometry/pair/segPairMeasure.h"
+#include "engine/geometry/pair/segPairRelation.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double eps = geomCoincidence;
+
+std::unique_ptr<segCandidateList> newCandidates()
+{
+    return std::make_unique<segCandidateList>(segCandidatePage, segCandidateCapacity);
+}
+
+bool crossesAny(const segEntityList& list, const profileEntity& e)
+{
+    const segEntity moved = segEntityPrepared(e);
+    Dpoint2 x[2];
+    for (int i = 0; i < list.count; ++i) {
+        const segEntity& b = *list.at(i);
+        int n = geomIntersectEntities(moved.entity, b.entity, nullptr, x);
+        if (n > 0 && !segIntersectionIsTouch(moved, b, x, n)) return true;
+    }
+    return false;
+}
+
+bool crosses(const profileEntity& a, const segEntity& b)
+{
+    Dpoint2 x[2];
+    int n = geomIntersectEntities(a, b.entity, nullptr, x);
+    return n > 0 && !segIntersectionIsTouch(segEntityPrepared(a), b, x, n);
+}
+
+void shiftX(profileEntity& e, double d) { entityMoveGeometry(e, d, 0.0); }
+
+} // namespace
+
+int segCandidateCompare(const segCandidate& a, const segCandidate& b)
+{
+    if (std::fabs(a.gap - b.gap) <= eps) return 0;
+    return a.gap < b.gap ? -1 : 1;
+}
+
+void segCandidateSwap(segCandidate& a, segCandidate& b) { std::swap(a, b); }
+
+void segBoxTakeMaxMin(const geomBox& a, geomBox& b)
+{
+    b.xmin = std::max(a.xmin, b.xmin);
+    b.ymin = std::min(a.ymin, b.ymin);
+    b.xmax = std::max(a.xmax, b.xmax);
+    b.ymax = std::min(a.ymax, b.ymax);
+}
+
+int segScanGapCandidates(const segProfile& a, const segProfile& b, segCandidateList& list, int i, int j)
+{
+    int found = 0;
+    segGapRecord record;
+    for (int m = 0; m < a.count(); ++m) {
+        for (int k = 0; k < b.count(); ++k) {
+            int r = segGapPairDispatch(a[m].entity, b[k].entity, record, segPairTypeX);
+            if (r) found = 1;
+            if (r == 1)
+                list.append({record.slot[1], static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j),
+                             static_cast<std::uint16_t>(k)});
+        }
+    }
+    return found;
+}
+
+int segScanGapChecked(const segProfile& a, const segProfile& b, segCandidateList& list, double& gap)
+{
+    int found = 0;
+    segGapRecord record;
+    for (int m = 0; m < a.count(); ++m) {
+        for (int k = 0; k < b.count(); ++k) {
+            int r = segGapPairDispatch(a[m].entity, b[k].entity, record, segPairTypeX);
+            if (r && segEntityNudgeCrosses(a[m], b[k], record.slot[1])) {
+                gap = record.slot[1];
+                return 1;
+            }
+            if (r) found = 1;
+            if (r == 1) list.append({record.slot[1], 0, 0, static_cast<std::uint16_t>(k)});
+        }
+    }
+    return found;
+}
+
+int segEntityShiftPenetrates(const segEntityList& list, const segEntity& se, double gap)
+{
+    const double s = gap + 0.1;
+    profileEntity e = se.entity;
+    if (e.kind == entityLine) {
+        const Dpoint2 a = e.lineStart(), b = e.lineEnd();
+        double len = geomDistance(a, b);
+        if (len <= eps) return 0;
+        shiftX(e, -s);
+        const Dpoint2 p = e.lineStart(), q = e.lineEnd();
+        const double ux = (q.x - p.x) / len, uy = (q.y - p.y) / len;
+        if (segPointInProfileOpen(list, {p.x + 0.1 * ux, p.y + 0.1 * uy}) ||
+            segPointInProfileOpen(list, {q.x - 0.1 * ux, q.y - 0.1 * uy}))
+            return 1;
+        return crossesAny(list, e) ? 1 : 0;
+    }
+    if (e.kind == entityArc) {
+        if (geomEntityLength(e) <= eps) return 0;
+        shiftX(e, -s);
+        e.setStartAngle(e.startAngle() + 0.5);
+        e.setSweep(e.sweep() - 0.5);
+        if (segPointInProfileOpen(list, geomEntityStart(e)) || segPointInProfileOpen(list, geomEntityEnd(e))) return 1;
+        return crossesAny(list, e) ? 1 : 0;
+    }
+    return 1;
+}
+
+int segEntityNudgeCrosses(const segEntity& a, const segEntity& b, double gap)
+{
+    const double s = gap + 0.5;
+    const profileEntity& e = a.entity;
+    if ((e.kind == entityLine || e.kind == entityArc) && geomEntityLength(e) <= eps) return 0;
+    profileEntity left = e;
+    shiftX(left, -s);
+    if (left.kind == entityArc) {
+        left.setStartAngle(left.startAngle() + 0.5);
+        left.setSweep(left.sweep() - 0.5);
+    }
+    if (crosses(left, b)) return 1;
+    profileEntity right = e;
+    shiftX(right, s);
+    return crosses(right, b) ? 1 : 0;
+}
+
+int segPairCandidateScan(const segPair& pair, double& gap)
+{
+    auto list = newCandidates();
+    const segProfileView a = pair.first.view(), b = pair.second.view();
+    for (int i = 0; i < a.count; ++i)
+        for (int j = 0; j < b.count; ++j)
+            if (a[i].boundary() && b[j].boundary()) segScanGapCandidates(a[i], b[j], *list, i, j);
+    parray1SelectionSort(*list, 0, list->count, segCandidateCompare);
+    for (int c = 0; c < list->count; ++c) {
+        const segCandidate& k = *list->at(c);
+        if (k.firstProfile >= a.count || k.secondProfile >= b.count) continue;
+        const segProfile& p = a[k.firstProfile];
+        const segProfile& q = b[k.secondProfile];
+        if (!p.entities || k.entity >= q.count()) continue;
+        if (segEntityShiftPenetrates(*p.entities, q[k.entity], k.gap)) {
+            gap = k.gap;
+            return segSlideFound;
+        }
+    }
+    gap = 0.0;
+    return segSlideNone;
+}
+
+int segSlideSearchBothWays(segPair& pair, double& value)
+{
+    double v = 0.0;
+    int r = segPairCandidateScan(pair, v);
+    if (r == segSlideNone) {
+        std::swap(pair.first, pair.second);
+        double w = 0.0;
+        int again = segPairCandidateScan(pair, w);
+        std::swap(pair.first, pair.second);
+        if (again == segSlideNone) {
+            r = segSlideFound;
+            v = pair.second.box.xmin - pair.first.box.xmin;
+        } else {
+            r = again;
+            v = -w;
+        }
+    }
+    if (r != 0) value = v;
+    return r;
+}
+
+int segPairCandidateCollect(const segPair& pair, double& gap)
+{
+    auto list = newCandidates();
+    bool found = false;
+    double accepted = 0.0;
+    const segProfileView a = pair.first.view(), b = pair.second.view();
+    for (int i = 0; i < a.count; ++i) {
+        for (int j = 0; j < b.count; ++j) {
+            // The scan writes the gap only when it accepts a pair.
+            double g = -1.0;
+            if (segScanGapChecked(a[i], b[j], *list, g)) found = true;
+            if (g != -1.0) accepted = g;
+        }
+    }
+    gap = found ? accepted : 0.0;
+    return found ? segSlideFound : 0;
+}
+
+int segPairCandidateGap(const nestDrawing& first, const nestDrawing& second, double& gap)
+{
+    gap = 0.0;
+    std::unique_ptr<segPair> pair = segPairPrepare(first, second);
+    return segSlideSearchBothWays(*pair, gap);
+}
+
+} // namespace zorafit

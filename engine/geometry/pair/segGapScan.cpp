@@ -1,0 +1,267 @@
+#include "engine/geometry/pair/segGapScan.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/geometry/pair/segGapKernels.h"
+#include "engine/geometry/pair/segPairRelation.h"
+#include "engine/geometry/primitives/geomExtents.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+#include "engine/geometry/primitives/profileTransform.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double eps = geomCoincidence;
+// The bisection stops once the interval is no wider than this.
+constexpr double separationStep = 0.0999;
+
+bool typeX(int t) { return t == 1 || t == 2; }
+bool typeY(int t) { return t == 3 || t == 4; }
+
+template <class Kernel>
+int byType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType, Kernel kernel)
+{
+    if (typeX(pairType)) return kernel(a, b, gap.slot[1], gap.slot[0], segAlongX);
+    if (typeY(pairType)) return kernel(a, b, gap.slot[3], gap.slot[2], segAlongY);
+    return 0;
+}
+
+double boxGap(double aMin, double aMax, double bMin, double bMax)
+{
+    if (std::fabs(aMax - bMin) <= eps || std::fabs(bMax - aMin) <= eps) return 0.0;
+    if (bMin > aMax) return bMin - aMax;
+    if (aMin > bMax) return aMin - bMax;
+    return 0.0;
+}
+
+template <class BoxGap>
+int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType, int slot, BoxGap boxGapOf)
+{
+    segPairState& s = segPairGlobals();
+    int found = 0;
+    double best = segNoContact;
+    segGapRecord record;
+    for (int i = 0; i < a.count(); ++i) {
+        const segEntity& e1 = a[i];
+        for (int j = 0; j < b.count(); ++j) {
+            const segEntity& e2 = b[j];
+            if (!(best > boxGapOf(e1.box, e2.box))) continue;
+            int r = segGapPairDispatch(e1.entity, e2.entity, record, pairType);
+            if (r) found = 1;
+            if (r == 1 && best > record.slot[slot]) {
+                best = record.slot[slot];
+                s.profileBest = s.current;
+                s.current = {};
+            }
+        }
+    }
+    gap = found ? best : 0.0;
+    return found;
+}
+
+// The destination gets the moved entities; a shift moves their boxes with them, a rotation makes
+// them anew.
+template <class Move> void moveList(const segProfile& source, segProfile& destination, Move move, const Dpoint2* shift)
+{
+    if (!destination.entities) destination.entities = segNewEntityList();
+    segEntityList& out = *destination.entities;
+    for (int i = 0; i < source.count(); ++i) {
+        const segEntity& from = source[i];
+        if (shift) {
+            segEntity* to = out.itemAt(i);
+            if (!to) continue;
+            move(from.entity, to->entity);
+            to->box = {from.box.xmin + shift->x, from.box.ymin + shift->y, from.box.xmax + shift->x,
+                       from.box.ymax + shift->y};
+            continue;
+        }
+        profileEntity moved;
+        move(from.entity, moved);
+        out.setAt(i, segEntityPrepared(moved));
+    }
+    out.count = source.count();
+    destination.type = source.type;
+    Dpoint2 lo{destination.box.xmin, destination.box.ymin}, hi{destination.box.xmax, destination.box.ymax};
+    segEntityListExtents(out, lo, hi);
+    destination.box = {lo.x, lo.y, hi.x, hi.y};
+}
+
+template <class Shift>
+int separationSearch(const segProfile& a, const segProfile& b, double upperBound, double& separation, Shift shift)
+{
+    if (upperBound <= separationStep) {
+        separation = upperBound;
+        return 1;
+    }
+    segProfile moved;
+    moved.entities = segNewEntityList();
+    double lo = 0.0, hi = upperBound;
+    while (hi - lo > separationStep) {
+        double mid = (lo + hi) / 2;
+        shift(b, mid, moved);
+        if (segProfilesOverlap(a, moved)) lo = mid;
+        else hi = mid;
+    }
+    separation = hi;
+    return 1;
+}
+
+} // namespace
+
+int segGapLineLineByType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType)
+{
+    if (typeX(pairType)) return segGapLineLineX(a, b, gap.slot[1], gap.slot[0]) == 1 ? 1 : 0;
+    if (typeY(pairType)) return segGapLineLineY(a, b, gap.slot[3], gap.slot[2]) == 1 ? 1 : 0;
+    return 0;
+}
+
+int segGapLineCircleByType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType)
+{
+    return byType(a, b, gap, pairType, segGapLineCircle);
+}
+
+int segGapLineArcByType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType)
+{
+    return byType(a, b, gap, pairType, segGapLineArc);
+}
+
+int segGapCircleCircleByType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType)
+{
+    return byType(a, b, gap, pairType, segGapCircleCircle);
+}
+
+int segGapArcCircleByType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType)
+{
+    return byType(a, b, gap, pairType, segGapArcCircle);
+}
+
+int segGapArcArcByType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, int pairType)
+{
+    return byType(a, b, gap, pairType, segGapArcArc);
+}
+
+int segGapPairDispatch(const profileEntity& first, const profileEntity& second, segGapRecord& gap, int pairType)
+{
+    auto swapped = [&](auto byTypeCall) {
+        int r = byTypeCall(second, first, gap, pairType);
+        if (r == 1) segSwapContactPoints();
+        return r;
+    };
+    switch (first.kind) {
+    case entityLine:
+        if (second.kind == entityLine) return segGapLineLineByType(first, second, gap, pairType);
+        if (second.kind == entityCircle) return segGapLineCircleByType(first, second, gap, pairType);
+        if (second.kind == entityArc) return segGapLineArcByType(first, second, gap, pairType);
+        return 0;
+    case entityCircle:
+        if (second.kind == entityLine) return swapped(segGapLineCircleByType);
+        if (second.kind == entityCircle) return segGapCircleCircleByType(first, second, gap, pairType);
+        if (second.kind == entityArc) return swapped(segGapArcCircleByType);
+        return 0;
+    case entityArc:
+        if (second.kind == entityLine) return swapped(segGapLineArcByType);
+        if (second.kind == entityCircle) return segGapArcCircleByType(first, second, gap, pairType);
+        if (second.kind == entityArc) return segGapArcArcByType(first, second, gap, pairType);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+double segBoxGapX(const geomBox& a, const geomBox& b) { return boxGap(a.xmin, a.xmax, b.xmin, b.xmax); }
+double segBoxGapY(const geomBox& a, const geomBox& b) { return boxGap(a.ymin, a.ymax, b.ymin, b.ymax); }
+
+int segScanGapX(const segProfile& a, const segProfile& b, double& gap)
+{
+    return scanGap(a, b, gap, segPairTypeX, 1, segBoxGapX);
+}
+
+int segScanGapY(const segProfile& a, const segProfile& b, double& gap)
+{
+    return scanGap(a, b, gap, segPairTypeY, 3, segBoxGapY);
+}
+
+int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
+{
+    constexpr double slack = geomRangeSlack;
+    for (int i = 0; i < list.count; ++i) {
+        const segEntity* e = list.at(i);
+        if (!e) continue;
+        // The entity's own box, made when it was prepared or moved.
+        const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
+        if (i == 0) {
+            minCorner = m;
+            maxCorner = M;
+            continue;
+        }
+        if (minCorner.x >= m.x - slack) minCorner.x = m.x;
+        if (minCorner.y >= m.y - slack) minCorner.y = m.y;
+        if (maxCorner.x <= M.x + slack) maxCorner.x = M.x;
+        if (maxCorner.y <= M.y + slack) maxCorner.y = M.y;
+    }
+    return 1;
+}
+
+void segRotateEntityList(const segProfile& source, double angle, segProfile& destination)
+{
+    auto rotate = [&](const profileEntity& e, profileEntity& out) { entityRotate(e, {0.0, 0.0}, angle, out); };
+    moveList(source, destination, rotate, nullptr);
+}
+
+namespace {
+
+// The geometry moved alone: the separation searches ask only where the outline lies.
+void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination)
+{
+    auto move = [&](const profileEntity& e, profileEntity& out) {
+        out = e;
+        entityMoveGeometry(out, shift.x, shift.y);
+    };
+    moveList(source, destination, move, &shift);
+}
+
+} // namespace
+
+void segShiftEntityListX(const segProfile& source, double distance, segProfile& destination)
+{
+    shiftProfile(source, {distance, 0.0}, destination);
+}
+
+void segShiftEntityListDownY(const segProfile& source, double distance, segProfile& destination)
+{
+    shiftProfile(source, {0.0, -distance}, destination);
+}
+
+int segProfilesOverlap(const segProfile& a, const segProfile& b)
+{
+    const segProfile* first[1] = {&a};
+    const segProfile* second[1] = {&b};
+    int code = 0;
+    segRelationOverlapOf({first, 1}, a.box, {second, 1}, b.box, code);
+    return code == segRelationOverlap ? 1 : 0;
+}
+
+int segSeparationSearchX(const segProfile& a, const segProfile& b, double upperBound, double& separation)
+{
+    return separationSearch(a, b, upperBound, separation, segShiftEntityListX);
+}
+
+int segSeparationSearchY(const segProfile& a, const segProfile& b, double upperBound, double& separation)
+{
+    return separationSearch(a, b, upperBound, separation, segShiftEntityListDownY);
+}
+
+int segReverseGapRecord(segGapRecord& gap)
+{
+    segGapRecord r;
+    r.slot[0] = -gap.slot[1];
+    r.slot[1] = -gap.slot[0];
+    r.slot[2] = -gap.slot[3];
+    r.slot[3] = -gap.slot[2];
+    gap = r;
+    return 1;
+}
+
+} // namespace zorafit

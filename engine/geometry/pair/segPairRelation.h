@@ -1,0 +1,36 @@
+#pragma once
+
+// How two prepared outlines relate: crossing, touching only, one in a hole of the other, or
+// apart. Touches (an end point on the other's edge, shared end points, tangencies) are told from
+// true crossings entity pair by entity pair; containment is decided by points of the first
+// profile of one outline against the profiles of the other.
+
+#include "engine/geometry/pair/segPairRecords.h"
+
+namespace zorafit {
+
+// 1 when the intersection points found between a and b are a mere touch, 0 for a crossing.
+int segIntersectionIsTouch(const segEntity& a, const segEntity& b, const Dpoint2* points, int count);
+// 5 a crossing, 6 touches only (between two boundaries), else 0; the flag tells whether any entity
+// pair met.
+int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag);
+// 1 with flag 1: crossing; 1 with flag 0: touching only (as judged on the last profile pair);
+// 0: no crossing, the flag that of the last pair (untouched when a list is empty).
+int segOutlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag);
+
+// Inside the profile or on its outline.
+int segPointInProfile(const segEntityList& list, const Dpoint2& p);
+// Points on the outline count outside, degenerate entities are skipped.
+int segPointInProfileOpen(const segEntityList& list, const Dpoint2& p);
+int segEntityInProfile(const segEntityList& list, const profileEntity& e);
+// The first profile of a inside some hole (boundary) profile of b.
+int segOutlineInHole(const segProfileView& a, const segProfileView& b);
+int segOutlineInBoundary(const segProfileView& a, const segProfileView& b);
+
+// The relation with overlap detail (codes 1, 2, 4, 5, 6) and the plain one (1 to 4). Return 1.
+int segPairRelationOverlap(const segPair& pair, int& code);
+int segPairRelation(const segPair& pair, int& code);
+int segRelationOverlapOf(const segProfileView& first, const geomBox& firstBox, const segProfileView& second,
+                         const geomBox& secondBox, int& code);
+
+} // namespace zorafit

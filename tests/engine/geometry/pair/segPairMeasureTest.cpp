@@ -1,0 +1,137 @@
+#include "engine/geometry/pair/segPairMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/geometry/pair/segGapScan.h"
+#include "tests/engine/geometry/pair/pairFixtures.h"
+
+using namespace zorafit;
+using namespace pairTest;
+using engineTest::circle;
+
+namespace {
+
+class PairMeasure : public pairFixture {};
+
+// The left side first, so that the first entity measured lies far from the nearest profile.
+std::vector<profileEntity> squareFromLeft(double x, double y, double side)
+{
+    std::vector<profileEntity> s = square(x, y, side);
+    return {s[3], s[0], s[1], s[2]};
+}
+
+} // namespace
+
+TEST_F(PairMeasure, KindsOfTwoOutlinesApartOrTouching)
+{
+    struct row {
+        const char* what;
+        std::unique_ptr<nestDrawing> first, second;
+        int kind;
+        int result;
+        double distance;
+    } rows[] = {
+        {"distance apart", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(3, 0, 1))}), 3, 1, 2},
+        {"gap along x", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(3, 0, 1))}), 1, 2, 2},
+        {"no gap along y: they do not face", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(3, 0, 1))}),
+         2, 0, 0},
+        {"gap along y", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(0.5, 4, 1))}), 2, 1, 3},
+        {"another kind", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(3, 0, 1))}), 7, 0, 0},
+        {"discs apart", drawing({boundary({circle(0, 0, 1)})}), drawing({boundary({circle(5, 0, 1)})}), 3, 1, 3},
+        {"touching: distance", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(1, 0, 1))}), 3, 1, 0},
+        {"touching: x", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(1, 0, 1))}), 1, 1, 0},
+        {"touching: y", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(1, 0, 1))}), 2, 1, 0},
+        {"in a hole: distance to its edge", drawing({boundary(square(0, 0, 10)), hole(square(2, 2, 6))}),
+         drawing({boundary(square(4, 4, 1))}), 3, 1, 2},
+        {"in a hole: gap along x", drawing({boundary(square(0, 0, 10)), hole(square(2, 2, 6))}),
+         drawing({boundary(square(4, 4, 1))}), 1, 2, 2},
+        // The nearer second boundary lies after a farther one: it is still measured.
+        {"nearer profile later in the list", drawing({boundary(squareFromLeft(0, 0, 1))}),
+         drawing({boundary(square(5, 0, 1)), boundary(square(1.5, 0, 1))}), 3, 1, 0.5},
+    };
+    for (const row& r : rows) {
+        double d = -1;
+        EXPECT_EQ(segPairMinDistance(*r.first, *r.second, r.kind, d), r.result) << r.what;
+        EXPECT_NEAR(d, r.distance, 1e-9) << r.what;
+    }
+}
+
+TEST_F(PairMeasure, ShortestDistanceKeepsItsPoints)
+{
+    auto a = drawing({boundary(square(0, 0, 1))});
+    auto b = drawing({boundary(square(3, 0.5, 1))});
+    double d = 0;
+    segPairMinDistance(*a, *b, 3, d);
+    EXPECT_NEAR(d, 2, 1e-9);
+    double x1, y1, x2, y2;
+    segPairLastDistancePoints(x1, y1, x2, y2);
+    EXPECT_NEAR(x1, 1, 1e-9);
+    EXPECT_NEAR(x2, 3, 1e-9);
+    EXPECT_NEAR(y1, y2, 1e-9);
+    EXPECT_GE(y1, 0.5 - 1e-9);
+    EXPECT_LE(y1, 1 + 1e-9);
+
+    segPairMinDistance(*a, *b, 1, d);
+    EXPECT_NEAR(d, 2, 1e-9);
+    segPairLastGapPoints(x1, y1, x2, y2);
+    EXPECT_NEAR(x1, 1, 1e-9);
+    EXPECT_NEAR(x2, 3, 1e-9);
+    EXPECT_NEAR(y1, y2, 1e-9);
+}
+
+TEST_F(PairMeasure, SeparationOfOverlappingSquares)
+{
+    struct row {
+        const char* what;
+        double dy;
+        double y;
+    } rows[] = {
+        {"edges crossing", 0.5, 9.5},
+        // Every meeting point is an end point: the overlap is found inside, not at a crossing.
+        {"edges in line", 0.0, 10},
+    };
+    for (const row& r : rows) {
+        auto pair = segPairPrepare(*drawing({boundary(square(0, 0, 10))}), *drawing({boundary(square(3, r.dy, 10))}));
+        double x = 0, y = 0;
+        EXPECT_EQ(segPairGapOverlap(*pair, x, y, 1), 1);
+        EXPECT_GE(x, 7 - 1e-9) << r.what; // the second moved by +7 beats the first moved by +13
+        EXPECT_LE(x, 7.0999) << r.what;
+        EXPECT_GE(y, r.y - 1e-9) << r.what;
+        EXPECT_LE(y, r.y + 0.0999) << r.what;
+    }
+}
+
+TEST_F(PairMeasure, OverlapDepthAndSeparationThroughTheMeasure)
+{
+    auto a = drawing({boundary(square(0, 0, 4))});
+    auto b = drawing({boundary(square(3, 1, 4))});
+    double d = 0;
+    EXPECT_EQ(segPairMinDistance(*a, *b, 3, d), 1);
+    EXPECT_GT(d, 0);
+    EXPECT_LT(d, 4);
+    EXPECT_EQ(segPairMinDistance(*a, *b, 1, d), 1);
+    EXPECT_GE(d, 1 - 1e-9); // moving b by +1 along x clears the overlap
+    EXPECT_LE(d, 1.0999);
+    EXPECT_EQ(segPairMinDistance(*a, *b, 2, d), 1);
+    EXPECT_GE(d, 3 - 1e-9);
+    EXPECT_LE(d, 3.0999);
+}
+
+TEST_F(PairMeasure, ScanPrunesByBoxesAndEmptyProfilesFindNothing)
+{
+    const segProfile a = prepared(square(0, 0, 1));
+    const segProfile far = prepared(square(0, 5, 1)); // never faces a along x
+    double gap = -1;
+    EXPECT_EQ(segScanGapX(a, far, gap), 0);
+    EXPECT_EQ(gap, 0.0);
+    const segProfile empty = prepared({});
+    EXPECT_EQ(segScanGapX(a, empty, gap), 0);
+
+    segEntityList list(50, 40000);
+    list.append(segEntityPrepared(engineTest::line(0, 0, 0, 1)));
+    list.append(segEntityPrepared(engineTest::line(0.00005, 0, 1, 0)));
+    Dpoint2 lo, hi;
+    segEntityListExtents(list, lo, hi);
+    EXPECT_EQ(lo.x, 0.00005); // within 1e-4 inside: the later value is taken
+    EXPECT_EQ(hi.x, 1.0);
+}

@@ -1,0 +1,145 @@
+#include "engine/geometry/pair/segPairRelation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/geometry/pair/segGapScan.h"
+#include "engine/geometry/pair/segPairMeasure.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "tests/engine/geometry/pair/pairFixtures.h"
+
+using namespace zorafit;
+using namespace pairTest;
+using engineTest::arc;
+using engineTest::circle;
+using engineTest::line;
+
+namespace {
+
+class PairRelation : public pairFixture {};
+
+int touchOf(const profileEntity& a, const profileEntity& b)
+{
+    Dpoint2 x[2];
+    int n = geomIntersectEntities(a, b, nullptr, x);
+    if (n == 0) return -1;
+    return segIntersectionIsTouch(segEntityPrepared(a), segEntityPrepared(b), x, n);
+}
+
+std::vector<profileEntity> disc(double cx, double cy, double r) { return {circle(cx, cy, r)}; }
+
+// A 4 x 4 square whose right side is a clockwise bite of radius 2 into it.
+std::vector<profileEntity> bitten()
+{
+    return {line(0, 0, 4, 0), arc(4, 2, 2, 270, -180), line(4, 4, 0, 4), line(0, 4, 0, 0)};
+}
+
+} // namespace
+
+TEST_F(PairRelation, TouchOrCrossingByKinds)
+{
+    struct row {
+        const char* what;
+        profileEntity a, b;
+        int touch;
+    } rows[] = {
+        {"lines sharing an end", line(0, 0, 1, 0), line(1, 0, 1, 1), 1},
+        {"an end on the middle of the other", line(0, 0, 2, 0), line(1, 0, 1, 1), 1},
+        {"lines crossing", line(0, 0, 2, 2), line(0, 2, 2, 0), 0},
+        {"line into a circle", line(-2, 0, 0, 0), circle(0, 0, 1), 0},
+        {"line tangent to a circle", line(-2, 1, 2, 1), circle(0, 0, 1), 1},
+        {"circle and a line into it", circle(0, 0, 1), line(-2, 0, 0, 0), 0},
+        {"circles touching outside", circle(0, 0, 1), circle(2, 0, 1), 1},
+        {"circles overlapping", circle(0, 0, 1), circle(1, 0, 1), 0},
+        {"line with both ends on an arc", line(-1, 0, 1, 0), arc(0, 0, 1, 0, 180), 1},
+        {"arc crossing a line in two points", arc(0, 0, 1, 0, 180), line(-2, 0.5, 2, 0.5), 0},
+        {"arc tangent inside an arc", arc(0, 0, 2, 0, 180), arc(0, 1, 1, 0, 180), 1},
+    };
+    for (const row& r : rows) EXPECT_EQ(touchOf(r.a, r.b), r.touch) << r.what;
+}
+
+TEST_F(PairRelation, PointInProfileBySubtendedAngles)
+{
+    const segProfile unit = prepared(square(0, 0, 1));
+    const segProfile bite = prepared(bitten());
+    const segProfile round = prepared(disc(0, 0, 1));
+    struct row {
+        const char* what;
+        const segProfile& p;
+        Dpoint2 point;
+        int closed, open;
+    } rows[] = {
+        {"centre", unit, {0.5, 0.5}, 1, 1},
+        {"just inside the right side", unit, {0.9999, 0.5}, 1, 1},
+        {"just outside the left side", unit, {-0.0001, 0.5}, 0, 0},
+        {"outside", unit, {2, 0.5}, 0, 0},
+        {"on a side", unit, {1, 0.5}, 1, 0},
+        {"on a corner", unit, {1, 1}, 1, 0},
+        {"in the bite of a clockwise arc", bite, {3.5, 2}, 0, 0},
+        {"in the bite near its end", bite, {3.9, 0.5}, 0, 0},
+        {"beside the bite", bite, {1, 2}, 1, 1},
+        {"below the bite, inside", bite, {2.5, 0.2}, 1, 1},
+        {"on the arc", bite, {2, 2}, 1, 0},
+        {"circle: within the slack", round, {1.00005, 0}, 1, 1},
+        {"circle: outside", round, {1.001, 0}, 0, 0},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(segPointInProfile(*r.p.entities, r.point), r.closed) << r.what;
+        EXPECT_EQ(segPointInProfileOpen(*r.p.entities, r.point), r.open) << r.what;
+    }
+}
+
+TEST_F(PairRelation, CodesOfTwoOutlines)
+{
+    auto plate = [] { return drawing({boundary(square(0, 0, 10)), hole(square(2, 2, 6))}); };
+    struct row {
+        const char* what;
+        std::unique_ptr<nestDrawing> first, second;
+        int overlap, plain;
+    } rows[] = {
+        {"apart", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(5, 0, 1))}), 4, 4},
+        {"sharing an edge", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(1, 0, 1))}), 6, 3},
+        {"sharing a corner", drawing({boundary(square(0, 0, 1))}), drawing({boundary(square(1, 1, 1))}), 6, 3},
+        {"crossing", drawing({boundary(square(0, 0, 2))}), drawing({boundary(square(1, 1.5, 2))}), 5, 3},
+        // Every meeting point is an end point of both, yet the second runs through the first.
+        {"overlapping, edges in line", drawing({boundary(square(0, 0, 10))}), drawing({boundary(square(3, 0, 10))}), 5,
+         3},
+        {"in the material beside a hole, edges in line", drawing({boundary(square(0, 0, 10)), hole(square(2, 2, 6))}),
+         drawing({boundary(square(1, 2, 1))}), 5, 3},
+        {"second inside the first's boundary", drawing({boundary(square(0, 0, 10))}),
+         drawing({boundary(square(3, 3, 1))}), 5, 3},
+        {"first inside the second's boundary", drawing({boundary(square(3, 3, 1))}),
+         drawing({boundary(square(0, 0, 10))}), 5, 3},
+        {"touching the boundary from inside", drawing({boundary(square(0, 0, 10))}),
+         drawing({boundary(square(0, 3, 1))}), 6, 3},
+        {"second in the first's hole", plate(), drawing({boundary(square(4, 4, 1))}), 2, 2},
+        {"first in the second's hole", drawing({boundary(square(4, 4, 1))}), plate(), 1, 1},
+        {"disc in a ring's hole", drawing({boundary(disc(0, 0, 5)), hole(disc(0, 0, 2))}),
+         drawing({boundary(disc(0, 0, 1))}), 2, 2},
+        {"disc over the ring", drawing({boundary(disc(0, 0, 5)), hole(disc(0, 0, 2))}),
+         drawing({boundary(disc(0, 3, 0.5))}), 5, 3},
+        {"part in a hole, across its edge", plate(), drawing({boundary(square(1.5, 4, 1))}), 5, 3},
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<segPair> pair = segPairPrepare(*r.first, *r.second);
+        int code = 0;
+        EXPECT_EQ(segPairRelationOverlap(*pair, code), 1);
+        EXPECT_EQ(code, r.overlap) << r.what;
+        segPairRelation(*pair, code);
+        EXPECT_EQ(code, r.plain) << r.what;
+    }
+}
+
+TEST_F(PairRelation, ProfilesOverlapAndTheSeparationSearch)
+{
+    const segProfile a = prepared(square(0, 0, 10));
+    const segProfile b = prepared(square(3, 0.5, 4));
+    EXPECT_EQ(segProfilesOverlap(a, b), 1);
+    EXPECT_EQ(segProfilesOverlap(a, prepared(square(20, 0, 1))), 0);
+
+    double s = 0;
+    segSeparationSearchX(a, b, 10, s); // b clears a once moved by 7 along +x
+    EXPECT_GE(s, 7 - 1e-9);
+    EXPECT_LE(s, 7.0999);
+    segSeparationSearchY(a, b, 0.05, s); // a bound below the step is returned as it is
+    EXPECT_EQ(s, 0.05);
+}
