@@ -96,6 +96,25 @@ TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
     EXPECT_EQ(convex.count(), 4);
 }
 
+TEST(contourSplitIntoRectangles, AChordAcrossANotchMouthIsRefused)
+{
+    // The extension of the top side (6,7)-(4,7) to the left would run across the mouth of the
+    // notch (3..4, 5..7) to (2,7), its middle on the vertex (3,7): it would cut off the notch,
+    // which lies outside, as a clockwise piece. Such chords are refused, so the pieces tile.
+    contourList shape = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {4, 1}, {4, 2}, {5, 2}, {5, 0}, {7, 0}, {7, 1},
+                                              {8, 1}, {8, 7}, {7, 7}, {7, 3}, {6, 3}, {6, 8}, {5, 8}, {5, 7}, {4, 7},
+                                              {4, 5}, {3, 5}, {3, 7}, {2, 7}, {2, 8}, {1, 8}, {1, 9}, {0, 9}});
+    contourArray out(10, 200);
+    contourSplitIntoRectangles(shape, out);
+    double total = 0.0;
+    for (int i = 0; i < out.count; ++i) {
+        double a = contourTest::area(*out.at(i));
+        EXPECT_GT(a, 0.0) << "piece " << i;
+        total += a;
+    }
+    EXPECT_NEAR(total, contourTest::area(shape), 1e-9);
+}
+
 TEST(contourSplitIntoRectangles, LShapeRectangleAndTriangle)
 {
     contourList l = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
