@@ -20,44 +20,18 @@
 #include "engine/geometry/contour/contourSplit.h"
 #include "engine/geometry/contour/contourSweep.h"
 #include "engine/geometry/primitives/geomPoint.h"
+#include "fuzz/engine-geometry/outlineBytes.h"
 #include "fuzz/engineCallFrame.h"
 
 using namespace zorafit;
 
 namespace {
 
-double coordinate(const uint8_t* p)
-{
-    std::int16_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v / 1000.0;
-}
-
-contourList closedChain(const std::vector<Dpoint2>& points, const std::vector<double>& bulges)
+contourList closedChain(const engineFuzz::outlineRecords& r, size_t first, size_t last)
 {
     contourList list;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Dpoint2& a = points[i];
-        const Dpoint2& b = points[(i + 1) % points.size()];
-        profileEntity e;
-        double sweep = bulges[i];
-        double chord = geomDistance(a, b);
-        if (sweep != 0.0 && chord > 1e-3) {
-            double h = chord / 2.0 / std::tan(std::fabs(sweep) * 3.141592653589793 / 360.0);
-            double nx = -(b.y - a.y) / chord, ny = (b.x - a.x) / chord, sign = sweep > 0 ? 1.0 : -1.0;
-            Dpoint2 c{(a.x + b.x) / 2 + sign * h * nx, (a.y + b.y) / 2 + sign * h * ny};
-            e.kind = entityArc;
-            e.setCentre(c);
-            e.setRadius(geomDistance(a, c));
-            e.setStartAngle(geomLineAngle(c, a));
-            e.setSweep(sweep);
-        } else {
-            e.kind = entityLine;
-            e.setLineStart(a);
-            e.setLineEnd(b);
-        }
+    for (const profileEntity& e : engineFuzz::outlineEntities(r, first, last))
         list.appendCopy(e);
-    }
     return list;
 }
 
@@ -85,20 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2 + 2 * 5)
         return 0;
-    std::vector<Dpoint2> points;
-    std::vector<double> bulges;
-    for (size_t at = 2; at + 5 <= size && points.size() < 48; at += 5) {
-        points.push_back({coordinate(data + at), coordinate(data + at + 2)});
-        bulges.push_back(static_cast<std::int8_t>(data[at + 4]) * 1.5);
-    }
-    std::size_t split = 1 + data[0] % points.size();
-    double d = (data[1] + 1) / 16.0;
-    contourList a = closedChain({points.begin(), points.begin() + static_cast<std::ptrdiff_t>(split)},
-                                {bulges.begin(), bulges.begin() + static_cast<std::ptrdiff_t>(split)});
-    contourList b = split < points.size()
-                        ? closedChain({points.begin() + static_cast<std::ptrdiff_t>(split), points.end()},
-                                      {bulges.begin() + static_cast<std::ptrdiff_t>(split), bulges.end()})
-                        : a.copy();
+    const engineFuzz::outlineRecords records = engineFuzz::readOutlineRecords(data, size, 2, 48);
+    const size_t n = records.points.size();
+    const size_t split = 1 + data[0] % n;
+    const double d = (data[1] + 1) / 16.0;
+    contourList a = closedChain(records, 0, split);
+    contourList b = split < n ? closedChain(records, split, n) : a.copy();
     const contourList keepA = a.copy(), keepB = b.copy();
 
     engineFuzz::runInCallFrame([&] {

@@ -85,10 +85,7 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
         profileEntity e = bounded(*n->entity());
         Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
         double y = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6 ? shifted : point.y;
-        profileEntity ray;
-        ray.kind = entityLine;
-        ray.setLineStart({point.x, y});
-        ray.setLineEnd({xend, y});
+        profileEntity ray = contourLine({point.x, y}, {xend, y});
         geomBox rayBox{point.x, y, xend, y};
         geomBox box = boxOf(e);
         int h = 0;

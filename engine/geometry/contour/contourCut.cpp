@@ -19,18 +19,9 @@ constexpr int regionSetCapacity = 200;
 constexpr int rectangleQueuePage = 5;
 constexpr int rectangleQueueCapacity = 200;
 
-profileEntity lineOf(const Dpoint2& a, const Dpoint2& b)
-{
-    profileEntity e;
-    e.kind = entityLine;
-    e.setLineStart(a);
-    e.setLineEnd(b);
-    return e;
-}
-
 std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
 {
-    return std::make_unique<profileEntity>(lineOf(a, b));
+    return std::make_unique<profileEntity>(contourLine(a, b));
 }
 
 } // namespace
@@ -137,7 +128,7 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 if (!contourPointInside(middle, *this, code)) continue;
                 // A chord that meets the contour between its ends (through a vertex or along a
                 // side) would cut off a piece outside it.
-                if (contourEntityCrosses(lineOf(reference, x[0]), *this)) continue;
+                if (contourEntityCrosses(contourLine(reference, x[0]), *this)) continue;
                 if (best.length < 0.0 || best.length > length) best = {q, b, side, reference, x[0], length};
             }
         }

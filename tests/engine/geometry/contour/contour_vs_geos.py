@@ -20,11 +20,16 @@ left outside add up to A; sweeps whose connectors leave A nearly along its outli
 """
 
 import math
+import os
 import subprocess
 import sys
 
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import Point, Polygon
 from shapely.ops import unary_union
+
+# The entity readers of the offsetter's check serve here too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "offset"))
+from offset_vs_geos import densify as offset_densify, ends  # noqa: E402
 
 CHORD_ERROR = 1e-6
 NEAR = 1e-3
@@ -32,34 +37,8 @@ POINT_MARGIN = 1e-4
 IDENTITY = 1e-9
 
 
-def arc_points(cx, cy, r, start, sweep):
-    step = 2 * math.acos(max(-1.0, 1 - CHORD_ERROR / r)) if r > CHORD_ERROR else math.pi / 8
-    n = max(2, int(math.ceil(abs(math.radians(sweep)) / step)))
-    return [(cx + r * math.cos(math.radians(start + sweep * k / n)),
-             cy + r * math.sin(math.radians(start + sweep * k / n))) for k in range(n)]
-
-
-def ends(e):
-    kind, g = e
-    if kind == 4:
-        return (g[0], g[1]), (g[2], g[3])
-    if kind == 6:
-        s = (g[0] + g[2] * math.cos(math.radians(g[3])), g[1] + g[2] * math.sin(math.radians(g[3])))
-        t = (g[0] + g[2] * math.cos(math.radians(g[3] + g[4])), g[1] + g[2] * math.sin(math.radians(g[3] + g[4])))
-        return s, t
-    return None, None
-
-
 def densify(entities):
-    pts = []
-    for kind, g in entities:
-        if kind == 4:
-            pts.append((g[0], g[1]))
-        elif kind == 6:
-            pts.extend(arc_points(g[0], g[1], g[2], g[3], g[4]))
-        elif kind == 5:
-            pts.extend(arc_points(g[0], g[1], g[2], 0.0, 360.0))
-    return pts
+    return offset_densify(entities, CHORD_ERROR)
 
 
 def vertices(entities):
@@ -76,11 +55,6 @@ def length(entities):
         elif kind == 5:
             total += 2 * math.pi * g[2]
     return total
-
-
-def signed_area(pts):
-    return sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1]
-               for i in range(len(pts))) / 2
 
 
 def parse(text):
