@@ -51,6 +51,12 @@ printf '\x01\x02\x03' >"$work/unknown.bin"
 check "unknown file" 2 "$tool" dump "$work/unknown.bin"
 check "missing file" 2 "$tool" dump "$work/none.xml"
 check "wrong use" 1 "$tool" frobnicate
+# The contour operations on two part files: regions with areas, and a drawing.
+check "contours union" 0 "$tool" contours union "$part" "$data/part/rich.prt" --svg "$work/union.svg"
+grep -q '^region 0: [0-9]* elements, area ' "$work/out" || { echo "FAIL contours union: no region"; fail=1; }
+grep -q '<svg' "$work/union.svg" || { echo "FAIL contours union: no drawing"; fail=1; }
+check "contours unknown operation" 1 "$tool" contours frobnicate "$part" "$part"
+check "contours missing file" 2 "$tool" contours intersect "$part" "$work/none.prt"
 
 [ $fail -eq 0 ] && echo "tarnex-tool: 1 passed, 0 failed" || echo "tarnex-tool: 0 passed, 1 failed"
 exit $fail

@@ -5,6 +5,7 @@
 //   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
 //                    file, written to a new one (see PartOpsCommands.cpp)
 //   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
+//   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
 #include "tools/tarnex-tool/FileKinds.h"
@@ -18,24 +19,26 @@ using namespace tarnex::tool;
 namespace tarnex::tool {
 int RunPartOpsCommand(int argc, char** argv);
 int PartPairCommand(int argc, char** argv);
+int RunContoursCommand(int argc, char** argv);
 }
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tarnex-tool dump FILE\n"
-                 "       tarnex-tool convert IN OUT\n"
-                 "       tarnex-tool settings\n"
-                 "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
-                 "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
-                 "       tarnex-tool reverse IN OUT PATH\n"
-                 "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
-                 "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
-                 "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
-                 "       tarnex-tool offset IN OUT PATH DISTANCE\n"
-                 "PATH is \"outline\" or the index of a feature (0 first).\n");
+    std::fprintf(stderr, "usage: tarnex-tool dump FILE\n"
+                         "       tarnex-tool convert IN OUT\n"
+                         "       tarnex-tool settings\n"
+                         "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
+                         "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
+                         "       tarnex-tool reverse IN OUT PATH\n"
+                         "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
+                         "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
+                         "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
+                         "       tarnex-tool offset IN OUT PATH DISTANCE\n"
+                         "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
+                         "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n"
+                         "PATH is \"outline\" or the index of a feature (0 first).\n");
     std::fprintf(stderr, "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n");
     return 1;
 }
@@ -103,6 +106,8 @@ int main(int argc, char** argv)
         return rc == 1 ? Usage() : rc;
     }
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
+    if (const int rc = RunContoursCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }

@@ -115,32 +115,42 @@ int trace(contourList& a, contourList& b, bool backwards, std::vector<contourLis
 
 } // namespace
 
+namespace {
+
+// The common preparation, the pieces kept by the rules of the operation and their tracing: the
+// number of regions closed, or -1 when the operation ends with 0 before tracing. A box keeps all
+// its pieces and its contour all but the shared ones (both rules all).
+int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ruleB, bool needKeptA, bool backwards,
+                 std::vector<contourList>& regions)
+{
+    prepared p;
+    if (!prepare(a, b, p)) return -1;
+    if (ruleA != keep::all) {
+        p.droppedFromA = filter(p.a, b, ruleA, nullptr);
+        if (needKeptA && p.a.empty()) return -1;
+        if (!p.droppedFromA && p.matches.empty()) return -1;
+    }
+    filter(p.b, a, ruleB, &p.matches);
+    if (p.b.empty()) return -1;
+    return trace(p.a, p.b, backwards, regions);
+}
+
+} // namespace
+
 int contourIntersect(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count)
 {
     regions.clear();
     count = 0;
-    prepared p;
-    if (!prepare(a, b, p)) return 0;
-    p.droppedFromA = filter(p.a, b, keep::inside, nullptr);
-    if (p.a.empty()) return 0;
-    if (!p.droppedFromA && p.matches.empty()) return 0;
-    filter(p.b, a, keep::inside, &p.matches);
-    if (p.b.empty()) return 0;
-    count = trace(p.a, p.b, false, regions);
+    int n = keepAndTrace(a, b, keep::inside, keep::inside, true, false, regions);
+    if (n < 0) return 0;
+    count = n;
     return 1;
 }
 
 int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count)
 {
     regions.clear();
-    count = 0;
-    prepared p;
-    if (!prepare(a, b, p)) return 0;
-    p.droppedFromA = filter(p.a, b, keep::outside, nullptr);
-    if (!p.droppedFromA && p.matches.empty()) return 0;
-    filter(p.b, a, keep::inside, &p.matches);
-    if (p.b.empty()) return 0;
-    count = trace(p.a, p.b, true, regions);
+    count = std::max(0, keepAndTrace(a, b, keep::outside, keep::inside, false, true, regions));
     return count > 0 ? 1 : 0;
 }
 
@@ -149,14 +159,8 @@ int contourUnion(const contourList& a, const contourList& b, contourList& outer,
 {
     holes.clear();
     holeCount = 0;
-    prepared p;
-    if (!prepare(a, b, p)) return 0;
-    p.droppedFromA = filter(p.a, b, keep::outside, nullptr);
-    if (!p.droppedFromA && p.matches.empty()) return 0;
-    filter(p.b, a, keep::outside, &p.matches);
-    if (p.b.empty()) return 0;
     std::vector<contourList> regions;
-    int count = trace(p.a, p.b, false, regions);
+    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions);
     if (count < 1) return 0;
     int largest = -1;
     double best = -1.0;
@@ -180,13 +184,7 @@ int contourBoxDifference(const contourList& box, const contourList& contour, std
                          int& count)
 {
     regions.clear();
-    count = 0;
-    prepared p;
-    if (!prepare(box, contour, p)) return 0;
-    // The box keeps every piece; the contour all but the ones it shares with the box.
-    filter(p.b, box, keep::all, &p.matches);
-    if (p.b.empty()) return 0;
-    count = trace(p.a, p.b, true, regions);
+    count = std::max(0, keepAndTrace(box, contour, keep::all, keep::all, false, true, regions));
     return count > 0 ? 1 : 0;
 }
 
@@ -209,13 +207,7 @@ int contourBoxWasteRegions(const geomBox& box, const profileEntityList& profile,
     if ((box.xmax - box.xmin) * (box.ymax - box.ymin) == geomProfileArea(profile, 1)) return 0;
     contourList boxContour;
     const Dpoint2 corners[4] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}};
-    for (int i = 0; i < 4; ++i) {
-        profileEntity side;
-        side.kind = entityLine;
-        side.setLineStart(corners[i]);
-        side.setLineEnd(corners[(i + 1) % 4]);
-        boxContour.appendCopy(side);
-    }
+    for (int i = 0; i < 4; ++i) boxContour.appendCopy(contourLine(corners[i], corners[(i + 1) % 4]));
     auto contour = contourFromEntityList(profile);
     if (!contour) return 0;
     std::vector<contourList> regions;

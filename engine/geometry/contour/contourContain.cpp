@@ -80,14 +80,12 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
     int inside = 0;
+    std::vector<Dpoint2> counted;
     for (const contourNode* n = contour.head(); n; n = n->next()) {
         profileEntity e = bounded(*n->entity());
         Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
         double y = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6 ? shifted : point.y;
-        profileEntity ray;
-        ray.kind = entityLine;
-        ray.setLineStart({point.x, y});
-        ray.setLineEnd({xend, y});
+        profileEntity ray = contourLine({point.x, y}, {xend, y});
         geomBox rayBox{point.x, y, xend, y};
         geomBox box = boxOf(e);
         int h = 0;
@@ -96,9 +94,23 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
             h = geomIntersectEntities(ray, e, nullptr, x);
             if (h < 0 || h > 2) h = 0;
             // A ray touching an arc at its top or bottom counts twice, leaving the parity alone.
-            if (e.kind == entityArc && h == 1 &&
-                (std::fabs(x[0].y - box.ymax) <= 1e-6 || std::fabs(x[0].y - box.ymin) <= 1e-6))
+            bool touch = e.kind == entityArc && h == 1 &&
+                         (std::fabs(x[0].y - box.ymax) <= 1e-6 || std::fabs(x[0].y - box.ymin) <= 1e-6);
+            if (touch) {
                 h = 2;
+            } else {
+                // The shifted ray passes a vertex by less than the arcs' end tolerance, so the two
+                // arcs of one circle that meet there can both report its one crossing: once only.
+                int fresh = 0;
+                for (int i = 0; i < h; ++i) {
+                    bool seen = false;
+                    for (const Dpoint2& q : counted) seen = seen || contourPointsNear(q, x[i], 1e-9);
+                    if (seen) continue;
+                    counted.push_back(x[i]);
+                    ++fresh;
+                }
+                h = fresh;
+            }
         }
         if (h % 2) inside = !inside;
     }

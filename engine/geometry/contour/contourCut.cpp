@@ -21,11 +21,7 @@ constexpr int rectangleQueueCapacity = 200;
 
 std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
 {
-    auto e = std::make_unique<profileEntity>();
-    e->kind = entityLine;
-    e->setLineStart(a);
-    e->setLineEnd(b);
-    return e;
+    return std::make_unique<profileEntity>(contourLine(a, b));
 }
 
 } // namespace
@@ -130,6 +126,9 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 geomMidPoint(reference, x[0], middle);
                 int code = 0;
                 if (!contourPointInside(middle, *this, code)) continue;
+                // A chord that meets the contour between its ends (through a vertex or along a
+                // side) would cut off a piece outside it.
+                if (contourEntityCrosses(contourLine(reference, x[0]), *this)) continue;
                 if (best.length < 0.0 || best.length > length) best = {q, b, side, reference, x[0], length};
             }
         }

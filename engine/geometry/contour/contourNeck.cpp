@@ -13,13 +13,11 @@ namespace zorafit {
 
 namespace {
 
-profileEntity lineOf(const Dpoint2& a, const Dpoint2& b, std::uint8_t unbounded)
+// An infinite line through a and b.
+profileEntity unboundedLine(const Dpoint2& a, const Dpoint2& b)
 {
-    profileEntity e;
-    e.kind = entityLine;
-    e.unbounded = unbounded;
-    e.setLineStart(a);
-    e.setLineEnd(b);
+    profileEntity e = contourLine(a, b);
+    e.unbounded = 1;
     return e;
 }
 
@@ -29,7 +27,7 @@ bool nearestAxisPoint(const Dpoint2& x, const profileEntity& l, Dpoint2& r)
 {
     bool found = false;
     double best = 0.0;
-    const profileEntity axes[2] = {lineOf(x, {x.x + 1.0, x.y}, 1), lineOf(x, {x.x, x.y + 1.0}, 1)};
+    const profileEntity axes[2] = {unboundedLine(x, {x.x + 1.0, x.y}), unboundedLine(x, {x.x, x.y + 1.0})};
     for (const profileEntity& axis : axes) {
         Dpoint2 p[2];
         int n = geomIntersectEntities(axis, l, nullptr, p);
@@ -72,7 +70,7 @@ int contourList::splitAtNeck(double d, int& count, contourList& first, contourLi
                 if (geomDistance(from, to) > d || contourPointsEqual(to, from)) continue;
                 double ds = geomDistance(s, to), de = geomDistance(e, to);
                 if (sd == 0 ? de < ds : de > ds) continue;
-                profileEntity bridge = lineOf(from, to, 0);
+                profileEntity bridge = contourLine(from, to);
                 if (!contourEntityInside(bridge, *this, 1)) continue;
                 const contourNode* neighbour = sd == 0 ? (pn->prev() ? pn->prev() : tail()) : cyclicNext(pn);
                 // A bridge along the contour's own side is no neck: on with the next entity.
@@ -89,12 +87,12 @@ int contourList::splitAtNeck(double d, int& count, contourList& first, contourLi
     }
     if (!p) return 0;
 
-    auto there = contourNode::make(std::make_unique<profileEntity>(lineOf(x, r, 0)));
+    auto there = contourNode::make(std::make_unique<profileEntity>(contourLine(x, r)));
     contourNode* h = there.get();
     if (side == 0) insertBefore(p, std::move(there));
     else insertAfter(p, std::move(there));
 
-    auto back = contourNode::make(std::make_unique<profileEntity>(lineOf(r, x, 0)));
+    auto back = contourNode::make(std::make_unique<profileEntity>(contourLine(r, x)));
     contourNode* t = back.get();
     const profileEntity& le = *l->entity();
     if (contourPointsEqual(r, geomEntityStart(le))) {

@@ -20,26 +20,6 @@ std::unique_ptr<contourList> contourFromEntityList(const profileEntityList& list
 
 namespace {
 
-std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
-{
-    auto e = std::make_unique<profileEntity>();
-    e->kind = entityLine;
-    e->setLineStart(a);
-    e->setLineEnd(b);
-    return e;
-}
-
-std::unique_ptr<profileEntity> newArc(const Dpoint2& c, double r, double start, double sweep)
-{
-    auto e = std::make_unique<profileEntity>();
-    e->kind = entityArc;
-    e->setCentre(c);
-    e->setRadius(r);
-    e->setStartAngle(start);
-    e->setSweep(sweep);
-    return e;
-}
-
 bool sameCircle(const profileEntity& a, const profileEntity& b)
 {
     // Exact radii, as the merge is meant for arcs split off one another.
@@ -84,11 +64,12 @@ int contourMergeRuns(contourList& list)
         const profileEntity& last = *run.back()->entity();
         std::unique_ptr<profileEntity> joined;
         if (first.kind == entityLine) {
-            joined = newLine(first.lineStart(), last.lineEnd());
+            joined = std::make_unique<profileEntity>(contourLine(first.lineStart(), last.lineEnd()));
         } else {
             double sweep = 0.0;
             for (contourNode* n : run) sweep += n->entity()->sweep();
-            joined = newArc(first.centre(), first.radius(), first.startAngle(), sweep);
+            joined =
+                std::make_unique<profileEntity>(contourArc(first.centre(), first.radius(), first.startAngle(), sweep));
         }
         list.insertBefore(run.front(), contourNode::make(std::move(joined)));
         for (contourNode* n : run) list.remove(n);
@@ -101,9 +82,10 @@ int contourMergeRuns(contourList& list)
     const profileEntity& last = *tail->entity();
     std::unique_ptr<profileEntity> joined;
     if (first.kind == entityLine && geomPointsCollinear(first.lineStart(), first.lineEnd(), last.lineStart()))
-        joined = newLine(last.lineStart(), first.lineEnd());
+        joined = std::make_unique<profileEntity>(contourLine(last.lineStart(), first.lineEnd()));
     else if (first.kind == entityArc && sameCircle(first, last))
-        joined = newArc(last.centre(), last.radius(), last.startAngle(), first.sweep() + last.sweep());
+        joined = std::make_unique<profileEntity>(
+            contourArc(last.centre(), last.radius(), last.startAngle(), first.sweep() + last.sweep()));
     if (!joined) return 1;
     list.remove(head);
     list.remove(tail);

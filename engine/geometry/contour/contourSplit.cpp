@@ -14,32 +14,12 @@ namespace zorafit {
 
 namespace {
 
-std::unique_ptr<profileEntity> linePiece(const Dpoint2& a, const Dpoint2& b)
-{
-    auto e = std::make_unique<profileEntity>();
-    e->kind = entityLine;
-    e->setLineStart(a);
-    e->setLineEnd(b);
-    return e;
-}
-
-// The arc piece from a to b about the circle in the given turning sense; null when its sweep is
-// not above 1e-6 degrees.
+// The arc piece from a to b; null when its sweep is not above 1e-6 degrees.
 std::unique_ptr<profileEntity> arcPiece(const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
 {
-    double start = std::atan2(a.y - c.y, a.x - c.x);
-    if (start < 0.0) start += geomTwoPi;
-    Dpoint2 ua{(a.x - c.x) / r, (a.y - c.y) / r}, ub{(b.x - c.x) / r, (b.y - c.y) / r};
-    double sweep = geomDirectedAngleRad(ua, ub, sense) * 180.0 / geomPi;
-    if (sense == -1) sweep = -sweep;
-    if (!(std::fabs(sweep) > 1e-6)) return nullptr;
-    auto e = std::make_unique<profileEntity>();
-    e->kind = entityArc;
-    e->setCentre(c);
-    e->setRadius(r);
-    e->setStartAngle(start * 180.0 / geomPi);
-    e->setSweep(sweep);
-    return e;
+    profileEntity e = contourArcBetween(c, r, sense, a, b);
+    if (!(std::fabs(e.sweep()) > 1e-6)) return nullptr;
+    return std::make_unique<profileEntity>(e);
 }
 
 geomBox boxOf(const profileEntity& e)
@@ -123,7 +103,7 @@ int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourL
         Dpoint2 a = i == 0 ? s : p[i - 1];
         Dpoint2 b = i == n ? t : p[i];
         if (e.kind == entityLine) {
-            if (geomDistance(a, b) > 1e-6) out.appendEntity(linePiece(a, b));
+            if (geomDistance(a, b) > 1e-6) out.appendEntity(std::make_unique<profileEntity>(contourLine(a, b)));
         } else if (auto piece = arcPiece(e.centre(), e.radius(), sense, a, b)) {
             out.appendEntity(std::move(piece));
         }

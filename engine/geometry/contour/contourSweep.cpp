@@ -24,15 +24,6 @@ profileEntity moved(const profileEntity& e, const Dpoint2& v)
     return out;
 }
 
-profileEntity lineOf(const Dpoint2& a, const Dpoint2& b)
-{
-    profileEntity e;
-    e.kind = entityLine;
-    e.setLineStart(a);
-    e.setLineEnd(b);
-    return e;
-}
-
 // The first point where the connector meets the home piece other than at `except`; false when
 // they meet in fewer than two points.
 bool secondMeeting(const profileEntity& connector, const profileEntity& home, const Dpoint2& except, Dpoint2& out)
@@ -51,21 +42,8 @@ bool secondMeeting(const profileEntity& connector, const profileEntity& home, co
 // The home piece cut back to run from s to t.
 profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t)
 {
-    if (h.kind != entityArc) return lineOf(s, t);
-    profileEntity e;
-    Dpoint2 c = h.centre();
-    double r = h.radius();
-    int sense = h.sweep() < 0.0 ? -1 : 1;
-    double start = std::atan2(s.y - c.y, s.x - c.x) * 180.0 / geomPi;
-    if (start < 0.0) start += 360.0;
-    double sweep = geomDirectedAngleRad({(s.x - c.x) / r, (s.y - c.y) / r}, {(t.x - c.x) / r, (t.y - c.y) / r}, sense) *
-                   180.0 / geomPi;
-    e.kind = entityArc;
-    e.setCentre(c);
-    e.setRadius(r);
-    e.setStartAngle(start);
-    e.setSweep(sense == -1 ? -sweep : sweep);
-    return e;
+    if (h.kind != entityArc) return contourLine(s, t);
+    return contourArcBetween(h.centre(), h.radius(), h.sweep() < 0.0 ? -1 : 1, s, t);
 }
 
 // Tries the strip swept by one piece; 1 when it reaches into A and the results are written.
@@ -74,7 +52,7 @@ int tryStrip(const contourList& a, const contourList& b, const profileEntity& ho
 {
     Dpoint2 pa = geomEntityStart(home), pb = geomEntityStart(movedPiece);
     Dpoint2 pc = geomEntityEnd(home), pe = geomEntityEnd(movedPiece);
-    profileEntity w = lineOf(pa, pb), d = lineOf(pe, pc);
+    profileEntity w = contourLine(pa, pb), d = contourLine(pe, pc);
     Dpoint2 s = pa, t = pc;
     bool shortened = false;
     if (secondMeeting(w, home, pa, s)) {

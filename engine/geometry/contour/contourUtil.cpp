@@ -134,6 +134,35 @@ int contourEntityMidPoint(const profileEntity& e, Dpoint2& out)
     return 0;
 }
 
+profileEntity contourLine(const Dpoint2& a, const Dpoint2& b)
+{
+    profileEntity e;
+    e.kind = entityLine;
+    e.setLineStart(a);
+    e.setLineEnd(b);
+    return e;
+}
+
+profileEntity contourArc(const Dpoint2& c, double r, double start, double sweep)
+{
+    profileEntity e;
+    e.kind = entityArc;
+    e.setCentre(c);
+    e.setRadius(r);
+    e.setStartAngle(start);
+    e.setSweep(sweep);
+    return e;
+}
+
+profileEntity contourArcBetween(const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
+{
+    double start = std::atan2(a.y - c.y, a.x - c.x);
+    if (start < 0.0) start += geomTwoPi;
+    Dpoint2 ua{(a.x - c.x) / r, (a.y - c.y) / r}, ub{(b.x - c.x) / r, (b.y - c.y) / r};
+    double sweep = geomDirectedAngleRad(ua, ub, sense) * 180.0 / geomPi;
+    return contourArc(c, r, start * 180.0 / geomPi, sense == -1 ? -sweep : sweep);
+}
+
 int contourPointOnEntity(const profileEntity& e, const Dpoint2& p)
 {
     if (e.kind == entityLine) return geomPointOnSegment(e.lineStart(), e.lineEnd(), p);

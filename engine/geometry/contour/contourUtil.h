@@ -27,5 +27,12 @@ int contourNormalize(contourList& list);
 // The middle of a line or an arc (1); 0 for another kind, out untouched.
 int contourEntityMidPoint(const profileEntity& e, Dpoint2& out);
 int contourPointOnEntity(const profileEntity& e, const Dpoint2& p);
+// The records the contour operations make: kind, unbounded byte 0 and geometry set, the rest as a
+// new record has it.
+profileEntity contourLine(const Dpoint2& a, const Dpoint2& b);
+profileEntity contourArc(const Dpoint2& c, double r, double start, double sweep);
+// The arc about (c, r) from a to b in the turning sense (1 counter-clockwise, -1 clockwise), its
+// start angle in [0, 360).
+profileEntity contourArcBetween(const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b);
 
 } // namespace zorafit

@@ -1,5 +1,7 @@
 #include "engine/geometry/contour/contourContain.h"
 
+#include <cmath>
+
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,28 @@ TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
     // The same dome lifted, with a point level with the top inside a surrounding box.
     contourList box = contourTest::rectangle(-3, -3, 3, 3);
     EXPECT_EQ(contourPointInside({-2, 1}, box, code), 1);
+}
+
+TEST(contourPointInside, ACrossingNextToAVertexOfTwoArcsCountsOnce)
+{
+    // The floor of the contour is two arcs of one circle meeting at a vertex 9 degrees off level.
+    // A point level with the vertex takes the shifted ray, which passes the vertex by less than
+    // the arcs' end tolerance: both arcs report the crossing there, and it must count once.
+    const double pi = 3.141592653589793;
+    auto on = [&](double degrees) {
+        return Dpoint2{10 * std::cos(degrees * pi / 180), 10 + 10 * std::sin(degrees * pi / 180)};
+    };
+    Dpoint2 right = on(280), vertex = on(261), left = on(250);
+    contourList dent;
+    dent.appendCopy(line(-5, -5, 5, -5));
+    dent.appendCopy(line(5, -5, right.x, right.y));
+    dent.appendCopy(arc(0, 10, 10, 280, -19));
+    dent.appendCopy(arc(0, 10, 10, 261, -11));
+    dent.appendCopy(line(left.x, left.y, -5, -5));
+    int code = 0;
+    EXPECT_EQ(contourPointInside({-2, vertex.y}, dent, code), 1);
+    EXPECT_EQ(contourPointInside({-4, vertex.y}, dent, code), 0);
+    EXPECT_EQ(contourPointInside({0, -1}, dent, code), 1);
 }
 
 TEST(contourEntityCrosses, AwayFromItsOwnEnds)

@@ -61,18 +61,21 @@ TEST(contourCutByEntity, APieceWhoseFarSideFindsNoStartKeepsTheRegion)
     EXPECT_NEAR(total, contourTest::area(u), 1e-9);
 }
 
-TEST(contourCutByEntity, ARegionLeftWithoutTheSecondSideIsKeptNotFreed)
+TEST(contourCutByEntity, ARegionWhoseSecondSideFindsNoStartIsKeptNotFreed)
 {
-    // A square with a line cutter whose one piece inside runs from a vertex to a point on a side.
-    // Cutting from (0, 0) through the square to (2, 1): side one goes from (2, 1) back to (0, 0)
-    // and finds its start; the kept regions are never freed twice (a sanitizer build proves it).
-    contourList square = contourTest::rectangle(0, 0, 2, 2);
+    // A cutter that starts inside the U's left arm: its first piece (0.5,2)-(1,2) starts at no
+    // node, so its first side takes every node of the region without closing and its second side
+    // finds no start. The region is kept in the new set (with no nodes left) and never freed
+    // while the set holds it; a sanitizer build proves there is no use after free.
+    contourList u = contourTest::polygon({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
     std::vector<std::unique_ptr<contourList>> regions;
     int count = 0;
-    ASSERT_EQ(contourCutByEntity(square, line(0, 0, 4, 2), regions, count), 1);
-    double total = 0.0;
-    for (auto& r : regions) total += contourTest::area(*r);
-    EXPECT_NEAR(total, 4.0, 1e-9);
+    ASSERT_EQ(contourCutByEntity(u, line(0.5, 2, 2.5, 2), regions, count), 1);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(regions[0]->count(), 10 + 1) << "the split U's ten nodes after the piece";
+    EXPECT_EQ(regions[1]->count(), 0) << "the region that gave up its nodes";
+    EXPECT_TRUE(contourTest::linksConsistent(*regions[0]));
+    EXPECT_EQ(u.count(), 8);
 }
 
 TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
@@ -94,6 +97,25 @@ TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
     contourList convex = contourTest::rectangle(0, 0, 3, 1);
     EXPECT_EQ(convex.splitAtShortestExtension(first, second), 0);
     EXPECT_EQ(convex.count(), 4);
+}
+
+TEST(contourSplitIntoRectangles, AChordAcrossANotchMouthIsRefused)
+{
+    // The extension of the top side (6,7)-(4,7) to the left would run across the mouth of the
+    // notch (3..4, 5..7) to (2,7), its middle on the vertex (3,7): it would cut off the notch,
+    // which lies outside, as a clockwise piece. Such chords are refused, so the pieces tile.
+    contourList shape = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {4, 1}, {4, 2}, {5, 2}, {5, 0}, {7, 0}, {7, 1},
+                                              {8, 1}, {8, 7}, {7, 7}, {7, 3}, {6, 3}, {6, 8}, {5, 8}, {5, 7}, {4, 7},
+                                              {4, 5}, {3, 5}, {3, 7}, {2, 7}, {2, 8}, {1, 8}, {1, 9}, {0, 9}});
+    contourArray out(10, 200);
+    contourSplitIntoRectangles(shape, out);
+    double total = 0.0;
+    for (int i = 0; i < out.count; ++i) {
+        double a = contourTest::area(*out.at(i));
+        EXPECT_GT(a, 0.0) << "piece " << i;
+        total += a;
+    }
+    EXPECT_NEAR(total, contourTest::area(shape), 1e-9);
 }
 
 TEST(contourSplitIntoRectangles, LShapeRectangleAndTriangle)
