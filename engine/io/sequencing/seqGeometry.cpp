@@ -182,17 +182,30 @@ void seqEntityTestPoints(const profileEntity& e, Dpoint2& first, Dpoint2& second
     second = geomEntityEnd(e);
 }
 
+std::vector<geomBox> seqEntityBoxes(const profileEntityList& list)
+{
+    std::vector<geomBox> boxes(static_cast<std::size_t>(list.count));
+    for (int i = 0; i < list.count; ++i) boxes[static_cast<std::size_t>(i)] = entityBox(*list.at(i));
+    return boxes;
+}
+
+bool seqOutlinesCross(const profileEntityList& a, const std::vector<geomBox>& boxesA, const profileEntityList& b,
+                      const std::vector<geomBox>& boxesB)
+{
+    // Boxes not made for these lists are made here.
+    if (boxesA.size() != static_cast<std::size_t>(a.count) || boxesB.size() != static_cast<std::size_t>(b.count))
+        return seqOutlinesCross(a, seqEntityBoxes(a), b, seqEntityBoxes(b));
+    for (int i = 0; i < a.count; ++i)
+        for (int j = 0; j < b.count; ++j)
+            if (boxesNear(boxesA[static_cast<std::size_t>(i)], boxesB[static_cast<std::size_t>(j)]) &&
+                entitiesMeet(*a.at(i), *b.at(j)))
+                return true;
+    return false;
+}
+
 bool seqOutlinesCross(const profileEntityList& a, const profileEntityList& b)
 {
-    std::vector<geomBox> boxesB(static_cast<std::size_t>(b.count));
-    for (int j = 0; j < b.count; ++j) boxesB[static_cast<std::size_t>(j)] = entityBox(*b.at(j));
-    for (int i = 0; i < a.count; ++i) {
-        const profileEntity& ea = *a.at(i);
-        geomBox boxA = entityBox(ea);
-        for (int j = 0; j < b.count; ++j)
-            if (boxesNear(boxA, boxesB[static_cast<std::size_t>(j)]) && entitiesMeet(ea, *b.at(j))) return true;
-    }
-    return false;
+    return seqOutlinesCross(a, seqEntityBoxes(a), b, seqEntityBoxes(b));
 }
 
 bool seqBoxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainment(a, b) != boxApart; }

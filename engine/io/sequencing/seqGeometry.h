@@ -4,6 +4,7 @@
 // area centroid, the angle-sum point-in-profile test and the crossing test of two outlines.
 
 #include <memory>
+#include <vector>
 
 #include "engine/geometry/primitives/geomVector2.h"
 #include "engine/geometry/primitives/nestPartProfile.h"
@@ -37,6 +38,11 @@ void seqEntityTestPoints(const profileEntity& e, Dpoint2& first, Dpoint2& second
 
 // Some entity of one list meets some entity of the other, or two lines or two arcs share a stretch.
 bool seqOutlinesCross(const profileEntityList& a, const profileEntityList& b);
+// The same with the boxes of the lists' entities made beforehand (seqEntityBoxes), so that only
+// entities whose boxes come near each other are intersected.
+bool seqOutlinesCross(const profileEntityList& a, const std::vector<geomBox>& boxesA, const profileEntityList& b,
+                      const std::vector<geomBox>& boxesB);
+std::vector<geomBox> seqEntityBoxes(const profileEntityList& list);
 
 // Boxes of the kinds the sequencing tests: the engine's box classification says they are not
 // apart, or (quick mode) the integer-truncated boxes grown by 1 overlap.

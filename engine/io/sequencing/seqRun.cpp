@@ -152,22 +152,25 @@ void testPair(seqGroup& group, int i, int j, const seqRunValues& v)
     auto firstOf = [](const std::unique_ptr<nestDrawing>& d) -> const profileEntityList* {
         return d && d->count > 0 ? d->at(0)->entities.get() : nullptr;
     };
-    auto cross = [&](const std::unique_ptr<nestDrawing>& p, const std::unique_ptr<nestDrawing>& q) {
+    auto cross = [&](const std::unique_ptr<nestDrawing>& p, const std::vector<geomBox>& boxesP,
+                     const std::unique_ptr<nestDrawing>& q, const std::vector<geomBox>& boxesQ) {
         const profileEntityList* x = firstOf(p);
         const profileEntityList* y = firstOf(q);
-        return x && y && seqOutlinesCross(*x, *y);
+        return x && y && seqOutlinesCross(*x, boxesP, *y, boxesQ);
     };
     bool searchMeets = v.quick ? seqBoxesMeetQuick(a.searchBox, b.searchBox) : seqBoxesMeet(a.searchBox, b.searchBox);
     if (v.thermalDistance > distanceFloor) {
-        bool thermal = v.quick ? seqBoxesMeetQuick(a.thermalBox, b.thermalBox)
-                               : seqBoxesMeet(a.thermalBox, b.thermalBox) && cross(a.placedThermal, b.placedThermal);
+        bool thermal = v.quick
+                           ? seqBoxesMeetQuick(a.thermalBox, b.thermalBox)
+                           : seqBoxesMeet(a.thermalBox, b.thermalBox) &&
+                                 cross(a.placedThermal, a.thermalEntityBoxes, b.placedThermal, b.thermalEntityBoxes);
         if (thermal) {
             a.thermalNeighbours.push_back(j);
             b.thermalNeighbours.push_back(i);
             return;
         }
     }
-    if (searchMeets && (v.quick || cross(a.placedSearch, b.placedSearch))) {
+    if (searchMeets && (v.quick || cross(a.placedSearch, a.searchEntityBoxes, b.placedSearch, b.searchEntityBoxes))) {
         a.neighbours.push_back(j);
         b.neighbours.push_back(i);
     }
@@ -212,6 +215,11 @@ void placeItem(seqItem& item, const seqPartRecord& part, const partPrep& prep, c
         item.placedThermal = seqPlaceDrawing(*part.thermalOutline, mirrored, inst.angle, inst.x, inst.y);
     item.searchBox = extentsOr(item.placedSearch.get(), grownSearch);
     item.thermalBox = extentsOr(item.placedThermal.get(), grownThermal);
+    auto firstBoxes = [](const std::unique_ptr<nestDrawing>& d) {
+        return d && d->count > 0 && d->at(0)->entities ? seqEntityBoxes(*d->at(0)->entities) : std::vector<geomBox>{};
+    };
+    item.searchEntityBoxes = firstBoxes(item.placedSearch);
+    item.thermalEntityBoxes = firstBoxes(item.placedThermal);
 }
 
 // The items of torch group k; false when the caller stopped the run.
@@ -398,6 +406,8 @@ int seqNeighbourSearch(seqGroup& group, const seqRunValues& v, seqSearchKind kin
     for (seqItem& item : group.items) {
         item.placedSearch.reset();
         item.placedThermal.reset();
+        item.searchEntityBoxes = {};
+        item.thermalEntityBoxes = {};
         item.uncutNeighbours = static_cast<int>(item.neighbours.size());
     }
     return 1;

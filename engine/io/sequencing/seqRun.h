@@ -28,6 +28,8 @@ struct seqItem {
     geomBox box;
     geomBox searchBox;
     geomBox thermalBox;
+    std::vector<geomBox> searchEntityBoxes; // of the placed outlines' first profiles, for the search
+    std::vector<geomBox> thermalEntityBoxes;
     double netArea = 0.0;
     double outerArea = 0.0;
     Dpoint2 refPoint;

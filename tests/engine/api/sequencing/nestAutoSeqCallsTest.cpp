@@ -453,3 +453,25 @@ TEST_F(AutoSeqCalls, LeadSequencingForcesStyleOneAndNormalGeneration)
     EXPECT_EQ(block().params.sequenceStyle, 1);
     EXPECT_EQ(block().params.quickSeqGen, 0);
 }
+
+TEST_F(AutoSeqCalls, TheDiagnosticFileGetsOneRecordPerPart)
+{
+    nestParams().DebugOutput = 1;
+    layout l;
+    l.parts = {{"square", 21, 50, 50}, {"square", 22, 80, 50}};
+    ASSERT_EQ(sequence(l).result, 1);
+    std::string file = engineTest::readFile(engine.workFolder + "/cutseq.clay");
+    ASSERT_GT(file.size(), 2 * (19 * sizeof(int) + 6 + 7 * sizeof(double)));
+    int ints[19];
+    std::memcpy(ints, file.data(), sizeof ints);
+    EXPECT_EQ(ints[0], 1) << "part index";
+    EXPECT_EQ(ints[4], 21) << "id";
+    EXPECT_EQ(ints[18], 6) << "name length";
+    EXPECT_EQ(file.substr(sizeof ints, 6), "square");
+    double reals[7];
+    std::memcpy(reals, file.data() + sizeof ints + 6, sizeof reals);
+    EXPECT_NEAR(reals[0], 40.0, 1e-9) << "box";
+    EXPECT_NEAR(reals[5], 50.0, 1e-9) << "reference point";
+    EXPECT_NEAR(reals[6], 50.0, 1e-9);
+    EXPECT_NE(file.find("square", sizeof ints + 6), std::string::npos) << "the second record";
+}
