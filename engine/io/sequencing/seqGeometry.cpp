@@ -113,6 +113,27 @@ std::unique_ptr<nestDrawing> seqPlaceDrawing(const nestDrawing& source, bool mir
     return placed;
 }
 
+std::unique_ptr<nestDrawing> seqMoveDrawing(const nestDrawing& source, double dx, double dy)
+{
+    auto moved = sizedLike(source);
+    for (int i = 0; i < source.count; ++i) {
+        const nestPartProfile& p = *source.at(i);
+        nestPartProfile q = dwgProfileSevenValues(p);
+        q.sourceIndex = p.sourceIndex;
+        if (p.entities) {
+            q.entities = dwgNewEntityListFor(p.entities->count);
+            for (int j = 0; j < p.entities->count; ++j) {
+                profileEntity e = *p.entities->at(j);
+                entityMoveGeometry(e, dx, dy);
+                q.entities->append(e);
+            }
+        }
+        moved->setAt(i, std::move(q));
+    }
+    moved->count = source.count;
+    return moved;
+}
+
 Dpoint2 seqPlacePoint(const Dpoint2& p, bool mirrored, double angle, double x, double y)
 {
     Dpoint2 q{mirrored ? -p.x : p.x, p.y};
@@ -217,5 +238,10 @@ bool seqBoxesMeetQuick(const geomBox& a, const geomBox& b)
 }
 
 geomBox seqGrowBox(const geomBox& box, double d) { return {box.xmin - d, box.ymin - d, box.xmax + d, box.ymax + d}; }
+
+geomBox seqMoveBox(const geomBox& box, double dx, double dy)
+{
+    return {box.xmin + dx, box.ymin + dy, box.xmax + dx, box.ymax + dy};
+}
 
 } // namespace zorafit

@@ -16,6 +16,9 @@ namespace zorafit {
 std::unique_ptr<nestDrawing> seqPlaceDrawing(const nestDrawing& source, bool mirrored, double angle, double x,
                                              double y);
 
+// A copy of the drawing moved by (dx, dy).
+std::unique_ptr<nestDrawing> seqMoveDrawing(const nestDrawing& source, double dx, double dy);
+
 // The point the placement maps (x, y) of the part's drawing to.
 Dpoint2 seqPlacePoint(const Dpoint2& p, bool mirrored, double angle, double x, double y);
 
@@ -50,5 +53,6 @@ bool seqBoxesMeet(const geomBox& a, const geomBox& b);
 bool seqBoxesMeetQuick(const geomBox& a, const geomBox& b);
 
 geomBox seqGrowBox(const geomBox& box, double d);
+geomBox seqMoveBox(const geomBox& box, double dx, double dy);
 
 } // namespace zorafit

@@ -193,33 +193,69 @@ partPrep preparePart(seqPartRecord& part)
     return prep;
 }
 
-void placeItem(seqItem& item, const seqPartRecord& part, const partPrep& prep, const seqInstanceRecord& inst,
-               const seqRunValues& v)
+// A part type mirrored and turned as its instances are, at the origin: its instances are these
+// moved, so the turning, the boxes and the entity boxes are worked out once per orientation.
+struct orientedPart {
+    std::unique_ptr<nestDrawing> drawing;
+    std::unique_ptr<nestDrawing> search;
+    std::unique_ptr<nestDrawing> thermal;
+    geomBox box;
+    geomBox searchBox;
+    geomBox thermalBox;
+    std::vector<geomBox> searchEntityBoxes;
+    std::vector<geomBox> thermalEntityBoxes;
+    Dpoint2 refPoint;
+};
+
+std::vector<geomBox> firstProfileBoxes(const std::unique_ptr<nestDrawing>& d)
 {
-    bool mirrored = inst.mirrored == 1;
-    item.placedDrawing = seqPlaceDrawing(*part.drawing, mirrored, inst.angle, inst.x, inst.y);
-    dwgDrawingExtents(*item.placedDrawing, item.box);
-    item.refPoint = seqPlacePoint(prep.centroid, mirrored, inst.angle, inst.x, inst.y);
+    return d && d->count > 0 && d->at(0)->entities ? seqEntityBoxes(*d->at(0)->entities) : std::vector<geomBox>{};
+}
+
+orientedPart orient(const seqPartRecord& part, const partPrep& prep, bool mirrored, double angle, const seqRunValues& v)
+{
+    orientedPart o;
+    o.drawing = seqPlaceDrawing(*part.drawing, mirrored, angle, 0.0, 0.0);
+    dwgDrawingExtents(*o.drawing, o.box);
+    o.refPoint = seqPlacePoint(prep.centroid, mirrored, angle, 0.0, 0.0);
+    geomBox grownSearch = seqGrowBox(o.box, v.searchRadius);
+    geomBox grownThermal = seqGrowBox(o.box, v.thermalDistance);
+    if (v.quick) {
+        o.searchBox = grownSearch;
+        o.thermalBox = grownThermal;
+        return o;
+    }
+    if (part.searchOutline) o.search = seqPlaceDrawing(*part.searchOutline, mirrored, angle, 0.0, 0.0);
+    if (part.thermalOutline) o.thermal = seqPlaceDrawing(*part.thermalOutline, mirrored, angle, 0.0, 0.0);
+    o.searchBox = extentsOr(o.search.get(), grownSearch);
+    o.thermalBox = extentsOr(o.thermal.get(), grownThermal);
+    o.searchEntityBoxes = firstProfileBoxes(o.search);
+    o.thermalEntityBoxes = firstProfileBoxes(o.thermal);
+    return o;
+}
+
+std::vector<geomBox> movedBoxes(const std::vector<geomBox>& boxes, double dx, double dy)
+{
+    std::vector<geomBox> out;
+    out.reserve(boxes.size());
+    for (const geomBox& b : boxes) out.push_back(seqMoveBox(b, dx, dy));
+    return out;
+}
+
+void placeItem(seqItem& item, const orientedPart& o, const partPrep& prep, const seqInstanceRecord& inst)
+{
+    const double dx = inst.x, dy = inst.y;
+    item.placedDrawing = seqMoveDrawing(*o.drawing, dx, dy);
+    item.box = seqMoveBox(o.box, dx, dy);
+    item.refPoint = {o.refPoint.x + dx, o.refPoint.y + dy};
     item.netArea = prep.netArea;
     item.outerArea = prep.outerArea;
-    geomBox grownSearch = seqGrowBox(item.box, v.searchRadius);
-    geomBox grownThermal = seqGrowBox(item.box, v.thermalDistance);
-    if (v.quick) {
-        item.searchBox = grownSearch;
-        item.thermalBox = grownThermal;
-        return;
-    }
-    if (part.searchOutline)
-        item.placedSearch = seqPlaceDrawing(*part.searchOutline, mirrored, inst.angle, inst.x, inst.y);
-    if (part.thermalOutline)
-        item.placedThermal = seqPlaceDrawing(*part.thermalOutline, mirrored, inst.angle, inst.x, inst.y);
-    item.searchBox = extentsOr(item.placedSearch.get(), grownSearch);
-    item.thermalBox = extentsOr(item.placedThermal.get(), grownThermal);
-    auto firstBoxes = [](const std::unique_ptr<nestDrawing>& d) {
-        return d && d->count > 0 && d->at(0)->entities ? seqEntityBoxes(*d->at(0)->entities) : std::vector<geomBox>{};
-    };
-    item.searchEntityBoxes = firstBoxes(item.placedSearch);
-    item.thermalEntityBoxes = firstBoxes(item.placedThermal);
+    item.searchBox = seqMoveBox(o.searchBox, dx, dy);
+    item.thermalBox = seqMoveBox(o.thermalBox, dx, dy);
+    if (o.search) item.placedSearch = seqMoveDrawing(*o.search, dx, dy);
+    if (o.thermal) item.placedThermal = seqMoveDrawing(*o.thermal, dx, dy);
+    item.searchEntityBoxes = movedBoxes(o.searchEntityBoxes, dx, dy);
+    item.thermalEntityBoxes = movedBoxes(o.thermalEntityBoxes, dx, dy);
 }
 
 // The items of torch group k; false when the caller stopped the run.
@@ -231,6 +267,7 @@ bool buildGroup(seqLayoutList& layout, int k, const seqParameters& params, const
         partPrep prep = preparePart(part);
         const int n = part.instances ? part.instances->count : 0;
         std::vector<int> itemOf(static_cast<std::size_t>(n), 0);
+        std::map<std::pair<double, int>, orientedPart> orientations;
         for (int m = 0; m < n; ++m) {
             const seqInstanceRecord& inst = *part.instances->at(m);
             if (inst.torchCount != k) continue;
@@ -246,7 +283,11 @@ bool buildGroup(seqLayoutList& layout, int k, const seqParameters& params, const
                 item.masterItem = itemOf[static_cast<std::size_t>(inst.masterIndex - 1)];
             }
             itemOf[static_cast<std::size_t>(m)] = item.itemIndex;
-            placeItem(item, part, prep, inst, v);
+            auto key = std::pair{inst.angle, inst.mirrored == 1 ? 1 : 0};
+            auto found = orientations.find(key);
+            if (found == orientations.end())
+                found = orientations.emplace(key, orient(part, prep, key.second == 1, inst.angle, v)).first;
+            placeItem(item, found->second, prep, inst);
             group.items.push_back(std::move(item));
         }
         if (!progress("Initialised Part %s For Sequencing ", part.name.c_str())) return false;
