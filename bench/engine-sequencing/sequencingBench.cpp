@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,39 @@ void BM_Sequence(benchmark::State& state, zorafit::seqSearchKind search)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The neighbourhood search alone: from the progress report after the last item's host detection
+// to the first report of the order.
+using benchClock = std::chrono::steady_clock;
+benchClock::time_point searchStart, searchEnd;
+bool searchTimed = false;
+
+int timeSearch(int, const char* text)
+{
+    const std::string t = text ? text : "";
+    if (t.starts_with("Initialised Instance"))
+        searchStart = benchClock::now(), searchTimed = false;
+    if (t.starts_with("Sequenced") && !searchTimed)
+        searchEnd = benchClock::now(), searchTimed = true;
+    return 1;
+}
+
+void BM_NeighbourSearch(benchmark::State& state, zorafit::seqSearchKind search)
+{
+    engineOnce();
+    layout l = gridSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    zorafit::nestEngine& engine = zorafit::nestCurrentEngine();
+    zorafit::seqBlockOf(engine).search = search;
+    nestProgressCB previous = engine.callbacks.progress;
+    engine.callbacks.progress = timeSearch;
+    for (auto _ : state) {
+        outcome o = sequence(l);
+        benchmark::DoNotOptimize(o.order.data());
+        state.SetIterationTime(std::chrono::duration<double>(searchEnd - searchStart).count());
+    }
+    engine.callbacks.progress = previous;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int quick : {0, 1})
@@ -120,5 +154,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK_CAPTURE(BM_Sequence, pruned, zorafit::seqSearchKind::sweep)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Sequence, allPairs, zorafit::seqSearchKind::allPairs)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_NeighbourSearch, pruned, zorafit::seqSearchKind::sweep)->Apply(sizes)->UseManualTime();
+BENCHMARK_CAPTURE(BM_NeighbourSearch, allPairs, zorafit::seqSearchKind::allPairs)->Apply(sizes)->UseManualTime();
 
 } // namespace

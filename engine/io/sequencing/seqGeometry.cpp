@@ -210,23 +210,34 @@ std::vector<geomBox> seqEntityBoxes(const profileEntityList& list)
     return boxes;
 }
 
-bool seqOutlinesCross(const profileEntityList& a, const std::vector<geomBox>& boxesA, const profileEntityList& b,
-                      const std::vector<geomBox>& boxesB)
+bool seqOutlinesCross(const profileEntityList& a, const std::vector<geomBox>& boxesA, const Dpoint2& offsetA,
+                      const profileEntityList& b, const std::vector<geomBox>& boxesB, const Dpoint2& offsetB)
 {
     // Boxes not made for these lists are made here.
     if (boxesA.size() != static_cast<std::size_t>(a.count) || boxesB.size() != static_cast<std::size_t>(b.count))
-        return seqOutlinesCross(a, seqEntityBoxes(a), b, seqEntityBoxes(b));
-    for (int i = 0; i < a.count; ++i)
-        for (int j = 0; j < b.count; ++j)
-            if (boxesNear(boxesA[static_cast<std::size_t>(i)], boxesB[static_cast<std::size_t>(j)]) &&
-                entitiesMeet(*a.at(i), *b.at(j)))
-                return true;
+        return seqOutlinesCross(a, seqEntityBoxes(a), offsetA, b, seqEntityBoxes(b), offsetB);
+    // a is brought into b's frame.
+    const double dx = offsetA.x - offsetB.x, dy = offsetA.y - offsetB.y;
+    for (int i = 0; i < a.count; ++i) {
+        const geomBox boxA = seqMoveBox(boxesA[static_cast<std::size_t>(i)], dx, dy);
+        bool moved = false;
+        profileEntity ea;
+        for (int j = 0; j < b.count; ++j) {
+            if (!boxesNear(boxA, boxesB[static_cast<std::size_t>(j)])) continue;
+            if (!moved) {
+                ea = *a.at(i);
+                entityMoveGeometry(ea, dx, dy);
+                moved = true;
+            }
+            if (entitiesMeet(ea, *b.at(j))) return true;
+        }
+    }
     return false;
 }
 
 bool seqOutlinesCross(const profileEntityList& a, const profileEntityList& b)
 {
-    return seqOutlinesCross(a, seqEntityBoxes(a), b, seqEntityBoxes(b));
+    return seqOutlinesCross(a, seqEntityBoxes(a), {}, b, seqEntityBoxes(b), {});
 }
 
 bool seqBoxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainment(a, b) != boxApart; }

@@ -41,10 +41,10 @@ void seqEntityTestPoints(const profileEntity& e, Dpoint2& first, Dpoint2& second
 
 // Some entity of one list meets some entity of the other, or two lines or two arcs share a stretch.
 bool seqOutlinesCross(const profileEntityList& a, const profileEntityList& b);
-// The same with the boxes of the lists' entities made beforehand (seqEntityBoxes), so that only
-// entities whose boxes come near each other are intersected.
-bool seqOutlinesCross(const profileEntityList& a, const std::vector<geomBox>& boxesA, const profileEntityList& b,
-                      const std::vector<geomBox>& boxesB);
+// The same for lists placed at offsets, with the boxes of their entities made beforehand
+// (seqEntityBoxes), so that only entities whose boxes come near each other are intersected.
+bool seqOutlinesCross(const profileEntityList& a, const std::vector<geomBox>& boxesA, const Dpoint2& offsetA,
+                      const profileEntityList& b, const std::vector<geomBox>& boxesB, const Dpoint2& offsetB);
 std::vector<geomBox> seqEntityBoxes(const profileEntityList& list);
 
 // Boxes of the kinds the sequencing tests: the engine's box classification says they are not

@@ -149,28 +149,24 @@ void testPair(seqGroup& group, int i, int j, const seqRunValues& v)
 {
     seqItem& a = group.items[static_cast<std::size_t>(i)];
     seqItem& b = group.items[static_cast<std::size_t>(j)];
-    auto firstOf = [](const std::unique_ptr<nestDrawing>& d) -> const profileEntityList* {
-        return d && d->count > 0 ? d->at(0)->entities.get() : nullptr;
-    };
-    auto cross = [&](const std::unique_ptr<nestDrawing>& p, const std::vector<geomBox>& boxesP,
-                     const std::unique_ptr<nestDrawing>& q, const std::vector<geomBox>& boxesQ) {
-        const profileEntityList* x = firstOf(p);
-        const profileEntityList* y = firstOf(q);
-        return x && y && seqOutlinesCross(*x, boxesP, *y, boxesQ);
+    auto cross = [](const seqItem& p, const seqItem& q, bool thermal) {
+        const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
+        const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
+        if (!x || !y || x->drawing->count == 0 || y->drawing->count == 0) return false;
+        return seqOutlinesCross(*x->drawing->at(0)->entities, x->entityBoxes, p.offset, *y->drawing->at(0)->entities,
+                                y->entityBoxes, q.offset);
     };
     bool searchMeets = v.quick ? seqBoxesMeetQuick(a.searchBox, b.searchBox) : seqBoxesMeet(a.searchBox, b.searchBox);
     if (v.thermalDistance > distanceFloor) {
-        bool thermal = v.quick
-                           ? seqBoxesMeetQuick(a.thermalBox, b.thermalBox)
-                           : seqBoxesMeet(a.thermalBox, b.thermalBox) &&
-                                 cross(a.placedThermal, a.thermalEntityBoxes, b.placedThermal, b.thermalEntityBoxes);
+        bool thermal = v.quick ? seqBoxesMeetQuick(a.thermalBox, b.thermalBox)
+                               : seqBoxesMeet(a.thermalBox, b.thermalBox) && cross(a, b, true);
         if (thermal) {
             a.thermalNeighbours.push_back(j);
             b.thermalNeighbours.push_back(i);
             return;
         }
     }
-    if (searchMeets && (v.quick || cross(a.placedSearch, a.searchEntityBoxes, b.placedSearch, b.searchEntityBoxes))) {
+    if (searchMeets && (v.quick || cross(a, b, false))) {
         a.neighbours.push_back(j);
         b.neighbours.push_back(i);
     }
@@ -197,19 +193,21 @@ partPrep preparePart(seqPartRecord& part)
 // moved, so the turning, the boxes and the entity boxes are worked out once per orientation.
 struct orientedPart {
     std::unique_ptr<nestDrawing> drawing;
-    std::unique_ptr<nestDrawing> search;
-    std::unique_ptr<nestDrawing> thermal;
+    std::shared_ptr<const seqSharedOutline> search;
+    std::shared_ptr<const seqSharedOutline> thermal;
     geomBox box;
     geomBox searchBox;
     geomBox thermalBox;
-    std::vector<geomBox> searchEntityBoxes;
-    std::vector<geomBox> thermalEntityBoxes;
     Dpoint2 refPoint;
 };
 
-std::vector<geomBox> firstProfileBoxes(const std::unique_ptr<nestDrawing>& d)
+std::shared_ptr<const seqSharedOutline> sharedOutline(const nestDrawing& outline, bool mirrored, double angle)
 {
-    return d && d->count > 0 && d->at(0)->entities ? seqEntityBoxes(*d->at(0)->entities) : std::vector<geomBox>{};
+    auto shared = std::make_shared<seqSharedOutline>();
+    shared->drawing = seqPlaceDrawing(outline, mirrored, angle, 0.0, 0.0);
+    const nestDrawing& d = *shared->drawing;
+    if (d.count > 0 && d.at(0)->entities) shared->entityBoxes = seqEntityBoxes(*d.at(0)->entities);
+    return shared;
 }
 
 orientedPart orient(const seqPartRecord& part, const partPrep& prep, bool mirrored, double angle, const seqRunValues& v)
@@ -225,21 +223,11 @@ orientedPart orient(const seqPartRecord& part, const partPrep& prep, bool mirror
         o.thermalBox = grownThermal;
         return o;
     }
-    if (part.searchOutline) o.search = seqPlaceDrawing(*part.searchOutline, mirrored, angle, 0.0, 0.0);
-    if (part.thermalOutline) o.thermal = seqPlaceDrawing(*part.thermalOutline, mirrored, angle, 0.0, 0.0);
-    o.searchBox = extentsOr(o.search.get(), grownSearch);
-    o.thermalBox = extentsOr(o.thermal.get(), grownThermal);
-    o.searchEntityBoxes = firstProfileBoxes(o.search);
-    o.thermalEntityBoxes = firstProfileBoxes(o.thermal);
+    if (part.searchOutline) o.search = sharedOutline(*part.searchOutline, mirrored, angle);
+    if (part.thermalOutline) o.thermal = sharedOutline(*part.thermalOutline, mirrored, angle);
+    o.searchBox = extentsOr(o.search ? o.search->drawing.get() : nullptr, grownSearch);
+    o.thermalBox = extentsOr(o.thermal ? o.thermal->drawing.get() : nullptr, grownThermal);
     return o;
-}
-
-std::vector<geomBox> movedBoxes(const std::vector<geomBox>& boxes, double dx, double dy)
-{
-    std::vector<geomBox> out;
-    out.reserve(boxes.size());
-    for (const geomBox& b : boxes) out.push_back(seqMoveBox(b, dx, dy));
-    return out;
 }
 
 void placeItem(seqItem& item, const orientedPart& o, const partPrep& prep, const seqInstanceRecord& inst)
@@ -252,10 +240,9 @@ void placeItem(seqItem& item, const orientedPart& o, const partPrep& prep, const
     item.outerArea = prep.outerArea;
     item.searchBox = seqMoveBox(o.searchBox, dx, dy);
     item.thermalBox = seqMoveBox(o.thermalBox, dx, dy);
-    if (o.search) item.placedSearch = seqMoveDrawing(*o.search, dx, dy);
-    if (o.thermal) item.placedThermal = seqMoveDrawing(*o.thermal, dx, dy);
-    item.searchEntityBoxes = movedBoxes(o.searchEntityBoxes, dx, dy);
-    item.thermalEntityBoxes = movedBoxes(o.thermalEntityBoxes, dx, dy);
+    item.search = o.search;
+    item.thermal = o.thermal;
+    item.offset = {dx, dy};
 }
 
 // The items of torch group k; false when the caller stopped the run.
@@ -445,10 +432,8 @@ int seqNeighbourSearch(seqGroup& group, const seqRunValues& v, seqSearchKind kin
         if (!progress("Neighborhood search for Instance (%d,%d)", item.partIndex, item.itemIndex)) return 0;
     }
     for (seqItem& item : group.items) {
-        item.placedSearch.reset();
-        item.placedThermal.reset();
-        item.searchEntityBoxes = {};
-        item.thermalEntityBoxes = {};
+        item.search.reset();
+        item.thermal.reset();
         item.uncutNeighbours = static_cast<int>(item.neighbours.size());
     }
     return 1;

@@ -14,6 +14,13 @@
 
 namespace zorafit {
 
+// A search or thermal outline shared by the instances of one orientation of a part type: placed
+// at the origin, with the boxes of its first profile's entities. An item reaches it at its offset.
+struct seqSharedOutline {
+    std::unique_ptr<nestDrawing> drawing;
+    std::vector<geomBox> entityBoxes;
+};
+
 // One placed instance (a torch copy too) of the torch group being sequenced.
 struct seqItem {
     int partIndex = 0;
@@ -23,13 +30,14 @@ struct seqItem {
     int id = 0;
     int isTorchCopy = 0;
     std::unique_ptr<nestDrawing> placedDrawing;
-    std::unique_ptr<nestDrawing> placedSearch;  // not made in quick mode
-    std::unique_ptr<nestDrawing> placedThermal; // not made in quick mode or without a thermal distance
+    // The placed outlines are the shared ones moved by offset; none in quick mode, no thermal
+    // outline without a thermal distance.
+    std::shared_ptr<const seqSharedOutline> search;
+    std::shared_ptr<const seqSharedOutline> thermal;
+    Dpoint2 offset;
     geomBox box;
     geomBox searchBox;
     geomBox thermalBox;
-    std::vector<geomBox> searchEntityBoxes; // of the placed outlines' first profiles, for the search
-    std::vector<geomBox> thermalEntityBoxes;
     double netArea = 0.0;
     double outerArea = 0.0;
     Dpoint2 refPoint;

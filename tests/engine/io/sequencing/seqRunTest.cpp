@@ -83,8 +83,13 @@ protected:
         item.thermalBox = seqGrowBox(box, v.thermalDistance);
         item.placedDrawing = rectangleDrawing(box);
         if (!v.quick) {
-            item.placedSearch = rectangleDrawing(item.searchBox);
-            if (v.thermalDistance > 0) item.placedThermal = rectangleDrawing(item.thermalBox);
+            auto outline = [](const geomBox& b) {
+                auto shared = std::make_shared<seqSharedOutline>();
+                shared->drawing = rectangleDrawing(b);
+                return shared;
+            };
+            item.search = outline(item.searchBox);
+            if (v.thermalDistance > 0) item.thermal = outline(item.thermalBox);
         }
         item.outerArea = (box.xmax - box.xmin) * (box.ymax - box.ymin);
         group.items.push_back(std::move(item));
@@ -131,7 +136,7 @@ TEST_F(SeqPreparation, CloseItemsAreNeighboursOrThermalNeighbours)
             EXPECT_EQ(group.items[1].neighbours.size(), c.neighbours ? 1u : 0u);
             EXPECT_EQ(group.items[0].thermalNeighbours.size(), c.thermalNeighbours ? 1u : 0u);
             EXPECT_EQ(group.items[0].uncutNeighbours, c.neighbours ? 1 : 0);
-            EXPECT_FALSE(group.items[0].placedSearch) << "the search's outlines are released";
+            EXPECT_FALSE(group.items[0].search) << "the search's outlines are released";
         }
     }
 }
