@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -111,19 +111,25 @@ void BM_Sequence(benchmark::State& state, zorafit::seqSearchKind search)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// The neighbourhood search alone: from the progress report after the last item's host detection
-// to the first report of the order.
-using benchClock = std::chrono::steady_clock;
-benchClock::time_point searchStart, searchEnd;
+// The neighbourhood search alone, in processor time (the machine may be shared): from the
+// progress report after the last item's host detection to the first report of the order.
+double searchStart = 0.0, searchEnd = 0.0;
 bool searchTimed = false;
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 int timeSearch(int, const char* text)
 {
     const std::string t = text ? text : "";
     if (t.starts_with("Initialised Instance"))
-        searchStart = benchClock::now(), searchTimed = false;
+        searchStart = processorSeconds(), searchTimed = false;
     if (t.starts_with("Sequenced") && !searchTimed)
-        searchEnd = benchClock::now(), searchTimed = true;
+        searchEnd = processorSeconds(), searchTimed = true;
     return 1;
 }
 
@@ -138,7 +144,7 @@ void BM_NeighbourSearch(benchmark::State& state, zorafit::seqSearchKind search)
     for (auto _ : state) {
         outcome o = sequence(l);
         benchmark::DoNotOptimize(o.order.data());
-        state.SetIterationTime(std::chrono::duration<double>(searchEnd - searchStart).count());
+        state.SetIterationTime(searchEnd - searchStart);
     }
     engine.callbacks.progress = previous;
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -3,6 +3,8 @@
 
 #include "engine/api/zorafit.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,9 +18,20 @@ using namespace zorafit;
 namespace {
 
 // The journal's "State:" line carries the sequencing state.
-template <class... Args> void journalCall(nestEngine& e, const char* format, Args... args)
+void journalCall(nestEngine& e, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void journalCall(nestEngine& e, const char* format, ...)
 {
-    e.journal.call(seqBlockOf(e).state, format, args...);
+    if (!e.journal.on || e.journal.path.empty()) return;
+    std::va_list args;
+    va_start(args, format);
+    std::va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    e.journal.call(seqBlockOf(e).state, "%s", text.c_str());
 }
 
 [[noreturn]] void refuseSeq(int message) { throw nestErrorSeqBuild(message, nestSeverity::fatal, nestOutput::hidden); }
