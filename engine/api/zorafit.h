@@ -410,3 +410,53 @@ int NPartInqProperties(const char* name, double* largestArea, double* netArea, d
 int NSetSCRGenerateParams(int ifGenerateSCR, const char* path);
 
 } // extern "C"
+
+// ---- Cut sequencing: the parts nested on one sheet put into a cutting order, in a block with
+// its own state beside the engine's (1 idle, 12 open, 13 parameters, 14 layout input, 15 layout
+// ended). NStartAutoSeq needs the engine open (state 2, which becomes 6 until NCloseAutoSeq) or
+// in its order (6), the error, progress and part and sheet geometry callbacks, and an idle block.
+// Every call answers 1, or -1 after a state error reported with its message (7001 to 7008, or
+// 10, 13 and 18 at the start and the callback); a refused call changes nothing.
+extern "C" {
+
+int NStartAutoSeq(void);
+// The callback gets the number of parts in the order once per computed run; the order can be
+// read only while it runs. Block state 12.
+int NSetSequenceResultCB(nestSequenceResultCB callback);
+// The parameter block (12 to 13 and back): its start sets the defaults (neighbour distance 10,
+// corner 1, along X, style 1, one torch group, normal generation, no thermal distance); the
+// torch-copies, lead-entity and most-torches-first switches keep their last values.
+int NStartSetSeqParams(void);
+int NSetMaxNeighborDistance(double distance);
+int NSetThermalDistance(double distance);
+int NSetSequenceCorner(int corner);       // 1 lower left, 2 lower right, 3 upper right, 4 upper left
+int NSetQuickSeqGen(int quick);           // 1 quick, anything else normal
+int NSetSeqByLeadEnts(int byLeads);       // 1: the next part is chosen by its lead entities
+int NSetSequenceDirection(int direction); // 1 along X, 2 along Y
+int NSetSequenceStyle(int style);
+// count torch groups; copiesAsParts not 0: every torch's copy is a part of its own (one group).
+int NSetMultiTorchInfo(int count, int copiesAsParts);
+int NSetCutWithMaxNoOfTorchesFirst(int maxFirst);
+int NEndSetSeqParams(void);
+// The layout input (12 to 14): one sheet, then every placed instance, each optionally followed by
+// its mirror option (1, 2 or 3 mirrored). Names up to 511 characters; a second sheet, a longer
+// name or a mirror option before any instance is refused with 7005.
+int NStartLayoutInput(void);
+int NAddNestedSheet(const char* name, int shape, double length, double width); // shape 0: outline fetched
+int NAddPartToSequece(const char* name, int id, int torchCount, double torchDistance, double x, double y, double angle);
+int NSetMirrorOptionForNestedPart(int option);
+int NEndLayoutInput(void);
+// Computes the order of the layout input ended last (state 15): 1 with the order reported through
+// the sequence-result callback, 0 when none was made (a drawing could not be fetched, warning 7010,
+// or the progress callback answered 0). A layout input is computed once; again, or without a
+// sheet: 7007.
+int NAutoSeqParts(void);
+// From inside the sequence-result callback: the next part's id, 1; at the end 0, and the next
+// call starts at the first part again. Outside a run 0, and id is left as it was.
+int NInqSequencedPart(int* id);
+// The last part's id (0 in an empty order), 1; outside a run 0, and id is left as it was.
+int NInqLastSequencedPart(int* id);
+// Any state: the block becomes idle and the engine gets back the state NStartAutoSeq found.
+int NCloseAutoSeq(void);
+
+} // extern "C"

@@ -134,6 +134,18 @@ inline constexpr int nestMsgDataFolder = 5002;      // invalid data folder
 inline constexpr int nestMsgTempFolderGiven = 5003; // invalid temporary folder
 inline constexpr int nestMsgResultFolder = 5004;    // invalid result folder
 
+// ---- Cut sequencing
+inline constexpr int nestMsgSeqParamsStartState = 7001; // can not start setting sequencing parameters
+inline constexpr int nestMsgSeqParamState = 7002;       // can not set sequencing parameters
+inline constexpr int nestMsgSeqParamsEndState = 7003;   // can not end setting sequencing parameters
+inline constexpr int nestMsgSeqLayoutStartState = 7004; // can not start adding the nested parts
+inline constexpr int nestMsgSeqLayoutState = 7005;      // can not add the nested parts
+inline constexpr int nestMsgSeqLayoutEndState = 7006;   // can not end adding the nested parts
+inline constexpr int nestMsgSeqRunState = 7007;         // can not start the sequencing
+inline constexpr int nestMsgSeqInquiryState = 7008;     // can not inquire the sequencing result
+inline constexpr int nestMsgSeqNoLeadEntities = 7009;   // a part without lead entities
+inline constexpr int nestMsgSeqThermalDistance = 7010;  // thermal distance over the inter-torch distance
+
 // ---- Accurate nesting: an option it does not support, so it is turned off
 inline constexpr int nestMsgAccurateGuillotine = 8009;     // with guillotine cut
 inline constexpr int nestMsgAccurateSingleGrid = 8010;     // with single part grid

@@ -105,6 +105,7 @@ struct nestParameters {
     int FillerWithMainQty = 0;
     int FillerPhase = 0;
     int FillerWithMainQtyActive = 0;
+    int DebugOutput = 0; // 1: the cut sequencing writes its diagnostic file
 };
 
 // The longest path the SCR setting keeps.
