@@ -37,6 +37,14 @@ void Enter(CXmlDoc& d, const char16_t* name)
     d.IntoElem();
 }
 
+// A length attribute in the file's unit (`divisor` 25.4 for millimetres); a missing one keeps the value.
+void ReadLength(CXmlDoc& d, const char16_t* name, float& into, double divisor)
+{
+    double v = 0;
+    if (d.GetAttribDouble(name, v))
+        into = float(v / divisor);
+}
+
 CString SheetGrainText(int32_t grain) { return CString(grain == 0 ? u"X" : grain == 1 ? u"Y" : u""); }
 
 void WriteRamp(CXmlDoc& d, const char16_t* name, int32_t status, const CRampSEData* ramp)
@@ -498,11 +506,7 @@ void ReadSheet(CXmlDoc& d, CSheetEntry& s, int32_t& nextSheetNum, bool& keep)
         z.Clear();
     const bool metric = d.GetAttrib(u"Units").CompareNoCase(CString(u"metric")) == 0;
     const double div = metric ? kMmPerInch : 1.0;
-    auto length = [&](const char16_t* name, float& into) {
-        double v = 0;
-        if (d.GetAttribDouble(name, v))
-            into = float(v / div);
-    };
+    auto length = [&](const char16_t* name, float& into) { ReadLength(d, name, into, div); };
     s.Name = d.GetAttrib(u"Name");
     d.GetAttribInt(u"Quantity", s.Quantity);
     d.GetAttribInt(u"Remnant", s.Remnant);
@@ -719,11 +723,7 @@ int CNest::ReadXml(CXmlDoc& doc, CPartImage* image)
             auto g = std::make_unique<CGridPartEntry>();
             g->Name = doc.GetAttrib(u"Name");
             if (!g->Name.IsEmpty()) {
-                auto length = [&](const char16_t* name, float& into) {
-                    double v = 0;
-                    if (doc.GetAttribDouble(name, v))
-                        into = float(v / div);
-                };
+                auto length = [&](const char16_t* name, float& into) { ReadLength(doc, name, into, div); };
                 length(u"XLoc", g->XLoc);
                 length(u"YLoc", g->YLoc);
                 length(u"XInc", g->XInc);
@@ -755,8 +755,7 @@ int CNest::ReadXml(CXmlDoc& doc, CPartImage* image)
     if (doc.FindChildElem(u"LayoutList")) {
         doc.IntoElem();
         bool imageFilled = false;
-        const tarnex::part::CPartServices& ps =
-            Services().PartServices ? *Services().PartServices : tarnex::part::NeutralPartServices();
+        const tarnex::part::CPartServices& ps = PartServicesOf(Services());
         while (doc.FindChildElem(u"Layout")) {
             doc.IntoElem();
             auto l = std::make_unique<CNestLayout>();
@@ -776,23 +775,12 @@ int CNest::ReadArchive(const std::string& bytes)
         ar >> Version;
         if (Version < 4)
             return kNestFileTooOld;
-        constexpr size_t kMinObjectBytes = 2;
-        auto readList = [&](auto& list) {
-            using T = std::remove_pointer_t<decltype(list.GetHead())>;
-            const int32_t count = ar.ReadCount(kMinObjectBytes);
-            for (int32_t i = 0; i < count; ++i) {
-                std::unique_ptr<T> obj = ar.ReadObjectAs<T>();
-                if (!obj)
-                    ar.Fail(CArchiveException::badClass);
-                list.AddTail(std::move(obj));
-            }
-        };
-        readList(PartList);
-        readList(SheetList);
+        ReadObjectList(ar, PartList);
+        ReadObjectList(ar, SheetList);
         NestParms = ar.ReadObjectAs<CNestParms>();
         int32_t dropped = 0;
         ar >> dropped;
-        readList(LayoutList);
+        ReadObjectList(ar, LayoutList);
         Summary = ar.ReadObjectAs<CNestSummary>();
         ar >> NestValid >> Material;
         if (Version > 4)
@@ -813,7 +801,7 @@ int CNest::ReadArchive(const std::string& bytes)
             BestSize = 0;
         } else {
             ar >> GridNest;
-            readList(GridPartList);
+            ReadObjectList(ar, GridPartList);
             ar >> SheetXDim >> SheetYDim;
         }
         if (Version > 10)
