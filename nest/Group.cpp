@@ -3,6 +3,7 @@
 #include "common/Transform2D.h"
 #include "config/LaserReg.h"
 #include "nest/FileLocate.h"
+#include "nest/NestModel.h"
 #include "nest/NestServices.h"
 #include "nest/NestStatus.h"
 #include "part/Part.h"
@@ -22,21 +23,21 @@ IMPLEMENT_SERIAL(CGroup, CObject, 1)
 
 using namespace tarnex::nest;
 
-namespace {
-
-const tarnex::part::CPartServices& PartServicesOf(const CNestServices& services)
-{
-    return services.PartServices ? *services.PartServices : tarnex::part::NeutralPartServices();
-}
-
-} // namespace
-
 void AddUniqueNoCase(std::vector<CString>& list, const CString& text)
 {
     for (const CString& s : list)
         if (s.EqualsNoCase(text))
             return;
     list.push_back(text);
+}
+
+void AddPartFiles(const CPart& part, std::vector<CString>& files)
+{
+    AddUniqueNoCase(files, part.FileName);
+    std::vector<CString> leads;
+    part.CollectCustomLeadNames(leads);
+    for (const CString& l : leads)
+        AddUniqueNoCase(files, l);
 }
 
 void CGroupEntry::Serialize(CArchive& ar)
@@ -72,13 +73,7 @@ int CGroup::ReadArchive(const std::string& bytes)
         if (version < 2)
             return tarnex::kStatusSuccess;
         ar >> Name >> Structured >> RotationAngle;
-        const int32_t count = ar.ReadCount(2);
-        for (int32_t i = 0; i < count; ++i) {
-            std::unique_ptr<CGroupEntry> e = ar.ReadObjectAs<CGroupEntry>();
-            if (!e)
-                ar.Fail(CArchiveException::badClass);
-            Entries.AddTail(std::move(e));
-        }
+        ReadObjectList(ar, Entries);
         if (version > 2)
             ar >> Grain;
         if (version > 3)
@@ -260,11 +255,6 @@ void CGroup::GetExtents(float& minX, float& minY, float& maxX, float& maxY, cons
 
 void CGroup::CollectReferencedFiles(std::vector<CString>& files) const
 {
-    for (const CPart* p : Parts) {
-        AddUniqueNoCase(files, p->FileName);
-        std::vector<CString> leads;
-        p->CollectCustomLeadNames(leads);
-        for (const CString& l : leads)
-            AddUniqueNoCase(files, l);
-    }
+    for (const CPart* p : Parts)
+        AddPartFiles(*p, files);
 }

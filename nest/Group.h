@@ -78,3 +78,5 @@ public:
 
 // Appends `text` unless an equal text (without case) is there.
 void AddUniqueNoCase(std::vector<CString>& list, const CString& text);
+// The part's file, then the custom lead files it refers to, each once.
+void AddPartFiles(const CPart& part, std::vector<CString>& files);

@@ -26,12 +26,12 @@ const CNestServices& tarnex::nest::NeutralNestServices()
     return none;
 }
 
-namespace {
-
-const tarnex::part::CPartServices& PartServicesOf(const CNestServices& s)
+const tarnex::part::CPartServices& tarnex::nest::PartServicesOf(const CNestServices& services)
 {
-    return s.PartServices ? *s.PartServices : tarnex::part::NeutralPartServices();
+    return services.PartServices ? *services.PartServices : tarnex::part::NeutralPartServices();
 }
+
+namespace {
 
 CString StringText(int id) { return CString(std::string(tarnex::StringTableText(id))); }
 
@@ -194,13 +194,8 @@ bool CNest::AnyLayoutRepositioned() const
 
 void CNest::CollectReferencedFiles(std::vector<CString>& files) const
 {
-    for (const CPart* p : LoadedParts) {
-        AddUniqueNoCase(files, p->FileName);
-        std::vector<CString> leads;
-        p->CollectCustomLeadNames(leads);
-        for (const CString& l : leads)
-            AddUniqueNoCase(files, l);
-    }
+    for (const CPart* p : LoadedParts)
+        AddPartFiles(*p, files);
     for (const CGroup* g : LoadedGroups) {
         AddUniqueNoCase(files, g->Name);
         g->CollectReferencedFiles(files);

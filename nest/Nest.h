@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CGroup;
@@ -90,8 +91,9 @@ public:
     int Save(const CString& path);
     int WriteXmlDocument(const CString& path) const;
     std::string XmlText() const;
-    // The two readers, into an empty nest; 318, 230 or 266.
-    int ReadXml(CXmlDoc& doc, CPartImage* image);
+    // The two readers, into an empty nest: 318, 230 or 266. The XML reader parses the text in
+    // place and leaves it changed.
+    tarnex::CFileResult ReadXmlText(std::string& text, CPartImage* image);
     int ReadArchive(const std::string& bytes);
 
     // --- model operations ---

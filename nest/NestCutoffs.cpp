@@ -28,11 +28,6 @@ struct Obstacle {
     int code;
 };
 
-const tarnex::part::CPartServices& PartServicesOf(const CNestServices& s)
-{
-    return s.PartServices ? *s.PartServices : tarnex::part::NeutralPartServices();
-}
-
 void AddCrossing(std::vector<Obstacle>& out, const CPartFeature& f, int axis, double position, int code)
 {
     double lo = 0, hi = 0;

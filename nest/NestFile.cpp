@@ -22,7 +22,6 @@ namespace {
 
 constexpr size_t kSniffBytes = 10;
 constexpr int kDecimals = 5;
-constexpr double kMmPerInch = 25.4;
 
 // --- writing helpers: attributes of the current element ---
 
@@ -249,294 +248,6 @@ void WriteLayout(CXmlDoc& d, const CNestLayout& l)
     d.OutOfElem();
 }
 
-// --- reading helpers ---
-
-// The element's children of one name from the first again.
-bool FindFirst(CXmlDoc& d, const char16_t* name)
-{
-    d.ResetChildPos();
-    return d.FindChildElem(name);
-}
-
-std::unique_ptr<CRampSEData> ReadRamp(CXmlDoc& d, const char16_t* name, int32_t& status, const CRampSEData& defaults)
-{
-    status = 0;
-    if (!FindFirst(d, name))
-        return nullptr;
-    d.IntoElem();
-    std::unique_ptr<CRampSEData> ramp;
-    d.GetAttribInt(u"Status", status);
-    if (status) {
-        ramp = std::make_unique<CRampSEData>();
-        ramp->Copy(defaults);
-        ramp->ReadXml(d);
-    }
-    d.OutOfElem();
-    return ramp;
-}
-
-void ReadNestParms(CXmlDoc& d, CNestParms& p, const CRampSEData& defStart, const CRampSEData& defEnd)
-{
-    d.GetAttribFloat(u"Spacing", p.Spacing);
-    d.GetAttribInt(u"SeqMethod", p.SeqMethod);
-    d.GetAttribInt(u"FillerOnLast", p.FillerOnLast);
-    d.GetAttribInt(u"PartInSlug", p.PartInSlug);
-    d.GetAttribInt(u"SlugFirst", p.SlugFirst);
-    d.GetAttribFloat(u"CL_Length", p.CL_Length);
-    d.GetAttribInt(u"MasterPlate", p.MasterPlate);
-    d.GetAttribInt(u"SingleProg", p.SingleProg);
-    d.GetAttribFloat(u"MasterUtil", p.MasterUtil);
-    d.GetAttribInt(u"CommonLine", p.CommonLine);
-    d.GetAttribInt(u"CommonLineProx", p.CommonLineProx);
-    d.GetAttribInt(u"Method", p.Method);
-    d.GetAttribInt(u"NestCorner", p.NestCorner);
-    d.GetAttribInt(u"NestDirection", p.NestDirection);
-    d.GetAttribInt(u"CreateRemnant", p.CreateRemnant);
-    d.GetAttribFloat(u"MinRemnantSize", p.MinRemnantSize);
-    d.GetAttribInt(u"CutCorner", p.CutCorner);
-    d.GetAttribInt(u"CutDirection", p.CutDirection);
-    d.GetAttribInt(u"CutStyle", p.CutStyle);
-    d.GetAttribInt(u"DivideSkeleton", p.DivideSkeleton);
-    d.GetAttribInt(u"ParXAxis", p.ParXAxis);
-    d.GetAttribInt(u"ParYAxis", p.ParYAxis);
-    d.GetAttribInt(u"DivideFirst", p.DivideFirst);
-    d.GetAttribFloat(u"MaxX", p.MaxX);
-    d.GetAttribFloat(u"MaxY", p.MaxY);
-    d.GetAttribFloat(u"SheetEdgeDist", p.SheetEdgeDist);
-    d.GetAttribFloat(u"PartEdgeDist", p.PartEdgeDist);
-    d.GetAttribInt(u"SkeletonSeq", p.SkeletonSeq);
-    d.GetAttribInt(u"SkeletonProc", p.SkeletonProc);
-    d.GetAttribInt(u"PvcEtch", p.PvcEtch);
-    d.GetAttribInt(u"EtchHole", p.EtchHole);
-    d.GetAttribFloat(u"EtchHoleDia", p.EtchHoleDia);
-    d.GetAttribInt(u"PvcProc", p.PvcProc);
-    d.GetAttribInt(u"PvcHeadRaise", p.PvcHeadRaise);
-    d.GetAttribInt(u"PierceFirst", p.PierceFirst);
-    d.GetAttribInt(u"PierceFirstRaise", p.PierceFirstRaise);
-    d.GetAttribInt(u"PierceFirstPart", p.PierceFirstPart);
-    d.GetAttribInt(u"PierceFirstRapid", p.PierceFirstRapid);
-    d.GetAttribInt(u"PierceFirstM0", p.PierceFirstM0);
-    d.GetAttribInt(u"VisionSystem", p.VisionSystem);
-    d.GetAttribInt(u"IgnoreTabs", p.IgnoreTabs);
-    d.GetAttribInt(u"EtchFirst", p.EtchFirst);
-    d.GetAttribInt(u"CutoffRampFirst", p.CutoffRampFirst);
-    d.GetAttribInt(u"CutoffOptionalGas", p.CutoffOptionalGas);
-    d.GetAttribInt(u"CutoffAntidive", p.CutoffAntidive);
-    d.GetAttribInt(u"CutoffMinEdge", p.CutoffMinEdge);
-    d.GetAttribInt(u"CutoffOptionalStandoff", p.CutoffOptionalStandoff);
-    d.GetAttribInt(u"CutoffM67Dwell", p.CutoffM67Dwell);
-    d.GetAttribFloat(u"CutoffM67DwellValue", p.CutoffM67DwellValue);
-    p.CutoffRampStart = ReadRamp(d, u"CutoffRampStart", p.CutoffRampStatus, defStart);
-    p.CutoffRampEnd = ReadRamp(d, u"CutoffRampEnd", p.CutoffRampEndStatus, defEnd);
-
-    CSlugCutParms& s = p.SlugCutParms;
-    if (FindFirst(d, u"SlugCutParms")) {
-        d.IntoElem();
-        d.GetAttribInt(u"Status", s.Status);
-        d.GetAttribInt(u"ParallelX", s.ParallelX);
-        d.GetAttribFloat(u"MinY", s.MinY);
-        d.GetAttribFloat(u"MaxY", s.MaxY);
-        d.GetAttribInt(u"ParallelY", s.ParallelY);
-        d.GetAttribFloat(u"MinX", s.MinX);
-        d.GetAttribFloat(u"MaxX", s.MaxX);
-        d.GetAttribFloat(u"PierceDist", s.PierceDist);
-        d.GetAttribFloat(u"EndDist", s.EndDist);
-        d.GetAttribInt(u"Process", s.Process);
-        d.GetAttribInt(u"OptGas", s.OptGas);
-        d.GetAttribInt(u"OptStandoff", s.OptStandoff);
-        s.RampStart = ReadRamp(d, u"RampStart", s.RampStartStatus, defStart);
-        s.RampEnd = ReadRamp(d, u"RampEnd", s.RampEndStatus, defEnd);
-        d.OutOfElem();
-    }
-    SheetEtchIdSettings& e = p.EtchIDParms;
-    if (FindFirst(d, u"EtchIDParms")) {
-        d.IntoElem();
-        d.GetAttribInt(u"Status", e.Status);
-        d.GetAttribInt(u"UseName", e.UseName);
-        e.Text = d.GetAttrib(u"Text");
-        d.GetAttribInt(u"Process", e.Process);
-        e.Font = d.GetAttrib(u"Font");
-        d.GetAttribFloat(u"Height", e.Height);
-        d.GetAttribFloat(u"Width", e.Width);
-        d.GetAttribInt(u"Location", e.Location);
-        d.OutOfElem();
-    }
-}
-
-void ReadLayout(CXmlDoc& d, CNestLayout& l, const tarnex::part::CPartServices& services, CPartImage* image,
-                bool& imageFilled)
-{
-    d.GetAttribInt(u"Num", l.Num);
-    d.GetAttribInt(u"Copies", l.Copies);
-    d.GetAttribDouble(u"PartArea", l.PartArea);
-    d.GetAttribDouble(u"CutArea", l.CutArea);
-    d.GetAttribDouble(u"RectArea", l.RectArea);
-    d.GetAttribDouble(u"SheetArea", l.SheetArea);
-    l.Sheet = d.GetAttrib(u"Sheet");
-    d.GetAttribInt(u"RectSheet", l.RectSheet);
-    d.GetAttribDouble(u"SheetLength", l.SheetLength);
-    d.GetAttribDouble(u"SheetWidth", l.SheetWidth);
-    d.GetAttribDouble(u"NestedLength", l.NestedLength);
-    d.GetAttribDouble(u"NestedWidth", l.NestedWidth);
-    d.GetAttribDouble(u"Utilization", l.Utilization);
-    d.GetAttribInt(u"Reposition", l.Reposition);
-    d.GetAttribInt(u"FirstPosParts", l.FirstPosParts);
-    d.GetAttribInt(u"SecondPosParts", l.SecondPosParts);
-    d.GetAttribInt(u"BeginAtIndex", l.BeginAtIndex);
-    d.GetAttribFloat(u"IndexDistance", l.IndexDistance);
-    d.GetAttribDouble(u"RapidDistance", l.RapidDistance);
-    d.GetAttribDouble(u"CutDistance", l.CutDistance);
-    d.GetAttribDouble(u"RunTime", l.RunTime);
-    d.GetAttribInt(u"GridNest", l.GridNest);
-
-    d.ResetChildPos();
-    while (d.FindChildElem(u"InstanceList")) {
-        d.IntoElem();
-        auto list = std::make_unique<CInstanceList>();
-        list->Part = d.GetAttrib(u"Part");
-        list->ID = d.GetAttrib(u"ID");
-        list->Order = d.GetAttrib(u"Order");
-        while (d.FindChildElem(u"PartInstance")) {
-            d.IntoElem();
-            auto i = std::make_unique<CPartInstance>();
-            d.GetAttribInt(u"Id", i->Id);
-            d.GetAttribInt(u"Sequence", i->Sequence);
-            d.GetAttribDouble(u"XMatrix", i->XMatrix);
-            d.GetAttribDouble(u"YMatrix", i->YMatrix);
-            d.GetAttribDouble(u"XLoc", i->XLoc);
-            d.GetAttribDouble(u"YLoc", i->YLoc);
-            d.GetAttribDouble(u"Angle", i->Angle);
-            d.GetAttribDouble(u"Length", i->Length);
-            d.GetAttribDouble(u"Height", i->Height);
-            d.GetAttribInt(u"Manual", i->Manual);
-            d.GetAttribInt(u"UsedInRun", i->UsedInRun);
-            d.GetAttribInt(u"Mirror", i->Mirror);
-            d.GetAttribInt(u"Sequence2", i->Sequence2);
-            d.OutOfElem();
-            list->Instances.AddTail(std::move(i));
-        }
-        d.ResetChildPos();
-        while (d.FindChildElem(u"GridInstance")) {
-            d.IntoElem();
-            auto g = std::make_unique<CGridInstance>();
-            d.GetAttribDouble(u"StartX", g->StartX);
-            d.GetAttribDouble(u"StartY", g->StartY);
-            d.GetAttribDouble(u"EndX", g->EndX);
-            d.GetAttribDouble(u"EndY", g->EndY);
-            d.GetAttribDouble(u"FirstX", g->FirstX);
-            d.GetAttribDouble(u"FirstY", g->FirstY);
-            d.GetAttribDouble(u"Rotation", g->Rotation);
-            d.GetAttribDouble(u"FirstLocX", g->FirstLocX);
-            d.GetAttribDouble(u"FirstLocY", g->FirstLocY);
-            d.GetAttribDouble(u"Height", g->Height);
-            d.GetAttribDouble(u"Width", g->Width);
-            d.GetAttribDouble(u"HorzSpace", g->HorzSpace);
-            d.GetAttribDouble(u"VertSpace", g->VertSpace);
-            d.GetAttribInt(u"Rows", g->Rows);
-            d.GetAttribInt(u"Cols", g->Cols);
-            d.GetAttribInt(u"Sequence", g->Sequence);
-            d.GetAttribInt(u"Mirror", g->Mirror);
-            d.OutOfElem();
-            list->GridInstances.AddTail(std::move(g));
-        }
-        d.OutOfElem();
-        l.InstanceLists.AddTail(std::move(list));
-    }
-    d.ResetChildPos();
-    while (d.FindChildElem(u"CommonEdge")) {
-        d.IntoElem();
-        auto e = std::make_unique<CCommonEdge>();
-        d.GetAttribInt(u"Id1", e->Id1);
-        d.GetAttribInt(u"Id2", e->Id2);
-        d.GetAttribDouble(u"Edge1x1", e->Edge1x1);
-        d.GetAttribDouble(u"Edge1y1", e->Edge1y1);
-        d.GetAttribDouble(u"Edge2x1", e->Edge2x1);
-        d.GetAttribDouble(u"Edge2y1", e->Edge2y1);
-        d.GetAttribDouble(u"Edge1x2", e->Edge1x2);
-        d.GetAttribDouble(u"Edge1y2", e->Edge1y2);
-        d.GetAttribDouble(u"Edge2x2", e->Edge2x2);
-        d.GetAttribDouble(u"Edge2y2", e->Edge2y2);
-        d.OutOfElem();
-        l.CommonEdges.AddTail(std::move(e));
-    }
-    d.ResetChildPos();
-    while (d.FindChildElem(u"Cutoff")) {
-        d.IntoElem();
-        auto c = std::make_unique<CCutoff>();
-        d.GetAttribInt(u"Id1", c->Id1);
-        d.GetAttribInt(u"Id2", c->Id2);
-        d.GetAttribInt(u"Sequence", c->Sequence);
-        d.GetAttribInt(u"SecondSeq", c->SecondSeq);
-        d.GetAttribFloat(u"StartX", c->StartX);
-        d.GetAttribFloat(u"StartY", c->StartY);
-        d.GetAttribFloat(u"EndX", c->EndX);
-        d.GetAttribFloat(u"EndY", c->EndY);
-        d.GetAttribInt(u"Process", c->Process);
-        d.GetAttribInt(u"StartCut", c->StartCut);
-        d.OutOfElem();
-        l.Cutoffs.AddTail(std::move(c));
-    }
-    l.FirstPosCutoffs = l.Cutoffs.GetCount();
-    d.GetAttribInt(u"FirstPosCutoffs", l.FirstPosCutoffs);
-    d.GetAttribInt(u"SecondPosCutoffs", l.SecondPosCutoffs);
-    d.ResetChildPos();
-    tarnex::part::ReadXmlList(d, u"RemnantList", l.Remnants, services);
-    if (image && !imageFilled) {
-        d.ResetChildPos();
-        if (d.FindChildElem(u"Bitmap")) {
-            const std::string text = d.GetChildData().ToUtf8();
-            if (!text.empty())
-                imageFilled = ImageFromBase64(*image, text) != 0;
-        }
-    }
-}
-
-void ReadSheet(CXmlDoc& d, CSheetEntry& s, int32_t& nextSheetNum, bool& keep)
-{
-    keep = true;
-    for (CClampZone& z : s.ClampZones)
-        z.Clear();
-    const bool metric = d.GetAttrib(u"Units").CompareNoCase(CString(u"metric")) == 0;
-    const double div = metric ? kMmPerInch : 1.0;
-    auto length = [&](const char16_t* name, float& into) {
-        double v = 0;
-        if (d.GetAttribDouble(name, v))
-            into = float(v / div);
-    };
-    s.Name = d.GetAttrib(u"Name");
-    d.GetAttribInt(u"Quantity", s.Quantity);
-    d.GetAttribInt(u"Remnant", s.Remnant);
-    length(u"Length", s.Length);
-    length(u"Width", s.Width);
-    length(u"XMin", s.XMin);
-    length(u"YMin", s.YMin);
-    length(u"XMax", s.XMax);
-    length(u"YMax", s.YMax);
-    s.Grain = CAppXmlDocument::GrainFromText(d.GetAttrib(u"Grain"));
-    d.GetAttribInt(u"ClampsEnabled", s.ClampsEnabled);
-    for (;;) {
-        CClampZone zone;
-        int number = 0;
-        if (!zone.ReadXml(d, number, div))
-            break;
-        if (number >= 0 && number < CSheetEntry::kClampZoneCount)
-            s.ClampZones[size_t(number)] = zone;
-    }
-    if (!s.Name.IsEmpty())
-        return;
-    if (s.Remnant) {
-        // A remnant without its file cannot be used; only this entry is dropped.
-        keep = false;
-        return;
-    }
-    if (metric)
-        s.Name =
-            CString::Formatted(u"%.2f mm. x %.2f mm.[%i]", s.Length * kMmPerInch, s.Width * kMmPerInch, nextSheetNum);
-    else
-        s.Name = CString::Formatted(u"%.3f in. x %.3f in.[%i]", double(s.Length), double(s.Width), nextSheetNum);
-    ++nextSheetNum;
-}
-
 } // namespace
 
 std::string CNest::XmlText() const
@@ -645,130 +356,6 @@ int CNest::Save(const CString& path)
     return status;
 }
 
-int CNest::ReadXml(CXmlDoc& doc, CPartImage* image)
-{
-    doc.ResetPos();
-    doc.FindElem();
-    if (!doc.FindChildElem(u"Nest"))
-        return kNestFileReadError;
-    doc.IntoElem();
-    int32_t version = 0;
-    if (CXmlDoc::ReadInt(doc.GetAttrib(u"Version"), version))
-        Version = version;
-    doc.GetAttribInt(u"NestValid", NestValid);
-    Material = doc.GetAttrib(u"Material");
-    doc.GetAttribInt(u"NextSheetNum", NextSheetNum);
-    doc.GetAttribInt(u"SequenceValid", SequenceValid);
-    doc.GetAttribInt(u"CNCValid", CNCValid);
-    doc.GetAttribInt(u"IDNum", IDNum);
-    Report = doc.GetAttrib(u"Report");
-    doc.GetAttribInt(u"XmaxYmax", XmaxYmax);
-    doc.GetAttribFloat(u"SheetXMax", SheetXMax);
-    doc.GetAttribFloat(u"SheetYMax", SheetYMax);
-    doc.GetAttribInt(u"GridNest", GridNest);
-    doc.GetAttribFloat(u"SheetXDim", SheetXDim);
-    doc.GetAttribFloat(u"SheetYDim", SheetYDim);
-    doc.GetAttribInt(u"NumCopies", NumCopies);
-    doc.GetAttribInt(u"BestSize", BestSize);
-    doc.GetAttribInt(u"BestSizePerLayout", BestSizePerLayout);
-    if (!doc.GetAttribInt(u"UnlimitedSheets", UnlimitedSheets))
-        UnlimitedSheets = BestSize;
-    NCName = doc.GetAttrib(u"NCName");
-
-    doc.ResetChildPos();
-    if (doc.FindChildElem(u"PartList")) {
-        doc.IntoElem();
-        while (doc.FindChildElem()) {
-            auto e = std::make_unique<CPartEntry>();
-            const CString tag = doc.GetChildTagName();
-            const CString name = doc.GetChildAttrib(u"Name");
-            if ((tag == CString(u"Part") || tag == CString(u"Group")) && !name.IsEmpty()) {
-                e->IsGroup = tag == CString(u"Group") ? 1 : 0;
-                e->Name = name;
-                e->Order = doc.GetChildAttrib(u"Order");
-                e->ID = doc.GetChildAttrib(u"ID");
-                doc.GetChildAttribInt(u"Quantity", e->Quantity);
-                doc.GetChildAttribInt(u"Filler", e->Filler);
-                doc.GetChildAttribInt(u"Priority", e->Priority);
-            }
-            PartList.AddTail(std::move(e));
-        }
-        doc.OutOfElem();
-    }
-    doc.ResetChildPos();
-    if (doc.FindChildElem(u"SheetList")) {
-        doc.IntoElem();
-        while (doc.FindChildElem(u"Sheet")) {
-            doc.IntoElem();
-            std::unique_ptr<CSheetEntry> s = NewSheetEntry();
-            bool keep = true;
-            ReadSheet(doc, *s, NextSheetNum, keep);
-            doc.OutOfElem();
-            if (keep)
-                SheetList.AddTail(std::move(s));
-        }
-        doc.OutOfElem();
-    }
-    doc.ResetChildPos();
-    if (doc.FindChildElem(u"GridPartList")) {
-        doc.IntoElem();
-        const bool metric = doc.GetAttrib(u"Units").CompareNoCase(CString(u"metric")) == 0;
-        const double div = metric ? kMmPerInch : 1.0;
-        while (doc.FindChildElem(u"Part")) {
-            doc.IntoElem();
-            auto g = std::make_unique<CGridPartEntry>();
-            g->Name = doc.GetAttrib(u"Name");
-            if (!g->Name.IsEmpty()) {
-                auto length = [&](const char16_t* name, float& into) {
-                    double v = 0;
-                    if (doc.GetAttribDouble(name, v))
-                        into = float(v / div);
-                };
-                length(u"XLoc", g->XLoc);
-                length(u"YLoc", g->YLoc);
-                length(u"XInc", g->XInc);
-                length(u"YInc", g->YInc);
-                doc.GetAttribInt(u"Angle", g->Angle);
-                doc.GetAttribInt(u"Rows", g->Rows);
-                doc.GetAttribInt(u"Cols", g->Cols);
-            }
-            doc.OutOfElem();
-            GridPartList.AddTail(std::move(g));
-        }
-        doc.OutOfElem();
-    }
-    doc.ResetChildPos();
-    if (!doc.FindChildElem(u"NestParms"))
-        return kNestFileReadError;
-    if (!NestParms)
-        NestParms = std::make_unique<CNestParms>();
-    doc.IntoElem();
-    static const CRampSEData builtIn;
-    const CLaserReg* settings = Services().Settings;
-    ReadNestParms(doc, *NestParms, settings ? settings->DsRampStart : builtIn,
-                  settings ? settings->DsRampEnd : builtIn);
-    doc.OutOfElem();
-    if (!Summary)
-        Summary = std::make_unique<CNestSummary>();
-
-    doc.ResetChildPos();
-    if (doc.FindChildElem(u"LayoutList")) {
-        doc.IntoElem();
-        bool imageFilled = false;
-        const tarnex::part::CPartServices& ps =
-            Services().PartServices ? *Services().PartServices : tarnex::part::NeutralPartServices();
-        while (doc.FindChildElem(u"Layout")) {
-            doc.IntoElem();
-            auto l = std::make_unique<CNestLayout>();
-            ReadLayout(doc, *l, ps, image, imageFilled);
-            doc.OutOfElem();
-            LayoutList.AddTail(std::move(l));
-        }
-        doc.OutOfElem();
-    }
-    return tarnex::kStatusSuccess;
-}
-
 int CNest::ReadArchive(const std::string& bytes)
 {
     CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
@@ -776,23 +363,12 @@ int CNest::ReadArchive(const std::string& bytes)
         ar >> Version;
         if (Version < 4)
             return kNestFileTooOld;
-        constexpr size_t kMinObjectBytes = 2;
-        auto readList = [&](auto& list) {
-            using T = std::remove_pointer_t<decltype(list.GetHead())>;
-            const int32_t count = ar.ReadCount(kMinObjectBytes);
-            for (int32_t i = 0; i < count; ++i) {
-                std::unique_ptr<T> obj = ar.ReadObjectAs<T>();
-                if (!obj)
-                    ar.Fail(CArchiveException::badClass);
-                list.AddTail(std::move(obj));
-            }
-        };
-        readList(PartList);
-        readList(SheetList);
+        ReadObjectList(ar, PartList);
+        ReadObjectList(ar, SheetList);
         NestParms = ar.ReadObjectAs<CNestParms>();
         int32_t dropped = 0;
         ar >> dropped;
-        readList(LayoutList);
+        ReadObjectList(ar, LayoutList);
         Summary = ar.ReadObjectAs<CNestSummary>();
         ar >> NestValid >> Material;
         if (Version > 4)
@@ -813,7 +389,7 @@ int CNest::ReadArchive(const std::string& bytes)
             BestSize = 0;
         } else {
             ar >> GridNest;
-            readList(GridPartList);
+            ReadObjectList(ar, GridPartList);
             ar >> SheetXDim >> SheetYDim;
         }
         if (Version > 10)
@@ -862,16 +438,7 @@ tarnex::CFileResult CNest::Load(const CString& path, bool skipLoading, CPartImag
         result.version = read.Version;
     } else {
         read.IsXmlFile = 1;
-        CAppXmlDocument doc;
-        result = doc.LoadFileResult(path);
-        if (!result) {
-            result.status = kNestFileReadError;
-            return result;
-        }
-        result.status = read.ReadXml(doc, image ? &picture : nullptr);
-        result.version = read.Version;
-        if (!result)
-            result.detail = u"no Nest element with NestParms";
+        result = read.ReadXmlText(bytes, image ? &picture : nullptr);
     }
     if (!result)
         return result;

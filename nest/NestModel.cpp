@@ -43,25 +43,7 @@ uint32_t StoredSchema(CArchive& ar, const CRuntimeClass* cls)
 // Smallest tagged object: a class reference tag.
 constexpr size_t kMinObjectBytes = 2;
 
-// Reads "count, then that many tagged objects" into a list.
-template <class T> void ReadObjects(CArchive& ar, CTypedPtrList<T>& into)
-{
-    const int32_t count = ar.ReadCount(kMinObjectBytes);
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<T> obj = ar.ReadObjectAs<T>();
-        if (!obj)
-            ar.Fail(CArchiveException::badClass);
-        into.AddTail(std::move(obj));
-    }
-}
-
-std::unique_ptr<CRampSEData> ReadRamp(CArchive& ar)
-{
-    std::unique_ptr<CRampSEData> ramp = ar.ReadObjectAs<CRampSEData>();
-    if (!ramp)
-        ar.Fail(CArchiveException::badClass);
-    return ramp;
-}
+std::unique_ptr<CRampSEData> ReadRamp(CArchive& ar) { return ReadRequiredObject<CRampSEData>(ar); }
 
 void ReadSlugCutParms(CArchive& ar, CSlugCutParms& s)
 {
@@ -355,15 +337,11 @@ void CInstanceList::Serialize(CArchive& ar)
     int32_t dropped = 0;
     if (schema == 1)
         ar >> dropped;
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CPartInstance> inst = ar.ReadObjectAs<CPartInstance>();
-        if (!inst)
-            ar.Fail(CArchiveException::badClass);
-        Instances.AddTail(std::move(inst));
-    }
+    for (int32_t i = 0; i < count; ++i)
+        Instances.AddTail(ReadRequiredObject<CPartInstance>(ar));
     if (schema >= 3) {
         ar >> dropped;
-        ReadObjects(ar, GridInstances);
+        ReadObjectList(ar, GridInstances);
     }
 }
 
@@ -659,18 +637,18 @@ void CNestLayout::Serialize(CArchive& ar)
     int32_t dropped = 0;
     ar >> Num >> Copies >> dropped >> PartArea >> CutArea >> SheetArea >> Sheet >> RectSheet >> SheetLength >>
         SheetWidth >> NestedLength >> NestedWidth >> Utilization;
-    ReadObjects(ar, InstanceLists);
-    ReadObjects(ar, CommonEdges);
+    ReadObjectList(ar, InstanceLists);
+    ReadObjectList(ar, CommonEdges);
     if (schema == 1) {
         CTypedPtrList<CSeqInstance> sequence;
-        ReadObjects(ar, sequence);
+        ReadObjectList(ar, sequence);
         for (const CSeqInstance* s : sequence)
             LegacySequence.push_back(s->InstanceId);
     }
     if (schema > 2)
         ar >> GridNest;
     if (schema > 3)
-        ReadObjects(ar, Cutoffs);
+        ReadObjectList(ar, Cutoffs);
     if (schema > 4)
         ar >> Reposition >> FirstPosParts >> SecondPosParts >> BeginAtIndex >> IndexDistance;
     if (schema >= 6)
@@ -704,8 +682,8 @@ void CNestSummary::Serialize(CArchive& ar)
         ar >> t;
     ar >> dropped >> dropped >> dropped >> Count;
     CTypedPtrList<CSheetSummary> sheets; // read and discarded
-    ReadObjects(ar, sheets);
-    ReadObjects(ar, PartSummaries);
+    ReadObjectList(ar, sheets);
+    ReadObjectList(ar, PartSummaries);
 }
 
 void RegisterNestClasses()

@@ -2,6 +2,7 @@
 
 #include "config/ClampZone.h"
 #include "part/RampSEData.h"
+#include "platform/Archive.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/Object.h"
@@ -413,6 +414,24 @@ class CZftPartInfo : public CObject {
 public:
     CString Text1, Text2;
 };
+
+// One tagged object of the archive that must be there: a null tag is an error.
+template <class T> std::unique_ptr<T> ReadRequiredObject(CArchive& ar)
+{
+    std::unique_ptr<T> obj = ar.ReadObjectAs<T>();
+    if (!obj)
+        ar.Fail(CArchiveException::badClass);
+    return obj;
+}
+
+// Reads "an int count, then that many tagged objects" into a list.
+template <class T> void ReadObjectList(CArchive& ar, CTypedPtrList<T>& into)
+{
+    constexpr size_t kMinObjectBytes = 2; // a class reference tag
+    const int32_t count = ar.ReadCount(kMinObjectBytes);
+    for (int32_t i = 0; i < count; ++i)
+        into.AddTail(ReadRequiredObject<T>(ar));
+}
 
 // The text before its last "[" when that "[" is not among the first two characters.
 CString StripCopySuffix(const CString& text);

@@ -41,5 +41,7 @@ struct CNestServices {
 
 // The record with every member null.
 const CNestServices& NeutralNestServices();
+// The part services of the record, or the part model's neutral ones.
+const tarnex::part::CPartServices& PartServicesOf(const CNestServices& services);
 
 } // namespace tarnex::nest

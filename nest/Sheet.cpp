@@ -1,6 +1,7 @@
 #include "nest/Sheet.h"
 
 #include "common/Transform2D.h"
+#include "nest/NestModel.h"
 #include "nest/NestStatus.h"
 #include "part/AppXmlDocument.h"
 #include "part/Part.h"
@@ -23,14 +24,6 @@ constexpr size_t kSniffBytes = 10;
 
 // The part feature has no archive reader yet: an archive sheet file stops at its outline.
 constexpr bool kFeatureArchiveReadable = false;
-
-std::unique_ptr<CPartFeature> ReadFeatureObject(CArchive& ar)
-{
-    std::unique_ptr<CPartFeature> f = ar.ReadObjectAs<CPartFeature>();
-    if (!f)
-        ar.Fail(CArchiveException::badClass);
-    return f;
-}
 
 } // namespace
 
@@ -118,10 +111,8 @@ int CSheet::ReadArchive(const std::string& bytes, const tarnex::part::CPartServi
         ar >> Name >> MinX >> MinY >> MaxX >> MaxY >> Clearance;
         if (!kFeatureArchiveReadable)
             return kSheetFileReadError;
-        Outline = ReadFeatureObject(ar);
-        const int32_t count = ar.ReadCount(2);
-        for (int32_t i = 0; i < count; ++i)
-            Voids.AddTail(ReadFeatureObject(ar));
+        Outline = ReadRequiredObject<CPartFeature>(ar);
+        ReadObjectList(ar, Voids);
     } catch (const CArchiveException&) {
         Clear();
         return kSheetFileReadError;

@@ -1,5 +1,6 @@
 #include "tools/tarnex-tool/FileKinds.h"
 
+#include "part/RampSEData.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
@@ -27,6 +28,18 @@ const FileKind* FindKind(const CString& path)
         if (k.matches(path, head))
             return &k;
     return nullptr;
+}
+
+void ListRamp(Listing& out, const std::string& p, const CRampSEData* r)
+{
+    if (!r)
+        return;
+    out[p + "/NumSegments"] = FormatInt(r->NumSegments);
+    out[p + "/Length"] = FormatTrimmed(r->Length, 5);
+    out[p + "/FeedrateUnits"] = FormatInt(r->FeedrateUnits);
+    out[p + "/AuxCut"] = FormatInt(r->AuxCut);
+    for (int i = 1; i <= CRampSEData::kMaxSegments; ++i)
+        out[p + "/Value" + FormatInt(i)] = FormatInt(r->GetValue(i));
 }
 
 std::string ResultText(const CFileResult& result, std::string_view statusText)

@@ -3,6 +3,8 @@
 #include "platform/CString.h"
 #include "platform/FileResult.h"
 
+class CRampSEData;
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +35,9 @@ const FileKind* FindKind(const CString& path);
 // "210 Error occured reading part file (stopped at byte 1234, line 12; Windows-1252, version 18;
 // Start-end tags mismatch)".
 std::string ResultText(const CFileResult& result, std::string_view statusText);
+
+// The values of a ramp record under `prefix`; nothing for none.
+void ListRamp(Listing& out, const std::string& prefix, const CRampSEData* ramp);
 
 // One registration function per kind; FileKinds() calls them in order.
 FileKind PartFileKind();

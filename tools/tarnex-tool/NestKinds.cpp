@@ -30,17 +30,7 @@ struct Lister {
     Listing& out;
     void Put(const std::string& key, const std::string& value) { out[key] = value; }
 
-    void Ramp(const std::string& p, const CRampSEData* r)
-    {
-        if (!r)
-            return;
-        Put(p + "/NumSegments", Int(r->NumSegments));
-        Put(p + "/Length", Num(r->Length));
-        Put(p + "/FeedrateUnits", Int(r->FeedrateUnits));
-        Put(p + "/AuxCut", Int(r->AuxCut));
-        for (int i = 1; i <= CRampSEData::kMaxSegments; ++i)
-            Put(p + "/Value" + Int(i), Int(r->GetValue(i)));
-    }
+    void Ramp(const std::string& p, const CRampSEData* r) { ListRamp(out, p, r); }
 
     // A contour as its start and element end points.
     void Contour(const std::string& p, const CPartFeature& f)

@@ -1,0 +1,534 @@
+// The reader of the nest file's XML form. It reads the parsed tree directly: a nest of thousands
+// of placed instances is mostly attributes, and the typed document's per-attribute text
+// conversions cost many times the parse.
+#include "common/XmlDoc.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "nest/NestStatus.h"
+#include "part/AppXmlDocument.h"
+#include "part/PartFeature.h"
+#include "part/PartImage.h"
+#include "part/PartServices.h"
+#include "part/PartXml.h"
+#include "platform/Numbers.h"
+#include "platform/StatusCodes.h"
+#include "platform/TextEncoding.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <sstream>
+#include <string_view>
+
+using namespace tarnex::nest;
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+// As the typed document parses: every node kept, text as written, attribute values unconverted.
+constexpr unsigned kParseFlags =
+    (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
+
+bool DeclaresUtf8(std::string_view bytes)
+{
+    if (bytes.substr(0, 5) != "<?xml")
+        return false;
+    const size_t end = bytes.find("?>");
+    std::string decl(bytes.substr(0, end == std::string_view::npos ? 0 : end));
+    for (char& c : decl)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    const size_t enc = decl.find("encoding");
+    return enc != std::string::npos && decl.find("utf-8", enc) != std::string::npos;
+}
+
+// Turns the file's text into UTF-8 in place, by the rules of the typed document: a UTF-8 mark,
+// a declared or valid UTF-8 text, else Windows-1252.
+void MakeUtf8(std::string& bytes)
+{
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.erase(0, 3);
+    else if (!tarnex::IsAscii(bytes) && !DeclaresUtf8(bytes) && !tarnex::IsValidUtf8(bytes))
+        bytes = tarnex::Utf16ToUtf8(tarnex::DecodeWindows1252(bytes));
+}
+
+// The attributes of one element, looked up by name. Files written by this program hold them in
+// the order they are asked for, so each lookup tries the attribute after the last one found
+// before it searches from the first.
+class Attributes {
+public:
+    Attributes(const pugi::xml_node& node) : node_(node) {}
+    const char* Value(const char* name) const
+    {
+        pugi::xml_attribute next = last_ ? last_.next_attribute() : node_.first_attribute();
+        if (!next || std::strcmp(next.name(), name) != 0)
+            next = node_.attribute(name);
+        if (next)
+            last_ = next;
+        return next.value();
+    }
+
+private:
+    pugi::xml_node node_;
+    mutable pugi::xml_attribute last_;
+};
+
+// Typed attributes: false with the value unchanged when the attribute is missing, empty or not a
+// number, as the typed document reads them.
+bool Int(const Attributes& n, const char* name, int32_t& value)
+{
+    const char* text = n.Value(name);
+    int64_t v = 0;
+    if (!*text || !tarnex::ScanInteger(text, v))
+        return false;
+    value = int32_t(uint32_t(uint64_t(v)));
+    return true;
+}
+
+bool Real(const Attributes& n, const char* name, double& value)
+{
+    const char* text = n.Value(name);
+    return *text && tarnex::ScanDouble(text, value);
+}
+
+bool Real(const Attributes& n, const char* name, float& value)
+{
+    double v = 0;
+    if (!Real(n, name, v))
+        return false;
+    value = float(v);
+    return true;
+}
+
+// A length in the file's unit (`divisor` 25.4 for millimetres).
+void Length(const Attributes& n, const char* name, float& value, double divisor)
+{
+    double v = 0;
+    if (Real(n, name, v))
+        value = float(v / divisor);
+}
+
+CString Text(const Attributes& n, const char* name) { return CString(n.Value(name)); }
+
+bool IsMetric(const pugi::xml_node& n) { return CString(Text(n, "Units")).CompareNoCase(CString(u"metric")) == 0; }
+
+// A subtree handed to the readers of the typed document (ramps and features): the element inside
+// a wrapper root, so that it is the wrapper's child.
+bool ToTypedDocument(const pugi::xml_node& node, CXmlDoc& doc)
+{
+    std::ostringstream out;
+    out << "<W>";
+    node.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    out << "</W>";
+    if (!doc.SetDoc(CString(out.str())))
+        return false;
+    doc.ResetPos();
+    return doc.FindElem();
+}
+
+std::unique_ptr<CRampSEData> ReadRamp(const pugi::xml_node& parent, const char* name, int32_t& status,
+                                      const CRampSEData& defaults)
+{
+    status = 0;
+    const pugi::xml_node n = parent.child(name);
+    if (!n)
+        return nullptr;
+    Int(n, "Status", status);
+    if (!status)
+        return nullptr;
+    auto ramp = std::make_unique<CRampSEData>();
+    ramp->Copy(defaults);
+    CXmlDoc doc;
+    if (ToTypedDocument(n, doc) && doc.FindChildElem(CString(name))) {
+        doc.IntoElem();
+        ramp->ReadXml(doc);
+    }
+    return ramp;
+}
+
+void ReadNestParms(const pugi::xml_node& n, CNestParms& p, const CRampSEData& defStart, const CRampSEData& defEnd)
+{
+    Real(n, "Spacing", p.Spacing);
+    Int(n, "SeqMethod", p.SeqMethod);
+    Int(n, "FillerOnLast", p.FillerOnLast);
+    Int(n, "PartInSlug", p.PartInSlug);
+    Int(n, "SlugFirst", p.SlugFirst);
+    Real(n, "CL_Length", p.CL_Length);
+    Int(n, "MasterPlate", p.MasterPlate);
+    Int(n, "SingleProg", p.SingleProg);
+    Real(n, "MasterUtil", p.MasterUtil);
+    Int(n, "CommonLine", p.CommonLine);
+    Int(n, "CommonLineProx", p.CommonLineProx);
+    Int(n, "Method", p.Method);
+    Int(n, "NestCorner", p.NestCorner);
+    Int(n, "NestDirection", p.NestDirection);
+    Int(n, "CreateRemnant", p.CreateRemnant);
+    Real(n, "MinRemnantSize", p.MinRemnantSize);
+    Int(n, "CutCorner", p.CutCorner);
+    Int(n, "CutDirection", p.CutDirection);
+    Int(n, "CutStyle", p.CutStyle);
+    Int(n, "DivideSkeleton", p.DivideSkeleton);
+    Int(n, "ParXAxis", p.ParXAxis);
+    Int(n, "ParYAxis", p.ParYAxis);
+    Int(n, "DivideFirst", p.DivideFirst);
+    Real(n, "MaxX", p.MaxX);
+    Real(n, "MaxY", p.MaxY);
+    Real(n, "SheetEdgeDist", p.SheetEdgeDist);
+    Real(n, "PartEdgeDist", p.PartEdgeDist);
+    Int(n, "SkeletonSeq", p.SkeletonSeq);
+    Int(n, "SkeletonProc", p.SkeletonProc);
+    Int(n, "PvcEtch", p.PvcEtch);
+    Int(n, "EtchHole", p.EtchHole);
+    Real(n, "EtchHoleDia", p.EtchHoleDia);
+    Int(n, "PvcProc", p.PvcProc);
+    Int(n, "PvcHeadRaise", p.PvcHeadRaise);
+    Int(n, "PierceFirst", p.PierceFirst);
+    Int(n, "PierceFirstRaise", p.PierceFirstRaise);
+    Int(n, "PierceFirstPart", p.PierceFirstPart);
+    Int(n, "PierceFirstRapid", p.PierceFirstRapid);
+    Int(n, "PierceFirstM0", p.PierceFirstM0);
+    Int(n, "VisionSystem", p.VisionSystem);
+    Int(n, "IgnoreTabs", p.IgnoreTabs);
+    Int(n, "EtchFirst", p.EtchFirst);
+    Int(n, "CutoffRampFirst", p.CutoffRampFirst);
+    Int(n, "CutoffOptionalGas", p.CutoffOptionalGas);
+    Int(n, "CutoffAntidive", p.CutoffAntidive);
+    Int(n, "CutoffMinEdge", p.CutoffMinEdge);
+    Int(n, "CutoffOptionalStandoff", p.CutoffOptionalStandoff);
+    Int(n, "CutoffM67Dwell", p.CutoffM67Dwell);
+    Real(n, "CutoffM67DwellValue", p.CutoffM67DwellValue);
+    p.CutoffRampStart = ReadRamp(n, "CutoffRampStart", p.CutoffRampStatus, defStart);
+    p.CutoffRampEnd = ReadRamp(n, "CutoffRampEnd", p.CutoffRampEndStatus, defEnd);
+
+    CSlugCutParms& s = p.SlugCutParms;
+    if (const pugi::xml_node c = n.child("SlugCutParms")) {
+        Int(c, "Status", s.Status);
+        Int(c, "ParallelX", s.ParallelX);
+        Real(c, "MinY", s.MinY);
+        Real(c, "MaxY", s.MaxY);
+        Int(c, "ParallelY", s.ParallelY);
+        Real(c, "MinX", s.MinX);
+        Real(c, "MaxX", s.MaxX);
+        Real(c, "PierceDist", s.PierceDist);
+        Real(c, "EndDist", s.EndDist);
+        Int(c, "Process", s.Process);
+        Int(c, "OptGas", s.OptGas);
+        Int(c, "OptStandoff", s.OptStandoff);
+        s.RampStart = ReadRamp(c, "RampStart", s.RampStartStatus, defStart);
+        s.RampEnd = ReadRamp(c, "RampEnd", s.RampEndStatus, defEnd);
+    }
+    SheetEtchIdSettings& e = p.EtchIDParms;
+    if (const pugi::xml_node c = n.child("EtchIDParms")) {
+        Int(c, "Status", e.Status);
+        Int(c, "UseName", e.UseName);
+        e.Text = Text(c, "Text");
+        Int(c, "Process", e.Process);
+        e.Font = Text(c, "Font");
+        Real(c, "Height", e.Height);
+        Real(c, "Width", e.Width);
+        Int(c, "Location", e.Location);
+    }
+}
+
+// The attributes of a placed instance, the bulk of a large nest, in one pass over the element's
+// attributes: the written order finds each name at its first try, and the attributes a file
+// leaves out cost nothing.
+void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
+{
+    struct Field {
+        const char* name;
+        int32_t CPartInstance::*integer;
+        double CPartInstance::*real;
+    };
+    static const Field kFields[] = {
+        {"Id", &CPartInstance::Id, nullptr},
+        {"Sequence", &CPartInstance::Sequence, nullptr},
+        {"XMatrix", nullptr, &CPartInstance::XMatrix},
+        {"YMatrix", nullptr, &CPartInstance::YMatrix},
+        {"XLoc", nullptr, &CPartInstance::XLoc},
+        {"YLoc", nullptr, &CPartInstance::YLoc},
+        {"Angle", nullptr, &CPartInstance::Angle},
+        {"Length", nullptr, &CPartInstance::Length},
+        {"Height", nullptr, &CPartInstance::Height},
+        {"Manual", &CPartInstance::Manual, nullptr},
+        {"UsedInRun", &CPartInstance::UsedInRun, nullptr},
+        {"Mirror", &CPartInstance::Mirror, nullptr},
+        {"Sequence2", &CPartInstance::Sequence2, nullptr},
+    };
+    constexpr size_t kCount = sizeof(kFields) / sizeof(kFields[0]);
+    size_t hint = 0;
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+        size_t k = 0;
+        for (; k < kCount; ++k)
+            if (std::strcmp(kFields[(hint + k) % kCount].name, a.name()) == 0)
+                break;
+        if (k == kCount)
+            continue;
+        const Field& f = kFields[(hint + k) % kCount];
+        hint = (hint + k + 1) % kCount;
+        const char* text = a.value();
+        if (!*text)
+            continue;
+        if (f.integer) {
+            int64_t v = 0;
+            if (tarnex::ScanInteger(text, v))
+                i.*f.integer = int32_t(uint32_t(uint64_t(v)));
+        } else {
+            double v = 0;
+            if (tarnex::ScanDouble(text, v))
+                i.*f.real = v;
+        }
+    }
+}
+
+void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPartServices& services, CPartImage* image,
+                bool& imageFilled)
+{
+    Int(n, "Num", l.Num);
+    Int(n, "Copies", l.Copies);
+    Real(n, "PartArea", l.PartArea);
+    Real(n, "CutArea", l.CutArea);
+    Real(n, "RectArea", l.RectArea);
+    Real(n, "SheetArea", l.SheetArea);
+    l.Sheet = Text(n, "Sheet");
+    Int(n, "RectSheet", l.RectSheet);
+    Real(n, "SheetLength", l.SheetLength);
+    Real(n, "SheetWidth", l.SheetWidth);
+    Real(n, "NestedLength", l.NestedLength);
+    Real(n, "NestedWidth", l.NestedWidth);
+    Real(n, "Utilization", l.Utilization);
+    Int(n, "Reposition", l.Reposition);
+    Int(n, "FirstPosParts", l.FirstPosParts);
+    Int(n, "SecondPosParts", l.SecondPosParts);
+    Int(n, "BeginAtIndex", l.BeginAtIndex);
+    Real(n, "IndexDistance", l.IndexDistance);
+    Real(n, "RapidDistance", l.RapidDistance);
+    Real(n, "CutDistance", l.CutDistance);
+    Real(n, "RunTime", l.RunTime);
+    Int(n, "GridNest", l.GridNest);
+
+    for (const pugi::xml_node& c : n.children("InstanceList")) {
+        auto list = std::make_unique<CInstanceList>();
+        list->Part = Text(c, "Part");
+        list->ID = Text(c, "ID");
+        list->Order = Text(c, "Order");
+        for (const pugi::xml_node& e : c.children("PartInstance")) {
+            auto i = std::make_unique<CPartInstance>();
+            ReadPartInstance(e, *i);
+            list->Instances.AddTail(std::move(i));
+        }
+        for (const Attributes e : c.children("GridInstance")) {
+            auto g = std::make_unique<CGridInstance>();
+            Real(e, "StartX", g->StartX);
+            Real(e, "StartY", g->StartY);
+            Real(e, "EndX", g->EndX);
+            Real(e, "EndY", g->EndY);
+            Real(e, "FirstX", g->FirstX);
+            Real(e, "FirstY", g->FirstY);
+            Real(e, "Rotation", g->Rotation);
+            Real(e, "FirstLocX", g->FirstLocX);
+            Real(e, "FirstLocY", g->FirstLocY);
+            Real(e, "Height", g->Height);
+            Real(e, "Width", g->Width);
+            Real(e, "HorzSpace", g->HorzSpace);
+            Real(e, "VertSpace", g->VertSpace);
+            Int(e, "Rows", g->Rows);
+            Int(e, "Cols", g->Cols);
+            Int(e, "Sequence", g->Sequence);
+            Int(e, "Mirror", g->Mirror);
+            list->GridInstances.AddTail(std::move(g));
+        }
+        l.InstanceLists.AddTail(std::move(list));
+    }
+    for (const Attributes c : n.children("CommonEdge")) {
+        auto e = std::make_unique<CCommonEdge>();
+        Int(c, "Id1", e->Id1);
+        Int(c, "Id2", e->Id2);
+        Real(c, "Edge1x1", e->Edge1x1);
+        Real(c, "Edge1y1", e->Edge1y1);
+        Real(c, "Edge2x1", e->Edge2x1);
+        Real(c, "Edge2y1", e->Edge2y1);
+        Real(c, "Edge1x2", e->Edge1x2);
+        Real(c, "Edge1y2", e->Edge1y2);
+        Real(c, "Edge2x2", e->Edge2x2);
+        Real(c, "Edge2y2", e->Edge2y2);
+        l.CommonEdges.AddTail(std::move(e));
+    }
+    for (const Attributes c : n.children("Cutoff")) {
+        auto k = std::make_unique<CCutoff>();
+        Int(c, "Id1", k->Id1);
+        Int(c, "Id2", k->Id2);
+        Int(c, "Sequence", k->Sequence);
+        Int(c, "SecondSeq", k->SecondSeq);
+        Real(c, "StartX", k->StartX);
+        Real(c, "StartY", k->StartY);
+        Real(c, "EndX", k->EndX);
+        Real(c, "EndY", k->EndY);
+        Int(c, "Process", k->Process);
+        Int(c, "StartCut", k->StartCut);
+        l.Cutoffs.AddTail(std::move(k));
+    }
+    l.FirstPosCutoffs = l.Cutoffs.GetCount();
+    Int(n, "FirstPosCutoffs", l.FirstPosCutoffs);
+    Int(n, "SecondPosCutoffs", l.SecondPosCutoffs);
+    if (const pugi::xml_node r = n.child("RemnantList")) {
+        CXmlDoc doc;
+        if (ToTypedDocument(r, doc))
+            tarnex::part::ReadXmlList(doc, u"RemnantList", l.Remnants, services);
+    }
+    if (image && !imageFilled)
+        if (const pugi::xml_node b = n.child("Bitmap"); b && *b.child_value())
+            imageFilled = ImageFromBase64(*image, b.child_value()) != 0;
+}
+
+// False when the entry is to be dropped: a remnant without its sheet file.
+bool ReadSheet(const pugi::xml_node& n, CSheetEntry& s, int32_t& nextSheetNum)
+{
+    for (CClampZone& z : s.ClampZones)
+        z.Clear();
+    const bool metric = IsMetric(n);
+    const double div = metric ? kMmPerInch : 1.0;
+    s.Name = Text(n, "Name");
+    Int(n, "Quantity", s.Quantity);
+    Int(n, "Remnant", s.Remnant);
+    Length(n, "Length", s.Length, div);
+    Length(n, "Width", s.Width, div);
+    Length(n, "XMin", s.XMin, div);
+    Length(n, "YMin", s.YMin, div);
+    Length(n, "XMax", s.XMax, div);
+    Length(n, "YMax", s.YMax, div);
+    s.Grain = CAppXmlDocument::GrainFromText(Text(n, "Grain"));
+    Int(n, "ClampsEnabled", s.ClampsEnabled);
+    for (const pugi::xml_node& z : n.children("ClampZone")) {
+        int32_t number = 0;
+        Int(z, "Number", number);
+        if (number < 0 || number >= CSheetEntry::kClampZoneCount)
+            continue;
+        CClampZone& zone = s.ClampZones[size_t(number)];
+        zone.Clear();
+        Int(z, "Enabled", zone.Enabled);
+        Length(z, "XMin", zone.XMin, div);
+        Length(z, "YMin", zone.YMin, div);
+        Length(z, "XMax", zone.XMax, div);
+        Length(z, "YMax", zone.YMax, div);
+    }
+    if (!s.Name.IsEmpty())
+        return true;
+    if (s.Remnant)
+        return false; // only this entry is dropped; the sheets after it are read
+    if (metric)
+        s.Name =
+            CString::Formatted(u"%.2f mm. x %.2f mm.[%i]", s.Length * kMmPerInch, s.Width * kMmPerInch, nextSheetNum);
+    else
+        s.Name = CString::Formatted(u"%.3f in. x %.3f in.[%i]", double(s.Length), double(s.Width), nextSheetNum);
+    ++nextSheetNum;
+    return true;
+}
+
+} // namespace
+
+tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
+{
+    tarnex::CFileResult result;
+    result.status = kNestFileReadError;
+    MakeUtf8(text);
+    pugi::xml_document doc;
+    // The tree points into the text: it is parsed where it is, without a copy.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    if (!parsed || !doc.document_element()) {
+        result.offset = parsed ? int64_t(text.size()) : int64_t(parsed.offset);
+        result.detail = CString(parsed ? "No document element found" : parsed.description());
+        return result;
+    }
+    const pugi::xml_node n = doc.document_element().child("Nest");
+    if (!n) {
+        result.detail = u"no Nest element";
+        return result;
+    }
+    int32_t version = 0;
+    if (Int(n, "Version", version))
+        Version = version;
+    result.version = Version;
+    Int(n, "NestValid", NestValid);
+    Material = Text(n, "Material");
+    Int(n, "NextSheetNum", NextSheetNum);
+    Int(n, "SequenceValid", SequenceValid);
+    Int(n, "CNCValid", CNCValid);
+    Int(n, "IDNum", IDNum);
+    Report = Text(n, "Report");
+    Int(n, "XmaxYmax", XmaxYmax);
+    Real(n, "SheetXMax", SheetXMax);
+    Real(n, "SheetYMax", SheetYMax);
+    Int(n, "GridNest", GridNest);
+    Real(n, "SheetXDim", SheetXDim);
+    Real(n, "SheetYDim", SheetYDim);
+    Int(n, "NumCopies", NumCopies);
+    Int(n, "BestSize", BestSize);
+    Int(n, "BestSizePerLayout", BestSizePerLayout);
+    if (!Int(n, "UnlimitedSheets", UnlimitedSheets))
+        UnlimitedSheets = BestSize;
+    NCName = Text(n, "NCName");
+
+    for (const pugi::xml_node& c : n.child("PartList").children()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        auto e = std::make_unique<CPartEntry>();
+        const bool group = std::strcmp(c.name(), "Group") == 0;
+        if ((group || std::strcmp(c.name(), "Part") == 0) && *c.attribute("Name").value()) {
+            e->IsGroup = group ? 1 : 0;
+            e->Name = Text(c, "Name");
+            e->Order = Text(c, "Order");
+            e->ID = Text(c, "ID");
+            Int(c, "Quantity", e->Quantity);
+            Int(c, "Filler", e->Filler);
+            Int(c, "Priority", e->Priority);
+        }
+        PartList.AddTail(std::move(e));
+    }
+    for (const pugi::xml_node& c : n.child("SheetList").children("Sheet")) {
+        std::unique_ptr<CSheetEntry> s = NewSheetEntry();
+        if (ReadSheet(c, *s, NextSheetNum))
+            SheetList.AddTail(std::move(s));
+    }
+    if (const pugi::xml_node grid = n.child("GridPartList")) {
+        const double div = IsMetric(grid) ? kMmPerInch : 1.0;
+        for (const pugi::xml_node& c : grid.children("Part")) {
+            auto g = std::make_unique<CGridPartEntry>();
+            g->Name = Text(c, "Name");
+            if (!g->Name.IsEmpty()) {
+                Length(c, "XLoc", g->XLoc, div);
+                Length(c, "YLoc", g->YLoc, div);
+                Length(c, "XInc", g->XInc, div);
+                Length(c, "YInc", g->YInc, div);
+                Int(c, "Angle", g->Angle);
+                Int(c, "Rows", g->Rows);
+                Int(c, "Cols", g->Cols);
+            }
+            GridPartList.AddTail(std::move(g));
+        }
+    }
+    const pugi::xml_node parms = n.child("NestParms");
+    if (!parms) {
+        result.detail = u"no NestParms element";
+        return result;
+    }
+    if (!NestParms)
+        NestParms = std::make_unique<CNestParms>();
+    static const CRampSEData builtIn;
+    const CLaserReg* settings = Services().Settings;
+    ReadNestParms(parms, *NestParms, settings ? settings->DsRampStart : builtIn,
+                  settings ? settings->DsRampEnd : builtIn);
+    if (!Summary)
+        Summary = std::make_unique<CNestSummary>();
+
+    bool imageFilled = false;
+    const tarnex::part::CPartServices& ps = PartServicesOf(Services());
+    for (const pugi::xml_node& c : n.child("LayoutList").children("Layout")) {
+        auto l = std::make_unique<CNestLayout>();
+        ReadLayout(c, *l, ps, image, imageFilled);
+        LayoutList.AddTail(std::move(l));
+    }
+    result.status = tarnex::kStatusSuccess;
+    return result;
+}
