@@ -733,6 +733,7 @@ CFileResult CConfigData::Load(const CString& name, bool keepPartProps)
     if (!result)
         return result;
     Name = name;
+    CRVIParameters::DeleteAllEntries(RVIParameters);
 
     if (IsOlderControl() && MachineType != 3) {
         const CString table = FindAnyCase(LibraryPath);

@@ -836,8 +836,17 @@ bool CProcPrmData::ReadXml(CXmlDoc& doc)
 // Files.
 namespace {
 
-// The reason of a file that could not be opened or created.
-int OpenFailureReason(const CString& path, bool forWriting)
+CString ErrorText(int head, const CString& path, int reason)
+{
+    CString text = Text(head) + path + CString(u".\r\n");
+    if (reason != 0)
+        text += Text(reason);
+    return text;
+}
+
+} // namespace
+
+int tarnex::process::OpenFailureReason(const CString& path, bool forWriting)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -858,16 +867,6 @@ int OpenFailureReason(const CString& path, bool forWriting)
         return kLibInvalidPath;
     return kLibAccessDenied;
 }
-
-CString ErrorText(int head, const CString& path, int reason)
-{
-    CString text = Text(head) + path + CString(u".\r\n");
-    if (reason != 0)
-        text += Text(reason);
-    return text;
-}
-
-} // namespace
 
 bool CProcPrmData::LoadXmlFile(const CString& path, CString& errorText)
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class CString;
+
 // Status ids and versions of the process library files and the process checks.
 namespace tarnex::process {
 
@@ -14,5 +16,9 @@ inline constexpr int kLibWriteError = 8006;
 // The versions the archive forms are written in.
 inline constexpr uint32_t kMainVersion = 33;
 inline constexpr uint32_t kRv10Version = 23;
+
+// Why a file could not be opened for reading or created: 8001 not found, 8003 an invalid path,
+// 8004 access denied.
+int OpenFailureReason(const CString& path, bool forWriting);
 
 } // namespace tarnex::process

@@ -6,8 +6,6 @@
 #include "platform/StringTable.h"
 #include "process/library/LibraryStatus.h"
 
-#include <filesystem>
-
 using namespace tarnex::process;
 
 namespace {
@@ -115,15 +113,8 @@ bool CNozzleList::Load(const CString& path, CString& errorText, bool& missing)
             reason = kLibCorrupt;
         }
     } else if (read == tarnex::ReadResult::cannotOpen) {
-        std::error_code ec;
-        const std::filesystem::path p(tarnex::ToNative(path));
-        if (!std::filesystem::exists(p, ec)) {
-            const auto folder = p.parent_path();
-            reason = folder.empty() || std::filesystem::is_directory(folder, ec) ? kLibFileNotFound : kLibInvalidPath;
-            missing = reason == kLibFileNotFound;
-        } else {
-            reason = std::filesystem::is_directory(p, ec) ? kLibInvalidPath : kLibAccessDenied;
-        }
+        reason = OpenFailureReason(path, false);
+        missing = reason == kLibFileNotFound;
     }
     names = english;
     errorText = CString::Formatted(Text(kStatusLoadError), path) + CString(u".\r\n");

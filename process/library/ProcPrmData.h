@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -237,6 +239,8 @@ public:
     void BuildXml(CXmlDoc& doc) const;
     // The bytes SaveFile writes.
     std::vector<uint8_t> ArchiveBytes() const;
+    // Every field as a name and its value, in declaration order.
+    std::vector<std::pair<std::string, std::string>> Listing() const;
 
 private:
     void UpgradeMainForm(uint32_t version);

@@ -51,6 +51,13 @@ int CParmTableFile::Read(const CString& path)
     std::string bytes;
     if (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes, 16u << 20) != tarnex::ReadResult::ok)
         return kStatusCannotOpen;
+    return ReadText(bytes);
+}
+
+int CParmTableFile::ReadText(std::string_view bytes)
+{
+    loaded = 0;
+    modified = 0;
     std::vector<std::string_view> lines;
     std::string_view rest(bytes);
     while (!rest.empty()) {

@@ -27,6 +27,12 @@ int CRVIParameters::LoadList(CTypedPtrList<CRVIParameters>& list, const CString&
     CXmlDoc doc;
     if (doc.LoadFile(path) != CXmlDoc::loadOk)
         return 0;
+    return LoadDocument(list, doc, extraPierceMs);
+}
+
+int CRVIParameters::LoadDocument(CTypedPtrList<CRVIParameters>& list, CXmlDoc& doc, int extraPierceMs)
+{
+    DeleteAllEntries(list);
     doc.ResetPos();
     if (!doc.FindElem())
         return 0;

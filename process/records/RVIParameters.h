@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CXmlDoc;
+
 // The cutting values of one material and thickness of the RVI machine family, from the control
 // maker's material-engineering file. The configuration keeps a list of them.
 class CRVIParameters : public CObject {
@@ -17,6 +19,8 @@ public:
     // Empties the list and reads the file; a file that cannot be read leaves the list empty.
     // `extraPierceMs` is added once to a material cut from high above the sheet. Returns 0.
     static int LoadList(CTypedPtrList<CRVIParameters>& list, const CString& path, int extraPierceMs);
+    // The same for a document already read.
+    static int LoadDocument(CTypedPtrList<CRVIParameters>& list, CXmlDoc& doc, int extraPierceMs);
     // The first entry of that exact name whose thickness lies within 0.005 inch; null when none.
     static const CRVIParameters* FindEntry(const CTypedPtrList<CRVIParameters>& list, const CString& name,
                                            double thickness);

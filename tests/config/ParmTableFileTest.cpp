@@ -100,3 +100,23 @@ TEST(ParmTableSetName, PacksTwoCharactersAValue)
     set[20] = 0;
     EXPECT_EQ(CParmTableFile::DecodeSetName(set), CString());
 }
+
+TEST_F(ParmTableFile, EveryTruncationOfTheSampleThatCutsItsSetsIsCorrupt)
+{
+    std::string text;
+    ASSERT_EQ(tarnex::ReadFileBytes(TARNEX_TEST_DATA "/../../data/config/parmtable.dat", text), tarnex::ReadResult::ok);
+    CParmTableFile table;
+    ASSERT_EQ(table.ReadText(text), 318);
+    // The reader needs everything up to the end of the last value line; the index after it is
+    // the writer's alone.
+    size_t needed = 0;
+    for (int line = 0, pos = 0; line < 2 + 12 + 1010; ++line) {
+        pos = static_cast<int>(text.find('\n', static_cast<size_t>(pos))) + 1;
+        needed = static_cast<size_t>(pos) - 2; // before the "\r\n" of that line
+    }
+    for (size_t n = 0; n < text.size(); ++n) {
+        const int status = table.ReadText(std::string_view(text).substr(0, n));
+        ASSERT_EQ(status, n < needed ? 289 : 318) << n;
+        EXPECT_EQ(table.loaded, status == 318 ? 1 : 0);
+    }
+}

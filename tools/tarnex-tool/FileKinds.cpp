@@ -10,12 +10,9 @@ const std::vector<FileKind>& FileKinds()
 {
     // More specific kinds come first: the generic XML document takes any XML file left over.
     static const std::vector<FileKind> kinds = {
-        ConfigurationKind(),
-        DefaultSheetListKind(),
-        DefaultSheetCutoffsKind(),
-        PartPropertiesKind(),
-        PartFileKind(),
-        XmlDocumentKind(),
+        ConfigurationKind(),  DefaultSheetListKind(), DefaultSheetCutoffsKind(), PartPropertiesKind(),
+        ProcessLibraryKind(), NozzleListKind(),       CustomLeadKind(),          ParameterTableKind(),
+        PartFileKind(),       XmlDocumentKind(),
     };
     return kinds;
 }

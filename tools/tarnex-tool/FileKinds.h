@@ -2,6 +2,8 @@
 
 #include "platform/CString.h"
 #include "platform/FileResult.h"
+#include "part/PartServices.h"
+#include "part/ops/PartOpsServices.h"
 
 #include <map>
 #include <string>
@@ -11,6 +13,8 @@
 // The kinds of file that tarnex-tool reads. Each kind says whether a file is one of its own,
 // lists what the program loaded from it as sorted "key = value" pairs, and converts it to the
 // current form.
+class CCutProcessLibrary;
+
 namespace tarnex::tool {
 
 using Listing = std::map<std::string, std::string>;
@@ -34,6 +38,14 @@ const FileKind* FindKind(const CString& path);
 // Start-end tags mismatch)".
 std::string ResultText(const CFileResult& result, std::string_view statusText);
 
+// The custom lead files of the settings' "Lead In Path", and the part services every command
+// that reads part files uses: custom leads are rebuilt from those files.
+// The process library of the program's configuration answers the part model's questions for a
+// process and the kerf of the tabs.
+part::ICustomLeadFiles& ToolLeadFiles();
+CCutProcessLibrary& ToolProcessLibrary();
+const part::CPartServices& ToolPartServices();
+
 // One registration function per kind; FileKinds() calls them in order.
 FileKind PartFileKind();
 FileKind XmlDocumentKind();
@@ -41,5 +53,9 @@ FileKind ConfigurationKind();
 FileKind DefaultSheetListKind();
 FileKind DefaultSheetCutoffsKind();
 FileKind PartPropertiesKind();
+FileKind ProcessLibraryKind();
+FileKind ParameterTableKind();
+FileKind NozzleListKind();
+FileKind CustomLeadKind();
 
 } // namespace tarnex::tool

@@ -66,3 +66,15 @@ TEST_F(RVIParameters, AFileThatCannotBeReadLeavesTheListEmpty)
     CRVIParameters::LoadList(list, tarnex::JoinPath(folder, CString(u"none.xml")), 0);
     EXPECT_EQ(list.GetCount(), 0);
 }
+
+TEST_F(RVIParameters, EveryTruncationOfASampleReadsNothing)
+{
+    const std::string xml = "<MATERIALS><MS_3.0 CUTHEIGHT=\"20\"><L SPEED=\"2540\"/><GEN STAGE=\"1\"/>"
+                            "<PS1 STEPTIME=\"0.2\"/></MS_3.0><SS_1.5/></MATERIALS>";
+    for (size_t n = 0; n < xml.size(); ++n) {
+        Load(std::string_view(xml).substr(0, n));
+        ASSERT_EQ(list.GetCount(), 0) << n;
+    }
+    Load(xml);
+    EXPECT_EQ(list.GetCount(), 2);
+}
