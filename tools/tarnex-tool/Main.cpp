@@ -6,6 +6,8 @@
 //                    file, written to a new one (see PartOpsCommands.cpp)
 //   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
+//   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
+//                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
 #include "tools/tarnex-tool/FileKinds.h"
@@ -20,6 +22,7 @@ namespace tarnex::tool {
 int RunPartOpsCommand(int argc, char** argv);
 int PartPairCommand(int argc, char** argv);
 int RunContoursCommand(int argc, char** argv);
+int RunProcessCommand(int argc, char** argv);
 }
 
 namespace {
@@ -36,10 +39,12 @@ int Usage()
                          "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
                          "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
                          "       tarnex-tool offset IN OUT PATH DISTANCE\n"
+                         "       tarnex-tool custom-leads IN OUT LEADIN [LEADOUT]\n"
+                         "       tarnex-tool process-blocks FILE [SET] [--metric] [--machine-type N]\n"
+                         "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n"
                          "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
-                         "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n"
-                         "PATH is \"outline\" or the index of a feature (0 first).\n");
-    std::fprintf(stderr, "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n");
+                         "PATH is \"outline\" or the index of a feature (0 first).\n"
+                         "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     return 1;
 }
 
@@ -108,6 +113,8 @@ int main(int argc, char** argv)
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunContoursCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
+    if (const int rc = RunProcessCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }
