@@ -90,15 +90,18 @@ constexpr Entry kEntries[] = {
     // Process-parameter range check
     {7051, "Process parameter out of range error - pierce dwell time"},
     {7052, "Process parameter out of range error:  resonator wattage"},
+    {7053, "Invalid laser mode."},
     {7054, "Process parameter out of range error - pulse frequency"},
     {7055, "Process parameter out of range error - pulse duty cycle"},
     {7056, "Process parameter out of range error - kerf compensation"},
     {7057, "Process parameter out of range error - assist gas port"},
     {7058, "Process parameter out of range error - gas pressure"},
+    {7059, "Coolant call error."},
     {7064, "Z Axis non-contact data error."},
     {7065, "Process parameter out of range error - pre-cut dwell"},
     {7066, "Process parameter out of range error - optional assist gas pressure"},
     {7067, "Process parameter out of range error - power burst time"},
+    {7068, "A peck dwell time of 0 is specified. please set 1 in the D argument (G89)."},
     {7069, "Too many ramping power steps specified."},
     {7070, "Process parameter out of range error - ramping time increment"},
     {7071, "Process parameter out of range error - power setting"},
@@ -126,6 +129,7 @@ constexpr Entry kEntries[] = {
     {8104, "Warning! The file %1 is a layered fabric material file and this control does not have the Airbag System "
            "option. If the file is opened, the Layered Fabric feature will be disabled."},
     {8105, " If the file is changed and saved, it can no longer be used for airbag cutting.\nContinue opening %1?"},
+    {8106, "Error reading the number of material loader strokes"},
     {8137, "Warning! The file %1 is a Micro Weld process file and this control does not have the Micro Weld Part "
            "Tabbing option. If the file is opened, the Micro Weld feature will be disabled."},
     {8138, " If the file is changed and saved, it can no longer be used for Micro Welding.\nContinue opening %1?"},

@@ -35,6 +35,16 @@ constexpr int kAssignmentErrorsIgnoredType = 14;
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
+bool IsThenKind(CParseBlock::StatementKind k)
+{
+    return k >= CParseBlock::kStmtThenLetters && k <= CParseBlock::kStmtThenIf;
+}
+
+bool IsElseKind(CParseBlock::StatementKind k)
+{
+    return k >= CParseBlock::kStmtElseLetters && k <= CParseBlock::kStmtElseIf;
+}
+
 bool IsCallBlock(const CParseBlock& block) { return block.Group(12) == 65 || block.Group(17) >= 0; }
 
 } // namespace
@@ -49,7 +59,7 @@ const CCncParser::CustomCode* CCncParser::GetCustomMCodeTable() { return kCustom
 
 double CCncParser::GetFeedrate() { return State().feedrate * GetUnitFactor(); }
 
-double CCncParser::GetKerfValue() { return 0.0; }
+double CCncParser::GetKerfValue() { return State().process.kerfWidth * GetUnitFactor(); }
 
 void CCncParser::GetExternalOffset(double& x, double& y) { State().xform.GetExternalOffset(x, y); }
 
@@ -174,6 +184,10 @@ void CCncParser::ResetModal()
     s.groups[14] = 54;
     s.groups[15] = 64;
     s.groups[16] = 69;
+    for (auto& r : ring_)
+        r.process = CNcProcessParams(Config());
+    s.process.SetDefaults();
+    libraryFolder_ = chosenLibraryFolder_.IsEmpty() ? Config().GetLibraryFolder() : chosenLibraryFolder_;
     veMaterial_.clear();
     veThickness_ = 0.06;
     linesExecuted_ = 0;
@@ -273,6 +287,7 @@ bool CCncParser::Rewind()
     s.frames[0].line = 0;
     ResetLocalFrames();
     processSelected_ = false;
+    s.process.SetDefaults();
     SetVariableAccessFlag(false);
     for (auto& r : ring_)
         r.plotFlag = false;
@@ -493,6 +508,30 @@ int CCncParser::RunIfWhile(bool& goOn)
             state = CNcCallFrame::kIfSkipToEndIf;
         return status;
     };
+    auto endIf = [&]() {
+        closeLevel();
+        Advance();
+        return kOk;
+    };
+    // The branch that runs: a THEN line of a true condition, or an ELSE line taken as its THEN form.
+    auto runBranch = [&](StatementKind thenKind) {
+        switch (thenKind) {
+        case kStmtThenLetters:
+            return lettersForm();
+        case kStmtThenGoto: {
+            const int status = Jump(Target());
+            if (status == kOk)
+                leaveIf();
+            return status;
+        }
+        case kStmtThenAssign:
+            return assignThenForm();
+        case kStmtThenIfGoto:
+            return ifGotoForm();
+        default:
+            return OpenNestedIf(true, goOn);
+        }
+    };
 
     switch (state) {
     case CNcCallFrame::kIfNormal:
@@ -581,67 +620,33 @@ int CCncParser::RunIfWhile(bool& goOn)
         }
 
     case CNcCallFrame::kIfTrue:
-        switch (kind) {
-        case kStmtNone:
+        if (kind == kStmtNone) {
             Advance();
             return kOk;
-        case kStmtThenLetters:
-            return lettersForm();
-        case kStmtThenGoto: {
-            const int status = Jump(Target());
-            if (status == kOk)
-                leaveIf();
-            return status;
         }
-        case kStmtThenAssign:
-            return assignThenForm();
-        case kStmtThenIfGoto:
-            return ifGotoForm();
-        case kStmtThenIf:
-            return OpenNestedIf(true, goOn);
-        case kStmtEndIf:
-            closeLevel();
-            Advance();
-            return kOk;
-        default:
-            return kIfThen;
-        }
+        if (kind == kStmtEndIf)
+            return endIf();
+        if (IsThenKind(kind))
+            return runBranch(kind);
+        return kIfThen;
 
     case CNcCallFrame::kIfSeek:
-        switch (kind) {
-        case kStmtNone:
+        if (kind == kStmtNone) {
             Advance();
             return kOk;
-        case kStmtThenIf:
+        }
+        if (kind == kStmtEndIf)
+            return endIf();
+        if (kind == kStmtThenIf)
             return OpenNestedIf(false, goOn);
-        case kStmtThenLetters:
-        case kStmtThenGoto:
-        case kStmtThenAssign:
-        case kStmtThenIfGoto:
+        if (IsThenKind(kind)) {
             Advance();
             goOn = true;
             return kOk;
-        case kStmtElseLetters:
-            return lettersForm();
-        case kStmtElseGoto: {
-            const int status = Jump(Target());
-            if (status == kOk)
-                leaveIf();
-            return status;
         }
-        case kStmtElseAssign:
-            return assignThenForm();
-        case kStmtElseIfGoto:
-            return ifGotoForm();
-        case kStmtElseIf:
-            return OpenNestedIf(true, goOn);
-        case kStmtEndIf:
-            closeLevel();
-            Advance();
-            return kOk;
-        default:
-            return kIfThen;
-        }
+        if (IsElseKind(kind))
+            return runBranch(static_cast<StatementKind>(kind - kStmtElseLetters + kStmtThenLetters));
+        return kIfThen;
 
     case CNcCallFrame::kIfSkipToEndIf:
         switch (kind) {
@@ -1189,19 +1194,3 @@ int CCncParser::ReturnFromSubprogram()
     --s.callDepth;
     return kOk;
 }
-
-// ---- process codes -------------------------------------------------------------------------------
-
-int CCncParser::DoPierce(bool)
-{
-    if (!processSelected_)
-        return kPierceBeforeG89;
-    State().pierceRequest = true;
-    return kOk;
-}
-
-int CCncParser::SelectProcess() { return kG89CallError; }
-
-int CCncParser::SetPierceProcess() { return processSelected_ ? kOk : kG102BeforeG89; }
-
-int CCncParser::SetRampedPierce() { return processSelected_ ? kOk : kG103BeforeG89; }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "config/ConfigData.h"
 #include "nc/interpreter/NcCoordXform.h"
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/ParseBlock.h"
 #include "platform/CString.h"
+#include "process/library/NcProcessParams.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +43,8 @@ struct CNcModalState {
 
     std::array<int, kGroups> groups{};
     int feedrate = 0;
+    // Every run sets them on its own configuration (ResetModal).
+    CNcProcessParams process{TheConfig()};
     CNcCoordXform xform;
     double programX = 0, programY = 0;
     double machineX = 0, machineY = 0, machineZ = 0;
@@ -144,6 +148,10 @@ public:
     int ExecuteBlock();
     int ExecuteMotion();
     int FindSequenceNumber(int n, bool& notReadable);
+    // Process libraries: a library file into the process values, with the common variables that
+    // the machine's macros read.
+    int LoadProcessLibrary(const CString& path, bool force = false);
+    int CopyProcessValues(const CString& path, const CProcPrmData& record, CNcProcessParams& values, bool force);
 
     // The run's bound on executed lines; the status text of kBlockLimit names it.
     void SetBlockLimit(int64_t limit) { blockLimit_ = limit; }
@@ -163,7 +171,9 @@ public:
     int GetBlockCounter() const { return blockCounter_; }
     CNcProgramList* GetProgramList() const { return programs_; }
     const CString& GetLibraryFileName() const { return libraryName_; }
-    void SetLibraryFolder(const CString& folder) { libraryFolder_ = folder; }
+    // The folder of G89's library names; empty: the configuration's library folder.
+    void SetLibraryFolder(const CString& folder) { chosenLibraryFolder_ = folder; }
+    const CString& GetLibraryFolder() const { return libraryFolder_; }
     // The macro folder of the next runs; empty: "macro/" in the main program's folder.
     void SetMacroFolder(const CString& folder) { chosenMacroFolder_ = folder; }
     const CString& GetMacroFolder() const { return macroFolder_; }
@@ -197,6 +207,8 @@ private:
     int EnterProgram(const CString& name, bool macro, bool custom);
     int CallCustomMacro(const char* macro);
     void DoVeLine();
+    int SelectProcessByWords();
+    CString LibraryFilePath(const CString& name) const;
 
     std::array<CNcModalState, kRingSize> ring_{};
     int current_ = 0;
@@ -206,6 +218,7 @@ private:
     bool running_ = false;
     CString libraryName_;
     CString libraryFolder_;
+    CString chosenLibraryFolder_;
     CString macroFolder_;
     CString chosenMacroFolder_;
     std::string veMaterial_;

@@ -105,6 +105,7 @@ void CParseBlock::ClearBlock()
     whilePos_ = 0;
     programName_.clear();
     pPresent_ = false;
+    pEvaluated_ = false;
     pText_.clear();
     dprnt_.clear();
     hasDprnt_ = false;
@@ -118,6 +119,7 @@ void CParseBlock::ClearBlock()
     hasVe_ = false;
     veName_.clear();
     veValue_.clear();
+    modeH_ = modeM_ = 0;
 }
 
 double CParseBlock::PNumber() const
@@ -178,26 +180,34 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
     default:
         break;
     }
-    std::string word;
     size_t end = pos;
     while (IsLetter(text[end]))
-        word += Upper(text[end++]);
-    static constexpr struct {
-        const char* name;
-        WordKind kind;
-    } kKeywords[] = {{"IF", kWordIf},       {"THEN", kWordThen},         {"GOTO", kWordGoto}, {"WHILE", kWordWhile},
-                     {"ENDIF", kWordEndIf}, {"ENDWHILE", kWordEndWhile}, {"ELSE", kWordElse}, {"END", kWordEndKeyword},
-                     {"DO", kWordDo},       {"DPRNT", kWordDprnt}};
-    for (const auto& k : kKeywords) {
-        if (word == k.name) {
-            kind = k.kind;
-            return end;
-        }
-    }
-    if (word.size() == 1) {
+        ++end;
+    const size_t length = end - pos;
+    if (length == 1) {
         kind = kWordLetter;
-        letter = word[0];
+        letter = Upper(text[pos]);
         return end;
+    }
+    // The longest keyword has eight letters.
+    char word[9] = {};
+    if (length <= 8) {
+        for (size_t i = 0; i < length; ++i)
+            word[i] = Upper(text[pos + i]);
+        static constexpr struct {
+            std::string_view name;
+            WordKind kind;
+        } kKeywords[] = {{"IF", kWordIf},       {"THEN", kWordThen},      {"GOTO", kWordGoto},
+                         {"WHILE", kWordWhile}, {"ENDIF", kWordEndIf},    {"ENDWHILE", kWordEndWhile},
+                         {"ELSE", kWordElse},   {"END", kWordEndKeyword}, {"DO", kWordDo},
+                         {"DPRNT", kWordDprnt}};
+        const std::string_view w(word, length);
+        for (const auto& k : kKeywords) {
+            if (w == k.name) {
+                kind = k.kind;
+                return end;
+            }
+        }
     }
     kind = kWordUnrecognised;
     return end;
@@ -353,17 +363,25 @@ size_t CParseBlock::ReadGotoTarget(const char* text, size_t pos, int& status)
     return pos;
 }
 
+size_t CParseBlock::ReadCondition(const char* text, size_t pos, int& status, int noBracket, size_t& bracket)
+{
+    WordKind kind;
+    char letter;
+    bracket = SkipBlanks(text, pos);
+    pos = ClassifyWord(text, pos, kind, letter);
+    if (kind != kWordBracketOpen) {
+        status = noBracket;
+        return pos;
+    }
+    return CopyBracket(text, bracket, statement_, status, true);
+}
+
 size_t CParseBlock::ParseIf(const char* text, size_t pos, int& status, bool afterThen)
 {
     WordKind kind;
     char letter;
-    const size_t bracket = SkipBlanks(text, pos);
-    pos = ClassifyWord(text, pos, kind, letter);
-    if (kind != kWordBracketOpen) {
-        status = kIfThen;
-        return pos;
-    }
-    pos = CopyBracket(text, bracket, statement_, status, true);
+    size_t bracket = 0;
+    pos = ReadCondition(text, pos, status, kIfThen, bracket);
     if (status != kOk)
         return pos;
     const size_t after = ClassifyWord(text, pos, kind, letter);
@@ -416,13 +434,8 @@ size_t CParseBlock::ParseWhile(const char* text, size_t pos, int& status)
 {
     WordKind kind;
     char letter;
-    const size_t bracket = SkipBlanks(text, pos);
-    pos = ClassifyWord(text, pos, kind, letter);
-    if (kind != kWordBracketOpen) {
-        status = kWhileSyntax;
-        return pos;
-    }
-    pos = CopyBracket(text, bracket, statement_, status, true);
+    size_t bracket = 0;
+    pos = ReadCondition(text, pos, status, kWhileSyntax, bracket);
     if (status != kOk)
         return pos;
     // END evaluates the condition again from a copy of this size; a longer one is refused here,
@@ -469,6 +482,16 @@ int CParseBlock::ParseLine(const char* text)
         WordKind kind;
         char letter;
         const size_t start = SkipBlanks(text, pos);
+        // A G89 block gives its laser modes as characters: H= M? HB.
+        const char modeLetter = Upper(text[start]);
+        if (groups_[9] == 89 && (modeLetter == 'H' || modeLetter == 'M') && text[start + 1] &&
+            std::strchr("=>?Bb", text[start + 1])) {
+            (modeLetter == 'H' ? modeH_ : modeM_) = Upper(text[start + 1]);
+            present_[Index(modeLetter)] = true;
+            value_[Index(modeLetter)] = 0;
+            pos = start + 2;
+            continue;
+        }
         pos = ClassifyWord(text, pos, kind, letter);
         int status = kOk;
         switch (kind) {
@@ -600,6 +623,7 @@ int CParseBlock::ParseLine(const char* text)
                     status = StatusOfEvalError(Evaluate(pText_, v));
                     value_[Index('P')] = v;
                     pText_.clear();
+                    pEvaluated_ = true;
                 }
                 break;
             }

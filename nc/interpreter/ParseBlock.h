@@ -114,6 +114,8 @@ public:
     const std::string& ProgramName() const { return programName_; }
     bool HasP() const { return pPresent_; }
     const std::string& PText() const { return pText_; }
+    // True when P was an expression, evaluated into its value.
+    bool PEvaluated() const { return pEvaluated_; }
     // Makes the block name a program with its P word.
     void SetPText(std::string text)
     {
@@ -135,12 +137,17 @@ public:
     const std::string& VeName() const { return veName_; }
     const std::string& VeValue() const { return veValue_; }
     const char* Line() const { return line_; }
+    // The laser-mode character of a G89 block's H or M word ('=', '>', '?' or 'B'), or 0.
+    char LaserMode(char letter) const { return letter == 'H' ? modeH_ : letter == 'M' ? modeM_ : 0; }
 
 protected:
     void ClearBlock();
 
 private:
     static size_t Index(char letter) { return static_cast<size_t>((letter & ~0x20) - 'A') % 26; }
+    // A bracketed condition, copied upper-cased into the statement text; `noBracket` is the status
+    // when the next word is not a bracket.
+    size_t ReadCondition(const char* text, size_t pos, int& status, int noBracket, size_t& bracket);
     size_t ParseIf(const char* text, size_t pos, int& status, bool afterThen);
     size_t ParseThen(const char* text, size_t pos, int& status);
     size_t ParseWhile(const char* text, size_t pos, int& status);
@@ -160,6 +167,7 @@ private:
     size_t whilePos_ = 0;
     std::string programName_;
     bool pPresent_ = false;
+    bool pEvaluated_ = false;
     std::string pText_;
     std::string dprnt_;
     bool hasDprnt_ = false;
@@ -176,4 +184,6 @@ private:
     const char* line_ = "";
     bool lenient_ = false;
     bool veDialect_ = false;
+    char modeH_ = 0;
+    char modeM_ = 0;
 };
