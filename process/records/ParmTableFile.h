@@ -25,4 +25,12 @@ public:
     // 318, or 288 when the file cannot be written or the index would not fit.
     int Write(const CString& path);
     void CopyFrom(const CParmTableFile& other) { *this = other; }
+
+    // A set's name lives in values 20 to 27, two characters a value (first code times 100 plus
+    // the second), at most 16 characters; 0 ends it.
+    static constexpr int kNameFirst = 20;
+    static constexpr int kNameValues = 8;
+    static constexpr int kNameChars = 16;
+    static void EncodeSetName(std::array<int16_t, kValues>& set, const CString& text);
+    static CString DecodeSetName(const std::array<int16_t, kValues>& set);
 };
