@@ -3,7 +3,10 @@
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcStatus.h"
 #include "platform/Path.h"
+#include "platform/Printf.h"
+#include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
+#include "process/records/RVIParameters.h"
 
 #include <charconv>
 #include <cmath>
@@ -141,6 +144,15 @@ void CCncParser::ClearPierceRequest()
 {
     CNcModalState& s = State();
     s.pierceRequest = s.processFlag2 = s.processFlag3 = false;
+}
+
+CString CCncParser::GetStatusText(int status) const
+{
+    const CString text(tarnex::StringTableText(status));
+    if (status != kBlockLimit)
+        return text;
+    const tarnex::FormatArg args[] = {static_cast<int64_t>(blockLimit_)};
+    return CString(tarnex::FormatPrintf(text.View(), args));
 }
 
 void CCncParser::AdvanceState(int index)
@@ -313,12 +325,13 @@ int CCncParser::Step()
                 return DoMCode(30);
             return kNoReturn;
         }
-        if (++linesExecuted_ > blockLimit_)
+        if (CountRunStep() != kOk)
             return kBlockLimit;
         ++blockCounter_;
         const int status = ParseLine(frame.program->GetLine(frame.line < 0 ? 0 : frame.line));
         if (status != kOk)
             return status;
+        State().veValue = 0;
         DoVeLine();
         CNcModalState& s = State();
         if (HasPartName()) {
@@ -365,9 +378,32 @@ void CCncParser::DoVeLine()
         if (label == "ZHSOFF") {
             State().pierceRequest = false;
         } else if (label == "L2" || label == "L3" || label == "L4" || label == "L7") {
-            State().pierceRequest = true;
-            // Without a material entry for the current material and thickness.
-            State().feedrate = 100;
+            CNcModalState& s = State();
+            s.pierceRequest = true;
+            const CRVIParameters* entry = CRVIParameters::FindEntry(
+                Config().RVIParameters, CString(tarnex::DecodeWindows1252(veMaterial_)), veThickness_);
+            if (!entry) {
+                s.feedrate = 100;
+                return;
+            }
+            // The entry's feedrates are those of L4, L3, L2 and L7; the cutting labels also take
+            // its pierce time.
+            switch (label[1]) {
+            case '4':
+                s.feedrate = entry->speedS;
+                break;
+            case '3':
+                s.feedrate = entry->speedM;
+                break;
+            case '2':
+                s.feedrate = entry->speedL;
+                break;
+            default:
+                s.feedrate = entry->markSpeed;
+                break;
+            }
+            if (label[1] != '7')
+                s.veValue = entry->pierceTimeMs;
         }
     }
 }

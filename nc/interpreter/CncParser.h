@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcCoordXform.h"
 #include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/ParseBlock.h"
 #include "platform/CString.h"
 #include "process/library/NcProcessParams.h"
@@ -157,6 +158,11 @@ public:
     void SetBlockLimit(int64_t limit) { blockLimit_ = limit; }
     int64_t GetBlockLimit() const { return blockLimit_; }
     int64_t GetLinesExecuted() const { return linesExecuted_; }
+    // Counts one more unit of a run's work (a line, a translation call) against the block limit:
+    // 318, or kBlockLimit once the limit is passed.
+    int CountRunStep() { return ++linesExecuted_ > blockLimit_ ? tarnex::nc::kBlockLimit : 318; }
+    // The text of a status as the user sees it; the block limit's text names the limit.
+    CString GetStatusText(int status) const;
 
     CNcModalState& State() { return ring_[static_cast<size_t>(current_)]; }
     const CNcModalState& State() const { return ring_[static_cast<size_t>(current_)]; }

@@ -1,4 +1,5 @@
 #include "RecordingParser.h"
+#include "process/records/RVIParameters.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,37 @@ TEST(CncParserFlow, AssignmentErrorsAreIgnoredOnMachineType14)
     EXPECT_EQ(Moves(p), "L(1,0)");
 }
 
+TEST(CncParserFlow, VeLabelsTakeTheFeedrateOfTheMaterial)
+{
+    RecordingParser p;
+    auto entry = std::make_unique<CRVIParameters>();
+    entry->name = u"MS";
+    entry->thickness = 0.25;
+    entry->speedS = 40;
+    entry->speedM = 30;
+    entry->speedL = 20;
+    entry->markSpeed = 70;
+    entry->pierceTimeMs = 1500;
+    p.config.RVIParameters.AddTail(std::move(entry));
+    p.SetVeDialect(true);
+    struct Case {
+        const char* label;
+        int feedrate;
+        double veValue;
+    };
+    const Case cases[] = {{"L L4", 40, 1500}, {"L L3", 30, 1500}, {"/LL2", 20, 1500}, {"L L7", 70, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(p.Run(std::string("V.E. MATERIAL = \"MS\"\nV.E. THICKNESS = 0.252\n") + c.label), kEndOfProgram);
+        EXPECT_EQ(p.State().feedrate, c.feedrate) << c.label;
+        EXPECT_EQ(p.State().veValue, c.veValue) << c.label;
+        EXPECT_TRUE(p.State().pierceRequest) << c.label;
+    }
+    // Another thickness has no entry: 100 in/min.
+    ASSERT_EQ(p.Run("V.E. MATERIAL = MS\nV.E. THICKNESS = 0.3\nL L3\nL ZHSOFF"), kEndOfProgram);
+    EXPECT_EQ(p.State().feedrate, 100);
+    EXPECT_FALSE(p.State().pierceRequest);
+}
+
 TEST(CncParserFlow, ProgramsThatNeverEndStopAtTheBlockLimit)
 {
     for (const char* text : {"N1 GOTO 1", "WHILE [1] DO 1\nG91 X1\nEND 1", "N1 X1\nM99 P1",
@@ -168,7 +200,10 @@ TEST(CncParserFlow, ProgramsThatNeverEndStopAtTheBlockLimit)
         p.SetBlockLimit(1000);
         EXPECT_EQ(p.Run(text), kBlockLimit) << text;
         EXPECT_EQ(p.GetLinesExecuted(), 1001) << text;
+        EXPECT_EQ(p.GetStatusText(kBlockLimit), CString(u"The program did not end within 1000 blocks."));
     }
+    RecordingParser p;
+    EXPECT_EQ(p.GetStatusText(kEndOfProgram), CString(u"End of program reached."));
 }
 
 TEST(CncParserFlow, TheEventsOfABlockComeInTheirFixedOrder)
