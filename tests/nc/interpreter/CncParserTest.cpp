@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -246,6 +247,20 @@ TEST(CncParserCalls, SubprogramsAndMacros)
     EXPECT_EQ(p.Run("M71\nM30", dir.path().string()), kInvalidMCode);
     // The macro ran: its M71 is an ordinary M code inside it.
     EXPECT_EQ(p.Events(), "M71");
+}
+
+TEST(CncParserDamagedInput, EveryTruncationOfAProgramEndsWithAStatusThatHasAText)
+{
+    std::ifstream in(std::string(TARNEX_TEST_DATA) + "/../../fuzz/nc/nc-corpus/macro.cnc", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(text.size(), 100u);
+    RecordingParser p;
+    p.knownM = true;
+    p.SetBlockLimit(5000);
+    for (size_t n = 0; n <= text.size(); ++n) {
+        const int status = p.Run(text.substr(0, n));
+        EXPECT_FALSE(p.GetStatusText(status).IsEmpty()) << n << ": " << status;
+    }
 }
 
 TEST(CncParserCalls, SectionsLeaveTheMainProgram)
