@@ -1,0 +1,51 @@
+// The bare interpreter over a plain program of 200,000 lines and arcs: parsing, expressions,
+// modal state, the transform and the arc centres, with moves that only count. Reports blocks
+// per second.
+#include "NcProgramGenerator.h"
+#include "config/ConfigData.h"
+#include "nc/interpreter/CncParser.h"
+#include "nc/interpreter/NcStatus.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class CountingParser : public CCncParser {
+public:
+    int MoveLinear(double, double) override
+    {
+        ++moves;
+        return tarnex::nc::kOk;
+    }
+    int MoveArc(double, double, double, double, double, bool) override
+    {
+        ++moves;
+        return tarnex::nc::kOk;
+    }
+    long moves = 0;
+};
+
+constexpr int kBlocks = 200000;
+
+void BM_BareInterpreter(benchmark::State& state)
+{
+    const std::string text = tarnex::bench::GenerateNcProgram(kBlocks, 20261217u);
+    CConfigData config;
+    CountingParser parser;
+    parser.SetConfig(&config);
+    for (auto _ : state) {
+        CNcProgramList programs;
+        programs.SetMainText(u"/bench/plain.cnc", text);
+        parser.ResetModal();
+        int status = parser.Begin(programs);
+        while (status == tarnex::nc::kOk)
+            status = parser.Step();
+        if (status != tarnex::nc::kEndOfProgram)
+            state.SkipWithError("the program did not run to its end");
+        benchmark::DoNotOptimize(parser.moves);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+BENCHMARK(BM_BareInterpreter)->Unit(benchmark::kMillisecond);
+
+} // namespace

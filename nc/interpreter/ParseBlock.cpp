@@ -1,0 +1,756 @@
+#include "nc/interpreter/ParseBlock.h"
+
+#include "nc/interpreter/NcStatus.h"
+#include "platform/TextEncoding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+using namespace tarnex::nc;
+
+namespace {
+
+constexpr double kMaxSequenceNumber = 999999;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Where a name, an assignment or a P text ends.
+bool EndsText(char c) { return c == '\0' || c == '\n' || c == '\'' || c == '('; }
+
+size_t SkipBlanks(const char* text, size_t pos)
+{
+    while (IsBlank(text[pos]))
+        ++pos;
+    return pos;
+}
+
+void MakeUpper(std::string& s)
+{
+    for (char& c : s)
+        c = Upper(c);
+}
+
+double ParseDecimal(std::string_view digits)
+{
+    double v = 0.0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+        const size_t point = std::min(digits.find('.'), digits.size());
+        return digits.substr(0, point).find_first_not_of('0') != std::string_view::npos ? HUGE_VAL : 0.0;
+    }
+    return r.ec == std::errc() ? v : 0.0;
+}
+
+std::string RemoveChars(std::string_view s, const char* chars)
+{
+    std::string out;
+    for (char c : s)
+        if (!std::strchr(chars, c))
+            out += c;
+    return out;
+}
+
+} // namespace
+
+int CParseBlock::StatusOfEvalError(int error)
+{
+    switch (error) {
+    case kEvalOk:
+        return kOk;
+    case kEvalDivideByZero:
+        return kDivideByZero;
+    case kEvalSyntax:
+        return kMath;
+    case kEvalNotNow:
+        return kWaiting;
+    case kEvalBadRead:
+    case kEvalBadWrite:
+        return kAssignment;
+    default:
+        return kDataRange;
+    }
+}
+
+int CParseBlock::GetModalGroup(int g)
+{
+    static constexpr struct {
+        int code;
+        int group;
+    } kGroups[] = {
+        {0, 1},   {1, 1},   {2, 1},   {3, 1},   {4, 0},   {9, 0},    {31, 0},   {52, 0},  {92, 0},
+        {17, 2},  {90, 3},  {91, 3},  {123, 4}, {124, 4}, {125, 4},  {94, 5},   {20, 6},  {21, 6},
+        {40, 7},  {41, 7},  {42, 7},  {120, 8}, {121, 8}, {84, 9},   {85, 9},   {89, 9},  {102, 9},
+        {103, 9}, {53, 10}, {50, 11}, {51, 11}, {65, 12}, {150, 13}, {153, 13}, {54, 14}, {55, 14},
+        {56, 14}, {57, 14}, {58, 14}, {59, 14}, {61, 15}, {62, 15},  {64, 15},  {68, 16}, {69, 16},
+    };
+    for (const auto& row : kGroups)
+        if (row.code == g)
+            return row.group;
+    return g >= 0 && g <= 255 ? 17 : -1;
+}
+
+void CParseBlock::ClearBlock()
+{
+    present_.fill(false);
+    value_.fill(0.0);
+    groups_.fill(-1);
+    sequence_ = -1;
+    blockDelete_ = false;
+    kind_ = kStmtNone;
+    target_ = -1;
+    statement_.clear();
+    whilePos_ = 0;
+    programName_.clear();
+    pPresent_ = false;
+    pEvaluated_ = false;
+    pText_.clear();
+    dprnt_.clear();
+    hasDprnt_ = false;
+    comment_.clear();
+    hasPartName_ = false;
+    partName_.Empty();
+    partEnd_ = false;
+    cornerRadius_ = 0.0;
+    hasLabel_ = false;
+    label_.clear();
+    hasVe_ = false;
+    veName_.clear();
+    veValue_.clear();
+    modeH_ = modeM_ = 0;
+}
+
+double CParseBlock::PNumber() const
+{
+    if (pText_.empty())
+        return Value('P');
+    return ParseDecimal(pText_);
+}
+
+size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, char& letter) const
+{
+    pos = SkipBlanks(text, pos);
+    letter = 0;
+    const char c = text[pos];
+    switch (c) {
+    case '\0':
+    case '\n':
+        kind = kWordEnd;
+        return pos;
+    case '#':
+        kind = kWordVariable;
+        return pos + 1;
+    case '%':
+        kind = kWordPercent;
+        return pos + 1;
+    case '\'':
+        kind = kWordQuote;
+        return pos + 1;
+    case '(':
+        kind = kWordCommentOpen;
+        return pos + 1;
+    case ')':
+        kind = kWordCommentClose;
+        return pos + 1;
+    case '/':
+        kind = kWordBlockDelete;
+        return pos + 1;
+    case ':':
+    case 'O':
+    case 'o':
+        kind = kWordProgramName;
+        return pos + 1;
+    case 'N':
+        kind = kWordSequence;
+        return pos + 1;
+    case 'P':
+        kind = kWordP;
+        return pos + 1;
+    case '[':
+        kind = kWordBracketOpen;
+        return pos + 1;
+    case ']':
+        kind = kWordBracketClose;
+        return pos + 1;
+    case ',':
+        kind = kWordComma;
+        return pos + 1;
+    default:
+        break;
+    }
+    size_t end = pos;
+    while (IsLetter(text[end]))
+        ++end;
+    const size_t length = end - pos;
+    if (length == 1) {
+        kind = kWordLetter;
+        letter = Upper(text[pos]);
+        return end;
+    }
+    // The longest keyword has eight letters.
+    char word[9] = {};
+    if (length <= 8) {
+        for (size_t i = 0; i < length; ++i)
+            word[i] = Upper(text[pos + i]);
+        static constexpr struct {
+            std::string_view name;
+            WordKind kind;
+        } kKeywords[] = {{"IF", kWordIf},       {"THEN", kWordThen},      {"GOTO", kWordGoto},
+                         {"WHILE", kWordWhile}, {"ENDIF", kWordEndIf},    {"ENDWHILE", kWordEndWhile},
+                         {"ELSE", kWordElse},   {"END", kWordEndKeyword}, {"DO", kWordDo},
+                         {"DPRNT", kWordDprnt}};
+        const std::string_view w(word, length);
+        for (const auto& k : kKeywords) {
+            if (w == k.name) {
+                kind = k.kind;
+                return end;
+            }
+        }
+    }
+    kind = kWordUnrecognised;
+    return end;
+}
+
+size_t CParseBlock::ReadName(const char* text, size_t pos, std::string& out, int& status, bool stopAtMacroNumber) const
+{
+    status = kOk;
+    out.clear();
+    pos = SkipBlanks(text, pos);
+    int nesting = 0;
+    while (true) {
+        const char c = text[pos];
+        if (nesting > 0) {
+            if (EndsText(c)) {
+                status = kBrace;
+                return pos;
+            }
+            if (c == '[')
+                ++nesting;
+            else if (c == ']')
+                --nesting;
+        } else {
+            if (EndsText(c) || IsBlank(c))
+                return pos;
+            if (c == '[')
+                ++nesting;
+        }
+        out += c;
+        ++pos;
+        if (stopAtMacroNumber && nesting == 0 && (out == "9900" || out == "9800"))
+            return pos;
+    }
+}
+
+size_t CParseBlock::CopyBracket(const char* text, size_t pos, std::string& out, int& status, bool upper) const
+{
+    // `pos` is at the '['.
+    status = kOk;
+    out.clear();
+    int nesting = 0;
+    while (true) {
+        const char c = text[pos];
+        if (EndsText(c)) {
+            status = kBrace;
+            return pos;
+        }
+        if (c == '[')
+            ++nesting;
+        else if (c == ']')
+            --nesting;
+        out += upper ? Upper(c) : c;
+        ++pos;
+        if (nesting == 0)
+            return pos;
+    }
+}
+
+size_t CParseBlock::ReadBracketExpression(const char* text, size_t pos, double& value, int& status)
+{
+    value = 0.0;
+    std::string copy;
+    if (text[pos] == '[') {
+        pos = CopyBracket(text, pos, copy, status, false);
+        if (status != kOk)
+            return pos;
+    } else {
+        copy += text[pos++];
+        while (IsDigit(text[pos]))
+            copy += text[pos++];
+    }
+    status = StatusOfEvalError(Evaluate(copy, value));
+    return pos;
+}
+
+size_t CParseBlock::ReadNumberText(const char* text, size_t pos, double& value, int& status, bool digitsOnly) const
+{
+    const size_t start = pos;
+    while (IsDigit(text[pos]) || (!digitsOnly && text[pos] == '.'))
+        ++pos;
+    if (pos == start) {
+        value = 0.0;
+        status = lenient_ ? kOk : kSyntax;
+        return pos;
+    }
+    value = ParseDecimal(std::string_view(text + start, pos - start));
+    status = kOk;
+    return pos;
+}
+
+size_t CParseBlock::ReadReal(const char* text, size_t pos, double& value, int& status)
+{
+    pos = SkipBlanks(text, pos);
+    double factor = 1.0;
+    if (text[pos] == '-') {
+        factor = -1.0;
+        ++pos;
+    } else if (text[pos] == '+') {
+        ++pos;
+    }
+    if (text[pos] == '[' || text[pos] == '#') {
+        pos = ReadBracketExpression(text, pos, value, status);
+        value *= factor;
+        return pos;
+    }
+    pos = ReadNumberText(text, pos, value, status, false);
+    value *= factor;
+    return pos;
+}
+
+size_t CParseBlock::ReadInteger(const char* text, size_t pos, double& value, int& status, bool noExpressions)
+{
+    pos = SkipBlanks(text, pos);
+    double factor = 1.0;
+    if (text[pos] == '-') {
+        factor = -1.0;
+        ++pos;
+    } else if (text[pos] == '+') {
+        ++pos;
+    }
+    if (!noExpressions && (text[pos] == '[' || text[pos] == '#'))
+        pos = ReadBracketExpression(text, pos, value, status);
+    else
+        pos = ReadNumberText(text, pos, value, status, true);
+    value = std::trunc(value) * factor;
+    return pos;
+}
+
+void CParseBlock::SetComment(const char* from, size_t length)
+{
+    comment_.append(from, length);
+    const size_t part = comment_.find("PART:");
+    if (part != std::string::npos) {
+        std::string name = comment_.substr(part + 5);
+        const size_t slash = name.find_last_of("\\/");
+        if (slash != std::string::npos)
+            name = name.substr(slash + 1);
+        partName_ = CString(tarnex::DecodeWindows1252(name));
+        hasPartName_ = true;
+    } else if (comment_.find("PART END") != std::string::npos) {
+        partEnd_ = true;
+    }
+}
+
+size_t CParseBlock::ReadGotoTarget(const char* text, size_t pos, int& status)
+{
+    double v = 0;
+    pos = ReadInteger(text, pos, v, status, false);
+    if (status != kOk)
+        return pos;
+    if (!TruncateToInt(v, target_))
+        status = kDataRange;
+    return pos;
+}
+
+size_t CParseBlock::ReadCondition(const char* text, size_t pos, int& status, int noBracket, size_t& bracket)
+{
+    WordKind kind;
+    char letter;
+    bracket = SkipBlanks(text, pos);
+    pos = ClassifyWord(text, pos, kind, letter);
+    if (kind != kWordBracketOpen) {
+        status = noBracket;
+        return pos;
+    }
+    return CopyBracket(text, bracket, statement_, status, true);
+}
+
+size_t CParseBlock::ParseIf(const char* text, size_t pos, int& status, bool afterThen)
+{
+    WordKind kind;
+    char letter;
+    size_t bracket = 0;
+    pos = ReadCondition(text, pos, status, kIfThen, bracket);
+    if (status != kOk)
+        return pos;
+    const size_t after = ClassifyWord(text, pos, kind, letter);
+    if (kind == kWordGoto) {
+        pos = ReadGotoTarget(text, after, status);
+        kind_ = afterThen ? kStmtThenIfGoto : kStmtIfGoto;
+    } else {
+        kind_ = afterThen ? kStmtThenIf : kStmtBlockIf;
+    }
+    return pos;
+}
+
+size_t CParseBlock::ParseThen(const char* text, size_t pos, int& status)
+{
+    status = kOk;
+    WordKind kind;
+    char letter;
+    const size_t start = SkipBlanks(text, pos);
+    const size_t after = ClassifyWord(text, pos, kind, letter);
+    switch (kind) {
+    case kWordBracketOpen:
+        kind_ = kStmtThenAssign;
+        return CopyBracket(text, start, statement_, status, true);
+    case kWordVariable: {
+        size_t end = start;
+        while (!EndsText(text[end]))
+            ++end;
+        statement_.assign(text + start, end - start);
+        MakeUpper(statement_);
+        kind_ = kStmtThenAssign;
+        return end;
+    }
+    case kWordIf:
+        return ParseIf(text, after, status, true);
+    case kWordGoto:
+        kind_ = kStmtThenGoto;
+        return ReadGotoTarget(text, after, status);
+    case kWordLetter:
+    case kWordSequence:
+    case kWordP:
+        kind_ = kStmtThenLetters;
+        return start;
+    default:
+        status = kIfThen;
+        return after;
+    }
+}
+
+size_t CParseBlock::ParseWhile(const char* text, size_t pos, int& status)
+{
+    WordKind kind;
+    char letter;
+    size_t bracket = 0;
+    pos = ReadCondition(text, pos, status, kWhileSyntax, bracket);
+    if (status != kOk)
+        return pos;
+    // END evaluates the condition again from a copy of this size; a longer one is refused here,
+    // where the loop begins, and not at its first END.
+    if (statement_.size() > kMaxWhileCondition) {
+        status = kWhileSyntax;
+        return pos;
+    }
+    whilePos_ = bracket;
+    target_ = 0;
+    const size_t after = ClassifyWord(text, pos, kind, letter);
+    if (kind == kWordDo) {
+        double v = 0;
+        pos = ReadInteger(text, after, v, status, true);
+        if (status != kOk)
+            return pos;
+        if (!(v >= 1 && v <= 3)) {
+            status = kWhileSyntax;
+            return pos;
+        }
+        target_ = static_cast<int>(v);
+    }
+    kind_ = kStmtWhile;
+    return pos;
+}
+
+int CParseBlock::ParseLine(const char* text)
+{
+    ClearBlock();
+    line_ = text ? text : "";
+    text = line_;
+    if (veDialect_) {
+        if (std::strncmp(text, "V.E.", 4) == 0) {
+            ParseVeAssignment(text + 4);
+            return kOk;
+        }
+        if (std::strncmp(text, "/L", 2) == 0 || text[0] == 'L') {
+            ParseVeLabel(text[0] && text[1] ? text + 2 : text + std::strlen(text));
+            return kOk;
+        }
+    }
+    size_t pos = 0;
+    while (true) {
+        WordKind kind;
+        char letter;
+        const size_t start = SkipBlanks(text, pos);
+        // A G89 block gives its laser modes as characters: H= M? HB.
+        const char modeLetter = Upper(text[start]);
+        if (groups_[9] == 89 && (modeLetter == 'H' || modeLetter == 'M') && text[start + 1] &&
+            std::strchr("=>?Bb", text[start + 1])) {
+            (modeLetter == 'H' ? modeH_ : modeM_) = Upper(text[start + 1]);
+            present_[Index(modeLetter)] = true;
+            value_[Index(modeLetter)] = 0;
+            pos = start + 2;
+            continue;
+        }
+        pos = ClassifyWord(text, pos, kind, letter);
+        int status = kOk;
+        switch (kind) {
+        case kWordUnrecognised:
+            return lenient_ ? kOk : kSyntax;
+        case kWordEnd:
+        case kWordPercent:
+        case kWordQuote:
+            return kOk;
+        case kWordProgramName:
+            pos = ReadName(text, pos, programName_, status, false);
+            break;
+        case kWordCommentOpen: {
+            const char* close = std::strchr(text + pos, ')');
+            const char* newline = std::strchr(text + pos, '\n');
+            if (!close || (newline && newline < close))
+                return kCommentSyntax;
+            SetComment(text + pos, static_cast<size_t>(close - (text + pos)));
+            pos = static_cast<size_t>(close - text) + 1;
+            break;
+        }
+        case kWordCommentClose:
+            return kCommentSyntax;
+        case kWordBlockDelete:
+            blockDelete_ = true;
+            break;
+        case kWordSequence: {
+            double v = 0;
+            pos = ReadInteger(text, pos, v, status, true);
+            if (status != kOk || v < 0 || v > kMaxSequenceNumber)
+                return kLineNumbering;
+            sequence_ = static_cast<int>(v);
+            break;
+        }
+        case kWordVariable: {
+            if (kind_ != kStmtNone)
+                return kAssignment;
+            size_t end = start;
+            while (!EndsText(text[end]))
+                ++end;
+            statement_.assign(text + start, end - start);
+            kind_ = kStmtAssign;
+            pos = end;
+            break;
+        }
+        case kWordIf:
+            if (kind_ != kStmtNone)
+                return kIfThen;
+            pos = ParseIf(text, pos, status, false);
+            break;
+        case kWordThen:
+        case kWordElse: {
+            if (kind_ != kStmtNone)
+                return kIfThen;
+            pos = ParseThen(text, pos, status);
+            if (kind == kWordElse && status == kOk) {
+                switch (kind_) {
+                case kStmtThenLetters:
+                    kind_ = kStmtElseLetters;
+                    break;
+                case kStmtThenGoto:
+                    kind_ = kStmtElseGoto;
+                    break;
+                case kStmtThenAssign:
+                    kind_ = kStmtElseAssign;
+                    break;
+                case kStmtThenIfGoto:
+                    kind_ = kStmtElseIfGoto;
+                    break;
+                case kStmtThenIf:
+                    kind_ = kStmtElseIf;
+                    break;
+                default:
+                    break;
+                }
+            }
+            break;
+        }
+        case kWordEndIf:
+            if (kind_ != kStmtNone)
+                return kIfThen;
+            kind_ = kStmtEndIf;
+            break;
+        case kWordWhile:
+            if (kind_ != kStmtNone)
+                return kWhileSyntax;
+            pos = ParseWhile(text, pos, status);
+            break;
+        case kWordEndWhile:
+            if (kind_ != kStmtNone)
+                return kWhileSyntax;
+            kind_ = kStmtEnd;
+            target_ = 0;
+            break;
+        case kWordGoto:
+            if (kind_ != kStmtNone)
+                return kIllegalGoto;
+            pos = ReadGotoTarget(text, pos, status);
+            if (status == kSyntax)
+                return kIllegalGoto;
+            kind_ = kStmtGoto;
+            break;
+        case kWordEndKeyword: {
+            if (kind_ != kStmtNone)
+                return kWhileSyntax;
+            double v = 0;
+            pos = ReadInteger(text, pos, v, status, true);
+            if (status != kOk)
+                return status;
+            if (!(v >= 1 && v <= 3))
+                return kWhileSyntax;
+            target_ = static_cast<int>(v);
+            kind_ = kStmtEnd;
+            break;
+        }
+        case kWordDprnt:
+            pos = ReadName(text, pos, dprnt_, status, false);
+            hasDprnt_ = true;
+            if (kind_ == kStmtNone)
+                kind_ = kStmtBlock;
+            break;
+        case kWordP:
+            if (IsProgramNameWord()) {
+                pos = ReadName(text, pos, pText_, status, groups_[12] == 65);
+                pPresent_ = true;
+                present_[Index('P')] = true;
+                if (status == kOk && !pText_.empty() && (pText_[0] == '#' || pText_[0] == '[')) {
+                    double v = 0;
+                    status = StatusOfEvalError(Evaluate(pText_, v));
+                    value_[Index('P')] = v;
+                    pText_.clear();
+                    pEvaluated_ = true;
+                }
+                break;
+            }
+            letter = 'P';
+            [[fallthrough]];
+        case kWordLetter:
+            if (letter == 'G') {
+                if (kind_ == kStmtNone)
+                    kind_ = kStmtBlock;
+                else if (kind_ != kStmtBlock && kind_ != kStmtThenLetters && kind_ != kStmtElseLetters)
+                    return kSyntax;
+                double v = 0;
+                pos = ReadInteger(text, pos, v, status, false);
+                if (status != kOk)
+                    return status;
+                int code = 0;
+                const int group = TruncateToInt(v, code) ? GetModalGroup(code) : -1;
+                if (group < 0)
+                    return kInvalidGCode;
+                groups_[static_cast<size_t>(group)] = code;
+                break;
+            }
+            if (kind_ == kStmtNone)
+                kind_ = kStmtBlock;
+            {
+                double v = 0;
+                pos = ReadReal(text, pos, v, status);
+                present_[Index(letter)] = true;
+                value_[Index(letter)] = v;
+            }
+            break;
+        case kWordComma: {
+            char r = 0;
+            pos = ClassifyWord(text, pos, kind, r);
+            if (kind != kWordLetter || r != 'R')
+                return kSyntax;
+            double v = 0;
+            pos = ReadReal(text, pos, v, status);
+            if (status == kOk && v < 0)
+                return kDataRange;
+            cornerRadius_ = v;
+            break;
+        }
+        case kWordBracketOpen:
+        case kWordBracketClose:
+        case kWordDo:
+        default:
+            return lenient_ ? kOk : kSyntax;
+        }
+        if (status != kOk)
+            return status;
+    }
+}
+
+int CParseBlock::EvaluateStatement(std::string_view text)
+{
+    double v = 0;
+    return StatusOfEvalError(Evaluate(text, v));
+}
+
+int CParseBlock::EvaluateCondition(std::string_view text, bool& isTrue)
+{
+    double v = 0;
+    const int status = StatusOfEvalError(Evaluate(text, v));
+    isTrue = std::fabs(v) >= 0.0001;
+    return status;
+}
+
+int CParseBlock::ResolveAssignmentTarget(std::string_view text, int& variable, double& oldValue)
+{
+    variable = -1;
+    oldValue = 0.0;
+    const size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return kAssignment;
+    const std::string_view left = text.substr(0, eq);
+    int status = StatusOfEvalError(Evaluate(left, oldValue));
+    if (status != kOk)
+        return status;
+    const size_t hash = left.find('#');
+    if (hash == std::string_view::npos)
+        return kAssignment;
+    double number = 0;
+    status = StatusOfEvalError(Evaluate(left.substr(hash + 1), number));
+    if (status != kOk)
+        return status;
+    if (!TruncateToInt(number + 0.5, variable))
+        return kDataRange;
+    return kOk;
+}
+
+int CParseBlock::ReadLineSequenceNumber(const char* line, bool& blockDelete)
+{
+    blockDelete = false;
+    if (!line)
+        return -1;
+    size_t pos = 0;
+    WordKind kind;
+    char letter;
+    while (true) {
+        pos = ClassifyWord(line, pos, kind, letter);
+        if (kind != kWordBlockDelete)
+            break;
+        blockDelete = true;
+    }
+    if (kind != kWordSequence)
+        return -1;
+    double v = 0;
+    int status = kOk;
+    ReadInteger(line, pos, v, status, true);
+    if (status != kOk || v < 0 || v > kMaxSequenceNumber)
+        return -1;
+    return static_cast<int>(v);
+}
+
+void CParseBlock::ParseVeAssignment(const char* text)
+{
+    const char* eq = std::strchr(text, '=');
+    if (!eq)
+        return;
+    veName_ = RemoveChars(std::string_view(text, static_cast<size_t>(eq - text)), " \t");
+    veValue_ = RemoveChars(eq + 1, " \t\"");
+    hasVe_ = true;
+}
+
+void CParseBlock::ParseVeLabel(const char* text)
+{
+    label_ = RemoveChars(text, " \t\"");
+    hasLabel_ = true;
+}

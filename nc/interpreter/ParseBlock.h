@@ -1,0 +1,189 @@
+#pragma once
+
+#include "nc/interpreter/MathFunc.h"
+#include "platform/CString.h"
+
+#include <array>
+#include <string>
+
+// The block parser: one NC line into word values, modal-group G codes, a statement kind, the
+// comment and the texts of names, conditions and assignments.
+class CParseBlock : public CMathFunc {
+public:
+    static constexpr int kGroupCount = 18;
+    // The copy of a WHILE condition that END evaluates again holds this many characters.
+    static constexpr size_t kMaxWhileCondition = 127;
+
+    enum StatementKind {
+        kStmtNone,
+        kStmtAssign,
+        kStmtBlock,
+        kStmtIfGoto,
+        kStmtGoto,
+        kStmtBlockIf,
+        kStmtThenLetters,
+        kStmtThenGoto,
+        kStmtThenAssign,
+        kStmtThenIfGoto,
+        kStmtThenIf,
+        kStmtElseLetters,
+        kStmtElseGoto,
+        kStmtElseAssign,
+        kStmtElseIfGoto,
+        kStmtElseIf,
+        kStmtEndIf,
+        kStmtWhile,
+        kStmtEnd,
+    };
+
+    enum WordKind {
+        kWordEnd,
+        kWordVariable,
+        kWordPercent,
+        kWordQuote,
+        kWordCommentOpen,
+        kWordCommentClose,
+        kWordBlockDelete,
+        kWordProgramName,
+        kWordSequence,
+        kWordP,
+        kWordBracketOpen,
+        kWordBracketClose,
+        kWordComma,
+        kWordIf,
+        kWordThen,
+        kWordGoto,
+        kWordWhile,
+        kWordEndIf,
+        kWordEndWhile,
+        kWordElse,
+        kWordEndKeyword,
+        kWordDo,
+        kWordDprnt,
+        kWordLetter,
+        kWordUnrecognised,
+    };
+
+    // Fills the block from one NUL-terminated line.
+    int ParseLine(const char* text);
+
+    // Readers of the statement level. Each takes the line and a position in it and returns the
+    // position after what it read.
+    size_t ClassifyWord(const char* text, size_t pos, WordKind& kind, char& letter) const;
+    size_t ReadName(const char* text, size_t pos, std::string& out, int& status, bool stopAtMacroNumber) const;
+    size_t ReadReal(const char* text, size_t pos, double& value, int& status);
+    // The value is truncated toward zero; the caller checks its range.
+    size_t ReadInteger(const char* text, size_t pos, double& value, int& status, bool noExpressions);
+    size_t ReadBracketExpression(const char* text, size_t pos, double& value, int& status);
+
+    static int GetModalGroup(int g);
+    int EvaluateStatement(std::string_view text);
+    int EvaluateCondition(std::string_view text, bool& isTrue);
+    int ResolveAssignmentTarget(std::string_view text, int& variable, double& oldValue);
+    int ReadLineSequenceNumber(const char* line, bool& blockDelete);
+    void ParseVeAssignment(const char* text);
+    void ParseVeLabel(const char* text);
+
+    // Evaluator errors as statuses.
+    static int StatusOfEvalError(int error);
+
+    virtual bool IsProgramNameWord() { return true; }
+
+    // Run flags of the block parser.
+    void SetLenientSyntax(bool on) { lenient_ = on; }
+    void SetVeDialect(bool on) { veDialect_ = on; }
+    bool IsLenientSyntax() const { return lenient_; }
+
+    // The parsed block.
+    bool Has(char letter) const { return present_[Index(letter)]; }
+    double Value(char letter) const { return value_[Index(letter)]; }
+    void SetWord(char letter, double v)
+    {
+        present_[Index(letter)] = true;
+        value_[Index(letter)] = v;
+    }
+    void ClearWord(char letter) { present_[Index(letter)] = false; }
+    int Group(int g) const { return groups_[static_cast<size_t>(g)]; }
+    void SetGroup(int g, int code) { groups_[static_cast<size_t>(g)] = code; }
+    int SequenceNumber() const { return sequence_; }
+    bool BlockDelete() const { return blockDelete_; }
+    StatementKind Kind() const { return kind_; }
+    int Target() const { return target_; }
+    const std::string& StatementText() const { return statement_; }
+    size_t WhileConditionPos() const { return whilePos_; }
+    const std::string& ProgramName() const { return programName_; }
+    bool HasP() const { return pPresent_; }
+    const std::string& PText() const { return pText_; }
+    // True when P was an expression, evaluated into its value.
+    bool PEvaluated() const { return pEvaluated_; }
+    // Makes the block name a program with its P word.
+    void SetPText(std::string text)
+    {
+        pText_ = std::move(text);
+        pPresent_ = true;
+    }
+    // P as a number: its text read as a decimal number, else its value.
+    double PNumber() const;
+    const std::string& DprntText() const { return dprnt_; }
+    bool HasDprnt() const { return hasDprnt_; }
+    const std::string& Comment() const { return comment_; }
+    bool HasPartName() const { return hasPartName_; }
+    const CString& PartName() const { return partName_; }
+    bool PartEnd() const { return partEnd_; }
+    double CornerRadius() const { return cornerRadius_; }
+    bool HasLabel() const { return hasLabel_; }
+    const std::string& Label() const { return label_; }
+    bool HasVeAssignment() const { return hasVe_; }
+    const std::string& VeName() const { return veName_; }
+    const std::string& VeValue() const { return veValue_; }
+    const char* Line() const { return line_; }
+    // The laser-mode character of a G89 block's H or M word ('=', '>', '?' or 'B'), or 0.
+    char LaserMode(char letter) const { return letter == 'H' ? modeH_ : letter == 'M' ? modeM_ : 0; }
+
+protected:
+    void ClearBlock();
+
+private:
+    static size_t Index(char letter) { return static_cast<size_t>((letter & ~0x20) - 'A') % 26; }
+    // A bracketed condition, copied upper-cased into the statement text; `noBracket` is the status
+    // when the next word is not a bracket.
+    size_t ReadCondition(const char* text, size_t pos, int& status, int noBracket, size_t& bracket);
+    size_t ParseIf(const char* text, size_t pos, int& status, bool afterThen);
+    size_t ParseThen(const char* text, size_t pos, int& status);
+    size_t ParseWhile(const char* text, size_t pos, int& status);
+    size_t CopyBracket(const char* text, size_t pos, std::string& out, int& status, bool upper) const;
+    size_t ReadNumberText(const char* text, size_t pos, double& value, int& status, bool digitsOnly) const;
+    size_t ReadGotoTarget(const char* text, size_t pos, int& status);
+    void SetComment(const char* from, size_t length);
+
+    std::array<bool, 26> present_{};
+    std::array<double, 26> value_{};
+    std::array<int, kGroupCount> groups_{};
+    int sequence_ = -1;
+    bool blockDelete_ = false;
+    StatementKind kind_ = kStmtNone;
+    int target_ = -1;
+    std::string statement_;
+    size_t whilePos_ = 0;
+    std::string programName_;
+    bool pPresent_ = false;
+    bool pEvaluated_ = false;
+    std::string pText_;
+    std::string dprnt_;
+    bool hasDprnt_ = false;
+    std::string comment_;
+    bool hasPartName_ = false;
+    CString partName_;
+    bool partEnd_ = false;
+    double cornerRadius_ = 0.0;
+    bool hasLabel_ = false;
+    std::string label_;
+    bool hasVe_ = false;
+    std::string veName_;
+    std::string veValue_;
+    const char* line_ = "";
+    bool lenient_ = false;
+    bool veDialect_ = false;
+    char modeH_ = 0;
+    char modeM_ = 0;
+};

@@ -1,0 +1,279 @@
+#include "config/ConfigData.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/ParseBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace tarnex::nc;
+
+class Parser : public CParseBlock {
+public:
+    Parser()
+    {
+        SetConfig(&config);
+        ResetLocalFrames();
+    }
+    bool IsProgramNameWord() override { return programNames; }
+    CConfigData config;
+    bool programNames = true;
+};
+
+struct StatusCase {
+    const char* line;
+    int status;
+};
+
+TEST(ParseBlockParseLine, Statuses)
+{
+    const StatusCase cases[] = {
+        {"G01 X1 Y2", kOk},
+        {"G1.5", kSyntax},
+        {"N999999 G00", kOk},
+        {"N1000000 G00", kLineNumbering},
+        {"N-1", kLineNumbering},
+        {"N#1", kLineNumbering},
+        {"(comment", kCommentSyntax},
+        {"X1 )", kCommentSyntax},
+        {"G300", kInvalidGCode},
+        {"G-1", kInvalidGCode},
+        {"G[1/0]", kDivideByZero},
+        {"G[99999999999]", kInvalidGCode},
+        {"X[1+", kBrace},
+        {"X[1+2", kBrace},
+        {"X[1+2(", kBrace},
+        {"X[2*]", kMath},
+        {"#1=1 #2=2", kOk},
+        {"G01 #1=2", kAssignment},
+        {"IF #1 GT 2 GOTO 100", kIfThen},
+        {"IF [#1 GT 2] THEN G01 X1", kIfThen},
+        {"IF [#1 GT 2 GOTO 5", kBrace},
+        {"WHILE [#1 LT 5] DO 4", kWhileSyntax},
+        {"WHILE [#1 LT 5] DO 0", kWhileSyntax},
+        {"WHILE #1 LT 5 DO 1", kWhileSyntax},
+        {"END 4", kWhileSyntax},
+        {"G01 END 1", kWhileSyntax},
+        {"GOTO", kIllegalGoto},
+        {"G01 GOTO 5", kIllegalGoto},
+        {"THEN WHILE", kIfThen},
+        {"X1 ,R-0.1", kDataRange},
+        {"X1 ,Q1", kSyntax},
+        {"FOO1", kSyntax},
+        {"X1 [", kSyntax},
+        {"X1 DO", kSyntax},
+        {"X", kSyntax},
+        {"M98 P[1", kBrace},
+        {"% rest ignored ((", kOk},
+        {"X1 ' rest ignored ((", kOk},
+    };
+    for (const StatusCase& c : cases) {
+        Parser p;
+        EXPECT_EQ(p.ParseLine(c.line), c.status) << c.line;
+    }
+}
+
+TEST(ParseBlockParseLine, LenientSyntaxAcceptsUnknownWordsAndEmptyNumbers)
+{
+    Parser p;
+    p.SetLenientSyntax(true);
+    for (const char* line : {"G1.5", "FOO1", "X", "X1 ["}) {
+        EXPECT_EQ(p.ParseLine(line), kOk) << line;
+    }
+    ASSERT_EQ(p.ParseLine("G1.5"), kOk);
+    EXPECT_EQ(p.Group(1), 1);
+}
+
+TEST(ParseBlockParseLine, WordsGroupsAndTexts)
+{
+    Parser p;
+    ASSERT_EQ(p.ParseLine("/N10 G01 G00 X-1.5 Y+2. F100 (first)(PART: C:\\jobs\\bracket) M3"), kOk);
+    EXPECT_TRUE(p.BlockDelete());
+    EXPECT_EQ(p.SequenceNumber(), 10);
+    EXPECT_EQ(p.Group(1), 0);
+    EXPECT_EQ(p.Group(7), -1);
+    EXPECT_EQ(p.Value('X'), -1.5);
+    EXPECT_EQ(p.Value('Y'), 2.0);
+    EXPECT_TRUE(p.Has('M'));
+    EXPECT_FALSE(p.Has('Z'));
+    EXPECT_EQ(p.Kind(), CParseBlock::kStmtBlock);
+    EXPECT_EQ(p.Comment(), "firstPART: C:\\jobs\\bracket");
+    EXPECT_TRUE(p.HasPartName());
+    EXPECT_EQ(p.PartName(), CString(u"bracket"));
+
+    ASSERT_EQ(p.ParseLine("(PART END)"), kOk);
+    EXPECT_TRUE(p.PartEnd());
+    EXPECT_EQ(p.Kind(), CParseBlock::kStmtNone);
+
+    ASSERT_EQ(p.ParseLine("O0100 (sub)"), kOk);
+    EXPECT_EQ(p.ProgramName(), "0100");
+    ASSERT_EQ(p.ParseLine(":9010"), kOk);
+    EXPECT_EQ(p.ProgramName(), "9010");
+
+    ASSERT_EQ(p.ParseLine("G01 X1 ,R0.25"), kOk);
+    EXPECT_EQ(p.CornerRadius(), 0.25);
+}
+
+TEST(ParseBlockParseLine, PWordsAsNames)
+{
+    Parser p;
+    ASSERT_EQ(p.ParseLine("G65 P9800X1.Y2."), kOk);
+    EXPECT_EQ(p.PText(), "9800");
+    EXPECT_EQ(p.Value('X'), 1.0);
+    EXPECT_EQ(p.Value('Y'), 2.0);
+    ASSERT_EQ(p.ParseLine("G65 P9010X1."), kOk);
+    EXPECT_EQ(p.PText(), "9010X1.");
+    EXPECT_FALSE(p.Has('X'));
+    // Without G65 before it, P reads its whole name.
+    ASSERT_EQ(p.ParseLine("M98 P9800X1."), kOk);
+    EXPECT_EQ(p.PText(), "9800X1.");
+    ASSERT_EQ(p.ParseLine("M98 P[100+1] L2"), kOk);
+    EXPECT_TRUE(p.PText().empty());
+    EXPECT_EQ(p.Value('P'), 101);
+    EXPECT_EQ(p.Value('L'), 2);
+    ASSERT_EQ(p.ParseLine("G04 P1500"), kOk);
+    EXPECT_EQ(p.PNumber(), 1500);
+    p.programNames = false;
+    ASSERT_EQ(p.ParseLine("G04 P1.5"), kOk);
+    EXPECT_TRUE(p.PText().empty());
+    EXPECT_EQ(p.Value('P'), 1.5);
+}
+
+TEST(ParseBlockParseLine, ExpressionsInWords)
+{
+    Parser p;
+    double v = 0;
+    p.Evaluate("#1=2", v);
+    p.Evaluate("#2=3", v);
+    p.Evaluate("#3=4", v);
+    ASSERT_EQ(p.ParseLine("X-#3 Y-[#1+#2] G[#1/2+0.9]"), kOk);
+    EXPECT_EQ(p.Value('X'), -4);
+    EXPECT_EQ(p.Value('Y'), -5);
+    // An expression's G code is truncated toward zero.
+    EXPECT_EQ(p.Group(1), 1);
+}
+
+struct KindCase {
+    const char* line;
+    CParseBlock::StatementKind kind;
+    int target;
+};
+
+TEST(ParseBlockParseLine, StatementKinds)
+{
+    const KindCase cases[] = {
+        {"IF [#1 GT 2] GOTO 100", CParseBlock::kStmtIfGoto, 100},
+        {"IF [#1 GT 2]", CParseBlock::kStmtBlockIf, -1},
+        {"GOTO 7", CParseBlock::kStmtGoto, 7},
+        {"GOTO [3+4]", CParseBlock::kStmtGoto, 7},
+        {"THEN G01 X1", CParseBlock::kStmtThenLetters, -1},
+        {"THEN GOTO 5", CParseBlock::kStmtThenGoto, 5},
+        {"THEN #1=5", CParseBlock::kStmtThenAssign, -1},
+        {"THEN [#1=5]", CParseBlock::kStmtThenAssign, -1},
+        {"THEN IF [#1 EQ 1] GOTO 9", CParseBlock::kStmtThenIfGoto, 9},
+        {"THEN IF [#1 EQ 1]", CParseBlock::kStmtThenIf, -1},
+        {"ELSE X1", CParseBlock::kStmtElseLetters, -1},
+        {"ELSE GOTO 5", CParseBlock::kStmtElseGoto, 5},
+        {"ELSE #2=1", CParseBlock::kStmtElseAssign, -1},
+        {"ELSE IF [1] GOTO 3", CParseBlock::kStmtElseIfGoto, 3},
+        {"ELSE IF [1]", CParseBlock::kStmtElseIf, -1},
+        {"ENDIF", CParseBlock::kStmtEndIf, -1},
+        {"WHILE [#1 LT 5] DO 2", CParseBlock::kStmtWhile, 2},
+        {"WHILE [#1 LT 5]", CParseBlock::kStmtWhile, 0},
+        {"END 2", CParseBlock::kStmtEnd, 2},
+        {"ENDWHILE", CParseBlock::kStmtEnd, 0},
+        {"#1=2 (set)", CParseBlock::kStmtAssign, -1},
+        {"N5 (only a comment)", CParseBlock::kStmtNone, -1},
+        {"DPRNT[X#5021[44]]", CParseBlock::kStmtBlock, -1},
+    };
+    for (const KindCase& c : cases) {
+        Parser p;
+        ASSERT_EQ(p.ParseLine(c.line), kOk) << c.line;
+        EXPECT_EQ(p.Kind(), c.kind) << c.line;
+        EXPECT_EQ(p.Target(), c.target) << c.line;
+    }
+}
+
+TEST(ParseBlockParseLine, StatementTexts)
+{
+    Parser p;
+    ASSERT_EQ(p.ParseLine("#1 = #2 + 1 (note"), kCommentSyntax);
+    ASSERT_EQ(p.ParseLine("#1 = #2 + 1 (note)"), kOk);
+    EXPECT_EQ(p.StatementText(), "#1 = #2 + 1 ");
+    ASSERT_EQ(p.ParseLine("if [#1 gt [2]] goto 1"), kOk);
+    EXPECT_EQ(p.StatementText(), "[#1 GT [2]]");
+    ASSERT_EQ(p.ParseLine("N10 WHILE [#1 LT 5] DO 1"), kOk);
+    EXPECT_EQ(p.WhileConditionPos(), 10u);
+    EXPECT_EQ(p.StatementText(), "[#1 LT 5]");
+    ASSERT_EQ(p.ParseLine("DPRNT[X#5021[44]] M1"), kOk);
+    EXPECT_EQ(p.DprntText(), "[X#5021[44]]");
+}
+
+TEST(ParseBlockParseLine, WhileConditionsLongerThanTheirCopyAreRefusedAtTheWhile)
+{
+    Parser p;
+    const std::string fits = "WHILE [" + std::string(125, '1') + "] DO 1";
+    const std::string over = "WHILE [" + std::string(126, '1') + "] DO 1";
+    EXPECT_EQ(p.ParseLine(fits.c_str()), kOk);
+    EXPECT_EQ(p.ParseLine(over.c_str()), kWhileSyntax);
+}
+
+TEST(ParseBlockParseLine, VeDialect)
+{
+    Parser p;
+    p.SetVeDialect(true);
+    ASSERT_EQ(p.ParseLine("V.E. MATERIAL = \"MILD STEEL\""), kOk);
+    EXPECT_TRUE(p.HasVeAssignment());
+    EXPECT_EQ(p.VeName(), "MATERIAL");
+    EXPECT_EQ(p.VeValue(), "MILDSTEEL");
+    ASSERT_EQ(p.ParseLine("/L L2"), kOk);
+    EXPECT_TRUE(p.HasLabel());
+    EXPECT_EQ(p.Label(), "L2");
+    ASSERT_EQ(p.ParseLine("V.E. nothing"), kOk);
+    EXPECT_FALSE(p.HasVeAssignment());
+}
+
+TEST(ParseBlockHelpers, ModalGroups)
+{
+    const int table[][2] = {{0, 1},   {3, 1},   {4, 0},   {92, 0},  {17, 2},   {91, 3},   {125, 4}, {94, 5},
+                            {21, 6},  {42, 7},  {121, 8}, {103, 9}, {53, 10},  {51, 11},  {65, 12}, {153, 13},
+                            {59, 14}, {62, 15}, {68, 16}, {73, 17}, {255, 17}, {256, -1}, {-1, -1}};
+    for (const auto& row : table)
+        EXPECT_EQ(CParseBlock::GetModalGroup(row[0]), row[1]) << row[0];
+}
+
+TEST(ParseBlockHelpers, SequenceNumbersOfStoredLines)
+{
+    Parser p;
+    bool blockDelete = false;
+    EXPECT_EQ(p.ReadLineSequenceNumber("N20 G01", blockDelete), 20);
+    EXPECT_FALSE(blockDelete);
+    EXPECT_EQ(p.ReadLineSequenceNumber("//N30", blockDelete), 30);
+    EXPECT_TRUE(blockDelete);
+    EXPECT_EQ(p.ReadLineSequenceNumber("G01 N20", blockDelete), -1);
+    EXPECT_EQ(p.ReadLineSequenceNumber("N1000000", blockDelete), -1);
+}
+
+TEST(ParseBlockHelpers, AssignmentTargets)
+{
+    Parser p;
+    double v = 0;
+    p.Evaluate("#5=7", v);
+    p.Evaluate("#3=2", v);
+    int variable = 0;
+    double old = 0;
+    ASSERT_EQ(p.ResolveAssignmentTarget("#[#3+3]=1", variable, old), kOk);
+    EXPECT_EQ(variable, 5);
+    EXPECT_EQ(old, 7);
+    EXPECT_EQ(p.ResolveAssignmentTarget("#3", variable, old), kAssignment);
+    bool t = false;
+    ASSERT_EQ(p.EvaluateCondition("[0.00009]", t), kOk);
+    EXPECT_FALSE(t);
+    ASSERT_EQ(p.EvaluateCondition("[-0.0001]", t), kOk);
+    EXPECT_TRUE(t);
+    EXPECT_EQ(p.EvaluateStatement("#1=[1/0]"), kDivideByZero);
+}
+
+} // namespace
