@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/nestEngine.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 
 namespace zorafit {
@@ -68,6 +69,12 @@ int sheetCornerAngle(int nestingDirection, int startCorner)
         return 180;
     }
     return 0;
+}
+
+int nestCornerBaseAngle()
+{
+    const nestOrderInput& order = nestCurrentEngine().order;
+    return sheetCornerAngle(order.lastNestingDirection, order.lastReferenceCorner);
 }
 
 } // namespace zorafit

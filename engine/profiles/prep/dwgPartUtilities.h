@@ -23,5 +23,8 @@ inline int sheetCornerAngle(const sheetRecord& sheet)
 {
     return sheetCornerAngle(sheet.nestingDirection, sheet.referenceCorner);
 }
+// The turn of the run's nesting corner and direction: those of the last sheet added with valid
+// codes (lower left along Y, so 0, before any).
+int nestCornerBaseAngle();
 
 } // namespace zorafit
