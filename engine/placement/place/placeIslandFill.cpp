@@ -2,33 +2,17 @@
 
 #include "engine/profiles/cellmap/cellMapFit.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
 
 namespace zorafit {
 
 void islandFillMap::setSheetProfiles(const nestDrawing& sheet)
 {
     profiles_ = std::make_unique<nestDrawing>(100, 15000);
-    for (int i = 0; i < sheet.count; ++i) {
-        const nestPartProfile* profile = sheet.at(i);
-        if (!profile || (i != 0 && profile->kind != profileBoundary)) continue;
-        nestPartProfile copy;
-        copy.kind = profile->kind;
-        copy.punch = profile->punch;
-        copy.offset = profile->offset;
-        copy.inputType = profile->inputType;
-        copy.leadAngle = profile->leadAngle;
-        copy.sourceIndex = profile->sourceIndex;
-        copy.memberNo = profile->memberNo;
-        copy.ordinal = profile->ordinal;
-        copy.instanceNo = profile->instanceNo;
-        copy.elementIndex = profile->elementIndex;
-        if (profile->entities) {
-            copy.entities =
-                std::make_unique<profileEntityList>(profile->entities->pageSize(), profile->entities->capacity());
-            for (int e = 0; e < profile->entities->count; ++e)
-                if (const profileEntity* entity = profile->entities->at(e)) copy.entities->append(*entity);
-        }
-        profiles_->append(std::move(copy));
+    std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(sheet);
+    for (int i = 0; i < copy->count; ++i) {
+        nestPartProfile* profile = copy->at(i);
+        if (profile && (i == 0 || profile->kind == profileBoundary)) profiles_->append(std::move(*profile));
     }
 }
 

@@ -193,6 +193,15 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
         ++placedCount;
         return 1;
     };
+    // The caller's manual position, converted in the orientation of its angle; else the fallback.
+    auto takeManual = [&](int fallbackIndex, int fallbackRow, int fallbackColumn) {
+        talk.manualGiven = 0;
+        int mi = 0, mr = 0, mc = 0;
+        if (!manualPosition(worker, params, sheetRecord, records, &mi, &mr, &mc))
+            return takeBest(fallbackIndex, fallbackRow, fallbackColumn);
+        talk.manualUsed = 1;
+        return takeBest(mi, mr, mc);
+    };
 
     for (;;) { // the whole search, again when the caller asks for it
         double initial = double(sheet.rows + sheet.columns) * (worker.lengthUnitMode ? c : 1.0);
@@ -319,17 +328,9 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
                 }
                 if (talk.answer == 0) return takeBest(i, fitRow, fitColumn);
                 if (talk.answer == 3) return 0;
-                if (talk.manualGiven) {
-                    talk.manualGiven = 0;
-                    int mi = 0, mr = 0, mc = 0;
-                    if (manualPosition(worker, params, sheetRecord, records, &mi, &mr, &mc)) {
-                        talk.manualUsed = 1;
-                        return takeBest(mi, mr, mc);
-                    }
-                    // No orientation of that angle, or no cell for it: the current orientation at
-                    // its own position, never its map at a cell found for another.
-                    return takeBest(i, fitRow, fitColumn);
-                }
+                // No orientation of the manual angle, or no cell for it: the current orientation at
+                // its own position, never its map at a cell found for another.
+                if (talk.manualGiven) return takeManual(i, fitRow, fitColumn);
             } else {
                 if (!raise(worker, params, placeStateNotFound, "")) return 0;
                 if (talk.answer == 5) {
@@ -368,13 +369,7 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
                 }
                 return takeBest(bestIndex, bestRow, bestColumn);
             } else if (talk.manualGiven) {
-                talk.manualGiven = 0;
-                int mi = 0, mr = 0, mc = 0;
-                if (manualPosition(worker, params, sheetRecord, records, &mi, &mr, &mc)) {
-                    talk.manualUsed = 1;
-                    return takeBest(mi, mr, mc);
-                }
-                return takeBest(bestIndex, bestRow, bestColumn);
+                return takeManual(bestIndex, bestRow, bestColumn);
             } else {
                 return takeBest(bestIndex, bestRow, bestColumn);
             }

@@ -355,6 +355,31 @@ int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const part
     return 1;
 }
 
+void placeLocalAreaWindow(const double* areaBox, const double usableBox[4], double cellSize, int mirrored, int mapRows,
+                          int mapColumns, std::uint16_t window[4])
+{
+    int w[4] = {1, 1, mapRows, mapColumns};
+    if (areaBox) {
+        const double *a = areaBox, *u = usableBox;
+        double c = cellSize;
+        if (mirrored) {
+            w[1] = int(std::ceil((u[2] - a[2]) / c - 1e-6)) + 1;
+            w[3] = int(std::floor((u[2] - a[0]) / c + 1e-6));
+        } else {
+            w[1] = int(std::ceil((a[0] - u[0]) / c - 1e-6)) + 1;
+            w[3] = int(std::floor((a[2] - u[0]) / c + 1e-6));
+        }
+        w[0] = int(std::ceil((a[1] - u[1]) / c - 1e-6)) + 1;
+        w[2] = int(std::floor((a[3] - u[1]) / c + 1e-6));
+        for (int& v : w) v = std::clamp(v, 1, cmapMaxCells);
+        w[2] = std::max(w[2], w[0]);
+        w[3] = std::max(w[3], w[1]);
+        const int limits[4] = {mapRows, mapColumns, mapRows, mapColumns};
+        for (int i = 0; i < 4; ++i) w[i] = std::min(w[i], limits[i]);
+    }
+    for (int i = 0; i < 4; ++i) window[i] = static_cast<std::uint16_t>(w[i]);
+}
+
 bool placeSheetLedgerHolds(const placeWorker& worker, const cellMap& sheetMap)
 {
     for (const placeWorker::sheetLedger& ledger : worker.ledgers) {

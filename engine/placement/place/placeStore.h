@@ -49,6 +49,13 @@ void placeCountInstance(placeWorker& worker);
 // Before each sheet: no placed copy counted, no ledger kept.
 void placeResetCounter(placeWorker& worker);
 
+// The window of a local area on a sheet map (first row, first column, last row, last column):
+// the area's box (min x, min y, max x, max y) in cells of the usable box, clamped to 1..60000 and
+// to the map, at least one cell; mirrored nesting counts columns from the usable box's far side.
+// Without a local area (null box) the whole map.
+void placeLocalAreaWindow(const double* areaBox, const double usableBox[4], double cellSize, int mirrored, int mapRows,
+                          int mapColumns, std::uint16_t window[4]);
+
 // ---- What holds after every placement (NEST_INVARIANT in the builds that check them).
 
 // The sheet map is its usable map less the placed maps, and no two placed maps share a cell.

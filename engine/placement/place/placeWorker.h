@@ -58,9 +58,15 @@ struct placeParams {
 // with the extents of the layout.
 struct placeSheetResult {
     std::string sheetName;
+    int sheetInstance = 0;
     int rowExtent = 0;
     int columnExtent = 0;
     std::vector<partRunRecord> parts;
+    // Kept by the run: part types still to nest, the nested area and its second total.
+    int typesToNest = 0;
+    int secondValue = 0;
+    double nestedArea = 0.0;
+    double secondTotal = 0.0;
 };
 
 // A loaded orientation: its map record (the map either owned, when the load had to change it, or

@@ -112,9 +112,11 @@ int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cm
     cmapPrepPart mirrored = part.prep;
     mirrored.shortId = part.mirrorShortId.empty() ? part.prep.shortId + "M" : part.mirrorShortId;
     auto build = [&](int family, double offset, int offsetFlag, const char* main, const char* border) {
-        int result = cmapBuildAndCachePartMaps(part.prep, drawing, run.prep, geometry, offset, family, offsetFlag, main, border, run.baseAngle);
+        int result =
+            cmapBuildAndCachePartMaps(part.prep, drawing, run.prep, geometry, offset, family, offsetFlag, main, border);
         if (!result || !both || engine.callbacks.stopRequested) return result;
-        return cmapBuildAndCachePartMaps(mirrored, mirror, run.prep, geometry, offset, family, offsetFlag, main, border, run.baseAngle);
+        return cmapBuildAndCachePartMaps(mirrored, mirror, run.prep, geometry, offset, family, offsetFlag, main,
+                                         border);
     };
     if (!build(1, run.prep.partOffset, 1, ".cmp", ".ext")) return 0;
     if (engine.callbacks.stopRequested) return 1;

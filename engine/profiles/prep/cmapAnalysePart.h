@@ -48,7 +48,6 @@ struct cmapAnalysisParams {
     cmapPrepParams prep;
     int partInPartMaps = 0; // the second part-in-part flag
     int commonTool = 0;
-    double baseAngle = 0.0; // of the nesting corner and direction
 };
 
 // Part-distance type 1: every profile's own offset is raised (lead profiles take the lead offset

@@ -13,6 +13,8 @@
 #include "engine/geometry/primitives/profileTransform.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/profiles/prep/dwgPartUtilities.h"
+#include "engine/profiles/prep/partPreRotation.h"
 #include "engine/profiles/prep/prepPartForRun.h"
 
 namespace zorafit {
@@ -312,10 +314,12 @@ int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDista
 
 namespace {
 
-// One orientation to build: the turn applied to the drawings and the angle stored in the record.
+// One orientation to build: the turn applied to the drawings, then the nesting corner's base turn,
+// and the angle stored in the record.
 struct orientationJob {
     double turn = 0.0;
     double stored = 0.0;
+    double base = 0.0;
 };
 
 struct mapFiles {
@@ -325,6 +329,37 @@ struct mapFiles {
     bool profilesOfGrown = true; // the grown outline (else the drawing as given) goes to the profile file
     bool partInPartSet = false;  // the maps of what lies inside the outer boundary only
     bool trackGrownBox = false;  // part and part-hole maps keep the part's smallest grown box
+    bool orientationProfiles = false; // profiles bound to one orientation join only that orientation
+};
+
+// The drawings of every orientation: turned copies, with the profiles bound to the orientation
+// moved along with the box, then turned by the base angle.
+class orientationDrawings {
+public:
+    orientationDrawings(const nestDrawing& drawing, bool boundProfiles) : source_(drawing), bound_(boundProfiles)
+    {
+        if (!bound_) return;
+        plain_ = dwgNewDrawing(drawing.pageSize(), drawing.capacity());
+        dwgCopyWithoutAngleLeads(drawing, *plain_);
+        cmapProfilesBox(*plain_, box_);
+    }
+
+    std::unique_ptr<nestDrawing> turned(const orientationJob& job) const
+    {
+        if (!bound_) return cmapRotateDrawing(source_, job.turn + job.base);
+        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(*plain_, job.turn);
+        double box[4] = {box_[0], box_[1], box_[2], box_[3]};
+        cmapProfilesBox(*turned, box);
+        dwgCopyAngleLeads(box[0] - box_[0], box[1] - box_[1], job.turn, source_, *turned);
+        if (job.base == 0.0) return turned;
+        return cmapRotateDrawing(*turned, job.base);
+    }
+
+private:
+    const nestDrawing& source_;
+    bool bound_;
+    std::unique_ptr<nestDrawing> plain_;
+    double box_[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
 // The smaller side of a box, the width when the two are within 1e-4.
@@ -360,6 +395,8 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         if (!profileFile || !cmapWriteProfileCount(*profileFile, count)) return failWrite();
     }
 
+    const orientationDrawings ungrownTurns(drawing, files.orientationProfiles);
+    const orientationDrawings grownTurns(grown, files.orientationProfiles);
     int result = 1;
     for (const orientationJob& job : jobs) {
         if (!progress.before(job.stored)) {
@@ -367,8 +404,8 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
             result = 0;
             break;
         }
-        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, job.turn);
-        std::unique_ptr<nestDrawing> turnedGrown = cmapRotateDrawing(grown, job.turn);
+        std::unique_ptr<nestDrawing> turned = ungrownTurns.turned(job);
+        std::unique_ptr<nestDrawing> turnedGrown = grownTurns.turned(job);
         if (files.partInPartSet) {
             auto inner = std::make_unique<nestDrawing>(turned->pageSize(), turned->capacity());
             auto innerGrown = std::make_unique<nestDrawing>(turnedGrown->pageSize(), turnedGrown->capacity());
@@ -396,7 +433,7 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
             }
         }
         double c, s;
-        turn(job.turn, c, s);
+        turn(job.turn + job.base, c, s);
         angularCmap record;
         record.angle = job.stored;
         record.originX = d[0] - e[0];
@@ -494,9 +531,10 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
 
 int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
                               cmapPrepGeometry& geometry, double offsetDistance, int family, int offsetFlag,
-                              const std::string& mainExtension, const std::string& borderExtension, double baseAngle)
+                              const std::string& mainExtension, const std::string& borderExtension)
 {
     nestEngine& engine = nestCurrentEngine();
+    const double baseAngle = nestCornerBaseAngle();
     int quarter = 0;
     std::vector<orientationItem> ignored;
     if (!cmapOrientationList(part.orientation, ignored, quarter)) return 0;
@@ -514,6 +552,7 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
     if (!growDrawing(drawing, geometry, offsetDistance, offsetFlag, grown)) return 0;
     Dpoint2 centroid = cmapPartCentroid(part, drawing.count > 0 ? geometry.profileCentroid(*drawing.at(0)) : Dpoint2{});
     cmapMeasurePart(part, drawing, grown, centroid, true);
+    runHookAfterPartMaps(grown);
 
     // Angles are whole degrees, counted from the nesting corner's base angle.
     std::vector<orientationJob> jobs;
@@ -522,7 +561,7 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
         if (a < 0.0) a += 360.0;
         double stored = std::fmod(std::trunc(a + baseAngle), 360.0);
         if (stored < 0.0) stored += 360.0;
-        jobs.push_back({a + baseAngle, stored});
+        jobs.push_back({a, stored, baseAngle});
     }
     std::string base = partBase(params, part);
     mapFiles files;
@@ -536,6 +575,7 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
     }
     files.partInPartSet = mainExtension == ".php";
     files.trackGrownBox = family == 1 || family == 4;
+    files.orientationProfiles = true;
 
     struct cacheProgress final : orientationProgress {
         cacheProgress(nestEngine& e, const cmapPrepPart& p) : engine(e), part(p) {}

@@ -116,10 +116,12 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
                           const std::string& companionExtension);
 
 // The map cache's builder of one map family (1 part maps, 2 common-cut maps, 4 part-hole maps):
-// the orientations of the cached list, in whole degrees from the nesting corner's base angle,
-// with progress before and after each. 1 on success or after a stop, 0 on failure.
+// the orientations of the cached list, in whole degrees from the base angle of the run's nesting
+// corner (nestCornerBaseAngle), with progress before and after each. A profile bound to one
+// orientation joins only the maps of that orientation, moved with the turned part's box.
+// 1 on success or after a stop, 0 on failure.
 int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
                               cmapPrepGeometry& geometry, double offsetDistance, int family, int offsetFlag,
-                              const std::string& mainExtension, const std::string& borderExtension, double baseAngle);
+                              const std::string& mainExtension, const std::string& borderExtension);
 
 } // namespace zorafit

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/nestEngine.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomPoint.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 
 namespace zorafit {
@@ -59,6 +63,60 @@ int dwgIsCirclePart(const nestDrawing& drawing)
     return answer;
 }
 
+namespace {
+
+bool leadEntityProfile(const nestPartProfile& profile)
+{
+    return profile.kind == profileLeads || profile.kind == profileAngleLeads;
+}
+
+// Where a profile starts: its first line's or arc's start; a circle starts at angle 0.
+Dpoint2 profileStart(const profileEntity& first)
+{
+    if (first.kind == entityCircle) return {first.centre().x + first.radius(), first.centre().y};
+    return geomEntityStart(first);
+}
+
+// The lead joined to its profile: a line from the lead's end to the profile's start, the
+// profile's entities, then the lead's.
+void joinLead(const profileEntityList& profile, const profileEntityList& lead, bool reverseLead, profileEntityList& out)
+{
+    std::unique_ptr<profileEntityList> turned = dwgCopyEntities(lead, lead.pageSize(), lead.capacity());
+    if (reverseLead) dwgReverseProfile(*turned);
+    Dpoint2 from = geomEntityEnd(*turned->at(turned->count - 1));
+    Dpoint2 to = profileStart(*profile.at(0));
+    out.append(geomMakeLine(from.x, from.y, to.x, to.y));
+    dwgAppendEntities(out, profile);
+    dwgAppendEntities(out, *turned);
+}
+
+} // namespace
+
+int dwgAttachLeadEntities(nestDrawing& drawing, const nestDrawing& leads)
+{
+    const int profiles = drawing.count; // the appended profiles are not joined again
+    for (int i = 0; i < profiles; ++i) {
+        for (int j = 0; j < leads.count; ++j) {
+            const nestPartProfile& profile = *drawing.at(i);
+            const nestPartProfile* lead = leads.at(j);
+            if (!lead || !lead->entities || lead->entities->count == 0 || lead->sourceIndex != profile.sourceIndex)
+                continue;
+            if (lead->kind != profile.kind && !leadEntityProfile(profile)) continue;
+            bool alone = lead->kind == profileBoundary;
+            if (!alone && (!profile.entities || profile.entities->count == 0)) continue;
+            nestPartProfile made = dwgNewProfile();
+            made.kind = profileBoundary;
+            made.punch = 1;
+            made.offset = -1.0;
+            made.entities = dwgNewEntityListFor(lead->entities->count + (alone ? 0 : 1 + profile.entities->count));
+            if (alone) dwgAppendEntities(*made.entities, *lead->entities);
+            else joinLead(*profile.entities, *lead->entities, profile.kind == profileHole, *made.entities);
+            dwgAppendProfileChecked(drawing, std::move(made));
+        }
+    }
+    return 1;
+}
+
 int sheetCornerAngle(int nestingDirection, int startCorner)
 {
     if (nestingDirection == 1) {
@@ -68,6 +126,12 @@ int sheetCornerAngle(int nestingDirection, int startCorner)
         return 180;
     }
     return 0;
+}
+
+int nestCornerBaseAngle()
+{
+    const nestOrderInput& order = nestCurrentEngine().order;
+    return sheetCornerAngle(order.lastNestingDirection, order.lastReferenceCorner);
 }
 
 } // namespace zorafit

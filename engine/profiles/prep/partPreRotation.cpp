@@ -46,4 +46,6 @@ int runHookBeforePartMaps(nestDrawing& drawing, partToBeNested& part)
     return partPreRotate(drawing, part, routine);
 }
 
+int runHookAfterPartMaps(const nestDrawing&) { return 1; }
+
 } // namespace zorafit

@@ -17,5 +17,8 @@ int partPreRotate(nestDrawing& drawing, partToBeNested& part, runHookRoutine mea
 // The run's step before a part's cell maps are built: the pre-rotation when one is installed in its
 // slot; by default 1 with nothing changed.
 int runHookBeforePartMaps(nestDrawing& drawing, partToBeNested& part);
+// The run's step once a part's grown drawing is measured, before its maps are written: no routine
+// replaces it, so it answers 1 with nothing changed.
+int runHookAfterPartMaps(const nestDrawing& grown);
 
 } // namespace zorafit

@@ -32,7 +32,7 @@ int writeClusterWorkFiles(cmapAnalysisPart& analysed, partToBeNested& part, cons
     int result = cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, run.partOffset, 1, 1, ".cmp", ".ext");
     if (result) cmapStoreMeasures(analysed.prep, part);
     if (params.partInPartMaps)
-        cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp", params.baseAngle);
+        cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp");
     if (run.commonEdge) cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
     return result;
 }

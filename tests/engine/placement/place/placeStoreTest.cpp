@@ -159,3 +159,31 @@ TEST_F(PlaceStore, MarksOutsideTheSheetAreClippedAndBeyondTheLimitFail)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlaceLocalAreaWindow, TheAreaInCellsOfTheUsableBox)
+{
+    struct testCase {
+        const char* what;
+        bool hasArea;
+        double area[4];
+        int mirrored;
+        std::uint16_t expected[4];
+    };
+    const testCase cases[] = {
+        {"no local area: the whole map", false, {0, 0, 0, 0}, 0, {1, 1, 10, 20}},
+        {"cells wholly inside the area", true, {2.5, 1.0, 7.0, 4.0}, 0, {2, 4, 4, 7}},
+        {"mirrored: columns from the far side", true, {2.5, 1.0, 7.0, 4.0}, 1, {2, 14, 4, 17}},
+        {"larger than the sheet: the map's size", true, {-5.0, -5.0, 50.0, 50.0}, 0, {1, 1, 10, 20}},
+        {"smaller than a cell: one row and one column", true, {3.2, 2.2, 3.4, 2.4}, 0, {4, 5, 4, 5}},
+    };
+    const double usable[4] = {0.0, 0.0, 20.0, 10.0};
+    for (const testCase& c : cases) {
+        std::uint16_t window[4] = {0, 0, 0, 0};
+        placeLocalAreaWindow(c.hasArea ? c.area : nullptr, usable, 1.0, c.mirrored, 10, 20, window);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(window[i], c.expected[i]) << c.what << " " << i;
+    }
+}
+
+} // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
+#include "engine/profiles/prep/dwgPartUtilities.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
@@ -259,7 +261,10 @@ TEST_F(CmapPartBuild, CachedMapsCountWholeDegreesFromTheBaseAngle)
     for (const row& c : {row{90, {}, 90, {0, 90, 180, 270}}, row{7.5, {}, 0, {}}, row{90, {0, 90, 45}, 0, {0, 90, 45, 180, 270, 135, 225, 315}}}) {
         part.orientation.stepAngle = c.step;
         part.orientation.ownAngles = c.own;
-        ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", c.base), 1);
+        // Along X from the lower left corner: a base angle of 90.
+        engine.order.lastNestingDirection = c.base == 90 ? 1 : 2;
+        ASSERT_EQ(nestCornerBaseAngle(), c.base);
+        ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext"), 1);
         std::int32_t count = 0;
         std::vector<angularCmap> records = readAll("/w/p1.cmp", &count);
         ASSERT_EQ(int(records.size()), count);
@@ -277,15 +282,47 @@ TEST_F(CmapPartBuild, CachedMapsCountWholeDegreesFromTheBaseAngle)
     }
 }
 
+TEST_F(CmapPartBuild, AProfileBoundToAnOrientationJoinsOnlyItsMaps)
+{
+    // A 4 x 2 tab given for the part turned by 90 degrees, above the turned part's box corner.
+    nestPartProfile tab = cellMapTest::rectangleProfile(0, 10, 4, 2);
+    tab.inputType = profileAngleLeads;
+    tab.leadAngle = 90.0;
+    drawing.append(std::move(tab));
+    struct row {
+        int direction;
+        int corner;
+        double withTab;
+    };
+    // Base 90: the tab's orientation (90 from the base) is stored as 180.
+    for (const row& c : {row{2, 1, 90.0}, row{1, 1, 180.0}}) {
+        engine.order.lastNestingDirection = c.direction;
+        engine.order.lastReferenceCorner = c.corner;
+        ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext"), 1);
+        std::int32_t count = 0;
+        std::vector<angularCmap> records = readAll("/w/p1.cmp", &count);
+        ASSERT_EQ(records.size(), 4u);
+        for (const angularCmap& r : records) {
+            bool tabbed = r.angle == c.withTab;
+            // Turned by 90 or 270 the part's box is 4 x 10; the tab lengthens its long side to 12.
+            double longSide = std::max(r.boxLength, r.boxWidth), shortSide = std::min(r.boxLength, r.boxWidth);
+            EXPECT_DOUBLE_EQ(longSide, tabbed ? 12.0 : 10.0) << r.angle;
+            EXPECT_DOUBLE_EQ(shortSide, 4.0) << r.angle;
+            int cells = std::max<int>(r.cmap->rows, r.cmap->columns);
+            EXPECT_EQ(cells > 11, tabbed) << r.angle << " " << cells;
+        }
+    }
+}
+
 TEST_F(CmapPartBuild, CachedMapsKeepTheBaseCornerAndTheSmallestGrownBox)
 {
     drawing = rectangleDrawing(1, 2, 10, 4);
-    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext"), 1);
     EXPECT_EQ(part.baseCorner[0], 1.0);
     EXPECT_EQ(part.baseCorner[1], 2.0);
     EXPECT_EQ(part.grownBox[0], 100.0); // the switch is on by default: nothing kept
     part.grownBoxSwitch = 0;
-    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext"), 1);
     // 11 x 5 and 5 x 11 have the same smaller side: the later one (turned) wins.
     EXPECT_NEAR(part.grownBox[0], 5.0, 1e-9);
     EXPECT_NEAR(part.grownBox[1], 11.0, 1e-9);
@@ -296,7 +333,7 @@ TEST_F(CmapPartBuild, CachedMapsEndQuietlyOnAStop)
     engine.callbacks.progress = stopping;
     stopAfter = 3;
     params.exactDistance = 1;
-    EXPECT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext", 0.0), 1);
+    EXPECT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 1, 1, ".cmp", ".ext"), 1);
     EXPECT_EQ(engine.callbacks.stopRequested, 1);
     std::int32_t count = 0;
     EXPECT_EQ(readAll("/w/p1.cmp", &count).size(), 1u);
@@ -329,7 +366,7 @@ TEST(DwgPartInPartSet, KeepsWhatLiesInsideTheOuterBoundary)
 TEST_F(CmapPartBuild, PartInPartMapsAreOfThePartInPartSet)
 {
     drawing.append(rectangleProfile(2, 1, 3, 2, profileHole));
-    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp"), 1);
     std::int32_t count = 0;
     std::vector<angularCmap> records = readAll("/w/p1.php", &count);
     ASSERT_EQ(count, 4);
@@ -342,7 +379,7 @@ TEST_F(CmapPartBuild, PartInPartMapsAreOfThePartInPartSet)
     for (int r = 0; r < 2; ++r) EXPECT_EQ(cellMapTest::runsOf(records[0].cmap->row(r)), (cellMapTest::runList{{1, 3}}));
     // Without holes the map is one empty cell.
     drawing = rectangleDrawing(0, 0, 10, 4);
-    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp", 0.0), 1);
+    ASSERT_EQ(cmapBuildAndCachePartMaps(part, drawing, params, geometry, 0.5, 4, 1, ".php", ".exp"), 1);
     records = readAll("/w/p1.php", &count);
     ASSERT_EQ(int(records.size()), 4);
     EXPECT_EQ(records[0].cmap->columns, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 
 using namespace zorafit;
@@ -108,6 +110,72 @@ TEST(SheetCornerAngle, EveryDirectionAndCorner)
     sheet.referenceCorner = 3;
     EXPECT_EQ(sheetCornerAngle(sheet), 270);
     EXPECT_EQ(sheetCornerAngle(3, 1), 0);
+}
+
+bool samePoint(Dpoint2 p, Dpoint2 q) { return p.x == q.x && p.y == q.y; }
+
+nestPartProfile leadProfile(std::int16_t kind, int source, std::vector<profileEntity> entities)
+{
+    nestPartProfile lead;
+    lead.kind = kind;
+    lead.sourceIndex = source;
+    lead.entities = std::make_unique<profileEntityList>(10, 10);
+    for (const profileEntity& e : entities) lead.entities->append(e);
+    return lead;
+}
+
+TEST(DwgAttachLeadEntities, LeadsJoinTheProfilesTheyBelongTo)
+{
+    using engineTest::line;
+    nestDrawing drawing(10, 100);
+    drawing.append(rectangleProfile(0, 0, 10, 10, profileBoundary)); // source 0
+    nestPartProfile hole = circleProfile(5, 5, 2, profileHole);
+    hole.sourceIndex = 1;
+    drawing.append(std::move(hole));
+    nestPartProfile open = leadProfile(profileLeads, 2, {engineTest::arc(20, 0, 1, 90, 90)});
+    drawing.append(std::move(open));
+
+    nestDrawing leads(10, 10);
+    leads.append(leadProfile(profileBoundary, 0, {line(-2, 0, 0, 0)}));
+    // A hole's lead-in from the centre to the circle: reversed, it ends at the centre.
+    leads.append(leadProfile(profileHole, 1, {line(5, 5, 7, 5)}));
+    leads.append(leadProfile(profileHole, 0, {line(1, 1, 2, 2)}));     // kind of another profile
+    leads.append(leadProfile(profileBoundary, 9, {line(1, 1, 2, 2)})); // of no profile
+    leads.append(leadProfile(profileHole, 2, {line(30, 0, 31, 0)}));   // any lead joins a lead profile
+
+    ASSERT_EQ(dwgAttachLeadEntities(drawing, leads), 1);
+    ASSERT_EQ(drawing.count, 6);
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_EQ(drawing.at(i)->kind, profileBoundary) << i;
+        EXPECT_EQ(drawing.at(i)->punch, 1) << i;
+        EXPECT_EQ(drawing.at(i)->offset, -1.0) << i;
+    }
+    // The boundary's lead alone.
+    const profileEntityList& alone = *drawing.at(3)->entities;
+    ASSERT_EQ(alone.count, 1);
+    EXPECT_TRUE(samePoint(alone.at(0)->lineStart(), {-2, 0}));
+
+    // The hole's: a line from the reversed lead's end to the circle's point at angle 0, the
+    // circle, then the reversed lead.
+    const profileEntityList& ring = *drawing.at(4)->entities;
+    ASSERT_EQ(ring.count, 3);
+    EXPECT_TRUE(samePoint(ring.at(0)->lineStart(), {5, 5}));
+    EXPECT_TRUE(samePoint(ring.at(0)->lineEnd(), {7, 5}));
+    EXPECT_EQ(ring.at(1)->kind, entityCircle);
+    EXPECT_TRUE(samePoint(ring.at(2)->lineStart(), {7, 5}));
+    EXPECT_TRUE(samePoint(ring.at(2)->lineEnd(), {5, 5}));
+
+    // The lead profile's: from the lead's end to the arc's start point, unreversed.
+    const profileEntityList& tail = *drawing.at(5)->entities;
+    ASSERT_EQ(tail.count, 3);
+    EXPECT_TRUE(samePoint(tail.at(0)->lineStart(), {31, 0}));
+    EXPECT_NEAR(tail.at(0)->lineEnd().x, 20.0, 1e-12);
+    EXPECT_NEAR(tail.at(0)->lineEnd().y, 1.0, 1e-12);
+    EXPECT_EQ(tail.at(1)->kind, entityArc);
+    EXPECT_TRUE(samePoint(tail.at(2)->lineStart(), {30, 0}));
+    // The drawing's own profiles are as they were.
+    EXPECT_EQ(drawing.at(1)->entities->count, 1);
+    EXPECT_TRUE(samePoint(drawing.at(0)->entities->at(0)->lineStart(), {0, 0}));
 }
 
 } // namespace
