@@ -157,26 +157,31 @@ void segSwapContactPoints()
     std::swap(k.y1, k.y2);
 }
 
-int segHorizontalHitX(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& x)
+namespace {
+
+// Where the line through p along the axis meets the line through a and b, as its along coordinate;
+// a's when a-b runs across the axis, 0 (no hit) when it runs along it.
+int hitAlong(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, int mode, double& out)
 {
-    if (std::fabs(a.x - b.x) <= eps) {
-        x = a.x;
+    if (std::fabs(al(a, mode) - al(b, mode)) <= eps) {
+        out = al(a, mode);
         return 1;
     }
-    if (std::fabs(a.y - b.y) <= eps) return 0;
-    x = (p.y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+    if (std::fabs(ac(a, mode) - ac(b, mode)) <= eps) return 0;
+    out = (ac(p, mode) - ac(a, mode)) * (al(b, mode) - al(a, mode)) / (ac(b, mode) - ac(a, mode)) + al(a, mode);
     return 1;
+}
+
+} // namespace
+
+int segHorizontalHitX(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& x)
+{
+    return hitAlong(p, a, b, segAlongX, x);
 }
 
 int segVerticalHitY(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& y)
 {
-    if (std::fabs(a.y - b.y) <= eps) {
-        y = a.y;
-        return 1;
-    }
-    if (std::fabs(a.x - b.x) <= eps) return 0;
-    y = (p.x - a.x) * (b.y - a.y) / (b.x - a.x) + a.y;
-    return 1;
+    return hitAlong(p, a, b, segAlongY, y);
 }
 
 double segLineAngleRad(const profileEntity& line)
