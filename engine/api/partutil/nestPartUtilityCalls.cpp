@@ -45,11 +45,16 @@ template <class Error> void requireBlock(const nestEngine& e, int message)
     if (e.state != nestStatePartUtility) throw nestErrorBuild<Error>(message, nestSeverity::fatal, nestOutput::hidden);
 }
 
-// The measure of the two named parts.
-int measure(nestEngine& e, int kind, double& d)
+// The measure of the two named parts; the distance is 0 before the fetch and stays so after a failure.
+int measure(nestEngine& e, int kind, double* distance)
 {
+    requireBlock<nestErrorPrt>(e, nestMsgMinDistanceState);
+    if (distance) *distance = 0.0;
     const partUtilityValues& v = partUtility(e);
-    return segCheckPartPairOverlap(v.names[0].c_str(), v.names[1].c_str(), kind, d);
+    double d = 0.0;
+    int r = segCheckPartPairOverlap(v.names[0].c_str(), v.names[1].c_str(), kind, d);
+    if (distance) *distance = d;
+    return r;
 }
 
 int relation(nestEngine& e, int* code, int variant)
@@ -108,25 +113,13 @@ extern "C" int NPartSetPartNames(const char* firstName, const char* secondName)
 
 extern "C" int NPartInqDistance(int kind, double* distance)
 {
-    return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        requireBlock<nestErrorPrt>(e, nestMsgMinDistanceState);
-        if (distance) *distance = 0.0;
-        double d = 0.0;
-        int r = measure(e, kind, d);
-        if (distance) *distance = d;
-        return r;
-    });
+    return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) { return measure(e, kind, distance); });
 }
 
 extern "C" int NPartInqClosestPoints(int kind, double* distance, double* x1, double* y1, double* x2, double* y2)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        requireBlock<nestErrorPrt>(e, nestMsgMinDistanceState);
-        if (distance) *distance = 0.0;
-        double d = 0.0;
-        int r = measure(e, kind, d);
-        if (distance) *distance = d;
-        if (r == 0) return NRESULT_NOTHING;
+        if (measure(e, kind, distance) == 0) return NRESULT_NOTHING;
         double a = 0.0, b = 0.0, c = 0.0, f = 0.0;
         if (kind == segMeasureGapX || kind == segMeasureGapY) segPairLastGapPoints(a, b, c, f);
         else segPairLastDistancePoints(a, b, c, f);

@@ -157,26 +157,31 @@ void segSwapContactPoints()
     std::swap(k.y1, k.y2);
 }
 
-int segHorizontalHitX(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& x)
+namespace {
+
+// Where the line through p along the axis meets the line through a and b, as its along coordinate;
+// a's when a-b runs across the axis, 0 (no hit) when it runs along it.
+int hitAlong(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, int mode, double& out)
 {
-    if (std::fabs(a.x - b.x) <= eps) {
-        x = a.x;
+    if (std::fabs(al(a, mode) - al(b, mode)) <= eps) {
+        out = al(a, mode);
         return 1;
     }
-    if (std::fabs(a.y - b.y) <= eps) return 0;
-    x = (p.y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+    if (std::fabs(ac(a, mode) - ac(b, mode)) <= eps) return 0;
+    out = (ac(p, mode) - ac(a, mode)) * (al(b, mode) - al(a, mode)) / (ac(b, mode) - ac(a, mode)) + al(a, mode);
     return 1;
+}
+
+} // namespace
+
+int segHorizontalHitX(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& x)
+{
+    return hitAlong(p, a, b, segAlongX, x);
 }
 
 int segVerticalHitY(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& y)
 {
-    if (std::fabs(a.y - b.y) <= eps) {
-        y = a.y;
-        return 1;
-    }
-    if (std::fabs(a.x - b.x) <= eps) return 0;
-    y = (p.x - a.x) * (b.y - a.y) / (b.x - a.x) + a.y;
-    return 1;
+    return hitAlong(p, a, b, segAlongY, y);
 }
 
 double segLineAngleRad(const profileEntity& line)
@@ -346,15 +351,19 @@ int segGapLineLineY(const profileEntity& line1, const profileEntity& line2, doub
     return lineLine(line1, line2, slotA, slotB, segAlongY);
 }
 
-int segGapLineCircleEnds(const profileEntity& line, const profileEntity& circle, double& slotA, double& slotB, int mode,
-                         int part)
+namespace {
+
+// The two points cast along the axis onto the circle where their across coordinate lies within its
+// box's: the hits land in (x2, y2), the point itself in (x1, y1) when it gave the new least gap.
+// The result of the last point tested, 0 when none was.
+int castOntoCircle(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& circle, double& slotA, double& slotB,
+                   int mode)
 {
-    if (part != 1 && part != 3) return 0;
     segContact& k = segPairGlobals().current;
     Dpoint2 lo, hi;
     boxOf(circle, lo, hi);
     int r = 0;
-    for (const Dpoint2& p : {line.lineStart(), line.lineEnd()}) {
+    for (const Dpoint2& p : {p1, p2}) {
         if (!segAcrossBetween(p, lo, hi, mode)) continue;
         const Dpoint2 kept = second(k);
         double d[2] = {0.0, 0.0};
@@ -365,6 +374,15 @@ int segGapLineCircleEnds(const profileEntity& line, const profileEntity& circle,
         else setSecond(k, kept);
     }
     return r;
+}
+
+} // namespace
+
+int segGapLineCircleEnds(const profileEntity& line, const profileEntity& circle, double& slotA, double& slotB, int mode,
+                         int part)
+{
+    if (part != 1 && part != 3) return 0;
+    return castOntoCircle(line.lineStart(), line.lineEnd(), circle, slotA, slotB, mode);
 }
 
 int segGapLineCircle(const profileEntity& line, const profileEntity& circle, double& slotA, double& slotB, int mode)
@@ -531,33 +549,30 @@ int segGapArcArc(const profileEntity& arc1, const profileEntity& arc2, double& s
         return ends();
     }
     if (segCircleTangentPositions(c1, r1, c2, r2, pos, con, mode, 0) == 0) return ends();
-    if (onArc(arc1, carriedBack(con[1], c1, pos[1])) && onArc(arc2, con[1])) {
-        double t = al(pos[1], mode) - al(c1, mode);
-        if (std::fabs(t) <= eps) slotA = slotB = 0.0;
-        else segSetGapBoth(t, slotA, slotB);
-        return 1;
+    // Of the inner tangent positions whose contact lies on both arcs, the shorter travel is the gap.
+    // The contact goes to the current record too, so that the measure can tell where it touches.
+    bool counts = false;
+    double best = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        const Dpoint2 p = carriedBack(con[i], c1, pos[i]);
+        if (!onArc(arc1, p) || !onArc(arc2, con[i])) continue;
+        double t = al(pos[i], mode) - al(c1, mode);
+        if (counts && std::fabs(t) >= std::fabs(best)) continue;
+        best = t;
+        counts = true;
+        setFirst(k, p);
+        setSecond(k, con[i]);
     }
-    return ends();
+    if (!counts) return ends();
+    if (std::fabs(best) <= eps) slotA = slotB = 0.0;
+    else segSetGapBoth(best, slotA, slotB);
+    return 1;
 }
 
 int segGapArcCircleEnds(const profileEntity& arc, const profileEntity& circle, double& slotA, double& slotB, int mode)
 {
     slotA = slotB = segNoContact;
-    segContact& k = segPairGlobals().current;
-    Dpoint2 lo, hi;
-    boxOf(circle, lo, hi);
-    int r = 0;
-    for (const Dpoint2& p : {geomEntityStart(arc), geomEntityEnd(arc)}) {
-        if (!segAcrossBetween(p, lo, hi, mode)) continue;
-        const Dpoint2 kept = second(k);
-        double d[2] = {0.0, 0.0};
-        int n = segCastPointToCircle(p, circle, mode, d);
-        double before = slotA;
-        r = segKeepMinCount(slotA, slotB, d, n);
-        if (slotA != before) setFirst(k, p);
-        else setSecond(k, kept);
-    }
-    return r;
+    return castOntoCircle(geomEntityStart(arc), geomEntityEnd(arc), circle, slotA, slotB, mode);
 }
 
 int segGapArcCircle(const profileEntity& arc, const profileEntity& circle, double& slotA, double& slotB, int mode)
@@ -597,7 +612,11 @@ int segGapArcCircle(const profileEntity& arc, const profileEntity& circle, doubl
         t1 = al(pos[1], mode) - al(c1, mode);
     }
     if (secondCounts) {
-        double t = firstCounts && std::fabs(t0) < std::fabs(t1) ? t0 : t1;
+        const int i = firstCounts && std::fabs(t0) < std::fabs(t1) ? 0 : 1;
+        const double t = i == 0 ? t0 : t1;
+        segContact& k = segPairGlobals().current;
+        setFirst(k, carriedBack(con[i], c1, pos[i]));
+        setSecond(k, con[i]);
         if (std::fabs(t) <= eps) slotA = slotB = 0.0;
         else segSetGapBoth(t, slotA, slotB);
         return 1;

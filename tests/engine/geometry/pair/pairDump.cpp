@@ -98,7 +98,9 @@ int main(int argc, char** argv)
         pairTest::randomPair pair;
         if (convex) {
             pair.first = convexPart(random, 0, 0);
-            pair.second = convexPart(random, 6 * (unit(random) - 0.5), 6 * (unit(random) - 0.5));
+            const double dx = 6 * (unit(random) - 0.5);
+            const double dy = 6 * (unit(random) - 0.5);
+            pair.second = convexPart(random, dx, dy);
         } else {
             pair = pairTest::makeRandomPair(random, 40 + static_cast<int>(60 * unit(random)));
         }

@@ -96,13 +96,16 @@ inline randomPair makeRandomPair(std::mt19937& random, int entities)
     bool hole = unit(random) < 0.6;
     pair.first = part(random, entities, 1.0, 0.0, 0.0, hole);
     if (hole && unit(random) < 0.35) {
-        pair.second = part(random, entities, 0.08, 0.3 * (unit(random) - 0.5), 0.3 * (unit(random) - 0.5), false);
+        // Each draw in a statement of its own: the order of a call's arguments is the compiler's.
+        const double dx = 0.3 * (unit(random) - 0.5);
+        const double dy = 0.3 * (unit(random) - 0.5);
+        pair.second = part(random, entities, 0.08, dx, dy, false);
         return pair;
     }
     const double angle = 2 * 3.141592653589793 * unit(random);
     const double distance = 14.0 + 14.0 * unit(random);
-    pair.second =
-        part(random, entities, 1.0, distance * std::cos(angle), distance * std::sin(angle), unit(random) < 0.5);
+    const bool secondHole = unit(random) < 0.5;
+    pair.second = part(random, entities, 1.0, distance * std::cos(angle), distance * std::sin(angle), secondHole);
     return pair;
 }
 

@@ -162,6 +162,8 @@ TEST_F(GapKernels, CirclesAndArcs)
         {"arc turned away: its ends cast", arc(0, 0, 1, 90, 180), circle(5, 0, 1), 1, 5},
         {"arc in a hole, both inner positions on it", arc(1, 0, 1, 0, 360), circle(0, 0, 5), 1, 3},
         {"arcs facing", arc(0, 0, 1, -90, 180), arc(5, 0, 1, 90, 180), 1, 3},
+        // Both inner tangent positions lie on both arcs: the shorter travel, not the second found.
+        {"arc inside an arc", arc(0, 0, 5, -60, 300), arc(1, 0, 1, -60, 300), 1, 3},
     };
     for (const row& r : rows) {
         double a = 0, b = 0;
