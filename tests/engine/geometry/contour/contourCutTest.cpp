@@ -78,6 +78,31 @@ TEST(contourCutByEntity, ARegionWhoseSecondSideFindsNoStartIsKeptNotFreed)
     EXPECT_EQ(u.count(), 8);
 }
 
+TEST(contourCutByEntity, MoreRegionsThanASetHoldsReportTheArrayLimit)
+{
+    // A comb of k teeth cut across the teeth gives k + 1 regions; a region set holds 200.
+    auto comb = [](int k) {
+        std::vector<Dpoint2> p{{0, 0}, {2.0 * k, 0}, {2.0 * k, 2}};
+        for (int i = k - 1; i >= 0; --i) {
+            p.push_back({2.0 * i + 1, 2});
+            p.push_back({2.0 * i + 1, 4});
+            p.push_back({2.0 * i, 4});
+            if (i > 0) p.push_back({2.0 * i, 2});
+        }
+        return contourTest::polygon(p);
+    };
+    std::vector<std::unique_ptr<contourList>> regions;
+    int count = 0;
+    ASSERT_EQ(contourCutByEntity(comb(199), line(-1, 3, 500, 3), regions, count), 1);
+    EXPECT_EQ(count, 200);
+    try {
+        contourCutByEntity(comb(200), line(-1, 3, 500, 3), regions, count);
+        ADD_FAILURE() << "201 regions stored in a set of 200";
+    } catch (const nestErrorGen& record) {
+        EXPECT_EQ(record.messageNumber, nestMsgArrayLimit);
+    }
+}
+
 TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
 {
     contourList l = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
