@@ -475,3 +475,16 @@ TEST_F(AutoSeqCalls, TheDiagnosticFileGetsOneRecordPerPart)
     EXPECT_NEAR(reals[6], 50.0, 1e-9);
     EXPECT_NE(file.find("square", sizeof ints + 6), std::string::npos) << "the second record";
 }
+
+TEST_F(AutoSeqCalls, APartInAHoleComesRightBeforeThePartAroundIt)
+{
+    for (int quick : {0, 1}) {
+        SCOPED_TRACE(quick);
+        layout l;
+        l.quick = quick;
+        l.parts = {
+            {"square", 1, 225, 200}, {"square", 3, 300, 200, 45}, {"square", 4, 375, 200}, {"ring", 2, 300, 200}};
+        outcome o = sequence(l);
+        EXPECT_EQ(o.order, (std::vector<int>{1, 3, 2, 4}));
+    }
+}
