@@ -1,5 +1,6 @@
 #include "common/XmlDoc.h"
 
+#include "common/XmlEncoding.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
@@ -18,19 +19,6 @@ bool ToInt32(const CString& text, int32_t& out)
         return false;
     out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
     return true;
-}
-
-bool DeclaresUtf8(std::string_view bytes)
-{
-    if (bytes.substr(0, 5) != "<?xml")
-        return false;
-    const size_t end = bytes.find("?>");
-    std::string decl(bytes.substr(0, end == std::string_view::npos ? 0 : end));
-    for (char& c : decl)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    const size_t enc = decl.find("encoding");
-    return enc != std::string::npos && decl.find("utf-8", enc) != std::string::npos;
 }
 
 // Windows-1252 bytes, with characters that it lacks written as character references.
@@ -95,7 +83,7 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
         text = tarnex::Utf8ToUtf16(std::string_view(bytes).substr(3));
         form = Form::utf8;
         skip = 3;
-    } else if (DeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
+    } else if (tarnex::XmlDeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
         text = tarnex::Utf8ToUtf16(bytes);
         form = Form::utf8;
     } else {
