@@ -28,6 +28,10 @@ std::string EncodeCp1252WithReferences(const std::u16string& text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { // the same byte in Windows-1252
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
         bool lossy = false;
         std::string b = tarnex::EncodeWindows1252(std::u16string_view(&text[i], 1), '?', &lossy);
         if (!lossy) {
