@@ -1,5 +1,6 @@
 #include "common/XmlDoc.h"
 
+#include "common/XmlEncoding.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
@@ -20,19 +21,6 @@ bool ToInt32(const CString& text, int32_t& out)
     return true;
 }
 
-bool DeclaresUtf8(std::string_view bytes)
-{
-    if (bytes.substr(0, 5) != "<?xml")
-        return false;
-    const size_t end = bytes.find("?>");
-    std::string decl(bytes.substr(0, end == std::string_view::npos ? 0 : end));
-    for (char& c : decl)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    const size_t enc = decl.find("encoding");
-    return enc != std::string::npos && decl.find("utf-8", enc) != std::string::npos;
-}
-
 // Windows-1252 bytes, with characters that it lacks written as character references.
 std::string EncodeCp1252WithReferences(const std::u16string& text)
 {
@@ -40,6 +28,10 @@ std::string EncodeCp1252WithReferences(const std::u16string& text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { // the same byte in Windows-1252
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
         bool lossy = false;
         std::string b = tarnex::EncodeWindows1252(std::u16string_view(&text[i], 1), '?', &lossy);
         if (!lossy) {
@@ -95,7 +87,7 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
         text = tarnex::Utf8ToUtf16(std::string_view(bytes).substr(3));
         form = Form::utf8;
         skip = 3;
-    } else if (DeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
+    } else if (tarnex::XmlDeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
         text = tarnex::Utf8ToUtf16(bytes);
         form = Form::utf8;
     } else {

@@ -2,6 +2,7 @@
 // of placed instances is mostly attributes, and the typed document's per-attribute text
 // conversions cost many times the parse.
 #include "common/XmlDoc.h"
+#include "common/XmlEncoding.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/NestStatus.h"
@@ -29,26 +30,13 @@ constexpr double kMmPerInch = 25.4;
 constexpr unsigned kParseFlags =
     (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
 
-bool DeclaresUtf8(std::string_view bytes)
-{
-    if (bytes.substr(0, 5) != "<?xml")
-        return false;
-    const size_t end = bytes.find("?>");
-    std::string decl(bytes.substr(0, end == std::string_view::npos ? 0 : end));
-    for (char& c : decl)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    const size_t enc = decl.find("encoding");
-    return enc != std::string::npos && decl.find("utf-8", enc) != std::string::npos;
-}
-
 // Turns the file's text into UTF-8 in place, by the rules of the typed document: a UTF-8 mark,
 // a declared or valid UTF-8 text, else Windows-1252.
 void MakeUtf8(std::string& bytes)
 {
     if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
         bytes.erase(0, 3);
-    else if (!tarnex::IsAscii(bytes) && !DeclaresUtf8(bytes) && !tarnex::IsValidUtf8(bytes))
+    else if (!tarnex::IsAscii(bytes) && !tarnex::XmlDeclaresUtf8(bytes) && !tarnex::IsValidUtf8(bytes))
         bytes = tarnex::Utf16ToUtf8(tarnex::DecodeWindows1252(bytes));
 }
 

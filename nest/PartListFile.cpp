@@ -58,6 +58,18 @@ bool NamesGroupFile(const CString& path)
     return at > 0;
 }
 
+// One member read from the list: a group file fails the whole list (false); once the list holds
+// the most a group takes, `full` is set and reading stops.
+bool TakeMember(std::vector<CPartListItem>& items, const CPartListItem& item, bool& full)
+{
+    if (NamesGroupFile(item.Name))
+        return false;
+    full = int(items.size()) >= kPartListMaxMembers;
+    if (!full)
+        items.push_back(item);
+    return true;
+}
+
 int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items)
 {
     CXmlDoc doc;
@@ -72,11 +84,11 @@ int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items)
         if (item.Name.IsEmpty())
             continue;
         doc.GetChildAttribInt(u"Quantity", item.Quantity);
-        if (NamesGroupFile(item.Name))
+        bool full = false;
+        if (!TakeMember(items, item, full))
             return kPartListImportFailed;
-        if (int(items.size()) >= kPartListMaxMembers)
+        if (full)
             break;
-        items.push_back(item);
     }
     return kStatusSuccess;
 }
@@ -105,11 +117,11 @@ int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items)
         if (!ParseTextLine(line, path, item.Quantity))
             return kPartListImportFailed;
         item.Name = CString(DecodeWindows1252(path));
-        if (NamesGroupFile(item.Name))
+        bool full = false;
+        if (!TakeMember(items, item, full))
             return kPartListImportFailed;
-        if (int(items.size()) >= kPartListMaxMembers)
+        if (full)
             break;
-        items.push_back(item);
     }
     return kStatusSuccess;
 }
