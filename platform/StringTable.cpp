@@ -41,6 +41,7 @@ constexpr Entry kEntries[] = {
     // Part editing: custom leads, tabs, precut edge
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
+    {335, "Error occured writing lead in file"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser

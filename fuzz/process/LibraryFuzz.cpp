@@ -4,6 +4,8 @@
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "platform/Archive.h"
+#include "process/library/CutProcess.h"
+#include "process/library/NcProcessParams.h"
 #include "process/library/ProcPrmData.h"
 
 #include <cstddef>
@@ -11,14 +13,34 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+// What the NC writer and the interpreter do with a record read: its blocks and its range check.
+void UseRecord(const CConfigData& config, const CProcPrmData& record)
+{
+    CCutProcess process(config);
+    process.hasLibrary = 1;
+    process.record = record;
+    CString block;
+    process.FormatG89Block(block, false);
+    process.FormatG89Block(block, true);
+    process.FormatG102Block(block, true);
+    process.FormatG103Block(block);
+    CNcProcessParams params(config);
+    if (params.LoadFromLibrary(record, 1) == 318)
+        params.CheckRanges();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CConfigData config;
     CProcPrmData record(config);
     if (size > 0 && data[0] == '<') {
         CXmlDoc doc;
-        if (doc.SetDoc(CString(std::string_view(reinterpret_cast<const char*>(data), size))))
-            record.ReadXml(doc);
+        if (doc.SetDoc(CString(std::string_view(reinterpret_cast<const char*>(data), size))) && record.ReadXml(doc))
+            UseRecord(config, record);
         return 0;
     }
     try {
@@ -27,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CArchiveException&) {
         return 0;
     }
+    UseRecord(config, record);
     const std::vector<uint8_t> once = record.ArchiveBytes();
     CProcPrmData again(config);
     try {

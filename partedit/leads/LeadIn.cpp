@@ -113,15 +113,15 @@ void CLeadIn::BuildLeadInPath()
         Point start;
         if (IsArc(s.kind)) {
             const bool ccw = IsCcw(s.kind);
-            const double t = d + ((ccw ? 90 : 270) - s.angle);
+            const double t = d + ((ccw ? 90.0 : 270.0) - s.angle);
             const Point c = Along(p, s.length, t);
-            const double u = ccw ? t - (s.sweep + 180) : t - (180 - s.sweep);
+            const double u = ccw ? t - (s.sweep + 180.0) : t - (180.0 - s.sweep);
             start = Along(c, s.length, u);
             v->CX = static_cast<float>(c.x);
             v->CY = static_cast<float>(c.y);
             d = ccw ? u + 90 : u - 90;
         } else {
-            const double t = d + (180 - s.angle);
+            const double t = d + (180.0 - s.angle);
             start = Along(p, s.length, t);
             d = t + 180;
         }
@@ -143,15 +143,15 @@ void CLeadIn::BuildLeadOutPath()
         auto v = ElementOf(s, static_cast<int>(i));
         if (IsArc(s.kind)) {
             const bool ccw = IsCcw(s.kind);
-            const double t = d - ((ccw ? 90 : 270) - s.angle);
+            const double t = d - ((ccw ? 90.0 : 270.0) - s.angle);
             const Point c = Along(q, -double(s.length), t);
-            const double u = ccw ? t + s.sweep : t - s.sweep;
+            const double u = ccw ? t + double(s.sweep) : t - double(s.sweep);
             q = Along(c, s.length, u);
             v->CX = static_cast<float>(c.x);
             v->CY = static_cast<float>(c.y);
             d = ccw ? u + 90 : u - 90;
         } else {
-            d = d + (180 - s.angle);
+            d = d + (180.0 - s.angle);
             q = Along(q, s.length, d);
         }
         v->X = static_cast<float>(q.x);

@@ -6,6 +6,8 @@
 #include "platform/StringTable.h"
 #include "process/library/LibraryStatus.h"
 
+#include <climits>
+
 using namespace tarnex::process;
 
 namespace {
@@ -18,10 +20,17 @@ constexpr double kKilopascalsPerPsi = 6.8948;
 double LengthFactor(bool metric) { return metric ? kMillimetresPerInch : 1.0; }
 double PressureFactor(bool metric) { return metric ? kKilopascalsPerPsi : 1.0; }
 
-int Round(double value) { return static_cast<int>(value + 0.5); }
+// Whole part of the value plus a half; values of a damaged file beyond the int range are held to it.
+int Round(double value)
+{
+    const double v = value + 0.5;
+    if (!(v > INT_MIN))
+        return INT_MIN;
+    return v < INT_MAX ? static_cast<int>(v) : INT_MAX;
+}
 
 // A frequency rounded to hundreds.
-int Hundreds(int frequency) { return (frequency + 50) / 100 * 100; }
+int64_t Hundreds(int64_t frequency) { return (frequency + 50) / 100 * 100; }
 
 int Finish(CString& out, const CString& text)
 {
@@ -76,17 +85,16 @@ int CCutProcess::FormatG89Block(CString& out, bool metric) const
     const double lf = LengthFactor(metric), pf = PressureFactor(metric);
     const CProcPrmData& r = record;
     if (hasLibrary) {
-        CString s =
-            CString::Formatted(u"G89T%iA%iI%iM%iS%iC%iU%iV%iD%.3f", static_cast<int>(r.cutPower), r.cutGasPort + 10,
-                               Round(r.cutGasPressurePsi * pf), r.cutSuperpulse ? 63 : 66,
-                               Hundreds(static_cast<int>(r.cutFrequency)) + static_cast<int>(r.cutDutyCycle % 100),
-                               r.cutPartCoolant ? 8 : 9, Round(r.dpcFeedrate * lf), static_cast<int>(r.dpcMinimumPower),
-                               double(r.pierceInitialDwellTime));
+        CString s = CString::Formatted(u"G89T%iA%iI%iM%iS%iC%iU%iV%iD%.3f", static_cast<int>(r.cutPower),
+                                       int64_t(r.cutGasPort) + 10, Round(r.cutGasPressurePsi * pf),
+                                       r.cutSuperpulse ? 63 : 66, Hundreds(r.cutFrequency) + r.cutDutyCycle % 100,
+                                       r.cutPartCoolant ? 8 : 9, Round(r.dpcFeedrate * lf),
+                                       static_cast<int>(r.dpcMinimumPower), double(r.pierceInitialDwellTime));
         if (r.pierceInitialDwellTime > 0)
-            s += CString::Formatted(u"Q%iB%iE%iH%iR%iJ%i", static_cast<int>(r.piercePower), r.pierceGasPort + 10,
-                                    Round(r.pierceGasPressurePsi * pf), r.pierceSuperpulse ? 63 : 66,
-                                    Hundreds(static_cast<int>(r.pierceInitialFrequency)) +
-                                        static_cast<int>(r.pierceInitialDuty % 100),
+            s += CString::Formatted(u"Q%iB%iE%iH%iR%iJ%i", static_cast<int>(r.piercePower),
+                                    int64_t(r.pierceGasPort) + 10, Round(r.pierceGasPressurePsi * pf),
+                                    r.pierceSuperpulse ? 63 : 66,
+                                    Hundreds(r.pierceInitialFrequency) + static_cast<int>(r.pierceInitialDuty % 100),
                                     r.piercePartCoolant ? 8 : 9);
         s += CString::Formatted(u"K%.3f", r.KerfWidth * lf);
         return Finish(out, s);

@@ -10,7 +10,8 @@ using namespace tarnex::process;
 
 namespace {
 
-template <class T, class L, class H> bool Outside(T value, L low, H high) { return value < low || value > high; }
+// Bounds included; a value that is no number (a damaged library) lies outside any range.
+template <class T, class L, class H> bool Outside(T value, L low, H high) { return !(value >= low && value <= high); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "process/library/NozzleList.h"
 
+#include "config/LaserReg.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
@@ -147,4 +148,10 @@ CNozzleList& TheNozzleList()
 CString NozzleListPath(const CString& configFolder, const CString& dataFolder)
 {
     return tarnex::JoinPath(configFolder.IsEmpty() ? dataFolder : configFolder, CString(u"NozzleList.dat"));
+}
+
+bool LoadProgramNozzleList(const CLaserReg& settings, const CString& dataFolder, CString& error)
+{
+    bool missing = false;
+    return TheNozzleList().Load(NozzleListPath(settings.ConfigPath, dataFolder), error, missing);
 }

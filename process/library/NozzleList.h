@@ -6,6 +6,7 @@
 #include <vector>
 
 class CArchive;
+class CLaserReg;
 
 // The nozzle tips a process record can name, in four languages. The program keeps one list
 // (TheNozzleList), loaded at start from "NozzleList.dat" of the configuration folder; a list that
@@ -45,3 +46,7 @@ CNozzleList& TheNozzleList();
 // Where the program reads the nozzle list: the configuration folder, or the program's data folder
 // when the configuration names none.
 CString NozzleListPath(const CString& configFolder, const CString& dataFolder);
+
+// What start-up does: loads the program's list from the settings' "Config Path" (else the data
+// folder). A list that cannot be read keeps the built-in table; `error` then says why.
+bool LoadProgramNozzleList(const CLaserReg& settings, const CString& dataFolder, CString& error);

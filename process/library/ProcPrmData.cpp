@@ -365,16 +365,9 @@ int CProcPrmData::GetMaxGasPressure(bool microWeldPierce) const
 
 int CProcPrmData::GetMaxFeedrate() const
 {
-    // The configuration keeps no cutting feedrate limit of its own; the arc feed table's fastest
-    // row is the fastest cut it plans.
-    if (CodeIn(laserCode, {1, 2, 5, 7, 8, 9, 11, 13, 14, 15, 17})) {
-        int top = 0;
-        for (const auto& row : config_->ArcFeedTable)
-            top = std::max(top, static_cast<int>(row.Feedrate));
-        if (top > 0)
-            return top;
-    }
-    return 1000;
+    // The machine configuration keeps no cutting feedrate limit of its own yet; until it does,
+    // every laser code gets the limit of the codes without one.
+    return kDefaultMaxFeedrate;
 }
 
 float CProcPrmData::GetMinStandoff(int pierceKind) const

@@ -211,6 +211,7 @@ public:
     int GetMinDutyCycle(int frequency) const;
     int GetMinGasPressure() const { return 0; }
     int GetMaxGasPressure(bool microWeldPierce) const;
+    static constexpr int kDefaultMaxFeedrate = 1000;
     int GetMaxFeedrate() const;
     float GetMinStandoff(int pierceKind) const;
     float GetMaxStandoff(float thickness, bool heightSensing, int pierceKind) const;

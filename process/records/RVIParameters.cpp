@@ -12,6 +12,14 @@ constexpr double kMillimetresPerInch = 25.4;
 // Cut heights above this many millimetres need the extra pierce time.
 constexpr double kHighCutHeightMm = 15.24;
 
+// A value of the file truncated to a whole number; what no 32-bit integer holds counts as 0.
+int32_t Whole(double v)
+{
+    if (!(v > -2147483648.0 && v < 2147483648.0))
+        return 0;
+    return static_cast<int32_t>(v);
+}
+
 double Attrib(const CXmlDoc& doc, const char16_t* name)
 {
     double v = 0;
@@ -52,7 +60,7 @@ int CRVIParameters::LoadDocument(CTypedPtrList<CRVIParameters>& list, CXmlDoc& d
         auto speed = [&](const char16_t* element, int32_t& out) {
             doc.ResetChildPos();
             if (doc.FindChildElem(CString(element)))
-                out = static_cast<int32_t>(Attrib(doc, u"SPEED") / kMillimetresPerInch);
+                out = Whole(Attrib(doc, u"SPEED") / kMillimetresPerInch);
         };
         speed(u"L", entry->speedL);
         speed(u"M", entry->speedM);
@@ -80,7 +88,7 @@ int CRVIParameters::LoadDocument(CTypedPtrList<CRVIParameters>& list, CXmlDoc& d
                 extraAdded = true;
             }
         }
-        entry->pierceTimeMs = static_cast<int32_t>(std::min(pierce, 2.0e9));
+        entry->pierceTimeMs = Whole(pierce);
         list.AddTail(std::move(entry));
     }
     return 0;

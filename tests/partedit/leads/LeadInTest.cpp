@@ -2,6 +2,7 @@
 #include "partedit/leads/LeadIn.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include "platform/StringTable.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,7 @@ TEST_F(LeadFiles, FailedSaveKeepsTheOldFile)
     CLeadIn lead;
     EXPECT_EQ(lead.SaveFile(Path(u"no folder/x.ldn")), 335);
     EXPECT_EQ(lead.SaveFile(folder), 335);
+    EXPECT_EQ(tarnex::StringTableText(335), "Error occured writing lead in file");
 }
 
 TEST_F(LeadFiles, LoadedForAPathItStartsAtTheOriginWithItsReach)

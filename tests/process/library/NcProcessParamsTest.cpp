@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace tarnex::process;
@@ -99,6 +100,7 @@ TEST(NcProcessParamsCheck, OneFailingValuePerStatusInOrder)
              p.cutDuty = 21;
          }},
         {"kerf", kRangeKerf, [](CNcProcessParams& p) { p.kerfWidth = 0.6f; }},
+        {"kerf that is no number", kRangeKerf, [](CNcProcessParams& p) { p.kerfWidth = std::nanf(""); }},
         {"cut gas port", kRangeGasPort, [](CNcProcessParams& p) { p.cutGasPort = 0; }},
         {"cut pressure", kRangeGasPressure, [](CNcProcessParams& p) { p.cutGasPressure = -1; }},
         {"cut stand-off", kRangeStandoff, [](CNcProcessParams& p) { p.optionalCutStandOff = 0.26f; }},

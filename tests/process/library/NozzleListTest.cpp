@@ -1,3 +1,4 @@
+#include "config/LaserReg.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
@@ -87,4 +88,19 @@ TEST(NozzleListPath, ConfigurationFolderElseTheDataFolder)
 {
     EXPECT_EQ(NozzleListPath(CString(u"/cfg"), CString(u"/data")), CString(u"/cfg/NozzleList.dat"));
     EXPECT_EQ(NozzleListPath(CString(), CString(u"/data")), CString(u"/data/NozzleList.dat"));
+}
+
+TEST_F(NozzleList, TheProgramsListComesFromTheConfigurationFolder)
+{
+    CNozzleList list;
+    list.english = {CString(u"only tip")};
+    ASSERT_TRUE(list.Save(Path(u"NozzleList.dat")));
+    CLaserReg settings;
+    settings.ConfigPath = folder;
+    CString error;
+    ASSERT_TRUE(LoadProgramNozzleList(settings, CString(u"/nowhere"), error));
+    EXPECT_EQ(TheNozzleList().names, list.english);
+    settings.ConfigPath.Empty();
+    EXPECT_FALSE(LoadProgramNozzleList(settings, CString(u"/nowhere"), error));
+    EXPECT_EQ(TheNozzleList().names, CNozzleList::BuiltIn(0));
 }
