@@ -68,38 +68,33 @@ void CCncParser::GetExternalOffset(double& x, double& y) { State().xform.GetExte
 
 void CCncParser::GetWorkOffset(int n, double& x, double& y) { State().xform.GetWorkOffset(n, x, y); }
 
-void CCncParser::SetExternalOffsetX(double value)
+void CCncParser::SetOffsetCoordinate(int n, int axis, double value)
 {
+    CNcCoordXform& t = State().xform;
     double x, y;
-    State().xform.GetExternalOffset(x, y);
-    State().xform.SetExternalOffset(value, y);
+    if (n == 0)
+        t.GetExternalOffset(x, y);
+    else if (!t.GetWorkOffset(n, x, y))
+        return;
+    (axis == 0 ? x : y) = value;
+    if (n == 0)
+        t.SetExternalOffset(x, y);
+    else
+        t.SetWorkOffset(n, x, y);
     RecomputeProgramPosition();
 }
 
-void CCncParser::SetExternalOffsetY(double value)
-{
-    double x, y;
-    State().xform.GetExternalOffset(x, y);
-    State().xform.SetExternalOffset(x, value);
-    RecomputeProgramPosition();
-}
-
+void CCncParser::SetExternalOffsetX(double value) { SetOffsetCoordinate(0, 0, value); }
+void CCncParser::SetExternalOffsetY(double value) { SetOffsetCoordinate(0, 1, value); }
 void CCncParser::SetWorkOffsetX(int n, double value)
 {
-    double x, y;
-    if (!State().xform.GetWorkOffset(n, x, y))
-        return;
-    State().xform.SetWorkOffset(n, value, y);
-    RecomputeProgramPosition();
+    if (n != 0)
+        SetOffsetCoordinate(n, 0, value);
 }
-
 void CCncParser::SetWorkOffsetY(int n, double value)
 {
-    double x, y;
-    if (!State().xform.GetWorkOffset(n, x, y))
-        return;
-    State().xform.SetWorkOffset(n, x, value);
-    RecomputeProgramPosition();
+    if (n != 0)
+        SetOffsetCoordinate(n, 1, value);
 }
 
 double CCncParser::GetMachineX(bool unscaled, bool) { return State().machineX * (unscaled ? 1.0 : GetUnitFactor()); }

@@ -197,6 +197,8 @@ protected:
     void RecomputeProgramPosition();
     // The pierce-request flags, cleared by most M codes.
     void ClearPierceRequest();
+    // One coordinate of the external offset (n 0) or of work offset n, the other kept.
+    void SetOffsetCoordinate(int n, int axis, double value);
     // The factor of G31's shortened X; the plot always uses 0.9.
     virtual double SkipFactorX();
 

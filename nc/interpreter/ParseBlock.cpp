@@ -134,51 +134,22 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
     pos = SkipBlanks(text, pos);
     letter = 0;
     const char c = text[pos];
-    switch (c) {
-    case '\0':
-    case '\n':
+    if (c == '\0' || c == '\n') {
         kind = kWordEnd;
         return pos;
-    case '#':
-        kind = kWordVariable;
-        return pos + 1;
-    case '%':
-        kind = kWordPercent;
-        return pos + 1;
-    case '\'':
-        kind = kWordQuote;
-        return pos + 1;
-    case '(':
-        kind = kWordCommentOpen;
-        return pos + 1;
-    case ')':
-        kind = kWordCommentClose;
-        return pos + 1;
-    case '/':
-        kind = kWordBlockDelete;
-        return pos + 1;
-    case ':':
-    case 'O':
-    case 'o':
-        kind = kWordProgramName;
-        return pos + 1;
-    case 'N':
-        kind = kWordSequence;
-        return pos + 1;
-    case 'P':
-        kind = kWordP;
-        return pos + 1;
-    case '[':
-        kind = kWordBracketOpen;
-        return pos + 1;
-    case ']':
-        kind = kWordBracketClose;
-        return pos + 1;
-    case ',':
-        kind = kWordComma;
-        return pos + 1;
-    default:
-        break;
+    }
+    static constexpr struct {
+        char c;
+        WordKind kind;
+    } kSingles[] = {{'#', kWordVariable},     {'%', kWordPercent},     {'\'', kWordQuote},      {'(', kWordCommentOpen},
+                    {')', kWordCommentClose}, {'/', kWordBlockDelete}, {':', kWordProgramName}, {'O', kWordProgramName},
+                    {'o', kWordProgramName},  {'N', kWordSequence},    {'P', kWordP},           {'[', kWordBracketOpen},
+                    {']', kWordBracketClose}, {',', kWordComma}};
+    for (const auto& single : kSingles) {
+        if (single.c == c) {
+            kind = single.kind;
+            return pos + 1;
+        }
     }
     size_t end = pos;
     while (IsLetter(text[end]))
