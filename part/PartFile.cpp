@@ -6,6 +6,7 @@
 #include "part/PartImage.h"
 #include "part/PartServices.h"
 #include "part/PartXml.h"
+#include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
@@ -203,9 +204,29 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
     CPart read(Services());
     const std::string_view head = std::string_view(bytes).substr(0, kSniffBytes);
     if (head.find("<?xml") == std::string_view::npos) {
-        result.status = kPartFileReadError;  // the older archive form has no reader here
-        result.offset = 0;
-        result.detail = u"no XML declaration at the start";
+        // The older archive form.
+        try {
+            CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            read.Serialize(ar);
+            result.offset = static_cast<int64_t>(ar.Position());
+        } catch (const CArchiveException& e) {
+            result.status = kPartFileReadError;
+            result.offset = static_cast<int64_t>(e.m_offset);
+            result.version = read.Version;
+            result.detail = CString(e.what());
+            return result;
+        }
+        result.status = tarnex::kStatusSuccess;
+        result.version = read.Version;
+        read.IsXmlFile = 0;
+        read.UpdateSizeFromOutline();
+        read.FileName = path;
+        Swap(read);
+        if (image)
+            *image = CPartImage();
+        if (!skipLeadRefresh)
+            if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
+                leads->ReloadCustomLeads(*this);
         return result;
     }
     read.IsXmlFile = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "part/PartServices.h"
 #include "platform/FileResult.h"
 
 #include <map>
@@ -35,6 +36,9 @@ const FileKind* FindKind(const CString& path);
 std::string ResultText(const CFileResult& result, std::string_view statusText);
 
 // One registration function per kind; FileKinds() calls them in order.
+// The part services of the program-wide objects; the neutral ones when none were built.
+const part::CPartServices& ProgramPartServices();
+
 FileKind PartFileKind();
 FileKind XmlDocumentKind();
 FileKind ConfigurationKind();

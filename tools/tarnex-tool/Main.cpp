@@ -6,6 +6,7 @@
 //                    file, written to a new one (see PartOpsCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
+#include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"
 
@@ -62,6 +63,7 @@ const FileKind* KindOrComplain(const CString& path)
 
 int main(int argc, char** argv)
 {
+    tarnex::program::CProgramObjects program;
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];

@@ -16,6 +16,7 @@
 #include "part/ops/TabSettings.h"
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
+#include "tools/tarnex-tool/FileKinds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,10 +162,7 @@ int RunPartOpsCommand(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         a.v.push_back(argv[i]);
     // Custom leads named by the part are fetched again when the part file is read.
-    part::CPartServices services;
-    services.CustomLeads = &part::PartLeadReloader();
-    services.Offset = &part::EngineOffsetService();
-    return Run(services, command, a);
+    return Run(ProgramPartServices(), command, a);
 }
 
 } // namespace tarnex::tool
