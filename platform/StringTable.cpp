@@ -25,7 +25,8 @@ constexpr Entry kEntries[] = {
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // End of part editing
-    {750, "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
+    {750,
+     "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // End of part file
     // Corner loops
     {757, "Unable to add corner loop to vector."},
@@ -38,6 +39,12 @@ constexpr Entry kEntries[] = {
     // Configuration file.
     {2000, "Unable to open configuration file.\nDefault values will be used."},
     {2001, "File is not a valid configuration file.\nDefault values will be used."},
+    // Configuration sets
+    {2004, "Configuration with that name already exists. Overwrite?"},
+    {2005, "Are you sure you want to delete the current configuration ?"},
+    {2006, "Cannot delete the current configuration, only 1 file exists.  Create a new configuration before deleting "
+           "the current."},
+    // End of configuration sets
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
     // End of configuration file
 };

@@ -2,6 +2,7 @@
 //   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
 //   convert IN OUT   load IN and save it to OUT in the current form
 //   settings         every settings value with its source
+//   config ...       list, make, rename, delete, back up and restore configuration sets
 //   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
 //                    file, written to a new one (see PartOpsCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
@@ -17,6 +18,7 @@ using namespace tarnex::tool;
 
 namespace tarnex::tool {
 int RunPartOpsCommand(int argc, char** argv);
+int ConfigCommand(int argc, char** argv);
 }
 
 namespace {
@@ -35,6 +37,9 @@ int Usage()
                  "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
                  "       tarnex-tool offset IN OUT PATH DISTANCE\n"
                  "PATH is \"outline\" or the index of a feature (0 first).\n");
+    std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
+                         "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
     return 1;
 }
 
@@ -97,6 +102,9 @@ int main(int argc, char** argv)
     }
     if (command == "settings" && argc == 2)
         return SettingsCommand();
+    if (command == "config")
+        if (const int rc = ConfigCommand(argc, argv); rc != 1)
+            return rc;
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
