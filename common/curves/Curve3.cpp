@@ -370,6 +370,22 @@ int Curve3EndPointTangent(const Curve3* c, Point3* p, Point3* t)
     return c ? Curve3PointTangentAt(c, c->end.t, p, t) : 0;
 }
 
+int Curve3SamplePoints(const Curve3* curve, const CurveParam* start, const CurveParam* end, int n, Point3* points,
+                       Point3* startTangent, Point3* endTangent)
+{
+    if (n <= 1 || !curve)
+        return 0;
+    const double t0 = start ? start->t : curve->start.t;
+    const double t1 = end ? end->t : curve->end.t;
+    if (!Curve3PointTangentAt(curve, t0, &points[0], startTangent))
+        return 0;
+    const double step = (t1 - t0) / (n - 1);
+    for (int i = 1; i <= n - 2; ++i)
+        if (!Curve3Sample(curve, t0 + i * step, &points[i]))
+            return 0;
+    return Curve3PointTangentAt(curve, t1, &points[n - 1], endTangent);
+}
+
 int Curve3MidTangent(const Curve3* curve, int sense, Point3* point, Point3* tangent)
 {
     if (!curve || !Curve3PointTangentAt(curve, (curve->start.t + curve->end.t) / 2.0, point, tangent))

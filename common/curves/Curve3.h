@@ -68,6 +68,10 @@ int Curve3StartTangent(const Curve3* curve, Point3* tangent);
 int Curve3EndTangent(const Curve3* curve, Point3* tangent);
 int Curve3StartPointTangent(const Curve3* curve, Point3* point, Point3* tangent);
 int Curve3EndPointTangent(const Curve3* curve, Point3* point, Point3* tangent);
+// n points evenly in parameter from start to end (null: the record's own), with the tangents
+// at both ends (either may be null); 0 for fewer than two points.
+int Curve3SamplePoints(const Curve3* curve, const CurveParam* start, const CurveParam* end, int n, Point3* points,
+                       Point3* startTangent, Point3* endTangent);
 // Sense -1 negates the tangent.
 int Curve3MidTangent(const Curve3* curve, int sense, Point3* point, Point3* tangent);
 double Curve3Length(const Curve3* curve);

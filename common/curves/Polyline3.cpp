@@ -307,6 +307,75 @@ int Chain3ClosestPoint(const PolylineChain3& chain, double a, double b, int c, c
     return found;
 }
 
+int Chain3AxisExtremes(const PolylineChain3& chain, double a, double b, int c, int axis,
+                       std::vector<CurveExtreme>* list)
+{
+    const double ptol = ParamTolerance();
+    int count = 0;
+    for (int i = 0; i < Chain3SegmentCount(chain); ++i) {
+        const BulgeArc3 segment = Chain3Segment(chain, i);
+        double params[2];
+        const int n = Arc3ExtremeParams(segment, axis, params);
+        for (int k = 0; k < n; ++k) {
+            const double g = c + i + params[k];
+            if (g < a - ptol || g > b + ptol)
+                continue;
+            if (!list->empty() && std::fabs(g - list->back().t) <= DistanceTolerance())
+                continue;
+            Point3 q;
+            Arc3PointDeriv(segment, params[k], &q, nullptr);
+            try {
+                list->push_back({g, c + i, axis == 0 ? q.x : axis == 1 ? q.y : q.z, 1});
+            } catch (const std::bad_alloc&) {
+                return -1;
+            }
+            ++count;
+        }
+    }
+    return count;
+}
+
+int Chain3SubRange(const PolylineChain3& chain, double a, double b, int c, PolylineChain3* target)
+{
+    if (chain.count <= 0)
+        return 0;
+    const double from = std::max(a - c, 0.0);
+    const double to = std::min(b - c, double(chain.count - 1));
+    if (chain.count - 1 <= from || to <= 0.0)
+        return 0;
+    const double tol = ParamTolerance();
+    const int s = int(std::trunc(from + tol));
+    const int z = int(std::trunc(to - tol));
+    const int m = z - s + 2;
+    Chain3Init(target, m, m);
+    BulgeArc3 part;
+    if (s == z) {
+        Arc3SubArc(Chain3Segment(chain, s), from - s, to - s, &part);
+        Chain3SetSegment(target, 0, part);
+        return 1;
+    }
+    Arc3SubArc(Chain3Segment(chain, s), from - s, 1.0, &part);
+    Chain3SetSegment(target, 0, part);
+    for (int k = s + 1; k <= z - 1; ++k)
+        Chain3SetSegment(target, k - s, Chain3Segment(chain, k));
+    Arc3SubArc(Chain3Segment(chain, z), 0.0, to - z, &part);
+    Chain3SetSegment(target, m - 2, part);
+    return 1;
+}
+
+PolylineChain3* Chain3AppendTangentFoot(PolylineChain3* chain, const Point3& p)
+{
+    if (chain->count < 2)
+        return nullptr;
+    const BulgeArc3 last = Chain3Segment(*chain, chain->count - 2);
+    Point3 u;
+    Arc3EndDirection(last, &u);
+    const double uu = Vector3LengthSq(u);
+    if (uu <= 0.0)
+        return nullptr;
+    return Chain3AppendStraight(chain, Point3AddScaled(last.p1, u, Vector3Dot(Point3Subtract(p, last.p1), u) / uu));
+}
+
 PolylineChain3* Chain3AppendPoint(PolylineChain3* chain, const Point3& p, const Point3& w)
 {
     if (!Chain3Grow(chain, 1))

@@ -52,6 +52,13 @@ int Chain3BoxAdd(const PolylineChain3& chain, double a, double b, int c, Box3* b
 int Chain3ClosestPoint(const PolylineChain3& chain, double a, double b, int c, const Point3& p, double* t,
                        Point3* nearest);
 
+// Extremes of coordinate `axis` (0, 1, 2) inside the window, by global parameter; -1 when the
+// list cannot grow.
+int Chain3AxisExtremes(const PolylineChain3& chain, double a, double b, int c, int axis,
+                       std::vector<CurveExtreme>* list);
+// The part of the chain inside the window as a new chain in `target`; 0 when the window misses it.
+int Chain3SubRange(const PolylineChain3& chain, double a, double b, int c, PolylineChain3* target);
+
 PolylineChain3* Chain3AppendPoint(PolylineChain3* chain, const Point3& p, const Point3& w);
 PolylineChain3* Chain3AppendStraight(PolylineChain3* chain, const Point3& p);
 PolylineChain3* Chain3AppendArc3P(PolylineChain3* chain, const Point3& middle, const Point3& end);
@@ -59,6 +66,8 @@ PolylineChain3* Chain3AppendArc3P(PolylineChain3* chain, const Point3& middle, c
 PolylineChain3* Chain3AppendArcCentre(PolylineChain3* chain, const Point3& centre, const Point3& end);
 PolylineChain3* Chain3AppendTangentArc(PolylineChain3* chain, const Point3& end);
 PolylineChain3* Chain3AppendArcWithTangent(PolylineChain3* chain, const Point3& end, const Point3& tangent);
+// A straight segment to the foot of P on the tangent line at the chain's end.
+PolylineChain3* Chain3AppendTangentFoot(PolylineChain3* chain, const Point3& p);
 // Appends the segment P to Q with bulge vector W at whichever end of the chain it meets; a chain
 // of one segment may be turned round first. The same arc is kept whichever way it is traced.
 PolylineChain3* Chain3AppendJoined(PolylineChain3* chain, const Point3& p, const Point3& q, const Point3& w,

@@ -143,3 +143,27 @@ TEST(Curve3Frames, PlaneToSpaceToPlaneIsTheIdentity)
         }
     }
 }
+
+TEST(Curve3Records, SamplesCopiesAndSubRanges)
+{
+    Curve3Ptr circle = Curve3MakeCircle({0, 0, 0}, 1, {0, 0, 1});
+    Point3 points[5], t0, t1;
+    ASSERT_EQ(Curve3SamplePoints(circle.get(), nullptr, nullptr, 5, points, &t0, &t1), 1);
+    ExpectNear3(points[0], {1, 0, 0}, 1e-15, "first");
+    ExpectNear3(points[2], {-1, 0, 0}, 1e-15, "middle");
+    ExpectNear3(points[4], {1, 0, 0}, 1e-12, "last");
+    EXPECT_EQ(Curve3SamplePoints(circle.get(), nullptr, nullptr, 1, points, nullptr, nullptr), 0);
+    Curve3Ptr copy = Curve3Copy(circle.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->data, circle->data);
+    EXPECT_DOUBLE_EQ(Curve3Length(copy.get()), Curve3Length(circle.get()));
+    // Part of the circle over the complement: its nearest point is found on either side.
+    copy->start.t = 0.5;
+    copy->end.t = 1.5;
+    Curve3UpdateBox(copy.get());
+    EXPECT_NEAR(Curve3Length(copy.get()), std::numbers::pi, 1e-12);
+    CurveParam param;
+    Point3 near;
+    ASSERT_EQ(Curve3NearestPoint(copy.get(), {-3, 0, 0}, &param, &near), 1);
+    ExpectNear3(near, {-1, 0, 0}, 1e-9, "nearest");
+}

@@ -137,3 +137,35 @@ TEST(Chain3Append, ArcsCentresAndJoinedSegments)
     Arc3MidPoint(Chain3Segment(one, 2), &mid);
     ExpectNear3(mid, {3, -1, 0}, 1e-12);
 }
+
+TEST(Chain3Ranges, ExtremesInTheWindowAndSubRanges)
+{
+    // A full circle of two halves about the origin in z = 1: y is highest at 0.5, lowest at 1.5.
+    PolylineChain3 circle;
+    Chain3Init(&circle, 3, 0);
+    Chain3AppendStraight(&circle, {1, 0, 1});
+    Chain3AppendArc3P(&circle, {0, 1, 1}, {-1, 0, 1});
+    Chain3AppendArc3P(&circle, {0, -1, 1}, {1, 0, 1});
+    // As a further chain that starts after three segments of earlier chains.
+    const struct {
+        double a, b;
+        std::vector<double> ts;
+    } windows[] = {{3.0, 5.0, {3.5, 4.5}}, {3.2, 3.8, {3.5}}, {3.6, 5.0, {4.5}}, {0.0, 3.4, {}}};
+    for (const auto& w : windows) {
+        std::vector<CurveExtreme> list;
+        EXPECT_EQ(Chain3AxisExtremes(circle, w.a, w.b, 3, 1, &list), int(w.ts.size())) << w.a << " " << w.b;
+        ASSERT_EQ(list.size(), w.ts.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_NEAR(list[i].t, w.ts[i], 1e-12);
+    }
+    PolylineChain3 part;
+    ASSERT_EQ(Chain3SubRange(circle, 0.5, 1.5, 0, &part), 1);
+    EXPECT_EQ(part.count, 3);
+    ExpectNear3(Chain3Vertex(part, 0), {0, 1, 1}, 1e-12);
+    ExpectNear3(Chain3Vertex(part, 2), {0, -1, 1}, 1e-12);
+    EXPECT_NEAR(Chain3Length(part, 0, 2, 0), std::numbers::pi, 1e-12);
+    EXPECT_EQ(Chain3SubRange(circle, 2.5, 3, 0, &part), 0);
+    // The tangent foot continues the end tangent straight on.
+    ASSERT_NE(Chain3AppendTangentFoot(&circle, {1, 5, 1}), nullptr);
+    ExpectNear3(Chain3Vertex(circle, 3), {1, 5, 1}, 1e-12);
+}
