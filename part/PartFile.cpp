@@ -202,6 +202,17 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
     // The part is read aside and taken over only when the whole file was read, so a failed load
     // never leaves a half-read part that could be saved over the original.
     CPart read(Services());
+    CPartImage loaded;
+    // Takes the part read over, with the path it was read from.
+    auto takeOver = [&] {
+        read.FileName = path;
+        Swap(read);
+        if (image)
+            *image = std::move(loaded);
+        if (!skipLeadRefresh)
+            if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
+                leads->ReloadCustomLeads(*this);
+    };
     const std::string_view head = std::string_view(bytes).substr(0, kSniffBytes);
     if (head.find("<?xml") == std::string_view::npos) {
         // The older archive form.
@@ -220,13 +231,7 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
         result.version = read.Version;
         read.IsXmlFile = 0;
         read.UpdateSizeFromOutline();
-        read.FileName = path;
-        Swap(read);
-        if (image)
-            *image = CPartImage();
-        if (!skipLeadRefresh)
-            if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
-                leads->ReloadCustomLeads(*this);
+        takeOver(); // the archive form has no thumbnail
         return result;
     }
     read.IsXmlFile = 1;
@@ -236,7 +241,6 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
         result.status = kPartFileReadError;
         return result;
     }
-    CPartImage loaded;
     const bool complete = read.ReadXml(doc, image ? &loaded : nullptr);
     result.version = FileVersion(doc);
     if (!complete) {
@@ -244,13 +248,7 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
         result.detail = u"no Part element with an outline";
         return result;
     }
-    read.FileName = path;
-    Swap(read);
-    if (image)
-        *image = std::move(loaded);
-    if (!skipLeadRefresh)
-        if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
-            leads->ReloadCustomLeads(*this);
+    takeOver();
     return result;
 }
 

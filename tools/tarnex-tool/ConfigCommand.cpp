@@ -49,9 +49,7 @@ int ConfigCommand(int argc, char** argv)
         return 2;
     }
 
-    bool failed = false;
-    CHeadlessInteraction interaction([&](const CString& kind, const CString& text) {
-        failed = failed || kind == CString(u"Choice");
+    CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
     });
     if (op == "backup")
@@ -80,7 +78,7 @@ int ConfigCommand(int argc, char** argv)
         done = sets.Delete();
     if (done)
         std::printf("current = %s\n", configuration.Name.ToUtf8().c_str());
-    return done && !failed ? 0 : 2;
+    return done ? 0 : 2;
 }
 
 } // namespace tarnex::tool

@@ -86,6 +86,23 @@ def main(exe, sample):
         check(checksums(cfg) == before, "the hostile archive changed the folder")
         check(not os.path.exists(os.path.join(tmp, "x")), "an entry was written outside the folder")
 
+        # The set operations through the command line.
+        sets = os.path.join(tmp, "sets")
+        shutil.copytree(sample, sets)
+        r = tool(exe, "--folder", sets, "list")
+        check(r.returncode == 0 and r.stdout.split() == ["SAMPLE"], f"list: {r.stdout} {r.stderr}")
+        r = tool(exe, "--folder", sets, "--current", "Sample", "new", "Shop")
+        check(r.returncode == 0 and os.path.exists(os.path.join(sets, "Shop.CFG")), f"new: {r.stderr}")
+        r = tool(exe, "--folder", sets, "--current", "Shop", "rename", "Main")
+        check(r.returncode == 0 and not os.path.exists(os.path.join(sets, "Shop.CFG")), f"rename: {r.stderr}")
+        check(os.path.exists(os.path.join(sets, "Shop.PART_PROPS.XML")), "rename took the part properties")
+        r = tool(exe, "--folder", sets, "--current", "Main", "rename", "../Out")
+        check(r.returncode != 0 and not os.path.exists(os.path.join(tmp, "Out.CFG")), "a name leaving the folder")
+        r = tool(exe, "--folder", sets, "--current", "Main", "delete")
+        check(r.returncode == 0 and "current = SAMPLE" in r.stdout, f"delete: {r.stdout} {r.stderr}")
+        r = tool(exe, "--folder", sets, "--current", "Sample", "delete")
+        check(r.returncode != 0 and "only 1 file exists" in r.stderr, f"delete of the only one: {r.stderr}")
+
         bad = os.path.join(tmp, "crc.zip")
         data = b"replacement configuration bytes"
         with zipfile.ZipFile(bad, "w", zipfile.ZIP_DEFLATED) as z:
