@@ -72,9 +72,38 @@ bool ArcPointNearest(const BulgeArc3& arc, const Point3& p, double* t, Point3* n
     return Arc3ClosestParam(arc, p, t, nearest) == 1;
 }
 
-Point3 LinePoint(const LineSeg3& l, double t) { return Point3Lerp(l.p0, l.p1, t); }
-
 } // namespace
+
+double BulgeArc3Radius(const BulgeArc3& arc) { return arc.degenerate ? 0.0 : Arc3Radius(arc); }
+
+int BulgeArc3Center(const BulgeArc3& arc, Point3* centre) { return Arc3Centre(arc, centre); }
+
+int BulgeArc3Normal(const BulgeArc3& arc, Point3* normal) { return arc.degenerate ? 0 : Arc3Normal(arc, normal); }
+
+double BulgeArc3Bulge(const BulgeArc3& arc) { return arc.degenerate ? 0.0 : Arc3Bulge(arc); }
+
+double BulgeArc3AngleAtParam(const BulgeArc3& arc, double t) { return Arc3AngleAtParam(arc, t); }
+
+double BulgeArc3ParamAtAngle(const BulgeArc3& arc, double phi) { return Arc3ParamAtAngle(arc, phi); }
+
+void BulgeArc3BulgeSegment(const BulgeArc3& arc, double u, double v, Point3* p, Point3* q, Point3* w)
+{
+    Arc3BulgeSegment(arc, u, v, p, q, w);
+}
+
+void BulgeArc3Reverse(BulgeArc3* arc) { Arc3Reverse(*arc, arc); }
+
+std::unique_ptr<BulgeArc3> BulgeArc3Copy(const BulgeArc3& arc)
+{
+    return std::unique_ptr<BulgeArc3>(new (std::nothrow) BulgeArc3(arc));
+}
+
+int BulgeArc3Plane(const BulgeArc3& arc, Point3* normal, double* offset)
+{
+    if (arc.degenerate)
+        return 1;
+    return Arc3Plane(arc, normal, offset);
+}
 
 int Curve3KindTo2D(int kind)
 {
@@ -266,12 +295,9 @@ void Curve3UpdateBox(Curve3* curve)
 {
     const double u = curve->start.t, v = curve->end.t;
     switch (curve->kind) {
-    case CURVE_LINE: {
-        const LineSeg3& l = *Curve3LineData(curve);
-        Box3FromPoint(&curve->box, LinePoint(l, u));
-        Box3AddPoint(&curve->box, LinePoint(l, v));
+    case CURVE_LINE:
+        LineSeg3Box(*Curve3LineData(curve), u, v, &curve->box);
         return;
-    }
     case CURVE_ARC: {
         const BulgeArc3& arc = *Curve3ArcData(curve);
         BulgeArc3 rest;
@@ -304,15 +330,8 @@ int Curve3Evaluate(const Curve3* curve, double t, int n, Point3* out)
     if (!curve)
         return 0;
     switch (curve->kind) {
-    case CURVE_LINE: {
-        const LineSeg3& l = *Curve3LineData(curve);
-        out[0] = LinePoint(l, t);
-        if (n >= 1)
-            out[1] = Point3Subtract(l.p1, l.p0);
-        for (int k = 2; k <= n; ++k)
-            out[k] = Point3Zero();
-        return 1;
-    }
+    case CURVE_LINE:
+        return LineSeg3Evaluate(*Curve3LineData(curve), t, n, out);
     case CURVE_ARC: {
         const BulgeArc3& arc = *Curve3ArcData(curve);
         if (arc.degenerate) {
@@ -401,10 +420,8 @@ double Curve3Length(const Curve3* curve)
         return 0.0;
     const double u = curve->start.t, v = curve->end.t, tol = DistanceTolerance();
     switch (curve->kind) {
-    case CURVE_LINE: {
-        const LineSeg3& l = *Curve3LineData(curve);
-        return Point3Distance(l.p0, l.p1) * (v - u);
-    }
+    case CURVE_LINE:
+        return LineSeg3Length(*Curve3LineData(curve)) * (v - u);
     case CURVE_ARC: {
         const BulgeArc3& arc = *Curve3ArcData(curve);
         BulgeArc3 rest;
@@ -438,7 +455,7 @@ int Curve3NearestPoint(const Curve3* curve, const Point3& p, CurveParam* param, 
     case CURVE_LINE: {
         const LineSeg3& l = *Curve3LineData(curve);
         Point3 foot;
-        const double t = Point3ProjectParam(l.p0, l.p1, p, &foot);
+        const double t = LineSeg3Project(l, p, &foot);
         *param = {t, 1};
         if (nearest)
             *nearest = foot;

@@ -2,6 +2,7 @@
 
 #include "common/curves/Arc3.h"
 #include "common/curves/Curve.h"
+#include "common/curves/LineSeg3.h"
 #include "common/curves/Polyline3.h"
 
 #include <memory>
@@ -14,11 +15,6 @@
 namespace tarnex::curves {
 
 inline constexpr int CURVE3_NEW = 3;
-
-struct LineSeg3 {
-    Point3 p0;
-    Point3 p1;
-};
 
 struct Curve3 {
     int kind = CURVE3_NEW;
@@ -33,6 +29,19 @@ struct Curve3Deleter {
     void operator()(Curve3* curve) const { Curve3Free(curve); }
 };
 using Curve3Ptr = std::unique_ptr<Curve3, Curve3Deleter>;
+
+// The arc data of records, safe for a degenerate arc (one that stands for a point): radius and
+// bulge 0, no normal. BulgeArc3Plane answers 0 with the plane, 1 when the arc has no normal.
+double BulgeArc3Radius(const BulgeArc3& arc);
+int BulgeArc3Center(const BulgeArc3& arc, Point3* centre);
+int BulgeArc3Normal(const BulgeArc3& arc, Point3* normal);
+double BulgeArc3Bulge(const BulgeArc3& arc);
+double BulgeArc3AngleAtParam(const BulgeArc3& arc, double t);
+double BulgeArc3ParamAtAngle(const BulgeArc3& arc, double phi);
+void BulgeArc3BulgeSegment(const BulgeArc3& arc, double u, double v, Point3* p, Point3* q, Point3* w);
+void BulgeArc3Reverse(BulgeArc3* arc);
+std::unique_ptr<BulgeArc3> BulgeArc3Copy(const BulgeArc3& arc);
+int BulgeArc3Plane(const BulgeArc3& arc, Point3* normal, double* offset);
 
 // Kind numbers between space and plane.
 int Curve3KindTo2D(int kind);

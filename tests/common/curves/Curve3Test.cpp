@@ -167,3 +167,42 @@ TEST(Curve3Records, SamplesCopiesAndSubRanges)
     ASSERT_EQ(Curve3NearestPoint(copy.get(), {-3, 0, 0}, &param, &near), 1);
     ExpectNear3(near, {-1, 0, 0}, 1e-9, "nearest");
 }
+
+TEST(Curve3Data, LinesAndDegenerateArcs)
+{
+    const Point3 a{1, 2, 3}, b{4, 6, 3};
+    std::unique_ptr<LineSeg3> line = LineSeg3New(&a, nullptr);
+    ASSERT_NE(line, nullptr);
+    ExpectNear3(line->p1, {0, 0, 0}, 0, "missing end");
+    line->p1 = b;
+    EXPECT_DOUBLE_EQ(LineSeg3Length(*line), 5.0);
+    Point3 foot;
+    EXPECT_DOUBLE_EQ(LineSeg3Project(*line, {7, 10, 9}, &foot), 2.0);
+    ExpectNear3(foot, {7, 10, 3}, 1e-12, "foot");
+    Point3 p, q, w{1, 1, 1};
+    LineSeg3BulgeSegment(*line, 0.5, 1, &p, &q, &w);
+    ExpectNear3(p, {2.5, 4, 3}, 0, "half way");
+    ExpectNear3(w, {0, 0, 0}, 0, "straight");
+    LineSeg3Reverse(line.get());
+    ExpectNear3(line->p0, b, 0, "reversed");
+
+    BulgeArc3 point;
+    ASSERT_EQ(Arc3HalfCircle({1, 1, 1}, 1e-3, {0, 0, 1}, &point), 1);
+    point.degenerate = 1;
+    EXPECT_EQ(BulgeArc3Radius(point), 0.0);
+    EXPECT_EQ(BulgeArc3Bulge(point), 0.0);
+    Point3 n, c;
+    double d = 0;
+    EXPECT_EQ(BulgeArc3Normal(point, &n), 0);
+    EXPECT_EQ(BulgeArc3Plane(point, &n, &d), 1);
+    ASSERT_EQ(BulgeArc3Center(point, &c), 1);
+    ExpectNear3(c, {1, 1, 1}, 1e-12, "the point it stands for");
+    BulgeArc3Reverse(&point);
+    EXPECT_EQ(point.degenerate, 1);
+    Curve3Ptr record = Curve3MakeArcBulgeVector(point.p0, point.p1, point.w);
+    Curve3ArcData(record.get())->degenerate = 1;
+    Point3 out[3];
+    ASSERT_EQ(Curve3Evaluate(record.get(), 0.3, 2, out), 1);
+    ExpectNear3(out[0], {1, 1, 1}, 1e-12, "centre");
+    ExpectNear3(out[1], {0, 0, 0}, 0, "no derivative");
+}
