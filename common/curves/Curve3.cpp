@@ -1,5 +1,6 @@
 #include "common/curves/Curve3.h"
 
+#include "common/curves/Composite3.h"
 #include "common/curves/CurveBox.h"
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveTolerance.h"
@@ -35,37 +36,6 @@ Curve3Ptr WithData(int kind, void* data, CurveParam start, CurveParam end)
 }
 
 Curve3Ptr FinishArc(const BulgeArc3& arc) { return WithData(CURVE_ARC, NewData(arc), {0.0, 0}, {1.0, 0}); }
-
-// The chains of a composite, each with the parameter offset at which it starts.
-template <class F> int ForEachChain(const Polyline3& p, F&& f)
-{
-    int c = 0;
-    if (int r = f(static_cast<const PolylineChain3&>(p), c))
-        return r;
-    c += Chain3SegmentCount(p);
-    for (const auto& chain : p.further) {
-        if (int r = f(*chain, c))
-            return r;
-        c += Chain3SegmentCount(*chain);
-    }
-    return 0;
-}
-
-int ChainCount(const Polyline3& p) { return 1 + int(p.further.size()); }
-
-const PolylineChain3* ChainAtParam(const Polyline3& p, double t, int* offset)
-{
-    const PolylineChain3* found = &p;
-    int c = 0, k = 0;
-    ForEachChain(p, [&](const PolylineChain3& chain, int start) {
-        found = &chain;
-        c = start;
-        ++k;
-        return t <= start + Chain3SegmentCount(chain) + ParamTolerance() || k == ChainCount(p) ? 1 : 0;
-    });
-    *offset = c;
-    return found;
-}
 
 bool ArcPointNearest(const BulgeArc3& arc, const Point3& p, double* t, Point3* nearest)
 {
@@ -248,7 +218,7 @@ Curve3Ptr Curve3MakeComposite(std::unique_ptr<Polyline3> data)
     if (!data)
         return nullptr;
     int segments = 0;
-    ForEachChain(*data, [&](const PolylineChain3& c, int) {
+    Composite3ForEachChain(*data, [&](const PolylineChain3& c, int) {
         segments += Chain3SegmentCount(c);
         return 0;
     });
@@ -268,17 +238,9 @@ Curve3Ptr Curve3Copy(const Curve3* curve)
         data = NewData(*Curve3ArcData(curve));
         break;
     case CURVE_COMPOSITE: {
-        const Polyline3& p = *Curve3CompositeData(curve);
-        auto copy = std::unique_ptr<Polyline3>(new (std::nothrow) Polyline3());
+        auto copy = Composite3Copy(*Curve3CompositeData(curve));
         if (!copy)
             return nullptr;
-        try {
-            static_cast<PolylineChain3&>(*copy) = p;
-            for (const auto& chain : p.further)
-                copy->further.push_back(std::make_unique<PolylineChain3>(*chain));
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
         data = copy.release();
         break;
     }
@@ -311,15 +273,9 @@ void Curve3UpdateBox(Curve3* curve)
         Arc3WindowBoxAdd(rest, 0.0, 1.0, &curve->box);
         return;
     }
-    case CURVE_COMPOSITE: {
-        bool first = true;
-        ForEachChain(*Curve3CompositeData(curve), [&](const PolylineChain3& chain, int c) {
-            if (first ? Chain3Box(chain, u, v, c, &curve->box) : Chain3BoxAdd(chain, u, v, c, &curve->box))
-                first = false;
-            return 0;
-        });
+    case CURVE_COMPOSITE:
+        Composite3Box(*Curve3CompositeData(curve), u, v, &curve->box);
         return;
-    }
     default:
         return;
     }
@@ -347,11 +303,8 @@ int Curve3Evaluate(const Curve3* curve, double t, int n, Point3* out)
             return Arc3Derivatives(rest, t - 1.0, n, out);
         return Arc3Derivatives(arc, std::min(t, 1.0), n, out);
     }
-    case CURVE_COMPOSITE: {
-        int c = 0;
-        const PolylineChain3* chain = ChainAtParam(*Curve3CompositeData(curve), t, &c);
-        return Chain3Evaluate(*chain, t - c, n, out);
-    }
+    case CURVE_COMPOSITE:
+        return Composite3Evaluate(*Curve3CompositeData(curve), t, n, out);
     default:
         return 0;
     }
@@ -433,14 +386,8 @@ double Curve3Length(const Curve3* curve)
         Arc3SubArc(arc, u, v, &sub);
         return Arc3Length(sub);
     }
-    case CURVE_COMPOSITE: {
-        double sum = 0.0;
-        ForEachChain(*Curve3CompositeData(curve), [&](const PolylineChain3& chain, int c) {
-            sum += Chain3Length(chain, u, v, c);
-            return 0;
-        });
-        return sum;
-    }
+    case CURVE_COMPOSITE:
+        return Composite3Length(*Curve3CompositeData(curve), u, v);
     default:
         return 0.0;
     }
@@ -490,17 +437,16 @@ int Curve3NearestPoint(const Curve3* curve, const Point3& p, CurveParam* param, 
             *nearest = q;
         return 1;
     }
-    case CURVE_COMPOSITE:
-        return ForEachChain(*Curve3CompositeData(curve), [&](const PolylineChain3& chain, int c) {
-            double t = 0.0;
-            Point3 q;
-            if (!Chain3ClosestPoint(chain, u, v, c, p, &t, &q))
-                return 0;
-            *param = {t, int(t)};
-            if (nearest)
-                *nearest = q;
-            return 1;
-        });
+    case CURVE_COMPOSITE: {
+        double t = 0.0;
+        Point3 q;
+        if (!Composite3ClosestPoint(*Curve3CompositeData(curve), u, v, p, &t, &q))
+            return 0;
+        *param = {t, int(t)};
+        if (nearest)
+            *nearest = q;
+        return 1;
+    }
     default:
         return 0;
     }
@@ -527,7 +473,7 @@ int Curve3IsClosed(const Curve3* curve)
 int Curve3Planarity(const Polyline3& composite, Point3* normal, double* offset)
 {
     PlaneAccumulator acc;
-    ForEachChain(composite, [&](const PolylineChain3& chain, int) {
+    Composite3ForEachChain(composite, [&](const PolylineChain3& chain, int) {
         Chain3PlaneAccumulate(chain, &acc);
         return 0;
     });
@@ -552,7 +498,7 @@ int Curve3OnPlane(const Curve3* curve, const Point3& n, double offset)
     case CURVE_ARC:
         return Arc3OnPlane(*Curve3ArcData(curve), n, offset);
     case CURVE_COMPOSITE:
-        return ForEachChain(
+        return Composite3ForEachChain(
                    *Curve3CompositeData(curve),
                    [&](const PolylineChain3& chain, int) { return Chain3OnPlane(chain, n, offset) ? 0 : 1; }) == 0
                    ? 1
