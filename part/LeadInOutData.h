@@ -35,6 +35,8 @@ public:
 
     void WriteXml(CXmlDoc& doc) const;
     bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);
+    // Archive form, read and stored.
+    void Serialize(CArchive& ar) override;
 
     // Building the leads of one interruption.
     void Rebuild(const tarnex::part::CPartServices& services, float x, float y, const CVector& gap, const class CPartFeature& feature);

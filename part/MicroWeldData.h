@@ -25,4 +25,6 @@ public:
 
     void WriteXml(CXmlDoc& doc) const;
     bool ReadXml(CXmlDoc& doc);
+    // Archive form, read and stored.
+    void Serialize(CArchive& ar) override;
 };

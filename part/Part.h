@@ -122,6 +122,8 @@ public:
     float GetSizeY(bool fromExtents) const;
     bool IsOffsetNonZero() const { return OffsetX != 0 || OffsetY != 0; }
     void ComputeAreas();
+    // Archive form of older part files; reading only. Raises the archive's exception on failure.
+    void Serialize(CArchive& ar) override;
     // Index of the rotation step in kRotations, or -1.
     static int RotationIndexOf(int32_t rotation);
 
@@ -245,6 +247,8 @@ public:
     }
 
 private:
+    // The upgrades of an older archive reading, after the whole part was read.
+    void UpgradeArchiveReading();
     // Stays with the part through Swap.
     const tarnex::part::CPartServices* services_;
 };

@@ -120,6 +120,11 @@ public:
     void WriteXml(CXmlDoc& doc) const;
     // False when no further "Feature" child exists.
     bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);
+    // Archive form of older part files.
+    void Serialize(CArchive& ar) override;
+    // The lead-in length, angle, feed and exact stop from the lead-in elements, for files that
+    // did not store them.
+    void DeriveLeadInParameters();
 
     // Geometry of the whole path.
     bool UpdateExtents(const tarnex::part::CPartServices& services, bool splitArcs, bool includeLeads);

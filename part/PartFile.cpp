@@ -6,6 +6,7 @@
 #include "part/PartImage.h"
 #include "part/PartServices.h"
 #include "part/PartXml.h"
+#include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
@@ -201,11 +202,36 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
     // The part is read aside and taken over only when the whole file was read, so a failed load
     // never leaves a half-read part that could be saved over the original.
     CPart read(Services());
+    CPartImage loaded;
+    // Takes the part read over, with the path it was read from.
+    auto takeOver = [&] {
+        read.FileName = path;
+        Swap(read);
+        if (image)
+            *image = std::move(loaded);
+        if (!skipLeadRefresh)
+            if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
+                leads->ReloadCustomLeads(*this);
+    };
     const std::string_view head = std::string_view(bytes).substr(0, kSniffBytes);
     if (head.find("<?xml") == std::string_view::npos) {
-        result.status = kPartFileReadError;  // the older archive form has no reader here
-        result.offset = 0;
-        result.detail = u"no XML declaration at the start";
+        // The older archive form.
+        try {
+            CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            read.Serialize(ar);
+            result.offset = static_cast<int64_t>(ar.Position());
+        } catch (const CArchiveException& e) {
+            result.status = kPartFileReadError;
+            result.offset = static_cast<int64_t>(e.m_offset);
+            result.version = read.Version;
+            result.detail = CString(e.what());
+            return result;
+        }
+        result.status = tarnex::kStatusSuccess;
+        result.version = read.Version;
+        read.IsXmlFile = 0;
+        read.UpdateSizeFromOutline();
+        takeOver(); // the archive form has no thumbnail
         return result;
     }
     read.IsXmlFile = 1;
@@ -215,7 +241,6 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
         result.status = kPartFileReadError;
         return result;
     }
-    CPartImage loaded;
     const bool complete = read.ReadXml(doc, image ? &loaded : nullptr);
     result.version = FileVersion(doc);
     if (!complete) {
@@ -223,13 +248,7 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
         result.detail = u"no Part element with an outline";
         return result;
     }
-    read.FileName = path;
-    Swap(read);
-    if (image)
-        *image = std::move(loaded);
-    if (!skipLeadRefresh)
-        if (tarnex::part::ICustomLeads* leads = Services().CustomLeads)
-            leads->ReloadCustomLeads(*this);
+    takeOver();
     return result;
 }
 

@@ -77,6 +77,8 @@ void CRampSEData::Serialize(CArchive& ar)
     uint32_t schema = ar.GetObjectSchema();
     if (schema == kNoSchema)
         schema = RUNTIME_CLASS(CRampSEData)->StoredSchema();
+    if (schema > RUNTIME_CLASS(CRampSEData)->StoredSchema())
+        ar.Fail(CArchiveException::badSchema); // written by a newer program
     ar >> NumSegments >> Length >> Scale >> FeedrateUnits >> Value1 >> Value2 >> Value3 >> Value4 >> Value5;
     if (schema >= kSchemaAuxCut)
         ar >> AuxCut;

@@ -38,6 +38,8 @@ public:
     void WriteXml(CXmlDoc& doc) const;
     // Reads the next "EtchText" child; false (defaults kept) when there is none.
     bool ReadXml(CXmlDoc& doc);
+    // Archive form of older part files: text, height, angle and centre.
+    void Serialize(CArchive& ar) override;
 
     // Counter and order-number text.
     void FormatCounter();

@@ -92,6 +92,8 @@ public:
     void WriteXml(CXmlDoc& doc) const;
     // False when no further "Vector" child exists.
     bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);
+    // Archive form of older part files.
+    void Serialize(CArchive& ar) override;
 
     // Geometry. Kind 0 behaves as a line.
     float Radius() const;

@@ -69,6 +69,11 @@ constexpr Entry kEntries[] = {
     // Configuration file.
     {2000, "Unable to open configuration file.\nDefault values will be used."},
     {2001, "File is not a valid configuration file.\nDefault values will be used."},
+    // Configuration sets
+    {2004, "Configuration with that name already exists. Overwrite?"},
+    {2005, "Are you sure you want to delete the current configuration ?"},
+    {2006, "Cannot delete the current configuration, only 1 file exists.  Create a new configuration before deleting "
+           "the current."},
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
     // NC interpreter
     {7000, "Incorrect syntax for laser applications."},

@@ -12,6 +12,7 @@ PACKAGES=(
   libhpdf-dev
   libgif-dev
   libxml2-utils
+  unzip
   clang-format
   locales
   python3 python3-ezdxf python3-shapely

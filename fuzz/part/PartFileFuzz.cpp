@@ -1,6 +1,7 @@
-// The part file reader (with its thumbnail) on arbitrary bytes: it answers with a status and never crashes, and a part
-// it read saves into a file that reads again.
+// The part file reader in both forms (with its thumbnail) on arbitrary bytes: it answers with a status
+// and never crashes, and a part it read saves into a file that reads again.
 #include "part/Part.h"
+#include "part/PartClasses.h"
 #include "part/PartImage.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
@@ -23,6 +24,8 @@ std::string Scratch(const char* name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool registered = (RegisterPartClasses(), true); // for the older archive form
+    (void)registered;
     static const std::string in = Scratch("tarnex-fuzz-part-in.prt");
     static const std::string out = Scratch("tarnex-fuzz-part-out.prt");
     {

@@ -546,7 +546,8 @@ TEST_F(PartFileTest, DamagedFilesTellWhereTheyStopped)
     } cases[] = {
         {"tag.prt", badTag, kPartFileReadError, int64_t(tag + 2), lineOf(badTag, tag + 2), u"Windows-1252", -1},
         {"nooutline.prt", noOutline, kPartFileReadError, int64_t(noOutline.size()), -1, u"Windows-1252", 17},
-        {"archive.prt", std::string("\x12\x00\x00\x00\x00", 5), kPartFileReadError, 0, -1, u"", -1},
+        // An older archive (version 0) cut off inside its date, after the header byte and two strings.
+        {"archive.prt", std::string("\x12\x00\x00\x00\x00", 5), kPartFileReadError, 3, -1, u"", 0},
         {"good.prt", bytes, tarnex::kStatusSuccess, int64_t(bytes.size()), -1, u"Windows-1252", 18},
     };
     for (const auto& c : cases) {

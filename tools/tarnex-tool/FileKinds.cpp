@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
+#include "program/ProgramObjects.h"
 
 namespace tarnex::tool {
 
@@ -18,6 +19,12 @@ const std::vector<FileKind>& FileKinds()
         XmlDocumentKind(),
     };
     return kinds;
+}
+
+const part::CPartServices& ProgramPartServices()
+{
+    program::CProgramObjects* objects = program::CProgramObjects::Current();
+    return objects ? objects->PartServices() : part::NeutralPartServices();
 }
 
 const FileKind* FindKind(const CString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "part/PartServices.h"
 #include "platform/FileResult.h"
 #include "part/PartServices.h"
 #include "part/ops/PartOpsServices.h"
@@ -42,15 +43,17 @@ std::string ResultText(const CFileResult& result, std::string_view statusText);
 
 // The values of a ramp record under `prefix`; nothing for none.
 void ListRamp(Listing& out, const std::string& prefix, const CRampSEData* ramp);
-// The custom lead files of the settings' "Lead In Path", and the part services every command
-// that reads part files uses: custom leads are rebuilt from those files.
-// The process library of the program's configuration answers the part model's questions for a
-// process and the kerf of the tabs.
+// The custom lead files of the settings' "Lead In Path": custom leads named by part files are
+// rebuilt from those files. The process library of the program's configuration answers the part
+// model's questions for a process and the kerf of the tabs. main() hands both to the part services.
 part::ICustomLeadFiles& ToolLeadFiles();
 CCutProcessLibrary& ToolProcessLibrary();
-const part::CPartServices& ToolPartServices();
+
+// The part services of the program-wide objects; the neutral ones when none were built.
+const part::CPartServices& ProgramPartServices();
 
 // One registration function per kind; FileKinds() calls them in order.
+
 FileKind PartFileKind();
 FileKind XmlDocumentKind();
 FileKind ConfigurationKind();

@@ -2,6 +2,7 @@
 //   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
 //   convert IN OUT   load IN and save it to OUT in the current form
 //   settings         every settings value with its source
+//   config ...       list, make, rename, delete, back up and restore configuration sets
 //   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
 //                    file, written to a new one (see PartOpsCommands.cpp)
 //   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
@@ -10,6 +11,7 @@
 //                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
+#include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"
 
@@ -23,6 +25,7 @@ int RunPartOpsCommand(int argc, char** argv);
 int PartPairCommand(int argc, char** argv);
 int RunContoursCommand(int argc, char** argv);
 int RunProcessCommand(int argc, char** argv);
+int ConfigCommand(int argc, char** argv);
 }
 
 namespace {
@@ -45,6 +48,9 @@ int Usage()
                          "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
                          "PATH is \"outline\" or the index of a feature (0 first).\n"
                          "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
+    std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
+                         "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
     return 1;
 }
 
@@ -73,6 +79,12 @@ const FileKind* KindOrComplain(const CString& path)
 
 int main(int argc, char** argv)
 {
+    tarnex::program::CProgramObjects program;
+    // The services of the subsystems above the program-wide objects: lead files and processes.
+    tarnex::part::CPartServices& services = program.PartServices();
+    services.LeadFiles = &ToolLeadFiles();
+    services.ProcessLibrary = &ToolProcessLibrary();
+    services.Tabs = &ToolProcessLibrary();
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
@@ -106,6 +118,9 @@ int main(int argc, char** argv)
     }
     if (command == "settings" && argc == 2)
         return SettingsCommand();
+    if (command == "config")
+        if (const int rc = ConfigCommand(argc, argv); rc != 1)
+            return rc;
     if (command == "part-pair") {
         const int rc = PartPairCommand(argc, argv);
         return rc == 1 ? Usage() : rc;

@@ -162,13 +162,7 @@ int RunPartOpsCommand(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         a.v.push_back(argv[i]);
     // Custom leads named by the part are fetched again when the part file is read.
-    part::CPartServices services;
-    services.CustomLeads = &part::PartLeadReloader();
-    services.LeadFiles = &ToolLeadFiles();
-    services.ProcessLibrary = ToolPartServices().ProcessLibrary;
-    services.Tabs = ToolPartServices().Tabs;
-    services.Offset = &part::EngineOffsetService();
-    return Run(services, command, a);
+    return Run(ProgramPartServices(), command, a);
 }
 
 } // namespace tarnex::tool

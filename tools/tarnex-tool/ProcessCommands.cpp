@@ -64,7 +64,7 @@ int CustomLeads(const std::vector<std::string>& a)
     const CString folder = FolderPart(NormalizeSeparators(leadIn));
     if (!folder.IsEmpty() && FolderExists(folder))
         ToolSettings().LeadInPath = folder;
-    const part::CPartServices& services = ToolPartServices();
+    const part::CPartServices& services = ProgramPartServices();
     CPart part(services);
     part.SetDefaults();
     if (part.Load(CString(a[0])).status != kStatusSuccess)
@@ -158,19 +158,6 @@ CCutProcessLibrary& ToolProcessLibrary()
     static CHeadlessInteraction interaction;
     static CCutProcessLibrary library(TheConfig(), &interaction);
     return library;
-}
-
-const part::CPartServices& ToolPartServices()
-{
-    static const part::CPartServices services = [] {
-        part::CPartServices s;
-        s.CustomLeads = &part::PartLeadReloader();
-        s.LeadFiles = &ToolLeadFiles();
-        s.ProcessLibrary = &ToolProcessLibrary();
-        s.Tabs = &ToolProcessLibrary();
-        return s;
-    }();
-    return services;
 }
 
 int RunProcessCommand(int argc, char** argv)
