@@ -11,6 +11,7 @@
 //                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
+#include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"

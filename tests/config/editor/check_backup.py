@@ -46,7 +46,7 @@ def main(exe, sample):
         check(raw.count(wide(".\\lib/fiber.lib")) == 1, "the sample's library path is not where expected")
         with open(sample_cfg, "wb") as f:
             f.write(raw.replace(wide(".\\lib/fiber.lib"), wide(".\\lib")))
-        os.makedirs(os.path.join(cfg, "lib"))
+        os.makedirs(os.path.join(cfg, "lib"), exist_ok=True)
         for name, text in (("fiber.lib", "fiber values\n"), ("steel.lib", "steel\n"), ("steel.txt", "table\n")):
             with open(os.path.join(cfg, "lib", name), "w") as f:
                 f.write(text)
