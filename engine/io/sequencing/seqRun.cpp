@@ -263,27 +263,38 @@ struct crossKeyHash {
 
 using crossMemo = std::unordered_map<crossKey, bool, crossKeyHash>;
 
+// Whether the search (thermal: the thermal) outlines of two items cross.
+bool outlinesCross(const seqItem& p, const seqItem& q, bool thermal)
+{
+    const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
+    const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
+    if (!x || !y || x->drawing->count == 0 || y->drawing->count == 0) return false;
+    return seqOutlinesCross(*x->drawing->at(0)->entities, x->entityBoxes, p.offset, *y->drawing->at(0)->entities,
+                            y->entityBoxes, q.offset);
+}
+
+// The same through a memo of the arrangements met before.
+struct memoCross {
+    crossMemo& memo;
+    bool operator()(const seqItem& p, const seqItem& q, bool thermal) const
+    {
+        const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
+        const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
+        if (!x || !y) return false;
+        const crossKey key{x, y, std::bit_cast<std::uint64_t>(p.offset.x - q.offset.x),
+                           std::bit_cast<std::uint64_t>(p.offset.y - q.offset.y)};
+        auto [known, added] = memo.try_emplace(key, false);
+        if (added) known->second = outlinesCross(p, q, thermal);
+        return known->second;
+    }
+};
+
 // The tests of one pair of the same host: thermal neighbours exclude each other, else neighbours.
-// With a memo, an arrangement met before is not tested again.
-void testPair(seqGroup& group, int i, int j, const seqRunValues& v, crossMemo* memo)
+// cross tells whether two items' outlines cross.
+template <class Cross> void testPair(seqGroup& group, int i, int j, const seqRunValues& v, Cross&& cross)
 {
     seqItem& a = group.items[static_cast<std::size_t>(i)];
     seqItem& b = group.items[static_cast<std::size_t>(j)];
-    auto cross = [memo](const seqItem& p, const seqItem& q, bool thermal) {
-        const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
-        const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
-        if (!x || !y || x->drawing->count == 0 || y->drawing->count == 0) return false;
-        auto test = [&] {
-            return seqOutlinesCross(*x->drawing->at(0)->entities, x->entityBoxes, p.offset,
-                                    *y->drawing->at(0)->entities, y->entityBoxes, q.offset);
-        };
-        if (!memo) return test();
-        const crossKey key{x, y, std::bit_cast<std::uint64_t>(p.offset.x - q.offset.x),
-                           std::bit_cast<std::uint64_t>(p.offset.y - q.offset.y)};
-        auto [known, added] = memo->try_emplace(key, false);
-        if (added) known->second = test();
-        return known->second;
-    };
     bool searchMeets = v.quick ? seqBoxesMeetQuick(a.searchBox, b.searchBox) : seqBoxesMeet(a.searchBox, b.searchBox);
     if (v.thermalDistance > distanceFloor) {
         bool thermal = v.quick ? seqBoxesMeetQuick(a.thermalBox, b.thermalBox)
@@ -546,21 +557,26 @@ int seqNeighbourSearch(seqGroup& group, const seqRunValues& v, seqSearchKind kin
                                                               : item.searchBox);
         partners = seqBoxPartners(boxes, v.quick ? sweepSlackQuick : sweepSlack, true);
     }
-    // The all-pairs reference tests every pair on its own.
-    crossMemo memo;
-    crossMemo* shared = kind == seqSearchKind::sweep ? &memo : nullptr;
-    auto visit = [&](int i, int j) {
-        if (group.items[static_cast<std::size_t>(i)].host == group.items[static_cast<std::size_t>(j)].host)
-            testPair(group, i, j, v, shared);
+    auto sameHost = [&](int i, int j) {
+        return group.items[static_cast<std::size_t>(i)].host == group.items[static_cast<std::size_t>(j)].host;
     };
-    for (int i = 0; i < n; ++i) {
-        if (kind == seqSearchKind::sweep) {
-            for (int j : partners[static_cast<std::size_t>(i)]) visit(i, j);
-        } else {
-            for (int j = i + 1; j < n; ++j) visit(i, j);
+    auto reported = [&](int i) {
+        return seqInstanceProgress("Neighborhood search for Instance", group.items[static_cast<std::size_t>(i)], "");
+    };
+    if (kind == seqSearchKind::sweep) {
+        crossMemo memo;
+        for (int i = 0; i < n; ++i) {
+            for (int j : partners[static_cast<std::size_t>(i)])
+                if (sameHost(i, j)) testPair(group, i, j, v, memoCross{memo});
+            if (!reported(i)) return 0;
         }
-        const seqItem& item = group.items[static_cast<std::size_t>(i)];
-        if (!seqInstanceProgress("Neighborhood search for Instance", item, "")) return 0;
+    } else {
+        // The reference: every pair, and every outline test on its own.
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j)
+                if (sameHost(i, j)) testPair(group, i, j, v, outlinesCross);
+            if (!reported(i)) return 0;
+        }
     }
     for (seqItem& item : group.items) {
         item.search.reset();
