@@ -51,9 +51,10 @@ Dpoint2 boxCentre(const geomBox& b) { return {(b.xmin + b.xmax) / 2.0, (b.ymin +
 // The centre of a lead entity's box, or the reference point without a lead profile.
 Dpoint2 leadPoint(const seqItem& item, int entity)
 {
-    int p = leadProfileIndex(*item.placedDrawing);
+    const nestDrawing& placed = seqPlacedDrawing(item);
+    int p = leadProfileIndex(placed);
     if (p < 0) return item.refPoint;
-    const profileEntityList& leads = *item.placedDrawing->at(p)->entities;
+    const profileEntityList& leads = *placed.at(p)->entities;
     if (entity < 0 || entity >= leads.count) return item.refPoint;
     return boxCentre(entityBox(*leads.at(entity)));
 }
@@ -92,24 +93,36 @@ int sourceCount(const seqRunContext& run, const seqGroup& group)
 std::vector<int> collectCandidates(seqRunContext& run, seqGroup& group, int current)
 {
     std::vector<int> out;
+    out.reserve(64);
     if (run.mark.size() < group.items.size()) run.mark.assign(group.items.size(), 0);
     const int stamp = ++run.stamp;
+    int* mark = run.mark.data();
+    if (group.cut.size() < group.items.size()) group.cut.resize(group.items.size(), 0);
+    const unsigned char* cut = group.cut.data();
     const seqItem& p = itemAt(group, current);
-    auto take = [&](int source) {
-        const seqItem& s = itemAt(group, source);
-        if (s.uncutNeighbours <= 0) return;
-        for (int n : s.neighbours) {
-            if (itemAt(group, n).isCut || run.mark[static_cast<std::size_t>(n)] == stamp || isThermalOf(p, n)) continue;
-            run.mark[static_cast<std::size_t>(n)] = stamp;
+    const bool thermal = !p.thermalNeighbours.empty();
+    auto take = [&](seqItem& s) {
+        // Cut neighbours are never candidates again: they leave the open list, which keeps its order.
+        std::vector<int>& open = s.openNeighbours;
+        std::size_t kept = 0;
+        for (std::size_t k = 0, count = open.size(); k < count; ++k) {
+            const int n = open[k];
+            if (cut[n]) continue;
+            open[kept++] = n;
+            if (mark[n] == stamp || (thermal && isThermalOf(p, n))) continue;
+            mark[n] = stamp;
             out.push_back(n);
         }
+        open.resize(kept);
     };
-    take(current);
+    if (p.uncutNeighbours > 0) take(itemAt(group, current));
     const int newest = static_cast<int>(group.results.size()) - 1;
     const int sources = sourceCount(run, group);
     for (int k = 1; k < sources; ++k) {
         const seqResultRecord& r = group.results[static_cast<std::size_t>(newest - k)];
-        if (r.host == p.host) take(r.itemIndex);
+        if (r.host != p.host) continue;
+        seqItem& source = itemAt(group, r.itemIndex);
+        if (source.uncutNeighbours > 0) take(source);
     }
     return out;
 }
@@ -129,6 +142,11 @@ bool recentSourcesOpen(const seqRunContext& run, seqGroup& group, const seqHost&
 // The engine's quicksort by score; the first is taken, ties as the sort leaves them.
 int pickBest(std::vector<candidate>& list)
 {
+    // A single lowest score is first however the sort runs; only ties need the sort itself.
+    auto lowest = std::min_element(list.begin(), list.end(),
+                                   [](const candidate& a, const candidate& b) { return a.score < b.score; });
+    if (std::count_if(list.begin(), list.end(), [&](const candidate& c) { return c.score == lowest->score; }) == 1)
+        return lowest->item;
     parray1Detail::quickSort(
         0, static_cast<int>(list.size()),
         [&](int a, int b) {
@@ -142,9 +160,10 @@ int pickBest(std::vector<candidate>& list)
 // The entry lead nearest to and the exit lead farthest from a point in the corner frame.
 void chooseLeads(const seqRunValues& v, seqItem& item, const Dpoint2& from)
 {
-    int p = leadProfileIndex(*item.placedDrawing);
+    const nestDrawing& placed = seqPlacedDrawing(item);
+    int p = leadProfileIndex(placed);
     if (p < 0) return;
-    const profileEntityList& leads = *item.placedDrawing->at(p)->entities;
+    const profileEntityList& leads = *placed.at(p)->entities;
     double nearest = 0.0, farthest = 0.0;
     for (int e = 0; e < leads.count; ++e) {
         double d = geomDistance(from, seqCornerMirror(v, boxCentre(entityBox(*leads.at(e)))));
@@ -157,9 +176,10 @@ void chooseLeads(const seqRunValues& v, seqItem& item, const Dpoint2& from)
 // upper right corner leaves.
 void chooseStartLeads(seqItem& item)
 {
-    int p = leadProfileIndex(*item.placedDrawing);
+    const nestDrawing& placed = seqPlacedDrawing(item);
+    int p = leadProfileIndex(placed);
     if (p < 0) return;
-    const profileEntityList& leads = *item.placedDrawing->at(p)->entities;
+    const profileEntityList& leads = *placed.at(p)->entities;
     double nearLow = 0.0, nearHigh = 0.0;
     for (int e = 0; e < leads.count; ++e) {
         geomBox b = entityBox(*leads.at(e));
@@ -183,7 +203,7 @@ int sequenceHostedHoles(seqRunContext& run, seqGroup& group, int index)
     if (run.values.quick) {
         holes = item.hostedHoles;
     } else {
-        for (int h = 1; h < item.placedDrawing->count; ++h) holes.push_back(h);
+        for (int h = 1, n = seqProfileCount(item); h < n; ++h) holes.push_back(h);
     }
     for (int h : holes) {
         seqHost host{item.partIndex, item.itemIndex, h};
@@ -243,7 +263,7 @@ void writeDiagnostic(seqRunContext& run, const seqGroup& group, const seqItem& i
     bool written = file && nestFwrite(ints, sizeof ints[0], 19, file.get()) == 19 &&
                    nestFwrite(name.data(), 1, name.size(), file.get()) == name.size() &&
                    nestFwrite(reals, sizeof reals[0], 7, file.get()) == 7 &&
-                   dwgWriteDrawingBinary(file.get(), *item.placedDrawing) == 1 && std::fflush(file.get()) == 0;
+                   dwgWriteDrawingBinary(file.get(), seqPlacedDrawing(item)) == 1 && std::fflush(file.get()) == 0;
     if (!written) nestReportMessage(nestMsgPartResultsWrite, nestSeverity::error, nestOutput::logged, name);
 }
 
@@ -406,16 +426,14 @@ int seqBands(seqRunContext& run, seqGroup& group)
 void seqHoleWindow(const seqRunContext& run, const seqItem& item, int hole, Dpoint2& start, Dpoint2& far)
 {
     geomBox box;
-    geomProfileExtents(*item.placedDrawing->at(hole)->entities, box);
+    geomProfileExtents(*seqPlacedDrawing(item).at(hole)->entities, box);
     seqCornerWindow(box, run.values.corner, start, far);
 }
 
 int seqReportPart(seqRunContext& run, const seqGroup& group, const seqItem& item)
 {
     if (nestParams().DebugOutput == 1) writeDiagnostic(run, group, item);
-    char text[96];
-    std::snprintf(text, sizeof text, "Sequenced Instance (%d,%d)", item.partIndex, item.itemIndex);
-    return nsIOCallShowProgressCB(0, text) != 0 ? 1 : 0;
+    return seqInstanceProgress("Sequenced Instance", item, "") ? 1 : 0;
 }
 
 } // namespace zorafit

@@ -1,10 +1,16 @@
 #include "engine/io/sequencing/seqRun.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestError.h"
@@ -84,9 +90,8 @@ geomBox unite(const geomBox& a, const geomBox& b)
     return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
 }
 
-// For every box the others (laterOnly: the later ones) that overlap it when both are grown by
-// slack, ascending: a sweep along x over the boxes ordered by their left edges.
-std::vector<std::vector<int>> boxPartners(const std::vector<geomBox>& boxes, double slack, bool laterOnly)
+// The boxes in the order of their left edges, ties by index.
+std::vector<int> sweepOrder(const std::vector<geomBox>& boxes)
 {
     const int n = static_cast<int>(boxes.size());
     std::vector<int> order(static_cast<std::size_t>(n));
@@ -96,6 +101,94 @@ std::vector<std::vector<int>> boxPartners(const std::vector<geomBox>& boxes, dou
         const geomBox& q = boxes[static_cast<std::size_t>(b)];
         return p.xmin != q.xmin ? p.xmin < q.xmin : a < b;
     });
+    return order;
+}
+
+// The pairs of the sweep below found through a grid of cells instead: each box is entered in the
+// cells its box reaching right and up by 2 slack covers, two boxes the sweep pairs always share
+// a cell, and the pair is kept by the sweep's own test, earlier box first in the sweep's order.
+// Only for boxes of finite, ordered corners; the lists come out the same.
+std::vector<std::vector<int>> gridPartners(const std::vector<geomBox>& boxes, double slack, bool laterOnly)
+{
+    const int n = static_cast<int>(boxes.size());
+    const double reach = 2.0 * slack;
+    geomBox all = boxes.front();
+    double sumW = 0.0, sumH = 0.0;
+    for (const geomBox& b : boxes) {
+        all = unite(all, b);
+        sumW += b.xmax - b.xmin;
+        sumH += b.ymax - b.ymin;
+    }
+    // Cells about as large as an average box, and not many more of them than boxes.
+    double cell = std::max(std::max(sumW, sumH) / n + reach, 1e-9);
+    const double spanX = all.xmax + reach - all.xmin, spanY = all.ymax + reach - all.ymin;
+    while ((spanX / cell + 1.0) * (spanY / cell + 1.0) > 4.0 * n + 16.0) cell *= 2.0;
+    const int cols = static_cast<int>(spanX / cell) + 1, rows = static_cast<int>(spanY / cell) + 1;
+    auto cellOf = [&](double v, double origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / cell)), 0, count - 1);
+    };
+    struct span {
+        int x0, x1, y0, y1;
+    };
+    std::vector<span> spans(static_cast<std::size_t>(n));
+    std::vector<int> start(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) + 1, 0);
+    auto cellIndex = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + x; };
+    for (int i = 0; i < n; ++i) {
+        const geomBox& b = boxes[static_cast<std::size_t>(i)];
+        span& c = spans[static_cast<std::size_t>(i)];
+        c = {cellOf(b.xmin, all.xmin, cols), cellOf(b.xmax + reach, all.xmin, cols), cellOf(b.ymin, all.ymin, rows),
+             cellOf(b.ymax + reach, all.ymin, rows)};
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) ++start[cellIndex(x, y) + 1];
+    }
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<int> members(static_cast<std::size_t>(start.back()));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const span& c = spans[static_cast<std::size_t>(i)];
+            for (int y = c.y0; y <= c.y1; ++y)
+                for (int x = c.x0; x <= c.x1; ++x) members[static_cast<std::size_t>(fill[cellIndex(x, y)]++)] = i;
+        }
+    }
+    std::vector<std::vector<int>> partners(static_cast<std::size_t>(n));
+    std::vector<int> seen(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const span& c = spans[static_cast<std::size_t>(i)];
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) {
+                const std::size_t k = cellIndex(x, y);
+                for (int m = start[k]; m < start[k + 1]; ++m) {
+                    const int j = members[static_cast<std::size_t>(m)];
+                    if (j <= i || seen[static_cast<std::size_t>(j)] == i) continue;
+                    seen[static_cast<std::size_t>(j)] = i;
+                    // The sweep meets i first unless j's left edge is smaller (i < j breaks ties).
+                    const geomBox& p = boxes[static_cast<std::size_t>(i)];
+                    const geomBox& q = boxes[static_cast<std::size_t>(j)];
+                    const bool iFirst = !(q.xmin < p.xmin);
+                    const geomBox& o = iFirst ? p : q;
+                    const geomBox& b = iFirst ? q : p;
+                    if (o.xmax + reach < b.xmin || o.ymin > b.ymax + reach || b.ymin > o.ymax + reach) continue;
+                    partners[static_cast<std::size_t>(i)].push_back(j);
+                    if (!laterOnly) partners[static_cast<std::size_t>(j)].push_back(i);
+                }
+            }
+    }
+    for (std::vector<int>& list : partners) std::sort(list.begin(), list.end());
+    return partners;
+}
+
+} // namespace
+
+std::vector<std::vector<int>> seqBoxPartners(const std::vector<geomBox>& boxes, double slack, bool laterOnly)
+{
+    const int n = static_cast<int>(boxes.size());
+    const bool ordered = std::all_of(boxes.begin(), boxes.end(), [](const geomBox& b) {
+        return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax) &&
+               b.xmin <= b.xmax && b.ymin <= b.ymax;
+    });
+    if (n > 0 && ordered) return gridPartners(boxes, slack, laterOnly);
+    std::vector<int> order = sweepOrder(boxes);
     std::vector<std::vector<int>> partners(static_cast<std::size_t>(n));
     std::vector<int> active;
     const double reach = 2.0 * slack;
@@ -115,15 +208,18 @@ std::vector<std::vector<int>> boxPartners(const std::vector<geomBox>& boxes, dou
     return partners;
 }
 
+namespace {
+
 // Whether a hole of b holds a better (smaller) than the best found so far; the hole and its area.
 bool holeOf(const seqItem& a, const seqItem& b, bool quick, int torchCopiesAsParts, int& hole, double& best)
 {
     if (b.partIndex == a.partIndex || b.outerArea <= a.outerArea) return false;
     if (torchCopiesAsParts && b.isTorchCopy) return false;
+    // Without a hole b holds nothing: neither drawing needs placing.
+    if (seqProfileCount(b) <= 1) return false;
     if (quick ? !seqBoxesMeetQuick(a.box, b.box) : !seqBoxesMeet(a.box, b.box)) return false;
-    const nestDrawing& placed = *b.placedDrawing;
-    if (quick && placed.count <= 1) return false;
-    const nestDrawing& mine = *a.placedDrawing;
+    const nestDrawing& placed = seqPlacedDrawing(b);
+    const nestDrawing& mine = seqPlacedDrawing(a);
     if (mine.count < 1 || !mine.at(0)->entities || mine.at(0)->entities->count < 1) return false;
     Dpoint2 p1, p2;
     seqEntityTestPoints(*mine.at(0)->entities->at(0), p1, p2);
@@ -144,18 +240,61 @@ bool holeOf(const seqItem& a, const seqItem& b, bool quick, int torchCopiesAsPar
     return found;
 }
 
+// Whether two shared outlines cross depends only on which they are and on the difference of their
+// offsets, to the bit: pairs of items that repeat an arrangement, as the rows and columns of a
+// nest do, share one outline test.
+struct crossKey {
+    const seqSharedOutline* first = nullptr;
+    const seqSharedOutline* second = nullptr;
+    std::uint64_t dx = 0;
+    std::uint64_t dy = 0;
+    bool operator==(const crossKey&) const = default;
+};
+
+struct crossKeyHash {
+    std::size_t operator()(const crossKey& k) const
+    {
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.first) * 0x9e3779b97f4a7c15ULL;
+        for (std::uint64_t part : {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.second)), k.dx, k.dy})
+            h = (h ^ part) * 0x100000001b3ULL + (h >> 29);
+        return static_cast<std::size_t>(h);
+    }
+};
+
+using crossMemo = std::unordered_map<crossKey, bool, crossKeyHash>;
+
+// Whether the search (thermal: the thermal) outlines of two items cross.
+bool outlinesCross(const seqItem& p, const seqItem& q, bool thermal)
+{
+    const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
+    const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
+    if (!x || !y || x->drawing->count == 0 || y->drawing->count == 0) return false;
+    return seqOutlinesCross(*x->drawing->at(0)->entities, x->entityBoxes, p.offset, *y->drawing->at(0)->entities,
+                            y->entityBoxes, q.offset);
+}
+
+// The same through a memo of the arrangements met before.
+struct memoCross {
+    crossMemo& memo;
+    bool operator()(const seqItem& p, const seqItem& q, bool thermal) const
+    {
+        const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
+        const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
+        if (!x || !y) return false;
+        const crossKey key{x, y, std::bit_cast<std::uint64_t>(p.offset.x - q.offset.x),
+                           std::bit_cast<std::uint64_t>(p.offset.y - q.offset.y)};
+        auto [known, added] = memo.try_emplace(key, false);
+        if (added) known->second = outlinesCross(p, q, thermal);
+        return known->second;
+    }
+};
+
 // The tests of one pair of the same host: thermal neighbours exclude each other, else neighbours.
-void testPair(seqGroup& group, int i, int j, const seqRunValues& v)
+// cross tells whether two items' outlines cross.
+template <class Cross> void testPair(seqGroup& group, int i, int j, const seqRunValues& v, Cross&& cross)
 {
     seqItem& a = group.items[static_cast<std::size_t>(i)];
     seqItem& b = group.items[static_cast<std::size_t>(j)];
-    auto cross = [](const seqItem& p, const seqItem& q, bool thermal) {
-        const seqSharedOutline* x = thermal ? p.thermal.get() : p.search.get();
-        const seqSharedOutline* y = thermal ? q.thermal.get() : q.search.get();
-        if (!x || !y || x->drawing->count == 0 || y->drawing->count == 0) return false;
-        return seqOutlinesCross(*x->drawing->at(0)->entities, x->entityBoxes, p.offset, *y->drawing->at(0)->entities,
-                                y->entityBoxes, q.offset);
-    };
     bool searchMeets = v.quick ? seqBoxesMeetQuick(a.searchBox, b.searchBox) : seqBoxesMeet(a.searchBox, b.searchBox);
     if (v.thermalDistance > distanceFloor) {
         bool thermal = v.quick ? seqBoxesMeetQuick(a.thermalBox, b.thermalBox)
@@ -192,7 +331,7 @@ partPrep preparePart(seqPartRecord& part)
 // A part type mirrored and turned as its instances are, at the origin: its instances are these
 // moved, so the turning, the boxes and the entity boxes are worked out once per orientation.
 struct orientedPart {
-    std::unique_ptr<nestDrawing> drawing;
+    std::shared_ptr<const nestDrawing> drawing;
     std::shared_ptr<const seqSharedOutline> search;
     std::shared_ptr<const seqSharedOutline> thermal;
     geomBox box;
@@ -233,7 +372,7 @@ orientedPart orient(const seqPartRecord& part, const partPrep& prep, bool mirror
 void placeItem(seqItem& item, const orientedPart& o, const partPrep& prep, const seqInstanceRecord& inst)
 {
     const double dx = inst.x, dy = inst.y;
-    item.placedDrawing = seqMoveDrawing(*o.drawing, dx, dy);
+    item.orientedDrawing = o.drawing;
     item.box = seqMoveBox(o.box, dx, dy);
     item.refPoint = {o.refPoint.x + dx, o.refPoint.y + dy};
     item.netArea = prep.netArea;
@@ -386,7 +525,7 @@ int seqFindHosts(seqGroup& group, const seqRunValues& v, int torchCopiesAsParts)
     std::vector<geomBox> boxes;
     boxes.reserve(group.items.size());
     for (const seqItem& item : group.items) boxes.push_back(item.box);
-    std::vector<std::vector<int>> partners = boxPartners(boxes, v.quick ? sweepSlackQuick : sweepSlack, false);
+    std::vector<std::vector<int>> partners = seqBoxPartners(boxes, v.quick ? sweepSlackQuick : sweepSlack, false);
     for (seqItem& a : group.items) {
         double best = 1e10;
         int bestItem = -1, bestHole = 0;
@@ -401,7 +540,7 @@ int seqFindHosts(seqGroup& group, const seqRunValues& v, int torchCopiesAsParts)
             if (std::find(host.hostedHoles.begin(), host.hostedHoles.end(), bestHole) == host.hostedHoles.end())
                 host.hostedHoles.push_back(bestHole);
         }
-        if (!progress("Initialised Instance (%d,%d) For Sequencing", a.partIndex, a.itemIndex)) return 0;
+        if (!seqInstanceProgress("Initialised Instance", a, " For Sequencing")) return 0;
     }
     return 1;
 }
@@ -416,27 +555,79 @@ int seqNeighbourSearch(seqGroup& group, const seqRunValues& v, seqSearchKind kin
         for (const seqItem& item : group.items)
             boxes.push_back(v.thermalDistance > distanceFloor ? unite(item.searchBox, item.thermalBox)
                                                               : item.searchBox);
-        partners = boxPartners(boxes, v.quick ? sweepSlackQuick : sweepSlack, true);
+        partners = seqBoxPartners(boxes, v.quick ? sweepSlackQuick : sweepSlack, true);
     }
-    auto visit = [&](int i, int j) {
-        if (group.items[static_cast<std::size_t>(i)].host == group.items[static_cast<std::size_t>(j)].host)
-            testPair(group, i, j, v);
+    auto sameHost = [&](int i, int j) {
+        return group.items[static_cast<std::size_t>(i)].host == group.items[static_cast<std::size_t>(j)].host;
     };
-    for (int i = 0; i < n; ++i) {
-        if (kind == seqSearchKind::sweep) {
-            for (int j : partners[static_cast<std::size_t>(i)]) visit(i, j);
-        } else {
-            for (int j = i + 1; j < n; ++j) visit(i, j);
+    auto reported = [&](int i) {
+        return seqInstanceProgress("Neighborhood search for Instance", group.items[static_cast<std::size_t>(i)], "");
+    };
+    if (kind == seqSearchKind::sweep) {
+        crossMemo memo;
+        for (int i = 0; i < n; ++i) {
+            for (int j : partners[static_cast<std::size_t>(i)])
+                if (sameHost(i, j)) testPair(group, i, j, v, memoCross{memo});
+            if (!reported(i)) return 0;
         }
-        const seqItem& item = group.items[static_cast<std::size_t>(i)];
-        if (!progress("Neighborhood search for Instance (%d,%d)", item.partIndex, item.itemIndex)) return 0;
+    } else {
+        // The reference: every pair, and every outline test on its own.
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j)
+                if (sameHost(i, j)) testPair(group, i, j, v, outlinesCross);
+            if (!reported(i)) return 0;
+        }
     }
     for (seqItem& item : group.items) {
         item.search.reset();
         item.thermal.reset();
-        item.uncutNeighbours = static_cast<int>(item.neighbours.size());
     }
+    seqOpenNeighbourLists(group);
     return 1;
+}
+
+void seqOpenNeighbourLists(seqGroup& group)
+{
+    group.cut.assign(group.items.size(), 0);
+    for (seqItem& item : group.items) {
+        item.uncutNeighbours = static_cast<int>(item.neighbours.size());
+        item.openNeighbours = item.neighbours;
+        group.cut[static_cast<std::size_t>(item.itemIndex)] = item.isCut ? 1 : 0;
+    }
+}
+
+bool seqInstanceProgress(std::string_view lead, const seqItem& item, std::string_view tail)
+{
+    // Formatted by hand: there is one text per item and step, and a printf costs more than the step.
+    char text[160];
+    char* end = text + sizeof text - 1;
+    char* out = text;
+    auto put = [&](std::string_view s) {
+        std::size_t n = std::min(s.size(), static_cast<std::size_t>(end - out));
+        std::memcpy(out, s.data(), n);
+        out += n;
+    };
+    auto number = [&](int value) { out = std::to_chars(out, end, value).ptr; };
+    put(lead);
+    put(" (");
+    number(item.partIndex);
+    put(",");
+    number(item.itemIndex);
+    put(")");
+    put(tail);
+    *out = '\0';
+    return nsIOCallShowProgressCB(0, text) != 0;
+}
+
+const nestDrawing& seqPlacedDrawing(const seqItem& item)
+{
+    if (!item.placedDrawing) item.placedDrawing = seqMoveDrawing(*item.orientedDrawing, item.offset.x, item.offset.y);
+    return *item.placedDrawing;
+}
+
+int seqProfileCount(const seqItem& item)
+{
+    return item.placedDrawing ? item.placedDrawing->count : item.orientedDrawing->count;
 }
 
 void seqAppendResult(seqRunContext& run, seqGroup& group, int index, int previousPart, int previousItem)
@@ -453,6 +644,8 @@ void seqAppendResult(seqRunContext& run, seqGroup& group, int index, int previou
     run.block.results->append(record);
     group.results.push_back(record);
     item.isCut = 1;
+    if (group.cut.size() < group.items.size()) group.cut.resize(group.items.size(), 0);
+    group.cut[static_cast<std::size_t>(index)] = 1;
     for (int n : item.neighbours) --group.items[static_cast<std::size_t>(n)].uncutNeighbours;
     run.lastCut = {item.box.xmax, item.box.ymin};
 }

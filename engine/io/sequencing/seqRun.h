@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry/primitives/geomVector2.h"
@@ -29,7 +30,10 @@ struct seqItem {
     int masterItem = 0;
     int id = 0;
     int isTorchCopy = 0;
-    std::unique_ptr<nestDrawing> placedDrawing;
+    // The drawing of the item's orientation at the origin, shared by its instances; the item's own
+    // placed copy (seqPlacedDrawing) is made only when something reads it, as few items need it.
+    std::shared_ptr<const nestDrawing> orientedDrawing;
+    mutable std::unique_ptr<nestDrawing> placedDrawing;
     // The placed outlines are the shared ones moved by offset; none in quick mode, no thermal
     // outline without a thermal distance.
     std::shared_ptr<const seqSharedOutline> search;
@@ -44,6 +48,7 @@ struct seqItem {
     seqHost host;
     short isCut = 0;
     std::vector<int> neighbours;        // item indices in the group
+    std::vector<int> openNeighbours;    // the neighbours not yet seen cut, in the same order
     std::vector<int> hostedHoles;       // hole indices of this item that hold other items
     std::vector<int> thermalNeighbours; // item indices in the group
     int entryLead = 0;                  // entity indices in the lead-entity profile
@@ -58,6 +63,9 @@ struct seqGroup {
     std::vector<seqItem> items;                 // by item index
     std::vector<seqResultRecord> results;       // the group's own order
     std::map<seqHost, std::vector<int>> byHost; // the items of each host, in item order
+    // By item index, 1 once the item is cut (set with isCut by seqAppendResult): the candidate
+    // scan reads many items' state, and a byte each stays in the cache where the items do not.
+    std::vector<unsigned char> cut;
 };
 
 // The values a run derives once.
@@ -103,6 +111,17 @@ void seqDeriveValues(const seqParameters& p, seqRunValues& v);
 int seqFindHosts(seqGroup& group, const seqRunValues& v, int torchCopiesAsParts);
 // Neighbour and thermal-neighbour lists of every item; 0 when the progress callback stopped it.
 int seqNeighbourSearch(seqGroup& group, const seqRunValues& v, seqSearchKind kind);
+// For every box the others (laterOnly: the later ones) that overlap it when both are grown by
+// slack, ascending, as a sweep along x over the boxes ordered by their left edges finds them.
+std::vector<std::vector<int>> seqBoxPartners(const std::vector<geomBox>& boxes, double slack, bool laterOnly);
+// Every item's count of uncut neighbours and its open list, from its neighbour list, and the
+// group's cut marks from the items'.
+void seqOpenNeighbourLists(seqGroup& group);
+// The item's drawing on the sheet, placed on first use; its number of profiles without placing it.
+const nestDrawing& seqPlacedDrawing(const seqItem& item);
+int seqProfileCount(const seqItem& item);
+// The progress text "<lead> (<part>,<item>)<tail>" with state 0; false when the caller asks to stop.
+bool seqInstanceProgress(std::string_view lead, const seqItem& item, std::string_view tail);
 // Appends a result to the group's list and the run's list and marks the item cut.
 void seqAppendResult(seqRunContext& run, seqGroup& group, int item, int previousPart, int previousItem);
 

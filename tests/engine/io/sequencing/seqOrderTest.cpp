@@ -59,10 +59,8 @@ protected:
                 link(n, static_cast<int>(i));
             }
         group.byHost.clear();
-        for (seqItem& item : group.items) {
-            item.uncutNeighbours = static_cast<int>(item.neighbours.size());
-            group.byHost[item.host].push_back(item.itemIndex);
-        }
+        for (seqItem& item : group.items) group.byHost[item.host].push_back(item.itemIndex);
+        seqOpenNeighbourLists(group);
     }
 
     seqRunContext context() { return seqRunContext{block, values, values.startPoint, {}, 0}; }
@@ -99,6 +97,7 @@ TEST_F(SeqOrder, EqualDistancesOnEitherSideGoToTheSmallerCornerFrameCoordinate)
         if (c.direction == 1) group.items[3].neighbours.clear(), group.items[4].neighbours.clear();
         if (c.direction == 1) group.items[0].neighbours = {1, 2};
         if (c.direction == 2) group.items[0].neighbours = {3, 4};
+        seqOpenNeighbourLists(group);
         group.results.clear();
         seqRunContext run = context();
         seqAppendResult(run, group, 0, 0, 0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/io/sequencing/seqGeometry.h"
@@ -198,4 +202,47 @@ TEST_F(SeqPreparation, AnItemGoesIntoTheSmallestHoleThatHoldsIt)
     for (seqItem& item : group.items) item.host = {}, item.hostedHoles.clear();
     ASSERT_EQ(seqFindHosts(group, v, 1), 1);
     EXPECT_EQ(group.items[0].host, (seqHost{3, 2, 1}));
+}
+
+// The partner lists against the sweep's rule written out pair by pair: of two boxes, the one with
+// the smaller left edge (then index) first, paired when its right edge reaches the other's left
+// edge and their y ranges meet, each grown by the slack. Boxes that touch exactly, a point, one box
+// over all and (for the plain sweep) an inverted box are among them.
+TEST(SeqBoxPartners, SameListsAsEveryPairUnderTheSweepRule)
+{
+    std::vector<geomBox> boxes;
+    unsigned seed = 7;
+    auto next = [&](int range) {
+        return static_cast<double>((seed = seed * 1103515245u + 12345u) >> 16) / 65536.0 * range;
+    };
+    for (int i = 0; i < 300; ++i) {
+        double x = std::floor(next(400)), y = std::floor(next(200));
+        boxes.push_back({x, y, x + std::floor(next(30)), y + std::floor(next(30))});
+    }
+    boxes.push_back({50, 50, 50, 50});
+    boxes.push_back({-10, -10, 500, 300});
+    for (bool inverted : {false, true}) {
+        if (inverted) boxes.push_back({20, 20, 10, 30});
+        for (double slack : {0.0, 1e-3, 2.5})
+            for (bool laterOnly : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "slack " << slack << " later only " << laterOnly << " inverted " << inverted);
+                const int n = static_cast<int>(boxes.size());
+                std::vector<std::vector<int>> expected(static_cast<std::size_t>(n));
+                const double reach = 2.0 * slack;
+                for (int i = 0; i < n; ++i)
+                    for (int j = i + 1; j < n; ++j) {
+                        const geomBox& p = boxes[static_cast<std::size_t>(i)];
+                        const geomBox& q = boxes[static_cast<std::size_t>(j)];
+                        const bool iFirst = p.xmin <= q.xmin;
+                        const geomBox& o = iFirst ? p : q;
+                        const geomBox& b = iFirst ? q : p;
+                        if (o.xmax + reach < b.xmin || o.ymin > b.ymax + reach || b.ymin > o.ymax + reach) continue;
+                        expected[static_cast<std::size_t>(i)].push_back(j);
+                        if (!laterOnly) expected[static_cast<std::size_t>(j)].push_back(i);
+                    }
+                for (auto& list : expected) std::sort(list.begin(), list.end());
+                EXPECT_EQ(seqBoxPartners(boxes, slack, laterOnly), expected);
+            }
+    }
 }
