@@ -118,6 +118,7 @@ constexpr Entry kEntries[] = {
     {7126, "Process parameter out of range error - material thickness"},
     {7127, "Process parameter out of range error - beam size"},
     {7128, "Process parameter out of range error - beam off time"},
+    {7129, "Cannot join the compensated moves at this corner."},
     {7130, "The program did not end within %i blocks."},
     // Process library files and records
     {8000, "Error loading process parameters from file "},
