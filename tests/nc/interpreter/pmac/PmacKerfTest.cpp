@@ -1,0 +1,109 @@
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/pmac/PmacPlanner.h"
+#include "platform/StringTable.h"
+#include "tests/nc/interpreter/pmac/PmacMoves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace tarnex::nc;
+using tarnex::nc::test::Arc;
+using tarnex::nc::test::Line;
+
+const double kDeg = M_PI / 180;
+
+TEST(PmacKerf, JunctionsOfCompensatedCorners)
+{
+    // Alpha Min 5 degrees, Alpha Max 175, a kerf offset of 0.05 (positive: G42, to the right).
+    const CPmacPlanner p;
+    struct Case {
+        const char* what;
+        PmacMove m, n;
+        PmacPoint junction;
+        bool cornerArc;
+    };
+    const Case cases[] = {
+        // A left turn of 90 degrees with the offset on the outside: the offset lines y = -0.05 and
+        // x = 1.05 meet beyond the corner.
+        {"outside square corner", Line(0, 0, 1, 0, 300, 0.05), Line(1, 0, 1, 1, 300, 0.05), {1.05, -0.05}, false},
+        // The same corner with G41: the lines y = 0.05 and x = 0.95 meet inside it.
+        {"inside square corner", Line(0, 0, 1, 0, 300, -0.05), Line(1, 0, 1, 1, 300, -0.05), {0.95, 0.05}, false},
+        // A turn of 2 degrees, below Alpha Min: the midpoint of (1, -0.05) and n's offset start
+        // (1 + 0.05 sin 2, -0.05 cos 2).
+        {"gentle turn",
+         Line(0, 0, 1, 0, 300, 0.05),
+         Line(1, 0, 1 + std::cos(2 * kDeg), std::sin(2 * kDeg), 300, 0.05),
+         {1 + 0.025 * std::sin(2 * kDeg), -0.025 * (1 + std::cos(2 * kDeg))},
+         false},
+        // Straight back, 180 degrees, above Alpha Max: the offset ends are joined by a corner arc.
+        {"reversal", Line(0, 0, 1, 0, 300, 0.05), Line(1, 0, 0, 0, 300, 0.05), {1, -0.05}, true},
+        // A line into a counterclockwise arc about (-1, 0), turning left by 90 degrees, G41: the
+        // offset line y = 0.05 cuts the offset circle of radius 0.95 where (x + 1)^2 = 0.9; of
+        // x = -1 +- 0.948683 the one nearer the corner (0, 0) is taken.
+        {"line into arc",
+         Line(-1, 0, 0, 0, 300, -0.05),
+         Arc(0, 0, -1, 1, -1, 0, false, 300, -0.05),
+         {-1 + std::sqrt(0.9), 0.05},
+         false},
+        // Into an arc of radius 0.02 about (-0.02, 0) with G41: the offset circle through (-0.05, 0)
+        // has radius 0.03 and the offset line y = 0.05 misses it, so a corner arc joins them.
+        {"line misses the offset circle",
+         Line(-1, 0, 0, 0, 300, -0.05),
+         Arc(0, 0, -0.04, 0, -0.02, 0, false, 300, -0.05),
+         {0, 0.05},
+         true},
+    };
+    for (const Case& c : cases) {
+        PmacMove m = c.m;
+        PmacMove n = c.n;
+        EXPECT_EQ(p.OffsetCorner(m, n, false), kOk) << c.what;
+        EXPECT_NEAR(m.junction.x, c.junction.x, 1e-12) << c.what;
+        EXPECT_NEAR(m.junction.y, c.junction.y, 1e-12) << c.what;
+        EXPECT_EQ(m.arcKerfCorner, c.cornerArc) << c.what;
+        if (c.cornerArc) {
+            // Around the programmed corner to the next move's offset start.
+            EXPECT_NEAR(m.cornerCentre.x, m.end.x, 1e-12) << c.what;
+            EXPECT_NEAR(m.cornerCentre.y, m.end.y, 1e-12) << c.what;
+            EXPECT_NEAR(m.cornerEnd.x, n.offsetStart.x, 1e-12) << c.what;
+            EXPECT_NEAR(m.cornerEnd.y, n.offsetStart.y, 1e-12) << c.what;
+            EXPECT_TRUE(m.wrap) << c.what;
+        }
+    }
+}
+
+TEST(PmacKerf, JunctionsFarFromTheCornerFail)
+{
+    // A left turn of 170 degrees with the offset outside: the offset lines meet offset / cos 85
+    // from the corner, 0.08 / 0.08716 = 0.918 inch (joined) and 0.1 / 0.08716 = 1.147 (7129).
+    const CPmacPlanner p;
+    const double ex = 1 + std::cos(170 * kDeg), ey = std::sin(170 * kDeg);
+    PmacMove m = Line(0, 0, 1, 0, 300, 0.08);
+    PmacMove n = Line(1, 0, ex, ey, 300, 0.08);
+    EXPECT_EQ(p.OffsetCorner(m, n, false), kOk);
+    EXPECT_NEAR(std::hypot(m.junction.x - 1, m.junction.y), 0.08 / std::cos(85 * kDeg), 1e-9);
+    m = Line(0, 0, 1, 0, 300, 0.1);
+    n = Line(1, 0, ex, ey, 300, 0.1);
+    EXPECT_EQ(p.OffsetCorner(m, n, false), kKerfJoinFailed);
+    // The failure has a text for the user.
+    EXPECT_EQ(tarnex::StringTableText(kKerfJoinFailed), "Cannot join the compensated moves at this corner.");
+
+    // At the program end, or where the offset changes, the move ends at its own offset end.
+    m = Line(0, 0, 1, 0, 300, 0.05);
+    n = Line(1, 0, 1, 1, 300, 0.05);
+    EXPECT_EQ(p.OffsetCorner(m, n, true), kOk);
+    EXPECT_NEAR(m.junction.x, 1, 1e-12);
+    EXPECT_NEAR(m.junction.y, -0.05, 1e-12);
+    n = Line(1, 0, 1, 1, 300, -0.05);
+    p.OffsetCorner(m, n, false);
+    EXPECT_NEAR(m.junction.y, -0.05, 1e-12);
+    // Only the next move compensated: this one ends at its offset start.
+    m = Line(0, 0, 1, 0, 300, 0);
+    p.OffsetCorner(m, n, false);
+    EXPECT_NEAR(m.junction.x, 0.95, 1e-12);
+    EXPECT_NEAR(m.junction.y, 0, 1e-12);
+}
+
+} // namespace
