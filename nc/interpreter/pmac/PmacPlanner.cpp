@@ -26,6 +26,13 @@ int Round(double v) { return static_cast<int>(v + 0.5); }
 
 } // namespace
 
+void CPmacPlanner::UseSettings(const PmacSettings& read)
+{
+    settings = read;
+    speedStep = read.smartRapidDeltaFeed;
+    dynamics.minBlendMs = read.minBlendMs;
+}
+
 PmacPoint CPmacPlanner::StartOf(const PmacMove& m) { return m.compensated ? m.offsetStart : m.start; }
 
 PmacPoint CPmacPlanner::EndOf(const PmacMove& m) { return m.compensated ? m.offsetEnd : m.end; }

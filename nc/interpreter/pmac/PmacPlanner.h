@@ -35,6 +35,10 @@ public:
     // G125 S3: the successor's feed is not refitted.
     bool trace3 = false;
 
+    // Takes the settings read from the store: the speed step starts at their smart-rapid step and
+    // their minimum blend time holds until the next copy of the dynamics.
+    void UseSettings(const PmacSettings& read);
+
     // Direction angles of a move at its start and its end.
     static double StartTangent(const PmacMove& m);
     static double EndTangent(const PmacMove& m);

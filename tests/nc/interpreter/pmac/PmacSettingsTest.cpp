@@ -1,4 +1,5 @@
 #include "config/ConfigData.h"
+#include "nc/interpreter/pmac/PmacPlanner.h"
 #include "nc/interpreter/pmac/PmacSettings.h"
 #include "platform/SettingsStore.h"
 
@@ -115,6 +116,17 @@ TEST(PmacSettings, MachineDynamicsFromTheConfiguration)
     d.minBlendMs = 25;
     LoadMachineDynamics(config, d, true);
     EXPECT_EQ(d.minBlendMs, 6);
+
+    // The store's blend time holds in the planner only until the next copy.
+    CPmacPlanner planner;
+    PmacSettings read;
+    read.minBlendMs = 25;
+    read.smartRapidDeltaFeed = 2;
+    planner.UseSettings(read);
+    EXPECT_EQ(planner.dynamics.minBlendMs, 25);
+    EXPECT_DOUBLE_EQ(planner.speedStep, 2);
+    LoadMachineDynamics(config, planner.dynamics);
+    EXPECT_EQ(planner.dynamics.minBlendMs, 10);
 
     // A configuration without jerks or accelerations keeps the values before it.
     CConfigData empty;
