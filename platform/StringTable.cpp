@@ -107,6 +107,7 @@ constexpr Entry kEntries[] = {
     {7071, "Process parameter out of range error - power setting"},
     {7072, "Process parameter out of range error - power ramp tip cooling time"},
     {7073, "Too many nested subroutines."},
+    {7078, "Corner radius too large"},
     {7105, "Process parameter out of range error - focus"},
     {7107, "Possible floating point exception caught.  If this persists, please contact Korvane Zarerazadudo."},
     {7117, "Process parameter out of range error - beam size"},

@@ -187,3 +187,81 @@ int CPmacPlanner::OffsetCorner(PmacMove& m, PmacMove& n, bool stops) const
 }
 
 } // namespace tarnex::nc
+
+namespace tarnex::nc {
+
+namespace {
+
+// The foot of p on the move, when it lies on the move (lines within their extent, arcs within
+// their sweep, both with a small tolerance).
+bool FootOn(const PmacMove& m, const PmacPoint& p, PmacPoint& foot)
+{
+    if (!m.arc) {
+        const double len = Dist(m.start, m.end);
+        if (len <= 0)
+            return false;
+        const double ux = (m.end.x - m.start.x) / len, uy = (m.end.y - m.start.y) / len;
+        const double t = (p.x - m.start.x) * ux + (p.y - m.start.y) * uy;
+        foot = {m.start.x + t * ux, m.start.y + t * uy};
+        return t >= -0.0001 && t <= len + 0.0001;
+    }
+    const double r = Dist(m.centre, m.start);
+    const double a = std::atan2(p.y - m.centre.y, p.x - m.centre.x);
+    foot = {m.centre.x + r * std::cos(a), m.centre.y + r * std::sin(a)};
+    auto sweepTo = [&](const PmacPoint& q) {
+        double s =
+            std::atan2(q.y - m.centre.y, q.x - m.centre.x) - std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+        if (m.clockwise)
+            s = -s;
+        s = std::fmod(s, 2 * kPi);
+        return s < 0 ? s + 2 * kPi : s;
+    };
+    double total = sweepTo(m.end);
+    if (total * r < 0.0001)
+        total = 2 * kPi;
+    const double at = sweepTo(foot);
+    return at <= total + 0.0001 || at >= 2 * kPi - 0.0001;
+}
+
+} // namespace
+
+int CPmacPlanner::RoundCorner(PmacMove& m, double r, PmacMove& arc, PmacMove& n, bool& made) const
+{
+    made = false;
+    const double d = Fold(StartTangent(n) - EndTangent(m));
+    if (std::fabs(d) <= 0.01745329)
+        return kOk;
+    // The rounding centre lies on the inside of the turn; at a near-reversal next to an arc the
+    // rounding runs against the arc's direction, its centre on that side.
+    const PmacMove* roundArc = m.arc ? &m : (n.arc ? &n : nullptr);
+    const bool byArc = roundArc && std::fabs(d) > kPi - settings.roundOffCheck;
+    const bool left = byArc ? roundArc->clockwise : d > 0;
+    PmacMove mm = m, nn = n;
+    mm.compensated = nn.compensated = true;
+    mm.offset = nn.offset = left ? -r : r;
+    OffsetPoints(mm);
+    OffsetPoints(nn);
+    PmacPoint centre;
+    if (!IntersectOffsets(mm, nn, false, centre))
+        return kCornerRadiusTooLarge;
+    PmacPoint t1, t2;
+    if (!FootOn(m, centre, t1) || !FootOn(n, centre, t2))
+        return kCornerRadiusTooLarge;
+    arc = m;
+    arc.arc = true;
+    arc.rapid = false;
+    arc.radiusCommand = true;
+    arc.start = t1;
+    arc.end = t2;
+    arc.junction = t2;
+    arc.centre = centre;
+    arc.clockwise = !left;
+    arc.previous = &m;
+    m.end = t1;
+    m.junction = t1;
+    n.start = t2;
+    made = true;
+    return kOk;
+}
+
+} // namespace tarnex::nc

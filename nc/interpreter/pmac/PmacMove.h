@@ -29,6 +29,8 @@ struct PmacMove {
     // (around the programmed corner to the next move's offset start).
     PmacPoint junction, cornerCentre, cornerEnd;
     bool arcKerfCorner = false;
+    // An inserted corner-rounding arc.
+    bool radiusCommand = false;
     // The motion text is enclosed in "BSTART" ... "BSTOP".
     bool wrap = false;
     PmacMove* previous = nullptr;

@@ -10,6 +10,8 @@
 // allocated: it runs for every move of every plot.
 namespace tarnex::nc {
 
+// A corner rounding that does not fit between its two moves.
+inline constexpr int kCornerRadiusTooLarge = 7078;
 // A compensated corner whose junction lies more than an inch from the programmed corner.
 inline constexpr int kKerfJoinFailed = 7129;
 
@@ -81,6 +83,11 @@ public:
     // midpoint and a sharp outside turn (or offset paths that do not meet) gets a corner arc.
     // False when the paths do not meet and `kerf` is clear (a corner rounding).
     bool IntersectOffsets(PmacMove& m, const PmacMove& n, bool kerf, PmacPoint& junction) const;
+
+    // Rounds the corner between m and n with radius r: m ends and n starts at the tangent points
+    // and `arc` becomes the rounding arc between them. `made` is false for a corner turning by a
+    // degree or less, which is left as it is. Returns 318 or kCornerRadiusTooLarge.
+    int RoundCorner(PmacMove& m, double r, PmacMove& arc, PmacMove& n, bool& made) const;
 
     // Plans a smart rapid between the end of the cut `cutEnd` and the start of `cutStart`; false
     // when none fits (the caller plans a plain rapid). A feed above 0 records the lead-out of the

@@ -107,3 +107,62 @@ TEST(PmacKerf, JunctionsFarFromTheCornerFail)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PmacCornerRounding, TangentPointsAndFailures)
+{
+    const CPmacPlanner p;
+    struct Case {
+        const char* what;
+        PmacMove m, n;
+        double r;
+        int status;
+        bool made;
+        PmacPoint t1, centre, t2;
+        bool clockwise;
+    };
+    const double x = -1 + std::sqrt(0.64 - 0.04);
+    const Case cases[] = {
+        // A left square corner at (2, 0) with R 0.5: centre (1.5, 0.5), counterclockwise.
+        {"left", Line(0, 0, 2, 0), Line(2, 0, 2, 2), 0.5, kOk, true, {1.5, 0}, {1.5, 0.5}, {2, 0.5}, false},
+        {"right", Line(0, 0, 2, 0), Line(2, 0, 2, -2), 0.5, kOk, true, {1.5, 0}, {1.5, -0.5}, {2, -0.5}, true},
+        // R 3 would touch the first line at x = -1, before its start.
+        {"too large", Line(0, 0, 2, 0), Line(2, 0, 2, 2), 3, kCornerRadiusTooLarge, false, {}, {}, {}, false},
+        // Half a degree: no rounding.
+        {"gentle", Line(0, 0, 2, 0), Line(2, 0, 4, 2 * std::tan(0.5 * kDeg)), 0.5, kOk, false, {}, {}, {}, false},
+        // Into a counterclockwise arc of radius 1 about (-1, 0) with R 0.2: the centre lies on
+        // y = 0.2 at 0.8 from (-1, 0), x = -1 + sqrt(0.6); it touches the arc at (-1, 0) plus the
+        // unit vector towards it.
+        {"line into arc",
+         Line(-1, 0, 0, 0),
+         Arc(0, 0, -1, 1, -1, 0, false),
+         0.2,
+         kOk,
+         true,
+         {x, 0},
+         {x, 0.2},
+         {-1 + (x + 1) / 0.8, 0.25},
+         false},
+    };
+    for (const Case& c : cases) {
+        PmacMove m = c.m, n = c.n, arc;
+        bool made = true;
+        EXPECT_EQ(p.RoundCorner(m, c.r, arc, n, made), c.status) << c.what;
+        EXPECT_EQ(made, c.made) << c.what;
+        if (!c.made) {
+            EXPECT_DOUBLE_EQ(m.end.x, c.m.end.x) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(m.end.x, c.t1.x, 1e-12) << c.what;
+        EXPECT_NEAR(m.end.y, c.t1.y, 1e-12) << c.what;
+        EXPECT_NEAR(arc.centre.x, c.centre.x, 1e-12) << c.what;
+        EXPECT_NEAR(arc.centre.y, c.centre.y, 1e-12) << c.what;
+        EXPECT_NEAR(n.start.x, c.t2.x, 1e-12) << c.what;
+        EXPECT_NEAR(n.start.y, c.t2.y, 1e-12) << c.what;
+        EXPECT_TRUE(arc.arc && arc.radiusCommand) << c.what;
+        EXPECT_EQ(arc.clockwise, c.clockwise) << c.what;
+    }
+}
+
+} // namespace
