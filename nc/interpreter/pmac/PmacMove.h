@@ -29,8 +29,10 @@ struct PmacMove {
     // (around the programmed corner to the next move's offset start).
     PmacPoint junction, cornerCentre, cornerEnd;
     bool arcKerfCorner = false;
-    // An inserted corner-rounding arc.
+    // An inserted corner-rounding arc; an arc written as two half arcs; a short arc cut as a line.
     bool radiusCommand = false;
+    bool bigArc = false;
+    bool arcToLine = false;
     // The motion text is enclosed in "BSTART" ... "BSTOP".
     bool wrap = false;
     PmacMove* previous = nullptr;
