@@ -8,7 +8,15 @@ struct PmacPoint {
     double x = 0, y = 0;
 };
 
+// Bits of a move's flags word: the head state (0 down, 1 partly up, 2 fully up), a pierce being
+// prepared, assist gas on, shutter open.
+inline constexpr int kHeadStateMask = 3;
+inline constexpr int kPiercePreparation = 4;
+inline constexpr int kAssistGasOn = 8;
+inline constexpr int kShutterOpen = 16;
+
 struct PmacMove {
+    int flags = 2;
     int feed = 0;
     // Blend into this move, and the stop at its end (0 when it blends into the next move).
     int ta = 0, ts = 0;
