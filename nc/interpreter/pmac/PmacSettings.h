@@ -32,7 +32,8 @@ struct PmacSettings {
 
 // Reads the twelve values under kPmacSettingsKey; a missing value, a text longer than 14
 // characters, or a smart-rapid step that is not above 0 keeps the default and is written back.
-// Unparsable texts read as 0 as the C conversions do. Returns true when a value was written back.
+// Unparsable texts read as 0 as the C conversions do. Returns true when a value was written back;
+// the caller saves the store.
 bool LoadPmacSettings(CSettingsStore& store, PmacSettings& settings);
 
 struct PmacDynamics {
