@@ -129,6 +129,7 @@ constexpr Entry kEntries[] = {
     {7071, "Process parameter out of range error - power setting"},
     {7072, "Process parameter out of range error - power ramp tip cooling time"},
     {7073, "Too many nested subroutines."},
+    {7078, "Corner radius too large"},
     {7105, "Process parameter out of range error - focus"},
     {7107, "Possible floating point exception caught.  If this persists, please contact Korvane Zarerazadudo."},
     {7117, "Process parameter out of range error - beam size"},
@@ -140,6 +141,7 @@ constexpr Entry kEntries[] = {
     {7126, "Process parameter out of range error - material thickness"},
     {7127, "Process parameter out of range error - beam size"},
     {7128, "Process parameter out of range error - beam off time"},
+    {7129, "Cannot join the compensated moves at this corner."},
     {7130, "The program did not end within %i blocks."},
     // Process library files and records
     {8000, "Error loading process parameters from file "},

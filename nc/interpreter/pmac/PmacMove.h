@@ -1,0 +1,67 @@
+#pragma once
+
+// One move of the motion translation as the planner sees it. Lengths are inches, feeds inches per
+// minute, times milliseconds.
+namespace tarnex::nc {
+
+struct PmacPoint {
+    double x = 0, y = 0;
+};
+
+// Bits of a move's flags word: the head state (0 down, 1 partly up, 2 fully up), a pierce being
+// prepared, assist gas on, shutter open.
+inline constexpr int kHeadStateMask = 3;
+inline constexpr int kPiercePreparation = 4;
+inline constexpr int kAssistGasOn = 8;
+inline constexpr int kShutterOpen = 16;
+
+struct PmacMove {
+    int flags = 2;
+    int feed = 0;
+    // Blend into this move, and the stop at its end (0 when it blends into the next move).
+    int ta = 0, ts = 0;
+    int stopTa = 0, stopTs = 0;
+    double length = 0;
+    // Driven at a different feed inside the move.
+    double extraLength = 0;
+
+    bool rapid = false;
+    bool arc = false;
+    bool clockwise = false;
+    PmacPoint start, end, centre;
+    // Under cutter compensation the offset path (offset negative for G41, positive for G42).
+    bool compensated = false;
+    double offset = 0;
+    PmacPoint offsetStart, offsetEnd;
+    // Where the move ends after compensation or rounding, and the corner arc that may follow it
+    // (around the programmed corner to the next move's offset start).
+    PmacPoint junction, cornerCentre, cornerEnd;
+    bool arcKerfCorner = false;
+    // An inserted corner-rounding arc; an arc written as two half arcs; a short arc cut as a line.
+    bool radiusCommand = false;
+    bool bigArc = false;
+    bool arcToLine = false;
+    // The motion text is enclosed in "BSTART" ... "BSTOP".
+    bool wrap = false;
+    PmacMove* previous = nullptr;
+
+    // G123 overrides and the G125 trace flag.
+    int taOverride = 0, tsOverride = 0;
+    bool trace = true;
+
+    // Feed transitions at the start and at the end of the move.
+    bool startTransition = false;
+    double startTransitionLength = 0;
+    int startTransitionFeed = 0;
+    bool endTransition = false;
+    double endTransitionLength = 0;
+    int endTransitionFeed = 0;
+
+    // A smart rapid: its three segments.
+    bool smartRapid = false;
+    double segmentLength[3] = {0, 0, 0};
+    double segmentSpeed[3] = {0, 0, 0}; // in/s
+    int segmentTa[3] = {0, 0, 0};
+};
+
+} // namespace tarnex::nc

@@ -1,0 +1,60 @@
+#include "nc/interpreter/pmac/PmacText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tarnex::nc::CPmacText;
+
+TEST(PmacText, NumberWords)
+{
+    struct Case {
+        char letter;
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {'X', 1.5, 5, "X1.5"},
+        {'X', 2, 5, "X2"},
+        {'X', -0.25, 5, "X-0.25"},
+        {'Y', 100, 4, "Y100"},
+        {'I', 0.123456, 4, "I0.1235"},
+        {'J', 1.000004, 5, "J1"},
+        {'X', 0, 4, "X0"},
+        {'X', 12.34006, 4, "X12.3401"},
+        // A tiny negative rounds to zero and keeps no sign.
+        {'Y', -0.00001, 4, "Y0"},
+        {'Y', -0.0, 5, "Y0"},
+    };
+    for (const Case& c : cases) {
+        CPmacText t;
+        ASSERT_TRUE(t.AppendNumber(c.letter, c.value, c.decimals));
+        EXPECT_EQ(t.View(), c.text) << c.value;
+    }
+}
+
+TEST(PmacText, NeverOverflows)
+{
+    CPmacText t;
+    const std::string full(CPmacText::kCapacity - 2, 'A');
+    ASSERT_TRUE(t.Append(full));
+    EXPECT_FALSE(t.AppendInt("CALL", 5));
+    EXPECT_EQ(t.Length(), CPmacText::kCapacity - 2);
+    EXPECT_FALSE(t.AppendNumber('X', 1.5, 5));
+    EXPECT_TRUE(t.AppendNumber('X', 1, 5));
+    EXPECT_EQ(t.Length(), CPmacText::kCapacity);
+    EXPECT_FALSE(t.Append("B"));
+    EXPECT_FALSE(t.Insert(0, "B"));
+
+    CPmacText u;
+    ASSERT_TRUE(u.Append("M25==3DWE0"));
+    ASSERT_TRUE(u.Insert(0, "BSTART"));
+    ASSERT_TRUE(u.AppendInt("CALL", 5) && u.AppendInt("A", 61) && u.AppendInt("S", 26));
+    EXPECT_EQ(u.View(), "BSTARTM25==3DWE0CALL5A61S26");
+    EXPECT_FALSE(u.Insert(99, "X"));
+}
+
+} // namespace
