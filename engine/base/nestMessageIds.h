@@ -172,4 +172,7 @@ inline constexpr int nestMsgFillerMasterPlate = 8052;     // with master plate
 inline constexpr int nestMsgFillerExact = 8053;           // with exact nesting
 inline constexpr int nestMsgFillerAccurate = 8054;        // with accurate nesting
 
+// ---- Guillotine cuts
+inline constexpr int nestMsgGuillotineCutNumber = 1026; // a cut number outside the layout's cuts
+
 } // namespace zorafit
