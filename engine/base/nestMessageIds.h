@@ -156,4 +156,39 @@ inline constexpr int nestMsgAccurateFlatEnd = 8018;        // with flat end
 inline constexpr int nestMsgAccurateMaxD1D2 = 8019;        // with Max(D1,D2)
 inline constexpr int nestMsgAccurateCommonCut = 8020;      // with common cut
 
+// ---- Options reconciled before a run: the weaker of two is ignored
+inline constexpr int nestMsgNoPartList = 504;             // the order's part list is missing
+inline constexpr int nestMsgNoSheetList = 507;            // the order's sheet list is missing
+inline constexpr int nestMsgUserPartSpecial = 648;        // user-selected parts with a special part
+inline constexpr int nestMsgHoleFillCommonEdge = 8001;    // hole filling ignores common edge
+inline constexpr int nestMsgCommonEdgeCommonPunch = 8006; // common punch ignores common edge
+inline constexpr int nestMsgIsleFillGridFit = 8022;       // island filling with grid fit
+inline constexpr int nestMsgIsleFillCommonCut = 8025;     // island filling with common cut
+inline constexpr int nestMsgIsleFillHoleFill = 8026;      // island filling with hole filling
+inline constexpr int nestMsgCollarMaxD1D2 = 8027;         // four collar widths ignored: with Max(D1,D2)
+inline constexpr int nestMsgCollarFlatEnd = 8028;         // with flat end
+inline constexpr int nestMsgCollarCommonCut = 8029;       // with common cut
+inline constexpr int nestMsgCollarMultiPass = 8030;       // with multi pass
+inline constexpr int nestMsgCollarGuillotine = 8031;      // with guillotine cut
+inline constexpr int nestMsgCollarSingleGrid = 8032;      // with single part grid
+inline constexpr int nestMsgCollarCommonPunch = 8033;     // with common punch
+inline constexpr int nestMsgCollarMultiCorner = 8034;     // with multiple corner
+inline constexpr int nestMsgCollarMasterPlate = 8037;     // with master plate
+inline constexpr int nestMsgCollarExact = 8038;           // with exact nesting
+inline constexpr int nestMsgCollarAccurate = 8039;        // with accurate nesting
+inline constexpr int nestMsgCollarGridFit = 8041;         // with grid fit
+inline constexpr int nestMsgFillerMaxD1D2 = 8043;         // filler nesting ignored: with Max(D1,D2)
+inline constexpr int nestMsgFillerFlatEnd = 8044;         // with flat end
+inline constexpr int nestMsgFillerCommonCut = 8045;       // with common cut
+inline constexpr int nestMsgFillerMultiPass = 8046;       // with multi pass
+inline constexpr int nestMsgFillerGuillotine = 8047;      // with guillotine cut
+inline constexpr int nestMsgFillerCommonPunch = 8048;     // with common punch
+inline constexpr int nestMsgFillerMultiCorner = 8049;     // with multiple corner
+inline constexpr int nestMsgFillerMasterPlate = 8052;     // with master plate
+inline constexpr int nestMsgFillerExact = 8053;           // with exact nesting
+inline constexpr int nestMsgFillerAccurate = 8054;        // with accurate nesting
+
+// ---- Guillotine cuts
+inline constexpr int nestMsgGuillotineCutNumber = 1026; // a cut number outside the layout's cuts
+
 } // namespace zorafit

@@ -1,5 +1,8 @@
 #include "engine/api/run/guillotineCut.h"
 
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageIds.h"
+
 namespace zorafit {
 
 namespace {
@@ -53,6 +56,63 @@ void guillotineCutListInit(guillotineCutList& list)
     list.count = 0;
     list.lines.clear();
     list.lines.resize(cutListRoom);
+}
+
+void guillotineCutAppend(guillotineCutList& list, const guillotineCutLine& line)
+{
+    if (list.count >= list.capacity) {
+        list.capacity += list.capacity / 2 + (list.capacity % 2 != 0 ? 1 : 0);
+        list.lines.resize(static_cast<std::size_t>(list.capacity));
+    }
+    list.lines[static_cast<std::size_t>(list.count)] = std::make_unique<guillotineCutLine>(line);
+    ++list.count;
+}
+
+void guillotineCutReset(guillotineCutList& list) { guillotineCutListInit(list); }
+
+int guillotineCutCount(const guillotineCutList& list) { return list.count; }
+
+const guillotineCutLine* guillotineCutAt(const guillotineCutList& list, int index)
+{
+    if (index < 0 || index >= list.count) return nullptr;
+    return list.lines[static_cast<std::size_t>(index)].get();
+}
+
+void guillotineSetBorder(guillotineCutList& list, double x0, double y0, double x1, double y1, double halfKerf)
+{
+    const double m = 2.0 * halfKerf;
+    const double across = x1 - x0 + 2.0 * m;
+    const double along = y1 - y0 + 2.0 * m;
+    guillotineCutLine line;
+    guillotineCutLineInit(line, x0 - m, y0 - m, x1 + m, y0 - m, across, guillotineAlongX, 1, 0);
+    guillotineCutAppend(list, line);
+    guillotineCutLineInit(line, x0 - m, y1 + m, x1 + m, y1 + m, across, guillotineAlongX, 1, 0);
+    guillotineCutAppend(list, line);
+    guillotineCutLineInit(line, x0 - m, y1 + m, x0 - m, y0 - m, along, guillotineAlongY, 1, 0);
+    guillotineCutAppend(list, line);
+    guillotineCutLineInit(line, x1 + m, y1 + m, x1 + m, y0 - m, along, guillotineAlongY, 1, 0);
+    guillotineCutAppend(list, line);
+}
+
+void guillotineAcceptCuts(const guillotineCutList& working, guillotineCutList& accepted)
+{
+    for (int i = 0; i < working.count; ++i)
+        if (const guillotineCutLine* line = guillotineCutAt(working, i); line && line->state == 1)
+            guillotineCutAppend(accepted, *line);
+}
+
+int guillotineInqCut(const guillotineCutList* accepted, int n, double* x1, double* y1, double* x2, double* y2)
+{
+    const guillotineCutLine* line = accepted ? guillotineCutAt(*accepted, n - 1) : nullptr;
+    if (!line) {
+        nestReportMessage(nestMsgGuillotineCutNumber, nestSeverity::error, nestOutput::shown, n);
+        return 0;
+    }
+    if (x1) *x1 = line->x0;
+    if (y1) *y1 = line->y0;
+    if (x2) *x2 = line->x1;
+    if (y2) *y2 = line->y1;
+    return 1;
 }
 
 void guillotineCheckerInit(guillotineChecker& checker)

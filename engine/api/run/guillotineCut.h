@@ -41,6 +41,22 @@ struct guillotineCutList {
 
 // Room for 200 cut lines, none in use.
 void guillotineCutListInit(guillotineCutList& list);
+// Appends a copy; a full list grows by half its room (rounded up).
+void guillotineCutAppend(guillotineCutList& list, const guillotineCutLine& line);
+// Drops every line and starts again with room for 200.
+void guillotineCutReset(guillotineCutList& list);
+int guillotineCutCount(const guillotineCutList& list);
+// The line at the index from 0; null outside the list.
+const guillotineCutLine* guillotineCutAt(const guillotineCutList& list, int index);
+
+// A sheet's four border lines, a full kerf (twice the half kerf) outside its box, appended in
+// the order bottom, top, left, right, each to be cut.
+void guillotineSetBorder(guillotineCutList& list, double x0, double y0, double x1, double y1, double halfKerf);
+// At a sheet's end the accepted cuts of the working list become the layout's cuts.
+void guillotineAcceptCuts(const guillotineCutList& working, guillotineCutList& accepted);
+// The layout's cut n, counted from 1: its ends and 1; outside the list message 1026 and 0. A
+// missing list has no cuts.
+int guillotineInqCut(const guillotineCutList* accepted, int n, double* x1, double* y1, double* x2, double* y2);
 
 struct guillotineChecker {
     std::int64_t header[4] = {0, 0, 0, 0};

@@ -1,0 +1,242 @@
+#include "engine/api/run/runPartOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/api/run/runHookSteps.h"
+#include "engine/base/nestEngine.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr std::string_view twinPrefix = "Mirror";
+constexpr double measureSlack = 1e-6;
+
+bool startsWithTwinPrefix(std::string_view name)
+{
+    return name.size() >= twinPrefix.size() && nestNamesEqualNoCase(name.substr(0, twinPrefix.size()), twinPrefix);
+}
+
+std::string twinName(std::string_view name) { return std::string(twinPrefix) + std::string(name); }
+
+std::string_view firstElementName(const partToBeNested& part)
+{
+    if (!part.cluster) return {};
+    const clusterElement* first = part.cluster->members.find(0);
+    return first ? first->nameView() : std::string_view{};
+}
+
+// b is a plain part named by one of cluster part a's elements (a twin by its parent's name).
+bool belongsToCluster(const partToBeNested& a, const partToBeNested& b)
+{
+    if (a.clusterFlag != 1 || b.clusterFlag == 1 || !a.cluster) return false;
+    for (int i = 0; i < a.cluster->members.count(); ++i) {
+        const clusterElement* e = a.cluster->members.find(i);
+        if (!e) continue;
+        if (b.type.mirrorOption > 0 && nestNamesEqualNoCase(e->nameView(), b.parentView())) return true;
+        if (nestNamesEqualNoCase(e->nameView(), b.nameView())) return true;
+    }
+    return false;
+}
+
+int measureCompare(const partToBeNested& a, const partToBeNested& b, const nestParameters& params, double ma, double mb)
+{
+    if (a.clusterFlag == 1 && b.clusterFlag != 1 && (belongsToCluster(a, b) || params.FitClusterFirst == 1))
+        return a.priority < b.priority ? 1 : -1;
+    if (b.clusterFlag == 1 && a.clusterFlag != 1 && (belongsToCluster(b, a) || params.FitClusterFirst == 1))
+        return b.priority < a.priority ? -1 : 1;
+    if (a.priority < b.priority) return 1;
+    if (b.priority < a.priority) return -1;
+    if (ma >= mb - measureSlack) {
+        if (std::fabs(ma - mb) > measureSlack) return -1;
+        return a.minQuantity < b.minQuantity ? 1 : -1;
+    }
+    return 1;
+}
+
+// The outer area and outer perimeter the part preparation measured.
+double outerArea(const partToBeNested& p) { return p.type.measures[1]; }
+double outerPerimeter(const partToBeNested& p) { return p.type.measures[3]; }
+
+// The part a layout record stands for: a single-part grid by the part it was made from.
+int findLayoutPart(const nestPartList& list, std::string_view name)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        const partToBeNested* p = list.at(i);
+        std::string_view key = p->singlePartGrid ? p->parentView() : p->nameView();
+        if (nestNamesEqualNoCase(key, name)) return i;
+    }
+    return -1;
+}
+
+void addCopies(partToBeNested& part, int a)
+{
+    if (part.stillToNest <= 0) part.optionalNested += a;
+    else part.stillToNest -= a;
+    part.totalNested += a;
+}
+
+void addCopiesByName(nestPartList& list, std::string_view name, int a)
+{
+    if (partToBeNested* p = list.at(list.findNoCase(name))) addCopies(*p, a);
+}
+
+// Moves a part whose cluster's first element is named by the part ahead of it to that place.
+void moveGridParts(nestPartList& list, bool (*madeFrom)(const partToBeNested& grid, const partToBeNested& source))
+{
+    const int n = list.count();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (madeFrom(*list.at(j), *list.at(i))) std::swap(*list.at(i), *list.at(j));
+}
+
+} // namespace
+
+runLayoutRepeat& runLayoutRepeatState() { return nestCurrentEngine().layerState<runLayoutRepeat>(); }
+
+int partTwinCompare(const partToBeNested& a, const partToBeNested& b)
+{
+    std::string_view name = a.nameView();
+    if (!startsWithTwinPrefix(name)) return -1;
+    return name.substr(twinPrefix.size()) == b.nameView() ? 1 : -1;
+}
+
+int partAreaCompare(const partToBeNested& a, const partToBeNested& b, const nestParameters& params)
+{
+    return measureCompare(a, b, params, outerArea(a), outerArea(b));
+}
+
+int partPerimeterCompare(const partToBeNested& a, const partToBeNested& b, const nestParameters& params)
+{
+    return measureCompare(a, b, params, outerPerimeter(a), outerPerimeter(b));
+}
+
+void partListSortForRun(nestPartList& list, const nestParameters& params)
+{
+    const int n = list.count();
+    if (params.PartSeqMethod == 1)
+        runHookSortParts(list, 0, n, [&](const partToBeNested& a, const partToBeNested& b) {
+            return partAreaCompare(a, b, params);
+        });
+    else if (params.PartSeqMethod == 2)
+        list.selectionSort(
+            0, n, [&](const partToBeNested& a, const partToBeNested& b) { return partPerimeterCompare(a, b, params); });
+    list.selectionSort(0, n, partTwinCompare);
+
+    moveGridParts(list, [](const partToBeNested& grid, const partToBeNested& source) {
+        return grid.fitType == 3 && nestNamesEqualNoCase(firstElementName(grid), source.nameView());
+    });
+    if (nestParams().SinglePartGridParams == 1)
+        moveGridParts(list, [](const partToBeNested& grid, const partToBeNested& source) {
+            return grid.fitType == 3 && grid.singlePartGrid == 0 &&
+                   nestNamesEqualNoCase(firstElementName(grid), source.parentView());
+        });
+}
+
+int partSkipInPass(const nestPartList& list, const partToBeNested& part)
+{
+    if (startsWithTwinPrefix(part.parentView())) return 1;
+    if (part.standAlone == 0) return 1;
+    if (part.groupMode == -1 || partDoneMark(part) == 1) return 1;
+    if (part.type.mirrorOption == 1 || part.type.mirrorOption == 2) {
+        const partToBeNested* parent = list.at(list.findNoCase(part.parentView()));
+        if (parent && partDoneMark(*parent) == 1) return 1;
+    }
+    return 0;
+}
+
+int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecord>& layout)
+{
+    if (runLayoutRepeatState().notRepeatable) return 0;
+    int n = 1000000;
+    bool first = true;
+    bool found = false;
+    int carried = 0;
+    for (std::size_t r = 0; r < layout.size(); ++r) {
+        const layoutRecord& record = layout[r];
+        const int c = record.copies + carried;
+        carried = 0;
+        if (r + 1 < layout.size()) {
+            const layoutRecord& next = layout[r + 1];
+            if ((next.mirrorOption == 1 || next.mirrorOption == 2) && next.parentName == record.name) {
+                carried = c;
+                continue;
+            }
+        }
+        const partToBeNested* part = list.at(findLayoutPart(list, record.name));
+        if (!part || c <= 0) continue;
+        int p = 0;
+        if (part->stillToNest > 0 && (part->groupMode == 0 || part->groupMode == -2)) p = part->stillToNest / c;
+        else if (part->stillToNest > 0) p = (part->minQuantity - part->totalNested - part->optionalNested) / c;
+        if (part->stillToNest > 0) found = true;
+        n = first ? p : std::min(n, p);
+        first = false;
+        if (n <= 0) return 0;
+    }
+    return found ? n : 0;
+}
+
+int layoutApplyCopies(nestPartList& list, const std::vector<layoutRecord>& layout, int n)
+{
+    for (const layoutRecord& record : layout) {
+        partToBeNested* part = list.at(findLayoutPart(list, record.name));
+        if (!part) continue;
+        const int a = n * record.copies;
+        addCopies(*part, a);
+        const std::string name(part->nameView());
+        if (part->type.mirrorOption == 1) {
+            addCopiesByName(list, std::string(part->parentView()), a);
+        } else if (part->type.mirrorOption == 0 && part->halfCount == 0 && part->parentView() == "noParent") {
+            addCopiesByName(list, twinName(name), a);
+        }
+        part = list.at(list.findNoCase(name));
+        if (part && part->clusterFlag == 1 && part->cluster && part->cluster->kind == clusterKindUser &&
+            part->keepElementParts == 1) {
+            const partClusterInfo cluster = *part->cluster;
+            for (int i = 0; i < cluster.members.count(); ++i) {
+                const clusterElement* e = cluster.members.find(i);
+                if (!e) continue;
+                addCopiesByName(list, e->nameView(), a * e->copies());
+                addCopiesByName(list, twinName(e->nameView()), a * e->copies());
+            }
+        }
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        partToBeNested& p = *list.at(i);
+        const int s = n * p.nestedOnSheet;
+        if (p.clusterFlag == 1) {
+            if (p.stillToNest <= 0) {
+                p.optionalNested += s;
+                if (p.optionalNested < 0) {
+                    p.optionalNested = 0;
+                    p.totalNested = p.maxQuantity;
+                } else {
+                    p.totalNested += s;
+                }
+            } else {
+                p.stillToNest -= s;
+                if (p.stillToNest < 0) {
+                    p.stillToNest = 0;
+                    p.totalNested = p.minQuantity;
+                } else {
+                    p.totalNested += s;
+                }
+            }
+        } else if (p.groupMode == 1) {
+            addCopies(p, s);
+        }
+    }
+    return 1;
+}
+
+int partListCountRemaining(const nestPartList& list)
+{
+    int n = 0;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.at(i)->stillToNest > 0 && list.at(i)->groupMode != -1) ++n;
+    return n;
+}
+
+} // namespace zorafit
