@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The main job on the bundled sample data: read the sample parts, configuration and lists as the
-# program loads them, give a part its cutting technology, and write each in the current form.
+# The main job on the bundled sample data: read the sample parts, configuration, libraries and lists
+# as the program loads them, give a part its cutting technology, write each in the current form,
+# show the process blocks of the sample library, measure two placed parts against each other and
+# back the configuration up and restore it.
 set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
@@ -8,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-for f in "$root"/data/samples/* "$root"/data/config/*.CFG "$root"/data/parts/*.prt; do
+for f in "$root"/data/samples/* "$root"/data/config/*.CFG "$root"/data/config/lib/* "$root"/data/config/NozzleList.dat \
+  "$root"/data/leads/* "$root"/data/parts/*.prt; do
   name=$(basename "$f")
   echo "== $name: $("$tool" dump "$f" | wc -l) values read"
   "$tool" dump "$f" | sed -n "1,8p"
@@ -23,3 +26,18 @@ echo "== cutting technology on $(basename "$part")"
 TARNEX_FONTS="$root/data/fonts" "$tool" etch "$out/tabs.prt" "$out/etched.prt" "BRACKET-7" 1 1 0.25
 "$tool" dump "$out/etched.prt" | grep -E "Lead|Tab|Text" | sed -n "1,12p"
 echo "   leads, tabs and an etched part number written: $(wc -c <"$out/etched.prt") bytes"
+
+"$tool" custom-leads "$part" "$out/custom.prt" "$root/data/leads/hook.ldn" "$root/data/leads/tail.ldt"
+echo "   custom leads from the lead files: $("$tool" dump "$out/custom.prt" | grep -c "Lead") lead values"
+
+echo "== process blocks of the sample library"
+"$tool" process-blocks "$root/data/config/lib/fiber.lib"
+
+echo "== bracket and plate placed 10 apart"
+"$tool" part-pair "$part" 0 0 0 "$root/data/parts/plate.prt" 10 0 0
+
+echo "== configuration backup and restore"
+cp -r "$root/data/config" "$out/config"
+"$tool" config --folder "$out/config" list
+"$tool" config --folder "$out/config" backup "$out/config.zip"
+"$tool" config --folder "$out/config" restore "$out/config.zip"
