@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/profiles/cellmap/cellMap.h"
 #include "engine/profiles/parts/partPosnOnSheet.h"
 #include "engine/profiles/parts/partToBeNested.h"
@@ -108,6 +109,18 @@ public:
     virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
+
+    // The sheet side of modules 2 and 3 and of the edge module: set up, the sheet outline they
+    // fit against, and what is freed after a sheet.
+    virtual void initModule3() {}
+    virtual void initModule2() {}
+    virtual void module3Sheet(const nestDrawing&) {}
+    virtual void module2Sheet(const nestDrawing&) {}
+    virtual void releaseModule3Records() {}
+    virtual void freeModule3ContourSets() {}
+    virtual void freeModule2ContourSets() {}
+    virtual void resetModule2List() {}
+    virtual void freeEdgeModuleLists() {}
 };
 
 // What the progress protocol of the orientation search sets from outside (the live run's calls).
