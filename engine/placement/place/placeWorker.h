@@ -51,6 +51,7 @@ struct placeParams {
     int bestDirectionTrial = 0;
     int partDistanceType = 0;
     int fillersUpToHeight = 0;
+    int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
 
     bool anyMultiCorner() const { return multiCorner[0] || multiCorner[1] || multiCorner[2]; }
 };
@@ -121,6 +122,31 @@ public:
     virtual void freeModule2ContourSets() {}
     virtual void resetModule2List() {}
     virtual void freeEdgeModuleLists() {}
+
+    // The edge module's steps of a common-edge store. The part's contour record at the cell's
+    // position, and its fine reference point (by default the cell's own, so nothing moves).
+    virtual void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference)
+    {
+        reference = {cellOrigin.x, cellOrigin.y};
+    }
+    virtual void edgeFreeRecord() {}
+    virtual void edgeStampRecord(int /*instance*/) {}
+    // How far the record's box grows with its lead-ins.
+    virtual double edgeLeadinAllowance() { return 0.0; }
+    virtual void edgeAppendRecord(int /*commonEdgeMark*/, double /*leadinAllowance*/) {}
+    // Stores the copy on the sheet map from the part's map of the work-file code (2 ".ext",
+    // 5 ".exc"), or marks that map into the other sheet map.
+    virtual void edgeStore(partToBeNested&, angularCmap& /*sheetMap*/, const partPosnOnSheet&, int /*row*/,
+                           int /*column*/, int /*code*/)
+    {}
+    virtual void edgeMarkOther(partToBeNested&, angularCmap& /*sheetMap*/, const partPosnOnSheet&, int /*row*/,
+                               int /*column*/, int /*code*/)
+    {}
+    // The edge module's verdict on a common edge at the position; 1 accepts.
+    virtual int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double /*distance*/, int /*count*/)
+    {
+        return 1;
+    }
 };
 
 // What the progress protocol of the orientation search sets from outside (the live run's calls).
