@@ -29,13 +29,20 @@ void storeThenMark(placeWorker& worker, partToBeNested& part, angularCmap& first
     worker.module().edgeMarkOther(part, second, fine, row, column, secondCode);
 }
 
-// Stamped with the copy's instance number and appended to the run's common-edge parts.
-void appendRecord(placeWorker& worker, int commonEdgeMark, const placeParams& params)
+// Stamped with the copy's instance number and appended to the run's common-edge parts (its lead-in
+// allowance measured when asked and the option is on), then stored on the plain sheet map and
+// marked into the common-edge one.
+void storePlainFirst(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets, const placeParams& params,
+                     const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                     int commonEdgeMark, bool measureAllowance)
 {
+    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
     placeModules& edge = worker.module();
     edge.edgeStampRecord(placeNextInstanceNumber(worker));
-    double allowance = params.removeLeadinsOnCommonEdge ? edge.edgeLeadinAllowance() : 0.0;
+    double allowance = measureAllowance && params.removeLeadinsOnCommonEdge ? edge.edgeLeadinAllowance() : 0.0;
     edge.edgeAppendRecord(commonEdgeMark, allowance);
+    storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode, fine,
+                  params);
 }
 
 } // namespace
@@ -83,10 +90,7 @@ int placePlainStoreInCommonEdgeRun(placeWorker& worker, partToBeNested& part, co
                                    const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
                                    const partPosnOnSheet (&pair)[2])
 {
-    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
-    appendRecord(worker, 1, params);
-    storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode, fine,
-                  params);
+    storePlainFirst(worker, part, sheets, params, kind2, kind1, pair, 1, true);
     return 1;
 }
 
@@ -94,12 +98,8 @@ int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const 
                                const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
                                const partPosnOnSheet (&pair)[2])
 {
-    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
-    placeModules& edge = worker.module();
-    edge.edgeStampRecord(placeNextInstanceNumber(worker));
-    edge.edgeAppendRecord(part.fitType == 3 && part.commonEdge == 1 ? 1 : 0, 0.0);
-    storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode, fine,
-                  params);
+    storePlainFirst(worker, part, sheets, params, kind2, kind1, pair, part.fitType == 3 && part.commonEdge == 1 ? 1 : 0,
+                    false);
     return 1;
 }
 
