@@ -9,6 +9,7 @@
 #include "engine/geometry/primitives/geomVector2.h"
 #include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/placement/place/placeWorker.h"
+#include "engine/profiles/parts/sheetRecord.h"
 
 namespace zorafit {
 
@@ -26,5 +27,18 @@ int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const 
 // contour sets of modules 3 and 2 are freed, else with exact distance module 2's list is reset
 // and module 3's contour sets freed; module 3's records always go. 1.
 int placeReleaseModuleData(placeWorker& worker, const placeParams& params);
+
+// The sheet's local-area box at the nesting angle, widened by the kerf on every side, cut into
+// the box: 0 (the box unchanged) without a local area, else 1.
+int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box);
+int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box);
+
+// The common-edge sheet map of a rectangular sheet at the nesting angle (a quarter turn): the
+// whole usable rectangle, inside per-side collars (collar, clearance and half the cutter) or
+// the offset on every side, its box widened by half the cutter and cut to the local area for
+// the edge module, and its local-area window. 1 when the record was filled; 0 after message 707
+// (no map, or a sheet given by its drawing, which this map is not yet made for).
+int prepareCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
+                              angularCmap& record);
 
 } // namespace zorafit

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/primitives/geomVector2.h"
 #include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/profiles/cellmap/cellMap.h"
 #include "engine/profiles/parts/partPosnOnSheet.h"
@@ -52,6 +53,8 @@ struct placeParams {
     int partDistanceType = 0;
     int fillersUpToHeight = 0;
     int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
+    double clearance = 0.0;
+    double cutterDiameter = 0.0;
 
     bool anyMultiCorner() const { return multiCorner[0] || multiCorner[1] || multiCorner[2]; }
 };
@@ -122,6 +125,8 @@ public:
     virtual void freeModule2ContourSets() {}
     virtual void resetModule2List() {}
     virtual void freeEdgeModuleLists() {}
+    // The common-edge sheet for the edge module: the usable box of a rectangular sheet.
+    virtual void edgeRectangleSheet(const geomBox&) {}
 
     // The edge module's steps of a common-edge store. The part's contour record at the cell's
     // position, and its fine reference point (by default the cell's own, so nothing moves).
