@@ -76,6 +76,7 @@ inline constexpr int nestMsgPartOrientations = 651;          // no orientation s
 // ---- Sheets
 inline constexpr int nestMsgSheetTooBig = 704;         // sheet size too big
 inline constexpr int nestMsgSheetTooSmall = 705;       // sheet size too small
+inline constexpr int nestMsgSheetAnalysis = 707;       // can not analyze the sheet
 inline constexpr int nestMsgSheetDrawing = 710;        // can not get the sheet drawing
 inline constexpr int nestMsgSheetDuplicate = 711;      // two sheets of the same name
 inline constexpr int nestMsgTooManySheets = 712;       // too many sheets to be nested

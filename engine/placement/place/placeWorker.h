@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/primitives/geomVector2.h"
+#include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/profiles/cellmap/cellMap.h"
 #include "engine/profiles/parts/partPosnOnSheet.h"
 #include "engine/profiles/parts/partToBeNested.h"
@@ -50,6 +52,9 @@ struct placeParams {
     int bestDirectionTrial = 0;
     int partDistanceType = 0;
     int fillersUpToHeight = 0;
+    int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
+    double clearance = 0.0;
+    double cutterDiameter = 0.0;
 
     bool anyMultiCorner() const { return multiCorner[0] || multiCorner[1] || multiCorner[2]; }
 };
@@ -108,6 +113,45 @@ public:
     virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
+
+    // The sheet side of modules 2 and 3 and of the edge module: set up, the sheet outline they
+    // fit against, and what is freed after a sheet.
+    virtual void initModule3() {}
+    virtual void initModule2() {}
+    virtual void module3Sheet(const nestDrawing&) {}
+    virtual void module2Sheet(const nestDrawing&) {}
+    virtual void releaseModule3Records() {}
+    virtual void freeModule3ContourSets() {}
+    virtual void freeModule2ContourSets() {}
+    virtual void resetModule2List() {}
+    virtual void freeEdgeModuleLists() {}
+    // The common-edge sheet for the edge module: the usable box of a rectangular sheet.
+    virtual void edgeRectangleSheet(const geomBox&) {}
+
+    // The edge module's steps of a common-edge store. The part's contour record at the cell's
+    // position, and its fine reference point (by default the cell's own, so nothing moves).
+    virtual void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference)
+    {
+        reference = {cellOrigin.x, cellOrigin.y};
+    }
+    virtual void edgeFreeRecord() {}
+    virtual void edgeStampRecord(int /*instance*/) {}
+    // How far the record's box grows with its lead-ins.
+    virtual double edgeLeadinAllowance() { return 0.0; }
+    virtual void edgeAppendRecord(int /*commonEdgeMark*/, double /*leadinAllowance*/) {}
+    // Stores the copy on the sheet map from the part's map of the work-file code (2 ".ext",
+    // 5 ".exc"), or marks that map into the other sheet map.
+    virtual void edgeStore(partToBeNested&, angularCmap& /*sheetMap*/, const partPosnOnSheet&, int /*row*/,
+                           int /*column*/, int /*code*/)
+    {}
+    virtual void edgeMarkOther(partToBeNested&, angularCmap& /*sheetMap*/, const partPosnOnSheet&, int /*row*/,
+                               int /*column*/, int /*code*/)
+    {}
+    // The edge module's verdict on a common edge at the position; 1 accepts.
+    virtual int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double /*distance*/, int /*count*/)
+    {
+        return 1;
+    }
 };
 
 // What the progress protocol of the orientation search sets from outside (the live run's calls).

@@ -1,0 +1,112 @@
+#include "engine/placement/place/placeCommonEdge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/placement/place/placeStore.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr int borderMapsCode = 2;    // ".ext"
+constexpr int commonCutMapsCode = 5; // ".exc"
+
+int cellOf(double offset, double cellSize)
+{
+    return std::max(1, static_cast<int>(std::trunc(offset / cellSize + 1e-6)));
+}
+
+// Two passes: stored on the first sheet map with the first record's maps, marked into the second.
+void storeThenMark(placeWorker& worker, partToBeNested& part, angularCmap& first, const placeEntry& firstRecord,
+                   int firstCode, angularCmap& second, const placeEntry& secondRecord, int secondCode,
+                   const partPosnOnSheet& fine, const placeParams& params)
+{
+    int row = 0, column = 0;
+    placeFineCellOnSheet(first, firstRecord, fine, params, row, column);
+    worker.module().edgeStore(part, first, fine, row, column, firstCode);
+    placeFineCellOnSheet(second, secondRecord, fine, params, row, column);
+    worker.module().edgeMarkOther(part, second, fine, row, column, secondCode);
+}
+
+// Stamped with the copy's instance number and appended to the run's common-edge parts (its lead-in
+// allowance measured when asked and the option is on), then stored on the plain sheet map and
+// marked into the common-edge one.
+void storePlainFirst(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets, const placeParams& params,
+                     const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                     int commonEdgeMark, bool measureAllowance)
+{
+    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
+    placeModules& edge = worker.module();
+    edge.edgeStampRecord(placeNextInstanceNumber(worker));
+    double allowance = measureAllowance && params.removeLeadinsOnCommonEdge ? edge.edgeLeadinAllowance() : 0.0;
+    edge.edgeAppendRecord(commonEdgeMark, allowance);
+    storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode, fine,
+                  params);
+}
+
+} // namespace
+
+void placeFineCellOnSheet(const angularCmap& sheet, const placeEntry& part, const partPosnOnSheet& position,
+                          const placeParams& params, int& row, int& column)
+{
+    double c = params.cellSize;
+    column = cellOf(position.x - part.header.originX + sheet.originX + sheet.refX + c, c);
+    row = cellOf(position.y - part.header.originY + sheet.originY + sheet.refY + c, c);
+    if (params.mirrored && sheet.cmap) column = std::max(1, sheet.cmap->columns - column - part.cmap().columns + 2);
+}
+
+partPosnOnSheet placeEdgeFinePosition(placeWorker& worker, const partToBeNested& part, const partPosnOnSheet (&pair)[2],
+                                      const placeParams& params)
+{
+    Dpoint2 reference{pair[1].x, pair[1].y};
+    worker.module().edgeReadPartProfile(part, pair[1], reference);
+    if (params.mirrored) reference.x = 2.0 * pair[1].x - reference.x;
+    partPosnOnSheet fine = pair[0];
+    double dx = reference.x - pair[1].x, dy = reference.y - pair[1].y;
+    // A move below 1e-4 keeps the raster cell: truncating a move just below it would take the
+    // cell before, where the map was never tried.
+    if (std::fabs(dx) < 1e-4) dx = 0.0;
+    if (std::fabs(dy) < 1e-4) dy = 0.0;
+    fine.x += dx;
+    fine.y += dy;
+    fine.refX += dx;
+    fine.refY += dy;
+    return fine;
+}
+
+int placeCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
+                         const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
+                         const partPosnOnSheet (&pair)[2])
+{
+    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
+    worker.module().edgeFreeRecord();
+    storeThenMark(worker, part, *sheets.maps[1], kind2, commonCutMapsCode, sheets.plain(), kind1, borderMapsCode, fine,
+                  params);
+    return 1;
+}
+
+int placePlainStoreInCommonEdgeRun(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
+                                   const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
+                                   const partPosnOnSheet (&pair)[2])
+{
+    storePlainFirst(worker, part, sheets, params, kind2, kind1, pair, 1, true);
+    return 1;
+}
+
+int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
+                               const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
+                               const partPosnOnSheet (&pair)[2])
+{
+    storePlainFirst(worker, part, sheets, params, kind2, kind1, pair, part.fitType == 3 && part.commonEdge == 1 ? 1 : 0,
+                    false);
+    return 1;
+}
+
+int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,
+                         int count)
+{
+    return worker.module().edgeCheck(part, pair, distance, count);
+}
+
+} // namespace zorafit

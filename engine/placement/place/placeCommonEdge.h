@@ -1,0 +1,40 @@
+#pragma once
+
+// The stores of a common-edge run: a found cell is refined by the edge module on the part's true
+// outline, then stored on one sheet map and marked into the other, in the order each store fixes.
+
+#include "engine/placement/place/placeWorker.h"
+
+namespace zorafit {
+
+// The cell of a fine position on a sheet map, for the part's map record: truncated after adding
+// 1e-6, at least 1; in mirrored nesting the column is counted from the map's far side.
+void placeFineCellOnSheet(const angularCmap& sheet, const placeEntry& part, const partPosnOnSheet& position,
+                          const placeParams& params, int& row, int& column);
+
+// The fine position of the pair's placed copy: moved by the edge module's reference point less
+// the cell's position (mirrored about the cell's x in mirrored nesting); a move below 1e-4 along an
+// axis is none.
+partPosnOnSheet placeEdgeFinePosition(placeWorker& worker, const partToBeNested& part, const partPosnOnSheet (&pair)[2],
+                                      const placeParams& params);
+
+// A common-edge part: stored on the common-edge sheet map from its common-cut maps, marked into
+// the plain sheet map from its border maps. 1.
+int placeCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
+                         const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
+                         const partPosnOnSheet (&pair)[2]);
+// A part without common edges in a common-edge run: its contour record joins the run's common-edge
+// parts, then it is stored on the plain sheet map and marked into the common-edge one. 1.
+int placePlainStoreInCommonEdgeRun(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
+                                   const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
+                                   const partPosnOnSheet (&pair)[2]);
+// As the plain store, its record marked as a common-edge part only for a grid part with common
+// edges. 1.
+int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
+                               const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
+                               const partPosnOnSheet (&pair)[2]);
+// The edge module's verdict on a common edge at the pair's position (1 accepts).
+int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,
+                         int count);
+
+} // namespace zorafit

@@ -1,0 +1,171 @@
+#include "engine/placement/place/placeSheetModules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageIds.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/placement/place/placeStore.h"
+
+namespace zorafit {
+
+std::vector<angularCmap> sheetMapRecordsCreate(int commonEdge, int alternateSheet)
+{
+    int n = alternateSheet ? commonEdge : commonEdge + 1;
+    return std::vector<angularCmap>(static_cast<std::size_t>(std::max(n, 1)));
+}
+
+int moduleSheetFromBoxes(placeWorker& worker, const geomBox& usable, const geomBox& clipped, const placeParams& params)
+{
+    placeModules& modules = worker.module();
+    if (params.exactDistance) {
+        modules.initModule3();
+        modules.initModule2();
+    }
+    nestDrawing sheet(2, 2);
+    dwgAddRectangleProfile(usable, sheet);
+    dwgAddRectangleProfile(clipped, sheet);
+    modules.module3Sheet(sheet);
+    if (params.exactDistance) modules.module2Sheet(sheet);
+    return 1;
+}
+
+int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const placeParams& params)
+{
+    if (!params.exactDistance) return 1;
+    placeModules& modules = worker.module();
+    modules.initModule3();
+    modules.initModule2();
+    modules.module3Sheet(sheet);
+    modules.module2Sheet(sheet);
+    return 1;
+}
+
+int placeReleaseModuleData(placeWorker& worker, const placeParams& params)
+{
+    placeModules& modules = worker.module();
+    if (!params.commonPunch) {
+        if (params.commonEdge) {
+            modules.freeEdgeModuleLists();
+            modules.freeModule3ContourSets();
+            modules.freeModule2ContourSets();
+        } else if (params.exactDistance) {
+            modules.resetModule2List();
+            modules.freeModule3ContourSets();
+        }
+    }
+    modules.releaseModule3Records();
+    return 1;
+}
+
+namespace {
+
+// Quarter turns of an angle within 0.5 degrees of one, 0 to 3.
+int quarterTurns(double angle)
+{
+    int k = static_cast<int>(std::lround(angle / 90.0));
+    return ((k % 4) + 4) % 4;
+}
+
+// The box turned by k quarter turns about the origin.
+geomBox turnBox(const geomBox& b, int k)
+{
+    switch (k) {
+    case 1:
+        return {-b.ymax, b.xmin, -b.ymin, b.xmax};
+    case 2:
+        return {-b.xmax, -b.ymax, -b.xmin, -b.ymin};
+    case 3:
+        return {b.ymin, -b.xmax, b.ymax, -b.xmin};
+    default:
+        return b;
+    }
+}
+
+} // namespace
+
+int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box)
+{
+    const sheetLocalArea& area = sheet.localArea;
+    if (!area.present) return 0;
+    geomBox local =
+        turnBox({area.minX - kerf, area.minY - kerf, area.maxX + kerf, area.maxY + kerf}, quarterTurns(nestingAngle));
+    box.xmin = std::max(box.xmin, local.xmin);
+    box.ymin = std::max(box.ymin, local.ymin);
+    box.xmax = std::min(box.xmax, local.xmax);
+    box.ymax = std::min(box.ymax, local.ymax);
+    return 1;
+}
+
+int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box)
+{
+    return clipBoxToLocalAreaWithKerf(sheet, nestingAngle, 0.0, box);
+}
+
+int prepareCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
+                              angularCmap& record)
+{
+    record = angularCmap{};
+    record.angle = params.nestingAngle;
+    if (sheet.shape.kind != partShapeRectangle) {
+        nestReportMessage(nestMsgSheetAnalysis, nestSeverity::warning, nestOutput::shown,
+                          std::string(sheet.nameView()));
+        return 0;
+    }
+    sheet.area = sheet.length * sheet.width;
+    // Left, bottom, right, top.
+    double margins[4] = {offset, offset, offset, offset};
+    if (sheet.collarKind == 1) {
+        const double extra = params.clearance + params.cutterDiameter / 2.0;
+        margins[0] = sheet.collarLeft + extra;
+        margins[1] = sheet.collarBottom + extra;
+        margins[2] = sheet.collarRight + extra;
+        margins[3] = sheet.collarTop + extra;
+    }
+    sheet.usableLength = sheet.length - margins[0] - margins[2];
+    sheet.usableWidth = sheet.width - margins[1] - margins[3];
+    // The collars turn with the sheet: a quarter turn takes the left side to the bottom.
+    const int k = quarterTurns(params.nestingAngle);
+    double turned[4];
+    for (int i = 0; i < 4; ++i) turned[(i + k) % 4] = margins[i];
+    const geomBox box = turnBox({0.0, 0.0, sheet.length, sheet.width}, k);
+    const geomBox usable{box.xmin + turned[0], box.ymin + turned[1], box.xmax - turned[2], box.ymax - turned[3]};
+    record.originX = -turned[0];
+    record.originY = -turned[1];
+    record.refX = -box.xmin;
+    record.refY = -box.ymin;
+    record.boxLength = sheet.length;
+    record.boxWidth = sheet.width;
+
+    cellMapPtr map =
+        cmapFromRectangle(usable.ymax - usable.ymin, usable.xmax - usable.xmin, params.cellSize, cmapKind::working);
+    if (!map) {
+        nestReportMessage(nestMsgSheetAnalysis, nestSeverity::warning, nestOutput::shown,
+                          std::string(sheet.nameView()));
+        return 0;
+    }
+    const double kerf = params.cutterDiameter / 2.0;
+    geomBox edge{usable.xmin - kerf, usable.ymin - kerf, usable.xmax + kerf, usable.ymax + kerf};
+    clipBoxToLocalAreaWithKerf(sheet, params.nestingAngle, kerf, edge);
+    worker.module().edgeRectangleSheet(edge);
+    if (params.mirrored) cmapMirrorColumns(*map);
+
+    const sheetLocalArea& area = sheet.localArea;
+    const geomBox local = turnBox({area.minX, area.minY, area.maxX, area.maxY}, k);
+    const double areaBox[4] = {local.xmin, local.ymin, local.xmax, local.ymax};
+    const double usableBox[4] = {usable.xmin, usable.ymin, usable.xmax, usable.ymax};
+    std::uint16_t window[4];
+    placeLocalAreaWindow(area.present ? areaBox : nullptr, usableBox, params.cellSize, params.mirrored, map->rows,
+                         map->columns, window);
+    for (int i = 0; i < 4; ++i) sheet.localArea.window[i] = window[i];
+    record.windowFirstRow = window[0];
+    record.windowFirstColumn = window[1];
+    record.windowLastRow = window[2];
+    record.windowLastColumn = window[3];
+    record.cmap = cellMapHolder(std::move(map));
+    return 1;
+}
+
+} // namespace zorafit

@@ -1,0 +1,152 @@
+#include "engine/placement/place/placeCommonEdge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/placement/place/placeStore.h"
+
+using namespace zorafit;
+
+namespace {
+
+// Writes down the edge module's calls: which sheet map, which cell, which work file.
+class recordingEdge final : public placeModules {
+public:
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override
+    {
+        calls.push_back("read");
+        reference = {cellOrigin.x + moveX, cellOrigin.y};
+    }
+    void edgeFreeRecord() override { calls.push_back("free"); }
+    void edgeStampRecord(int instance) override { calls.push_back("stamp " + std::to_string(instance)); }
+    double edgeLeadinAllowance() override
+    {
+        calls.push_back("allowance");
+        return 0.25;
+    }
+    void edgeAppendRecord(int mark, double allowance) override
+    {
+        calls.push_back("append " + std::to_string(mark) + " " + std::to_string(allowance).substr(0, 4));
+    }
+    void edgeStore(partToBeNested&, angularCmap& sheet, const partPosnOnSheet&, int row, int column, int code) override
+    {
+        calls.push_back("store " + name(sheet) + " " + std::to_string(row) + "," + std::to_string(column) + " " +
+                        std::to_string(code));
+    }
+    void edgeMarkOther(partToBeNested&, angularCmap& sheet, const partPosnOnSheet&, int row, int column,
+                       int code) override
+    {
+        calls.push_back("mark " + name(sheet) + " " + std::to_string(row) + "," + std::to_string(column) + " " +
+                        std::to_string(code));
+    }
+    std::string name(const angularCmap& sheet) const { return &sheet == plain ? "plain" : "edge"; }
+
+    std::vector<std::string> calls;
+    double moveX = 0.0;
+    const angularCmap* plain = nullptr;
+};
+
+class PlaceCommonEdge : public ::testing::Test {
+protected:
+    PlaceCommonEdge()
+    {
+        plain.cmap = cmapCreate(20, 30, 16, 64);
+        // The common-edge map has its own origin: its cells lie half a cell further along x.
+        edge.cmap = cmapCreate(20, 30, 16, 64);
+        edge.originX = 0.5;
+        sheets.maps[0] = &plain;
+        sheets.maps[1] = &edge;
+        modules.plain = &plain;
+        worker.modules = &modules;
+        params.cellSize = 1.0;
+        for (placeEntry* e : {&kind1, &kind2}) {
+            e->header.cmap = cmapCreate(3, 4, 16, 64);
+            e->map = e->header.cmap.get();
+        }
+        kind1.header.originX = 1.0; // the border map reaches one cell further
+    }
+
+    // The pair of the cell on the plain sheet map.
+    void pairAt(int row, int column)
+    {
+        placePositionFromCell(plain, kind1, row, column, params, pair[0]);
+        placeCellOriginPosition(plain, kind1, row, column, params, pair[1]);
+    }
+
+    angularCmap plain, edge;
+    placeSheetMaps sheets;
+    placeEntry kind1, kind2;
+    recordingEdge modules;
+    placeWorker worker;
+    placeParams params;
+    partToBeNested part;
+    partPosnOnSheet pair[2];
+};
+
+TEST_F(PlaceCommonEdge, EachStoreDrivesTheEdgeModuleInItsOrder)
+{
+    pairAt(5, 7);
+    worker.instanceCounter = 3;
+    using calls = std::vector<std::string>;
+    placeCommonEdgeStore(worker, part, sheets, params, kind2, kind1, pair);
+    // On the common-edge map with the common-cut maps (origin 0), half a cell further: column 8.
+    EXPECT_EQ(modules.calls, (calls{"read", "free", "store edge 5,8 5", "mark plain 5,7 2"}));
+
+    modules.calls.clear();
+    placePlainStoreInCommonEdgeRun(worker, part, sheets, params, kind2, kind1, pair);
+    EXPECT_EQ(modules.calls, (calls{"read", "stamp 4", "append 1 0.00", "store plain 5,7 2", "mark edge 5,8 5"}));
+    modules.calls.clear();
+    params.removeLeadinsOnCommonEdge = 1;
+    placePlainStoreInCommonEdgeRun(worker, part, sheets, params, kind2, kind1, pair);
+    EXPECT_EQ(modules.calls[2], "allowance");
+    EXPECT_EQ(modules.calls[3], "append 1 0.25");
+
+    for (int fitType : {2, 3}) {
+        part.fitType = fitType;
+        part.commonEdge = 1;
+        modules.calls.clear();
+        placeBesideCommonEdgeStore(worker, part, sheets, params, kind2, kind1, pair);
+        std::string mark = fitType == 3 ? "1" : "0";
+        EXPECT_EQ(modules.calls,
+                  (calls{"read", "stamp 4", "append " + mark + " 0.00", "store plain 5,7 2", "mark edge 5,8 5"}));
+    }
+}
+
+TEST_F(PlaceCommonEdge, TheFineMoveDecidesTheCell)
+{
+    struct row {
+        double move;
+        int mirrored;
+        int column;
+    };
+    // The raster cell is column 6 of the plain map; a move below 1e-4 either way keeps it, in
+    // both directions of nesting (mirrored: counted from the far side, 30 - 6 - 4 + 2; the move
+    // mirrored too).
+    const row cases[] = {{0.00005, 0, 6}, {-0.00005, 0, 6}, {2.0, 0, 8}, {-0.6, 0, 5}, {0.00005, 1, 22}, {2.0, 1, 24}};
+    for (const row& c : cases) {
+        params.mirrored = c.mirrored;
+        modules.moveX = c.move;
+        modules.calls.clear();
+        pairAt(5, 6);
+        partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
+        int r = 0, column = 0;
+        placeFineCellOnSheet(plain, kind1, fine, params, r, column);
+        EXPECT_EQ(r, 5) << c.move << " " << c.mirrored;
+        EXPECT_EQ(column, c.column) << c.move << " " << c.mirrored;
+    }
+}
+
+TEST_F(PlaceCommonEdge, ACellBeforeTheMapCountsAsTheFirst)
+{
+    partPosnOnSheet far;
+    far.x = -5.0;
+    far.y = -5.0;
+    int row = 0, column = 0;
+    placeFineCellOnSheet(plain, kind1, far, params, row, column);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 1);
+}
+
+} // namespace
