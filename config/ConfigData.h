@@ -7,6 +7,7 @@
 #include "platform/FileResult.h"
 #include "platform/Object.h"
 #include "process/records/ParmTableFile.h"
+#include "process/records/RVIParameters.h"
 
 #include <cstdint>
 #include <span>
@@ -146,6 +147,10 @@ public:
     // Process setup.
     CTypedPtrList<CProcParmEntry> ProcessEntries;
     CParmTableFile ParmTable;
+    // The material values of the RVI family (machine type 15), read from its material file, and
+    // the pierce time added to materials cut from high above the sheet (milliseconds, not stored).
+    CTypedPtrList<CRVIParameters> RVIParameters;
+    int32_t RVIExtraPierceTimeMs = 0;
     CString LibraryPath;
     int32_t FeedrateMode = 0;
     int32_t KerfCompensationOff = 0;

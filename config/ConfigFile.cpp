@@ -733,6 +733,7 @@ CFileResult CConfigData::Load(const CString& name, bool keepPartProps)
     if (!result)
         return result;
     Name = name;
+    CRVIParameters::DeleteAllEntries(RVIParameters);
 
     if (IsOlderControl() && MachineType != 3) {
         const CString table = FindAnyCase(LibraryPath);
@@ -752,6 +753,7 @@ CFileResult CConfigData::Load(const CString& name, bool keepPartProps)
         TovelInterface = SheetSubprograms = EdgeDetectMacro = 0;
         if (ExtensionPart(LibraryPath).CompareNoCase(CString(u".XML")) != 0)
             LibraryPath = JoinPath(ConfigFolder, u"Material/RVI/3000/MaterialEngg.xml");
+        CRVIParameters::LoadList(RVIParameters, FindAnyCase(LibraryPath), RVIExtraPierceTimeMs);
     }
     if (IsFiberControl() || MachineType == 9 || MachineType == 10 || MachineType == 13)
         SmartRapids = 0;

@@ -43,11 +43,13 @@ int LoadCustomLead(const CPartServices& services, const CString& name, int outli
     out.Segments.RemoveAll();
     out.Length = out.Angle = 0;
     out.StartDistance = 0;
-    // A name from a part file is looked up inside the lead folder only.
+    // A name from a part file is often a full path of the machine it was made on: only its file
+    // name is looked up, and inside the lead folder only.
     ICustomLeadFiles* leadFiles = services.LeadFiles;
-    if (!leadFiles || name.IsEmpty() || !IsPlainFileName(name))
+    const CString file = FileNamePart(NormalizeSeparators(name));
+    if (!leadFiles || !IsPlainFileName(file))
         return kLeadFileCannotOpen;
-    const int status = leadFiles->Load(name, out.Segments, out.StartDistance);
+    const int status = leadFiles->Load(file, out.Segments, out.StartDistance);
     if (status != kStatusSuccess) {
         out.Segments.RemoveAll();
         return status;

@@ -6,6 +6,9 @@
 #include "platform/StatusCodes.h"
 #include "platform/Time.h"
 
+#include <algorithm>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,13 @@ int CParmTableFile::Read(const CString& path)
     std::string bytes;
     if (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes, 16u << 20) != tarnex::ReadResult::ok)
         return kStatusCannotOpen;
+    return ReadText(bytes);
+}
+
+int CParmTableFile::ReadText(std::string_view bytes)
+{
+    loaded = 0;
+    modified = 0;
     std::vector<std::string_view> lines;
     std::string_view rest(bytes);
     while (!rest.empty()) {
@@ -72,6 +82,10 @@ int CParmTableFile::Read(const CString& path)
             int64_t v[5];
             if (!ParseFive(lines[i++], v))
                 return kStatusCorrupt;
+            // A value outside 16 bits has no meaning in the table: the file is damaged.
+            for (int64_t value : v)
+                if (value < INT16_MIN || value > INT16_MAX)
+                    return kStatusCorrupt;
             for (int k = 0; k < 5; ++k)
                 values[s][l * 5 + k] = static_cast<int16_t>(v[k]);
         }
@@ -135,4 +149,32 @@ int CParmTableFile::Write(const CString& path)
         return kStatusCannotOpen;
     modified = 0;
     return tarnex::kStatusSuccess;
+}
+
+void CParmTableFile::EncodeSetName(std::array<int16_t, kValues>& set, const CString& text)
+{
+    const int length = std::min(text.GetLength(), kNameChars);
+    auto code = [&](int i) -> int {
+        if (i >= length)
+            return 0;
+        const char16_t c = text[i];
+        return c < 256 ? c : u'?';
+    };
+    for (int k = 0; k < kNameValues; ++k)
+        set[static_cast<size_t>(kNameFirst + k)] = static_cast<int16_t>(code(2 * k) * 100 + code(2 * k + 1));
+}
+
+CString CParmTableFile::DecodeSetName(const std::array<int16_t, kValues>& set)
+{
+    CString name;
+    for (int k = 0; k < kNameValues; ++k) {
+        const int v = set[static_cast<size_t>(kNameFirst + k)];
+        if (v / 100 == 0)
+            break;
+        name += CString(static_cast<char16_t>(v / 100));
+        if (v % 100 == 0)
+            break;
+        name += CString(static_cast<char16_t>(v % 100));
+    }
+    return name;
 }

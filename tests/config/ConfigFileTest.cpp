@@ -337,3 +337,23 @@ TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
 }
 
 } // namespace
+
+TEST_F(ConfigFile, AnRviConfigurationLoadsItsMaterialValues)
+{
+    std::filesystem::create_directories(dir / "Material" / "RVI" / "3000");
+    ASSERT_TRUE(tarnex::AtomicSaveFile((dir / "Material" / "RVI" / "3000" / "MaterialEngg.xml").string(),
+                                       "<M><MS_3.0><S SPEED=\"254\"/></MS_3.0><AL_2.0/></M>"));
+    CConfigData saved;
+    saved.ConfigFolder = folder;
+    saved.Name = u"Rvi";
+    saved.MachineType = 15;
+    ASSERT_TRUE(saved.Save());
+    ASSERT_EQ(config.Load(u"Rvi").status, 318);
+    ASSERT_EQ(config.RVIParameters.GetCount(), 2);
+    EXPECT_EQ(config.RVIParameters.GetHead()->speedS, 10);
+    // Another machine type reads no material file.
+    saved.MachineType = 5;
+    ASSERT_TRUE(saved.Save());
+    ASSERT_EQ(config.Load(u"Rvi").status, 318);
+    EXPECT_EQ(config.RVIParameters.GetCount(), 0);
+}

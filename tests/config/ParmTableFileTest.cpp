@@ -57,3 +57,66 @@ TEST_F(ParmTableFile, MissingShortAndDamagedFilesAreRefused)
 }
 
 } // namespace
+
+TEST_F(ParmTableFile, ValuesOutsideSixteenBitsAreCorrupt)
+{
+    for (const char* value : {"32768", "-32769", "99999999999"}) {
+        std::string t = Table(1010);
+        const size_t at = t.find("A500B-2");
+        ASSERT_NE(at, std::string::npos);
+        t.replace(at + 1, 3, value);
+        ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("wide.dat")), t));
+        CParmTableFile table;
+        EXPECT_EQ(table.Read(Path("wide.dat")), 289) << value;
+        EXPECT_EQ(table.loaded, 0);
+    }
+    std::string t = Table(1010);
+    t.replace(t.find("A500B-2") + 1, 3, "-32768");
+    ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("edge.dat")), t));
+    CParmTableFile table;
+    EXPECT_EQ(table.Read(Path("edge.dat")), 318);
+}
+
+TEST(ParmTableSetName, PacksTwoCharactersAValue)
+{
+    std::array<int16_t, CParmTableFile::kValues> set{};
+    set.fill(7);
+    CParmTableFile::EncodeSetName(set, CString(u"ST"));
+    EXPECT_EQ(set[20], 8384);
+    for (int k = 21; k <= 27; ++k)
+        EXPECT_EQ(set[static_cast<size_t>(k)], 0) << k;
+    EXPECT_EQ(set[19], 7);
+    EXPECT_EQ(set[28], 7);
+    EXPECT_EQ(CParmTableFile::DecodeSetName(set), CString(u"ST"));
+    // An odd length leaves 0 in the units; the name stops there.
+    CParmTableFile::EncodeSetName(set, CString(u"MS-3"));
+    EXPECT_EQ(set[21], 45 * 100 + 51);
+    CParmTableFile::EncodeSetName(set, CString(u"ABC"));
+    EXPECT_EQ(set[21], 6700);
+    EXPECT_EQ(CParmTableFile::DecodeSetName(set), CString(u"ABC"));
+    // At most 16 characters.
+    CParmTableFile::EncodeSetName(set, CString(u"ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(CParmTableFile::DecodeSetName(set), CString(u"ABCDEFGHIJKLMNOP"));
+    set[20] = 0;
+    EXPECT_EQ(CParmTableFile::DecodeSetName(set), CString());
+}
+
+TEST_F(ParmTableFile, EveryTruncationOfTheSampleThatCutsItsSetsIsCorrupt)
+{
+    std::string text;
+    ASSERT_EQ(tarnex::ReadFileBytes(TARNEX_TEST_DATA "/../../data/config/parmtable.dat", text), tarnex::ReadResult::ok);
+    CParmTableFile table;
+    ASSERT_EQ(table.ReadText(text), 318);
+    // The reader needs everything up to the end of the last value line; the index after it is
+    // the writer's alone.
+    size_t needed = 0;
+    for (int line = 0, pos = 0; line < 2 + 12 + 1010; ++line) {
+        pos = static_cast<int>(text.find('\n', static_cast<size_t>(pos))) + 1;
+        needed = static_cast<size_t>(pos) - 2; // before the "\r\n" of that line
+    }
+    for (size_t n = 0; n < text.size(); ++n) {
+        const int status = table.ReadText(std::string_view(text).substr(0, n));
+        ASSERT_EQ(status, n < needed ? 289 : 318) << n;
+        EXPECT_EQ(table.loaded, status == 318 ? 1 : 0);
+    }
+}

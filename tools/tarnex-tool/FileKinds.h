@@ -2,6 +2,8 @@
 
 #include "platform/CString.h"
 #include "platform/FileResult.h"
+#include "part/PartServices.h"
+#include "part/ops/PartOpsServices.h"
 
 class CRampSEData;
 
@@ -13,6 +15,8 @@ class CRampSEData;
 // The kinds of file that tarnex-tool reads. Each kind says whether a file is one of its own,
 // lists what the program loaded from it as sorted "key = value" pairs, and converts it to the
 // current form.
+class CCutProcessLibrary;
+
 namespace tarnex::tool {
 
 using Listing = std::map<std::string, std::string>;
@@ -38,6 +42,13 @@ std::string ResultText(const CFileResult& result, std::string_view statusText);
 
 // The values of a ramp record under `prefix`; nothing for none.
 void ListRamp(Listing& out, const std::string& prefix, const CRampSEData* ramp);
+// The custom lead files of the settings' "Lead In Path", and the part services every command
+// that reads part files uses: custom leads are rebuilt from those files.
+// The process library of the program's configuration answers the part model's questions for a
+// process and the kerf of the tabs.
+part::ICustomLeadFiles& ToolLeadFiles();
+CCutProcessLibrary& ToolProcessLibrary();
+const part::CPartServices& ToolPartServices();
 
 // One registration function per kind; FileKinds() calls them in order.
 FileKind PartFileKind();
@@ -49,5 +60,9 @@ FileKind PartPropertiesKind();
 FileKind NestFileKind();
 FileKind GroupFileKind();
 FileKind SheetFileKind();
+FileKind ProcessLibraryKind();
+FileKind ParameterTableKind();
+FileKind NozzleListKind();
+FileKind CustomLeadKind();
 
 } // namespace tarnex::tool

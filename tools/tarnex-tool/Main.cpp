@@ -4,6 +4,8 @@
 //   settings         every settings value with its source
 //   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
 //                    file, written to a new one (see PartOpsCommands.cpp)
+//   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
+//                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
 #include "tools/tarnex-tool/FileKinds.h"
@@ -16,24 +18,26 @@ using namespace tarnex::tool;
 
 namespace tarnex::tool {
 int RunPartOpsCommand(int argc, char** argv);
+int RunProcessCommand(int argc, char** argv);
 }
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tarnex-tool dump FILE\n"
-                 "       tarnex-tool convert IN OUT\n"
-                 "       tarnex-tool settings\n"
-                 "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
-                 "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
-                 "       tarnex-tool reverse IN OUT PATH\n"
-                 "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
-                 "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
-                 "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
-                 "       tarnex-tool offset IN OUT PATH DISTANCE\n"
-                 "PATH is \"outline\" or the index of a feature (0 first).\n");
+    std::fprintf(stderr, "usage: tarnex-tool dump FILE\n"
+                         "       tarnex-tool convert IN OUT\n"
+                         "       tarnex-tool settings\n"
+                         "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
+                         "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
+                         "       tarnex-tool reverse IN OUT PATH\n"
+                         "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
+                         "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
+                         "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
+                         "       tarnex-tool offset IN OUT PATH DISTANCE\n"
+                         "       tarnex-tool custom-leads IN OUT LEADIN [LEADOUT]\n"
+                         "       tarnex-tool process-blocks FILE [SET] [--metric] [--machine-type N]\n"
+                         "PATH is \"outline\" or the index of a feature (0 first).\n");
     return 1;
 }
 
@@ -96,6 +100,8 @@ int main(int argc, char** argv)
     if (command == "settings" && argc == 2)
         return SettingsCommand();
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
+    if (const int rc = RunProcessCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }

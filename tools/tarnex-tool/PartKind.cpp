@@ -193,7 +193,7 @@ std::string StatusText(int status)
 bool Dump(const CString& path, Listing& out, std::string& message)
 {
     RegisterPartClasses();
-    CPart part;
+    CPart part(ToolPartServices());
     const CFileResult result = part.Load(path, true);
     if (!result) {
         message = ResultText(result, StatusText(result.status));
@@ -205,7 +205,7 @@ bool Dump(const CString& path, Listing& out, std::string& message)
 
 bool Convert(const CString& in, const CString& outPath, std::string& message)
 {
-    CPart part;
+    CPart part(ToolPartServices());
     int status = part.Load(in, true).status;
     if (status == kStatusSuccess)
         status = part.WriteXmlDocument(outPath);

@@ -16,6 +16,7 @@
 #include "part/ops/TabSettings.h"
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
+#include "tools/tarnex-tool/FileKinds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -163,6 +164,9 @@ int RunPartOpsCommand(int argc, char** argv)
     // Custom leads named by the part are fetched again when the part file is read.
     part::CPartServices services;
     services.CustomLeads = &part::PartLeadReloader();
+    services.LeadFiles = &ToolLeadFiles();
+    services.ProcessLibrary = ToolPartServices().ProcessLibrary;
+    services.Tabs = ToolPartServices().Tabs;
     services.Offset = &part::EngineOffsetService();
     return Run(services, command, a);
 }

@@ -128,12 +128,17 @@ TEST_F(CustomLeadFixture, MissingLeadFileWarnsOrLeavesTheLeadAlone)
     EXPECT_EQ(ui.messages[0], "Unable to open lead in file");
 }
 
-TEST_F(CustomLeadFixture, NamesThatLeaveTheLeadFolderAreRefused)
+TEST_F(CustomLeadFixture, OnlyTheFileNameOfAStoredPathIsLookedUpInTheLeadFolder)
 {
     auto f = Rectangle(0, 0, 2, 1);
-    for (const char* name : {"../hook", "sub/hook", "..\\hook", ""})
+    for (const char* name : {"../hook", "sub/hook", "..\\hook", "C:\\Leads\\hook"}) {
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString(name), 1), 318) << name;
+        EXPECT_EQ(f->CustomLIName.ToUtf8(), name); // the name stays as chosen
+    }
+    EXPECT_EQ(files.loaded, (std::vector<std::string>{"HOOK", "HOOK", "HOOK", "HOOK"}));
+    for (const char* name : {"", "sub/", "..", "C:\\Leads\\.."})
         EXPECT_EQ(f->ApplyCustomLeadIn(services, CString(name), 1), 333) << name;
-    EXPECT_TRUE(files.loaded.empty());
+    EXPECT_EQ(files.loaded.size(), 4u);
 }
 
 TEST_F(CustomLeadFixture, OpenEtchAndExcludedPathsGetNoCustomLead)

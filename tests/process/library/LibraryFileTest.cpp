@@ -1,0 +1,213 @@
+#include "common/XmlDoc.h"
+#include "config/ConfigData.h"
+#include "platform/Archive.h"
+#include "platform/FileIO.h"
+#include "platform/Path.h"
+#include "process/library/LibraryStatus.h"
+#include "process/library/ProcPrmData.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tarnex::process;
+
+namespace {
+
+class LibraryFile : public ::testing::Test {
+protected:
+    LibraryFile() { config.MachineType = 5; }
+    CString Path(const char16_t* name) const { return tarnex::JoinPath(folder, CString(name)); }
+    void WriteBytes(const CString& path, std::string_view bytes)
+    {
+        ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes));
+    }
+    // A record with a value in every stored group.
+    CProcPrmData Sample(int code)
+    {
+        CProcPrmData r(config);
+        r.SetDefaults(code);
+        r.cutFeedrate = 321;
+        r.dpcFeedrate = 160;
+        r.pierceType = kPierceRamped;
+        r.legacyRampedPierce = 1;
+        r.rampStepCount = 3;
+        r.rampSteps[2] = {0.75f, 40};
+        r.processNotes = CString(u"Notes: \u00e9t\u00e9");
+        r.nozzleName = CString(u"080 hc (high capacitance)");
+        r.fabricLayers[31] = {1, 2, 3};
+        r.pierceAssistGasPressure = 12.5f;
+        r.dpcMaximumPower = 77;
+        r.ScanThresholdY = 0.25f;
+        r.pierceBeamOffTime = 1.5f;
+        r.focusLens = 0;
+        return r;
+    }
+
+    tarnex::test::TempFolder temp{"tarnex-library"};
+    CString folder = tarnex::FromNative(temp.path().string());
+    CConfigData config;
+};
+
+void ExpectSameStoredFields(const CProcPrmData& a, const CProcPrmData& b)
+{
+    EXPECT_EQ(a.laserCode, b.laserCode);
+    EXPECT_EQ(a.cutFeedrate, b.cutFeedrate);
+    EXPECT_EQ(a.pierceType, b.pierceType);
+    EXPECT_EQ(a.rampStepCount, b.rampStepCount);
+    EXPECT_EQ(a.rampSteps[2].time, b.rampSteps[2].time);
+    EXPECT_EQ(a.rampSteps[2].power, b.rampSteps[2].power);
+    EXPECT_EQ(a.processNotes, b.processNotes);
+    EXPECT_EQ(a.nozzleName, b.nozzleName);
+    EXPECT_EQ(a.fabricLayers[31].pressure, b.fabricLayers[31].pressure);
+    EXPECT_EQ(a.pierceAssistGasPressure, b.pierceAssistGasPressure);
+    if (a.laserCode != 3 && a.laserCode != 12) { // the RV-10 form holds no DPC maximum
+        EXPECT_EQ(a.dpcMaximumPower, b.dpcMaximumPower);
+    }
+    EXPECT_EQ(a.ScanThresholdY, b.ScanThresholdY);
+    EXPECT_EQ(a.pierceBeamOffTime, b.pierceBeamOffTime);
+    EXPECT_EQ(a.focusLens, b.focusLens);
+    EXPECT_EQ(a.pierceGasPort, b.pierceGasPort);
+    EXPECT_EQ(a.DPCFeedPercent, b.DPCFeedPercent);
+}
+
+} // namespace
+
+TEST_F(LibraryFile, BothArchiveFormsReadBackWhatTheyWrote)
+{
+    // Laser codes and what they read back as: the codes without a text of their own come back as 1.
+    const std::pair<int, int> codes[] = {{1, 1},   {2, 2},   {3, 3},   {8, 8},  {12, 12},
+                                         {13, 13}, {14, 14}, {15, 14}, {17, 1}, {5, 1}};
+    for (auto [code, readBack] : codes) {
+        SCOPED_TRACE(code);
+        CProcPrmData written = Sample(code);
+        CString error;
+        ASSERT_TRUE(written.SaveFile(Path(u"one.lib"), error));
+        CProcPrmData read(config);
+        ASSERT_TRUE(read.LoadFile(Path(u"one.lib"), error)) << error.ToUtf8();
+        written.laserCode = readBack;
+        written.ClampFrequencies();
+        ExpectSameStoredFields(written, read);
+        EXPECT_EQ(read.fileVersion, code == 3 || code == 12 ? kRv10Version : kMainVersion);
+    }
+}
+
+TEST_F(LibraryFile, EveryTruncationIsCorruptAndLeavesNoCrash)
+{
+    for (int code : {2, 3}) {
+        const std::vector<uint8_t> bytes = Sample(code).ArchiveBytes();
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            WriteBytes(Path(u"cut.lib"), std::string_view(reinterpret_cast<const char*>(bytes.data()), n));
+            CProcPrmData r(config);
+            CString error;
+            ASSERT_FALSE(r.LoadFile(Path(u"cut.lib"), error)) << code << " at " << n;
+            EXPECT_EQ(error.Find(CString(u"Error loading process parameters from file ")), 0);
+            EXPECT_NE(error.Find(CString(u"File is corrupt.")), -1) << n;
+        }
+    }
+}
+
+TEST_F(LibraryFile, OpenFailuresSayWhy)
+{
+    CProcPrmData r(config);
+    CString error;
+    EXPECT_FALSE(r.LoadFile(Path(u"missing.lib"), error));
+    EXPECT_EQ(error, CString(u"Error loading process parameters from file ") + Path(u"missing.lib") +
+                         CString(u".\r\nFile not found."));
+    EXPECT_FALSE(r.LoadFile(Path(u"no folder/missing.lib"), error));
+    EXPECT_NE(error.Find(CString(u"Invalid path.")), -1);
+    EXPECT_FALSE(r.LoadFile(folder, error));
+    EXPECT_NE(error.Find(CString(u"Invalid path.")), -1);
+}
+
+TEST_F(LibraryFile, FailedSaveKeepsTheOldFile)
+{
+    CProcPrmData r = Sample(2);
+    CString error;
+    ASSERT_TRUE(r.SaveFile(Path(u"keep.lib"), error));
+    std::string before;
+    tarnex::ReadFileBytes(tarnex::ToNative(Path(u"keep.lib")), before);
+    EXPECT_FALSE(r.SaveFile(Path(u"no folder/x.lib"), error));
+    EXPECT_EQ(error, CString(u"Error writing process parameters data file ") + Path(u"no folder/x.lib") +
+                         CString(u".\r\nInvalid path."));
+    std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    r.cutFeedrate = 1;
+    const bool saved = r.SaveFile(Path(u"keep.lib"), error);
+    std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_all);
+    if (!saved) { // root may write anyway
+        EXPECT_NE(error.Find(CString(u"Access denied.")), -1);
+        std::string after;
+        tarnex::ReadFileBytes(tarnex::ToNative(Path(u"keep.lib")), after);
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(LibraryFile, XmlFormIsDetectedByNameOrContent)
+{
+    CProcPrmData r = Sample(17);
+    r.pierceType = kPiercePrecision;
+    r.pierceFocusRamp = 0.125f;
+    r.dpcMinimumPower = 33;
+    r.dpcMinFrequency = 444;
+    ASSERT_TRUE(r.WriteXml(Path(u"m.LiBx")));
+    ASSERT_TRUE(r.WriteXml(Path(u"x.lib")));
+    for (const char16_t* name : {u"m.LiBx", u"x.lib"}) {
+        CProcPrmData read(config);
+        CString error;
+        ASSERT_TRUE(read.LoadFile(Path(name), error)) << error.ToUtf8();
+        EXPECT_EQ(read.laserCode, std::u16string_view(name) == u"x.lib" ? 15 : 17);
+        EXPECT_EQ(read.pierceType, kPiercePrecision);
+        EXPECT_FLOAT_EQ(read.pierceFocusRamp, 0.125f);
+        EXPECT_EQ(read.cutFeedrate, 321u);
+        EXPECT_EQ(read.processNotes, r.processNotes);
+        EXPECT_EQ(read.nozzleName, r.nozzleName);
+        // The DPC values come back through the writer's keys.
+        EXPECT_EQ(read.dpcMinimumPower, 33u);
+        EXPECT_EQ(read.dpcMaximumPower, 77u);
+        EXPECT_EQ(read.dpcMinFrequency, 444u);
+    }
+    // A ".libx" that is no XML gives 8000 alone.
+    WriteBytes(Path(u"bad.libx"), "not xml");
+    CProcPrmData bad(config);
+    CString error;
+    EXPECT_FALSE(bad.LoadFile(Path(u"bad.libx"), error));
+    EXPECT_EQ(error, CString(u"Error loading process parameters from file "));
+}
+
+TEST_F(LibraryFile, XmlValuesAndConversions)
+{
+    WriteBytes(Path(u"p.lib"),
+               "<ProcessParameters><Variables><pierceType>3</pierceType><cutAssistGas>3</cutAssistGas>"
+               "<pierceFocusRampFrom>0.1</pierceFocusRampFrom><nozzleID>99</nozzleID><cutFeedrate>0</cutFeedrate>"
+               "<dpcMinDuty>12</dpcMinDuty><dpcMinimumPower>44</dpcMinimumPower><UseHSS>False</UseHSS>"
+               "<cutPower>010</cutPower></Variables></ProcessParameters>");
+    CProcPrmData r(config);
+    CString error;
+    ASSERT_TRUE(r.LoadFile(Path(u"p.lib"), error)) << error.ToUtf8();
+    EXPECT_EQ(r.laserCode, 15);
+    EXPECT_EQ(r.pierceType, kPierceFixedDwell);
+    EXPECT_EQ(r.cutAssistGas, kGasAir);
+    EXPECT_EQ(r.pierceFocusRamp, 0.0f); // no "pierceFocusRampTo"
+    EXPECT_EQ(r.nozzleName, CString(u"Don't care"));
+    EXPECT_EQ(r.DPCFeedPercent, 100u); // computed: no feedrate
+    EXPECT_EQ(r.dpcMinimumPower, 12u); // the reader's own key first
+    EXPECT_EQ(r.UseHSS, 0);
+    EXPECT_EQ(r.cutPower, 10u); // integers are decimal
+}
+
+TEST_F(LibraryFile, XmlWrittenIsWellFormedInKeyOrder)
+{
+    CXmlDoc doc(u"ProcessParameters");
+    Sample(17).BuildXml(doc);
+    const std::string text = doc.EncodeForFile();
+    const size_t first = text.find("<cutPower>");
+    const size_t last = text.find("<CalibrationCurve>");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(first, last);
+    EXPECT_EQ(text.find("<dpcMinDuty>"), std::string::npos);
+    EXPECT_NE(text.find("<nozzleID>18</nozzleID>"), std::string::npos);
+    EXPECT_NE(text.find("<pierceType>1</pierceType>"), std::string::npos);
+}
