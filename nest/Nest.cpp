@@ -14,6 +14,7 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "process/library/CutProcess.h"
 
 #include <cmath>
 #include <utility>
@@ -80,6 +81,26 @@ void CNest::ClearRunData()
 {
     for (auto& slot : ProcessSlots)
         slot.reset();
+}
+
+bool CNest::LoadProcessSlot(int index, const CString& label)
+{
+    if (index < 0 || index >= kProcessSlotCount || !Services().Processes)
+        return false;
+    std::shared_ptr<CCutProcess> process = Services().Processes->LoadProcess(index, Material, label);
+    if (!process)
+        return false;
+    ProcessSlots[size_t(index)] = std::move(process);
+    return true;
+}
+
+std::shared_ptr<CCutProcess> tarnex::nest::CLibraryProcessSlots::LoadProcess(int processIndex, const CString& material,
+                                                                             const CString& label)
+{
+    auto process = std::make_shared<CCutProcess>(config_);
+    if (!process->FindOrChooseLibrary(processIndex, material, label, false, interaction_, config_))
+        return nullptr;
+    return process;
 }
 
 void CNest::Swap(CNest& o)

@@ -111,6 +111,10 @@ public:
     int LoadAllParts();
     int LoadPart(const CString& file, bool reload);
     int LoadGroupOfEntry(CPartEntry& entry, bool reload);
+    // Builds the process of process type `index` (0 to 11) for the nest's material into its slot;
+    // `label` names the user of the process when one must be chosen. False, with the slot left
+    // as it was, when there is none.
+    bool LoadProcessSlot(int index, const CString& label);
     // Offers a missing part (`group` false) or group file for replacement; true with the entry's
     // Name replaced when one was found.
     bool PromptMissingFile(CString& name, bool group, bool& asked);

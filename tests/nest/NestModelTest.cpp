@@ -4,6 +4,8 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "part/Part.h"
+#include "part/PartFeature.h"
+#include "process/library/CutProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,53 @@ TEST(Nest, ReferencedFilesOnceEach)
     std::vector<CString> files;
     nest.CollectReferencedFiles(files);
     EXPECT_EQ(files, (std::vector<CString>{u"/p/a.prt", u"/s/r.sht", u"job.nc"}));
+}
+
+// Answers what the nest asks of the process library from a table: process type 7 has no
+// process, every other one a library record whose kerf is a hundredth of an inch per type.
+class TableProcessSlots : public IProcessSlotLoader {
+public:
+    std::shared_ptr<CCutProcess> LoadProcess(int index, const CString& material, const CString& label) override
+    {
+        asked.push_back(CString::Formatted(u"%i %s %s", index, material, label));
+        if (index == 7)
+            return nullptr;
+        auto process = std::make_shared<CCutProcess>(config);
+        process->hasLibrary = 1;
+        process->record.KerfWidth = 0.01f * float(index);
+        return process;
+    }
+    CConfigData config;
+    std::vector<CString> asked;
+};
+
+TEST(ProcessSlots, LoadedForTheNestsMaterialAndGiveTheOutlineKerf)
+{
+    TableProcessSlots processes;
+    CNestServices services;
+    services.Processes = &processes;
+    CNest nest(services);
+    nest.Material = u"MS 0.125";
+    EXPECT_DOUBLE_EQ(nest.GetOutlineKerf(), 0.008); // no part loaded
+    auto part = std::make_unique<CPart>();
+    part->Outline = std::make_unique<CPartFeature>();
+    part->Outline->MakeRectangle(0, 0, 2, 1);
+    part->Outline->Type = 14; // process type 2
+    CPartFeature& outline = *part->Outline;
+    nest.LoadedParts.AddTail(std::move(part));
+    EXPECT_DOUBLE_EQ(nest.GetOutlineKerf(), 0.008); // its slot is empty
+
+    EXPECT_TRUE(nest.LoadProcessSlot(2, u"Sheet Cutoffs"));
+    EXPECT_FLOAT_EQ(float(nest.GetOutlineKerf()), 0.02f);
+    outline.Opt |= FeatureFlag::Excluded;
+    EXPECT_DOUBLE_EQ(nest.GetOutlineKerf(), 0.008);
+
+    EXPECT_FALSE(nest.LoadProcessSlot(7, u"PVC Etching"));
+    EXPECT_EQ(nest.ProcessSlots[7], nullptr);
+    EXPECT_FALSE(nest.LoadProcessSlot(12, u"Slug Cut Up")); // not a process type: not asked
+    EXPECT_EQ(processes.asked, (std::vector<CString>{u"2 MS 0.125 Sheet Cutoffs", u"7 MS 0.125 PVC Etching"}));
+    nest.ClearRunData();
+    EXPECT_EQ(nest.ProcessSlots[2], nullptr);
 }
 
 } // namespace
