@@ -135,6 +135,32 @@ TEST_F(NestFileTest, RichNestSavesReloadsAndSavesTheSameBytes)
     EXPECT_EQ(l.Remnants.GetCount(), 1);
 }
 
+// The file's bytes are held against saved copies, so a change of writer keeps them: escapes,
+// control characters, characters beyond Windows-1252, empty and conditional elements.
+TEST_F(NestFileTest, SavedBytesMatchTheReferenceFiles)
+{
+    CNest rich;
+    FillRichNest(rich);
+    rich.Material = u"Steel & \"Co\" <'x'>\t\r\n\x01 \u20AC \u00E9 \u03A9 \U0001F600";
+    rich.NCName = u"\u00FF>";
+    CNest grid;
+    grid.GridNest = 1;
+    grid.SheetXDim = 60;
+    grid.SheetYDim = 30.5f;
+    grid.NumCopies = 3;
+    auto g = std::make_unique<CGridPartEntry>();
+    g->Name = u"g&.prt";
+    g->XInc = 2.5f;
+    grid.GridPartList.AddTail(std::move(g));
+    for (const auto& [nest, file] : {std::pair<const CNest*, const char*>{&rich, "rich.nst"}, {&grid, "grid.nst"}}) {
+        std::string expected;
+        ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_NEST_REFERENCE) + "/" + file, expected),
+                  tarnex::ReadResult::ok)
+            << file;
+        EXPECT_EQ(nest->XmlText(), expected) << file;
+    }
+}
+
 TEST_F(NestFileTest, ElementsCarryTheirAttributesInWrittenOrder)
 {
     CNest nest;
