@@ -16,7 +16,10 @@
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace tarnex::nest;
@@ -603,3 +606,15 @@ CString ShortenTextLeft(const CString& text, int n)
 }
 
 CString AxisLetter(int index) { return CString(index == 0 ? u"X" : index == 1 ? u"Y" : u"None"); }
+
+bool CNest::PrepareTempFolder()
+{
+    WorkFolder = tarnex::JoinPath(tarnex::TempFolder(), CString(SilentRun ? u"NestTempA" : u"NestTemp"));
+    const std::string path = tarnex::ToNative(WorkFolder);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}

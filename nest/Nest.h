@@ -115,6 +115,11 @@ public:
     // `label` names the user of the process when one must be chosen. False, with the slot left
     // as it was, when there is none.
     bool LoadProcessSlot(int index, const CString& label);
+    // Sets `WorkFolder` ("NestTempA" in the temporary folder for a silent run, else "NestTemp")
+    // and makes it. The temporary folder is shared by every user, so the work folder is private
+    // to this one: false when it cannot be made, or when the one there is not a folder of this
+    // user's that only this user can enter (someone else's, or a link leading elsewhere).
+    bool PrepareTempFolder();
     // Offers a missing part (`group` false) or group file for replacement; true with the entry's
     // Name replaced when one was found.
     bool PromptMissingFile(CString& name, bool group, bool& asked);

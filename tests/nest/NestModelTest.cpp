@@ -5,9 +5,15 @@
 #include "config/LaserReg.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "platform/Path.h"
 #include "process/library/CutProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -257,3 +263,39 @@ TEST(ProcessSlots, LoadedForTheNestsMaterialAndGiveTheOutlineKerf)
 }
 
 } // namespace
+
+// The work folder in the shared temporary folder: made private, kept when it is this user's own,
+// refused when it is open to others, leads elsewhere or cannot be made.
+TEST(Nest, PrepareTempFolderMakesAPrivateWorkFolder)
+{
+    namespace fs = std::filesystem;
+    tarnex::test::TempFolder tmp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+
+    CNest nest;
+    ASSERT_TRUE(nest.PrepareTempFolder());
+    EXPECT_EQ(tarnex::ToNative(nest.WorkFolder), (tmp / "NestTemp").string());
+    EXPECT_EQ(fs::status(tmp / "NestTemp").permissions() & fs::perms::all, fs::perms::owner_all);
+    std::ofstream(tmp / "NestTemp" / "keep") << "x";
+    EXPECT_TRUE(nest.PrepareTempFolder());
+    EXPECT_TRUE(fs::exists(tmp / "NestTemp" / "keep"));
+    nest.SilentRun = 1;
+    ASSERT_TRUE(nest.PrepareTempFolder());
+    EXPECT_EQ(tarnex::ToNative(nest.WorkFolder), (tmp / "NestTempA").string());
+
+    fs::permissions(tmp / "NestTempA", fs::perms::all);
+    EXPECT_FALSE(nest.PrepareTempFolder()) << "open to others";
+    fs::remove(tmp / "NestTempA");
+    fs::create_directory(tmp / "elsewhere");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "NestTempA");
+    EXPECT_FALSE(nest.PrepareTempFolder()) << "a link";
+    ::setenv("TMPDIR", (tmp / "missing").c_str(), 1);
+    EXPECT_FALSE(nest.PrepareTempFolder()) << "no temporary folder";
+
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
