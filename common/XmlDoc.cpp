@@ -21,8 +21,9 @@ bool ToInt32(const CString& text, int32_t& out)
     return true;
 }
 
-// Windows-1252 bytes, with characters that it lacks written as character references.
-std::string EncodeCp1252WithReferences(const std::u16string& text)
+} // namespace
+
+std::string tarnex::EncodeCp1252WithReferences(std::u16string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -47,8 +48,6 @@ std::string EncodeCp1252WithReferences(const std::u16string& text)
     }
     return out;
 }
-
-} // namespace
 
 CXmlDoc::CXmlDoc(const char16_t* rootName) { Init(rootName ? CString(rootName) : CString(u"DOCUMENT")); }
 
@@ -121,7 +120,7 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
 std::string CXmlDoc::EncodeForFile() const
 {
     const CString text = GetDoc();
-    return writeUtf8_ ? text.ToUtf8() : EncodeCp1252WithReferences(text.Str());
+    return writeUtf8_ ? text.ToUtf8() : tarnex::EncodeCp1252WithReferences(text.Str());
 }
 
 int CXmlDoc::SaveFile(const CString& path) const

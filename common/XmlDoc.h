@@ -5,6 +5,14 @@
 #include "platform/Time.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarnex {
+// Windows-1252 bytes of the text, with characters that it lacks written as character references:
+// what a Windows-1252 document holds for it.
+std::string EncodeCp1252WithReferences(std::u16string_view text);
+} // namespace tarnex
 
 // The program's XML document: typed reading and writing of elements, child elements and
 // attributes over the markup class, and loading and saving whole files.

@@ -14,8 +14,12 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "process/library/CutProcess.h"
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace tarnex::nest;
@@ -80,6 +84,26 @@ void CNest::ClearRunData()
 {
     for (auto& slot : ProcessSlots)
         slot.reset();
+}
+
+bool CNest::LoadProcessSlot(int index, const CString& label)
+{
+    if (index < 0 || index >= kProcessSlotCount || !Services().Processes)
+        return false;
+    std::shared_ptr<CCutProcess> process = Services().Processes->LoadProcess(index, Material, label);
+    if (!process)
+        return false;
+    ProcessSlots[size_t(index)] = std::move(process);
+    return true;
+}
+
+std::shared_ptr<CCutProcess> tarnex::nest::CLibraryProcessSlots::LoadProcess(int processIndex, const CString& material,
+                                                                             const CString& label)
+{
+    auto process = std::make_shared<CCutProcess>(config_);
+    if (!process->FindOrChooseLibrary(processIndex, material, label, false, interaction_, config_))
+        return nullptr;
+    return process;
 }
 
 void CNest::Swap(CNest& o)
@@ -582,3 +606,15 @@ CString ShortenTextLeft(const CString& text, int n)
 }
 
 CString AxisLetter(int index) { return CString(index == 0 ? u"X" : index == 1 ? u"Y" : u"None"); }
+
+bool CNest::PrepareTempFolder()
+{
+    WorkFolder = tarnex::JoinPath(tarnex::TempFolder(), CString(SilentRun ? u"NestTempA" : u"NestTemp"));
+    const std::string path = tarnex::ToNative(WorkFolder);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}

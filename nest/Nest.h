@@ -111,6 +111,15 @@ public:
     int LoadAllParts();
     int LoadPart(const CString& file, bool reload);
     int LoadGroupOfEntry(CPartEntry& entry, bool reload);
+    // Builds the process of process type `index` (0 to 11) for the nest's material into its slot;
+    // `label` names the user of the process when one must be chosen. False, with the slot left
+    // as it was, when there is none.
+    bool LoadProcessSlot(int index, const CString& label);
+    // Sets `WorkFolder` ("NestTempA" in the temporary folder for a silent run, else "NestTemp")
+    // and makes it. The temporary folder is shared by every user, so the work folder is private
+    // to this one: false when it cannot be made, or when the one there is not a folder of this
+    // user's that only this user can enter (someone else's, or a link leading elsewhere).
+    bool PrepareTempFolder();
     // Offers a missing part (`group` false) or group file for replacement; true with the entry's
     // Name replaced when one was found.
     bool PromptMissingFile(CString& name, bool group, bool& asked);

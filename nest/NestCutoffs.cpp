@@ -7,6 +7,7 @@
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
+#include "process/library/CutProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +46,7 @@ double CNest::GetOutlineKerf() const
     if (!first || !first->Outline || first->Outline->IsExcluded())
         return kDefaultKerf;
     const std::shared_ptr<CCutProcess>& slot = ProcessSlots[size_t(first->Outline->GetProcessIndex() % 12)];
-    if (!slot || !Services().Processes)
-        return kDefaultKerf;
-    return Services().Processes->KerfWidth(*slot);
+    return slot ? slot->GetKerfWidth() : kDefaultKerf;
 }
 
 void CNest::RefreshCutoffStartCut()

@@ -11,10 +11,14 @@
 #include "part/PartXml.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
+#include "platform/Numbers.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 using namespace tarnex::nest;
 
@@ -23,228 +27,337 @@ namespace {
 constexpr size_t kSniffBytes = 10;
 constexpr int kDecimals = 5;
 
-// --- writing helpers: attributes of the current element ---
+// --- writing: the text straight, as the typed XML document lays out a new document ---
 
-void Real(CXmlDoc& d, const char16_t* name, double v) { d.SetAttribDouble(name, v, kDecimals); }
-void Int(CXmlDoc& d, const char16_t* name, int32_t v) { d.SetAttribInt(name, v); }
-void Text(CXmlDoc& d, const char16_t* name, const CString& v) { d.SetAttrib(name, v); }
+// Each element on a line of its own, attributes in the order written, empty elements closed in
+// their start tag; attribute values escaped as the XML library escapes them and encoded in
+// Windows-1252 with character references. Writing straight saves the document tree and the
+// UTF-16 round trip of every name and value, which dominate saving a large nest.
+class XmlOut {
+public:
+    XmlOut()
+    {
+        out_.reserve(size_t(1) << 16);
+        out_ += "<?xml version=\"1.0\" ?>\r\n";
+    }
 
-// Adds a child of the current element and makes it current.
-void Enter(CXmlDoc& d, const char16_t* name)
-{
-    d.AddChildElem(name);
-    d.IntoElem();
-}
+    void Enter(std::string_view name)
+    {
+        CloseStartTag();
+        out_ += '<';
+        out_ += name;
+        open_.push_back({name, true});
+    }
+    void OutOfElem()
+    {
+        const Open e = open_.back();
+        open_.pop_back();
+        if (e.startPending) {
+            out_ += "/>\r\n";
+            return;
+        }
+        out_ += "</";
+        out_ += e.name;
+        out_ += ">\r\n";
+    }
 
-CString SheetGrainText(int32_t grain) { return CString(grain == 0 ? u"X" : grain == 1 ? u"Y" : u""); }
+    void Raw(std::string_view name, std::string_view value)
+    {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        out_ += value;
+        out_ += '"';
+    }
+    void Int(std::string_view name, int32_t v)
+    {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        Raw(name, std::string_view(buf, size_t(r.ptr - buf)));
+    }
+    void Real(std::string_view name, double v) { Raw(name, tarnex::FormatTrimmed(v, kDecimals)); }
+    void Text(std::string_view name, const CString& v)
+    {
+        // The library's attribute escapes; its strings end at a NUL, and a lone surrogate, which
+        // UTF-8 cannot hold, becomes the replacement character.
+        escaped_.clear();
+        const std::u16string& s = v.Str();
+        for (size_t i = 0; i < s.size() && s[i] != u'\0'; ++i) {
+            const char16_t c = s[i];
+            if (c == u'&')
+                escaped_ += u"&amp;";
+            else if (c == u'<')
+                escaped_ += u"&lt;";
+            else if (c == u'"')
+                escaped_ += u"&quot;";
+            else if (c < 0x20) {
+                escaped_ += u"&#";
+                escaped_ += char16_t(u'0' + c / 10);
+                escaped_ += char16_t(u'0' + c % 10);
+                escaped_ += u';';
+            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                escaped_ += c;
+                escaped_ += s[++i];
+            } else if (c >= 0xD800 && c <= 0xDFFF)
+                escaped_ += u'\uFFFD';
+            else
+                escaped_ += c;
+        }
+        Raw(name, tarnex::EncodeCp1252WithReferences(escaped_));
+    }
 
-void WriteRamp(CXmlDoc& d, const char16_t* name, int32_t status, const CRampSEData* ramp)
+    // Child elements of the current element that a writer of the typed document adds: written
+    // there under a scratch root, whose text between its tags is taken as it stands.
+    template <class F> void Typed(F&& write)
+    {
+        CXmlDoc doc(u"T");
+        doc.ResetPos();
+        doc.FindElem();
+        write(doc);
+        const std::string text = doc.EncodeForFile();
+        constexpr std::string_view head = "<?xml version=\"1.0\" ?>\r\n<T>\r\n";
+        constexpr std::string_view tail = "</T>\r\n";
+        if (text.size() < head.size() + tail.size() || text.compare(0, head.size(), head) != 0)
+            return; // "<T/>": nothing was added
+        CloseStartTag();
+        out_.append(text, head.size(), text.size() - head.size() - tail.size());
+    }
+
+    std::string Take() { return std::move(out_); }
+
+private:
+    struct Open {
+        std::string_view name;
+        bool startPending;
+    };
+    void CloseStartTag()
+    {
+        if (!open_.empty() && open_.back().startPending) {
+            out_ += ">\r\n";
+            open_.back().startPending = false;
+        }
+    }
+
+    std::string out_;
+    std::u16string escaped_;
+    std::vector<Open> open_;
+};
+
+void Real(XmlOut& d, std::string_view name, double v) { d.Real(name, v); }
+void Int(XmlOut& d, std::string_view name, int32_t v) { d.Int(name, v); }
+void Text(XmlOut& d, std::string_view name, const CString& v) { d.Text(name, v); }
+void Enter(XmlOut& d, std::string_view name) { d.Enter(name); }
+
+const char* SheetGrainText(int32_t grain) { return grain == 0 ? "X" : grain == 1 ? "Y" : ""; }
+
+void WriteRamp(XmlOut& d, std::string_view name, int32_t status, const CRampSEData* ramp)
 {
     Enter(d, name);
-    Int(d, u"Status", status);
+    Int(d, "Status", status);
     if (status && ramp)
-        ramp->WriteXml(d);
+        d.Typed([ramp](CXmlDoc& x) { ramp->WriteXml(x); });
     d.OutOfElem();
 }
 
-void WriteNestParms(CXmlDoc& d, const CNestParms& p)
+void WriteNestParms(XmlOut& d, const CNestParms& p)
 {
-    Enter(d, u"NestParms");
-    Real(d, u"Spacing", p.Spacing);
-    Int(d, u"SeqMethod", p.SeqMethod);
-    Int(d, u"FillerOnLast", p.FillerOnLast);
-    Int(d, u"PartInSlug", p.PartInSlug);
-    Int(d, u"SlugFirst", p.SlugFirst);
-    Real(d, u"CL_Length", p.CL_Length);
-    Int(d, u"MasterPlate", p.MasterPlate);
-    Int(d, u"SingleProg", p.SingleProg);
-    Int(d, u"MasterUtil", int32_t(std::floor(double(p.MasterUtil) + 0.5)));
-    Int(d, u"CommonLine", p.CommonLine);
-    Int(d, u"CommonLineProx", p.CommonLineProx);
-    Int(d, u"Method", p.Method);
-    Int(d, u"NestCorner", p.NestCorner);
-    Int(d, u"NestDirection", p.NestDirection);
-    Int(d, u"CreateRemnant", p.CreateRemnant);
-    Real(d, u"MinRemnantSize", p.MinRemnantSize);
-    Int(d, u"CutCorner", p.CutCorner);
-    Int(d, u"CutDirection", p.CutDirection);
-    Int(d, u"CutStyle", p.CutStyle);
-    Int(d, u"DivideSkeleton", p.DivideSkeleton);
-    Int(d, u"ParXAxis", p.ParXAxis);
-    Int(d, u"ParYAxis", p.ParYAxis);
-    Int(d, u"DivideFirst", p.DivideFirst);
-    Real(d, u"MaxX", p.MaxX);
-    Real(d, u"MaxY", p.MaxY);
-    Real(d, u"SheetEdgeDist", p.SheetEdgeDist);
-    Real(d, u"PartEdgeDist", p.PartEdgeDist);
-    Int(d, u"SkeletonSeq", p.SkeletonSeq);
-    Int(d, u"SkeletonProc", p.SkeletonProc);
-    Int(d, u"PvcEtch", p.PvcEtch);
-    Int(d, u"EtchHole", p.EtchHole);
-    Real(d, u"EtchHoleDia", p.EtchHoleDia);
-    Int(d, u"PvcProc", p.PvcProc);
-    Int(d, u"PvcHeadRaise", p.PvcHeadRaise);
-    Int(d, u"PierceFirst", p.PierceFirst);
-    Int(d, u"PierceFirstRaise", p.PierceFirstRaise);
-    Int(d, u"PierceFirstPart", p.PierceFirstPart);
-    Int(d, u"PierceFirstRapid", p.PierceFirstRapid);
-    Int(d, u"PierceFirstM0", p.PierceFirstM0);
-    Int(d, u"VisionSystem", p.VisionSystem);
-    Int(d, u"IgnoreTabs", p.IgnoreTabs);
-    Int(d, u"EtchFirst", p.EtchFirst);
-    Int(d, u"CutoffRampFirst", p.CutoffRampFirst);
-    Int(d, u"CutoffOptionalGas", p.CutoffOptionalGas);
-    Int(d, u"CutoffAntidive", p.CutoffAntidive);
-    Int(d, u"CutoffMinEdge", p.CutoffMinEdge);
-    Int(d, u"CutoffOptionalStandoff", p.CutoffOptionalStandoff);
-    Int(d, u"CutoffM67Dwell", p.CutoffM67Dwell);
-    Real(d, u"CutoffM67DwellValue", p.CutoffM67DwellValue);
-    WriteRamp(d, u"CutoffRampStart", p.CutoffRampStatus, p.CutoffRampStart.get());
-    WriteRamp(d, u"CutoffRampEnd", p.CutoffRampEndStatus, p.CutoffRampEnd.get());
+    Enter(d, "NestParms");
+    Real(d, "Spacing", p.Spacing);
+    Int(d, "SeqMethod", p.SeqMethod);
+    Int(d, "FillerOnLast", p.FillerOnLast);
+    Int(d, "PartInSlug", p.PartInSlug);
+    Int(d, "SlugFirst", p.SlugFirst);
+    Real(d, "CL_Length", p.CL_Length);
+    Int(d, "MasterPlate", p.MasterPlate);
+    Int(d, "SingleProg", p.SingleProg);
+    Int(d, "MasterUtil", int32_t(std::floor(double(p.MasterUtil) + 0.5)));
+    Int(d, "CommonLine", p.CommonLine);
+    Int(d, "CommonLineProx", p.CommonLineProx);
+    Int(d, "Method", p.Method);
+    Int(d, "NestCorner", p.NestCorner);
+    Int(d, "NestDirection", p.NestDirection);
+    Int(d, "CreateRemnant", p.CreateRemnant);
+    Real(d, "MinRemnantSize", p.MinRemnantSize);
+    Int(d, "CutCorner", p.CutCorner);
+    Int(d, "CutDirection", p.CutDirection);
+    Int(d, "CutStyle", p.CutStyle);
+    Int(d, "DivideSkeleton", p.DivideSkeleton);
+    Int(d, "ParXAxis", p.ParXAxis);
+    Int(d, "ParYAxis", p.ParYAxis);
+    Int(d, "DivideFirst", p.DivideFirst);
+    Real(d, "MaxX", p.MaxX);
+    Real(d, "MaxY", p.MaxY);
+    Real(d, "SheetEdgeDist", p.SheetEdgeDist);
+    Real(d, "PartEdgeDist", p.PartEdgeDist);
+    Int(d, "SkeletonSeq", p.SkeletonSeq);
+    Int(d, "SkeletonProc", p.SkeletonProc);
+    Int(d, "PvcEtch", p.PvcEtch);
+    Int(d, "EtchHole", p.EtchHole);
+    Real(d, "EtchHoleDia", p.EtchHoleDia);
+    Int(d, "PvcProc", p.PvcProc);
+    Int(d, "PvcHeadRaise", p.PvcHeadRaise);
+    Int(d, "PierceFirst", p.PierceFirst);
+    Int(d, "PierceFirstRaise", p.PierceFirstRaise);
+    Int(d, "PierceFirstPart", p.PierceFirstPart);
+    Int(d, "PierceFirstRapid", p.PierceFirstRapid);
+    Int(d, "PierceFirstM0", p.PierceFirstM0);
+    Int(d, "VisionSystem", p.VisionSystem);
+    Int(d, "IgnoreTabs", p.IgnoreTabs);
+    Int(d, "EtchFirst", p.EtchFirst);
+    Int(d, "CutoffRampFirst", p.CutoffRampFirst);
+    Int(d, "CutoffOptionalGas", p.CutoffOptionalGas);
+    Int(d, "CutoffAntidive", p.CutoffAntidive);
+    Int(d, "CutoffMinEdge", p.CutoffMinEdge);
+    Int(d, "CutoffOptionalStandoff", p.CutoffOptionalStandoff);
+    Int(d, "CutoffM67Dwell", p.CutoffM67Dwell);
+    Real(d, "CutoffM67DwellValue", p.CutoffM67DwellValue);
+    WriteRamp(d, "CutoffRampStart", p.CutoffRampStatus, p.CutoffRampStart.get());
+    WriteRamp(d, "CutoffRampEnd", p.CutoffRampEndStatus, p.CutoffRampEnd.get());
 
     const CSlugCutParms& s = p.SlugCutParms;
-    Enter(d, u"SlugCutParms");
-    Int(d, u"Status", s.Status);
-    Int(d, u"ParallelX", s.ParallelX);
-    Real(d, u"MinY", s.MinY);
-    Real(d, u"MaxY", s.MaxY);
-    Int(d, u"ParallelY", s.ParallelY);
-    Real(d, u"MinX", s.MinX);
-    Real(d, u"MaxX", s.MaxX);
-    Real(d, u"PierceDist", s.PierceDist);
-    Real(d, u"EndDist", s.EndDist);
-    Int(d, u"Process", s.Process);
-    Int(d, u"OptGas", s.OptGas);
-    Int(d, u"OptStandoff", s.OptStandoff);
-    WriteRamp(d, u"RampStart", s.RampStartStatus, s.RampStart.get());
-    WriteRamp(d, u"RampEnd", s.RampEndStatus, s.RampEnd.get());
+    Enter(d, "SlugCutParms");
+    Int(d, "Status", s.Status);
+    Int(d, "ParallelX", s.ParallelX);
+    Real(d, "MinY", s.MinY);
+    Real(d, "MaxY", s.MaxY);
+    Int(d, "ParallelY", s.ParallelY);
+    Real(d, "MinX", s.MinX);
+    Real(d, "MaxX", s.MaxX);
+    Real(d, "PierceDist", s.PierceDist);
+    Real(d, "EndDist", s.EndDist);
+    Int(d, "Process", s.Process);
+    Int(d, "OptGas", s.OptGas);
+    Int(d, "OptStandoff", s.OptStandoff);
+    WriteRamp(d, "RampStart", s.RampStartStatus, s.RampStart.get());
+    WriteRamp(d, "RampEnd", s.RampEndStatus, s.RampEnd.get());
     d.OutOfElem();
 
     const SheetEtchIdSettings& e = p.EtchIDParms;
-    Enter(d, u"EtchIDParms");
-    Int(d, u"Status", e.Status);
-    Int(d, u"UseName", e.UseName);
-    Text(d, u"Text", e.Text);
-    Int(d, u"Process", e.Process);
-    Text(d, u"Font", e.Font);
-    Real(d, u"Height", e.Height);
-    Real(d, u"Width", e.Width);
-    Int(d, u"Location", e.Location);
+    Enter(d, "EtchIDParms");
+    Int(d, "Status", e.Status);
+    Int(d, "UseName", e.UseName);
+    Text(d, "Text", e.Text);
+    Int(d, "Process", e.Process);
+    Text(d, "Font", e.Font);
+    Real(d, "Height", e.Height);
+    Real(d, "Width", e.Width);
+    Int(d, "Location", e.Location);
     d.OutOfElem();
 
     d.OutOfElem();
 }
 
-void WriteLayout(CXmlDoc& d, const CNestLayout& l)
+void WriteLayout(XmlOut& d, const CNestLayout& l)
 {
-    Enter(d, u"Layout");
-    Int(d, u"Num", l.Num);
-    Int(d, u"Copies", l.Copies);
-    Real(d, u"PartArea", l.PartArea);
-    Real(d, u"CutArea", l.CutArea);
-    Real(d, u"RectArea", l.RectArea);
-    Real(d, u"SheetArea", l.SheetArea);
-    Text(d, u"Sheet", l.Sheet);
-    Int(d, u"RectSheet", l.RectSheet);
-    Real(d, u"SheetLength", l.SheetLength);
-    Real(d, u"SheetWidth", l.SheetWidth);
-    Real(d, u"NestedLength", l.NestedLength);
-    Real(d, u"NestedWidth", l.NestedWidth);
-    Real(d, u"Utilization", l.Utilization);
-    Int(d, u"Reposition", l.Reposition);
-    Int(d, u"FirstPosParts", l.FirstPosParts);
-    Int(d, u"SecondPosParts", l.SecondPosParts);
-    Int(d, u"FirstPosCutoffs", l.FirstPosCutoffs);
-    Int(d, u"SecondPosCutoffs", l.SecondPosCutoffs);
-    Int(d, u"BeginAtIndex", l.BeginAtIndex);
-    Real(d, u"IndexDistance", l.IndexDistance);
-    Real(d, u"RapidDistance", l.RapidDistance);
-    Real(d, u"CutDistance", l.CutDistance);
-    Real(d, u"RunTime", l.RunTime);
-    Int(d, u"GridNest", l.GridNest);
+    Enter(d, "Layout");
+    Int(d, "Num", l.Num);
+    Int(d, "Copies", l.Copies);
+    Real(d, "PartArea", l.PartArea);
+    Real(d, "CutArea", l.CutArea);
+    Real(d, "RectArea", l.RectArea);
+    Real(d, "SheetArea", l.SheetArea);
+    Text(d, "Sheet", l.Sheet);
+    Int(d, "RectSheet", l.RectSheet);
+    Real(d, "SheetLength", l.SheetLength);
+    Real(d, "SheetWidth", l.SheetWidth);
+    Real(d, "NestedLength", l.NestedLength);
+    Real(d, "NestedWidth", l.NestedWidth);
+    Real(d, "Utilization", l.Utilization);
+    Int(d, "Reposition", l.Reposition);
+    Int(d, "FirstPosParts", l.FirstPosParts);
+    Int(d, "SecondPosParts", l.SecondPosParts);
+    Int(d, "FirstPosCutoffs", l.FirstPosCutoffs);
+    Int(d, "SecondPosCutoffs", l.SecondPosCutoffs);
+    Int(d, "BeginAtIndex", l.BeginAtIndex);
+    Real(d, "IndexDistance", l.IndexDistance);
+    Real(d, "RapidDistance", l.RapidDistance);
+    Real(d, "CutDistance", l.CutDistance);
+    Real(d, "RunTime", l.RunTime);
+    Int(d, "GridNest", l.GridNest);
 
     for (const CInstanceList* list : l.InstanceLists) {
-        Enter(d, u"InstanceList");
-        Text(d, u"Part", list->Part);
+        Enter(d, "InstanceList");
+        Text(d, "Part", list->Part);
         if (!list->ID.IsEmpty())
-            Text(d, u"ID", list->ID);
+            Text(d, "ID", list->ID);
         if (!list->Order.IsEmpty())
-            Text(d, u"Order", list->Order);
+            Text(d, "Order", list->Order);
         for (const CPartInstance* i : list->Instances) {
-            Enter(d, u"PartInstance");
-            Int(d, u"Id", i->Id);
-            Int(d, u"Sequence", i->Sequence);
-            Real(d, u"XMatrix", i->XMatrix);
-            Real(d, u"YMatrix", i->YMatrix);
-            Real(d, u"XLoc", i->XLoc);
-            Real(d, u"YLoc", i->YLoc);
-            Real(d, u"Angle", i->Angle);
-            Real(d, u"Length", i->Length);
-            Real(d, u"Height", i->Height);
+            Enter(d, "PartInstance");
+            Int(d, "Id", i->Id);
+            Int(d, "Sequence", i->Sequence);
+            Real(d, "XMatrix", i->XMatrix);
+            Real(d, "YMatrix", i->YMatrix);
+            Real(d, "XLoc", i->XLoc);
+            Real(d, "YLoc", i->YLoc);
+            Real(d, "Angle", i->Angle);
+            Real(d, "Length", i->Length);
+            Real(d, "Height", i->Height);
             if (i->Manual)
-                Int(d, u"Manual", i->Manual);
+                Int(d, "Manual", i->Manual);
             if (i->UsedInRun)
-                Int(d, u"UsedInRun", i->UsedInRun);
+                Int(d, "UsedInRun", i->UsedInRun);
             if (i->Mirror)
-                Int(d, u"Mirror", i->Mirror);
+                Int(d, "Mirror", i->Mirror);
             if (i->Sequence2 >= 0)
-                Int(d, u"Sequence2", i->Sequence2);
+                Int(d, "Sequence2", i->Sequence2);
             d.OutOfElem();
         }
         for (const CGridInstance* g : list->GridInstances) {
-            Enter(d, u"GridInstance");
-            Real(d, u"StartX", g->StartX);
-            Real(d, u"StartY", g->StartY);
-            Real(d, u"EndX", g->EndX);
-            Real(d, u"EndY", g->EndY);
-            Real(d, u"FirstX", g->FirstX);
-            Real(d, u"FirstY", g->FirstY);
-            Real(d, u"Rotation", g->Rotation);
-            Real(d, u"FirstLocX", g->FirstLocX);
-            Real(d, u"FirstLocY", g->FirstLocY);
-            Real(d, u"Height", g->Height);
-            Real(d, u"Width", g->Width);
-            Real(d, u"HorzSpace", g->HorzSpace);
-            Real(d, u"VertSpace", g->VertSpace);
-            Int(d, u"Rows", g->Rows);
-            Int(d, u"Cols", g->Cols);
-            Int(d, u"Sequence", g->Sequence);
-            Int(d, u"Mirror", g->Mirror);
+            Enter(d, "GridInstance");
+            Real(d, "StartX", g->StartX);
+            Real(d, "StartY", g->StartY);
+            Real(d, "EndX", g->EndX);
+            Real(d, "EndY", g->EndY);
+            Real(d, "FirstX", g->FirstX);
+            Real(d, "FirstY", g->FirstY);
+            Real(d, "Rotation", g->Rotation);
+            Real(d, "FirstLocX", g->FirstLocX);
+            Real(d, "FirstLocY", g->FirstLocY);
+            Real(d, "Height", g->Height);
+            Real(d, "Width", g->Width);
+            Real(d, "HorzSpace", g->HorzSpace);
+            Real(d, "VertSpace", g->VertSpace);
+            Int(d, "Rows", g->Rows);
+            Int(d, "Cols", g->Cols);
+            Int(d, "Sequence", g->Sequence);
+            Int(d, "Mirror", g->Mirror);
             d.OutOfElem();
         }
         d.OutOfElem();
     }
     for (const CCommonEdge* e : l.CommonEdges) {
-        Enter(d, u"CommonEdge");
-        Int(d, u"Id1", e->Id1);
-        Int(d, u"Id2", e->Id2);
-        Real(d, u"Edge1x1", e->Edge1x1);
-        Real(d, u"Edge1y1", e->Edge1y1);
-        Real(d, u"Edge2x1", e->Edge2x1);
-        Real(d, u"Edge2y1", e->Edge2y1);
-        Real(d, u"Edge1x2", e->Edge1x2);
-        Real(d, u"Edge1y2", e->Edge1y2);
-        Real(d, u"Edge2x2", e->Edge2x2);
-        Real(d, u"Edge2y2", e->Edge2y2);
+        Enter(d, "CommonEdge");
+        Int(d, "Id1", e->Id1);
+        Int(d, "Id2", e->Id2);
+        Real(d, "Edge1x1", e->Edge1x1);
+        Real(d, "Edge1y1", e->Edge1y1);
+        Real(d, "Edge2x1", e->Edge2x1);
+        Real(d, "Edge2y1", e->Edge2y1);
+        Real(d, "Edge1x2", e->Edge1x2);
+        Real(d, "Edge1y2", e->Edge1y2);
+        Real(d, "Edge2x2", e->Edge2x2);
+        Real(d, "Edge2y2", e->Edge2y2);
         d.OutOfElem();
     }
     for (const CCutoff* c : l.Cutoffs) {
-        Enter(d, u"Cutoff");
-        Int(d, u"Id1", c->Id1);
-        Int(d, u"Id2", c->Id2);
-        Int(d, u"Sequence", c->Sequence);
-        Int(d, u"SecondSeq", c->SecondSeq);
-        Real(d, u"StartX", c->StartX);
-        Real(d, u"StartY", c->StartY);
-        Real(d, u"EndX", c->EndX);
-        Real(d, u"EndY", c->EndY);
-        Int(d, u"Process", c->Process);
-        Int(d, u"StartCut", c->StartCut);
+        Enter(d, "Cutoff");
+        Int(d, "Id1", c->Id1);
+        Int(d, "Id2", c->Id2);
+        Int(d, "Sequence", c->Sequence);
+        Int(d, "SecondSeq", c->SecondSeq);
+        Real(d, "StartX", c->StartX);
+        Real(d, "StartY", c->StartY);
+        Real(d, "EndX", c->EndX);
+        Real(d, "EndY", c->EndY);
+        Int(d, "Process", c->Process);
+        Int(d, "StartCut", c->StartCut);
         d.OutOfElem();
     }
-    tarnex::part::WriteXmlList(d, u"RemnantList", l.Remnants);
+    d.Typed([&l](CXmlDoc& x) { tarnex::part::WriteXmlList(x, u"RemnantList", l.Remnants); });
     // The layout picture needs the drawing surface; until it exists the element stays empty.
-    d.AddChildElem(u"Bitmap");
+    d.Enter("Bitmap");
+    d.OutOfElem();
     d.OutOfElem();
 }
 
@@ -252,65 +365,67 @@ void WriteLayout(CXmlDoc& d, const CNestLayout& l)
 
 std::string CNest::XmlText() const
 {
-    CAppXmlDocument doc(u"Document");
-    doc.ResetPos();
-    doc.FindElem();
-    Enter(doc, u"Nest");
-    Int(doc, u"Version", kFileVersion);
-    Int(doc, u"NestValid", NestValid);
-    Text(doc, u"Material", Material);
-    Int(doc, u"NextSheetNum", NextSheetNum);
-    Int(doc, u"SequenceValid", SequenceValid);
-    Int(doc, u"CNCValid", CNCValid);
-    Int(doc, u"IDNum", IDNum);
-    Text(doc, u"Report", Report);
-    Int(doc, u"XmaxYmax", XmaxYmax);
-    Real(doc, u"SheetXMax", SheetXMax);
-    Real(doc, u"SheetYMax", SheetYMax);
-    Int(doc, u"GridNest", GridNest);
+    XmlOut doc;
+    Enter(doc, "Document");
+    Text(doc, "AppVersion", CAppXmlDocument::VersionText());
+    Enter(doc, "Nest");
+    Int(doc, "Version", kFileVersion);
+    Int(doc, "NestValid", NestValid);
+    Text(doc, "Material", Material);
+    Int(doc, "NextSheetNum", NextSheetNum);
+    Int(doc, "SequenceValid", SequenceValid);
+    Int(doc, "CNCValid", CNCValid);
+    Int(doc, "IDNum", IDNum);
+    Text(doc, "Report", Report);
+    Int(doc, "XmaxYmax", XmaxYmax);
+    Real(doc, "SheetXMax", SheetXMax);
+    Real(doc, "SheetYMax", SheetYMax);
+    Int(doc, "GridNest", GridNest);
     if (GridNest) {
-        Real(doc, u"SheetXDim", SheetXDim);
-        Real(doc, u"SheetYDim", SheetYDim);
-        Int(doc, u"NumCopies", NumCopies);
+        Real(doc, "SheetXDim", SheetXDim);
+        Real(doc, "SheetYDim", SheetYDim);
+        Int(doc, "NumCopies", NumCopies);
     }
-    Int(doc, u"BestSize", BestSize);
-    Int(doc, u"BestSizePerLayout", BestSizePerLayout);
-    Int(doc, u"UnlimitedSheets", UnlimitedSheets);
-    Text(doc, u"NCName", NCName);
+    Int(doc, "BestSize", BestSize);
+    Int(doc, "BestSizePerLayout", BestSizePerLayout);
+    Int(doc, "UnlimitedSheets", UnlimitedSheets);
+    Text(doc, "NCName", NCName);
 
     if (!GridNest && !PartList.IsEmpty()) {
-        Enter(doc, u"PartList");
+        Enter(doc, "PartList");
         for (const CPartEntry* e : PartList) {
-            Enter(doc, e->IsGroup ? u"Group" : u"Part");
-            Text(doc, u"Name", e->Name);
+            Enter(doc, e->IsGroup ? "Group" : "Part");
+            Text(doc, "Name", e->Name);
             if (!e->Order.IsEmpty())
-                Text(doc, u"Order", e->Order);
+                Text(doc, "Order", e->Order);
             if (!e->ID.IsEmpty())
-                Text(doc, u"ID", e->ID);
-            Int(doc, u"Quantity", e->Quantity);
-            Int(doc, u"Filler", e->Filler);
-            Int(doc, u"Priority", e->Priority);
+                Text(doc, "ID", e->ID);
+            Int(doc, "Quantity", e->Quantity);
+            Int(doc, "Filler", e->Filler);
+            Int(doc, "Priority", e->Priority);
             doc.OutOfElem();
         }
         doc.OutOfElem();
     }
     if (!SheetList.IsEmpty()) {
-        Enter(doc, u"SheetList");
+        Enter(doc, "SheetList");
         for (const CSheetEntry* s : SheetList) {
-            Enter(doc, u"Sheet");
-            Text(doc, u"Name", s->Name);
-            Int(doc, u"Quantity", s->Quantity);
-            Int(doc, u"Remnant", s->Remnant);
-            Real(doc, u"Length", s->Length);
-            Real(doc, u"Width", s->Width);
-            Real(doc, u"XMin", s->XMin);
-            Real(doc, u"YMin", s->YMin);
-            Real(doc, u"XMax", s->XMax);
-            Real(doc, u"YMax", s->YMax);
-            Text(doc, u"Grain", SheetGrainText(s->Grain));
-            Int(doc, u"ClampsEnabled", s->ClampsEnabled);
-            for (int i = 0; i < CSheetEntry::kClampZoneCount; ++i)
-                s->ClampZones[size_t(i)].WriteXml(doc, i, false);
+            Enter(doc, "Sheet");
+            Text(doc, "Name", s->Name);
+            Int(doc, "Quantity", s->Quantity);
+            Int(doc, "Remnant", s->Remnant);
+            Real(doc, "Length", s->Length);
+            Real(doc, "Width", s->Width);
+            Real(doc, "XMin", s->XMin);
+            Real(doc, "YMin", s->YMin);
+            Real(doc, "XMax", s->XMax);
+            Real(doc, "YMax", s->YMax);
+            Text(doc, "Grain", SheetGrainText(s->Grain));
+            Int(doc, "ClampsEnabled", s->ClampsEnabled);
+            doc.Typed([s](CXmlDoc& x) {
+                for (int i = 0; i < CSheetEntry::kClampZoneCount; ++i)
+                    s->ClampZones[size_t(i)].WriteXml(x, i, false);
+            });
             doc.OutOfElem();
         }
         doc.OutOfElem();
@@ -318,29 +433,30 @@ std::string CNest::XmlText() const
     static const CNestParms defaults;
     WriteNestParms(doc, NestParms ? *NestParms : defaults);
     if (!LayoutList.IsEmpty()) {
-        Enter(doc, u"LayoutList");
+        Enter(doc, "LayoutList");
         for (const CNestLayout* l : LayoutList)
             WriteLayout(doc, *l);
         doc.OutOfElem();
     }
     if (GridNest && !GridPartList.IsEmpty()) {
-        Enter(doc, u"GridPartList");
+        Enter(doc, "GridPartList");
         for (const CGridPartEntry* g : GridPartList) {
-            Enter(doc, u"Part");
-            Text(doc, u"Name", g->Name);
-            Real(doc, u"XLoc", g->XLoc);
-            Real(doc, u"YLoc", g->YLoc);
-            Real(doc, u"XInc", g->XInc);
-            Real(doc, u"YInc", g->YInc);
-            Int(doc, u"Angle", g->Angle);
-            Int(doc, u"Rows", g->Rows);
-            Int(doc, u"Cols", g->Cols);
+            Enter(doc, "Part");
+            Text(doc, "Name", g->Name);
+            Real(doc, "XLoc", g->XLoc);
+            Real(doc, "YLoc", g->YLoc);
+            Real(doc, "XInc", g->XInc);
+            Real(doc, "YInc", g->YInc);
+            Int(doc, "Angle", g->Angle);
+            Int(doc, "Rows", g->Rows);
+            Int(doc, "Cols", g->Cols);
             doc.OutOfElem();
         }
         doc.OutOfElem();
     }
     doc.OutOfElem();
-    return doc.EncodeForFile();
+    doc.OutOfElem();
+    return doc.Take();
 }
 
 int CNest::WriteXmlDocument(const CString& path) const

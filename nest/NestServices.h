@@ -17,15 +17,26 @@ struct CPartServices;
 
 namespace tarnex::nest {
 
-// Builds the cutting process of one process type for a material; the process-library subsystem
-// registers it. Null when no process record was found or chosen.
+// Builds the cutting process of one process type for a material. Null when no process record was
+// found or chosen.
 class IProcessSlotLoader {
 public:
     virtual ~IProcessSlotLoader() = default;
     virtual std::shared_ptr<CCutProcess> LoadProcess(int processIndex, const CString& material,
                                                      const CString& label) = 0;
-    // Kerf width of a loaded process, inches.
-    virtual double KerfWidth(const CCutProcess& process) const = 0;
+};
+
+// The loader on the configuration's process libraries: the configuration's entry for the process
+// and material, or one the user chooses through the interaction (which the configuration then
+// keeps).
+class CLibraryProcessSlots final : public IProcessSlotLoader {
+public:
+    CLibraryProcessSlots(CConfigData& config, IInteraction* interaction) : config_(config), interaction_(interaction) {}
+    std::shared_ptr<CCutProcess> LoadProcess(int processIndex, const CString& material, const CString& label) override;
+
+private:
+    CConfigData& config_;
+    IInteraction* interaction_;
 };
 
 // What the nest model uses of the subsystems around it, borrowed from whoever fills the record; it

@@ -32,11 +32,26 @@ constexpr unsigned kParseFlags =
 
 // Turns the file's text into UTF-8 in place, by the rules of the typed document: a UTF-8 mark,
 // a declared or valid UTF-8 text, else Windows-1252.
+// Eight bytes at a time: a nest file is mostly ASCII and large.
+bool AllAscii(std::string_view bytes)
+{
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        high |= uint8_t(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 void MakeUtf8(std::string& bytes)
 {
     if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
         bytes.erase(0, 3);
-    else if (!tarnex::IsAscii(bytes) && !tarnex::XmlDeclaresUtf8(bytes) && !tarnex::IsValidUtf8(bytes))
+    else if (!AllAscii(bytes) && !tarnex::XmlDeclaresUtf8(bytes) && !tarnex::IsValidUtf8(bytes))
         bytes = tarnex::Utf16ToUtf8(tarnex::DecodeWindows1252(bytes));
 }
 
@@ -73,10 +88,46 @@ bool Int(const Attributes& n, const char* name, int32_t& value)
     return true;
 }
 
+// A plain decimal of at most 15 digits ("-12.34567"), the form this program writes: its digits
+// and its power of ten are exact doubles, so one division gives the correctly rounded value, the
+// one the general scan gives. False for anything else, which the general scan then reads.
+bool PlainDecimal(const char* text, double& value)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + uint64_t(*p - '0');
+            decimals += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (*p || count == 0)
+        return false;
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = double(digits) / kPowers[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+bool ScanReal(const char* text, double& value) { return PlainDecimal(text, value) || tarnex::ScanDouble(text, value); }
+
 bool Real(const Attributes& n, const char* name, double& value)
 {
     const char* text = n.Value(name);
-    return *text && tarnex::ScanDouble(text, value);
+    return *text && ScanReal(text, value);
 }
 
 bool Real(const Attributes& n, const char* name, float& value)
@@ -263,7 +314,7 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
                 i.*f.integer = int32_t(uint32_t(uint64_t(v)));
         } else {
             double v = 0;
-            if (tarnex::ScanDouble(text, v))
+            if (ScanReal(text, v))
                 i.*f.real = v;
         }
     }

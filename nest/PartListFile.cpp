@@ -58,17 +58,22 @@ bool NamesGroupFile(const CString& path)
     return at > 0;
 }
 
-// One member read from the list: a group file fails the whole list (false); once the list holds
-// the most a group takes, `full` is set and reading stops.
-bool TakeMember(std::vector<CPartListItem>& items, const CPartListItem& item, bool& full)
+enum class Taken { more, full, failed };
+
+// One member read from the list: a group file fails the whole list; once the list holds the most a
+// group takes, reading stops.
+Taken TakeMember(std::vector<CPartListItem>& items, const CPartListItem& item)
 {
     if (NamesGroupFile(item.Name))
-        return false;
-    full = int(items.size()) >= kPartListMaxMembers;
-    if (!full)
-        items.push_back(item);
-    return true;
+        return Taken::failed;
+    if (int(items.size()) >= kPartListMaxMembers)
+        return Taken::full;
+    items.push_back(item);
+    return Taken::more;
 }
+
+// The answer of a list whose reading stopped at `taken`.
+int ListStatus(Taken taken) { return taken == Taken::failed ? kPartListImportFailed : kStatusSuccess; }
 
 int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items)
 {
@@ -84,11 +89,8 @@ int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items)
         if (item.Name.IsEmpty())
             continue;
         doc.GetChildAttribInt(u"Quantity", item.Quantity);
-        bool full = false;
-        if (!TakeMember(items, item, full))
-            return kPartListImportFailed;
-        if (full)
-            break;
+        if (const Taken taken = TakeMember(items, item); taken != Taken::more)
+            return ListStatus(taken);
     }
     return kStatusSuccess;
 }
@@ -117,11 +119,8 @@ int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items)
         if (!ParseTextLine(line, path, item.Quantity))
             return kPartListImportFailed;
         item.Name = CString(DecodeWindows1252(path));
-        bool full = false;
-        if (!TakeMember(items, item, full))
-            return kPartListImportFailed;
-        if (full)
-            break;
+        if (const Taken taken = TakeMember(items, item); taken != Taken::more)
+            return ListStatus(taken);
     }
     return kStatusSuccess;
 }

@@ -33,6 +33,7 @@ constexpr Entry kEntries[] = {
           "one now or press Cancel."},
     {285, "Part file [%s] cannot be found.  Do you want to search for this file?"},
     {286, "Group file [%s] cannot be found.  Do you want to search for this file?"},
+    // Process libraries: the parameter table
     {288, "Unable to open parameter library file."},
     {289, "Parameter library file is corrupt."},
     {290, "Invalid X code number"},

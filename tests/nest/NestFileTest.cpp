@@ -5,6 +5,7 @@
 #include "nest/NestStatus.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
+#include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
 #include "ReadOnlySave.h"
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,32 @@ TEST_F(NestFileTest, RichNestSavesReloadsAndSavesTheSameBytes)
     ASSERT_EQ(l.Cutoffs.GetCount(), 1);
     EXPECT_EQ(l.Cutoffs.GetHead()->Process, 3);
     EXPECT_EQ(l.Remnants.GetCount(), 1);
+}
+
+// The file's bytes are held against saved copies, so a change of writer keeps them: escapes,
+// control characters, characters beyond Windows-1252, empty and conditional elements.
+TEST_F(NestFileTest, SavedBytesMatchTheReferenceFiles)
+{
+    CNest rich;
+    FillRichNest(rich);
+    rich.Material = u"Steel & \"Co\" <'x'>\t\r\n\x01 \u20AC \u00E9 \u03A9 \U0001F600";
+    rich.NCName = u"\u00FF>";
+    CNest grid;
+    grid.GridNest = 1;
+    grid.SheetXDim = 60;
+    grid.SheetYDim = 30.5f;
+    grid.NumCopies = 3;
+    auto g = std::make_unique<CGridPartEntry>();
+    g->Name = u"g&.prt";
+    g->XInc = 2.5f;
+    grid.GridPartList.AddTail(std::move(g));
+    for (const auto& [nest, file] : {std::pair<const CNest*, const char*>{&rich, "rich.nst"}, {&grid, "grid.nst"}}) {
+        std::string expected;
+        ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_NEST_REFERENCE) + "/" + file, expected),
+                  tarnex::ReadResult::ok)
+            << file;
+        EXPECT_EQ(nest->XmlText(), expected) << file;
+    }
 }
 
 TEST_F(NestFileTest, ElementsCarryTheirAttributesInWrittenOrder)
@@ -290,6 +318,26 @@ TEST_F(NestFileTest, ValueTextsAndConditionalAttributes)
     EXPECT_EQ(again.NumCopies, 3);
     EXPECT_EQ(again.PartList.GetCount(), 0);
     ExpectWellFormed("grid.grd");
+}
+
+// The reader's quick path for plain decimals gives what the general number scan gives, and hands
+// every other form to it.
+TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
+{
+    for (const char* text :
+         {"0.1", "-0", "+.5", "5.", "123456789.12345", "0.000012345678901", "999999999999999", "1234567890123456",
+          "0.1234567890123456", "1e3", " 7.25", "2.5x", "-", ".", "1.2.3", "1.79769313486232e308", "-36.00001"}) {
+        const std::string children =
+            std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance XLoc=\"") + text +
+            "\"/></InstanceList></Layout></LayoutList>";
+        CNest nest;
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << text;
+        double expected = 0;
+        tarnex::ScanDouble(text, expected);
+        const double read = nest.LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead()->XLoc;
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    }
 }
 
 TEST_F(NestFileTest, SheetListReaderRules)

@@ -4,8 +4,16 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "part/Part.h"
+#include "part/PartFeature.h"
+#include "platform/Path.h"
+#include "process/library/CutProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -207,4 +215,87 @@ TEST(Nest, ReferencedFilesOnceEach)
     EXPECT_EQ(files, (std::vector<CString>{u"/p/a.prt", u"/s/r.sht", u"job.nc"}));
 }
 
+// Answers what the nest asks of the process library from a table: process type 7 has no
+// process, every other one a library record whose kerf is a hundredth of an inch per type.
+class TableProcessSlots : public IProcessSlotLoader {
+public:
+    std::shared_ptr<CCutProcess> LoadProcess(int index, const CString& material, const CString& label) override
+    {
+        asked.push_back(CString::Formatted(u"%i %s %s", index, material, label));
+        if (index == 7)
+            return nullptr;
+        auto process = std::make_shared<CCutProcess>(config);
+        process->hasLibrary = 1;
+        process->record.KerfWidth = 0.01f * float(index);
+        return process;
+    }
+    CConfigData config;
+    std::vector<CString> asked;
+};
+
+TEST(ProcessSlots, LoadedForTheNestsMaterialAndGiveTheOutlineKerf)
+{
+    TableProcessSlots processes;
+    CNestServices services;
+    services.Processes = &processes;
+    CNest nest(services);
+    nest.Material = u"MS 0.125";
+    EXPECT_DOUBLE_EQ(nest.GetOutlineKerf(), 0.008); // no part loaded
+    auto part = std::make_unique<CPart>();
+    part->Outline = std::make_unique<CPartFeature>();
+    part->Outline->MakeRectangle(0, 0, 2, 1);
+    part->Outline->Type = 14; // process type 2
+    CPartFeature& outline = *part->Outline;
+    nest.LoadedParts.AddTail(std::move(part));
+    EXPECT_DOUBLE_EQ(nest.GetOutlineKerf(), 0.008); // its slot is empty
+
+    EXPECT_TRUE(nest.LoadProcessSlot(2, u"Sheet Cutoffs"));
+    EXPECT_FLOAT_EQ(float(nest.GetOutlineKerf()), 0.02f);
+    outline.Opt |= FeatureFlag::Excluded;
+    EXPECT_DOUBLE_EQ(nest.GetOutlineKerf(), 0.008);
+
+    EXPECT_FALSE(nest.LoadProcessSlot(7, u"PVC Etching"));
+    EXPECT_EQ(nest.ProcessSlots[7], nullptr);
+    EXPECT_FALSE(nest.LoadProcessSlot(12, u"Slug Cut Up")); // not a process type: not asked
+    EXPECT_EQ(processes.asked, (std::vector<CString>{u"2 MS 0.125 Sheet Cutoffs", u"7 MS 0.125 PVC Etching"}));
+    nest.ClearRunData();
+    EXPECT_EQ(nest.ProcessSlots[2], nullptr);
+}
+
 } // namespace
+
+// The work folder in the shared temporary folder: made private, kept when it is this user's own,
+// refused when it is open to others, leads elsewhere or cannot be made.
+TEST(Nest, PrepareTempFolderMakesAPrivateWorkFolder)
+{
+    namespace fs = std::filesystem;
+    tarnex::test::TempFolder tmp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+
+    CNest nest;
+    ASSERT_TRUE(nest.PrepareTempFolder());
+    EXPECT_EQ(tarnex::ToNative(nest.WorkFolder), (tmp / "NestTemp").string());
+    EXPECT_EQ(fs::status(tmp / "NestTemp").permissions() & fs::perms::all, fs::perms::owner_all);
+    std::ofstream(tmp / "NestTemp" / "keep") << "x";
+    EXPECT_TRUE(nest.PrepareTempFolder());
+    EXPECT_TRUE(fs::exists(tmp / "NestTemp" / "keep"));
+    nest.SilentRun = 1;
+    ASSERT_TRUE(nest.PrepareTempFolder());
+    EXPECT_EQ(tarnex::ToNative(nest.WorkFolder), (tmp / "NestTempA").string());
+
+    fs::permissions(tmp / "NestTempA", fs::perms::all);
+    EXPECT_FALSE(nest.PrepareTempFolder()) << "open to others";
+    fs::remove(tmp / "NestTempA");
+    fs::create_directory(tmp / "elsewhere");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "NestTempA");
+    EXPECT_FALSE(nest.PrepareTempFolder()) << "a link";
+    ::setenv("TMPDIR", (tmp / "missing").c_str(), 1);
+    EXPECT_FALSE(nest.PrepareTempFolder()) << "no temporary folder";
+
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
