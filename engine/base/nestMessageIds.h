@@ -85,6 +85,7 @@ inline constexpr int nestMsgSheetRectangular = 714;    // invalid rectangular sh
 inline constexpr int nestMsgSheetLocalArea = 715;      // invalid local area nesting indicator
 inline constexpr int nestMsgSheetGrain = 717;          // invalid sheet grain direction
 inline constexpr int nestMsgSheetNestDirection = 718;  // invalid nesting direction
+inline constexpr int nestMsgSheetNotListed = 719;      // the sheet is not in the input sheet list
 inline constexpr int nestMsgSheetListState = 720;      // can not input the sheet list
 inline constexpr int nestMsgSheetCorner = 721;         // invalid reference corner
 inline constexpr int nestMsgMultiTorch = 722;          // multiple torch nesting not supported

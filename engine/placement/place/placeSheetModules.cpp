@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
+#include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/profiles/cellmap/cmapRasterise.h"
+#include "engine/profiles/drawing/dwgFetch.h"
+#include "engine/profiles/parts/nestOrderLists.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
@@ -104,16 +111,38 @@ int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& b
     return clipBoxToLocalAreaWithKerf(sheet, nestingAngle, 0.0, box);
 }
 
-int prepareCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
-                              angularCmap& record)
+namespace {
+
+// The local-area map window and the map attached: the end both sheet forms share.
+int finishCommonEdgeSheetMap(sheetRecord& sheet, const placeParams& params, const geomBox& usable, cellMapPtr map,
+                             angularCmap& record)
 {
-    record = angularCmap{};
-    record.angle = params.nestingAngle;
-    if (sheet.shape.kind != partShapeRectangle) {
-        nestReportMessage(nestMsgSheetAnalysis, nestSeverity::warning, nestOutput::shown,
-                          std::string(sheet.nameView()));
-        return 0;
-    }
+    if (params.mirrored) cmapMirrorColumns(*map);
+    const sheetLocalArea& area = sheet.localArea;
+    const geomBox local = turnBox({area.minX, area.minY, area.maxX, area.maxY}, quarterTurns(params.nestingAngle));
+    const double areaBox[4] = {local.xmin, local.ymin, local.xmax, local.ymax};
+    const double usableBox[4] = {usable.xmin, usable.ymin, usable.xmax, usable.ymax};
+    std::uint16_t window[4];
+    placeLocalAreaWindow(area.present ? areaBox : nullptr, usableBox, params.cellSize, params.mirrored, map->rows,
+                         map->columns, window);
+    for (int i = 0; i < 4; ++i) sheet.localArea.window[i] = window[i];
+    record.windowFirstRow = window[0];
+    record.windowFirstColumn = window[1];
+    record.windowLastRow = window[2];
+    record.windowLastColumn = window[3];
+    record.cmap = cellMapHolder(std::move(map));
+    return 1;
+}
+
+int reportNoMap(const sheetRecord& sheet)
+{
+    nestReportMessage(nestMsgSheetAnalysis, nestSeverity::warning, nestOutput::shown, std::string(sheet.nameView()));
+    return 0;
+}
+
+int rectangleCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
+                                angularCmap& record)
+{
     sheet.area = sheet.length * sheet.width;
     // Left, bottom, right, top.
     double margins[4] = {offset, offset, offset, offset};
@@ -141,31 +170,104 @@ int prepareCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const pla
 
     cellMapPtr map =
         cmapFromRectangle(usable.ymax - usable.ymin, usable.xmax - usable.xmin, params.cellSize, cmapKind::working);
-    if (!map) {
-        nestReportMessage(nestMsgSheetAnalysis, nestSeverity::warning, nestOutput::shown,
-                          std::string(sheet.nameView()));
-        return 0;
-    }
+    if (!map) return reportNoMap(sheet);
     const double kerf = params.cutterDiameter / 2.0;
     geomBox edge{usable.xmin - kerf, usable.ymin - kerf, usable.xmax + kerf, usable.ymax + kerf};
     clipBoxToLocalAreaWithKerf(sheet, params.nestingAngle, kerf, edge);
     worker.module().edgeRectangleSheet(edge);
-    if (params.mirrored) cmapMirrorColumns(*map);
+    return finishCommonEdgeSheetMap(sheet, params, usable, std::move(map), record);
+}
 
+// The sheet's outline drawing offset inwards by d: the outer boundary shrinks, every hole and
+// defect grows.
+std::unique_ptr<nestDrawing> offsetSheetDrawing(const nestDrawing& drawing, double d)
+{
+    nestDrawing source(drawing.pageSize(), drawing.capacity());
+    dwgAppendProfiles(source, drawing);
+    for (int i = 0; i < source.count; ++i) source.at(i)->offset = d;
+    auto out = std::make_unique<nestDrawing>(drawing.pageSize(), drawing.capacity());
+    double other = d, main = d;
+    offOffsetDrawing(source, other, main, offModeShrink, 1, 1, *out);
+    return out;
+}
+
+int drawingCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
+                              angularCmap& record)
+{
+    const std::string name(sheet.nameView());
+    std::unique_ptr<nestDrawing> drawing;
+    if (worker.sheetDrawing) {
+        drawing = worker.sheetDrawing(sheet);
+    } else {
+        // The fetch reports its own failure.
+        std::string fetched = name;
+        if (!dwgFetchDrawing(fetched, dwgFetchSheet, drawing)) return 0;
+    }
+    if (!drawing || drawing->count == 0) {
+        nestReportMessage(nestMsgSheetDrawing, nestSeverity::warning, nestOutput::shown, name);
+        return 0;
+    }
+    int largestIndex = 0;
+    double largest = 0.0, net = 0.0;
+    dwgDrawingNetArea(*drawing, largestIndex, largest, net);
+    sheet.area = net;
+    const nestSheetList* list = nestSheetListOf(nestCurrentEngine());
+    if (!list || list->find(name) < 0) {
+        nestReportMessage(nestMsgSheetNotListed, nestSeverity::error, nestOutput::shown, name);
+        return 0;
+    }
+    if (params.nestingAngle > 0.5) drawing = cmapRotateDrawing(*drawing, params.nestingAngle);
+    std::unique_ptr<nestDrawing> usableDrawing = offsetSheetDrawing(*drawing, offset);
+    geomBox box, usable;
+    dwgDrawingExtents(*drawing, box);
+    // An outline that the offset closed leaves at most grown defects: no room at all.
+    bool outline = false;
+    for (int i = 0; i < usableDrawing->count; ++i) outline = outline || usableDrawing->at(i)->kind == profileBoundary;
+    if (!outline || !dwgDrawingExtents(*usableDrawing, usable)) return reportNoMap(sheet);
+    const bool across = std::fabs(std::sin(params.nestingAngle * std::numbers::pi / 180.0)) >= 1e-4;
+    sheet.length = across ? box.ymax - box.ymin : box.xmax - box.xmin;
+    sheet.width = across ? box.xmax - box.xmin : box.ymax - box.ymin;
+    sheet.usableLength = across ? usable.ymax - usable.ymin : usable.xmax - usable.xmin;
+    sheet.usableWidth = across ? usable.xmax - usable.xmin : usable.ymax - usable.ymin;
+    record.originX = box.xmin - usable.xmin;
+    record.originY = box.ymin - usable.ymin;
+    record.refX = -box.xmin;
+    record.refY = -box.ymin;
+    record.boxLength = sheet.length;
+    record.boxWidth = sheet.width;
+
+    // The map offers only the cells wholly inside the sheet and outside its defects.
+    profileListFlipOrientationFlag(*usableDrawing);
+    cmapMapSet set = cmapCreateFromProfiles(*usableDrawing, params.cellSize, cmapKind::working, 1);
+    if (!set.map) return reportNoMap(sheet);
+
+    std::unique_ptr<nestDrawing> edge = offsetSheetDrawing(*drawing, offset - params.cutterDiameter / 2.0);
+    addLocalAreaProfile(sheet, params.nestingAngle, params.cutterDiameter / 2.0, *edge);
+    geomBox edgeBox;
+    dwgDrawingExtents(*edge, edgeBox);
+    worker.module().edgeDrawingSheet(*edge, edgeBox);
+    return finishCommonEdgeSheetMap(sheet, params, usable, std::move(set.map), record);
+}
+
+} // namespace
+
+int addLocalAreaProfile(const sheetRecord& sheet, double nestingAngle, double kerf, nestDrawing& drawing)
+{
     const sheetLocalArea& area = sheet.localArea;
-    const geomBox local = turnBox({area.minX, area.minY, area.maxX, area.maxY}, k);
-    const double areaBox[4] = {local.xmin, local.ymin, local.xmax, local.ymax};
-    const double usableBox[4] = {usable.xmin, usable.ymin, usable.xmax, usable.ymax};
-    std::uint16_t window[4];
-    placeLocalAreaWindow(area.present ? areaBox : nullptr, usableBox, params.cellSize, params.mirrored, map->rows,
-                         map->columns, window);
-    for (int i = 0; i < 4; ++i) sheet.localArea.window[i] = window[i];
-    record.windowFirstRow = window[0];
-    record.windowFirstColumn = window[1];
-    record.windowLastRow = window[2];
-    record.windowLastColumn = window[3];
-    record.cmap = cellMapHolder(std::move(map));
-    return 1;
+    if (!area.present) return 0;
+    const geomBox local =
+        turnBox({area.minX - kerf, area.minY - kerf, area.maxX + kerf, area.maxY + kerf}, quarterTurns(nestingAngle));
+    return dwgAddRectangleProfile(local, drawing);
+}
+
+int prepareCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
+                              angularCmap& record)
+{
+    record = angularCmap{};
+    record.angle = params.nestingAngle;
+    if (sheet.shape.kind == partShapeRectangle)
+        return rectangleCommonEdgeSheetMap(worker, sheet, params, offset, record);
+    return drawingCommonEdgeSheetMap(worker, sheet, params, offset, record);
 }
 
 } // namespace zorafit

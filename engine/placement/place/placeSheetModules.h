@@ -33,11 +33,17 @@ int placeReleaseModuleData(placeWorker& worker, const placeParams& params);
 int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box);
 int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box);
 
-// The common-edge sheet map of a rectangular sheet at the nesting angle (a quarter turn): the
-// whole usable rectangle, inside per-side collars (collar, clearance and half the cutter) or
-// the offset on every side, its box widened by half the cutter and cut to the local area for
-// the edge module, and its local-area window. 1 when the record was filled; 0 after message 707
-// (no map, or a sheet given by its drawing, which this map is not yet made for).
+// The local area at the nesting angle, widened by the kerf, appended to the drawing as one
+// rectangular profile: 0 (nothing added) without a local area.
+int addLocalAreaProfile(const sheetRecord& sheet, double nestingAngle, double kerf, nestDrawing& drawing);
+
+// The common-edge sheet map at the nesting angle. A rectangular sheet (a quarter turn): the whole
+// usable rectangle, inside per-side collars (collar, clearance and half the cutter) or the offset
+// on every side, its box widened by half the cutter and cut to the local area for the edge
+// module. A drawing sheet (the worker's sheet drawing): turned, offset by the offset into the
+// map's outline, and offset by the offset less half the cutter, with the local area, for the
+// edge module. Then the local-area window. 1 when the record was filled; 0 after message 707
+// (no map), 710 (no drawing) or 719 (the sheet is not in the sheet list).
 int prepareCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const placeParams& params, double offset,
                               angularCmap& record);
 

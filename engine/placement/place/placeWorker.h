@@ -6,6 +6,7 @@
 // complete), and the worker that keeps everything that lives between two placements.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,6 +128,9 @@ public:
     virtual void freeEdgeModuleLists() {}
     // The common-edge sheet for the edge module: the usable box of a rectangular sheet.
     virtual void edgeRectangleSheet(const geomBox&) {}
+    // The common-edge sheet of a drawing sheet: its outline at the cutter's side, the local
+    // area as one more profile, and the drawing's box.
+    virtual void edgeDrawingSheet(const nestDrawing&, const geomBox&) {}
 
     // The edge module's steps of a common-edge store. The part's contour record at the cell's
     // position, and its fine reference point (by default the cell's own, so nothing moves).
@@ -183,6 +187,9 @@ public:
     // Maps decoded once per work file and reused (true), or read from the store on every call.
     bool reuseMaps = true;
     placeModules* modules = nullptr; // null: the defaults
+    // The drawing of a sheet given by its outline; empty: the drawing fetch, which asks the
+    // caller's sheet-geometry callback.
+    std::function<std::unique_ptr<nestDrawing>(const sheetRecord&)> sheetDrawing;
     placeInteraction interaction;
     partTriedDetails tried;
 

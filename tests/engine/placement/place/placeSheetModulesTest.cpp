@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/profiles/parts/nestOrderLists.h"
+#include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -222,13 +226,158 @@ TEST_F(PrepareCommonEdgeSheetMap, SheetsWithoutAMapReport707)
     engineTest::reports().clear();
     sheet.width = 4.0; // no room inside the offset
     EXPECT_EQ(prepareCommonEdgeSheetMap(worker, sheet, params, 3.0, record), 0);
-    sheet.width = 40.0;
-    sheet.shape.kind = partShapeNone;
-    EXPECT_EQ(prepareCommonEdgeSheetMap(worker, sheet, params, 3.0, record), 0);
     EXPECT_EQ(record.cmap, nullptr);
     ASSERT_FALSE(engineTest::reports().empty());
     EXPECT_EQ(engineTest::reports().back().number, 707);
     EXPECT_NE(engineTest::reports().back().text.find("Plate 1"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A drawing sheet of 100 by 40 with a 10 by 10 defect at (40, 10); the edge module's drawing
+// sheet recorded after the sheet-drawing hook, in call order.
+class drawingEdgeSheet final : public placeModules {
+public:
+    void edgeRectangleSheet(const geomBox&) override { calls->push_back("rectangle"); }
+    void edgeDrawingSheet(const nestDrawing& sheet, const geomBox& box) override
+    {
+        calls->push_back("drawing " + std::to_string(sheet.count));
+        boxes.push_back(box);
+    }
+    std::vector<std::string>* calls = nullptr;
+    std::vector<geomBox> boxes;
+};
+
+class PrepareCommonEdgeDrawingSheet : public engineTest::fixture {
+protected:
+    PrepareCommonEdgeDrawingSheet()
+    {
+        engine.callbacks.error = engineTest::recordError;
+        engineTest::reports().clear();
+        edge.calls = &calls;
+        worker.modules = &edge;
+        worker.sheetDrawing = [this](const sheetRecord&) {
+            calls.push_back("fetch");
+            if (!giveDrawing) return std::unique_ptr<nestDrawing>();
+            auto d = std::make_unique<nestDrawing>(10, 10);
+            d->append(cellMapTest::rectangleProfile(0, 0, 100, 40));
+            d->append(cellMapTest::rectangleProfile(40, 10, 10, 10, profileHole));
+            return d;
+        };
+        std::snprintf(sheet.name.data(), sheet.name.size(), "Plate 2");
+        sheet.shape.kind = partShapeNone;
+        nestListsOf(engine).sheets = std::make_unique<nestSheetList>();
+        nestListsOf(engine).sheets->append(sheet);
+        params.cutterDiameter = 2.0;
+    }
+    // Whether the map's cell at the sheet point (on the turned sheet) is offered.
+    bool offered(double x, double y) const
+    {
+        const int row = int(std::floor(y + record.originY + record.refY)) + 1;
+        const int column = int(std::floor(x + record.originX + record.refX)) + 1;
+        int count = 0;
+        cmapCountCells(*record.cmap, row, column, row, column, &count);
+        return count == 1;
+    }
+    std::vector<std::string> calls;
+    bool giveDrawing = true;
+    placeWorker worker;
+    drawingEdgeSheet edge;
+    sheetRecord sheet;
+    placeParams params;
+    angularCmap record;
+};
+
+TEST_F(PrepareCommonEdgeDrawingSheet, TheOffsetDrawingGivesTheMapAndTheEdgeSheet)
+{
+    struct row {
+        double angle;
+        int rows, columns;
+        double originX, originY, refX, refY;
+        geomBox edgeBox;
+    };
+    // At 90 degrees the turned sheet spans x from -40 to 0; lengths stay the sheet's own.
+    for (const row& c :
+         {row{0, 34, 94, -3, -3, 0, 0, {2, 2, 98, 38}}, row{90, 94, 34, -3, -3, 40, 0, {-38, 2, -2, 98}}}) {
+        calls.clear();
+        edge.boxes.clear();
+        params.nestingAngle = c.angle;
+        ASSERT_EQ(prepareCommonEdgeSheetMap(worker, sheet, params, 3.0, record), 1) << c.angle;
+        EXPECT_EQ(calls, (std::vector<std::string>{"fetch", "drawing 2"}));
+        EXPECT_EQ(record.angle, c.angle);
+        EXPECT_EQ(record.cmap->rows, c.rows) << c.angle;
+        EXPECT_EQ(record.cmap->columns, c.columns) << c.angle;
+        EXPECT_NEAR(record.originX, c.originX, 1e-9) << c.angle;
+        EXPECT_NEAR(record.originY, c.originY, 1e-9) << c.angle;
+        EXPECT_NEAR(record.refX, c.refX, 1e-9) << c.angle;
+        EXPECT_NEAR(record.refY, c.refY, 1e-9) << c.angle;
+        EXPECT_NEAR(sheet.length, 100.0, 1e-9);
+        EXPECT_NEAR(sheet.width, 40.0, 1e-9);
+        EXPECT_NEAR(sheet.usableLength, 94.0, 1e-9);
+        EXPECT_NEAR(sheet.usableWidth, 34.0, 1e-9);
+        EXPECT_NEAR(sheet.area, 3900.0, 1e-6);
+        EXPECT_EQ(record.boxLength, sheet.length);
+        ASSERT_EQ(edge.boxes.size(), 1u);
+        EXPECT_NEAR(edge.boxes[0].xmin, c.edgeBox.xmin, 1e-9) << c.angle;
+        EXPECT_NEAR(edge.boxes[0].ymin, c.edgeBox.ymin, 1e-9) << c.angle;
+        EXPECT_NEAR(edge.boxes[0].xmax, c.edgeBox.xmax, 1e-9) << c.angle;
+        EXPECT_NEAR(edge.boxes[0].ymax, c.edgeBox.ymax, 1e-9) << c.angle;
+        EXPECT_EQ(record.windowLastRow, c.rows);
+        EXPECT_EQ(record.windowLastColumn, c.columns);
+    }
+    // The defect, grown by the offset, offers no cell; the sheet around it does.
+    params.nestingAngle = 0;
+    ASSERT_EQ(prepareCommonEdgeSheetMap(worker, sheet, params, 3.0, record), 1);
+    for (double x : {37.5, 45.0, 52.5}) EXPECT_FALSE(offered(x, 15.0)) << x;
+    for (double x : {5.0, 36.5, 53.5, 94.0}) EXPECT_TRUE(offered(x, 15.0)) << x;
+}
+
+TEST_F(PrepareCommonEdgeDrawingSheet, TheLocalAreaIsOneMoreEdgeProfileAndGivesTheWindow)
+{
+    sheet.localArea.present = 1;
+    sheet.localArea.minX = 10.0;
+    sheet.localArea.minY = 5.0;
+    sheet.localArea.maxX = 30.0;
+    sheet.localArea.maxY = 20.0;
+    ASSERT_EQ(prepareCommonEdgeSheetMap(worker, sheet, params, 3.0, record), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fetch", "drawing 3"}));
+    const std::uint16_t want[4] = {3, 8, 17, 27};
+    const std::uint16_t got[4] = {record.windowFirstRow, record.windowFirstColumn, record.windowLastRow,
+                                  record.windowLastColumn};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(got[i], want[i]) << i;
+        EXPECT_EQ(sheet.localArea.window[i], want[i]) << i;
+    }
+}
+
+TEST_F(PrepareCommonEdgeDrawingSheet, FailuresReportAndLeaveNoMap)
+{
+    struct row {
+        const char* what;
+        bool drawing, listed;
+        double offset;
+        int message;
+    };
+    const row cases[] = {
+        {"no drawing", false, true, 3.0, 710},
+        {"not in the sheet list", true, false, 3.0, 719},
+        {"nothing left inside the offset", true, true, 25.0, 707},
+    };
+    for (const row& c : cases) {
+        engineTest::reports().clear();
+        calls.clear();
+        giveDrawing = c.drawing;
+        nestListsOf(engine).sheets = std::make_unique<nestSheetList>();
+        if (c.listed) nestListsOf(engine).sheets->append(sheet);
+        EXPECT_EQ(prepareCommonEdgeSheetMap(worker, sheet, params, c.offset, record), 0) << c.what;
+        EXPECT_EQ(record.cmap, nullptr) << c.what;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("drawing 2")), 0) << c.what;
+        ASSERT_FALSE(engineTest::reports().empty()) << c.what;
+        EXPECT_EQ(engineTest::reports().back().number, c.message) << c.what;
+        EXPECT_NE(engineTest::reports().back().text.find("Plate 2"), std::string::npos) << c.what;
+    }
 }
 
 } // namespace
