@@ -13,6 +13,7 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kEntries[] = {
+    {132, "mm./min."},
     // Part file
     {171, "Unable to open part file."},
     {210, "Error occured reading part file"},
@@ -47,6 +48,15 @@ constexpr Entry kEntries[] = {
     // End of configuration sets
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
     // End of configuration file
+    // Display units and dialog checks
+    {7074, "mm."},
+    {7075, "in."},
+    {8122, "Please enter a frequency between %d and %d,\n or a frequency between %d and %d."},
+    {61712, "Enter an integer."},
+    {61713, "Enter a number."},
+    {61714, "Enter an integer between %1 and %2."},
+    {61715, "Enter a number between %1 and %2."},
+    // End of display units and dialog checks
 };
 
 } // namespace
