@@ -13,7 +13,9 @@ inline void EnsureGuiApplication()
     static int argc = 1;
     static char name[] = "tarnex-test";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: Qt's own globals go first at exit, and the application must outlive them.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 } // namespace tarnex::test
