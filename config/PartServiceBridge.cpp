@@ -25,6 +25,16 @@ double CConfigMachineInfo::ProcessWeightFactor(const CString& entryName) const
     return config_.GetProcessWeightFactor(entryName);
 }
 
+uint32_t CLaserRegDrawingColours::Colour(const CString& item, const CString& subItem) const
+{
+    return settings_.GetColor(item, subItem, 0);
+}
+
+uint32_t CLaserRegDrawingColours::ProcessTypeColour(int processIndex) const
+{
+    return settings_.GetProcessTypeColor(processIndex);
+}
+
 int32_t CLaserRegSettingsAccess::GetInt(const CString& name, int32_t fallback) const
 {
     CString text;
@@ -156,8 +166,9 @@ void CConfigTabProps::StoreProps(const CString& material, int slot, const CTabSe
 }
 
 CConfigPartServices::CConfigPartServices(CConfigData& config, CLaserReg& settings)
-    : machine_(config), settings_(settings), cutMachine_(config), tabProps_(config)
+    : machine_(config), settings_(settings), colours_(settings), cutMachine_(config), tabProps_(config)
 {
+    Services.Colours = &colours_;
     Services.Machine = &machine_;
     Services.Settings = &settings_;
     Services.CutMachine = &cutMachine_;

@@ -35,6 +35,17 @@ private:
     CLaserReg& settings_;
 };
 
+// The drawing colours of the settings record.
+class CLaserRegDrawingColours : public tarnex::part::IDrawingColours {
+public:
+    explicit CLaserRegDrawingColours(const CLaserReg& settings) : settings_(settings) {}
+    uint32_t Colour(const CString& item, const CString& subItem) const override;
+    uint32_t ProcessTypeColour(int processIndex) const override;
+
+private:
+    const CLaserReg& settings_;
+};
+
 // The arc feeds, control and end-of-cut timing of the configuration for the cutting technology.
 class CConfigCutMachine : public tarnex::part::ICutMachineConfig {
 public:
@@ -78,6 +89,7 @@ public:
 private:
     CConfigMachineInfo machine_;
     CLaserRegSettingsAccess settings_;
+    CLaserRegDrawingColours colours_;
     CConfigCutMachine cutMachine_;
     CConfigTabProps tabProps_;
 

@@ -16,6 +16,10 @@
 
 class CXmlDoc;
 class CPartImage;
+class CTransform2D;
+namespace tarnex::draw {
+class CDrawSurface;
+}
 namespace tarnex::part {
 struct CMotionRecord;
 struct CPartServices;
@@ -138,6 +142,18 @@ public:
     void MakeThumbnail(std::string& out) const;
     // The part drawn into a new image (see MakeImageContext); null while nothing can draw it.
     std::unique_ptr<CPartImage> RenderToImage(int size, int margin, uint32_t colour) const;
+
+    // Drawing in the settings' "Graphics Type": 0 lines with the surface's pen and brush, 1 shaded
+    // with filled contours, 2 anti-aliased. Colour 1 fills the body, colour 2 the holes (0x00BBGGRR).
+    void Draw(tarnex::draw::CDrawSurface& dc, double scale, double x, double y, double angle, uint32_t colour1,
+              uint32_t colour2, int mirror, bool outlineOnly, bool byProcess) const;
+    void DrawShaded(tarnex::draw::CDrawSurface& dc, uint32_t colour1, uint32_t colour2, const CTransform2D& t,
+                    bool outlineOnly, bool byProcess) const;
+    void DrawAntialiased(tarnex::draw::CDrawSurface& dc, uint32_t colour1, uint32_t colour2, const CTransform2D& t,
+                         bool outlineOnly, bool byProcess) const;
+    // Grain 0 along x, 1 along y; 2 draws nothing.
+    void DrawGrainArrow(tarnex::draw::CDrawSurface& dc, double scale, double x, double y, double angle,
+                        int grain) const;
 
     // Geometry of the whole part.
     void UpdateSizeFromOutline();

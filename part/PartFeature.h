@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CTransform2D;
 class CXmlDoc;
@@ -29,6 +30,8 @@ inline constexpr uint32_t NoTransitionTarget = 0x200;
 inline constexpr uint32_t M45AfterLeadIn = 0x400;
 inline constexpr uint32_t M68AfterLeadIn = 0x800;
 inline constexpr uint32_t Excluded = 0x1000;
+// On the outline: also drawn before the features.
+inline constexpr uint32_t OutlineDrawnFirst = 0x2000;
 inline constexpr uint32_t Text = 0x4000;
 inline constexpr uint32_t M130 = 0x8000;
 inline constexpr uint32_t M36AfterLeadIn = 0x10000;
@@ -243,6 +246,19 @@ public:
     bool AddCornerLoops(const tarnex::part::CPartServices& services, int maxAngle, float radius);
     bool ToggleCornerLoopsOnPath(const tarnex::part::CPartServices& services, int maxAngle, float radius);
 
+    // Drawing. Plain lines with the surface's pen: lead-in, path up to where the cut ends, lead-out,
+    // then the offset features; a feature with offsets is itself dotted.
+    void Draw(tarnex::draw::CDrawSurface& dc, const CTransform2D& t, const tarnex::part::CPartServices& services) const;
+    void DrawTabLeads(tarnex::draw::CDrawSurface& dc, const CTransform2D& t, const CVector& element) const;
+    void DrawCustomLeadOut(tarnex::draw::CDrawSurface& dc, const CTransform2D& t) const;
+    // The contour as one path: stroked, and filled by the alternate rule when closed.
+    void AddToPath(tarnex::draw::CDrawSurface& dc, const CTransform2D& t) const;
+    // The contour as a polygon of device points in the reused buffer, filled (closed and `fill`)
+    // with the surface's brush and outlined with its pen.
+    void DrawAntialiased(tarnex::draw::CDrawSurface& dc, std::vector<QPoint>& buffer, const CTransform2D& t,
+                         bool fill) const;
+    // Replaces the path by an arrow centred in the source's box: 0 along x, 1 along y.
+    void BuildGrainArrow(const CPartFeature& source, int direction);
     void Transform(const tarnex::part::CPartServices& services, const CTransform2D& t);
     void CopyAttributes(const CPartFeature& source);
     void CopyPath(const CPartFeature& source);

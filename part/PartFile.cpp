@@ -280,12 +280,6 @@ int CPart::WriteXmlDocument(const CString& path) const
     return doc.SaveFile(path) == CXmlDoc::saveOk ? tarnex::kStatusSuccess : kPartFileWriteError;
 }
 
-std::unique_ptr<CPartImage> CPart::RenderToImage(int, int, uint32_t) const
-{
-    // The part drawing draws the part into an image context; until it does, there is no picture.
-    return nullptr;
-}
-
 void CPart::MakeThumbnail(std::string& out) const
 {
     // Without a picture the element stays empty, as it does when the encoding fails.

@@ -24,15 +24,23 @@ public:
     void SetString(const CString&, const CString&) override {}
 };
 
-// Neither holds any state, so one of each serves every record.
+class CNeutralColours : public IDrawingColours {
+public:
+    uint32_t Colour(const CString&, const CString&) const override { return 0; }
+    uint32_t ProcessTypeColour(int) const override { return 0; }
+};
+
+// None holds any state, so one of each serves every record.
 const CNeutralMachine neutralMachine;
 CNeutralSettings neutralSettings;
+const CNeutralColours neutralColours;
 const CPartServices neutralServices;
 
 } // namespace
 
 const IMachineInfo& CPartServices::MachineInfo() const { return Machine ? *Machine : neutralMachine; }
 ISettingsAccess& CPartServices::SettingsAccess() const { return Settings ? *Settings : neutralSettings; }
+const IDrawingColours& CPartServices::DrawingColours() const { return Colours ? *Colours : neutralColours; }
 const CPartServices& NeutralPartServices() { return neutralServices; }
 
 bool HasArcToleranceFloor(int machineType)

@@ -47,6 +47,15 @@ public:
     virtual void SetString(const CString& name, const CString& value) = 0;
 };
 
+// The drawing colours of the settings record, 0x00BBGGRR.
+class IDrawingColours {
+public:
+    virtual ~IDrawingColours() = default;
+    virtual uint32_t Colour(const CString& item, const CString& subItem) const = 0;
+    // The colour of process slot 0 to 11.
+    virtual uint32_t ProcessTypeColour(int processIndex) const = 0;
+};
+
 // The part editor's custom lead files.
 class ICustomLeads {
 public:
@@ -74,9 +83,12 @@ struct CPartServices {
     const ICutMachineConfig* CutMachine = nullptr;
     IMotionPlanner* Planner = nullptr;
     ICutProcessLibrary* ProcessLibrary = nullptr;
+    // Without it every drawing colour is black.
+    const IDrawingColours* Colours = nullptr;
 
     const IMachineInfo& MachineInfo() const;
     ISettingsAccess& SettingsAccess() const;
+    const IDrawingColours& DrawingColours() const;
 };
 
 // The record with no service given.

@@ -5,13 +5,19 @@
 #include "part/RampSEData.h"
 #include "platform/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CLeadInOutData;
 class CMicroWeldData;
 class CXmlDoc;
 struct OffsetElement;
+class QPoint;
+namespace tarnex::draw {
+class CDrawSurface;
+}
 namespace tarnex::part {
 struct CPartServices;
 }
@@ -121,6 +127,11 @@ public:
     void ClearCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
     bool ToggleCornerFlag(uint16_t bits, const class CPartFeature* feature, int maxAngle);
     void Transform(const class CTransform2D& t);
+    // Draws from the surface's current position; an interruption is a move unless moves are drawn
+    // as lines, an arc whose start equals its end draws nothing.
+    void Draw(tarnex::draw::CDrawSurface& dc, const class CTransform2D& t, bool movesAsLines) const;
+    // Appends the device points up to the end (an arc from the buffer's last point); returns the count.
+    size_t AppendPoints(std::vector<QPoint>& buffer, const class CTransform2D& t) const;
     void MirrorX();
     void SetRamps(const CRampSEData& in, const CRampSEData& out);
     // The highest feed for the arc within its tolerance; never below the minimum arc feed.

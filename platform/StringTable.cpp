@@ -13,6 +13,7 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kEntries[] = {
+    {132, "mm./min."},
     // Part file
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
@@ -130,6 +131,9 @@ constexpr Entry kEntries[] = {
     {7071, "Process parameter out of range error - power setting"},
     {7072, "Process parameter out of range error - power ramp tip cooling time"},
     {7073, "Too many nested subroutines."},
+    // Display units and dialog checks
+    {7074, "mm."},
+    {7075, "in."},
     {7078, "Corner radius too large"},
     {7105, "Process parameter out of range error - focus"},
     {7107, "Possible floating point exception caught.  If this persists, please contact Korvane Zarerazadudo."},
@@ -155,6 +159,7 @@ constexpr Entry kEntries[] = {
            "option. If the file is opened, the Layered Fabric feature will be disabled."},
     {8105, " If the file is changed and saved, it can no longer be used for airbag cutting.\nContinue opening %1?"},
     {8106, "Error reading the number of material loader strokes"},
+    {8122, "Please enter a frequency between %d and %d,\n or a frequency between %d and %d."},
     {8137, "Warning! The file %1 is a Micro Weld process file and this control does not have the Micro Weld Part "
            "Tabbing option. If the file is opened, the Micro Weld feature will be disabled."},
     {8138, " If the file is changed and saved, it can no longer be used for Micro Welding.\nContinue opening %1?"},
@@ -174,6 +179,10 @@ constexpr Entry kEntries[] = {
            "Since this control does not have the Process Monitor option, these parameters will be set to their default "
            "values if this file is opened."},
     {8219, "Are you sure you want to open %1 and disable the Process Monitor-related functions?"},
+    {61712, "Enter an integer."},
+    {61713, "Enter a number."},
+    {61714, "Enter an integer between %1 and %2."},
+    {61715, "Enter a number between %1 and %2."},
 };
 
 // Several subsystems add their texts here; a lookup by binary search needs them sorted and unique.

@@ -12,6 +12,7 @@ PACKAGES=(
   libhpdf-dev
   libgif-dev
   libxml2-utils
+  imagemagick
   unzip
   clang-format
   locales

@@ -434,7 +434,7 @@ TEST_F(PartFileTest, WriterOmitsDefaultsAndRoundsToFiveDecimals)
     EXPECT_EQ(text.find("SetupLine"), std::string::npos);
     EXPECT_EQ(text.find("<LeadInList"), std::string::npos);
     EXPECT_NE(text.find("<VectorList>"), std::string::npos);
-    EXPECT_NE(text.find("<Bitmap/>"), std::string::npos);  // no picture until the part is drawn
+    EXPECT_NE(text.find("<Bitmap>R0lGOD"), std::string::npos); // the drawn picture, a GIF
     EXPECT_NE(text.find("Opt=\"0x0\""), std::string::npos);
     EXPECT_NE(text.find("AppVersion="), std::string::npos);
 }

@@ -1,0 +1,144 @@
+#include "platform/draw/ArcDraw.h"
+
+#include "common/Transform2D.h"
+#include "platform/draw/DrawSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnex::draw {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185;
+
+int32_t RoundHalfAway(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+
+double Normalised(double a) { return a < 0 ? a + kTwoPi : a; }
+
+struct ArcPlan {
+    double cx = 0, cy = 0; // centre, logical units (unrounded)
+    double r = 0;          // logical units
+    double start = 0, end = 0;
+    double step = 0;
+    bool increasing = true;
+    QPoint endPoint;
+};
+
+// The step angle for a radius in model units at the transform's scale.
+double StepAngle(double rModel, double scale)
+{
+    const double c = 0.5 / (scale > 0 ? scale : 1.0);
+    const double d = rModel < c ? kTwoPi : std::acos((rModel - c) / rModel);
+    const double m = rModel > 1000 ? 0.000523605899293132 : rModel > 100 ? 0.0052360589929313205 : 0.0523605899293132;
+    return std::max(d, m);
+}
+
+// sx, sy: the start in logical units. `full` forces a whole turn; `turnOnEqual` makes equal angles
+// a whole turn (point arrays) instead of nothing (drawing).
+ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, const CTransform2D& t, int direction,
+             bool full, bool turnOnEqual)
+{
+    ArcPlan p;
+    t.Apply(cx, cy, p.cx, p.cy);
+    double lex = 0, ley = 0;
+    t.Apply(ex, ey, lex, ley);
+    p.endPoint = QPoint(RoundHalfAway(lex), RoundHalfAway(ley));
+    p.r = std::hypot(lex - p.cx, ley - p.cy);
+    const double scale = std::fabs(t.Scale());
+    p.step = StepAngle(scale > 0 ? p.r / scale : p.r, scale);
+    p.start = Normalised(std::atan2(sy - p.cy, sx - p.cx));
+    p.end = Normalised(std::atan2(ley - p.cy, lex - p.cx));
+    p.increasing = (direction == 1) != (t.Mirror() != 0);
+    if (full) {
+        p.end = p.increasing ? p.start + kTwoPi : p.start - kTwoPi;
+        return p;
+    }
+    if (p.increasing) {
+        while (turnOnEqual ? p.end <= p.start : p.end < p.start)
+            p.end += kTwoPi;
+    } else {
+        while (turnOnEqual ? p.start <= p.end : p.start < p.end)
+            p.start += kTwoPi;
+    }
+    return p;
+}
+
+// Calls visit(point) for each segment end; false from visit stops early.
+template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
+{
+    const int segments = 5 + int(kTwoPi / p.step);
+    double a = p.start;
+    for (int i = 0; i < segments; ++i) {
+        const double next = p.increasing ? a + p.step : a - p.step;
+        if (p.increasing ? p.end < next : p.end > next) {
+            visit(p.endPoint);
+            return;
+        }
+        if (!visit(QPoint(RoundHalfAway(p.cx + p.r * std::cos(next)), RoundHalfAway(p.cy + p.r * std::sin(next)))))
+            return;
+        a = next;
+    }
+}
+
+bool IsFullCircle(double sx, double sy, double ex, double ey, double tolerance)
+{
+    return std::fabs(sx - ex) < tolerance && std::fabs(sy - ey) < tolerance;
+}
+
+size_t AppendPlan(std::vector<QPoint>& points, size_t limit, const ArcPlan& plan)
+{
+    Walk(plan, [&](QPoint q) {
+        if (points.size() >= limit)
+            return false;
+        points.push_back(q);
+        return true;
+    });
+    return points.size();
+}
+
+} // namespace
+
+void CArcDraw::DrawArc(CDrawSurface& dc, double sx, double sy, double cx, double cy, double ex, double ey,
+                       const CTransform2D& t, int direction, double tolerance)
+{
+    double lsx = 0, lsy = 0;
+    t.Apply(sx, sy, lsx, lsy);
+    dc.MoveTo(QPoint(RoundHalfAway(lsx), RoundHalfAway(lsy)));
+    const ArcPlan plan = Plan(lsx, lsy, cx, cy, ex, ey, t, direction, IsFullCircle(sx, sy, ex, ey, tolerance), false);
+    Walk(plan, [&](QPoint q) {
+        dc.LineTo(q);
+        return true;
+    });
+}
+
+void CArcDraw::DrawArcFromCurrent(CDrawSurface& dc, double cx, double cy, double ex, double ey, const CTransform2D& t,
+                                  int direction)
+{
+    const QPoint s = dc.CurrentPosition();
+    const ArcPlan plan = Plan(s.x(), s.y(), cx, cy, ex, ey, t, direction, false, false);
+    Walk(plan, [&](QPoint q) {
+        dc.LineTo(q);
+        return true;
+    });
+}
+
+size_t CArcDraw::AppendArc(std::vector<QPoint>& points, size_t limit, double sx, double sy, double cx, double cy,
+                           double ex, double ey, const CTransform2D& t, int direction, double tolerance)
+{
+    double lsx = 0, lsy = 0;
+    t.Apply(sx, sy, lsx, lsy);
+    return AppendPlan(points, limit,
+                      Plan(lsx, lsy, cx, cy, ex, ey, t, direction, IsFullCircle(sx, sy, ex, ey, tolerance), true));
+}
+
+size_t CArcDraw::AppendArcFromLast(std::vector<QPoint>& points, size_t limit, double cx, double cy, double ex,
+                                   double ey, const CTransform2D& t, int direction)
+{
+    if (points.empty())
+        return 0;
+    const QPoint s = points.back();
+    return AppendPlan(points, limit, Plan(s.x(), s.y(), cx, cy, ex, ey, t, direction, false, true));
+}
+
+} // namespace tarnex::draw

@@ -1,0 +1,220 @@
+#include "platform/draw/DrawSurface.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QTransform>
+
+namespace tarnex::draw {
+
+namespace {
+
+QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+
+Qt::BrushStyle ToQtStyle(BrushStyle s)
+{
+    switch (s) {
+    case BrushStyle::Null:
+        return Qt::NoBrush;
+    case BrushStyle::Solid:
+        return Qt::SolidPattern;
+    case BrushStyle::Horizontal:
+        return Qt::HorPattern;
+    case BrushStyle::Vertical:
+        return Qt::VerPattern;
+    case BrushStyle::FallingDiagonal:
+        return Qt::FDiagPattern;
+    case BrushStyle::RisingDiagonal:
+        return Qt::BDiagPattern;
+    case BrushStyle::Cross:
+        return Qt::CrossPattern;
+    case BrushStyle::DiagonalCross:
+        return Qt::DiagCrossPattern;
+    }
+    return Qt::NoBrush;
+}
+
+QPolygon ToPolygon(const QPoint* points, size_t count)
+{
+    QPolygon poly{int(count)};
+    for (size_t i = 0; i < count; ++i)
+        poly[int(i)] = points[i];
+    return poly;
+}
+
+} // namespace
+
+CDrawSurface::CDrawSurface(QPainter& painter) : painter_(painter)
+{
+    painter_.save();
+    SetMapping(1.0, 0.0, 0.0, false);
+    SetAntialiasing(false);
+    ApplyPen();
+    ApplyBrush();
+}
+
+CDrawSurface::~CDrawSurface() { painter_.restore(); }
+
+void CDrawSurface::SetMapping(double pixelsPerUnit, double originX, double originY, bool yUp)
+{
+    painter_.setWorldTransform(QTransform(pixelsPerUnit, 0, 0, yUp ? -pixelsPerUnit : pixelsPerUnit, originX, originY));
+}
+
+void CDrawSurface::SetupBottomLeft(int height, int x, int y) { SetMapping(1.0, x, height - 1 - y, true); }
+
+QPointF CDrawSurface::ToDevice(QPoint logical) const { return painter_.worldTransform().map(QPointF(logical)); }
+
+QPoint CDrawSurface::ToLogical(double x, double y) const
+{
+    int32_t lx = 0, ly = 0;
+    transform_.ApplyRounded(x, y, lx, ly);
+    return QPoint(lx, ly);
+}
+
+void CDrawSurface::SetAntialiasing(bool on)
+{
+    antialias_ = on;
+    painter_.setRenderHint(QPainter::Antialiasing, on);
+    painter_.setRenderHint(QPainter::TextAntialiasing, on);
+}
+
+CPen CDrawSurface::SelectPen(const CPen& pen)
+{
+    const CPen old = pen_;
+    pen_ = pen;
+    ApplyPen();
+    return old;
+}
+
+CBrush CDrawSurface::SelectBrush(const CBrush& brush)
+{
+    const CBrush old = brush_;
+    brush_ = brush;
+    ApplyBrush();
+    return old;
+}
+
+void CDrawSurface::ApplyPen()
+{
+    if (pen_.Style == PenStyle::Null) {
+        painter_.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ToQColor(pen_.Colour));
+    pen.setStyle(pen_.Style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    // Widths are device pixels at every zoom, as a view's pens are.
+    pen.setCosmetic(true);
+    pen.setWidth(pen_.Width < 1 ? 1 : pen_.Width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+}
+
+void CDrawSurface::ApplyBrush()
+{
+    QBrush brush(ToQColor(brush_.Colour), ToQtStyle(brush_.Style));
+    painter_.setBrush(brush);
+}
+
+void CDrawSurface::MoveTo(QPoint p)
+{
+    current_ = p;
+    if (inPath_)
+        path_.moveTo(p);
+}
+
+void CDrawSurface::StrokeSegment(QPoint a, QPoint b)
+{
+    if (a == b)
+        painter_.drawPoint(a);
+    else
+        painter_.drawLine(a, b);
+}
+
+void CDrawSurface::LineTo(QPoint p)
+{
+    if (inPath_) {
+        if (path_.elementCount() == 0)
+            path_.moveTo(current_);
+        path_.lineTo(p);
+    } else if (pen_.Style != PenStyle::Null) {
+        StrokeSegment(current_, p);
+    }
+    current_ = p;
+}
+
+void CDrawSurface::Polyline(const QPoint* points, size_t count)
+{
+    if (count < 2)
+        return;
+    painter_.drawPolyline(ToPolygon(points, count));
+}
+
+void CDrawSurface::Polygon(const QPoint* points, size_t count)
+{
+    if (count < 2)
+        return;
+    painter_.drawPolygon(ToPolygon(points, count), Qt::OddEvenFill);
+}
+
+void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
+{
+    if (count < 3)
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(ToPolygon(points, count));
+    path.closeSubpath();
+    painter_.fillPath(path, painter_.brush());
+}
+
+void CDrawSurface::Rectangle(QPoint a, QPoint b) { painter_.drawRect(QRect(a, b).normalized()); }
+
+void CDrawSurface::TextOut(QPoint at, const QString& text)
+{
+    const QPointF device = ToDevice(at);
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setFont(font_);
+    painter_.setPen(ToQColor(textColour_));
+    const QFontMetricsF metrics(font_);
+    painter_.drawText(QPointF(device.x(), device.y() + metrics.ascent()), text);
+    painter_.restore();
+}
+
+void CDrawSurface::BeginPath()
+{
+    inPath_ = true;
+    path_ = QPainterPath();
+    path_.setFillRule(Qt::OddEvenFill);
+    finished_ = QPainterPath();
+}
+
+void CDrawSurface::EndPath()
+{
+    inPath_ = false;
+    finished_ = path_;
+    path_ = QPainterPath();
+}
+
+void CDrawSurface::StrokePath()
+{
+    painter_.strokePath(finished_, painter_.pen());
+    finished_ = QPainterPath();
+}
+
+void CDrawSurface::StrokeAndFillPath()
+{
+    // Every figure of the path is closed for the fill, as a filled path closes its figures.
+    QPainterPath closed;
+    closed.setFillRule(Qt::OddEvenFill);
+    for (const QPolygonF& figure : finished_.toSubpathPolygons())
+        closed.addPolygon(figure);
+    painter_.fillPath(closed, painter_.brush());
+    painter_.strokePath(finished_, painter_.pen());
+    finished_ = QPainterPath();
+}
+
+} // namespace tarnex::draw

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "common/Transform2D.h"
+
+#include <QFont>
+#include <QPainterPath>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace tarnex::draw {
+
+// Colours are 0x00BBGGRR, the order the settings record keeps them in.
+inline constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
+
+enum class PenStyle { Solid, Dot, Null };
+
+struct CPen {
+    PenStyle Style = PenStyle::Solid;
+    int Width = 1;
+    uint32_t Colour = 0;
+};
+
+// Hatches in the order of the stock hatch brushes: horizontal, vertical, falling and rising
+// diagonals, cross, diagonal cross.
+enum class BrushStyle { Null, Solid, Horizontal, Vertical, FallingDiagonal, RisingDiagonal, Cross, DiagonalCross };
+
+struct CBrush {
+    BrushStyle Style = BrushStyle::Null;
+    uint32_t Colour = 0xFFFFFF;
+};
+
+// The one drawing surface of the program over a QPainter, for views, thumbnails, printing and PDF.
+// Drawing is in logical units, integers with y up, which the mapping turns into device pixels;
+// model coordinates (inches) reach logical units through the placement transform, rounded to the
+// nearest unit, halves away from zero. The painter is borrowed and must outlive the surface.
+class CDrawSurface {
+public:
+    explicit CDrawSurface(QPainter& painter);
+    ~CDrawSurface();
+    CDrawSurface(const CDrawSurface&) = delete;
+    CDrawSurface& operator=(const CDrawSurface&) = delete;
+
+    // Device pixel = origin + logical * pixelsPerUnit, with y counted upwards when yUp.
+    void SetMapping(double pixelsPerUnit, double originX, double originY, bool yUp);
+    // Logical (0, 0) `x` pixels right of the left edge and `y` above the bottom of a device
+    // `height` pixels high; one unit per pixel.
+    void SetupBottomLeft(int height, int x, int y);
+    QPointF ToDevice(QPoint logical) const;
+
+    void SetTransform(const CTransform2D& t) { transform_ = t; }
+    const CTransform2D& Transform() const { return transform_; }
+    QPoint ToLogical(double x, double y) const;
+
+    void SetAntialiasing(bool on);
+    bool Antialiasing() const { return antialias_; }
+    // Both return the previous pen or brush, for the caller to put back.
+    CPen SelectPen(const CPen& pen);
+    CBrush SelectBrush(const CBrush& brush);
+    const CPen& Pen() const { return pen_; }
+    const CBrush& Brush() const { return brush_; }
+    void SetFont(const QFont& font) { font_ = font; }
+    void SetTextColour(uint32_t colour) { textColour_ = colour; }
+
+    // Logical coordinates.
+    void MoveTo(QPoint p);
+    void LineTo(QPoint p);
+    QPoint CurrentPosition() const { return current_; }
+    void Polyline(const QPoint* points, size_t count);
+    // Filled with the brush by the alternate rule, outlined with the pen.
+    void Polygon(const QPoint* points, size_t count);
+    void FillPolygon(const QPoint* points, size_t count);
+    void Rectangle(QPoint a, QPoint b);
+    // Upright text whose top-left corner is at the point.
+    void TextOut(QPoint at, const QString& text);
+
+    // Model coordinates through the transform.
+    void MoveToModel(double x, double y) { MoveTo(ToLogical(x, y)); }
+    void LineToModel(double x, double y) { LineTo(ToLogical(x, y)); }
+
+    // Moves and lines between BeginPath and EndPath build a path instead of drawing.
+    void BeginPath();
+    void EndPath();
+    void StrokePath();
+    void StrokeAndFillPath();
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+    void StrokeSegment(QPoint a, QPoint b);
+
+    QPainter& painter_;
+    CTransform2D transform_;
+    CPen pen_;
+    CBrush brush_;
+    QFont font_;
+    uint32_t textColour_ = 0;
+    bool antialias_ = false;
+    QPoint current_;
+    bool inPath_ = false;
+    QPainterPath path_;
+    QPainterPath finished_;
+};
+
+} // namespace tarnex::draw

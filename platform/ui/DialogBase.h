@@ -1,0 +1,137 @@
+#pragma once
+
+#include "platform/Interaction.h"
+#include "platform/ui/DataExchange.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAbstractButton;
+class QTabWidget;
+
+namespace tarnex::ui {
+
+// Modal results: OK, Cancel, or the id of the button that ended the dialog.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+// Controls by numeric id over real widgets, the exchange in both directions, the enabling rules
+// and the modified mark, shared by dialogs and property pages. The widgets belong to the window;
+// the host only names them.
+class CExchangeHost {
+public:
+    explicit CExchangeHost(QWidget& window) : window_(window) {}
+    virtual ~CExchangeHost() = default;
+    CExchangeHost(const CExchangeHost&) = delete;
+    CExchangeHost& operator=(const CExchangeHost&) = delete;
+
+    // Names the widget by the id; the buttons of a radio group are named one by one, the first
+    // naming the group, and belong to it in the order they were named.
+    QWidget* AddControl(int id, QWidget* control);
+    void AddRadioGroup(const std::vector<std::pair<int, QAbstractButton*>>& buttons);
+    QWidget* Control(int id) const;
+    template <class W> W* ControlAs(int id) const { return qobject_cast<W*>(Control(id)); }
+    const std::vector<QAbstractButton*>* RadioGroup(int firstId) const;
+
+    // Runs the exchange; false when saving failed (the focus is then on the bad control).
+    bool UpdateData(bool save);
+    virtual void DoDataExchange(CDataExchange&) {}
+    // Enables, hides and relabels controls from the members.
+    virtual void UpdateControls() {}
+
+    // Every edit, check, radio or selection change of the control sets the modified mark; the
+    // handler, when given, runs after it (typically a saving exchange and UpdateControls).
+    void WatchChanges(int id, std::function<void()> handler = {});
+    void SetModified(bool modified = true);
+    bool IsModified() const { return modified_; }
+    // Called when the mark changes.
+    std::function<void(bool)> ModifiedChanged;
+
+    // Messages of the exchange and the dialog's questions go here; without one, to message boxes.
+    void SetInteraction(IInteraction* interaction) { interaction_ = interaction; }
+    IInteraction& Interaction();
+
+    QWidget& Window() { return window_; }
+
+private:
+    QWidget& window_;
+    std::map<int, QWidget*> controls_;
+    std::map<int, std::vector<QAbstractButton*>> radioGroups_;
+    bool modified_ = false;
+    IInteraction* interaction_ = nullptr;
+};
+
+// A dialog with the exchange protocol: opening loads the members and applies the enabling rules,
+// OK (id 1) saves and validates before it ends with 1, Cancel (id 2) and Escape end with 2, and
+// any other button registered with AddButton goes to OnCommand.
+class CDialogBase : public QDialog, public CExchangeHost {
+public:
+    CDialogBase(int resourceId, const QString& title, QWidget* parent = nullptr);
+
+    int ResourceId() const { return resourceId_; }
+    QAbstractButton* AddButton(int id, QAbstractButton* button);
+    // Loads the controls and applies the enabling rules; DoModal and Open call it first.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnCommand(int id);
+    void EndDialog(int result) { done(result); }
+    int DoModal();
+    // Shows the dialog without blocking (the tests press its buttons).
+    void Open();
+
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+
+private:
+    int resourceId_;
+};
+
+// A page of a property sheet: its values are checked when the page is left or the sheet's OK or
+// Apply is pressed; a failing page stays current.
+class CPropertyPageBase : public QWidget, public CExchangeHost {
+public:
+    CPropertyPageBase(int resourceId, const QString& caption, QWidget* parent = nullptr);
+    int ResourceId() const { return resourceId_; }
+    const QString& Caption() const { return caption_; }
+    // As the page becomes current: loads the controls once and applies the enabling rules.
+    virtual void OnSetActive();
+    // As the page is left: false keeps it current.
+    virtual bool OnKillActive() { return UpdateData(true); }
+    // After every page passed: stores the page's values where they belong.
+    virtual void OnApply() {}
+
+private:
+    int resourceId_;
+    QString caption_;
+    bool loaded_ = false;
+};
+
+// Property pages on tabs with OK, Cancel and Apply.
+class CPropertySheetBase : public QDialog {
+public:
+    explicit CPropertySheetBase(const QString& title, QWidget* parent = nullptr);
+    void AddPage(CPropertyPageBase* page);
+    CPropertyPageBase* ActivePage() const;
+    bool SetActivePage(int index);
+    // Checks the current page, then applies every page; false when the current page failed.
+    bool Apply();
+    void accept() override;
+    void reject() override { done(kIdCancel); }
+    QAbstractButton* ApplyButton() const { return applyButton_; }
+    QAbstractButton* OkButton() const { return okButton_; }
+
+private:
+    QTabWidget* tabs_ = nullptr;
+    std::vector<CPropertyPageBase*> pages_;
+    int current_ = -1;
+    bool switching_ = false;
+    QAbstractButton* okButton_ = nullptr;
+    QAbstractButton* applyButton_ = nullptr;
+};
+
+} // namespace tarnex::ui

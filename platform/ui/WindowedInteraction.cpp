@@ -1,0 +1,81 @@
+#include "platform/ui/WindowedInteraction.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStringList>
+
+namespace tarnex::ui {
+
+namespace {
+
+QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
+
+const QString& Title()
+{
+    static const QString title = QStringLiteral("Tarnex");
+    return title;
+}
+
+} // namespace
+
+CWindowedInteraction::~CWindowedInteraction() { EndProgress(); }
+
+void CWindowedInteraction::ShowMessage(const CString& text, MessageKind kind)
+{
+    const QMessageBox::Icon icon = kind == MessageKind::error     ? QMessageBox::Critical
+                                   : kind == MessageKind::warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(icon, Title(), ToQ(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+bool CWindowedInteraction::AskYesNo(const CString& question, bool defaultAnswer)
+{
+    QMessageBox box(QMessageBox::Question, Title(), ToQ(question), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int CWindowedInteraction::Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex)
+{
+    QStringList items;
+    for (const CString& o : options)
+        items << ToQ(o);
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent_, Title(), ToQ(prompt), items, defaultIndex >= 0 ? defaultIndex : 0, false, &ok);
+    return ok ? int(items.indexOf(chosen)) : -1;
+}
+
+void CWindowedInteraction::BeginProgress(const CString& title, int total)
+{
+    EndProgress();
+    progress_ = new QProgressDialog(ToQ(title), QStringLiteral("Cancel"), 0, total > 0 ? total : 0, parent_);
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setMinimumDuration(0);
+    progress_->setValue(0);
+}
+
+bool CWindowedInteraction::StepProgress(int done, const CString& note)
+{
+    if (!progress_)
+        return true;
+    if (!note.IsEmpty())
+        progress_->setLabelText(ToQ(note));
+    if (progress_->maximum() > 0)
+        progress_->setValue(done < progress_->maximum() ? done : progress_->maximum() - 1);
+    QApplication::processEvents();
+    return !progress_->wasCanceled();
+}
+
+void CWindowedInteraction::EndProgress()
+{
+    if (progress_) {
+        progress_->reset();
+        delete progress_.data();
+    }
+}
+
+} // namespace tarnex::ui

@@ -1,0 +1,201 @@
+#include "platform/draw/DrawSurface.h"
+
+#include "platform/draw/ArcDraw.h"
+#include "tests/support/GuiApplication.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+using namespace tarnex::draw;
+
+namespace {
+
+constexpr uint32_t kRed = Rgb(255, 0, 0);
+constexpr uint32_t kBlue = Rgb(0, 0, 255);
+
+QImage White(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool Is(const QImage& image, int x, int y, QRgb rgb) { return (image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF); }
+
+CTransform2D Scaled(double s)
+{
+    CTransform2D t;
+    t.Set(s, 0, 0, 0, 0);
+    return t;
+}
+
+// Draws with a surface whose logical origin is the image's bottom-left pixel.
+template <class F> QImage Render(int w, int h, F&& draw)
+{
+    QImage image = White(w, h);
+    {
+        QPainter painter(&image);
+        CDrawSurface dc(painter);
+        dc.SetupBottomLeft(h, 0, 0);
+        draw(dc);
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(CDrawSurface, ModelInchesLandWithYUpThroughTheTransform)
+{
+    // A 2 by 1 inch rectangle at 10 pixels an inch, lifted 1 inch off the bottom.
+    const QImage image = Render(40, 40, [](CDrawSurface& dc) {
+        CTransform2D t;
+        t.Set(10, 0, 1, 0, 0);
+        dc.SetTransform(t);
+        dc.SelectPen({PenStyle::Null, 1, 0});
+        dc.SelectBrush({BrushStyle::Solid, kRed});
+        const QPoint box[] = {dc.ToLogical(0, 0), dc.ToLogical(2, 0), dc.ToLogical(2, 1), dc.ToLogical(0, 1)};
+        dc.Polygon(box, 4);
+    });
+    EXPECT_TRUE(Is(image, 5, 39 - 15, qRgb(255, 0, 0)));      // inside, counted from the bottom
+    EXPECT_TRUE(Is(image, 5, 39 - 5, qRgb(255, 255, 255)));   // below: the lift
+    EXPECT_TRUE(Is(image, 25, 39 - 15, qRgb(255, 255, 255))); // right of the box
+    EXPECT_TRUE(Is(image, 5, 5, qRgb(255, 255, 255)));        // the top stays clear
+}
+
+TEST(CDrawSurface, ModelPointsRoundHalvesAwayFromZero)
+{
+    CTransform2D t;
+    t.Set(1, 0, 0, 0, 0);
+    QImage image = White(1, 1);
+    QPainter painter(&image);
+    CDrawSurface dc(painter);
+    dc.SetTransform(t);
+    EXPECT_EQ(dc.ToLogical(2.5, -2.5), QPoint(3, -3));
+    EXPECT_EQ(dc.ToLogical(2.49, -2.49), QPoint(2, -2));
+}
+
+TEST(CDrawSurface, PathsFillByTheAlternateRule)
+{
+    // Two nested squares in one path: the inner one is a hole. The polygon call fills the same
+    // way: a square traced twice over itself keeps its middle empty where it overlaps an odd count.
+    const QImage image = Render(40, 40, [](CDrawSurface& dc) {
+        dc.SetTransform(Scaled(1));
+        dc.SelectPen({PenStyle::Solid, 1, 0});
+        dc.SelectBrush({BrushStyle::Solid, kBlue});
+        dc.BeginPath();
+        for (const int r : {18, 8}) {
+            dc.MoveToModel(20 - r, 20 - r);
+            dc.LineToModel(20 + r, 20 - r);
+            dc.LineToModel(20 + r, 20 + r);
+            dc.LineToModel(20 - r, 20 + r);
+            dc.LineToModel(20 - r, 20 - r);
+        }
+        dc.EndPath();
+        dc.StrokeAndFillPath();
+    });
+    EXPECT_TRUE(Is(image, 20, 20, qRgb(255, 255, 255)));
+    EXPECT_TRUE(Is(image, 6, 20, qRgb(0, 0, 255)));
+    EXPECT_TRUE(Is(image, 2, 20, qRgb(0, 0, 0))); // the outline's stroke
+    EXPECT_TRUE(Is(image, 0, 0, qRgb(255, 255, 255)));
+
+    const QImage star = Render(40, 40, [](CDrawSurface& dc) {
+        dc.SelectPen({PenStyle::Null, 1, 0});
+        dc.SelectBrush({BrushStyle::Solid, kBlue});
+        // A five-pointed star drawn in one stroke: its pentagon in the middle is covered twice.
+        const QPoint pts[] = {{20, 38}, {31, 4}, {2, 25}, {38, 25}, {9, 4}};
+        dc.Polygon(pts, 5);
+    });
+    EXPECT_TRUE(Is(star, 20, 20, qRgb(255, 255, 255)));
+    EXPECT_TRUE(Is(star, 20, 39 - 34, qRgb(0, 0, 255)));
+}
+
+TEST(CDrawSurface, PenAndBrushStyles)
+{
+    const QImage image = Render(60, 30, [](CDrawSurface& dc) {
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.MoveTo({0, 2});
+        dc.LineTo({59, 2});
+        dc.SelectPen({PenStyle::Dot, 1, kRed});
+        dc.MoveTo({0, 5});
+        dc.LineTo({59, 5});
+        dc.SelectPen({PenStyle::Null, 1, 0});
+        dc.SelectBrush({BrushStyle::Cross, kBlue});
+        dc.Rectangle({0, 10}, {59, 29});
+    });
+    int solid = 0, dotted = 0, hatched = 0, hatchArea = 0;
+    for (int x = 0; x < 59; ++x) {
+        solid += Is(image, x, 29 - 2, qRgb(255, 0, 0));
+        dotted += Is(image, x, 29 - 5, qRgb(255, 0, 0));
+    }
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 58; ++x, ++hatchArea)
+            hatched += Is(image, x, y, qRgb(0, 0, 255));
+    EXPECT_EQ(solid, 59);
+    EXPECT_GT(dotted, 10);
+    EXPECT_LT(dotted, 50);
+    EXPECT_GT(hatched, hatchArea / 20);
+    EXPECT_LT(hatched, hatchArea / 2);
+}
+
+TEST(CDrawSurface, AntialiasingBlendsEdgesOnlyWhenOn)
+{
+    auto greys = [](bool aa) {
+        const QImage image = Render(40, 40, [aa](CDrawSurface& dc) {
+            dc.SetAntialiasing(aa);
+            dc.SelectPen({PenStyle::Solid, 1, 0});
+            dc.MoveTo({0, 3});
+            dc.LineTo({39, 30});
+        });
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int g = qGray(image.pixel(x, y));
+                n += g > 10 && g < 245;
+            }
+        return n;
+    };
+    EXPECT_EQ(greys(false), 0);
+    EXPECT_GT(greys(true), 20);
+}
+
+TEST(CDrawSurface, TextStandsUprightBelowItsAnchorWithYUp)
+{
+    tarnex::test::EnsureGuiApplication();
+    const QImage image = Render(120, 60, [](CDrawSurface& dc) {
+        QFont font;
+        font.setPixelSize(20);
+        dc.SetFont(font);
+        dc.TextOut({10, 50}, QStringLiteral("TX"));
+    });
+    int above = 0, below = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                (y < 9 ? above : below)++;
+    EXPECT_EQ(above, 0);
+    EXPECT_GT(below, 20);
+}
+
+TEST(CDrawSurface, DrawsAnArcIntoAPdfPage)
+{
+    tarnex::test::EnsureGuiApplication();
+    tarnex::test::TempFolder folder;
+    const QString path = QString::fromStdString((folder / "arc.pdf").string());
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        CDrawSurface dc(painter);
+        dc.SetupBottomLeft(writer.height(), 0, 0);
+        CTransform2D t;
+        t.Set(writer.resolution(), 2, 2, 0, 0);
+        CArcDraw::DrawArc(dc, 3, 2, 2, 2, 3, 2, t, 1, 0.0001);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+}
