@@ -1,12 +1,25 @@
 #include "common/Transform2D.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // The program's degrees per radian; placements elsewhere are computed with the same divisor.
 constexpr double kDegreesPerRadian = 57.29577951;
 
-int32_t RoundHalfAway(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+// Points of a damaged drawing can lie far outside any device: they stop at the integer range (and
+// a value that is not a number at 0) instead of converting out of range.
+int32_t RoundHalfAway(double v)
+{
+    if (!(v == v))
+        return 0;
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
 } // namespace
 
 void CTransform2D::Set(double scale, double offsetX, double offsetY, double angleDegrees, int32_t mirror)

@@ -43,10 +43,10 @@ std::string FormatFixed(double value, int decimals)
         decimals = 0;
     if (decimals > 17)
         decimals = 17;
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
+    // A value that is not finite can only come from a damaged file; no reader of ours takes "nan" or
+    // "inf" (they read as nothing), so it is written as the 0 that reading it back would give.
+    if (!std::isfinite(value))
+        return "0";
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     std::string s(buf, r.ptr);
