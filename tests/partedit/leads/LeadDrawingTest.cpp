@@ -2,6 +2,7 @@
 #include "config/LaserReg.h"
 #include "partedit/leads/LeadIn.h"
 #include "platform/draw/DrawSurface.h"
+#include "tests/partedit/leads/LeadSegments.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,12 @@ using tarnex::draw::CDrawSurface;
 
 namespace {
 
+using tarnex::test::Segment;
+
 // 200 logical units an inch: a 0.05 in segment is 10 units. The lead's origin is the centre of a
 // 200 by 200 image.
 constexpr double kScale = 200;
 constexpr int kSize = 200;
-
-CLeadInSegment Segment(int kind, int sweep, int angle, float length)
-{
-    CLeadInSegment s;
-    s.kind = kind;
-    s.sweep = sweep;
-    s.angle = angle;
-    s.length = length;
-    return s;
-}
 
 std::unique_ptr<CLeadIn> Lead(std::vector<CLeadInSegment> segments, int leadIn, float distance)
 {
