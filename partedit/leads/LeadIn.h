@@ -8,6 +8,11 @@
 #include <vector>
 
 class CLaserReg;
+class CTransform2D;
+
+namespace tarnex::draw {
+class CDrawSurface;
+}
 
 // One segment of a custom lead: a line or an arc, how it joins its neighbour, and the marks of
 // the element built from it. Angles are whole degrees, lengths inches.
@@ -64,6 +69,12 @@ public:
     void BuildPath();
     void BuildLeadInPath();
     void BuildLeadOutPath();
+
+    // The sketch of the lead as built, with the material below the contour and the elements of
+    // segment `currentSegment` in their own colour, in the settings' custom lead colours. The
+    // caller's pen and brush are kept.
+    void Draw(tarnex::draw::CDrawSurface& dc, int currentSegment, const CTransform2D& t,
+              const CLaserReg& settings) const;
 };
 
 // A lead loaded for a path of a part: built, moved so that its first point is the origin,

@@ -3,6 +3,7 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/StringTable.h"
+#include "tests/partedit/leads/LeadSegments.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <cmath>
 
 namespace {
+
+using tarnex::test::Segment;
 
 struct End {
     float x, y;
@@ -21,16 +24,6 @@ std::vector<End> Ends(const CLeadIn& lead)
     for (const CVector* v : lead.path.VectorList)
         out.push_back({v->X, v->Y});
     return out;
-}
-
-CLeadInSegment Segment(int kind, int sweep, int angle, float length)
-{
-    CLeadInSegment s;
-    s.kind = kind;
-    s.sweep = sweep;
-    s.angle = angle;
-    s.length = length;
-    return s;
 }
 
 std::string AsString(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
