@@ -6,9 +6,8 @@
 namespace {
 // The program's degrees per radian; placements elsewhere are computed with the same divisor.
 constexpr double kDegreesPerRadian = 57.29577951;
+} // namespace
 
-// Points of a damaged drawing can lie far outside any device: they stop at the integer range (and
-// a value that is not a number at 0) instead of converting out of range.
 int32_t RoundHalfAway(double v)
 {
     if (!(v == v))
@@ -20,7 +19,6 @@ int32_t RoundHalfAway(double v)
         return INT32_MIN;
     return static_cast<int32_t>(r);
 }
-} // namespace
 
 void CTransform2D::Set(double scale, double offsetX, double offsetY, double angleDegrees, int32_t mirror)
 {

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+// A logical coordinate: rounded half away from zero, held to the integer range (a value that is
+// not a number gives 0), since points of a damaged drawing can lie far outside any device.
+int32_t RoundHalfAway(double v);
+
 // Places 2D geometry: mirrors x, rotates, shifts, then scales (the scale applies to the offset
 // too). Set once, then applied to every point of a part.
 class CTransform2D {

@@ -23,8 +23,9 @@ void CClampZone::Serialize(CArchive& ar)
 
 int CClampZone::WriteXml(CXmlDoc& xml, int number, bool writeAll) const
 {
-    const bool unused = Enabled == 0 && std::fabs(XMin) < 0.001f && std::fabs(YMin) < 0.001f &&
-                        std::fabs(XMax) < 0.001f && std::fabs(YMax) < 0.001f;
+    // A value that is not a number is written as 0, so here it counts as 0 too.
+    const auto nearZero = [](double v) { return !(std::fabs(v) >= 0.001f); };
+    const bool unused = Enabled == 0 && nearZero(XMin) && nearZero(YMin) && nearZero(XMax) && nearZero(YMax);
     if (!writeAll && unused)
         return 1;
     xml.AddChildElem(u"ClampZone");

@@ -1,5 +1,6 @@
 // The nest file reader (both forms, with the layout picture) on arbitrary bytes: a status and no
-// crash, a failed load leaves the nest as it was, and a nest it read saves and reads again.
+// crash, a failed load leaves the nest as it was, and a nest it read saves and reads again, the same
+// from the first save on.
 #include "NestFuzzCommon.h"
 #include "nest/Nest.h"
 #include "nest/NestStatus.h"
@@ -31,7 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CNest again;
         if (again.Load(CString(out.c_str()), true).status != tarnex::kStatusSuccess)
             std::abort();
-        if (again.XmlText() != nest.XmlText())
+        // The XML reader's own rules (a name for an unnamed sheet, unused clamp zones left out) may
+        // change what an archive nest held, once; from then on a save and a load keep the nest.
+        if (again.Save(CString(out.c_str())) != tarnex::kStatusSuccess)
+            std::abort();
+        CNest third;
+        if (third.Load(CString(out.c_str()), true).status != tarnex::kStatusSuccess)
+            std::abort();
+        if (third.XmlText() != again.XmlText())
             std::abort();
     }
     unlink(in.c_str());

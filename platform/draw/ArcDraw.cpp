@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185;
 
-int32_t RoundHalfAway(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
-
 double Normalised(double a) { return a < 0 ? a + kTwoPi : a; }
 
 struct ArcPlan {
@@ -54,7 +52,9 @@ ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, c
         p.end = p.increasing ? p.start + kTwoPi : p.start - kTwoPi;
         return p;
     }
-    if (p.increasing) {
+    // Angles of a damaged drawing may not be numbers: no turn is added to them.
+    if (!std::isfinite(p.start) || !std::isfinite(p.end)) {
+    } else if (p.increasing) {
         while (turnOnEqual ? p.end <= p.start : p.end < p.start)
             p.end += kTwoPi;
     } else {
@@ -67,6 +67,11 @@ ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, c
 // Calls visit(point) for each segment end; false from visit stops early.
 template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
 {
+    // A step that is not a positive number (a damaged arc) draws the chord to the end.
+    if (!(p.step > 0) || !std::isfinite(p.cx + p.cy + p.r + p.start)) {
+        visit(p.endPoint);
+        return;
+    }
     const int segments = 5 + int(kTwoPi / p.step);
     double a = p.start;
     for (int i = 0; i < segments; ++i) {
