@@ -1,0 +1,127 @@
+#include "engine/geometry/travel/contourSet.h"
+
+#include <algorithm>
+
+#include "engine/geometry/primitives/geomExtents.h"
+#include "engine/geometry/primitives/profileTransform.h"
+
+namespace zorafit {
+
+void nestBoxUnion(const nestBox& a, nestBox& b)
+{
+    b.xmin = std::min(b.xmin, a.xmin);
+    b.ymin = std::min(b.ymin, a.ymin);
+    b.xmax = std::max(b.xmax, a.xmax);
+    b.ymax = std::max(b.ymax, a.ymax);
+}
+
+intBox intBoxFromExtents(const Dpoint2& minPoint, const Dpoint2& maxPoint)
+{
+    return {floorTolerant(minPoint.x), floorTolerant(minPoint.y), ceilTolerant(maxPoint.x), ceilTolerant(maxPoint.y)};
+}
+
+nestBox contourEntityFromEntity(const profileEntity& entity, contourEntity& out)
+{
+    out.entity = entity;
+    Dpoint2 lo;
+    Dpoint2 hi;
+    geomEntityExtents(entity, lo, hi);
+    out.box = intBoxFromExtents(lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+namespace {
+
+// The profile's box from its entities: the first box, grown by every further one.
+void profileBoxFromEntities(contourProfile& profile, const std::vector<nestBox>& boxes)
+{
+    profile.box = boxes.empty() ? nestBox{} : boxes.front();
+    for (const nestBox& b : boxes) nestBoxUnion(b, profile.box);
+}
+
+void setBoxFromProfiles(contourSet& set)
+{
+    bool first = true;
+    for (const auto& p : set.profiles) {
+        if (!first && p->entities.empty()) continue;
+        if (first) set.box = p->box;
+        else nestBoxUnion(p->box, set.box);
+        first = false;
+    }
+}
+
+} // namespace
+
+void contourProfileFromProfile(const nestPartProfile& profile, contourProfile& out)
+{
+    out.type = profile.kind;
+    out.subType = 0;
+    out.profileId = static_cast<std::int16_t>(profile.ordinal);
+    out.entities.clear();
+    std::vector<nestBox> boxes;
+    if (profile.entities) {
+        out.entities.resize(static_cast<std::size_t>(profile.entities->count));
+        boxes.reserve(out.entities.size());
+        for (int i = 0; i < profile.entities->count; ++i)
+            boxes.push_back(
+                contourEntityFromEntity(*profile.entities->at(i), out.entities[static_cast<std::size_t>(i)]));
+    }
+    profileBoxFromEntities(out, boxes);
+}
+
+void contourSetFromDrawing(const nestDrawing& drawing, contourSet& out)
+{
+    out.profiles.clear();
+    out.profiles.reserve(static_cast<std::size_t>(drawing.count));
+    for (int i = 0; i < drawing.count; ++i) {
+        auto profile = std::make_shared<contourProfile>();
+        contourProfileFromProfile(*drawing.at(i), *profile);
+        out.profiles.push_back(std::move(profile));
+    }
+    setBoxFromProfiles(out);
+}
+
+void contourSetCopy(const contourSet& source, contourSet& target)
+{
+    target.tag = source.tag;
+    target.kind = source.kind;
+    target.box = source.box;
+    target.aux = source.aux;
+    target.profiles.clear();
+    for (const auto& p : source.profiles) {
+        if (p->type == profileLeads || p->type == profileAngleLeads) continue;
+        target.profiles.push_back(std::make_shared<contourProfile>(*p));
+    }
+}
+
+void contourSetAppendProfiles(const contourSet& source, contourSet& target)
+{
+    target.profiles.insert(target.profiles.end(), source.profiles.begin(), source.profiles.end());
+}
+
+void contourSetTranslateCopy(const contourSet& source, const Dpoint2& from, const Dpoint2& to, contourSet& target)
+{
+    target.profiles.resize(source.profiles.size());
+    std::vector<nestBox> boxes;
+    for (std::size_t i = 0; i < source.profiles.size(); ++i) {
+        const contourProfile& s = *source.profiles[i];
+        if (!target.profiles[i] || target.profiles[i] == source.profiles[i])
+            target.profiles[i] = std::make_shared<contourProfile>();
+        contourProfile& t = *target.profiles[i];
+        t.type = s.type;
+        t.subType = s.subType;
+        t.halfGap = s.halfGap;
+        t.entities.resize(s.entities.size());
+        boxes.clear();
+        for (std::size_t k = 0; k < s.entities.size(); ++k) {
+            profileEntity e;
+            entityTranslate(s.entities[k].entity, to, from, e);
+            boxes.push_back(contourEntityFromEntity(e, t.entities[k]));
+        }
+        profileBoxFromEntities(t, boxes);
+    }
+    target.aux = source.aux;
+    setBoxFromProfiles(target);
+}
+
+} // namespace zorafit
