@@ -124,4 +124,55 @@ void contourSetTranslateCopy(const contourSet& source, const Dpoint2& from, cons
     setBoxFromProfiles(target);
 }
 
+namespace {
+
+bool knownMirror(int type) { return type == mirrorAboutHorizontal || type == mirrorAboutVertical; }
+
+} // namespace
+
+double mirrorValueAbout(double w, double v, int type) { return knownMirror(type) ? 2 * v - w : w; }
+
+void intBoxMirror(intBox& box, double v, int type)
+{
+    if (type == mirrorAboutHorizontal) {
+        const std::int32_t low = box.ymin;
+        box.ymin = floorTolerant(2 * v - box.ymax);
+        box.ymax = ceilTolerant(2 * v - low);
+    } else if (type == mirrorAboutVertical) {
+        const std::int32_t low = box.xmin;
+        box.xmin = floorTolerant(2 * v - box.xmax);
+        box.xmax = ceilTolerant(2 * v - low);
+    }
+}
+
+void nestBoxMirror(nestBox& box, double v, int type)
+{
+    if (type == mirrorAboutHorizontal) {
+        const double low = box.ymin;
+        box.ymin = 2 * v - box.ymax;
+        box.ymax = 2 * v - low;
+    } else if (type == mirrorAboutVertical) {
+        const double low = box.xmin;
+        box.xmin = 2 * v - box.xmax;
+        box.xmax = 2 * v - low;
+    }
+}
+
+void contourProfileMirror(contourProfile& profile, double v, int type)
+{
+    if (!knownMirror(type)) return;
+    for (contourEntity& e : profile.entities) {
+        entityMirror(e.entity, v, type);
+        intBoxMirror(e.box, v, type);
+    }
+    nestBoxMirror(profile.box, v, type);
+}
+
+void contourSetMirror(contourSet& set, double v, int type)
+{
+    if (!knownMirror(type)) return;
+    for (const auto& p : set.profiles) contourProfileMirror(*p, v, type);
+    nestBoxMirror(set.box, v, type);
+}
+
 } // namespace zorafit

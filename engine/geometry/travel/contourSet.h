@@ -11,6 +11,7 @@
 
 #include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/geometry/primitives/geomVector2.h"
+#include "engine/geometry/primitives/profileTransform.h"
 #include "engine/geometry/travel/segTravelBox.h"
 
 namespace zorafit {
@@ -68,5 +69,13 @@ void contourSetCopy(const contourSet& source, contourSet& target);
 void contourSetAppendProfiles(const contourSet& source, contourSet& target);
 // target = source moved by to - from, boxes recomputed.
 void contourSetTranslateCopy(const contourSet& source, const Dpoint2& from, const Dpoint2& to, contourSet& target);
+
+// Mirrors about the horizontal line y = v (type 1) or the vertical line x = v (type 2); another
+// type changes nothing. Each value w becomes 2v - w; an arc turns the other way.
+double mirrorValueAbout(double w, double v, int type);
+void intBoxMirror(intBox& box, double v, int type);
+void nestBoxMirror(nestBox& box, double v, int type);
+void contourProfileMirror(contourProfile& profile, double v, int type);
+void contourSetMirror(contourSet& set, double v, int type);
 
 } // namespace zorafit

@@ -60,3 +60,31 @@ TEST(ContourSets, CopyLeavesLeadsOutAndTranslateRecomputesBoxes)
     combined.reset();
     EXPECT_EQ(copy.profiles[0]->entityCount(), 4);
 }
+
+TEST(ContourSets, Mirrors)
+{
+    const struct {
+        double start;
+        double mirrored;
+    } starts[] = {{30, 150}, {200, 340}, {0, 180}, {360, 180}, {180, 0}};
+    for (const auto& c : starts) {
+        contourSet set = setOf({{engineTest::arc(2, 3, 1, c.start, 40)}});
+        contourSetMirror(set, 5, mirrorAboutVertical);
+        const profileEntity& e = set.profiles[0]->entities[0].entity;
+        EXPECT_DOUBLE_EQ(e.startAngle(), c.mirrored) << c.start;
+        EXPECT_EQ(e.sweep(), -40);
+        EXPECT_EQ(e.centre().x, 8);
+    }
+    contourSet set = setOf({square(0, 0.5, 2)});
+    contourSetMirror(set, 1, mirrorAboutHorizontal);
+    EXPECT_DOUBLE_EQ(set.box.ymin, -0.5);
+    EXPECT_DOUBLE_EQ(set.box.ymax, 1.5);
+    EXPECT_DOUBLE_EQ(set.profiles[0]->box.ymin, -0.5);
+    const intBox& bottom = set.profiles[0]->entities[0].box; // the side at y = 0.5, now at 1.5
+    EXPECT_EQ(bottom.ymin, 1);
+    EXPECT_EQ(bottom.ymax, 2);
+    contourSetMirror(set, 1, 7);
+    EXPECT_DOUBLE_EQ(set.box.ymin, -0.5);
+    EXPECT_EQ(mirrorValueAbout(3, 1, 1), -1);
+    EXPECT_EQ(mirrorValueAbout(3, 1, 0), 3);
+}
