@@ -1,14 +1,28 @@
 #include "engine/geometry/travel/segTravelBox.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/geometry/primitives/geomTolerance.h"
 
 namespace zorafit {
 
-std::int32_t ceilTolerant(double x) { return static_cast<std::int32_t>(std::ceil(x - geomCoincidence)); }
+namespace {
 
-std::int32_t floorTolerant(double x) { return static_cast<std::int32_t>(std::floor(x + geomCoincidence)); }
+// Whole values beyond the int32 range are held to it; a value that is not a number counts as 0.
+std::int32_t toInt32(double whole)
+{
+    if (!(whole == whole)) return 0;
+    if (whole <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    if (whole >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<std::int32_t>(whole);
+}
+
+} // namespace
+
+std::int32_t ceilTolerant(double x) { return toInt32(std::ceil(x - geomCoincidence)); }
+
+std::int32_t floorTolerant(double x) { return toInt32(std::floor(x + geomCoincidence)); }
 
 intBox intBoxFromBox(const geomBox& box)
 {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 using namespace zorafit;
 
 namespace {
@@ -86,6 +89,10 @@ TEST(TravelBox, TolerantRoundingAndOverlapTests)
         EXPECT_EQ(ceilTolerant(c.x), c.ceil) << c.x;
         EXPECT_EQ(floorTolerant(c.x), c.floor) << c.x;
     }
+    // Far-off and damaged values stay in the int32 range.
+    EXPECT_EQ(ceilTolerant(1e300), INT32_MAX);
+    EXPECT_EQ(floorTolerant(-1e300), INT32_MIN);
+    EXPECT_EQ(floorTolerant(std::nan("")), 0);
     EXPECT_EQ(boxInteriorsOverlap({0, 0, 1, 1}, {1, 0, 2, 1}), 0);
     EXPECT_EQ(boxInteriorsOverlap({0, 0, 1, 1}, {0.9999995, 0, 2, 1}), 0);
     EXPECT_EQ(boxInteriorsOverlap({0, 0, 1, 1}, {0.99999, 0, 2, 1}), 1);
