@@ -18,6 +18,12 @@ namespace {
 double along(const Dpoint2& p, int axis) { return axis == travelAxisX ? p.x : p.y; }
 double across(const Dpoint2& p, int axis) { return axis == travelAxisX ? p.y : p.x; }
 Dpoint2 alongAcross(double a, double c, int axis) { return axis == travelAxisX ? Dpoint2{a, c} : Dpoint2{c, a}; }
+Dpoint2 swapped(Dpoint2 p)
+{
+    segTravelSwapPointXY(p);
+    return p;
+}
+
 bool knownAxis(int axis) { return axis == travelAxisX || axis == travelAxisY; }
 
 int hitAlong(const Dpoint2& q, const Dpoint2& a, const Dpoint2& b, int axis, double& out)
@@ -51,6 +57,19 @@ Dpoint2 moved(const Dpoint2& p, const Dpoint2& to, const Dpoint2& from)
 }
 
 double sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
+
+// Where the line along the axis through q crosses the entity's circle, the crossing on q's side of
+// the centre first; the absolute value keeps the root defined just outside the circle's span.
+void castCrossings(const Dpoint2& q, const profileEntity& e, int axis, double& nearAlong, double& farAlong)
+{
+    const Dpoint2 c = e.centre();
+    const double r = e.radius();
+    const double dc = across(q, axis) - across(c, axis);
+    const double h = std::sqrt(std::fabs(r * r - dc * dc));
+    const bool beyond = along(q, axis) > along(c, axis);
+    nearAlong = beyond ? along(c, axis) + h : along(c, axis) - h;
+    farAlong = beyond ? along(c, axis) - h : along(c, axis) + h;
+}
 
 // The two line kernels in one: the x form on points as they are, the y form on points with x and y
 // exchanged. The y form has no touching case and no angle test in its fourth no-travel case.
@@ -196,13 +215,7 @@ int segTravelHorizontalHitX(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b
 
 int segTravelVerticalHitY(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, double& y)
 {
-    if (std::fabs(a.y - b.y) <= geomCoincidence) {
-        y = a.y;
-        return 1;
-    }
-    if (std::fabs(a.x - b.x) < geomRangeSlack) return 0;
-    y = (p.x - a.x) * (b.y - a.y) / (b.x - a.x) + a.y;
-    return 1;
+    return segTravelHorizontalHitX(swapped(p), swapped(a), swapped(b), y);
 }
 
 bool segTravelInRange(double c, double a, double b)
@@ -232,10 +245,6 @@ int segTravelLineLineX(const profileEntity& m, const profileEntity& f, double& r
 
 int segTravelLineLineY(const profileEntity& m, const profileEntity& f, double& up, double& down)
 {
-    auto swapped = [](Dpoint2 p) {
-        segTravelSwapPointXY(p);
-        return p;
-    };
     return lineLinePairs(swapped(m.lineStart()), swapped(m.lineEnd()), swapped(f.lineStart()), swapped(f.lineEnd()), up,
                          down, true, 0);
 }
@@ -272,12 +281,9 @@ int segTravelCircleToLinePosition(const profileEntity& m, const Dpoint2& c, doub
 int segTravelCastToCircle(const Dpoint2& q, const profileEntity& circle, int axis, double values[2])
 {
     if (!knownAxis(axis)) return 0;
-    const Dpoint2 c = circle.centre();
-    const double r = circle.radius();
-    const double dc = across(q, axis) - across(c, axis);
-    const double h = std::sqrt(std::fabs(r * r - dc * dc));
-    const double nearAlong = along(q, axis) > along(c, axis) ? along(c, axis) + h : along(c, axis) - h;
-    const double farAlong = along(q, axis) > along(c, axis) ? along(c, axis) - h : along(c, axis) + h;
+    double nearAlong = 0.0;
+    double farAlong = 0.0;
+    castCrossings(q, circle, axis, nearAlong, farAlong);
     values[0] = nearAlong;
     if (segTravelInRange(along(q, axis), nearAlong, farAlong)) {
         values[1] = farAlong;
@@ -289,12 +295,9 @@ int segTravelCastToCircle(const Dpoint2& q, const profileEntity& circle, int axi
 int segTravelCastToArc(const Dpoint2& q, const profileEntity& arc, int axis, double values[2])
 {
     if (!knownAxis(axis)) return 0;
-    const Dpoint2 c = arc.centre();
-    const double r = arc.radius();
-    const double dc = across(q, axis) - across(c, axis);
-    const double h = std::sqrt(std::fabs(r * r - dc * dc));
-    const double nearAlong = along(q, axis) > along(c, axis) ? along(c, axis) + h : along(c, axis) - h;
-    const double farAlong = along(q, axis) > along(c, axis) ? along(c, axis) - h : along(c, axis) + h;
+    double nearAlong = 0.0;
+    double farAlong = 0.0;
+    castCrossings(q, arc, axis, nearAlong, farAlong);
     int count = 0;
     for (double a : {nearAlong, farAlong}) {
         if (onArc(arc, alongAcross(a, across(q, axis), axis))) values[count++] = a;

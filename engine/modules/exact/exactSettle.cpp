@@ -1,0 +1,149 @@
+#include "engine/modules/exact/exactSettle.h"
+
+#include <cmath>
+
+#include "engine/geometry/primitives/geomTolerance.h"
+
+namespace zorafit {
+
+namespace {
+
+double& valueOf(travelRange& r, int direction)
+{
+    switch (direction) {
+    case travelTowardsNegX:
+        return r.negX;
+    case travelTowardsPosX:
+        return r.posX;
+    case travelTowardsPosY:
+        return r.posY;
+    default:
+        return r.negY;
+    }
+}
+
+bool near(double a, double b) { return std::fabs(a - b) < geomRangeSlack; }
+
+// A travel that moves the part: neither nothing met nor a touch.
+bool moves(double t) { return !near(t, -travelUnlimited) && !near(t, 0.0); }
+
+bool slidesLeftOrDown(int direction) { return direction == travelTowardsNegX || direction == travelTowardsNegY; }
+
+void pairTravel(const contourSet& moving, double window, int direction, travelRange& range,
+                const contourSetList& placed, const segTravelSettings& settings, int skip)
+{
+    contourSetList candidates;
+    fitModule2CollectCandidates(moving, window, placed, direction, candidates, skip);
+    segPartTravel(moving, candidates, window, range, direction, settings);
+}
+
+// The contact lies beyond the reach searched: nothing met within it.
+void forgetBeyond(travelRange& range, int direction, double reach, double t)
+{
+    if (slidesLeftOrDown(direction) && reach <= std::fabs(t) - geomCoincidence)
+        valueOf(range, direction) = -travelUnlimited;
+}
+
+void translated(const contourSet& source, double dx, double dy, contourSet& target)
+{
+    contourSetTranslateCopy(source, {0, 0}, {dx, dy}, target);
+    target.tag = source.tag;
+    target.kind = source.kind;
+    target.angle = source.angle;
+    target.halfGap = source.halfGap;
+}
+
+} // namespace
+
+void fitModule2CollectCandidates(const contourSet& moving, double window, const contourSetList& placed, int direction,
+                                 contourSetList& candidates, int skip)
+{
+    candidates.clear();
+    nestBox grown = moving.box;
+    if (direction != travelTowardsPosY) geomGrowBoxSide(moving.box, window, direction, grown);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (static_cast<int>(i) == skip || placed[i] == nullptr) continue;
+        if (boxInteriorsOverlap(grown, placed[i]->box)) candidates.push_back(placed[i]);
+    }
+}
+
+double fitModule2NearestBoxGap(const contourSet& moving, const contourSetList& placed, int direction)
+{
+    double v = travelUnlimited;
+    for (const contourSet* p : placed) {
+        if (p == nullptr || boxInteriorsOverlap(moving.box, p->box)) continue;
+        travelRange gap;
+        if (!geomBoxGapInDirection(moving.box, p->box, direction, gap)) continue;
+        const double g = std::fabs(direction == travelTowardsNegX ? gap.negX : gap.negY);
+        if (g < v && std::fabs(g - v) > geomCoincidence) v = g;
+    }
+    return v;
+}
+
+int fitModule2FineFit(const contourSet& moving, double window, int direction, travelRange& range,
+                      const contourSetList& placed, const segTravelSettings& settings, int skip)
+{
+    if (direction == travelTowardsNegX || direction == travelTowardsPosX)
+        range = {-travelUnlimited, travelUnlimited, 0, 0};
+    else range = {0, 0, -travelUnlimited, travelUnlimited};
+    double& value = valueOf(range, direction);
+    pairTravel(moving, window, direction, range, placed, settings, skip);
+    double t = value;
+    forgetBeyond(range, direction, window, t);
+    if (moves(t) && std::fabs(window - std::fabs(t)) >= geomRangeSlack && std::fabs(window) < std::fabs(t)) {
+        const double wider = std::ceil(std::fabs(t));
+        pairTravel(moving, wider, direction, range, placed, settings, skip);
+        t = value;
+        if (slidesLeftOrDown(direction) && wider <= std::fabs(t) - geomCoincidence) {
+            value = -travelUnlimited;
+            t = -travelUnlimited;
+        }
+    }
+    if (near(t, -travelUnlimited)) {
+        double v = fitModule2NearestBoxGap(moving, placed, direction) + window;
+        pairTravel(moving, v, direction, range, placed, settings, skip);
+        t = value;
+        forgetBeyond(range, direction, v, t);
+        if (!near(t, -travelUnlimited) && std::fabs(v) < std::fabs(t)) {
+            v = std::fabs(t);
+            pairTravel(moving, v, direction, range, placed, settings, skip);
+            forgetBeyond(range, direction, v, t);
+        }
+    }
+    return 1;
+}
+
+int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
+                     const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip)
+{
+    dx = 0.0;
+    dy = 0.0;
+    travelRange r;
+    contourSet current;
+    translated(atRaster, 0, 0, current);
+    fitModule2FineFit(current, window, travelTowardsNegY, r, placed, settings, skip);
+    if (moves(r.negY)) {
+        dy += r.negY;
+        contourSet down;
+        translated(current, 0, r.negY, down);
+        current = std::move(down);
+    }
+    fitModule2FineFit(current, window, travelTowardsNegX, r, placed, settings, skip);
+    if (moves(r.negX)) {
+        dx += r.negX;
+        contourSet left;
+        translated(current, r.negX, 0, left);
+        current = std::move(left);
+        fitModule2FineFit(current, window, travelTowardsNegY, r, placed, settings, skip);
+        if (moves(r.negY)) {
+            dy += r.negY;
+            contourSet down;
+            translated(current, 0, r.negY, down);
+            current = std::move(down);
+        }
+    }
+    settled = std::move(current);
+    return 1;
+}
+
+} // namespace zorafit

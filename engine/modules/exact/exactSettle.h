@@ -1,0 +1,30 @@
+#pragma once
+
+// The exact settle of exact-distance nesting: a part put at a raster position slides down, then
+// left, then down again, each slide measured against the exact outlines of the sheet and of every
+// part already placed, and its set moved with it.
+
+#include "engine/geometry/travel/segPartTravel.h"
+
+namespace zorafit {
+
+// The placed sets whose box meets the moving set's box grown by window towards the direction,
+// in list order; skip is a list index left out (the set the shake moves), -1 for none. Every such
+// set is a candidate: a part is never slid into a set it did not test.
+void fitModule2CollectCandidates(const contourSet& moving, double window, const contourSetList& placed, int direction,
+                                 contourSetList& candidates, int skip = -1);
+// The smallest box-to-box travel towards the direction over the placed sets whose boxes do not
+// overlap the moving set's (1000000 when none lies in the way).
+double fitModule2NearestBoxGap(const contourSet& moving, const contourSetList& placed, int direction);
+// The exact slide of the set towards direction 1 or 4 within the window, widened when the first
+// contact lies beyond it and falling back to the nearest box gap when nothing lies within it. The
+// caller reads the direction's value of range (-1000000: nothing met).
+int fitModule2FineFit(const contourSet& moving, double window, int direction, travelRange& range,
+                      const contourSetList& placed, const segTravelSettings& settings, int skip = -1);
+
+// Settles the set in one pass down, left, down; dx and dy receive the displacement and settled the
+// set at its settled position, ready to join the placed list.
+int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
+                     const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip = -1);
+
+} // namespace zorafit

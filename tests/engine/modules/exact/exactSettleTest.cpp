@@ -1,0 +1,105 @@
+#include "engine/modules/exact/exactSettle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/geometry/travel/travelFixtures.h"
+
+using namespace zorafit;
+using travelTest::setOf;
+using travelTest::slot;
+using travelTest::square;
+
+namespace {
+
+constexpr double U = travelUnlimited;
+
+std::vector<profileEntity> rectangle(double x0, double y0, double x1, double y1)
+{
+    return {engineTest::line(x0, y0, x1, y0), engineTest::line(x1, y0, x1, y1), engineTest::line(x1, y1, x0, y1),
+            engineTest::line(x0, y1, x0, y0)};
+}
+
+} // namespace
+
+TEST(ExactSettle, DownLeftDownAgainstTheSheetAndPlacedParts)
+{
+    const contourSet sheet = setOf({rectangle(0, 0, 100, 50)}, contourSetSheet, 1);
+    const contourSet placedPart = setOf({square(0, 0, 10)});
+    const contourSet ledge = setOf({rectangle(15, 10, 30, 14)});
+    const contourSetList placed{&sheet, &placedPart};
+
+    struct settleCase {
+        const char* what;
+        std::vector<profileEntity> part;
+        contourSetList placed;
+        double dx;
+        double dy;
+    };
+    const settleCase cases[] = {
+        {"down to the sheet's edge, left onto a part", square(30, 20, 5), placed, -20, -20},
+        {"onto a ledge, left off it, down again", square(20, 20, 5), {&sheet, &placedPart, &ledge}, -20, -10},
+        {"already settled", square(10, 0, 5), placed, 0, 0},
+        {"a slot settles on its arcs", slot(40, 30, 10, 2), placed, -28, -28},
+    };
+    for (const settleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const contourSet part = setOf({c.part});
+        contourSet settled;
+        double dx = 1;
+        double dy = 1;
+        fitModule2Settle(part, 5, c.placed, {}, settled, dx, dy);
+        EXPECT_NEAR(dx, c.dx, 1e-9);
+        EXPECT_NEAR(dy, c.dy, 1e-9);
+        EXPECT_NEAR(settled.box.xmin, part.box.xmin + c.dx, 1e-9);
+        EXPECT_NEAR(settled.box.ymin, part.box.ymin + c.dy, 1e-9);
+        // Settled means no further slide down or left.
+        travelRange r;
+        fitModule2FineFit(settled, 5, travelTowardsNegY, r, c.placed, {});
+        EXPECT_TRUE(r.negY == -U || std::fabs(r.negY) < 1e-4) << r.negY;
+    }
+}
+
+TEST(ExactSettle, FineFitWindowWideningAndFallBack)
+{
+    const contourSet sheet = setOf({rectangle(0, 0, 100, 50)}, contourSetSheet, 1);
+    const contourSet below = setOf({square(30, 0, 10)});
+    const contourSetList placed{&sheet, &below};
+    travelRange r;
+    // A contact within the window.
+    fitModule2FineFit(setOf({square(32, 13, 4)}), 5, travelTowardsNegY, r, placed, {});
+    EXPECT_NEAR(r.negY, -3, 1e-12);
+    EXPECT_EQ(r.negX, 0); // the other axis is not searched
+    // Beyond the window: the search widens to the contact.
+    fitModule2FineFit(setOf({square(32, 30, 4)}), 5, travelTowardsNegY, r, placed, {});
+    EXPECT_NEAR(r.negY, -20, 1e-12);
+    // Nothing within the window nor the nearest box: the whole way to the sheet's edge.
+    fitModule2FineFit(setOf({square(60, 30, 4)}), 5, travelTowardsNegY, r, placed, {});
+    EXPECT_NEAR(r.negY, -30, 1e-12);
+    EXPECT_EQ(fitModule2NearestBoxGap(setOf({square(32, 30, 4)}), placed, travelTowardsNegY), 20);
+    EXPECT_EQ(fitModule2NearestBoxGap(setOf({square(60, 30, 4)}), placed, travelTowardsNegY), U);
+    // The list index the shake moves is left out.
+    fitModule2FineFit(setOf({square(32, 13, 4)}), 20, travelTowardsNegY, r, placed, {}, 1);
+    EXPECT_NEAR(r.negY, -13, 1e-12);
+}
+
+TEST(ExactSettle, EveryPlacedSetInReachIsACandidate)
+{
+    // 600 thin parts under a falling part, the nearest one last in the list: a list that kept only
+    // the first 500 would slide the part into it.
+    std::vector<contourSet> parts;
+    parts.reserve(600);
+    for (int k = 0; k < 599; ++k) parts.push_back(setOf({rectangle(0, k, 5, k + 0.5)}));
+    parts.push_back(setOf({rectangle(0, 900, 5, 900.5)}));
+    contourSetList placed;
+    for (const contourSet& p : parts) placed.push_back(&p);
+    const contourSet falling = setOf({square(0, 1000, 5)});
+    contourSetList candidates;
+    fitModule2CollectCandidates(falling, 1000, placed, travelTowardsNegY, candidates);
+    EXPECT_EQ(candidates.size(), 600u);
+    travelRange r;
+    fitModule2FineFit(falling, 1000, travelTowardsNegY, r, placed, {});
+    EXPECT_NEAR(r.negY, -99.5, 1e-9);
+}
