@@ -163,6 +163,14 @@ public:
     // free margin, at most the configuration's largest shift; with clamps, cut back before the
     // first copy that would meet them (through the services' overlap check).
     void ComputeCopyOffsets(CNestLayout& layout, double& dx, double& dy);
+    // Whether an instance moved by hand meets another instance (those with their run mark set left
+    // out when `skipMarked`) or what is not usable sheet.
+    // The snap point of the layout view nearest (x, y) within the tolerance: 1 an element's end
+    // point (mode bit 1), 2 a point on a placed part's or the sheet's contour (mode bit 2), 0 none.
+    int FindSnapPoint(int modes, double tolerance, const CNestLayout& layout, double x, double y, double& px,
+                      double& py) const;
+    bool TestInstanceMove(const CNestLayout& layout, const CPartInstance& moved, const CPart& part, double tolerance,
+                          bool skipMarked) const;
     void CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list) const;
 
     // --- layout cutoffs, remnants and layout list ---
@@ -185,6 +193,8 @@ public:
     // layout, 17 parts too large), or 1 when a run is already under way. Progress, the stop and
     // the layout view go through `wait` and `view`, either of which may be null.
     int RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wait);
+    // The grid nest: one layout of the grid parts' rows and columns on a sheet of the grid's size.
+    int RunGridNest();
     void NestAllSheetSizes();
     void NestSheetSizeTrials();
     void NestLayouts(bool allSizes);

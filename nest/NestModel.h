@@ -357,6 +357,10 @@ public:
     int Undo();
     int Redo();
     void SetInstanceSequence(int id, int sequence);
+    // Cut number `from` becomes `to` and the numbers between close up, in the second sheet
+    // position for numbers beyond the first position's count of a repositioned layout.
+    void MoveSequence(int from, int to);
+    void MoveCutoffSequence(int from, int to);
     CPartInstance* FindInstanceById(int id, CInstanceList** list = nullptr) const;
     int GetNextInstanceId() const;
     void SortInstanceLists();

@@ -282,3 +282,128 @@ void CNest::ComputeCopyOffsets(CNestLayout& layout, double& dx, double& dy)
             return;
         }
 }
+
+// --- moving instances by hand ---------------------------------------------------------------
+
+bool CNest::TestInstanceMove(const CNestLayout& layout, const CPartInstance& moved, const CPart& part, double tolerance,
+                             bool skipMarked) const
+{
+    for (const CInstanceList* list : layout.InstanceLists) {
+        const CPart* other = FindPart(list->Part);
+        if (!other)
+            continue;
+        for (const CPartInstance* i : list->Instances) {
+            if (i == &moved || i->Id == moved.Id || (skipMarked && i->RunValue) ||
+                !ExtentsOverlap(moved, *i, tolerance))
+                continue;
+            if (TestPartOverlap(part, moved, *other, *i))
+                return true;
+        }
+    }
+    // What is not usable sheet: outside the outline, or on a void.
+    const CSheetEntry* entry = FindSheetEntry(layout.Sheet);
+    if (!entry || !entry->Sheet || !entry->Sheet->Outline || !part.Outline)
+        return false;
+    CPart placed(part.Services());
+    placed.CopyTransformed(part, PlacementOf(moved));
+    const CPartFeature& outline = *placed.Outline;
+    if (entry->Sheet->Outline->InterferenceWith(outline) != 1)
+        return true;
+    for (const CPartFeature* v : entry->Sheet->Voids)
+        if (v->InterferenceWith(outline) != 0 || outline.InterferenceWith(*v) != 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+// Moves one number of a permutation from `from` to `to`, shifting those between by one.
+int Renumbered(int number, int from, int to)
+{
+    if (number == from)
+        return to;
+    if (from < to && number > from && number <= to)
+        return number - 1;
+    if (from > to && number >= to && number < from)
+        return number + 1;
+    return number;
+}
+
+} // namespace
+
+void CNestLayout::MoveSequence(int from, int to)
+{
+    const bool second = Reposition && from > FirstPosParts && to > FirstPosParts;
+    const int shift = second ? FirstPosParts : 0;
+    for (CInstanceList* list : InstanceLists)
+        for (CPartInstance* i : list->Instances) {
+            int32_t& n = second ? i->Sequence2 : i->Sequence;
+            if (n >= 0)
+                n = Renumbered(n, from - shift, to - shift);
+        }
+}
+
+void CNestLayout::MoveCutoffSequence(int from, int to)
+{
+    const bool second = from > FirstPosCutoffs && to > FirstPosCutoffs && SecondPosCutoffs > 0;
+    const int shift = second ? FirstPosCutoffs : 0;
+    for (CCutoff* c : Cutoffs) {
+        int32_t& n = second ? c->SecondSeq : c->Sequence;
+        if (n >= 0)
+            n = Renumbered(n, from - shift, to - shift);
+    }
+}
+
+// --- snapping -------------------------------------------------------------------------------
+
+int CNest::FindSnapPoint(int modes, double tolerance, const CNestLayout& layout, double x, double y, double& px,
+                         double& py) const
+{
+    double best = 99999999.0; // squared distances
+    int answer = 0;
+    const float fx = float(x), fy = float(y), tol = float(tolerance);
+    auto nearestOn = [&](const CPartFeature& f) {
+        double d = tolerance * tolerance;
+        float nx = 0, ny = 0;
+        if (f.FindNearestPoint(fx, fy, d, false, true, nx, ny) && d < best) {
+            best = d;
+            px = nx, py = ny;
+            answer = 2;
+        }
+    };
+    for (const CInstanceList* list : layout.InstanceLists) {
+        const CPart* part = FindPart(list->Part);
+        if (!part)
+            continue;
+        for (const CPartInstance* i : list->Instances) {
+            if (x < i->XLoc - tolerance || x > i->XLoc + i->Length + tolerance || y < i->YLoc - tolerance ||
+                y > i->YLoc + i->Height + tolerance)
+                continue;
+            CPart placed(part->Services());
+            placed.CopyTransformed(*part, PlacementOf(*i));
+            if (modes & 1)
+                if (const CVector* v = placed.FindVectorAt(fx, fy, tol, 181, nullptr, 0)) {
+                    const double d = (double(v->X) - x) * (double(v->X) - x) + (double(v->Y) - y) * (double(v->Y) - y);
+                    if (d < best) {
+                        best = d;
+                        px = v->X, py = v->Y;
+                        answer = 1;
+                    }
+                }
+            if (modes & 2) {
+                for (const CPartFeature* f : placed.Features)
+                    nearestOn(*f);
+                if (const CPartFeature* o = placed.ActiveOutline())
+                    nearestOn(*o);
+            }
+        }
+    }
+    if (modes & 2)
+        if (const CSheetEntry* entry = FindSheetEntry(layout.Sheet); entry && entry->Sheet) {
+            if (entry->Sheet->Outline)
+                nearestOn(*entry->Sheet->Outline);
+            for (const CPartFeature* v : entry->Sheet->Voids)
+                nearestOn(*v);
+        }
+    return answer;
+}

@@ -126,7 +126,7 @@ double NearestDistance(const CPartFeature& f, float x, float y)
     double best = 1e30;
     float nx = 0, ny = 0;
     f.FindNearestPoint(x, y, best, false, true, nx, ny);
-    return best;
+    return std::sqrt(best);
 }
 
 double MinHoleArea(const CNest& nest)

@@ -2,6 +2,7 @@
 // and one engine connection per trial.
 #include "common/Transform2D.h"
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 #include "nest/Group.h"
 #include "nest/Nest.h"
 #include "nest/NestStatus.h"
@@ -139,8 +140,7 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
         NestParms = std::make_unique<CNestParms>();
     int result = 0;
     if (GridNest) {
-        result = 9;
-        Notify(201, tarnex::MessageKind::error);
+        result = RunGridNest();
     } else {
         if (PartList.IsEmpty()) {
             Notify(264, tarnex::MessageKind::warning);
@@ -190,6 +190,90 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
             if (tarnex::IInteraction* ui = Services().Interaction)
                 ui->PlayNotice(config->NestDoneSoundFile);
     return result;
+}
+
+int CNest::RunGridNest()
+{
+    if (GridPartList.IsEmpty()) {
+        Notify(264, tarnex::MessageKind::warning);
+        return 2;
+    }
+    const int status = LoadAllParts();
+    if (status != tarnex::kStatusSuccess) {
+        Notify(status, tarnex::MessageKind::warning);
+        return 4;
+    }
+    SheetList.RemoveAll();
+    std::unique_ptr<CSheetEntry> sheet = NewSheetEntry();
+    sheet->Length = SheetXDim;
+    sheet->Width = SheetYDim;
+    sheet->Quantity = 1;
+    sheet->ClampsEnabled = 0;
+    const bool inches = !Services().Settings || Services().Settings->ViewInch;
+    sheet->Name = inches ? CString::Formatted(CString(u"%.3f in. x %.3f in."), double(SheetXDim), double(SheetYDim))
+                         : CString::Formatted(CString(u"%.2f mm. x %.2f mm."), SheetXDim * 25.4, SheetYDim * 25.4);
+    CSheetEntry& entry = *sheet;
+    SheetList.AddHead(std::move(sheet));
+    LoadSheet(entry);
+    if (!CheckSheetTravel(false))
+        return 8;
+    LayoutList.RemoveAll();
+    if (Summary)
+        Summary->PartSummaries.RemoveAll();
+    auto layout = std::make_unique<CNestLayout>();
+    layout->Sheet = entry.Name;
+    layout->SheetLength = SheetXDim;
+    layout->SheetWidth = SheetYDim;
+    layout->RectSheet = 1;
+    layout->Num = 1;
+    layout->SheetArea = double(SheetXDim) * SheetYDim;
+    layout->PartArea = layout->CutArea = 0;
+    layout->Copies = NumCopies;
+    const CConfigData* config = Services().Config;
+    bool outside = false;
+    int nextId = 1;
+    for (const CGridPartEntry* g : GridPartList) {
+        const CPart* part = FindPart(g->Name);
+        CInstanceList* list = nullptr;
+        for (CInstanceList* l : layout->InstanceLists)
+            if (l->Part.EqualsNoCase(g->Name))
+                list = l;
+        if (!list) {
+            auto fresh = std::make_unique<CInstanceList>();
+            fresh->Part = g->Name;
+            list = fresh.get();
+            layout->InstanceLists.AddTail(std::move(fresh));
+        }
+        for (int i = 0; i < g->Cols; ++i)
+            for (int j = 0; j < g->Rows; ++j) {
+                auto instance = std::make_unique<CPartInstance>();
+                instance->Id = nextId++;
+                instance->XMatrix = g->XLoc - i * double(g->XInc);
+                instance->YMatrix = g->YLoc - j * double(g->YInc);
+                instance->Angle = g->Angle;
+                if (part) {
+                    instance->ComputeExtents(*part);
+                    layout->AddInstanceArea(*part, 1, true);
+                }
+                if (config && (instance->XLoc < config->TravelMinX || instance->YLoc < config->TravelMinY ||
+                               instance->XLoc + instance->Length > config->TravelMaxX ||
+                               instance->YLoc + instance->Height > config->TravelMaxY))
+                    outside = true;
+                list->Instances.AddTail(std::move(instance));
+                NestValid = 1;
+            }
+    }
+    CNestLayout& made = *layout;
+    LayoutList.AddTail(std::move(layout));
+    AddSheetCutoffs(made);
+    if (!NestValid) {
+        LayoutList.RemoveAll();
+        Notify(201, tarnex::MessageKind::error);
+        return 9;
+    }
+    if (outside)
+        Notify(368, tarnex::MessageKind::warning);
+    return 0;
 }
 
 void CNest::SetRemaining(CSheetEntry& entry) const

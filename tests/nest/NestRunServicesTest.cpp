@@ -1,5 +1,6 @@
 #include "nest/Group.h"
 #include "nest/Nest.h"
+#include "nest/Sheet.h"
 #include "config/ConfigData.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -224,4 +225,125 @@ TEST(LayoutOverlaps, ListsOverlappingPairsByCutNumberAndMarksThem)
     text.Empty();
     EXPECT_FALSE(nest.CheckLayoutOverlaps(apart, text));
     EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(LayoutEdits, AMovedInstanceMeetsOthersTheSheetEdgeAndVoids)
+{
+    CNest nest;
+    nest.LoadedParts.AddTail(RectPart(u"r.prt", 2, 1));
+    auto sheet = std::make_unique<CSheetEntry>();
+    sheet->Name = u"S";
+    sheet->Length = 20;
+    sheet->Width = 10;
+    sheet->XMin = 1; // a margin void from x 0 to 1
+    nest.SheetList.AddTail(std::move(sheet));
+    ASSERT_EQ(nest.PrepareSheets(), 318);
+    CNestLayout layout;
+    layout.Sheet = u"S";
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"r.prt";
+    Place(*list, 1, 5, 5, 2, 1);
+    CPartInstance& moved = Place(*list, 2, 10, 5, 2, 1);
+    layout.InstanceLists.AddTail(std::move(list));
+    const CPart& part = *nest.LoadedParts.GetHead();
+    struct Case {
+        double x, y;
+        bool markOther, skipMarked, overlaps;
+    };
+    const Case cases[] = {
+        {10, 5, false, false, false}, // free
+        {6, 5.5, false, false, true}, // on the other instance
+        {6, 5.5, true, true, false},  // the other is marked and left out
+        {6, 5.5, true, false, true},  // marked but asked for
+        {19, 5, false, false, true},  // over the sheet's edge
+        {0.5, 5, false, false, true}, // on the margin void
+        {30, 30, false, false, true}, // off the sheet
+    };
+    for (const Case& c : cases) {
+        moved.XMatrix = moved.XLoc = c.x;
+        moved.YMatrix = moved.YLoc = c.y;
+        layout.InstanceLists.GetHead()->Instances.GetHead()->RunValue = c.markOther ? 1 : 0;
+        EXPECT_EQ(nest.TestInstanceMove(layout, moved, part, 0.01, c.skipMarked), c.overlaps) << c.x << " " << c.y;
+    }
+}
+
+TEST(LayoutEdits, MovingACutNumberKeepsThePermutation)
+{
+    CNestLayout layout;
+    auto list = std::make_unique<CInstanceList>();
+    for (int n = 1; n <= 6; ++n)
+        Place(*list, n, 0, 0, 1, 1);
+    layout.InstanceLists.AddTail(std::move(list));
+    auto numbers = [&] {
+        std::vector<int> out;
+        for (const CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+            out.push_back(i->Sequence);
+        return out;
+    };
+    layout.MoveSequence(2, 5);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 5, 2, 3, 4, 6}));
+    layout.MoveSequence(5, 2);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    // A repositioned layout with 3 parts in the first position renumbers the second position.
+    layout.Reposition = 1;
+    layout.FirstPosParts = 3;
+    int k = 1;
+    for (CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+        i->Sequence2 = k++ > 3 ? k - 4 : -1;
+    layout.MoveSequence(4, 6);
+    std::vector<int> second;
+    for (const CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+        second.push_back(i->Sequence2);
+    EXPECT_EQ(second, (std::vector<int>{-1, -1, -1, 3, 1, 2}));
+
+    for (int n = 1; n <= 3; ++n) {
+        auto c = std::make_unique<CCutoff>();
+        c->Sequence = n;
+        layout.Cutoffs.AddTail(std::move(c));
+    }
+    layout.MoveCutoffSequence(3, 1);
+    std::vector<int> cuts;
+    for (const CCutoff* c : layout.Cutoffs)
+        cuts.push_back(c->Sequence);
+    EXPECT_EQ(cuts, (std::vector<int>{2, 3, 1}));
+}
+
+TEST(LayoutEdits, SnapsToTheNearestEndPointOrContourPoint)
+{
+    CNest nest;
+    nest.LoadedParts.AddTail(RectPart(u"r.prt", 2, 1));
+    auto sheet = std::make_unique<CSheetEntry>();
+    sheet->Name = u"S";
+    sheet->Length = 20;
+    sheet->Width = 10;
+    nest.SheetList.AddTail(std::move(sheet));
+    ASSERT_EQ(nest.PrepareSheets(), 318);
+    CNestLayout layout;
+    layout.Sheet = u"S";
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"r.prt";
+    Place(*list, 1, 5, 5, 2, 1);
+    layout.InstanceLists.AddTail(std::move(list));
+    struct Case {
+        int modes;
+        double x, y;
+        int answer;
+        double px, py;
+    };
+    const Case cases[] = {
+        {1, 7.05, 5.95, 1, 7, 6},    // the corner
+        {2, 6.0, 6.05, 2, 6, 6},     // the top edge
+        {3, 6.95, 6.02, 2, 6.95, 6}, // the top edge is nearer than the corner
+        {1, 6.0, 6.05, 0, 0, 0},     // no end point near
+        {2, 19.95, 3.0, 2, 20, 3},   // the sheet's edge
+        {1, 19.95, 3.0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double px = 0, py = 0;
+        EXPECT_EQ(nest.FindSnapPoint(c.modes, 0.1, layout, c.x, c.y, px, py), c.answer) << c.x << " " << c.y;
+        if (c.answer) {
+            EXPECT_NEAR(px, c.px, 1e-5) << c.x;
+            EXPECT_NEAR(py, c.py, 1e-5) << c.y;
+        }
+    }
 }

@@ -631,3 +631,78 @@ TEST(OverlapCheck, TestsEachInstanceAgainstTheSheetFrameAndCutsTheCopyShiftBack)
     EXPECT_EQ(fakeengine::Log({"NPartSetPartNames"}).substr(0, 38), "NPartSetPartNames(overlap1, overlap2)\n");
     EXPECT_EQ(RunContext().Nest, nullptr);
 }
+
+TEST(RunDriver, AGridNestPlacesColumnsLeftwardsWithoutTheEngine)
+{
+    RunJob job;
+    CNest& nest = *job.nest;
+    nest.GridNest = 1;
+    EXPECT_EQ(nest.RunNesting(nullptr, &job.ui), 2); // no grid parts yet
+    const CString a = job.SavePart("a.prt", 1, 1);
+    auto grid = std::make_unique<CGridPartEntry>();
+    grid->Name = a;
+    grid->XLoc = 10;
+    grid->YLoc = 5;
+    grid->Cols = 2;
+    grid->Rows = 2;
+    grid->XInc = 2;
+    grid->YInc = 1.5f;
+    nest.GridPartList.AddTail(std::move(grid));
+    nest.SheetXDim = 48;
+    nest.SheetYDim = 24;
+    nest.NumCopies = 3;
+    nest.SheetList.AddTail(SheetEntry(u"old", 10, 10, 1));
+    EXPECT_EQ(nest.RunNesting(nullptr, &job.ui), 0);
+    EXPECT_EQ(fakeengine::Opens(), 0);
+    ASSERT_EQ(nest.SheetList.GetCount(), 1);
+    EXPECT_EQ(nest.SheetList.GetHead()->Name, CString(u"48.000 in. x 24.000 in."));
+    ASSERT_EQ(nest.LayoutList.GetCount(), 1);
+    const CNestLayout& layout = *nest.LayoutList.GetHead();
+    EXPECT_EQ(layout.Copies, 3);
+    std::vector<std::pair<double, double>> at;
+    for (const CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+        at.emplace_back(i->XMatrix, i->YMatrix);
+    EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{10, 5}, {10, 3.5}, {8, 5}, {8, 3.5}}));
+    EXPECT_NEAR(layout.Utilization, 4.0 / (48 * 24) * 100, 1e-9);
+    EXPECT_EQ(nest.NestValid, 1);
+}
+
+TEST(ResultIntake, ALongSheetIsNestedInTwoPositionsWithoutCommonLines)
+{
+    RunJob job;
+    CConfigData config;
+    config.TravelMaxX = 100;
+    config.TravelMaxY = 60;
+    config.RepositionMode = 1;
+    config.RepoMaxSheetLength = 150;
+    config.RepoIndexX = 40;
+    job.services.Config = &config;
+    CNest& nest = *job.nest;
+    auto part = RectPart(u"p.prt", 2, 1);
+    part->CommonLine = 1;
+    nest.LoadedParts.AddTail(std::move(part));
+    nest.PartList.AddTail(Entry(u"p.prt", 5));
+    nest.SheetList.AddTail(SheetEntry(u"Long", 120, 48, 1));
+    ASSERT_EQ(nest.PrepareSheets(), tarnex::kStatusSuccess);
+    ASSERT_TRUE(nest.CheckSheetTravel(true));
+    EXPECT_EQ(nest.SheetList.GetHead()->NeedsReposition, 1);
+    nest.BuildWorkingPartList();
+    ASSERT_TRUE(nest.PrepareTempFolder());
+    RunContext().Nest = &nest;
+    TheScript().askGeometry = false;
+    TheScript().placements = Placements("p.prt[1]", 1);
+    TheScript().extraStates = {20, 16, 20, 16, 20};
+    std::unique_ptr<CNestLayout> layout = nest.RunEngineOnSheet(0, 0, *nest.SheetList.GetHead());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->Reposition, 1);
+    EXPECT_EQ(fakeengine::Log({"NSetCurrentSheetLocalArea", "NCommitNestedOrientation"}),
+              "NSetCurrentSheetLocalArea(0.00000, 0.00000, 150.00000, 60.00000)\n" // sheet start
+              "NSetCurrentSheetLocalArea(0.00000, 0.00000, 150.00000, 60.00000)\n" // after the instance
+              "NSetCurrentSheetLocalArea(0.00000, 0.00000, 100.00000, 60.00000)\n" // first position
+              "NCommitNestedOrientation(2, -1)\n"
+              "NSetCurrentSheetLocalArea(40.00000, 0.00000, 150.00000, 60.00000)\n"     // second position
+              "NSetCurrentSheetLocalArea(0.00000, 0.00000, 100.00000, 60.00000)\n");    // no third stage: back
+    EXPECT_NE(fakeengine::Log({"NAddPartInfo"}).find(", 2, 0, 0)"), std::string::npos); // common lines off
+    EXPECT_NE(fakeengine::Log({"NAddSheetInfo"}).find("NAddSheetInfo(Long, 1, 1, 0, 0.00000, 0.00000, 1,"),
+              std::string::npos);
+}
