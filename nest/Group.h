@@ -10,6 +10,9 @@
 #include <vector>
 
 class CPart;
+namespace tarnex::draw {
+class CDrawSurface;
+}
 namespace tarnex::nest {
 struct CNestServices;
 }
@@ -68,6 +71,10 @@ public:
                     const tarnex::nest::CNestServices& services);
 
     CPart* FindPart(const CString& name) const;
+    // A structured group's members drawn at their places moved by (x, y), at the scale;
+    // members whose part is not loaded are left out, and a plain group draws nothing.
+    void Draw(tarnex::draw::CDrawSurface& dc, double scale, double x, double y, uint32_t colour1,
+              uint32_t colour2) const;
     CGroupEntry* FindEntryByEngineName(const CString& name) const;
     int GetPartCount() const;
     void GetExtents(float& minX, float& minY, float& maxX, float& maxY,

@@ -16,6 +16,14 @@
 
 class CGroup;
 class CPart;
+namespace tarnex {
+class IInteraction;
+enum class MessageKind;
+} // namespace tarnex
+namespace tarnex::nest {
+class INestRunView;
+}
+class CPartFeature;
 class CPartImage;
 class CXmlDoc;
 
@@ -133,6 +141,36 @@ public:
     void RenamePartOrder(const CString& file, const CString& order, const CString& newOrder);
     void RenamePartFile(const CString& oldName, const CString& newName);
     void GetTotalRunTime(int& hours, int& minutes, int& seconds) const;
+    // The part check before a run, sequencing and NC output: every feature's process slots (and
+    // those of elements with a process of their own) are filled, asking with the label "Part:
+    // [file]" where needed; false at the first slot that cannot be filled.
+    bool CheckPartForNesting(const CPart& part);
+    bool CheckFeatureForNesting(const CPartFeature& feature, const CString& label);
+    // Refills the process slots for every layout's parts, cutoffs, reference lines, PVC etching,
+    // slug cuts and the sheet ID etch; `cutoffProcessLoaded` tells whether a cutoff or slug-cut
+    // process had to be loaded. False at the first process that cannot be had.
+    bool PrepareProcessSlots(int& cutoffProcessLoaded);
+    // One part summary per part and order of the part list (group members under the group's
+    // order), with the wanted totals, fillers and what the valid layouts nest, sorted by file name.
+    void BuildSummary();
+    void SortPartSummaries();
+    CPartSummary* SummaryFor(const CString& part, const CString& order) const;
+    // The overlapping instance pairs of a layout as "[a:b], [c:d]" of their cut numbers; true when
+    // there is one. Clears and sets the instances' check marks.
+    bool CheckLayoutOverlaps(CNestLayout& layout, CString& text) const;
+    bool TestPartOverlap(const CPart& a, const CPartInstance& ia, const CPart& b, const CPartInstance& ib) const;
+    // The step by which each further copy of a layout is shifted on its sheet, into the larger
+    // free margin, at most the configuration's largest shift; with clamps, cut back before the
+    // first copy that would meet them (through the services' overlap check).
+    void ComputeCopyOffsets(CNestLayout& layout, double& dx, double& dy);
+    // Whether an instance moved by hand meets another instance (those with their run mark set left
+    // out when `skipMarked`) or what is not usable sheet.
+    // The snap point of the layout view nearest (x, y) within the tolerance: 1 an element's end
+    // point (mode bit 1), 2 a point on a placed part's or the sheet's contour (mode bit 2), 0 none.
+    int FindSnapPoint(int modes, double tolerance, const CNestLayout& layout, double x, double y, double& px,
+                      double& py) const;
+    bool TestInstanceMove(const CNestLayout& layout, const CPartInstance& moved, const CPart& part, double tolerance,
+                          bool skipMarked) const;
     void CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list) const;
 
     // --- layout cutoffs, remnants and layout list ---
@@ -149,7 +187,51 @@ public:
     void DeleteAllCutoffs();
     void RefreshCutoffStartCut();
 
+    // --- the nesting run (linked from the run's own library) ---
+    // Nests the job: 0 with at least one layout, else the code of the check that stopped it (2 no
+    // parts, 3 no sheets, 4 a file, 5 a sheet outline, 6 the part check, 7 grain, 8 travel, 9 no
+    // layout, 17 parts too large), or 1 when a run is already under way. Progress, the stop and
+    // the layout view go through `wait` and `view`, either of which may be null.
+    int RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wait);
+    // The grid nest: one layout of the grid parts' rows and columns on a sheet of the grid's size.
+    int RunGridNest();
+    void NestAllSheetSizes();
+    void NestSheetSizeTrials();
+    void NestLayouts(bool allSizes);
+    void BuildWorkingPartList();
+    int CountRemainingParts() const;
+    int DeductLayoutQuantities(CNestLayout& layout);
+    void MergeInstanceLists(CNestLayout& layout);
+    void FillSheetTrialInfo(CNestedSheetInfo& info) const;
+    CPartEntry* FindNextRunEntry(const CPartEntry& entry) const;
+    bool CheckAllParts();
+    bool CheckGrainCompatibility() const;
+    bool CheckSheetTravel(bool allowReposition);
+    bool FindTooLargeParts();
+    void WarnExcludedParts() const;
+    bool AnySheetNeedsReposition() const;
+    // One trial: one engine connection that gives a layout or none.
+    std::unique_ptr<CNestLayout> RunEngineOnSheet(int fitKind, int direction, CSheetEntry& sheet);
+    int SendEngineParameters();
+    int SendPartList(int fitKind);
+    int SendPartToEngine(const CPartEntry& entry, int fitKind);
+    int SendGroupToEngine(const CPartEntry& entry, int fitKind);
+    int SendSheetInfo(int direction, int fitKind, const CSheetEntry& sheet);
+    CPartEntry* FindRunEntry(const CString& engineName) const;
+    const CPart* FindPartByEngineName(const CString& engineName) const;
+    int FindInstanceAtPoint(const CNestLayout& layout, double x, double y, int hintId) const;
+    bool IsPointOnInstance(const CPartInstance& instance, const CPart& part, double x, double y) const;
+
 private:
+    bool EnsureProcessSlot(int process, const CString& label);
+    bool PartIsNestable(const CPart& part) const;
+    CString NextEngineName(const CString& name);
+    void SetRemaining(CSheetEntry& entry) const;
+    void WaitMessage(const CString& text) const;
+    void WaitReplaceMessage(const CString& text) const;
+    void WaitBar(int bar, const CString& text, int position) const;
+    void Notify(int id, tarnex::MessageKind kind, const CString& detail = CString()) const;
+
     const tarnex::nest::CNestServices* services_;
     CString lastFoundFolder_;
 };

@@ -610,6 +610,14 @@ void CNestLayout::SortInstanceLists()
         InstanceLists.AddTail(std::move(item));
 }
 
+CInstanceList* CNestLayout::FindInstanceList(const CString& engineName, const CString& order, const CString& id) const
+{
+    for (CInstanceList* l : InstanceLists)
+        if (l->SecondText.EqualsNoCase(engineName) && l->Order.EqualsNoCase(order) && l->ID.EqualsNoCase(id))
+            return l;
+    return nullptr;
+}
+
 void CNestLayout::DeleteCutoffsAndRemnants()
 {
     Cutoffs.RemoveAll();

@@ -198,6 +198,8 @@ public:
     CPartInstance& operator=(const CPartInstance&) = delete;
 
     void Copy(const CPartInstance& other);
+    // The box of the part's outline placed by this instance into XLoc, YLoc, Length, Height.
+    void ComputeExtents(const CPart& part);
     void Serialize(CArchive& ar) override;
 };
 
@@ -236,6 +238,8 @@ public:
     CString RunText;
     CTypedPtrList<CRunInstance> Runs;
     int32_t RunInt3 = -1;
+    int32_t HasEtchFeature = 0;     // set by the process preparation before sequencing and output
+    CPartEntry* RunEntry = nullptr; // the run copy of its part entry, during a run only
 
     void Copy(const CInstanceList& other);
     void Serialize(CArchive& ar) override;
@@ -341,6 +345,8 @@ public:
     void RemoveStaleCommonEdges();
 
     int CountInstances() const;
+    // Adds (or takes away) the areas of `count` instances of a part and updates Utilization.
+    void AddInstanceArea(const CPart& part, int count, bool add);
     int GetGridPartCount() const;
     int GetPartCount() const;
     // Kind 1 without internal features, 2 the extent rectangles, any other the true area; a
@@ -351,9 +357,15 @@ public:
     int Undo();
     int Redo();
     void SetInstanceSequence(int id, int sequence);
+    // Cut number `from` becomes `to` and the numbers between close up, in the second sheet
+    // position for numbers beyond the first position's count of a repositioned layout.
+    void MoveSequence(int from, int to);
+    void MoveCutoffSequence(int from, int to);
     CPartInstance* FindInstanceById(int id, CInstanceList** list = nullptr) const;
     int GetNextInstanceId() const;
     void SortInstanceLists();
+    // The list of a run's engine name, order and ID (without case), or null.
+    CInstanceList* FindInstanceList(const CString& engineName, const CString& order, const CString& id) const;
     void DeleteCutoffsAndRemnants();
     bool AddRemnantRect(float x1, float y1, float x2, float y2);
 

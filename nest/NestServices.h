@@ -7,6 +7,9 @@
 class CConfigData;
 class CLaserReg;
 class CCutProcess;
+class CNest;
+class CNestLayout;
+class CSheetEntry;
 
 namespace tarnex {
 class IInteraction;
@@ -39,6 +42,14 @@ private:
     IInteraction* interaction_;
 };
 
+// Whether some placed part of a layout, moved by (dx, dy), overlaps what is not usable sheet (the
+// border, voids and clamp zones); the nesting run registers the engine's part utility for it.
+class ISheetOverlapCheck {
+public:
+    virtual ~ISheetOverlapCheck() = default;
+    virtual bool PartsOverlapSheet(CNest& nest, CSheetEntry& sheet, CNestLayout& layout, double dx, double dy) = 0;
+};
+
 // What the nest model uses of the subsystems around it, borrowed from whoever fills the record; it
 // must outlive the nests that hold it. A member left null gets the neutral answer: built-in
 // defaults for the configuration and the settings, no questions asked, no process records.
@@ -48,6 +59,7 @@ struct CNestServices {
     const tarnex::part::CPartServices* PartServices = nullptr;
     IInteraction* Interaction = nullptr;
     IProcessSlotLoader* Processes = nullptr;
+    ISheetOverlapCheck* OverlapCheck = nullptr; // none: nothing overlaps
 };
 
 // The record with every member null.

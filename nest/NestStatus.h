@@ -18,5 +18,8 @@ inline constexpr int kGroupPartWithoutOutline = 710;
 inline constexpr int kGroupPartPreprocessed = 717;
 inline constexpr int kGroupFileWriteError = 752;
 inline constexpr int kNestFileWriteError = 751;
+// Texts of the nesting run that are this system's own.
+inline constexpr int kRunWorkFolderUnusable = 7190;
+inline constexpr int kRunGroupFillerOnly = 7191;
 
 } // namespace tarnex::nest

@@ -22,9 +22,6 @@ namespace {
 
 constexpr size_t kSniffBytes = 10;
 
-// The part feature has no archive reader yet: an archive sheet file stops at its outline.
-constexpr bool kFeatureArchiveReadable = false;
-
 } // namespace
 
 CSheet::CSheet() = default;
@@ -109,8 +106,6 @@ int CSheet::ReadArchive(const std::string& bytes, const tarnex::part::CPartServi
         if (Version <= 0)
             return kSheetFileIncompatible;
         ar >> Name >> MinX >> MinY >> MaxX >> MaxY >> Clearance;
-        if (!kFeatureArchiveReadable)
-            return kSheetFileReadError;
         Outline = ReadRequiredObject<CPartFeature>(ar);
         ReadObjectList(ar, Voids);
     } catch (const CArchiveException&) {

@@ -10,6 +10,10 @@
 
 class CPart;
 class CPartFeature;
+class CTransform2D;
+namespace tarnex::draw {
+class CDrawSurface;
+}
 namespace tarnex::part {
 struct CPartServices;
 }
@@ -54,4 +58,6 @@ public:
     int SetFromPart(const CPart& part, const CString& path, const tarnex::part::CPartServices& services);
     void MoveMaxCornerTo(float x, float y, const tarnex::part::CPartServices& services);
     void GetExtents(float& minX, float& minY, float& maxX, float& maxY, float& width, float& height) const;
+    // The outline filled light grey and the voids darker, with a one-pixel black pen.
+    void Fill(tarnex::draw::CDrawSurface& dc, const CTransform2D& transform) const;
 };

@@ -49,4 +49,10 @@ bool CHeadlessInteraction::StepProgress(int done, const CString& note)
 
 void CHeadlessInteraction::EndProgress() {}
 
+void CHeadlessInteraction::WaitAddMessage(const CString& text) { Log(u"Wait", text); }
+
+void CHeadlessInteraction::WaitReplaceLastMessage(const CString& text) { Log(u"WaitReplace", text); }
+
+void CHeadlessInteraction::PlayNotice(const CString& file) { Log(u"Sound", file); }
+
 } // namespace tarnex

@@ -32,6 +32,18 @@ public:
         (void)title, (void)folder, (void)filter;
         return {};
     }
+
+    // The wait display of a long run: a message list, three bars (1 to 3) and a pump that keeps
+    // the program answering and tells whether the run may go on (false: the user stopped it).
+    virtual void WaitAddMessage(const CString& text) { (void)text; }
+    virtual void WaitReplaceLastMessage(const CString& text) { (void)text; }
+    virtual void WaitSetBarText(int bar, const CString& text) { (void)bar, (void)text; }
+    virtual void WaitSetBarRange(int bar, int low, int high) { (void)bar, (void)low, (void)high; }
+    virtual void WaitSetBarPosition(int bar, int position) { (void)bar, (void)position; }
+    virtual void WaitShowBar(int bar, bool shown) { (void)bar, (void)shown; }
+    virtual bool WaitPump() { return true; }
+    // A sound the program plays when a long job ends (`file` as configured).
+    virtual void PlayNotice(const CString& file) { (void)file; }
 };
 
 // Answers every question with its default and writes each event as one line to the sink:
@@ -50,6 +62,13 @@ public:
     void EndProgress() override;
     // Logs the question as "FileChoice" and answers none.
     CString ChooseFile(const CString& title, const CString& folder, const CString& filter) override;
+
+    // The wait display's message lines are written as "Wait" ("WaitReplace" for a replaced last
+    // line), notices as "Sound"; the pump answers whether a stop was asked for.
+    void WaitAddMessage(const CString& text) override;
+    void WaitReplaceLastMessage(const CString& text) override;
+    bool WaitPump() override { return !stop_; }
+    void PlayNotice(const CString& file) override;
 
     // A stop asked for from outside (a signal, an automation call) ends the next progress step.
     void RequestStop() { stop_ = true; }

@@ -17,6 +17,8 @@ constexpr Entry kEntries[] = {
     // Part file
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
+    {198, " Error occured  when starting to read sheet geometry"},
+    {201, "No valid nest was found"},
     {207, "Unable to Open the specified file, try again!"},
     {210, "Error occured reading part file"},
     // Nest job files
@@ -27,6 +29,8 @@ constexpr Entry kEntries[] = {
     {231, "Unable to open sheet file"},
     {232, "Error occured reading sheet file"},
     {235, "Unable to open nest file"},
+    {264, "Nest does not contain any parts"},
+    {265, "Nest does not contain any sheets"},
     {266, "Nest file is not compatible with this software version"},
     {267, "Sheet file is not compatible with this software version"},
     // Process libraries: the library chooser and the parameter table
@@ -44,16 +48,23 @@ constexpr Entry kEntries[] = {
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
     {335, "Error occured writing lead in file"},
+    {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
+          "NC code can be created."},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "
           "entry in the Process Parameters Configuration for this combination and try again."},
+    {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
+          "without any grain constraint."},
+    {662, "Sheet, %s, exceeds machine travel limits"},
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
     {710, "Part does not have an outline, it cannot be used in a group."},
+    {715, "One or more parts in the parts list do not have outlines.  They will not be automatically nested."},
     {717, "Part has preprocessed features, it cannot be used in a group."},
+    {718, "One or more parts in the parts list have preprocessed features.  They will not be automatically nested."},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // Nest job files
@@ -69,6 +80,7 @@ constexpr Entry kEntries[] = {
     {761, "Unable to delete loop, internal error."},
     {762, "Nothing done"},
     // Configuration file.
+    {808, "The following parts were too large to fit on any sheets:%s\nDo you want to continue?"},
     {2000, "Unable to open configuration file.\nDefault values will be used."},
     {2001, "File is not a valid configuration file.\nDefault values will be used."},
     // Configuration sets
@@ -148,6 +160,8 @@ constexpr Entry kEntries[] = {
     {7128, "Process parameter out of range error - beam off time"},
     {7129, "Cannot join the compensated moves at this corner."},
     {7130, "The program did not end within %i blocks."},
+    {7190, "The nesting work folder %s cannot be used: it cannot be made, or it is not a private folder of this user."},
+    {7191, "The group %s has only fillers to nest; it is left out of the run."},
     // Process library files and records
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},

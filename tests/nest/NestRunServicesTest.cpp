@@ -1,0 +1,349 @@
+#include "nest/Group.h"
+#include "nest/Nest.h"
+#include "nest/Sheet.h"
+#include "config/ConfigData.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
+#include "part/Vector.h"
+#include "process/library/CutProcess.h"
+
+#include <gtest/gtest.h>
+
+using tarnex::nest::CNestServices;
+using tarnex::nest::IProcessSlotLoader;
+
+namespace {
+
+// Every process type has a record but type 7; each question is kept.
+class RecordingSlots : public IProcessSlotLoader {
+public:
+    std::shared_ptr<CCutProcess> LoadProcess(int index, const CString&, const CString& label) override
+    {
+        asked.push_back(CString::Formatted(u"%i %s", index, label));
+        return index == 7 ? nullptr : std::make_shared<CCutProcess>(config);
+    }
+    CConfigData config;
+    std::vector<CString> asked;
+};
+
+std::unique_ptr<CPart> RectPart(const CString& name, float w, float h)
+{
+    auto part = std::make_unique<CPart>();
+    part->FileName = name;
+    part->Outline = std::make_unique<CPartFeature>();
+    part->Outline->MakeRectangle(0, 0, w, h);
+    part->Outline->Outline = 1;
+    return part;
+}
+
+std::unique_ptr<CPartFeature> Hole(int type)
+{
+    auto f = std::make_unique<CPartFeature>();
+    f->MakeRectangle(1, 1, 2, 2);
+    f->Type = uint8_t(type);
+    return f;
+}
+
+CPartInstance& Place(CInstanceList& list, int id, double x, double y, double length, double height)
+{
+    auto i = std::make_unique<CPartInstance>();
+    i->Id = i->Sequence = id;
+    i->XMatrix = i->XLoc = x;
+    i->YMatrix = i->YLoc = y;
+    i->Length = length;
+    i->Height = height;
+    CPartInstance& ref = *i;
+    list.Instances.AddTail(std::move(i));
+    return ref;
+}
+
+} // namespace
+
+TEST(PartCheck, FillsEverySlotThePartCutsWithAndStopsAtTheFirstMissing)
+{
+    struct Case {
+        int holeType;
+        int elementProcess; // -1: no element with a process of its own
+        bool excludedOutline;
+        bool ok;
+        std::vector<CString> asked;
+    };
+    const Case cases[] = {
+        {2, -1, false, true, {u"2 Part: [a.prt]", u"0 Part: [a.prt]"}},
+        {2, 3, false, true, {u"2 Part: [a.prt]", u"3 Part: [a.prt]", u"0 Part: [a.prt]"}},
+        {19, 7, false, false, {u"7 Part: [a.prt]"}}, // 19 is slot 7: the hole fails first
+        {2, -1, true, true, {u"2 Part: [a.prt]"}},   // an excluded outline needs no process
+    };
+    for (const Case& c : cases) {
+        RecordingSlots slots;
+        CNestServices services;
+        services.Processes = &slots;
+        CNest nest(services);
+        std::unique_ptr<CPart> part = RectPart(u"a.prt", 4, 3);
+        std::unique_ptr<CPartFeature> hole = Hole(c.holeType);
+        if (c.elementProcess >= 0) {
+            hole->VectorList.GetTail()->Opts |= VectorFlag::ProcessChange;
+            hole->VectorList.GetTail()->Process = uint8_t(c.elementProcess);
+        }
+        part->Features.AddTail(std::move(hole));
+        if (c.excludedOutline)
+            part->Outline->Opt |= FeatureFlag::Excluded;
+        EXPECT_EQ(nest.CheckPartForNesting(*part), c.ok) << c.holeType;
+        EXPECT_EQ(slots.asked, c.asked) << c.holeType;
+        // A filled slot is not asked for again.
+        slots.asked.clear();
+        if (c.ok) {
+            EXPECT_TRUE(nest.CheckPartForNesting(*part));
+            EXPECT_TRUE(slots.asked.empty());
+        }
+    }
+}
+
+TEST(PartCheck, ProcessPreparationCoversPartsCutoffsAndSheetJobsAndTellsOfCutoffProcesses)
+{
+    RecordingSlots slots;
+    CNestServices services;
+    services.Processes = &slots;
+    CNest nest(services);
+    nest.NestParms = std::make_unique<CNestParms>();
+    std::unique_ptr<CPart> part = RectPart(u"a.prt", 4, 3);
+    nest.LoadedParts.AddTail(std::move(part));
+    auto layout = std::make_unique<CNestLayout>();
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"A.PRT";
+    Place(*list, 1, 0, 0, 4, 3);
+    layout->InstanceLists.AddTail(std::move(list));
+    auto cut = std::make_unique<CCutoff>();
+    layout->Cutoffs.AddTail(std::move(cut)); // Process -1 takes the skeleton process
+    nest.LayoutList.AddTail(std::move(layout));
+    nest.ProcessSlots[5] = std::make_shared<CCutProcess>(slots.config); // freed first
+
+    int loaded = -1;
+    EXPECT_TRUE(nest.PrepareProcessSlots(loaded));
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(nest.ProcessSlots[5], nullptr);
+    EXPECT_EQ(slots.asked, (std::vector<CString>{u"0 Part: [a.prt]"}));
+
+    nest.NestParms->DivideSkeleton = 1;
+    nest.NestParms->SkeletonProc = 4;
+    nest.NestParms->PvcEtch = 1;
+    nest.NestParms->PvcProc = 7; // no record
+    slots.asked.clear();
+    EXPECT_FALSE(nest.PrepareProcessSlots(loaded));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(slots.asked, (std::vector<CString>{u"0 Part: [a.prt]", u"4 Sheet Cutoffs", u"7 PVC Etching"}));
+}
+
+TEST(Summary, CountsWantedFillersAndNestedPerPartAndOrder)
+{
+    CNest nest;
+    auto single = std::make_unique<CPartEntry>();
+    single->Name = u"/p/b.prt";
+    single->Order = u"A";
+    single->ID = u"7";
+    single->Quantity = 10;
+    single->Filler = 2;
+    nest.PartList.AddTail(std::move(single));
+    auto again = std::make_unique<CPartEntry>();
+    again->Name = u"/p/b.prt";
+    again->Order = u"A";
+    again->Quantity = 5;
+    nest.PartList.AddTail(std::move(again));
+    for (int structured : {0, 1}) {
+        auto entry = std::make_unique<CPartEntry>();
+        entry->Name = structured ? u"/g/s.grp" : u"/g/p.grp";
+        entry->Order = structured ? u"S" : u"P";
+        entry->IsGroup = 1;
+        entry->Quantity = 3;
+        auto group = std::make_unique<CGroup>();
+        group->Name = entry->Name;
+        group->Order = entry->Order;
+        group->Structured = structured;
+        auto member = std::make_unique<CGroupEntry>();
+        member->Name = u"/p/a.prt";
+        member->Quantity = 4;
+        group->Entries.AddTail(std::move(member));
+        nest.LoadedGroups.AddTail(std::move(group));
+        nest.PartList.AddTail(std::move(entry));
+    }
+    for (int valid : {1, 0}) {
+        auto layout = std::make_unique<CNestLayout>();
+        layout->IsValid = valid;
+        layout->Copies = 2;
+        auto list = std::make_unique<CInstanceList>();
+        list->Part = u"/P/B.prt";
+        list->Order = u"a";
+        for (int i = 1; i <= 3; ++i)
+            Place(*list, i, 0, 0, 1, 1);
+        layout->InstanceLists.AddTail(std::move(list));
+        nest.LayoutList.AddTail(std::move(layout));
+    }
+    nest.BuildSummary();
+    struct Want {
+        const char16_t* name;
+        const char16_t* order;
+        int total, fillers, nested;
+    };
+    const Want want[] = {{u"/p/a.prt", u"P", 12, 0, 0}, {u"/p/a.prt", u"S", 3, 0, 0}, {u"/p/b.prt", u"A", 15, 2, 6}};
+    ASSERT_EQ(nest.Summary->PartSummaries.GetCount(), 3);
+    int k = 0;
+    for (const CPartSummary* s : nest.Summary->PartSummaries) {
+        EXPECT_EQ(s->Name, CString(want[k].name));
+        EXPECT_EQ(s->Order, CString(want[k].order));
+        EXPECT_EQ(s->Total, want[k].total) << k;
+        EXPECT_EQ(s->Fillers, want[k].fillers) << k;
+        EXPECT_EQ(s->Nested, want[k].nested) << k;
+        ++k;
+    }
+    EXPECT_EQ(uint32_t(nest.Summary->PartSummaries.GetTail()->Color), DisplayColorForId(u"7"));
+}
+
+TEST(LayoutOverlaps, ListsOverlappingPairsByCutNumberAndMarksThem)
+{
+    CNest nest;
+    nest.LoadedParts.AddTail(RectPart(u"r.prt", 2, 1));
+    CNestLayout layout;
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"r.prt";
+    CPartInstance& a = Place(*list, 1, 0, 0, 2, 1);
+    CPartInstance& b = Place(*list, 2, 1.5, 0.5, 2, 1); // overlaps a
+    CPartInstance& c = Place(*list, 3, 2.1, 0, 2, 1);   // boxes meet b's, outlines cross b
+    CPartInstance& d = Place(*list, 4, 10, 10, 2, 1);   // alone
+    layout.InstanceLists.AddTail(std::move(list));
+    d.CheckMark = 1; // cleared first
+    CString text;
+    EXPECT_TRUE(nest.CheckLayoutOverlaps(layout, text));
+    EXPECT_EQ(text, CString(u"[1:2], [2:3]"));
+    EXPECT_EQ(a.CheckMark + b.CheckMark + c.CheckMark + d.CheckMark, 3);
+
+    CNestLayout apart;
+    auto lone = std::make_unique<CInstanceList>();
+    lone->Part = u"r.prt";
+    Place(*lone, 1, 0, 0, 2, 1);
+    Place(*lone, 2, 2.5, 0, 2, 1);
+    apart.InstanceLists.AddTail(std::move(lone));
+    text.Empty();
+    EXPECT_FALSE(nest.CheckLayoutOverlaps(apart, text));
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(LayoutEdits, AMovedInstanceMeetsOthersTheSheetEdgeAndVoids)
+{
+    CNest nest;
+    nest.LoadedParts.AddTail(RectPart(u"r.prt", 2, 1));
+    auto sheet = std::make_unique<CSheetEntry>();
+    sheet->Name = u"S";
+    sheet->Length = 20;
+    sheet->Width = 10;
+    sheet->XMin = 1; // a margin void from x 0 to 1
+    nest.SheetList.AddTail(std::move(sheet));
+    ASSERT_EQ(nest.PrepareSheets(), 318);
+    CNestLayout layout;
+    layout.Sheet = u"S";
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"r.prt";
+    Place(*list, 1, 5, 5, 2, 1);
+    CPartInstance& moved = Place(*list, 2, 10, 5, 2, 1);
+    layout.InstanceLists.AddTail(std::move(list));
+    const CPart& part = *nest.LoadedParts.GetHead();
+    struct Case {
+        double x, y;
+        bool markOther, skipMarked, overlaps;
+    };
+    const Case cases[] = {
+        {10, 5, false, false, false}, // free
+        {6, 5.5, false, false, true}, // on the other instance
+        {6, 5.5, true, true, false},  // the other is marked and left out
+        {6, 5.5, true, false, true},  // marked but asked for
+        {19, 5, false, false, true},  // over the sheet's edge
+        {0.5, 5, false, false, true}, // on the margin void
+        {30, 30, false, false, true}, // off the sheet
+    };
+    for (const Case& c : cases) {
+        moved.XMatrix = moved.XLoc = c.x;
+        moved.YMatrix = moved.YLoc = c.y;
+        layout.InstanceLists.GetHead()->Instances.GetHead()->RunValue = c.markOther ? 1 : 0;
+        EXPECT_EQ(nest.TestInstanceMove(layout, moved, part, 0.01, c.skipMarked), c.overlaps) << c.x << " " << c.y;
+    }
+}
+
+TEST(LayoutEdits, MovingACutNumberKeepsThePermutation)
+{
+    CNestLayout layout;
+    auto list = std::make_unique<CInstanceList>();
+    for (int n = 1; n <= 6; ++n)
+        Place(*list, n, 0, 0, 1, 1);
+    layout.InstanceLists.AddTail(std::move(list));
+    auto numbers = [&] {
+        std::vector<int> out;
+        for (const CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+            out.push_back(i->Sequence);
+        return out;
+    };
+    layout.MoveSequence(2, 5);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 5, 2, 3, 4, 6}));
+    layout.MoveSequence(5, 2);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    // A repositioned layout with 3 parts in the first position renumbers the second position.
+    layout.Reposition = 1;
+    layout.FirstPosParts = 3;
+    int k = 1;
+    for (CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+        i->Sequence2 = k++ > 3 ? k - 4 : -1;
+    layout.MoveSequence(4, 6);
+    std::vector<int> second;
+    for (const CPartInstance* i : layout.InstanceLists.GetHead()->Instances)
+        second.push_back(i->Sequence2);
+    EXPECT_EQ(second, (std::vector<int>{-1, -1, -1, 3, 1, 2}));
+
+    for (int n = 1; n <= 3; ++n) {
+        auto c = std::make_unique<CCutoff>();
+        c->Sequence = n;
+        layout.Cutoffs.AddTail(std::move(c));
+    }
+    layout.MoveCutoffSequence(3, 1);
+    std::vector<int> cuts;
+    for (const CCutoff* c : layout.Cutoffs)
+        cuts.push_back(c->Sequence);
+    EXPECT_EQ(cuts, (std::vector<int>{2, 3, 1}));
+}
+
+TEST(LayoutEdits, SnapsToTheNearestEndPointOrContourPoint)
+{
+    CNest nest;
+    nest.LoadedParts.AddTail(RectPart(u"r.prt", 2, 1));
+    auto sheet = std::make_unique<CSheetEntry>();
+    sheet->Name = u"S";
+    sheet->Length = 20;
+    sheet->Width = 10;
+    nest.SheetList.AddTail(std::move(sheet));
+    ASSERT_EQ(nest.PrepareSheets(), 318);
+    CNestLayout layout;
+    layout.Sheet = u"S";
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"r.prt";
+    Place(*list, 1, 5, 5, 2, 1);
+    layout.InstanceLists.AddTail(std::move(list));
+    struct Case {
+        int modes;
+        double x, y;
+        int answer;
+        double px, py;
+    };
+    const Case cases[] = {
+        {1, 7.05, 5.95, 1, 7, 6},    // the corner
+        {2, 6.0, 6.05, 2, 6, 6},     // the top edge
+        {3, 6.95, 6.02, 2, 6.95, 6}, // the top edge is nearer than the corner
+        {1, 6.0, 6.05, 0, 0, 0},     // no end point near
+        {2, 19.95, 3.0, 2, 20, 3},   // the sheet's edge
+        {1, 19.95, 3.0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double px = 0, py = 0;
+        EXPECT_EQ(nest.FindSnapPoint(c.modes, 0.1, layout, c.x, c.y, px, py), c.answer) << c.x << " " << c.y;
+        if (c.answer) {
+            EXPECT_NEAR(px, c.px, 1e-5) << c.x;
+            EXPECT_NEAR(py, c.py, 1e-5) << c.y;
+        }
+    }
+}
