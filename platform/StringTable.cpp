@@ -14,6 +14,8 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kEntries[] = {
     {132, "mm./min."},
+    // Sequencing
+    {142, "No valid feature avoidance sequence could be found."},
     // Part file
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
@@ -27,6 +29,9 @@ constexpr Entry kEntries[] = {
     {231, "Unable to open sheet file"},
     {232, "Error occured reading sheet file"},
     {235, "Unable to open nest file"},
+    // Sequencing
+    {262, "Running Feature Avoidance"},
+    {263, "Feature avoidance could not find a solution."},
     {266, "Nest file is not compatible with this software version"},
     {267, "Sheet file is not compatible with this software version"},
     // Process libraries: the library chooser and the parameter table
@@ -44,6 +49,8 @@ constexpr Entry kEntries[] = {
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
     {335, "Error occured writing lead in file"},
+    // Sequencing
+    {343, "Sequencing layout %i of %i"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser
@@ -53,7 +60,11 @@ constexpr Entry kEntries[] = {
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
     {710, "Part does not have an outline, it cannot be used in a group."},
+    // Sequencing
+    {716, "Part contains too many features, cannot use feature avoidance."},
     {717, "Part has preprocessed features, it cannot be used in a group."},
+    // Common-line cutting
+    {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // Nest job files
