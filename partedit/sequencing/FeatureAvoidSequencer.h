@@ -180,6 +180,10 @@ public:
     std::vector<CSeqWork>& Work() { return work_; }
     CSeqWork& OutlineWork() { return outlineWork_; }
     CPart* Part() const { return part_; }
+    // The strategy (0 to 13) and section count the last pass of TryStrategies applied; -1 and 0
+    // when it applied none.
+    int LastStrategy() const { return lastStrategy_; }
+    int LastSections() const { return lastSections_; }
     const CSequencerSettings& Settings() const { return settings_; }
     const tarnex::part::CPartServices& Services() const { return services_; }
     IInteraction* Interaction() const { return interaction_; }
@@ -211,6 +215,8 @@ private:
     float meanArea_ = 0;
     int option_ = 0;
     int budget_ = 0;
+    int lastStrategy_ = -1;
+    int lastSections_ = 0;
     // The lead fields of every prepared feature, from before its split element was re-joined.
     struct LeadFields {
         float Length = 0, Angle = 0, StartTangent = 0;

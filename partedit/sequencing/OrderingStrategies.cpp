@@ -321,6 +321,8 @@ int CFeatureAvoidSequencer::TryStrategies(CPart& part, bool placeOutlineLead, in
         cut.clear();
     }
     const int passes = twoPasses ? 2 : 1;
+    lastStrategy_ = -1;
+    lastSections_ = 0;
     CProgress progress(interaction_, kRunningFeatureAvoidance, passes * sections * strategyCount);
     std::vector<CPartFeature*> ordered;
     // The exit of the last etch feature: its list position in the first pass, its cut position in
@@ -364,6 +366,8 @@ int CFeatureAvoidSequencer::TryStrategies(CPart& part, bool placeOutlineLead, in
         }
         SetReferencePoints(bestStrategy);
         RunStrategy(bestSections, bestStrategy, true);
+        lastStrategy_ = bestStrategy;
+        lastSections_ = bestSections;
         for (int k = 0; k < n; ++k)
             ordered.push_back(order_[size_t(k)]->Feature);
         if (n > 0) {
