@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -74,7 +74,13 @@ std::unique_ptr<CPart> HolePart(const tarnex::part::CPartServices& s)
 
 constexpr int kSections = 2;
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Processor time of this thread: the machine the benchmarks run on is often shared.
+double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // One trial: a sweep with its provisional leads, the blocked moves and the rapid length.
 double TrialSeconds(CFeatureAvoidSequencer& seq, CPart& part, int rounds)
@@ -84,7 +90,7 @@ double TrialSeconds(CFeatureAvoidSequencer& seq, CPart& part, int rounds)
         list.push_back(f);
     seq.Begin(part);
     seq.LoadWork(list);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     int trials = 0;
     for (int r = 0; r < rounds; ++r)
         for (int i = 0; i < 14; ++i) {
@@ -93,7 +99,7 @@ double TrialSeconds(CFeatureAvoidSequencer& seq, CPart& part, int rounds)
                 if (seq.RunStrategy(b, i, false) == 1)
                     benchmark::DoNotOptimize(48.f * float(seq.CountBlockedRapids(true)) + seq.TotalRapidLength());
         }
-    return Seconds(std::chrono::steady_clock::now() - start) / trials;
+    return (Now() - start) / trials;
 }
 
 void BM_SequencePart(benchmark::State& state)
@@ -105,15 +111,15 @@ void BM_SequencePart(benchmark::State& state)
         state.PauseTiming();
         auto part = HolePart(s.services);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services);
         benchmark::DoNotOptimize(seq.SequencePart(*part, true, kSections, false, 0));
-        whole += Seconds(std::chrono::steady_clock::now() - start);
+        whole += Now() - start;
         ++runs;
     }
     auto part = HolePart(s.services);
     CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services);
-    const double trial = TrialSeconds(seq, *part, 1);
+    const double trial = TrialSeconds(seq, *part, 3);
     state.counters["trials"] = 14 * kSections;
     state.counters["trial_ms"] = trial * 1e3;
     state.counters["ratio"] = whole / runs / (14 * kSections * trial);
