@@ -170,6 +170,11 @@ public:
                            CProgress* progress);
     // Orders the features of the level part now loaded; no leads are placed.
     void SequenceLevelParts(int direction, int corner, int style, CProgress* progress);
+    // Orders a level part whose features stand for placed parts (their SeqPart, entry and exit in
+    // the seeds): the placed parts' indices in cut order, every one of them once.
+    std::vector<int> OrderLevelFeatures(CPart& levelPart, const std::vector<CPartFeature*>& features,
+                                        const std::vector<CSeqWork>& seeds, int direction, int corner, int style,
+                                        CProgress* progress);
     void SetCentreReferencePoints();
 
     // --- the run's state, for the nest sequence and the tests ---

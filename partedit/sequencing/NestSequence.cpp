@@ -52,7 +52,8 @@ void AddLevelFeature(CLevelPart& lp, std::unique_ptr<CPartFeature> f, int tag, d
     lp.Part->Features.AddTail(std::move(f));
 }
 
-CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNestLevel& level)
+// A level part with the level's boundary as its outline and box, and no features yet.
+CLevelPart EmptyLevelPart(const tarnex::part::CPartServices& services, const CNestLevel& level)
 {
     CLevelPart lp;
     lp.Part = std::make_unique<CPart>(services);
@@ -61,6 +62,12 @@ CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNe
         lp.Part->Outline->UpdateExtents(services, false, false);
         SetBoxFrom(*lp.Part, lp.Part->Outline->Extents);
     }
+    return lp;
+}
+
+CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNestLevel& level)
+{
+    CLevelPart lp = EmptyLevelPart(services, level);
     for (size_t k = 0; k < level.Parts.size(); ++k) {
         const CNestedPart& np = *level.Parts[k];
         const CTransform2D t = PlacementOf(*np.Instance);
@@ -160,6 +167,47 @@ void CFeatureAvoidSequencer::SequenceLevelParts(int direction, int corner, int s
     run(bestCorner, bestRows, bestStyle, bestCount);
 }
 
+std::vector<int> CFeatureAvoidSequencer::OrderLevelFeatures(CPart& levelPart,
+                                                            const std::vector<CPartFeature*>& features,
+                                                            const std::vector<CSeqWork>& seeds, int direction,
+                                                            int corner, int style, CProgress* progress)
+{
+    CPart* const previous = part_;
+    part_ = &levelPart;
+    LoadWork(features);
+    for (size_t k = 0; k < work_.size(); ++k) {
+        work_[k].SeqPart = seeds[k].SeqPart;
+        work_[k].SeqEntryX = seeds[k].SeqEntryX;
+        work_[k].SeqEntryY = seeds[k].SeqEntryY;
+        work_[k].SeqExitX = seeds[k].SeqExitX;
+        work_[k].SeqExitY = seeds[k].SeqExitY;
+    }
+    SequenceLevelParts(direction, corner, style == 3 ? 2 : style, progress);
+    const int n = int(work_.size());
+    std::vector<int> order;
+    std::vector<char> taken(work_.size(), 0);
+    auto take = [&](const CSeqWork* w) {
+        if (w && w->SeqPart >= 0 && !taken[size_t(w->SeqPart)]) {
+            taken[size_t(w->SeqPart)] = 1;
+            order.push_back(w->SeqPart);
+        }
+    };
+    // "Alternating parts": every second part first, then the others.
+    const int step = style == 3 ? 2 : 1;
+    for (int i = 0; i < n && order_[size_t(i)]; i += step)
+        take(order_[size_t(i)]);
+    if (style == 3)
+        for (int i = 1; i < n && order_[size_t(i)]; i += 2)
+            take(order_[size_t(i)]);
+    // Every part of the level gets a place, also one that no sweep collected.
+    for (CSeqWork& w : work_)
+        take(&w);
+    part_ = previous;
+    work_.clear();
+    order_.clear();
+    return order;
+}
+
 void CFeatureAvoidSequencer::SequenceNestLevel(CNestLevel& level, int direction, int corner, int style,
                                                CProgress* progress, const CSheet* sheet, int pass)
 {
@@ -170,51 +218,17 @@ void CFeatureAvoidSequencer::SequenceNestLevel(CNestLevel& level, int direction,
     if (sheet)
         for (const CPartFeature* v : sheet->Voids)
             lp.Part->PreProcessed.AddTail(v->Clone());
-    CPart* const previous = part_;
-    part_ = lp.Part.get();
-    LoadWork(lp.Features);
-    for (size_t k = 0; k < work_.size(); ++k) {
-        work_[k].SeqPart = lp.Seeds[k].SeqPart;
-        work_[k].SeqEntryX = lp.Seeds[k].SeqEntryX;
-        work_[k].SeqEntryY = lp.Seeds[k].SeqEntryY;
-        work_[k].SeqExitX = lp.Seeds[k].SeqExitX;
-        work_[k].SeqExitY = lp.Seeds[k].SeqExitY;
-    }
-    SequenceLevelParts(direction, corner, style == 3 ? 2 : style, progress);
-    const int n = int(work_.size());
-    std::vector<char> numbered(level.Parts.size(), 0);
     int c = 0;
-    auto give = [&](const CSeqWork* w) {
-        if (!w || w->SeqPart < 0 || numbered[size_t(w->SeqPart)])
-            return;
-        numbered[size_t(w->SeqPart)] = 1;
-        CPartInstance& inst = *level.Parts[size_t(w->SeqPart)]->Instance;
+    for (const int k : OrderLevelFeatures(*lp.Part, lp.Features, lp.Seeds, direction, corner, style, progress)) {
+        CPartInstance& inst = *level.Parts[size_t(k)]->Instance;
         (pass == 2 ? inst.Sequence2 : inst.Sequence) = kProvisionalBase + ++c;
-    };
-    const int step = style == 3 ? 2 : 1;
-    for (int i = 0; i < n && order_[size_t(i)]; i += step)
-        give(order_[size_t(i)]);
-    if (style == 3)
-        for (int i = 1; i < n && order_[size_t(i)]; i += 2)
-            give(order_[size_t(i)]);
-    // Every part of the level gets a number, also one that no sweep collected.
-    for (CSeqWork& w : work_)
-        give(&w);
-    part_ = previous;
-    work_.clear();
-    order_.clear();
+    }
 }
 
 void CFeatureAvoidSequencer::SequenceGridLevel(CNestLevel& level, CNestLayout& layout, int direction, int corner,
                                                int style, CProgress* progress)
 {
-    CLevelPart lp;
-    lp.Part = std::make_unique<CPart>(services_);
-    if (level.Boundary) {
-        lp.Part->Outline = level.Boundary->Clone();
-        lp.Part->Outline->UpdateExtents(services_, false, false);
-        SetBoxFrom(*lp.Part, lp.Part->Outline->Extents);
-    }
+    CLevelPart lp = EmptyLevelPart(services_, level);
     std::vector<CGridInstance*> grids;
     for (CInstanceList* list : layout.InstanceLists)
         for (CGridInstance* g : list->GridInstances) {
@@ -226,37 +240,9 @@ void CFeatureAvoidSequencer::SequenceGridLevel(CNestLevel& level, CNestLayout& l
                             float(g->EndX), float(g->EndY));
             grids.push_back(g);
         }
-    CPart* const previous = part_;
-    part_ = lp.Part.get();
-    LoadWork(lp.Features);
-    for (size_t k = 0; k < work_.size(); ++k) {
-        work_[k].SeqPart = lp.Seeds[k].SeqPart;
-        work_[k].SeqEntryX = lp.Seeds[k].SeqEntryX;
-        work_[k].SeqEntryY = lp.Seeds[k].SeqEntryY;
-        work_[k].SeqExitX = lp.Seeds[k].SeqExitX;
-        work_[k].SeqExitY = lp.Seeds[k].SeqExitY;
-    }
-    SequenceLevelParts(direction, corner, style == 3 ? 2 : style, progress);
-    std::vector<char> numbered(grids.size(), 0);
     int c = 0;
-    auto give = [&](const CSeqWork* w) {
-        if (!w || w->SeqPart < 0 || numbered[size_t(w->SeqPart)])
-            return;
-        numbered[size_t(w->SeqPart)] = 1;
-        grids[size_t(w->SeqPart)]->Sequence = ++c;
-    };
-    const int n = int(work_.size());
-    const int step = style == 3 ? 2 : 1;
-    for (int i = 0; i < n && order_[size_t(i)]; i += step)
-        give(order_[size_t(i)]);
-    if (style == 3)
-        for (int i = 1; i < n && order_[size_t(i)]; i += 2)
-            give(order_[size_t(i)]);
-    for (CSeqWork& w : work_)
-        give(&w);
-    part_ = previous;
-    work_.clear();
-    order_.clear();
+    for (const int k : OrderLevelFeatures(*lp.Part, lp.Features, lp.Seeds, direction, corner, style, progress))
+        grids[size_t(k)]->Sequence = ++c;
     layout.GridNest = 1;
 }
 

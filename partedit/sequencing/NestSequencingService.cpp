@@ -2,6 +2,8 @@
 
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
 #include "partedit/sequencing/CommonLines.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 

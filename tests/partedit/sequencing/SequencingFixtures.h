@@ -7,6 +7,8 @@
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 #include "platform/Interaction.h"
 
+#include "../../part/ops/PartOpsFakes.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,21 +62,8 @@ struct Services {
     Services() { services.Machine = &machine; }
 };
 
-inline std::unique_ptr<CVector> Line(float x, float y)
-{
-    auto v = std::make_unique<CVector>(x, y);
-    v->G = kLineElement;
-    return v;
-}
-
-inline std::unique_ptr<CVector> Arc(uint8_t g, float x, float y, float cx, float cy)
-{
-    auto v = std::make_unique<CVector>(x, y);
-    v->G = g;
-    v->CX = cx;
-    v->CY = cy;
-    return v;
-}
+using ops_test::Arc;
+using ops_test::Line;
 
 inline void Finish(CPartFeature& f, const tarnex::part::CPartServices& s)
 {
