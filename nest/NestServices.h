@@ -20,6 +20,8 @@ struct CPartServices;
 
 namespace tarnex::nest {
 
+class INestSequencing;
+
 // Builds the cutting process of one process type for a material. Null when no process record was
 // found or chosen.
 class IProcessSlotLoader {
@@ -60,6 +62,8 @@ struct CNestServices {
     IInteraction* Interaction = nullptr;
     IProcessSlotLoader* Processes = nullptr;
     ISheetOverlapCheck* OverlapCheck = nullptr; // none: nothing overlaps
+    // The cut sequence and common-line groups; without it layouts keep their numbers.
+    INestSequencing* Sequencing = nullptr;
 };
 
 // The record with every member null.

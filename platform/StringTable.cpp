@@ -14,6 +14,8 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kEntries[] = {
     {132, "mm./min."},
+    // Sequencing
+    {142, "No valid feature avoidance sequence could be found."},
     // Part file
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
@@ -29,6 +31,9 @@ constexpr Entry kEntries[] = {
     {231, "Unable to open sheet file"},
     {232, "Error occured reading sheet file"},
     {235, "Unable to open nest file"},
+    // Sequencing
+    {262, "Running Feature Avoidance"},
+    {263, "Feature avoidance could not find a solution."},
     {264, "Nest does not contain any parts"},
     {265, "Nest does not contain any sheets"},
     {266, "Nest file is not compatible with this software version"},
@@ -48,6 +53,8 @@ constexpr Entry kEntries[] = {
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
     {335, "Error occured writing lead in file"},
+    // Sequencing
+    {343, "Sequencing layout %i of %i"},
     {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
           "NC code can be created."},
     {399, "Selected segment is too short to add a part tab."},
@@ -63,8 +70,12 @@ constexpr Entry kEntries[] = {
     // Part groups
     {710, "Part does not have an outline, it cannot be used in a group."},
     {715, "One or more parts in the parts list do not have outlines.  They will not be automatically nested."},
+    // Sequencing
+    {716, "Part contains too many features, cannot use feature avoidance."},
     {717, "Part has preprocessed features, it cannot be used in a group."},
     {718, "One or more parts in the parts list have preprocessed features.  They will not be automatically nested."},
+    // Common-line cutting
+    {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // Nest job files
