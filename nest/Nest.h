@@ -18,6 +18,9 @@ class CGroup;
 class CPart;
 class CPartImage;
 class CXmlDoc;
+namespace tarnex::nest {
+class INcProgramWriter;
+}
 
 // One cutting job: the parts and groups to nest, the sheets, the parameters, and the layouts a
 // run made. Stored as a nest file (".nst", ".grd"): written as XML, read as XML or in the older
@@ -148,6 +151,11 @@ public:
     bool MoveLayout(int from, int to);
     void DeleteAllCutoffs();
     void RefreshCutoffStartCut();
+
+    // --- NC output ---
+    // Writes the nest's NC program through the writer (reset first) to `outputPath`; on 318 the
+    // path becomes the nest's NC file name, any other status has its message shown.
+    int CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath);
 
 private:
     const tarnex::nest::CNestServices* services_;
