@@ -85,6 +85,9 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
                 if (!list->Order.IsEmpty())
                     WriteComment(CString::Formatted(u"    Order - %s", list->Order));
             }
+            // Filled in with the measured time once the program has been re-read.
+            if (perSheet_)
+                WriteComment(FormatRunTime(0));
         }
         if (!layout.Remnants.IsEmpty()) {
             WriteComment(u" Creates Remnant");
@@ -112,7 +115,8 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
         }
         WriteCustomCode(2);
         WriteDprntPosition(2, CString::Formatted(u"%i", firstSheet));
-        AppendText(u"M42", true);
+        if (!perSheet_)
+            AppendText(u"M42", true);
         if (c.M50AtSheetStart)
             WritePalletChange(true);
         if (p.DivideSkeleton && !equalSheets_ && !sheet->Remnant && !layout.Cutoffs.IsEmpty()) {

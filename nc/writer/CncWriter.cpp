@@ -376,7 +376,11 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcInternalError;
     }
-    const int status = c.MachineType == 11 ? WriteGenericProgram() : WriteMacroProgram();
+    const bool perSheet = !singlePart_ && c.OneFilePerSheet && c.SheetSubprograms && c.MachineType != 11;
+    perSheet_ = perSheet;
+    const int status = c.MachineType == 11 ? WriteGenericProgram()
+                       : perSheet          ? WritePerSheetPrograms()
+                                           : WriteMacroProgram();
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;
@@ -386,7 +390,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return status;
     }
     std::string error;
-    if (!tarnex::AtomicSaveFile(outputPath_.ToUtf8(), fileText_, &error)) {
+    if (!perSheet && !tarnex::AtomicSaveFile(outputPath_.ToUtf8(), fileText_, &error)) {
         messageStatus_ = kNcCannotCreateFile;
         messageText_ = TableText(kNcCannotCreateFile);
         endProgress();

@@ -151,6 +151,8 @@ private:
     CPart* FindPart(const CString& name) const;
 
     int WriteMacroProgram();
+    int WritePerSheetPrograms();
+    bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
     int WriteGenericProgram();
     int WriteGenericPart(CPart& part, const CPartInstance& instance);
     int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
@@ -195,6 +197,7 @@ private:
     int messageStatus_ = 0;
     CNest* nest_ = nullptr;
     int singlePart_ = 0;
+    bool perSheet_ = false;
 
     std::unique_ptr<CTempFile> mainBuffer_;
     std::string* output_ = nullptr;

@@ -202,3 +202,99 @@ TEST(SheetTable, CustomOrderSortsByTheChosenKeyAndKeepsTies)
 }
 
 } // namespace
+
+namespace {
+
+// The generic post with configured texts that are plain RS274, which rs274 checks (check-rs274.sh).
+void ConfigureGeneric(Sample& s)
+{
+    CConfigData& c = s.config;
+    for (int p = 0; p < 12; ++p) {
+        c.GenericCodes[6][p] = u"G20 G90 G17\r\nG40 G49 G80";
+        c.GenericCodes[7][p] = u"M2";
+        c.GenericCodes[4][p] = u"(SHEET START)";
+        c.GenericCodes[5][p] = u"(SHEET END)";
+        c.GenericCodes[2][p] = CString::Formatted(u"(PART PROCESS %i)", p);
+        c.GenericCodes[0][p] = u"M3 S1000\r\n";
+        c.GenericCodes[1][p] = u"M5";
+    }
+}
+
+TEST(GenericPost, WritesTheConfiguredTextsAroundPlainMoves)
+{
+    for (int numbered : {0, 1}) {
+        Sample s(11);
+        ConfigureGeneric(s);
+        s.config.LineNumbers = numbered;
+        s.config.ReturnHeadAfterSheet = 1;
+        s.config.ReturnHeadX = 0;
+        s.config.ReturnHeadY = 20;
+        ASSERT_EQ(s.Write("generic.cnc"), 318);
+        ExpectGolden(s.Path("generic.cnc"), numbered ? "generic-numbered.cnc" : "generic-sample.cnc");
+    }
+}
+
+TEST(GenericPost, EndsEveryLineWithItsEndOfLineText)
+{
+    Sample s(11);
+    ConfigureGeneric(s);
+    s.config.GenericEndOfLine = u";";
+    s.config.GenericCodes[7][0].Empty(); // an empty text writes nothing
+    ASSERT_EQ(s.Write("eol.cnc"), 318);
+    const std::string text = ReadAll(s.Path("eol.cnc"));
+    EXPECT_EQ(text.substr(0, 28), "G20 G90 G17;\r\nG40 G49 G80;\r\n");
+    EXPECT_EQ(text.find("M2"), std::string::npos);
+    size_t lines = 0, ended = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++lines;
+        ended += at > 0 && text[at - 1] == ';';
+    }
+    EXPECT_EQ(ended, lines);
+}
+
+} // namespace
+
+namespace {
+
+std::string Lint(const std::string& path)
+{
+    const std::string command = "xmllint --noout '" + path + "' 2>&1";
+    return std::system(command.c_str()) == 0 ? "ok" : "xmllint refused " + path;
+}
+
+TEST(PerSheetPrograms, OneFilePerSheetWithATaskListCommittedTogether)
+{
+    Sample s(5);
+    s.config.OneFilePerSheet = 1;
+    s.config.SheetSubprograms = 1;
+    s.config.PartSubprograms = 1;
+    s.config.TovelInterface = 1;
+    s.config.CustomSheetOrder = 0;
+    s.AddSecondLayout();
+    s.nest->LayoutList.GetTail()->Copies = 3;
+    ASSERT_EQ(s.Write("per.cnc"), 318);
+    const std::string first = ReadAll(s.Path("per_s01.cnc"));
+    const std::string second = ReadAll(s.Path("per_s02-04.cnc"));
+    EXPECT_NE(first.find("( Est. Run Time =   0m. 00s. )\r\n"), std::string::npos);
+    EXPECT_NE(first.find(":1001\r\n"), std::string::npos); // the tab's subprogram goes with sheet 1 only
+    EXPECT_EQ(second.find(":1001\r\n"), std::string::npos);
+    EXPECT_NE(second.find(":1000\r\n"), std::string::npos);
+    const std::string task = ReadAll(s.Path("per.task"));
+    EXPECT_NE(task.find("<CNCFile>per_s02-04.cnc</CNCFile>"), std::string::npos);
+    EXPECT_NE(task.find("<Repeat>3</Repeat>"), std::string::npos);
+    EXPECT_NE(task.find("<Description>JOB1</Description>"), std::string::npos);
+    EXPECT_EQ(Lint(s.Path("per.task")), "ok");
+    EXPECT_EQ(s.nest->LayoutList.GetTail()->ProgramPaths, std::vector<CString>{CString(s.Path("per_s02-04.cnc"))});
+
+    // A run that fails at its second file leaves the first run's files and task list.
+    std::filesystem::remove(s.Path("per_s02-04.cnc"));
+    std::filesystem::create_directories(s.Path("per_s02-04.cnc") + "/busy");
+    s.nest->LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead()->XMatrix = 2;
+    EXPECT_EQ(s.Write("per.cnc"), 141);
+    EXPECT_EQ(ReadAll(s.Path("per_s01.cnc")), first);
+    EXPECT_EQ(ReadAll(s.Path("per.task")), task);
+    for (const auto& entry : std::filesystem::directory_iterator(s.folder.path()))
+        EXPECT_EQ(entry.path().string().find("tarnex-part"), std::string::npos) << entry.path();
+}
+
+} // namespace
