@@ -26,6 +26,9 @@ class INestRunView;
 class CPartFeature;
 class CPartImage;
 class CXmlDoc;
+namespace tarnex::nest {
+class INcProgramWriter;
+}
 
 // One cutting job: the parts and groups to nest, the sheets, the parameters, and the layouts a
 // run made. Stored as a nest file (".nst", ".grd"): written as XML, read as XML or in the older
@@ -221,6 +224,10 @@ public:
     const CPart* FindPartByEngineName(const CString& engineName) const;
     int FindInstanceAtPoint(const CNestLayout& layout, double x, double y, int hintId) const;
     bool IsPointOnInstance(const CPartInstance& instance, const CPart& part, double x, double y) const;
+    // --- NC output ---
+    // Writes the nest's NC program through the writer (reset first) to `outputPath`; on 318 the
+    // path becomes the nest's NC file name, any other status has its message shown.
+    int CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath);
 
 private:
     bool EnsureProcessSlot(int process, const CString& label);

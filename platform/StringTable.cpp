@@ -14,9 +14,11 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kEntries[] = {
     {132, "mm./min."},
+    // Part file
+    {141, "Unable to create NC file."},
     // Sequencing
     {142, "No valid feature avoidance sequence could be found."},
-    // Part file
+    {161, " Unable to Load Part  %1  from Storage"},
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
     {198, " Error occured  when starting to read sheet geometry"},
@@ -25,6 +27,8 @@ constexpr Entry kEntries[] = {
     {210, "Error occured reading part file"},
     // Nest job files
     {212, "Parts List does not have correct format!"},
+    {223, "Cancel"},
+    {227, "Material = "},
     {228, "Unable to open group file"},
     {229, "Error occured reading group file"},
     {230, "Error occured reading nest file"},
@@ -39,8 +43,12 @@ constexpr Entry kEntries[] = {
     {266, "Nest file is not compatible with this software version"},
     {267, "Sheet file is not compatible with this software version"},
     // Process libraries: the library chooser and the parameter table
+    {271, "Feature #%i"},
+    {272, "Part Outline"},
     {275, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please select "
           "one now or press Cancel."},
+    {276, "Operation aborted"},
+    {277, "Sheet name = %s"},
     {285, "Part file [%s] cannot be found.  Do you want to search for this file?"},
     {286, "Group file [%s] cannot be found.  Do you want to search for this file?"},
     // Process libraries: the parameter table
@@ -48,15 +56,29 @@ constexpr Entry kEntries[] = {
     {289, "Parameter library file is corrupt."},
     {290, "Invalid X code number"},
     {291, "Invalid or corrupt parameter file.  Please use another file."},
+    {296, "Clamp %i =  X[%.*f - %.*f]  Y[%.*f - %.*f]"},
+    {314, "Pallets disabled by M43 mode"},
+    {315, "Y axis travel exceeds lower pallet special function travel limit."},
+    {316,
+     "Edge detection macro cannot be used with rotated parts in subprograms. To correct this problem, either:\n  1) "
+     "Disable part rotations, or\n  2) Do not use part subprograms, or \n  3) Do not use edge detection macro."},
+    {317, "Probe macro cannot be used with rotated parts in subprograms. To correct this problem, either:\n  1) "
+          "Disable part rotations, or\n  2) Do not use part subprograms, or \n  3) Do not use probe macro."},
     {318, "Successful return status"},
     // Part editing: custom leads, tabs, precut edge
+    {332, "Sheet %i"},
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
     {335, "Error occured writing lead in file"},
     // Sequencing
     {343, "Sequencing layout %i of %i"},
+    {353, "Sheets %i - %i"},
+    {357, "Layout %i"},
+    {359, "Warning - Lead in lengths of some parts are shorter than the kerf width.  This may cause errors on the "
+          "Vuvav Udivid when the program is run.  Do you wish to continue generating NC code? "},
     {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
           "NC code can be created."},
+    {375, "Text: %s"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser
@@ -65,6 +87,13 @@ constexpr Entry kEntries[] = {
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
           "without any grain constraint."},
     {662, "Sheet, %s, exceeds machine travel limits"},
+    {666, "START %s"},
+    {667, "END %s"},
+    {668, "START SHEET %i"},
+    {669, "END SHEET %i"},
+    {670, "START PART %s"},
+    {671, "END PART %s"},
+    {674, "Sheet Cutoffs"},
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
@@ -76,6 +105,14 @@ constexpr Entry kEntries[] = {
     {718, "One or more parts in the parts list have preprocessed features.  They will not be automatically nested."},
     // Common-line cutting
     {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
+    {731, "Total parts on sheet = %i"},
+    {732, "  Part - %s = %i"},
+    {733, "Est. Run Time = %3im. %02is."},
+    {741, "Multiple sheet nest needs pallet exchange commands.  You must enable M50's either at the beginning or end "
+          "of each sheet in the configuration."},
+    {743, "Part: %s has a lead in that begins with an arc move.  Custom lead ins must begin with a linear move for "
+          "lasers with a Fanuc control."},
+    {744, "Internal Error"},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // Nest job files
@@ -90,6 +127,7 @@ constexpr Entry kEntries[] = {
     {760, "Unable to find intersection, angle may be too acute."},
     {761, "Unable to delete loop, internal error."},
     {762, "Nothing done"},
+    {765, "Incrementing text: %s"},
     // Configuration file.
     {808, "The following parts were too large to fit on any sheets:%s\nDo you want to continue?"},
     {2000, "Unable to open configuration file.\nDefault values will be used."},
@@ -101,6 +139,7 @@ constexpr Entry kEntries[] = {
            "the current."},
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
     // NC interpreter
+    {2027, "Mirror Image"},
     {7000, "Incorrect syntax for laser applications."},
     {7003, "Comment syntax error."},
     {7004, "Too many nested WHILE loops."},
@@ -111,6 +150,8 @@ constexpr Entry kEntries[] = {
     {7015, "Duplicate subroutine names in file. "},
     {7016, "Main program not found."},
     {7019, "G89 Call Error."},
+    {7020, "Y axis travel exceeds machine limits."},
+    {7021, "X axis travel exceeds machine limits."},
     {7025, "Waiting for rotary buffer to empty."},
     {7026, "End of program reached."},
     {7028, "Line numbering syntax error."},
@@ -174,6 +215,7 @@ constexpr Entry kEntries[] = {
     {7190, "The nesting work folder %s cannot be used: it cannot be made, or it is not a private folder of this user."},
     {7191, "The group %s has only fillers to nest; it is left out of the run."},
     // Process library files and records
+    {7201, "The program would call two subprograms by one number.  Nothing was written."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},

@@ -45,3 +45,7 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
   fi
 fi
+
+# LinuxCNC's stand-alone rs274 (Debian linuxcnc-uspace, unpacked, not installed) reads the
+# generic-post NC programs of the tests; without it that one check is skipped.
+bash "$(dirname "$0")/get-rs274.sh" >/dev/null || echo "rs274 could not be set up: the generic-post programs will not be checked"

@@ -1,0 +1,462 @@
+// One feature of a placed part: the process change, approach and pierce, compensation, lead-in,
+// the path with its arcs, ramps and micro-welds, the lead-out and the path end.
+#include "nc/writer/CncWriter.h"
+
+#include "common/Transform2D.h"
+#include "config/ConfigData.h"
+#include "nest/Nest.h"
+#include "part/LeadInOutData.h"
+#include "part/MicroWeldData.h"
+#include "part/Part.h"
+#include "part/PartServices.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "process/library/CutProcess.h"
+
+#include <cmath>
+
+using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
+
+namespace {
+constexpr int kFeedVariable = 148;
+constexpr double kMinPiece = 0.01;
+
+// An arc's kind as placed: a mirror turns its direction round.
+int PlacedKind(const CVector& v, const CTransform2D& t)
+{
+    if (!v.IsArc() || !t.Mirror())
+        return v.G;
+    return v.G == kClockwiseArc ? kCounterClockwiseArc : kClockwiseArc;
+}
+} // namespace
+
+int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
+{
+    const CConfigData& c = Config();
+    if (index == currentProcess_ && !forced)
+        return kStatusSuccess;
+    CCutProcess* process = ProcessOf(index);
+    if (!process)
+        return kNcAborted;
+    currentProcess_ = index;
+    FlushLine();
+    if (c.G89LineMode == 1) {
+        CString block;
+        if (process->FormatG89Block(block, Metric()) > 0)
+            AppendText(block, true);
+        if (process->FormatG102Block(block, Metric()) > 0)
+            AppendText(block, true);
+        if (process->FormatG103Block(block) > 0)
+            AppendText(block, true);
+    } else {
+        if (c.MachineType == 3 && c.InitAuxCutVariables) {
+            AppendText(CString::Formatted(u"#%i=%i", 143, process->GetAuxPower()), true);
+            AppendText(CString::Formatted(u"#%i=%i", 142, process->GetAuxFrequency()), true);
+            AppendText(CString::Formatted(u"#%i=%i", 144, process->GetAuxDutyCycle()), true);
+            AppendText(CString::Formatted(u"#%i=%i", 136, process->GetAuxFeedrate()), true);
+        }
+        CString reference;
+        if (process->FormatG89Reference(reference) > 0)
+            AppendText(reference, true);
+    }
+    if (!noFeed && c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) {
+        AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, FeedUnits(process->GetCutFeedrate())), true);
+    }
+    if (c.PostKerfVariable)
+        AppendText(CString::Formatted(u"#%i=#%i", 200, 2000), true);
+    return kStatusSuccess;
+}
+
+int CCncWriter::SelectLayoutProcess(const CNestLayout& layout)
+{
+    if (layout.InstanceLists.IsEmpty())
+        return kStatusSuccess;
+    const CPart* part = FindPart(layout.InstanceLists.GetHead()->Part);
+    if (!part)
+        return kNcPartNotFound;
+    const CPartFeature* first = part->Features.IsEmpty() ? part->Outline.get() : part->Features.GetHead();
+    return first ? SetProcess(first->GetProcessIndex(), true, false) : kStatusSuccess;
+}
+
+int CCncWriter::WritePierce(const CPartFeature& feature)
+{
+    const CConfigData& c = Config();
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const bool t3 = feature.UsesPierceT3(services);
+    const bool t2 = feature.UsesPierceT2(services);
+    FlushLine();
+    if (c.IsFullFeatureControl()) {
+        if (t3)
+            AppendText(u"G85", true);
+        else
+            AppendText(t2 && c.PierceOnlyCodes ? u"G84T2" : u"G84", true);
+        return kStatusSuccess;
+    }
+    CString ttext;
+    if (t2 && c.PierceOnlyCodes)
+        ttext = u"T2";
+    else if (t3 && c.MacroExecutor)
+        ttext = u"T3";
+    if (!ttext.IsEmpty() || !c.UseM25 || m25Count_ <= 0) {
+        AppendText(CString(u"G84") + ttext, true);
+        m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
+    } else {
+        AppendText(u"M25", true);
+        --m25Count_;
+    }
+    return kStatusSuccess;
+}
+
+void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform2D& t)
+{
+    const CConfigData& c = Config();
+    if (c.KerfCompensationOff)
+        return;
+    const bool clockwise = (feature.CCW == 0) != (t.Mirror() != 0);
+    const bool left = feature.Outline ? clockwise : !clockwise;
+    const int code = left ? 41 : 42;
+    if (c.IsFullFeatureControl()) {
+        if (c.PostKerfVariable)
+            AppendText(CString::Formatted(u"#%i=#%i", 2000, 200), true);
+        WriteG(code);
+    } else {
+        AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
+    }
+    compensationOn_ = true;
+}
+
+void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
+{
+    const CConfigData& c = Config();
+    FlushLine();
+    if (element.Opts & VectorFlag::M67) {
+        if (c.MachineType == 3 || (c.IsFullFeatureControl() && c.OptionalStandoffM45))
+            if (element.Opts & VectorFlag::M45)
+                AppendText(u"M45");
+        if (c.MachineType == 3 && (element.Opts & VectorFlag::M68))
+            AppendText(u"M68");
+        AppendText(u"M67");
+        FlushLine();
+        const float dwell = currentPart_ ? currentPart_->M67Dwell : 0.f;
+        if (c.DwellVariableAfterM67)
+            AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
+        else
+            WriteDwell(dwell);
+    } else if (c.MachineType == 3 && (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
+        if (element.Opts & VectorFlag::M45)
+            AppendText(u"M45");
+        if (element.Opts & VectorFlag::M68)
+            AppendText(u"M68");
+        FlushLine();
+    } else if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::M45) && c.OptionalStandoffM45) {
+        AppendText(u"M45", true);
+    }
+    if (element.Opts & VectorFlag::M36)
+        AppendText(u"M36", true);
+    if (element.Opts & VectorFlag::M38)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::LocalG123))
+        AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
+    if (element.Dwell != 0)
+        WriteDwell(element.Dwell);
+}
+
+void CCncWriter::WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
+                              const CPartFeature& feature, const CVector* feedFrom)
+{
+    (void)sx, (void)sy;
+    const CConfigData& c = Config();
+    double x = 0, y = 0;
+    t.Apply(element.X, element.Y, x, y);
+    if (element.G == kMoveElement) {
+        WriteMove(0, x, y);
+        FlushLine();
+        return;
+    }
+    int feed = 0;
+    double factor = 1;
+    int mode = GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
+    if (element.IsArc() && currentPart_) {
+        const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), arcToleranceOverride_));
+        const int limit = element.ArcFeedLimit(currentPart_->Services(), tolerance, currentPart_->ArcTol);
+        if (limit > 0 && limit < feed) {
+            mode = 2;
+            feed = limit;
+        }
+    }
+    if (element.IsArc()) {
+        double cx = 0, cy = 0;
+        t.Apply(element.CX, element.CY, cx, cy);
+        WriteArc(PlacedKind(element, t), x, y, cx, cy);
+    } else {
+        WriteMove(1, x, y);
+    }
+    if (element.Opts & VectorFlag::ExactStop)
+        AppendText(u"G9");
+    if (leadIn && c.LeadInFeedVariable && mode != 0) {
+        if (feed != lastFeed_) {
+            lastFeed_ = feed;
+            AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
+        }
+    } else if (feed != lastFeed_) {
+        lastFeed_ = feed;
+        WriteFeedWord(mode, feed, factor);
+    }
+    FlushLine();
+    (void)feature;
+}
+
+void CCncWriter::WriteRampStart(const CVector& element, double& sx, double& sy, const CTransform2D& t,
+                                const CRampSEData& ramp, const CPartFeature& feature)
+{
+    // Short pieces of the line from its start, each at its own feed value.
+    const double ex = element.X, ey = element.Y;
+    const double length = std::hypot(ex - sx, ey - sy);
+    int n = std::clamp<int>(ramp.NumSegments, 1, CRampSEData::kMaxSegments);
+    const double half = length / 2;
+    if (half < n * kMinPiece)
+        n = 1;
+    if (half < kMinPiece || element.IsArc())
+        return;
+    const double segment = std::min(double(ramp.Length), half / n);
+    for (int i = 1; i <= n; ++i) {
+        const double f = segment * i / length;
+        CVector piece(static_cast<float>(sx + (ex - sx) * f), static_cast<float>(sy + (ey - sy) * f));
+        piece.G = kLineElement;
+        const int value = ramp.GetValue(i);
+        piece.F = static_cast<int16_t>(ramp.FeedrateUnits == 0 ? -value : value);
+        WriteElement(piece, sx, sy, t, false, feature);
+    }
+    sx += (ex - sx) * segment * n / length;
+    sy += (ey - sy) * segment * n / length;
+}
+
+bool CCncWriter::WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
+                              const CPartFeature& feature)
+{
+    if (element.IsArc())
+        return false;
+    const double ex = element.X, ey = element.Y;
+    const double length = std::hypot(ex - sx, ey - sy);
+    const int n = std::clamp<int>(ramp.NumSegments, 1, CRampSEData::kMaxSegments);
+    if (length < kMinPiece)
+        return false;
+    const double segment = std::min(double(ramp.Length), length / n);
+    const double body = length - n * segment;
+    double at = 0;
+    if (body >= kMinPiece) {
+        at = body;
+        CVector piece(static_cast<float>(sx + (ex - sx) * at / length),
+                      static_cast<float>(sy + (ey - sy) * at / length));
+        piece.G = kLineElement;
+        piece.F = element.F;
+        WriteElement(piece, sx, sy, t, false, feature);
+    }
+    for (int i = 1; i < n; ++i) {
+        at = body + segment * i;
+        CVector piece(static_cast<float>(sx + (ex - sx) * at / length),
+                      static_cast<float>(sy + (ey - sy) * at / length));
+        piece.G = kLineElement;
+        const int value = ramp.GetValue(i);
+        piece.F = static_cast<int16_t>(ramp.FeedrateUnits == 0 ? -value : value);
+        WriteElement(piece, sx, sy, t, false, feature);
+    }
+    const int last = ramp.GetValue(n);
+    element.F = static_cast<int16_t>(ramp.FeedrateUnits == 0 ? -last : last);
+    return true;
+}
+
+void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t)
+{
+    const CMicroWeldData& weld = *element.MicroWeld;
+    AppendText(u"M35", true);
+    WriteComment(u"Micro Weld");
+    AppendText(CString::Formatted(u"G89 P %s (Weld Library)", weld.WeldProcess), true);
+    double x = 0, y = 0;
+    t.Apply(weld.WeldStartX, weld.WeldStartY, x, y);
+    WriteMove(0, x, y);
+    FlushLine();
+    AppendText(u"G84T6", true);
+    AppendText(u"M35", true);
+    const int process = (element.Opts & VectorFlag::ProcessChange) ? element.Process % 12 : feature.GetProcessIndex();
+    SetProcess(process, true, false);
+    t.Apply(weld.WeldRestartX, weld.WeldRestartY, x, y);
+    WriteMove(0, x, y);
+    FlushLine();
+    AppendText(u"G85", true);
+    lastFeed_ = 0;
+}
+
+int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
+                             bool leadIn, const CPartFeature& feature, bool path)
+{
+    const CConfigData& c = Config();
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    float cutEndX = 0, cutEndY = 0;
+    const int endCode = path ? feature.GetCutEndPoint(services, cutEndX, cutEndY, true) : 0;
+    bool firstVector = true;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        CVector element = *list.GetNext(pos);
+        const CVector* next = pos ? list.GetAt(pos) : nullptr;
+        const bool last = next == nullptr;
+        if (next && element.IsContinuationOf(*next)) {
+            sx = element.X, sy = element.Y;
+            continue; // the next arc is written from here in one block
+        }
+        if (path && last) {
+            if (endCode == -2)
+                break;
+            if (endCode == -1) {
+                element.X = cutEndX;
+                element.Y = cutEndY;
+            } else if (endCode == 2) {
+                element.X = feature.LeadOutStartX;
+                element.Y = feature.LeadOutStartY;
+            }
+        }
+        if (element.Opts & VectorFlag::ProcessChange)
+            if (const int s = SetProcess(element.Process % 12, false, false); s != kStatusSuccess)
+                return s;
+        if (path && firstVector && (feature.Opt & FeatureFlag::RampedStart) && feature.RampStart)
+            WriteRampStart(element, sx, sy, t, *feature.RampStart, feature);
+        const bool rampEnd = path && (feature.Opt & FeatureFlag::RampedEnd) && feature.RampEnd &&
+                             (last || (next && (next->Opts & VectorFlag::Interruption)));
+        if (rampEnd)
+            WriteRampEnd(element, sx, sy, t, *feature.RampEnd, feature);
+        firstVector = false;
+        if (element.G == kMoveElement) {
+            WriteBeamOff(true, false);
+            WriteElement(element, sx, sy, t, false, feature);
+            WritePierce(feature);
+        } else if ((element.Opts & VectorFlag::MicroWeld) && element.MicroWeld) {
+            if (c.IsFullFeatureControl()) {
+                WriteElement(element, sx, sy, t, leadIn, feature);
+                WriteMicroWeld(element, feature, t);
+                firstVector = true;
+            }
+        } else {
+            WriteElement(element, sx, sy, t, leadIn, feature);
+        }
+        WriteElementFlags(element, feature);
+        sx = element.X, sy = element.Y;
+    }
+    if (path && endCode == 1) {
+        CVector tail(cutEndX, cutEndY);
+        tail.G = kLineElement;
+        WriteElement(tail, sx, sy, t, false, feature);
+    }
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
+{
+    const CConfigData& c = Config();
+    (void)next;
+    if (feature.HasOffsetFeatures()) {
+        for (const CPartFeature* offset : feature.OffsetFeatures)
+            if (const int s = WriteFeature(*offset, t, next); s != kStatusSuccess)
+                return s;
+        return kStatusSuccess;
+    }
+    if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
+        WriteComment(CString::Formatted(CString(tarnex::StringTableText(375)), feature.EtchText->Text));
+    if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
+        return s;
+    if (c.PartSubprograms && !singlePart_) {
+        if (partSubprogramMode_ == 2)
+            WriteIncremental();
+        else
+            WriteAbsolute();
+    }
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const bool mark = (feature.Opt & FeatureFlag::CentrePierce) != 0;
+    double lx = feature.LeadX, ly = feature.LeadY;
+    if (feature.LeadInList.IsEmpty()) {
+        lx = feature.X, ly = feature.Y;
+    }
+    if (mark) {
+        lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
+        ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
+    }
+    double px = 0, py = 0;
+    t.Apply(lx, ly, px, py);
+    if (c.IsOlderControl() && !c.KerfCompensationOff &&
+        (std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
+        WriteCancelCompensation(false);
+    WriteMove(0, px, py);
+    FlushLine();
+    WritePierce(feature);
+    if (c.SupportsNcMacros() && (feature.Opt & FeatureFlag::M130) && !m130On_) {
+        AppendText(u"M130", true);
+        m130On_ = true;
+    } else if (m130On_ && !(feature.Opt & FeatureFlag::M130)) {
+        AppendText(u"M131", true);
+        m130On_ = false;
+    }
+    if (feature.Opt & FeatureFlag::M36AfterPierce)
+        AppendText(u"M36", true);
+    if (feature.Opt & FeatureFlag::M38AfterPierce)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    const bool etch = feature.IsEtchProcess(services);
+    const bool closed = !feature.Open && !etch && !mark;
+    if (closed)
+        WriteCompensation(feature, t);
+    else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
+        const int code = feature.CutterComp == 1 ? 41 : 42;
+        if (c.IsFullFeatureControl())
+            WriteG(code);
+        else
+            AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
+        compensationOn_ = true;
+    }
+    if (mark) {
+        FlushLine();
+        return kStatusSuccess;
+    }
+    // The lead-in, then the path from its start.
+    if (!feature.LeadInList.IsEmpty()) {
+        if (c.LeadInFeedVariable)
+            lastFeed_ = 0;
+        if (const int s = WriteVectors(feature.LeadInList, lx, ly, t, true, feature, false); s != kStatusSuccess)
+            return s;
+        if (c.LeadInFeedVariable)
+            lastFeed_ = 0;
+    }
+    FlushLine();
+    if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
+        AppendText(u"M67", true);
+        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
+    } else if (c.MachineType == 3 && (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
+        if (feature.Opt & FeatureFlag::M45AfterLeadIn)
+            AppendText(u"M45");
+        if (feature.Opt & FeatureFlag::M68AfterLeadIn)
+            AppendText(u"M68");
+        FlushLine();
+    } else if (c.IsFullFeatureControl() && (feature.Opt & FeatureFlag::M45AfterLeadIn) && c.OptionalStandoffM45) {
+        AppendText(u"M45", true);
+    }
+    if (feature.Opt & FeatureFlag::M36AfterLeadIn)
+        AppendText(u"M36", true);
+    else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    if (const int s = WriteVectors(feature.VectorList, feature.X, feature.Y, t, false, feature, true);
+        s != kStatusSuccess)
+        return s;
+    float ex = 0, ey = 0;
+    if (feature.GetCutEndPoint(services, ex, ey, true) == 2 && !feature.LeadOutList.IsEmpty())
+        if (const int s = WriteVectors(feature.LeadOutList, feature.LeadOutStartX, feature.LeadOutStartY, t, false,
+                                       feature, false);
+            s != kStatusSuccess)
+            return s;
+    FlushLine();
+    if (c.IsFullFeatureControl() && compensationOn_) {
+        if (c.MachineType == 14 || c.MachineType == 15) {
+            pendingG40_ = true;
+            compensationOn_ = false;
+        } else {
+            WriteCancelCompensation(true);
+        }
+    }
+    return kStatusSuccess;
+}

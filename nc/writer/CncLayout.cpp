@@ -1,0 +1,579 @@
+// One sheet of the macro program: its comments and sheet codes, the skeleton cutoffs, and every
+// placed part inline or as a call of its part subprogram.
+#include "nc/writer/CncWriter.h"
+
+#include "common/Transform2D.h"
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "process/library/CutProcess.h"
+
+#include <cmath>
+
+using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
+
+namespace {
+CString TableText(int id) { return CString(tarnex::StringTableText(id)); }
+
+CString FileNameOf(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    return path.Mid(slash + 1);
+}
+
+// The placed instances of a layout in cutting order.
+struct PlacedInstance {
+    CInstanceList* List;
+    CPartInstance* Instance;
+};
+std::vector<PlacedInstance> InstancesBySequence(const CNestLayout& layout)
+{
+    std::vector<PlacedInstance> all;
+    for (CInstanceList* list : layout.InstanceLists)
+        for (CPartInstance* inst : list->Instances)
+            all.push_back({list, inst});
+    std::stable_sort(all.begin(), all.end(), [](const PlacedInstance& a, const PlacedInstance& b) {
+        return a.Instance->Sequence < b.Instance->Sequence;
+    });
+    return all;
+}
+} // namespace
+
+CString CCncWriter::CleanName(const CString& name) const
+{
+    CString clean = FileNameOf(name);
+    const int dot = clean.ReverseFind(u'.');
+    if (dot > 0)
+        clean = clean.Left(dot);
+    return clean;
+}
+
+void CCncWriter::WritePartIdComments(const CString& name, const CInstanceList* list)
+{
+    WriteComment(CString(u"PART:") + CleanName(name));
+    if (list && !list->Order.IsEmpty())
+        WriteComment(CString(u"ORDER:") + list->Order);
+    if (list && !list->ID.IsEmpty())
+        WriteComment(CString(u"ID:") + list->ID);
+}
+
+int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position)
+{
+    const CConfigData& c = Config();
+    const CNestParms& p = *nest_->NestParms;
+    currentLayout_ = &layout;
+    if (!singlePart_) {
+        if (c.CommentSheetNumbers) {
+            if (c.SheetSubprograms && repeats > 1)
+                WriteComment(CString::Formatted(TableText(353), firstSheet, firstSheet + repeats - 1));
+            else
+                WriteComment(CString::Formatted(TableText(332), firstSheet));
+            WriteComment(CString::Formatted(TableText(357), position));
+        }
+        if (c.CommentSheetMaterial)
+            WriteComment(CString::Formatted(TableText(277), StripCopySuffix(layout.Sheet)));
+        if (c.CommentPartQuantities) {
+            WriteComment(CString::Formatted(TableText(731), layout.CountInstances()));
+            for (const CInstanceList* list : layout.InstanceLists) {
+                WriteComment(CString::Formatted(TableText(732), CleanName(list->Part),
+                                                static_cast<int>(list->Instances.GetCount())));
+                if (!list->Order.IsEmpty())
+                    WriteComment(CString::Formatted(u"    Order - %s", list->Order));
+            }
+            // Filled in with the measured time once the program has been re-read.
+            if (perSheet_)
+                WriteComment(FormatRunTime(0));
+        }
+        if (!layout.Remnants.IsEmpty()) {
+            WriteComment(u" Creates Remnant");
+            for (const CPartFeature* r : layout.Remnants) {
+                const double dx = std::fabs(r->Extents.MaxX - r->Extents.MinX);
+                const double dy = std::fabs(r->Extents.MaxY - r->Extents.MinY);
+                WriteComment(inchOutput_ ? CString::Formatted(u" %3.3f in. x %3.3f in.", dx, dy)
+                                         : CString::Formatted(u" %4.2f mm x %4.2f mm", dx * 25.4, dy * 25.4));
+            }
+        }
+    }
+    const CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
+    if (!sheet)
+        return kNcSheetNotFound;
+    if (!singlePart_) {
+        if (c.CommentClampZones && sheet->ClampsEnabled) {
+            // The table's "%.*f" take the coordinate decimals, formatted here.
+            CString format = TableText(296);
+            format.Replace(CString(u"%.*f"), CString(u"%s"));
+            int number = 0;
+            for (const CClampZone& z : sheet->ClampZones)
+                if (z.Enabled)
+                    WriteComment(CString::Formatted(format, ++number, Fixed(Units(z.XMin)), Fixed(Units(z.XMax)),
+                                                    Fixed(Units(z.YMin)), Fixed(Units(z.YMax))));
+        }
+        WriteCustomCode(2);
+        WriteDprntPosition(2, CString::Formatted(u"%i", firstSheet));
+        if (!perSheet_)
+            AppendText(u"M42", true);
+        if (c.M50AtSheetStart)
+            WritePalletChange(true);
+        if (p.DivideSkeleton && !equalSheets_ && !sheet->Remnant && !layout.Cutoffs.IsEmpty()) {
+            AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", 120, Fixed(Units(sheet->Width))), true);
+            AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(sheet->Length))), true);
+        }
+    }
+    if (layout.Reposition || layout.GridNest)
+        return kNcInternalError; // not written by this writer yet; refused rather than written wrong
+
+    const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
+    if (singlePart_) {
+        WriteAbsolute(true);
+        FlushLine();
+        const CInstanceList* list = layout.InstanceLists.IsEmpty() ? nullptr : layout.InstanceLists.GetHead();
+        const CPart* part = list ? FindPart(list->Part) : nullptr;
+        if (!part)
+            return kNcPartNotFound;
+        const CPartFeature* outline = part->Outline.get();
+        const bool marked = outline && outline->ContainsPrecutEdge();
+        AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
+    } else {
+        if (cutoffsFirst) {
+            AppendText(u"G92X#5021Y#5022", true);
+            if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
+                return s;
+        }
+        if (betweenPartsMode_ == 2) {
+            AppendText(CString(u"G90") + rapidPrefix_ + CString(u"X0Y0"));
+            absolute_ = true;
+            WriteIncremental(true);
+            FlushLine();
+            lastX_ = lastY_ = 0;
+        } else if (betweenPartsMode_ == 1) {
+            WriteAbsolute(true);
+            FlushLine();
+            AppendText(u"G92X#5021Y#5022", true);
+        } else {
+            WriteAbsolute(true);
+            FlushLine();
+        }
+    }
+    bool first = true;
+    for (const PlacedInstance& placed : InstancesBySequence(layout)) {
+        if (const int s = WriteInstance(layout, *placed.List, *placed.Instance, first); s != kStatusSuccess)
+            return s;
+        first = false;
+    }
+    if (speedGasState_) {
+        AppendText(u"M35", true);
+        if (pendingG40_) {
+            WriteCancelCompensation(true);
+            pendingG40_ = false;
+        }
+    }
+    AppendText(u"M42", true);
+    if (c.IsOlderControl() && !c.KerfCompensationOff) {
+        AppendText(u"G0");
+        WriteCancelCompensation(true);
+    }
+    if (p.DivideSkeleton && p.SkeletonSeq != 0)
+        if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
+            return s;
+    const CLaserReg& settings = Settings();
+    if (singlePart_ && settings.SingleIndex) {
+        const CInstanceList* list = layout.InstanceLists.GetHead();
+        const CPartInstance* inst = list && !list->Instances.IsEmpty() ? list->Instances.GetHead() : nullptr;
+        const double length = inst ? inst->Length : 0, height = inst ? inst->Height : 0;
+        const double sp = settings.SingleSpacing;
+        double x = 0, y = 0;
+        switch (settings.SingleIndex) {
+        case 1:
+            x = sp + length;
+            break;
+        case 2:
+            y = sp + height;
+            break;
+        case 3:
+            x = -(sp + length);
+            break;
+        default:
+            y = -(sp + height);
+            break;
+        }
+        WriteComment(u"OFFSET FOR NEXT PART");
+        WriteMove(0, x, y);
+        FlushLine();
+    } else if (c.ReturnHeadAfterSheet) {
+        lastX_ = lastY_ = -999;
+        WriteAbsolute(true);
+        FlushLine();
+        WriteMove(53, c.ReturnHeadX, c.ReturnHeadY);
+        FlushLine();
+    }
+    if (!singlePart_) {
+        if (c.M50AtSheetEnd)
+            WritePalletChange(true);
+        WriteDprntPosition(3, CString::Formatted(u"%i", firstSheet));
+        WriteCustomCode(3);
+    }
+    currentLayout_ = nullptr;
+    return kStatusSuccess;
+}
+
+void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y)
+{
+    const CConfigData& c = Config();
+    const double distance = std::hypot(x - lastX_, y - lastY_);
+    if (speedGasState_) {
+        AppendText(distance > c.SpeedGasOverrideDistance ? u"M35" : u"M135", true);
+        if (pendingG40_) {
+            WriteCancelCompensation(true);
+            pendingG40_ = false;
+        }
+    }
+    if (c.M47ForLongMoves && distance > c.M47MoveDistance) {
+        WriteHeadUp(true);
+        return;
+    }
+    switch (c.ExteriorZMode) {
+    case 0:
+        WriteHeadUp(true);
+        break;
+    case 1:
+        WriteBlockDelete();
+        WriteHeadUp(true);
+        break;
+    case 3:
+        if (services_.Sequencing && services_.Sequencing->TestPathClearance(*nest_, layout, lastX_, lastY_, x, y) == 1)
+            WriteBlockDelete();
+        WriteHeadUp(true);
+        break;
+    default:
+        break;
+    }
+}
+
+int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first)
+{
+    const CConfigData& c = Config();
+    CPart* part = FindPart(list.Part);
+    if (!part)
+        return kNcPartNotFound;
+    // The reference point of the part, placed: its outline start.
+    double rx = 0, ry = 0;
+    if (part->Outline) {
+        rx = part->Outline->LeadInList.IsEmpty() ? part->Outline->X : part->Outline->LeadX;
+        ry = part->Outline->LeadInList.IsEmpty() ? part->Outline->Y : part->Outline->LeadY;
+    }
+    CTransform2D t;
+    t.Set(1, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
+    double px = 0, py = 0;
+    t.Apply(rx, ry, px, py);
+    if (!first && (speedGasState_ || deferredHeadRaise_))
+        WriteHeadRaiseBetweenParts(layout, px, py);
+    if (betweenPartsMode_ == 2)
+        WriteIncremental();
+    else
+        WriteAbsolute();
+    const bool subprograms = c.PartSubprograms && !singlePart_;
+    if (!subprograms) {
+        if (c.CommentPartNames)
+            WritePartIdComments(list.Part, &list);
+        const int s = WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+        if (s != kStatusSuccess)
+            return s;
+        if (c.CommentPartNames)
+            WriteComment(u"PART END");
+        return kStatusSuccess;
+    }
+    // A call of the part subprogram at the part's reference point.
+    if (c.IsOlderControl() && !c.KerfCompensationOff) {
+        WriteCancelCompensation(true);
+    }
+    if (betweenPartsMode_ == 0) {
+        WriteMove(53, px, py);
+    } else {
+        WriteMove(0, px, py);
+    }
+    FlushLine();
+    if (partSubprogramMode_ == 1) {
+        if (c.IsOlderControl())
+            AppendText(u"G90");
+        AppendText(u"G52X#5041Y#5042", true);
+    } else if (partSubprogramMode_ == 0) {
+        AppendText(u"G92X0Y0", true);
+    }
+    const bool rotated = std::fabs(instance.Angle) > 0.1 && !nest_->NestParms->SlugCutParms.Status;
+    if (rotated)
+        AppendText(CString::Formatted(u"G68X0Y0R%i", RoundHalfAway(instance.Angle)), true);
+    int number = 0;
+    if (const int s = GetPartSubprogram(list, instance, number); s != kStatusSuccess)
+        return s;
+    AppendText(CString::Formatted(u"M98 P%i", number));
+    if (c.CommentPartNames)
+        WriteComment(CleanName(list.Part), false);
+    FlushLine();
+    if (rotated)
+        AppendText(u"G69", true);
+    if (partSubprogramMode_ == 1)
+        AppendText(u"G52X0Y0", true);
+    // The subprogram ends where the part's path ended, in work coordinates of the part.
+    lastX_ = px, lastY_ = py;
+    if (partSubprogramMode_ != 2)
+        absolute_ = true;
+    return kStatusSuccess;
+}
+
+int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number)
+{
+    CPart* part = FindPart(list.Part);
+    if (!part)
+        return kNcPartNotFound;
+    CString key = list.Part;
+    if (nest_->NestParms->SlugCutParms.Status)
+        key += CString::Formatted(u" Angle:%i", RoundHalfAway(instance.Angle));
+    if (part->HasCounterText())
+        key += CString::Formatted(u" (%i)", nextPartNumber_);
+    if (instance.Mirror)
+        key += CString(u" mirror");
+    if (!part->HasCounterText())
+        for (const auto& b : partBuffers_)
+            if (b->Name.EqualsNoCase(key) && b->Key2.EqualsNoCase(list.Order) && b->Key3.EqualsNoCase(list.ID)) {
+                number = b->ProgramNumber;
+                return kStatusSuccess;
+            }
+    auto buffer = std::make_unique<CTempFile>();
+    buffer->Name = key;
+    buffer->Key2 = list.Order;
+    buffer->Key3 = list.ID;
+    buffer->ProgramNumber = nextPartNumber_;
+    ClaimProgramNumber(nextPartNumber_);
+    if (++nextPartNumber_ > Config().GetMaxProgramNumber())
+        nextPartNumber_ = 1000;
+    list.RunInt3 = buffer->ProgramNumber;
+    std::string* saved = output_;
+    FlushLine();
+    output_ = &buffer->Contents;
+    WriteProgramNumber(buffer->ProgramNumber, true);
+    const int savedLabel = labelCounter_;
+    const bool savedJump = jumpWritten_;
+    const double savedX = lastX_, savedY = lastY_;
+    const bool savedAbsolute = absolute_;
+    labelCounter_ = 1;
+    jumpWritten_ = false;
+    lastX_ = lastY_ = 0;
+    if (severalProcesses_)
+        currentProcess_ = -1;
+    // The part is written about its reference point: the subprogram's origin.
+    double rx = 0, ry = 0;
+    if (part->Outline) {
+        rx = part->Outline->LeadInList.IsEmpty() ? part->Outline->X : part->Outline->LeadX;
+        ry = part->Outline->LeadInList.IsEmpty() ? part->Outline->Y : part->Outline->LeadY;
+    }
+    if (instance.Mirror)
+        rx = -rx;
+    const double rad = (nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0) / 57.29577951;
+    const double ox = rx * std::cos(rad) - ry * std::sin(rad), oy = rx * std::sin(rad) + ry * std::cos(rad);
+    absolute_ = partSubprogramMode_ != 2;
+    const int s = WritePartBody(*part, -ox, -oy, nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0,
+                                instance.Mirror, &list);
+    lastX_ = savedX, lastY_ = savedY;
+    absolute_ = savedAbsolute;
+    labelCounter_ = savedLabel;
+    jumpWritten_ = savedJump;
+    if (s != kStatusSuccess) {
+        output_ = saved;
+        return s;
+    }
+    WriteSubprogramEnd(Config().CommentPartNames ? CString(u"PART END") : CString());
+    output_ = saved;
+    number = buffer->ProgramNumber;
+    partBuffers_.push_back(std::move(buffer));
+    return kStatusSuccess;
+}
+
+void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline)
+{
+    (void)lastBeforeOutline;
+    const CConfigData& c = Config();
+    const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
+    if ((FullFeature() || c.MachineType == 3) && c.SpeedGas && c.SpeedGasOverride && !m37) {
+        AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
+        if (compensationOn_ && c.MachineType != 14 && c.MachineType != 15)
+            WriteCancelCompensation(false);
+        FlushLine();
+    } else {
+        WriteBeamOff(true, m37);
+    }
+    if (pendingG40_) {
+        WriteCancelCompensation(true);
+        pendingG40_ = false;
+    }
+    if (c.M47ForLongMoves && feature.HeadTravelDistance > c.M47MoveDistance) {
+        WriteHeadUp(true);
+        return;
+    }
+    switch (c.InteriorZMode) {
+    case 0:
+        WriteHeadUp(true);
+        break;
+    case 1:
+        WriteBlockDelete();
+        WriteHeadUp(true);
+        break;
+    case 3:
+        if (!(feature.Opt & FeatureFlag::RapidClear))
+            WriteHeadUp(true);
+        else {
+            WriteBlockDelete();
+            WriteHeadUp(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list)
+{
+    (void)list;
+    const CConfigData& c = Config();
+    if (c.CommentPartNames) {
+        if (mirror)
+            WriteComment(TableText(2027));
+        for (const CPartFeature* f : part.Features)
+            if (f->HasTextCounter() && f->EtchText)
+                WriteComment(CString::Formatted(TableText(765), f->EtchText->Text));
+    }
+    if (c.CommentSetupNotes && !singlePart_) {
+        const CLaserReg& s = Settings();
+        for (int i = 0; i < CPart::kSetupLineCount; ++i) {
+            const CString& text = part.SetupLines[size_t(i)];
+            if (!text.IsEmpty() || (s.PrintBlankNotes && !s.SetupLines[i].IsEmpty()))
+                WriteComment(s.SetupLines[i] + CString(u" ") + text);
+        }
+    }
+    WriteCustomCode(4);
+    WriteDprntPosition(4, CleanName(part.FileName));
+    if (labelCounter_ == 1 && !part.Features.IsEmpty())
+        if (const int s = SetProcess(part.Features.GetHead()->GetProcessIndex(), true, false); s != kStatusSuccess)
+            return s;
+    lastFeed_ = 0;
+    currentPart_ = &part;
+    CTransform2D t;
+    t.Set(1, x, y, angle, mirror);
+    const CPartFeature* outline = part.Outline && !part.Outline->IsExcluded() ? part.Outline.get() : nullptr;
+    int number = 0;
+    for (POSITION pos = part.Features.GetHeadPosition(); pos;) {
+        const CPartFeature* f = part.Features.GetNext(pos);
+        ++number;
+        const CPartFeature* next = pos ? part.Features.GetAt(pos) : outline;
+        if (c.CommentFeatureSequence)
+            WriteComment(CString::Formatted(TableText(271), number));
+        if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
+            return s;
+        WritePathEnd(*f, next == outline);
+        if (f->Opt & FeatureFlag::OptionalStop)
+            AppendText(u"M1", true);
+    }
+    if (outline) {
+        if (c.CommentFeatureSequence)
+            WriteComment(TableText(272));
+        if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
+            return s;
+        if (c.MachineType == 3) {
+            if (c.M100PartCounter)
+                AppendText(u"M100");
+            AppendText(c.SpeedGasBetweenParts ? u"M135" : u"M35", true);
+        } else if (!speedGasState_) {
+            WriteBeamOff(true, (outline->Opt & FeatureFlag::M37) != 0);
+        }
+        if (outline->Opt & FeatureFlag::OptionalStop)
+            AppendText(u"M1", true);
+    }
+    if (m130On_) {
+        AppendText(u"M131", true);
+        m130On_ = false;
+    }
+    WriteDprntPosition(5, CleanName(part.FileName));
+    if (!speedGasState_ && !deferredHeadRaise_) {
+        if (c.ExteriorZMode == 1) {
+            WriteBlockDelete();
+            WriteHeadUp(true);
+        } else if (c.ExteriorZMode == 0) {
+            WriteHeadUp(true);
+        }
+    }
+    if (FullFeature() && part.BlendMode != 2)
+        AppendText(u"G125", true);
+    WriteCustomCode(5);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    const CNestParms& p = *nest_->NestParms;
+    if (layout.Cutoffs.IsEmpty())
+        return kStatusSuccess;
+    WriteComment(TableText(674));
+    WriteAbsolute(true);
+    FlushLine();
+    if (p.SkeletonSeq == 2)
+        AppendText(u"M0", true);
+    else if (p.SkeletonSeq == 3 && !layout.Reposition) {
+        AppendText(u"M50", true);
+        AppendText(u"M50", true);
+    }
+    if (c.PartSubprograms && partSubprogramMode_ == 0) {
+        AppendText(u"G69", true);
+        AppendText(u"G92X#5021Y#5022", true);
+    }
+    std::vector<const CCutoff*> cutoffs;
+    for (const CCutoff* cut : layout.Cutoffs)
+        cutoffs.push_back(cut);
+    std::stable_sort(cutoffs.begin(), cutoffs.end(),
+                     [](const CCutoff* a, const CCutoff* b) { return a->Sequence < b->Sequence; });
+    auto headRaise = [&](const CCutoff& cut) {
+        AppendText(u"M35", true);
+        if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)
+            WriteBlockDelete();
+        if (FullFeature() && std::fabs(c.CutoffPartialZUpDistance) > 0.001) {
+            const double scale = inchOutput_ ? 1000 : 25400;
+            AppendText(CString::Formatted(u"M47P%i", static_cast<int>(c.CutoffPartialZUpDistance * scale + 0.5)), true);
+        } else {
+            WriteHeadUp(true);
+        }
+    };
+    for (const CCutoff* cut : cutoffs) {
+        const int process = cut->Process < 0 ? p.SkeletonProc : cut->Process;
+        if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
+            return s;
+        const CCutProcess* proc = ProcessOf(process);
+        const int feed = proc ? proc->GetCutFeedrate() : 0;
+        if (cut->Id1 < 0 && cut->Id2 < 0 && !sheet.Remnant)
+            cutoffVariables_ = true;
+        double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
+        if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
+            std::swap(sx, ex);
+            std::swap(sy, ey);
+        }
+        WriteMove(0, sx, sy);
+        FlushLine();
+        if (FullFeature())
+            AppendText(cut->StartCut == 1 && cut->Id2 != 99999 ? u"G85" : u"G84", true);
+        else
+            AppendText(u"G84", true);
+        if (p.CutoffOptionalStandoff)
+            AppendText(u"M45", true);
+        WriteFeed(feed);
+        WriteMove(1, ex, ey);
+        FlushLine();
+        headRaise(*cut);
+    }
+    cutoffVariables_ = false;
+    if (p.SkeletonSeq != 0)
+        AppendText(u"M42", true);
+    return kStatusSuccess;
+}

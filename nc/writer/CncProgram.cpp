@@ -1,0 +1,254 @@
+// The macro G-code program: header, sheets inline or as sheet subprograms, the end, and the order
+// in which the buffers make the file.
+#include "nc/writer/CncWriter.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "process/library/CutProcess.h"
+
+#include <cmath>
+
+using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
+
+namespace {
+CString TableText(int id) { return CString(tarnex::StringTableText(id)); }
+
+constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                                         u"July",    u"August",   u"September", u"October", u"November", u"December"};
+
+// "%B %d, %Y   %I:%M %p" in English whatever the locale; older controls put a period for the colon.
+CString FormatDate(const CNcDateTime& t, bool period)
+{
+    const int hour12 = t.Hour % 12 == 0 ? 12 : t.Hour % 12;
+    const CString month = kMonths[std::clamp(t.Month, 1, 12) - 1];
+    return CString::Formatted(period ? u"%s %02i, %i   %02i.%02i %s" : u"%s %02i, %i   %02i:%02i %s", month, t.Day,
+                              t.Year, hour12, t.Minute, t.Hour < 12 ? u"AM" : u"PM");
+}
+} // namespace
+
+int CCncWriter::WriteMacroProgram()
+{
+    const CConfigData& c = Config();
+    fileText_.clear();
+    output_ = &fileText_;
+    if (c.IsOlderControl())
+        AppendText(u"%", true);
+    mainBuffer_ = std::make_unique<CTempFile>();
+    output_ = &mainBuffer_->Contents;
+    if (const int s = WriteProgramHeader(); s != kStatusSuccess)
+        return s;
+    int firstSheet = 1;
+    int step = 0;
+    for (const CncSheetEntry& entry : sheetTable_) {
+        if (const int s = WriteSheet(entry, firstSheet); s != kStatusSuccess)
+            return s;
+        firstSheet += entry.Layout->Copies;
+        if (services_.Interaction)
+            services_.Interaction->StepProgress(++step, {});
+    }
+    if (!singlePart_) {
+        WriteProgramEnd();
+    } else {
+        WriteCustomCode(1);
+        const CLaserReg& s = Settings();
+        AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
+    }
+    FlushLine();
+    output_ = &fileText_;
+    auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
+    const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
+    if (mainFirst) {
+        append(*mainBuffer_);
+        mainBuffer_.reset();
+    }
+    if (!singlePart_)
+        for (auto& b : sheetBuffers_)
+            append(*b);
+    for (auto& b : partBuffers_)
+        append(*b);
+    if (mainBuffer_) {
+        append(*mainBuffer_);
+        mainBuffer_.reset();
+    }
+    sheetBuffers_.clear();
+    partBuffers_.clear();
+    if (c.IsOlderControl())
+        AppendText(u"%", true);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteProgramHeader()
+{
+    const CConfigData& c = Config();
+    CLaserReg& s = Settings();
+    if (singlePart_) {
+        const int number = s.NcSinglePartNumber++;
+        WriteProgramNumber(number, false);
+        if (c.CommentProgramName)
+            WriteComment(baseName_);
+        else
+            FlushLine();
+        if (s.NcSinglePartNumber > c.GetMaxProgramNumber())
+            s.NcSinglePartNumber = 1;
+        if (c.CommentSetupNotes && !nest_->LoadedParts.IsEmpty()) {
+            const CPart& part = *nest_->LoadedParts.GetHead();
+            for (int i = 0; i < CPart::kSetupLineCount; ++i) {
+                const CString& text = part.SetupLines[size_t(i)];
+                const CString& label = s.SetupLines[i];
+                if (!text.IsEmpty() || (s.PrintBlankNotes && !label.IsEmpty()))
+                    WriteComment(label + CString(u" ") + text);
+            }
+        }
+    } else if (c.IsOlderControl()) {
+        const int number = s.NcProgramNumber++;
+        WriteProgramNumber(number, false);
+        if (c.CommentProgramName)
+            WriteComment(baseName_);
+        else
+            FlushLine();
+        if (s.NcProgramNumber > 99)
+            s.NcProgramNumber = 1;
+    } else if (c.CommentProgramName) {
+        WriteComment(baseName_);
+    }
+    WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
+    if (c.CommentDateTime) {
+        const CNcDateTime now = services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now();
+        WriteComment(FormatDate(now, !c.IsFullFeatureControl()));
+    }
+    if (c.CommentSheetMaterial)
+        WriteComment(TableText(227) + nest_->Material);
+    WriteCommentBlock(extraComments_);
+    for (int i = 0; i < 3; ++i)
+        if (c.CommentUserLineOn[i])
+            WriteComment(c.CommentUserLine[i]);
+    WriteCustomCode(0);
+    if (c.LowerPalletM43) {
+        WriteComment(TableText(314));
+        AppendText(u"M43", true);
+    }
+    for (const CString* init : {&s.NcInitString1, &s.NcInitString2, &s.NcInitString3})
+        if (!init->IsEmpty())
+            AppendText(*init, true);
+    if (c.IsFullFeatureControl() && c.AlternateMachineCoordsG153)
+        AppendText(u"G153", true);
+    WriteUnits(true);
+    if (c.DwellVariableAfterM67 && m67Dwell_ > 0)
+        AppendText(CString::Formatted(u"#%i=%i (DWELL AFTER M67)", c.DwellVariableNumber,
+                                      static_cast<int>(m67Dwell_ * 1000 + 0.5)),
+                   true);
+    if (equalSheets_) {
+        AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", 120, Fixed(Units(commonWidth_))), true);
+        AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(commonLength_))), true);
+    }
+    if (c.LeadInFeedVariable && leadInFeedSet_ && !leadInFeedsDiffer_ && leadInFeedMode_ == 2) {
+        AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeedValue_)));
+        WriteComment(u"Lead in feedrate");
+    }
+    if (c.IsOlderControl()) {
+        if (c.MacroExecutor && c.AutoRestart)
+            AppendText(u"M96 P9990", true);
+        if (c.LookAheadControl)
+            AppendText(u"G08 P1", true);
+        int first = 0;
+        if (c.FirstActiveDprnt(first))
+            AppendText(u"POPEN", true);
+    }
+    WriteDprntPosition(0, baseName_);
+    AppendText(u"M42", true);
+    if (c.M50AtProgramStart && !c.M50AtSheetStart)
+        WritePalletChange(true);
+    if (singlePart_ && s.SingleIndex && !s.SingleUnlimited) {
+        const int number = s.NcSinglePartNumber;
+        AppendText(CString::Formatted(u"M98 P%i L%i", number, s.SingleNumber), true);
+        AppendText(u"M42", true);
+        AppendText(u"M30", true);
+        s.NcSinglePartNumber++;
+        WriteProgramNumber(number, true);
+    }
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
+{
+    const CConfigData& c = Config();
+    CNestLayout& layout = *entry.Layout;
+    const int copies = std::max(1, static_cast<int>(layout.Copies));
+    if (!c.SheetSubprograms && firstSheet != 1)
+        WriteRestartLabel(u"Start of sheet");
+    if (!severalProcesses_ || c.EdgeDetectMacro)
+        if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
+            return s;
+    if (c.SheetSubprograms && !singlePart_) {
+        bool counters = false;
+        for (const CInstanceList* list : layout.InstanceLists)
+            if (const CPart* part = FindPart(list->Part); part && part->HasCounterText())
+                counters = true;
+        const int subprograms = counters ? copies : 1;
+        const int repeats = counters ? 1 : copies;
+        for (int k = 0; k < subprograms; ++k) {
+            const int number = nextSheetNumber_;
+            const int sheet = firstSheet + k;
+            CString text;
+            if (c.CommentSheetNumbers)
+                text = repeats > 1 ? CString::Formatted(TableText(353), sheet, sheet + repeats - 1)
+                                   : CString::Formatted(TableText(332), sheet);
+            WriteSubprogramCall(number, repeats, text);
+            auto buffer = std::make_unique<CTempFile>();
+            buffer->Name = CString::Formatted(u"%i", number);
+            buffer->ProgramNumber = number;
+            ClaimProgramNumber(number);
+            layout.RunState = number;
+            std::string* saved = output_;
+            FlushLine();
+            output_ = &buffer->Contents;
+            WriteProgramNumber(number, true);
+            const int savedLabel = labelCounter_;
+            const bool savedJump = jumpWritten_;
+            labelCounter_ = 1;
+            jumpWritten_ = false;
+            const int s = WriteLayout(layout, repeats, sheet, entry.Position);
+            if (s != kStatusSuccess) {
+                output_ = saved;
+                return s;
+            }
+            labelCounter_ = savedLabel;
+            jumpWritten_ = savedJump;
+            WriteSubprogramEnd({});
+            sheetBuffers_.push_back(std::move(buffer));
+            if (++nextSheetNumber_ > 999)
+                nextSheetNumber_ = 100;
+            output_ = saved;
+        }
+        return kStatusSuccess;
+    }
+    for (int k = 0; k < copies; ++k)
+        if (const int s = WriteLayout(layout, 1, firstSheet + k, entry.Position); s != kStatusSuccess)
+            return s;
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteProgramEnd()
+{
+    const CConfigData& c = Config();
+    AppendText(u"M42", true);
+    if (c.M50AtProgramEnd && !c.M50AtSheetEnd)
+        WritePalletChange(true);
+    WriteDprntPosition(1, baseName_);
+    if (c.IsOlderControl()) {
+        if (c.LookAheadControl)
+            AppendText(u"G08 P0", true);
+        int first = 0;
+        if (c.FirstActiveDprnt(first))
+            AppendText(u"PCLOS", true);
+    }
+    WriteCustomCode(1);
+    AppendText(u"M30", true);
+    return kStatusSuccess;
+}

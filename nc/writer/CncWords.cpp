@@ -1,0 +1,405 @@
+// The line buffer and the words and moves every dialect builds its lines from.
+#include "nc/writer/CncWriter.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/writer/NcNumber.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "platform/FileIO.h"
+#include "platform/Numbers.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
+#include "process/library/CutProcess.h"
+
+#include <cmath>
+
+using tarnex::kStatusSuccess;
+
+namespace {
+// A comment ends where the line reaches this many characters.
+constexpr int kCommentLimit = 216;
+constexpr double kSamePoint = 0.0005;
+constexpr int kFeedVariable = 148;
+} // namespace
+
+int CCncWriter::FlushLine()
+{
+    if (!line_.empty() && output_) {
+        *output_ += tarnex::EncodeWindows1252(line_);
+        *output_ += lineEnd_;
+    }
+    line_.clear();
+    labelWritten_ = false;
+    return kStatusSuccess;
+}
+
+const std::string& CCncWriter::CurrentText() const
+{
+    static const std::string empty;
+    return output_ ? *output_ : empty;
+}
+
+void CCncWriter::BeginTextOutput()
+{
+    InitState();
+    mainBuffer_ = std::make_unique<CTempFile>();
+    output_ = &mainBuffer_->Contents;
+}
+
+void CCncWriter::AppendText(const CString& text, bool flush)
+{
+    line_ += text.Str();
+    if (flush)
+        FlushLine();
+}
+
+std::string CCncWriter::FormatNumber(double value) const { return tarnex::nc::FormatNcNumber(value, decimals_); }
+
+CString CCncWriter::Fixed(double value, bool sign) const
+{
+    std::string s = tarnex::FormatFixed(value, decimals_);
+    if (sign && s.front() != '-')
+        s.insert(s.begin(), '+');
+    return CString(s);
+}
+
+void CCncWriter::WriteG(int code, bool flush) { AppendText(CString::Formatted(u"G%i", code), flush); }
+void CCncWriter::WriteM(int code, bool flush) { AppendText(CString::Formatted(u"M%i", code), flush); }
+
+void CCncWriter::WriteAbsolute(bool force)
+{
+    if (!absolute_ || force)
+        AppendText(u"G90");
+    absolute_ = true;
+}
+
+void CCncWriter::WriteIncremental(bool force)
+{
+    if (absolute_ || force)
+        AppendText(u"G91");
+    absolute_ = false;
+}
+
+void CCncWriter::WriteBlockDelete()
+{
+    if (line_.empty() || line_.front() != u'/')
+        line_.insert(line_.begin(), u'/');
+}
+
+void CCncWriter::WriteComment(const CString& text, bool flush)
+{
+    std::u16string clean;
+    for (char16_t c : text.Str()) {
+        if (c == u')')
+            c = u']';
+        else if (c == u'(')
+            c = u'[';
+        else if (c > 127)
+            c = u'_';
+        else if (Older())
+            c = tarnex::ToUpperChar(c);
+        clean += c;
+    }
+    // "( " before the text and " )" after it: the text is cut so that the line stays within the
+    // limit counting the line before it.
+    const int room = std::max(0, kCommentLimit - static_cast<int>(line_.size()));
+    if (static_cast<int>(clean.size()) > room)
+        clean.resize(static_cast<size_t>(room));
+    line_ += u"( ";
+    line_ += clean;
+    line_ += u" )";
+    if (flush)
+        FlushLine();
+}
+
+void CCncWriter::WriteCommentBlock(const CString& text)
+{
+    std::u16string piece;
+    auto emit = [&]() {
+        if (!piece.empty())
+            WriteComment(CString(piece));
+        piece.clear();
+    };
+    for (char16_t c : text.Str()) {
+        if (c == u'\r') {
+            if (piece.size() > 99)
+                return;
+            emit();
+        } else if (c != u'\n') {
+            piece += c;
+        }
+    }
+    if (piece.size() <= 99)
+        emit();
+}
+
+void CCncWriter::WriteProgramNumber(int number, bool flush)
+{
+    AppendText(Older() ? CString::Formatted(u":%04i", number) : CString::Formatted(u":%i", number), flush);
+}
+
+void CCncWriter::WriteSubprogramCall(int number, int count, const CString& text)
+{
+    AppendText(CString::Formatted(u"M98 P%i", number));
+    if (count > 1)
+        AppendText(CString::Formatted(u" L%i", count));
+    if (!text.IsEmpty())
+        WriteComment(text, false);
+    FlushLine();
+}
+
+void CCncWriter::WriteSubprogramEnd(const CString& text)
+{
+    AppendText(u"M99");
+    if (!text.IsEmpty())
+        WriteComment(text, false);
+    FlushLine();
+}
+
+void CCncWriter::WriteLabel(int number) { AppendText(CString::Formatted(u"N%i", number)); }
+
+void CCncWriter::WriteRestartLabel(const CString& comment)
+{
+    if (labelWritten_)
+        return;
+    if (!jumpWritten_) {
+        FlushLine();
+        AppendText(CString::Formatted(u"GOTO%i", labelCounter_));
+        if (!comment.IsEmpty())
+            WriteComment(comment, false);
+        FlushLine();
+        jumpWritten_ = true;
+    } else {
+        FlushLine();
+    }
+    WriteLabel(labelCounter_++);
+    labelWritten_ = true;
+}
+
+void CCncWriter::WriteCustomCode(int position)
+{
+    const CCustomCodeData& code = Config().CustomCodes[position];
+    if (!code.Enabled || code.Code.IsEmpty())
+        return;
+    FlushLine();
+    // The text may hold several lines; each ends with the program's line end.
+    CString text = code.Code;
+    text.Remove(u'\r');
+    int start = 0;
+    for (int i = 0; i <= text.GetLength(); ++i) {
+        if (i == text.GetLength() || text[i] == u'\n') {
+            AppendText(text.Mid(start, i - start), true);
+            start = i + 1;
+        }
+    }
+}
+
+void CCncWriter::WriteDprnt(const CString& text)
+{
+    CString upper = text;
+    upper.MakeUpper();
+    FlushLine();
+    AppendText(CString::Formatted(u"DPRNT [%s]", upper), true);
+}
+
+void CCncWriter::WriteDprntPosition(int position, const CString& arg)
+{
+    const CDprntInfo& d = Config().Dprnt[position];
+    if (!d.Enabled)
+        return;
+    if (!d.Auto) {
+        WriteDprnt(d.Text);
+        return;
+    }
+    static constexpr int kAutoTexts[6] = {666, 667, 668, 669, 670, 671};
+    WriteDprnt(CString::Formatted(CString(tarnex::StringTableText(kAutoTexts[position])), arg));
+}
+
+void CCncWriter::WritePalletChange(bool flush)
+{
+    if (!Config().LowerPalletM43)
+        AppendText(u"M50", flush);
+}
+
+void CCncWriter::WriteUnits(bool flush) { AppendText(inchOutput_ ? u"G20" : u"G21", flush); }
+
+void CCncWriter::WriteDwell(double seconds, bool flush)
+{
+    AppendText(CString::Formatted(u"G04P%i", static_cast<int>(seconds * 1000 + 0.5)), flush);
+}
+
+void CCncWriter::WriteHeadUp(bool flush)
+{
+    const CConfigData& c = Config();
+    if (FullFeature() && c.M47UserValue == 1) {
+        const double scale = inchOutput_ ? 1000 : 25400;
+        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(c.PartialZUpDistance * scale + 0.5)), flush);
+    } else {
+        AppendText(u"M47", flush);
+    }
+}
+
+void CCncWriter::WriteCancelCompensation(bool flush)
+{
+    WriteG(40, flush);
+    compensationOn_ = false;
+}
+
+void CCncWriter::WriteBeamOff(bool flush, bool m37)
+{
+    const CConfigData& c = Config();
+    if (m37)
+        AppendText(u"M37");
+    else if ((FullFeature() || c.MachineType == 3) && c.SpeedGas)
+        AppendText(u"M135");
+    else
+        AppendText(u"M35");
+    if (compensationOn_) {
+        // The controls of types 14 and 15 take the cancel with the next path end.
+        if (c.MachineType == 14 || c.MachineType == 15) {
+            pendingG40_ = true;
+            compensationOn_ = false;
+        } else {
+            WriteCancelCompensation(false);
+        }
+    }
+    if (flush)
+        FlushLine();
+}
+
+void CCncWriter::WriteMove(int g, double x, double y)
+{
+    const double dx = x - lastX_, dy = y - lastY_;
+    bool writeX = true, writeY = true;
+    if (!fullCoordinates_) {
+        if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint) {
+            lastX_ = x, lastY_ = y;
+            return;
+        }
+        if (g == 1) {
+            writeX = std::fabs(dx) >= kSamePoint;
+            writeY = std::fabs(dy) >= kSamePoint;
+        }
+    }
+    const double vx = Units(absolute_ ? x : dx), vy = Units(absolute_ ? y : dy);
+    if (Older() && g == 53)
+        AppendText(u"G0");
+    WriteG(g);
+    if (writeX) {
+        if (absolute_ && cutoffVariables_ && equalSheets_ && x > commonLength_ - 1)
+            AppendText(CString::Formatted(u"X[#%i%s]", 121, Fixed(Units(x - commonLength_), true)));
+        else
+            AppendText(CString(u"X") + CString(FormatNumber(vx)));
+    }
+    if (writeY) {
+        if (absolute_ && cutoffVariables_ && equalSheets_ && y > commonWidth_ - 1)
+            AppendText(CString::Formatted(u"Y[#%i%s]", 120, Fixed(Units(y - commonWidth_), true)));
+        else
+            AppendText(CString(u"Y") + CString(FormatNumber(vy)));
+    }
+    lastX_ = x, lastY_ = y;
+}
+
+void CCncWriter::WriteArc(int kind, double x, double y, double cx, double cy)
+{
+    const double dx = x - lastX_, dy = y - lastY_;
+    const double i = Units(cx - lastX_), j = Units(cy - lastY_);
+    WriteG(kind);
+    auto word = [&](char16_t letter, double value, double relative) {
+        if (fullCoordinates_ || std::fabs(relative) >= kSamePoint)
+            AppendText(CString(letter) + CString(FormatNumber(value)));
+    };
+    word(u'X', Units(absolute_ ? x : dx), dx);
+    word(u'Y', Units(absolute_ ? y : dy), dy);
+    word(u'I', i, cx - lastX_);
+    word(u'J', j, cy - lastY_);
+    lastX_ = x, lastY_ = y;
+}
+
+int CCncWriter::GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const
+{
+    const CCutProcess* process = ProcessOf(currentProcess_);
+    return ElementFeed(element.F, process ? process->GetCutFeedrate() : 0, keepExplicit, feed, factor);
+}
+
+int CCncWriter::ElementFeed(int v, int cut, bool keepExplicit, int& feed, double& factor)
+{
+    int mode;
+    factor = 1.0;
+    if (v == 9999 || v <= -100) {
+        feed = cut;
+        mode = 0;
+    } else if (v < 0) {
+        factor = -v / 100.0;
+        feed = std::max(1, static_cast<int>(cut * factor + 0.5));
+        mode = 1;
+    } else {
+        feed = v;
+        mode = 2;
+        if (!keepExplicit && feed > cut) {
+            feed = cut;
+            mode = 0;
+        }
+    }
+    if (keepExplicit && mode == 0)
+        mode = 1;
+    return mode;
+}
+
+int CCncWriter::FeedUnits(double feed) const { return static_cast<int>(inchOutput_ ? feed : feed * 25.4); }
+
+void CCncWriter::WriteFeedWord(int mode, int feed, double factor)
+{
+    const bool byVariable = Config().FeedrateMode == 1 || Config().FeedrateMode == 2;
+    if (mode == 0 && byVariable)
+        AppendText(CString::Formatted(u"F#%i", kFeedVariable));
+    else if (mode == 1 && byVariable)
+        AppendText(CString::Formatted(u"F[#%i*%.2f]", kFeedVariable, factor));
+    else
+        AppendText(CString::Formatted(u"F%i", FeedUnits(feed)));
+}
+
+void CCncWriter::WriteFeed(int feed)
+{
+    if (feed == lastFeed_)
+        return;
+    lastFeed_ = feed;
+    WriteFeedWord(0, feed, 1.0);
+    FlushLine();
+}
+
+CString CCncWriter::FormatRunTime(double seconds)
+{
+    const int minutes = static_cast<int>(seconds / 60);
+    const int rest = static_cast<int>(seconds - 60.0 * minutes + 0.5);
+    return CString::Formatted(CString(tarnex::StringTableText(733)), minutes, rest);
+}
+
+bool CCncWriter::WriteRunTimeComment(double seconds, const CString& programPath)
+{
+    std::string bytes;
+    if (tarnex::ReadFileBytes(programPath.ToUtf8(), bytes) != tarnex::ReadResult::ok)
+        return false;
+    const std::u16string wanted = (CString(u"( ") + FormatRunTime(0) + CString(u" )")).Str();
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        size_t stop = end;
+        if (stop > at && bytes[stop - 1] == '\r')
+            --stop;
+        // Older controls write their comments in capitals: the placeholder is found either way.
+        if (CString(tarnex::DecodeWindows1252(std::string_view(bytes).substr(at, stop - at))).EqualsNoCase(wanted)) {
+            const std::string replacement =
+                tarnex::EncodeWindows1252((CString(u"( ") + FormatRunTime(seconds) + CString(u" )")).Str());
+            bytes.replace(at, stop - at, replacement);
+            return tarnex::AtomicSaveFile(programPath.ToUtf8(), bytes);
+        }
+        at = next;
+    }
+    return false;
+}

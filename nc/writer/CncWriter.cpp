@@ -1,0 +1,411 @@
+// The writer object, the program entry and the checks before output.
+#include "nc/writer/CncWriter.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "platform/FileIO.h"
+#include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
+#include "process/library/CutProcess.h"
+
+#include <cmath>
+#include <ctime>
+
+using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
+
+namespace {
+CString TableText(int id) { return CString(tarnex::StringTableText(id)); }
+
+// The file name of a path: the text after its last "/" or "\".
+CString FileNameOf(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    return path.Mid(slash + 1);
+}
+
+// Where the file name's own extension starts, or -1: a dot in a folder name is not one.
+int ExtensionStart(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int dot = path.ReverseFind(u'.');
+    return dot > slash ? dot : -1;
+}
+} // namespace
+
+CNcDateTime CSystemNcClock::Now() const
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+CCncWriter::CCncWriter(const CNcWriterServices& services) : services_(services) { InitState(); }
+
+CCncWriter::~CCncWriter() = default;
+
+const CConfigData& CCncWriter::Config() const { return services_.Config ? *services_.Config : TheConfig(); }
+
+CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_.Settings : Config().SettingsRecord(); }
+
+bool CCncWriter::Older() const { return Config().IsOlderControl(); }
+bool CCncWriter::FullFeature() const { return Config().IsFullFeatureControl(); }
+
+void CCncWriter::Message(const CString& text)
+{
+    if (services_.Interaction)
+        services_.Interaction->ShowMessage(text, tarnex::MessageKind::warning);
+}
+
+CCutProcess* CCncWriter::ProcessOf(int index) const
+{
+    if (!nest_ || index < 0)
+        return nullptr;
+    return nest_->ProcessSlots[static_cast<size_t>(index % CNest::kProcessSlotCount)].get();
+}
+
+CPart* CCncWriter::FindPart(const CString& name) const { return nest_ ? nest_->FindPart(name) : nullptr; }
+
+void CCncWriter::Reset() { InitState(); }
+
+void CCncWriter::InitState()
+{
+    const CConfigData& c = Config();
+    labelCounter_ = 1;
+    jumpWritten_ = false;
+    betweenPartsMode_ = c.BetweenPartsCoords;
+    partSubprogramMode_ = c.PartSubprogramCoords;
+    nextSheetNumber_ = c.IsFullFeatureControl() ? 100 : Settings().NcSheetNumber;
+    nextPartNumber_ = c.IsFullFeatureControl() ? 1000 : Settings().NcPartNumber;
+    sheetBuffers_.clear();
+    partBuffers_.clear();
+    usedProgramNumbers_.clear();
+    numberReused_ = false;
+    // Units belong to the run: the configuration is never changed for them.
+    inchOutput_ = c.PostInch != 0;
+    decimals_ = inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2);
+    currentProcess_ = -1;
+    line_.clear();
+    labelWritten_ = false;
+    lastX_ = lastY_ = 0;
+    absolute_ = true;
+    lastFeed_ = 0;
+    leadInFeedMode_ = 0;
+    leadInFeedValue_ = 1.0;
+    leadInFeedSet_ = false;
+    leadInFeedsDiffer_ = false;
+    rapidPrefix_ = c.IsOlderControl() ? CString(u"G0G53") : CString(u"G53");
+    equalSheets_ = false;
+    commonWidth_ = commonLength_ = 0;
+    cutoffVariables_ = false;
+    arcToleranceOverride_ = 0;
+    mainBuffer_.reset();
+    output_ = nullptr;
+    fileText_.clear();
+    // The generic post ends every line with its configured text first.
+    lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
+    lineNumbers_ = false;
+    compensationOn_ = pendingG40_ = m130On_ = false;
+    speedGasState_ =
+        c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
+    deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
+    m67Dwell_ = 0;
+    m25Count_ = 0;
+    severalProcesses_ = false;
+    currentPart_ = nullptr;
+    currentLayout_ = nullptr;
+    messageText_.Empty();
+    messageStatus_ = 0;
+}
+
+CString CCncWriter::StatusMessage(int status) const
+{
+    if (status == kNcAborted || status == kStatusSuccess)
+        return {};
+    if (status == messageStatus_)
+        return messageText_;
+    return TableText(status);
+}
+
+bool CCncWriter::ClaimProgramNumber(int number)
+{
+    if (!usedProgramNumbers_.insert(number).second)
+        numberReused_ = true;
+    return !numberReused_;
+}
+
+CString CCncWriter::MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats)
+{
+    const int dot = ExtensionStart(programPath);
+    const CString stem = dot < 0 ? programPath : programPath.Left(dot);
+    const CString extension = dot < 0 ? CString() : programPath.Mid(dot);
+    const CString suffix = repeats < 2 ? CString::Formatted(u"_s%02i", firstSheet)
+                                       : CString::Formatted(u"_s%02i-%02i", firstSheet, firstSheet + repeats - 1);
+    return stem + suffix + extension;
+}
+
+CString CCncWriter::TaskListPath(const CString& programPath)
+{
+    const int dot = ExtensionStart(programPath);
+    return (dot < 0 ? programPath : programPath.Left(dot)) + CString(u".task");
+}
+
+void CCncWriter::BuildSheetTable()
+{
+    sheetTable_.clear();
+    const CConfigData& c = Config();
+    int position = 0;
+    for (CNestLayout* layout : nest_->LayoutList) {
+        ++position;
+        if (!layout->IsValid)
+            continue;
+        double key;
+        if (c.SheetOrderCriterion == 0)
+            key = layout->CountInstances();
+        else if (c.SheetOrderCriterion == 1)
+            key = layout->GetUtilization(-1);
+        else
+            key = layout->CountInstances() ? layout->PartArea / layout->CountInstances() : 0;
+        sheetTable_.push_back({layout, key, position});
+    }
+    if (!c.CustomSheetOrder || sheetTable_.size() < 2)
+        return;
+    // Adjacent swaps until a pass swaps nothing: equal keys keep their layout order.
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < sheetTable_.size(); ++i) {
+            const bool swap = c.SheetOrderDecreasing ? sheetTable_[i + 1].Key > sheetTable_[i].Key
+                                                     : sheetTable_[i].Key > sheetTable_[i + 1].Key;
+            if (swap) {
+                std::swap(sheetTable_[i], sheetTable_[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+void CCncWriter::FindCommonSheetSize()
+{
+    equalSheets_ = false;
+    if (!nest_->NestParms->DivideSkeleton)
+        return;
+    bool first = true;
+    double length = 0, width = 0;
+    for (const CNestLayout* layout : nest_->LayoutList) {
+        if (!layout->IsValid)
+            continue;
+        const CSheetEntry* sheet = nest_->FindSheetEntry(layout->Sheet);
+        if (!sheet || sheet->Remnant)
+            return;
+        if (first) {
+            length = sheet->Length, width = sheet->Width;
+            first = false;
+        } else if (std::fabs(sheet->Length - length) > 0.001 || std::fabs(sheet->Width - width) > 0.001) {
+            return;
+        }
+    }
+    equalSheets_ = true;
+    commonLength_ = length, commonWidth_ = width;
+}
+
+int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
+{
+    const CConfigData& c = Config();
+    leadInShort = 0;
+    smallestTolerance = 9999.9;
+    leadInFeedsDiffer_ = false;
+    CString overlaps;
+    auto checkLeadIn = [&](const CPart& part, const CPartFeature& f) -> int {
+        if (c.IsOlderControl() && f.LeadInStartsWithArc()) {
+            messageStatus_ = kNcArcLeadIn;
+            messageText_ = CString::Formatted(TableText(kNcArcLeadIn), FileNameOf(part.FileName));
+            Message(messageText_);
+            messageText_.Empty(); // shown already
+            return kNcArcLeadIn;
+        }
+        if (!f.LeadInList.IsEmpty()) {
+            if (const CCutProcess* p = ProcessOf(f.GetProcessIndex())) {
+                const double length = std::hypot(f.LeadX - f.X, f.LeadY - f.Y);
+                if (p->GetKerfWidth() > length)
+                    leadInShort = 1;
+            }
+            if (c.LeadInFeedVariable) {
+                int feed = 0;
+                double factor = 1;
+                currentProcess_ = f.GetProcessIndex();
+                const int mode = GetElementFeed(*f.LeadInList.GetHead(), true, feed, factor);
+                const double value = mode == 2 ? feed : factor;
+                if (!leadInFeedSet_) {
+                    leadInFeedSet_ = true;
+                    leadInFeedMode_ = mode;
+                    leadInFeedValue_ = value;
+                } else if (mode != leadInFeedMode_ || value != leadInFeedValue_) {
+                    leadInFeedsDiffer_ = true;
+                }
+            }
+        }
+        return kStatusSuccess;
+    };
+    int position = 0;
+    for (CNestLayout* layout : nest_->LayoutList) {
+        ++position;
+        if (!layout->IsValid)
+            continue;
+        (void)overlaps;
+        const double xLimit = layout->Reposition ? c.RepoMaxSheetLength : c.TravelMaxX;
+        for (CInstanceList* list : layout->InstanceLists) {
+            CPart* part = FindPart(list->Part);
+            if (!part)
+                return kNcPartNotFound;
+            if (part->OutlineUsesM37())
+                speedGasState_ = false;
+            if (c.DwellVariableAfterM67 && !(m67Dwell_ > 0))
+                m67Dwell_ = part->GetM67Dwell();
+            if (part->ArcTol > 0)
+                smallestTolerance = std::min(smallestTolerance, double(part->ArcTol));
+            for (const CPartFeature* f : part->Features) {
+                currentProcess_ = f->GetProcessIndex();
+                if (const int s = checkLeadIn(*part, *f); s != kStatusSuccess)
+                    return s;
+                for (const CVector* v : f->VectorList)
+                    if (v->IsArc() && !(v->Opts & VectorFlag::Interruption) && v->ArcTol > 0)
+                        smallestTolerance = std::min(smallestTolerance, double(v->ArcTol));
+            }
+            if (part->Outline && !part->Outline->IsExcluded() && !part->Outline->LeadInList.IsEmpty())
+                if (const int s = checkLeadIn(*part, *part->Outline); s != kStatusSuccess)
+                    return s;
+            for (const CPartInstance* inst : list->Instances) {
+                const double x = inst->XLoc, y = inst->YLoc;
+                if (x < c.TravelMinX || x + inst->Length > xLimit)
+                    return kNcXTravel;
+                if (y < c.TravelMinY || y + inst->Height > c.TravelMaxY)
+                    return kNcYTravel;
+                if (c.LowerPalletM43 && y + inst->Height > c.YTravelLimitReference)
+                    return kNcLowerPalletLimit;
+                const bool rotated = std::fabs(inst->Angle) > 0.1;
+                if (c.EdgeDetectMacro && c.PartSubprograms && rotated)
+                    return kNcEdgeMacroRotated;
+                if (c.ProbeAlignMacro && c.PartSubprograms && rotated)
+                    return kNcProbeMacroRotated;
+            }
+        }
+        if (!layout->Cutoffs.IsEmpty() && nest_->NestParms->CutoffM67Dwell && !(m67Dwell_ > 0))
+            m67Dwell_ = nest_->NestParms->CutoffM67DwellValue;
+        if (services_.Interaction)
+            services_.Interaction->StepProgress(position, {});
+    }
+    currentProcess_ = -1;
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
+{
+    nest_ = &nest;
+    singlePart_ = singlePart;
+    // The caller names the program; a front end with a save dialog asks before it calls.
+    if (outputPath.IsEmpty())
+        return kNcAborted;
+    const CString givenPath = outputPath;
+    InitState();
+    outputPath_ = givenPath;
+    {
+        CString name = FileNameOf(nestPath.IsEmpty() ? outputPath : nestPath);
+        const int dot = name.ReverseFind(u'.');
+        baseName_ = (dot > 0 ? name.Left(dot) : name).MakeUpper();
+    }
+    const CConfigData& c = Config();
+    CNestParms& parms = *nest.NestParms;
+    if (parms.PierceFirst || parms.PvcEtch || parms.EtchFirst)
+        return kNcInternalError; // not written by this writer yet; refused rather than written wrong
+
+    if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
+        return s;
+    nest.CollectUsedProcesses();
+    int used = 0;
+    for (int i = 0; i < CNest::kProcessSlotCount; ++i) {
+        if (!nest.UsedProcessTypes[size_t(i)])
+            continue;
+        ++used;
+        if (!nest.LoadProcessSlot(i, baseName_))
+            return kNcAborted;
+    }
+    severalProcesses_ = used > 1;
+
+    for (CPart* part : nest.LoadedParts)
+        if (part->HasCounterText()) {
+            if (services_.Interaction &&
+                !services_.Interaction->AskYesNo(CString(u"Verify Incrementing Part Numbers"), true))
+                return kNcAborted;
+            break;
+        }
+
+    if (services_.Interaction && !nest.SilentRun)
+        services_.Interaction->BeginProgress(CString(u"Checking nest"), nest.LayoutList.GetCount());
+    auto endProgress = [&]() {
+        if (services_.Interaction && !nest.SilentRun)
+            services_.Interaction->EndProgress();
+    };
+    int leadInShort = 0;
+    double smallest = 0;
+    if (const int s = CheckLayouts(leadInShort, smallest); s != kStatusSuccess) {
+        endProgress();
+        return s;
+    }
+    if (leadInShort && c.IsOlderControl() && !c.KerfCompensationOff && services_.Interaction &&
+        !services_.Interaction->AskYesNo(TableText(359), true)) {
+        endProgress();
+        return kNcAborted;
+    }
+    if (c.ArcToleranceOffset >= smallest && c.MachineType != 14 && c.MachineType != 15 && services_.Interaction) {
+        const std::vector<CString> options{CString(u"Increase Tolerance"), CString(u"Ignore Warning")};
+        if (services_.Interaction->Choose(CString(u"Arc tolerance warning"), options, 1) == 0)
+            arcToleranceOverride_ = c.MinArcTolerance + 0.001;
+    }
+    FindCommonSheetSize();
+    BuildSheetTable();
+    if (sheetTable_.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface) {
+        endProgress();
+        return kNcNeedsPalletExchange;
+    }
+    if (c.MachineType == 15) {
+        endProgress();
+        return kNcInternalError;
+    }
+    const bool perSheet = !singlePart_ && c.OneFilePerSheet && c.SheetSubprograms && c.MachineType != 11;
+    perSheet_ = perSheet;
+    const int status = c.MachineType == 11 ? WriteGenericProgram()
+                       : perSheet          ? WritePerSheetPrograms()
+                                           : WriteMacroProgram();
+    if (status == kStatusSuccess && numberReused_) {
+        endProgress();
+        return kNcSubprogramNumberReused;
+    }
+    if (status != kStatusSuccess) {
+        endProgress();
+        return status;
+    }
+    std::string error;
+    if (!perSheet && !tarnex::AtomicSaveFile(outputPath_.ToUtf8(), fileText_, &error)) {
+        messageStatus_ = kNcCannotCreateFile;
+        messageText_ = TableText(kNcCannotCreateFile);
+        endProgress();
+        return kNcCannotCreateFile;
+    }
+    // Older controls keep counting their program numbers from run to run.
+    if (c.IsOlderControl()) {
+        Settings().NcSheetNumber = nextSheetNumber_;
+        Settings().NcPartNumber = nextPartNumber_;
+    }
+    if (!singlePart_) {
+        nest.CNCValid = 1;
+        if (services_.Reports && c.ReportStyle != 0)
+            services_.Reports->WriteReports(nest, outputPath_);
+    }
+    endProgress();
+    return kStatusSuccess;
+}

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "nc/writer/NcWriterServices.h"
+#include "nest/NcProgramWriter.h"
+#include "platform/CString.h"
+#include "platform/CTypedPtrList.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CConfigData;
+class CCutProcess;
+class CCutoff;
+class CInstanceList;
+class CLaserReg;
+class CNest;
+class CNestLayout;
+class CPart;
+class CPartFeature;
+class CPartInstance;
+class CRampSEData;
+class CSheetEntry;
+class CTransform2D;
+class CVector;
+
+// Status ids of the NC writer.
+namespace tarnex::nc {
+inline constexpr int kNcCancelled = 223;
+inline constexpr int kNcAborted = 276;
+inline constexpr int kNcCannotCreateFile = 141;
+inline constexpr int kNcPartNotFound = 161;
+inline constexpr int kNcSheetNotFound = 231;
+inline constexpr int kNcLowerPalletLimit = 315;
+inline constexpr int kNcEdgeMacroRotated = 316;
+inline constexpr int kNcProbeMacroRotated = 317;
+inline constexpr int kNcNeedsPalletExchange = 741;
+inline constexpr int kNcArcLeadIn = 743;
+inline constexpr int kNcInternalError = 744;
+inline constexpr int kNcYTravel = 7020;
+inline constexpr int kNcXTravel = 7021;
+// A run whose program numbers came round to one already used in the program.
+inline constexpr int kNcSubprogramNumberReused = 7201;
+// A program written without the parts of a layout's common lines.
+inline constexpr int kNcCommonLinesNotBuilt = 7202;
+} // namespace tarnex::nc
+
+// One program piece held until the end of a run: the main program, a sheet subprogram or a part
+// subprogram, as the bytes of its lines.
+class CTempFile {
+public:
+    CString Name; // program number text, part key or "Common Line"
+    CString Key2, Key3;
+    size_t InsertionOffset = 0; // where the arc feed definitions go; 0 = none
+    int ProgramNumber = 0;
+    std::string Contents;
+};
+
+// A layout to write, in output order.
+struct CncSheetEntry {
+    CNestLayout* Layout = nullptr;
+    double Key = 0;
+    int Position = 0; // 1-based in the nest's layout list
+};
+
+// The NC program of one run for the machine of the configuration: lines are built word by word
+// and kept in memory until the whole program is there, then written in one atomic save, so a run
+// that stops leaves no program behind and an older one of that name as it was.
+class CCncWriter final : public tarnex::nest::INcProgramWriter {
+public:
+    explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
+    ~CCncWriter() override;
+    CCncWriter(const CCncWriter&) = delete;
+    CCncWriter& operator=(const CCncWriter&) = delete;
+
+    void Reset() override;
+    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
+    CString OutputPath() const override { return outputPath_; }
+    CString StatusMessage(int status) const override;
+    // Extra comments written into the program header.
+    void SetExtraComments(const CString& text) { extraComments_ = text; }
+
+    // --- the line and its words ---
+    // Starts a run's state and an empty main-program buffer as the current output.
+    void InitState();
+    void BeginTextOutput();
+    // The bytes written to the current output so far.
+    const std::string& CurrentText() const;
+    int FlushLine();
+    void AppendText(const CString& text, bool flush = false);
+    std::string FormatNumber(double value) const;
+    // A value at the coordinate decimals, zeros kept; `sign` writes "+" before a positive one.
+    CString Fixed(double value, bool sign = false) const;
+    void WriteG(int code, bool flush = false);
+    void WriteM(int code, bool flush = false);
+    void WriteAbsolute(bool force = false);
+    void WriteIncremental(bool force = false);
+    void WriteBlockDelete();
+    void WriteComment(const CString& text, bool flush = true);
+    void WriteCommentBlock(const CString& text);
+    void WriteProgramNumber(int number, bool flush);
+    void WriteSubprogramCall(int number, int count, const CString& text);
+    void WriteSubprogramEnd(const CString& text);
+    void WriteLabel(int number);
+    void WriteRestartLabel(const CString& comment);
+    void WriteCustomCode(int position);
+    void WriteDprnt(const CString& text);
+    void WritePalletChange(bool flush = true);
+    void WriteUnits(bool flush = true);
+    void WriteDwell(double seconds, bool flush = true);
+    void WriteHeadUp(bool flush = true);
+    void WriteBeamOff(bool flush, bool m37);
+    void WriteCancelCompensation(bool flush = false);
+    void WriteMove(int g, double x, double y);
+    void WriteArc(int kind, double x, double y, double cx, double cy);
+    void WriteFeed(int feed);
+    // Feed of an element: mode 0 the process feed, 1 a factor of it, 2 an explicit feed.
+    int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const;
+    static int ElementFeed(int value, int cutFeed, bool keepExplicit, int& feed, double& factor);
+    void SetLastPosition(double x, double y) { lastX_ = x, lastY_ = y; }
+    double LastX() const { return lastX_; }
+    double LastY() const { return lastY_; }
+    void SetFullCoordinates(bool on) { fullCoordinates_ = on; }
+    static CString FormatRunTime(double seconds);
+    // Replaces the run-time placeholder of a written program by the measured time: false when
+    // the file or the placeholder is missing. The file is rewritten atomically.
+    static bool WriteRunTimeComment(double seconds, const CString& programPath);
+
+    // --- program parts (for tests and the dialects) ---
+    int CheckLayouts(int& leadInShort, double& smallestTolerance);
+    void BuildSheetTable();
+    const std::vector<CncSheetEntry>& SheetTable() const { return sheetTable_; }
+    void FindCommonSheetSize();
+    static CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats);
+    static CString TaskListPath(const CString& programPath);
+
+private:
+    struct ElementFeed;
+
+    const CConfigData& Config() const;
+    CLaserReg& Settings() const;
+    bool Older() const;
+    bool FullFeature() const;
+    bool Metric() const { return !inchOutput_; }
+    double Units(double inches) const { return inchOutput_ ? inches : inches * 25.4; }
+    int FeedUnits(double feed) const;
+    void Message(const CString& text);
+    CCutProcess* ProcessOf(int index) const;
+    CPart* FindPart(const CString& name) const;
+
+    int WriteMacroProgram();
+    int WritePerSheetPrograms();
+    bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
+    int WriteGenericProgram();
+    int WriteGenericPart(CPart& part, const CPartInstance& instance);
+    int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
+    void WriteTextBlock(const CString& text);
+    void WriteGenericLabel();
+    int WriteProgramHeader();
+    int WriteSheet(const CncSheetEntry& entry, int firstSheet);
+    int WriteProgramEnd();
+    int WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position);
+    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet);
+    int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
+    int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
+    int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
+    void WritePartIdComments(const CString& name, const CInstanceList* list);
+    void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
+    void WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline);
+    int SetProcess(int index, bool forced, bool noFeed);
+    int SelectLayoutProcess(const CNestLayout& layout);
+    int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
+    int WritePierce(const CPartFeature& feature);
+    void WriteCompensation(const CPartFeature& feature, const CTransform2D& t);
+    int WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t, bool leadIn,
+                     const CPartFeature& feature, bool path);
+    void WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
+                      const CPartFeature& feature, const CVector* feedFrom = nullptr);
+    void WriteElementFlags(const CVector& element, const CPartFeature& feature);
+    void WriteRampStart(const CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
+                        const CPartFeature& feature);
+    bool WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
+                      const CPartFeature& feature);
+    void WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t);
+    void WriteFeedWord(int mode, int feed, double factor);
+    bool ClaimProgramNumber(int number);
+    CString CleanName(const CString& name) const;
+    void WriteDprntPosition(int position, const CString& arg);
+
+    tarnex::nc::CNcWriterServices services_;
+    CString outputPath_;
+    CString baseName_;
+    CString extraComments_;
+    CString messageText_;
+    int messageStatus_ = 0;
+    CNest* nest_ = nullptr;
+    int singlePart_ = 0;
+    bool perSheet_ = false;
+
+    std::unique_ptr<CTempFile> mainBuffer_;
+    std::string* output_ = nullptr;
+    std::string fileText_;
+    std::vector<std::unique_ptr<CTempFile>> sheetBuffers_;
+    std::vector<std::unique_ptr<CTempFile>> partBuffers_;
+    std::set<int> usedProgramNumbers_;
+    bool numberReused_ = false;
+    std::vector<CncSheetEntry> sheetTable_;
+
+    std::u16string line_;
+    bool labelWritten_ = false;
+    int labelCounter_ = 1;
+    bool jumpWritten_ = false;
+    int nextSheetNumber_ = 100;
+    int nextPartNumber_ = 1000;
+    int betweenPartsMode_ = 0;
+    int partSubprogramMode_ = 0;
+    int decimals_ = 3;
+    bool inchOutput_ = true;
+    double arcToleranceOverride_ = 0;
+    std::string lineEnd_ = "\r\n";
+    CString rapidPrefix_;
+    double lastX_ = 0, lastY_ = 0;
+    int currentProcess_ = -1;
+    bool absolute_ = true;
+    int lastFeed_ = 0;
+    bool fullCoordinates_ = false;
+    bool lineNumbers_ = false;
+    bool compensationOn_ = false;
+    bool pendingG40_ = false;
+    bool m130On_ = false;
+    bool speedGasState_ = false;
+    bool deferredHeadRaise_ = false;
+    bool equalSheets_ = false;
+    double commonWidth_ = 0, commonLength_ = 0;
+    bool cutoffVariables_ = false;
+    bool severalProcesses_ = false;
+    float m67Dwell_ = 0;
+    int m25Count_ = 0;
+    bool leadInFeedsDiffer_ = false;
+    int leadInFeedMode_ = 0;
+    double leadInFeedValue_ = 1.0;
+    bool leadInFeedSet_ = false;
+    const CPart* currentPart_ = nullptr;
+    CNestLayout* currentLayout_ = nullptr;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <vector>
+
+class CConfigData;
+class CLaserReg;
+class CNest;
+class CNestLayout;
+class CPart;
+class CPartFeature;
+class CPartInstance;
+
+namespace tarnex {
+class IInteraction;
+}
+
+// What the NC writer uses of the subsystems above it. Each is a small interface that the program
+// fills at start-up; tests fill them with fakes. A null member gets the neutral answer.
+namespace tarnex::nc {
+
+// Local date and time of the program's date comment.
+struct CNcDateTime {
+    int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0;
+};
+
+class INcClock {
+public:
+    virtual ~INcClock() = default;
+    virtual CNcDateTime Now() const = 0;
+};
+
+// The system clock in local time.
+class CSystemNcClock final : public INcClock {
+public:
+    CNcDateTime Now() const override;
+};
+
+// The part sequencing services the writer needs: whether a placed part lies in a hole of another
+// one, and whether a rapid move crosses a cut path of the sheet.
+class INcSequencing {
+public:
+    virtual ~INcSequencing() = default;
+    // The interior path of `outer` (placed by `outerAt`) that holds `inner` (placed by
+    // `innerAt`), or null when `inner` lies in none of its holes.
+    virtual const CPartFeature* IsInsideOf(const CPart& outer, const CPartInstance& outerAt, const CPart& inner,
+                                           const CPartInstance& innerAt) = 0;
+    // 1 when the straight move from (x1, y1) to (x2, y2) on the layout crosses no path of its
+    // placed parts.
+    virtual int TestPathClearance(const CNest& nest, const CNestLayout& layout, double x1, double y1, double x2,
+                                  double y2) = 0;
+};
+
+// The re-read of a written program for its run time, sheet by sheet (the NC interpreter).
+struct CNcSheetTimes {
+    double RapidDistance = 0, CutDistance = 0, RunTime = 0;
+};
+class INcRunTimeReader {
+public:
+    virtual ~INcRunTimeReader() = default;
+    // The times of each sheet of the program in order, and the program files it read: 318 or
+    // the interpreter's status.
+    virtual int ReadProgram(const CString& path, std::vector<CNcSheetTimes>& sheets, std::vector<CString>& files) = 0;
+};
+
+// The nest reports written after a nest program.
+class INcReports {
+public:
+    virtual ~INcReports() = default;
+    virtual void WriteReports(CNest& nest, const CString& programPath) = 0;
+};
+
+// The DXF drawings of the nest's parts.
+class INcDxfExport {
+public:
+    virtual ~INcDxfExport() = default;
+    virtual int WriteDrawing(const CString& path, const CPart& part) = 0;
+};
+
+struct CNcWriterServices {
+    const CConfigData* Config = nullptr;
+    CLaserReg* Settings = nullptr;
+    IInteraction* Interaction = nullptr;
+    INcSequencing* Sequencing = nullptr;
+    INcRunTimeReader* RunTimes = nullptr;
+    INcReports* Reports = nullptr;
+    INcDxfExport* Dxf = nullptr;
+    const INcClock* Clock = nullptr;
+};
+
+} // namespace tarnex::nc

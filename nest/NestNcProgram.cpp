@@ -1,0 +1,20 @@
+#include "nest/Nest.h"
+#include "nest/NcProgramWriter.h"
+#include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
+
+int CNest::CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath)
+{
+    writer.Reset();
+    const int status = writer.WriteNestProgram(FilePath, *this, 0, outputPath);
+    if (status == tarnex::kStatusSuccess) {
+        NCName = writer.OutputPath();
+        return status;
+    }
+    // A check that stopped the run wrote nothing; its message goes to the user from here.
+    const CString text = writer.StatusMessage(status);
+    if (!text.IsEmpty())
+        if (tarnex::IInteraction* interaction = Services().Interaction)
+            interaction->ShowMessage(text, tarnex::MessageKind::error);
+    return status;
+}

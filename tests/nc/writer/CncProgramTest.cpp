@@ -1,0 +1,300 @@
+#include "NcWriterFixture.h"
+
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using nctest::Sample;
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_EQ(tarnex::ReadFileBytes(path, bytes), tarnex::ReadResult::ok) << path;
+    return bytes;
+}
+
+// Compares a written program with its golden file byte for byte; with TARNEX_REGENERATE_NC set
+// the golden file is written instead (tests/nc/writer/regenerate-golden.sh).
+void ExpectGolden(const std::string& written, const std::string& name)
+{
+    const std::string golden = std::string(TARNEX_TEST_DATA) + "/nc/" + name;
+    const std::string bytes = ReadAll(written);
+    if (std::getenv("TARNEX_REGENERATE_NC")) {
+        ASSERT_TRUE(tarnex::AtomicSaveFile(golden, bytes));
+        return;
+    }
+    EXPECT_EQ(bytes, ReadAll(golden)) << "differs from " << golden;
+}
+
+struct Family {
+    int machineType;
+    const char* golden;
+    bool partSubprograms;
+    bool sheetSubprograms;
+};
+
+class GoldenPrograms : public ::testing::TestWithParam<Family> {};
+
+TEST_P(GoldenPrograms, MatchByteForByte)
+{
+    const Family f = GetParam();
+    Sample s(f.machineType);
+    s.config.PartSubprograms = f.partSubprograms;
+    s.config.SheetSubprograms = f.sheetSubprograms;
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), f.golden);
+    EXPECT_TRUE(s.nest->NCName.EqualsNoCase(CString(s.Path("out.cnc"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, GoldenPrograms,
+                         ::testing::Values(Family{2, "sample-older.cnc", false, false},
+                                           Family{3, "sample-type3.cnc", true, false},
+                                           Family{5, "sample-full.cnc", true, true},
+                                           Family{14, "sample-type14.cnc", false, false}),
+                         [](const auto& info) { return std::string("type") + std::to_string(info.param.machineType); });
+
+TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
+{
+    for (int type : {2, 5}) {
+        Sample s(type);
+        s.config.SheetSubprograms = 1;
+        s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
+        CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
+        while (plates->Instances.GetCount() > 1)
+            plates->Instances.RemoveTail();
+        s.nest->NestParms->DivideSkeleton = 0;
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        const std::string text = ReadAll(s.Path("part.cnc"));
+        EXPECT_EQ(text.find("M98"), std::string::npos);
+        EXPECT_NE(text.find("G92X0Y0\r\n"), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - (type == 2 ? 8 : 5)), type == 2 ? "M30\r\n%\r\n" : "M30\r\n");
+        EXPECT_EQ(s.settings.NcSinglePartNumber, 41);
+        if (type == 5)
+            ExpectGolden(s.Path("part.cnc"), "single-part-full.cnc");
+
+        s.settings.EndProgramMode = 1;
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        const std::string again = ReadAll(s.Path("part.cnc"));
+        EXPECT_NE(again.find("M99\r\n"), std::string::npos);
+    }
+}
+
+TEST(OlderControls, PutSubprogramsFirstInPercentLinesAndCountProgramNumbersOn)
+{
+    Sample s(2);
+    s.config.SheetSubprograms = 1;
+    ASSERT_EQ(s.Write("a.cnc"), 318);
+    const std::string text = ReadAll(s.Path("a.cnc"));
+    EXPECT_EQ(text.substr(0, 10), "%\r\n:0100\r\n");
+    const size_t main = text.find(":0007( JOB1 )\r\n");
+    ASSERT_NE(main, std::string::npos);
+    EXPECT_NE(text.find("M98 P100( SHEET 1 )\r\n", main), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 8), "M30\r\n%\r\n");
+    EXPECT_EQ(s.settings.NcProgramNumber, 8);
+    EXPECT_EQ(s.settings.NcSheetNumber, 101);
+    ASSERT_EQ(s.Write("b.cnc"), 318);
+    EXPECT_NE(ReadAll(s.Path("b.cnc")).find(":0008( JOB1 )"), std::string::npos);
+}
+
+// A check that fails writes nothing: an older program of that name stays as it was, and the
+// message reaches the user.
+struct Refusal {
+    const char* what;
+    int status;
+    const char16_t* message;
+};
+
+class RefusedRuns : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
+{
+    const Refusal r = GetParam();
+    const std::string what = r.what;
+    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : 5);
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    if (what == "beyond max x") {
+        layout.InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50.001; // 50.001 + 10 > 60
+    } else if (what == "two sheets without m50") {
+        s.config.M50AtSheetStart = 0;
+        s.config.M50AtSheetEnd = 0;
+        s.AddSecondLayout();
+    } else if (what == "arc lead-in") {
+        CPart part(s.partServices->Services);
+        ASSERT_EQ(part.Load(s.tabPath).status, 318);
+        part.Outline->LeadInList.RemoveAll();
+        part.Outline->LeadInList.AddTail(nctest::Arc(kCounterClockwiseArc, 0, 0, 0, 0.1f));
+        part.Outline->LeadX = 0;
+        part.Outline->LeadY = 0.2f;
+        ASSERT_EQ(part.Save(s.tabPath), 318);
+    } else if (what == "number reused") {
+        // Sheet and part subprograms of an older control count from the two settings.
+        s.config.SheetSubprograms = 1;
+        s.config.PartSubprograms = 1;
+        s.settings.NcSheetNumber = 1000;
+        s.settings.NcPartNumber = 1000;
+    }
+    const std::string path = s.Path("old.cnc");
+    ASSERT_TRUE(tarnex::AtomicSaveFile(path, "O1\r\nM30\r\n"));
+    EXPECT_EQ(s.Write("old.cnc"), r.status);
+    EXPECT_EQ(ReadAll(path), "O1\r\nM30\r\n");
+    ASSERT_FALSE(s.interaction.messages.empty());
+    EXPECT_NE(s.interaction.messages.back().Find(CString(r.message)), -1) << s.interaction.messages.back();
+    EXPECT_TRUE(s.nest->NCName.IsEmpty());
+    for (const auto& entry : std::filesystem::directory_iterator(s.folder.path()))
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "old.cnc" ? ".cnc" : ".prt") << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, RefusedRuns,
+                         ::testing::Values(Refusal{"beyond max x", 7021, u"X axis travel exceeds machine limits."},
+                                           Refusal{"two sheets without m50", 741,
+                                                   u"Multiple sheet nest needs pallet exchange"},
+                                           Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
+                                           Refusal{"number reused", 7201, u"two subprograms by one number"}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (c == ' ' || c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(Checks, APartTouchingTheTravelLimitPasses)
+{
+    Sample s(5);
+    s.nest->LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50; // 50 + 10 = 60
+    EXPECT_EQ(s.Write("edge.cnc"), 318);
+}
+
+TEST(Checks, RotatedPartsWithAnEdgeMacroInSubprogramsAreRefused)
+{
+    for (double angle : {0.1, 0.11}) {
+        Sample s(5);
+        s.config.EdgeDetectMacro = 1;
+        s.config.PartSubprograms = 1;
+        for (CPartInstance* inst : s.nest->LayoutList.GetHead()->InstanceLists.GetHead()->Instances)
+            inst->Angle = angle;
+        EXPECT_EQ(s.Write("rot.cnc"), angle > 0.1 ? 316 : 318) << angle;
+    }
+}
+
+TEST(SheetTable, CustomOrderSortsByTheChosenKeyAndKeepsTies)
+{
+    Sample s(5);
+    s.AddSecondLayout();
+    s.AddSecondLayout();
+    s.config.CustomSheetOrder = 1;
+    s.config.SheetOrderCriterion = 0; // number of parts: 4, 1 and 1
+    for (int decreasing : {0, 1}) {
+        s.config.SheetOrderDecreasing = decreasing;
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(s.Write("order.cnc", &writer), 318);
+        std::vector<int> positions;
+        for (const CncSheetEntry& e : writer.SheetTable())
+            positions.push_back(e.Position);
+        EXPECT_EQ(positions, (decreasing ? std::vector<int>{1, 2, 3} : std::vector<int>{2, 3, 1}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The generic post with configured texts that are plain RS274, which rs274 checks (check-rs274.sh).
+void ConfigureGeneric(Sample& s)
+{
+    CConfigData& c = s.config;
+    for (int p = 0; p < 12; ++p) {
+        c.GenericCodes[6][p] = u"G20 G90 G17\r\nG40 G49 G80";
+        c.GenericCodes[7][p] = u"M2";
+        c.GenericCodes[4][p] = u"(SHEET START)";
+        c.GenericCodes[5][p] = u"(SHEET END)";
+        c.GenericCodes[2][p] = CString::Formatted(u"(PART PROCESS %i)", p);
+        c.GenericCodes[0][p] = u"M3 S1000\r\n";
+        c.GenericCodes[1][p] = u"M5";
+    }
+}
+
+TEST(GenericPost, WritesTheConfiguredTextsAroundPlainMoves)
+{
+    for (int numbered : {0, 1}) {
+        Sample s(11);
+        ConfigureGeneric(s);
+        s.config.LineNumbers = numbered;
+        s.config.ReturnHeadAfterSheet = 1;
+        s.config.ReturnHeadX = 0;
+        s.config.ReturnHeadY = 20;
+        ASSERT_EQ(s.Write("generic.cnc"), 318);
+        ExpectGolden(s.Path("generic.cnc"), numbered ? "generic-numbered.cnc" : "generic-sample.cnc");
+    }
+}
+
+TEST(GenericPost, EndsEveryLineWithItsEndOfLineText)
+{
+    Sample s(11);
+    ConfigureGeneric(s);
+    s.config.GenericEndOfLine = u";";
+    s.config.GenericCodes[7][0].Empty(); // an empty text writes nothing
+    ASSERT_EQ(s.Write("eol.cnc"), 318);
+    const std::string text = ReadAll(s.Path("eol.cnc"));
+    EXPECT_EQ(text.substr(0, 28), "G20 G90 G17;\r\nG40 G49 G80;\r\n");
+    EXPECT_EQ(text.find("M2"), std::string::npos);
+    size_t lines = 0, ended = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++lines;
+        ended += at > 0 && text[at - 1] == ';';
+    }
+    EXPECT_EQ(ended, lines);
+}
+
+} // namespace
+
+namespace {
+
+std::string Lint(const std::string& path)
+{
+    const std::string command = "xmllint --noout '" + path + "' 2>&1";
+    return std::system(command.c_str()) == 0 ? "ok" : "xmllint refused " + path;
+}
+
+TEST(PerSheetPrograms, OneFilePerSheetWithATaskListCommittedTogether)
+{
+    Sample s(5);
+    s.config.OneFilePerSheet = 1;
+    s.config.SheetSubprograms = 1;
+    s.config.PartSubprograms = 1;
+    s.config.TovelInterface = 1;
+    s.config.CustomSheetOrder = 0;
+    s.AddSecondLayout();
+    s.nest->LayoutList.GetTail()->Copies = 3;
+    ASSERT_EQ(s.Write("per.cnc"), 318);
+    const std::string first = ReadAll(s.Path("per_s01.cnc"));
+    const std::string second = ReadAll(s.Path("per_s02-04.cnc"));
+    EXPECT_NE(first.find("( Est. Run Time =   0m. 00s. )\r\n"), std::string::npos);
+    EXPECT_NE(first.find(":1001\r\n"), std::string::npos); // the tab's subprogram goes with sheet 1 only
+    EXPECT_EQ(second.find(":1001\r\n"), std::string::npos);
+    EXPECT_NE(second.find(":1000\r\n"), std::string::npos);
+    const std::string task = ReadAll(s.Path("per.task"));
+    EXPECT_NE(task.find("<CNCFile>per_s02-04.cnc</CNCFile>"), std::string::npos);
+    EXPECT_NE(task.find("<Repeat>3</Repeat>"), std::string::npos);
+    EXPECT_NE(task.find("<Description>JOB1</Description>"), std::string::npos);
+    EXPECT_EQ(Lint(s.Path("per.task")), "ok");
+    EXPECT_EQ(s.nest->LayoutList.GetTail()->ProgramPaths, std::vector<CString>{CString(s.Path("per_s02-04.cnc"))});
+
+    // A run that fails at its second file leaves the first run's files and task list.
+    std::filesystem::remove(s.Path("per_s02-04.cnc"));
+    std::filesystem::create_directories(s.Path("per_s02-04.cnc") + "/busy");
+    s.nest->LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead()->XMatrix = 2;
+    EXPECT_EQ(s.Write("per.cnc"), 141);
+    EXPECT_EQ(ReadAll(s.Path("per_s01.cnc")), first);
+    EXPECT_EQ(ReadAll(s.Path("per.task")), task);
+    for (const auto& entry : std::filesystem::directory_iterator(s.folder.path()))
+        EXPECT_EQ(entry.path().string().find("tarnex-part"), std::string::npos) << entry.path();
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+#pragma once
+
+// A small sample job for the NC writer: a plate with a round hole and a slot, a small tab part
+// that sits in the plate's hole, one sheet with a cutoff, and the configuration, settings and
+// process library a run needs, for each machine family.
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "config/PartServiceBridge.h"
+#include "nc/writer/CncWriter.h"
+#include "nest/Nest.h"
+#include "nest/NestServices.h"
+#include "part/LeadInOutData.h"
+#include "part/MicroWeldData.h"
+#include "part/Part.h"
+#include "platform/Interaction.h"
+#include "process/library/CutProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nctest {
+
+// Every process type has a library record; its cut feed and kerf tell the types apart.
+class FakeProcessSlots : public tarnex::nest::IProcessSlotLoader {
+public:
+    explicit FakeProcessSlots(const CConfigData& config) : config_(config) {}
+    std::shared_ptr<CCutProcess> LoadProcess(int index, const CString& material, const CString& label) override
+    {
+        (void)material, (void)label;
+        auto process = std::make_shared<CCutProcess>(config_);
+        process->hasLibrary = 1;
+        process->libraryName = CString::Formatted(u"MS-%i", index + 1);
+        process->record.cutFeedrate = float(200 + 10 * index);
+        process->record.KerfWidth = 0.008f;
+        return process;
+    }
+
+private:
+    const CConfigData& config_;
+};
+
+class FixedClock : public tarnex::nc::INcClock {
+public:
+    tarnex::nc::CNcDateTime Now() const override { return {2026, 3, 7, 14, 5}; }
+};
+
+// Records every message and answers questions with their defaults.
+class RecordingInteraction : public tarnex::CHeadlessInteraction {
+public:
+    RecordingInteraction()
+        : tarnex::CHeadlessInteraction([this](const CString& kind, const CString& text) {
+              if (kind == CString(u"MessageBox"))
+                  messages.push_back(text);
+          })
+    {}
+    std::vector<CString> messages;
+};
+
+// A move is clear when it stays left of x = 20.
+class FakeSequencing : public tarnex::nc::INcSequencing {
+public:
+    const CPartFeature* IsInsideOf(const CPart&, const CPartInstance&, const CPart&, const CPartInstance&) override
+    {
+        return nullptr;
+    }
+    int TestPathClearance(const CNest&, const CNestLayout&, double x1, double, double x2, double) override
+    {
+        return x1 < 20 && x2 < 20 ? 1 : 0;
+    }
+};
+
+inline std::unique_ptr<CVector> Line(float x, float y)
+{
+    auto v = std::make_unique<CVector>(x, y);
+    v->G = kLineElement;
+    return v;
+}
+
+inline std::unique_ptr<CVector> Arc(uint8_t kind, float x, float y, float cx, float cy)
+{
+    auto v = std::make_unique<CVector>(x, y);
+    v->G = kind;
+    v->CX = cx;
+    v->CY = cy;
+    return v;
+}
+
+struct Sample {
+    CConfigData config;
+    CLaserReg settings;
+    std::unique_ptr<CConfigPartServices> partServices;
+    std::unique_ptr<FakeProcessSlots> processes;
+    RecordingInteraction interaction;
+    FixedClock clock;
+    FakeSequencing sequencing;
+    tarnex::nest::CNestServices nestServices;
+    tarnex::nc::CNcWriterServices writerServices;
+    tarnex::test::TempFolder folder{"tarnex-nc"};
+    std::unique_ptr<CNest> nest;
+    CString platePath, tabPath;
+
+    explicit Sample(int machineType)
+    {
+        config.SetDefaults();
+        config.MachineType = machineType;
+        config.Name = u"Sample Laser";
+        config.TravelMinX = 0;
+        config.TravelMinY = 0;
+        config.TravelMaxX = 60;
+        config.TravelMaxY = 30;
+        config.CommentProgramName = 1;
+        config.CommentDateTime = 1;
+        config.CommentSheetMaterial = 1;
+        config.CommentSheetNumbers = 1;
+        config.CommentPartNames = 1;
+        config.CommentPartQuantities = 1;
+        config.M50AtSheetStart = 1;
+        config.ExteriorZMode = 3;
+        config.InteriorZMode = 1;
+        config.CommentClampZones = 1;
+        for (int zone : {2, 7}) {
+            config.ClampZones[zone].Enabled = 1;
+            config.ClampZones[zone].XMin = float(10 * zone);
+            config.ClampZones[zone].XMax = float(10 * zone + 4);
+            config.ClampZones[zone].YMax = 2;
+        }
+        config.Settings = &settings;
+        settings.NcProgramNumber = 7;
+        settings.NcSheetNumber = 100;
+        settings.NcPartNumber = 1000;
+        settings.NcSinglePartNumber = 40;
+        partServices = std::make_unique<CConfigPartServices>(config, settings);
+        processes = std::make_unique<FakeProcessSlots>(config);
+        nestServices.Config = &config;
+        nestServices.Settings = &settings;
+        nestServices.PartServices = &partServices->Services;
+        nestServices.Interaction = &interaction;
+        nestServices.Processes = processes.get();
+        writerServices.Config = &config;
+        writerServices.Settings = &settings;
+        writerServices.Interaction = &interaction;
+        writerServices.Sequencing = &sequencing;
+        writerServices.Clock = &clock;
+        platePath = CString((folder / "plate.prt").string());
+        tabPath = CString((folder / "tab.prt").string());
+        SavePlate();
+        SaveTab();
+        BuildNest();
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    // A 10 x 6 plate: a lead-in on the outline, a round hole of radius 1.5 (two arcs, one arc
+    // continuing the other) with a ramped start, and a slot with a micro-weld.
+    void SavePlate()
+    {
+        CPart part(partServices->Services);
+        part.Material = u"MS 0.125";
+        part.SetupLines[0] = u"Deburr";
+        auto hole = std::make_unique<CPartFeature>();
+        hole->X = 6.5f;
+        hole->Y = 3;
+        hole->CCW = 1;
+        hole->Type = 2;
+        hole->VectorList.AddTail(Arc(kCounterClockwiseArc, 5, 4.5f, 5, 3));
+        hole->VectorList.AddTail(Arc(kCounterClockwiseArc, 3.5f, 3, 5, 3));
+        hole->VectorList.AddTail(Arc(kCounterClockwiseArc, 6.5f, 3, 5, 3));
+        hole->Extents.SetPoint(3.5f, 1.5f);
+        hole->Extents.Expand(6.5f, 4.5f);
+        hole->ApplyLeadIn(partServices->Services, 0.5, 90, kProcessFeed, 0);
+        CRampSEData ramp;
+        ramp.NumSegments = 2;
+        ramp.Length = 0.05f;
+        hole->SetRampStart(ramp);
+        part.Features.AddTail(std::move(hole));
+
+        auto slot = std::make_unique<CPartFeature>();
+        slot->MakeRectangle(7.5f, 1, 9, 5);
+        slot->Type = 2;
+        slot->CCW = 1;
+        CVector* side = slot->VectorList.GetAt(slot->VectorList.FindIndex(1));
+        side->Opts |= VectorFlag::MicroWeld;
+        side->MicroWeld = std::make_unique<CMicroWeldData>();
+        side->MicroWeld->WeldProcess = u"WELD-1";
+        side->MicroWeld->WeldStartX = 9;
+        side->MicroWeld->WeldStartY = 4.9f;
+        side->MicroWeld->WeldRestartX = 9;
+        side->MicroWeld->WeldRestartY = 5;
+        slot->ApplyLeadIn(partServices->Services, 0.25, 90, -50, 0);
+        part.Features.AddTail(std::move(slot));
+
+        // An etched mark: an open line of the etch process.
+        auto mark = std::make_unique<CPartFeature>();
+        mark->X = 1;
+        mark->Y = 1;
+        mark->Open = 1;
+        mark->Type = 1;
+        mark->VectorList.AddTail(Line(2.5f, 1));
+        mark->Extents.SetPoint(1, 1);
+        mark->Extents.Expand(2.5f, 1);
+        part.Features.AddTail(std::move(mark));
+
+        part.Outline = std::make_unique<CPartFeature>();
+        part.Outline->MakeRectangle(0, 0, 10, 6);
+        part.Outline->Outline = 1;
+        part.Outline->Type = 0;
+        part.Outline->ApplyLeadIn(partServices->Services, 0.3, 90, kProcessFeed, 1);
+        part.UpdateSizeFromOutline();
+        part.Save(platePath);
+    }
+
+    // A 2 x 1 tab without features.
+    void SaveTab()
+    {
+        CPart part(partServices->Services);
+        part.Material = u"MS 0.125";
+        part.Outline = std::make_unique<CPartFeature>();
+        part.Outline->MakeRectangle(0, 0, 2, 1);
+        part.Outline->Outline = 1;
+        part.Outline->Type = 0;
+        part.Outline->ApplyLeadIn(partServices->Services, 0.2, 90, kProcessFeed, 0);
+        part.UpdateSizeFromOutline();
+        part.Save(tabPath);
+    }
+
+    CInstanceList& AddList(CNestLayout& layout, const CString& path, const CString& order)
+    {
+        auto list = std::make_unique<CInstanceList>();
+        list->Part = path;
+        list->Order = order;
+        list->ID = u"1";
+        CInstanceList& ref = *list;
+        layout.InstanceLists.AddTail(std::move(list));
+        return ref;
+    }
+
+    static CPartInstance& Place(CInstanceList& list, int sequence, double x, double y, double angle, int mirror,
+                                double length, double height)
+    {
+        auto inst = std::make_unique<CPartInstance>();
+        inst->Id = sequence;
+        inst->Sequence = sequence;
+        inst->XMatrix = x;
+        inst->YMatrix = y;
+        inst->Angle = angle;
+        inst->Mirror = mirror;
+        // The lower-left corner of the placed extents.
+        inst->XLoc = mirror ? x - length : x;
+        inst->YLoc = angle > 45 ? y : y;
+        inst->Length = length;
+        inst->Height = height;
+        CPartInstance& ref = *inst;
+        list.Instances.AddTail(std::move(inst));
+        return ref;
+    }
+
+    // One 48 x 24 sheet with a plate at (1, 1), one rotated by 90 degrees at (24, 1), a mirrored
+    // one at (47, 13), the tab inside the first plate's hole, and a cutoff across the sheet.
+    void BuildNest()
+    {
+        nest = std::make_unique<CNest>(nestServices);
+        nest->Material = u"MS 0.125";
+        nest->FilePath = CString((folder / "job1.nst").string());
+        for (const CString& path : {platePath, tabPath}) {
+            auto entry = std::make_unique<CPartEntry>();
+            entry->Name = path;
+            entry->Quantity = 3;
+            nest->PartList.AddTail(std::move(entry));
+        }
+        auto sheet = nest->NewSheetEntry();
+        sheet->Name = u"48.000 in. x 24.000 in.[1]";
+        sheet->Length = 48;
+        sheet->Width = 24;
+        nest->SheetList.AddTail(std::move(sheet));
+        auto layout = std::make_unique<CNestLayout>();
+        layout->Sheet = u"48.000 in. x 24.000 in.[1]";
+        layout->Num = 1;
+        CInstanceList& plates = AddList(*layout, platePath, u"A-7");
+        Place(plates, 1, 1, 1, 0, 0, 10, 6);
+        CInstanceList& tabs = AddList(*layout, tabPath, CString());
+        Place(tabs, 2, 4, 2.5, 0, 0, 2, 1);
+        CPartInstance& rotated = Place(plates, 3, 30, 1, 90, 0, 6, 10);
+        rotated.XLoc = 24;
+        Place(plates, 4, 47, 13, 0, 1, 10, 6);
+        auto cut = std::make_unique<CCutoff>();
+        cut->StartX = 36;
+        cut->StartY = -0.1f;
+        cut->EndX = 36;
+        cut->EndY = 24.1f;
+        cut->Id1 = cut->Id2 = -2;
+        cut->Sequence = 1;
+        cut->StartCut = 2;
+        layout->Cutoffs.AddTail(std::move(cut));
+        layout->FirstPosCutoffs = 1;
+        nest->LayoutList.AddTail(std::move(layout));
+        nest->NestParms->DivideSkeleton = 1;
+        nest->NestParms->SkeletonSeq = 1;
+        nest->NestParms->SkeletonProc = 2;
+    }
+
+    // A second layout of the same sheet with one plate.
+    void AddSecondLayout()
+    {
+        auto layout = std::make_unique<CNestLayout>();
+        layout->Sheet = u"48.000 in. x 24.000 in.[1]";
+        layout->Num = 2;
+        CInstanceList& plates = AddList(*layout, platePath, u"A-7");
+        Place(plates, 1, 2, 2, 0, 0, 10, 6);
+        nest->LayoutList.AddTail(std::move(layout));
+    }
+
+    int Write(const std::string& name, CCncWriter* keep = nullptr)
+    {
+        CCncWriter writer(writerServices);
+        CCncWriter& w = keep ? *keep : writer;
+        return nest->CreateNCProgram(w, CString(Path(name)));
+    }
+};
+
+} // namespace nctest

@@ -1,0 +1,128 @@
+// tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]: the NC program of a nest, or of one
+// part on a sheet of its size, for the configured machine. A failure prints the status text and
+// exits with 2; the messages of the run go to stderr.
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/writer/CncWriter.h"
+#include "nest/Nest.h"
+#include "nest/NestServices.h"
+#include "part/Part.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "program/ProgramObjects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace tarnex::tool {
+namespace {
+
+// One layout of a sheet the size of the part with the part at its origin.
+bool BuildPartNest(CNest& nest, const CString& partPath, std::string& message)
+{
+    CPart part(PartServicesOf(nest.Services()));
+    const CFileResult result = part.Load(partPath);
+    if (!result) {
+        message = std::string(StringTableText(result.status));
+        return false;
+    }
+    nest.Material = part.Material;
+    nest.FilePath = partPath;
+    auto entry = std::make_unique<CPartEntry>();
+    entry->Name = partPath;
+    nest.PartList.AddTail(std::move(entry));
+    auto sheet = nest.NewSheetEntry();
+    sheet->Name = u"Part";
+    sheet->Length = part.MaxX - part.MinX;
+    sheet->Width = part.MaxY - part.MinY;
+    nest.SheetList.AddTail(std::move(sheet));
+    auto layout = std::make_unique<CNestLayout>();
+    layout->Sheet = u"Part";
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = partPath;
+    auto instance = std::make_unique<CPartInstance>();
+    instance->Id = instance->Sequence = 1;
+    instance->XMatrix = -part.MinX;
+    instance->YMatrix = -part.MinY;
+    instance->Length = part.MaxX - part.MinX;
+    instance->Height = part.MaxY - part.MinY;
+    list->Instances.AddTail(std::move(instance));
+    layout->InstanceLists.AddTail(std::move(list));
+    nest.LayoutList.AddTail(std::move(layout));
+    return true;
+}
+
+} // namespace
+
+int NcCommand(int argc, char** argv)
+{
+    if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--config") == 0)) {
+        std::fprintf(stderr, "usage: tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n");
+        return 1;
+    }
+    program::CProgramObjects& program = *program::CProgramObjects::Current();
+    CConfigData& config = program.Config();
+    if (argc == 6) {
+        const CString configPath(argv[5]);
+        config.ConfigFolder = FolderPart(configPath);
+        const CFileResult result = config.ReadFile(configPath);
+        if (!result) {
+            std::fprintf(stderr, "%s: %s\n", argv[5], std::string(StringTableText(result.status)).c_str());
+            return 2;
+        }
+    }
+    CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
+    });
+    nest::CLibraryProcessSlots processes(config, &interaction);
+    nest::CNestServices nestServices;
+    nestServices.Config = &config;
+    nestServices.Settings = &program.Settings();
+    nestServices.PartServices = &program.PartServices();
+    nestServices.Interaction = &interaction;
+    nestServices.Processes = &processes;
+    nc::CNcWriterServices writerServices;
+    writerServices.Config = &config;
+    writerServices.Settings = &program.Settings();
+    writerServices.Interaction = &interaction;
+
+    const CString in(argv[2]), out(argv[3]);
+    CNest nest(nestServices);
+    nest.SilentRun = 1;
+    const bool singlePart = ExtensionPart(in).CompareNoCase(CString(u".prt")) == 0;
+    std::string message;
+    if (singlePart) {
+        if (!BuildPartNest(nest, in, message)) {
+            std::fprintf(stderr, "%s: %s\n", argv[2], message.c_str());
+            return 2;
+        }
+    } else {
+        const CFileResult result = nest.Load(in, true);
+        if (!result) {
+            std::fprintf(stderr, "%s: %s\n", argv[2], std::string(StringTableText(result.status)).c_str());
+            return 2;
+        }
+        nest.FilePath = in;
+    }
+    CCncWriter writer(writerServices);
+    int status;
+    if (singlePart) {
+        status = writer.WriteNestProgram(in, nest, 1, out);
+    } else {
+        // The nest shows its own messages through the interaction; the status text goes to stderr.
+        status = writer.WriteNestProgram(in, nest, 0, out);
+    }
+    if (status != kStatusSuccess) {
+        CString text = writer.StatusMessage(status);
+        if (text.IsEmpty())
+            text = CString(StringTableText(status));
+        std::fprintf(stderr, "%s: %s\n", argv[2], text.ToUtf8().c_str());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace tarnex::tool
