@@ -13,14 +13,28 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kEntries[] = {
+    {130, "File is not a valid DXF file."},
     {132, "mm./min."},
     // Part file
+    {136, "Cannot convert DXF file, no entities selected."},
+    {137, "Out of memory!"},
+    {138, "No closed surfaces found."},
+    {140, "Part does not contain an outline."},
+    {165, "File Contains no Data"},
+    {166, "Invalid IGES Start Section"},
+    {167, "Invalid IGES Global  Section"},
+    {168, "Invalid IGES Directory Section"},
+    {169, "Invalid IGES Parameter Section"},
+    {170, "Invalid IGES Terminate  Section"},
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
     {207, "Unable to Open the specified file, try again!"},
     {210, "Error occured reading part file"},
     // Nest job files
     {212, "Parts List does not have correct format!"},
+    {214, "Cad Convert - Building Entity List"},
+    {217, "Cad Convert - Constructing Part"},
+    {223, "Cancel"},
     {228, "Unable to open group file"},
     {229, "Error occured reading group file"},
     {230, "Error occured reading nest file"},
@@ -32,6 +46,7 @@ constexpr Entry kEntries[] = {
     // Process libraries: the library chooser and the parameter table
     {275, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please select "
           "one now or press Cancel."},
+    {276, "Operation aborted"},
     {285, "Part file [%s] cannot be found.  Do you want to search for this file?"},
     {286, "Group file [%s] cannot be found.  Do you want to search for this file?"},
     // Process libraries: the parameter table
@@ -44,14 +59,17 @@ constexpr Entry kEntries[] = {
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
     {335, "Error occured writing lead in file"},
+    {371, "Warning - A laser cut feature is located inside of a preprocessed feature.  Do you wish to continue?"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser
+    {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "
           "entry in the Process Parameters Configuration for this combination and try again."},
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
+    {709, "No outline path found, create part anyway?"},
     {710, "Part does not have an outline, it cannot be used in a group."},
     {717, "Part has preprocessed features, it cannot be used in a group."},
     {750,
@@ -69,6 +87,8 @@ constexpr Entry kEntries[] = {
     {761, "Unable to delete loop, internal error."},
     {762, "Nothing done"},
     // Configuration file.
+    {764, "The text string \"%s\" contains characters that are not part of the specified font \"%s\".  The font "
+          "contains the following characters: %s\n\n Do you want to continue with the conversion?"},
     {2000, "Unable to open configuration file.\nDefault values will be used."},
     {2001, "File is not a valid configuration file.\nDefault values will be used."},
     // Configuration sets

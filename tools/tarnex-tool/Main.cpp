@@ -27,6 +27,7 @@ int PartPairCommand(int argc, char** argv);
 int RunContoursCommand(int argc, char** argv);
 int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
+int RunCadCommand(int argc, char** argv);
 }
 
 namespace {
@@ -52,6 +53,10 @@ int Usage()
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
+    std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
+                         "                   (see CadCommands.cpp for every option)\n"
+                         "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
+                         "       tarnex-tool shape NAME|NUMBER OUT [INDEX=VALUE...]\n");
     return 1;
 }
 
@@ -131,6 +136,8 @@ int main(int argc, char** argv)
     if (const int rc = RunContoursCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunProcessCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
+    if (const int rc = RunCadCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }
