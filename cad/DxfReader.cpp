@@ -883,36 +883,65 @@ private:
         return {d[p * 4 + 0] / wt, d[p * 4 + 1] / wt, d[p * 4 + 2] / wt};
     }
 
-    // A spline given by fit points only: a cubic through them, parametrised by chord length, its
-    // end tangents from the entity when given.
+    // A spline given by fit points only: the cubic spline through them, parametrised by chord
+    // length, its end tangents from the entity when given, else from the parabola through the
+    // three points at each end.
     void FitThrough(const std::vector<Vec3>& pts, const Entity& e, const Mat& m, const std::string& layer)
     {
         const size_t n = pts.size();
         std::vector<double> u(n, 0.0);
         for (size_t i = 1; i < n; ++i)
             u[i] = u[i - 1] + std::max(Length(pts[i] - pts[i - 1]), 1e-12);
-        std::vector<Vec3> tan(n);
-        for (size_t i = 0; i < n; ++i) {
-            const size_t a = i == 0 ? 0 : i - 1, b = i + 1 == n ? n - 1 : i + 1;
-            tan[i] = (pts[b] - pts[a]) * (1.0 / (u[b] - u[a]));
-        }
-        auto given = [&](int code, size_t i) {
-            if (!e.Find(code))
-                return;
-            const Vec3 d = Unit(m.Dir(e.Point(code)));
-            tan[i] = d * Length(tan[i]);
+        auto bessel = [&](size_t a, size_t b, size_t c, double at) {
+            // Derivative at `at` of the parabola through pts[a], pts[b], pts[c].
+            const double ua = u[a], ub = u[b], uc = u[c];
+            const double la = ((at - ub) + (at - uc)) / ((ua - ub) * (ua - uc));
+            const double lb = ((at - ua) + (at - uc)) / ((ub - ua) * (ub - uc));
+            const double lc = ((at - ua) + (at - ub)) / ((uc - ua) * (uc - ub));
+            return pts[a] * la + pts[b] * lb + pts[c] * lc;
         };
-        given(12, 0);
-        given(13, n - 1);
+        Vec3 d0 = (pts[1] - pts[0]) * (1.0 / (u[1] - u[0]));
+        Vec3 d1 = (pts[n - 1] - pts[n - 2]) * (1.0 / (u[n - 1] - u[n - 2]));
+        if (n >= 3) {
+            // Unit end tangents, as the chord-length parameter runs at unit speed.
+            d0 = Unit(bessel(0, 1, 2, u[0]));
+            d1 = Unit(bessel(n - 3, n - 2, n - 1, u[n - 1]));
+        }
+        if (e.Find(12))
+            d0 = Unit(m.Dir(e.Point(12)));
+        if (e.Find(13))
+            d1 = Unit(m.Dir(e.Point(13)));
+        // Second derivatives of the clamped spline, by the tridiagonal system of each coordinate.
+        std::vector<Vec3> second(n);
+        std::vector<double> diag(n), upper(n);
+        std::vector<Vec3> rhs(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double hl = i > 0 ? u[i] - u[i - 1] : 0.0, hr = i + 1 < n ? u[i + 1] - u[i] : 0.0;
+            const Vec3 sl = i > 0 ? (pts[i] - pts[i - 1]) * (1.0 / hl) : d0;
+            const Vec3 sr = i + 1 < n ? (pts[i + 1] - pts[i]) * (1.0 / hr) : d1;
+            diag[i] = 2 * (hl + hr);
+            upper[i] = hr;
+            rhs[i] = (sr - sl) * 6.0;
+        }
+        // Forward elimination (the lower diagonal equals the upper one shifted).
+        for (size_t i = 1; i < n; ++i) {
+            const double w = upper[i - 1] / diag[i - 1];
+            diag[i] -= w * upper[i - 1];
+            rhs[i] = rhs[i] - rhs[i - 1] * w;
+        }
+        second[n - 1] = rhs[n - 1] * (1.0 / diag[n - 1]);
+        for (size_t i = n - 1; i-- > 0;)
+            second[i] = (rhs[i] - second[i + 1] * upper[i]) * (1.0 / diag[i]);
         auto at = [&](double t) {
             size_t i = 0;
             while (i + 2 < n && t > u[i + 1])
                 ++i;
             const double h = u[i + 1] - u[i];
-            const double s = std::clamp((t - u[i]) / h, 0.0, 1.0);
-            const double h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
-            const double h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
-            return Flat(pts[i] * h00 + tan[i] * (h10 * h) + pts[i + 1] * h01 + tan[i + 1] * (h11 * h));
+            const double a = std::clamp(u[i + 1] - t, 0.0, h), b = std::clamp(t - u[i], 0.0, h);
+            const Vec3 p = second[i] * (a * a * a / (6 * h)) + second[i + 1] * (b * b * b / (6 * h)) +
+                           (pts[i] * (1.0 / h) - second[i] * (h / 6)) * a +
+                           (pts[i + 1] * (1.0 / h) - second[i + 1] * (h / 6)) * b;
+            return Flat(p);
         };
         const double mid = u[n - 1] / 2;
         Fit(at, 0.0, mid, 0, layer);

@@ -111,7 +111,22 @@ std::string CExportFile::PartText(const CPart& part) const
             }
             if (it.kind != Item::line) {
                 it.x1 = v.CX * Scale, it.y1 = v.CY * Scale, it.r = r * Scale;
-                widen(it.x1 - it.r, it.y1 - it.r), widen(it.x1 + it.r, it.y1 + it.r);
+                if (it.kind == Item::circle) {
+                    widen(it.x1 - it.r, it.y1 - it.r), widen(it.x1 + it.r, it.y1 + it.r);
+                } else {
+                    // The ends, and each axis direction the arc passes through.
+                    const double a0 = it.a0 * M_PI / 180;
+                    double span = (it.a1 - it.a0) * M_PI / 180;
+                    while (span <= 0)
+                        span += kTwoPi;
+                    widen(it.x1 + it.r * std::cos(a0), it.y1 + it.r * std::sin(a0));
+                    widen(it.x1 + it.r * std::cos(a0 + span), it.y1 + it.r * std::sin(a0 + span));
+                    for (int q = -4; q <= 8; ++q) {
+                        const double at = q * M_PI / 2;
+                        if (at > a0 && at < a0 + span)
+                            widen(it.x1 + it.r * std::cos(at), it.y1 + it.r * std::sin(at));
+                    }
+                }
                 items.push_back(it);
                 return;
             }

@@ -33,7 +33,10 @@ def walk(entities, layer, out):
             p = ezpath.make_path(e)
             pts = [(v.x, v.y) for v in p.flattening(0.0005)]
             length = sum(math.dist(a, b) for a, b in zip(pts, pts[1:]))
-            out.setdefault(lay, []).append((length, pts))
+            # A spline of fit points alone has no one interpolation (CAD programs differ in their end
+            # tangents): its length may differ by 1 %.
+            slack = 0.01 * length if t == "SPLINE" and not e.control_point_count() else 0.002
+            out.setdefault(lay, []).append((length, pts, slack))
         elif t == "TEXT":
             out.setdefault("#text", []).append(e)
 
@@ -55,11 +58,11 @@ def main():
             if lay == "#text":
                 continue
             ours = float(d.get("Layer/%s/Length" % lay, "0"))
-            theirs = sum(l for l, _ in items)
+            theirs = sum(l for l, _, _ in items)
             # Each fitted piece may stray by the fit accuracy; lengths agree far closer.
-            if abs(ours - theirs) > 0.002 * len(items) + 1e-3:
+            if abs(ours - theirs) > sum(slack for _, _, slack in items) + 1e-3:
                 failures.append("%s layer %s: length %.4f, ezdxf %.4f" % (f, lay, ours, theirs))
-            for _, pts in items:
+            for _, pts, _ in items:
                 xs += [p[0] for p in pts]
                 ys += [p[1] for p in pts]
         for key, value in (("MinX", min(xs)), ("MaxX", max(xs)), ("MinY", min(ys)), ("MaxY", max(ys))):

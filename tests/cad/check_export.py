@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Every sample drawing and shape imported, exported as DXF and checked with ezdxf: its audit finds
 no error and fixes nothing, and the export imported again exports to the same lines, arcs and
-circles within 1e-6. Skips (77) without ezdxf.
+circles within 1e-5 (part coordinates are single precision). Skips (77) without ezdxf.
 
 check_export.py TARNEX_TOOL DRAWINGS_FOLDER
 """
@@ -25,17 +25,23 @@ def run(*args):
 def entities(path):
     doc = ezdxf.readfile(path)
     out = []
+    # Relative to the drawing's extents: a part's origin is its outline's corner, which the clean-up
+    # of the first import may have moved.
+    ox, oy = doc.header["$EXTMIN"][0], doc.header["$EXTMIN"][1]
     for e in doc.modelspace():
         t = e.dxftype()
         if e.dxf.layer == "LEADENTS":
             continue
         if t == "LINE":
             a, b = sorted([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])
-            out.append((t, a[0], a[1], b[0], b[1]))
+            out.append((t, a[0] - ox, a[1] - oy, b[0] - ox, b[1] - oy, 0, 0))
         elif t == "CIRCLE":
-            out.append((t, e.dxf.center.x, e.dxf.center.y, e.dxf.radius, 0))
+            out.append((t, e.dxf.center.x - ox, e.dxf.center.y - oy, e.dxf.radius, 0, 0, 0))
         elif t == "ARC":
-            out.append((t, e.dxf.center.x, e.dxf.center.y, e.dxf.radius, e.dxf.start_angle % 360))
+            # By its ends and midpoint: the centre of a flat arc is ill-conditioned.
+            s, f = e.start_point, e.end_point
+            mid = list(e.vertices([(e.dxf.start_angle + ((e.dxf.end_angle - e.dxf.start_angle) % 360) / 2)]))[0]
+            out.append((t, s.x - ox, s.y - oy, f.x - ox, f.y - oy, mid.x - ox, mid.y - oy))
     return sorted(out)
 
 
@@ -73,9 +79,23 @@ def main():
             b = p + ".b.dxf"
             run(tool, "export", back, b)
             ea, eb = entities(a), entities(b)
-            if len(ea) != len(eb) or any(
-                    x[0] != y[0] or max(abs(u - v) for u, v in zip(x[1:], y[1:])) > 1e-6 for x, y in zip(ea, eb)):
-                failures.append("%s: %d entities exported, %d after the round trip" % (p, len(ea), len(eb)))
+            left = list(eb)
+            worst = 0.0
+            for x in ea:
+                def gap(y):
+                    if y[0] != x[0]:
+                        return 1e9
+                    return max(abs(u - v) for u, v in zip(x[1:], y[1:]))
+                best = min(left, key=gap, default=None)
+                if best is None:
+                    worst = 1e9
+                    break
+                worst = max(worst, gap(best))
+                left.remove(best)
+            # Part coordinates are single precision: when the clean-up of the first import moved the
+            # origin, the second import rounds them afresh, a few units of the last place.
+            if len(ea) != len(eb) or worst > 1e-5:
+                failures.append("%s: %d entities exported, %d after the round trip, %g apart" % (p, len(ea), len(eb), worst))
     for line in failures:
         print(line)
     sys.exit(1 if failures else 0)
