@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,12 +62,12 @@ std::string_view Trim(std::string_view s)
 
 bool ParseNumber(std::string_view text, double& out)
 {
-    const std::string s(Trim(text));
+    const std::string_view s = Trim(text);
     if (s.empty())
         return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    const char* first = s.data() + (s.front() == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
 }
 
 } // namespace
@@ -119,8 +120,14 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
         return false;
     }
     g.code = int(code);
-    g.text.assign(value);
-    g.numeric = IsNumericCode(g.code) && ParseNumber(value, g.number) && std::isfinite(g.number);
+    // Numbers are kept as numbers only; nothing reads their text.
+    if (IsNumericCode(g.code)) {
+        g.text.clear();
+        g.numeric = ParseNumber(value, g.number) && std::isfinite(g.number);
+    } else {
+        g.text.assign(value);
+        g.numeric = false;
+    }
     if (!g.numeric)
         g.number = std::nan("");
     return true;
@@ -207,8 +214,6 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         g.text.assign(data_.substr(pos_, zero - pos_));
         pos_ = zero + 1;
     }
-    if (IsDoubleCode(code) || IsInt16Code(code) || IsInt32Code(code) || IsInt64Code(code) || IsBoolCode(code))
-        g.text = std::to_string(g.number);
     return true;
 }
 

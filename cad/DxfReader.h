@@ -14,8 +14,8 @@ class CTextData;
 
 namespace tarnex::cad {
 
-// One group of a DXF file: its code, and its value as text and as a number (NaN when the text
-// is not one).
+// One group of a DXF file: its code, and its value as text, or for the codes of numbers as a
+// number (NaN when the file's text is not one).
 struct DxfGroup {
     int code = 0;
     std::string text;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes a drawing of 100,000 entities with ezdxf from a fixed seed (lines, arcs, circles and
 lightweight polylines with bulges), then times, in the same run, bench_cad's reading of it and
-ezdxf.readfile (best of three), and prints the ratio. Needs python3-ezdxf; run under /usr/bin/python3:
+ezdxf.readfile (best of three), both by processor time, and prints the ratio. Needs python3-ezdxf; run under /usr/bin/python3:
 
     /usr/bin/python3 bench/cad/dxf_read_bench.py build-release
 """
@@ -44,12 +44,13 @@ def main():
         env = dict(os.environ, TARNEX_BENCH_DXF=path)
         out = subprocess.run([os.path.join(build, "bench", "bench_cad"), "--benchmark_format=json"], env=env,
                              capture_output=True, text=True, check=True).stdout
-        ours = json.loads(out)["benchmarks"][0]["real_time"] / 1000.0  # milliseconds to seconds
+        # Processor times: the machine is shared, and wall times measure the other builds too.
+        ours = json.loads(out)["benchmarks"][0]["cpu_time"] / 1000.0  # milliseconds to seconds
         theirs = []
         for _ in range(3):
-            start = time.perf_counter()
+            start = time.process_time()
             ezdxf.readfile(path)
-            theirs.append(time.perf_counter() - start)
+            theirs.append(time.process_time() - start)
         best = min(theirs)
         print("bench_cad: %.3f s, ezdxf.readfile: %.3f s, ratio %.1f" % (ours, best, best / ours))
 
