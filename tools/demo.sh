@@ -48,5 +48,5 @@ for f in "$root"/data/drawings/*.dxf "$root"/data/drawings/*.igs; do
   case "$f" in *-mm.*) units=mm ;; esac
   name=$(basename "$f")
   "$tool" import "$f" "$out/$name.prt" --units "$units"
-  echo "   $name ($units): $("$tool" dump "$out/$name.prt" | grep -E "^(SizeX|SizeY|Area) = " | tr '\n' ' ')"
+  echo "   $name ($units): $("$tool" dump "$out/$name.prt" | grep -E "^(Size|Area) = " | tr '\n' ' ')"
 done
