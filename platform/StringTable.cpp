@@ -13,12 +13,23 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kEntries[] = {
+    {130, "File is not a valid DXF file."},
     {132, "mm./min."},
+    {136, "Cannot convert DXF file, no entities selected."},
+    {137, "Out of memory!"},
+    {138, "No closed surfaces found."},
+    {140, "Part does not contain an outline."},
     // Part file
     {141, "Unable to create NC file."},
     // Sequencing
     {142, "No valid feature avoidance sequence could be found."},
     {161, " Unable to Load Part  %1  from Storage"},
+    {165, "File Contains no Data"},
+    {166, "Invalid IGES Start Section"},
+    {167, "Invalid IGES Global  Section"},
+    {168, "Invalid IGES Directory Section"},
+    {169, "Invalid IGES Parameter Section"},
+    {170, "Invalid IGES Terminate  Section"},
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
     {198, " Error occured  when starting to read sheet geometry"},
@@ -27,6 +38,8 @@ constexpr Entry kEntries[] = {
     {210, "Error occured reading part file"},
     // Nest job files
     {212, "Parts List does not have correct format!"},
+    {214, "Cad Convert - Building Entity List"},
+    {217, "Cad Convert - Constructing Part"},
     {223, "Cancel"},
     {227, "Material = "},
     {228, "Unable to open group file"},
@@ -78,10 +91,12 @@ constexpr Entry kEntries[] = {
           "Vuvav Udivid when the program is run.  Do you wish to continue generating NC code? "},
     {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
           "NC code can be created."},
+    {371, "Warning - A laser cut feature is located inside of a preprocessed feature.  Do you wish to continue?"},
     {375, "Text: %s"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser
+    {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "
           "entry in the Process Parameters Configuration for this combination and try again."},
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
@@ -97,6 +112,7 @@ constexpr Entry kEntries[] = {
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
+    {709, "No outline path found, create part anyway?"},
     {710, "Part does not have an outline, it cannot be used in a group."},
     {715, "One or more parts in the parts list do not have outlines.  They will not be automatically nested."},
     // Sequencing
@@ -127,6 +143,8 @@ constexpr Entry kEntries[] = {
     {760, "Unable to find intersection, angle may be too acute."},
     {761, "Unable to delete loop, internal error."},
     {762, "Nothing done"},
+    {764, "The text string \"%s\" contains characters that are not part of the specified font \"%s\".  The font "
+          "contains the following characters: %s\n\n Do you want to continue with the conversion?"},
     {765, "Incrementing text: %s"},
     // Configuration file.
     {808, "The following parts were too large to fit on any sheets:%s\nDo you want to continue?"},

@@ -41,3 +41,12 @@ cp -r "$root/data/config" "$out/config"
 "$tool" config --folder "$out/config" list
 "$tool" config --folder "$out/config" backup "$out/config.zip"
 "$tool" config --folder "$out/config" restore "$out/config.zip"
+
+echo "== CAD drawings imported as parts"
+for f in "$root"/data/drawings/*.dxf "$root"/data/drawings/*.igs; do
+  units=inch
+  case "$f" in *-mm.*) units=mm ;; esac
+  name=$(basename "$f")
+  "$tool" import "$f" "$out/$name.prt" --units "$units"
+  echo "   $name ($units): $("$tool" dump "$out/$name.prt" | grep -E "^(Size|Area) = " | tr '\n' ' ')"
+done

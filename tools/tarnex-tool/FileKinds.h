@@ -67,5 +67,6 @@ FileKind ProcessLibraryKind();
 FileKind ParameterTableKind();
 FileKind NozzleListKind();
 FileKind CustomLeadKind();
+FileKind DrawingKind();
 
 } // namespace tarnex::tool

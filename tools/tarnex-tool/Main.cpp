@@ -31,6 +31,7 @@ int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
 int RunSequenceCommand(int argc, char** argv);
 int NcCommand(int argc, char** argv);
+int RunCadCommand(int argc, char** argv);
 }
 
 namespace {
@@ -58,6 +59,10 @@ int Usage()
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
+    std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
+                         "                   (see CadCommands.cpp for every option)\n"
+                         "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
+                         "       tarnex-tool shape NAME|NUMBER OUT [INDEX=VALUE...]\n");
     return 1;
 }
 
@@ -141,6 +146,8 @@ int main(int argc, char** argv)
     if (const int rc = RunProcessCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunSequenceCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
+    if (const int rc = RunCadCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }

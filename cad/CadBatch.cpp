@@ -1,0 +1,98 @@
+#include "cad/CadBatch.h"
+
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/StringTable.h"
+
+std::vector<CLayerItem*> FillLayerRows(CDefaultPartProps& props, const CTypedPtrList<CLayerItem>& drawingLayers)
+{
+    std::vector<CLayerItem*> rows;
+    for (const CLayerItem* layer : drawingLayers) {
+        if (!layer->Flag)
+            continue;
+        CLayerItem* row = nullptr;
+        for (CLayerItem* r : props.Layers)
+            if (r->Name.EqualsNoCase(layer->Name)) {
+                row = r;
+                break;
+            }
+        if (!row) {
+            auto added = std::make_unique<CLayerItem>();
+            added->Name = layer->Name;
+            added->Flag = layer->Flag;
+            added->Process = props.ProcessIdx;
+            row = added.get();
+            props.Layers.AddTail(std::move(added));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+CLayerItem* InsertLayerRow(CDefaultPartProps& props)
+{
+    auto row = std::make_unique<CLayerItem>();
+    CLayerItem* made = row.get();
+    props.Layers.AddTail(std::move(row));
+    return made;
+}
+
+bool DeleteLayerRow(CDefaultPartProps& props, const CLayerItem* row)
+{
+    POSITION pos = row ? props.Layers.Find(row) : nullptr;
+    if (!pos)
+        return false;
+    props.Layers.RemoveAt(pos);
+    return true;
+}
+
+void RemoveDefaultRows(CDefaultPartProps& props)
+{
+    for (POSITION pos = props.Layers.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        const CLayerItem* row = props.Layers.GetNext(pos);
+        if (row->Process == props.ProcessIdx)
+            props.Layers.RemoveAt(here);
+    }
+}
+
+CString ProposedOutputName(const CString& drawingPath, const CString& folder, int convertTo)
+{
+    CString name = tarnex::FileNamePart(drawingPath);
+    const int dot = name.ReverseFind(u'.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    name += CString(convertTo == 1 ? u".sht" : u".prt");
+    return folder.IsEmpty() ? name : tarnex::JoinPath(folder, name);
+}
+
+std::vector<CadBatchResult> ConvertBatch(const std::vector<CString>& drawings, const CString& folder,
+                                         const CadConvertSettings& settings, const CadReadOptions& options,
+                                         const CadConvertContext& context)
+{
+    std::vector<CadBatchResult> results;
+    CCadFile drawing;
+    for (const CString& path : drawings) {
+        CadBatchResult r;
+        r.Drawing = path;
+        r.Output = ProposedOutputName(path, folder, settings.ConvertTo);
+        if (tarnex::cad::DrawingKind(path, {}) == "IGES")
+            drawing.ReadIges(path);
+        else
+            drawing.ReadDxfDwg(path, options);
+        // An unreadable file leaves the drawing empty, and its conversion fails.
+        r.Status = drawing.ConvertToPart(path, r.Output, settings, context);
+        drawing.ClearLists();
+        drawing.ResetExtents();
+        results.push_back(r);
+        if (r.Status == CadStatus::Success)
+            continue;
+        CString question = CString::FromUtf8(std::string(tarnex::StringTableText(r.Status)));
+        question += CString(u" \r\n ");
+        question += path;
+        question += CString(u" not converted");
+        if (!context.Interaction->AskYesNo(question, true))
+            break;
+    }
+    return results;
+}

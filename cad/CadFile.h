@@ -1,0 +1,144 @@
+#pragma once
+
+#include "cad/records/LayerItem.h"
+#include "common/curves/Curve.h"
+#include "platform/CString.h"
+#include "platform/CTypedPtrList.h"
+#include "platform/Object.h"
+
+#include <cstdint>
+#include <string>
+
+class CConfigData;
+class CLaserReg;
+
+namespace tarnex {
+class IInteraction;
+namespace draw {
+class CDrawSurface;
+}
+} // namespace tarnex
+
+struct CadConvertSettings;
+struct CadConvertContext;
+
+// One curve of a drawing: a line, an arc or a full circle, in drawing units.
+class CEntityData : public CObject {
+public:
+    CLayerItem* Layer = nullptr; // not owned
+    int Selected = 1;
+    tarnex::curves::CurvePtr Geometry;
+
+    tarnex::curves::Curve* SetLine(double x1, double y1, double x2, double y2);
+    tarnex::curves::Curve* SetCircle(double radius, double cx, double cy);
+    // Clockwise when the flag is non-zero; coincident start and end make the full circle.
+    tarnex::curves::Curve* SetArc(double sx, double sy, double cx, double cy, double ex, double ey, int clockwise);
+    // Leaves both points untouched without geometry.
+    void GetBox(tarnex::curves::Point2& min, tarnex::curves::Point2& max) const;
+};
+
+// One stroke of a text, as line segments.
+class CPolyline : public CObject {
+public:
+    CTypedPtrList<CEntityData> Segments;
+};
+
+// A plain value record of one text.
+class CTextData : public CObject {
+public:
+    static constexpr int kTextSize = 2048;
+    char Text[kTextSize] = {};
+    double X = 0, Y = 0, Z = 0;
+    double Rotation = 0;
+    double Height = 0;
+    double MinX = 0, MinY = 0, MinZ = 0, MaxX = 0, MaxY = 0, MaxZ = 0;
+
+    CTextData() = default;
+    CTextData(const CTextData& other) : CObject() { *this = other; }
+    CTextData& operator=(const CTextData& other);
+    // Copies at most kTextSize - 1 bytes.
+    void SetText(const std::string& text);
+};
+
+class CTextEntity : public CObject {
+public:
+    CLayerItem* Layer = nullptr; // not owned
+    CString FontName;
+    int Selected = 1;
+    CTextData Data;
+    CTypedPtrList<CPolyline> Strokes;
+};
+
+// What the readers take from the configuration and the settings.
+struct CadReadOptions {
+    bool IgnoreText = false;
+    bool ConvertSplines = true;
+    double FitAccuracy = 0.005;
+    bool IncludePaperSpace = false;
+    bool UnitsFromExtents = false;
+    double MaxTravelX = 0;
+
+    static CadReadOptions From(const CConfigData& config, const CLaserReg& settings);
+};
+
+// The result of a read: 1 read, 0 failed, with the status text of a failure.
+struct CadReadResult {
+    int ok = 0;
+    CString message;
+    explicit operator bool() const { return ok != 0; }
+};
+
+// One imported drawing: its layers, curves and texts in drawing units, its extents and unit.
+class CCadFile : public CObject {
+public:
+    CTypedPtrList<CLayerItem> Layers;
+    CTypedPtrList<CEntityData> Entities;
+    CTypedPtrList<CTextEntity> Texts;
+    int Inch = 1;
+    double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
+    double Width = 0, Height = 0, Size = 0;
+    double Thickness = 0;
+    CString PartName;
+
+    CCadFile();
+    ~CCadFile() override;
+    CCadFile(const CCadFile&) = delete;
+    CCadFile& operator=(const CCadFile&) = delete;
+
+    void ResetExtents();
+    void ClearLists();
+    void ComputeExtents();
+    // The layer of that exact name, added with process 0 when the drawing has none yet.
+    CLayerItem* FindOrAddLayer(const CString& name);
+    // The unfolder's header texts: thickness, units and part name.
+    void ParseUnfoldHeader();
+
+    // A new selected entity on the layer, appended; its geometry is the caller's to set.
+    CEntityData* AddEntity(CLayerItem* layer);
+
+    // DXF drawings; a DWG file is refused with its own status.
+    CadReadResult ReadDxfDwg(const CString& path, const CadReadOptions& options);
+    CadReadResult ReadDxfBytes(const std::string& bytes, const CadReadOptions& options);
+    CadReadResult ReadIges(const CString& path);
+    CadReadResult ReadIgesText(const std::string& text);
+
+    // Every layer first takes the default process, then the first mapping row of its name
+    // (compared without case); then the converter runs.
+    void MapLayers(const CadConvertSettings& settings);
+    int ConvertToPart(const CString& drawingPath, const CString& outputPath, const CadConvertSettings& settings,
+                      const CadConvertContext& context);
+
+    // The entities (not the texts) for previews, at (p + offset) * scale.
+    void DrawEntities(tarnex::draw::CDrawSurface& dc, double scale, double xOffset, double yOffset) const;
+
+private:
+    // Extents and unit after a read: the header of the unfolder's files, then the extents rule.
+    void FinishRead(const CString& path, const CadReadOptions& options);
+};
+
+namespace tarnex::cad {
+// The status texts of the CAD readers.
+inline constexpr const char* kDwgStatus = "DWG drawings cannot be read. Save the drawing as DXF.";
+// "DXF", "DWG", "IGES" or empty, by the file's first bytes, else by its extension.
+std::string DrawingKind(const CString& path, std::string_view head);
+} // namespace tarnex::cad

@@ -1,0 +1,64 @@
+#include "cad/CadFile.h"
+#include "cad/DxfReader.h"
+
+#include "platform/FileIO.h"
+#include "platform/Path.h"
+
+using namespace tarnex;
+
+namespace {
+
+CadReadResult Fail(const std::string& text)
+{
+    CadReadResult r;
+    r.ok = 0;
+    r.message = CString::FromUtf8(text);
+    return r;
+}
+
+} // namespace
+
+CadReadResult CCadFile::ReadDxfDwg(const CString& path, const CadReadOptions& options)
+{
+    ResetExtents();
+    std::string bytes;
+    if (ReadFileBytes(ToNative(path), bytes) != ReadResult::ok)
+        return Fail("File is not a valid DXF file.");
+    if (tarnex::cad::DrawingKind(path, std::string_view(bytes).substr(0, 32)) == "DWG")
+        return Fail(tarnex::cad::kDwgStatus);
+    CadReadResult r = ReadDxfBytes(bytes, options);
+    if (r)
+        FinishRead(path, options);
+    return r;
+}
+
+CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOptions& options)
+{
+    ResetExtents();
+    if (bytes.compare(0, 4, "AC10") == 0)
+        return Fail(tarnex::cad::kDwgStatus);
+    tarnex::cad::DxfReadSettings s;
+    s.convertSplines = options.ConvertSplines;
+    s.fitAccuracy = options.FitAccuracy;
+    s.includePaperSpace = options.IncludePaperSpace;
+    s.onCurve = [this](tarnex::cad::DxfCurve&& c) {
+        CEntityData* e = AddEntity(FindOrAddLayer(CString::FromUtf8(c.layer)));
+        e->Geometry = std::move(c.curve);
+    };
+    if (!options.IgnoreText)
+        s.onText = [this](const CTextData& data, const std::string& layer, const std::string& font) {
+            auto t = std::make_unique<CTextEntity>();
+            t->Data = data;
+            t->Layer = FindOrAddLayer(CString::FromUtf8(layer));
+            t->FontName = CString::FromUtf8(font);
+            Texts.AddTail(std::move(t));
+        };
+    std::string message;
+    if (!tarnex::cad::ReadDxf(bytes, s, message)) {
+        ClearLists();
+        return Fail(message);
+    }
+    CadReadResult r;
+    r.ok = 1;
+    return r;
+}

@@ -1,0 +1,874 @@
+#include "cad/DxfConvert.h"
+
+#include "cad/CadFile.h"
+#include "common/curves/CurveBuild.h"
+#include "common/curves/CurveIntersect.h"
+#include "common/curves/CurveMeasure.h"
+#include "config/ConfigData.h"
+#include "nest/Sheet.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
+#include "part/PartServices.h"
+#include "part/Vector.h"
+#include "part/ops/StrokeFont.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <new>
+
+using namespace tarnex::curves;
+
+namespace {
+
+constexpr int kDontConvert = 12;
+constexpr int kPreprocessed = 13;
+constexpr double kPi = 3.141592653589793;
+
+class CNeutralOrdering : public ICadFeatureOrdering {
+public:
+    void Order(CPart& part, bool, int, int) override { part.ClearFeatureMarks(); }
+};
+
+Point2 StartOf(const Curve* c)
+{
+    Point2 p;
+    CurveStartPoint(c, &p);
+    return p;
+}
+Point2 EndOf(const Curve* c)
+{
+    Point2 p;
+    CurveEndPoint(c, &p);
+    return p;
+}
+double Dist(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+int ProcessOf(const CSegment* s) { return s->Entity && s->Entity->Layer ? s->Entity->Layer->Process : 0; }
+
+bool IsArc(const Curve* c) { return c->kind == CURVE_ARC; }
+
+CString Text(int id) { return CString::FromUtf8(std::string(tarnex::StringTableText(id))); }
+
+// Direction angle of travel at the start (atStart) or the end of an element from (sx, sy).
+double ElementAngle(const CVector& v, float sx, float sy, bool atStart)
+{
+    if (v.G == kClockwiseArc || v.G == kCounterClockwiseArc) {
+        const double px = atStart ? sx : v.X, py = atStart ? sy : v.Y;
+        const double rx = px - v.CX, ry = py - v.CY;
+        // The tangent is the radius turned a right angle in the sense of travel.
+        return v.G == kCounterClockwiseArc ? std::atan2(rx, -ry) : std::atan2(-rx, ry);
+    }
+    return std::atan2(v.Y - sy, v.X - sx);
+}
+
+double AngleDifference(double a, double b)
+{
+    double d = std::fabs(a - b);
+    while (d > 2 * kPi)
+        d -= 2 * kPi;
+    return std::min(d, 2 * kPi - d);
+}
+
+} // namespace
+
+ICadFeatureOrdering& NeutralFeatureOrdering()
+{
+    static CNeutralOrdering neutral;
+    return neutral;
+}
+
+CDxfConvert::CDxfConvert(const CadConvertContext& context) : context_(context)
+{
+    if (!context_.Ordering)
+        context_.Ordering = &NeutralFeatureOrdering();
+}
+
+// Contour chaining ------------------------------------------------------------------------------
+
+void CDxfConvert::ClearContours()
+{
+    planes_.RemoveAll();
+    segments_.RemoveAll();
+    outline_ = nullptr;
+}
+
+int CDxfConvert::FindVertex(Point2 p)
+{
+    const double limit = 1e-4 * scale_;
+    for (size_t i = 0; i < vertices_.size(); ++i)
+        if (Dist(vertices_[i], p) < limit)
+            return int(i);
+    vertices_.push_back(p);
+    return int(vertices_.size() - 1);
+}
+
+void CDxfConvert::AddSegment(CEntityData* entity)
+{
+    const Curve* c = entity->Geometry.get();
+    if (!c)
+        return;
+    auto s = std::make_unique<CSegment>();
+    s->Entity = entity;
+    s->Start = FindVertex(StartOf(c));
+    s->End = FindVertex(EndOf(c));
+    if (!IsArc(c) && s->Start == s->End)
+        return;
+    Point2 mid;
+    CurveMidPoint(c, &mid);
+    for (const CSegment* o : segments_) {
+        if (ProcessOf(o) != ProcessOf(s.get()))
+            continue;
+        const bool samePair = (o->Start == s->Start && o->End == s->End) || (o->Start == s->End && o->End == s->Start);
+        if (!samePair)
+            continue;
+        const Box2& a = o->Entity->Geometry->box;
+        const Box2& b = c->box;
+        if (std::fabs(a.xmin - b.xmin) > 0.001 || std::fabs(a.ymin - b.ymin) > 0.001 ||
+            std::fabs(a.xmax - b.xmax) > 0.001 || std::fabs(a.ymax - b.ymax) > 0.001)
+            continue;
+        Point2 om;
+        CurveMidPoint(o->Entity->Geometry.get(), &om);
+        if (Dist(om, mid) < tolerance_)
+            return; // a duplicate
+    }
+    segments_.AddTail(std::move(s));
+}
+
+int CDxfConvert::FindNearbyVertex(int v) const
+{
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+        if (int(i) == v || !(Dist(vertices_[i], vertices_[size_t(v)]) < tolerance_))
+            continue;
+        for (const CSegment* s : segments_)
+            if (!s->Used && (s->Start == int(i) || s->End == int(i)))
+                return int(i);
+    }
+    return -1;
+}
+
+int CDxfConvert::BuildContours(bool allowOpen)
+{
+    auto plane = std::make_unique<CPlane>();
+    for (CSegment* first : segments_) {
+        if (first->Used)
+            continue;
+        plane->Segments.clear();
+        first->Used = 1;
+        plane->Segments.push_back(first);
+        int a = first->End, b = first->Start;
+        CSegment* head = first;
+        CSegment* tail = first;
+        bool closed = a == b;
+        while (!closed) {
+            bool found = false;
+            for (CSegment* s : segments_) {
+                if (s->Used)
+                    continue;
+                if ((s->Start == a || s->End == a) && ProcessOf(s) == ProcessOf(head)) {
+                    s->Used = 1;
+                    plane->Segments.push_back(s);
+                    tail = s;
+                    a = s->Start == a ? s->End : s->Start;
+                    found = true;
+                    break;
+                }
+                if (allowOpen && (s->Start == b || s->End == b) && ProcessOf(s) == ProcessOf(head)) {
+                    s->Used = 1;
+                    plane->Segments.insert(plane->Segments.begin(), s);
+                    head = s;
+                    b = s->Start == b ? s->End : s->Start;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                const int c = FindNearbyVertex(a);
+                if (c >= 0) {
+                    (tail->Start == a ? tail->Start : tail->End) = c;
+                    a = c;
+                } else {
+                    const int d = allowOpen ? FindNearbyVertex(b) : -1;
+                    if (d >= 0) {
+                        (head->Start == b ? head->Start : head->End) = d;
+                        b = d;
+                    } else {
+                        break;
+                    }
+                }
+            }
+            closed = a == b;
+        }
+        if (closed) {
+            plane->Kind = 1;
+            planes_.AddTail(std::move(plane));
+            plane = std::make_unique<CPlane>();
+        } else if (allowOpen) {
+            plane->Kind = 2;
+            planes_.AddTail(std::move(plane));
+            plane = std::make_unique<CPlane>();
+        } else {
+            for (CSegment* s : plane->Segments)
+                s->Used = 0;
+            // The start segment stays out of this pass: it could only fail again.
+            first->Used = 0;
+            plane->Segments.clear();
+        }
+    }
+    return CadStatus::Success;
+}
+
+void CDxfConvert::ComputeAreas()
+{
+    for (CPlane* p : planes_) {
+        if (p->Segments.empty())
+            continue;
+        const Box2& b0 = p->Segments.front()->Entity->Geometry->box;
+        p->MinX = b0.xmin, p->MinY = b0.ymin, p->MaxX = b0.xmax, p->MaxY = b0.ymax;
+        for (const CSegment* s : p->Segments) {
+            const Box2& b = s->Entity->Geometry->box;
+            p->MinX = std::min(p->MinX, b.xmin), p->MinY = std::min(p->MinY, b.ymin);
+            p->MaxX = std::max(p->MaxX, b.xmax), p->MaxY = std::max(p->MaxY, b.ymax);
+        }
+        if (p->Segments.size() == 1) {
+            const Curve* c = p->Segments.front()->Entity->Geometry.get();
+            if (IsArc(c)) {
+                int dir = 1;
+                double r = 0;
+                ArcCurveDirection(c, &dir);
+                ArcCurveRadius(c, &r);
+                p->Reversed = dir < 0 ? 1 : 0;
+                p->Area = double(3.14159f) * r * r;
+            } else {
+                p->Reversed = 0;
+                p->Area = 0;
+            }
+            continue;
+        }
+        double sum = 0;
+        if (p->Kind != 2) {
+            const size_t n = p->Segments.size();
+            for (size_t i = 0; i < n; ++i) {
+                const CSegment* s = p->Segments[i];
+                const CSegment* next = p->Segments[(i + 1) % n];
+                const bool forward = s->End == next->Start || s->End == next->End;
+                const Curve* c = s->Entity->Geometry.get();
+                Point2 from = forward ? StartOf(c) : EndOf(c), to = forward ? EndOf(c) : StartOf(c);
+                sum += (from.y + to.y) * (to.x - from.x) / 2;
+                if (IsArc(c)) {
+                    // The circular segment between the chord and the arc, negative when it bulges
+                    // to the left of travel.
+                    double r = 0, sweep = 0;
+                    int dir = 1;
+                    ArcCurveRadius(c, &r);
+                    ArcCurveSweep(c, &sweep);
+                    ArcCurveDirection(c, &dir);
+                    double signedSweep = dir == 1 ? sweep : -sweep;
+                    if (!forward)
+                        signedSweep = -signedSweep;
+                    sum -= r * r / 2 * (signedSweep - std::sin(signedSweep));
+                }
+            }
+        }
+        p->Reversed = sum >= 0 ? 1 : 0;
+        p->Area = std::fabs(sum);
+    }
+}
+
+bool CDxfConvert::Contains(const CPlane& outer, const CPlane& inner)
+{
+    const double m = double(1e-4f);
+    return inner.MinX > outer.MinX - m && inner.MinY > outer.MinY - m && inner.MaxX < outer.MaxX + m &&
+           inner.MaxY < outer.MaxY + m;
+}
+
+int CDxfConvert::FindOutline()
+{
+    outline_ = nullptr;
+    if (planes_.IsEmpty())
+        return CadStatus::NoClosedSurfaces;
+    CPlane* candidate = nullptr;
+    for (CPlane* p : planes_)
+        if (p->Kind == 1 && (!candidate || Contains(*p, *candidate)))
+            candidate = p;
+    if (!candidate)
+        return CadStatus::NoClosedSurfaces;
+    candidate->Kind = ProcessOf(candidate->Segments.front()) == kPreprocessed ? 4 : 0;
+    for (const CPlane* p : planes_)
+        if (p != candidate && !Contains(*candidate, *p)) {
+            candidate->Kind = 1;
+            return CadStatus::CannotLocateOutline;
+        }
+    outline_ = candidate;
+    return CadStatus::Success;
+}
+
+bool CPlane::SelfIntersects(double tolerance) const
+{
+    for (const CSegment* a : Segments)
+        for (const CSegment* b : Segments) {
+            if (a == b)
+                continue;
+            const Curve* ca = a->Entity->Geometry.get();
+            const Curve* cb = b->Entity->Geometry.get();
+            double ta[4], tb[4];
+            Point2 pts[4];
+            int codes[4], tangency[4];
+            const int n = CurveIntersect(ca, cb, ta, tb, pts, codes, tangency);
+            for (int i = 0; i < std::min(n, 2); ++i) {
+                const bool offA = Dist(pts[i], StartOf(ca)) > tolerance && Dist(pts[i], EndOf(ca)) > tolerance;
+                const bool offB = Dist(pts[i], StartOf(cb)) > tolerance && Dist(pts[i], EndOf(cb)) > tolerance;
+                if (offA || offB)
+                    return true;
+            }
+        }
+    return false;
+}
+
+// Building the part ------------------------------------------------------------------------------
+
+float CDxfConvert::PartX(double x) const { return float((x - outline_->MinX) / scale_); }
+float CDxfConvert::PartY(double y) const { return float((y - outline_->MinY) / scale_); }
+
+std::unique_ptr<CVector> CDxfConvert::MakeVector(const CSegment& s, bool reversed) const
+{
+    const Curve* c = s.Entity->Geometry.get();
+    const Point2 end = reversed ? StartOf(c) : EndOf(c);
+    auto v = std::make_unique<CVector>(PartX(end.x), PartY(end.y));
+    v->G = kLineElement;
+    if (IsArc(c)) {
+        double r = 0, sweep = 0;
+        int dir = 1;
+        Point2 centre;
+        ArcCurveRadius(c, &r);
+        ArcCurveSweep(c, &sweep);
+        ArcCurveDirection(c, &dir);
+        ArcCurveCenter(c, &centre);
+        if (r / scale_ >= 0.005 && std::fabs(sweep) * r / scale_ >= 0.02) {
+            const int turn = reversed ? -dir : dir;
+            v->G = turn >= 0 ? kCounterClockwiseArc : kClockwiseArc;
+            v->CX = PartX(centre.x);
+            v->CY = PartY(centre.y);
+        }
+    }
+    return v;
+}
+
+bool CDxfConvert::MergeVectors(float sx, float sy, CVector& prev, CVector& next) const
+{
+    if (!joinLines_ && !cleanUp_)
+        return false;
+    const double diff = AngleDifference(ElementAngle(prev, sx, sy, false), ElementAngle(next, prev.X, prev.Y, true));
+    if (prev.G == kLineElement && next.G == kLineElement && joinLines_ && diff < 3e-4) {
+        prev.X = next.X;
+        prev.Y = next.Y;
+        return true;
+    }
+    if (!cleanUp_ || !(diff < 0.34906450712091597))
+        return false;
+    // A replacement through the previous start, the joint and the new end.
+    const Point2 p0{sx, sy}, p1{prev.X, prev.Y}, p2{next.X, next.Y};
+    CurvePtr repl;
+    const double span = Dist(p0, p2);
+    const double tolInches = tolerance_ / scale_;
+    if (span > tolInches && span < 0.04) {
+        repl = CurveMakeLine(p0, p2);
+    } else {
+        repl = CurveMakeArc3P(p0, p1, p2);
+        const BulgeArc* a = repl ? CurveArcData(repl.get()) : nullptr;
+        if (!a || a->degenerate || std::fabs(a->bulge) < settings_->FlatArcCutoff)
+            repl = CurveMakeLine(p0, p2);
+    }
+    if (!repl)
+        return false;
+    // Both old elements' midpoints must lie near the replacement.
+    auto midOf = [](const CVector& v, float fx, float fy) {
+        if (v.G == kLineElement || v.G == kMoveElement)
+            return Point2{(fx + v.X) / 2.0, (fy + v.Y) / 2.0};
+        const double a0 = std::atan2(fy - v.CY, fx - v.CX), a1 = std::atan2(v.Y - v.CY, v.X - v.CX);
+        double sweep = v.G == kCounterClockwiseArc ? a1 - a0 : a0 - a1;
+        while (sweep <= 0)
+            sweep += 2 * kPi;
+        const double am = v.G == kCounterClockwiseArc ? a0 + sweep / 2 : a0 - sweep / 2;
+        const double r = std::hypot(fx - v.CX, fy - v.CY);
+        return Point2{v.CX + r * std::cos(am), v.CY + r * std::sin(am)};
+    };
+    const double limit = settings_->CleanUpTolerance;
+    for (const Point2 m : {midOf(prev, sx, sy), midOf(next, prev.X, prev.Y)}) {
+        CurveParam param;
+        double d = 0;
+        if (!CurveFindPoint(repl.get(), m, 1e30, &param, &d) || !(d <= limit))
+            return false;
+    }
+    prev.X = next.X;
+    prev.Y = next.Y;
+    if (repl->kind == CURVE_ARC) {
+        Point2 centre;
+        int dir = 1;
+        ArcCurveCenter(repl.get(), &centre);
+        ArcCurveDirection(repl.get(), &dir);
+        prev.G = dir == 1 ? kCounterClockwiseArc : kClockwiseArc;
+        prev.CX = float(centre.x);
+        prev.CY = float(centre.y);
+    } else {
+        prev.G = kLineElement;
+    }
+    return true;
+}
+
+bool CDxfConvert::PreprocessedCheck(const CPartFeature&, const CPlane& plane)
+{
+    if (preprocessedAsked_)
+        return true;
+    for (const CPlane* p : planes_) {
+        if (p == &plane || p->Kind == 2 || p->Segments.empty() || ProcessOf(p->Segments.front()) != kPreprocessed)
+            continue;
+        if (!Contains(*p, plane))
+            continue;
+        if (!context_.Interaction->AskYesNo(Text(CadStatus::AskPreprocessed), true))
+            return false;
+        preprocessedAsked_ = 1;
+        return true;
+    }
+    return true;
+}
+
+int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
+{
+    const tarnex::part::CPartServices& services = *context_.Services;
+    auto f = std::make_unique<CPartFeature>();
+    if (plane.Kind == 2) {
+        f->Open = 1;
+    } else {
+        f->Area = plane.Area / (scale_ * scale_);
+    }
+    f->Extents.MinX = PartX(plane.MinX);
+    f->Extents.MinY = PartY(plane.MinY);
+    f->Extents.MaxX = PartX(plane.MaxX);
+    f->Extents.MaxY = PartY(plane.MaxY);
+    int process = 0;
+    if (plane.Kind == 3) {
+        const float w = f->Extents.MaxX - f->Extents.MinX, h = f->Extents.MaxY - f->Extents.MinY;
+        f->X = 0, f->Y = 0;
+        for (const auto& [x, y] : {std::pair{w, 0.0f}, {w, h}, {0.0f, h}, {0.0f, 0.0f}}) {
+            auto v = std::make_unique<CVector>(x, y);
+            v->G = kLineElement;
+            f->VectorList.AddTail(std::move(v));
+        }
+        f->Opt |= FeatureFlag::Excluded;
+    } else {
+        const std::vector<CSegment*>& segs = plane.Segments;
+        process = ProcessOf(segs.front());
+        const size_t n = segs.size();
+        if (n == 1) {
+            const Curve* c = segs[0]->Entity->Geometry.get();
+            const Point2 s = StartOf(c);
+            f->X = PartX(s.x), f->Y = PartY(s.y);
+            if (plane.Kind == 2) {
+                f->VectorList.AddTail(MakeVector(*segs[0], false));
+            } else if (!IsArc(c)) {
+                return CadStatus::Success; // a closed line: nothing to cut
+            } else {
+                Point2 centre;
+                ArcCurveCenter(c, &centre);
+                auto v = std::make_unique<CVector>(f->X, f->Y);
+                v->G = kCounterClockwiseArc;
+                v->CX = PartX(centre.x);
+                v->CY = PartY(centre.y);
+                f->VectorList.AddTail(std::move(v));
+            }
+        } else if (n == 2) {
+            const CSegment& h = *segs[0];
+            const CSegment& i = *segs[1];
+            bool hBack, iBack;
+            if (plane.Kind == 2) {
+                hBack = h.Start == i.Start || h.Start == i.End;
+                const int shared = hBack ? h.Start : h.End;
+                iBack = shared == i.End;
+            } else {
+                hBack = plane.Reversed != 0;
+                const int far = hBack ? h.Start : h.End;
+                iBack = far != i.Start;
+            }
+            const Curve* hc = h.Entity->Geometry.get();
+            const Point2 s = hBack ? EndOf(hc) : StartOf(hc);
+            f->X = PartX(s.x), f->Y = PartY(s.y);
+            f->VectorList.AddTail(MakeVector(h, hBack));
+            auto second = MakeVector(i, iBack);
+            if (plane.Kind != 2) {
+                second->X = f->X;
+                second->Y = f->Y;
+            }
+            f->VectorList.AddTail(std::move(second));
+        } else {
+            std::vector<CSegment*> order(segs.begin(), segs.end());
+            if (plane.Reversed)
+                std::reverse(order.begin(), order.end());
+            const CSegment* s0 = order[0];
+            const CSegment* s1 = order[1];
+            // The first segment runs away from the vertex it shares with the second.
+            const bool firstBack = s0->Start == s1->Start || s0->Start == s1->End;
+            int current = firstBack ? s0->End : s0->Start;
+            const Point2 start = vertices_[size_t(current)];
+            const Curve* c0 = s0->Entity->Geometry.get();
+            const Point2 entry = firstBack ? EndOf(c0) : StartOf(c0);
+            (void)start;
+            f->X = PartX(entry.x), f->Y = PartY(entry.y);
+            float sx = f->X, sy = f->Y;
+            for (const CSegment* s : order) {
+                const bool back = s->Start != current;
+                auto v = MakeVector(*s, back);
+                current = back ? s->Start : s->End;
+                CVector* prev = f->VectorList.GetTail();
+                float psx = f->X, psy = f->Y;
+                if (prev) {
+                    // The start of the previous element: the end of the one before it.
+                    POSITION pos = f->VectorList.GetTailPosition();
+                    f->VectorList.GetPrev(pos);
+                    if (pos) {
+                        const CVector* before = f->VectorList.GetAt(pos);
+                        psx = before->X, psy = before->Y;
+                    }
+                }
+                if (prev && MergeVectors(psx, psy, *prev, *v))
+                    continue;
+                sx = v->X, sy = v->Y;
+                f->VectorList.AddTail(std::move(v));
+            }
+            (void)sx, (void)sy;
+            if (plane.Kind != 2 && f->VectorList.GetCount() >= 2) {
+                CVector* last = f->VectorList.GetTail();
+                CVector* first = f->VectorList.GetHead();
+                POSITION pos = f->VectorList.GetTailPosition();
+                f->VectorList.GetPrev(pos);
+                const CVector* beforeLast = pos ? f->VectorList.GetAt(pos) : nullptr;
+                const float lsx = beforeLast ? beforeLast->X : f->X, lsy = beforeLast ? beforeLast->Y : f->Y;
+                if (last->G == kLineElement && first->G == kLineElement && joinLines_ &&
+                    AngleDifference(ElementAngle(*last, lsx, lsy, false), ElementAngle(*first, f->X, f->Y, true)) <
+                        3e-4) {
+                    // The closing line and the first line are one: the contour starts where the
+                    // closing line began.
+                    f->X = lsx, f->Y = lsy;
+                    f->VectorList.RemoveTail();
+                } else if (std::hypot(last->X - f->X, last->Y - f->Y) > 1e-4f) {
+                    f->X = last->X, f->Y = last->Y;
+                }
+            }
+        }
+    }
+    if (plane.Kind == 3) {
+        // The rectangle that stands for a missing outline has no process.
+    } else if (process == kPreprocessed) {
+        // Preprocessed contours are kept out of cutting.
+    } else {
+        f->SetProcess(services, process);
+    }
+    f->CCW = 1;
+    if (plane.Kind == 4) {
+        f->Opt |= FeatureFlag::Excluded | FeatureFlag::OutlineDrawnFirst;
+        f->Outline = 1;
+        part.Area += f->Area;
+        part.Outline = std::move(f);
+    } else if (process == kPreprocessed && plane.Kind != 0 && plane.Kind != 3) {
+        part.PreProcessed.AddTail(std::move(f));
+    } else if (plane.Kind == 1 || plane.Kind == 2) {
+        if (!PreprocessedCheck(*f, plane))
+            return CadStatus::Aborted;
+        part.Features.AddTail(std::move(f));
+    } else {
+        f->Outline = 1;
+        if (plane.Kind == 0)
+            part.SelfIntersect = plane.SelfIntersects(tolerance_) ? 1 : 0;
+        part.Outline = std::move(f);
+    }
+    return CadStatus::Success;
+}
+
+int CDxfConvert::BuildPart(CPart& part)
+{
+    if (!outline_)
+        return CadStatus::NoOutline;
+    part.SizeX = float(std::fabs(outline_->MaxX - outline_->MinX) / scale_);
+    part.SizeY = float(std::fabs(outline_->MaxY - outline_->MinY) / scale_);
+    part.Area = 0;
+    if (planes_.IsEmpty())
+        return CadStatus::NoClosedSurfaces;
+    for (const CPlane* p : planes_)
+        if (p != outline_ && (p->Kind == 1 || p->Kind == 2))
+            if (const int st = BuildFeature(*p, part); st != CadStatus::Success)
+                return st;
+    if (const int st = BuildFeature(*outline_, part); st != CadStatus::Success)
+        return st;
+    part.Area = 0;
+    part.ComputeAreas();
+    return CadStatus::Success;
+}
+
+bool CDxfConvert::AddEtchText(CPart& part, const CTypedPtrList<CTextEntity>& texts)
+{
+    const CadConvertSettings& s = *settings_;
+    if (!s.ConvertText)
+        return true;
+    std::unique_ptr<CStrokeFont> font;
+    for (const CTextEntity* t : texts) {
+        if (!t->Selected || (t->Layer && !t->Layer->Flag) || t->Data.Text[0] == 0)
+            continue;
+        const std::string raw = t->Data.Text;
+        const bool order = raw == "ORDER" && context_.Config && context_.Config->ShowOrderNumberColumn;
+        if (!s.ChangeFont && !order && !t->Strokes.IsEmpty()) {
+            // The drawing's own strokes become open etch paths.
+            auto f = std::make_unique<CPartFeature>();
+            f->Open = 1;
+            f->Opt |= FeatureFlag::Text;
+            f->SetProcess(*context_.Services, s.TextProcess);
+            bool first = true;
+            for (const CPolyline* stroke : t->Strokes) {
+                bool strokeStart = true;
+                for (const CEntityData* seg : stroke->Segments) {
+                    const Point2 a = StartOf(seg->Geometry.get()), b = EndOf(seg->Geometry.get());
+                    if (first) {
+                        f->X = PartX(a.x), f->Y = PartY(a.y);
+                        first = false;
+                    } else if (strokeStart) {
+                        auto move = std::make_unique<CVector>(PartX(a.x), PartY(a.y));
+                        move->G = kMoveElement;
+                        f->VectorList.AddTail(std::move(move));
+                    }
+                    strokeStart = false;
+                    auto line = std::make_unique<CVector>(PartX(b.x), PartY(b.y));
+                    line->G = kLineElement;
+                    f->VectorList.AddTail(std::move(line));
+                }
+            }
+            if (!f->VectorList.IsEmpty())
+                part.Features.AddTail(std::move(f));
+            continue;
+        }
+        if (!s.ChangeFont && !order)
+            continue;
+        if (!font)
+            font = std::make_unique<CStrokeFont>(s.Font);
+        const CString text(tarnex::DecodeWindows1252(raw));
+        CTextEtchData etch;
+        const bool placeholder = raw.find_first_not_of('?') == std::string::npos;
+        if (placeholder) {
+            etch.PartNumber = 1;
+            etch.NumDigits = int(std::min<size_t>(raw.size(), 8));
+        } else if (order) {
+            etch.OrderNumber = 1;
+        } else if (!font->HasAllCharacters(text)) {
+            CString question = Text(CadStatus::AskMissingCharacters);
+            for (const CString* arg :
+                 {&text, static_cast<const CString*>(&s.Font), static_cast<const CString*>(&font->Characters)}) {
+                const int at = question.Find(CString(u"%s"));
+                if (at >= 0)
+                    question = question.Left(at) + *arg + question.Mid(at + 2);
+            }
+            if (!context_.Interaction->AskYesNo(question, true))
+                return false;
+        }
+        etch.Text = text;
+        etch.Font = s.Font;
+        etch.Height = float(t->Data.Height / scale_);
+        etch.Angle = int(t->Data.Rotation + 0.5);
+        etch.CenterX = PartX((t->Data.MinX + t->Data.MaxX) / 2);
+        etch.CenterY = PartY((t->Data.MinY + t->Data.MaxY) / 2);
+        CPartFeature* f = part.AddTextFeature(etch, s.TextProcess);
+        if (f && f->VectorList.IsEmpty()) {
+            POSITION pos = part.Features.Find(f);
+            if (pos)
+                part.Features.RemoveAt(pos);
+        }
+    }
+    return true;
+}
+
+void CDxfConvert::ApplyLeads(CPart& part, int& status) const
+{
+    const CDefaultPartProps& p = settings_->Props;
+    for (int outline = 0; outline <= 1; ++outline) {
+        const CDefaultLead& lead = outline ? p.ActiveExternalLead() : p.ActiveInternalLead();
+        if (lead.LICustom) {
+            const int st = part.ApplyCustomLeadInToAll(lead.LIName, outline);
+            if (st != CadStatus::Success) {
+                status = st;
+                return;
+            }
+        } else {
+            const int16_t feed = int16_t(lead.LIFeedMode == 1 ? -lead.LIFeed : lead.LIFeed);
+            part.ApplyLeadInToAll(lead.LILength, lead.LIAngle, feed, lead.LIExactStop, outline);
+        }
+        if (lead.LOCustom) {
+            const int st = part.ApplyCustomLeadOutToAll(lead.LOName, outline);
+            if (st != CadStatus::Success) {
+                status = st;
+                return;
+            }
+        } else {
+            part.ApplyLeadOutToAll(lead.LOLength, lead.LOAngle, outline);
+        }
+    }
+}
+
+void CDxfConvert::ApplyPartProperties(CPart& part) const
+{
+    const CDefaultPartProps& p = settings_->Props;
+    const tarnex::part::CPartServices& services = *context_.Services;
+    part.Material = p.MatName;
+    part.AutoPair = p.AutoPair;
+    part.CommonLine = p.CommonLine;
+    part.Grain = p.Grain;
+    part.Mirror = p.MirrorImage;
+    part.RotationIndex = p.RotationIndex;
+    if (p.RotationIndex >= 0 && p.RotationIndex < int(CPart::kRotations.size()))
+        part.Rotation = CPart::kRotations[size_t(p.RotationIndex)];
+    part.ArcTol = p.ArcTolerance;
+    if (!p.IntCCW)
+        for (CPartFeature* f : part.Features)
+            if (!(f->Opt & FeatureFlag::Text) && f->CCW) {
+                f->Reverse(services);
+                f->CCW = 0;
+            }
+    if (!p.ExtCCW && part.Outline && !(part.Outline->Opt & FeatureFlag::Excluded) && part.Outline->CCW) {
+        part.Outline->Reverse(services);
+        part.Outline->CCW = 0;
+    }
+    part.CRRadius = p.CornerRadius;
+    part.CRAngle = p.CornerRadiusMaxAngle;
+    part.CRLength = p.CornerRadiusMinLength;
+    if (p.CornerRadiusStatus)
+        part.AddCornerRadiusToAll(p.CornerRadiusMaxAngle, p.CornerRadius, p.CornerRadiusMinLength);
+    part.CLRadius = p.CLRadius;
+    part.CLAngle = p.CLAngle;
+    part.ESUseAngle = p.ExactStopUseMaxAngle;
+    part.ESAngle = p.ExactStopMaxAngle;
+    if (p.ExactStopStatus)
+        part.AddExactStopsToAll(VectorFlag::ExactStop, p.ExactStopUseMaxAngle ? p.ExactStopMaxAngle : 181);
+    if (p.RampedStartStatus)
+        part.SetRampAll(p.RampedStart, 1);
+    if (p.RampedEndStatus)
+        part.SetRampAll(p.RampedEnd, 0);
+    part.CornerRampUseAngle = p.CornerRampUseMaxAngle;
+    part.CornerRampAngle = p.CornerRampMaxAngle;
+    if (p.CornerRampStatus)
+        part.AddCornerRampsToAll(p.RampIn, p.RampOut, p.CornerRampUseMaxAngle, p.CornerRampMaxAngle);
+    if (p.StartOfCut == 1)
+        part.SetAllPathsG84T3();
+    else if (p.StartOfCut == 2)
+        part.SetAllPathsG84T2();
+    if (p.M37)
+        part.SetAllPathsM37();
+    if (p.ZHoldStatus)
+        part.SetServoHoldAll(p.ZHoldM38 != 0, p.ZHoldLeadin != 0, p.ZHoldPValue);
+    part.DoM67Dwell = p.OptGasDwell;
+    part.M67Dwell = p.OptGasTime;
+    if (p.OptGasStatus)
+        part.SetM67AfterAllLeadIns();
+}
+
+// The conversion ---------------------------------------------------------------------------------
+
+int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
+                         const CString& outputPath, const CString& drawingPath, const CadConvertSettings& settings)
+{
+    settings_ = &settings;
+    tarnex::IInteraction& ask = *context_.Interaction;
+    scale_ = settings.Units == 1 ? 1.0 : double(25.4f);
+    tolerance_ = double(settings.EndpointTol) * scale_;
+    joinLines_ = settings.Join;
+    cleanUp_ = settings.Cleanup;
+    std::vector<CEntityData*> convertible;
+    for (CEntityData* e : entities)
+        if (e->Geometry && e->Selected && e->Layer && e->Layer->Flag && e->Layer->Process != kDontConvert)
+            convertible.push_back(e);
+    if (convertible.empty())
+        return CadStatus::NoEntities;
+    try {
+        vertices_.clear();
+        vertices_.reserve(convertible.size() * 2);
+    } catch (const std::bad_alloc&) {
+        return CadStatus::OutOfMemory;
+    }
+    const bool progress = convertible.size() > 100;
+    if (progress)
+        ask.BeginProgress(Text(CadStatus::BuildingEntityList), int(convertible.size()));
+    ClearContours();
+    int step = 0;
+    for (CEntityData* e : convertible) {
+        AddSegment(e);
+        if (progress)
+            ask.StepProgress(++step, {});
+    }
+    if (progress) {
+        ask.EndProgress();
+        ask.BeginProgress(Text(CadStatus::ConstructingPart), int(convertible.size()) * (settings.OpenPaths ? 2 : 1));
+    }
+    int status = BuildContours(false);
+    if (status == CadStatus::Success && settings.OpenPaths)
+        status = BuildContours(true);
+    if (progress)
+        ask.EndProgress();
+    if (status != CadStatus::Success)
+        return status;
+    ComputeAreas();
+    vertices_.clear();
+    status = FindOutline();
+    if (status != CadStatus::Success) {
+        if (settings.ConvertTo == 1 || planes_.IsEmpty() || !ask.AskYesNo(Text(CadStatus::AskCreateAnyway), false))
+            return status;
+        boundary_ = CPlane{};
+        boundary_.Kind = 3;
+        bool firstBox = true;
+        for (const CPlane* p : planes_) {
+            if (p->Kind == 0 || p->Kind == 4)
+                continue;
+            if (firstBox) {
+                boundary_.MinX = p->MinX, boundary_.MinY = p->MinY, boundary_.MaxX = p->MaxX, boundary_.MaxY = p->MaxY;
+                firstBox = false;
+            }
+            boundary_.MinX = std::min(boundary_.MinX, p->MinX), boundary_.MinY = std::min(boundary_.MinY, p->MinY);
+            boundary_.MaxX = std::max(boundary_.MaxX, p->MaxX), boundary_.MaxY = std::max(boundary_.MaxY, p->MaxY);
+        }
+        outline_ = &boundary_;
+    }
+    CPart part(*context_.Services);
+    status = BuildPart(part);
+    if (status != CadStatus::Success)
+        return status;
+    part.CadFile = drawingPath;
+    struct stat st {};
+    if (::stat(tarnex::ToNative(drawingPath).c_str(), &st) == 0)
+        part.CadDate = CTime(int64_t(st.st_mtime));
+    part.UpdateSizeFromOutline();
+    if (settings.ConvertTo == 1) {
+        CSheet sheet;
+        return sheet.SetFromPart(part, outputPath, *context_.Services);
+    }
+    if (!AddEtchText(part, texts))
+        return CadStatus::Cancel;
+    const CDefaultLead& ext = settings.Props.ActiveExternalLead();
+    const int straight = !ext.LICustom && ext.LIAngle == 0 ? 1 : 0;
+    const int sections = context_.Config ? context_.Config->AvoidanceSections : 0;
+    context_.Ordering->Order(part, settings.FeatAvoid != 0, sections, straight);
+    ApplyLeads(part, status);
+    if (status != CadStatus::Success)
+        return status;
+    ApplyPartProperties(part);
+    return part.Save(outputPath);
+}
+
+// The drawing's side ------------------------------------------------------------------------------
+
+int CCadFile::ConvertToPart(const CString& drawingPath, const CString& outputPath, const CadConvertSettings& settings,
+                            const CadConvertContext& context)
+{
+    MapLayers(settings);
+    CDxfConvert converter(context);
+    return converter.Convert(Entities, Texts, outputPath, drawingPath, settings);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/curves/Curve.h"
+#include "common/curves/Vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CCadFile;
+class CTextData;
+
+namespace tarnex::cad {
+
+// One group of a DXF file: its code, and its value as text, or for the codes of numbers as a
+// number (NaN when the file's text is not one).
+struct DxfGroup {
+    int code = 0;
+    std::string text;
+    double number = 0;
+    bool numeric = false;
+};
+
+// Reads the groups of an ASCII or a binary DXF file. A damaged group stops the reading with a
+// description of where.
+class CDxfTokenizer {
+public:
+    explicit CDxfTokenizer(std::string_view bytes);
+    bool Binary() const { return binary_; }
+    // False at the end of the data or on damage; Error() tells which.
+    bool Next(DxfGroup& group);
+    const std::string& Error() const { return error_; }
+    // Where the reader stands: the line of an ASCII file, the byte of a binary one.
+    std::string Where() const;
+
+private:
+    bool NextAscii(DxfGroup& group);
+    bool NextBinary(DxfGroup& group);
+    bool ReadLine(std::string_view& line);
+
+    std::string_view data_;
+    size_t pos_ = 0;
+    size_t line_ = 0;
+    bool binary_ = false;
+    bool shortCodes_ = false; // binary files before R13 write one-byte codes
+    std::string error_;
+};
+
+// A curve handed on by the reader, in drawing units with z dropped.
+struct DxfCurve {
+    tarnex::curves::CurvePtr curve;
+    std::string layer;
+};
+
+// The DXF reader's options and its receivers; an absent receiver drops what it would get.
+struct DxfReadSettings {
+    bool convertSplines = true;
+    double fitAccuracy = 0.005;
+    float gapLimit = 0.005f;
+    double chordLimit = double(0.005f);
+    bool includePaperSpace = false;
+    std::function<void(DxfCurve&&)> onCurve;
+    // A single-line text, or one fragment of a multi-line text; `font` is the style's typeface.
+    std::function<void(const CTextData&, const std::string& layer, const std::string& font)> onText;
+};
+
+// Reads a whole DXF file; false with the status text when it is no DXF or is damaged beyond
+// its entities. Malformed entities are skipped.
+bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::string& message);
+
+// Text of a DXF string narrowed to the 8-bit form: "\U+XXXX" escapes decoded, then Windows-1252,
+// "." for a character it lacks. `utf8` tells whether the file's strings are UTF-8.
+std::string NarrowDxfText(std::string_view raw, bool utf8);
+// TEXT strings: "%%" codes dropped, a single "%" kept, at most 2047 characters.
+std::string CleanTextCodes(std::string_view narrowed);
+// MTEXT strings: format codes removed, split at paragraph breaks; "%%D" becomes the degree sign.
+std::vector<std::string> SplitMText(std::string_view narrowed);
+
+} // namespace tarnex::cad

@@ -1,0 +1,33 @@
+// The DXF reader on arbitrary bytes, ASCII and binary: it reads or refuses with a status, never
+// crashes, and every curve it keeps is finite and has a layer.
+#include "cad/CadFile.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CCadFile drawing;
+    CadReadOptions options;
+    options.IncludePaperSpace = size % 2 == 0;
+    const CadReadResult r = drawing.ReadDxfBytes(std::string(reinterpret_cast<const char*>(data), size), options);
+    if (!r) {
+        if (r.message.IsEmpty() || !drawing.Entities.IsEmpty())
+            std::abort();
+        return 0;
+    }
+    for (const CEntityData* e : drawing.Entities) {
+        if (!e->Layer || !e->Geometry)
+            std::abort();
+        const auto& b = e->Geometry->box;
+        if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
+            std::abort();
+    }
+    for (const CTextEntity* t : drawing.Texts)
+        if (!t->Layer || t->Data.Text[CTextData::kTextSize - 1] != 0)
+            std::abort();
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "cad/CadConvertSettings.h"
+#include "cad/CadFile.h"
+#include "platform/Path.h"
+
+#include "DxfFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using cad_test::Dxf;
+using tarnex::JoinPath;
+using tarnex::ToNative;
+
+namespace {
+
+std::string HeaderTexts(const std::vector<std::string>& texts)
+{
+    Dxf d;
+    d.Header("AC1015").Begin("ENTITIES");
+    d.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 144.5).G(21, 0.0);
+    for (const std::string& t : texts)
+        d.G(0, "TEXT").G(8, "0").G(10, 0.0).G(20, 0.0).G(40, 1.0).G(1, t);
+    return d.End().Eof().Ascii();
+}
+
+CString WriteTemp(const std::string& name, const std::string& bytes)
+{
+    const CString path = JoinPath(tarnex::TempFolder(), CString::FromUtf8(name));
+    std::ofstream(ToNative(path), std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(CadFile, TheUnfolderHeaderIsReadOnlyFromItsOwnFileName)
+{
+    struct Case {
+        std::string file, units;
+        int inch;
+        double thickness;
+        int selected;
+    } cases[] = {
+        {"KV_UNFOLD.DXF", "Units=MM", 0, 0.25, 0},
+        {"KV_UNFOLD.DXF", "Units=feet", 1, 0.25, 0},
+        {"kv_unfold.dxf", "Units=MM", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const CString path = WriteTemp(c.file, HeaderTexts({"Thickness=0.25", c.units, "Name=Bracket 7"}));
+        CCadFile f;
+        f.Inch = 1;
+        ASSERT_TRUE(f.ReadDxfDwg(path, {}));
+        EXPECT_EQ(f.Inch, c.inch) << c.file << c.units;
+        EXPECT_DOUBLE_EQ(f.Thickness, c.thickness);
+        EXPECT_EQ(f.PartName.ToUtf8(), c.selected ? "" : "Bracket 7");
+        for (const CTextEntity* t : f.Texts)
+            EXPECT_EQ(t->Selected, c.selected);
+        std::remove(ToNative(path).c_str());
+    }
+}
+
+TEST(CadFile, UnitsFromExtentsCompareWithTheTravelLimit)
+{
+    for (const auto& [width, inch] : {std::pair{144.5, 1}, {144.6, 0}}) {
+        Dxf d;
+        d.Header("AC1015").Begin("ENTITIES").G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, width).G(21, 0.0);
+        const CString path = WriteTemp("extents.dxf", d.End().Eof().Ascii());
+        CadReadOptions o;
+        o.UnitsFromExtents = true;
+        o.MaxTravelX = 144.5;
+        CCadFile f;
+        ASSERT_TRUE(f.ReadDxfDwg(path, o));
+        EXPECT_EQ(f.Inch, inch) << width;
+        std::remove(ToNative(path).c_str());
+    }
+}
+
+TEST(CadFile, LayersKeepTheirCaseAndMapWithoutIt)
+{
+    CCadFile f;
+    CLayerItem* a = f.FindOrAddLayer(CString(u"Cut"));
+    CLayerItem* b = f.FindOrAddLayer(CString(u"CUT"));
+    CLayerItem* zero = f.FindOrAddLayer(CString(u"0"));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(f.FindOrAddLayer(CString(u"Cut")), a);
+    CadConvertSettings s;
+    s.Props.ProcessIdx = 1;
+    auto row = std::make_unique<CLayerItem>();
+    row->Name = CString(u"cut");
+    row->Process = 3;
+    s.Props.Layers.AddTail(std::move(row));
+    f.MapLayers(s);
+    EXPECT_EQ(a->Process, 3);
+    EXPECT_EQ(b->Process, 3);
+    EXPECT_EQ(zero->Process, 1);
+}
+
+TEST(CadFile, AnEmptyDrawingKeepsTheStartExtents)
+{
+    CCadFile f;
+    f.ComputeExtents();
+    EXPECT_DOUBLE_EQ(f.Size, 2e10);
+    EXPECT_EQ(tarnex::cad::DrawingKind(CString(u"x.bin"), "AC1032"), "DWG");
+    EXPECT_EQ(tarnex::cad::DrawingKind(CString(u"x.IGS"), "S"), "IGES");
+}
+
+} // namespace

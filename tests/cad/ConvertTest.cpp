@@ -1,0 +1,146 @@
+#include "cad/CadFile.h"
+#include "cad/DxfConvert.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
+#include "part/PartServices.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+using tarnex::JoinPath;
+using tarnex::ToNative;
+
+namespace {
+
+// A drawing built entity by entity and converted with the headless answers, the questions logged.
+struct Conversion {
+    CCadFile drawing;
+    std::vector<std::string> questions;
+    tarnex::CHeadlessInteraction interaction{[this](const CString& kind, const CString& text) {
+        if (kind == CString(u"Question"))
+            questions.push_back(text.ToUtf8());
+    }};
+    CadConvertSettings settings;
+    CPart part;
+    CLayerItem* layer = drawing.FindOrAddLayer(CString(u"0"));
+
+    Conversion()
+    {
+        settings.Units = 1;
+        settings.FeatAvoid = 0;
+        settings.Props.IntLead.LILength = 0;
+        settings.Props.ExtLead.LILength = 0;
+    }
+    void Line(double x1, double y1, double x2, double y2) { drawing.AddEntity(layer)->SetLine(x1, y1, x2, y2); }
+    void Circle(double r, double x, double y) { drawing.AddEntity(layer)->SetCircle(r, x, y); }
+    void Box(double x0, double y0, double x1, double y1)
+    {
+        Line(x0, y0, x1, y0), Line(x1, y0, x1, y1), Line(x1, y1, x0, y1), Line(x0, y1, x0, y0);
+    }
+    int Run()
+    {
+        const CString out = JoinPath(tarnex::TempFolder(), CString(u"cad-convert-test.prt"));
+        std::remove(ToNative(out).c_str());
+        CadConvertContext c;
+        c.Interaction = &interaction;
+        c.Services = &tarnex::part::NeutralPartServices();
+        const int status = drawing.ConvertToPart(CString(u"drawing.dxf"), out, settings, c);
+        if (status == 318 && settings.ConvertTo == 0)
+            part.Load(out);
+        std::remove(ToNative(out).c_str());
+        return status;
+    }
+};
+
+TEST(Convert, AMillimetreRectangleBecomesInchesAtTheOrigin)
+{
+    Conversion c;
+    c.settings.Units = 0;
+    c.Box(100, 50, 354, 177);
+    ASSERT_EQ(c.Run(), 318);
+    ASSERT_TRUE(c.part.Outline);
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    c.part.Outline->ForEachElement([&](const CVector& v, float, float) {
+        minX = std::min(minX, v.X), minY = std::min(minY, v.Y), maxX = std::max(maxX, v.X), maxY = std::max(maxY, v.Y);
+    });
+    EXPECT_NEAR(minX, 0, 1e-5);
+    EXPECT_NEAR(minY, 0, 1e-5);
+    EXPECT_NEAR(maxX, 10, 1e-4);
+    EXPECT_NEAR(maxY, 5, 1e-4);
+    EXPECT_NEAR(c.part.Area, 50, 1e-3);
+}
+
+TEST(Convert, CollinearLinesJoinOnlyWhenAsked)
+{
+    for (int join : {1, 0}) {
+        Conversion c;
+        c.settings.Join = join;
+        c.settings.Cleanup = 0;
+        c.Line(0, 0, 2, 0), c.Line(2, 0, 4, 0), c.Line(4, 0, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, 0, 0);
+        ASSERT_EQ(c.Run(), 318);
+        EXPECT_EQ(c.part.Outline->VectorList.GetCount(), join ? 4 : 5);
+    }
+}
+
+TEST(Convert, HolesAreFeaturesAndTheAreaIsNet)
+{
+    Conversion c;
+    c.Circle(2, 5, 5);
+    c.Circle(0.5, 5, 5);
+    c.Box(6, 4.5, 6.5, 5.5);
+    ASSERT_EQ(c.Run(), 318);
+    EXPECT_EQ(c.part.Features.GetCount(), 2);
+    EXPECT_NEAR(c.part.Area, double(3.14159f) * (4 - 0.25) - 0.5, 1e-3);
+}
+
+TEST(Convert, GapsWithinTheToleranceClose)
+{
+    Conversion c;
+    c.settings.EndpointTol = 0.005f;
+    c.Line(0, 0, 4, 0), c.Line(4, 0, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, 0.003, 0.001);
+    ASSERT_EQ(c.Run(), 318);
+    EXPECT_EQ(c.part.Outline->VectorList.GetCount(), 4);
+}
+
+TEST(Convert, FailuresReturnTheirStatus)
+{
+    struct Case {
+        int what; // 0 nothing, 1 two squares apart, 2 only an open path (part), 3 the same as a sheet
+        int status;
+        size_t questions;
+    } cases[] = {{0, 136, 0}, {1, 423, 1}, {2, 138, 1}, {3, 138, 0}};
+    for (const Case& k : cases) {
+        Conversion c;
+        if (k.what == 1)
+            c.Box(0, 0, 1, 1), c.Box(3, 0, 4, 1);
+        if (k.what >= 2)
+            c.Line(0, 0, 1, 0), c.Line(1, 0, 1, 1);
+        c.settings.ConvertTo = k.what == 3 ? 1 : 0;
+        EXPECT_EQ(c.Run(), k.status) << k.what;
+        EXPECT_EQ(c.questions.size(), k.questions) << k.what;
+    }
+}
+
+TEST(Convert, DuplicatesAreDroppedOnlyWithinOneProcess)
+{
+    for (int process : {0, 5}) {
+        CCadFile f;
+        CLayerItem* a = f.FindOrAddLayer(CString(u"A"));
+        CLayerItem* b = f.FindOrAddLayer(CString(u"B"));
+        b->Process = process;
+        f.AddEntity(a)->SetLine(0, 0, 1, 0);
+        f.AddEntity(b)->SetLine(1, 0, 0, 0);
+        CadConvertContext context;
+        CDxfConvert convert(context);
+        convert.SetScale(1, 0.005);
+        for (CEntityData* e : f.Entities)
+            convert.AddSegment(e);
+        EXPECT_EQ(convert.SegmentList().GetCount(), process == 0 ? 1 : 2);
+    }
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "cad/CadFile.h"
+#include "cad/DxfReader.h"
+#include "common/curves/CurveMeasure.h"
+
+#include "DxfFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using cad_test::Dxf;
+using namespace tarnex::curves;
+
+namespace {
+
+Dxf Entities(const std::string& version = "AC1015")
+{
+    Dxf d;
+    d.Header(version).Begin("ENTITIES");
+    return d;
+}
+
+std::string Finish(Dxf d) { return d.End().Eof().Ascii(); }
+
+struct Read {
+    CCadFile file;
+    CadReadResult result;
+    explicit Read(const std::string& bytes, CadReadOptions o = {}) { result = file.ReadDxfBytes(bytes, o); }
+    int Count() const { return file.Entities.GetCount(); }
+    const Curve* First() const { return file.Entities.GetHead()->Geometry.get(); }
+};
+
+Dxf& Arc(Dxf& d, double r, double a0, double a1, const std::string& layer = "0")
+{
+    return d.G(0, "ARC").G(8, layer).G(10, 0.0).G(20, 0.0).G(30, 0.0).G(40, r).G(50, a0).G(51, a1);
+}
+
+TEST(DxfRead, ShortAndNearlyClosedArcsFollowTheirLimits)
+{
+    struct Case {
+        double r, a0, a1;
+        int count, kind; // kind: 0 line, 1 arc, 2 circle, -1 nothing
+    } cases[] = {
+        {0.001, 0, 90, 1, 0}, // too small a radius: its chord
+        {1e-5, 0, 90, 0, -1}, // below 1e-4: dropped
+        {1, 0, 359.9, 1, 2},  // gap 0.0017 closes
+        {10, 0, 359.9, 1, 1}, // gap 0.017 stays an arc
+        {1, 10, 100, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Dxf d = Entities();
+        Arc(d, c.r, c.a0, c.a1);
+        Read r(Finish(d));
+        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_EQ(r.Count(), c.count) << c.r;
+        if (!c.count)
+            continue;
+        const Curve* g = r.First();
+        const int kind = g->kind == CURVE_LINE ? 0 : g->end.t > 1.5 ? 2 : 1;
+        EXPECT_EQ(kind, c.kind) << c.r << " " << c.a1;
+    }
+}
+
+// A block of a circle and an arc, inserted mirrored and under an extrusion of (0, 0, -1).
+std::string MirroredInserts(bool binary)
+{
+    Dxf d;
+    d.Header("AC1015").Begin("BLOCKS");
+    d.G(0, "BLOCK").G(8, "0").G(2, "INNER").G(70, 0).G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    d.G(0, "ARC").G(8, "B").G(10, 1.0).G(20, 0.0).G(30, 0.0).G(40, 1.0).G(50, 0.0).G(51, 90.0);
+    d.G(0, "ENDBLK").G(8, "0");
+    d.G(0, "BLOCK").G(8, "0").G(2, "OUTER").G(70, 0).G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    d.G(0, "INSERT").G(8, "INNERLAYER").G(2, "INNER").G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    d.G(0, "INSERT").G(8, "SELF").G(2, "OUTER").G(10, 5.0).G(20, 0.0).G(30, 0.0); // inserts itself
+    d.G(0, "ENDBLK").G(8, "0");
+    d.End().Begin("ENTITIES");
+    d.G(0, "INSERT").G(8, "A").G(2, "OUTER").G(10, 10.0).G(20, 0.0).G(30, 0.0).G(41, -1.0);
+    d.G(0, "CIRCLE").G(8, "C").G(10, 3.0).G(20, 4.0).G(30, 0.0).G(40, 2.0).G(210, 0.0).G(220, 0.0).G(230, -1.0);
+    d.End().Eof();
+    return binary ? d.Binary() : d.Ascii();
+}
+
+TEST(DxfRead, InsertsTakeTheInnermostLayerAndMirrorTheirCurves)
+{
+    for (bool binary : {false, true}) {
+        Read r(MirroredInserts(binary));
+        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_EQ(r.Count(), 2) << binary;
+        const CEntityData* arc = r.file.Entities.GetHead();
+        EXPECT_EQ(arc->Layer->Name.ToUtf8(), "INNERLAYER");
+        Point2 s, e, c;
+        CurveStartPoint(arc->Geometry.get(), &s);
+        CurveEndPoint(arc->Geometry.get(), &e);
+        ArcCurveCenter(arc->Geometry.get(), &c);
+        // Mirrored about x = 10: the centre (1, 0) lands at (9, 0), the arc turns clockwise.
+        EXPECT_NEAR(c.x, 9, 1e-9);
+        EXPECT_NEAR(s.x, 8, 1e-9);
+        EXPECT_NEAR(e.y, 1, 1e-9);
+        int dir = 0;
+        ArcCurveDirection(arc->Geometry.get(), &dir);
+        EXPECT_EQ(dir, -1);
+        // The extrusion (0, 0, -1) turns the object x axis round: the centre x changes sign.
+        const CEntityData* circle = r.file.Entities.GetTail();
+        ArcCurveCenter(circle->Geometry.get(), &c);
+        EXPECT_NEAR(c.x, -3, 1e-9);
+        EXPECT_NEAR(c.y, 4, 1e-9);
+    }
+}
+
+TEST(DxfRead, PolylineBulgesBecomeArcs)
+{
+    Dxf d = Entities();
+    // A 2 x 1 slot: two lines and two half circles.
+    d.G(0, "LWPOLYLINE").G(8, "0").G(90, 4).G(70, 1);
+    d.G(10, 0.0).G(20, 0.0).G(10, 2.0).G(20, 0.0).G(42, 1.0).G(10, 2.0).G(20, 1.0).G(10, 0.0).G(20, 1.0).G(42, 1.0);
+    Read r(Finish(d));
+    ASSERT_EQ(r.Count(), 4);
+    double length = 0;
+    for (const CEntityData* e : r.file.Entities)
+        length += CurveLength(e->Geometry.get());
+    EXPECT_NEAR(length, 4 + M_PI, 1e-9);
+}
+
+TEST(DxfRead, EllipsesAndSplinesAreFittedWithinTheAccuracy)
+{
+    Dxf d = Entities();
+    d.G(0, "ELLIPSE").G(8, "E").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 4.0).G(21, 0.0).G(31, 0.0).G(40, 0.5);
+    d.G(41, 0.0).G(42, 2 * M_PI);
+    d.G(0, "SPLINE").G(8, "S").G(70, 8).G(71, 2).G(72, 6).G(73, 3);
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        d.G(40, k);
+    d.G(10, 0.0).G(20, 0.0).G(30, 0.0).G(10, 1.0).G(20, 2.0).G(30, 0.0).G(10, 2.0).G(20, 0.0).G(30, 0.0);
+    Read r(Finish(d));
+    ASSERT_TRUE(r.result);
+    double ellipse = 0, spline = 0;
+    for (const CEntityData* e : r.file.Entities) {
+        (e->Layer->Name.ToUtf8() == "E" ? ellipse : spline) += CurveLength(e->Geometry.get());
+        // Every fitted piece keeps the curve's own points near its middle.
+        Point2 m;
+        CurveMidPoint(e->Geometry.get(), &m);
+        if (e->Layer->Name.ToUtf8() == "E") {
+            EXPECT_NEAR(m.x * m.x / 16 + m.y * m.y / 4, 1.0, 0.01);
+        }
+    }
+    // Ramanujan's perimeter of the 4 x 2 ellipse, and the parabola's arc length.
+    const double a = 4, b = 2, h = (a - b) * (a - b) / ((a + b) * (a + b));
+    EXPECT_NEAR(ellipse, M_PI * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))), 0.01);
+    EXPECT_NEAR(spline, 2.9578857, 0.01);
+
+    CadReadOptions off;
+    off.ConvertSplines = false;
+    Read none(Finish(d), off);
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(DxfRead, TextsAreNarrowedAndCleaned)
+{
+    struct Case {
+        std::string version, raw;
+        bool kept;
+        std::string text;
+    } cases[] = {
+        {"AC1015", "   ", false, ""},
+        {"AC1015", "%%c", false, ""},
+        {"AC1015", "50%", true, "50%"},
+        {"AC1015", "%%c20 H7", true, "20 H7"},
+        {"AC1015",
+         "Stra\xdf"
+         "e",
+         true,
+         "Stra\xdf"
+         "e"}, // Windows-1252 before R2007
+        {"AC1021",
+         "Stra\xc3\x9f"
+         "e",
+         true,
+         "Stra\xdf"
+         "e"},                                 // UTF-8 from R2007
+        {"AC1021", "\xce\xa9 1", true, ". 1"}, // no Windows-1252 character: "."
+        {"AC1015", "90\\U+00B0", true, "90\xb0"},
+    };
+    for (const Case& c : cases) {
+        Dxf d = Entities(c.version);
+        d.G(0, "TEXT").G(8, "T").G(10, 1.0).G(20, 2.0).G(30, 0.0).G(40, 0.5).G(1, c.raw).G(50, 30.0);
+        Read r(Finish(d));
+        ASSERT_EQ(r.file.Texts.GetCount(), c.kept ? 1 : 0) << c.raw;
+        if (!c.kept)
+            continue;
+        const CTextData& t = r.file.Texts.GetHead()->Data;
+        EXPECT_EQ(std::string(t.Text), c.text) << c.raw;
+        EXPECT_NEAR(t.Rotation, 30, 1e-6);
+        EXPECT_DOUBLE_EQ(t.Height, 0.5);
+        EXPECT_DOUBLE_EQ(t.X, 1);
+    }
+    CadReadOptions ignore;
+    ignore.IgnoreText = true;
+    Dxf d = Entities();
+    d.G(0, "TEXT").G(8, "T").G(10, 1.0).G(20, 2.0).G(40, 0.5).G(1, "A");
+    d.G(0, "MTEXT").G(8, "T").G(10, 1.0).G(20, 2.0).G(40, 0.5).G(1, "B\\PC");
+    EXPECT_EQ(Read(Finish(d), ignore).file.Texts.GetCount(), 0);
+    Read both(Finish(d));
+    EXPECT_EQ(both.file.Texts.GetCount(), 3);
+}
+
+TEST(DxfRead, MTextSplitsAtParagraphsAndDropsFormatCodes)
+{
+    const std::vector<std::string> lines =
+        tarnex::cad::SplitMText("{\\fArial|b1;\\H2.5;Top}\\PSecond \\S1^2; in\\P%%D and \\\\ done");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Top");
+    EXPECT_EQ(lines[1], "Second 1/2 in");
+    EXPECT_EQ(lines[2], "\xb0 and \\ done");
+}
+
+TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
+{
+    Dxf d = Entities();
+    d.G(0, "LINE").G(8, "0").G(10, "x1").G(20, 0.0).G(11, 1.0).G(21, 0.0);  // malformed: skipped
+    d.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, "nan"); // not finite: skipped
+    d.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0);
+    const std::string good = Finish(d);
+    Read r(good);
+    ASSERT_TRUE(r.result);
+    EXPECT_EQ(r.Count(), 1);
+
+    struct Case {
+        std::string bytes, contains;
+    } cases[] = {
+        {"hello world\n", "Exception [invalid group code at line 1] reading file."},
+        {good.substr(0, good.size() / 2), "Exception ["},
+        {"AC1027\0\0\0", "DWG drawings cannot be read. Save the drawing as DXF."},
+        {MirroredInserts(true).substr(0, 90), "Exception [unexpected end"},
+        {"", "Exception [no DXF section"},
+    };
+    for (const Case& c : cases) {
+        Read bad(c.bytes);
+        EXPECT_FALSE(bad.result);
+        EXPECT_NE(bad.result.message.ToUtf8().find(c.contains), std::string::npos) << bad.result.message.ToUtf8();
+        EXPECT_EQ(bad.Count(), 0);
+    }
+}
+
+} // namespace

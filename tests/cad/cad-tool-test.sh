@@ -1,0 +1,57 @@
+#!/bin/bash
+# The drawing commands of tarnex-tool on the sample drawings: every sample imports, damaged and
+# DWG copies get their status, and every shape becomes a part.
+set -u
+tool=$1
+drawings=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() { if ! "$@"; then echo "FAILED: $*" >&2; fail=1; fi; }
+
+for f in "$drawings"/*.dxf "$drawings"/*.igs; do
+    units=inch
+    case "$f" in *-mm.*) units=mm ;; esac
+    out="$work/$(basename "$f").prt"
+    check "$tool" import "$f" "$out" --units "$units"
+    check test -s "$out"
+    check "$tool" dump "$f" > "$work/dump.txt"
+    grep -q "^kind = drawing" "$work/dump.txt" || { echo "FAILED: dump of $f" >&2; fail=1; }
+done
+
+# The flange is 200 mm across: 7.874 inches as a part.
+"$tool" import "$drawings/flange-mm.dxf" "$work/flange.prt" --units mm --layer NOTES=12
+"$tool" dump "$work/flange.prt" > "$work/flange.txt"
+grep -q "^Size = 7.874" "$work/flange.txt" || { echo "FAILED: flange size"; grep Size "$work/flange.txt"; fail=1; }
+
+# A damaged copy and a drawing in DWG form: exit 2 and the status.
+head -c 3000 "$drawings/flange-mm.dxf" > "$work/damaged.dxf"
+"$tool" import "$work/damaged.dxf" "$work/damaged.prt" 2> "$work/err.txt"
+check test $? -eq 2
+check grep -q "Exception \[" "$work/err.txt"
+check test ! -e "$work/damaged.prt"
+printf 'AC1032\0\0\0\0' > "$work/drawing.dwg"
+"$tool" import "$work/drawing.dwg" "$work/dwg.prt" 2> "$work/err.txt"
+check test $? -eq 2
+check grep -q "DWG drawings cannot be read. Save the drawing as DXF." "$work/err.txt"
+# A drawing with nothing closed gives the conversion's status.
+"$tool" import "$drawings/flange-mm.dxf" "$work/none.prt" --default-process 12 2> "$work/err.txt"
+check test $? -eq 2
+check grep -q "136 Cannot convert DXF file, no entities selected." "$work/err.txt"
+
+# Export: a DXF that reads back; a DWG name is refused.
+check "$tool" export "$work/flange.prt" "$work/flange-out.dxf" --mm
+check "$tool" import "$work/flange-out.dxf" "$work/flange-back.prt" --units mm --layer LEADENTS=12
+"$tool" dump "$work/flange-back.prt" | grep -q "^Size = 7.874" || { echo "FAILED: export round trip"; fail=1; }
+"$tool" export "$work/flange.prt" "$work/flange.dwg" 2> "$work/err.txt"
+check test $? -eq 2
+check grep -q "DWG drawings cannot be written" "$work/err.txt"
+
+# Every shape with its defaults.
+for n in $(seq 1 24); do
+    check "$tool" shape "$n" "$work/shape$n.prt"
+done
+check "$tool" shape Flange "$work/flange-shape.prt" 0=10 7=6
+"$tool" shape Flange "$work/x.prt" 5=1 2> /dev/null
+check test $? -eq 1
+exit $fail

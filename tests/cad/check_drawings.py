@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""Reads the test drawings with ezdxf and with tarnex-tool and compares what both find: the curve
+length of every layer (entities of blocks take the layer of the innermost insert that places them),
+the extents, and each TEXT's string, position, height and rotation. The drawings of one version in
+ASCII and binary form, and the versions from R2000 on, must dump alike. Skips (77) without ezdxf.
+
+check_drawings.py TARNEX_TOOL FOLDER
+"""
+import math
+import subprocess
+import sys
+
+try:
+    import ezdxf
+    from ezdxf import path as ezpath
+except ImportError:
+    print("ezdxf is not installed: python3-ezdxf; skipped")
+    sys.exit(77)
+
+
+def dump(tool, f):
+    out = subprocess.run([tool, "dump", f], capture_output=True, text=True, check=True).stdout
+    return dict(line.split(" = ", 1) for line in out.splitlines() if " = " in line)
+
+
+def walk(entities, layer, out):
+    for e in entities:
+        t = e.dxftype()
+        lay = layer if layer is not None else e.dxf.layer
+        if t == "INSERT":
+            walk(e.virtual_entities(), e.dxf.layer, out)
+        elif t in ("LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "LWPOLYLINE", "POLYLINE"):
+            p = ezpath.make_path(e)
+            pts = [(v.x, v.y) for v in p.flattening(0.0005)]
+            length = sum(math.dist(a, b) for a, b in zip(pts, pts[1:]))
+            # A spline of fit points alone has no one interpolation (CAD programs differ in their end
+            # tangents): its length may differ by 1 %.
+            slack = 0.01 * length if t == "SPLINE" and not e.control_point_count() else 0.002
+            out.setdefault(lay, []).append((length, pts, slack))
+        elif t == "TEXT":
+            out.setdefault("#text", []).append(e)
+
+
+def main():
+    tool, folder = sys.argv[1], sys.argv[2]
+    import glob
+    files = sorted(glob.glob(folder + "/kinds-*.dxf"))
+    failures = []
+    dumps = {}
+    for f in files:
+        d = dump(tool, f)
+        dumps[f] = d
+        doc = ezdxf.readfile(f)
+        found = {}
+        walk(doc.modelspace(), None, found)
+        xs, ys = [], []
+        for lay, items in found.items():
+            if lay == "#text":
+                continue
+            ours = float(d.get("Layer/%s/Length" % lay, "0"))
+            theirs = sum(l for l, _, _ in items)
+            # Each fitted piece may stray by the fit accuracy; lengths agree far closer.
+            if abs(ours - theirs) > sum(slack for _, _, slack in items) + 1e-3:
+                failures.append("%s layer %s: length %.4f, ezdxf %.4f" % (f, lay, ours, theirs))
+            for _, pts, _ in items:
+                xs += [p[0] for p in pts]
+                ys += [p[1] for p in pts]
+        for key, value in (("MinX", min(xs)), ("MaxX", max(xs)), ("MinY", min(ys)), ("MaxY", max(ys))):
+            if abs(float(d[key]) - value) > 0.01:
+                failures.append("%s %s: %s, ezdxf %.4f" % (f, key, d[key], value))
+        texts = sorted((k[:9], v) for k, v in d.items() if k.startswith("Text[") and k.endswith("/String"))
+        for e in found.get("#text", []):
+            x, y = e.dxf.insert.x, e.dxf.insert.y
+            match = [k for k, _ in texts if abs(float(d[k + "/X"]) - x) < 1e-6 and abs(float(d[k + "/Y"]) - y) < 1e-6]
+            if not match:
+                failures.append("%s text at %.3f %.3f missing" % (f, x, y))
+                continue
+            k = match[0]
+            if abs(float(d[k + "/Height"]) - e.dxf.height) > 1e-6 or abs(float(d[k + "/Rotation"]) - e.dxf.rotation) > 1e-3:
+                failures.append("%s text %s: height or rotation differ" % (f, k))
+            plain = e.plain_text().replace("\u2205", "").replace("\u00d8", "").strip()
+            if d[k + "/String"].replace("%%c", "").strip() != plain.replace("%%c", "").strip():
+                failures.append("%s text %s: %r, ezdxf %r" % (f, k, d[k + "/String"], plain))
+    for f in files:
+        if f.endswith("-bin.dxf") and dumps[f] != dumps[f.replace("-bin.dxf", ".dxf")]:
+            failures.append("%s dumps unlike its ASCII form" % f)
+    later = [f for f in files if "R12" not in f]
+    for f in later[1:]:
+        if dumps[f] != dumps[later[0]]:
+            diff = [k for k in set(dumps[f]) | set(dumps[later[0]]) if dumps[f].get(k) != dumps[later[0]].get(k)]
+            failures.append("%s dumps unlike %s: %s" % (f, later[0], sorted(diff)[:5]))
+    for line in failures:
+        print(line)
+    sys.exit(1 if failures else 0)
+
+
+main()
