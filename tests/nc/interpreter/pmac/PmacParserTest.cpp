@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,32 @@ TEST(PmacTranslation, GoldenTexts)
         {"a full circle is written as two half arcs", "G01 X1 Y2 F100\nG03 X1 Y2 I1 J0\nG01 X1 Y3\nM30\n",
          "BSTARTM25==1F100CALL5A20S10\nLINX1Y2BSTOP\nBSTARTM25==2CALL5A27S14\nCIR2X3Y2I2J2\nCALL5A10S5\n"
          "CIR2X1Y2I2J2BSTOP\nBSTARTM25==3CALL5A28S14\nLINX1Y3\nCALL5A20S10BSTOP\nM25==4M30DWE0\n"},
+        {"kerf compensation: offset ends meet at the intersection",
+         "G89 D1 Q1000 T1000 K0.02\nG41\nG01 X1 Y0 F100\nX1.01 Y1\nX0 Y1\nX1 Y0.5\nM30\n",
+         "CALL1P1\nCALL1P2\nBSTARTM25==3F100CALL5A20S10\nLINX0.9901Y0.01BSTOP\nBSTARTM25==4CALL5A23S11\n"
+         "LINX0.9999Y0.99BSTOP\nM25==5LINX0.04236Y0.99\nBSTARTM25==6CALL5A27S13\nLINX1Y0.5\nCALL5A20S10BSTOP\n"
+         "M25==7M30DWE0\n"},
+        // Between two pierced cuts in G121 the rapid becomes a smart rapid: out along the cut, the
+        // rapid at 900 in/min with its slowdown to 500, into the next cut's lead-in start.
+        {"a smart rapid with its slowdown",
+         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X3 Y1\nG84\nG01 X4 Y1\nX4 Y2\nM30\n",
+         "M25==1P339=1DWE0\nCALL1P2\nBSTARTM25==3G84DWE0BSTOP\nBSTARTM25==4F100CALL5A20S10\nLINX1Y0BSTOP\n"
+         "BSTARTM25==5CALL5A23S11\nLINX1Y1BSTOP\nBSTARTM25==6M35.1BSTOP\n"
+         "BSTARTM25==7CALL5A10S5LINX1Y1.0333\nCALL5A87S44F900X1Y1.116X2.4136Y1.0294\nCALL5A58S29F500X2.8938Y1\n"
+         "F100X2.9917Y1BSTOPBSTOP\nBSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1BSTOP\n"
+         "BSTARTM25==10LINX4Y2\nCALL5A20S10BSTOP\nM25==11M30DWE0\n"},
+        {"no smart rapid when the program ends in the next cut: a plain rapid",
+         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X1.01 Y1\nG84\nG01 X4 Y1\nM30\n",
+         "M25==1P339=1DWE0\nCALL1P2\nBSTARTM25==3G84DWE0BSTOP\nBSTARTM25==4F100CALL5A20S10\nLINX1Y0BSTOP\n"
+         "BSTARTM25==5CALL5A23S11\nLINX1Y1\nCALL5A20S10BSTOP\nBSTARTM25==6M35.1BSTOP\nBSTARTM25==7CALL7X1.01Y1BSTOP\n"
+         "BSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1\nCALL5A20S10BSTOP\nM25==10M30DWE0\n"},
+        {"a short smart rapid without a constant-speed part",
+         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X1.01 Y1\nG84\nG01 X4 Y1\nX4 Y2\nM30\n",
+         "M25==1P339=1DWE0\nCALL1P2\nBSTARTM25==3G84DWE0BSTOP\nBSTARTM25==4F100CALL5A20S10\nLINX1Y0BSTOP\n"
+         "BSTARTM25==5CALL5A23S11\nLINX1Y1BSTOP\nBSTARTM25==6M35.1BSTOP\n"
+         "BSTARTM25==7CALL5A10S5LINX1Y1.0333\nCALL5A40S20F100X1Y1.0764\nCALL5A39S19X0.9355Y1F100X1.0017Y1BSTOPBSTOP\n"
+         "BSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1BSTOP\nBSTARTM25==10LINX4Y2\nCALL5A20S10BSTOP\n"
+         "M25==11M30DWE0\n"},
         {"metric feed divided by 25.4", "G21\nG01 X25.4 Y0 F2540\nM30\n",
          "CALL1P1\nBSTARTM25==2F100CALL5A20S10\nLINX1Y0BSTOP\nM25==3M30DWE0\n"},
     };
@@ -308,6 +338,137 @@ TEST(PmacTranslation, LineNumbers)
     f.programs.SetMainText(CString("/nonexistent/main.cnc"), "N1 G01 X1\nN0 X2\n");
     EXPECT_EQ(f.parser.CheckLineNumbers(program, line), kLineNumbering);
     EXPECT_EQ(line, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every planned move as it leaves the window, with the feed its block programmed.
+class CheckingParser : public CPmacParser {
+public:
+    struct Left {
+        PmacMove move;
+        int programmed = 0;
+        double time = 0;
+    };
+    std::vector<Left> moves;
+
+protected:
+    void OnBlockEmitted(int slot) override
+    {
+        const PmacBlock& b = EmittedBlock();
+        if (b.motion)
+            moves.push_back({b.move, StateAt(slot).feedrate, StateAt(slot).veValue});
+    }
+};
+
+// Seeded random programs of lines, arcs (I/J and R), corners, roundings and rapids through the
+// whole translation on two machines: no planned feed above the programmed one, the rapid speed
+// or an arc's centripetal limit beyond the half-unit rounding; every duration at least its TA;
+// every value finite and within its 16-bit field.
+TEST(PmacTranslationProperty, PlannedMovesStayWithinTheirLimits)
+{
+    struct Machine {
+        float accelG;
+        int32_t jerk;
+        int32_t rapid;
+    };
+    const Machine machines[] = {{1.0f, 18000, 5868}, {0.4f, 40000, 3000}};
+    for (const Machine& machine : machines) {
+        for (unsigned seed = 1; seed <= 25; ++seed) {
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<double> unit(0, 1);
+            auto number = [&](double v) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.4f", v);
+                return std::string(text);
+            };
+            std::string program;
+            double x = 0, y = 0;
+            bool rounded = false;
+            for (int i = 0; i < 80; ++i) {
+                // A rounding needs a cut after it.
+                const double kind = rounded ? 0.5 : unit(random);
+                rounded = false;
+                const int feed = 1 + static_cast<int>(unit(random) * (machine.rapid - 1));
+                const double nx = std::round((x + (unit(random) - 0.5) * 8) * 1e4) / 1e4;
+                const double ny = std::round((y + (unit(random) - 0.5) * 8) * 1e4) / 1e4;
+                if (kind < 0.15) {
+                    program += "G00 X" + number(nx) + " Y" + number(ny) + "\n";
+                } else if (kind < 0.55) {
+                    program += "G01 X" + number(nx) + " Y" + number(ny) + " F" + std::to_string(feed);
+                    if (unit(random) < 0.15 && i < 79) {
+                        program += " ,R0.05";
+                        rounded = true;
+                    }
+                    program += "\n";
+                } else if (kind < 0.8) {
+                    const double i2 = std::round((unit(random) - 0.5) * 6e4) / 1e4;
+                    const double j2 = std::round((unit(random) - 0.5) * 6e4) / 1e4;
+                    const double r = std::hypot(i2, j2);
+                    const double a = unit(random) * 6.28;
+                    const double ex = std::round((x + i2 + r * std::cos(a)) * 1e4) / 1e4;
+                    const double ey = std::round((y + j2 + r * std::sin(a)) * 1e4) / 1e4;
+                    program += std::string(unit(random) < 0.5 ? "G02" : "G03") + " X" + number(ex) + " Y" + number(ey) +
+                               " I" + number(i2) + " J" + number(j2) + " F" + std::to_string(feed) + "\n";
+                    x = ex;
+                    y = ey;
+                    continue;
+                } else {
+                    const double r = 0.5 + unit(random) * 5;
+                    program += std::string(unit(random) < 0.5 ? "G02" : "G03") + " X" + number(nx) + " Y" + number(ny) +
+                               " R" + number(r) + " F" + std::to_string(feed) + "\n";
+                }
+                x = nx;
+                y = ny;
+            }
+            program += "M30\n";
+
+            CConfigData config;
+            config.ContourAccel = machine.accelG;
+            config.MaxCuttingJerk = machine.jerk;
+            config.RapidSpeed = machine.rapid;
+            // The random walk may leave any table; limits of 0 are not checked.
+            config.TravelMinX = config.TravelMinY = config.TravelMaxX = config.TravelMaxY = 0;
+            CNcProgramList programs;
+            CheckingParser p;
+            p.SetConfig(&config);
+            programs.SetMainText(CString("/nonexistent/main.cnc"), program);
+            p.ResetModal();
+            ASSERT_EQ(p.Begin(programs), kOk);
+            CPmacText out;
+            int status = kOk;
+            for (int call = 0; call < 10000 && (status == kOk || status == kWaiting); ++call)
+                status = p.TranslateBlock(out, 1, 1);
+            const std::string where = "seed " + std::to_string(seed) + " rapid " + std::to_string(machine.rapid);
+            // A rounding that does not fit its two moves is the program's fault, not the planner's.
+            if (status == 7078)
+                continue;
+            ASSERT_EQ(status, kEndOfProgram) << where;
+            ASSERT_FALSE(p.moves.empty());
+            const double accel = machine.accelG * 32.2 * 12;
+            for (const auto& left : p.moves) {
+                const PmacMove& m = left.move;
+                if (m.rapid)
+                    continue;
+                EXPECT_LE(m.feed, left.programmed) << where;
+                EXPECT_LE(m.feed, machine.rapid) << where;
+                if (m.arc) {
+                    const double r = std::min(std::hypot(m.start.x - m.centre.x, m.start.y - m.centre.y),
+                                              std::hypot(m.end.x - m.centre.x, m.end.y - m.centre.y));
+                    const double v = (m.feed - 0.5) / 60;
+                    EXPECT_LE(v * v / r, accel * (1 + 1e-9)) << where;
+                }
+                EXPECT_GE(left.time, m.ta) << where;
+                for (int value : {m.feed, m.ta, m.ts, m.stopTa, m.stopTs}) {
+                    EXPECT_GE(value, 0) << where;
+                    EXPECT_LE(value, 32767) << where;
+                }
+                EXPECT_TRUE(std::isfinite(m.length) && std::isfinite(left.time)) << where;
+            }
+        }
+    }
 }
 
 } // namespace
