@@ -53,9 +53,13 @@ struct PmacMove {
     bool startTransition = false;
     double startTransitionLength = 0;
     int startTransitionFeed = 0;
+    int startTransitionTa = 0, startTransitionTs = 0;
+    PmacPoint startTransitionPoint;
     bool endTransition = false;
     double endTransitionLength = 0;
     int endTransitionFeed = 0;
+    int endTransitionTa = 0, endTransitionTs = 0;
+    PmacPoint endTransitionPoint;
 
     // A smart rapid: its three segments.
     bool smartRapid = false;

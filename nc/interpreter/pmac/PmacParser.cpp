@@ -252,7 +252,9 @@ int CPmacParser::OnG125()
     m124_ = false;
     planner_.m124 = false;
     m.taOverride = m.tsOverride = 0;
-    planner_.trace3 = Has('S') && std::lround(Value('S')) == 3;
+    const long sub = Has('S') && std::isfinite(Value('S')) && std::fabs(Value('S')) < 1e6 ? std::lround(Value('S')) : 0;
+    planner_.trace3 = sub == 3;
+    planner_.traceSubMode = sub == 1 || sub == 2 ? static_cast<int>(sub) : 0;
     return kOk;
 }
 
@@ -814,6 +816,7 @@ void CPmacParser::ResetModal()
     m124_ = false;
     planner_.m124 = false;
     planner_.trace3 = false;
+    planner_.traceSubMode = 0;
     PmacBlock& b = Block();
     b.counter = 0;
     b.exactStop = false;
@@ -1082,6 +1085,7 @@ void CPmacParser::SaveRestore(int row)
     r.counter = counter_;
     r.journal = JournalMark();
     SaveFlowMark(r.flow);
+    r.traceSubMode = planner_.traceSubMode;
     r.own = {programEnd_,
              palletWait_,
              lowerPallet_,
@@ -1109,6 +1113,7 @@ void CPmacParser::Restore(int row)
     lowerPallet_ = r.own.lowerPallet;
     m124_ = planner_.m124 = r.own.m124;
     planner_.trace3 = r.own.trace3;
+    planner_.traceSubMode = r.traceSubMode;
     pendingCounterStep_ = r.own.pendingCounterStep;
     planner_.leadInMs = r.own.leadInMs;
     planner_.leadOutMs = r.own.leadOutMs;
@@ -1394,11 +1399,12 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
 {
     PmacMove& m = b.move;
     bool ok = true;
-    if (!m.rapid && m.feed != lastFeed_) {
+    const bool lineFromTransition = m.startTransition && !m.arc;
+    if (!m.rapid && !lineFromTransition && m.feed != lastFeed_) {
         ok = ok && t.AppendInt("F", std::max(1, m.feed));
         lastFeed_ = m.feed;
     }
-    if (withTaTs && (m.ta != lastTa_ || m.ts != lastTs_)) {
+    if (withTaTs && !lineFromTransition && (m.ta != lastTa_ || m.ts != lastTs_)) {
         m.wrap = true;
         ok = ok && AppendBlend(t, m.ta, m.ts) && t.Append("\r");
         lastTa_ = m.ta;
@@ -1408,6 +1414,21 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
         ok = ok && t.Append("M26==0");
     if (m.arc) {
         ok = ok && t.AppendInt("CIR", m.clockwise ? 1 : 2) && AppendXY(t, m.junction, 5) && AppendIJ(t, m.centre, 5);
+    } else if (m.startTransition) {
+        ok = ok && t.AppendInt("F", std::max(1, m.startTransitionFeed)) &&
+             AppendBlend(t, m.startTransitionTa, m.startTransitionTs) && t.Append("\rLIN") &&
+             AppendXY(t, m.startTransitionPoint, 5) && t.Append("\r") && AppendBlend(t, m.ta, m.ts) &&
+             t.AppendInt("\rF", std::max(1, m.feed)) && t.Append("LIN") && AppendXY(t, m.junction, 5);
+        lastFeed_ = m.feed;
+        lastTa_ = m.ta;
+        lastTs_ = m.ts;
+    } else if (m.endTransition) {
+        ok = ok && t.Append("LIN") && AppendXY(t, m.endTransitionPoint, 5) && t.Append("\r") &&
+             AppendBlend(t, m.endTransitionTa, m.endTransitionTs) &&
+             t.AppendInt("\rF", std::max(1, m.endTransitionFeed)) && t.Append("LIN") && AppendXY(t, m.junction, 5);
+        lastFeed_ = m.endTransitionFeed;
+        lastTa_ = m.endTransitionTa;
+        lastTs_ = m.endTransitionTs;
     } else {
         ok = ok && (m.rapid ? t.AppendInt("CALL", 7) : t.Append("LIN")) && AppendXY(t, m.junction, 5);
     }

@@ -128,6 +128,7 @@ private:
         size_t journal = 0;
         FlowMark flow;
         TranslatorMark own;
+        int traceSubMode = 0;
         bool saved = false;
     };
 

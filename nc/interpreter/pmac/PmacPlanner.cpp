@@ -261,7 +261,81 @@ void CPmacPlanner::PlanMove(PmacMove& m, PmacMove* n, int kind, bool bigArc) con
         n->startTransition = false;
         n->startTransitionLength = 0;
     }
+    if ((traceSubMode == 1 || traceSubMode == 2) && kind == 0 && !bigArc && n && m.arc != n->arc &&
+        PlanFeedTransition(m, *n))
+        return;
     FitFeedToMove(m, n, kind, bigArc);
+}
+
+bool CPmacPlanner::PlanFeedTransition(PmacMove& m, PmacMove& n) const
+{
+    double turn = std::fmod(std::fabs(StartTangent(n) - EndTangent(m)), kTwoPi);
+    if (turn > kPi)
+        turn = kTwoPi - turn;
+    if (turn > 0.087)
+        return false;
+    PmacMove& arc = m.arc ? m : n;
+    PmacMove& line = m.arc ? n : m;
+    const double r = Distance(arc.centre, StartOf(arc));
+    if (r <= 0 || line.feed <= 0)
+        return false;
+    const double sweep = MoveLength(arc, false) / r;
+    if (traceSubMode != 2 && sweep <= 2.35619415)
+        return false;
+    if (!m.arc)
+        LimitArcFeed(n);
+    if (static_cast<double>(arc.feed) / line.feed >= 0.5)
+        return false;
+    const int lineFeed = line.feed;
+    const int arcFeedBefore = arc.feed;
+    // The arc planned with the line beside it at the line's own feed.
+    if (m.arc)
+        FitFeedToMove(m, &n, 0, false);
+    else
+        FitFeedToMove(m, &n, 3, false);
+    line.feed = lineFeed;
+    const int arcFeed = arc.feed;
+    // The transition feed: the arc at the line's feed, as the centripetal limit of the blend allows.
+    PmacMove probeArc = arc;
+    PmacMove probeLine = line;
+    probeArc.feed = lineFeed;
+    if (m.arc)
+        BlendMoves(probeArc, probeLine);
+    else
+        LimitArcFeed(probeArc);
+    const int transitionFeed = std::max(1, probeArc.feed);
+    const double tangent = m.arc ? EndTangent(m) : StartTangent(n);
+    double ts = 0, ta = 0;
+    VelocityChangeTime(arcFeed / 60.0, transitionFeed / 60.0, tangent, tangent, dynamics.cuttingAccel,
+                       dynamics.cuttingJerk, ts, ta);
+    const int tta = Round(ta * 1000);
+    const int tts = Round(ts * 1000);
+    const double length = (n.ta / 2000.0 + tta / 2000.0) * (transitionFeed / 60.0) * 1.1;
+    if (arc.length <= 2 * length) {
+        arc.feed = arcFeedBefore;
+        return false;
+    }
+    if (m.arc) {
+        m.endTransition = true;
+        m.endTransitionFeed = transitionFeed;
+        m.endTransitionTa = tta;
+        m.endTransitionTs = tts;
+        m.endTransitionLength = length;
+        const PmacPoint e = EndOf(m);
+        m.endTransitionPoint = {e.x - length * std::cos(tangent), e.y - length * std::sin(tangent)};
+        // The line is entered from the transition feed.
+        BlendMoves(m, n);
+        ApplyMinimumTaTs(n);
+    } else {
+        n.startTransition = true;
+        n.startTransitionFeed = transitionFeed;
+        n.startTransitionTa = tta;
+        n.startTransitionTs = tts;
+        n.startTransitionLength = length;
+        const PmacPoint s = StartOf(n);
+        n.startTransitionPoint = {s.x + length * std::cos(tangent), s.y + length * std::sin(tangent)};
+    }
+    return true;
 }
 
 int CPmacPlanner::BlockTimeMs(const PmacMove& m, bool& moving) const
