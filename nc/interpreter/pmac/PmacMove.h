@@ -61,6 +61,12 @@ struct PmacMove {
     int endTransitionTa = 0, endTransitionTs = 0;
     PmacPoint endTransitionPoint;
 
+    // An arc under unequal X and Y scales, cut at the quadrant points it passes: the pieces' end
+    // points and lengths (0 pieces when it is not cut).
+    int pieces = 0;
+    PmacPoint pieceEnd[4];
+    double pieceLength[4] = {0, 0, 0, 0};
+
     // A smart rapid: its three segments.
     bool smartRapid = false;
     double segmentLength[3] = {0, 0, 0};

@@ -994,6 +994,7 @@ int CPmacParser::TakeSlot()
     b.move.radiusCommand = false;
     b.move.bigArc = false;
     b.move.smartRapid = false;
+    b.move.pieces = 0;
     // After a rounding arc the next move starts where the arc ends.
     b.startAfterArc = before.move.radiusCommand;
     b.move.start = before.move.end;
@@ -1239,6 +1240,7 @@ int CPmacParser::PlanWithLookAhead()
         status = planner_.OffsetCorner(last.move, next.move, StopsAtEnd());
         if (status != kOk)
             break;
+        SplitScaled(last);
         if (rowCount_ == 2) {
             PmacBlock& r0 = RowBlock(0);
             const bool window = planner_.settings.smartRapidEnabled && !StopsAtEnd() && !r0.move.rapid &&
@@ -1246,6 +1248,7 @@ int CPmacParser::PlanWithLookAhead()
                                 !RowState(1).pierceRequest && !stopFollowing_;
             if (window)
                 continue;
+            SplitScaled(next);
             status = PlanFirstRow();
             break;
         }
@@ -1260,6 +1263,7 @@ int CPmacParser::PlanWithLookAhead()
         break;
     }
     if (!moved && rowCount_ >= 1 && status == kOk) {
+        SplitScaled(RowBlock(rowCount_ - 1));
         // The program ended or waits: the moves in the window stop there.
         status = rowCount_ == 1 ? PlanFirstRow() : PlanRows();
     }
@@ -1335,6 +1339,13 @@ int CPmacParser::PlanRows()
         status = PlanFirstRow();
     }
     return status;
+}
+
+void CPmacParser::SplitScaled(PmacBlock& b)
+{
+    double sx = 1, sy = 1;
+    StateAt(static_cast<int>(&b - blocks_.data())).xform.GetScale(sx, sy);
+    CPmacPlanner::SplitScaledArc(b.move, sx, sy);
 }
 
 int CPmacParser::PlanAroundSmartRapid()
@@ -1413,7 +1424,17 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
     if (m.arcKerfCorner)
         ok = ok && t.Append("M26==0");
     if (m.arc) {
-        ok = ok && t.AppendInt("CIR", m.clockwise ? 1 : 2) && AppendXY(t, m.junction, 5) && AppendIJ(t, m.centre, 5);
+        ok = ok && t.AppendInt("CIR", m.clockwise ? 1 : 2);
+        for (int i = 0; i + 1 < m.pieces; ++i) {
+            ok = ok && AppendXY(t, m.pieceEnd[i], 4) && AppendIJ(t, m.centre, 4) && t.Append("\r");
+            if (i == 0) {
+                const int tb = planner_.dynamics.minBlendMs;
+                ok = ok && AppendBlend(t, tb, tb / 2) && t.Append("\r");
+                lastTa_ = tb;
+                lastTs_ = tb / 2;
+            }
+        }
+        ok = ok && AppendXY(t, m.junction, 5) && AppendIJ(t, m.centre, 5);
     } else if (m.startTransition) {
         ok = ok && t.AppendInt("F", std::max(1, m.startTransitionFeed)) &&
              AppendBlend(t, m.startTransitionTa, m.startTransitionTs) && t.Append("\rLIN") &&

@@ -143,6 +143,7 @@ private:
     int PlanFirstRow();
     int PlanRows();
     int PlanAroundSmartRapid();
+    void SplitScaled(PmacBlock& b);
     int WriteMotion(PmacBlock& b, bool withTaTs, bool suppressCorner);
     bool AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorner, CPmacText& t);
     bool AppendBigArcText(PmacBlock& b, CPmacText& t);

@@ -44,8 +44,75 @@ double CPmacPlanner::StartTangent(const PmacMove& m)
 
 double CPmacPlanner::EndTangent(const PmacMove& m) { return m.arc ? ArcTangentAt(m, m.end) : AngleOf(m.start, m.end); }
 
+void CPmacPlanner::SplitScaledArc(PmacMove& m, double sx, double sy)
+{
+    m.pieces = 0;
+    sx = std::fabs(sx);
+    sy = std::fabs(sy);
+    if (!m.arc || sx <= 0 || sy <= 0)
+        return;
+    const double ratio = sx / sy;
+    if (ratio >= 0.995 && ratio <= 1.005)
+        return;
+    // The scaled circle: x = cx + R sx cos t, y = cy + R sy sin t.
+    const double ux = (m.start.x - m.centre.x) / sx, uy = (m.start.y - m.centre.y) / sy;
+    const double radius = std::hypot(ux, uy);
+    if (!(radius > 0) || !std::isfinite(radius))
+        return;
+    auto parameter = [&](const PmacPoint& p) {
+        double t = std::atan2((p.y - m.centre.y) / sy, (p.x - m.centre.x) / sx);
+        return t < 0 ? t + kTwoPi : t;
+    };
+    const double t0 = parameter(m.start);
+    double sweep = parameter(m.end) - t0;
+    if (m.clockwise)
+        sweep = -sweep;
+    sweep = std::fmod(sweep + 2 * kTwoPi, kTwoPi);
+    if (sweep < 0.017)
+        sweep = kTwoPi;
+    const double dir = m.clockwise ? -1.0 : 1.0;
+    auto pointAt = [&](double t) {
+        return PmacPoint{m.centre.x + radius * sx * std::cos(t), m.centre.y + radius * sy * std::sin(t)};
+    };
+    // The ellipse's arc length by Simpson's rule.
+    auto arcLength = [&](double from, double span) {
+        constexpr int kSteps = 32;
+        const double h = span / kSteps;
+        auto speed = [&](double t) { return radius * std::hypot(sx * std::sin(t), sy * std::cos(t)); };
+        double sum = speed(from) + speed(from + dir * span);
+        for (int i = 1; i < kSteps; ++i)
+            sum += speed(from + dir * h * i) * (i % 2 ? 4 : 2);
+        return sum * h / 3;
+    };
+    // The quadrant points passed, walking from the start in the arc's direction.
+    double done = 0;
+    const double quarter = kPi / 2;
+    double next = m.clockwise ? std::floor(t0 / quarter) * quarter : std::ceil(t0 / quarter) * quarter;
+    double offset = std::fabs(next - t0);
+    if (offset < 0.017)
+        offset += quarter;
+    while (offset < sweep - 0.017 && m.pieces < 3) {
+        m.pieceEnd[m.pieces] = pointAt(t0 + dir * offset);
+        m.pieceLength[m.pieces] = arcLength(t0 + dir * done, offset - done);
+        done = offset;
+        ++m.pieces;
+        offset += quarter;
+    }
+    if (m.pieces == 0)
+        return;
+    m.pieceEnd[m.pieces] = m.end;
+    m.pieceLength[m.pieces] = arcLength(t0 + dir * done, sweep - done);
+    ++m.pieces;
+}
+
 double CPmacPlanner::MoveLength(PmacMove& m, bool half)
 {
+    if (m.arc && m.pieces > 0 && !half) {
+        m.length = 0;
+        for (int i = 0; i < m.pieces; ++i)
+            m.length += m.pieceLength[i];
+        return m.length;
+    }
     const PmacPoint s = StartOf(m);
     const PmacPoint e = EndOf(m);
     if (!m.arc) {

@@ -54,6 +54,9 @@ public:
     // Stores and returns the length; an arc's sweep runs in its direction from 0 to 2 pi, a sweep
     // shorter than 0.0001 inch is a full turn, and `half` asks for half a turn.
     static double MoveLength(PmacMove& m, bool half);
+    // Cuts an arc whose X and Y scales differ by more than 0.5% at the quadrant points of its
+    // scaled circle (axes along X and Y), at most four pieces, each with its end and length.
+    static void SplitScaledArc(PmacMove& m, double sx, double sy);
     // Lowers an arc's feed to its centripetal limit at the cutting acceleration.
     void LimitArcFeed(PmacMove& m) const;
     // Adds the times of the speed change from v1 along a1 to v2 along a2 to ts and ta (seconds),

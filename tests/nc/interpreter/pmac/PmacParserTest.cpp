@@ -87,6 +87,13 @@ TEST(PmacTranslation, GoldenTexts)
          "BSTARTM25==7CALL5A10S5LINX1Y1.0333\nCALL5A40S20F100X1Y1.0764\nCALL5A39S19X0.9355Y1F100X1.0017Y1BSTOPBSTOP\n"
          "BSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1BSTOP\nBSTARTM25==10LINX4Y2\nCALL5A20S10BSTOP\n"
          "M25==11M30DWE0\n"},
+        // X scaled by 2 about the origin: the half circle about (2, 1) becomes half an ellipse about
+        // (4, 1) from (6, 1) to (2, 1), cut at its top (4, 2).
+        {"an arc under unequal scales is cut at the quadrant points of its scaled circle",
+         "G51 I2000 J1000 X0 Y0\nG01 X3 Y1.5 F100\nY1\nG03 X1 Y1 I-1 J0\nG01 X1 Y0.5\nM30\n",
+         "CALL1P1\nBSTARTM25==2F100CALL5A20S10\nLINX6Y1.5BSTOP\nBSTARTM25==3CALL5A24S12\nLINX6Y1BSTOP\n"
+         "BSTARTM25==4CALL5A27S14\nCIR2X4Y2I4J1\nCALL5A10S5\nX2Y1I4J1BSTOP\nBSTARTM25==5LINX2Y0.5\nCALL5A20S10BSTOP\n"
+         "M25==6M30DWE0\n"},
         {"metric feed divided by 25.4", "G21\nG01 X25.4 Y0 F2540\nM30\n",
          "CALL1P1\nBSTARTM25==2F100CALL5A20S10\nLINX1Y0BSTOP\nM25==3M30DWE0\n"},
     };

@@ -388,3 +388,38 @@ TEST(PmacPlannerFeedTransition, ASlowArcLeavesAtTheLinesFeed)
 }
 
 } // namespace
+
+namespace {
+
+// The pieces of a scaled arc and their lengths: a quarter of an ellipse with semi-axes a and b
+// has the length a E(e) (complete elliptic integral): for a = 2, b = 1, a quarter of the perimeter 9.6884482.
+TEST(PmacPlannerScaledArc, QuadrantPieces)
+{
+    // Half an ellipse about (4, 1), a = 2 along X, b = 1, counterclockwise from (6, 1) to (2, 1).
+    PmacMove m = Arc(6, 1, 2, 1, 4, 1, false);
+    CPmacPlanner::SplitScaledArc(m, 2, 1);
+    ASSERT_EQ(m.pieces, 2);
+    EXPECT_NEAR(m.pieceEnd[0].x, 4, 1e-12);
+    EXPECT_NEAR(m.pieceEnd[0].y, 2, 1e-12);
+    EXPECT_NEAR(m.pieceLength[0], 2.4221121, 1e-6);
+    EXPECT_NEAR(m.pieceLength[1], 2.4221121, 1e-6);
+    EXPECT_NEAR(CPmacPlanner::MoveLength(m, false), 2 * 2.4221121, 1e-6);
+
+    // Clockwise from (6, 1) to (2, 1) runs through the bottom (4, 0).
+    PmacMove cw = Arc(6, 1, 2, 1, 4, 1, true);
+    CPmacPlanner::SplitScaledArc(cw, 2, 1);
+    ASSERT_EQ(cw.pieces, 2);
+    EXPECT_NEAR(cw.pieceEnd[0].y, 0, 1e-12);
+
+    // Scales within 0.5% of each other, or a line: not cut.
+    PmacMove near = Arc(6, 1, 2, 1, 4, 1, false);
+    CPmacPlanner::SplitScaledArc(near, 1.004, 1);
+    EXPECT_EQ(near.pieces, 0);
+    // A full ellipse from a quadrant point keeps four pieces.
+    PmacMove full = Arc(6, 1, 6, 1, 4, 1, false);
+    CPmacPlanner::SplitScaledArc(full, 2, 1);
+    ASSERT_EQ(full.pieces, 4);
+    EXPECT_NEAR(CPmacPlanner::MoveLength(full, false), 4 * 2.4221121, 1e-6);
+}
+
+} // namespace
