@@ -139,30 +139,19 @@ int CPmacParser::SelectProcess()
     return status;
 }
 
-int CPmacParser::SetPierceProcess()
-{
-    const int status = CCncParser::SetPierceProcess();
-    if (status != kOk)
-        return status;
-    PmacBlock& b = Block();
-    b.counter = (b.counter + 1) % 4;
-    pendingCounterStep_ = false;
-    if (effectiveA_ != 1)
-        wait_ = true;
-    SetLibraryName(CString());
-    return kOk;
-}
+int CPmacParser::SetPierceProcess() { return AfterProcessChange(CCncParser::SetPierceProcess(), true); }
 
-int CPmacParser::SetRampedPierce()
+int CPmacParser::SetRampedPierce() { return AfterProcessChange(CCncParser::SetRampedPierce(), pendingCounterStep_); }
+
+int CPmacParser::AfterProcessChange(int status, bool step)
 {
-    const int status = CCncParser::SetRampedPierce();
     if (status != kOk)
         return status;
     PmacBlock& b = Block();
-    if (pendingCounterStep_) {
+    if (step)
         b.counter = (b.counter + 1) % 4;
-        pendingCounterStep_ = false;
-    }
+    pendingCounterStep_ = false;
+    // Outside a chain the controller must have taken the new process before the block plans.
     if (effectiveA_ != 1)
         wait_ = true;
     SetLibraryName(CString());

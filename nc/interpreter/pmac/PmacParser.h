@@ -156,6 +156,8 @@ private:
 
     int CheckTravelLimits(double x, double y);
     int CheckArcTravelLimits(double x, double y, double cx, double cy, double r, bool clockwise);
+    // G102 and G103 after the interpreter's handling: the rotating counter stepped when `step`.
+    int AfterProcessChange(int status, bool step);
     int AppendMText(int m);
     int AppendPWord(int m, double scale, long fallback, long low, long high);
     int PInteger(long fallback, long& value) const;
