@@ -1,10 +1,11 @@
 // The bare interpreter over a plain program of 200,000 lines and arcs: parsing, expressions,
-// modal state, the transform and the arc centres, with moves that only count. Reports blocks
-// per second.
+// modal state, the transform and the arc centres, with moves that only count; then the same
+// program through the motion translation. Reports blocks per second.
 #include "NcProgramGenerator.h"
 #include "config/ConfigData.h"
 #include "nc/interpreter/CncParser.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/pmac/PmacParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,5 +48,31 @@ void BM_BareInterpreter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBlocks);
 }
 BENCHMARK(BM_BareInterpreter)->Unit(benchmark::kMillisecond);
+
+// The same program through the translation: every block's text, the look-ahead and the planning
+// of every move, as a plot runs it.
+void BM_Translation(benchmark::State& state)
+{
+    const std::string text = tarnex::bench::GenerateNcProgram(kBlocks, 20261217u);
+    CConfigData config;
+    // The generator keeps end points and centres on the table, not every arc's circle.
+    config.TravelMinX = config.TravelMinY = config.TravelMaxX = config.TravelMaxY = 0;
+    tarnex::nc::CPmacParser parser;
+    parser.SetConfig(&config);
+    tarnex::nc::CPmacText out;
+    for (auto _ : state) {
+        CNcProgramList programs;
+        programs.SetMainText(u"/bench/plain.cnc", text);
+        parser.ResetModal();
+        int status = parser.Begin(programs);
+        while (status == tarnex::nc::kOk || status == tarnex::nc::kWaiting)
+            status = parser.TranslateBlock(out, 1, 1);
+        if (status != tarnex::nc::kEndOfProgram)
+            state.SkipWithError(("the program did not run to its end: " + std::to_string(status)).c_str());
+        benchmark::DoNotOptimize(out.Length());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+BENCHMARK(BM_Translation)->Unit(benchmark::kMillisecond);
 
 } // namespace

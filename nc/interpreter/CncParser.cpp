@@ -159,6 +159,30 @@ void CCncParser::AdvanceState(int index)
     current_ = index;
 }
 
+void CCncParser::SaveFlowMark(FlowMark& mark) const
+{
+    mark.blockCounter = blockCounter_;
+    mark.endOfProgram = endOfProgram_;
+    mark.processSelected = processSelected_;
+    mark.variableAccess = GetVariableAccessFlag();
+    mark.whileSkip = whileSkip_;
+    mark.dprntWrite = dprntWrite_;
+    mark.dprntCount = dprntCount_;
+    mark.libraryName = libraryName_;
+}
+
+void CCncParser::RestoreFlowMark(const FlowMark& mark)
+{
+    blockCounter_ = mark.blockCounter;
+    endOfProgram_ = mark.endOfProgram;
+    processSelected_ = mark.processSelected;
+    SetVariableAccessFlag(mark.variableAccess);
+    whileSkip_ = mark.whileSkip;
+    dprntWrite_ = mark.dprntWrite;
+    dprntCount_ = mark.dprntCount;
+    libraryName_ = mark.libraryName;
+}
+
 // ---- run set-up ----------------------------------------------------------------------------------
 
 void CCncParser::ResetModal()

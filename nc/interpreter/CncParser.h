@@ -187,7 +187,29 @@ public:
     double GetVeThickness() const { return veThickness_; }
     const std::array<DprntEntry, kDprntQueue>& GetDprntQueue() const { return dprnt_; }
     int GetDprntCount() const { return dprntCount_; }
+    void ClearDprntQueue()
+    {
+        dprntWrite_ = 0;
+        dprntCount_ = 0;
+    }
     double GetUnitFactor() const { return State().xform.GetUnitFactor(); }
+
+    // What a line changes besides its ring state and the variables: taken before lines are read
+    // ahead and brought back after, so that every line acts once when it is interpreted again.
+    struct FlowMark {
+        int blockCounter = 0;
+        bool endOfProgram = false;
+        bool processSelected = false;
+        bool variableAccess = false;
+        int whileSkip = 0;
+        int dprntWrite = 0;
+        int dprntCount = 0;
+        CString libraryName;
+    };
+    void SaveFlowMark(FlowMark& mark) const;
+    void RestoreFlowMark(const FlowMark& mark);
+    // Makes ring slot `index` current as it stands, without copying.
+    void SelectState(int index) { current_ = index % kRingSize; }
 
 protected:
     CNcCallFrame& Frame() { return State().frames[static_cast<size_t>(State().callDepth)]; }

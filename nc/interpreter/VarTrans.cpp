@@ -197,21 +197,21 @@ int CVarTrans::SetVariable(int n, double value, bool check, bool quiet)
     if (n >= 1 && n <= 99) {
         if (!AccessAllowed(check))
             return kSetNotNow;
-        CurrentFrame().SetAt(n, value);
+        Write(CurrentFrame(), n, value);
         notify(n);
         return kSetDone;
     }
     if (n >= 100 && n <= 999) {
         if (!AccessAllowed(check))
             return kSetNotNow;
-        common_.SetAt(n - 100, value);
+        Write(common_, n - 100, value);
         notify(n);
         return kSetDone;
     }
     if (n >= 10100 && n <= 10199) {
         if (!AccessAllowed(check))
             return kSetNotNow;
-        common_.SetAt(n - 10100 + 900, value);
+        Write(common_, n - 10100 + 900, value);
         notify(n - 9100);
         return kSetDone;
     }
@@ -245,8 +245,17 @@ bool CVarTrans::PushLocalFrame()
 {
     if (depth_ > kMaxLocalDepth || depth_ >= kFramePool)
         return false;
+    if (journaling_)
+        journal_.push_back({nullptr, depth_, 0});
     ++depth_;
-    CurrentFrame().Clear();
+    CNcVarArray& frame = CurrentFrame();
+    if (journaling_) {
+        // The frame's old values come back if the push is undone after a pop read ahead.
+        for (int i = 0; i < frame.GetCount(); ++i)
+            if (frame.GetAt(i) != 0.0)
+                journal_.push_back({&frame, i, frame.GetAt(i)});
+    }
+    frame.Clear();
     OnVariableChanged(1100);
     return true;
 }
@@ -255,13 +264,42 @@ bool CVarTrans::PopLocalFrame()
 {
     if (depth_ < 2)
         return false;
+    if (journaling_)
+        journal_.push_back({nullptr, depth_, 0});
     --depth_;
     OnVariableChanged(1100);
     return true;
 }
 
+void CVarTrans::Write(CNcVarArray& array, int i, double value)
+{
+    if (journaling_)
+        journal_.push_back({&array, i, array.GetAt(i)});
+    array.SetAt(i, value);
+}
+
+void CVarTrans::StartJournal()
+{
+    journal_.clear();
+    journaling_ = true;
+}
+
+void CVarTrans::RollBack(size_t mark)
+{
+    while (journal_.size() > mark) {
+        const JournalEntry& e = journal_.back();
+        if (e.array)
+            e.array->SetAt(e.index, e.old);
+        else
+            depth_ = e.index;
+        journal_.pop_back();
+    }
+}
+
 void CVarTrans::ResetLocalFrames()
 {
+    journaling_ = false;
+    journal_.clear();
     depth_ = 0;
     PushLocalFrame();
 }

@@ -92,6 +92,16 @@ public:
     void SetVariableAccessFlag(bool on) { variableAccess_ = on; }
     bool GetVariableAccessFlag() const { return variableAccess_; }
 
+    // The undo journal of a look-ahead: while it records, every variable write and every frame push
+    // or pop is noted, so that RollBack brings the variables and the frames back as they stood at
+    // StartJournal. Its room is kept between runs, so a look-ahead allocates nothing once warm.
+    void StartJournal();
+    void StopJournal() { journaling_ = false; }
+    // Where the journal stands, and the undo of everything noted after `mark`.
+    size_t JournalMark() const { return journal_.size(); }
+    void RollBack(size_t mark = 0);
+    bool IsJournaling() const { return journaling_; }
+
     // The configuration the interpreter reads: the program's current one unless a test sets another.
     void SetConfig(const CConfigData* config) { config_ = config; }
     const CConfigData& Config() const;
@@ -99,11 +109,20 @@ public:
 private:
     bool AccessAllowed(bool check);
     CNcVarArray& CurrentFrame() { return frames_[static_cast<size_t>(depth_ > 0 ? depth_ - 1 : 0)]; }
+    void Write(CNcVarArray& array, int i, double value);
+
+    struct JournalEntry {
+        CNcVarArray* array = nullptr; // null: a change of the frame depth
+        int index = 0;
+        double old = 0;
+    };
 
     CNcVarArray common_;
     // Frame i is active while i < depth_; the current frame is the last active one.
     std::array<CNcVarArray, kFramePool> frames_;
     int depth_ = 0;
     bool variableAccess_ = false;
+    bool journaling_ = false;
+    std::vector<JournalEntry> journal_;
     const CConfigData* config_ = nullptr;
 };

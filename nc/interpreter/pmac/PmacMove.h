@@ -53,9 +53,19 @@ struct PmacMove {
     bool startTransition = false;
     double startTransitionLength = 0;
     int startTransitionFeed = 0;
+    int startTransitionTa = 0, startTransitionTs = 0;
+    PmacPoint startTransitionPoint;
     bool endTransition = false;
     double endTransitionLength = 0;
     int endTransitionFeed = 0;
+    int endTransitionTa = 0, endTransitionTs = 0;
+    PmacPoint endTransitionPoint;
+
+    // An arc under unequal X and Y scales, cut at the quadrant points it passes: the pieces' end
+    // points and lengths (0 pieces when it is not cut).
+    int pieces = 0;
+    PmacPoint pieceEnd[4];
+    double pieceLength[4] = {0, 0, 0, 0};
 
     // A smart rapid: its three segments.
     bool smartRapid = false;

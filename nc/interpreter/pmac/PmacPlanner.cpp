@@ -44,8 +44,75 @@ double CPmacPlanner::StartTangent(const PmacMove& m)
 
 double CPmacPlanner::EndTangent(const PmacMove& m) { return m.arc ? ArcTangentAt(m, m.end) : AngleOf(m.start, m.end); }
 
+void CPmacPlanner::SplitScaledArc(PmacMove& m, double sx, double sy)
+{
+    m.pieces = 0;
+    sx = std::fabs(sx);
+    sy = std::fabs(sy);
+    if (!m.arc || sx <= 0 || sy <= 0)
+        return;
+    const double ratio = sx / sy;
+    if (ratio >= 0.995 && ratio <= 1.005)
+        return;
+    // The scaled circle: x = cx + R sx cos t, y = cy + R sy sin t.
+    const double ux = (m.start.x - m.centre.x) / sx, uy = (m.start.y - m.centre.y) / sy;
+    const double radius = std::hypot(ux, uy);
+    if (!(radius > 0) || !std::isfinite(radius))
+        return;
+    auto parameter = [&](const PmacPoint& p) {
+        double t = std::atan2((p.y - m.centre.y) / sy, (p.x - m.centre.x) / sx);
+        return t < 0 ? t + kTwoPi : t;
+    };
+    const double t0 = parameter(m.start);
+    double sweep = parameter(m.end) - t0;
+    if (m.clockwise)
+        sweep = -sweep;
+    sweep = std::fmod(sweep + 2 * kTwoPi, kTwoPi);
+    if (sweep < 0.017)
+        sweep = kTwoPi;
+    const double dir = m.clockwise ? -1.0 : 1.0;
+    auto pointAt = [&](double t) {
+        return PmacPoint{m.centre.x + radius * sx * std::cos(t), m.centre.y + radius * sy * std::sin(t)};
+    };
+    // The ellipse's arc length by Simpson's rule.
+    auto arcLength = [&](double from, double span) {
+        constexpr int kSteps = 32;
+        const double h = span / kSteps;
+        auto speed = [&](double t) { return radius * std::hypot(sx * std::sin(t), sy * std::cos(t)); };
+        double sum = speed(from) + speed(from + dir * span);
+        for (int i = 1; i < kSteps; ++i)
+            sum += speed(from + dir * h * i) * (i % 2 ? 4 : 2);
+        return sum * h / 3;
+    };
+    // The quadrant points passed, walking from the start in the arc's direction.
+    double done = 0;
+    const double quarter = kPi / 2;
+    double next = m.clockwise ? std::floor(t0 / quarter) * quarter : std::ceil(t0 / quarter) * quarter;
+    double offset = std::fabs(next - t0);
+    if (offset < 0.017)
+        offset += quarter;
+    while (offset < sweep - 0.017 && m.pieces < 3) {
+        m.pieceEnd[m.pieces] = pointAt(t0 + dir * offset);
+        m.pieceLength[m.pieces] = arcLength(t0 + dir * done, offset - done);
+        done = offset;
+        ++m.pieces;
+        offset += quarter;
+    }
+    if (m.pieces == 0)
+        return;
+    m.pieceEnd[m.pieces] = m.end;
+    m.pieceLength[m.pieces] = arcLength(t0 + dir * done, sweep - done);
+    ++m.pieces;
+}
+
 double CPmacPlanner::MoveLength(PmacMove& m, bool half)
 {
+    if (m.arc && m.pieces > 0 && !half) {
+        m.length = 0;
+        for (int i = 0; i < m.pieces; ++i)
+            m.length += m.pieceLength[i];
+        return m.length;
+    }
     const PmacPoint s = StartOf(m);
     const PmacPoint e = EndOf(m);
     if (!m.arc) {
@@ -261,7 +328,81 @@ void CPmacPlanner::PlanMove(PmacMove& m, PmacMove* n, int kind, bool bigArc) con
         n->startTransition = false;
         n->startTransitionLength = 0;
     }
+    if ((traceSubMode == 1 || traceSubMode == 2) && kind == 0 && !bigArc && n && m.arc != n->arc &&
+        PlanFeedTransition(m, *n))
+        return;
     FitFeedToMove(m, n, kind, bigArc);
+}
+
+bool CPmacPlanner::PlanFeedTransition(PmacMove& m, PmacMove& n) const
+{
+    double turn = std::fmod(std::fabs(StartTangent(n) - EndTangent(m)), kTwoPi);
+    if (turn > kPi)
+        turn = kTwoPi - turn;
+    if (turn > 0.087)
+        return false;
+    PmacMove& arc = m.arc ? m : n;
+    PmacMove& line = m.arc ? n : m;
+    const double r = Distance(arc.centre, StartOf(arc));
+    if (r <= 0 || line.feed <= 0)
+        return false;
+    const double sweep = MoveLength(arc, false) / r;
+    if (traceSubMode != 2 && sweep <= 2.35619415)
+        return false;
+    if (!m.arc)
+        LimitArcFeed(n);
+    if (static_cast<double>(arc.feed) / line.feed >= 0.5)
+        return false;
+    const int lineFeed = line.feed;
+    const int arcFeedBefore = arc.feed;
+    // The arc planned with the line beside it at the line's own feed.
+    if (m.arc)
+        FitFeedToMove(m, &n, 0, false);
+    else
+        FitFeedToMove(m, &n, 3, false);
+    line.feed = lineFeed;
+    const int arcFeed = arc.feed;
+    // The transition feed: the arc at the line's feed, as the centripetal limit of the blend allows.
+    PmacMove probeArc = arc;
+    PmacMove probeLine = line;
+    probeArc.feed = lineFeed;
+    if (m.arc)
+        BlendMoves(probeArc, probeLine);
+    else
+        LimitArcFeed(probeArc);
+    const int transitionFeed = std::max(1, probeArc.feed);
+    const double tangent = m.arc ? EndTangent(m) : StartTangent(n);
+    double ts = 0, ta = 0;
+    VelocityChangeTime(arcFeed / 60.0, transitionFeed / 60.0, tangent, tangent, dynamics.cuttingAccel,
+                       dynamics.cuttingJerk, ts, ta);
+    const int tta = Round(ta * 1000);
+    const int tts = Round(ts * 1000);
+    const double length = (n.ta / 2000.0 + tta / 2000.0) * (transitionFeed / 60.0) * 1.1;
+    if (arc.length <= 2 * length) {
+        arc.feed = arcFeedBefore;
+        return false;
+    }
+    if (m.arc) {
+        m.endTransition = true;
+        m.endTransitionFeed = transitionFeed;
+        m.endTransitionTa = tta;
+        m.endTransitionTs = tts;
+        m.endTransitionLength = length;
+        const PmacPoint e = EndOf(m);
+        m.endTransitionPoint = {e.x - length * std::cos(tangent), e.y - length * std::sin(tangent)};
+        // The line is entered from the transition feed.
+        BlendMoves(m, n);
+        ApplyMinimumTaTs(n);
+    } else {
+        n.startTransition = true;
+        n.startTransitionFeed = transitionFeed;
+        n.startTransitionTa = tta;
+        n.startTransitionTs = tts;
+        n.startTransitionLength = length;
+        const PmacPoint s = StartOf(n);
+        n.startTransitionPoint = {s.x + length * std::cos(tangent), s.y + length * std::sin(tangent)};
+    }
+    return true;
 }
 
 int CPmacPlanner::BlockTimeMs(const PmacMove& m, bool& moving) const

@@ -36,6 +36,9 @@ public:
     bool m124 = false;
     // G125 S3: the successor's feed is not refitted.
     bool trace3 = false;
+    // G125 S1 and S2: an arc much slower than the line it meets tangentially is entered or left
+    // at the line's feed over a short transition; S2 also for arcs of three quarters or less.
+    int traceSubMode = 0;
 
     // Takes the settings read from the store: the speed step starts at their smart-rapid step and
     // their minimum blend time holds until the next copy of the dynamics.
@@ -51,6 +54,9 @@ public:
     // Stores and returns the length; an arc's sweep runs in its direction from 0 to 2 pi, a sweep
     // shorter than 0.0001 inch is a full turn, and `half` asks for half a turn.
     static double MoveLength(PmacMove& m, bool half);
+    // Cuts an arc whose X and Y scales differ by more than 0.5% at the quadrant points of its
+    // scaled circle (axes along X and Y), at most four pieces, each with its end and length.
+    static void SplitScaledArc(PmacMove& m, double sx, double sy);
     // Lowers an arc's feed to its centripetal limit at the cutting acceleration.
     void LimitArcFeed(PmacMove& m) const;
     // Adds the times of the speed change from v1 along a1 to v2 along a2 to ts and ta (seconds),
@@ -68,6 +74,9 @@ public:
     // successor takes its feed. `next` is null when the move stops.
     void FitFeedToMove(PmacMove& m, PmacMove* next, int kind, bool bigArc) const;
     void PlanMove(PmacMove& m, PmacMove* next, int kind, bool bigArc) const;
+    // The feed transition between an arc and a line meeting tangentially; false when none fits
+    // (the move is then planned by the feed fit).
+    bool PlanFeedTransition(PmacMove& m, PmacMove& next) const;
     // The duration of a move leaving the look-ahead, in milliseconds. `moving` tells whether the
     // block before was a cut still in motion and is updated for the next block.
     int BlockTimeMs(const PmacMove& m, bool& moving) const;

@@ -331,3 +331,95 @@ TEST(PmacPlannerProperty, PlannedValuesStayWithinTheirLimits)
 }
 
 } // namespace
+
+namespace {
+
+// G125 S1: a half circle of radius 1 at 100 in/min leaving tangentially into a line at 600.
+// 1 g: A = 386.4 in/s^2, J = 18000, A^2 / J = 8.2948 in/s.
+//  The arc's own plan: the blend into the line, dv = 10 - 1.667 = 8.333 above A^2 / J: ts = A / J
+//  = 0.021467, ta = dv / A + ts = 0.043034, plus the centripetal term C = 2.778 x 2.6 / 36000 =
+//  0.000201 (TS + C, TA + 2C): the line's TA 43.
+//  The transition feed: the arc at 600 (10 in/s) stays below A at r = 1 (100 in/s^2): F' = 600.
+//  From 100 to 600 in the same direction: TA' = 43, TS' = 21.
+//  L = (43 / 2000 + 43 / 2000) x 10 x 1.1 = 0.473, within half of the arc's pi: the transition
+//  point lies 0.473 back from (0, 2) along the end tangent (heading -x): (0.473, 2).
+//  The line is then entered at 600 with only the centripetal change: C = 100 x 2.6 / 36000 =
+//  0.0072222, TA = 2C = 14, TS = 7.
+TEST(PmacPlannerFeedTransition, ASlowArcLeavesAtTheLinesFeed)
+{
+    CPmacPlanner p;
+    p.dynamics.cuttingAccel = 32.2 * 12;
+    p.dynamics.cuttingJerk = 18000;
+    p.dynamics.minBlendMs = 10;
+    p.traceSubMode = 1;
+    PmacMove arc = Arc(0, 0, 0, 2, 0, 1, false, 100);
+    PmacMove line = Line(0, 2, -10, 2, 600);
+    p.PlanMove(arc, &line, 0, false);
+    ASSERT_TRUE(arc.endTransition);
+    EXPECT_EQ(arc.feed, 100);
+    EXPECT_EQ(arc.endTransitionFeed, 600);
+    EXPECT_EQ(arc.endTransitionTa, 43);
+    EXPECT_EQ(arc.endTransitionTs, 21);
+    EXPECT_NEAR(arc.endTransitionLength, 0.473, 1e-12);
+    EXPECT_NEAR(arc.endTransitionPoint.x, 0.473, 1e-9);
+    EXPECT_NEAR(arc.endTransitionPoint.y, 2, 1e-9);
+    EXPECT_EQ(line.ta, 14);
+    EXPECT_EQ(line.ts, 7);
+
+    // Without the sub-mode, a quarter circle with S1, or an arc not much slower: no transition.
+    struct Case {
+        const char* what;
+        int subMode;
+        PmacMove arc;
+        int lineFeed;
+    };
+    const Case cases[] = {
+        {"no sub-mode", 0, Arc(0, 0, 0, 2, 0, 1, false, 100), 600},
+        {"a quarter turn under S1", 1, Arc(1, 1, 0, 2, 0, 1, false, 100), 600},
+        {"half the line's feed", 1, Arc(0, 0, 0, 2, 0, 1, false, 300), 600},
+    };
+    for (const auto& c : cases) {
+        p.traceSubMode = c.subMode;
+        PmacMove a = c.arc;
+        PmacMove l = Line(0, 2, -10, 2, c.lineFeed);
+        p.PlanMove(a, &l, 0, false);
+        EXPECT_FALSE(a.endTransition) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The pieces of a scaled arc and their lengths: a quarter of an ellipse with semi-axes a and b
+// has the length a E(e) (complete elliptic integral): for a = 2, b = 1, a quarter of the perimeter 9.6884482.
+TEST(PmacPlannerScaledArc, QuadrantPieces)
+{
+    // Half an ellipse about (4, 1), a = 2 along X, b = 1, counterclockwise from (6, 1) to (2, 1).
+    PmacMove m = Arc(6, 1, 2, 1, 4, 1, false);
+    CPmacPlanner::SplitScaledArc(m, 2, 1);
+    ASSERT_EQ(m.pieces, 2);
+    EXPECT_NEAR(m.pieceEnd[0].x, 4, 1e-12);
+    EXPECT_NEAR(m.pieceEnd[0].y, 2, 1e-12);
+    EXPECT_NEAR(m.pieceLength[0], 2.4221121, 1e-6);
+    EXPECT_NEAR(m.pieceLength[1], 2.4221121, 1e-6);
+    EXPECT_NEAR(CPmacPlanner::MoveLength(m, false), 2 * 2.4221121, 1e-6);
+
+    // Clockwise from (6, 1) to (2, 1) runs through the bottom (4, 0).
+    PmacMove cw = Arc(6, 1, 2, 1, 4, 1, true);
+    CPmacPlanner::SplitScaledArc(cw, 2, 1);
+    ASSERT_EQ(cw.pieces, 2);
+    EXPECT_NEAR(cw.pieceEnd[0].y, 0, 1e-12);
+
+    // Scales within 0.5% of each other, or a line: not cut.
+    PmacMove near = Arc(6, 1, 2, 1, 4, 1, false);
+    CPmacPlanner::SplitScaledArc(near, 1.004, 1);
+    EXPECT_EQ(near.pieces, 0);
+    // A full ellipse from a quadrant point keeps four pieces.
+    PmacMove full = Arc(6, 1, 6, 1, 4, 1, false);
+    CPmacPlanner::SplitScaledArc(full, 2, 1);
+    ASSERT_EQ(full.pieces, 4);
+    EXPECT_NEAR(CPmacPlanner::MoveLength(full, false), 4 * 2.4221121, 1e-6);
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+#include "nc/interpreter/pmac/PmacParser.h"
+#include "platform/CString.h"
+#include "tests/nc/interpreter/pmac/PmacTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using namespace tarnex::nc;
+using tarnex::nc::test::TranslatorFixture;
+
+const char* const kPreamble = "BSTART ABS(X,Y,R) TA258TS23 P339=0 CALL6A61S26 M99.031 M25=0 CALL2 BSTOP\n";
+
+// Texts of small programs as the controller's start asks for them (a = 0 first, then 1, every line
+// handed out). The blend words come from the planner, whose timings have their own tests.
+TEST(PmacTranslation, GoldenTexts)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"comments only: one CALL1 per block", "(a comment)\n(another)\n", "CALL1P1\nCALL1P2\nM25==3M30DWE0\n"},
+        {"one line from rest to rest, numbers without trailing zeros", "G01 X-0.25 Y2 F300\nM30\n",
+         "BSTARTM25==1F300CALL5A34S17\nLINX-0.25Y2BSTOP\nM25==2M30DWE0\n"},
+        {"a move to the current point writes no motion", "G01 X0 Y0.00001 F300\nM30\n", "CALL1P1\nM25==2M30DWE0\n"},
+        {"a rapid, then a corner: the stop blend at the program end", "G00 X1 Y1\nG01 X2 Y1 F300\nX2 Y2\nX1 Y2\nM30\n",
+         "BSTARTM25==1CALL7X1Y1BSTOP\nBSTARTM25==2F300CALL5A34S17\nLINX2Y1BSTOP\nBSTARTM25==3CALL5A40S20\n"
+         "LINX2Y2BSTOP\nBSTARTM25==4LINX1Y2\nCALL5A34S17BSTOP\nM25==5M30DWE0\n"},
+        {"M codes with their P words, the head moves and a dwell",
+         "M38\nG04 P500\nM41 P0.1\nM42\nM47\nM55\nM130\nM153\nM30\n",
+         "BSTARTM25==1M38P0BSTOP\nBSTARTM25==2DWE500BSTOP\nBSTARTM25==3M41P0BSTOP\nBSTARTM25==4M42BSTOP\n"
+         "BSTARTM25==5M47P500BSTOP\nBSTARTM25==6M55P200BSTOP\nBSTARTM25==7M99.030BSTOP\n"
+         "BSTARTM25==8M99.053BSTOP\nM25==9M30DWE0\n"},
+        {"M48 keeps the DWE0 of its block", "M48\nM30\n", "BSTARTM25==1M48DWE0BSTOP\nM25==2M30DWE0\n"},
+        {"G84 T3 is written as G85; a pierce may read variables, so BSTOP follows",
+         "G89 D1 Q1000 T1000\nG84 T3\nG85\nM30\n",
+         "CALL1P1\nBSTARTM25==2G85BSTOPBSTOP\nBSTARTM25==3G85BSTOPBSTOP\n"
+         "M25==4M30DWE0\n"},
+        {"G31: the skip move unplanned, then the position read back", "G31 X1 Y0 F100\nG01 X2 Y0\nM30\n",
+         "BSTARTM25==1F100G31X0.9Y0DWE0M7==1DWE0BSTOP\nBSTARTM25==2F100CALL5A20S10\nLINX2Y0BSTOP\nM25==3M30DWE0\n"},
+        {"exact stop: DWE0 after the motion and a stop at every move", "G61\nG01 X1 Y0 F100\nX2 Y0\nM30\n",
+         "CALL1P1\nBSTARTM25==2F100CALL5A20S10\nLINX1Y0DWE0BSTOP\nBSTARTM25==3LINX2Y0DWE0BSTOP\nM25==4M30DWE0\n"},
+        {"an arc the long way round; centres absolute", "G01 X1 Y0 F100\nG02 X2 Y1 I0 J1\nG01 X2 Y2\nM30\n",
+         "BSTARTM25==1F100CALL5A20S10\nLINX1Y0BSTOP\nBSTARTM25==2CALL5A28S14\nCIR1X2Y1I1J1BSTOP\n"
+         "BSTARTM25==3LINX2Y2\nCALL5A20S10BSTOP\nM25==4M30DWE0\n"},
+        {",R rounding: the line ends at the tangent point and the arc takes its own block",
+         "G01 X1 Y0 F100 ,R0.2\nX1 Y1\nM30\n",
+         "BSTARTM25==1F100CALL5A20S10\nLINX0.8Y0BSTOP\nBSTARTM25==2CALL5A10S5\nCIR2X1Y0.2I0.8J0.2BSTOP\n"
+         "BSTARTM25==3LINX1Y1\nCALL5A20S10BSTOP\nM25==4M30DWE0\n"},
+        {"a full circle is written as two half arcs", "G01 X1 Y2 F100\nG03 X1 Y2 I1 J0\nG01 X1 Y3\nM30\n",
+         "BSTARTM25==1F100CALL5A20S10\nLINX1Y2BSTOP\nBSTARTM25==2CALL5A27S14\nCIR2X3Y2I2J2\nCALL5A10S5\n"
+         "CIR2X1Y2I2J2BSTOP\nBSTARTM25==3CALL5A28S14\nLINX1Y3\nCALL5A20S10BSTOP\nM25==4M30DWE0\n"},
+        {"kerf compensation: offset ends meet at the intersection",
+         "G89 D1 Q1000 T1000 K0.02\nG41\nG01 X1 Y0 F100\nX1.01 Y1\nX0 Y1\nX1 Y0.5\nM30\n",
+         "CALL1P1\nCALL1P2\nBSTARTM25==3F100CALL5A20S10\nLINX0.9901Y0.01BSTOP\nBSTARTM25==4CALL5A23S11\n"
+         "LINX0.9999Y0.99BSTOP\nM25==5LINX0.04236Y0.99\nBSTARTM25==6CALL5A27S13\nLINX1Y0.5\nCALL5A20S10BSTOP\n"
+         "M25==7M30DWE0\n"},
+        // Between two pierced cuts in G121 the rapid becomes a smart rapid: out along the cut, the
+        // rapid at 900 in/min with its slowdown to 500, into the next cut's lead-in start.
+        {"a smart rapid with its slowdown",
+         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X3 Y1\nG84\nG01 X4 Y1\nX4 Y2\nM30\n",
+         "M25==1P339=1DWE0\nCALL1P2\nBSTARTM25==3G84DWE0BSTOP\nBSTARTM25==4F100CALL5A20S10\nLINX1Y0BSTOP\n"
+         "BSTARTM25==5CALL5A23S11\nLINX1Y1BSTOP\nBSTARTM25==6M35.1BSTOP\n"
+         "BSTARTM25==7CALL5A10S5LINX1Y1.0333\nCALL5A87S44F900X1Y1.116X2.4136Y1.0294\nCALL5A58S29F500X2.8938Y1\n"
+         "F100X2.9917Y1BSTOPBSTOP\nBSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1BSTOP\n"
+         "BSTARTM25==10LINX4Y2\nCALL5A20S10BSTOP\nM25==11M30DWE0\n"},
+        {"no smart rapid when the program ends in the next cut: a plain rapid",
+         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X1.01 Y1\nG84\nG01 X4 Y1\nM30\n",
+         "M25==1P339=1DWE0\nCALL1P2\nBSTARTM25==3G84DWE0BSTOP\nBSTARTM25==4F100CALL5A20S10\nLINX1Y0BSTOP\n"
+         "BSTARTM25==5CALL5A23S11\nLINX1Y1\nCALL5A20S10BSTOP\nBSTARTM25==6M35.1BSTOP\nBSTARTM25==7CALL7X1.01Y1BSTOP\n"
+         "BSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1\nCALL5A20S10BSTOP\nM25==10M30DWE0\n"},
+        {"a short smart rapid without a constant-speed part",
+         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X1.01 Y1\nG84\nG01 X4 Y1\nX4 Y2\nM30\n",
+         "M25==1P339=1DWE0\nCALL1P2\nBSTARTM25==3G84DWE0BSTOP\nBSTARTM25==4F100CALL5A20S10\nLINX1Y0BSTOP\n"
+         "BSTARTM25==5CALL5A23S11\nLINX1Y1BSTOP\nBSTARTM25==6M35.1BSTOP\n"
+         "BSTARTM25==7CALL5A10S5LINX1Y1.0333\nCALL5A40S20F100X1Y1.0764\nCALL5A39S19X0.9355Y1F100X1.0017Y1BSTOPBSTOP\n"
+         "BSTARTM25==8G84DWE0BSTOP\nBSTARTM25==9CALL5A10S5\nLINX4Y1BSTOP\nBSTARTM25==10LINX4Y2\nCALL5A20S10BSTOP\n"
+         "M25==11M30DWE0\n"},
+        // X scaled by 2 about the origin: the half circle about (2, 1) becomes half an ellipse about
+        // (4, 1) from (6, 1) to (2, 1), cut at its top (4, 2).
+        {"an arc under unequal scales is cut at the quadrant points of its scaled circle",
+         "G51 I2000 J1000 X0 Y0\nG01 X3 Y1.5 F100\nY1\nG03 X1 Y1 I-1 J0\nG01 X1 Y0.5\nM30\n",
+         "CALL1P1\nBSTARTM25==2F100CALL5A20S10\nLINX6Y1.5BSTOP\nBSTARTM25==3CALL5A24S12\nLINX6Y1BSTOP\n"
+         "BSTARTM25==4CALL5A27S14\nCIR2X4Y2I4J1\nCALL5A10S5\nX2Y1I4J1BSTOP\nBSTARTM25==5LINX2Y0.5\nCALL5A20S10BSTOP\n"
+         "M25==6M30DWE0\n"},
+        {"metric feed divided by 25.4", "G21\nG01 X25.4 Y0 F2540\nM30\n",
+         "CALL1P1\nBSTARTM25==2F100CALL5A20S10\nLINX1Y0BSTOP\nM25==3M30DWE0\n"},
+    };
+    for (const auto& c : cases) {
+        TranslatorFixture f;
+        const auto t = f.Run(c.program, 0);
+        EXPECT_EQ(t.status, kEndOfProgram) << c.name;
+        EXPECT_EQ(t.Joined(), std::string(kPreamble) + c.text) << c.name;
+    }
+}
+
+TEST(PmacTranslation, StatusesOfTheHandlers)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        int status;
+    };
+    const Case cases[] = {
+        {"M38 P beyond 120000", "M38 P200000\n", kDataRange},
+        {"M55 P below 10", "M55 P5\n", kDataRange},
+        {"unknown M code", "M999\n", kInvalidMCode},
+        {"M210 without P", "M210\n", kSyntax},
+        {"feed above the rapid speed", "G01 X1 F6000\n", kFeedrateLimit},
+        {"metric feed within it once divided", "G21\nG01 X1 F25400\nM30\n", kEndOfProgram},
+        {"pierce before a process", "G84\n", kPierceBeforeProcess},
+        {"G84 T2 without the rapid-pierce option", "G89 D1 Q1000 T1000\nG84 T2\n", kRapidPierceOption},
+        {"G84 T6 without the micro-weld option", "G89 D1 Q1000 T1000\nG84 T6\n", kMicroWeldOption},
+        {"a rounding on a rapid", "G00 X1 Y0 ,R0.1\nX1 Y1\nM30\n", kIllegalCornerRounding},
+        {"a rounding followed by a rapid", "G01 X1 Y0 F100 ,R0.1\nG00 X1 Y1\nM30\n", kIllegalCornerRounding},
+        {"a rounding too large for its moves", "G01 X1 Y0 F100 ,R5\nX1 Y1\nM30\n", 7078},
+        {"M43 then a pallet change", "M43\nM50\n", kPalletsLowerPallet},
+        {"G121 I out of range", "G121 I0\n", kDataRange},
+    };
+    for (const auto& c : cases) {
+        TranslatorFixture f;
+        f.config.RapidSpeed = 5000;
+        const auto t = f.Run(c.program);
+        EXPECT_EQ(t.status, c.status) << c.name;
+    }
+}
+
+// Travel limits: X before Y, and an arc tested at the extremes it passes.
+TEST(PmacTranslation, TravelLimits)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        int status;
+    };
+    const Case cases[] = {
+        {"inside", "G01 X5 Y5 F100\nM30\n", kEndOfProgram},
+        {"X at the limit less 0.001", "G01 X9.999 Y5 F100\n", kXTravel},
+        {"both beyond: X first", "G01 X11 Y11 F100\n", kXTravel},
+        {"Y only", "G01 X5 Y10.5 F100\n", kYTravel},
+        {"X at the lower limit", "G01 X1.001 Y5 F100\n", kXTravel},
+        // Radius 4.5 around (5, 5): its top (5, 9.5) lies within the limits, its right (9.5, 5) too;
+        // radius 5 reaches 10 on every side.
+        {"an arc whose circle passes", "G01 X9.5 Y5 F100\nG03 X5 Y9.5 I-4.5 J0\nM30\n", kEndOfProgram},
+        // Start at 10 and end at 80 degrees of a radius-5 circle about (5, 4): counterclockwise
+        // only the end is tested; clockwise (the long way) the top (5, 9) passes, the right
+        // (10, 4) fails first.
+        {"first quadrant, counterclockwise, short way",
+         "G90 G01 X9.92404 Y4.86824 F100\nG03 X5.86824 Y8.92404 I-4.92404 J-0.86824\nM30\n", kEndOfProgram},
+        {"first quadrant, clockwise, long way",
+         "G90 G01 X9.92404 Y4.86824 F100\nG02 X5.86824 Y8.92404 I-4.92404 J-0.86824\nM30\n", kXTravel},
+        // Radius 2.06 about (5, 2): only the bottom (5, -0.06) fails. From quadrant 1 to quadrant 2
+        // counterclockwise crosses the top only; clockwise it runs through 4 and 3, crossing the
+        // right and then the bottom.
+        {"quadrants 1 to 2 counterclockwise across the top", "G01 X7 Y2.5 F100\nG03 X3 Y2.5 I-2 J-0.5\nM30\n",
+         kEndOfProgram},
+        {"quadrants 1 to 2 clockwise across the bottom", "G01 X7 Y2.5 F100\nG02 X3 Y2.5 I-2 J-0.5\n", kYTravel},
+    };
+    for (const auto& c : cases) {
+        TranslatorFixture f;
+        f.config.TravelMinX = 1;
+        f.config.TravelMinY = 1;
+        f.config.TravelMaxX = 10;
+        f.config.TravelMaxY = 10;
+        const auto t = f.Run(c.program);
+        EXPECT_EQ(t.status, c.status) << c.name;
+    }
+}
+
+std::string EndPoints(const tarnex::nc::test::Translation& t)
+{
+    std::string out;
+    for (const auto& line : t.lines) {
+        const size_t lin = line.find("LIN");
+        if (lin != std::string::npos)
+            out += line.substr(lin + 3, line.find('B', lin) - lin - 3) + " ";
+    }
+    return out;
+}
+
+// The lines read ahead run again after planning; what they changed is undone first, so each line
+// acts once: a counter, a frame of locals, a DPRNT.
+TEST(PmacTranslation, LinesReadAheadActOnce)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {"a WHILE loop counting its passes between moves",
+         "#100=0\nWHILE[#100LT4]DO1\nG01X[#100+1]Y0F100\n#100=#100+1\nEND1\nM30\n", "X1Y0 X2Y0 X3Y0 X4Y0 "},
+        {"every other pass cuts, by the counter",
+         "#100=0\nWHILE[#100LT6]DO1\n#100=#100+1\nIF[#100EQ3]GOTO7\n"
+         "G01X#100Y0F100\nN7\nEND1\nM30\n",
+         "X1Y0 X2Y0 X4Y0 X5Y0 X6Y0 "},
+        {"G65 calls with their own locals", "G65 P9 A1\nG65 P9 A2\nG65 P9 A3\nM30\nO9\nG01 X#1 Y[#1*2] F100\nM99\n",
+         "X1Y2 X2Y4 X3Y6 "},
+        {"a subprogram with a counter", "#101=0\nM98 P7\nM98 P7\nM30\nO7\n#101=#101+1\nG01 X#101 Y0 F100\nM99\n",
+         "X1Y0 X2Y0 "},
+    };
+    for (const auto& c : cases) {
+        TranslatorFixture f;
+        const auto t = f.Run(c.program);
+        EXPECT_EQ(t.status, kEndOfProgram) << c.name;
+        EXPECT_EQ(EndPoints(t), c.ends) << c.name;
+    }
+}
+
+TEST(PmacTranslation, LookAheadLimit)
+{
+    std::string program = "G01 X1 Y0 F100\n";
+    for (int i = 0; i < 198; ++i)
+        program += "(c)\n";
+    program += "X2 Y0\nM30\n";
+    TranslatorFixture f;
+    EXPECT_EQ(f.Run(program).status, kEndOfProgram);
+    program.insert(program.find("X2"), "(c)\n(c)\n");
+    EXPECT_EQ(f.Run(program).status, kLookAheadError);
+}
+
+// A pallet change waits for the controller; the caller calls again and the program goes on.
+TEST(PmacTranslation, PalletWaitAsksToCallAgain)
+{
+    TranslatorFixture f;
+    f.programs.SetMainText(CString("/nonexistent/main.cnc"), "G01 X1 Y0 F100\nM50\nX2 Y0\nM30\n");
+    f.parser.ResetModal();
+    ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+    CPmacText out;
+    std::string seen;
+    int status = kOk;
+    for (int i = 0; i < 20 && status != kEndOfProgram; ++i) {
+        status = f.parser.TranslateBlock(out, 1, 0);
+        seen += std::string(out.View()) + "|" + std::to_string(status) + "\n";
+    }
+    EXPECT_NE(seen.find("M25==2M50M7==1DWE0|7025"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("LINX2Y0"), std::string::npos) << seen;
+    EXPECT_EQ(status, kEndOfProgram);
+}
+
+TEST(PmacTranslation, PalletsNotInBatchMode)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-batch";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "batch.cnc";
+    std::ofstream(path) << "M50\nM30\n";
+    TranslatorFixture f;
+    ASSERT_EQ(f.programs.LoadMain(CString(path.string() + "?1")), kOk);
+    f.parser.ResetModal();
+    ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+    CPmacText out;
+    EXPECT_EQ(f.parser.TranslateBlock(out, 0, 0), kWaiting);
+    EXPECT_EQ(std::string(out.View()), std::string(kPreamble, std::strlen(kPreamble) - 1) + "\rM25==2147483600M50");
+    EXPECT_EQ(f.parser.TranslateBlock(out, 1, 0), kPalletsInBatch);
+    std::filesystem::remove_all(dir);
+}
+
+// The ".pmc" listing beside the program: A0 the program lines, A1 the timing lines, A2 both;
+// the header first, CR LF throughout.
+TEST(PmacTranslation, ListingFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-listing";
+    std::filesystem::create_directories(dir);
+    // The dynamics of a configuration's defaults.
+    const char* header = "Max Jerk =  8000    Cutting Jerk = 18000 in/sec**3\r\n"
+                         "Max Accel = 386.4 in/sec**2    Max Speed = 100.0 in/sec\r\n"
+                         "Smart Rapid Delta Feed =  1.667 in/sec\r\n";
+    struct Case {
+        const char* mode;
+        std::string expected;
+    };
+    const std::string programLines = "BSTARTM25==2F300CALL5A34S17\r\nLINX1.5Y0BSTOP\r\nM25==3M30DWE0\r\n";
+    const std::string timing = "Line         TA= 34  TS= 17  L=  1.5000 in  T= 0.3000 sec  F=  300 ipm\r\n"
+                               "Stop         TA= 34  TS= 17\r\n";
+    const Case cases[] = {
+        {"", std::string(header) + "CALL1P1\r\n" + programLines},
+        {" A1", std::string(header) + timing},
+        {" A2", std::string(header) + "CALL1P1\r\nBSTARTM25==2F300CALL5A34S17\r\n" + timing +
+                    "LINX1.5Y0BSTOP\r\nM25==3M30DWE0\r\n"},
+    };
+    for (const auto& c : cases) {
+        TranslatorFixture f;
+        const auto path = (dir / "main.cnc").string();
+        std::filesystem::remove(dir / "main.pmc");
+        const auto t = f.Run(std::string("M220") + c.mode + "\nG01 X1.5 Y0 F300\nM30\n", 1, 0, path);
+        ASSERT_EQ(t.status, kEndOfProgram);
+        std::ifstream in(dir / "main.pmc", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), c.expected) << "M220" << c.mode;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The block time a block leaves with: its fixed times, and for a move its planned duration.
+class TimedParser : public CPmacParser {
+public:
+    std::vector<double> times;
+
+protected:
+    void OnBlockEmitted(int slot) override { times.push_back(StateAt(slot).veValue); }
+};
+
+TEST(PmacTranslation, BlockTimes)
+{
+    CConfigData config;
+    CNcProgramList programs;
+    TimedParser p;
+    p.SetConfig(&config);
+    programs.SetMainText(CString("/nonexistent/main.cnc"), "G04 P500\nM42\nM41\nM47\nM41\nG01 X1.5 Y0 F300\nM30\n");
+    p.ResetModal();
+    ASSERT_EQ(p.Begin(programs), kOk);
+    CPmacText out;
+    int status = kOk;
+    for (int i = 0; i < 100 && status != kEndOfProgram; ++i)
+        status = p.TranslateBlock(out, 1, 1);
+    ASSERT_EQ(status, kEndOfProgram);
+    // The dwell 500; M42 from the head fully up adds nothing; M41 from fully up 580; M47 from down
+    // 320; M41 from partly up 415. The line of 1.5 in at 5 in/s from rest to rest, with TA 34 and
+    // stop TA 34: half the TA and 20 ms to start, 300 ms of travel, half the stop TA: 354.
+    const std::vector<double> expected = {500, 0, 580, 320, 415, 354, 0};
+    EXPECT_EQ(p.times, expected);
+}
+
+TEST(PmacTranslation, LineNumbers)
+{
+    TranslatorFixture f;
+    f.programs.SetMainText(CString("/nonexistent/main.cnc"), "N1 G01 X1\nN2 X2\nN1 X3\nM30\n");
+    f.parser.ResetModal();
+    ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+    int program = -1, line = -1;
+    EXPECT_EQ(f.parser.CheckLineNumbers(program, line), 7008);
+    EXPECT_EQ(line, 2);
+    f.programs.SetMainText(CString("/nonexistent/main.cnc"), "N1 G01 X1\nN0 X2\n");
+    EXPECT_EQ(f.parser.CheckLineNumbers(program, line), kLineNumbering);
+    EXPECT_EQ(line, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every planned move as it leaves the window, with the feed its block programmed.
+class CheckingParser : public CPmacParser {
+public:
+    struct Left {
+        PmacMove move;
+        int programmed = 0;
+        double time = 0;
+    };
+    std::vector<Left> moves;
+
+protected:
+    void OnBlockEmitted(int slot) override
+    {
+        const PmacBlock& b = EmittedBlock();
+        if (b.motion)
+            moves.push_back({b.move, StateAt(slot).feedrate, StateAt(slot).veValue});
+    }
+};
+
+// Seeded random programs of lines, arcs (I/J and R), corners, roundings and rapids through the
+// whole translation on two machines: no planned feed above the programmed one, the rapid speed
+// or an arc's centripetal limit beyond the half-unit rounding; every duration at least its TA;
+// every value finite and within its 16-bit field.
+TEST(PmacTranslationProperty, PlannedMovesStayWithinTheirLimits)
+{
+    struct Machine {
+        float accelG;
+        int32_t jerk;
+        int32_t rapid;
+    };
+    const Machine machines[] = {{1.0f, 18000, 5868}, {0.4f, 40000, 3000}};
+    for (const Machine& machine : machines) {
+        for (unsigned seed = 1; seed <= 25; ++seed) {
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<double> unit(0, 1);
+            auto number = [&](double v) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.4f", v);
+                return std::string(text);
+            };
+            std::string program;
+            double x = 0, y = 0;
+            bool rounded = false;
+            for (int i = 0; i < 80; ++i) {
+                // A rounding needs a cut after it.
+                const double kind = rounded ? 0.5 : unit(random);
+                rounded = false;
+                const int feed = 1 + static_cast<int>(unit(random) * (machine.rapid - 1));
+                const double nx = std::round((x + (unit(random) - 0.5) * 8) * 1e4) / 1e4;
+                const double ny = std::round((y + (unit(random) - 0.5) * 8) * 1e4) / 1e4;
+                if (kind < 0.15) {
+                    program += "G00 X" + number(nx) + " Y" + number(ny) + "\n";
+                } else if (kind < 0.55) {
+                    program += "G01 X" + number(nx) + " Y" + number(ny) + " F" + std::to_string(feed);
+                    if (unit(random) < 0.15 && i < 79) {
+                        program += " ,R0.05";
+                        rounded = true;
+                    }
+                    program += "\n";
+                } else if (kind < 0.8) {
+                    const double i2 = std::round((unit(random) - 0.5) * 6e4) / 1e4;
+                    const double j2 = std::round((unit(random) - 0.5) * 6e4) / 1e4;
+                    const double r = std::hypot(i2, j2);
+                    const double a = unit(random) * 6.28;
+                    const double ex = std::round((x + i2 + r * std::cos(a)) * 1e4) / 1e4;
+                    const double ey = std::round((y + j2 + r * std::sin(a)) * 1e4) / 1e4;
+                    program += std::string(unit(random) < 0.5 ? "G02" : "G03") + " X" + number(ex) + " Y" + number(ey) +
+                               " I" + number(i2) + " J" + number(j2) + " F" + std::to_string(feed) + "\n";
+                    x = ex;
+                    y = ey;
+                    continue;
+                } else {
+                    const double r = 0.5 + unit(random) * 5;
+                    program += std::string(unit(random) < 0.5 ? "G02" : "G03") + " X" + number(nx) + " Y" + number(ny) +
+                               " R" + number(r) + " F" + std::to_string(feed) + "\n";
+                }
+                x = nx;
+                y = ny;
+            }
+            program += "M30\n";
+
+            CConfigData config;
+            config.ContourAccel = machine.accelG;
+            config.MaxCuttingJerk = machine.jerk;
+            config.RapidSpeed = machine.rapid;
+            // The random walk may leave any table; limits of 0 are not checked.
+            config.TravelMinX = config.TravelMinY = config.TravelMaxX = config.TravelMaxY = 0;
+            CNcProgramList programs;
+            CheckingParser p;
+            p.SetConfig(&config);
+            programs.SetMainText(CString("/nonexistent/main.cnc"), program);
+            p.ResetModal();
+            ASSERT_EQ(p.Begin(programs), kOk);
+            CPmacText out;
+            int status = kOk;
+            for (int call = 0; call < 10000 && (status == kOk || status == kWaiting); ++call)
+                status = p.TranslateBlock(out, 1, 1);
+            const std::string where = "seed " + std::to_string(seed) + " rapid " + std::to_string(machine.rapid);
+            // A rounding that does not fit its two moves is the program's fault, not the planner's.
+            if (status == 7078)
+                continue;
+            ASSERT_EQ(status, kEndOfProgram) << where;
+            ASSERT_FALSE(p.moves.empty());
+            const double accel = machine.accelG * 32.2 * 12;
+            for (const auto& left : p.moves) {
+                const PmacMove& m = left.move;
+                if (m.rapid)
+                    continue;
+                EXPECT_LE(m.feed, left.programmed) << where;
+                EXPECT_LE(m.feed, machine.rapid) << where;
+                if (m.arc) {
+                    const double r = std::min(std::hypot(m.start.x - m.centre.x, m.start.y - m.centre.y),
+                                              std::hypot(m.end.x - m.centre.x, m.end.y - m.centre.y));
+                    const double v = (m.feed - 0.5) / 60;
+                    EXPECT_LE(v * v / r, accel * (1 + 1e-9)) << where;
+                }
+                EXPECT_GE(left.time, m.ta) << where;
+                for (int value : {m.feed, m.ta, m.ts, m.stopTa, m.stopTs}) {
+                    EXPECT_GE(value, 0) << where;
+                    EXPECT_LE(value, 32767) << where;
+                }
+                EXPECT_TRUE(std::isfinite(m.length) && std::isfinite(left.time)) << where;
+            }
+        }
+    }
+}
+
+} // namespace
