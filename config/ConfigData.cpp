@@ -1,6 +1,7 @@
 #include "config/ConfigData.h"
 
 #include "config/DefaultPartProps.h"
+#include "config/InstallConfig.h"
 #include "config/LaserReg.h"
 #include "config/MachineType.h"
 #include "part/ops/PartOpsServices.h"
@@ -535,8 +536,16 @@ std::vector<CString> CConfigData::MaterialChoices(const CString& selected) const
     return names;
 }
 
+namespace {
+CConfigData* g_installedConfig = nullptr;
+}
+
 CConfigData& TheConfig()
 {
+    if (g_installedConfig)
+        return *g_installedConfig;
     static CConfigData config;
     return config;
 }
+
+void InstallTheConfig(CConfigData* config) { g_installedConfig = config; }

@@ -7,6 +7,7 @@
 #include "config/ConfigRecords.h"
 #include "config/DefaultLead.h"
 #include "config/DefaultPartProps.h"
+#include "config/InstallConfig.h"
 #include "config/LaserReg.h"
 #include "config/PartServiceBridge.h"
 #include "config/ProcParmEntry.h"
@@ -68,6 +69,8 @@ CProgramObjects::CProgramObjects()
     g_steps.clear();
     g_steps.push_back("LaserTypeNames"); // a constant table: nothing to build
     config_ = std::make_unique<CConfigData>();
+    // One configuration for the whole program: the subsystems that read TheConfig() see this one.
+    InstallTheConfig(config_.get());
     g_steps.push_back("CConfigData");
     RegisterConfigurationClasses();
     g_steps.push_back("register configuration classes");
@@ -76,6 +79,7 @@ CProgramObjects::CProgramObjects()
     g_steps.push_back("register defaults classes");
     g_steps.push_back("Application"); // slot
     settings_ = std::make_unique<CLaserReg>();
+    config_->Settings = settings_.get();
     g_steps.push_back("CLaserReg");
     RegisterDrawingClasses();
     g_steps.push_back("register drawing classes");
@@ -104,12 +108,14 @@ CProgramObjects::~CProgramObjects()
     g_steps.push_back("~NozzleList");
     NozzleList.reset();
     g_steps.push_back("~CLaserReg");
+    config_->Settings = nullptr;
     settings_.reset();
     g_steps.push_back("~Application");
     Application.reset();
     g_steps.push_back("~DBusService");
     DBusService.reset();
     g_steps.push_back("~CConfigData");
+    InstallTheConfig(nullptr);
     config_.reset();
 }
 

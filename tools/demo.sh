@@ -50,3 +50,15 @@ for f in "$root"/data/drawings/*.dxf "$root"/data/drawings/*.igs; do
   "$tool" import "$f" "$out/$name.prt" --units "$units"
   echo "   $name ($units): $("$tool" dump "$out/$name.prt" | grep -E "^(Size|Area) = " | tr '\n' ' ')"
 done
+
+echo "== the automation calls as tarnex commands, on settings of their own"
+app=$build/bin/tarnex
+mkdir -p "$out/config-home/tarnex"
+printf '[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=0\nConfig Path=%s\nLast Config=Sample\n' "$out/config" \
+  >"$out/config-home/tarnex/settings.ini"
+export XDG_CONFIG_HOME="$out/config-home"
+echo "   version: $("$app" version)"
+echo "   configurations: $("$app" config-list)"
+echo "   active configuration: $("$app" current-config)"
+echo "   change-config SAMPLE answers $("$app" change-config SAMPLE)"
+echo "   settings used: $XDG_CONFIG_HOME/tarnex/settings.ini"

@@ -70,4 +70,17 @@ TEST(ProgramObjects, RegisterTheSerialClassesInTheTablesOrder)
     EXPECT_EQ(services.MachineInfo().MachineType(), program.Config().MachineType);
 }
 
+// The process library and the interpreter read TheConfig(): while the program objects live it is
+// theirs, so a configuration loaded at start is the one every subsystem sees.
+TEST(ProgramObjects, AreTheOneConfigurationOfTheProgram)
+{
+    CConfigData* before = &TheConfig();
+    {
+        CProgramObjects program;
+        EXPECT_EQ(&TheConfig(), &program.Config());
+        EXPECT_EQ(&program.Config().SettingsRecord(), &program.Settings());
+    }
+    EXPECT_EQ(&TheConfig(), before);
+}
+
 } // namespace

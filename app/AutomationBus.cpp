@@ -1,0 +1,84 @@
+#include "app/AutomationBus.h"
+
+#include "app/Automation.h"
+#include "app/AutomationMethods.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QVariant>
+
+namespace tarnex::app {
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+CString FromQ(const QString& text)
+{
+    return CString(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+}
+
+QString ToQ(const CString& text) { return QString::fromUtf16(text.c_str(), text.GetLength()); }
+
+} // namespace
+
+QString CAutomationBus::introspect(const QString& path) const
+{
+    (void)path;
+    return Q(InterfaceElement());
+}
+
+bool CAutomationBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    if (!message.interface().isEmpty() && message.interface() != Q(kInterfaceName))
+        return false;
+    const MethodSpec* method = FindMethod(message.member().toStdString());
+    if (!method)
+        return false;
+    if (message.signature() != Q(InputSignature(*method))) {
+        connection.send(message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("%1 takes the arguments (%2)").arg(Q(method->name), Q(InputSignature(*method)))));
+        return true;
+    }
+    std::vector<CAutomation::Value> arguments;
+    const QList<QVariant> values = message.arguments();
+    for (size_t i = 0; i < method->arguments.size(); ++i) {
+        const QVariant& v = values.at(static_cast<qsizetype>(i));
+        if (method->arguments[i].type == ValueType::text)
+            arguments.emplace_back(FromQ(v.toString()));
+        else
+            arguments.emplace_back(static_cast<int32_t>(v.toInt()));
+    }
+    const CAutomation::Value result = automation_.Call(*method, arguments);
+    QVariant reply = std::holds_alternative<CString>(result) ? QVariant(ToQ(std::get<CString>(result)))
+                                                             : QVariant(static_cast<int>(std::get<int32_t>(result)));
+    connection.send(message.createReply(reply));
+    return true;
+}
+
+bool CAutomationBus::Register(QString& error)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        error = QStringLiteral("no session bus: %1").arg(bus.lastError().message());
+        return false;
+    }
+    if (!bus.registerVirtualObject(Q(kObjectPath), this, QDBusConnection::SingleNode)) {
+        error = QStringLiteral("the object %1 could not be registered").arg(Q(kObjectPath));
+        return false;
+    }
+    if (!bus.registerService(Q(kServiceName))) {
+        bus.unregisterObject(Q(kObjectPath));
+        error = QStringLiteral("the name %1 is taken: another tarnex serves it").arg(Q(kServiceName));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarnex::app
