@@ -7,7 +7,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/profileWorkFile.h"
-#include "engine/placement/place/placeMaps.h"
+#include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
@@ -24,13 +24,6 @@ const contourSet* setOfAngle(const std::vector<contourSet>& sets, double angle)
     return nullptr;
 }
 
-const placeEntry* entryOfAngle(const std::vector<placeEntry>& entries, double angle)
-{
-    for (const placeEntry& e : entries)
-        if (std::fabs(e.header.angle - angle) < 1e-4) return &e;
-    return nullptr;
-}
-
 // No part stands on the sheet without its exact outline.
 bool refuse(const partToBeNested& part)
 {
@@ -39,6 +32,45 @@ bool refuse(const partToBeNested& part)
 }
 
 } // namespace
+
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out)
+{
+    const std::string shortId(part.type.shortId.data());
+    std::int32_t count = 0;
+    std::unique_ptr<cmapByteSource> file =
+        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, 2, std::string(part.nameView()));
+    if (!file) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        angularCmap record;
+        record.cmap = cmapReadFromFile(*file, record, cmapKind::compact);
+        if (!record.cmap) return false;
+        if (std::fabs(record.angle - angle) >= 1e-4) continue;
+        if (params.mirrored) cmapMirrorColumns(*record.cmap);
+        cmapRowStatistics(*record.cmap);
+        out.header = std::move(record);
+        out.map = out.header.cmap.get();
+        return true;
+    }
+    return false;
+}
+
+const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, double angle, bool drawn)
+{
+    const std::string path = profileWorkFilePath(std::string(part.type.shortId.data()), drawn ? ".org" : ".off");
+    auto it = orientations_.find(path);
+    if (it == orientations_.end()) {
+        std::vector<contourSet> sets;
+        if (!profileWorkFileLoad(path, sets)) return nullptr;
+        it = orientations_.emplace(path, std::move(sets)).first;
+    }
+    return setOfAngle(it->second, angle);
+}
+
+void exactPlaceModule::freeModule2ContourSets()
+{
+    placed_.clear();
+    orientations_.clear();
+}
 
 void exactPlaceModule::module2Sheet(const nestDrawing& sheet)
 {
@@ -55,22 +87,19 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
     placeParams& params = *run.params;
     angularCmap& sheetMap = run.maps.plain();
 
-    std::vector<placeEntry> entries;
-    cmapLoadPartMaps(*run.worker, *run.sheet, run.maps, part, params, entries, 1);
-    const placeEntry* entry = entryOfAngle(entries, pair[0].angle);
-    if (!entry) return refuse(part);
+    placeEntry entry;
+    if (!fitModule2ScanWorkFile(part, pair[0].angle, params, entry)) return refuse(part);
 
     partPosnOnSheet position = pair[0];
     const bool settle = params.exactDistance && part.commonEdge != 1 && !placed_.empty();
     contourSet settled;
     if (settle) {
-        std::vector<contourSet> sets;
-        if (!profileWorkFileLoad(profileWorkFilePath(std::string(part.type.shortId.data()), ".off"), sets))
-            return refuse(part);
-        const contourSet* own = setOfAngle(sets, pair[0].angle);
+        const contourSet* own = readPartProfile(part, pair[0].angle);
         if (!own) return refuse(part);
+        // The set's min corner goes onto the cell's origin, where the raster put the map's.
+        const Dpoint2 corner{own->box.xmin, own->box.ymin};
         contourSet atRaster;
-        contourSetTranslateCopy(*own, {0.0, 0.0}, {pair[0].x, pair[0].y}, atRaster);
+        contourSetTranslateCopy(*own, corner, {pair[1].x, pair[1].y}, atRaster);
         atRaster.kind = contourSetPart;
         contourSetList obstacles;
         for (const contourSet& s : placed_) obstacles.push_back(&s);
@@ -83,20 +112,21 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
         frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
         frame.sheetBox = placed_.front().box;
-        frame.partOffset = {entry->header.originX, entry->header.originY};
-        frame.reference = {-entry->header.refX, -entry->header.refY};
+        frame.partOffset = {entry.header.originX, entry.header.originY};
+        frame.reference = {-entry.header.refX, -entry.header.refY};
         frame.setWidth = atRaster.box.xmax - atRaster.box.xmin;
         partPosnOnSheet after = pair[1];
         after.x += dx;
         after.y += dy;
         fitModuleApplyFineFit(frame, position, pair[1], after, row, column);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
-        if (!params.mirrored &&
-            (std::fabs(position.x - pair[0].x - dx) > 1e-9 || std::fabs(position.y - pair[0].y - dy) > 1e-9))
-            contourSetTranslateCopy(*own, {0.0, 0.0}, {position.x, position.y}, settled);
+        const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
+        if (!params.mirrored && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
+            contourSetTranslateCopy(*own, corner, {pair[1].x + keptX, pair[1].y + keptY}, settled);
         settled.kind = contourSetPart;
     }
-    placeStorePartPosition(*run.worker, part, sheetMap, *entry, position, part.type, row, column, 0, params,
+    if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
+    placeStorePartPosition(*run.worker, part, sheetMap, entry, position, part.type, row, column, 0, params,
                            *run.result);
     if (settle) {
         settled.instanceId = run.worker->instanceCounter;

@@ -4,6 +4,8 @@
 // placed list, and every exact-distance copy the raster search finds is settled against the exact
 // outlines of the sheet and of the parts already on it before it is stored.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/modules/exact/exactSettle.h"
@@ -21,6 +23,10 @@ struct exactPlaceContext {
     placeSheetResult* result = nullptr;
 };
 
+// The part's exact-distance map of the angle (within 1e-4) from its ".ext" work file, mirrored in
+// a mirrored frame, as a placement record; false when the file or the angle's map is missing.
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out);
+
 class exactPlaceModule : public placeModules {
 public:
     exactPlaceContext run;
@@ -29,14 +35,19 @@ public:
     bool exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
     void initModule2() override { placed_.clear(); }
     void module2Sheet(const nestDrawing& sheet) override;
-    void freeModule2ContourSets() override { placed_.clear(); }
+    void freeModule2ContourSets() override;
     void resetModule2List() override { placed_.clear(); }
+
+    // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
+    // and kept until the sets are freed; null when the file cannot be read or has no set of the angle.
+    const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }
 
 private:
     std::vector<contourSet> placed_;
+    std::map<std::string, std::vector<contourSet>> orientations_; // by work file
 };
 
 } // namespace zorafit

@@ -14,10 +14,10 @@ using engineTest::line;
 
 namespace {
 
-// The grown outline of a part in its orientation at angle 0, 3 x 2 with a margin inside its 5 x 4
-// cell map (exact-distance marks go one row and column lower after the first copy, so the map
-// covers the outline with a cell to spare): the raster puts copies further apart than their
-// outlines need.
+// The grown outline of a part in its orientation at angle 0, 3 x 2 inside its 4 x 3 search map
+// and its 5 x 4 exact-distance map (exact-distance marks go one row and column lower after the
+// first copy, so that map covers the outline with a cell to spare): the raster puts copies
+// further apart than their outlines need.
 nestDrawing grownOutline()
 {
     nestDrawing d{10, 100};
@@ -36,6 +36,14 @@ protected:
         module.run = {&worker, &sheet, maps, &params, &result};
         worker.modules = &module;
         moduleSheetFromBoxes(worker, {0, 0, 20, 12}, {0, 0, 20, 12}, params);
+    }
+
+    // A part with its search map and its exact-distance map (".ext").
+    std::size_t addExactPart(const std::string& shortId, int copies)
+    {
+        addPart(shortId, {{placeTest::block(4, 5), 0.0}}, copies, ".ext");
+        parts.pop_back();
+        return addPart(shortId, {{placeTest::block(3, 4), 0.0}}, copies);
     }
 
     void writeOutline(const std::string& shortId, double angle)
@@ -57,7 +65,7 @@ protected:
 
 TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
 {
-    const auto part = addPart("R", {{placeTest::block(4, 5), 0.0}}, 3);
+    const auto part = addExactPart("R", 3);
     writeOutline("R", 0.0);
     EXPECT_EQ(place(part), 3);
 
@@ -87,8 +95,8 @@ TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
     const std::vector<partPosnOnSheet> stored = positionsOf("R");
     ASSERT_EQ(stored.size(), 3u);
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        EXPECT_NEAR(stored[i].x, 3.0 * double(i) - 0.3, 1e-9) << i;
-        EXPECT_NEAR(stored[i].y, -0.2, 1e-9) << i;
+        EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
+        EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
     }
 }
 
@@ -96,13 +104,14 @@ TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
 {
     struct row {
         const char* name;
+        bool exactMap;
         bool written;
         double angle;
     };
-    const row cases[] = {{"NOFILE", false, 0.0}, {"NOANGLE", true, 90.0}};
+    const row cases[] = {{"NOFILE", true, false, 0.0}, {"NOANGLE", true, true, 90.0}, {"NOEXT", false, true, 0.0}};
     for (const row& c : cases) {
         engineTest::reports().clear();
-        const auto part = addPart(c.name, {{placeTest::block(3, 4), 0.0}}, 1);
+        const auto part = c.exactMap ? addExactPart(c.name, 1) : addPart(c.name, {{placeTest::block(3, 4), 0.0}}, 1);
         if (c.written) writeOutline(c.name, c.angle);
         place(part);
         EXPECT_TRUE(positionsOf(c.name).empty()) << c.name;
