@@ -54,6 +54,11 @@ bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const plac
     return false;
 }
 
+double exactMirroredCellShift(double width, double cellSize)
+{
+    return ceilTolerant(width / cellSize) * cellSize - width;
+}
+
 const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, double angle, bool drawn)
 {
     const std::string path = profileWorkFilePath(std::string(part.type.shortId.data()), drawn ? ".org" : ".off");
@@ -61,6 +66,8 @@ const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, 
     if (it == orientations_.end()) {
         std::vector<contourSet> sets;
         if (!profileWorkFileLoad(path, sets)) return nullptr;
+        if (settings.mirroredLayout)
+            for (contourSet& set : sets) contourSetMirror(set, set.box.xmax, 2);
         it = orientations_.emplace(path, std::move(sets)).first;
     }
     return setOfAngle(it->second, angle);
@@ -74,10 +81,12 @@ void exactPlaceModule::freeModule2ContourSets()
 
 void exactPlaceModule::module2Sheet(const nestDrawing& sheet)
 {
-    placed_.clear();
+    // The sheet's set is built once per sheet: a second call keeps the first.
+    if (!placed_.empty()) return;
     contourSet set;
     contourSetFromDrawing(sheet, set);
     set.kind = contourSetSheet;
+    if (settings.mirroredLayout) contourSetMirror(set, set.box.xmax, 2);
     placed_.push_back(std::move(set));
 }
 
@@ -98,8 +107,15 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         if (!own) return refuse(part);
         // The set's min corner goes onto the cell's origin, where the raster put the map's.
         const Dpoint2 corner{own->box.xmin, own->box.ymin};
+        partPosnOnSheet raster = pair[1];
+        const double width = own->box.xmax - own->box.xmin;
+        if (settings.mirroredLayout) {
+            const double shift = exactMirroredCellShift(width, params.cellSize);
+            raster.x += shift;
+            raster.refX += shift;
+        }
         contourSet atRaster;
-        contourSetTranslateCopy(*own, corner, {pair[1].x, pair[1].y}, atRaster);
+        contourSetTranslateCopy(*own, corner, {raster.x, raster.y}, atRaster);
         atRaster.kind = contourSetPart;
         contourSetList obstacles;
         for (const contourSet& s : placed_) obstacles.push_back(&s);
@@ -108,21 +124,21 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
 
         fineFitFrame frame;
         frame.cellSize = params.cellSize;
-        frame.mirrored = params.mirrored;
+        frame.mirrored = settings.mirroredLayout;
         frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
         frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
         frame.sheetBox = placed_.front().box;
         frame.partOffset = {entry.header.originX, entry.header.originY};
         frame.reference = {-entry.header.refX, -entry.header.refY};
-        frame.setWidth = atRaster.box.xmax - atRaster.box.xmin;
-        partPosnOnSheet after = pair[1];
+        frame.setWidth = width;
+        partPosnOnSheet after = raster;
         after.x += dx;
         after.y += dy;
-        fitModuleApplyFineFit(frame, position, pair[1], after, row, column);
+        fitModuleApplyFineFit(frame, position, raster, after, row, column);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
         const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
-        if (!params.mirrored && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
-            contourSetTranslateCopy(*own, corner, {pair[1].x + keptX, pair[1].y + keptY}, settled);
+        if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
+            contourSetTranslateCopy(*own, corner, {raster.x + keptX, raster.y + keptY}, settled);
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;

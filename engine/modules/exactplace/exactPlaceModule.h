@@ -26,11 +26,14 @@ struct exactPlaceContext {
 // The part's exact-distance map of the angle (within 1e-4) from its ".ext" work file, mirrored in
 // a mirrored frame, as a placement record; false when the file or the angle's map is missing.
 bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out);
+// In the x-mirrored frame a part moves right by the slack between its width and the next whole
+// number of cells, so that its right edge lands on a cell boundary of that frame.
+double exactMirroredCellShift(double width, double cellSize);
 
 class exactPlaceModule : public placeModules {
 public:
     exactPlaceContext run;
-    segTravelSettings settings; // the run's accurate-nesting and x-mirror flags
+    segTravelSettings settings; // the run's accurate-nesting and x-mirror flags; the frame is the x-mirror flag's
 
     bool exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
     void initModule2() override { placed_.clear(); }
@@ -39,7 +42,8 @@ public:
     void resetModule2List() override { placed_.clear(); }
 
     // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
-    // and kept until the sets are freed; null when the file cannot be read or has no set of the angle.
+    // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
+    // frame; null when the file cannot be read or has no set of the angle.
     const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
     // The sheet's set first, then every settled set in the order stored.

@@ -119,3 +119,30 @@ TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
     }
     EXPECT_EQ(module.placedSets().size(), 1u);
 }
+
+TEST(ExactMirroredFrame, WholeCellShiftAndTheMirroredSheet)
+{
+    struct row {
+        double width, cell, shift;
+    };
+    const row cases[] = {{10.25, 1.0, 0.75}, {10.0000005, 1.0, -0.0000005}, {10.0, 1.0, 0.0}, {3.0, 2.0, 1.0}};
+    for (const row& c : cases) EXPECT_NEAR(exactMirroredCellShift(c.width, c.cell), c.shift, 1e-12) << c.width;
+
+    exactPlaceModule module;
+    module.settings.mirroredLayout = 1;
+    nestDrawing sheet(2, 2);
+    dwgAddRectangleProfile({0, 0, 20, 12}, sheet);
+    module.module2Sheet(sheet);
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    // Mirrored about the sheet box's max x.
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmin, 20.0);
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 40.0);
+    nestDrawing other(2, 2);
+    dwgAddRectangleProfile({0, 0, 50, 12}, other);
+    module.module2Sheet(other); // a second call for one sheet keeps the first set
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 40.0);
+    module.initModule2();
+    module.module2Sheet(other);
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 100.0);
+}
