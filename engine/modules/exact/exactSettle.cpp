@@ -113,28 +113,31 @@ int fitModule2FineFit(const contourSet& moving, double window, int direction, tr
     return 1;
 }
 
-int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
-                     const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip)
+namespace {
+
+// One pass down, left, down; slide(set, direction, range) is the module's fine fit.
+template <class Slide>
+int settlePass(const contourSet& atRaster, Slide slide, contourSet& settled, double& dx, double& dy)
 {
     dx = 0.0;
     dy = 0.0;
     travelRange r;
     contourSet current;
     translated(atRaster, 0, 0, current);
-    fitModule2FineFit(current, window, travelTowardsNegY, r, placed, settings, skip);
+    slide(current, travelTowardsNegY, r);
     if (moves(r.negY)) {
         dy += r.negY;
         contourSet down;
         translated(current, 0, r.negY, down);
         current = std::move(down);
     }
-    fitModule2FineFit(current, window, travelTowardsNegX, r, placed, settings, skip);
+    slide(current, travelTowardsNegX, r);
     if (moves(r.negX)) {
         dx += r.negX;
         contourSet left;
         translated(current, r.negX, 0, left);
         current = std::move(left);
-        fitModule2FineFit(current, window, travelTowardsNegY, r, placed, settings, skip);
+        slide(current, travelTowardsNegY, r);
         if (moves(r.negY)) {
             dy += r.negY;
             contourSet down;
@@ -144,6 +147,72 @@ int fitModule2Settle(const contourSet& atRaster, double window, const contourSet
     }
     settled = std::move(current);
     return 1;
+}
+
+// The common-punch aware pair travel of module 4, its boxes grown by reach.
+void classTravel(const contourSet& moving, double collect, double reach, int direction, travelRange& range,
+                 const contourSetList& placed, const segTravelSettings& settings, contourSetList& candidates)
+{
+    fitModule2CollectCandidates(moving, collect, placed, direction, candidates);
+    segPartTravelByClass(moving, candidates, reach, range, direction, 1, settings);
+}
+
+} // namespace
+
+int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
+                     const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip)
+{
+    return settlePass(
+        atRaster,
+        [&](const contourSet& set, int direction, travelRange& r) {
+            fitModule2FineFit(set, window, direction, r, placed, settings, skip);
+        },
+        settled, dx, dy);
+}
+
+int fitModule4FineFit(const contourSet& moving, double window, int direction, travelRange& range,
+                      const contourSetList& placed, const segTravelSettings& settings, const nestBox& sheetBox)
+{
+    if (direction == travelTowardsNegX || direction == travelTowardsPosX) {
+        range.negX = -travelUnlimited;
+        range.posX = travelUnlimited;
+    } else {
+        range.negY = -travelUnlimited;
+        range.posY = travelUnlimited;
+    }
+    double& value = valueOf(range, direction);
+    const double span = direction == travelTowardsNegY ? sheetBox.xmax - sheetBox.xmin : sheetBox.ymax - sheetBox.ymin;
+    contourSetList candidates;
+    classTravel(moving, window, span, direction, range, placed, settings, candidates);
+    double t = value;
+    if (moves(t) && std::fabs(window - std::fabs(t)) >= geomRangeSlack && std::fabs(window) < std::fabs(t)) {
+        const std::size_t before = candidates.size();
+        contourSetList wider;
+        fitModule2CollectCandidates(moving, std::ceil(std::fabs(t)), placed, direction, wider);
+        if (wider.size() > before) segPartTravelByClass(moving, wider, span, range, direction, 1, settings);
+    }
+    if (near(t, -travelUnlimited)) {
+        double v = fitModule2NearestBoxGap(moving, placed, direction) + window;
+        classTravel(moving, v, v, direction, range, placed, settings, candidates);
+        t = value;
+        if (!near(t, -travelUnlimited) && std::fabs(v) < std::fabs(t)) {
+            v = std::fabs(t);
+            classTravel(moving, v, v, direction, range, placed, settings, candidates);
+        }
+    }
+    return 1;
+}
+
+int fitModule4Settle(const contourSet& atRaster, double window, const contourSetList& placed,
+                     const segTravelSettings& settings, const nestBox& sheetBox, contourSet& settled, double& dx,
+                     double& dy)
+{
+    return settlePass(
+        atRaster,
+        [&](const contourSet& set, int direction, travelRange& r) {
+            fitModule4FineFit(set, window, direction, r, placed, settings, sheetBox);
+        },
+        settled, dx, dy);
 }
 
 } // namespace zorafit

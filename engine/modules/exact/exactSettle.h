@@ -27,4 +27,14 @@ int fitModule2FineFit(const contourSet& moving, double window, int direction, tr
 int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
                      const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip = -1);
 
+// Module 4's exact slide (part-distance type 1): the common-punch aware pair travel, a set of
+// tag 1 tested by class, its profile boxes grown by the sheet's span (sheetBox: the module's
+// secondary sheet box) on the first slide; only the direction's pair of range is set here.
+int fitModule4FineFit(const contourSet& moving, double window, int direction, travelRange& range,
+                      const contourSetList& placed, const segTravelSettings& settings, const nestBox& sheetBox);
+// Module 4's settle: the same pass as module 2's with its own slide.
+int fitModule4Settle(const contourSet& atRaster, double window, const contourSetList& placed,
+                     const segTravelSettings& settings, const nestBox& sheetBox, contourSet& settled, double& dx,
+                     double& dy);
+
 } // namespace zorafit

@@ -103,3 +103,46 @@ TEST(ExactSettle, EveryPlacedSetInReachIsACandidate)
     fitModule2FineFit(falling, 1000, travelTowardsNegY, r, placed, {});
     EXPECT_NEAR(r.negY, -99.5, 1e-9);
 }
+
+TEST(ExactSettle, ModuleFourPassesCommonPunchPartnersByClass)
+{
+    const contourSet sheet = setOf({rectangle(0, 0, 100, 50)}, contourSetSheet, 1);
+    const nestBox sheetBox{0, 0, 100, 50};
+    auto classed = [](contourSet set, std::int32_t subType) {
+        for (auto& p : set.profiles) p->subType = subType;
+        return set;
+    };
+    struct row {
+        const char* what;
+        contourSet below;
+        std::int32_t movingSubType;
+        double module4;
+    };
+    const row cases[] = {
+        {"a plain part is met", setOf({square(30, 0, 10)}), 0, -3},
+        {"a common-punch partner's class 5 contour is passed by", classed(setOf({square(30, 0, 10)}, 2, 1), 5), 0, -13},
+        {"a class 5 contour passes every common-punch part", classed(setOf({square(30, 0, 10)}, 2, 1), 0), 5, -13},
+        {"two classed contours pass each other", classed(setOf({square(30, 0, 10)}, 2, 1), 3), 3, -13},
+        {"a common-punch part of class 0 is met", classed(setOf({square(30, 0, 10)}, 2, 1), 0), 0, -3},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.what);
+        const contourSetList placed{&sheet, &c.below};
+        const contourSet moving = classed(setOf({square(32, 13, 4)}), c.movingSubType);
+        travelRange r;
+        r.negX = 7; // module 4 sets only the direction's pair
+        fitModule4FineFit(moving, 5, travelTowardsNegY, r, placed, {}, sheetBox);
+        EXPECT_NEAR(r.negY, c.module4, 1e-12);
+        EXPECT_EQ(r.negX, 7);
+        // Module 2 meets every part.
+        fitModule2FineFit(moving, 5, travelTowardsNegY, r, placed, {});
+        EXPECT_NEAR(r.negY, -3, 1e-12);
+    }
+    // The settle takes module 4's slide: past the partner down to the sheet, then left to its edge.
+    const contourSet partner = classed(setOf({square(30, 0, 10)}, 2, 1), 5);
+    contourSet settled;
+    double dx = 0, dy = 0;
+    fitModule4Settle(setOf({square(32, 13, 4)}), 4, {&sheet, &partner}, {}, sheetBox, settled, dx, dy);
+    EXPECT_NEAR(dy, -13, 1e-9);
+    EXPECT_NEAR(dx, -32, 1e-9);
+}

@@ -1,0 +1,154 @@
+#include "engine/modules/exactplace/exactPlaceModule.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageIds.h"
+#include "engine/modules/exact/exactApplyFineFit.h"
+#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/placement/place/placeStore.h"
+
+namespace zorafit {
+
+namespace {
+
+// The window of the fine fit, in cells.
+constexpr double fineFitCells = 5.0;
+
+const contourSet* setOfAngle(const std::vector<contourSet>& sets, double angle)
+{
+    for (const contourSet& s : sets)
+        if (std::fabs(s.angle - angle) < 1e-4) return &s;
+    return nullptr;
+}
+
+// No part stands on the sheet without its exact outline.
+bool refuse(const partToBeNested& part)
+{
+    nestReportMessage(nestMsgPartResultsRead, nestSeverity::warning, nestOutput::shown, std::string(part.nameView()));
+    return false;
+}
+
+} // namespace
+
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out)
+{
+    const std::string shortId(part.type.shortId.data());
+    std::int32_t count = 0;
+    std::unique_ptr<cmapByteSource> file =
+        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, 2, std::string(part.nameView()));
+    if (!file) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        angularCmap record;
+        record.cmap = cmapReadFromFile(*file, record, cmapKind::compact);
+        if (!record.cmap) return false;
+        if (std::fabs(record.angle - angle) >= 1e-4) continue;
+        if (params.mirrored) cmapMirrorColumns(*record.cmap);
+        cmapRowStatistics(*record.cmap);
+        out.header = std::move(record);
+        out.map = out.header.cmap.get();
+        return true;
+    }
+    return false;
+}
+
+double exactMirroredCellShift(double width, double cellSize)
+{
+    return ceilTolerant(width / cellSize) * cellSize - width;
+}
+
+const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, double angle, bool drawn)
+{
+    const std::string path = profileWorkFilePath(std::string(part.type.shortId.data()), drawn ? ".org" : ".off");
+    auto it = orientations_.find(path);
+    if (it == orientations_.end()) {
+        std::vector<contourSet> sets;
+        if (!profileWorkFileLoad(path, sets)) return nullptr;
+        if (settings.mirroredLayout)
+            for (contourSet& set : sets) contourSetMirror(set, set.box.xmax, 2);
+        it = orientations_.emplace(path, std::move(sets)).first;
+    }
+    return setOfAngle(it->second, angle);
+}
+
+void exactPlaceModule::freeModule2ContourSets()
+{
+    placed_.clear();
+    orientations_.clear();
+}
+
+void exactPlaceModule::module2Sheet(const nestDrawing& sheet)
+{
+    // The sheet's set is built once per sheet: a second call keeps the first.
+    if (!placed_.empty()) return;
+    contourSet set;
+    contourSetFromDrawing(sheet, set);
+    set.kind = contourSetSheet;
+    if (settings.mirroredLayout) contourSetMirror(set, set.box.xmax, 2);
+    placed_.push_back(std::move(set));
+}
+
+bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
+{
+    if (!run.worker || !run.sheet || !run.params || !run.result || !run.maps.maps[0]) return false;
+    placeParams& params = *run.params;
+    angularCmap& sheetMap = run.maps.plain();
+
+    placeEntry entry;
+    if (!fitModule2ScanWorkFile(part, pair[0].angle, params, entry)) return refuse(part);
+
+    partPosnOnSheet position = pair[0];
+    const bool settle = params.exactDistance && part.commonEdge != 1 && !placed_.empty();
+    contourSet settled;
+    if (settle) {
+        const contourSet* own = readPartProfile(part, pair[0].angle);
+        if (!own) return refuse(part);
+        // The set's min corner goes onto the cell's origin, where the raster put the map's.
+        const Dpoint2 corner{own->box.xmin, own->box.ymin};
+        partPosnOnSheet raster = pair[1];
+        const double width = own->box.xmax - own->box.xmin;
+        if (settings.mirroredLayout) {
+            const double shift = exactMirroredCellShift(width, params.cellSize);
+            raster.x += shift;
+            raster.refX += shift;
+        }
+        contourSet atRaster;
+        contourSetTranslateCopy(*own, corner, {raster.x, raster.y}, atRaster);
+        atRaster.kind = contourSetPart;
+        contourSetList obstacles;
+        for (const contourSet& s : placed_) obstacles.push_back(&s);
+        double dx = 0.0, dy = 0.0;
+        fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
+
+        fineFitFrame frame;
+        frame.cellSize = params.cellSize;
+        frame.mirrored = settings.mirroredLayout;
+        frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
+        frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
+        frame.sheetBox = placed_.front().box;
+        frame.partOffset = {entry.header.originX, entry.header.originY};
+        frame.reference = {-entry.header.refX, -entry.header.refY};
+        frame.setWidth = width;
+        partPosnOnSheet after = raster;
+        after.x += dx;
+        after.y += dy;
+        fitModuleApplyFineFit(frame, position, raster, after, row, column);
+        // A move the cells could not hold stays at the raster position: the set follows the stored one.
+        const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
+        if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
+            contourSetTranslateCopy(*own, corner, {raster.x + keptX, raster.y + keptY}, settled);
+        settled.kind = contourSetPart;
+    }
+    if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
+    placeStorePartPosition(*run.worker, part, sheetMap, entry, position, part.type, row, column, 0, params,
+                           *run.result);
+    if (settle) {
+        settled.instanceId = run.worker->instanceCounter;
+        placed_.push_back(std::move(settled));
+    }
+    return true;
+}
+
+} // namespace zorafit

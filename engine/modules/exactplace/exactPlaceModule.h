@@ -1,0 +1,57 @@
+#pragma once
+
+// Module 2 behind the placement's module interface: the sheet's exact outline is element 0 of the
+// placed list, and every exact-distance copy the raster search finds is settled against the exact
+// outlines of the sheet and of the parts already on it before it is stored.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/modules/exact/exactSettle.h"
+#include "engine/placement/place/placeWorker.h"
+
+namespace zorafit {
+
+// What a store needs beyond the interface's arguments: the run sets it before the sheet's
+// placements.
+struct exactPlaceContext {
+    placeWorker* worker = nullptr;
+    sheetRecord* sheet = nullptr;
+    placeSheetMaps maps;
+    placeParams* params = nullptr;
+    placeSheetResult* result = nullptr;
+};
+
+// The part's exact-distance map of the angle (within 1e-4) from its ".ext" work file, mirrored in
+// a mirrored frame, as a placement record; false when the file or the angle's map is missing.
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out);
+// In the x-mirrored frame a part moves right by the slack between its width and the next whole
+// number of cells, so that its right edge lands on a cell boundary of that frame.
+double exactMirroredCellShift(double width, double cellSize);
+
+class exactPlaceModule : public placeModules {
+public:
+    exactPlaceContext run;
+    segTravelSettings settings; // the run's accurate-nesting and x-mirror flags; the frame is the x-mirror flag's
+
+    bool exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
+    void initModule2() override { placed_.clear(); }
+    void module2Sheet(const nestDrawing& sheet) override;
+    void freeModule2ContourSets() override;
+    void resetModule2List() override { placed_.clear(); }
+
+    // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
+    // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
+    // frame; null when the file cannot be read or has no set of the angle.
+    const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
+
+    // The sheet's set first, then every settled set in the order stored.
+    const std::vector<contourSet>& placedSets() const { return placed_; }
+
+private:
+    std::vector<contourSet> placed_;
+    std::map<std::string, std::vector<contourSet>> orientations_; // by work file
+};
+
+} // namespace zorafit

@@ -1,0 +1,148 @@
+#include "engine/modules/exactplace/exactPlaceModule.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/nestMessageIds.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/placement/place/placeSheetModules.h"
+#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/support/entityBuilders.h"
+
+using namespace zorafit;
+using engineTest::line;
+
+namespace {
+
+// The grown outline of a part in its orientation at angle 0, 3 x 2 inside its 4 x 3 search map
+// and its 5 x 4 exact-distance map (exact-distance marks go one row and column lower after the
+// first copy, so that map covers the outline with a cell to spare): the raster puts copies
+// further apart than their outlines need.
+nestDrawing grownOutline()
+{
+    nestDrawing d{10, 100};
+    d.append(engineTest::profile(profileBoundary,
+                                 engineTest::entities({line(0.3, 0.2, 3.3, 0.2), line(3.3, 0.2, 3.3, 2.2),
+                                                       line(3.3, 2.2, 0.3, 2.2), line(0.3, 2.2, 0.3, 0.2)})));
+    return d;
+}
+
+class ExactPlaceModule : public placeTest::fixture {
+protected:
+    ExactPlaceModule()
+    {
+        makeSheet(12, 20);
+        params.exactDistance = 1;
+        module.run = {&worker, &sheet, maps, &params, &result};
+        worker.modules = &module;
+        moduleSheetFromBoxes(worker, {0, 0, 20, 12}, {0, 0, 20, 12}, params);
+    }
+
+    // A part with its search map and its exact-distance map (".ext").
+    std::size_t addExactPart(const std::string& shortId, int copies)
+    {
+        addPart(shortId, {{placeTest::block(4, 5), 0.0}}, copies, ".ext");
+        parts.pop_back();
+        return addPart(shortId, {{placeTest::block(3, 4), 0.0}}, copies);
+    }
+
+    void writeOutline(const std::string& shortId, double angle)
+    {
+        cmapBufferSink sink;
+        const double box[4] = {0.3, 0.2, 3.3, 2.2};
+        cmapWriteProfileCount(sink, 1);
+        cmapWriteProfileBlock(sink, grownOutline(), box, angle, 0.0, 0);
+        auto file = cmapCurrentWorkStore().create(profileWorkFilePath(shortId, ".off"));
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->write(sink.bytes.data(), sink.bytes.size()));
+        ASSERT_TRUE(file->close());
+    }
+
+    exactPlaceModule module;
+};
+
+} // namespace
+
+TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
+{
+    const auto part = addExactPart("R", 3);
+    writeOutline("R", 0.0);
+    EXPECT_EQ(place(part), 3);
+
+    const std::vector<contourSet>& sets = module.placedSets();
+    ASSERT_EQ(sets.size(), 4u);
+    EXPECT_EQ(sets[0].kind, contourSetSheet);
+    // Each outline rests on the sheet's lower edge and against the one before it (or the sheet's
+    // left edge): the raster's margins are gone, exactly.
+    for (std::size_t i = 1; i < sets.size(); ++i) {
+        EXPECT_NEAR(sets[i].box.ymin, 0.0, 1e-9) << i;
+        EXPECT_NEAR(sets[i].box.xmin, 3.0 * double(i - 1), 1e-9) << i;
+        EXPECT_NEAR(sets[i].box.xmax - sets[i].box.xmin, 3.0, 1e-9) << i;
+    }
+    // None can slide further down or left on the exact outlines of the others.
+    for (std::size_t i = 1; i < sets.size(); ++i) {
+        contourSetList others;
+        for (std::size_t j = 0; j < sets.size(); ++j)
+            if (j != i) others.push_back(&sets[j]);
+        for (int direction : {travelTowardsNegY, travelTowardsNegX}) {
+            travelRange range;
+            segPartTravel(sets[i], others, 5.0, range, direction, module.settings);
+            const double t = direction == travelTowardsNegY ? range.negY : range.negX;
+            EXPECT_NEAR(t, 0.0, 1e-6) << i << " " << direction;
+        }
+    }
+    // The stored placements moved with their outlines, and their cells with them.
+    const std::vector<partPosnOnSheet> stored = positionsOf("R");
+    ASSERT_EQ(stored.size(), 3u);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
+        EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
+    }
+}
+
+TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
+{
+    struct row {
+        const char* name;
+        bool exactMap;
+        bool written;
+        double angle;
+    };
+    const row cases[] = {{"NOFILE", true, false, 0.0}, {"NOANGLE", true, true, 90.0}, {"NOEXT", false, true, 0.0}};
+    for (const row& c : cases) {
+        engineTest::reports().clear();
+        const auto part = c.exactMap ? addExactPart(c.name, 1) : addPart(c.name, {{placeTest::block(3, 4), 0.0}}, 1);
+        if (c.written) writeOutline(c.name, c.angle);
+        place(part);
+        EXPECT_TRUE(positionsOf(c.name).empty()) << c.name;
+        EXPECT_TRUE(reported(nestMsgPartResultsRead)) << c.name;
+    }
+    EXPECT_EQ(module.placedSets().size(), 1u);
+}
+
+TEST(ExactMirroredFrame, WholeCellShiftAndTheMirroredSheet)
+{
+    struct row {
+        double width, cell, shift;
+    };
+    const row cases[] = {{10.25, 1.0, 0.75}, {10.0000005, 1.0, -0.0000005}, {10.0, 1.0, 0.0}, {3.0, 2.0, 1.0}};
+    for (const row& c : cases) EXPECT_NEAR(exactMirroredCellShift(c.width, c.cell), c.shift, 1e-12) << c.width;
+
+    exactPlaceModule module;
+    module.settings.mirroredLayout = 1;
+    nestDrawing sheet(2, 2);
+    dwgAddRectangleProfile({0, 0, 20, 12}, sheet);
+    module.module2Sheet(sheet);
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    // Mirrored about the sheet box's max x.
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmin, 20.0);
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 40.0);
+    nestDrawing other(2, 2);
+    dwgAddRectangleProfile({0, 0, 50, 12}, other);
+    module.module2Sheet(other); // a second call for one sheet keeps the first set
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 40.0);
+    module.initModule2();
+    module.module2Sheet(other);
+    EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 100.0);
+}
