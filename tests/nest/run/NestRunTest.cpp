@@ -706,3 +706,61 @@ TEST(ResultIntake, ALongSheetIsNestedInTwoPositionsWithoutCommonLines)
     EXPECT_NE(fakeengine::Log({"NAddSheetInfo"}).find("NAddSheetInfo(Long, 1, 1, 0, 0.00000, 0.00000, 1,"),
               std::string::npos);
 }
+
+TEST(RunDriver, AStopAtAnyTrialEndsTheRunKeepingTheBestSoFar)
+{
+    struct Case {
+        int stopInRun;
+        int layouts;
+    };
+    // Six trials a layout (three fits, two directions): runs 0 to 5 make layout 1 on S, 6 to 11
+    // layout 2 on T. The trial stopped gives nothing; the best before it in its layout is kept.
+    const Case cases[] = {{0, 0}, {1, 1}, {5, 1}, {6, 1}, {7, 2}};
+    for (const Case& c : cases) {
+        RunJob job;
+        CNest& nest = *job.nest;
+        const CString a = job.SavePart("a.prt", 1, 1);
+        nest.PartList.AddTail(Entry(a, 10));
+        nest.SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
+        nest.SheetList.AddTail(SheetEntry(u"T", 10, 10, 1));
+        nest.NestParms->Method = 4;
+        nest.NestParms->NestDirection = 2;
+        const std::string name = CString::FromUtf8((job.dir / "a.prt").string()).ToUtf8();
+        TheScript().beforeOrder = [&](int run, fakeengine::Script& s) {
+            s.placements = Placements("", 3, 10 * run + 1);
+            for (auto& p : s.placements)
+                p.engineName = name + "[1]";
+            s.afterReport = nullptr;
+            if (run == c.stopInRun)
+                s.afterReport = [&](int) { job.ui.RequestStop(); };
+        };
+        EXPECT_EQ(nest.RunNesting(nullptr, &job.ui), c.layouts ? 0 : 9) << c.stopInRun;
+        EXPECT_EQ(fakeengine::OrderRuns(), c.stopInRun + 1) << c.stopInRun;
+        EXPECT_EQ(fakeengine::Opens(), c.stopInRun + 1) << c.stopInRun;
+        EXPECT_EQ(fakeengine::Closes(), fakeengine::Opens()) << c.stopInRun;
+        EXPECT_EQ(nest.LayoutList.GetCount(), c.layouts) << c.stopInRun;
+        EXPECT_EQ(nest.NestValid, c.layouts ? 1 : 0) << c.stopInRun;
+        EXPECT_EQ(nest.PartList.GetHead()->Quantity, 10);
+        EXPECT_EQ(RunContext().Nest, nullptr);
+    }
+}
+
+TEST(RunDriver, TheCompletionSoundFollowsTheConfiguration)
+{
+    for (int on : {0, 1}) {
+        RunJob job;
+        CConfigData config;
+        config.TravelMaxX = config.TravelMaxY = 100;
+        config.PlaySounds = 1;
+        config.NestDoneSoundOn = on;
+        config.NestDoneSoundFile = u"done.wav";
+        job.services.Config = &config;
+        CNest& nest = *job.nest;
+        const CString a = job.SavePart("a.prt", 1, 1);
+        nest.PartList.AddTail(Entry(a, 1));
+        nest.SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
+        TheScript().askGeometry = false;
+        EXPECT_EQ(nest.RunNesting(nullptr, &job.ui), 9); // nothing placed, and still the sound
+        EXPECT_EQ(job.Lines(u"Sound"), on ? std::vector<CString>{u"done.wav"} : std::vector<CString>{});
+    }
+}
