@@ -1050,8 +1050,10 @@ int CPmacParser::TranslateLine(int a)
         return kOk;
     }
     if (status == kWaiting) {
-        if (!lookAhead_)
-            interpreterWaits_ = true;
+        // Read ahead, the line is simply interpreted again after the restore.
+        if (lookAhead_)
+            return kWaiting;
+        interpreterWaits_ = true;
         --counter_;
         write_ = emit_ = counter_ % kRingSize;
         SelectState(write_);
@@ -1181,8 +1183,15 @@ int CPmacParser::PlanWithLookAhead()
     }
     int status = kOk;
     bool moved = false;
+    bool waits = false;
     while (true) {
         status = ReadAhead(moved);
+        if (status == kWaiting) {
+            // A line that must wait for the controller ends the window: the moves in it stop there.
+            waits = true;
+            status = kOk;
+            moved = false;
+        }
         if (status != kOk)
             break;
         if (rounding) {
@@ -1264,7 +1273,7 @@ int CPmacParser::PlanWithLookAhead()
         lookAhead_ = false;
     }
     rowCount_ = 0;
-    if (planned && wait_)
+    if (planned && (wait_ || waits))
         status = kWaiting;
     return status;
 }
