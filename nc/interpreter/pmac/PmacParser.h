@@ -97,6 +97,12 @@ public:
     // the offending program and line index.
     int CheckLineNumbers(int& program, int& line);
 
+    // Where block `counter` came from: its program and line (null and 0 when none; 0 and
+    // 2147483600 name no block), optionally its modal-group codes and the next DPRNT text due by
+    // then (each handed out once, empty when none is due).
+    void GetBlockSource(int counter, CNcProgramText*& program, int& line, std::array<int, 18>* modes,
+                        std::string* message);
+
     CPmacPlanner& Planner() { return planner_; }
     const PmacTimeTable& Times() const { return times_; }
     // The block handed out last, with its state; the plot reads it.
@@ -204,6 +210,8 @@ private:
     std::array<CString, 4> messages_{};
     std::array<bool, 4> messageDone_{};
 
+    // DPRNT entries already handed out by GetBlockSource.
+    int dprntTaken_ = 0;
     std::FILE* listing_ = nullptr;
     int listingMode_ = 0;
     std::string listingLine_;

@@ -517,3 +517,44 @@ TEST(PmacTranslation, VariableAccessWaitsForTheBuffer)
 }
 
 } // namespace
+
+namespace {
+
+// The source of a block handed out: its line in its program, its modal groups, and the DPRNT text
+// due by then, once.
+TEST(PmacTranslation, BlockSource)
+{
+    TranslatorFixture f;
+    f.programs.SetMainText(CString("/nonexistent/main.cnc"),
+                           "G01 X1 Y0 F100\nDPRNT[HELLO]\nM98 P5\nM30\nO5\nG91 X1\nM99\n");
+    f.parser.ResetModal();
+    ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+    CPmacText out;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 30; ++i) {
+        const int status = f.parser.TranslateBlock(out, 1, 1);
+        if (status != kOk && status != kWaiting)
+            break;
+        CNcProgramText* program = nullptr;
+        int line = -1;
+        std::array<int, 18> modes{};
+        std::string message;
+        const int block = f.parser.GetTranslatedBlocks();
+        f.parser.GetBlockSource(block, program, line, &modes, &message);
+        seen.push_back(std::to_string(block) + ":" + (program ? std::to_string(line) : "none") + ":G" +
+                       std::to_string(modes[3]) + ":" + message);
+    }
+    CNcProgramText* program = nullptr;
+    int line = -1;
+    f.parser.GetBlockSource(0, program, line, nullptr, nullptr);
+    EXPECT_EQ(program, nullptr);
+    EXPECT_EQ(line, 0);
+    std::string all;
+    for (const auto& s : seen)
+        all += s + " ";
+    // The subprogram's lines from its name line on, G91 modal from its block, the DPRNT due at its
+    // own block and handed out there only.
+    EXPECT_EQ(all, "1:0:G90: 2:1:G90:[HELLO] 3:2:G90: 4:0:G90: 5:1:G91: 6:2:G91: 7:3:G91: ");
+}
+
+} // namespace
