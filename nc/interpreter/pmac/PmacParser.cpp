@@ -1000,6 +1000,7 @@ int CPmacParser::TakeSlot()
     AdvanceState(next);
     write_ = next;
     State().veValue = 0;
+    OnSlotTaken(next);
     return kOk;
 }
 

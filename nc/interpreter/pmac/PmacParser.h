@@ -114,6 +114,10 @@ protected:
     PmacBlock& Block() { return blocks_[static_cast<size_t>(write_)]; }
     // A planned block leaves the window (its duration is in its state's time); the plot takes it.
     virtual void OnBlockEmitted(int) {}
+    // The P word as an integer: its text when it reads as one, else its value; `fallback` without P.
+    int PInteger(long fallback, long& value) const;
+    // A line is about to be interpreted into ring slot `slot` (again, after a restore).
+    virtual void OnSlotTaken(int) {}
     // The listing file of M220, opened beside the program.
     bool IsListingOpen() const { return listing_ != nullptr; }
 
@@ -166,7 +170,6 @@ private:
     int AfterProcessChange(int status, bool step);
     int AppendMText(int m);
     int AppendPWord(int m, double scale, long fallback, long low, long high);
-    int PInteger(long fallback, long& value) const;
     void OpenListing();
     void CloseListing();
     void ListBlock(const PmacBlock& b, std::string_view line);
