@@ -192,6 +192,11 @@ public:
         dprntWrite_ = 0;
         dprntCount_ = 0;
     }
+    // The block number of the DPRNT entry written last, for a layer that counts blocks its own way.
+    void StampLastDprnt(int block)
+    {
+        dprnt_[static_cast<size_t>((dprntWrite_ + kDprntQueue - 1) % kDprntQueue)].block = block;
+    }
     double GetUnitFactor() const { return State().xform.GetUnitFactor(); }
 
     // What a line changes besides its ring state and the variables: taken before lines are read

@@ -94,8 +94,10 @@ double CPmacParser::GetSkipY() { return static_cast<float>(State().machineY) * G
 
 void CPmacParser::OnDprnt()
 {
-    if (rowCount_ < 2)
+    if (rowCount_ < 2) {
         CCncParser::OnDprnt();
+        StampLastDprnt(counter_);
+    }
 }
 
 int CPmacParser::SetCutterCompensation(int g)
@@ -863,6 +865,7 @@ bool CPmacParser::Rewind()
     lowerPallet_ = false;
     pendingCounterStep_ = false;
     smartRapidPending_ = false;
+    dprntTaken_ = 0;
     CloseListing();
     for (size_t i = 0; i < messages_.size(); ++i) {
         messages_[i].Empty();
@@ -913,6 +916,7 @@ int CPmacParser::TranslateBlock(CPmacText& out, int a, int b)
                 ok = ok && out.AppendInt("\rM25==", kNoneCounter) && out.Append("M50");
             (void)ok;
             ClearDprntQueue();
+            dprntTaken_ = 0;
             return kWaiting;
         }
         resync_ = true;
@@ -996,6 +1000,7 @@ int CPmacParser::TakeSlot()
     AdvanceState(next);
     write_ = next;
     State().veValue = 0;
+    OnSlotTaken(next);
     return kOk;
 }
 
@@ -1050,8 +1055,10 @@ int CPmacParser::TranslateLine(int a)
         return kOk;
     }
     if (status == kWaiting) {
-        if (!lookAhead_)
-            interpreterWaits_ = true;
+        // Read ahead, the line is simply interpreted again after the restore.
+        if (lookAhead_)
+            return kWaiting;
+        interpreterWaits_ = true;
         --counter_;
         write_ = emit_ = counter_ % kRingSize;
         SelectState(write_);
@@ -1181,8 +1188,15 @@ int CPmacParser::PlanWithLookAhead()
     }
     int status = kOk;
     bool moved = false;
+    bool waits = false;
     while (true) {
         status = ReadAhead(moved);
+        if (status == kWaiting) {
+            // A line that must wait for the controller ends the window: the moves in it stop there.
+            waits = true;
+            status = kOk;
+            moved = false;
+        }
         if (status != kOk)
             break;
         if (rounding) {
@@ -1264,7 +1278,7 @@ int CPmacParser::PlanWithLookAhead()
         lookAhead_ = false;
     }
     rowCount_ = 0;
-    if (planned && wait_)
+    if (planned && (wait_ || waits))
         status = kWaiting;
     return status;
 }
@@ -1522,6 +1536,45 @@ void CPmacParser::ListBlock(const PmacBlock&, std::string_view line)
 {
     std::fwrite(line.data(), 1, line.size(), listing_);
     std::fwrite("\r\n", 1, 2, listing_);
+}
+
+void CPmacParser::GetBlockSource(int counter, CNcProgramText*& program, int& line, std::array<int, 18>* modes,
+                                 std::string* message)
+{
+    program = nullptr;
+    line = 0;
+    const bool none = counter == 0 || counter == kNoneCounter || counter < 0;
+    if (!none) {
+        // The slot before holds the frame as it stood when the block's line was read.
+        const int before = started_ ? (counter - 1) % kRingSize : 0;
+        const CNcModalState& s = StateAt(before);
+        const CNcCallFrame& frame = s.frames[static_cast<size_t>(s.callDepth)];
+        program = frame.program;
+        line = frame.program ? frame.line : 0;
+    }
+    if (modes) {
+        modes->fill(-1);
+        if (!none) {
+            const CNcModalState& s = StateAt(counter % kRingSize);
+            std::copy(s.groups.begin(), s.groups.end(), modes->begin());
+        }
+    }
+    if (message) {
+        message->clear();
+        const int count = GetDprntCount();
+        if (dprntTaken_ > count)
+            dprntTaken_ = count;
+        // Entries older than the queue holds are gone.
+        if (count - dprntTaken_ > kDprntQueue)
+            dprntTaken_ = count - kDprntQueue;
+        if (dprntTaken_ < count && !none) {
+            const DprntEntry& e = GetDprntQueue()[static_cast<size_t>(dprntTaken_ % kDprntQueue)];
+            if (e.block <= counter) {
+                *message = e.text;
+                ++dprntTaken_;
+            }
+        }
+    }
 }
 
 int CPmacParser::CheckLineNumbers(int& program, int& line)

@@ -97,6 +97,12 @@ public:
     // the offending program and line index.
     int CheckLineNumbers(int& program, int& line);
 
+    // Where block `counter` came from: its program and line (null and 0 when none; 0 and
+    // 2147483600 name no block), optionally its modal-group codes and the next DPRNT text due by
+    // then (each handed out once, empty when none is due).
+    void GetBlockSource(int counter, CNcProgramText*& program, int& line, std::array<int, 18>* modes,
+                        std::string* message);
+
     CPmacPlanner& Planner() { return planner_; }
     const PmacTimeTable& Times() const { return times_; }
     // The block handed out last, with its state; the plot reads it.
@@ -108,6 +114,10 @@ protected:
     PmacBlock& Block() { return blocks_[static_cast<size_t>(write_)]; }
     // A planned block leaves the window (its duration is in its state's time); the plot takes it.
     virtual void OnBlockEmitted(int) {}
+    // The P word as an integer: its text when it reads as one, else its value; `fallback` without P.
+    int PInteger(long fallback, long& value) const;
+    // A line is about to be interpreted into ring slot `slot` (again, after a restore).
+    virtual void OnSlotTaken(int) {}
     // The listing file of M220, opened beside the program.
     bool IsListingOpen() const { return listing_ != nullptr; }
 
@@ -160,7 +170,6 @@ private:
     int AfterProcessChange(int status, bool step);
     int AppendMText(int m);
     int AppendPWord(int m, double scale, long fallback, long low, long high);
-    int PInteger(long fallback, long& value) const;
     void OpenListing();
     void CloseListing();
     void ListBlock(const PmacBlock& b, std::string_view line);
@@ -204,6 +213,8 @@ private:
     std::array<CString, 4> messages_{};
     std::array<bool, 4> messageDone_{};
 
+    // DPRNT entries already handed out by GetBlockSource.
+    int dprntTaken_ = 0;
     std::FILE* listing_ = nullptr;
     int listingMode_ = 0;
     std::string listingLine_;

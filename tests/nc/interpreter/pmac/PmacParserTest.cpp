@@ -479,3 +479,82 @@ TEST(PmacTranslationProperty, PlannedMovesStayWithinTheirLimits)
 }
 
 } // namespace
+
+namespace {
+
+// At the controller's start of a chain (a = 0) a line that reads or writes a variable must wait
+// until the buffer is empty: read ahead, it ends the window, so the move before it stops there;
+// reached, it asks to be called again, and runs once the caller says the buffer is empty.
+TEST(PmacTranslation, VariableAccessWaitsForTheBuffer)
+{
+    TranslatorFixture f;
+    f.programs.SetMainText(CString("/nonexistent/main.cnc"), "G01 X1 Y0 F100\n#100=#5021\nG01 X[#100+1] Y0\nM30\n");
+    f.parser.ResetModal();
+    ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+    CPmacText out;
+    std::string seen;
+    int a = 0;
+    int status = kOk;
+    for (int i = 0; i < 30 && status != kEndOfProgram; ++i) {
+        status = f.parser.TranslateBlock(out, a, 0);
+        seen += std::string(out.View()) + "|" + std::to_string(status) + "\n";
+        if (out.View() == "BSTARTCALL2")
+            a = 1;
+    }
+    EXPECT_EQ(status, kEndOfProgram) << seen;
+    const std::string expected = std::string(kPreamble, std::strlen(kPreamble) - 1) +
+                                 "|7025\n"
+                                 "BSTARTM25==1F100CALL5A20S10|7025\n"
+                                 "LINX1Y0BSTOP|318\n"
+                                 "BSTARTCALL2|7025\n"
+                                 // The variable line, its BSTOP after; the move from rest with the blend
+                                 // words already in force writes none.
+                                 "CALL1P2BSTOP|318\n"
+                                 "M25==3LINX2Y0|318\n"
+                                 "M25==4M30DWE0|318\n"
+                                 "|7026\n";
+    EXPECT_EQ(seen, expected);
+}
+
+} // namespace
+
+namespace {
+
+// The source of a block handed out: its line in its program, its modal groups, and the DPRNT text
+// due by then, once.
+TEST(PmacTranslation, BlockSource)
+{
+    TranslatorFixture f;
+    f.programs.SetMainText(CString("/nonexistent/main.cnc"),
+                           "G01 X1 Y0 F100\nDPRNT[HELLO]\nM98 P5\nM30\nO5\nG91 X1\nM99\n");
+    f.parser.ResetModal();
+    ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+    CPmacText out;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 30; ++i) {
+        const int status = f.parser.TranslateBlock(out, 1, 1);
+        if (status != kOk && status != kWaiting)
+            break;
+        CNcProgramText* program = nullptr;
+        int line = -1;
+        std::array<int, 18> modes{};
+        std::string message;
+        const int block = f.parser.GetTranslatedBlocks();
+        f.parser.GetBlockSource(block, program, line, &modes, &message);
+        seen.push_back(std::to_string(block) + ":" + (program ? std::to_string(line) : "none") + ":G" +
+                       std::to_string(modes[3]) + ":" + message);
+    }
+    CNcProgramText* program = nullptr;
+    int line = -1;
+    f.parser.GetBlockSource(0, program, line, nullptr, nullptr);
+    EXPECT_EQ(program, nullptr);
+    EXPECT_EQ(line, 0);
+    std::string all;
+    for (const auto& s : seen)
+        all += s + " ";
+    // The subprogram's lines from its name line on, G91 modal from its block, the DPRNT due at its
+    // own block and handed out there only.
+    EXPECT_EQ(all, "1:0:G90: 2:1:G90:[HELLO] 3:2:G90: 4:0:G90: 5:1:G91: 6:2:G91: 7:3:G91: ");
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "nc/interpreter/plot/PlotDoc.h"
+
+#include "config/ConfigData.h"
+#include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace tarnex::nc {
+
+void CMoveBlk::Set(int k, float ax, float ay, float bx, float by)
+{
+    kind = k;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+}
+
+float CMoveBlk::Length() const { return std::hypot(x1 - x2, y1 - y2); }
+
+void CMoveBlkEx::SetTiming(float length, float time, int ta0, int ts0, int ta1, int ts1, int programmed, int actual)
+{
+    moveLength = length;
+    moveTime = time;
+    startTa = static_cast<int16_t>(ta0);
+    startTs = static_cast<int16_t>(ts0);
+    endTa = static_cast<int16_t>(ta1);
+    endTs = static_cast<int16_t>(ts1);
+    programmedFeed = static_cast<int16_t>(programmed);
+    actualFeed = static_cast<int16_t>(actual);
+}
+
+void CSheetData::Extend(double x, double y)
+{
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+}
+
+void CPartData::RecomputeTimePerPart()
+{
+    double t = 0;
+    for (size_t k = 0; k < 2; ++k)
+        if (counts[k] > 0)
+            t += totals[k] / counts[k];
+    timePerPart = std::max(0.0, t);
+}
+
+CPlotDoc::CPlotDoc() : motionDetails(TheConfig().EnhancedMoveDiagnostics != 0) {}
+
+void CPlotDoc::DeleteContents()
+{
+    sheets.clear();
+    parts.clear();
+    currentSheet = 0;
+    cutShort = false;
+}
+
+CSheetData* CPlotDoc::GetCurrentSheet()
+{
+    if (currentSheet < 1 || currentSheet > static_cast<int>(sheets.size()))
+        return nullptr;
+    return sheets[static_cast<size_t>(currentSheet - 1)].get();
+}
+
+namespace {
+
+// The plot's interpreter: one for the program, used by one caller at a time.
+CPlotParser& PlotInterpreter()
+{
+    static CPlotParser parser;
+    return parser;
+}
+
+} // namespace
+
+int CPlotDoc::Build(CNcProgramList& programs)
+{
+    try {
+        return PlotInterpreter().RunProgram(programs, *this, true, {}, true);
+    } catch (const std::exception&) {
+        return kFloatingPoint;
+    }
+}
+
+int CPlotDoc::Load(CNcProgramList& programs)
+{
+    programPath = programs.GetFileName(0);
+    title = CString("Plot of ") + programs.GetName(0);
+    int status = kFloatingPoint;
+    try {
+        status = PlotInterpreter().RunProgram(programs, *this, false, {}, TheConfig().PlotIgnoresCutterComp == 0);
+    } catch (const std::exception&) {
+        status = kFloatingPoint;
+    }
+    if (!sheets.empty() && sheets.back()->moves.empty())
+        sheets.pop_back();
+    currentSheet = sheets.empty() ? 0 : 1;
+    if (const CSheetData* s = GetCurrentSheet()) {
+        minX = s->minX;
+        maxX = s->maxX;
+        minY = s->minY;
+        maxY = s->maxY;
+    }
+    width = std::abs(maxX - minX);
+    height = std::abs(maxY - minY);
+    size = std::max(width, height);
+    return status;
+}
+
+} // namespace tarnex::nc

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CNcProgramList;
+
+// An interpreted NC program as a plot: one sheet per pallet change with its moves, extents,
+// distances, pierces and run time by category, and the parts named in its comments.
+namespace tarnex::nc {
+
+// Marks a move plotted relative to the G55 offset of a repositioned sheet.
+inline constexpr int kMoveRepositioned = 0x10000;
+// A plot stops at this many moves; the document then says it was cut short.
+inline constexpr int kMaxPlottedMoves = 500000;
+
+// One plotted move: its end and, for an arc, its centre ((0, 0) for a straight move), in inches.
+class CMoveBlk {
+public:
+    virtual ~CMoveBlk() = default;
+    void Set(int kind, float x1, float y1, float x2, float y2);
+    float Length() const;
+    int Kind() const { return kind & 0xffff; }
+
+    int kind = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A move with its motion timing, for plots with motion details.
+class CMoveBlkEx : public CMoveBlk {
+public:
+    void SetTiming(float length, float time, int startTa, int startTs, int endTa, int endTs, int programmedFeed,
+                   int actualFeed);
+
+    float moveLength = 0, moveTime = 0;
+    int16_t startTa = 0, startTs = 0, endTa = 0, endTs = 0;
+    int16_t programmedFeed = 0, actualFeed = 0;
+    // Bit 0: the move starts from rest; bit 1: it stops at its end.
+    uint16_t flags = 0;
+};
+
+// The rows of the run-time details.
+enum class RunTimeCategory {
+    Normal,
+    Rapid,
+    Dwell,
+    Pierce,
+    Standoff,
+    Focus,
+    BeamSize,
+    ZAxis,
+    Unused,
+    AssistGas,
+    Shutter,
+    Other,
+    SmartRapid,
+    Count
+};
+inline constexpr int kRunTimeCategories = static_cast<int>(RunTimeCategory::Count);
+
+class CSheetData {
+public:
+    float startX = 0, startY = 0;
+    std::vector<std::unique_ptr<CMoveBlk>> moves;
+    double rapidDistance = 0, contourDistance = 0, totalTime = 0;
+    double minX = 1, maxX = 1, minY = 1, maxY = 1;
+    bool hasMoves = false;
+    int pierces = 0, rapidPierces = 0;
+    std::array<std::string, 10> setupTexts;
+    std::vector<CString> libraries;
+    std::array<double, kRunTimeCategories> times{};
+
+    double Time(RunTimeCategory c) const { return times[static_cast<size_t>(c)]; }
+    void AddTime(RunTimeCategory c, double seconds) { times[static_cast<size_t>(c)] += seconds; }
+    void Extend(double x, double y);
+};
+
+class CPartData {
+public:
+    std::string name;
+    double startTime = 0;
+    double timePerPart = 0;
+    std::array<double, 2> totals{};
+    std::array<int, 2> counts{};
+    int currentKind = 0;
+
+    void RecomputeTimePerPart();
+};
+
+class CPlotDoc {
+public:
+    CPlotDoc();
+
+    // Times every sheet of the programs: the run without move blocks. The run's status; 7026 at
+    // a normal end.
+    int Build(CNcProgramList& programs);
+    // The plot of the programs with its move blocks; an empty last sheet is dropped.
+    int Load(CNcProgramList& programs);
+
+    CSheetData* GetCurrentSheet();
+    void DeleteContents();
+
+    double minX = 1, maxX = 1, minY = 1, maxY = 1;
+    double width = 0, height = 0, size = 0;
+    std::vector<std::unique_ptr<CSheetData>> sheets;
+    std::vector<std::unique_ptr<CPartData>> parts;
+    CString programPath;
+    CString title;
+    int currentSheet = 0;
+    bool motionDetails = false;
+    // The plot stopped at its move limit: its moves and run times are incomplete.
+    bool cutShort = false;
+};
+
+} // namespace tarnex::nc

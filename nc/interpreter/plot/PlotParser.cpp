@@ -1,0 +1,510 @@
+#include "nc/interpreter/plot/PlotParser.h"
+
+#include "config/ConfigData.h"
+#include "nc/interpreter/NcStatus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tarnex::nc {
+
+namespace {
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The length of the arc from `from` around `centre` to `to`; a full circle when they meet.
+double ArcLength(PmacPoint from, PmacPoint centre, PmacPoint to, bool clockwise)
+{
+    const double r = std::hypot(from.x - centre.x, from.y - centre.y);
+    if (std::abs(from.x - to.x) < 0.001 && std::abs(from.y - to.y) < 0.001)
+        return 2 * M_PI * r;
+    double sweep = std::atan2(to.y - centre.y, to.x - centre.x) - std::atan2(from.y - centre.y, from.x - centre.x);
+    if (clockwise)
+        sweep = -sweep;
+    if (sweep < 0)
+        sweep += 2 * M_PI;
+    const double length = r * sweep;
+    return std::isfinite(length) ? length : 0;
+}
+
+} // namespace
+
+int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
+                            bool compensationAsProgrammed)
+{
+    timingOnly_ = timingOnly;
+    compensationAsProgrammed_ = compensationAsProgrammed;
+    progress_ = progress;
+    ResetModal();
+    doc_ = &doc;
+    doc.DeleteContents();
+    doc.sheets.push_back(std::make_unique<CSheetData>());
+    sheet_ = doc.sheets.back().get();
+    part_ = nullptr;
+    params_ = LoadRunTimeParams(Config());
+    previousFeed_ = false;
+    previousSpeed_ = previousVx_ = previousVy_ = 0;
+    feedRamp_ = params_.feedRampTime;
+    lookAheadFlag_ = false;
+    plotted_ = 0;
+    lastX_ = lastY_ = 0;
+    int status = Begin(programs);
+    if (status != kOk)
+        return status;
+    CPmacText out;
+    do {
+        out.Clear();
+        status = TranslateBlock(out, 1, 1);
+        if (!timingOnly_ && plotted_ >= moveLimit_) {
+            doc.cutShort = true;
+            return kEndOfProgram;
+        }
+    } while (status == kOk || status == kWaiting);
+    return status;
+}
+
+void CPlotParser::ResetModal()
+{
+    CPmacParser::ResetModal();
+    slots_.fill(SlotRecord{});
+    lastGas_ = -1;
+}
+
+void CPlotParser::OnSlotTaken(int slot)
+{
+    const SlotRecord before = slots_[static_cast<size_t>((slot + kRingSize - 1) % kRingSize)];
+    SlotRecord& r = slots_[static_cast<size_t>(slot)];
+    r = SlotRecord{};
+    r.head = before.head;
+    r.cutting = before.cutting;
+    r.shutter = before.shutter;
+    r.gas = before.gas;
+}
+
+void CPlotParser::AddTime(RunTimeCategory c, double seconds) { Slot().times[static_cast<size_t>(c)] += seconds; }
+
+int CPlotParser::MoveLinear(double x, double y)
+{
+    Slot().cutting = State().groups[1] != 0 && !Block().exactStop;
+    return CPmacParser::MoveLinear(x, y);
+}
+
+int CPlotParser::MoveArc(double x, double y, double cx, double cy, double radius, bool clockwise)
+{
+    Slot().cutting = !Block().exactStop;
+    return CPmacParser::MoveArc(x, y, cx, cy, radius, clockwise);
+}
+
+void CPlotParser::HeadMove(int m)
+{
+    SlotRecord& r = Slot();
+    if (m == 41 && r.head != 0)
+        AddTime(RunTimeCategory::ZAxis, params_.headTimes[r.head == 1 ? 1 : 0]);
+    else if (m == 42 && r.head != 2)
+        AddTime(RunTimeCategory::ZAxis, params_.headTimes[2]);
+    else if (m == 47 && r.head == 0)
+        AddTime(RunTimeCategory::ZAxis, params_.headTimes[3]);
+    r.head = m == 41 ? 0 : m == 42 ? 2 : 1;
+    r.cutting = false;
+    if (m != 41)
+        r.gas = false;
+    if (m == 42)
+        r.shutter = false;
+}
+
+int CPlotParser::DoMCode(int m)
+{
+    SlotRecord& r = Slot();
+    const bool smartRapid = Block().smartRapidMode;
+    switch (m) {
+    case 0:
+    case 37:
+        r.cutting = r.gas = r.shutter = false;
+        [[fallthrough]];
+    case 35:
+        if ((!Config().SpeedGasTiming && !smartRapid) || Config().IsOlderControl())
+            r.gas = false;
+        [[fallthrough]];
+    case 135:
+        if (!smartRapid)
+            r.cutting = false;
+        break;
+    case 2:
+    case 30:
+        r.gas = r.shutter = r.cutting = false;
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 31:
+    case 32:
+    case 34:
+    case 68:
+        AddTime(RunTimeCategory::Other, params_.mCodeTime);
+        break;
+    case 41:
+    case 42:
+    case 47:
+        HeadMove(m);
+        break;
+    case 45:
+        AddTime(RunTimeCategory::Standoff, Config().StandoffChangeTime / 1000.0);
+        r.cutting = false;
+        break;
+    case 50:
+        if (Upper(State().comment).find("REPOSITION") == std::string::npos)
+            r.newSheet = true;
+        break;
+    default:
+        break;
+    }
+    return CPmacParser::DoMCode(m);
+}
+
+int CPlotParser::SetCutterCompensation(int g)
+{
+    return CPmacParser::SetCutterCompensation(compensationAsProgrammed_ ? g : 40);
+}
+
+int CPlotParser::DoPierce(bool withPierce)
+{
+    const int status = CPmacParser::DoPierce(withPierce);
+    if (status != kOk)
+        return status;
+    SlotRecord& r = Slot();
+    const CConfigData& c = Config();
+    const CNcProcessParams& p = State().process;
+    const int t = Has('T') ? static_cast<int>(Value('T')) : 0;
+    const bool pierce = withPierce && t != 3;
+    ++r.pierces;
+    // The head comes down, the shutter opens and the gas comes on once after they were cleared.
+    if (r.head == 1)
+        AddTime(RunTimeCategory::ZAxis, params_.headTimes[1]);
+    else if (r.head == 2)
+        AddTime(RunTimeCategory::ZAxis, params_.headTimes[0]);
+    r.head = 0;
+    if (!r.shutter) {
+        AddTime(RunTimeCategory::Shutter, c.ShutterOpenTime / 1000.0);
+        r.shutter = true;
+    }
+    if (!r.gas) {
+        if (c.IsFullFeatureControl())
+            AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
+        r.gas = true;
+    }
+    if (lastGas_ >= 0 && c.GasPurgeTime > 0) {
+        const double change = c.GasPurgeTime / 1000.0;
+        if (pierce && p.pierceTime > 0) {
+            if (p.pierceGasPort != lastGas_)
+                AddTime(RunTimeCategory::AssistGas, change);
+            if (p.cutGasPort != p.pierceGasPort)
+                AddTime(RunTimeCategory::AssistGas, change);
+        } else if (p.cutGasPort != lastGas_) {
+            AddTime(RunTimeCategory::AssistGas, change);
+        }
+    }
+    lastGas_ = p.cutGasPort;
+    if (pierce)
+        AddTime(RunTimeCategory::Pierce, p.pierceTime);
+    if (!Block().smartRapidMode) {
+        r.cutting = false;
+        AddTime(RunTimeCategory::Pierce, params_.pierceEndTime);
+    }
+    return status;
+}
+
+int CPlotParser::SelectProcess()
+{
+    AddTime(RunTimeCategory::Other, params_.g89Time);
+    return CPmacParser::SelectProcess();
+}
+
+int CPlotParser::DoDwellOrExactStop(int g)
+{
+    long dwell = 0;
+    if (g == 4 && HasP() && PInteger(0, dwell) == kOk) {
+        AddTime(RunTimeCategory::Dwell, static_cast<double>(dwell) / 1000.0);
+        Slot().cutting = false;
+    }
+    return CPmacParser::DoDwellOrExactStop(g);
+}
+
+void CPlotParser::SetLibraryName(const CString& name)
+{
+    if (sheet_ && !name.IsEmpty()) {
+        const auto same = [&](const CString& known) { return known.CompareNoCase(name) == 0; };
+        if (std::none_of(sheet_->libraries.begin(), sheet_->libraries.end(), same))
+            sheet_->libraries.push_back(name);
+    }
+    CPmacParser::SetLibraryName(name);
+}
+
+void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record)
+{
+    const RunTimeFamily family = params_.family;
+    const bool jerkFeeds = FeedsUseJerkModel(Config());
+    auto add = [&](RunTimeCategory c, double seconds) { record.times[static_cast<size_t>(c)] += seconds; };
+    const PmacMove& m = block.move;
+    if (block.motion && !block.g31) {
+        const double dx = m.end.x - m.start.x, dy = m.end.y - m.start.y;
+        if (m.rapid) {
+            sheet_->rapidDistance += std::hypot(dx, dy);
+            const double D = std::max(std::abs(dx), std::abs(dy));
+            switch (family) {
+            case RunTimeFamily::A:
+                add(RunTimeCategory::Rapid,
+                    JerkLimitedTime(D, params_.speed, params_.rampTime / 1000, params_.rapidAccel));
+                previousFeed_ = false;
+                break;
+            case RunTimeFamily::B:
+                if (m.smartRapid) {
+                    double t = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        if (i == 1 && m.segmentLength[1] <= 0)
+                            continue;
+                        const double speed = i == 0 ? state.feedrate / 60.0 : m.segmentSpeed[i];
+                        t += MinimumTime(m.segmentLength[i], speed, m.segmentTa[i] / 1000.0);
+                    }
+                    add(RunTimeCategory::SmartRapid, t);
+                    previousFeed_ = true;
+                } else {
+                    PmacRapidOptions options;
+                    options.heavyMachine = false;
+                    options.fastShortRapids = Config().FastShortRapids != 0;
+                    options.jerk = params_.jerk;
+                    options.shortMoveLimit = params_.shortMoveLimit;
+                    int ta = 0, ts = 0;
+                    add(RunTimeCategory::Rapid,
+                        PmacRapidTime(D, params_.speed, params_.rapidAccel, params_.rampTime, options, ta, ts) +
+                            params_.extraTime);
+                    previousFeed_ = false;
+                }
+                break;
+            case RunTimeFamily::C:
+            case RunTimeFamily::D:
+                add(RunTimeCategory::Rapid, RampTime(D, params_.speed * 1000, params_.rapidRampTime));
+                break;
+            }
+        } else {
+            const double L = m.length + m.extraLength;
+            double v = m.feed / 60.0;
+            const double r = std::hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
+            if (jerkFeeds || family == RunTimeFamily::A) {
+                if (m.arc)
+                    v = std::min(v, 22.6 * std::pow(r, 0.666));
+                add(RunTimeCategory::Normal,
+                    JerkLimitedTime(m.length, v, params_.cuttingRampTime / 1000, params_.cuttingAccel));
+            } else if (family == RunTimeFamily::B) {
+                if (!previousFeed_)
+                    add(RunTimeCategory::Normal, m.ta / 2000.0 + params_.extraTime);
+                add(RunTimeCategory::Normal, MinimumTime(L, v, m.ta / 1000.0));
+                if (m.arcKerfCorner) {
+                    const double corner = ArcLength(m.junction, m.cornerCentre, m.cornerEnd, m.offset < 0);
+                    add(RunTimeCategory::Normal, MinimumTime(corner, v, m.ta / 1000.0));
+                    sheet_->contourDistance += corner;
+                }
+            } else {
+                v = state.feedrate > 0 ? state.feedrate / 60.0 : 0.01;
+                if (m.arc && Config().ArcRadiusClamping && v > std::sqrt(r) * params_.arcSpeedFactor)
+                    v = std::max(Config().ArcClampMinFeed / 60.0, std::sqrt(r) * params_.arcSpeedFactor);
+                double ramp = lookAheadFlag_ ? v / params_.lookAheadFactor : params_.feedRampTime;
+                double t = 0;
+                const double vx = L > 0 ? v * dx / L : 0, vy = L > 0 ? v * dy / L : 0;
+                if (!previousFeed_) {
+                    if (ramp * v > L) {
+                        t = 2 * std::sqrt(L / (v / ramp));
+                        ramp = 0;
+                    } else {
+                        t = ramp / 2 + L / v;
+                    }
+                } else if ((std::abs(vx - previousVx_) >= 0.001 || std::abs(vy - previousVy_) >= 0.001) &&
+                           lookAheadFlag_ && v > 0.5) {
+                    t = LookAheadTime(v, params_.lookAheadFactor, L);
+                } else {
+                    t = L / v;
+                }
+                add(RunTimeCategory::Normal, t);
+                feedRamp_ = ramp;
+                previousSpeed_ = v;
+                previousVx_ = vx;
+                previousVy_ = vy;
+            }
+            previousFeed_ = true;
+            sheet_->contourDistance += L;
+        }
+    }
+    // A stop at the end of a feed move.
+    if (previousFeed_ && family != RunTimeFamily::A && !jerkFeeds && block.motion && m.stopTa != 0) {
+        add(RunTimeCategory::Normal, family == RunTimeFamily::B ? m.stopTa / 2000.0 : feedRamp_ / 2);
+        previousFeed_ = false;
+    }
+    double total = 0;
+    for (size_t i = 0; i < record.times.size(); ++i) {
+        sheet_->times[i] += record.times[i];
+        total += record.times[i];
+    }
+    sheet_->totalTime += total;
+    sheet_->pierces += record.pierces;
+    sheet_->rapidPierces += record.rapidPierces;
+    if (!std::isfinite(sheet_->totalTime))
+        sheet_->totalTime = 0;
+}
+
+void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& state)
+{
+    if (comment.empty())
+        return;
+    const std::string upper = Upper(comment);
+    if (const size_t at = upper.find("PART:"); at != std::string::npos) {
+        std::string name = comment.substr(at + 5);
+        name.erase(0, name.find_first_not_of(" \t"));
+        const std::string key = Upper(name);
+        auto found =
+            std::find_if(doc_->parts.begin(), doc_->parts.end(), [&](const auto& p) { return Upper(p->name) == key; });
+        if (found == doc_->parts.end()) {
+            doc_->parts.push_back(std::make_unique<CPartData>());
+            doc_->parts.back()->name = name;
+            found = doc_->parts.end() - 1;
+        }
+        part_ = found->get();
+        part_->startTime = sheet_->totalTime;
+        (void)state;
+        int error = 0;
+        const double kind = GetVariable(118, error, false) + 0.5;
+        part_->currentKind = std::isfinite(kind) && static_cast<long long>(kind) != 0 ? 1 : 0;
+        ++part_->counts[static_cast<size_t>(part_->currentKind)];
+    } else if (upper.find("PART END") != std::string::npos && part_) {
+        part_->totals[static_cast<size_t>(part_->currentKind)] += sheet_->totalTime - part_->startTime;
+        part_->RecomputeTimePerPart();
+        part_ = nullptr;
+    }
+}
+
+void CPlotParser::StartSheet(double x, double y)
+{
+    doc_->sheets.push_back(std::make_unique<CSheetData>());
+    sheet_ = doc_->sheets.back().get();
+    sheet_->startX = static_cast<float>(x);
+    sheet_->startY = static_cast<float>(y);
+    sheet_->minX = sheet_->maxX = x;
+    sheet_->minY = sheet_->maxY = y;
+    if (progress_)
+        progress_();
+}
+
+void CPlotParser::AddBlock(int kind, double x1, double y1, double x2, double y2, bool repositioned, double ox,
+                           double oy)
+{
+    std::unique_ptr<CMoveBlk> blk = doc_->motionDetails ? std::make_unique<CMoveBlkEx>() : std::make_unique<CMoveBlk>();
+    const bool centre = x2 != 0 || y2 != 0;
+    blk->Set(kind | (repositioned ? kMoveRepositioned : 0), static_cast<float>(x1 - ox), static_cast<float>(y1 - oy),
+             static_cast<float>(centre ? x2 - ox : 0), static_cast<float>(centre ? y2 - oy : 0));
+    sheet_->moves.push_back(std::move(blk));
+}
+
+void CPlotParser::MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record)
+{
+    const PmacMove& m = block.move;
+    double ox = 0, oy = 0;
+    bool repositioned = false;
+    if (state.groups[14] == 55) {
+        double y = 0;
+        state.xform.GetWorkOffset(2, ox, y, true);
+        oy = y;
+        repositioned = std::abs(ox) > 0.001;
+    }
+    const bool beam = state.pierceRequest;
+    if (m.arc) {
+        const double r = std::hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
+        // The quadrant points the arc passes widen the box of its ends.
+        sheet_->Extend(m.start.x - ox, m.start.y - oy);
+        sheet_->Extend(m.end.x - ox, m.end.y - oy);
+        const bool full = std::abs(m.start.x - m.end.x) < 0.0001 && std::abs(m.start.y - m.end.y) < 0.0001;
+        const double a0 = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+        const double a1 = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
+        for (int q = 0; q < 4; ++q) {
+            const double a = q * M_PI / 2;
+            auto within = [&](double from, double to) {
+                double s = std::remainder(to - from, 2 * M_PI);
+                if (s <= 0)
+                    s += 2 * M_PI;
+                double p = std::remainder(a - from, 2 * M_PI);
+                if (p < 0)
+                    p += 2 * M_PI;
+                return p <= s;
+            };
+            if (full || (m.clockwise ? within(a1, a0) : within(a0, a1)))
+                sheet_->Extend(m.centre.x + r * std::cos(a) - ox, m.centre.y + r * std::sin(a) - oy);
+        }
+        const int arcKind = m.clockwise ? (beam ? 6 : 7) : (beam ? 4 : 5);
+        if (m.bigArc) {
+            const double px = 2 * m.centre.x - m.end.x, py = 2 * m.centre.y - m.end.y;
+            AddBlock(arcKind, px, py, m.centre.x, m.centre.y, repositioned, ox, oy);
+            AddBlock(arcKind, m.end.x, m.end.y, m.centre.x, m.centre.y, repositioned, ox, oy);
+        } else {
+            const int kind = full ? (m.clockwise ? 8 : 10) + (beam ? 0 : 1) : arcKind;
+            AddBlock(kind, m.end.x, m.end.y, m.centre.x, m.centre.y, repositioned, ox, oy);
+        }
+    } else {
+        sheet_->Extend(m.end.x - ox, m.end.y - oy);
+        if (m.rapid && m.smartRapid) {
+            // The smart rapid's path, segment by segment.
+            const double len = std::hypot(m.end.x - m.start.x, m.end.y - m.start.y);
+            double along = 0;
+            for (int i = 0; i < 3; ++i) {
+                along += m.segmentLength[i];
+                if (i == 1 && m.segmentLength[1] <= 0)
+                    continue;
+                const double f = len > 0 ? std::min(1.0, along / len) : 1.0;
+                AddBlock(3, m.start.x + f * (m.end.x - m.start.x), m.start.y + f * (m.end.y - m.start.y), 0, 0,
+                         repositioned, ox, oy);
+            }
+        } else if (m.rapid) {
+            AddBlock(record.head != 0 ? 12 : 1, m.end.x, m.end.y, 0, 0, repositioned, ox, oy);
+        } else {
+            AddBlock(beam ? 2 : 3, m.end.x, m.end.y, 0, 0, repositioned, ox, oy);
+        }
+    }
+    if (m.arcKerfCorner)
+        AddBlock(m.offset > 0 ? (beam ? 4 : 5) : (beam ? 6 : 7), m.cornerEnd.x, m.cornerEnd.y, m.cornerCentre.x,
+                 m.cornerCentre.y, repositioned, ox, oy);
+}
+
+void CPlotParser::OnBlockEmitted(int slot)
+{
+    if (!sheet_)
+        return;
+    SlotRecord& record = slots_[static_cast<size_t>(slot % kRingSize)];
+    const PmacBlock& block = EmittedBlock();
+    const CNcModalState& state = StateAt(slot);
+    AccountBlockTime(block, state, record);
+    ReadComment(state.comment, state);
+    if (record.newSheet && sheet_->hasMoves)
+        StartSheet(state.machineX, state.machineY);
+    if (block.motion && !block.g31) {
+        sheet_->hasMoves = true;
+        if (!timingOnly_) {
+            MakeMoveBlocks(block, state, record);
+            ++plotted_;
+        }
+    }
+    record.times.fill(0);
+    record.pierces = record.rapidPierces = 0;
+    record.newSheet = false;
+}
+
+} // namespace tarnex::nc

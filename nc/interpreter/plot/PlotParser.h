@@ -1,0 +1,80 @@
+#pragma once
+
+#include "nc/interpreter/RunTimeModel.h"
+#include "nc/interpreter/plot/PlotDoc.h"
+#include "nc/interpreter/pmac/PmacParser.h"
+
+#include <array>
+#include <functional>
+
+// The interpreter of the plot: it drives the motion translation block by block and turns what
+// the blocks do into a plot document, with the run time of every block by category.
+namespace tarnex::nc {
+
+class CPlotParser : public CPmacParser {
+public:
+    // Called once for every sheet after the first.
+    using Progress = std::function<void()>;
+
+    // The whole run over `programs` into `doc`; 7026 at the end of the program. Timing only:
+    // no move blocks, and no limit on their number.
+    int RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
+                   bool compensationAsProgrammed);
+
+    void ResetModal() override;
+    int MoveLinear(double x, double y) override;
+    int MoveArc(double x, double y, double cx, double cy, double radius, bool clockwise) override;
+    int DoMCode(int m) override;
+    int SetCutterCompensation(int g) override;
+    int DoPierce(bool withPierce) override;
+    int SelectProcess() override;
+    int DoDwellOrExactStop(int g) override;
+    void SetLibraryName(const CString& name) override;
+
+    const RunTimeParams& Params() const { return params_; }
+    // The number of moves a plot stops at (tests set a small one).
+    void SetMoveLimit(int limit) { moveLimit_ = limit; }
+
+protected:
+    void OnSlotTaken(int slot) override;
+    void OnBlockEmitted(int slot) override;
+
+private:
+    // What a ring slot adds to the plot beside its move: head state and flags as the line left
+    // them, and the fixed times and pierces counted while it was interpreted.
+    struct SlotRecord {
+        int head = 2;
+        bool cutting = false, shutter = false, gas = false, newSheet = false;
+        int pierces = 0, rapidPierces = 0;
+        std::array<double, kRunTimeCategories> times{};
+    };
+
+    SlotRecord& Slot() { return slots_[static_cast<size_t>(GetStateIndex() % kRingSize)]; }
+    void AddTime(RunTimeCategory c, double seconds);
+    void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record);
+    void MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
+    void ReadComment(const std::string& comment, const CNcModalState& state);
+    void HeadMove(int m);
+    void StartSheet(double x, double y);
+    void AddBlock(int kind, double x1, double y1, double x2, double y2, bool repositioned, double ox, double oy);
+
+    std::array<SlotRecord, kRingSize> slots_{};
+    CPlotDoc* doc_ = nullptr;
+    CSheetData* sheet_ = nullptr;
+    CPartData* part_ = nullptr;
+    RunTimeParams params_;
+    bool timingOnly_ = true;
+    bool compensationAsProgrammed_ = true;
+    Progress progress_;
+    int plotted_ = 0;
+    int moveLimit_ = kMaxPlottedMoves;
+    bool previousFeed_ = false;
+    double previousSpeed_ = 0;
+    double previousVx_ = 0, previousVy_ = 0;
+    double feedRamp_ = 0;
+    bool lookAheadFlag_ = false;
+    int lastGas_ = -1;
+    double lastX_ = 0, lastY_ = 0;
+};
+
+} // namespace tarnex::nc

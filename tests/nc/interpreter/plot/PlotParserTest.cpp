@@ -1,0 +1,138 @@
+#include "config/ConfigData.h"
+#include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tarnex::nc;
+
+struct PlotFixture {
+    explicit PlotFixture(int machineType = 5)
+    {
+        config.MachineType = machineType;
+        parser.SetConfig(&config);
+    }
+    int Run(const std::string& text, bool timingOnly = false)
+    {
+        programs.SetMainText(CString("/nonexistent/main.cnc"), text);
+        return parser.RunProgram(programs, doc, timingOnly, {}, true);
+    }
+    std::vector<int> Kinds(size_t sheet = 0) const
+    {
+        std::vector<int> kinds;
+        for (const auto& m : doc.sheets[sheet]->moves)
+            kinds.push_back(m->kind);
+        return kinds;
+    }
+    CConfigData config;
+    CNcProgramList programs;
+    CPlotParser parser;
+    CPlotDoc doc;
+};
+
+// Machine type 11: a 10-inch rapid takes RampTime(10, 20, 0.144) = 10 / 20 + 0.144 = 0.644 s; the
+// 5-inch feed at 10 in/s from rest takes 0.096 / 2 + 5 / 10 = 0.548 s and its stop at the end
+// half the feed ramp time, 0.048 s: 1.24 s in all.
+TEST(PlotRunTime, HandWorkedProgramOnTheRampModel)
+{
+    PlotFixture f(11);
+    ASSERT_EQ(f.Run("G20 G90\nG00 X10 Y0\nG01 X10 Y5 F600\nM30\n"), kEndOfProgram);
+    ASSERT_EQ(f.doc.sheets.size(), 1u);
+    const CSheetData& s = *f.doc.sheets[0];
+    EXPECT_NEAR(s.Time(RunTimeCategory::Rapid), 0.644, 1e-9);
+    EXPECT_NEAR(s.Time(RunTimeCategory::Normal), 0.548 + 0.048, 1e-9);
+    EXPECT_NEAR(s.totalTime, 1.24, 1e-9);
+    EXPECT_NEAR(s.rapidDistance, 10, 1e-9);
+    EXPECT_NEAR(s.contourDistance, 5, 1e-9);
+    // The head is raised at the start, the feed moves with the beam off.
+    EXPECT_EQ(f.Kinds(), (std::vector<int>{12, 3}));
+}
+
+TEST(PlotRunTime, FixedTimesOfBlocksWithoutMotion)
+{
+    struct Case {
+        const char* program;
+        RunTimeCategory category;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"G04 P1500\nM30\n", RunTimeCategory::Dwell, 1.5},
+        {"G00 X1\nG04 P250\nG00 X2\nG04 P250\nM30\n", RunTimeCategory::Dwell, 0.5},
+    };
+    for (const Case& c : cases) {
+        PlotFixture f;
+        f.config.StandoffChangeTime = 300;
+        ASSERT_EQ(f.Run(c.program), kEndOfProgram) << c.program;
+        EXPECT_NEAR(f.doc.sheets[0]->Time(c.category), c.seconds, 1e-9) << c.program;
+    }
+    PlotFixture f;
+    ASSERT_EQ(f.Run("G04 P1500\nM30\n"), kEndOfProgram);
+    EXPECT_NEAR(f.doc.sheets[0]->totalTime, 1.5, 1e-9);
+}
+
+TEST(PlotModel, SheetsAtPalletChangesButNotAtARepositioning)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("G00 X1 Y1\nM50\nG00 X2 Y2\nM50 (REPOSITION)\nG00 X3\nM50\nM02\n"), kEndOfProgram);
+    ASSERT_EQ(f.doc.sheets.size(), 3u);
+    EXPECT_EQ(f.doc.sheets[0]->moves.size(), 1u);
+    EXPECT_EQ(f.doc.sheets[1]->moves.size(), 2u);
+    EXPECT_FLOAT_EQ(f.doc.sheets[1]->startX, 1);
+    EXPECT_TRUE(f.doc.sheets[2]->moves.empty());
+}
+
+TEST(PlotModel, PartsNamedTwiceAreOnePartWithTwoOccurrences)
+{
+    PlotFixture f;
+    ASSERT_EQ(
+        f.Run("(PART: C:\\parts\\abc)\nG04 P1000\n(PART END)\n(PART: c:\\PARTS\\ABC)\nG04 P3000\n(PART END)\nM30\n"),
+        kEndOfProgram);
+    ASSERT_EQ(f.doc.parts.size(), 1u);
+    const CPartData& p = *f.doc.parts[0];
+    EXPECT_EQ(p.name, "C:\\parts\\abc");
+    EXPECT_EQ(p.counts[0], 2);
+    EXPECT_NEAR(p.timePerPart, 2.0, 1e-9);
+}
+
+TEST(PlotModel, ArcKindsAndTheirExtents)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("G20 G90 G00 X1 Y1\nG01 F100\nG02 X1 Y1 I1 J0\nG03 X3 Y1 I1 J0\nM30\n"), kEndOfProgram);
+    // The translator cuts the full circle in two halves: two clockwise beam-off blocks, the first
+    // ending opposite the end through the centre.
+    EXPECT_EQ(f.Kinds(), (std::vector<int>{12, 7, 7, 5}));
+    EXPECT_FLOAT_EQ(f.doc.sheets[0]->moves[1]->x1, 3);
+    EXPECT_FLOAT_EQ(f.doc.sheets[0]->moves[1]->x2, 2);
+    const CSheetData& s = *f.doc.sheets[0];
+    EXPECT_NEAR(s.minX, 1, 1e-6);
+    EXPECT_NEAR(s.maxX, 3, 1e-6);
+    EXPECT_NEAR(s.minY, 0, 1e-6);
+    EXPECT_NEAR(s.maxY, 2, 1e-6);
+}
+
+// A plot that reaches its move limit ends as a program does, but the document says it was cut
+// short; a run that only times the program has no such limit.
+TEST(PlotModel, MoveLimitMarksThePlotCutShort)
+{
+    const std::string program = "G00 X1\nG00 X2\nG00 X3\nG00 X4\nG00 X5\nM30\n";
+    PlotFixture f;
+    f.parser.SetMoveLimit(3);
+    EXPECT_EQ(f.Run(program), kEndOfProgram);
+    EXPECT_TRUE(f.doc.cutShort);
+    EXPECT_EQ(f.doc.sheets[0]->moves.size(), 3u);
+
+    PlotFixture timing;
+    timing.parser.SetMoveLimit(3);
+    EXPECT_EQ(timing.Run(program, true), kEndOfProgram);
+    EXPECT_FALSE(timing.doc.cutShort);
+    EXPECT_TRUE(timing.doc.sheets[0]->moves.empty());
+    EXPECT_NEAR(timing.doc.sheets[0]->rapidDistance, 5, 1e-9);
+}
+
+} // namespace
