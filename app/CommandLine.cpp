@@ -79,6 +79,14 @@ void AppendFiles(std::string& out)
                        "\"Logs\" folder exists; the program never makes it.");
 }
 
+// The end of every page: the command line's own exit status, then FILES.
+void AppendUsageCodeAndFiles(std::string& out)
+{
+    AppendCode(out, std::to_string(kExitUsage), "the command line was wrong");
+    out += "\n";
+    AppendFiles(out);
+}
+
 bool ParseInt(const std::string& text, int32_t& value)
 {
     const char* end = text.data() + text.size();
@@ -112,9 +120,7 @@ std::string CommandManPage(const MethodSpec& method)
             AppendCode(out, std::to_string(code), CodeMeaning(code));
         AppendCode(out, std::to_string(kExitLargeCode), "a result above 124 was printed");
     }
-    AppendCode(out, std::to_string(kExitUsage), "the command line was wrong");
-    out += "\n";
-    AppendFiles(out);
+    AppendUsageCodeAndFiles(out);
     return out;
 }
 
@@ -141,9 +147,7 @@ std::string ProgramManPage()
     for (const ResultCodeSpec& r : ResultCodes())
         AppendCode(out, std::to_string(r.code), r.meaning);
     AppendCode(out, std::to_string(kExitLargeCode), "a result above 124 was printed");
-    AppendCode(out, std::to_string(kExitUsage), "the command line was wrong");
-    out += "\n";
-    AppendFiles(out);
+    AppendUsageCodeAndFiles(out);
     return out;
 }
 
