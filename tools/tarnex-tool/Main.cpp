@@ -49,12 +49,13 @@ int Usage()
                          "       tarnex-tool process-blocks FILE [SET] [--metric] [--machine-type N]\n"
                          "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n"
                          "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
-                         "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg [--placements OUT.json]\n"
                          "PATH is \"outline\" or the index of a feature (0 first).\n"
                          "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
-                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
+                         "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
+                         "                  [--placements OUT.json]\n");
     return 1;
 }
 
