@@ -72,6 +72,20 @@ double sheetAngle(double angle)
     return std::fabs(a - 360.0) < 1e-9 ? 0.0 : a;
 }
 
+// The placement fields both instance inquiries give: box corner, matrix point, box, angle, mirror.
+void putPlacement(const partPosnOnSheet& p, double* xll, double* yll, double* xMatrix, double* yMatrix,
+                  double* boxLength, double* boxWidth, double* angle, int* mirror)
+{
+    put(xll, p.x);
+    put(yll, p.y);
+    put(xMatrix, p.refX);
+    put(yMatrix, p.refY);
+    put(boxLength, p.boxLength);
+    put(boxWidth, p.boxWidth);
+    put(angle, sheetAngle(p.angle));
+    put(mirror, p.mirror >= 1 && p.mirror <= 3 ? p.mirror : 0);
+}
+
 // Records the run adds for itself: automatic cluster parts, grid and single-part-grid companions.
 bool runOwnRecord(const partToBeNested& part) { return part.automaticFirst != 0 || part.singlePartGrid != 0; }
 
@@ -233,14 +247,7 @@ extern "C" int NInqNestedInstance(int partTypeIndex, int instanceIndex, double* 
         const double a = sheetAngle(p.angle);
         const int m = p.mirror >= 1 && p.mirror <= 3 ? p.mirror : 0;
         const int id = p.instance;
-        put(xll, p.x);
-        put(yll, p.y);
-        put(xMatrix, p.refX);
-        put(yMatrix, p.refY);
-        put(boxLength, p.boxLength);
-        put(boxWidth, p.boxWidth);
-        put(angle, a);
-        put(mirror, m);
+        putPlacement(p, xll, yll, xMatrix, yMatrix, boxLength, boxWidth, angle, mirror);
         put(identifier, id);
         e.journal.call(e.state, "\nNInqNestedInstance(%d, %d, %lf, %lf, %lf, %lf, %lf, %lf, %lf, %d, %d);",
                        partTypeIndex, instanceIndex, p.x, p.y, p.refX, p.refY, p.boxLength, p.boxWidth, a, m, id);
@@ -279,14 +286,7 @@ extern "C" int NInqIdentifierInstance(int identifier, char* name, int* torches, 
         copyName(name, typeName);
         put(torches, 1);
         put(pitch, 0.0);
-        put(xll, found->x);
-        put(yll, found->y);
-        put(xMatrix, found->refX);
-        put(yMatrix, found->refY);
-        put(boxLength, found->boxLength);
-        put(boxWidth, found->boxWidth);
-        put(angle, a);
-        put(mirror, m);
+        putPlacement(*found, xll, yll, xMatrix, yMatrix, boxLength, boxWidth, angle, mirror);
         e.journal.call(e.state, "\nNInqIdentifierInstance(%d, %s, %d, %lf, %lf, %lf, %lf, %lf, %lf, %lf, %lf, %d);",
                        identifier, typeName.c_str(), 1, 0.0, found->x, found->y, found->refX, found->refY,
                        found->boxLength, found->boxWidth, a, m);

@@ -26,16 +26,12 @@ constexpr double unsetSlack = 1e-6;
 // The box (x0, y0, x1, y1) turned about the origin by k quarter turns.
 geomBox turnedBox(const geomBox& b, int k)
 {
-    switch (k) {
-    case 1:
-        return {-b.ymax, b.xmin, -b.ymin, b.xmax};
-    case 2:
-        return {-b.xmax, -b.ymax, -b.xmin, -b.ymin};
-    case 3:
-        return {b.ymin, -b.xmax, b.ymax, -b.xmin};
-    default:
-        return b;
-    }
+    partGeomLib shape;
+    shape.kind = partShapeRectangle;
+    shape.x0 = b.xmin, shape.y0 = b.ymin, shape.x1 = b.xmax, shape.y1 = b.ymax;
+    geomBox turned = b;
+    sheetBoxAtAngle(shape, 90.0 * k, turned);
+    return turned;
 }
 
 int reportNoMap(const sheetRecord& sheet)
