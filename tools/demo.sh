@@ -2,7 +2,7 @@
 # The main job on the bundled sample data: read the sample parts, configuration, libraries and lists
 # as the program loads them, give a part its cutting technology, write each in the current form,
 # show the process blocks of the sample library, measure two placed parts against each other and
-# back the configuration up and restore it.
+# back the configuration up and restore it, and nest a strip of tiles into an SVG.
 set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
@@ -62,3 +62,8 @@ echo "   configurations: $("$app" config-list)"
 echo "   active configuration: $("$app" current-config)"
 echo "   change-config SAMPLE answers $("$app" change-config SAMPLE)"
 echo "   settings used: $XDG_CONFIG_HOME/tarnex/settings.ini"
+
+echo "== a strip of tiles nested by the engine"
+svg=${TMPDIR:-/tmp}/tarnex-demo-tiles.svg
+"$tool" nest-strip "$root/data/strip/tiles.json" --seconds 0.5 --svg "$svg"
+echo "   layout drawn in $svg"

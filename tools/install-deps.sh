@@ -20,6 +20,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libgeos-dev
   dbus-daemon libglib2.0-bin
+  librsvg2-bin
 )
 
 missing=()

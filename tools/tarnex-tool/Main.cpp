@@ -9,6 +9,7 @@
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
 //   sequence IN OUT  feature avoidance on a part, or the cut sequence of a nest's layouts
 //   nc IN OUT [--config FILE.CFG]   the NC program of a nest or a part for the machine
+//   nest-strip INSTANCE.json ...  a strip packing instance nested by the engine (NestStripCommand.cpp)
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
@@ -32,6 +33,7 @@ int ConfigCommand(int argc, char** argv);
 int RunSequenceCommand(int argc, char** argv);
 int NcCommand(int argc, char** argv);
 int RunCadCommand(int argc, char** argv);
+int NestStripCommand(int argc, char** argv);
 }
 
 namespace {
@@ -58,7 +60,9 @@ int Usage()
                          "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
-                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
+                         "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
+                         "                  [--placements OUT.json]\n");
     std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
                          "                   (see CadCommands.cpp for every option)\n"
                          "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
@@ -139,6 +143,8 @@ int main(int argc, char** argv)
         const int rc = PartPairCommand(argc, argv);
         return rc == 1 ? Usage() : rc;
     }
+    if (const int rc = NestStripCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunContoursCommand(argc, argv); rc >= 0)
