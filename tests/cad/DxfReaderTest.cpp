@@ -61,6 +61,42 @@ TEST(DxfRead, ShortAndNearlyClosedArcsFollowTheirLimits)
     }
 }
 
+// Angles far from the first turn keep their sweep and are read in bounded time.
+TEST(DxfRead, FarOffAnglesKeepTheirSweep)
+{
+    struct Case {
+        bool ellipse;
+        double a0, a1, length; // degrees for arcs, radians for ellipses; length of the unit-radius curve
+    } cases[] = {
+        {false, 360e9 + 10, 360e9 + 100, M_PI / 2},
+        {false, -360e9 + 90, 180, M_PI / 2},
+        {false, 1e300, -1e300, -1}, // any sweep, but an answer
+        {true, 0, 2 * M_PI, 2 * M_PI},
+        {true, 2e9 * M_PI, 2e9 * M_PI + M_PI, M_PI},
+        {true, -1e300, 1e300, -1},
+    };
+    for (const Case& c : cases) {
+        Dxf d = Entities();
+        if (c.ellipse) {
+            d.G(0, "ELLIPSE").G(8, "E").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 1.0).G(21, 0.0).G(31, 0.0);
+            d.G(40, 1.0).G(41, c.a0).G(42, c.a1);
+        } else {
+            Arc(d, 1, c.a0, c.a1);
+        }
+        Read r(Finish(d));
+        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        double length = 0;
+        for (const CEntityData* e : r.file.Entities)
+            length += CurveLength(e->Geometry.get());
+        if (c.length > 0) {
+            EXPECT_NEAR(length, c.length, 1e-3) << c.a0;
+        } else {
+            EXPECT_GT(length, 0) << c.a0;
+            EXPECT_LE(length, 2 * M_PI + 1e-3) << c.a0;
+        }
+    }
+}
+
 // A block of a circle and an arc, inserted mirrored and under an extrusion of (0, 0, -1).
 std::string MirroredInserts(bool binary)
 {
