@@ -25,8 +25,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Nesting of inserts, halving of fitted curves and the work one file may cause are bounded so
 // that a damaged or hostile file ends in reasonable time.
 constexpr int kMaxInsertDepth = 32;
-constexpr int kMaxFitDepth = 18;
-constexpr long long kMaxEmitted = 4'000'000;
+constexpr int kMaxFitDepth = 15;
 constexpr long long kMaxVisits = 5'000'000;
 constexpr int kMaxArrayCount = 4096;
 
@@ -466,7 +465,7 @@ public:
     void Process(const std::vector<Entity>& list, const Mat& m, const std::string* layerOverride)
     {
         for (const Entity& e : list) {
-            if (e.bad || emitted_ > kMaxEmitted || ++visits_ > kMaxVisits)
+            if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
                 continue;
             Convert(e, m, layerOverride ? *layerOverride : e.Text(8, "0"));
         }
@@ -477,7 +476,7 @@ private:
     {
         if (!curve || !s_.onCurve || layer.empty())
             return;
-        if (CurveLength(curve.get()) < 1e-4)
+        if (emitted_ >= s_.maxCurves || CurveLength(curve.get()) < 1e-4)
             return;
         const Box2& b = curve->box;
         if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
@@ -574,6 +573,8 @@ private:
 
     template <class C> void Fit(const C& curve, double a, double b, int depth, const std::string& layer)
     {
+        if (emitted_ >= s_.maxCurves)
+            return;
         const double m = (a + b) / 2;
         const Point2 pa = curve(a), pm = curve(m), pb = curve(b);
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
@@ -978,8 +979,8 @@ private:
         const Mat place = m * Ocs(e.Normal()) * Translate(at) * RotateZ(rot);
         const Mat local = ScaleXYZ(sx, sy, sz) * Translate(it->second.base * -1.0);
         stack_.push_back(name);
-        for (int r = 0; r < rows && emitted_ <= kMaxEmitted && visits_ <= kMaxVisits; ++r)
-            for (int c = 0; c < cols && emitted_ <= kMaxEmitted && visits_ <= kMaxVisits; ++c) {
+        for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++r)
+            for (int c = 0; c < cols && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++c) {
                 ++visits_;
                 const Mat cell = place * Translate({c * dx, r * dy, 0}) * local;
                 Process(it->second.entities, cell, &layer);

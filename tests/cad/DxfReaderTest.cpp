@@ -97,6 +97,32 @@ TEST(DxfRead, FarOffAnglesKeepTheirSweep)
     }
 }
 
+// A drawing gives at most MaxCurves curves, whether from entities, insert arrays or fitted pieces.
+TEST(DxfRead, TheCurveBudgetCapsEveryRoad)
+{
+    Dxf lines = Entities();
+    for (int i = 0; i < 10; ++i)
+        lines.G(0, "LINE").G(8, "L").G(10, double(i)).G(20, 0.0).G(30, 0.0).G(11, double(i)).G(21, 1.0).G(31, 0.0);
+    Dxf arrays;
+    arrays.Header("AC1015").Begin("BLOCKS");
+    arrays.G(0, "BLOCK").G(8, "0").G(2, "B").G(70, 0).G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    Arc(arrays, 1, 0, 90).G(0, "ENDBLK").G(8, "0").End().Begin("ENTITIES");
+    arrays.G(0, "INSERT").G(8, "A").G(2, "B").G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    arrays.G(70, 100).G(71, 100).G(44, 3.0).G(45, 3.0);
+    Dxf fitted = Entities(); // a long thin ellipse fitted finely
+    fitted.G(0, "ELLIPSE").G(8, "E").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 1e4).G(21, 0.0).G(31, 0.0);
+    fitted.G(40, 0.01).G(41, 0.0).G(42, 2 * M_PI);
+    arrays.End().Eof();
+    for (const std::string& bytes : {Finish(lines), arrays.Ascii(), Finish(fitted)}) {
+        CadReadOptions o;
+        o.MaxCurves = 3;
+        Read r(bytes, o);
+        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        EXPECT_EQ(r.Count(), 3);
+        EXPECT_GT(Read(bytes).Count(), 3);
+    }
+}
+
 // A block of a circle and an arc, inserted mirrored and under an extrusion of (0, 0, -1).
 std::string MirroredInserts(bool binary)
 {
