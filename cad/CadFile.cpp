@@ -204,8 +204,11 @@ void CCadFile::DrawEntities(tarnex::draw::CDrawSurface& dc, double scale, double
         CurveStartPoint(c, &s);
         CurveEndPoint(c, &en);
         if (c->kind == CURVE_LINE) {
+            // Rounded as the arcs are: halves away from zero.
             auto map = [&](const Point2& p) {
-                return QPoint(int((p.x + xOffset) * scale + 0.5), int((p.y + yOffset) * scale + 0.5));
+                int32_t x = 0, y = 0;
+                placement.ApplyRounded(p.x, p.y, x, y);
+                return QPoint(x, y);
             };
             dc.MoveTo(map(s));
             dc.LineTo(map(en));

@@ -77,6 +77,8 @@ struct CadReadOptions {
     bool IncludePaperSpace = false;
     bool UnitsFromExtents = false;
     double MaxTravelX = 0;
+    // The most curves one drawing may give; the rest of a larger drawing is left out.
+    long long MaxCurves = 2'000'000;
 
     static CadReadOptions From(const CConfigData& config, const CLaserReg& settings);
 };

@@ -41,6 +41,7 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
     s.convertSplines = options.ConvertSplines;
     s.fitAccuracy = options.FitAccuracy;
     s.includePaperSpace = options.IncludePaperSpace;
+    s.maxCurves = options.MaxCurves;
     s.onCurve = [this](tarnex::cad::DxfCurve&& c) {
         CEntityData* e = AddEntity(FindOrAddLayer(CString::FromUtf8(c.layer)));
         e->Geometry = std::move(c.curve);

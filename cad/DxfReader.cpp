@@ -25,8 +25,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Nesting of inserts, halving of fitted curves and the work one file may cause are bounded so
 // that a damaged or hostile file ends in reasonable time.
 constexpr int kMaxInsertDepth = 32;
-constexpr int kMaxFitDepth = 18;
-constexpr long long kMaxEmitted = 4'000'000;
+constexpr int kMaxFitDepth = 15;
+constexpr long long kMaxVisits = 5'000'000;
 constexpr int kMaxArrayCount = 4096;
 
 bool IsDoubleCode(int c)
@@ -465,7 +465,7 @@ public:
     void Process(const std::vector<Entity>& list, const Mat& m, const std::string* layerOverride)
     {
         for (const Entity& e : list) {
-            if (e.bad || emitted_ > kMaxEmitted)
+            if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
                 continue;
             Convert(e, m, layerOverride ? *layerOverride : e.Text(8, "0"));
         }
@@ -476,7 +476,7 @@ private:
     {
         if (!curve || !s_.onCurve || layer.empty())
             return;
-        if (CurveLength(curve.get()) < 1e-4)
+        if (emitted_ >= s_.maxCurves || CurveLength(curve.get()) < 1e-4)
             return;
         const Box2& b = curve->box;
         if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
@@ -573,6 +573,8 @@ private:
 
     template <class C> void Fit(const C& curve, double a, double b, int depth, const std::string& layer)
     {
+        if (emitted_ >= s_.maxCurves)
+            return;
         const double m = (a + b) / 2;
         const Point2 pa = curve(a), pm = curve(m), pb = curve(b);
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
@@ -702,10 +704,12 @@ private:
         double a0 = e.Num(50) * std::numbers::pi / 180, a1 = e.Num(51) * std::numbers::pi / 180;
         if (!std::isfinite(a0) || !std::isfinite(a1))
             return;
-        while (a1 <= a0)
-            a1 += kTwoPi;
-        while (a1 - a0 > kTwoPi)
-            a1 -= kTwoPi;
+        // The sweep in (0, 2 pi], by remainder: far-off angles must not loop.
+        a0 = std::fmod(a0, kTwoPi);
+        double sweep = std::fmod(std::fmod(a1, kTwoPi) - a0, kTwoPi);
+        if (sweep <= 0)
+            sweep += kTwoPi;
+        a1 = a0 + sweep;
         EmitConic(PlacedCircle(placed, e.Point(10), r, a0, a1), false, false, layer);
     }
 
@@ -720,10 +724,12 @@ private:
         if (!std::isfinite(t0) || !std::isfinite(t1))
             return;
         const bool full = std::fabs(std::fabs(t1 - t0) - kTwoPi) < 1e-9 || std::fabs(t1 - t0) < 0.001;
-        if (std::fabs(t1 - t0) < 0.001)
-            t1 = t0 + kTwoPi;
-        while (t1 < t0)
-            t1 += kTwoPi;
+        // The sweep in (0, 2 pi], by remainder: far-off parameters must not loop.
+        t0 = std::fmod(t0, kTwoPi);
+        double sweep = full ? kTwoPi : std::fmod(std::fmod(t1, kTwoPi) - t0, kTwoPi);
+        if (sweep <= 0)
+            sweep += kTwoPi;
+        t1 = t0 + sweep;
         Conic k;
         k.c = Flat(m.Point(c));
         k.u = Flat(m.Dir(major));
@@ -973,8 +979,9 @@ private:
         const Mat place = m * Ocs(e.Normal()) * Translate(at) * RotateZ(rot);
         const Mat local = ScaleXYZ(sx, sy, sz) * Translate(it->second.base * -1.0);
         stack_.push_back(name);
-        for (int r = 0; r < rows && emitted_ <= kMaxEmitted; ++r)
-            for (int c = 0; c < cols && emitted_ <= kMaxEmitted; ++c) {
+        for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++r)
+            for (int c = 0; c < cols && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++c) {
+                ++visits_;
                 const Mat cell = place * Translate({c * dx, r * dy, 0}) * local;
                 Process(it->second.entities, cell, &layer);
             }
@@ -1085,6 +1092,7 @@ private:
     const std::map<std::string, std::string>& styleFonts_;
     std::vector<std::string> stack_;
     long long emitted_ = 0;
+    long long visits_ = 0; // entities and insert cells walked: the work a file may cause
 };
 
 // The file's structure: header values, text styles, blocks and the entities of the drawing.

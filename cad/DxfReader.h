@@ -61,6 +61,7 @@ struct DxfReadSettings {
     float gapLimit = 0.005f;
     double chordLimit = double(0.005f);
     bool includePaperSpace = false;
+    long long maxCurves = 2'000'000; // curves handed on at most, fitted pieces included
     std::function<void(DxfCurve&&)> onCurve;
     // A single-line text, or one fragment of a multi-line text; `font` is the style's typeface.
     std::function<void(const CTextData&, const std::string& layer, const std::string& font)> onText;

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCadFile drawing;
     CadReadOptions options;
     options.IncludePaperSpace = size % 2 == 0;
+    options.MaxCurves = 20'000; // a small budget keeps each run short
     const CadReadResult r = drawing.ReadDxfBytes(std::string(reinterpret_cast<const char*>(data), size), options);
     if (!r) {
         if (r.message.IsEmpty() || !drawing.Entities.IsEmpty())

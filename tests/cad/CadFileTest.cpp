@@ -1,11 +1,16 @@
 #include "cad/CadConvertSettings.h"
 #include "cad/CadFile.h"
 #include "platform/Path.h"
+#include "platform/draw/DrawSurface.h"
 
 #include "DxfFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -101,6 +106,47 @@ TEST(CadFile, AnEmptyDrawingKeepsTheStartExtents)
     EXPECT_DOUBLE_EQ(f.Size, 2e10);
     EXPECT_EQ(tarnex::cad::DrawingKind(CString(u"x.bin"), "AC1032"), "DWG");
     EXPECT_EQ(tarnex::cad::DrawingKind(CString(u"x.IGS"), "S"), "IGES");
+}
+
+// A line, a circle and a quarter arc drawn at 10 units a drawing unit, shifted by (1, 0): ink on
+// each curve, none at the circle's centre or on the arc's missing three quarters.
+TEST(CadFile, DrawEntitiesDrawsLinesArcsAndCircles)
+{
+    Dxf d;
+    d.Header("AC1015").Begin("ENTITIES");
+    d.G(0, "LINE").G(8, "0").G(10, -1.0).G(20, 2.0).G(11, 5.0).G(21, 2.0);
+    d.G(0, "CIRCLE").G(8, "0").G(10, 3.0).G(20, 5.0).G(40, 2.0);
+    d.G(0, "ARC").G(8, "0").G(10, 0.0).G(20, 7.5).G(40, 1.0).G(50, 0.0).G(51, 90.0);
+    CCadFile drawing;
+    ASSERT_TRUE(drawing.ReadDxfBytes(d.End().Eof().Ascii(), {}));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        tarnex::draw::CDrawSurface dc(painter);
+        dc.SetupBottomLeft(100, 10, 10);
+        drawing.DrawEntities(dc, 10, 1, 0);
+    }
+    // Ink within a pixel of the model point (x, y) once shifted.
+    auto inked = [&](double x, double y) {
+        const int px = 10 + int(std::lround((x + 1) * 10)), py = 89 - int(std::lround(y * 10));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if ((image.pixel(px + dx, py + dy) & 0xFFFFFF) != 0xFFFFFF)
+                    return true;
+        return false;
+    };
+    const double h = std::sqrt(0.5);
+    struct Case {
+        double x, y;
+        bool ink;
+    } cases[] = {
+        {-1, 2, true},        {2, 2, true},     {5, 2, true},  {3, 7, true},       {5, 5, true},
+        {1, 5, true},         {3, 3.02, true},  {3, 5, false}, {h, 7.5 + h, true}, {0, 8.5, true},
+        {-h, 7.5 - h, false}, {-1, 7.5, false}, {4, 4, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(inked(c.x, c.y), c.ink) << c.x << " " << c.y;
 }
 
 } // namespace

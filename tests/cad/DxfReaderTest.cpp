@@ -61,6 +61,68 @@ TEST(DxfRead, ShortAndNearlyClosedArcsFollowTheirLimits)
     }
 }
 
+// Angles far from the first turn keep their sweep and are read in bounded time.
+TEST(DxfRead, FarOffAnglesKeepTheirSweep)
+{
+    struct Case {
+        bool ellipse;
+        double a0, a1, length; // degrees for arcs, radians for ellipses; length of the unit-radius curve
+    } cases[] = {
+        {false, 360e9 + 10, 360e9 + 100, M_PI / 2},
+        {false, -360e9 + 90, 180, M_PI / 2},
+        {false, 1e300, -1e300, -1}, // any sweep, but an answer
+        {true, 0, 2 * M_PI, 2 * M_PI},
+        {true, 2e9 * M_PI, 2e9 * M_PI + M_PI, M_PI},
+        {true, -1e300, 1e300, -1},
+    };
+    for (const Case& c : cases) {
+        Dxf d = Entities();
+        if (c.ellipse) {
+            d.G(0, "ELLIPSE").G(8, "E").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 1.0).G(21, 0.0).G(31, 0.0);
+            d.G(40, 1.0).G(41, c.a0).G(42, c.a1);
+        } else {
+            Arc(d, 1, c.a0, c.a1);
+        }
+        Read r(Finish(d));
+        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        double length = 0;
+        for (const CEntityData* e : r.file.Entities)
+            length += CurveLength(e->Geometry.get());
+        if (c.length > 0) {
+            EXPECT_NEAR(length, c.length, 1e-3) << c.a0;
+        } else {
+            EXPECT_GT(length, 0) << c.a0;
+            EXPECT_LE(length, 2 * M_PI + 1e-3) << c.a0;
+        }
+    }
+}
+
+// A drawing gives at most MaxCurves curves, whether from entities, insert arrays or fitted pieces.
+TEST(DxfRead, TheCurveBudgetCapsEveryRoad)
+{
+    Dxf lines = Entities();
+    for (int i = 0; i < 10; ++i)
+        lines.G(0, "LINE").G(8, "L").G(10, double(i)).G(20, 0.0).G(30, 0.0).G(11, double(i)).G(21, 1.0).G(31, 0.0);
+    Dxf arrays;
+    arrays.Header("AC1015").Begin("BLOCKS");
+    arrays.G(0, "BLOCK").G(8, "0").G(2, "B").G(70, 0).G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    Arc(arrays, 1, 0, 90).G(0, "ENDBLK").G(8, "0").End().Begin("ENTITIES");
+    arrays.G(0, "INSERT").G(8, "A").G(2, "B").G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    arrays.G(70, 100).G(71, 100).G(44, 3.0).G(45, 3.0);
+    Dxf fitted = Entities(); // a long thin ellipse fitted finely
+    fitted.G(0, "ELLIPSE").G(8, "E").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 1e4).G(21, 0.0).G(31, 0.0);
+    fitted.G(40, 0.01).G(41, 0.0).G(42, 2 * M_PI);
+    arrays.End().Eof();
+    for (const std::string& bytes : {Finish(lines), arrays.Ascii(), Finish(fitted)}) {
+        CadReadOptions o;
+        o.MaxCurves = 3;
+        Read r(bytes, o);
+        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        EXPECT_EQ(r.Count(), 3);
+        EXPECT_GT(Read(bytes).Count(), 3);
+    }
+}
+
 // A block of a circle and an arc, inserted mirrored and under an extrusion of (0, 0, -1).
 std::string MirroredInserts(bool binary)
 {

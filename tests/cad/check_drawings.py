@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the test drawings with ezdxf and with tarnex-tool and compares what both find: the curve
 length of every layer (entities of blocks take the layer of the innermost insert that places them),
-the extents, and each TEXT's string, position, height and rotation. The drawings of one version in
+the extents, each TEXT's string, position, height and rotation, and the lines of each MTEXT. The drawings of one version in
 ASCII and binary form, and the versions from R2000 on, must dump alike. Skips (77) without ezdxf.
 
 check_drawings.py TARNEX_TOOL FOLDER
@@ -39,6 +39,8 @@ def walk(entities, layer, out):
             out.setdefault(lay, []).append((length, pts, slack))
         elif t == "TEXT":
             out.setdefault("#text", []).append(e)
+        elif t == "MTEXT":
+            out.setdefault("#mtext", []).append(e)
 
 
 def main():
@@ -55,7 +57,7 @@ def main():
         walk(doc.modelspace(), None, found)
         xs, ys = [], []
         for lay, items in found.items():
-            if lay == "#text":
+            if lay.startswith("#"):
                 continue
             ours = float(d.get("Layer/%s/Length" % lay, "0"))
             theirs = sum(l for l, _, _ in items)
@@ -81,6 +83,24 @@ def main():
             plain = e.plain_text().replace("\u2205", "").replace("\u00d8", "").strip()
             if d[k + "/String"].replace("%%c", "").strip() != plain.replace("%%c", "").strip():
                 failures.append("%s text %s: %r, ezdxf %r" % (f, k, d[k + "/String"], plain))
+        # A multi-line text attached at its top left and unrotated: one text per paragraph, the first
+        # one height below the insertion point, all at its x, the first with ezdxf's first line.
+        for e in found.get("#mtext", []):
+            if e.dxf.attachment_point != 1 or e.dxf.get("rotation", 0):
+                continue
+            x, y, h = e.dxf.insert.x, e.dxf.insert.y, e.dxf.char_height
+            lines = e.plain_text(split=True)
+            below = sorted(
+                (k for k, _ in texts if abs(float(d[k + "/X"]) - x) < 1e-6 and y - h - 1e-6 <= float(d[k + "/Y"]) + (len(lines) - 1) * 2 * h and float(d[k + "/Y"]) <= y - h + 1e-6),
+                key=lambda k: -float(d[k + "/Y"]),
+            )
+            if len(below) != len(lines):
+                failures.append("%s mtext at %.3f %.3f: %d texts, ezdxf %d lines" % (f, x, y, len(below), len(lines)))
+                continue
+            if abs(float(d[below[0] + "/Y"]) - (y - h)) > 1e-5 or d[below[0] + "/String"].strip() != lines[0].strip():
+                failures.append("%s mtext %s: %r at y %s, ezdxf %r at %.5f" % (f, below[0], d[below[0] + "/String"], d[below[0] + "/Y"], lines[0], y - h))
+            if any(abs(float(d[k + "/Height"]) - h) > 1e-6 for k in below):
+                failures.append("%s mtext at %.3f %.3f: heights differ" % (f, x, y))
     for f in files:
         if f.endswith("-bin.dxf") and dumps[f] != dumps[f.replace("-bin.dxf", ".dxf")]:
             failures.append("%s dumps unlike its ASCII form" % f)

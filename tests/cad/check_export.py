@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Every sample drawing and shape imported, exported as DXF and checked with ezdxf: its audit finds
+"""Every sample drawing and shape imported: its net area equals shapely's of its densified contours;
+exported as DXF and checked with ezdxf: its audit finds
 no error and fixes nothing, and the export imported again exports to the same lines, arcs and
 circles within 1e-5 (part coordinates are single precision). Skips (77) without ezdxf.
 
 check_export.py TARNEX_TOOL DRAWINGS_FOLDER
 """
 import glob
+import math
 import os
 import subprocess
 import sys
@@ -45,6 +47,88 @@ def entities(path):
     return sorted(out)
 
 
+def contours(tool, part):
+    """The closed contours of a part file as densified point lists: the outline first."""
+    out = subprocess.run([tool, "dump", part], capture_output=True, text=True, check=True).stdout
+    d = dict(line.split(" = ", 1) for line in out.splitlines() if " = " in line)
+    found = []
+    prefixes = ["Outline"] + sorted({k.split("/")[0] for k in d if k.startswith("Features[")})
+    for pre in prefixes:
+        if d.get(pre + "/Open", "1") != "0" or int(d.get(pre + "/Opt", "0x0"), 16) & 0x5000:
+            continue
+        vectors = []
+        i = 0
+        while (pre + "/VectorList[%d]/X" % i) in d:
+            g = lambda k: float(d.get(pre + "/VectorList[%d]/%s" % (i, k), "0"))
+            vectors.append((int(d[pre + "/VectorList[%d]/G" % i]), g("X"), g("Y"), g("CX"), g("CY")))
+            i += 1
+        if not vectors:
+            continue
+        x, y = vectors[-1][1], vectors[-1][2]
+        pts = [(x, y)]
+        for kind, ex, ey, cx, cy in vectors:
+            if kind in (2, 3):
+                a0, a1 = math.atan2(y - cy, x - cx), math.atan2(ey - cy, ex - cx)
+                sweep = (a1 - a0) % (2 * math.pi) if kind == 3 else -((a0 - a1) % (2 * math.pi))
+                if abs(sweep) < 1e-12:
+                    sweep = 2 * math.pi if kind == 3 else -2 * math.pi
+                r = math.hypot(x - cx, y - cy)
+                n = max(8, int(abs(sweep) * r / 0.0005) + 1)
+                pts += [(cx + r * math.cos(a0 + sweep * k / n), cy + r * math.sin(a0 + sweep * k / n))
+                        for k in range(1, n)]
+            pts.append((ex, ey))
+            x, y = ex, ey
+        found.append((pre, pts, float(d["Area"])))
+    return found
+
+
+def drawing_net_area(path, scale):
+    """The net area of a DXF drawing's densified curves: the largest face with its holes."""
+    from shapely.geometry import LineString
+    from shapely.ops import polygonize, unary_union
+    lines = []
+
+    def flat(entities):
+        for e in entities:
+            if e.dxftype() in ("INSERT", "LWPOLYLINE", "POLYLINE"):
+                yield from flat(e.virtual_entities())
+            else:
+                yield e
+
+    for v in flat(ezdxf.readfile(path).modelspace()):
+        # The entities' own flattening: a path's Bezier circles would stray by far more.
+        if v.dxftype() == "LINE":
+            pts = [(v.dxf.start.x, v.dxf.start.y), (v.dxf.end.x, v.dxf.end.y)]
+        elif v.dxftype() in ("ARC", "CIRCLE", "ELLIPSE", "SPLINE"):
+            pts = [(q.x, q.y) for q in v.flattening(0.00001)]
+            closed = v.dxftype() == "CIRCLE" or (
+                v.dxftype() == "ELLIPSE" and abs(abs(v.dxf.end_param - v.dxf.start_param) - 2 * math.pi) < 1e-9)
+            if closed and pts and pts[0] != pts[-1]:
+                pts.append(pts[0])
+        else:
+            continue
+        if len(pts) > 1:
+            lines.append(LineString(pts))
+    faces = list(polygonize(unary_union(lines)))
+    return max(f.area for f in faces) / (scale * scale) if faces else None
+
+
+def net_area_failure(tool, part, drawing=None):
+    from shapely.geometry import Polygon
+    items = contours(tool, part)
+    if not items or items[0][0] != "Outline":
+        return None
+    ours = items[0][2]
+    if drawing and drawing.endswith(".dxf"):
+        # The part's areas are its drawing's: against the drawing's own curves.
+        area = drawing_net_area(drawing, 25.4 if "-mm." in drawing else 1.0)
+    else:
+        area = Polygon(items[0][1]).area - sum(Polygon(pts).area for _, pts, _ in items[1:])
+    if abs(area - ours) > 1e-4 * max(1.0, area):
+        return "%s: net area %.6f, shapely %.6f" % (part, ours, area)
+    return None
+
+
 def audit(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
@@ -56,16 +140,28 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as work:
         parts = []
+        sources = {}
         for f in sorted(glob.glob(folder + "/*.dxf") + glob.glob(folder + "/*.igs")):
             units = "mm" if "-mm." in f else "inch"
             out = os.path.join(work, os.path.basename(f) + ".prt")
             run(tool, "import", f, out, "--units", units)
             parts.append(out)
+            sources[out] = f
         for n in range(1, 25):
             out = os.path.join(work, "shape%d.prt" % n)
             run(tool, "shape", str(n), out)
             parts.append(out)
+        try:
+            import shapely  # noqa: F401
+            have_shapely = True
+        except ImportError:
+            have_shapely = False
+            print("python3-shapely is not installed: net areas not compared")
         for p in parts:
+            if have_shapely:
+                why = net_area_failure(tool, p, sources.get(p))
+                if why:
+                    failures.append(why)
             for mode in ("", "--nest"):
                 a = p + mode + ".a.dxf"
                 run(tool, "export", p, a, *([mode] if mode else []))
