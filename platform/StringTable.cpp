@@ -83,6 +83,7 @@ constexpr Entry kEntries[] = {
     // Part groups
     {710, "Part does not have an outline, it cannot be used in a group."},
     {717, "Part has preprocessed features, it cannot be used in a group."},
+    {721, "An error occurred calculating the estimated run times.  Estimated times may not be correct.\n\n%s"},
     {731, "Total parts on sheet = %i"},
     {732, "  Part - %s = %i"},
     {733, "Est. Run Time = %3im. %02is."},
@@ -191,6 +192,7 @@ constexpr Entry kEntries[] = {
     {7130, "The program did not end within %i blocks."},
     // Process library files and records
     {7201, "The program would call two subprograms by one number.  Nothing was written."},
+    {7202, "The NC program was not written: this writer does not write %s yet."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},
