@@ -121,6 +121,7 @@ constexpr Entry kEntries[] = {
     {718, "One or more parts in the parts list have preprocessed features.  They will not be automatically nested."},
     // Common-line cutting
     {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
+    {721, "An error occurred calculating the estimated run times.  Estimated times may not be correct.\n\n%s"},
     {731, "Total parts on sheet = %i"},
     {732, "  Part - %s = %i"},
     {733, "Est. Run Time = %3im. %02is."},
@@ -246,6 +247,7 @@ constexpr Entry kEntries[] = {
     {7191, "The group %s has only fillers to nest; it is left out of the run."},
     // Process library files and records
     {7201, "The program would call two subprograms by one number.  Nothing was written."},
+    {7202, "The NC program was not written: this writer does not write %s yet."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},

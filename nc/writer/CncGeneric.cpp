@@ -58,7 +58,7 @@ int CCncWriter::WriteGenericProgram()
     };
     const int p = sheetTable_.empty() ? 0 : OutlineProcess(firstPart(*sheetTable_.front().Layout));
     WriteTextBlock(c.GenericCodes[kProgramStart][p]);
-    int firstSheet = 1, step = 0;
+    int step = 0;
     for (const CncSheetEntry& entry : sheetTable_) {
         CNestLayout& layout = *entry.Layout;
         const int q = OutlineProcess(firstPart(layout));
@@ -84,7 +84,6 @@ int CCncWriter::WriteGenericProgram()
             FlushLine();
         }
         WriteTextBlock(c.GenericCodes[kSheetEnd][q]);
-        firstSheet += layout.Copies;
         if (services_.Interaction)
             services_.Interaction->StepProgress(++step, {});
     }

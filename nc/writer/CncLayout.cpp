@@ -5,6 +5,7 @@
 #include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/Interaction.h"
@@ -18,14 +19,6 @@ using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
 namespace {
-CString TableText(int id) { return CString(tarnex::StringTableText(id)); }
-
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    return path.Mid(slash + 1);
-}
-
 // The placed instances of a layout in cutting order.
 struct PlacedInstance {
     CInstanceList* List;
@@ -44,14 +37,7 @@ std::vector<PlacedInstance> InstancesBySequence(const CNestLayout& layout)
 }
 } // namespace
 
-CString CCncWriter::CleanName(const CString& name) const
-{
-    CString clean = FileNameOf(name);
-    const int dot = clean.ReverseFind(u'.');
-    if (dot > 0)
-        clean = clean.Left(dot);
-    return clean;
-}
+CString CCncWriter::CleanName(const CString& name) const { return FileStemOf(name); }
 
 void CCncWriter::WritePartIdComments(const CString& name, const CInstanceList* list)
 {
@@ -124,8 +110,10 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
             AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(sheet->Length))), true);
         }
     }
-    if (layout.Reposition || layout.GridNest)
-        return kNcInternalError; // not written by this writer yet; refused rather than written wrong
+    if (layout.Reposition)
+        return NotWritten(u"repositioned sheets");
+    if (layout.GridNest)
+        return NotWritten(u"grid layouts");
 
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
     if (singlePart_) {
@@ -221,6 +209,17 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     return kStatusSuccess;
 }
 
+void CCncWriter::WriteHeadRaise(int mode, bool clear)
+{
+    // The head-raise choices "All M47", "All M47 with block delete", "No M47", "Automatic M47":
+    // automatic raises with the block-delete prefix where the move was found clear.
+    if (mode == 2)
+        return;
+    if (mode == 1 || (mode == 3 && clear))
+        WriteBlockDelete();
+    WriteHeadUp(true);
+}
+
 void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y)
 {
     const CConfigData& c = Config();
@@ -236,22 +235,9 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
         WriteHeadUp(true);
         return;
     }
-    switch (c.ExteriorZMode) {
-    case 0:
-        WriteHeadUp(true);
-        break;
-    case 1:
-        WriteBlockDelete();
-        WriteHeadUp(true);
-        break;
-    case 3:
-        if (services_.Sequencing && services_.Sequencing->TestPathClearance(*nest_, layout, lastX_, lastY_, x, y) == 1)
-            WriteBlockDelete();
-        WriteHeadUp(true);
-        break;
-    default:
-        break;
-    }
+    WriteHeadRaise(c.ExteriorZMode,
+                   c.ExteriorZMode == 3 && services_.Sequencing &&
+                       services_.Sequencing->TestPathClearance(*nest_, layout, lastX_, lastY_, x, y) == 1);
 }
 
 int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first)
@@ -414,25 +400,7 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
         WriteHeadUp(true);
         return;
     }
-    switch (c.InteriorZMode) {
-    case 0:
-        WriteHeadUp(true);
-        break;
-    case 1:
-        WriteBlockDelete();
-        WriteHeadUp(true);
-        break;
-    case 3:
-        if (!(feature.Opt & FeatureFlag::RapidClear))
-            WriteHeadUp(true);
-        else {
-            WriteBlockDelete();
-            WriteHeadUp(true);
-        }
-        break;
-    default:
-        break;
-    }
+    WriteHeadRaise(c.InteriorZMode, c.InteriorZMode == 3 && (feature.Opt & FeatureFlag::RapidClear));
 }
 
 int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list)
@@ -497,14 +465,9 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         m130On_ = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
-    if (!speedGasState_ && !deferredHeadRaise_) {
-        if (c.ExteriorZMode == 1) {
-            WriteBlockDelete();
-            WriteHeadUp(true);
-        } else if (c.ExteriorZMode == 0) {
-            WriteHeadUp(true);
-        }
-    }
+    // Between parts the head is raised here unless the next part decides it (deferred).
+    if (!speedGasState_ && !deferredHeadRaise_)
+        WriteHeadRaise(c.ExteriorZMode, false);
     if (FullFeature() && part.BlendMode != 2)
         AppendText(u"G125", true);
     WriteCustomCode(5);

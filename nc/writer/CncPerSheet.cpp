@@ -2,6 +2,7 @@
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -15,12 +16,6 @@ using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
 namespace {
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    return path.Mid(slash + 1);
-}
-
 std::string XmlEscaped(const CString& text)
 {
     std::string out;

@@ -4,6 +4,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/Interaction.h"
@@ -17,8 +18,6 @@ using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
 namespace {
-CString TableText(int id) { return CString(tarnex::StringTableText(id)); }
-
 constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                          u"July",    u"August",   u"September", u"October", u"November", u"December"};
 

@@ -3,6 +3,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/FileIO.h"
@@ -17,25 +18,6 @@
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
-
-namespace {
-CString TableText(int id) { return CString(tarnex::StringTableText(id)); }
-
-// The file name of a path: the text after its last "/" or "\".
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    return path.Mid(slash + 1);
-}
-
-// Where the file name's own extension starts, or -1: a dot in a folder name is not one.
-int ExtensionStart(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    const int dot = path.ReverseFind(u'.');
-    return dot > slash ? dot : -1;
-}
-} // namespace
 
 CNcDateTime CSystemNcClock::Now() const
 {
@@ -130,6 +112,13 @@ CString CCncWriter::StatusMessage(int status) const
     if (status == messageStatus_)
         return messageText_;
     return TableText(status);
+}
+
+int CCncWriter::NotWritten(const char16_t* what)
+{
+    messageStatus_ = kNcNotWritten;
+    messageText_ = CString::Formatted(TableText(kNcNotWritten), what);
+    return kNcNotWritten;
 }
 
 bool CCncWriter::ClaimProgramNumber(int number)
@@ -320,8 +309,16 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
-    if (parms.PierceFirst || parms.PvcEtch || parms.EtchFirst)
-        return kNcInternalError; // not written by this writer yet; refused rather than written wrong
+    if (parms.PierceFirst)
+        return NotWritten(u"pierce-first cutting");
+    if (parms.PvcEtch)
+        return NotWritten(u"PVC etching");
+    if (parms.EtchFirst)
+        return NotWritten(u"etching before cutting");
+    // Common lines are cut by their groups; without them the shared edges would be left uncut.
+    for (const CNestLayout* layout : nest.LayoutList)
+        if (layout->IsValid && !layout->CommonEdges.IsEmpty())
+            return NotWritten(u"common-line cutting");
 
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
         return s;
@@ -374,7 +371,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     if (c.MachineType == 15) {
         endProgress();
-        return kNcInternalError;
+        return NotWritten(u"the V.E. dialect");
     }
     const bool perSheet = !singlePart_ && c.OneFilePerSheet && c.SheetSubprograms && c.MachineType != 11;
     perSheet_ = perSheet;
@@ -401,11 +398,24 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         Settings().NcSheetNumber = nextSheetNumber_;
         Settings().NcPartNumber = nextPartNumber_;
     }
+    if (!singlePart_)
+        ReadBackRunTimes();
+    // The part sorter's summaries; a summary that cannot be saved leaves the program as it is.
+    if (c.SorterInterface && !singlePart_)
+        for (const CncSheetEntry& entry : sheetTable_) {
+            std::vector<CString> paths = entry.Layout->ProgramPaths;
+            if (paths.empty())
+                paths.push_back(outputPath_);
+            for (const CString& path : paths)
+                if (WriteNestingInfoXml(*entry.Layout, path) != 0)
+                    Message(CString(u"The nesting summary could not be saved for ") + path);
+        }
     if (!singlePart_) {
         nest.CNCValid = 1;
         if (services_.Reports && c.ReportStyle != 0)
             services_.Reports->WriteReports(nest, outputPath_);
     }
+    FinishNest();
     endProgress();
     return kStatusSuccess;
 }

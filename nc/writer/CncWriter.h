@@ -40,11 +40,12 @@ inline constexpr int kNcNeedsPalletExchange = 741;
 inline constexpr int kNcArcLeadIn = 743;
 inline constexpr int kNcInternalError = 744;
 inline constexpr int kNcYTravel = 7020;
+inline constexpr int kNcEndOfProgram = 7026;
 inline constexpr int kNcXTravel = 7021;
 // A run whose program numbers came round to one already used in the program.
 inline constexpr int kNcSubprogramNumberReused = 7201;
-// A program written without the parts of a layout's common lines.
-inline constexpr int kNcCommonLinesNotBuilt = 7202;
+// A nest that needs output this writer does not write yet; refused rather than written wrong.
+inline constexpr int kNcNotWritten = 7202;
 } // namespace tarnex::nc
 
 // One program piece held until the end of a run: the main program, a sheet subprogram or a part
@@ -135,6 +136,13 @@ public:
     void FindCommonSheetSize();
     static CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats);
     static CString TaskListPath(const CString& programPath);
+    // The part sorter's summary of the program of a layout, in the configuration's XML folder:
+    // 0, or 4 when it could not be saved.
+    int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath) const;
+    // The part sorter's material code, thickness (inches) and density from the nest's material.
+    void SetSorterMaterial(const CString& material);
+    const CString& SorterMaterial() const { return sorterMaterial_; }
+    double SorterThickness() const { return sorterThickness_; }
 
 private:
     struct ElementFeed;
@@ -167,6 +175,7 @@ private:
     int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
     int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
     void WritePartIdComments(const CString& name, const CInstanceList* list);
+    void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
     void WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline);
     int SetProcess(int index, bool forced, bool noFeed);
@@ -187,6 +196,10 @@ private:
     void WriteFeedWord(int mode, int feed, double factor);
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
+    int NotWritten(const char16_t* what);
+    void AddProgramFilesToNest(const std::vector<CString>& files);
+    void ReadBackRunTimes();
+    void FinishNest();
     void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
@@ -237,6 +250,8 @@ private:
     bool cutoffVariables_ = false;
     bool severalProcesses_ = false;
     float m67Dwell_ = 0;
+    CString sorterMaterial_ = CString(u"????");
+    double sorterThickness_ = 0, sorterDensity_ = 0;
     int m25Count_ = 0;
     bool leadInFeedsDiffer_ = false;
     int leadInFeedMode_ = 0;

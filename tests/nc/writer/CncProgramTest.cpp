@@ -116,7 +116,7 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
 {
     const Refusal r = GetParam();
     const std::string what = r.what;
-    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : 5);
+    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : what == "ve dialect" ? 15 : 5);
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     if (what == "beyond max x") {
         layout.InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50.001; // 50.001 + 10 > 60
@@ -132,6 +132,11 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
         part.Outline->LeadX = 0;
         part.Outline->LeadY = 0.2f;
         ASSERT_EQ(part.Save(s.tabPath), 318);
+    } else if (what == "common line") {
+        auto edge = std::make_unique<CCommonEdge>();
+        edge->Id1 = 1;
+        edge->Id2 = 3;
+        layout.CommonEdges.AddTail(std::move(edge));
     } else if (what == "number reused") {
         // Sheet and part subprograms of an older control count from the two settings.
         s.config.SheetSubprograms = 1;
@@ -155,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Checks, RefusedRuns,
                                            Refusal{"two sheets without m50", 741,
                                                    u"Multiple sheet nest needs pallet exchange"},
                                            Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
-                                           Refusal{"number reused", 7201, u"two subprograms by one number"}),
+                                           Refusal{"number reused", 7201, u"two subprograms by one number"},
+                                           Refusal{"common line", 7202, u"does not write common-line cutting yet"},
+                                           Refusal{"ve dialect", 7202, u"does not write the V.E. dialect yet"}),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& c : name)
@@ -295,6 +302,101 @@ TEST(PerSheetPrograms, OneFilePerSheetWithATaskListCommittedTogether)
     EXPECT_EQ(ReadAll(s.Path("per.task")), task);
     for (const auto& entry : std::filesystem::directory_iterator(s.folder.path()))
         EXPECT_EQ(entry.path().string().find("tarnex-part"), std::string::npos) << entry.path();
+}
+
+} // namespace
+
+namespace {
+
+TEST(NestingSummary, TellsThePartSorterWhatTheProgramCutsInMillimetres)
+{
+    Sample s(5);
+    s.config.SorterInterface = 1;
+    s.config.SorterFolders[1] = u"C:\\Sorter\\DXF";
+    s.config.SorterFolders[2] = CString(s.folder.path().string());
+    s.config.PostInch = 0; // metric output changes nothing here
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.SheetLength = 48;
+    layout.SheetWidth = 24;
+    layout.RunTime = 95.26;
+    ASSERT_EQ(s.Write("sorted.cnc"), 318);
+    const std::string xml = ReadAll(s.Path("sorted.xml"));
+    EXPECT_EQ(Lint(s.Path("sorted.xml")), "ok");
+    for (const char* wanted :
+         {"<Name>sorted</Name>", "<SheetLenght>1219.2</SheetLenght>", "<SheetWidth>609.6</SheetWidth>",
+          "<CuttingTime>95.3</CuttingTime>", "<Material>MS 0.125</Material>", "<Multiplicity>1</Multiplicity>",
+          "<RotatePartsAfterMirroring>true</RotatePartsAfterMirroring>", "<Part id=\"2\">", "<name>tab</name>",
+          "<FilePath>C:\\Sorter\\DXF\\plate.dxf</FilePath>", "<Position partId=\"2\">", "<X>1193.8</X>",
+          "<symX>1</symX>", "<Angle>90</Angle>"})
+        EXPECT_NE(xml.find(wanted), std::string::npos) << wanted;
+    EXPECT_EQ(xml.find("<symY>1</symY>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SorterMaterial, CodeAndThicknessFromTheMaterialText)
+{
+    Sample s(5);
+    s.config.SorterMaterialNames[1] = u"al";
+    s.config.SorterMaterialCodes[1] = u"ALU";
+    struct Case {
+        const char16_t* text;
+        const char16_t* code;
+        double thickness;
+    } cases[] = {{u"CRS 10GA", u"CRS", 0.135}, {u"AL 3mm", u"ALU", 3 / 25.4}, {u"3mm steel", u"????", 0},
+                 {u"AL 12 GA", u"ALU", 0.081}, {u"MS 0.250", u"MS", 0.25},    {u"SS 2GA", u"SS", 0},
+                 {u"Stainless", u"????", 0}};
+    CCncWriter writer(s.writerServices);
+    for (const Case& c : cases) {
+        writer.SetSorterMaterial(c.text);
+        EXPECT_EQ(writer.SorterMaterial(), CString(c.code)) << CString(c.text);
+        EXPECT_NEAR(writer.SorterThickness(), c.thickness, 1e-9) << CString(c.text);
+    }
+}
+
+// Answers every program with one sheet result per sheet it was told about, and names a library.
+class FakeRunTimes : public tarnex::nc::INcRunTimeReader {
+public:
+    int ReadProgram(const CString& path, std::vector<tarnex::nc::CNcSheetTimes>& sheets,
+                    std::vector<CString>& files) override
+    {
+        read.push_back(path);
+        for (int i = 0; i < results; ++i)
+            sheets.push_back({10.0 * (i + 1), 20.0 * (i + 1), 61.0 * (i + 1)});
+        files = {CString(u"/lib/fiber.lib"), CString(u"/other/FIBER.LIB")};
+        return 7026;
+    }
+    int results = 1;
+    std::vector<CString> read;
+};
+
+TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
+{
+    for (int perSheet : {0, 1}) {
+        Sample s(5);
+        FakeRunTimes times;
+        times.results = 4;
+        s.writerServices.RunTimes = &times;
+        s.config.OneFilePerSheet = perSheet;
+        s.config.SheetSubprograms = 1;
+        s.config.CustomSheetOrder = 0;
+        s.AddSecondLayout();
+        s.nest->LayoutList.GetHead()->Copies = 2;
+        ASSERT_EQ(s.Write("timed.cnc"), 318);
+        const CNestLayout& first = *s.nest->LayoutList.GetHead();
+        const CNestLayout& second = *s.nest->LayoutList.GetTail();
+        EXPECT_DOUBLE_EQ(first.RunTime, 61);
+        // One program: the second layout's result follows the two copies of the first.
+        EXPECT_DOUBLE_EQ(second.RunTime, perSheet ? 61 : 183) << perSheet;
+        EXPECT_EQ(s.nest->NCProgramList, std::vector<CString>{CString(u"fiber.lib")});
+        EXPECT_EQ(times.read.size(), perSheet ? 2u : 1u);
+        if (perSheet) {
+            const std::string text = ReadAll(s.Path("timed_s01-02.cnc"));
+            EXPECT_NE(text.find("( Est. Run Time =   1m. 01s. )\r\n"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

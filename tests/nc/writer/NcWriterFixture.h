@@ -154,8 +154,9 @@ struct Sample {
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-    // A 10 x 6 plate: a lead-in on the outline, a round hole of radius 1.5 (two arcs, one arc
-    // continuing the other) with a ramped start, and a slot with a micro-weld.
+    // A 10 x 6 plate: a lead-in on the outline, a round hole of radius 1.5 (three arcs, each
+    // continuing the one before), a slot with ramped start and end and a micro-weld, and an
+    // etched line.
     void SavePlate()
     {
         CPart part(partServices->Services);
@@ -172,10 +173,6 @@ struct Sample {
         hole->Extents.SetPoint(3.5f, 1.5f);
         hole->Extents.Expand(6.5f, 4.5f);
         hole->ApplyLeadIn(partServices->Services, 0.5, 90, kProcessFeed, 0);
-        CRampSEData ramp;
-        ramp.NumSegments = 2;
-        ramp.Length = 0.05f;
-        hole->SetRampStart(ramp);
         part.Features.AddTail(std::move(hole));
 
         auto slot = std::make_unique<CPartFeature>();
@@ -191,6 +188,12 @@ struct Sample {
         side->MicroWeld->WeldRestartX = 9;
         side->MicroWeld->WeldRestartY = 5;
         slot->ApplyLeadIn(partServices->Services, 0.25, 90, -50, 0);
+        CRampSEData ramp;
+        ramp.NumSegments = 2;
+        ramp.Length = 0.05f;
+        slot->SetRampStart(ramp);
+        ramp.NumSegments = 3;
+        slot->SetRampEnd(ramp);
         part.Features.AddTail(std::move(slot));
 
         // An etched mark: an open line of the etch process.

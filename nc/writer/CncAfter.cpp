@@ -1,0 +1,140 @@
+// After the program: the run times read back from the written programs, the part sorter's
+// material, and the parts' order texts, counters and drawings.
+#include "nc/writer/CncWriter.h"
+
+#include "config/ConfigData.h"
+#include "nc/writer/NcText.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+#include "platform/StatusCodes.h"
+
+#include <cctype>
+#include <cmath>
+
+using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
+
+namespace {
+constexpr double kSteelGauges[22] = {0.239, 0.224, 0.209, 0.194, 0.179, 0.164, 0.15,  0.135, 0.12, 0.105, 0.09,
+                                     0.075, 0.067, 0.06,  0.054, 0.048, 0.042, 0.036, 0.033, 0.03, 0.027, 0.024};
+constexpr double kAluminiumGauges[22] = {0.229, 0.204, 0.182, 0.162, 0.144, 0.128, 0.114, 0.102, 0.091, 0.081, 0.072,
+                                         0.064, 0.057, 0.051, 0.045, 0.04,  0.036, 0.032, 0.029, 0.025, 0.023, 0.02};
+} // namespace
+
+void CCncWriter::SetSorterMaterial(const CString& material)
+{
+    const CConfigData& c = Config();
+    sorterMaterial_ = u"????";
+    sorterThickness_ = 0;
+    sorterDensity_ = 0;
+    int at = -1;
+    for (int i = 0; i < material.GetLength(); ++i)
+        if ((material[i] >= u'0' && material[i] <= u'9') || material[i] == u'.') {
+            at = i;
+            break;
+        }
+    if (at > 0) {
+        CString code = material.Left(at);
+        code.TrimRight();
+        sorterMaterial_ = code;
+        const CString rest = material.Mid(at);
+        double value = 0;
+        tarnex::ScanDouble(rest.ToUtf8(), value);
+        sorterThickness_ = value;
+        const CString after = rest.Mid(1);
+        if (after.FindOneOf(u"mM") >= 0) {
+            sorterThickness_ = value / 25.4;
+        } else if (after.FindOneOf(u"gG") >= 0) {
+            const int gauge = static_cast<int>(value + 0.5);
+            const bool aluminium = code.Left(2).EqualsNoCase(u"AL");
+            sorterThickness_ = gauge >= 3 && gauge <= 24 ? (aluminium ? kAluminiumGauges : kSteelGauges)[gauge - 3] : 0;
+        }
+    }
+    sorterDensity_ = c.GetProcessWeightFactor(material);
+    if (sorterThickness_ > 0.001)
+        sorterDensity_ /= sorterThickness_;
+    for (int i = 0; i < 5; ++i)
+        if (!c.SorterMaterialNames[i].IsEmpty() && sorterMaterial_.EqualsNoCase(c.SorterMaterialNames[i])) {
+            sorterMaterial_ = c.SorterMaterialCodes[i];
+            break;
+        }
+}
+
+void CCncWriter::AddProgramFilesToNest(const std::vector<CString>& files)
+{
+    for (const CString& file : files) {
+        const CString name = FileNameOf(file);
+        bool known = false;
+        for (const CString& have : nest_->NCProgramList)
+            known = known || have.EqualsNoCase(name);
+        if (!known)
+            nest_->NCProgramList.push_back(name);
+    }
+}
+
+void CCncWriter::ReadBackRunTimes()
+{
+    if (!services_.RunTimes)
+        return;
+    const CConfigData& c = Config();
+    if (c.SorterInterface)
+        SetSorterMaterial(nest_->Material);
+    nest_->NCProgramList.clear();
+    auto failed = [&](int status) { Message(CString::Formatted(TableText(721), TableText(status))); };
+    std::vector<CNcSheetTimes> sheets;
+    std::vector<CString> files;
+    if (perSheet_) {
+        for (const CncSheetEntry& entry : sheetTable_)
+            for (const CString& path : entry.Layout->ProgramPaths) {
+                sheets.clear();
+                files.clear();
+                const int status = services_.RunTimes->ReadProgram(path, sheets, files);
+                if (status != kNcEndOfProgram) {
+                    failed(status);
+                    return;
+                }
+                if (!sheets.empty()) {
+                    entry.Layout->RapidDistance = sheets[0].RapidDistance;
+                    entry.Layout->CutDistance = sheets[0].CutDistance;
+                    entry.Layout->RunTime = sheets[0].RunTime;
+                }
+                AddProgramFilesToNest(files);
+                WriteRunTimeComment(entry.Layout->RunTime, path);
+            }
+        return;
+    }
+    const int status = services_.RunTimes->ReadProgram(outputPath_, sheets, files);
+    if (status != kNcEndOfProgram)
+        failed(status);
+    size_t index = 0;
+    for (const CncSheetEntry& entry : sheetTable_) {
+        if (index >= sheets.size())
+            break;
+        entry.Layout->RapidDistance = sheets[index].RapidDistance;
+        entry.Layout->CutDistance = sheets[index].CutDistance;
+        entry.Layout->RunTime = sheets[index].RunTime;
+        AddProgramFilesToNest(files);
+        index += static_cast<size_t>(std::max(1, static_cast<int>(entry.Layout->Copies)));
+    }
+}
+
+void CCncWriter::FinishNest()
+{
+    const CConfigData& c = Config();
+    for (CPart* part : nest_->LoadedParts) {
+        if (part->HasOrderNumberText)
+            part->SetOrderNumber(CString(u"**ORDER**"));
+        // The counters advanced while the program was written: the part keeps the next number.
+        if (part->HasCounterText())
+            part->Save(part->FileName);
+    }
+    if (c.SorterInterface && services_.Dxf)
+        for (const CPart* part : nest_->LoadedParts) {
+            CString folder = c.SorterFolders[1];
+            if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/' && folder[folder.GetLength() - 1] != u'\\')
+                folder += u'/';
+            services_.Dxf->WriteDrawing(folder + FileStemOf(part->FileName) + CString(u".dxf"), *part);
+        }
+}
