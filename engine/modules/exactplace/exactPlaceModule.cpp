@@ -1,10 +1,12 @@
 #include "engine/modules/exactplace/exactPlaceModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
@@ -79,15 +81,35 @@ void exactPlaceModule::freeModule2ContourSets()
     orientations_.clear();
 }
 
-void exactPlaceModule::module2Sheet(const nestDrawing& sheet)
+void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
 {
     // The sheet's set is built once per sheet: a second call keeps the first.
     if (!placed_.empty()) return;
     contourSet set;
     contourSetFromDrawing(sheet, set);
     set.kind = contourSetSheet;
+    set.tag = tag;
     if (settings.mirroredLayout) contourSetMirror(set, set.box.xmax, 2);
     placed_.push_back(std::move(set));
+}
+
+void exactPlaceModule::module2Sheet(const nestDrawing& sheet) { storeSheet(sheet, 0); }
+
+void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inner)
+{
+    placed_.clear();
+    nestDrawing sheet(2, 2);
+    dwgAddRectangleProfile(outer, sheet);
+    dwgAddRectangleProfile(inner, sheet);
+    sheetBox_ = outer;
+    storeSheet(sheet, 1);
+}
+
+void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox& box)
+{
+    placed_.clear();
+    sheetBox_ = box;
+    storeSheet(sheet, 1);
 }
 
 bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
@@ -100,7 +122,9 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
     if (!fitModule2ScanWorkFile(part, pair[0].angle, params, entry)) return refuse(part);
 
     partPosnOnSheet position = pair[0];
-    const bool settle = params.exactDistance && part.commonEdge != 1 && !placed_.empty();
+    // Module 4 (part-distance type 1) settles every copy; module 2 only in exact-distance nesting.
+    const bool module4 = params.partDistanceType == 1;
+    const bool settle = !placed_.empty() && (module4 || (params.exactDistance && part.commonEdge != 1));
     contourSet settled;
     if (settle) {
         const contourSet* own = readPartProfile(part, pair[0].angle);
@@ -109,7 +133,7 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         const Dpoint2 corner{own->box.xmin, own->box.ymin};
         partPosnOnSheet raster = pair[1];
         const double width = own->box.xmax - own->box.xmin;
-        if (settings.mirroredLayout) {
+        if (settings.mirroredLayout && !module4) {
             const double shift = exactMirroredCellShift(width, params.cellSize);
             raster.x += shift;
             raster.refX += shift;
@@ -117,10 +141,25 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         contourSet atRaster;
         contourSetTranslateCopy(*own, corner, {raster.x, raster.y}, atRaster);
         atRaster.kind = contourSetPart;
+        atRaster.angle = own->angle;
+        atRaster.tag = own->tag;
+        // Module 4 keeps the file's common-punch tag; module 2 tags a common-punch part that has
+        // classed contours.
+        if (!module4) {
+            bool classed = false;
+            for (const auto& p : atRaster.profiles) classed = classed || p->subType != 0;
+            atRaster.tag = part.commonPunch && classed ? 1 : 0;
+        }
         contourSetList obstacles;
         for (const contourSet& s : placed_) obstacles.push_back(&s);
         double dx = 0.0, dy = 0.0;
-        fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
+        if (module4) {
+            const double window = std::min(entry.header.boxLength, entry.header.boxWidth);
+            const nestBox& sheetBox = sheetBox_.xmax > sheetBox_.xmin ? sheetBox_ : placed_.front().box;
+            fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
+        } else {
+            fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
+        }
 
         fineFitFrame frame;
         frame.cellSize = params.cellSize;
@@ -134,7 +173,7 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         partPosnOnSheet after = raster;
         after.x += dx;
         after.y += dy;
-        fitModuleApplyFineFit(frame, position, raster, after, row, column);
+        fitModuleApplyFineFit(frame, position, raster, after, row, column, module4 ? 1 : 0);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
         const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
         if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))

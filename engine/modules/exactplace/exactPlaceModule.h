@@ -41,6 +41,12 @@ public:
     void freeModule2ContourSets() override;
     void resetModule2List() override { placed_.clear(); }
 
+    // Module 4's sheet side (part-distance type 1), which the run calls itself: a rectangular
+    // sheet's outer and inner boxes as one drawing of two rectangles, or a drawn sheet's outline
+    // with its box; the sheet's set (tag 1) becomes element 0 and the box the module's sheet box.
+    void module4SheetRect(const geomBox& outer, const geomBox& inner);
+    void module4SheetDrawn(const nestDrawing& sheet, const geomBox& box);
+
     // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
     // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
     // frame; null when the file cannot be read or has no set of the angle.
@@ -50,7 +56,10 @@ public:
     const std::vector<contourSet>& placedSets() const { return placed_; }
 
 private:
+    void storeSheet(const nestDrawing& sheet, std::int32_t tag);
+
     std::vector<contourSet> placed_;
+    nestBox sheetBox_;                                            // module 4's primary and secondary sheet box
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
 };
 

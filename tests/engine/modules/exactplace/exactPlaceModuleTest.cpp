@@ -58,46 +58,60 @@ protected:
         ASSERT_TRUE(file->close());
     }
 
+    // Three copies placed, then each outline checked on the sheet and against its neighbours.
+    void expectSettledRow()
+    {
+        const auto part = addExactPart("R", 3);
+        writeOutline("R", 0.0);
+        EXPECT_EQ(place(part), 3);
+
+        const std::vector<contourSet>& sets = module.placedSets();
+        ASSERT_EQ(sets.size(), 4u);
+        EXPECT_EQ(sets[0].kind, contourSetSheet);
+        // Each outline rests on the sheet's lower edge and against the one before it (or the
+        // sheet's left edge): the raster's margins are gone, exactly.
+        for (std::size_t i = 1; i < sets.size(); ++i) {
+            EXPECT_NEAR(sets[i].box.ymin, 0.0, 1e-9) << i;
+            EXPECT_NEAR(sets[i].box.xmin, 3.0 * double(i - 1), 1e-9) << i;
+            EXPECT_NEAR(sets[i].box.xmax - sets[i].box.xmin, 3.0, 1e-9) << i;
+        }
+        // None can slide further down or left on the exact outlines of the others.
+        for (std::size_t i = 1; i < sets.size(); ++i) {
+            contourSetList others;
+            for (std::size_t j = 0; j < sets.size(); ++j)
+                if (j != i) others.push_back(&sets[j]);
+            for (int direction : {travelTowardsNegY, travelTowardsNegX}) {
+                travelRange range;
+                segPartTravel(sets[i], others, 5.0, range, direction, module.settings);
+                const double t = direction == travelTowardsNegY ? range.negY : range.negX;
+                EXPECT_NEAR(t, 0.0, 1e-6) << i << " " << direction;
+            }
+        }
+        // The stored placements moved with their outlines, and their cells with them.
+        const std::vector<partPosnOnSheet> stored = positionsOf("R");
+        ASSERT_EQ(stored.size(), 3u);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
+            EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
+        }
+    }
+
     exactPlaceModule module;
 };
 
 } // namespace
 
-TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
-{
-    const auto part = addExactPart("R", 3);
-    writeOutline("R", 0.0);
-    EXPECT_EQ(place(part), 3);
+TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours) { expectSettledRow(); }
 
-    const std::vector<contourSet>& sets = module.placedSets();
-    ASSERT_EQ(sets.size(), 4u);
-    EXPECT_EQ(sets[0].kind, contourSetSheet);
-    // Each outline rests on the sheet's lower edge and against the one before it (or the sheet's
-    // left edge): the raster's margins are gone, exactly.
-    for (std::size_t i = 1; i < sets.size(); ++i) {
-        EXPECT_NEAR(sets[i].box.ymin, 0.0, 1e-9) << i;
-        EXPECT_NEAR(sets[i].box.xmin, 3.0 * double(i - 1), 1e-9) << i;
-        EXPECT_NEAR(sets[i].box.xmax - sets[i].box.xmin, 3.0, 1e-9) << i;
-    }
-    // None can slide further down or left on the exact outlines of the others.
-    for (std::size_t i = 1; i < sets.size(); ++i) {
-        contourSetList others;
-        for (std::size_t j = 0; j < sets.size(); ++j)
-            if (j != i) others.push_back(&sets[j]);
-        for (int direction : {travelTowardsNegY, travelTowardsNegX}) {
-            travelRange range;
-            segPartTravel(sets[i], others, 5.0, range, direction, module.settings);
-            const double t = direction == travelTowardsNegY ? range.negY : range.negX;
-            EXPECT_NEAR(t, 0.0, 1e-6) << i << " " << direction;
-        }
-    }
-    // The stored placements moved with their outlines, and their cells with them.
-    const std::vector<partPosnOnSheet> stored = positionsOf("R");
-    ASSERT_EQ(stored.size(), 3u);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
-        EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
-    }
+TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
+{
+    params.exactDistance = 0;
+    params.commonPunch = 1;
+    params.partDistanceType = 1;
+    module.module4SheetRect({0, 0, 20, 12}, {0, 0, 20, 12});
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    EXPECT_EQ(module.placedSets()[0].tag, 1);
+    expectSettledRow();
 }
 
 TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
