@@ -112,6 +112,25 @@ void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox
     storeSheet(sheet, 1);
 }
 
+int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
+{
+    // The double one unit below 1e-4: a box that comes exactly 1e-4 into another still counts.
+    const double tolerance = std::nextafter(1e-4, 0.0);
+    if (mode == 1 && !placed_.empty()) {
+        const nestBox& sheet = placed_.front().box;
+        if (box.xmin < sheet.xmin - tolerance || box.ymin < sheet.ymin - tolerance ||
+            box.xmax > sheet.xmax + tolerance || box.ymax > sheet.ymax + tolerance)
+            return 0;
+    }
+    for (std::size_t i = 1; i < placed_.size(); ++i) {
+        const nestBox& p = placed_[i].box;
+        if (box.xmin < p.xmax - tolerance && p.xmin < box.xmax - tolerance && box.ymin < p.ymax - tolerance &&
+            p.ymin < box.ymax - tolerance)
+            return 0;
+    }
+    return 1;
+}
+
 bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
 {
     if (!run.worker || !run.sheet || !run.params || !run.result || !run.maps.maps[0]) return false;
@@ -168,7 +187,10 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
         frame.sheetBox = placed_.front().box;
         frame.partOffset = {entry.header.originX, entry.header.originY};
-        frame.reference = {-entry.header.refX, -entry.header.refY};
+        // The reference corner: the cached set's min corner (its x taken across the set in the
+        // mirrored frame) moved by the orientation's offset point.
+        const double cornerX = settings.mirroredLayout ? 2.0 * own->box.xmin - own->box.xmax : own->box.xmin;
+        frame.reference = {cornerX + entry.header.originX, own->box.ymin + entry.header.originY};
         frame.setWidth = width;
         partPosnOnSheet after = raster;
         after.x += dx;

@@ -52,6 +52,10 @@ public:
     // frame; null when the file cannot be read or has no set of the angle.
     const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
+    // 1 when the box overlaps no placed part's set box and, in mode 1, lies inside the sheet's set
+    // box, each within just under 1e-4; else 0.
+    int placedBoxIsFree(int mode, const nestBox& box) const;
+
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }
 

@@ -93,6 +93,9 @@ protected:
         for (std::size_t i = 0; i < stored.size(); ++i) {
             EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
             EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
+            // The reference point: the position less the outline's own min corner.
+            EXPECT_NEAR(stored[i].refX, stored[i].x - 0.3, 1e-9) << i;
+            EXPECT_NEAR(stored[i].refY, stored[i].y - 0.2, 1e-9) << i;
         }
     }
 
@@ -101,7 +104,23 @@ protected:
 
 } // namespace
 
-TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours) { expectSettledRow(); }
+TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
+{
+    expectSettledRow();
+    // The free-box test over the settled sets at x 0 to 9, y 0 to 2, on the 20 x 12 sheet.
+    struct row {
+        int mode;
+        nestBox box;
+        int free;
+    };
+    const row cases[] = {
+        {1, {9, 0, 12, 2}, 1},      {1, {8.99995, 0, 12, 2}, 1}, {1, {8.9998, 0, 12, 2}, 0},
+        {1, {0, 2, 3, 5}, 1},       {1, {1, 1, 2, 5}, 0},        {1, {15, 0, 20.00005, 2}, 1},
+        {1, {15, 0, 20.001, 2}, 0}, {0, {15, 0, 20.001, 2}, 1},  {0, {-5, -5, 40, -1}, 1},
+    };
+    for (const row& c : cases)
+        EXPECT_EQ(module.placedBoxIsFree(c.mode, c.box), c.free) << c.mode << " " << c.box.xmin << " " << c.box.xmax;
+}
 
 TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
 {
