@@ -112,6 +112,31 @@ void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox
     storeSheet(sheet, 1);
 }
 
+int exactPlaceModule::updateRecord(const contourSet& moved, int index)
+{
+    if (index < 0 || index >= static_cast<int>(placed_.size())) {
+        nestReportMessage(nestMsgArrayLimit, nestSeverity::error, nestOutput::shown);
+        return 0;
+    }
+    contourSet& element = placed_[static_cast<std::size_t>(index)];
+    const std::size_t profiles = std::min(element.profiles.size(), moved.profiles.size());
+    for (std::size_t i = 0; i < profiles; ++i) {
+        contourProfile& to = *element.profiles[i];
+        const contourProfile& from = *moved.profiles[i];
+        const std::size_t n = std::min(to.entities.size(), from.entities.size());
+        for (std::size_t k = 0; k < n; ++k) to.entities[k] = from.entities[k];
+        to.box = from.box;
+    }
+    element.box = moved.box;
+    return 1;
+}
+
+void exactPlaceModule::dropRecords(int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) > placed_.size()) return;
+    placed_.resize(placed_.size() - static_cast<std::size_t>(n));
+}
+
 int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
 {
     // The double one unit below 1e-4: a box that comes exactly 1e-4 into another still counts.

@@ -52,6 +52,13 @@ public:
     // frame; null when the file cannot be read or has no set of the angle.
     const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
+    // The shake's moved copy of element index written back: each entity's geometry and box, each
+    // profile's box and the set's box; the element keeps everything else. 0, with message 2, for
+    // an index outside the list.
+    int updateRecord(const contourSet& moved, int index);
+    // Drops the last n sets (trial placements); nothing when the list holds fewer.
+    void dropRecords(int n);
+
     // 1 when the box overlaps no placed part's set box and, in mode 1, lies inside the sheet's set
     // box, each within just under 1e-4; else 0.
     int placedBoxIsFree(int mode, const nestBox& box) const;

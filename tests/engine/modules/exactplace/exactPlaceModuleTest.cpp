@@ -179,3 +179,44 @@ TEST(ExactMirroredFrame, WholeCellShiftAndTheMirroredSheet)
     module.module2Sheet(other);
     EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 100.0);
 }
+
+TEST_F(ExactPlaceModule, OutlinesAreLookedUpByAngleAndLoadedOncePerPart)
+{
+    addExactPart("A", 1);
+    writeOutline("A", 90.0);
+    const partToBeNested& part = parts.back();
+    const contourSet* found = module.readPartProfile(part, 90.00005);
+    ASSERT_NE(found, nullptr);
+    EXPECT_DOUBLE_EQ(found->angle, 90.0);
+    EXPECT_EQ(module.readPartProfile(part, 90.0002), nullptr);
+    // Later copies read no file: the outlines stay until the sets are freed.
+    cmapCurrentWorkStore().remove(profileWorkFilePath("A", ".off"));
+    EXPECT_EQ(module.readPartProfile(part, 90.0), found);
+    module.freeModule2ContourSets();
+    EXPECT_EQ(module.readPartProfile(part, 90.0), nullptr);
+}
+
+TEST_F(ExactPlaceModule, TheShakeWritesMovedCopiesBackAndTrialsAreDropped)
+{
+    expectSettledRow();
+    contourSet moved;
+    const contourSet& second = module.placedSets()[2];
+    contourSetTranslateCopy(second, {0, 0}, {0, 5}, moved);
+    moved.tag = 9;
+    ASSERT_EQ(module.updateRecord(moved, 2), 1);
+    const contourSet& updated = module.placedSets()[2];
+    EXPECT_DOUBLE_EQ(updated.box.ymin, 5.0);
+    EXPECT_DOUBLE_EQ(updated.profiles[0]->box.ymin, 5.0);
+    EXPECT_DOUBLE_EQ(updated.profiles[0]->entities[0].entity.lineStart().y, 5.0);
+    EXPECT_EQ(updated.tag, 0); // everything but the geometry stays
+    EXPECT_EQ(updated.kind, contourSetPart);
+
+    engineTest::reports().clear();
+    EXPECT_EQ(module.updateRecord(moved, 4), 0);
+    EXPECT_TRUE(reported(nestMsgArrayLimit));
+
+    module.dropRecords(5); // more than the list holds: nothing
+    EXPECT_EQ(module.placedSets().size(), 4u);
+    module.dropRecords(2);
+    EXPECT_EQ(module.placedSets().size(), 2u);
+}
