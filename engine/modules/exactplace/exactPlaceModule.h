@@ -47,6 +47,12 @@ public:
     void module4SheetRect(const geomBox& outer, const geomBox& inner);
     void module4SheetDrawn(const nestDrawing& sheet, const geomBox& box);
 
+    // After a sheet nested with part-distance type 1: the placed list and the cached outlines go.
+    void releaseVariantLists(const placeParams& params)
+    {
+        if (params.partDistanceType == 1) freeModule2ContourSets();
+    }
+
     // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
     // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
     // frame; null when the file cannot be read or has no set of the angle.

@@ -131,6 +131,12 @@ TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
     ASSERT_EQ(module.placedSets().size(), 1u);
     EXPECT_EQ(module.placedSets()[0].tag, 1);
     expectSettledRow();
+    params.partDistanceType = 0;
+    module.releaseVariantLists(params); // not this module's sheet
+    EXPECT_EQ(module.placedSets().size(), 4u);
+    params.partDistanceType = 1;
+    module.releaseVariantLists(params);
+    EXPECT_TRUE(module.placedSets().empty());
 }
 
 TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
