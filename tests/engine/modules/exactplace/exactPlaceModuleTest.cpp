@@ -64,6 +64,7 @@ protected:
         const auto part = addExactPart("R", 3);
         writeOutline("R", 0.0);
         EXPECT_EQ(place(part), 3);
+        EXPECT_FALSE(reported(2001)); // the placement's own checks hold with settled copies
 
         const std::vector<contourSet>& sets = module.placedSets();
         ASSERT_EQ(sets.size(), 4u);
