@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/geometry/primitives/geomExtents.h"
+#include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/geometry/primitives/profileTransform.h"
 
 namespace zorafit {
@@ -173,6 +174,67 @@ void contourSetMirror(contourSet& set, double v, int type)
     if (!knownMirror(type)) return;
     for (const auto& p : set.profiles) contourProfileMirror(*p, v, type);
     nestBoxMirror(set.box, v, type);
+}
+
+void contourSetCopyAll(const contourSet& source, contourSet& target)
+{
+    target = contourSet{};
+    target.tag = source.tag;
+    target.kind = source.kind;
+    target.box = source.box;
+    target.aux = source.aux;
+    target.profiles.reserve(source.profiles.size());
+    for (const auto& p : source.profiles) {
+        auto copy = std::make_shared<contourProfile>();
+        copy->type = p->type;
+        copy->subType = p->subType;
+        copy->box = p->box;
+        copy->entities = p->entities;
+        target.profiles.push_back(std::move(copy));
+    }
+}
+
+int contourSetExtents(const contourSet& set, cornerBox& out)
+{
+    bool any = false;
+    nestBox box;
+    for (const auto& p : set.profiles)
+        for (const contourEntity& e : p->entities) {
+            contourEntity scratch;
+            const nestBox b = contourEntityFromEntity(e.entity, scratch);
+            if (any) nestBoxUnion(b, box);
+            else box = b;
+            any = true;
+        }
+    if (!any) return 0;
+    out.xmin = box.xmin;
+    out.ymin = box.ymin;
+    out.xmax = box.xmax;
+    out.ymax = box.ymax;
+    return 1;
+}
+
+bool profileIsNearlyRectangular(const nestDrawing& drawing)
+{
+    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
+    if (!first || !first->entities) return false;
+    geomBox box;
+    if (!dwgDrawingExtents(drawing, box)) return false;
+    const double boxArea = (box.xmax - box.xmin) * (box.ymax - box.ymin);
+    if (!(boxArea > 0.0)) return false;
+    return geomProfileArea(*first->entities, 0) / boxArea > 0.98;
+}
+
+void cornerBoxMirror(cornerBox& box, double v, int type)
+{
+    nestBox flat{box.xmin, box.ymin, box.xmax, box.ymax};
+    nestBoxMirror(flat, v, type);
+    box.xmin = flat.xmin;
+    box.ymin = flat.ymin;
+    box.xmax = flat.xmax;
+    box.ymax = flat.ymax;
+    box.zmin = 0.0;
+    box.zmax = 0.0;
 }
 
 } // namespace zorafit

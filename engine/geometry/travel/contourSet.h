@@ -53,6 +53,13 @@ struct contourSet {
     int profileCount() const { return static_cast<int>(profiles.size()); }
 };
 
+// A box as the sheet's rectangle is handed over and a set's extents are returned: min corner,
+// then max corner, each x, y, z (z is carried, never used).
+struct cornerBox {
+    double xmin = 0.0, ymin = 0.0, zmin = 0.0;
+    double xmax = 0.0, ymax = 0.0, zmax = 0.0;
+};
+
 // Grows b to cover a.
 void nestBoxUnion(const nestBox& a, nestBox& b);
 intBox intBoxFromExtents(const Dpoint2& minPoint, const Dpoint2& maxPoint);
@@ -63,6 +70,14 @@ void contourProfileFromProfile(const nestPartProfile& profile, contourProfile& o
 // One profile per profile of the drawing, in order; tag, kind, angle, halfGap and aux are the
 // caller's.
 void contourSetFromDrawing(const nestDrawing& drawing, contourSet& out);
+// A deep copy of every profile: tag, kind, box and aux of the set, type, subType and box of each
+// profile, each entity with its box; not the angle, the half gaps nor the profiles' ids and aux.
+void contourSetCopyAll(const contourSet& source, contourSet& target);
+// The set's extents recomputed from its entities (not the stored boxes); z is left as it was.
+// Profiles after the first without entities add nothing. 0 when the set has no entity.
+int contourSetExtents(const contourSet& set, cornerBox& out);
+// True when the signed area of the drawing's first profile exceeds 0.98 of its extents box's area.
+bool profileIsNearlyRectangular(const nestDrawing& drawing);
 // A deep copy without the lead profiles (types 3 and 4).
 void contourSetCopy(const contourSet& source, contourSet& target);
 // Appends source's profiles behind target's, shared.
@@ -75,6 +90,8 @@ void contourSetTranslateCopy(const contourSet& source, const Dpoint2& from, cons
 double mirrorValueAbout(double w, double v, int type);
 void intBoxMirror(intBox& box, double v, int type);
 void nestBoxMirror(nestBox& box, double v, int type);
+// As nestBoxMirror on x and y; both z become 0 for every type.
+void cornerBoxMirror(cornerBox& box, double v, int type);
 void contourProfileMirror(contourProfile& profile, double v, int type);
 void contourSetMirror(contourSet& set, double v, int type);
 

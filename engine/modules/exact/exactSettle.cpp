@@ -124,26 +124,22 @@ int settlePass(const contourSet& atRaster, Slide slide, contourSet& settled, dou
     travelRange r;
     contourSet current;
     translated(atRaster, 0, 0, current);
-    slide(current, travelTowardsNegY, r);
-    if (moves(r.negY)) {
+    auto down = [&] {
+        slide(current, travelTowardsNegY, r);
+        if (!moves(r.negY)) return;
         dy += r.negY;
-        contourSet down;
-        translated(current, 0, r.negY, down);
-        current = std::move(down);
-    }
+        contourSet moved;
+        translated(current, 0, r.negY, moved);
+        current = std::move(moved);
+    };
+    down();
     slide(current, travelTowardsNegX, r);
     if (moves(r.negX)) {
         dx += r.negX;
         contourSet left;
         translated(current, r.negX, 0, left);
         current = std::move(left);
-        slide(current, travelTowardsNegY, r);
-        if (moves(r.negY)) {
-            dy += r.negY;
-            contourSet down;
-            translated(current, 0, r.negY, down);
-            current = std::move(down);
-        }
+        down();
     }
     settled = std::move(current);
     return 1;

@@ -1,10 +1,12 @@
 #include "engine/modules/exactplace/exactPlaceModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
@@ -79,15 +81,79 @@ void exactPlaceModule::freeModule2ContourSets()
     orientations_.clear();
 }
 
-void exactPlaceModule::module2Sheet(const nestDrawing& sheet)
+void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
 {
     // The sheet's set is built once per sheet: a second call keeps the first.
     if (!placed_.empty()) return;
     contourSet set;
     contourSetFromDrawing(sheet, set);
     set.kind = contourSetSheet;
+    set.tag = tag;
     if (settings.mirroredLayout) contourSetMirror(set, set.box.xmax, 2);
     placed_.push_back(std::move(set));
+}
+
+void exactPlaceModule::module2Sheet(const nestDrawing& sheet) { storeSheet(sheet, 0); }
+
+void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inner)
+{
+    placed_.clear();
+    nestDrawing sheet(2, 2);
+    dwgAddRectangleProfile(outer, sheet);
+    dwgAddRectangleProfile(inner, sheet);
+    sheetBox_ = outer;
+    storeSheet(sheet, 1);
+}
+
+void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox& box)
+{
+    placed_.clear();
+    sheetBox_ = box;
+    storeSheet(sheet, 1);
+}
+
+int exactPlaceModule::updateRecord(const contourSet& moved, int index)
+{
+    if (index < 0 || index >= static_cast<int>(placed_.size())) {
+        nestReportMessage(nestMsgArrayLimit, nestSeverity::error, nestOutput::shown);
+        return 0;
+    }
+    contourSet& element = placed_[static_cast<std::size_t>(index)];
+    const std::size_t profiles = std::min(element.profiles.size(), moved.profiles.size());
+    for (std::size_t i = 0; i < profiles; ++i) {
+        contourProfile& to = *element.profiles[i];
+        const contourProfile& from = *moved.profiles[i];
+        const std::size_t n = std::min(to.entities.size(), from.entities.size());
+        for (std::size_t k = 0; k < n; ++k) to.entities[k] = from.entities[k];
+        to.box = from.box;
+    }
+    element.box = moved.box;
+    return 1;
+}
+
+void exactPlaceModule::dropRecords(int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) > placed_.size()) return;
+    placed_.resize(placed_.size() - static_cast<std::size_t>(n));
+}
+
+int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
+{
+    // The double one unit below 1e-4: a box that comes exactly 1e-4 into another still counts.
+    const double tolerance = std::nextafter(1e-4, 0.0);
+    if (mode == 1 && !placed_.empty()) {
+        const nestBox& sheet = placed_.front().box;
+        if (box.xmin < sheet.xmin - tolerance || box.ymin < sheet.ymin - tolerance ||
+            box.xmax > sheet.xmax + tolerance || box.ymax > sheet.ymax + tolerance)
+            return 0;
+    }
+    for (std::size_t i = 1; i < placed_.size(); ++i) {
+        const nestBox& p = placed_[i].box;
+        if (box.xmin < p.xmax - tolerance && p.xmin < box.xmax - tolerance && box.ymin < p.ymax - tolerance &&
+            p.ymin < box.ymax - tolerance)
+            return 0;
+    }
+    return 1;
 }
 
 bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
@@ -100,7 +166,9 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
     if (!fitModule2ScanWorkFile(part, pair[0].angle, params, entry)) return refuse(part);
 
     partPosnOnSheet position = pair[0];
-    const bool settle = params.exactDistance && part.commonEdge != 1 && !placed_.empty();
+    // Module 4 (part-distance type 1) settles every copy; module 2 only in exact-distance nesting.
+    const bool module4 = params.partDistanceType == 1;
+    const bool settle = !placed_.empty() && (module4 || (params.exactDistance && part.commonEdge != 1));
     contourSet settled;
     if (settle) {
         const contourSet* own = readPartProfile(part, pair[0].angle);
@@ -109,7 +177,7 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         const Dpoint2 corner{own->box.xmin, own->box.ymin};
         partPosnOnSheet raster = pair[1];
         const double width = own->box.xmax - own->box.xmin;
-        if (settings.mirroredLayout) {
+        if (settings.mirroredLayout && !module4) {
             const double shift = exactMirroredCellShift(width, params.cellSize);
             raster.x += shift;
             raster.refX += shift;
@@ -117,10 +185,25 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         contourSet atRaster;
         contourSetTranslateCopy(*own, corner, {raster.x, raster.y}, atRaster);
         atRaster.kind = contourSetPart;
+        atRaster.angle = own->angle;
+        atRaster.tag = own->tag;
+        // Module 4 keeps the file's common-punch tag; module 2 tags a common-punch part that has
+        // classed contours.
+        if (!module4) {
+            bool classed = false;
+            for (const auto& p : atRaster.profiles) classed = classed || p->subType != 0;
+            atRaster.tag = part.commonPunch && classed ? 1 : 0;
+        }
         contourSetList obstacles;
         for (const contourSet& s : placed_) obstacles.push_back(&s);
         double dx = 0.0, dy = 0.0;
-        fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
+        if (module4) {
+            const double window = std::min(entry.header.boxLength, entry.header.boxWidth);
+            const nestBox& sheetBox = sheetBox_.xmax > sheetBox_.xmin ? sheetBox_ : placed_.front().box;
+            fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
+        } else {
+            fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
+        }
 
         fineFitFrame frame;
         frame.cellSize = params.cellSize;
@@ -129,12 +212,15 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
         frame.sheetBox = placed_.front().box;
         frame.partOffset = {entry.header.originX, entry.header.originY};
-        frame.reference = {-entry.header.refX, -entry.header.refY};
+        // The reference corner: the cached set's min corner (its x taken across the set in the
+        // mirrored frame) moved by the orientation's offset point.
+        const double cornerX = settings.mirroredLayout ? 2.0 * own->box.xmin - own->box.xmax : own->box.xmin;
+        frame.reference = {cornerX + entry.header.originX, own->box.ymin + entry.header.originY};
         frame.setWidth = width;
         partPosnOnSheet after = raster;
         after.x += dx;
         after.y += dy;
-        fitModuleApplyFineFit(frame, position, raster, after, row, column);
+        fitModuleApplyFineFit(frame, position, raster, after, row, column, module4 ? 1 : 0);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
         const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
         if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))

@@ -41,16 +41,42 @@ public:
     void freeModule2ContourSets() override;
     void resetModule2List() override { placed_.clear(); }
 
+    // Module 4's sheet side (part-distance type 1), which the run calls itself: a rectangular
+    // sheet's outer and inner boxes as one drawing of two rectangles, or a drawn sheet's outline
+    // with its box; the sheet's set (tag 1) becomes element 0 and the box the module's sheet box.
+    void module4SheetRect(const geomBox& outer, const geomBox& inner);
+    void module4SheetDrawn(const nestDrawing& sheet, const geomBox& box);
+
+    // After a sheet nested with part-distance type 1: the placed list and the cached outlines go.
+    void releaseVariantLists(const placeParams& params)
+    {
+        if (params.partDistanceType == 1) freeModule2ContourSets();
+    }
+
     // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
     // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
     // frame; null when the file cannot be read or has no set of the angle.
     const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
+    // The shake's moved copy of element index written back: each entity's geometry and box, each
+    // profile's box and the set's box; the element keeps everything else. 0, with message 2, for
+    // an index outside the list.
+    int updateRecord(const contourSet& moved, int index);
+    // Drops the last n sets (trial placements); nothing when the list holds fewer.
+    void dropRecords(int n);
+
+    // 1 when the box overlaps no placed part's set box and, in mode 1, lies inside the sheet's set
+    // box, each within just under 1e-4; else 0.
+    int placedBoxIsFree(int mode, const nestBox& box) const;
+
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }
 
 private:
+    void storeSheet(const nestDrawing& sheet, std::int32_t tag);
+
     std::vector<contourSet> placed_;
+    nestBox sheetBox_;                                            // module 4's primary and secondary sheet box
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
 };
 

@@ -108,6 +108,7 @@ int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row,
         placeWorker::sheetLedger& ledger = ledgerOf(worker, sheet);
         ledger.marks.push_back({cellMapHolder(cmapCopyTo(part, cmapKind::compact)), row, column});
         if (params.guillotine) ledger.exact = false;
+        if (params.exactDistance || params.commonPunch) ledger.disjoint = false;
     }
     if (!cmapMarkPlacedPart(sheet, part, row, column)) return 0;
     if (params.guillotine) {
@@ -389,8 +390,8 @@ bool placeSheetLedgerHolds(const placeWorker& worker, const cellMap& sheetMap)
         for (const placeWorker::ledgerMark& mark : ledger.marks) {
             cmapMarkPlacedPart(*expected, *mark.map, mark.row, mark.column);
             cellMapPtr alone = cmapCreate(sheetMap.rows, sheetMap.columns, cmapWorkPageSize, cmapWorkCapacity);
-            if (cellsMarked(*alone, *mark.map, mark.row, mark.column) !=
-                cellsMarked(*shared, *mark.map, mark.row, mark.column))
+            if (ledger.disjoint && cellsMarked(*alone, *mark.map, mark.row, mark.column) !=
+                                       cellsMarked(*shared, *mark.map, mark.row, mark.column))
                 return false; // two placed maps share a cell
         }
         return !ledger.exact || sameRuns(*expected, sheetMap);

@@ -88,3 +88,110 @@ TEST(ContourSets, Mirrors)
     EXPECT_EQ(mirrorValueAbout(3, 1, 1), -1);
     EXPECT_EQ(mirrorValueAbout(3, 1, 0), 3);
 }
+
+namespace {
+
+std::vector<profileEntity> polygon(const std::vector<Dpoint2>& points)
+{
+    std::vector<profileEntity> out;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Dpoint2& a = points[i];
+        const Dpoint2& b = points[(i + 1) % points.size()];
+        out.push_back(engineTest::line(a.x, a.y, b.x, b.y));
+    }
+    return out;
+}
+
+nestDrawing drawingOf(const std::vector<profileEntity>& entities)
+{
+    nestDrawing d{10, 100};
+    auto list = std::make_unique<profileEntityList>(50, 40000);
+    for (const profileEntity& e : entities) list->append(e);
+    d.append(engineTest::profile(profileBoundary, std::move(list)));
+    return d;
+}
+
+} // namespace
+
+TEST(ContourSets, NearlyRectangularByTheSignedAreaOfTheFirstProfile)
+{
+    // A 100 x 10 box (area 1000) with a notch cut into its top edge.
+    auto notched = [](double width, double depth) {
+        return polygon({{0, 0},
+                        {100, 0},
+                        {100, 10},
+                        {50 + width, 10},
+                        {50 + width, 10 - depth},
+                        {50, 10 - depth},
+                        {50, 10},
+                        {0, 10}});
+    };
+    struct row {
+        const char* what;
+        std::vector<profileEntity> outline;
+        bool nearly;
+    };
+    const row cases[] = {
+        {"a rectangle", polygon({{0, 0}, {100, 0}, {100, 10}, {0, 10}}), true},
+        {"0.9992 of its box", notched(1, 0.8), true},
+        {"0.98 exactly", notched(4, 5), false},
+        {"a right triangle", polygon({{0, 0}, {10, 0}, {0, 10}}), false},
+        {"clockwise", polygon({{0, 0}, {0, 10}, {100, 10}, {100, 0}}), false},
+    };
+    for (const row& c : cases) EXPECT_EQ(profileIsNearlyRectangular(drawingOf(c.outline)), c.nearly) << c.what;
+}
+
+TEST(ContourSets, CopyAllExtentsAndCornerBoxMirror)
+{
+    contourSet source = setOf({slot(0, 0, 10, 2.5), square(-1, -1, 2)}, contourSetPart, 1);
+    source.angle = 90;
+    source.halfGap = 0.5;
+    source.aux = 3;
+    source.profiles[1]->subType = 5;
+    source.profiles[1]->profileId = 4;
+    contourSet copy;
+    contourSetCopyAll(source, copy);
+    EXPECT_EQ(copy.tag, 1);
+    EXPECT_EQ(copy.kind, contourSetPart);
+    EXPECT_EQ(copy.aux, 3);
+    EXPECT_EQ(copy.angle, 0); // not carried
+    EXPECT_EQ(copy.halfGap, 0);
+    ASSERT_EQ(copy.profileCount(), 2);
+    EXPECT_EQ(copy.profiles[1]->subType, 5);
+    EXPECT_EQ(copy.profiles[1]->profileId, 0);
+    EXPECT_NE(copy.profiles[0].get(), source.profiles[0].get()); // deep
+    EXPECT_EQ(copy.profiles[0]->entityCount(), 4);
+
+    // Extents come from the entities, the arcs' crossings included, not from the stored boxes.
+    copy.profiles[0]->box = {};
+    copy.box = {};
+    cornerBox extents;
+    extents.zmin = 7;
+    ASSERT_EQ(contourSetExtents(copy, extents), 1);
+    EXPECT_DOUBLE_EQ(extents.xmin, -2.5);
+    EXPECT_DOUBLE_EQ(extents.ymin, -2.5);
+    EXPECT_DOUBLE_EQ(extents.xmax, 12.5);
+    EXPECT_DOUBLE_EQ(extents.ymax, 2.5);
+    EXPECT_EQ(extents.zmin, 7); // untouched
+    EXPECT_EQ(contourSetExtents(contourSet{}, extents), 0);
+
+    struct row {
+        int type;
+        cornerBox expected;
+    };
+    const row cases[] = {
+        {1, {1, 16, 0, 4, 18, 0}},
+        {2, {16, 2, 0, 19, 4, 0}},
+        {7, {1, 2, 0, 4, 4, 0}},
+    };
+    for (const row& c : cases) {
+        cornerBox b{1, 2, 5, 4, 4, 6};
+        cornerBoxMirror(b, 10, c.type);
+        EXPECT_EQ(b.xmin, c.expected.xmin) << c.type;
+        EXPECT_EQ(b.ymin, c.expected.ymin) << c.type;
+        EXPECT_EQ(b.xmax, c.expected.xmax) << c.type;
+        EXPECT_EQ(b.ymax, c.expected.ymax) << c.type;
+        EXPECT_EQ(b.zmin, 0) << c.type;
+        EXPECT_EQ(b.zmax, 0) << c.type;
+    }
+}

@@ -58,6 +58,48 @@ protected:
         ASSERT_TRUE(file->close());
     }
 
+    // Three copies placed, then each outline checked on the sheet and against its neighbours.
+    void expectSettledRow()
+    {
+        const auto part = addExactPart("R", 3);
+        writeOutline("R", 0.0);
+        EXPECT_EQ(place(part), 3);
+        EXPECT_FALSE(reported(2001)); // the placement's own checks hold with settled copies
+
+        const std::vector<contourSet>& sets = module.placedSets();
+        ASSERT_EQ(sets.size(), 4u);
+        EXPECT_EQ(sets[0].kind, contourSetSheet);
+        // Each outline rests on the sheet's lower edge and against the one before it (or the
+        // sheet's left edge): the raster's margins are gone, exactly.
+        for (std::size_t i = 1; i < sets.size(); ++i) {
+            EXPECT_NEAR(sets[i].box.ymin, 0.0, 1e-9) << i;
+            EXPECT_NEAR(sets[i].box.xmin, 3.0 * double(i - 1), 1e-9) << i;
+            EXPECT_NEAR(sets[i].box.xmax - sets[i].box.xmin, 3.0, 1e-9) << i;
+        }
+        // None can slide further down or left on the exact outlines of the others.
+        for (std::size_t i = 1; i < sets.size(); ++i) {
+            contourSetList others;
+            for (std::size_t j = 0; j < sets.size(); ++j)
+                if (j != i) others.push_back(&sets[j]);
+            for (int direction : {travelTowardsNegY, travelTowardsNegX}) {
+                travelRange range;
+                segPartTravel(sets[i], others, 5.0, range, direction, module.settings);
+                const double t = direction == travelTowardsNegY ? range.negY : range.negX;
+                EXPECT_NEAR(t, 0.0, 1e-6) << i << " " << direction;
+            }
+        }
+        // The stored placements moved with their outlines, and their cells with them.
+        const std::vector<partPosnOnSheet> stored = positionsOf("R");
+        ASSERT_EQ(stored.size(), 3u);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
+            EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
+            // The reference point: the position less the outline's own min corner.
+            EXPECT_NEAR(stored[i].refX, stored[i].x - 0.3, 1e-9) << i;
+            EXPECT_NEAR(stored[i].refY, stored[i].y - 0.2, 1e-9) << i;
+        }
+    }
+
     exactPlaceModule module;
 };
 
@@ -65,39 +107,37 @@ protected:
 
 TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
 {
-    const auto part = addExactPart("R", 3);
-    writeOutline("R", 0.0);
-    EXPECT_EQ(place(part), 3);
+    expectSettledRow();
+    // The free-box test over the settled sets at x 0 to 9, y 0 to 2, on the 20 x 12 sheet.
+    struct row {
+        int mode;
+        nestBox box;
+        int free;
+    };
+    const row cases[] = {
+        {1, {9, 0, 12, 2}, 1},      {1, {8.99995, 0, 12, 2}, 1}, {1, {8.9998, 0, 12, 2}, 0},
+        {1, {0, 2, 3, 5}, 1},       {1, {1, 1, 2, 5}, 0},        {1, {15, 0, 20.00005, 2}, 1},
+        {1, {15, 0, 20.001, 2}, 0}, {0, {15, 0, 20.001, 2}, 1},  {0, {-5, -5, 40, -1}, 1},
+    };
+    for (const row& c : cases)
+        EXPECT_EQ(module.placedBoxIsFree(c.mode, c.box), c.free) << c.mode << " " << c.box.xmin << " " << c.box.xmax;
+}
 
-    const std::vector<contourSet>& sets = module.placedSets();
-    ASSERT_EQ(sets.size(), 4u);
-    EXPECT_EQ(sets[0].kind, contourSetSheet);
-    // Each outline rests on the sheet's lower edge and against the one before it (or the sheet's
-    // left edge): the raster's margins are gone, exactly.
-    for (std::size_t i = 1; i < sets.size(); ++i) {
-        EXPECT_NEAR(sets[i].box.ymin, 0.0, 1e-9) << i;
-        EXPECT_NEAR(sets[i].box.xmin, 3.0 * double(i - 1), 1e-9) << i;
-        EXPECT_NEAR(sets[i].box.xmax - sets[i].box.xmin, 3.0, 1e-9) << i;
-    }
-    // None can slide further down or left on the exact outlines of the others.
-    for (std::size_t i = 1; i < sets.size(); ++i) {
-        contourSetList others;
-        for (std::size_t j = 0; j < sets.size(); ++j)
-            if (j != i) others.push_back(&sets[j]);
-        for (int direction : {travelTowardsNegY, travelTowardsNegX}) {
-            travelRange range;
-            segPartTravel(sets[i], others, 5.0, range, direction, module.settings);
-            const double t = direction == travelTowardsNegY ? range.negY : range.negX;
-            EXPECT_NEAR(t, 0.0, 1e-6) << i << " " << direction;
-        }
-    }
-    // The stored placements moved with their outlines, and their cells with them.
-    const std::vector<partPosnOnSheet> stored = positionsOf("R");
-    ASSERT_EQ(stored.size(), 3u);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
-        EXPECT_NEAR(stored[i].y, 0.0, 1e-9) << i;
-    }
+TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
+{
+    params.exactDistance = 0;
+    params.commonPunch = 1;
+    params.partDistanceType = 1;
+    module.module4SheetRect({0, 0, 20, 12}, {0, 0, 20, 12});
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    EXPECT_EQ(module.placedSets()[0].tag, 1);
+    expectSettledRow();
+    params.partDistanceType = 0;
+    module.releaseVariantLists(params); // not this module's sheet
+    EXPECT_EQ(module.placedSets().size(), 4u);
+    params.partDistanceType = 1;
+    module.releaseVariantLists(params);
+    EXPECT_TRUE(module.placedSets().empty());
 }
 
 TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
@@ -145,4 +185,45 @@ TEST(ExactMirroredFrame, WholeCellShiftAndTheMirroredSheet)
     module.initModule2();
     module.module2Sheet(other);
     EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 100.0);
+}
+
+TEST_F(ExactPlaceModule, OutlinesAreLookedUpByAngleAndLoadedOncePerPart)
+{
+    addExactPart("A", 1);
+    writeOutline("A", 90.0);
+    const partToBeNested& part = parts.back();
+    const contourSet* found = module.readPartProfile(part, 90.00005);
+    ASSERT_NE(found, nullptr);
+    EXPECT_DOUBLE_EQ(found->angle, 90.0);
+    EXPECT_EQ(module.readPartProfile(part, 90.0002), nullptr);
+    // Later copies read no file: the outlines stay until the sets are freed.
+    cmapCurrentWorkStore().remove(profileWorkFilePath("A", ".off"));
+    EXPECT_EQ(module.readPartProfile(part, 90.0), found);
+    module.freeModule2ContourSets();
+    EXPECT_EQ(module.readPartProfile(part, 90.0), nullptr);
+}
+
+TEST_F(ExactPlaceModule, TheShakeWritesMovedCopiesBackAndTrialsAreDropped)
+{
+    expectSettledRow();
+    contourSet moved;
+    const contourSet& second = module.placedSets()[2];
+    contourSetTranslateCopy(second, {0, 0}, {0, 5}, moved);
+    moved.tag = 9;
+    ASSERT_EQ(module.updateRecord(moved, 2), 1);
+    const contourSet& updated = module.placedSets()[2];
+    EXPECT_DOUBLE_EQ(updated.box.ymin, 5.0);
+    EXPECT_DOUBLE_EQ(updated.profiles[0]->box.ymin, 5.0);
+    EXPECT_DOUBLE_EQ(updated.profiles[0]->entities[0].entity.lineStart().y, 5.0);
+    EXPECT_EQ(updated.tag, 0); // everything but the geometry stays
+    EXPECT_EQ(updated.kind, contourSetPart);
+
+    engineTest::reports().clear();
+    EXPECT_EQ(module.updateRecord(moved, 4), 0);
+    EXPECT_TRUE(reported(nestMsgArrayLimit));
+
+    module.dropRecords(5); // more than the list holds: nothing
+    EXPECT_EQ(module.placedSets().size(), 4u);
+    module.dropRecords(2);
+    EXPECT_EQ(module.placedSets().size(), 2u);
 }
