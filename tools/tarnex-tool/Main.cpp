@@ -9,7 +9,9 @@
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
+//   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
+#include "nc/interpreter/pmac/GlobalInterpreter.h"
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"
@@ -27,6 +29,7 @@ int PartPairCommand(int argc, char** argv);
 int RunContoursCommand(int argc, char** argv);
 int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
+int PlotCommand(int argc, char** argv);
 }
 
 namespace {
@@ -51,7 +54,8 @@ int Usage()
                          "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
-                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
+                         "       tarnex-tool plot PROGRAM.cnc\n");
     return 1;
 }
 
@@ -86,6 +90,7 @@ int main(int argc, char** argv)
     services.LeadFiles = &ToolLeadFiles();
     services.ProcessLibrary = &ToolProcessLibrary();
     services.Tabs = &ToolProcessLibrary();
+    tarnex::nc::RegisterGlobalMotionPlanner(services, program.Config());
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
@@ -116,6 +121,10 @@ int main(int argc, char** argv)
             return 2;
         }
         return 0;
+    }
+    if (command == "plot") {
+        const int rc = PlotCommand(argc, argv);
+        return rc == 1 ? Usage() : rc;
     }
     if (command == "settings" && argc == 2)
         return SettingsCommand();

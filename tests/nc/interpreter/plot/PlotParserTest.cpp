@@ -136,3 +136,20 @@ TEST(PlotModel, MoveLimitMarksThePlotCutShort)
 }
 
 } // namespace
+
+namespace {
+
+// A program that never ends stops with the block-limit status, also when it loops over moves and
+// when it is only timed.
+TEST(PlotParser, ProgramsThatNeverEndStopAtTheBlockLimit)
+{
+    const char* programs[] = {"N1 GOTO 1\n", "N1 G00 X1\nG00 X2\nGOTO 1\n"};
+    for (const char* program : programs)
+        for (bool timingOnly : {false, true}) {
+            PlotFixture f;
+            f.parser.SetBlockLimit(5000);
+            EXPECT_EQ(f.Run(program, timingOnly), kBlockLimit) << program;
+        }
+}
+
+} // namespace
