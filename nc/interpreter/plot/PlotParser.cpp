@@ -74,6 +74,11 @@ void CPlotParser::ResetModal()
     CPmacParser::ResetModal();
     slots_.fill(SlotRecord{});
     lastGas_ = -1;
+    lastBeam_ = -1;
+    const CConfigData& c = Config();
+    standoffThreshold_ = !c.IsFullFeatureControl()                                        ? 100.0f
+                         : c.IsRV40Control() || c.IsFiberControl() || c.MachineType == 13 ? 0.1501f
+                                                                                          : 0.1201f;
 }
 
 void CPlotParser::OnSlotTaken(int slot)
@@ -190,7 +195,23 @@ int CPlotParser::DoPierce(bool withPierce)
     const CNcProcessParams& p = State().process;
     const int t = Has('T') ? static_cast<int>(Value('T')) : 0;
     const bool pierce = withPierce && t != 3;
+    const double dwell = p.pierceTime;
     ++r.pierces;
+    // T2 and T5 pierce on the fly with the rapid-pierce option: their own times, none of the
+    // changes an ordinary pierce waits for.
+    const bool rapid = pierce && c.RapidPierce && (t == 2 || t == 5);
+    const bool skipsChanges = t == 4 || (rapid && t == 5);
+    if (rapid) {
+        ++r.rapidPierces;
+        if (c.MistTime > 0) {
+            if (r.head == 0) {
+                AddTime(RunTimeCategory::ZAxis, params_.headTimes[1]);
+                AddTime(RunTimeCategory::ZAxis, params_.headTimes[3]);
+            }
+            AddTime(RunTimeCategory::Pierce, c.MistTime / 1000.0);
+        }
+        AddTime(RunTimeCategory::Pierce, p.rapidPierceTime + p.rapidPierceCoolTime);
+    }
     // The head comes down, the shutter opens and the gas comes on once after they were cleared.
     if (r.head == 1)
         AddTime(RunTimeCategory::ZAxis, params_.headTimes[1]);
@@ -206,24 +227,50 @@ int CPlotParser::DoPierce(bool withPierce)
             AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
         r.gas = true;
     }
+    if (c.IsRV40Control() || c.MachineType == 13) {
+        const double change = c.BeamSizeChangeTime / 1000.0;
+        if (pierce && dwell > 0 && p.pierceBeamProfile != lastBeam_) {
+            AddTime(RunTimeCategory::BeamSize, change);
+            lastBeam_ = p.pierceBeamProfile;
+        }
+        if (p.cutBeamProfile != lastBeam_)
+            AddTime(RunTimeCategory::BeamSize, change);
+        lastBeam_ = p.cutBeamProfile;
+    }
     if (lastGas_ >= 0 && c.GasPurgeTime > 0) {
         const double change = c.GasPurgeTime / 1000.0;
-        if (pierce && p.pierceTime > 0) {
+        if (pierce && dwell > 0) {
             if (p.pierceGasPort != lastGas_)
                 AddTime(RunTimeCategory::AssistGas, change);
-            if (p.cutGasPort != p.pierceGasPort)
+            if (p.cutGasPort != p.pierceGasPort && !skipsChanges)
                 AddTime(RunTimeCategory::AssistGas, change);
         } else if (p.cutGasPort != lastGas_) {
             AddTime(RunTimeCategory::AssistGas, change);
         }
     }
     lastGas_ = p.cutGasPort;
-    if (pierce)
-        AddTime(RunTimeCategory::Pierce, p.pierceTime);
+    if (pierce && !rapid) {
+        AddTime(RunTimeCategory::Pierce, dwell);
+        if (!skipsChanges && dwell > 0) {
+            if (std::abs(p.pierceStandOff - p.cutStandOff) > 0.01f)
+                AddTime(RunTimeCategory::Standoff, c.StandoffChangeTime / 1000.0);
+            if (p.pierceStandOff > standoffThreshold_)
+                AddTime(RunTimeCategory::Standoff, c.HighStandoffTime / 1000.0);
+            if (c.IsFullFeatureControl() && std::abs(p.pierceFocus - p.cutFocus) > 0.01f)
+                AddTime(RunTimeCategory::Focus, c.FocusChangeTime / 1000.0);
+            if (std::abs(p.pierceGasPressure - p.cutGasPressure) > 1)
+                AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
+        }
+    }
+    AddTime(RunTimeCategory::Pierce, p.precutDwellTime);
     if (!Block().smartRapidMode) {
         r.cutting = false;
         AddTime(RunTimeCategory::Pierce, params_.pierceEndTime);
     }
+    if (lookAheadFlag_)
+        AddTime(RunTimeCategory::Pierce, -0.05);
+    if (c.IsOlderControl() && dwell > 0 && pierce)
+        AddTime(RunTimeCategory::Pierce, 0.12);
     return status;
 }
 

@@ -74,6 +74,8 @@ private:
     double feedRamp_ = 0;
     bool lookAheadFlag_ = false;
     int lastGas_ = -1;
+    int lastBeam_ = -1;
+    float standoffThreshold_ = 100.0f;
     double lastX_ = 0, lastY_ = 0;
 };
 

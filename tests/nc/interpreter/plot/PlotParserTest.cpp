@@ -153,3 +153,26 @@ TEST(PlotParser, ProgramsThatNeverEndStopAtTheBlockLimit)
 }
 
 } // namespace
+
+namespace {
+
+// Two pierces of 1 s (T1000) and a G85: three pierces counted; the head comes down from its raised
+// state, the shutter opens and the assist gas comes on only for the first.
+TEST(PlotRunTime, PiercesCountTheirChangesOnce)
+{
+    PlotFixture f;
+    f.config.AssistGasTime = 100;
+    f.config.ShutterOpenTime = 40;
+    ASSERT_EQ(f.Run("G89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nG84\nG01 X2 Y0\nG85\nM30\n"), kEndOfProgram);
+    const CSheetData& s = *f.doc.sheets[0];
+    EXPECT_EQ(s.pierces, 3);
+    EXPECT_EQ(s.rapidPierces, 0);
+    EXPECT_NEAR(s.Time(RunTimeCategory::Pierce), 2.0, 1e-6);
+    EXPECT_NEAR(s.Time(RunTimeCategory::AssistGas), 0.1, 1e-9);
+    EXPECT_NEAR(s.Time(RunTimeCategory::Shutter), 0.04, 1e-9);
+    EXPECT_NEAR(s.Time(RunTimeCategory::ZAxis), f.parser.Params().headTimes[0], 1e-9);
+    // The feeds after a pierce are cut with the beam on.
+    EXPECT_EQ(f.Kinds(), (std::vector<int>{2, 2}));
+}
+
+} // namespace
