@@ -69,6 +69,51 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     return status;
 }
 
+bool CPlotParser::IsBlockDeleteOn() { return Config().BlockDeleteTiming != 0; }
+
+void CPlotParser::ResetLocalFrames()
+{
+    CPmacParser::ResetLocalFrames();
+    SetVariable(526, 0.05, false, true);
+    SetVariable(527, 0.05, false, true);
+    SetVariable(529, 25.4, false, true);
+}
+
+bool CPlotParser::IsProgramNameWord() { return Config().IsFullFeatureControl() || Config().MachineType == 3; }
+
+int CPlotParser::CallMacro()
+{
+    if (!HasP())
+        return kNoProgramName;
+    // The machine's own macro 9700 has nothing to plot.
+    if (PText() == "9700" || (PText().empty() && Value('P') == 9700)) {
+        Advance();
+        return kOk;
+    }
+    return CPmacParser::CallMacro();
+}
+
+int CPlotParser::CallCustomGCode(int code)
+{
+    const CConfigData& c = Config();
+    bool done = code == 76;
+    if (c.IsOlderControl() && code == 8) {
+        const bool on = HasP() ? (PText().empty() ? Value('P') == 1 : PText() == "1") : false;
+        lookAheadFlag_ = on;
+        done = true;
+    } else if (c.IsOlderControl() && code == 106) {
+        done = true;
+    }
+    int status = kOk;
+    if (!done) {
+        status = CPmacParser::CallCustomGCode(code);
+        if (status != kInvalidGCode || !(c.MachineType == 11 || c.MachineType == 15))
+            return status;
+    }
+    Advance();
+    return kOk;
+}
+
 void CPlotParser::ResetModal()
 {
     CPmacParser::ResetModal();

@@ -21,7 +21,12 @@ public:
     int RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
                    bool compensationAsProgrammed);
 
+    bool IsBlockDeleteOn() override;
+    void ResetLocalFrames() override;
+    bool IsProgramNameWord() override;
     void ResetModal() override;
+    int CallMacro() override;
+    int CallCustomGCode(int code) override;
     int MoveLinear(double x, double y) override;
     int MoveArc(double x, double y, double cx, double cy, double radius, bool clockwise) override;
     int DoMCode(int m) override;

@@ -176,3 +176,40 @@ TEST(PlotRunTime, PiercesCountTheirChangesOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Codes the plot passes over: the machine's macro 9700 and G76; on machine type 11 an unknown G
+// code too; elsewhere it stays an error.
+TEST(PlotParser, CodesThePlotPassesOver)
+{
+    struct Case {
+        int machineType;
+        const char* program;
+        int status;
+        size_t moves;
+    };
+    const Case cases[] = {
+        {5, "G65 P9700\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "G76\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "G65\nM30\n", kNoProgramName, 0},
+        {11, "G177\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "G177\nG00 X1\nM30\n", kInvalidGCode, 0},
+    };
+    for (const Case& c : cases) {
+        PlotFixture f(c.machineType);
+        f.parser.SetBlockLimit(1000);
+        EXPECT_EQ(f.Run(c.program), c.status) << c.program;
+        EXPECT_EQ(f.doc.sheets[0]->moves.size(), c.moves) << c.program;
+    }
+}
+
+TEST(PlotParser, LocalFramesStartWithThePlotsVariables)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("#100=#526+#527+#529\nM30\n"), kEndOfProgram);
+    int error = 0;
+    EXPECT_NEAR(f.parser.GetVariable(100, error, false), 25.5, 1e-12);
+}
+
+} // namespace
