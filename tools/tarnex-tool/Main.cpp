@@ -55,7 +55,7 @@ int Usage()
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
-                         "       tarnex-tool plot PROGRAM.cnc\n");
+                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves]\n");
     return 1;
 }
 

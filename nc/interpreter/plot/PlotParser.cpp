@@ -588,6 +588,8 @@ void CPlotParser::OnBlockEmitted(int slot)
     if (record.newSheet && sheet_->hasMoves)
         StartSheet(state.machineX, state.machineY);
     if (block.motion && !block.g31) {
+        if (listener_)
+            listener_(block.move);
         sheet_->hasMoves = true;
         if (!timingOnly_) {
             MakeMoveBlocks(block, state, record);

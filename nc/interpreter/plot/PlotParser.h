@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 // The interpreter of the plot: it drives the motion translation block by block and turns what
 // the blocks do into a plot document, with the run time of every block by category.
@@ -15,6 +16,8 @@ class CPlotParser : public CPmacParser {
 public:
     // Called once for every sheet after the first.
     using Progress = std::function<void()>;
+    // Called with every move as the translation hands it out, in machine coordinates (inches).
+    using MoveListener = std::function<void(const PmacMove&)>;
 
     // The whole run over `programs` into `doc`; 7026 at the end of the program. Timing only:
     // no move blocks, and no limit on their number.
@@ -39,6 +42,7 @@ public:
     const RunTimeParams& Params() const { return params_; }
     // The number of moves a plot stops at (tests set a small one).
     void SetMoveLimit(int limit) { moveLimit_ = limit; }
+    void SetMoveListener(MoveListener listener) { listener_ = std::move(listener); }
 
 protected:
     void OnSlotTaken(int slot) override;
@@ -71,6 +75,7 @@ private:
     bool timingOnly_ = true;
     bool compensationAsProgrammed_ = true;
     Progress progress_;
+    MoveListener listener_;
     int plotted_ = 0;
     int moveLimit_ = kMaxPlottedMoves;
     bool previousFeed_ = false;
