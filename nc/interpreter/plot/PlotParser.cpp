@@ -53,7 +53,7 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     feedRamp_ = params_.feedRampTime;
     lookAheadFlag_ = false;
     plotted_ = 0;
-    lastX_ = lastY_ = 0;
+    notFinite_ = false;
     int status = Begin(programs);
     if (status != kOk)
         return status;
@@ -61,6 +61,8 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     do {
         out.Clear();
         status = TranslateBlock(out, 1, 1);
+        if (notFinite_)
+            return kFloatingPoint;
         if (!timingOnly_ && plotted_ >= moveLimit_) {
             doc.cutShort = true;
             return kEndOfProgram;
@@ -449,11 +451,14 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
         sheet_->times[i] += record.times[i];
         total += record.times[i];
     }
+    // A time that is not a number would spoil every total after it: the run ends there.
+    if (!std::isfinite(total) || (block.motion && !(std::isfinite(m.end.x) && std::isfinite(m.end.y)))) {
+        notFinite_ = true;
+        return;
+    }
     sheet_->totalTime += total;
     sheet_->pierces += record.pierces;
     sheet_->rapidPierces += record.rapidPierces;
-    if (!std::isfinite(sheet_->totalTime))
-        sheet_->totalTime = 0;
 }
 
 void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& state)
@@ -584,6 +589,8 @@ void CPlotParser::OnBlockEmitted(int slot)
     const PmacBlock& block = EmittedBlock();
     const CNcModalState& state = StateAt(slot);
     AccountBlockTime(block, state, record);
+    if (notFinite_)
+        return;
     ReadComment(state.comment, state);
     if (record.newSheet && sheet_->hasMoves)
         StartSheet(state.machineX, state.machineY);

@@ -86,7 +86,7 @@ private:
     int lastGas_ = -1;
     int lastBeam_ = -1;
     float standoffThreshold_ = 100.0f;
-    double lastX_ = 0, lastY_ = 0;
+    bool notFinite_ = false;
 };
 
 } // namespace tarnex::nc
