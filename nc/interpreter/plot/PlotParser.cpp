@@ -456,6 +456,7 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
         notFinite_ = true;
         return;
     }
+    motionTime_ = total;
     sheet_->totalTime += total;
     sheet_->pierces += record.pierces;
     sheet_->rapidPierces += record.rapidPierces;
@@ -514,6 +515,51 @@ void CPlotParser::AddBlock(int kind, double x1, double y1, double x2, double y2,
 }
 
 void CPlotParser::MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record)
+{
+    const size_t before = sheet_->moves.size();
+    AddMoveBlocks(block, state, record);
+    if (doc_->motionDetails)
+        SetMoveTiming(block.move, state, before);
+}
+
+void CPlotParser::SetMoveTiming(const PmacMove& m, const CNcModalState& state, size_t first)
+{
+    const size_t count = sheet_->moves.size() - first;
+    const double perSecond = m.feed / 60.0;
+    auto own = [&](double length) { return perSecond > 0 ? length / perSecond : 0.0; };
+    for (size_t i = 0; i < count; ++i) {
+        auto& blk = static_cast<CMoveBlkEx&>(*sheet_->moves[first + i]);
+        const bool corner = m.arcKerfCorner && i + 1 == count;
+        double length = m.length + m.extraLength, time = motionTime_;
+        bool fromRest = m.previous == nullptr && (m.arc || m.extraLength == 0) && i == 0;
+        if (corner) {
+            length = ArcLength(m.junction, m.cornerCentre, m.cornerEnd, m.offset < 0);
+            time = std::max(own(length), m.ta / 1000.0);
+            fromRest = false;
+        } else if (m.bigArc && m.arc) {
+            length = m.length / 2;
+            time = own(length);
+        } else if (m.smartRapid && m.rapid) {
+            const int segment = i == 0 ? 0 : (i == 1 && m.segmentLength[1] > 0 ? 1 : 2);
+            length = m.segmentLength[segment];
+            time = m.segmentSpeed[segment] > 0 ? length / m.segmentSpeed[segment] : 0;
+            fromRest = false;
+        }
+        blk.SetTiming(static_cast<float>(length), static_cast<float>(time), m.ta, m.ts, m.stopTa, m.stopTs,
+                      state.feedrate, m.feed);
+        blk.flags = static_cast<uint16_t>((fromRest ? 1 : 0) | (m.stopTa != 0 ? 2 : 0));
+        // A move that blends into this one ends with this one's start.
+        if (first + i > 0) {
+            if (auto* previous = dynamic_cast<CMoveBlkEx*>(sheet_->moves[first + i - 1].get());
+                previous && previous->endTa == 0) {
+                previous->endTa = blk.startTa;
+                previous->endTs = blk.startTs;
+            }
+        }
+    }
+}
+
+void CPlotParser::AddMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record)
 {
     const PmacMove& m = block.move;
     double ox = 0, oy = 0;

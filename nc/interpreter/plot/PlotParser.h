@@ -62,6 +62,8 @@ private:
     void AddTime(RunTimeCategory c, double seconds);
     void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record);
     void MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
+    void AddMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
+    void SetMoveTiming(const PmacMove& m, const CNcModalState& state, size_t first);
     void ReadComment(const std::string& comment, const CNcModalState& state);
     void HeadMove(int m);
     void StartSheet(double x, double y);
@@ -87,6 +89,8 @@ private:
     int lastBeam_ = -1;
     float standoffThreshold_ = 100.0f;
     bool notFinite_ = false;
+    // The whole time of the block accounted last.
+    double motionTime_ = 0;
 };
 
 } // namespace tarnex::nc

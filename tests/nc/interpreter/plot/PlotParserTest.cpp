@@ -213,3 +213,67 @@ TEST(PlotParser, LocalFramesStartWithThePlotsVariables)
 }
 
 } // namespace
+
+namespace {
+
+// With G55 selected and a G55 X offset of 10 every block carries the repositioned bit and is drawn
+// 10 inches to the left of where the machine moves.
+TEST(PlotModel, RepositionedSheetsAreDrawnRelativeToTheirOffset)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("#2502=10\nG55 G00 X1 Y1\nG01 X2 F100\nG54 G00 X1\nM30\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0]->kind, 12 | kMoveRepositioned);
+    EXPECT_FLOAT_EQ(moves[0]->x1, 1);
+    EXPECT_EQ(moves[1]->kind, 3 | kMoveRepositioned);
+    EXPECT_FLOAT_EQ(moves[1]->x1, 2);
+    EXPECT_EQ(moves[2]->kind, 12);
+    EXPECT_FLOAT_EQ(moves[2]->x1, 1);
+}
+
+TEST(PlotModel, MotionDetailsCarryEachMovesTiming)
+{
+    PlotFixture f(11);
+    f.doc.motionDetails = true;
+    ASSERT_EQ(f.Run("G20 G90\nG00 X10 Y0\nG01 X10 Y5 F600\nM30\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_EQ(moves.size(), 2u);
+    const auto& rapid = dynamic_cast<const CMoveBlkEx&>(*moves[0]);
+    const auto& feed = dynamic_cast<const CMoveBlkEx&>(*moves[1]);
+    EXPECT_NEAR(rapid.moveTime, 0.644, 1e-6);
+    EXPECT_NEAR(feed.moveTime, 0.596, 1e-6);
+    EXPECT_NEAR(feed.moveLength, 5, 1e-6);
+    EXPECT_EQ(feed.programmedFeed, 600);
+    EXPECT_EQ(feed.actualFeed, 600);
+    EXPECT_TRUE(feed.flags & 2) << "the feed stops at the program's end";
+}
+
+TEST(PlotDoc, LoadDropsAnEmptyLastSheetAndShowsTheFirst)
+{
+    struct Case {
+        const char* program;
+        size_t sheets;
+        int current;
+        double width;
+    };
+    const Case cases[] = {
+        {"G00 X4 Y3\nM50\nM02\n", 1, 1, 3},
+        {"G04 P10\nM30\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CNcProgramList programs;
+        programs.SetMainText(CString("/nonexistent/plot.cnc"), c.program);
+        CPlotDoc doc;
+        EXPECT_EQ(doc.Load(programs), kEndOfProgram) << c.program;
+        EXPECT_EQ(doc.sheets.size(), c.sheets) << c.program;
+        EXPECT_EQ(doc.currentSheet, c.current) << c.program;
+        EXPECT_NEAR(doc.width, c.width, 1e-9) << c.program;
+        if (c.current == 0) {
+            EXPECT_EQ(doc.GetCurrentSheet(), nullptr);
+            EXPECT_EQ(doc.minX, 1.0);
+        }
+    }
+}
+
+} // namespace
