@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 class CountingParser : public CCncParser {
@@ -81,6 +84,11 @@ BENCHMARK(BM_Translation)->Unit(benchmark::kMillisecond);
 void BM_PlotBuild(benchmark::State& state)
 {
     const std::string text = tarnex::bench::GenerateNcProgram(kBlocks, 20261217u);
+    // The comparison script runs rs274 on the same program.
+    if (const char* path = std::getenv("TARNEX_BENCH_NC_PROGRAM")) {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
     CConfigData config;
     config.TravelMinX = config.TravelMinY = config.TravelMaxX = config.TravelMaxY = 0;
     tarnex::nc::CPlotParser parser;
