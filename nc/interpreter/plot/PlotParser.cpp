@@ -174,6 +174,8 @@ int CPlotParser::DoMCode(int m)
 {
     SlotRecord& r = Slot();
     const bool smartRapid = Block().smartRapidMode;
+    // Machine types 11 and 15 pass over M codes they do not know.
+    const bool looseMCodes = Config().MachineType == 11 || Config().MachineType == 15;
     switch (m) {
     case 0:
     case 37:
@@ -221,10 +223,21 @@ int CPlotParser::DoMCode(int m)
         if (Upper(State().comment).find("REPOSITION") == std::string::npos)
             r.newSheet = true;
         break;
+    case 25:
+        if (!looseMCodes && !Config().IsOlderControl())
+            return kInvalidMCode;
+        AddTime(RunTimeCategory::Other, params_.m25Time);
+        State().pierceRequest = true;
+        return kOk;
+    case 52:
+        return kOk;
+    case 96:
+        return looseMCodes || Config().IsOlderControl() ? kOk : kInvalidMCode;
     default:
         break;
     }
-    return CPmacParser::DoMCode(m);
+    const int status = CPmacParser::DoMCode(m);
+    return status == kInvalidMCode && looseMCodes ? kOk : status;
 }
 
 int CPlotParser::SetCutterCompensation(int g)

@@ -179,8 +179,8 @@ TEST(PlotRunTime, PiercesCountTheirChangesOnce)
 
 namespace {
 
-// Codes the plot passes over: the machine's macro 9700 and G76; on machine type 11 an unknown G
-// code too; elsewhere it stays an error.
+// Codes the plot passes over: the machine's macro 9700, G76 and M52; on machine type 11 M25, M96
+// and unknown G and M codes too; elsewhere those stay errors.
 TEST(PlotParser, CodesThePlotPassesOver)
 {
     struct Case {
@@ -195,6 +195,11 @@ TEST(PlotParser, CodesThePlotPassesOver)
         {5, "G65\nM30\n", kNoProgramName, 0},
         {11, "G177\nG00 X1\nM30\n", kEndOfProgram, 1},
         {5, "G177\nG00 X1\nM30\n", kInvalidGCode, 0},
+        {5, "M52\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "M25\nM30\n", kInvalidMCode, 0},
+        {11, "M25\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {11, "M96\nM177\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "M96\nM30\n", kInvalidMCode, 0},
     };
     for (const Case& c : cases) {
         PlotFixture f(c.machineType);
