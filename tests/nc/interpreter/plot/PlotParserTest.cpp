@@ -282,3 +282,22 @@ TEST(PlotDoc, LoadDropsAnEmptyLastSheetAndShowsTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlotDoc, BuildTimesEverySheetAndReportsEachNewOne)
+{
+    CNcProgramList programs;
+    programs.SetMainText(CString("/nonexistent/build.cnc"), "G00 X1\nG04 P500\nM50\nG00 X2\nG04 P250\nM50\nM30\n");
+    CPlotDoc doc;
+    int steps = 0;
+    EXPECT_EQ(doc.Build(programs, [&] { ++steps; }), kEndOfProgram);
+    EXPECT_EQ(steps, 2);
+    ASSERT_EQ(doc.sheets.size(), 3u);
+    EXPECT_TRUE(doc.sheets[0]->moves.empty()) << "a build makes no move blocks";
+    EXPECT_NEAR(doc.sheets[0]->Time(RunTimeCategory::Dwell), 0.5, 1e-9);
+    EXPECT_NEAR(doc.sheets[1]->Time(RunTimeCategory::Dwell), 0.25, 1e-9);
+    EXPECT_FALSE(doc.sheets[2]->hasMoves);
+}
+
+} // namespace
