@@ -45,6 +45,8 @@ public:
     void SetMoveListener(MoveListener listener) { listener_ = std::move(listener); }
 
 protected:
+    // The plot shortens a G31 move by 0.9 whatever macros the program has.
+    double SkipFactorX() override { return 0.9; }
     void OnSlotTaken(int slot) override;
     void OnBlockEmitted(int slot) override;
 

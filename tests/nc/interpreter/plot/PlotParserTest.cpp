@@ -301,3 +301,18 @@ TEST(PlotDoc, BuildTimesEverySheetAndReportsEachNewOne)
 }
 
 } // namespace
+
+namespace {
+
+// G31 stops at 0.9 of its X travel in the plot, even where macro 9725 would make it 0.47.
+TEST(PlotParser, SkipMovesStopAtNineTenths)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("G31 X10 F100\nG00 Y1\nM30\n%\nO9725\nM99\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back()->x1, 9, 1e-6);
+    EXPECT_NEAR(moves.back()->y1, 1, 1e-6);
+}
+
+} // namespace
