@@ -1,13 +1,18 @@
 // The bare interpreter over a plain program of 200,000 lines and arcs: parsing, expressions,
 // modal state, the transform and the arc centres, with moves that only count; then the same
-// program through the motion translation. Reports blocks per second.
+// program through the motion translation, and through the plot build that times every program the
+// NC writer writes. Reports blocks per second.
 #include "NcProgramGenerator.h"
 #include "config/ConfigData.h"
 #include "nc/interpreter/CncParser.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotParser.h"
 #include "nc/interpreter/pmac/PmacParser.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -74,5 +79,30 @@ void BM_Translation(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBlocks);
 }
 BENCHMARK(BM_Translation)->Unit(benchmark::kMillisecond);
+
+// The plot build as the NC writer runs it: the translation with every block timed, no move blocks.
+void BM_PlotBuild(benchmark::State& state)
+{
+    const std::string text = tarnex::bench::GenerateNcProgram(kBlocks, 20261217u);
+    // The comparison script runs rs274 on the same program.
+    if (const char* path = std::getenv("TARNEX_BENCH_NC_PROGRAM")) {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    CConfigData config;
+    config.TravelMinX = config.TravelMinY = config.TravelMaxX = config.TravelMaxY = 0;
+    tarnex::nc::CPlotParser parser;
+    parser.SetConfig(&config);
+    for (auto _ : state) {
+        CNcProgramList programs;
+        programs.SetMainText(u"/bench/plain.cnc", text);
+        tarnex::nc::CPlotDoc doc;
+        if (parser.RunProgram(programs, doc, true, {}, true) != tarnex::nc::kEndOfProgram)
+            state.SkipWithError("the program did not run to its end");
+        benchmark::DoNotOptimize(doc.sheets.front()->totalTime);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+BENCHMARK(BM_PlotBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,7 +12,9 @@
 //   nest-strip INSTANCE.json ...  a strip packing instance nested by the engine (NestStripCommand.cpp)
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
+//   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
+#include "nc/interpreter/pmac/GlobalInterpreter.h"
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"
@@ -34,6 +36,7 @@ int RunSequenceCommand(int argc, char** argv);
 int NcCommand(int argc, char** argv);
 int RunCadCommand(int argc, char** argv);
 int NestStripCommand(int argc, char** argv);
+int PlotCommand(int argc, char** argv);
 }
 
 namespace {
@@ -62,7 +65,8 @@ int Usage()
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
                          "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
-                         "                  [--placements OUT.json]\n");
+                         "                  [--placements OUT.json]\n"
+                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves]\n");
     std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
                          "                   (see CadCommands.cpp for every option)\n"
                          "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
     services.LeadFiles = &ToolLeadFiles();
     services.ProcessLibrary = &ToolProcessLibrary();
     services.Tabs = &ToolProcessLibrary();
+    tarnex::nc::RegisterGlobalMotionPlanner(services, program.Config());
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
@@ -134,6 +139,10 @@ int main(int argc, char** argv)
     }
     if (command == "nc")
         return NcCommand(argc, argv);
+    if (command == "plot") {
+        const int rc = PlotCommand(argc, argv);
+        return rc == 1 ? Usage() : rc;
+    }
     if (command == "settings" && argc == 2)
         return SettingsCommand();
     if (command == "config")

@@ -79,10 +79,10 @@ CPlotParser& PlotInterpreter()
 
 } // namespace
 
-int CPlotDoc::Build(CNcProgramList& programs)
+int CPlotDoc::Build(CNcProgramList& programs, const std::function<void()>& progress)
 {
     try {
-        return PlotInterpreter().RunProgram(programs, *this, true, {}, true);
+        return PlotInterpreter().RunProgram(programs, *this, true, progress, true);
     } catch (const std::exception&) {
         return kFloatingPoint;
     }

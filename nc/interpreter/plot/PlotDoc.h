@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,9 +97,9 @@ class CPlotDoc {
 public:
     CPlotDoc();
 
-    // Times every sheet of the programs: the run without move blocks. The run's status; 7026 at
-    // a normal end.
-    int Build(CNcProgramList& programs);
+    // Times every sheet of the programs: the run without move blocks, `progress` (when given)
+    // called once for every new sheet. The run's status; 7026 at a normal end.
+    int Build(CNcProgramList& programs, const std::function<void()>& progress = {});
     // The plot of the programs with its move blocks; an empty last sheet is dropped.
     int Load(CNcProgramList& programs);
 

@@ -53,7 +53,7 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     feedRamp_ = params_.feedRampTime;
     lookAheadFlag_ = false;
     plotted_ = 0;
-    lastX_ = lastY_ = 0;
+    notFinite_ = false;
     int status = Begin(programs);
     if (status != kOk)
         return status;
@@ -61,6 +61,8 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     do {
         out.Clear();
         status = TranslateBlock(out, 1, 1);
+        if (notFinite_)
+            return kFloatingPoint;
         if (!timingOnly_ && plotted_ >= moveLimit_) {
             doc.cutShort = true;
             return kEndOfProgram;
@@ -69,11 +71,61 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     return status;
 }
 
+bool CPlotParser::IsBlockDeleteOn() { return Config().BlockDeleteTiming != 0; }
+
+void CPlotParser::ResetLocalFrames()
+{
+    CPmacParser::ResetLocalFrames();
+    SetVariable(526, 0.05, false, true);
+    SetVariable(527, 0.05, false, true);
+    SetVariable(529, 25.4, false, true);
+}
+
+bool CPlotParser::IsProgramNameWord() { return Config().IsFullFeatureControl() || Config().MachineType == 3; }
+
+int CPlotParser::CallMacro()
+{
+    if (!HasP())
+        return kNoProgramName;
+    // The machine's own macro 9700 has nothing to plot.
+    if (PText() == "9700" || (PText().empty() && Value('P') == 9700)) {
+        Advance();
+        return kOk;
+    }
+    return CPmacParser::CallMacro();
+}
+
+int CPlotParser::CallCustomGCode(int code)
+{
+    const CConfigData& c = Config();
+    bool done = code == 76;
+    if (c.IsOlderControl() && code == 8) {
+        const bool on = HasP() ? (PText().empty() ? Value('P') == 1 : PText() == "1") : false;
+        lookAheadFlag_ = on;
+        done = true;
+    } else if (c.IsOlderControl() && code == 106) {
+        done = true;
+    }
+    int status = kOk;
+    if (!done) {
+        status = CPmacParser::CallCustomGCode(code);
+        if (status != kInvalidGCode || !(c.MachineType == 11 || c.MachineType == 15))
+            return status;
+    }
+    Advance();
+    return kOk;
+}
+
 void CPlotParser::ResetModal()
 {
     CPmacParser::ResetModal();
     slots_.fill(SlotRecord{});
     lastGas_ = -1;
+    lastBeam_ = -1;
+    const CConfigData& c = Config();
+    standoffThreshold_ = !c.IsFullFeatureControl()                                        ? 100.0f
+                         : c.IsRV40Control() || c.IsFiberControl() || c.MachineType == 13 ? 0.1501f
+                                                                                          : 0.1201f;
 }
 
 void CPlotParser::OnSlotTaken(int slot)
@@ -122,6 +174,8 @@ int CPlotParser::DoMCode(int m)
 {
     SlotRecord& r = Slot();
     const bool smartRapid = Block().smartRapidMode;
+    // Machine types 11 and 15 pass over M codes they do not know.
+    const bool looseMCodes = Config().MachineType == 11 || Config().MachineType == 15;
     switch (m) {
     case 0:
     case 37:
@@ -169,10 +223,21 @@ int CPlotParser::DoMCode(int m)
         if (Upper(State().comment).find("REPOSITION") == std::string::npos)
             r.newSheet = true;
         break;
+    case 25:
+        if (!looseMCodes && !Config().IsOlderControl())
+            return kInvalidMCode;
+        AddTime(RunTimeCategory::Other, params_.m25Time);
+        State().pierceRequest = true;
+        return kOk;
+    case 52:
+        return kOk;
+    case 96:
+        return looseMCodes || Config().IsOlderControl() ? kOk : kInvalidMCode;
     default:
         break;
     }
-    return CPmacParser::DoMCode(m);
+    const int status = CPmacParser::DoMCode(m);
+    return status == kInvalidMCode && looseMCodes ? kOk : status;
 }
 
 int CPlotParser::SetCutterCompensation(int g)
@@ -190,7 +255,23 @@ int CPlotParser::DoPierce(bool withPierce)
     const CNcProcessParams& p = State().process;
     const int t = Has('T') ? static_cast<int>(Value('T')) : 0;
     const bool pierce = withPierce && t != 3;
+    const double dwell = p.pierceTime;
     ++r.pierces;
+    // T2 and T5 pierce on the fly with the rapid-pierce option: their own times, none of the
+    // changes an ordinary pierce waits for.
+    const bool rapid = pierce && c.RapidPierce && (t == 2 || t == 5);
+    const bool skipsChanges = t == 4 || (rapid && t == 5);
+    if (rapid) {
+        ++r.rapidPierces;
+        if (c.MistTime > 0) {
+            if (r.head == 0) {
+                AddTime(RunTimeCategory::ZAxis, params_.headTimes[1]);
+                AddTime(RunTimeCategory::ZAxis, params_.headTimes[3]);
+            }
+            AddTime(RunTimeCategory::Pierce, c.MistTime / 1000.0);
+        }
+        AddTime(RunTimeCategory::Pierce, p.rapidPierceTime + p.rapidPierceCoolTime);
+    }
     // The head comes down, the shutter opens and the gas comes on once after they were cleared.
     if (r.head == 1)
         AddTime(RunTimeCategory::ZAxis, params_.headTimes[1]);
@@ -206,24 +287,50 @@ int CPlotParser::DoPierce(bool withPierce)
             AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
         r.gas = true;
     }
+    if (c.IsRV40Control() || c.MachineType == 13) {
+        const double change = c.BeamSizeChangeTime / 1000.0;
+        if (pierce && dwell > 0 && p.pierceBeamProfile != lastBeam_) {
+            AddTime(RunTimeCategory::BeamSize, change);
+            lastBeam_ = p.pierceBeamProfile;
+        }
+        if (p.cutBeamProfile != lastBeam_)
+            AddTime(RunTimeCategory::BeamSize, change);
+        lastBeam_ = p.cutBeamProfile;
+    }
     if (lastGas_ >= 0 && c.GasPurgeTime > 0) {
         const double change = c.GasPurgeTime / 1000.0;
-        if (pierce && p.pierceTime > 0) {
+        if (pierce && dwell > 0) {
             if (p.pierceGasPort != lastGas_)
                 AddTime(RunTimeCategory::AssistGas, change);
-            if (p.cutGasPort != p.pierceGasPort)
+            if (p.cutGasPort != p.pierceGasPort && !skipsChanges)
                 AddTime(RunTimeCategory::AssistGas, change);
         } else if (p.cutGasPort != lastGas_) {
             AddTime(RunTimeCategory::AssistGas, change);
         }
     }
     lastGas_ = p.cutGasPort;
-    if (pierce)
-        AddTime(RunTimeCategory::Pierce, p.pierceTime);
+    if (pierce && !rapid) {
+        AddTime(RunTimeCategory::Pierce, dwell);
+        if (!skipsChanges && dwell > 0) {
+            if (std::abs(p.pierceStandOff - p.cutStandOff) > 0.01f)
+                AddTime(RunTimeCategory::Standoff, c.StandoffChangeTime / 1000.0);
+            if (p.pierceStandOff > standoffThreshold_)
+                AddTime(RunTimeCategory::Standoff, c.HighStandoffTime / 1000.0);
+            if (c.IsFullFeatureControl() && std::abs(p.pierceFocus - p.cutFocus) > 0.01f)
+                AddTime(RunTimeCategory::Focus, c.FocusChangeTime / 1000.0);
+            if (std::abs(p.pierceGasPressure - p.cutGasPressure) > 1)
+                AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
+        }
+    }
+    AddTime(RunTimeCategory::Pierce, p.precutDwellTime);
     if (!Block().smartRapidMode) {
         r.cutting = false;
         AddTime(RunTimeCategory::Pierce, params_.pierceEndTime);
     }
+    if (lookAheadFlag_)
+        AddTime(RunTimeCategory::Pierce, -0.05);
+    if (c.IsOlderControl() && dwell > 0 && pierce)
+        AddTime(RunTimeCategory::Pierce, 0.12);
     return status;
 }
 
@@ -357,11 +464,15 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
         sheet_->times[i] += record.times[i];
         total += record.times[i];
     }
+    // A time that is not a number would spoil every total after it: the run ends there.
+    if (!std::isfinite(total) || (block.motion && !(std::isfinite(m.end.x) && std::isfinite(m.end.y)))) {
+        notFinite_ = true;
+        return;
+    }
+    motionTime_ = total;
     sheet_->totalTime += total;
     sheet_->pierces += record.pierces;
     sheet_->rapidPierces += record.rapidPierces;
-    if (!std::isfinite(sheet_->totalTime))
-        sheet_->totalTime = 0;
 }
 
 void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& state)
@@ -417,6 +528,51 @@ void CPlotParser::AddBlock(int kind, double x1, double y1, double x2, double y2,
 }
 
 void CPlotParser::MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record)
+{
+    const size_t before = sheet_->moves.size();
+    AddMoveBlocks(block, state, record);
+    if (doc_->motionDetails)
+        SetMoveTiming(block.move, state, before);
+}
+
+void CPlotParser::SetMoveTiming(const PmacMove& m, const CNcModalState& state, size_t first)
+{
+    const size_t count = sheet_->moves.size() - first;
+    const double perSecond = m.feed / 60.0;
+    auto own = [&](double length) { return perSecond > 0 ? length / perSecond : 0.0; };
+    for (size_t i = 0; i < count; ++i) {
+        auto& blk = static_cast<CMoveBlkEx&>(*sheet_->moves[first + i]);
+        const bool corner = m.arcKerfCorner && i + 1 == count;
+        double length = m.length + m.extraLength, time = motionTime_;
+        bool fromRest = m.previous == nullptr && (m.arc || m.extraLength == 0) && i == 0;
+        if (corner) {
+            length = ArcLength(m.junction, m.cornerCentre, m.cornerEnd, m.offset < 0);
+            time = std::max(own(length), m.ta / 1000.0);
+            fromRest = false;
+        } else if (m.bigArc && m.arc) {
+            length = m.length / 2;
+            time = own(length);
+        } else if (m.smartRapid && m.rapid) {
+            const int segment = i == 0 ? 0 : (i == 1 && m.segmentLength[1] > 0 ? 1 : 2);
+            length = m.segmentLength[segment];
+            time = m.segmentSpeed[segment] > 0 ? length / m.segmentSpeed[segment] : 0;
+            fromRest = false;
+        }
+        blk.SetTiming(static_cast<float>(length), static_cast<float>(time), m.ta, m.ts, m.stopTa, m.stopTs,
+                      state.feedrate, m.feed);
+        blk.flags = static_cast<uint16_t>((fromRest ? 1 : 0) | (m.stopTa != 0 ? 2 : 0));
+        // A move that blends into this one ends with this one's start.
+        if (first + i > 0) {
+            if (auto* previous = dynamic_cast<CMoveBlkEx*>(sheet_->moves[first + i - 1].get());
+                previous && previous->endTa == 0) {
+                previous->endTa = blk.startTa;
+                previous->endTs = blk.startTs;
+            }
+        }
+    }
+}
+
+void CPlotParser::AddMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record)
 {
     const PmacMove& m = block.move;
     double ox = 0, oy = 0;
@@ -492,10 +648,14 @@ void CPlotParser::OnBlockEmitted(int slot)
     const PmacBlock& block = EmittedBlock();
     const CNcModalState& state = StateAt(slot);
     AccountBlockTime(block, state, record);
+    if (notFinite_)
+        return;
     ReadComment(state.comment, state);
     if (record.newSheet && sheet_->hasMoves)
         StartSheet(state.machineX, state.machineY);
     if (block.motion && !block.g31) {
+        if (listener_)
+            listener_(block.move);
         sheet_->hasMoves = true;
         if (!timingOnly_) {
             MakeMoveBlocks(block, state, record);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 // The interpreter of the plot: it drives the motion translation block by block and turns what
 // the blocks do into a plot document, with the run time of every block by category.
@@ -15,13 +16,20 @@ class CPlotParser : public CPmacParser {
 public:
     // Called once for every sheet after the first.
     using Progress = std::function<void()>;
+    // Called with every move as the translation hands it out, in machine coordinates (inches).
+    using MoveListener = std::function<void(const PmacMove&)>;
 
     // The whole run over `programs` into `doc`; 7026 at the end of the program. Timing only:
     // no move blocks, and no limit on their number.
     int RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
                    bool compensationAsProgrammed);
 
+    bool IsBlockDeleteOn() override;
+    void ResetLocalFrames() override;
+    bool IsProgramNameWord() override;
     void ResetModal() override;
+    int CallMacro() override;
+    int CallCustomGCode(int code) override;
     int MoveLinear(double x, double y) override;
     int MoveArc(double x, double y, double cx, double cy, double radius, bool clockwise) override;
     int DoMCode(int m) override;
@@ -34,8 +42,11 @@ public:
     const RunTimeParams& Params() const { return params_; }
     // The number of moves a plot stops at (tests set a small one).
     void SetMoveLimit(int limit) { moveLimit_ = limit; }
+    void SetMoveListener(MoveListener listener) { listener_ = std::move(listener); }
 
 protected:
+    // The plot shortens a G31 move by 0.9 whatever macros the program has.
+    double SkipFactorX() override { return 0.9; }
     void OnSlotTaken(int slot) override;
     void OnBlockEmitted(int slot) override;
 
@@ -53,6 +64,8 @@ private:
     void AddTime(RunTimeCategory c, double seconds);
     void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record);
     void MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
+    void AddMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
+    void SetMoveTiming(const PmacMove& m, const CNcModalState& state, size_t first);
     void ReadComment(const std::string& comment, const CNcModalState& state);
     void HeadMove(int m);
     void StartSheet(double x, double y);
@@ -66,6 +79,7 @@ private:
     bool timingOnly_ = true;
     bool compensationAsProgrammed_ = true;
     Progress progress_;
+    MoveListener listener_;
     int plotted_ = 0;
     int moveLimit_ = kMaxPlottedMoves;
     bool previousFeed_ = false;
@@ -74,7 +88,11 @@ private:
     double feedRamp_ = 0;
     bool lookAheadFlag_ = false;
     int lastGas_ = -1;
-    double lastX_ = 0, lastY_ = 0;
+    int lastBeam_ = -1;
+    float standoffThreshold_ = 100.0f;
+    bool notFinite_ = false;
+    // The whole time of the block accounted last.
+    double motionTime_ = 0;
 };
 
 } // namespace tarnex::nc

@@ -136,3 +136,183 @@ TEST(PlotModel, MoveLimitMarksThePlotCutShort)
 }
 
 } // namespace
+
+namespace {
+
+// A program that never ends stops with the block-limit status, also when it loops over moves and
+// when it is only timed.
+TEST(PlotParser, ProgramsThatNeverEndStopAtTheBlockLimit)
+{
+    const char* programs[] = {"N1 GOTO 1\n", "N1 G00 X1\nG00 X2\nGOTO 1\n"};
+    for (const char* program : programs)
+        for (bool timingOnly : {false, true}) {
+            PlotFixture f;
+            f.parser.SetBlockLimit(5000);
+            EXPECT_EQ(f.Run(program, timingOnly), kBlockLimit) << program;
+        }
+}
+
+} // namespace
+
+namespace {
+
+// Two pierces of 1 s (T1000) and a G85: three pierces counted; the head comes down from its raised
+// state, the shutter opens and the assist gas comes on only for the first.
+TEST(PlotRunTime, PiercesCountTheirChangesOnce)
+{
+    PlotFixture f;
+    f.config.AssistGasTime = 100;
+    f.config.ShutterOpenTime = 40;
+    ASSERT_EQ(f.Run("G89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nG84\nG01 X2 Y0\nG85\nM30\n"), kEndOfProgram);
+    const CSheetData& s = *f.doc.sheets[0];
+    EXPECT_EQ(s.pierces, 3);
+    EXPECT_EQ(s.rapidPierces, 0);
+    EXPECT_NEAR(s.Time(RunTimeCategory::Pierce), 2.0, 1e-6);
+    EXPECT_NEAR(s.Time(RunTimeCategory::AssistGas), 0.1, 1e-9);
+    EXPECT_NEAR(s.Time(RunTimeCategory::Shutter), 0.04, 1e-9);
+    EXPECT_NEAR(s.Time(RunTimeCategory::ZAxis), f.parser.Params().headTimes[0], 1e-9);
+    // The feeds after a pierce are cut with the beam on.
+    EXPECT_EQ(f.Kinds(), (std::vector<int>{2, 2}));
+}
+
+} // namespace
+
+namespace {
+
+// Codes the plot passes over: the machine's macro 9700, G76 and M52; on machine type 11 M25, M96
+// and unknown G and M codes too; elsewhere those stay errors.
+TEST(PlotParser, CodesThePlotPassesOver)
+{
+    struct Case {
+        int machineType;
+        const char* program;
+        int status;
+        size_t moves;
+    };
+    const Case cases[] = {
+        {5, "G65 P9700\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "G76\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "G65\nM30\n", kNoProgramName, 0},
+        {11, "G177\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "G177\nG00 X1\nM30\n", kInvalidGCode, 0},
+        {5, "M52\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "M25\nM30\n", kInvalidMCode, 0},
+        {11, "M25\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {11, "M96\nM177\nG00 X1\nM30\n", kEndOfProgram, 1},
+        {5, "M96\nM30\n", kInvalidMCode, 0},
+    };
+    for (const Case& c : cases) {
+        PlotFixture f(c.machineType);
+        f.parser.SetBlockLimit(1000);
+        EXPECT_EQ(f.Run(c.program), c.status) << c.program;
+        EXPECT_EQ(f.doc.sheets[0]->moves.size(), c.moves) << c.program;
+    }
+}
+
+TEST(PlotParser, LocalFramesStartWithThePlotsVariables)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("#100=#526+#527+#529\nM30\n"), kEndOfProgram);
+    int error = 0;
+    EXPECT_NEAR(f.parser.GetVariable(100, error, false), 25.5, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+// With G55 selected and a G55 X offset of 10 every block carries the repositioned bit and is drawn
+// 10 inches to the left of where the machine moves.
+TEST(PlotModel, RepositionedSheetsAreDrawnRelativeToTheirOffset)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("#2502=10\nG55 G00 X1 Y1\nG01 X2 F100\nG54 G00 X1\nM30\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0]->kind, 12 | kMoveRepositioned);
+    EXPECT_FLOAT_EQ(moves[0]->x1, 1);
+    EXPECT_EQ(moves[1]->kind, 3 | kMoveRepositioned);
+    EXPECT_FLOAT_EQ(moves[1]->x1, 2);
+    EXPECT_EQ(moves[2]->kind, 12);
+    EXPECT_FLOAT_EQ(moves[2]->x1, 1);
+}
+
+TEST(PlotModel, MotionDetailsCarryEachMovesTiming)
+{
+    PlotFixture f(11);
+    f.doc.motionDetails = true;
+    ASSERT_EQ(f.Run("G20 G90\nG00 X10 Y0\nG01 X10 Y5 F600\nM30\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_EQ(moves.size(), 2u);
+    const auto& rapid = dynamic_cast<const CMoveBlkEx&>(*moves[0]);
+    const auto& feed = dynamic_cast<const CMoveBlkEx&>(*moves[1]);
+    EXPECT_NEAR(rapid.moveTime, 0.644, 1e-6);
+    EXPECT_NEAR(feed.moveTime, 0.596, 1e-6);
+    EXPECT_NEAR(feed.moveLength, 5, 1e-6);
+    EXPECT_EQ(feed.programmedFeed, 600);
+    EXPECT_EQ(feed.actualFeed, 600);
+    EXPECT_TRUE(feed.flags & 2) << "the feed stops at the program's end";
+}
+
+TEST(PlotDoc, LoadDropsAnEmptyLastSheetAndShowsTheFirst)
+{
+    struct Case {
+        const char* program;
+        size_t sheets;
+        int current;
+        double width;
+    };
+    const Case cases[] = {
+        {"G00 X4 Y3\nM50\nM02\n", 1, 1, 3},
+        {"G04 P10\nM30\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CNcProgramList programs;
+        programs.SetMainText(CString("/nonexistent/plot.cnc"), c.program);
+        CPlotDoc doc;
+        EXPECT_EQ(doc.Load(programs), kEndOfProgram) << c.program;
+        EXPECT_EQ(doc.sheets.size(), c.sheets) << c.program;
+        EXPECT_EQ(doc.currentSheet, c.current) << c.program;
+        EXPECT_NEAR(doc.width, c.width, 1e-9) << c.program;
+        if (c.current == 0) {
+            EXPECT_EQ(doc.GetCurrentSheet(), nullptr);
+            EXPECT_EQ(doc.minX, 1.0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlotDoc, BuildTimesEverySheetAndReportsEachNewOne)
+{
+    CNcProgramList programs;
+    programs.SetMainText(CString("/nonexistent/build.cnc"), "G00 X1\nG04 P500\nM50\nG00 X2\nG04 P250\nM50\nM30\n");
+    CPlotDoc doc;
+    int steps = 0;
+    EXPECT_EQ(doc.Build(programs, [&] { ++steps; }), kEndOfProgram);
+    EXPECT_EQ(steps, 2);
+    ASSERT_EQ(doc.sheets.size(), 3u);
+    EXPECT_TRUE(doc.sheets[0]->moves.empty()) << "a build makes no move blocks";
+    EXPECT_NEAR(doc.sheets[0]->Time(RunTimeCategory::Dwell), 0.5, 1e-9);
+    EXPECT_NEAR(doc.sheets[1]->Time(RunTimeCategory::Dwell), 0.25, 1e-9);
+    EXPECT_FALSE(doc.sheets[2]->hasMoves);
+}
+
+} // namespace
+
+namespace {
+
+// G31 stops at 0.9 of its X travel in the plot, even where macro 9725 would make it 0.47.
+TEST(PlotParser, SkipMovesStopAtNineTenths)
+{
+    PlotFixture f;
+    ASSERT_EQ(f.Run("G31 X10 F100\nG00 Y1\nM30\n%\nO9725\nM99\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back()->x1, 9, 1e-6);
+    EXPECT_NEAR(moves.back()->y1, 1, 1e-6);
+}
+
+} // namespace

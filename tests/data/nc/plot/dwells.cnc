@@ -1,0 +1,5 @@
+(PART: bracket)
+G04 P1500
+G04 P250
+(PART END)
+M30
