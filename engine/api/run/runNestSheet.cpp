@@ -72,6 +72,7 @@ placeParams runPlaceParams(const nestParameters& params)
     p.disablePreCheck = params.DisablePartOrientationPreCheck;
     p.alongSheetWidth = params.NestPartsAlongSheetWidth;
     p.partDistanceType = params.PartDistType;
+    p.guillotine = params.GuillotineCut;
     p.clearance = params.Clearance;
     p.cutterDiameter = params.CutterDiameter;
     return p;
@@ -94,6 +95,21 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     placeSheetMaps maps;
     maps.maps[0] = &records[0];
     placeParams placement = runPlaceParams(params);
+    if (run.guillotine) {
+        angularCmap& map = records[0];
+        run.guillotine->sheetStart(map, -(map.originX + map.refX), -(map.originY + map.refY), params.SheetMirror,
+                                   params.SheetRotationAngle);
+        run.worker.guillotine = run.guillotine.get();
+    }
+    struct guillotineEnd {
+        runOrderState& run;
+        ~guillotineEnd()
+        {
+            if (!run.guillotine) return;
+            run.guillotine->sheetEnd();
+            run.worker.guillotine = nullptr;
+        }
+    } cutsEnd{run};
     placeResetCounter(run.worker);
     result.layout.nestedArea = 0.0;
     result.layout.secondTotal = 0.0;

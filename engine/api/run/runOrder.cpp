@@ -195,6 +195,7 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     run.strategies = std::make_unique<NestingOrderManager>();
     run.strategies->scanParts(parts, sheets, params);
     run.strategies->createStrategies();
+    if (params.GuillotineCut) run.guillotine = std::make_unique<runGuillotine>(params);
     for (int i = 0; i < parts.count(); ++i) {
         partToBeNested& part = *parts.at(i);
         part.stillToNest = part.minQuantity + part.optionalNested - part.totalNested;
@@ -210,6 +211,7 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     if (!runStopped(engine)) answer = finishOrder(engine, sheets, parts, typesUsed, sheetsUsed);
     run.strategies.reset();
     run.sheetDrawing.reset();
+    run.guillotine.reset();
     if (runStopped(engine)) return 0;
     return nestParams().StopNesting ? 0 : answer;
 }

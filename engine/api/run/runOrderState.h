@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/api/run/runGuillotine.h"
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
 #include "engine/modules/order/nestingOrder.h"
@@ -35,6 +36,8 @@ struct runOrderState {
     int passRunning = 0;
     placeWorker worker;
     std::unique_ptr<NestingOrderManager> strategies;
+    // The guillotine cuts while a pass nests with them.
+    std::unique_ptr<runGuillotine> guillotine;
     int lastSheet = 0;
     int sheetFull = 0;
     // The sheet drawing of the current sheet type, fetched once for all its copies.
