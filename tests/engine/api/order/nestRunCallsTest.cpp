@@ -48,6 +48,7 @@ struct runRecord {
     int orderTypes = 0, orderSheets = 0;
     int stopAfterSheets = -1; // the nested-sheet callback answers 0 after this many
     bool guillotine = false;
+    int flatEnd = 0; // the flat-end method of the run
 };
 
 runRecord* record = nullptr;
@@ -268,6 +269,9 @@ protected:
         NSetResolution(0.25);
         NSetClearance(0.2);
         NSetCutterDiameter(0.1);
+        if (run.flatEnd) {
+            EXPECT_EQ(NSetFlatEndParams(run.flatEnd, 10.0), 1);
+        }
         if (run.guillotine) {
             EXPECT_EQ(NSetGuillotineCut(1), 1);
         }
@@ -432,6 +436,44 @@ TEST_F(NestRunCalls, GuillotineLayoutsArePartedByTheirReportedCuts)
             double x1, y1, x2, y2;
             EXPECT_EQ(NInqGuillotineCutInfo(0, &x1, &y1, &x2, &y2), NRESULT_NOTHING);
         }
+}
+
+TEST_F(NestRunCalls, FlatEndNestsTheLastSheetAgainAndReportsItOnce)
+{
+    // Each sheet length nested without and with flat end: the same sheets are reported, the copy
+    // that takes the last parts is nested once or twice more, and the layout kept is no taller.
+    struct outcome {
+        int starts = 0;
+        std::size_t layouts = 0;
+        double lastExtent = 0.0;
+    };
+    for (double length : {60.0, 25.0}) {
+        outcome seen[2];
+        for (int flatEnd = 0; flatEnd <= 1; ++flatEnd) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", flat end " << flatEnd);
+            run.flatEnd = flatEnd;
+            reopen();
+            run.progressCodes.clear();
+            ASSERT_EQ(NAddSheetInfo("sheet", 4, 1, 1, length, 30.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            EXPECT_TRUE(run.messages.empty());
+            ASSERT_FALSE(run.layouts.empty());
+            int placed = 0;
+            for (const layout& l : run.layouts) placed += static_cast<int>(l.placed.size()) * l.copies;
+            EXPECT_EQ(placed, 9 + 4 + 6 + 5);
+            outcome& o = seen[flatEnd];
+            o.starts = run.progressCodes[3];
+            o.layouts = run.layouts.size();
+            for (const placedCopy& c : run.layouts.back().placed)
+                o.lastExtent = std::max(o.lastExtent, c.yll + c.width);
+            writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+        }
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        EXPECT_EQ(seen[1].layouts, seen[0].layouts);
+        EXPECT_GE(seen[1].starts, seen[0].starts + 1);
+        EXPECT_LE(seen[1].starts, seen[0].starts + 2);
+        EXPECT_LE(seen[1].lastExtent, seen[0].lastExtent + 1e-9);
+    }
 }
 
 TEST_F(NestRunCalls, StopFromTheNestedSheetCallbackEndsTheRun)
