@@ -8,6 +8,7 @@
 #include "engine/api/run/runPartOrder.h"
 #include "engine/api/run/runSheetPrepare.h"
 #include "engine/api/run/runSheetServices.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
@@ -159,6 +160,26 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
                                    params.SheetRotationAngle);
         run.worker.guillotine = run.guillotine.get();
     }
+    // Multiple corners: each part takes the sheet's corner type unless it has its own, and the
+    // mirrored sheet maps of the types in use follow every placement.
+    for (int i = 0; i < parts.count(); ++i) {
+        partToBeNested& part = *parts.at(i);
+        multiCornerAssignType(sheet, part, placement);
+        if (part.multiCornerType >= 1 && part.multiCornerType <= 3) placement.multiCorner[part.multiCornerType - 1] = 1;
+    }
+    if (placement.anyMultiCorner() && records[0].cmap) {
+        run.corners = std::make_unique<multiCornerMaps>();
+        run.corners->prepareSheet(placement, records[0]);
+        run.worker.corners = run.corners.get();
+    }
+    struct cornersEnd {
+        runOrderState& run;
+        ~cornersEnd()
+        {
+            run.worker.corners = nullptr;
+            run.corners.reset();
+        }
+    } cornerMapsEnd{run};
     struct guillotineEnd {
         runOrderState& run;
         ~guillotineEnd()

@@ -13,6 +13,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
 #include "engine/modules/order/nestingOrder.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeWorker.h"
 
 namespace zorafit {
@@ -52,6 +53,8 @@ struct runOrderState {
     int passRunning = 0;
     placeWorker worker;
     std::unique_ptr<NestingOrderManager> strategies;
+    // The mirrored sheet maps of the sheet copy in hand while a corner type is in use.
+    std::unique_ptr<multiCornerMaps> corners;
     runFlatEnd flatEnd;
     std::vector<runPartCounts> flatEndSnapshot;
     // The guillotine cuts while a pass nests with them.

@@ -476,6 +476,36 @@ TEST_F(NestRunCalls, FlatEndNestsTheLastSheetAgainAndReportsItOnce)
     }
 }
 
+TEST_F(NestRunCalls, MultipleCornerTypesNestEveryPartInsideTheSheet)
+{
+    std::vector<std::vector<std::string>> seen;
+    for (int type = 0; type <= 3; ++type) {
+        SCOPED_TRACE(testing::Message() << "corner type " << type);
+        reopen();
+        ASSERT_EQ(NAddSheetInfo("small", 3, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        ASSERT_EQ(NSetSheetApplyMultipleCorners("small", type), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        EXPECT_TRUE(run.messages.empty());
+        int placed = 0;
+        std::vector<std::string> positions;
+        for (const layout& l : run.layouts) {
+            placed += static_cast<int>(l.placed.size()) * l.copies;
+            for (const placedCopy& c : l.placed) {
+                EXPECT_GE(c.xll, -1e-6);
+                EXPECT_GE(c.yll, -1e-6);
+                EXPECT_LE(c.xll + c.length, l.length + 1e-6);
+                EXPECT_LE(c.yll + c.width, l.width + 1e-6);
+                positions.push_back(c.part + " " + std::to_string(c.xll) + " " + std::to_string(c.yll));
+            }
+        }
+        EXPECT_EQ(placed, 9 + 4 + 6 + 5);
+        seen.push_back(positions);
+        writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+    }
+    // The corner searches take positions the plain search does not.
+    EXPECT_TRUE(seen[1] != seen[0] || seen[2] != seen[0] || seen[3] != seen[0]);
+}
+
 TEST_F(NestRunCalls, StopFromTheNestedSheetCallbackEndsTheRun)
 {
     run.stopAfterSheets = 1;
