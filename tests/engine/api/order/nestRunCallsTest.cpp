@@ -435,6 +435,8 @@ TEST_F(NestRunCalls, GuillotineLayoutsArePartedByTheirReportedCuts)
             run.messages.clear();
             double x1, y1, x2, y2;
             EXPECT_EQ(NInqGuillotineCutInfo(0, &x1, &y1, &x2, &y2), NRESULT_NOTHING);
+            ASSERT_FALSE(run.messages.empty());
+            EXPECT_EQ(run.messages.back(), 1026);
         }
 }
 
