@@ -30,6 +30,8 @@ struct runOptions {
     int cellsAcross = 200;
     int fitType = 2;
     int partOrder = 1;
+    int corners = 0; // the sheet's multiple-corner type
+    int flatEnd = 0;
 };
 
 struct stripRun {
@@ -122,6 +124,8 @@ bool nestOnce(const esicup::instance& instance, double scale, const runOptions& 
     NStartSetParams();
     NSetResolution(scaledWidth / options.cellsAcross);
     NSetPartSeqMethod(options.partOrder);
+    if (options.flatEnd)
+        NSetFlatEndParams(1, 10.0);
     NEndSetParam();
     NStartNewPartList();
     double longest = 0.0, total = 0.0;
@@ -148,6 +152,8 @@ bool nestOnce(const esicup::instance& instance, double scale, const runOptions& 
     // Long enough for every item end to end, within the engine's map limits.
     const double length = std::min(total + longest, 50000.0 * scaledWidth / options.cellsAcross);
     NAddSheetInfo("strip", 1, 1, 1, length, scaledWidth, 0, 0, 0, 0, 0, 4, 'X', 'N', 0, 0.0, 0, 0);
+    if (options.corners)
+        NSetSheetApplyMultipleCorners("strip", options.corners);
     const int result = NNestOrder();
     NCloseZorafit();
     current = nullptr;
@@ -250,12 +256,15 @@ int NestStripCommand(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp");
 
     // The engine's own options in a fixed order: finer cells, then the fit types, then the part
-    // orders.
+    // orders, then the corner search and the flat end.
     std::vector<runOptions> order;
-    for (int cells : {100, 200, 400, 800, 1600})
+    for (int cells : {100, 200, 400, 800, 1600}) {
         for (int fit : {2, 1, 4})
             for (int partOrder : {1, 2})
-                order.push_back({cells, fit, partOrder});
+                order.push_back({cells, fit, partOrder, 0, 0});
+        order.push_back({cells, 2, 1, 1, 0});
+        order.push_back({cells, 2, 1, 0, 1});
+    }
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     stripRun best, trial;

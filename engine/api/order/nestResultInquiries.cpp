@@ -471,13 +471,21 @@ extern "C" int NInqGetGuillotineCut(int* on)
     });
 }
 
-// The guillotine cuts of a layout come with the guillotine stage of the run; until then none.
+// The guillotine cuts of the layout being reported; none without the switch or outside a pass.
+const guillotineCutList* layoutCuts(nestEngine& e)
+{
+    const runOrderState& run = runOrderStateOf(e);
+    return nestParams().GuillotineCut && run.guillotine ? &run.guillotine->layoutCuts() : nullptr;
+}
+
 extern "C" int NInqGuillotineCutCount(int* count)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         requireOrder(e);
-        put(count, 0);
-        e.journal.call(e.state, "\nNInqGuillotineCutCount(%d);", 0);
+        const guillotineCutList* cuts = layoutCuts(e);
+        const int value = cuts ? guillotineCutCount(*cuts) : 0;
+        put(count, value);
+        e.journal.call(e.state, "\nNInqGuillotineCutCount(%d);", value);
         return NRESULT_DONE;
     });
 }
@@ -486,13 +494,15 @@ extern "C" int NInqGuillotineCutInfo(int index, double* x1, double* y1, double* 
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         requireOrder(e);
+        double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+        int found = 0;
         if (!nestParams().GuillotineCut) {
             put(x1, 0.0), put(y1, 0.0), put(x2, 0.0), put(y2, 0.0);
-            e.journal.call(e.state, "\nNInqGuillotineCutInfo(%d, %f, %f, %f, %f);", index, 0.0, 0.0, 0.0, 0.0);
-            return NRESULT_NOTHING;
+        } else {
+            found = guillotineInqCut(layoutCuts(e), index, &a, &b, &c, &d);
+            put(x1, a), put(y1, b), put(x2, c), put(y2, d);
         }
-        nestReportMessage(nestMsgGuillotineCutNumber, nestSeverity::error, nestOutput::shown, index);
-        e.journal.call(e.state, "\nNInqGuillotineCutInfo(%d, %f, %f, %f, %f);", index, 0.0, 0.0, 0.0, 0.0);
-        return NRESULT_NOTHING;
+        e.journal.call(e.state, "\nNInqGuillotineCutInfo(%d, %f, %f, %f, %f);", index, a, b, c, d);
+        return found ? NRESULT_DONE : NRESULT_NOTHING;
     });
 }

@@ -1,11 +1,14 @@
 #include "engine/api/run/runNestSheet.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/api/run/runPartOrder.h"
 #include "engine/api/run/runSheetPrepare.h"
 #include "engine/api/run/runSheetServices.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
@@ -52,6 +55,56 @@ void countPlaced(nestSheetResult& result, partToBeNested& part, int count)
     part.totalNested += count;
 }
 
+void takeSnapshot(runOrderState& run, nestPartList& parts)
+{
+    run.flatEndSnapshot.clear();
+    for (int i = 0; i < parts.count(); ++i) {
+        const partToBeNested& p = *parts.at(i);
+        run.flatEndSnapshot.push_back(
+            {p.minQuantity, p.maxQuantity, p.nestedOnSheet, p.optionalNested, p.stillToNest, p.totalNested});
+    }
+}
+
+void restoreSnapshot(const runOrderState& run, nestPartList& parts)
+{
+    const int n = std::min(parts.count(), static_cast<int>(run.flatEndSnapshot.size()));
+    for (int i = 0; i < n; ++i) {
+        partToBeNested& p = *parts.at(i);
+        const runPartCounts& c = run.flatEndSnapshot[static_cast<std::size_t>(i)];
+        p.minQuantity = c.minQuantity;
+        p.maxQuantity = c.maxQuantity;
+        p.nestedOnSheet = c.nestedOnSheet;
+        p.optionalNested = c.optionalNested;
+        p.stillToNest = c.stillToNest;
+        p.totalNested = c.totalNested;
+    }
+}
+
+// The status of a nested copy, and with flat end on the next pass: a copy that took every part is
+// nested again with the flat-end fit and then, when that came out taller or left parts, once more
+// as first.
+int flatEndStatus(runOrderState& run, nestParameters& params, nestPartList& parts, int remaining, int rowExtent)
+{
+    if (!params.FlatEndActive) return remaining == 0 || run.lastSheet ? runOrderComplete : runSheetDone;
+    switch (params.RunPassCount) {
+    case 0:
+        params.RunPassValue = static_cast<std::int16_t>(std::min(rowExtent, 32767));
+        if (remaining > 0) return runSheetDone;
+        params.DefaultFitType = 52;
+        params.RunPassCount = 1;
+        restoreSnapshot(run, parts);
+        return runSheetAgain;
+    case 1:
+        if (remaining == 0 && rowExtent <= params.RunPassValue) return runOrderComplete;
+        params.DefaultFitType = 2;
+        params.RunPassCount = 2;
+        restoreSnapshot(run, parts);
+        return runSheetAgain;
+    default:
+        return runOrderComplete;
+    }
+}
+
 } // namespace
 
 placeParams runPlaceParams(const nestParameters& params)
@@ -72,6 +125,7 @@ placeParams runPlaceParams(const nestParameters& params)
     p.disablePreCheck = params.DisablePartOrientationPreCheck;
     p.alongSheetWidth = params.NestPartsAlongSheetWidth;
     p.partDistanceType = params.PartDistType;
+    p.guillotine = params.GuillotineCut;
     p.clearance = params.Clearance;
     p.cutterDiameter = params.CutterDiameter;
     return p;
@@ -81,6 +135,7 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
                    nestSheetResult& result, int* status)
 {
     runOrderState& run = runOrderStateOf(engine);
+    if (params.FlatEndActive) takeSnapshot(run, parts);
     engine.currentSheetName = std::string(sheet.nameView());
     result.layout.sheetName = engine.currentSheetName;
     result.layout.sheetInstance = sheet.copiesUsed;
@@ -94,6 +149,46 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     placeSheetMaps maps;
     maps.maps[0] = &records[0];
     placeParams placement = runPlaceParams(params);
+    if (params.FlatEndActive && params.RunPassCount == 1 && records[0].cmap) {
+        // The flat-end retry counts rows up to a fraction below the first nesting's extent as low.
+        const int bound = static_cast<int>(std::floor((1.0 - params.FlatEndFraction / 100.0) * params.RunPassValue));
+        if (bound <= 60000) placement.goodRowBound = std::max(bound, 1);
+    }
+    if (run.guillotine) {
+        angularCmap& map = records[0];
+        run.guillotine->sheetStart(map, -(map.originX + map.refX), -(map.originY + map.refY), params.SheetMirror,
+                                   params.SheetRotationAngle);
+        run.worker.guillotine = run.guillotine.get();
+    }
+    // Multiple corners: each part takes the sheet's corner type unless it has its own, and the
+    // mirrored sheet maps of the types in use follow every placement.
+    for (int i = 0; i < parts.count(); ++i) {
+        partToBeNested& part = *parts.at(i);
+        multiCornerAssignType(sheet, part, placement);
+        if (part.multiCornerType >= 1 && part.multiCornerType <= 3) placement.multiCorner[part.multiCornerType - 1] = 1;
+    }
+    if (placement.anyMultiCorner() && records[0].cmap) {
+        run.corners = std::make_unique<multiCornerMaps>();
+        run.corners->prepareSheet(placement, records[0]);
+        run.worker.corners = run.corners.get();
+    }
+    struct cornersEnd {
+        runOrderState& run;
+        ~cornersEnd()
+        {
+            run.worker.corners = nullptr;
+            run.corners.reset();
+        }
+    } cornerMapsEnd{run};
+    struct guillotineEnd {
+        runOrderState& run;
+        ~guillotineEnd()
+        {
+            if (!run.guillotine) return;
+            run.guillotine->sheetEnd();
+            run.worker.guillotine = nullptr;
+        }
+    } cutsEnd{run};
     placeResetCounter(run.worker);
     result.layout.nestedArea = 0.0;
     result.layout.secondTotal = 0.0;
@@ -122,7 +217,11 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         return 1;
     }
     result.layout.typesToNest = partListCountRemaining(parts);
-    *status = result.layout.typesToNest == 0 || run.lastSheet ? runOrderComplete : runSheetDone;
+    *status = flatEndStatus(run, params, parts, result.layout.typesToNest, placement.nestExtent);
+    if (*status == runSheetAgain) {
+        placeReleaseModuleData(run.worker, placement);
+        return 1;
+    }
 
     // Fill pass: optional copies up to each part's maximum.
     bool fill = result.holdsParts() && !params.StopNesting && (*status != runOrderComplete || params.FitMaxOnLast);
@@ -156,8 +255,17 @@ int runEngineSheetPlacement::runPlaceSheet(int, sheetRecord& sheet, nestPartList
                                            nestSheetResult* result, int* count)
 {
     nestParameters copy = params;
+    // The flat-end state lives in the run, from one copy of the sheet to the next.
+    runFlatEnd& flat = runOrderStateOf(engine_).flatEnd;
+    copy.FlatEndActive = flat.active;
+    copy.RunPassCount = flat.passCount;
+    copy.RunPassValue = static_cast<std::int16_t>(flat.passValue);
+    copy.DefaultFitType = flat.fitType;
     int status = runSheetDone;
     int done = sheetNestParts(engine_, sheet, parts, copy, *result, &status);
+    flat.passCount = copy.RunPassCount;
+    flat.passValue = copy.RunPassValue;
+    flat.fitType = copy.DefaultFitType;
     *count = status;
     return done;
 }

@@ -156,7 +156,8 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
         status = runSheetDone;
         runPlaceSheetEntry(placement, sheet, parts, params, run.result.get(), &status);
         if (runStopped(engine)) break;
-        if (status != runSheetFailed) sheetDone(engine, sheet, params, parts, *run.result, &status);
+        if (status != runSheetFailed && status != runSheetAgain)
+            sheetDone(engine, sheet, params, parts, *run.result, &status);
         if (runStopped(engine)) break;
         const bool heldParts = run.result->holdsParts();
         if (nestParams().StopNesting) {
@@ -195,13 +196,18 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     run.strategies = std::make_unique<NestingOrderManager>();
     run.strategies->scanParts(parts, sheets, params);
     run.strategies->createStrategies();
+    if (params.GuillotineCut) run.guillotine = std::make_unique<runGuillotine>(params);
     for (int i = 0; i < parts.count(); ++i) {
         partToBeNested& part = *parts.at(i);
         part.stillToNest = part.minQuantity + part.optionalNested - part.totalNested;
     }
-    params.FlatEndActive = 0;
+    // Flat end: a sheet that takes every remaining part is nested again with the flat-end fit,
+    // whose layout is kept when it is no taller.
+    params.FlatEndActive = params.FlatEndMethod == 1 ? 1 : 0;
+    if (params.FlatEndActive) params.DefaultFitType = 2;
     params.RunPassCount = 0;
     params.RunPassValue = 0;
+    run.flatEnd = {params.FlatEndActive, 0, 0, params.DefaultFitType};
     int typesUsed = 0, sheetsUsed = 0;
     for (int j = 0; j < sheets.count(); ++j)
         if (!nestSheetType(engine, sheets, j, parts, params, &typesUsed, &sheetsUsed)) break;
@@ -210,6 +216,7 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     if (!runStopped(engine)) answer = finishOrder(engine, sheets, parts, typesUsed, sheetsUsed);
     run.strategies.reset();
     run.sheetDrawing.reset();
+    run.guillotine.reset();
     if (runStopped(engine)) return 0;
     return nestParams().StopNesting ? 0 : answer;
 }

@@ -7,10 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/api/run/runGuillotine.h"
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
 #include "engine/modules/order/nestingOrder.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeWorker.h"
 
 namespace zorafit {
@@ -27,6 +30,21 @@ inline constexpr int runSheetDone = 2;     // the copy is done and parts remain
 inline constexpr int runSheetFailed = 3;   // the sheet could not be prepared
 inline constexpr int runOrderComplete = 4; // nothing remains, or this was the last copy
 
+// The flat-end passes, carried from one sheet copy to the next while an order pass runs: the
+// pass of the copy in hand (0 the first nesting, 1 the flat-end retry, 2 the first one again),
+// the first nesting's row extent and the run's fit type.
+struct runFlatEnd {
+    int active = 0;
+    int passCount = 0;
+    int passValue = 0;
+    int fitType = 0;
+};
+
+// The counts of one part that a flat-end retry puts back.
+struct runPartCounts {
+    int minQuantity = 0, maxQuantity = 0, nestedOnSheet = 0, optionalNested = 0, stillToNest = 0, totalNested = 0;
+};
+
 struct runOrderState {
     // The layout of the copy being nested or just reported; none outside a run's sheet.
     std::unique_ptr<nestSheetResult> result;
@@ -35,6 +53,12 @@ struct runOrderState {
     int passRunning = 0;
     placeWorker worker;
     std::unique_ptr<NestingOrderManager> strategies;
+    // The mirrored sheet maps of the sheet copy in hand while a corner type is in use.
+    std::unique_ptr<multiCornerMaps> corners;
+    runFlatEnd flatEnd;
+    std::vector<runPartCounts> flatEndSnapshot;
+    // The guillotine cuts while a pass nests with them.
+    std::unique_ptr<runGuillotine> guillotine;
     int lastSheet = 0;
     int sheetFull = 0;
     // The sheet drawing of the current sheet type, fetched once for all its copies.

@@ -47,6 +47,35 @@ bool storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, in
                                   params, call.result) == 1;
 }
 
+// Under guillotine cuts a found cell holds the copy only where the cuts allow it. A refused cell
+// moves the orientation's search on by the shift: rows move its start row, columns retry the
+// same rows further along. 1 with the accepted column.
+int guillotineAccept(placeCall& call, const cellMap& sheet, placeEntry& e, int row, int& column)
+{
+    placeGuillotine& check = *call.worker.guillotine;
+    const cellMap& map = e.cmap();
+    const int lastRow = call.last.row - 1; // the cut takes the map's last row
+    int rows = 0, columns = 0;
+    int at = column;
+    int verdict = check.evaluate(sheet, map, row, at, rows, columns);
+    while (verdict == 0 && rows == 0 && columns > 0) {
+        int next = 0;
+        if (!cmapFindFitInRowsOrdered(sheet, map, e.rowOrder.data(), &e.failingRow, row, at + columns, call.last.column,
+                                      call.params.nestExtent, lastRow, &next))
+            break;
+        at = next;
+        rows = columns = 0;
+        verdict = check.evaluate(sheet, map, row, at, rows, columns);
+    }
+    if (verdict == 1) {
+        column = at;
+        return 1;
+    }
+    const int start = std::min(row + std::max(rows, 1), 65535);
+    e.startRow = static_cast<std::uint16_t>(std::max(static_cast<int>(e.startRow), start));
+    return 0;
+}
+
 } // namespace
 
 bool placePlacedCountHolds(const partToBeNested& part, int placedCount)
@@ -89,6 +118,15 @@ int placeFitType1(placeCall& call)
                                        call.rowLimit, placed, &index, &row, &column);
         if (worker.stopRequested) return 1; // the run stops without reading the count
         if (!found) break;
+        if (params.guillotine && worker.guillotine) {
+            placeEntry& e = call.records[static_cast<std::size_t>(index)];
+            if (!guillotineAccept(call, sheet, e, row, column)) {
+                // The lowest row is shared by the orientations: it moves on with the refused one.
+                --placed;
+                startRow = std::max(startRow, static_cast<int>(e.startRow));
+                continue;
+            }
+        }
         if (!storeCopy(call, sheetRecord, call.records[static_cast<std::size_t>(index)], row, column, notFirst)) {
             --placed;
             break;
@@ -150,6 +188,11 @@ int placeFitType2(placeCall& call)
             worker.corners->searchCorners(worker, sheetRecord, call.part, call.records, params, call.first, call.last,
                                           call.rowLimit, call.result.rowExtent, placed, &index, &row, &column);
             if (worker.stopRequested) return 1;
+        }
+        if (params.guillotine && worker.guillotine &&
+            !guillotineAccept(call, *sheetRecord.cmap, call.records[static_cast<std::size_t>(index)], row, column)) {
+            --placed;
+            continue;
         }
         const placeEntry& record = call.records[static_cast<std::size_t>(index)];
         cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);

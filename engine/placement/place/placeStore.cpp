@@ -115,6 +115,7 @@ int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row,
         // The guillotine cut runs along the row after the part; the row before it keeps no free
         // cell under the part's columns.
         worker.module().guillotineRow(row + part.rows);
+        if (worker.guillotine) worker.guillotine->blockCut(sheet, row + part.rows);
         if (row > 1 && row - 1 <= sheet.rows) {
             int first = std::max(column, 1),
                 last = std::min(column + part.columns - 1, static_cast<int>(sheet.columns));

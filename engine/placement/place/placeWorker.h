@@ -158,6 +158,17 @@ public:
     }
 };
 
+// The guillotine check of the run that nests with guillotine cuts, in the frame of the sheet map
+// (cells from 1, the part's map box at its cell): the verdict on a found cell (1 accepted, 0
+// refused, -1 a side crosses a cut) with the rows or columns to move by when refused, and the
+// cells of the accepted part's leading cut blocked once its map is marked.
+class placeGuillotine {
+public:
+    virtual ~placeGuillotine() = default;
+    virtual int evaluate(const cellMap& sheet, const cellMap& part, int row, int column, int& rows, int& columns) = 0;
+    virtual void blockCut(cellMap& sheet, int row) = 0;
+};
+
 // What the progress protocol of the orientation search sets from outside (the live run's calls).
 struct placeInteraction {
     int answer = 4;          // the caller's answer to the last state
@@ -187,6 +198,7 @@ public:
     // Maps decoded once per work file and reused (true), or read from the store on every call.
     bool reuseMaps = true;
     placeModules* modules = nullptr; // null: the defaults
+    placeGuillotine* guillotine = nullptr; // the run's check while it nests with guillotine cuts
     // The drawing of a sheet given by its outline; empty: the drawing fetch, which asks the
     // caller's sheet-geometry callback.
     std::function<std::unique_ptr<nestDrawing>(const sheetRecord&)> sheetDrawing;

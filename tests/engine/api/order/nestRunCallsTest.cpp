@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,11 +28,16 @@ struct placedCopy {
     int id;
 };
 
+struct cutLine {
+    double x1, y1, x2, y2;
+};
+
 struct layout {
     std::string sheet;
     int copies = 0;
     double length = 0.0, width = 0.0, partArea = 0.0;
     std::vector<placedCopy> placed;
+    std::vector<cutLine> cuts;
 };
 
 struct runRecord {
@@ -41,6 +47,8 @@ struct runRecord {
     int orderCalls = 0;
     int orderTypes = 0, orderSheets = 0;
     int stopAfterSheets = -1; // the nested-sheet callback answers 0 after this many
+    bool guillotine = false;
+    int flatEnd = 0; // the flat-end method of the run
 };
 
 runRecord* record = nullptr;
@@ -162,7 +170,14 @@ int onNestedSheet(int copies)
     EXPECT_EQ(edges, 0);
     int cuts = -1;
     EXPECT_EQ(NInqGuillotineCutCount(&cuts), 1);
-    EXPECT_EQ(cuts, 0);
+    if (!record->guillotine) {
+        EXPECT_EQ(cuts, 0);
+    }
+    for (int n = 1; n <= cuts; ++n) {
+        cutLine c{};
+        EXPECT_EQ(NInqGuillotineCutInfo(n, &c.x1, &c.y1, &c.x2, &c.y2), 1);
+        l.cuts.push_back(c);
+    }
     record->layouts.push_back(l);
     if (record->stopAfterSheets >= 0 && static_cast<int>(record->layouts.size()) >= record->stopAfterSheets) return 0;
     return 1;
@@ -188,6 +203,48 @@ constexpr partSpec partSpecs[] = {
     {"tab", 5, 18.0 + pi * 1.125},
 };
 
+// A box of a placed copy: lower left and upper right.
+struct box {
+    double x0, y0, x1, y1;
+};
+
+box boxOf(const placedCopy& c) { return {c.xll, c.yll, c.xll + c.length, c.yll + c.width}; }
+
+// True when straight cuts from side to side of the region can part the boxes one from another.
+bool guillotineSeparable(const std::vector<box>& boxes)
+{
+    if (boxes.size() <= 1) return true;
+    constexpr double t = 1e-6;
+    for (int axis = 0; axis < 2; ++axis)
+        for (const box& b : boxes) {
+            const double at = axis == 0 ? b.x1 : b.y1;
+            std::vector<box> low, high;
+            bool crossed = false;
+            for (const box& o : boxes) {
+                const double lo = axis == 0 ? o.x0 : o.y0, hi = axis == 0 ? o.x1 : o.y1;
+                if (hi <= at + t) low.push_back(o);
+                else if (lo >= at - t) high.push_back(o);
+                else crossed = true;
+            }
+            if (!crossed && !low.empty() && !high.empty()) return guillotineSeparable(low) && guillotineSeparable(high);
+        }
+    return false;
+}
+
+// A cut line runs through no copy's inside.
+bool cutsMissTheCopies(const layout& l)
+{
+    constexpr double t = 1e-6;
+    for (const cutLine& c : l.cuts)
+        for (const placedCopy& p : l.placed) {
+            const box b = boxOf(p);
+            const double x0 = std::min(c.x1, c.x2), x1 = std::max(c.x1, c.x2);
+            const double y0 = std::min(c.y1, c.y2), y1 = std::max(c.y1, c.y2);
+            if (x0 < b.x1 - t && x1 > b.x0 + t && y0 < b.y1 - t && y1 > b.y0 + t) return false;
+        }
+    return true;
+}
+
 class NestRunCalls : public ::testing::Test {
 protected:
     void SetUp() override
@@ -212,6 +269,12 @@ protected:
         NSetResolution(0.25);
         NSetClearance(0.2);
         NSetCutterDiameter(0.1);
+        if (run.flatEnd) {
+            EXPECT_EQ(NSetFlatEndParams(run.flatEnd, 10.0), 1);
+        }
+        if (run.guillotine) {
+            EXPECT_EQ(NSetGuillotineCut(1), 1);
+        }
         NEndSetParam();
         NStartNewPartList();
         if (allParts)
@@ -330,6 +393,119 @@ TEST_F(NestRunCalls, EveryReferenceCornerAndDirectionNestsInsideTheSheet)
             EXPECT_EQ(placed, 9 + 4 + 6 + 5);
             writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
         }
+}
+
+TEST_F(NestRunCalls, GuillotineLayoutsArePartedByTheirReportedCuts)
+{
+    const char directions[] = {'X', 'Y'};
+    for (char direction : directions)
+        for (int corner : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "corner " << corner << ", direction " << direction);
+            run.guillotine = true;
+            reopen();
+            ASSERT_EQ(NAddSheetInfo("small", 4, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, corner, direction, 'N', 0, 0.5, 0, 0),
+                      1);
+            EXPECT_EQ(NNestOrder(), 1);
+            int placed = 0;
+            for (const layout& l : run.layouts) {
+                placed += static_cast<int>(l.placed.size()) * l.copies;
+                std::vector<box> boxes;
+                for (const placedCopy& c : l.placed) {
+                    boxes.push_back(boxOf(c));
+                    EXPECT_GE(c.xll, -1e-6);
+                    EXPECT_GE(c.yll, -1e-6);
+                    EXPECT_LE(c.xll + c.length, l.length + 1e-6);
+                    EXPECT_LE(c.yll + c.width, l.width + 1e-6);
+                }
+                EXPECT_TRUE(guillotineSeparable(boxes));
+                if (l.placed.size() > 1) {
+                    EXPECT_FALSE(l.cuts.empty());
+                }
+                EXPECT_TRUE(cutsMissTheCopies(l));
+                for (const cutLine& c : l.cuts) {
+                    EXPECT_TRUE(std::fabs(c.x1 - c.x2) < 1e-6 || std::fabs(c.y1 - c.y2) < 1e-6);
+                    for (double x : {c.x1, c.x2}) EXPECT_TRUE(x >= -1e-6 && x <= l.length + 1e-6) << x;
+                    for (double y : {c.y1, c.y2}) EXPECT_TRUE(y >= -1e-6 && y <= l.width + 1e-6) << y;
+                }
+            }
+            EXPECT_EQ(placed, 9 + 4 + 6 + 5);
+            // With guillotine cuts the part offset is half the cutter and clearance: the cut's kerf.
+            writeLayouts(2 * 0.15, 0.5 + 0.1 + 0.15);
+            // A cut number outside the last layout's list is refused with its message.
+            run.messages.clear();
+            double x1, y1, x2, y2;
+            EXPECT_EQ(NInqGuillotineCutInfo(0, &x1, &y1, &x2, &y2), NRESULT_NOTHING);
+            ASSERT_FALSE(run.messages.empty());
+            EXPECT_EQ(run.messages.back(), 1026);
+        }
+}
+
+TEST_F(NestRunCalls, FlatEndNestsTheLastSheetAgainAndReportsItOnce)
+{
+    // Each sheet length nested without and with flat end: the same sheets are reported, the copy
+    // that takes the last parts is nested once or twice more, and the layout kept is no taller.
+    struct outcome {
+        int starts = 0;
+        std::size_t layouts = 0;
+        double lastExtent = 0.0;
+    };
+    for (double length : {60.0, 25.0}) {
+        outcome seen[2];
+        for (int flatEnd = 0; flatEnd <= 1; ++flatEnd) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", flat end " << flatEnd);
+            run.flatEnd = flatEnd;
+            reopen();
+            run.progressCodes.clear();
+            ASSERT_EQ(NAddSheetInfo("sheet", 4, 1, 1, length, 30.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            EXPECT_TRUE(run.messages.empty());
+            ASSERT_FALSE(run.layouts.empty());
+            int placed = 0;
+            for (const layout& l : run.layouts) placed += static_cast<int>(l.placed.size()) * l.copies;
+            EXPECT_EQ(placed, 9 + 4 + 6 + 5);
+            outcome& o = seen[flatEnd];
+            o.starts = run.progressCodes[3];
+            o.layouts = run.layouts.size();
+            for (const placedCopy& c : run.layouts.back().placed)
+                o.lastExtent = std::max(o.lastExtent, c.yll + c.width);
+            writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+        }
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        EXPECT_EQ(seen[1].layouts, seen[0].layouts);
+        EXPECT_GE(seen[1].starts, seen[0].starts + 1);
+        EXPECT_LE(seen[1].starts, seen[0].starts + 2);
+        EXPECT_LE(seen[1].lastExtent, seen[0].lastExtent + 1e-9);
+    }
+}
+
+TEST_F(NestRunCalls, MultipleCornerTypesNestEveryPartInsideTheSheet)
+{
+    std::vector<std::vector<std::string>> seen;
+    for (int type = 0; type <= 3; ++type) {
+        SCOPED_TRACE(testing::Message() << "corner type " << type);
+        reopen();
+        ASSERT_EQ(NAddSheetInfo("small", 3, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        ASSERT_EQ(NSetSheetApplyMultipleCorners("small", type), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        EXPECT_TRUE(run.messages.empty());
+        int placed = 0;
+        std::vector<std::string> positions;
+        for (const layout& l : run.layouts) {
+            placed += static_cast<int>(l.placed.size()) * l.copies;
+            for (const placedCopy& c : l.placed) {
+                EXPECT_GE(c.xll, -1e-6);
+                EXPECT_GE(c.yll, -1e-6);
+                EXPECT_LE(c.xll + c.length, l.length + 1e-6);
+                EXPECT_LE(c.yll + c.width, l.width + 1e-6);
+                positions.push_back(c.part + " " + std::to_string(c.xll) + " " + std::to_string(c.yll));
+            }
+        }
+        EXPECT_EQ(placed, 9 + 4 + 6 + 5);
+        seen.push_back(positions);
+        writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+    }
+    // The corner searches take positions the plain search does not.
+    EXPECT_TRUE(seen[1] != seen[0] || seen[2] != seen[0] || seen[3] != seen[0]);
 }
 
 TEST_F(NestRunCalls, StopFromTheNestedSheetCallbackEndsTheRun)
