@@ -17,6 +17,8 @@ struct CPartServices;
 
 namespace tarnex::nest {
 
+class INestSequencing;
+
 // Builds the cutting process of one process type for a material. Null when no process record was
 // found or chosen.
 class IProcessSlotLoader {
@@ -48,6 +50,8 @@ struct CNestServices {
     const tarnex::part::CPartServices* PartServices = nullptr;
     IInteraction* Interaction = nullptr;
     IProcessSlotLoader* Processes = nullptr;
+    // The cut sequence and common-line groups; without it layouts keep their numbers.
+    INestSequencing* Sequencing = nullptr;
 };
 
 // The record with every member null.

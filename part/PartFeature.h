@@ -326,4 +326,7 @@ public:
     float HeadTravelDistance = 0;
     // Non-zero: treated as preprocessed while the clearance tests run.
     int PreprocessMark = 0;
+    // Non-zero on a piece of a common-line cut (pierced with the etch-pierce words); run-time
+    // only, never stored.
+    int CommonLinePiece = 0;
 };

@@ -16,6 +16,9 @@ constexpr Entry kEntries[] = {
     {132, "mm./min."},
     // Part file
     {141, "Unable to create NC file."},
+    // Sequencing
+    {142, "No valid feature avoidance sequence could be found."},
+    // Part file
     {161, " Unable to Load Part  %1  from Storage"},
     {171, "Unable to open part file."},
     // Nest job files: nest, group, sheet and part-list files
@@ -31,6 +34,9 @@ constexpr Entry kEntries[] = {
     {231, "Unable to open sheet file"},
     {232, "Error occured reading sheet file"},
     {235, "Unable to open nest file"},
+    // Sequencing
+    {262, "Running Feature Avoidance"},
+    {263, "Feature avoidance could not find a solution."},
     {266, "Nest file is not compatible with this software version"},
     {267, "Sheet file is not compatible with this software version"},
     // Process libraries: the library chooser and the parameter table
@@ -61,6 +67,8 @@ constexpr Entry kEntries[] = {
     {333, "Unable to open lead in file"},
     {334, "Error occured reading lead in file"},
     {335, "Error occured writing lead in file"},
+    // Sequencing
+    {343, "Sequencing layout %i of %i"},
     {353, "Sheets %i - %i"},
     {357, "Layout %i"},
     {359, "Warning - Lead in lengths of some parts are shorter than the kerf width.  This may cause errors on the "
@@ -82,7 +90,11 @@ constexpr Entry kEntries[] = {
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
     {710, "Part does not have an outline, it cannot be used in a group."},
+    // Sequencing
+    {716, "Part contains too many features, cannot use feature avoidance."},
     {717, "Part has preprocessed features, it cannot be used in a group."},
+    // Common-line cutting
+    {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
     {721, "An error occurred calculating the estimated run times.  Estimated times may not be correct.\n\n%s"},
     {731, "Total parts on sheet = %i"},
     {732, "  Part - %s = %i"},

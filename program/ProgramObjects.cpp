@@ -19,6 +19,7 @@
 #include "part/Vector.h"
 #include "part/ops/EngineOffsetService.h"
 #include "part/ops/PartOpsServices.h"
+#include "partedit/sequencing/FeatureAvoidanceService.h"
 #include "platform/Object.h"
 
 #include <stdexcept>
@@ -86,6 +87,8 @@ CProgramObjects::CProgramObjects()
     services_ = std::make_unique<CConfigPartServices>(*config_, *settings_);
     services_->Services.CustomLeads = &part::PartLeadReloader();
     services_->Services.Offset = &part::EngineOffsetService();
+    avoidance_ = std::make_unique<sequencing::CFeatureAvoidanceService>(config_.get());
+    services_->Services.Avoidance = avoidance_.get();
     g_steps.push_back("part services");
     g_current = this;
 }
@@ -95,6 +98,7 @@ CProgramObjects::~CProgramObjects()
     g_current = nullptr;
     g_steps.push_back("~part services");
     services_.reset();
+    avoidance_.reset();
     g_steps.push_back("~NcInterpreter");
     NcInterpreter.reset();
     g_steps.push_back("~NozzleList");

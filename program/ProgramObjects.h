@@ -66,6 +66,8 @@ private:
     std::unique_ptr<CConfigData> config_;
     std::unique_ptr<CLaserReg> settings_;
     std::unique_ptr<CConfigPartServices> services_;
+    // The feature-avoidance sequencer the part model asks, over the configuration.
+    std::unique_ptr<tarnex::part::IFeatureAvoidance> avoidance_;
 };
 
 // Registers the serializable classes that exist, in the order of kSerialClassOrder. Safe to call

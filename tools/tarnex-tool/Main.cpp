@@ -8,6 +8,7 @@
 //   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
 //   nc IN OUT [--config FILE.CFG]   the NC program of a nest or a part for the machine
+//   sequence IN OUT  feature avoidance on a part, or the cut sequence of a nest's layouts
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
@@ -29,6 +30,7 @@ int RunContoursCommand(int argc, char** argv);
 int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
 int NcCommand(int argc, char** argv);
+int RunSequenceCommand(int argc, char** argv);
 }
 
 namespace {
@@ -50,6 +52,7 @@ int Usage()
                          "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n"
                          "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
                          "       tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n"
+                         "       tarnex-tool sequence IN OUT [--sections N] [--svg FILE]\n"
                          "PATH is \"outline\" or the index of a feature (0 first).\n"
                          "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
@@ -136,6 +139,8 @@ int main(int argc, char** argv)
     if (const int rc = RunContoursCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunProcessCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
+    if (const int rc = RunSequenceCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }
