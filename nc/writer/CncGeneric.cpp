@@ -135,58 +135,71 @@ int CCncWriter::WriteGenericPath(const CPartFeature& path, const CTransform2D& t
     const CCutProcess* proc = ProcessOf(process);
     WriteGenericLabel();
     AppendText(CString::Formatted(u"F%i", FeedUnits(proc ? proc->GetCutFeedrate() : 0)), true);
-    if (!mark) {
-        const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
-        auto writeList = [&](const CTypedPtrList<CVector>& list, bool body, float endX, float endY, int endCode) {
-            for (POSITION pos = list.GetHeadPosition(); pos;) {
-                CVector element = *list.GetNext(pos);
-                const CVector* next = pos ? list.GetAt(pos) : nullptr;
-                if (next && element.IsContinuationOf(*next))
-                    continue;
-                if (body && !next) {
-                    if (endCode == -2)
-                        break;
-                    if (endCode == -1)
-                        element.X = endX, element.Y = endY;
-                    else if (endCode == 2)
-                        element.X = path.LeadOutStartX, element.Y = path.LeadOutStartY;
-                }
-                double x = 0, y = 0;
-                t.Apply(element.X, element.Y, x, y);
-                if (element.G == kMoveElement) {
-                    WriteTextBlock(c.GenericCodes[kCutEnd][process]);
-                    WriteGenericLabel();
-                    WriteMove(0, x, y);
-                    FlushLine();
-                    WriteTextBlock(c.GenericCodes[kCutStart][process]);
-                    continue;
-                }
-                WriteGenericLabel();
-                if (element.IsArc()) {
-                    double cx = 0, cy = 0;
-                    t.Apply(element.CX, element.CY, cx, cy);
-                    const int kind = t.Mirror() ? (element.G == kClockwiseArc ? 3 : 2) : element.G;
-                    WriteArc(kind, x, y, cx, cy);
-                } else {
-                    WriteMove(1, x, y);
-                }
-                FlushLine();
-            }
-        };
-        float ex = 0, ey = 0;
-        const int endCode = path.GetCutEndPoint(services, ex, ey, true);
-        writeList(path.LeadInList, false, 0, 0, 0);
-        writeList(path.VectorList, true, ex, ey, endCode);
-        if (endCode == 1) {
-            double x = 0, y = 0;
-            t.Apply(ex, ey, x, y);
-            WriteGenericLabel();
-            WriteMove(1, x, y);
-            FlushLine();
-        } else if (endCode == 2) {
-            writeList(path.LeadOutList, false, 0, 0, 0);
-        }
-    }
+    if (!mark)
+        WritePathMoves(path, t,
+                       [&](double x, double y) {
+                           WriteTextBlock(c.GenericCodes[kCutEnd][process]);
+                           WriteGenericLabel();
+                           WriteMove(0, x, y);
+                           FlushLine();
+                           WriteTextBlock(c.GenericCodes[kCutStart][process]);
+                       },
+                       {});
     WriteTextBlock(c.GenericCodes[kCutEnd][process]);
     return kStatusSuccess;
+}
+
+void CCncWriter::WritePathMoves(const CPartFeature& path, const CTransform2D& t,
+                                const std::function<void(double, double)>& rapid,
+                                const std::function<void()>& afterLeadIn)
+{
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    auto writeList = [&](const CTypedPtrList<CVector>& list, bool body, float endX, float endY, int endCode) {
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            CVector element = *list.GetNext(pos);
+            const CVector* next = pos ? list.GetAt(pos) : nullptr;
+            // A run of continued arcs is one arc.
+            if (next && element.IsContinuationOf(*next))
+                continue;
+            if (body && !next) {
+                if (endCode == -2)
+                    break;
+                if (endCode == -1)
+                    element.X = endX, element.Y = endY;
+                else if (endCode == 2)
+                    element.X = path.LeadOutStartX, element.Y = path.LeadOutStartY;
+            }
+            double x = 0, y = 0;
+            t.Apply(element.X, element.Y, x, y);
+            if (element.G == kMoveElement) {
+                rapid(x, y);
+                continue;
+            }
+            WriteGenericLabel();
+            if (element.IsArc()) {
+                double cx = 0, cy = 0;
+                t.Apply(element.CX, element.CY, cx, cy);
+                const int kind = t.Mirror() ? (element.G == kClockwiseArc ? 3 : 2) : element.G;
+                WriteArc(kind, x, y, cx, cy);
+            } else {
+                WriteMove(1, x, y);
+            }
+            FlushLine();
+        }
+    };
+    float ex = 0, ey = 0;
+    const int endCode = path.GetCutEndPoint(services, ex, ey, true);
+    writeList(path.LeadInList, false, 0, 0, 0);
+    if (!path.LeadInList.IsEmpty() && afterLeadIn)
+        afterLeadIn();
+    writeList(path.VectorList, true, ex, ey, endCode);
+    if (endCode == 1) {
+        double x = 0, y = 0;
+        t.Apply(ex, ey, x, y);
+        WriteGenericLabel();
+        WriteMove(1, x, y);
+        FlushLine();
+    } else if (endCode == 2) {
+        writeList(path.LeadOutList, false, 0, 0, 0);
+    }
 }

@@ -6,6 +6,8 @@
 #include "platform/CTypedPtrList.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -131,6 +133,8 @@ public:
 
     // --- program parts (for tests and the dialects) ---
     int CheckLayouts(int& leadInShort, double& smallestTolerance);
+    // One path of a part in the V.E. dialect, placed by `t`.
+    int WriteVePath(const CPartFeature& path, const CTransform2D& t);
     void BuildSheetTable();
     const std::vector<CncSheetEntry>& SheetTable() const { return sheetTable_; }
     void FindCommonSheetSize();
@@ -164,6 +168,15 @@ private:
     int WriteGenericProgram();
     int WriteGenericPart(CPart& part, const CPartInstance& instance);
     int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
+    // The lead-in, path and lead-out moves of a path as plain moves, by the part model's end rule;
+    // `rapid` writes a rapid element inside the path, `afterLeadIn` follows a written lead-in.
+    void WritePathMoves(const CPartFeature& path, const CTransform2D& t,
+                        const std::function<void(double, double)>& rapid, const std::function<void()>& afterLeadIn);
+    int WriteVeProgram();
+    void WriteVeHeader(int process, const CNestLayout& layout, const CPart& part);
+    int WriteVeSheet(CNestLayout& layout, int firstSheet);
+    int WriteVePart(CPart& part, int number, const CPartInstance& instance);
+    void WriteVeCall(const char16_t* name);
     void WriteTextBlock(const CString& text);
     void WriteGenericLabel();
     int WriteProgramHeader();
@@ -172,6 +185,8 @@ private:
     int WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position);
     int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet);
     int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
+    int WriteCommonLineGroup(const tarnex::nc::CNcCommonLineGroup& group);
+    int FetchCommonLineGroups(CNest& nest);
     int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
     int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
     void WritePartIdComments(const CString& name, const CInstanceList* list);
@@ -220,6 +235,7 @@ private:
     std::set<int> usedProgramNumbers_;
     bool numberReused_ = false;
     std::vector<CncSheetEntry> sheetTable_;
+    std::map<const CNestLayout*, std::vector<tarnex::nc::CNcCommonLineGroup>> commonLineGroups_;
 
     std::u16string line_;
     bool labelWritten_ = false;

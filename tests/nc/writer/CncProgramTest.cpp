@@ -1,5 +1,6 @@
 #include "NcWriterFixture.h"
 
+#include "common/Transform2D.h"
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,97 @@ INSTANTIATE_TEST_SUITE_P(Families, GoldenPrograms,
                                            Family{5, "sample-full.cnc", true, true},
                                            Family{14, "sample-type14.cnc", false, false}),
                          [](const auto& info) { return std::string("type") + std::to_string(info.param.machineType); });
+
+// A common-line group is written once where its first member comes: the members' own paths, then
+// the shared edges with etch pierces, inline or as a "Common Line" part subprogram.
+TEST(CommonLines, GroupIsWrittenOnceWithItsSharedEdgesLast)
+{
+    for (const Family f :
+         {Family{2, "common-line-older.cnc", false, false}, Family{5, "common-line-full.cnc", true, false}}) {
+        Sample s(f.machineType);
+        s.config.PartSubprograms = f.partSubprograms;
+        s.config.SheetSubprograms = f.sheetSubprograms;
+        s.AddCommonLinePair();
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        ExpectGolden(s.Path("out.cnc"), f.golden);
+    }
+}
+
+// The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
+// units alone.
+TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
+{
+    Sample s(15);
+    s.config.PostInch = 0;
+    for (const CString& path : {s.platePath, s.tabPath}) {
+        CPart part(s.partServices->Services);
+        ASSERT_EQ(part.Load(path).status, 318);
+        for (CPartFeature* f : part.Features)
+            f->ComputeArea();
+        part.Outline->ComputeArea();
+        ASSERT_EQ(part.Save(path), 318);
+    }
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.SheetLength = 48;
+    layout.SheetWidth = 24;
+    ASSERT_EQ(s.Write("ve.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("ve.cnc"), "sample-ve.cnc");
+    EXPECT_EQ(s.config.PostInch, 0);
+}
+
+TEST(VeDialect, OneProgramPerSheetEntryEachEndingWithTheEndProgram)
+{
+    Sample s(15);
+    s.config.M50AtSheetEnd = 0;
+    s.AddSecondLayout();
+    s.AddSecondLayout();
+    ASSERT_EQ(s.Write("ve.cnc"), 318);
+    int files = 0;
+    for (const CNestLayout* layout : s.nest->LayoutList)
+        for (const CString& path : layout->ProgramPaths) {
+            const std::string text = ReadAll(path.ToUtf8());
+            ASSERT_GE(text.size(), 25u) << path;
+            EXPECT_EQ(text.substr(text.size() - 25), "L PROGRAMEND.NC\r\nM30\r\n%\r\n") << path;
+            ++files;
+        }
+    EXPECT_EQ(files, 3);
+}
+
+// The technology call by the path's area, and the compensation side of an outline by its direction
+// after mirroring.
+TEST(VeDialect, TechnologyCallByAreaAndCompensationSideByDirection)
+{
+    struct Case {
+        double area;
+        int ccw, mirror, outline, kerfOff;
+        const char* call;
+        const char* side;
+    };
+    for (const Case k :
+         {Case{0.1219, 1, 0, 0, 0, "L2", "G41"}, Case{0.122, 1, 0, 0, 0, "L3", "G41"},
+          Case{0.7609, 0, 0, 0, 0, "L3", "G42"}, Case{0.761, 0, 0, 1, 0, "L4", "G41"}, Case{5, 1, 1, 1, 0, "L4", "G41"},
+          Case{5, 1, 0, 1, 0, "L4", "G42"}, Case{5, 1, 0, 1, 1, "L4", ""}}) {
+        Sample s(15);
+        s.config.KerfCompensationOff = k.kerfOff;
+        CCncWriter writer(s.writerServices);
+        writer.InitState();
+        writer.BeginTextOutput();
+        CPartFeature path;
+        path.MakeRectangle(0, 0, 1, 1);
+        path.Area = k.area;
+        path.CCW = k.ccw;
+        path.Outline = k.outline;
+        CTransform2D t;
+        t.Set(1, 0, 0, 0, k.mirror);
+        ASSERT_EQ(writer.WriteVePath(path, t), 318);
+        const std::string text = writer.CurrentText();
+        EXPECT_NE(text.find(std::string("/L \"") + k.call + "\"\r\n"), std::string::npos) << k.area << text;
+        const bool g41 = text.find("G41") != std::string::npos, g42 = text.find("G42") != std::string::npos;
+        EXPECT_EQ(g41, std::string(k.side) == "G41") << k.area << " " << k.mirror;
+        EXPECT_EQ(g42, std::string(k.side) == "G42") << k.area << " " << k.mirror;
+    }
+}
 
 TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
 {
@@ -116,7 +208,7 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
 {
     const Refusal r = GetParam();
     const std::string what = r.what;
-    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : what == "ve dialect" ? 15 : 5);
+    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : 5);
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     if (what == "beyond max x") {
         layout.InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50.001; // 50.001 + 10 > 60
@@ -133,10 +225,8 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
         part.Outline->LeadY = 0.2f;
         ASSERT_EQ(part.Save(s.tabPath), 318);
     } else if (what == "common line") {
-        auto edge = std::make_unique<CCommonEdge>();
-        edge->Id1 = 1;
-        edge->Id2 = 3;
-        layout.CommonEdges.AddTail(std::move(edge));
+        s.AddCommonLinePair();
+        s.sequencing.status = 719;
     } else if (what == "number reused") {
         // Sheet and part subprograms of an older control count from the two settings.
         s.config.SheetSubprograms = 1;
@@ -161,8 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, RefusedRuns,
                                                    u"Multiple sheet nest needs pallet exchange"},
                                            Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
                                            Refusal{"number reused", 7201, u"two subprograms by one number"},
-                                           Refusal{"common line", 7202, u"does not write common-line cutting yet"},
-                                           Refusal{"ve dialect", 7202, u"does not write the V.E. dialect yet"}),
+                                           Refusal{"common line", 719, u"Error in common line sequencing"}),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& c : name)
