@@ -109,6 +109,17 @@ int CCncWriter::WriteGenericPart(CPart& part, const CPartInstance& instance)
     return kStatusSuccess;
 }
 
+void CCncWriter::PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y)
+{
+    double sx = path.LeadInList.IsEmpty() ? path.X : path.LeadX;
+    double sy = path.LeadInList.IsEmpty() ? path.Y : path.LeadY;
+    if (path.Opt & FeatureFlag::CentrePierce) {
+        sx = (path.Extents.MinX + path.Extents.MaxX) / 2;
+        sy = (path.Extents.MinY + path.Extents.MaxY) / 2;
+    }
+    t.Apply(sx, sy, x, y);
+}
+
 int CCncWriter::WriteGenericPath(const CPartFeature& path, const CTransform2D& t)
 {
     const CConfigData& c = Config();
@@ -120,14 +131,8 @@ int CCncWriter::WriteGenericPath(const CPartFeature& path, const CTransform2D& t
     }
     const int process = path.GetProcessIndex();
     const bool mark = (path.Opt & FeatureFlag::CentrePierce) != 0;
-    double sx = path.LeadInList.IsEmpty() ? path.X : path.LeadX;
-    double sy = path.LeadInList.IsEmpty() ? path.Y : path.LeadY;
-    if (mark) {
-        sx = (path.Extents.MinX + path.Extents.MaxX) / 2;
-        sy = (path.Extents.MinY + path.Extents.MaxY) / 2;
-    }
     double px = 0, py = 0;
-    t.Apply(sx, sy, px, py);
+    PlacedStart(path, t, px, py);
     WriteGenericLabel();
     WriteMove(0, px, py);
     FlushLine();

@@ -148,8 +148,10 @@ int CCncWriter::WriteVeSheet(CNestLayout& layout, int firstSheet)
     if (settings.SingleIndex && !placed.empty()) {
         const CPartInstance& inst = *placed.front().second;
         const double sp = settings.SingleSpacing;
-        const double x = settings.SingleIndex == 1 ? inst.Length + sp : settings.SingleIndex == 3 ? -(inst.Length + sp) : 0;
-        const double y = settings.SingleIndex == 2 ? inst.Height + sp
+        const double x = settings.SingleIndex == 1   ? inst.Length + sp
+                         : settings.SingleIndex == 3 ? -(inst.Length + sp)
+                                                     : 0;
+        const double y = settings.SingleIndex == 2                                ? inst.Height + sp
                          : settings.SingleIndex == 1 || settings.SingleIndex == 3 ? 0
                                                                                   : -(inst.Height + sp);
         WriteComment(u"OFFSET FOR NEXT PART");
@@ -197,21 +199,15 @@ int CCncWriter::WriteVePath(const CPartFeature& path, const CTransform2D& t)
             return NotWritten(u"interrupted paths in the V.E. dialect");
     const bool etch = path.IsEtchProcess(services);
     const bool mark = (path.Opt & FeatureFlag::CentrePierce) != 0;
-    double sx = path.LeadInList.IsEmpty() ? path.X : path.LeadX;
-    double sy = path.LeadInList.IsEmpty() ? path.Y : path.LeadY;
-    if (mark) {
-        sx = (path.Extents.MinX + path.Extents.MaxX) / 2;
-        sy = (path.Extents.MinY + path.Extents.MaxY) / 2;
-    }
     double px = 0, py = 0;
-    t.Apply(sx, sy, px, py);
+    PlacedStart(path, t, px, py);
     const int label = labelCounter_++;
     AppendText(CString::Formatted(u"N%i:", label), true);
     WriteVeCall(etch ? u"L1" : u"L0");
     AppendText(CString::Formatted(u"V.E.R3=%i", label), true);
     WriteMove(0, px, py);
     FlushLine();
-    const char16_t* technology = etch                         ? u"L7"
+    const char16_t* technology = etch                          ? u"L7"
                                  : path.Area < kSmallHoleArea  ? u"L2"
                                  : path.Area < kMediumHoleArea ? u"L3"
                                                                : u"L4";

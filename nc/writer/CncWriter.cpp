@@ -387,13 +387,15 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcNeedsPalletExchange;
     }
+    // A fixture run is one program in the macro dialect whatever the machine.
+    const int dialect = fixture_ ? 0 : c.MachineType;
     const bool perSheet =
-        c.MachineType == 15 || (!singlePart_ && c.OneFilePerSheet && c.SheetSubprograms && c.MachineType != 11);
+        dialect == 15 || (!singlePart_ && !fixture_ && c.OneFilePerSheet && c.SheetSubprograms && dialect != 11);
     perSheet_ = perSheet;
-    const int status = c.MachineType == 11   ? WriteGenericProgram()
-                       : c.MachineType == 15 ? WriteVeProgram()
-                       : perSheet            ? WritePerSheetPrograms()
-                                             : WriteMacroProgram();
+    const int status = dialect == 11   ? WriteGenericProgram()
+                       : dialect == 15 ? WriteVeProgram()
+                       : perSheet      ? WritePerSheetPrograms()
+                                       : WriteMacroProgram();
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;
@@ -428,7 +430,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         }
     if (!singlePart_) {
         nest.CNCValid = 1;
-        if (services_.Reports && c.ReportStyle != 0)
+        if (services_.Reports && c.ReportStyle != 0 && !fixture_)
             services_.Reports->WriteReports(nest, outputPath_);
     }
     FinishNest();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nc/writer/NcFixture.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
@@ -27,6 +28,9 @@ class CRampSEData;
 class CSheetEntry;
 class CTransform2D;
 class CVector;
+namespace tarnex::nest {
+struct CNestServices;
+}
 
 // Status ids of the NC writer.
 namespace tarnex::nc {
@@ -82,6 +86,14 @@ public:
     int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
     CString OutputPath() const override { return outputPath_; }
     CString StatusMessage(int status) const override;
+    // The program of a fixture nest in the macro dialect, whatever the machine type: 318, 276 or the
+    // status of the step that failed. The temporary nest lives for the run only.
+    int WriteFixtureProgram(const CString& nestPath, const tarnex::nc::CNcFixture& fixture,
+                            const tarnex::nest::CNestServices& services, const CString& outputPath);
+    // The one-layout nest of the fixture's cells on a sheet of the table's travel: 318 or the
+    // status of a part that cannot be loaded.
+    int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
+                         std::unique_ptr<CNest>& nest) const;
     // Extra comments written into the program header.
     void SetExtraComments(const CString& text) { extraComments_ = text; }
 
@@ -172,6 +184,8 @@ private:
     // `rapid` writes a rapid element inside the path, `afterLeadIn` follows a written lead-in.
     void WritePathMoves(const CPartFeature& path, const CTransform2D& t,
                         const std::function<void(double, double)>& rapid, const std::function<void()>& afterLeadIn);
+    // Where a path's cut starts, placed: its lead point, or the centre of a mark without leads.
+    static void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y);
     int WriteVeProgram();
     void WriteVeHeader(int process, const CNestLayout& layout, const CPart& part);
     int WriteVeSheet(CNestLayout& layout, int firstSheet);
@@ -226,6 +240,7 @@ private:
     CNest* nest_ = nullptr;
     int singlePart_ = 0;
     bool perSheet_ = false;
+    bool fixture_ = false;
 
     std::unique_ptr<CTempFile> mainBuffer_;
     std::string* output_ = nullptr;

@@ -150,6 +150,81 @@ TEST(VeDialect, TechnologyCallByAreaAndCompensationSideByDirection)
     }
 }
 
+// Where the tab (2 x 1.2 with its lead-in) goes in a 4 x 3 cell by the template's alignment:
+// centred, at the offset, or at the offset from the nearer Y edge of a 30 high table.
+TEST(FixtureNest, PlacesEachCellByTheAlignment)
+{
+    struct Case {
+        int mode;
+        double cellY, x, y;
+    };
+    for (const Case k :
+         {Case{0, 20, 11, 20.9}, Case{1, 20, 10.5, 20.5}, Case{2, 20, 10.5, 21.3}, Case{2, 2, 10.5, 2.5}}) {
+        Sample s(5);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 4;
+        fixture.CellHeight = 3;
+        fixture.AlignMode = k.mode;
+        fixture.Offset = 0.5;
+        fixture.Positions.resize(2);
+        fixture.Positions[0].Name = s.tabPath;
+        fixture.Positions[0].X = 10;
+        fixture.Positions[0].Y = k.cellY;
+        fixture.Positions[1].X = 30; // an empty cell places nothing
+        CCncWriter writer(s.writerServices);
+        std::unique_ptr<CNest> nest;
+        ASSERT_EQ(writer.BuildFixtureNest(fixture, s.nestServices, nest), 318);
+        ASSERT_EQ(nest->LayoutList.GetCount(), 1);
+        const CNestLayout& layout = *nest->LayoutList.GetHead();
+        EXPECT_EQ(layout.Sheet, CString(u"temp[1]"));
+        EXPECT_EQ(layout.SheetLength, 60);
+        ASSERT_EQ(layout.InstanceLists.GetCount(), 1);
+        const CPartInstance& inst = *layout.InstanceLists.GetHead()->Instances.GetHead();
+        EXPECT_NEAR(inst.XMatrix, k.x, 1e-6) << k.mode << " " << k.cellY;
+        EXPECT_NEAR(inst.YMatrix, k.y, 1e-6) << k.mode << " " << k.cellY;
+    }
+}
+
+// A fixture with a part and a group of two tabs, written in the macro dialect even for the
+// generic post; a part that cannot be loaded writes nothing.
+TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
+{
+    for (const int type : {5, 11}) {
+        Sample s(type);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 12;
+        fixture.CellHeight = 8;
+        fixture.AlignMode = 1;
+        fixture.Offset = 0.5;
+        fixture.Positions.resize(2);
+        fixture.Positions[0].Name = s.platePath;
+        fixture.Positions[0].Material = u"MS 0.125";
+        fixture.Positions[1].Name = u"pair";
+        fixture.Positions[1].Material = u"MS 0.125";
+        fixture.Positions[1].Group = true;
+        fixture.Positions[1].X = 20;
+        fixture.Positions[1].Members = {{s.tabPath, 0, 0, 0, 0}, {s.tabPath, 2.5, 0, 0, 0}};
+        fixture.Positions[1].MaxX = 4.5;
+        fixture.Positions[1].MaxY = 1;
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        if (type == 5)
+            ExpectGolden(s.Path("fixture.cnc"), "fixture-full.cnc");
+        else
+            EXPECT_NE(ReadAll(s.Path("fixture.cnc")).find("M98 P"), std::string::npos);
+
+        fixture.Positions[0].Name = CString(s.Path("missing.prt"));
+        ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("fixture.cnc"), "O1\r\n"));
+        EXPECT_NE(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318);
+        EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
+    }
+}
+
 TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
 {
     for (int type : {2, 5}) {
