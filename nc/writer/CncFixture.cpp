@@ -30,9 +30,8 @@ void CellOffset(const CNcFixture& fixture, const CConfigData& c, double y, doubl
         break;
     default:
         dx = fixture.Offset;
-        dy = c.TravelMaxY - (y + fixture.CellHeight) >= y - c.TravelMinY
-                 ? fixture.Offset
-                 : fixture.CellHeight - fixture.Offset - height;
+        dy = c.TravelMaxY - (y + fixture.CellHeight) >= y - c.TravelMinY ? fixture.Offset
+                                                                         : fixture.CellHeight - fixture.Offset - height;
         break;
     }
 }

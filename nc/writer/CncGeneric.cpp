@@ -65,13 +65,7 @@ int CCncWriter::WriteGenericProgram()
         WriteTextBlock(c.GenericCodes[kSheetStart][q]);
         if (!nest_->FindSheetEntry(layout.Sheet))
             return kNcSheetNotFound;
-        std::vector<std::pair<CInstanceList*, CPartInstance*>> placed;
-        for (CInstanceList* list : layout.InstanceLists)
-            for (CPartInstance* inst : list->Instances)
-                placed.emplace_back(list, inst);
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto& a, const auto& b) { return a.second->Sequence < b.second->Sequence; });
-        for (const auto& [list, inst] : placed) {
+        for (const auto& [list, inst] : InstancesBySequence(layout)) {
             CPart* part = FindPart(list->Part);
             if (!part)
                 return kNcPartNotFound;

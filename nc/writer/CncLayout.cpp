@@ -13,30 +13,24 @@
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
-namespace {
-// The placed instances of a layout in cutting order.
-struct PlacedInstance {
-    CInstanceList* List;
-    CPartInstance* Instance;
-};
-std::vector<PlacedInstance> InstancesBySequence(const CNestLayout& layout)
+std::vector<CncPlacedInstance> CCncWriter::InstancesBySequence(const CNestLayout& layout)
 {
-    std::vector<PlacedInstance> all;
+    std::vector<CncPlacedInstance> all;
     for (CInstanceList* list : layout.InstanceLists)
         for (CPartInstance* inst : list->Instances)
             all.push_back({list, inst});
-    std::stable_sort(all.begin(), all.end(), [](const PlacedInstance& a, const PlacedInstance& b) {
+    std::stable_sort(all.begin(), all.end(), [](const CncPlacedInstance& a, const CncPlacedInstance& b) {
         return a.Instance->Sequence < b.Instance->Sequence;
     });
     return all;
 }
-} // namespace
 
 CString CCncWriter::CleanName(const CString& name) const { return FileStemOf(name); }
 
@@ -153,7 +147,7 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     const auto groups = commonLineGroups_.find(&layout);
     std::set<const CNcCommonLineGroup*> groupsWritten;
     bool first = true;
-    for (const PlacedInstance& placed : InstancesBySequence(layout)) {
+    for (const CncPlacedInstance& placed : InstancesBySequence(layout)) {
         const CNcCommonLineGroup* group = nullptr;
         if (groups != commonLineGroups_.end())
             for (const CNcCommonLineGroup& g : groups->second)

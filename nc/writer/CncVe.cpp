@@ -126,12 +126,7 @@ int CCncWriter::WriteVeSheet(CNestLayout& layout, int firstSheet)
     }
     if (!nest_->FindSheetEntry(layout.Sheet))
         return kNcSheetNotFound;
-    std::vector<std::pair<CInstanceList*, CPartInstance*>> placed;
-    for (CInstanceList* list : layout.InstanceLists)
-        for (CPartInstance* inst : list->Instances)
-            placed.emplace_back(list, inst);
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const auto& a, const auto& b) { return a.second->Sequence < b.second->Sequence; });
+    const std::vector<CncPlacedInstance> placed = InstancesBySequence(layout);
     int number = 0;
     for (const auto& [list, inst] : placed) {
         CPart* part = FindPart(list->Part);
@@ -146,7 +141,7 @@ int CCncWriter::WriteVeSheet(CNestLayout& layout, int firstSheet)
     }
     const CLaserReg& settings = Settings();
     if (settings.SingleIndex && !placed.empty()) {
-        const CPartInstance& inst = *placed.front().second;
+        const CPartInstance& inst = *placed.front().Instance;
         const double sp = settings.SingleSpacing;
         const double x = settings.SingleIndex == 1   ? inst.Length + sp
                          : settings.SingleIndex == 3 ? -(inst.Length + sp)

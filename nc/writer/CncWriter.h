@@ -72,6 +72,12 @@ struct CncSheetEntry {
     int Position = 0; // 1-based in the nest's layout list
 };
 
+// A placed instance of a layout with its list.
+struct CncPlacedInstance {
+    CInstanceList* List = nullptr;
+    CPartInstance* Instance = nullptr;
+};
+
 // The NC program of one run for the machine of the configuration: lines are built word by word
 // and kept in memory until the whole program is there, then written in one atomic save, so a run
 // that stops leaves no program behind and an older one of that name as it was.
@@ -184,6 +190,8 @@ private:
     // `rapid` writes a rapid element inside the path, `afterLeadIn` follows a written lead-in.
     void WritePathMoves(const CPartFeature& path, const CTransform2D& t,
                         const std::function<void(double, double)>& rapid, const std::function<void()>& afterLeadIn);
+    // The placed instances of a layout in cutting order.
+    static std::vector<CncPlacedInstance> InstancesBySequence(const CNestLayout& layout);
     // Where a path's cut starts, placed: its lead point, or the centre of a mark without leads.
     static void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y);
     int WriteVeProgram();
