@@ -83,8 +83,9 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
 {
     const CConfigData& c = Config();
     const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
-    const bool t3 = feature.UsesPierceT3(services);
-    const bool t2 = feature.UsesPierceT2(services);
+    // A piece of a split common line is pierced as an etch pierce.
+    const bool t3 = feature.CommonLinePiece || feature.UsesPierceT3(services);
+    const bool t2 = !feature.CommonLinePiece && feature.UsesPierceT2(services);
     FlushLine();
     if (c.IsFullFeatureControl()) {
         if (t3)

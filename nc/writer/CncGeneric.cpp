@@ -65,13 +65,7 @@ int CCncWriter::WriteGenericProgram()
         WriteTextBlock(c.GenericCodes[kSheetStart][q]);
         if (!nest_->FindSheetEntry(layout.Sheet))
             return kNcSheetNotFound;
-        std::vector<std::pair<CInstanceList*, CPartInstance*>> placed;
-        for (CInstanceList* list : layout.InstanceLists)
-            for (CPartInstance* inst : list->Instances)
-                placed.emplace_back(list, inst);
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto& a, const auto& b) { return a.second->Sequence < b.second->Sequence; });
-        for (const auto& [list, inst] : placed) {
+        for (const auto& [list, inst] : InstancesBySequence(layout)) {
             CPart* part = FindPart(list->Part);
             if (!part)
                 return kNcPartNotFound;
@@ -109,6 +103,17 @@ int CCncWriter::WriteGenericPart(CPart& part, const CPartInstance& instance)
     return kStatusSuccess;
 }
 
+void CCncWriter::PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y)
+{
+    double sx = path.LeadInList.IsEmpty() ? path.X : path.LeadX;
+    double sy = path.LeadInList.IsEmpty() ? path.Y : path.LeadY;
+    if (path.Opt & FeatureFlag::CentrePierce) {
+        sx = (path.Extents.MinX + path.Extents.MaxX) / 2;
+        sy = (path.Extents.MinY + path.Extents.MaxY) / 2;
+    }
+    t.Apply(sx, sy, x, y);
+}
+
 int CCncWriter::WriteGenericPath(const CPartFeature& path, const CTransform2D& t)
 {
     const CConfigData& c = Config();
@@ -120,14 +125,8 @@ int CCncWriter::WriteGenericPath(const CPartFeature& path, const CTransform2D& t
     }
     const int process = path.GetProcessIndex();
     const bool mark = (path.Opt & FeatureFlag::CentrePierce) != 0;
-    double sx = path.LeadInList.IsEmpty() ? path.X : path.LeadX;
-    double sy = path.LeadInList.IsEmpty() ? path.Y : path.LeadY;
-    if (mark) {
-        sx = (path.Extents.MinX + path.Extents.MaxX) / 2;
-        sy = (path.Extents.MinY + path.Extents.MaxY) / 2;
-    }
     double px = 0, py = 0;
-    t.Apply(sx, sy, px, py);
+    PlacedStart(path, t, px, py);
     WriteGenericLabel();
     WriteMove(0, px, py);
     FlushLine();
@@ -135,58 +134,71 @@ int CCncWriter::WriteGenericPath(const CPartFeature& path, const CTransform2D& t
     const CCutProcess* proc = ProcessOf(process);
     WriteGenericLabel();
     AppendText(CString::Formatted(u"F%i", FeedUnits(proc ? proc->GetCutFeedrate() : 0)), true);
-    if (!mark) {
-        const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
-        auto writeList = [&](const CTypedPtrList<CVector>& list, bool body, float endX, float endY, int endCode) {
-            for (POSITION pos = list.GetHeadPosition(); pos;) {
-                CVector element = *list.GetNext(pos);
-                const CVector* next = pos ? list.GetAt(pos) : nullptr;
-                if (next && element.IsContinuationOf(*next))
-                    continue;
-                if (body && !next) {
-                    if (endCode == -2)
-                        break;
-                    if (endCode == -1)
-                        element.X = endX, element.Y = endY;
-                    else if (endCode == 2)
-                        element.X = path.LeadOutStartX, element.Y = path.LeadOutStartY;
-                }
-                double x = 0, y = 0;
-                t.Apply(element.X, element.Y, x, y);
-                if (element.G == kMoveElement) {
-                    WriteTextBlock(c.GenericCodes[kCutEnd][process]);
-                    WriteGenericLabel();
-                    WriteMove(0, x, y);
-                    FlushLine();
-                    WriteTextBlock(c.GenericCodes[kCutStart][process]);
-                    continue;
-                }
-                WriteGenericLabel();
-                if (element.IsArc()) {
-                    double cx = 0, cy = 0;
-                    t.Apply(element.CX, element.CY, cx, cy);
-                    const int kind = t.Mirror() ? (element.G == kClockwiseArc ? 3 : 2) : element.G;
-                    WriteArc(kind, x, y, cx, cy);
-                } else {
-                    WriteMove(1, x, y);
-                }
-                FlushLine();
-            }
-        };
-        float ex = 0, ey = 0;
-        const int endCode = path.GetCutEndPoint(services, ex, ey, true);
-        writeList(path.LeadInList, false, 0, 0, 0);
-        writeList(path.VectorList, true, ex, ey, endCode);
-        if (endCode == 1) {
-            double x = 0, y = 0;
-            t.Apply(ex, ey, x, y);
-            WriteGenericLabel();
-            WriteMove(1, x, y);
-            FlushLine();
-        } else if (endCode == 2) {
-            writeList(path.LeadOutList, false, 0, 0, 0);
-        }
-    }
+    if (!mark)
+        WritePathMoves(path, t,
+                       [&](double x, double y) {
+                           WriteTextBlock(c.GenericCodes[kCutEnd][process]);
+                           WriteGenericLabel();
+                           WriteMove(0, x, y);
+                           FlushLine();
+                           WriteTextBlock(c.GenericCodes[kCutStart][process]);
+                       },
+                       {});
     WriteTextBlock(c.GenericCodes[kCutEnd][process]);
     return kStatusSuccess;
+}
+
+void CCncWriter::WritePathMoves(const CPartFeature& path, const CTransform2D& t,
+                                const std::function<void(double, double)>& rapid,
+                                const std::function<void()>& afterLeadIn)
+{
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    auto writeList = [&](const CTypedPtrList<CVector>& list, bool body, float endX, float endY, int endCode) {
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            CVector element = *list.GetNext(pos);
+            const CVector* next = pos ? list.GetAt(pos) : nullptr;
+            // A run of continued arcs is one arc.
+            if (next && element.IsContinuationOf(*next))
+                continue;
+            if (body && !next) {
+                if (endCode == -2)
+                    break;
+                if (endCode == -1)
+                    element.X = endX, element.Y = endY;
+                else if (endCode == 2)
+                    element.X = path.LeadOutStartX, element.Y = path.LeadOutStartY;
+            }
+            double x = 0, y = 0;
+            t.Apply(element.X, element.Y, x, y);
+            if (element.G == kMoveElement) {
+                rapid(x, y);
+                continue;
+            }
+            WriteGenericLabel();
+            if (element.IsArc()) {
+                double cx = 0, cy = 0;
+                t.Apply(element.CX, element.CY, cx, cy);
+                const int kind = t.Mirror() ? (element.G == kClockwiseArc ? 3 : 2) : element.G;
+                WriteArc(kind, x, y, cx, cy);
+            } else {
+                WriteMove(1, x, y);
+            }
+            FlushLine();
+        }
+    };
+    float ex = 0, ey = 0;
+    const int endCode = path.GetCutEndPoint(services, ex, ey, true);
+    writeList(path.LeadInList, false, 0, 0, 0);
+    if (!path.LeadInList.IsEmpty() && afterLeadIn)
+        afterLeadIn();
+    writeList(path.VectorList, true, ex, ey, endCode);
+    if (endCode == 1) {
+        double x = 0, y = 0;
+        t.Apply(ex, ey, x, y);
+        WriteGenericLabel();
+        WriteMove(1, x, y);
+        FlushLine();
+    } else if (endCode == 2) {
+        writeList(path.LeadOutList, false, 0, 0, 0);
+    }
 }

@@ -13,29 +13,24 @@
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
-namespace {
-// The placed instances of a layout in cutting order.
-struct PlacedInstance {
-    CInstanceList* List;
-    CPartInstance* Instance;
-};
-std::vector<PlacedInstance> InstancesBySequence(const CNestLayout& layout)
+std::vector<CncPlacedInstance> CCncWriter::InstancesBySequence(const CNestLayout& layout)
 {
-    std::vector<PlacedInstance> all;
+    std::vector<CncPlacedInstance> all;
     for (CInstanceList* list : layout.InstanceLists)
         for (CPartInstance* inst : list->Instances)
             all.push_back({list, inst});
-    std::stable_sort(all.begin(), all.end(), [](const PlacedInstance& a, const PlacedInstance& b) {
+    std::stable_sort(all.begin(), all.end(), [](const CncPlacedInstance& a, const CncPlacedInstance& b) {
         return a.Instance->Sequence < b.Instance->Sequence;
     });
     return all;
 }
-} // namespace
 
 CString CCncWriter::CleanName(const CString& name) const { return FileStemOf(name); }
 
@@ -147,8 +142,25 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
             FlushLine();
         }
     }
+    // A common-line group is written as one unit where its first member comes; the walk skips the
+    // others, and the part after a group needs no head raise of its own.
+    const auto groups = commonLineGroups_.find(&layout);
+    std::set<const CNcCommonLineGroup*> groupsWritten;
     bool first = true;
-    for (const PlacedInstance& placed : InstancesBySequence(layout)) {
+    for (const CncPlacedInstance& placed : InstancesBySequence(layout)) {
+        const CNcCommonLineGroup* group = nullptr;
+        if (groups != commonLineGroups_.end())
+            for (const CNcCommonLineGroup& g : groups->second)
+                for (const CNcCommonLineMember& m : g.Members)
+                    if (m.Instance == placed.Instance)
+                        group = &g;
+        if (group) {
+            if (groupsWritten.insert(group).second)
+                if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
+                    return s;
+            first = true;
+            continue;
+        }
         if (const int s = WriteInstance(layout, *placed.List, *placed.Instance, first); s != kStatusSuccess)
             return s;
         first = false;
@@ -308,6 +320,99 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     lastX_ = px, lastY_ = py;
     if (partSubprogramMode_ != 2)
         absolute_ = true;
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
+{
+    const CConfigData& c = Config();
+    auto partOf = [&](const CNcCommonLineMember& m) -> CPart* {
+        for (const CInstanceList* list : currentLayout_->InstanceLists)
+            for (const CPartInstance* inst : list->Instances)
+                if (inst == m.Instance)
+                    return FindPart(list->Part);
+        return nullptr;
+    };
+    std::string* saved = output_;
+    const int savedLabel = labelCounter_;
+    const bool subprogram = c.PartSubprograms && !singlePart_;
+    if (subprogram) {
+        auto buffer = std::make_unique<CTempFile>();
+        buffer->Name = u"Common Line";
+        buffer->ProgramNumber = nextPartNumber_;
+        ClaimProgramNumber(nextPartNumber_);
+        WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
+        output_ = &buffer->Contents;
+        WriteProgramNumber(buffer->ProgramNumber, true);
+        if (++nextPartNumber_ > c.GetMaxProgramNumber())
+            nextPartNumber_ = 1000;
+        // The group is cut in sheet coordinates.
+        AppendText(u"G92X#5021Y#5022", true);
+        labelCounter_ = 1;
+        jumpWritten_ = false;
+        partBuffers_.push_back(std::move(buffer));
+    }
+    WriteCustomCode(4);
+    lastFeed_ = 0;
+    auto endOfPath = [&](const CPartFeature& f) {
+        WriteBeamOff(true, (f.Opt & FeatureFlag::M37) != 0);
+        WriteHeadUp(true);
+    };
+    // The members' own paths first, placed by their instances; their outlines are the common-line
+    // cuts.
+    for (const CNcCommonLineMember& m : group.Members) {
+        CPart* part = partOf(m);
+        if (!part)
+            return kNcPartNotFound;
+        if (part->Features.IsEmpty())
+            continue;
+        currentPart_ = part;
+        CTransform2D t;
+        t.Set(1, m.Instance->XMatrix, m.Instance->YMatrix, m.Instance->Angle, m.Instance->Mirror);
+        int number = 0;
+        for (POSITION pos = part->Features.GetHeadPosition(); pos;) {
+            const CPartFeature* f = part->Features.GetNext(pos);
+            ++number;
+            const CPartFeature* next = pos ? part->Features.GetAt(pos) : nullptr;
+            if (c.CommentFeatureSequence)
+                WriteComment(CString::Formatted(TableText(271), number));
+            if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
+                return s;
+            if (next)
+                WritePathEnd(*f, false);
+            else
+                endOfPath(*f);
+            if (f->Opt & FeatureFlag::OptionalStop)
+                AppendText(u"M1", true);
+        }
+    }
+    // Then the shared edges, once, in sheet coordinates.
+    CTransform2D identity;
+    for (const CNcCommonLineMember& m : group.Members) {
+        CPart* part = partOf(m);
+        if (!part)
+            return kNcPartNotFound;
+        currentPart_ = part;
+        for (const CPartFeature* piece : m.Pieces) {
+            if (const int s = WriteFeature(*piece, identity, nullptr); s != kStatusSuccess)
+                return s;
+            endOfPath(*piece);
+            if (piece->Opt & FeatureFlag::OptionalStop)
+                AppendText(u"M1", true);
+        }
+    }
+    if (m130On_) {
+        AppendText(u"M131", true);
+        m130On_ = false;
+    }
+    if (FullFeature() && currentPart_ && currentPart_->BlendMode != 2)
+        AppendText(u"G125", true);
+    WriteCustomCode(5);
+    if (subprogram) {
+        labelCounter_ = savedLabel;
+        WriteSubprogramEnd(CString());
+        output_ = saved;
+    }
     return kStatusSuccess;
 }
 

@@ -20,16 +20,15 @@ using namespace tarnex::nc;
 namespace {
 constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                          u"July",    u"August",   u"September", u"October", u"November", u"December"};
+} // namespace
 
-// "%B %d, %Y   %I:%M %p" in English whatever the locale; older controls put a period for the colon.
-CString FormatDate(const CNcDateTime& t, bool period)
+CString tarnex::nc::FormatDate(const CNcDateTime& t, bool period)
 {
     const int hour12 = t.Hour % 12 == 0 ? 12 : t.Hour % 12;
     const CString month = kMonths[std::clamp(t.Month, 1, 12) - 1];
     return CString::Formatted(period ? u"%s %02i, %i   %02i.%02i %s" : u"%s %02i, %i   %02i:%02i %s", month, t.Day,
                               t.Year, hour12, t.Minute, t.Hour < 12 ? u"AM" : u"PM");
 }
-} // namespace
 
 int CCncWriter::WriteMacroProgram()
 {

@@ -292,6 +292,27 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
     return kStatusSuccess;
 }
 
+int CCncWriter::FetchCommonLineGroups(CNest& nest)
+{
+    // A layout whose common-line pieces could not all be built would leave cuts out: refused before
+    // anything is written.
+    commonLineGroups_.clear();
+    if (!services_.Sequencing)
+        return kStatusSuccess;
+    for (CNestLayout* layout : nest.LayoutList) {
+        if (!layout->IsValid || layout->CommonEdges.IsEmpty())
+            continue;
+        CString message;
+        auto& groups = commonLineGroups_[layout];
+        if (const int s = services_.Sequencing->CommonLineGroups(nest, *layout, groups, message); s != kStatusSuccess) {
+            messageStatus_ = s;
+            messageText_ = message.IsEmpty() ? TableText(s) : message;
+            return s;
+        }
+    }
+    return kStatusSuccess;
+}
+
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
 {
     nest_ = &nest;
@@ -315,12 +336,9 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return NotWritten(u"PVC etching");
     if (parms.EtchFirst)
         return NotWritten(u"etching before cutting");
-    // Common lines are cut by their groups; without them the shared edges would be left uncut.
-    for (const CNestLayout* layout : nest.LayoutList)
-        if (layout->IsValid && !layout->CommonEdges.IsEmpty())
-            return NotWritten(u"common-line cutting");
-
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
+        return s;
+    if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
     nest.CollectUsedProcesses();
     int used = 0;
@@ -369,15 +387,15 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcNeedsPalletExchange;
     }
-    if (c.MachineType == 15) {
-        endProgress();
-        return NotWritten(u"the V.E. dialect");
-    }
-    const bool perSheet = !singlePart_ && c.OneFilePerSheet && c.SheetSubprograms && c.MachineType != 11;
+    // A fixture run is one program in the macro dialect whatever the machine.
+    const int dialect = fixture_ ? 0 : c.MachineType;
+    const bool perSheet =
+        dialect == 15 || (!singlePart_ && !fixture_ && c.OneFilePerSheet && c.SheetSubprograms && dialect != 11);
     perSheet_ = perSheet;
-    const int status = c.MachineType == 11 ? WriteGenericProgram()
-                       : perSheet          ? WritePerSheetPrograms()
-                                           : WriteMacroProgram();
+    const int status = dialect == 11   ? WriteGenericProgram()
+                       : dialect == 15 ? WriteVeProgram()
+                       : perSheet      ? WritePerSheetPrograms()
+                                       : WriteMacroProgram();
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;
@@ -412,7 +430,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         }
     if (!singlePart_) {
         nest.CNCValid = 1;
-        if (services_.Reports && c.ReportStyle != 0)
+        if (services_.Reports && c.ReportStyle != 0 && !fixture_)
             services_.Reports->WriteReports(nest, outputPath_);
     }
     FinishNest();

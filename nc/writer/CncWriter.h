@@ -1,11 +1,14 @@
 #pragma once
 
+#include "nc/writer/NcFixture.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +28,9 @@ class CRampSEData;
 class CSheetEntry;
 class CTransform2D;
 class CVector;
+namespace tarnex::nest {
+struct CNestServices;
+}
 
 // Status ids of the NC writer.
 namespace tarnex::nc {
@@ -66,6 +72,12 @@ struct CncSheetEntry {
     int Position = 0; // 1-based in the nest's layout list
 };
 
+// A placed instance of a layout with its list.
+struct CncPlacedInstance {
+    CInstanceList* List = nullptr;
+    CPartInstance* Instance = nullptr;
+};
+
 // The NC program of one run for the machine of the configuration: lines are built word by word
 // and kept in memory until the whole program is there, then written in one atomic save, so a run
 // that stops leaves no program behind and an older one of that name as it was.
@@ -80,6 +92,14 @@ public:
     int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
     CString OutputPath() const override { return outputPath_; }
     CString StatusMessage(int status) const override;
+    // The program of a fixture nest in the macro dialect, whatever the machine type: 318, 276 or the
+    // status of the step that failed. The temporary nest lives for the run only.
+    int WriteFixtureProgram(const CString& nestPath, const tarnex::nc::CNcFixture& fixture,
+                            const tarnex::nest::CNestServices& services, const CString& outputPath);
+    // The one-layout nest of the fixture's cells on a sheet of the table's travel: 318 or the
+    // status of a part that cannot be loaded.
+    int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
+                         std::unique_ptr<CNest>& nest) const;
     // Extra comments written into the program header.
     void SetExtraComments(const CString& text) { extraComments_ = text; }
 
@@ -131,6 +151,8 @@ public:
 
     // --- program parts (for tests and the dialects) ---
     int CheckLayouts(int& leadInShort, double& smallestTolerance);
+    // One path of a part in the V.E. dialect, placed by `t`.
+    int WriteVePath(const CPartFeature& path, const CTransform2D& t);
     void BuildSheetTable();
     const std::vector<CncSheetEntry>& SheetTable() const { return sheetTable_; }
     void FindCommonSheetSize();
@@ -164,6 +186,19 @@ private:
     int WriteGenericProgram();
     int WriteGenericPart(CPart& part, const CPartInstance& instance);
     int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
+    // The lead-in, path and lead-out moves of a path as plain moves, by the part model's end rule;
+    // `rapid` writes a rapid element inside the path, `afterLeadIn` follows a written lead-in.
+    void WritePathMoves(const CPartFeature& path, const CTransform2D& t,
+                        const std::function<void(double, double)>& rapid, const std::function<void()>& afterLeadIn);
+    // The placed instances of a layout in cutting order.
+    static std::vector<CncPlacedInstance> InstancesBySequence(const CNestLayout& layout);
+    // Where a path's cut starts, placed: its lead point, or the centre of a mark without leads.
+    static void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y);
+    int WriteVeProgram();
+    void WriteVeHeader(int process, const CNestLayout& layout, const CPart& part);
+    int WriteVeSheet(CNestLayout& layout, int firstSheet);
+    int WriteVePart(CPart& part, int number, const CPartInstance& instance);
+    void WriteVeCall(const char16_t* name);
     void WriteTextBlock(const CString& text);
     void WriteGenericLabel();
     int WriteProgramHeader();
@@ -172,6 +207,8 @@ private:
     int WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position);
     int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet);
     int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
+    int WriteCommonLineGroup(const tarnex::nc::CNcCommonLineGroup& group);
+    int FetchCommonLineGroups(CNest& nest);
     int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
     int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
     void WritePartIdComments(const CString& name, const CInstanceList* list);
@@ -211,6 +248,7 @@ private:
     CNest* nest_ = nullptr;
     int singlePart_ = 0;
     bool perSheet_ = false;
+    bool fixture_ = false;
 
     std::unique_ptr<CTempFile> mainBuffer_;
     std::string* output_ = nullptr;
@@ -220,6 +258,7 @@ private:
     std::set<int> usedProgramNumbers_;
     bool numberReused_ = false;
     std::vector<CncSheetEntry> sheetTable_;
+    std::map<const CNestLayout*, std::vector<tarnex::nc::CNcCommonLineGroup>> commonLineGroups_;
 
     std::u16string line_;
     bool labelWritten_ = false;

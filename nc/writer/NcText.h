@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nc/writer/NcWriterServices.h"
 #include "platform/CString.h"
 #include "platform/StringTable.h"
 
@@ -32,5 +33,9 @@ inline int ExtensionStart(const CString& path)
     const int dot = path.ReverseFind(u'.');
     return dot > slash ? dot : -1;
 }
+
+// "%B %d, %Y   %I:%M %p" in English whatever the locale; `period` puts a period for the colon, as
+// older controls want.
+CString FormatDate(const CNcDateTime& t, bool period);
 
 } // namespace tarnex::nc

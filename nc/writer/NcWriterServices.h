@@ -37,8 +37,19 @@ public:
     CNcDateTime Now() const override;
 };
 
+// One member of a common-line group: the placed instance and the cuts it contributes to the shared
+// edges, in sheet coordinates. The sequencing keeps the cuts alive while the program is written.
+struct CNcCommonLineMember {
+    const CPartInstance* Instance = nullptr;
+    std::vector<const CPartFeature*> Pieces;
+};
+// Parts of a layout joined by common lines, their members in cutting order.
+struct CNcCommonLineGroup {
+    std::vector<CNcCommonLineMember> Members;
+};
+
 // The part sequencing services the writer needs: whether a placed part lies in a hole of another
-// one, and whether a rapid move crosses a cut path of the sheet.
+// one, whether a rapid move crosses a cut path of the sheet, and the common-line groups.
 class INcSequencing {
 public:
     virtual ~INcSequencing() = default;
@@ -50,6 +61,14 @@ public:
     // placed parts.
     virtual int TestPathClearance(const CNest& nest, const CNestLayout& layout, double x1, double y1, double x2,
                                   double y2) = 0;
+    // The common-line groups of a layout: 318, or the status and its text when some of their pieces
+    // could not be built. A layout without groups leaves the list empty, and its parts are cut whole.
+    virtual int CommonLineGroups(CNest& nest, CNestLayout& layout, std::vector<CNcCommonLineGroup>& groups,
+                                 CString& message)
+    {
+        (void)nest, (void)layout, (void)groups, (void)message;
+        return 318;
+    }
 };
 
 // The re-read of a written program for its run time, sheet by sheet (the NC interpreter).

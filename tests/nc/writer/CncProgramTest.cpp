@@ -1,5 +1,6 @@
 #include "NcWriterFixture.h"
 
+#include "common/Transform2D.h"
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,172 @@ INSTANTIATE_TEST_SUITE_P(Families, GoldenPrograms,
                                            Family{5, "sample-full.cnc", true, true},
                                            Family{14, "sample-type14.cnc", false, false}),
                          [](const auto& info) { return std::string("type") + std::to_string(info.param.machineType); });
+
+// A common-line group is written once where its first member comes: the members' own paths, then
+// the shared edges with etch pierces, inline or as a "Common Line" part subprogram.
+TEST(CommonLines, GroupIsWrittenOnceWithItsSharedEdgesLast)
+{
+    for (const Family f :
+         {Family{2, "common-line-older.cnc", false, false}, Family{5, "common-line-full.cnc", true, false}}) {
+        Sample s(f.machineType);
+        s.config.PartSubprograms = f.partSubprograms;
+        s.config.SheetSubprograms = f.sheetSubprograms;
+        s.AddCommonLinePair();
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        ExpectGolden(s.Path("out.cnc"), f.golden);
+    }
+}
+
+// The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
+// units alone.
+TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
+{
+    Sample s(15);
+    s.config.PostInch = 0;
+    for (const CString& path : {s.platePath, s.tabPath}) {
+        CPart part(s.partServices->Services);
+        ASSERT_EQ(part.Load(path).status, 318);
+        for (CPartFeature* f : part.Features)
+            f->ComputeArea();
+        part.Outline->ComputeArea();
+        ASSERT_EQ(part.Save(path), 318);
+    }
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.SheetLength = 48;
+    layout.SheetWidth = 24;
+    ASSERT_EQ(s.Write("ve.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("ve.cnc"), "sample-ve.cnc");
+    EXPECT_EQ(s.config.PostInch, 0);
+}
+
+TEST(VeDialect, OneProgramPerSheetEntryEachEndingWithTheEndProgram)
+{
+    Sample s(15);
+    s.config.M50AtSheetEnd = 0;
+    s.AddSecondLayout();
+    s.AddSecondLayout();
+    ASSERT_EQ(s.Write("ve.cnc"), 318);
+    int files = 0;
+    for (const CNestLayout* layout : s.nest->LayoutList)
+        for (const CString& path : layout->ProgramPaths) {
+            const std::string text = ReadAll(path.ToUtf8());
+            ASSERT_GE(text.size(), 25u) << path;
+            EXPECT_EQ(text.substr(text.size() - 25), "L PROGRAMEND.NC\r\nM30\r\n%\r\n") << path;
+            ++files;
+        }
+    EXPECT_EQ(files, 3);
+}
+
+// The technology call by the path's area, and the compensation side of an outline by its direction
+// after mirroring.
+TEST(VeDialect, TechnologyCallByAreaAndCompensationSideByDirection)
+{
+    struct Case {
+        double area;
+        int ccw, mirror, outline, kerfOff;
+        const char* call;
+        const char* side;
+    };
+    for (const Case k :
+         {Case{0.1219, 1, 0, 0, 0, "L2", "G41"}, Case{0.122, 1, 0, 0, 0, "L3", "G41"},
+          Case{0.7609, 0, 0, 0, 0, "L3", "G42"}, Case{0.761, 0, 0, 1, 0, "L4", "G41"}, Case{5, 1, 1, 1, 0, "L4", "G41"},
+          Case{5, 1, 0, 1, 0, "L4", "G42"}, Case{5, 1, 0, 1, 1, "L4", ""}}) {
+        Sample s(15);
+        s.config.KerfCompensationOff = k.kerfOff;
+        CCncWriter writer(s.writerServices);
+        writer.InitState();
+        writer.BeginTextOutput();
+        CPartFeature path;
+        path.MakeRectangle(0, 0, 1, 1);
+        path.Area = k.area;
+        path.CCW = k.ccw;
+        path.Outline = k.outline;
+        CTransform2D t;
+        t.Set(1, 0, 0, 0, k.mirror);
+        ASSERT_EQ(writer.WriteVePath(path, t), 318);
+        const std::string text = writer.CurrentText();
+        EXPECT_NE(text.find(std::string("/L \"") + k.call + "\"\r\n"), std::string::npos) << k.area << text;
+        const bool g41 = text.find("G41") != std::string::npos, g42 = text.find("G42") != std::string::npos;
+        EXPECT_EQ(g41, std::string(k.side) == "G41") << k.area << " " << k.mirror;
+        EXPECT_EQ(g42, std::string(k.side) == "G42") << k.area << " " << k.mirror;
+    }
+}
+
+// Where the tab (2 x 1.2 with its lead-in) goes in a 4 x 3 cell by the template's alignment:
+// centred, at the offset, or at the offset from the nearer Y edge of a 30 high table.
+TEST(FixtureNest, PlacesEachCellByTheAlignment)
+{
+    struct Case {
+        int mode;
+        double cellY, x, y;
+    };
+    for (const Case k :
+         {Case{0, 20, 11, 20.9}, Case{1, 20, 10.5, 20.5}, Case{2, 20, 10.5, 21.3}, Case{2, 2, 10.5, 2.5}}) {
+        Sample s(5);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 4;
+        fixture.CellHeight = 3;
+        fixture.AlignMode = k.mode;
+        fixture.Offset = 0.5;
+        fixture.Positions.resize(2);
+        fixture.Positions[0].Name = s.tabPath;
+        fixture.Positions[0].X = 10;
+        fixture.Positions[0].Y = k.cellY;
+        fixture.Positions[1].X = 30; // an empty cell places nothing
+        CCncWriter writer(s.writerServices);
+        std::unique_ptr<CNest> nest;
+        ASSERT_EQ(writer.BuildFixtureNest(fixture, s.nestServices, nest), 318);
+        ASSERT_EQ(nest->LayoutList.GetCount(), 1);
+        const CNestLayout& layout = *nest->LayoutList.GetHead();
+        EXPECT_EQ(layout.Sheet, CString(u"temp[1]"));
+        EXPECT_EQ(layout.SheetLength, 60);
+        ASSERT_EQ(layout.InstanceLists.GetCount(), 1);
+        const CPartInstance& inst = *layout.InstanceLists.GetHead()->Instances.GetHead();
+        EXPECT_NEAR(inst.XMatrix, k.x, 1e-6) << k.mode << " " << k.cellY;
+        EXPECT_NEAR(inst.YMatrix, k.y, 1e-6) << k.mode << " " << k.cellY;
+    }
+}
+
+// A fixture with a part and a group of two tabs, written in the macro dialect even for the
+// generic post; a part that cannot be loaded writes nothing.
+TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
+{
+    for (const int type : {5, 11}) {
+        Sample s(type);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 12;
+        fixture.CellHeight = 8;
+        fixture.AlignMode = 1;
+        fixture.Offset = 0.5;
+        fixture.Positions.resize(2);
+        fixture.Positions[0].Name = s.platePath;
+        fixture.Positions[0].Material = u"MS 0.125";
+        fixture.Positions[1].Name = u"pair";
+        fixture.Positions[1].Material = u"MS 0.125";
+        fixture.Positions[1].Group = true;
+        fixture.Positions[1].X = 20;
+        fixture.Positions[1].Members = {{s.tabPath, 0, 0, 0, 0}, {s.tabPath, 2.5, 0, 0, 0}};
+        fixture.Positions[1].MaxX = 4.5;
+        fixture.Positions[1].MaxY = 1;
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        if (type == 5)
+            ExpectGolden(s.Path("fixture.cnc"), "fixture-full.cnc");
+        else
+            EXPECT_NE(ReadAll(s.Path("fixture.cnc")).find("M98 P"), std::string::npos);
+
+        fixture.Positions[0].Name = CString(s.Path("missing.prt"));
+        ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("fixture.cnc"), "O1\r\n"));
+        EXPECT_NE(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318);
+        EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
+    }
+}
 
 TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
 {
@@ -116,7 +283,7 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
 {
     const Refusal r = GetParam();
     const std::string what = r.what;
-    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : what == "ve dialect" ? 15 : 5);
+    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : 5);
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     if (what == "beyond max x") {
         layout.InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50.001; // 50.001 + 10 > 60
@@ -133,10 +300,8 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
         part.Outline->LeadY = 0.2f;
         ASSERT_EQ(part.Save(s.tabPath), 318);
     } else if (what == "common line") {
-        auto edge = std::make_unique<CCommonEdge>();
-        edge->Id1 = 1;
-        edge->Id2 = 3;
-        layout.CommonEdges.AddTail(std::move(edge));
+        s.AddCommonLinePair();
+        s.sequencing.status = 719;
     } else if (what == "number reused") {
         // Sheet and part subprograms of an older control count from the two settings.
         s.config.SheetSubprograms = 1;
@@ -161,8 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, RefusedRuns,
                                                    u"Multiple sheet nest needs pallet exchange"},
                                            Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
                                            Refusal{"number reused", 7201, u"two subprograms by one number"},
-                                           Refusal{"common line", 7202, u"does not write common-line cutting yet"},
-                                           Refusal{"ve dialect", 7202, u"does not write the V.E. dialect yet"}),
+                                           Refusal{"common line", 719, u"Error in common line sequencing"}),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& c : name)

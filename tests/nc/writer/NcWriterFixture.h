@@ -71,6 +71,19 @@ public:
     {
         return x1 < 20 && x2 < 20 ? 1 : 0;
     }
+    int CommonLineGroups(CNest&, CNestLayout& layout, std::vector<tarnex::nc::CNcCommonLineGroup>& out,
+                         CString& message) override
+    {
+        if (status != 318)
+            message = u"Error in common line sequencing, part ID's not correct.  Nest will not cut correctly.";
+        else if (&layout == groupLayout)
+            out = groups;
+        return status;
+    }
+
+    const CNestLayout* groupLayout = nullptr;
+    std::vector<tarnex::nc::CNcCommonLineGroup> groups;
+    int status = 318;
 };
 
 inline std::unique_ptr<CVector> Line(float x, float y)
@@ -304,6 +317,42 @@ struct Sample {
         nest->NestParms->SkeletonSeq = 1;
         nest->NestParms->SkeletonProc = 2;
     }
+
+    // A common-line pair on the first layout: a plate at (12, 14) and a tab at (22, 14) that share
+    // the plate's right edge from y = 14 to 15. The plate's piece is its outline without the shared
+    // edge, open; the tab's piece is its whole outline and cuts the shared edge.
+    void AddCommonLinePair()
+    {
+        CNestLayout& layout = *nest->LayoutList.GetHead();
+        CPartInstance& plate = Place(*layout.InstanceLists.GetHead(), 5, 12, 14, 0, 0, 10, 6);
+        CPartInstance& tab = Place(*layout.InstanceLists.GetTail(), 6, 22, 14, 0, 0, 2, 1);
+        auto edge = std::make_unique<CCommonEdge>();
+        edge->Id1 = 5;
+        edge->Id2 = 6;
+        layout.CommonEdges.AddTail(std::move(edge));
+        auto piece = [&](std::initializer_list<std::pair<float, float>> points, bool open) {
+            auto f = std::make_unique<CPartFeature>();
+            auto p = points.begin();
+            f->X = p->first;
+            f->Y = p->second;
+            f->Extents.SetPoint(f->X, f->Y);
+            for (++p; p != points.end(); ++p) {
+                f->VectorList.AddTail(Line(p->first, p->second));
+                f->Extents.Expand(p->first, p->second);
+            }
+            f->Open = open;
+            f->Outline = 1;
+            f->CommonLinePiece = 1;
+            pieces.push_back(std::move(f));
+            return pieces.back().get();
+        };
+        tarnex::nc::CNcCommonLineGroup group;
+        group.Members.push_back({&plate, {piece({{22, 15}, {22, 20}, {12, 20}, {12, 14}, {22, 14}}, true)}});
+        group.Members.push_back({&tab, {piece({{22, 14}, {24, 14}, {24, 15}, {22, 15}, {22, 14}}, false)}});
+        sequencing.groups = {group};
+        sequencing.groupLayout = &layout;
+    }
+    std::vector<std::unique_ptr<CPartFeature>> pieces;
 
     // A second layout of the same sheet with one plate.
     void AddSecondLayout()
