@@ -20,6 +20,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libgeos-dev
   dbus-daemon libglib2.0-bin
+  poppler-utils qpdf xsltproc
 )
 
 missing=()
