@@ -220,16 +220,29 @@ double CNestReport::RunTimeOf(const CPart& part) const
     return services_.RunTimes ? services_.RunTimes->RunTimePerPart(part) : 0.0;
 }
 
-CString CNestReport::NowText(const char* format) const
+std::tm CNestReport::Now() const
 {
+    if (services_.Now)
+        return services_.Now();
     std::tm now{};
-    if (services_.Now) {
-        now = services_.Now();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &now);
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &now);
+    return now;
+}
+
+CString CNestReport::NowText(const char* format) const { return CString(FormatReportTime(Now(), format)); }
+
+std::vector<std::pair<CString, CString>> CNestReport::SetupNotes(const CPart& part) const
+{
+    std::vector<std::pair<CString, CString>> notes;
+    const bool blanks = services_.Settings && services_.Settings->PrintBlankNotes;
+    for (int k = 0; k < CPart::kSetupLineCount; ++k) {
+        const CString label = services_.Settings ? services_.Settings->SetupLines[k] : CString();
+        const CString& note = part.SetupLines[size_t(k)];
+        if (!note.IsEmpty() || (blanks && !label.IsEmpty()))
+            notes.emplace_back(label, note);
     }
-    return CString(FormatReportTime(now, format));
+    return notes;
 }
 
 CString CNestReport::FileName(const CString& programPath, const CString& extension) const

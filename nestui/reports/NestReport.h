@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CConfigData;
 class CLaserReg;
@@ -100,7 +102,10 @@ private:
     const CConfigData& Config() const;
     bool Gated() const;
     double RunTimeOf(const CPart& part) const;
+    std::tm Now() const;
     CString NowText(const char* format) const;
+    // The setup notes a report shows of a part, as label and note.
+    std::vector<std::pair<CString, CString>> SetupNotes(const CPart& part) const;
     CString FileName(const CString& programPath, const CString& extension) const;
     bool Save(CNest& nest, const CString& path, const std::string& bytes, bool reopen);
 

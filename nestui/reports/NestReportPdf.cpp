@@ -211,14 +211,7 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
     HPDF_Doc doc = HPDF_New(PdfErrorHandler, &error);
     if (!doc)
         return false;
-    std::tm now{};
-    if (services_.Now) {
-        now = services_.Now();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &now);
-    }
-    PdfWriter pdf(doc, title, now);
+    PdfWriter pdf(doc, title, Now());
     if (const std::string logo = FindLogo(c.ConfigFolder); !logo.empty()) {
         pdf.logo_ = HPDF_LoadPngImageFromFile(doc, logo.c_str());
         if (error.code != HPDF_OK) {

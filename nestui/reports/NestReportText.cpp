@@ -128,13 +128,8 @@ bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CStri
                               : CString::Formatted(u"  %4.2f mm. x %4.2f mm.\r\n", x * kMmPerInch, y * kMmPerInch);
                 if (const int sub = FirstSubroutine(nest, s->Name, s->Order); sub != -1)
                     out += CString::Formatted(u"  Subroutine: %i\r\n", sub);
-                const bool blanks = services_.Settings && services_.Settings->PrintBlankNotes;
-                for (int k = 0; k < CPart::kSetupLineCount; ++k) {
-                    const CString label = services_.Settings ? services_.Settings->SetupLines[k] : CString();
-                    const CString& note = part->SetupLines[size_t(k)];
-                    if (!note.IsEmpty() || (blanks && !label.IsEmpty()))
-                        out += CString::Formatted(u"  %s %s\r\n", label, note);
-                }
+                for (const auto& [label, note] : SetupNotes(*part))
+                    out += CString::Formatted(u"  %s %s\r\n", label, note);
             }
         }
     }

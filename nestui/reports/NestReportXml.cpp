@@ -125,15 +125,10 @@ bool CNestReport::WriteXml(CNest& nest, const CString& programPath, bool reopen)
             doc.SetChildAttribDouble(u"TotalWeight", s->Nested * w, 5);
             doc.SetChildAttribInt(u"WeightPercent", weightAll > 0.001 ? int(s->Nested * w / weightAll * 100 + 0.5) : 0);
             doc.IntoElem();
-            const bool blanks = services_.Settings && services_.Settings->PrintBlankNotes;
-            for (int k = 0; k < CPart::kSetupLineCount; ++k) {
-                const CString label = services_.Settings ? services_.Settings->SetupLines[k] : CString();
-                const CString& note = part->SetupLines[size_t(k)];
-                if (!note.IsEmpty() || (blanks && !label.IsEmpty())) {
-                    doc.AddChildElem(u"SetupNote");
-                    doc.SetChildAttrib(u"label", label);
-                    doc.SetChildAttrib(u"value", note);
-                }
+            for (const auto& [label, note] : SetupNotes(*part)) {
+                doc.AddChildElem(u"SetupNote");
+                doc.SetChildAttrib(u"label", label);
+                doc.SetChildAttrib(u"value", note);
             }
             doc.OutOfElem();
         }
