@@ -21,6 +21,7 @@ PACKAGES=(
   libgeos-dev
   dbus-daemon libglib2.0-bin
   librsvg2-bin
+  poppler-utils qpdf xsltproc
 )
 
 missing=()

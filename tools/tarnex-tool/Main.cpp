@@ -34,6 +34,7 @@ int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
 int RunSequenceCommand(int argc, char** argv);
 int NcCommand(int argc, char** argv);
+int ReportCommand(int argc, char** argv);
 int RunCadCommand(int argc, char** argv);
 int NestStripCommand(int argc, char** argv);
 int PlotCommand(int argc, char** argv);
@@ -43,24 +44,26 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tarnex-tool dump FILE\n"
-                         "       tarnex-tool convert IN OUT\n"
-                         "       tarnex-tool settings\n"
-                         "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
-                         "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
-                         "       tarnex-tool reverse IN OUT PATH\n"
-                         "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
-                         "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
-                         "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
-                         "       tarnex-tool offset IN OUT PATH DISTANCE\n"
-                         "       tarnex-tool custom-leads IN OUT LEADIN [LEADOUT]\n"
-                         "       tarnex-tool process-blocks FILE [SET] [--metric] [--machine-type N]\n"
-                         "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n"
-                         "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
-                         "       tarnex-tool sequence IN OUT [--sections N] [--svg FILE]\n"
-                         "       tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n"
-                         "PATH is \"outline\" or the index of a feature (0 first).\n"
-                         "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
+    std::fprintf(stderr,
+                 "usage: tarnex-tool dump FILE\n"
+                 "       tarnex-tool convert IN OUT\n"
+                 "       tarnex-tool settings\n"
+                 "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
+                 "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
+                 "       tarnex-tool reverse IN OUT PATH\n"
+                 "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
+                 "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
+                 "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
+                 "       tarnex-tool offset IN OUT PATH DISTANCE\n"
+                 "       tarnex-tool custom-leads IN OUT LEADIN [LEADOUT]\n"
+                 "       tarnex-tool process-blocks FILE [SET] [--metric] [--machine-type N]\n"
+                 "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n"
+                 "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
+                 "       tarnex-tool sequence IN OUT [--sections N] [--svg FILE]\n"
+                 "       tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n"
+                 "       tarnex-tool report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]\n"
+                 "PATH is \"outline\" or the index of a feature (0 first).\n"
+                 "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
@@ -141,6 +144,10 @@ int main(int argc, char** argv)
         return NcCommand(argc, argv);
     if (command == "plot") {
         const int rc = PlotCommand(argc, argv);
+        return rc == 1 ? Usage() : rc;
+    }
+    if (command == "report") {
+        const int rc = ReportCommand(argc, argv);
         return rc == 1 ? Usage() : rc;
     }
     if (command == "settings" && argc == 2)

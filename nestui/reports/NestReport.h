@@ -1,0 +1,116 @@
+#pragma once
+
+#include "nc/writer/NcWriterServices.h"
+#include "platform/CString.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CConfigData;
+class CLaserReg;
+class CNest;
+class CNestLayout;
+class CPart;
+class CPartImage;
+class CPartSummary;
+
+namespace tarnex {
+class IInteraction;
+}
+
+namespace tarnex::reports {
+
+// The report documents the windowed program has open. Linux viewers are not closed by their
+// caption, so a report open elsewhere is simply replaced; the program's own documents go through
+// this interface.
+class IReportDocuments {
+public:
+    virtual ~IReportDocuments() = default;
+    // Closes the program's document of this file; true when one was open.
+    virtual bool CloseDocument(const CString& path) = 0;
+    // Opens the file again as a document of the program.
+    virtual void OpenDocument(const CString& path) = 0;
+    // Opens the file with the program the desktop associates with it.
+    virtual void OpenExternal(const CString& path) { (void)path; }
+};
+
+// The picture of a layout for the PDF report (`mode` 2 with the cut sequence, 1 without), or null.
+class ILayoutPictures {
+public:
+    virtual ~ILayoutPictures() = default;
+    virtual std::unique_ptr<CPartImage> LayoutPicture(const CNest& nest, const CNestLayout& layout, int size,
+                                                      int mode) const = 0;
+};
+
+// The run time of one part in seconds, 0 when it was not calculated.
+class IPartRunTimes {
+public:
+    virtual ~IPartRunTimes() = default;
+    virtual double RunTimePerPart(const CPart& part) const = 0;
+};
+
+struct CNestReportServices {
+    const CConfigData* Config = nullptr;
+    const CLaserReg* Settings = nullptr;
+    IInteraction* Interaction = nullptr;
+    IReportDocuments* Documents = nullptr;
+    const IPartRunTimes* RunTimes = nullptr;
+    // None: the sheet pages have no layout picture.
+    const ILayoutPictures* LayoutPictures = nullptr;
+    // Inches and pounds, else millimetres and kilograms.
+    bool Inches = true;
+    // The local time; none: the system clock.
+    std::function<std::tm()> Now;
+};
+
+// Formats a time with English day and month names whatever the locale: %A %B %d %Y %m %H %I %M %S
+// %p and %%.
+std::string FormatReportTime(const std::tm& time, const char* format);
+// The report file of an NC program: beside it (the program's extension replaced) or, with a
+// fixed folder, in that folder under the program's file title.
+CString ReportFileName(const CString& programPath, bool fixedFolder, const CString& folder, const CString& extension);
+// A CSV field: quoted, with its quotes doubled, when it holds a comma or a double quote.
+CString QuoteCsvField(const CString& text);
+
+} // namespace tarnex::reports
+
+// The production report written after a nest program, of the configured style: 1 plain text,
+// 2 XML, 3 CSV, 4 PDF (0 none). Registered with the NC writer as its report writer.
+class CNestReport final : public tarnex::nc::INcReports {
+public:
+    explicit CNestReport(const tarnex::reports::CNestReportServices& services);
+
+    void WriteReports(CNest& nest, const CString& programPath) override;
+    // The report of the configured style; `nestName` is shown in the text report.
+    void WriteReports(CNest& nest, const CString& programPath, const CString& nestName);
+    // The report of one style whatever is configured; true when a file was written.
+    bool WriteStyle(CNest& nest, int style, const CString& programPath, const CString& nestName, bool reopen);
+
+    bool WriteText(CNest& nest, const CString& path, const CString& nestName, bool reopen);
+    bool WriteCsv(CNest& nest, const CString& path, bool reopen);
+    bool WriteXml(CNest& nest, const CString& path, bool reopen);
+    bool WritePdf(CNest& nest, const CString& path, bool reopen);
+
+    // The time between parts spread evenly over every nested part (seconds).
+    double GetExtraTimePerPart(const CNest& nest, double total) const;
+
+private:
+    const CConfigData& Config() const;
+    bool Gated() const;
+    double RunTimeOf(const CPart& part) const;
+    std::tm Now() const;
+    CString NowText(const char* format) const;
+    // The setup notes a report shows of a part, as label and note.
+    std::vector<std::pair<CString, CString>> SetupNotes(const CPart& part) const;
+    CString FileName(const CString& programPath, const CString& extension) const;
+    bool Save(CNest& nest, const CString& path, const std::string& bytes, bool reopen);
+
+    tarnex::reports::CNestReportServices services_;
+};
+
+// A report viewer is never closed by its caption on Linux: false.
+bool CloseReportViewer(const CString& path);

@@ -1,0 +1,473 @@
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "nest/NestModel.h"
+#include "nestui/reports/NestReport.h"
+#include "nestui/reports/NestReportParts.h"
+#include "part/Part.h"
+#include "part/PartImage.h"
+#include "platform/FileIO.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/TextEncoding.h"
+
+#include <hpdf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace tarnex::reports;
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kKgPerPound = 0.453592;
+
+// The library's errors are recorded, never thrown through its C code; every step checks.
+struct PdfError {
+    HPDF_STATUS code = HPDF_OK;
+};
+
+void PdfErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void* data)
+{
+    (void)detail;
+    auto* e = static_cast<PdfError*>(data);
+    if (e->code == HPDF_OK)
+        e->code = error;
+}
+
+std::string Cp1252(const CString& text) { return tarnex::EncodeWindows1252(text.View()); }
+
+// The page writer of one report: fonts, page number and the current page.
+class PdfWriter {
+public:
+    PdfWriter(HPDF_Doc doc, const CString& title, std::tm now) : doc_(doc), title_(title), now_(now) {}
+
+    HPDF_Doc doc_;
+    HPDF_Page page_ = nullptr;
+    HPDF_Font regular_ = nullptr, bold_ = nullptr;
+    HPDF_Image logo_ = nullptr;
+    CString title_;
+    std::tm now_;
+    int pageNumber_ = 0;
+    float W = 0, H = 0;
+
+    void AddPage()
+    {
+        page_ = HPDF_AddPage(doc_);
+        ++pageNumber_;
+        W = HPDF_Page_GetWidth(page_);
+        H = HPDF_Page_GetHeight(page_);
+        if (logo_)
+            HPDF_Page_DrawImage(page_, logo_, W / 2 - 100, H - 65, 200, 45);
+        HPDF_Page_SetLineWidth(page_, 1);
+        HPDF_Page_Rectangle(page_, 20, 20, W - 40, H - 40);
+        HPDF_Page_MoveTo(page_, 20, H - 65);
+        HPDF_Page_LineTo(page_, W - 20, H - 65);
+        HPDF_Page_Stroke(page_);
+        HPDF_Page_SetFontAndSize(page_, bold_, 12);
+        Text(30, H - 40, u"Production Report:");
+        Text(30, H - 56, title_);
+        Text(W - 140, H - 32, CString::Formatted(u"Page: %i", pageNumber_));
+        Text(W - 140, H - 46, CString(FormatReportTime(now_, "%I:%M:%S %p")));
+        Text(W - 140, H - 60, CString(FormatReportTime(now_, "%B %d, %Y")));
+    }
+
+    void Text(float x, float y, const CString& text)
+    {
+        HPDF_Page_BeginText(page_);
+        HPDF_Page_TextOut(page_, x, y, Cp1252(text).c_str());
+        HPDF_Page_EndText(page_);
+    }
+
+    float Width(const CString& text) { return HPDF_Page_TextWidth(page_, Cp1252(text).c_str()); }
+
+    // The text, or its tail after "..." when it is wider than maxW.
+    CString Fit(const CString& text, float maxW)
+    {
+        if (Width(text) < maxW)
+            return text;
+        const int n = text.GetLength();
+        for (int i = 1; i <= n - 4; ++i) {
+            CString t = text.Mid(i);
+            t = CString(u"...") + t.Mid(3);
+            if (Width(t) < maxW)
+                return t;
+        }
+        return n > 4 ? text.Mid(n - 3) : text.Mid(1);
+    }
+
+    void TextBox(float x, float y, float w, float h, const CString& text, float inset)
+    {
+        HPDF_Page_Rectangle(page_, x, y, w, h);
+        HPDF_Page_Stroke(page_);
+        Text(x + inset, y + inset, text);
+    }
+
+    void LabelBox(float x, float y, float w, float h, float labelW, const CString& label, const CString& value,
+                  float inset)
+    {
+        HPDF_Page_SetGrayFill(page_, 0.8f);
+        HPDF_Page_Rectangle(page_, x, y, labelW, h);
+        HPDF_Page_FillStroke(page_);
+        HPDF_Page_SetGrayFill(page_, 0);
+        HPDF_Page_Rectangle(page_, x + labelW, y, w - labelW, h);
+        HPDF_Page_Stroke(page_);
+        Text(x + inset, y + inset, label);
+        Text(x + labelW + inset, y + inset, value);
+    }
+
+    void TableRow(float x, float y, float w, float h, float c1, float c2, const CString& t1, const CString& t2,
+                  const CString& t3, float inset, bool heading)
+    {
+        if (heading)
+            HPDF_Page_SetGrayFill(page_, 0.8f);
+        HPDF_Page_Rectangle(page_, x, y, w, h);
+        HPDF_Page_MoveTo(page_, x + c1, y);
+        HPDF_Page_LineTo(page_, x + c1, y + h);
+        HPDF_Page_MoveTo(page_, x + c1 + c2, y);
+        HPDF_Page_LineTo(page_, x + c1 + c2, y + h);
+        if (heading) {
+            HPDF_Page_FillStroke(page_);
+            HPDF_Page_SetGrayFill(page_, 0);
+        } else {
+            HPDF_Page_Stroke(page_);
+        }
+        Text(x + inset, y + inset, t1);
+        Text(x + c1 + inset, y + inset, t2);
+        Text(x + c1 + c2 + inset, y + inset, t3);
+    }
+
+    void ColourRow(float x, float y, float w, float h, float c1, float c2, const CString& t1, const CString& t2,
+                   const CString& t3, float inset, uint32_t colour)
+    {
+        HPDF_Page_SetRGBFill(page_, float((colour >> 16) & 0xFF) / 255, float((colour >> 8) & 0xFF) / 255,
+                             float(colour & 0xFF) / 255);
+        HPDF_Page_Rectangle(page_, x, y, c1, h);
+        HPDF_Page_FillStroke(page_);
+        HPDF_Page_SetGrayFill(page_, 0);
+        HPDF_Page_Rectangle(page_, x + c1, y, w - c1, h);
+        HPDF_Page_MoveTo(page_, x + c1 + c2, y);
+        HPDF_Page_LineTo(page_, x + c1 + c2, y + h);
+        HPDF_Page_Stroke(page_);
+        Text(x + inset, y + inset, t1);
+        Text(x + c1 + inset, y + inset, t2);
+        Text(x + c1 + c2 + inset, y + inset, t3);
+    }
+
+    // A picture handed to the library from memory as RGB samples.
+    HPDF_Image Image(const CPartImage& image)
+    {
+        std::vector<HPDF_BYTE> rgb;
+        rgb.reserve(size_t(image.Width()) * image.Height() * 3);
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const uint32_t p = image.Pixel(x, y);
+                rgb.push_back(HPDF_BYTE(p >> 16));
+                rgb.push_back(HPDF_BYTE(p >> 8));
+                rgb.push_back(HPDF_BYTE(p));
+            }
+        return HPDF_LoadRawImageFromMem(doc_, rgb.data(), HPDF_UINT(image.Width()), HPDF_UINT(image.Height()),
+                                        HPDF_CS_DEVICE_RGB, 8);
+    }
+};
+
+// "logo.png" of the configuration folder, whatever the letter case of its name.
+std::string FindLogo(const CString& folder)
+{
+    if (folder.IsEmpty())
+        return {};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tarnex::ToNative(folder), ec)) {
+        const CString name = tarnex::FromNative(entry.path().filename().string());
+        if (name.EqualsNoCase(CString(u"logo.png")) && entry.is_regular_file(ec))
+            return entry.path().string();
+    }
+    return {};
+}
+
+CString Hms(double seconds)
+{
+    const int h = int(seconds / 3600);
+    const double rest = seconds - 3600.0 * h;
+    const int m = int(rest / 60);
+    return CString::Formatted(u"%02i:%02i:%02i", h, m, int(rest - 60.0 * m + 0.5));
+}
+
+} // namespace
+
+bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
+{
+    const CConfigData& c = Config();
+    const bool inches = services_.Inches;
+    const CString path = FileName(programPath, u".report.pdf");
+    CString title = tarnex::FileNamePart(programPath);
+    if (const int dot = title.ReverseFind(u'.'); dot > 0)
+        title = title.Left(dot);
+    PdfError error;
+    HPDF_Doc doc = HPDF_New(PdfErrorHandler, &error);
+    if (!doc)
+        return false;
+    PdfWriter pdf(doc, title, Now());
+    if (const std::string logo = FindLogo(c.ConfigFolder); !logo.empty()) {
+        pdf.logo_ = HPDF_LoadPngImageFromFile(doc, logo.c_str());
+        if (error.code != HPDF_OK) {
+            HPDF_ResetError(doc);
+            error.code = HPDF_OK;
+            pdf.logo_ = nullptr;
+        }
+    }
+    HPDF_SetInfoAttr(doc, HPDF_INFO_AUTHOR, "KORVANE Ondrel");
+    HPDF_SetInfoAttr(doc, HPDF_INFO_PRODUCER, "KORVANE ZARERAZADUDO");
+    HPDF_SetInfoAttr(doc, HPDF_INFO_TITLE, Cp1252(title).c_str());
+    HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+    // Base fonts take the Windows code page so that 8-bit text shows its own glyphs.
+    pdf.regular_ = HPDF_GetFont(doc, "Times-Roman", "WinAnsiEncoding");
+    pdf.bold_ = HPDF_GetFont(doc, "Times-Bold", "WinAnsiEncoding");
+
+    // First page.
+    pdf.AddPage();
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+    const float D = pdf.W - 60, half = D / 2;
+    float y = pdf.H - 90;
+    pdf.LabelBox(30, y, D, 15, 120, u"NC Filename:", pdf.Fit(programPath, D - 130), 3);
+    y -= 15;
+    pdf.LabelBox(30, y, D, 15, 120, u"Configuration File:", c.Name, 3);
+    y -= 15;
+    pdf.LabelBox(30, y, D, 15, 120, u"Process Library Files:", JoinLibraryNames(ProcessLibraryNames(nest), false), 3);
+    y -= 15;
+    pdf.LabelBox(30, y, half, 15, 120, u"Material:", nest.Material, 3);
+    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Sheets:",
+                 CString::Formatted(u"%d", nest.GetTotalSheetCount()), 3);
+    y -= 15;
+    pdf.TableRow(30, y, D, 15, D - 180, 90, u"Sheet Name", u"Quantity", u"Grain", 3, true);
+    y -= 15;
+    {
+        CTypedPtrList<CSheetQuantity> quantities;
+        nest.CollectSheetQuantities(quantities);
+        for (const CSheetQuantity* q : quantities) {
+            pdf.TableRow(30, y, D, 15, D - 180, 90, q->Name, CString::Formatted(u"%i", q->Count), AxisLetter(q->Grain),
+                         3, false);
+            y -= 15;
+        }
+    }
+    int hours = 0, minutes = 0, seconds = 0;
+    nest.GetTotalRunTime(hours, minutes, seconds);
+    const double timeAll = hours * 3600.0 + minutes * 60.0 + seconds;
+    const double extra = GetExtraTimePerPart(nest, timeAll);
+    const double weightAll = TotalWeight(nest);
+    pdf.LabelBox(30, y, half, 15, 120, u"Total Run Time:",
+                 CString::Formatted(u"%02i:%02i:%02i", hours, minutes, seconds), 3);
+    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Part Weight:",
+                 inches ? CString::Formatted(u"%.2f lb.", weightAll)
+                        : CString::Formatted(u"%.2f kg.", weightAll * kKgPerPound),
+                 3);
+    y -= 30;
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
+    pdf.Text(30, y, u"Part Summary");
+    y -= 10;
+
+    // Part blocks.
+    int k = 0;
+    if (nest.Summary) {
+        for (const CPartSummary* s : nest.Summary->PartSummaries) {
+            ++k;
+            const CPart* part = nest.FindPart(s->Name);
+            const int n = part ? part->CountSetupLines() : 0;
+            const float height = 60 + 12 * float(n / 2);
+            if (y - height - 10 < 20) {
+                pdf.AddPage();
+                y = pdf.H - 75;
+            }
+            if (part) {
+                const float x = 30;
+                float top = y;
+                if (auto image = part->RenderToImage(100, 3, uint32_t(s->Color)); image && !image->IsEmpty()) {
+                    const double a = part->SizeX > 0 ? double(part->SizeY) / part->SizeX : 1.0;
+                    const float w = a > 1 ? float(50 / a) : 50, h = a > 1 ? 50 : float(50 * a);
+                    if (HPDF_Image img = pdf.Image(*image))
+                        HPDF_Page_DrawImage(pdf.page_, img, x + 5 + (50 - w) / 2, y - 55 + (50 - h) / 2, w, h);
+                }
+                HPDF_Page_SetLineWidth(pdf.page_, 2);
+                HPDF_Page_Rectangle(pdf.page_, x, y - height, D, height);
+                HPDF_Page_Stroke(pdf.page_);
+                HPDF_Page_SetLineWidth(pdf.page_, 1);
+                top -= 12;
+                HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 10);
+                pdf.TextBox(x + 60, top, 20, 12, CString::Formatted(u"%i", k), 3);
+                pdf.TextBox(x + 80, top, D - 80, 12, pdf.Fit(s->Name, D - 90), 3);
+                const double t = RunTimeOf(*part);
+                const double total = (extra + t) * s->Nested;
+                const double w = part->Weight(nest.Material);
+                auto left = [&](const char16_t* label, const CString& value) {
+                    pdf.LabelBox(x + 60, top, 280, 12, 80, label, value, 3);
+                };
+                auto right = [&](const char16_t* label, const CString& value) {
+                    pdf.LabelBox(x + 340, top, D - 340, 12, 70, label, value, 3);
+                };
+                top -= 12;
+                left(u"Run Time:", t == 0 ? CString(u"Not calculated") : MinSec(t));
+                right(u"Order:", pdf.Fit(s->Order, D - 415));
+                top -= 12;
+                left(u"Total Run Time:",
+                     MinSec(total) + CString::Formatted(u" (%.1f%% of overall total)",
+                                                        timeAll > 0 ? total / timeAll * 100.0 : 0.0));
+                right(u"Total Qty:",
+                      CString::Formatted(u"%i  (%i required, %i filler)", s->Nested, s->Total, s->Fillers));
+                top -= 12;
+                left(u"Weight:",
+                     inches ? CString::Formatted(u"%.2f lb.", w) : CString::Formatted(u"%.2f kg.", w * kKgPerPound));
+                right(u"Extents:", inches ? CString::Formatted(u"%.3f in. x %.3f in.", part->SizeX, part->SizeY)
+                                          : CString::Formatted(u"%.2f mm. x %.2f mm.", part->SizeX * kMmPerInch,
+                                                               part->SizeY * kMmPerInch));
+                top -= 12;
+                // Shares over a total of 0 show 0.
+                const double share = weightAll > 0 ? s->Nested * w / weightAll * 100.0 : 0.0;
+                left(u"Total Weight:",
+                     inches ? CString::Formatted(u"%.2f lb. (%.1f%% of overall total)", s->Nested * w, share)
+                            : CString::Formatted(u"%.2f kg. (%.1f%% of overall total)", s->Nested * w * kKgPerPound,
+                                                 share));
+                if (n == 0)
+                    pdf.TextBox(x + 340, top, D - 340, 12, CString(), 3);
+                for (int i = 1; i <= n; ++i) {
+                    CString label, value;
+                    part->GetSetupLine(i, label, value);
+                    if (i % 2 == 1) {
+                        right(label.c_str(), value);
+                        top -= 12;
+                    } else {
+                        left(label.c_str(), value);
+                    }
+                }
+            }
+            y -= height + 10;
+        }
+    }
+
+    // Sheet pages.
+    for (const CReportSheet& sheet : SheetsInProgramOrder(nest)) {
+        const CNestLayout& l = *sheet.Layout;
+        pdf.AddPage();
+        HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
+        pdf.Text(30, pdf.H - 85,
+                 l.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
+                               : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.First + l.Copies - 1));
+        HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+        const float x = 30, hw = pdf.W / 2 - x;
+        y = pdf.H - 105;
+        auto row = [&](const char16_t* l1, const CString& v1, const char16_t* l2, const CString& v2) {
+            pdf.LabelBox(x, y, hw, 15, 120, l1, v1, 3);
+            pdf.LabelBox(x + hw, y, hw, 15, 120, l2, v2, 3);
+            y -= 15;
+        };
+        const CSheetEntry* entry = nest.FindSheetEntry(l.Sheet);
+        auto distance = [&](double d) {
+            return inches ? CString::Formatted(u"%.1f in.", d) : CString::Formatted(u"%.1f cm", d * 2.54);
+        };
+        const int sub = LayoutSubroutine(l);
+        row(u"Name:", StripCopySuffix(l.Sheet), u"Grain:", AxisLetter(entry ? entry->Grain : 2));
+        row(u"Copies:", CString::Formatted(u"%i", l.Copies), u"Layout Number:",
+            CString::Formatted(u"%i", sheet.Position));
+        row(u"Utilization:", CString::Formatted(u"%.2f %%", l.GetUtilization(-1, c.UtilizationAreaMode)),
+            u"Rapid Distance:", distance(l.RapidDistance));
+        row(u"Cut Distance:", distance(l.CutDistance), u"Run Time:", Hms(l.RunTime));
+        row(u"Subroutine:", sub == -1 ? CString() : CString::Formatted(u"%i", sub), u"Total Parts:",
+            CString::Formatted(u"%i", l.CountInstances()));
+        auto heading = [&] {
+            pdf.TableRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, u"#", u"Part Name", u"Quantity", 3, true);
+            y -= 15;
+        };
+        heading();
+        bool firstRow = true;
+        for (const CInstanceList* list : l.InstanceLists) {
+            // A row that does not fit goes on a new page under a repeated heading; checked before
+            // the row, so the table never ends on a page of its heading alone.
+            if (!firstRow && y - 5 < 20) {
+                pdf.AddPage();
+                HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+                y = pdf.H - 95;
+                heading();
+            }
+            firstRow = false;
+            int number = 0, at = 0;
+            uint32_t colour = DisplayColorForId(list->ID);
+            if (nest.Summary)
+                for (const CPartSummary* s : nest.Summary->PartSummaries) {
+                    ++at;
+                    if (s->Name.EqualsNoCase(list->Part) && s->Order.EqualsNoCase(list->Order)) {
+                        number = at;
+                        break;
+                    }
+                }
+            pdf.ColourRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, CString::Formatted(u"%i", number),
+                          pdf.Fit(list->Part, 2 * hw - 90), CString::Formatted(u"%i", int(list->Instances.GetCount())),
+                          3, colour);
+            y -= 15;
+        }
+        if (services_.LayoutPictures) {
+            if (y - 25 < 0.8f * hw) {
+                pdf.AddPage();
+                HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+                y = pdf.H - 95;
+            }
+            if (auto image = services_.LayoutPictures->LayoutPicture(nest, l, 800, c.ReportShowCutSequence ? 2 : 1);
+                image && !image->IsEmpty()) {
+                const double a = l.SheetLength > 0 ? l.SheetWidth / l.SheetLength : 1.0;
+                const double h0 = y - 25, w0 = 2 * hw;
+                double w = w0, h = a * w0;
+                if (a > h0 / w0) {
+                    h = h0;
+                    w = std::min(w0, h0 / a);
+                }
+                if (HPDF_Image img = pdf.Image(*image))
+                    HPDF_Page_DrawImage(pdf.page_, img, x, float(y - h), float(w), float(h));
+            }
+        }
+        if (error.code != HPDF_OK)
+            break;
+    }
+
+    bool saved = false;
+    if (error.code != HPDF_OK) {
+        if (services_.Interaction)
+            services_.Interaction->ShowMessage(u"An error occurred creating the PDF report file.",
+                                               tarnex::MessageKind::warning);
+    } else {
+        // Written whole to memory, then put in place atomically.
+        for (;;) {
+            std::string bytes;
+            if (HPDF_SaveToStream(doc) == HPDF_OK) {
+                HPDF_ResetStream(doc);
+                HPDF_UINT32 size = HPDF_GetStreamSize(doc);
+                bytes.resize(size);
+                HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+                bytes.resize(size);
+            }
+            error.code = HPDF_OK;
+            HPDF_ResetError(doc);
+            if (!bytes.empty() && tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes)) {
+                saved = true;
+                break;
+            }
+            const int answer =
+                services_.Interaction
+                    ? services_.Interaction->Choose(CString::Formatted(u"Unable to save the PDF file [%s].  If it is "
+                                                                       u"open for viewing already, close it and retry.",
+                                                                       path),
+                                                    {CString(u"Retry"), CString(u"Cancel")}, 1)
+                    : 1;
+            if (answer != 0)
+                break;
+        }
+    }
+    HPDF_Free(doc);
+    if (!saved)
+        return false;
+    nest.Report = path;
+    if (reopen && services_.Documents)
+        services_.Documents->OpenExternal(path);
+    return true;
+}

@@ -1,0 +1,83 @@
+#include "../../nc/writer/NcWriterFixture.h"
+
+#include "nestui/reports/NestReport.h"
+#include "platform/FileIO.h"
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+// The NC writer writes the report of its sample nest in the configured style through the report
+// writer registered with it.
+TEST(NcWriterReports, TheWriterWritesTheConfiguredReport)
+{
+    struct Case {
+        int style;
+        const char* file;
+    };
+    for (const Case& c : {Case{1, "job1.rpt"}, Case{2, "job1.report.xml"}, Case{3, "job1.csv"}}) {
+        nctest::Sample s(2);
+        s.config.ReportStyle = c.style;
+        s.config.ReportPartQuantities = 1;
+        tarnex::reports::CNestReportServices services;
+        services.Config = &s.config;
+        services.Settings = &s.settings;
+        services.Interaction = &s.interaction;
+        CNestReport report(services);
+        s.writerServices.Reports = &report;
+        ASSERT_EQ(s.Write("job1.cnc"), 318);
+        EXPECT_EQ(s.nest->Report, CString(s.Path(c.file)));
+        std::string bytes;
+        ASSERT_EQ(tarnex::ReadFileBytes(s.Path(c.file), bytes), tarnex::ReadResult::ok);
+        EXPECT_NE(bytes.find("plate.prt"), std::string::npos) << c.file;
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string RunTool(const std::string& args)
+{
+    std::string out;
+    const std::string command = std::string(TARNEX_TOOL) + " " + args + " 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        out += "[exit " + std::to_string(WEXITSTATUS(pclose(p))) + "]";
+    }
+    return out;
+}
+
+// The tool writes all four reports of a stored nest beside the program, and fails with 2.
+TEST(ReportTool, WritesEveryStyleOfAStoredNest)
+{
+    nctest::Sample s(2);
+    s.nest->LayoutList.GetHead()->RunTime = 125;
+    s.nest->LayoutList.GetHead()->RapidDistance = 40;
+    ASSERT_EQ(s.nest->Save(CString(s.Path("job1.nst"))), 318);
+    const std::string nst = "'" + s.Path("job1.nst") + "'", cnc = "'" + s.Path("job1.cnc") + "'";
+    struct Case {
+        const char* style;
+        const char* file;
+        const char* holds;
+    };
+    for (const Case& c :
+         {Case{"text", "job1.rpt", "Program Name: "}, Case{"csv", "job1.csv", "Program Name,"},
+          Case{"xml", "job1.report.xml", "RunTime=\"00:02:05\""}, Case{"pdf", "job1.report.pdf", "%PDF-"}}) {
+        EXPECT_EQ(RunTool("report " + nst + " " + cnc + " --style " + c.style), s.Path(c.file) + "\n[exit 0]");
+        std::string bytes;
+        ASSERT_EQ(tarnex::ReadFileBytes(s.Path(c.file), bytes), tarnex::ReadResult::ok) << c.file;
+        EXPECT_NE(bytes.find(c.holds), std::string::npos) << c.file;
+    }
+    EXPECT_NE(RunTool("report '" + s.Path("none.nst") + "' " + cnc).find("[exit 2]"), std::string::npos);
+    EXPECT_NE(RunTool("report " + nst + " " + cnc + " --style fancy").find("[exit 1]"), std::string::npos);
+}
+
+} // namespace

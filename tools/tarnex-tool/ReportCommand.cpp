@@ -1,0 +1,95 @@
+// tarnex-tool report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]: the
+// production report of a nest whose NC program is PROGRAM.cnc, from the distances and run times
+// its layouts store, beside the program or in the configured fixed folder. Without --style the
+// configured style is written. A failure prints the status text and exits with 2.
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "nest/NestServices.h"
+#include "nestui/reports/NestReport.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/StringTable.h"
+#include "program/ProgramObjects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tarnex::tool {
+
+int ReportCommand(int argc, char** argv)
+{
+    if (argc < 4)
+        return 1;
+    int style = -1;
+    CString configPath;
+    for (int i = 4; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return 1;
+        const std::string value = argv[++i];
+        if (option == "--style") {
+            const char* names[] = {"text", "xml", "csv", "pdf"};
+            for (int k = 0; k < 4; ++k)
+                if (value == names[k])
+                    style = k + 1;
+            if (style < 0)
+                return 1;
+        } else if (option == "--config") {
+            configPath = CString(value);
+        } else {
+            return 1;
+        }
+    }
+    program::CProgramObjects& program = *program::CProgramObjects::Current();
+    CConfigData& config = program.Config();
+    if (!configPath.IsEmpty()) {
+        config.ConfigFolder = FolderPart(configPath);
+        const CFileResult result = config.ReadFile(configPath);
+        if (!result) {
+            std::fprintf(stderr, "%s: %s\n", configPath.ToUtf8().c_str(),
+                         std::string(StringTableText(result.status)).c_str());
+            return 2;
+        }
+    }
+    CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
+    });
+    nest::CNestServices nestServices;
+    nestServices.Config = &config;
+    nestServices.Settings = &program.Settings();
+    nestServices.PartServices = &program.PartServices();
+    nestServices.Interaction = &interaction;
+
+    const CString in(argv[2]), programPath(argv[3]);
+    CNest nest(nestServices);
+    const CFileResult result = nest.Load(in);
+    if (!result) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], std::string(StringTableText(result.status)).c_str());
+        return 2;
+    }
+    nest.FilePath = in;
+    // The valid layouts in list order, as the NC writer numbers them.
+    int n = 0;
+    for (CNestLayout* l : nest.LayoutList)
+        l->Num = l->IsValid ? ++n : 0;
+
+    reports::CNestReportServices services;
+    services.Config = &config;
+    services.Settings = &program.Settings();
+    services.Interaction = &interaction;
+    services.Inches = program.Settings().ViewInch != 0;
+    CNestReport report(services);
+    CString title = FileNamePart(in);
+    if (const int dot = title.ReverseFind(u'.'); dot > 0)
+        title = title.Left(dot);
+    if (!report.WriteStyle(nest, style < 0 ? config.ReportStyle : style, programPath, title, false)) {
+        std::fprintf(stderr, "%s: no report was written\n", argv[2]);
+        return 2;
+    }
+    std::printf("%s\n", nest.Report.ToUtf8().c_str());
+    return 0;
+}
+
+} // namespace tarnex::tool
