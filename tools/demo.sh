@@ -2,7 +2,7 @@
 # The main job on the bundled sample data: read the sample parts, configuration, libraries and lists
 # as the program loads them, give a part its cutting technology, write each in the current form,
 # show the process blocks of the sample library, measure two placed parts against each other and
-# back the configuration up and restore it.
+# back the configuration up and restore it, and nest a strip of tiles into an SVG.
 set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
@@ -41,3 +41,8 @@ cp -r "$root/data/config" "$out/config"
 "$tool" config --folder "$out/config" list
 "$tool" config --folder "$out/config" backup "$out/config.zip"
 "$tool" config --folder "$out/config" restore "$out/config.zip"
+
+echo "== a strip of tiles nested by the engine"
+svg=${TMPDIR:-/tmp}/tarnex-demo-tiles.svg
+"$tool" nest-strip "$root/data/strip/tiles.json" --seconds 0.5 --svg "$svg"
+echo "   layout drawn in $svg"

@@ -19,6 +19,7 @@ PACKAGES=(
   python3 python3-ezdxf python3-shapely
   nlohmann-json3-dev
   libgeos-dev
+  librsvg2-bin
 )
 
 missing=()

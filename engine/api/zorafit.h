@@ -324,6 +324,44 @@ int NAddSheetInfo2(const char* sheetName, int copies, int torches, int rectangul
                    int localArea, double minX, double minY, double maxX, double maxY, int corner, int direction,
                    int grain, int collarKind, const double* collars, int spare1, int spare2);
 
+// ---- The order run and its results.
+// Nests the order (state 6, else message 503 and -1): 1 when the run ended normally, 0 when the
+// part or sheet list is missing or nothing could be run, -1 after an error or a stop (a stopped
+// order keeps no sheet list).
+int NNestOrder(void);
+// State 6 (else message 16 and -1). Read inside the nested-sheet callback: the sheet, its
+// parameters, the part types of the layout (from 1) and their instances (from 1).
+int NInqNestedSheet(char* name, int* sheetNumber, int* rectangular, double* length, double* width, double* collar,
+                    double* area, int* partTypes, double* partArea, double* cutArea, double* nestedLength,
+                    double* nestedWidth);
+int NInqNestedSheet2(char* name, int* sheetNumber, int* rectangular, double* length, double* width, double* collar,
+                     double* area, int* partTypes, double* partArea, double* cutArea, double* nestedLength,
+                     double* nestedWidth, int* spare); // fills nothing; 0
+int NInqNestedSheetCornerDirn(int* corner, int* direction);
+int NInqNestedParameters(double* resolution, double* cutterDiameter, double* clearance, double* partOffset,
+                         double* sheetOffset);
+int NInqNestedPartType(int index, char* name, int* instances);
+// XLL, YLL: the instance's box corner; XMATRIX, YMATRIX: where the origin of the part's drawing,
+// turned by the angle (degrees), lies on the sheet.
+int NInqNestedInstance(int partTypeIndex, int instanceIndex, double* xll, double* yll, double* xMatrix, double* yMatrix,
+                       double* boxLength, double* boxWidth, double* angle, int* mirror, int* identifier);
+int NInqIdentifierInstance(int identifier, char* name, int* torches, double* pitch, double* xll, double* yll,
+                           double* xMatrix, double* yMatrix, double* boxLength, double* boxWidth, double* angle,
+                           int* mirror);
+int NInqNestedPartShape(const char* partName, int* rectangular, double* length, double* width);
+int NInqLayGetNextTorch(int* torches, double* pitch, double* regionStart, double* regionEnd, int* partTypes);
+// The run totals: each part nested in the run, one per call until 0; each sheet with its layouts.
+int NInqPartNested(char* name, int* nested);
+int NInqSheetTotalNested(char* name, int* layouts);
+int NInqInputPartIndex(const char* partName, int* index);
+// Common edges: with the switch off a count of 0 and 1; guillotine cuts of the layout from 1.
+int NInqCommonEdgeCount(int* count);
+int NInqCommonEdge(int index, int* partId, double* x1, double* y1, double* x2, double* y2, int* commonPartId,
+                   double* cx1, double* cy1, double* cx2, double* cy2);
+int NInqGetGuillotineCut(int* on);
+int NInqGuillotineCutCount(int* count);
+int NInqGuillotineCutInfo(int index, double* x1, double* y1, double* x2, double* y2);
+
 // ---- Part groups, inside the part-list block, of parts already listed.
 // NStartGroup (states 2, 5, 7 and above 8; 0 without a part list), a member per part with its
 // copies in one copy of the group (mode -2: also nested on its own), NEndGroup stores the group
@@ -460,3 +498,7 @@ int NInqLastSequencedPart(int* id);
 int NCloseAutoSeq(void);
 
 } // extern "C"
+
+// The by-name form of NInqPartNested (C++ callers): the part's instances on the layout being
+// reported and in the whole run; 0 and 0 for a name not listed. 1.
+int NInqPartNested(const char* partName, int* onLayout, int* nested);

@@ -193,4 +193,10 @@ inline constexpr int nestMsgFillerAccurate = 8054;        // with accurate nesti
 // ---- Guillotine cuts
 inline constexpr int nestMsgGuillotineCutNumber = 1026; // a cut number outside the layout's cuts
 
+// ---- The order run
+inline constexpr int nestMsgOrderRun = 503;          // can not execute the order
+inline constexpr int nestMsgInputPartAnalysis = 506; // a part of the order cannot be analysed
+inline constexpr int nestMsgNoParameters = 508;      // the run's parameters cannot be had
+inline constexpr int nestMsgPartQuantityZero = 652;  // no part of the order has a quantity
+
 } // namespace zorafit

@@ -7,6 +7,7 @@
 //                    file, written to a new one (see PartOpsCommands.cpp)
 //   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
+//   nest-strip INSTANCE.json ...  a strip packing instance nested by the engine (NestStripCommand.cpp)
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
@@ -27,6 +28,7 @@ int PartPairCommand(int argc, char** argv);
 int RunContoursCommand(int argc, char** argv);
 int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
+int NestStripCommand(int argc, char** argv);
 }
 
 namespace {
@@ -51,7 +53,9 @@ int Usage()
                          "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
     std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
-                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n");
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
+                         "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
+                         "                  [--placements OUT.json]\n");
     return 1;
 }
 
@@ -126,6 +130,8 @@ int main(int argc, char** argv)
         const int rc = PartPairCommand(argc, argv);
         return rc == 1 ? Usage() : rc;
     }
+    if (const int rc = NestStripCommand(argc, argv); rc >= 0)
+        return rc == 1 ? Usage() : rc;
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunContoursCommand(argc, argv); rc >= 0)

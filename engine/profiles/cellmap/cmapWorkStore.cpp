@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/nestEngine.h"
+#include "engine/base/nestSession.h"
 
 namespace zorafit {
 
@@ -96,7 +97,9 @@ bool cmapBufferSink::write(const void* data, std::size_t size)
 
 std::unique_ptr<cmapByteSink> cmapDiskStore::create(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // Made through the engine's file service, so that the run's clean-up and the close, which
+    // remove only what this engine made, remove the work file too.
+    std::FILE* file = nestFileOpen(nestCurrentEngine(), path, "wb").release();
     if (!file) return nullptr;
     return std::make_unique<diskSink>(file);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+// The order run: the parts are prepared, then one or more passes nest them over the sheet types
+// and their copies, each finished layout going to the nested-sheet callback and the finished
+// order to the nested-order callback.
+
+#include "engine/base/nestEngine.h"
+
+namespace zorafit {
+
+// The order run behind run hook slot 5: 1 when it ran, 0 when the parameters or a list are
+// missing (reported). A stop leaves the engine's stop flag set.
+int runOrderRun(nestEngine& engine);
+
+// The run's reference frame of a sheet: the turn and the flip that bring its reference corner
+// and nesting direction to the placement's lower left, along its rows.
+void runSheetFrame(int corner, int direction, double* angle, int* flip);
+
+} // namespace zorafit

@@ -1,0 +1,93 @@
+#include "engine/api/run/runPrepareParts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/api/run/runOrderState.h"
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageIds.h"
+#include "engine/base/nestSession.h"
+#include "engine/profiles/prep/cmapEngineServices.h"
+
+namespace zorafit {
+
+namespace {
+
+// The grid fit places its part through companion parts that are not built here: a grid-fit part
+// is nested one copy at a time, like any part of fit type 2.
+void nestGridPartsSingly(nestPartList& parts)
+{
+    for (int k = 0; k < parts.count(); ++k) {
+        partToBeNested& part = *parts.at(k);
+        if (part.fitType != 3 || part.clusterFlag == 1) continue;
+        part.options.word = static_cast<std::uint16_t>(part.options.word | 0x4);
+        part.fitType = 2;
+        part.freeRotation = 0;
+    }
+}
+
+void writeOrderFile(nestEngine& engine, int count)
+{
+    nestFile file = nestFileOpen(engine, nestWorkPath(engine, "ORDER.DAT"), "w");
+    if (file) std::fprintf(file.get(), "%d", count);
+}
+
+} // namespace
+
+cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParameters& params)
+{
+    cmapAnalysisParams out;
+    out.prep.resolution = params.Resolution;
+    out.prep.exactDistance = params.ExactDistance;
+    out.prep.commonPunch = params.CommonPunch;
+    out.prep.commonEdge = params.CommonEdge;
+    out.prep.clearance = params.Clearance;
+    out.prep.cutterDiameter = params.CutterDiameter;
+    out.prep.partOffset = params.PartOffsetDistance;
+    out.prep.partDistanceType = params.PartDistType;
+    out.prep.workFolder = engine.workFolder;
+    return out;
+}
+
+int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& params)
+{
+    bool anyQuantity = false;
+    for (int i = 0; i < parts.count(); ++i) anyQuantity = anyQuantity || parts.at(i)->minQuantity > 0;
+    if (!anyQuantity) {
+        for (int i = 0; i < parts.count(); ++i) {
+            const partToBeNested& part = *parts.at(i);
+            std::string name(part.type.mirrorOption == 1 ? part.parentView() : part.nameView());
+            nestReportMessage(nestMsgPartQuantityZero, nestSeverity::warning, nestOutput::shown, name);
+        }
+        return 0;
+    }
+    writeOrderFile(engine, parts.count());
+    nestGridPartsSingly(parts);
+
+    const cmapAnalysisParams analysisParams = runAnalysisParams(engine, params);
+    cmapEngineGeometry geometry;
+    geometry.fitPartInPart = params.FitPartInPart;
+    for (int r = 0; r < parts.count(); ++r) {
+        partToBeNested& part = *parts.at(r);
+        if (part.minQuantity == 0 && part.maxQuantity == 0) continue;
+        if (part.groupMode == 1 || (part.clusterFlag == 1 && (!part.cluster || part.cluster->kind != clusterKindUser)))
+            continue; // groups and automatic clusters are placed through their own stages
+        cmapEngineAnalysisServices services(&part);
+        cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
+        int answer = cmapAnalysePart(analysed, analysisParams, services, geometry);
+        if (runStopped(engine)) return 1;
+        if (answer == 0) {
+            part.prepared = 0;
+            nestReportMessage(nestMsgInputPartAnalysis, nestSeverity::warning, nestOutput::shown,
+                              std::string(part.nameView()));
+            continue;
+        }
+        cmapStoreAnalysis(analysed, part);
+        part.prepared = 1;
+    }
+    runOrderStateOf(engine).worker.clearMaps();
+    return 1;
+}
+
+} // namespace zorafit

@@ -1,0 +1,21 @@
+#pragma once
+
+// Before the first sheet of an order: every part of the list gets its cell maps, grid-fit parts
+// are nested as single copies, and the order file records the number of parts.
+
+#include "engine/base/nestEngine.h"
+#include "engine/base/nestParameters.h"
+#include "engine/profiles/parts/nestPartList.h"
+
+namespace zorafit {
+
+// The analysis values of the run's parameters.
+struct cmapAnalysisParams;
+cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParameters& params);
+
+// Prepares the parts: 0 after message 652 for every part when no part has a quantity; else 1,
+// also when a stop was asked for during the per-part loop (which then ends at once). A part
+// whose maps cannot be built is reported (506) and stays in the list, placing nothing.
+int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& params);
+
+} // namespace zorafit

@@ -1,0 +1,213 @@
+#include "engine/api/run/runSheetPrepare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/api/run/runSheetServices.h"
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageIds.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/geometry/primitives/geomExtents.h"
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/placement/place/placeStore.h"
+#include "engine/profiles/cellmap/cmapRasterise.h"
+#include "engine/profiles/drawing/dwgFetch.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
+#include "engine/profiles/prep/negCollar.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double unsetSlack = 1e-6;
+
+// The box (x0, y0, x1, y1) turned about the origin by k quarter turns.
+geomBox turnedBox(const geomBox& b, int k)
+{
+    partGeomLib shape;
+    shape.kind = partShapeRectangle;
+    shape.x0 = b.xmin, shape.y0 = b.ymin, shape.x1 = b.xmax, shape.y1 = b.ymax;
+    geomBox turned = b;
+    sheetBoxAtAngle(shape, 90.0 * k, turned);
+    return turned;
+}
+
+int reportNoMap(const sheetRecord& sheet)
+{
+    nestReportMessage(nestMsgSheetAnalysis, nestSeverity::warning, nestOutput::shown, std::string(sheet.nameView()));
+    return 0;
+}
+
+// The collar the sheet is nested with: the run's edge offset, none where the local area is
+// preferred, and a negative one limited by the run's collar.
+double sheetCollar(sheetRecord& sheet, const nestParameters& params)
+{
+    double c = params.SheetEdgeOffset;
+    if (sheet.preferLocalArea == 1) {
+        if (sheet.collarKind == 1) sheet.collarLeft = sheet.collarBottom = sheet.collarRight = sheet.collarTop = 0.0;
+        else if (c >= -unsetSlack) c = 0.0;
+    }
+    if (c <= -unsetSlack)
+        if (const negCollar* limit = negCollarCurrent()) limit->computeSheetOffset(params, c);
+    return c;
+}
+
+// The map window of the local area (the whole map without one), into the sheet and the record.
+void setWindow(sheetRecord& sheet, const nestParameters& params, const geomBox& usable, angularCmap& record)
+{
+    const cellMap& map = *record.cmap;
+    const sheetLocalArea& area = sheet.localArea;
+    geomBox local{area.minX, area.minY, area.maxX, area.maxY};
+    local = turnedBox(local, std::max(sheetQuarterTurn(params.SheetRotationAngle), 0));
+    const double areaBox[4] = {local.xmin, local.ymin, local.xmax, local.ymax};
+    const double usableBox[4] = {usable.xmin, usable.ymin, usable.xmax, usable.ymax};
+    std::uint16_t window[4];
+    placeLocalAreaWindow(area.windowFlag == 1 && area.present ? areaBox : nullptr, usableBox, params.Resolution,
+                         params.SheetMirror, map.rows, map.columns, window);
+    for (int i = 0; i < 4; ++i) sheet.localArea.window[i] = window[i];
+    record.windowFirstRow = window[0];
+    record.windowFirstColumn = window[1];
+    record.windowLastRow = window[2];
+    record.windowLastColumn = window[3];
+}
+
+int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable)
+{
+    const double L = sheet.shape.x1 - sheet.shape.x0, W = sheet.shape.y1 - sheet.shape.y0;
+    sheet.area = L * W;
+    sheet.extentMinX = 0.0;
+    sheet.extentMinY = 0.0;
+    sheet.length = L;
+    sheet.width = W;
+    const double c = sheetCollar(sheet, params);
+    const int k = sheetQuarterTurn(params.SheetRotationAngle);
+    if (k < 0) return reportNoMap(sheet);
+    const geomBox outer = turnedBox({0.0, 0.0, L, W}, k);
+    if (sheet.collarKind == 1) {
+        // Left, bottom, right, top; a quarter turn takes the sheet's left side to the bottom.
+        const double h = params.Clearance / 2.0;
+        const double margins[4] = {sheet.collarLeft + h, sheet.collarBottom + h, sheet.collarRight + h,
+                                   sheet.collarTop + h};
+        double turned[4];
+        for (int i = 0; i < 4; ++i) turned[(i + k) % 4] = margins[i];
+        usable = {outer.xmin + turned[0], outer.ymin + turned[1], outer.xmax - turned[2], outer.ymax - turned[3]};
+        sheet.usableLength = L - (sheet.collarLeft + sheet.collarRight + params.Clearance);
+        sheet.usableWidth = W - (sheet.collarBottom + sheet.collarTop + params.Clearance);
+    } else {
+        usable = {outer.xmin + c, outer.ymin + c, outer.xmax - c, outer.ymax - c};
+        sheet.usableLength = L - 2.0 * c;
+        sheet.usableWidth = W - 2.0 * c;
+    }
+    record.originX = outer.xmin - usable.xmin;
+    record.originY = outer.ymin - usable.ymin;
+    record.refX = -outer.xmin;
+    record.refY = -outer.ymin;
+    const double rows = usable.ymax - usable.ymin, columns = usable.xmax - usable.xmin;
+    if (params.SheetMirror == 1 && params.ExactDistance == 1) {
+        const double n = std::floor(columns / params.Resolution + 1e-6);
+        record.lengthRemainder = columns - n * params.Resolution;
+    }
+    if (rows > 1e-4 && columns > 1e-4)
+        record.cmap = cellMapHolder(cmapFromRectangle(rows, columns, params.Resolution, cmapKind::working));
+    return 1;
+}
+
+int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable,
+                   std::unique_ptr<nestDrawing>& cache)
+{
+    const std::string name(sheet.nameView());
+    std::unique_ptr<nestDrawing> drawing;
+    if (cache) {
+        drawing = cmapCopyDrawing(*cache);
+    } else {
+        std::string fetched = name;
+        if (!dwgFetchDrawing(fetched, dwgFetchSheet, drawing)) return 0;
+        if (!drawing || drawing->count == 0) {
+            nestReportMessage(nestMsgSheetDrawing, nestSeverity::warning, nestOutput::shown, name);
+            return 0;
+        }
+        cache = cmapCopyDrawing(*drawing);
+    }
+    // Punched profiles of a sheet are holes in it.
+    for (int i = 0; i < drawing->count; ++i)
+        if (drawing->at(i)->punch == 1) drawing->at(i)->kind = profileHole;
+    int largestIndex = 0;
+    double largest = 0.0, net = 0.0;
+    dwgDrawingNetArea(*drawing, largestIndex, largest, net);
+    sheet.area = net;
+    geomBox box;
+    if (!dwgDrawingExtents(*drawing, box)) return reportNoMap(sheet);
+    sheet.extentMinX = box.xmin;
+    sheet.extentMinY = box.ymin;
+    const int k = sheetQuarterTurn(params.SheetRotationAngle);
+    if (k < 0) return reportNoMap(sheet);
+
+    auto usableDrawing = std::make_unique<nestDrawing>(drawing->pageSize(), drawing->capacity());
+    const bool boxOutline = std::fabs((box.xmax - box.xmin) * (box.ymax - box.ymin) - net) <= 1e-4;
+    if (sheet.collarKind == 1 && drawing->count == 1 && boxOutline) {
+        const double h = params.Clearance / 2.0;
+        geomBox inner{box.xmin + sheet.collarLeft + h, box.ymin + sheet.collarBottom + h,
+                      box.xmax - sheet.collarRight - h, box.ymax - sheet.collarTop - h};
+        if (!dwgAddRectangleProfile(turnedBox(inner, k), *usableDrawing)) return 0;
+    }
+    if (k != 0) drawing = cmapRotateDrawing(*drawing, 90.0 * k);
+    if (usableDrawing->count == 0) {
+        if (sheet.preferLocalArea == 1 && drawing->count > 0) drawing->at(0)->offset = 0.0;
+        double c = sheetCollar(sheet, params);
+        nestDrawing source(drawing->pageSize(), drawing->capacity());
+        dwgAppendProfiles(source, *drawing);
+        if (!runSheetOffset(source, params.PartOffsetDistance, c, *usableDrawing)) return 0;
+    }
+    geomBox outer;
+    dwgDrawingExtents(*drawing, outer);
+    bool outline = false;
+    for (int i = 0; i < usableDrawing->count; ++i) outline = outline || usableDrawing->at(i)->kind == profileBoundary;
+    if (!outline || !dwgDrawingExtents(*usableDrawing, usable)) return reportNoMap(sheet);
+    const bool across = k % 2 == 1;
+    sheet.length = across ? outer.ymax - outer.ymin : outer.xmax - outer.xmin;
+    sheet.width = across ? outer.xmax - outer.xmin : outer.ymax - outer.ymin;
+    sheet.usableLength = across ? usable.ymax - usable.ymin : usable.xmax - usable.xmin;
+    sheet.usableWidth = across ? usable.xmax - usable.xmin : usable.ymax - usable.ymin;
+    record.originX = outer.xmin - usable.xmin;
+    record.originY = outer.ymin - usable.ymin;
+    record.refX = -outer.xmin;
+    record.refY = -outer.ymin;
+    // The map offers only the cells wholly inside the sheet and outside its defects.
+    profileListFlipOrientationFlag(*usableDrawing);
+    cmapMapSet set = cmapCreateFromProfiles(*usableDrawing, params.Resolution, cmapKind::working, 1);
+    record.cmap = cellMapHolder(std::move(set.map));
+    return 1;
+}
+
+} // namespace
+
+int sheetQuarterTurn(double angle)
+{
+    double a = std::fmod(angle, 360.0);
+    if (a < 0.0) a += 360.0;
+    for (int k = 0; k <= 4; ++k)
+        if (std::fabs(a - 90.0 * k) <= 0.5) return k % 4;
+    return -1;
+}
+
+int sheetPrepare(sheetRecord& sheet, const nestParameters& params, angularCmap& record,
+                 std::unique_ptr<nestDrawing>& cache)
+{
+    nestCurrentEngine().currentSheetName = std::string(sheet.nameView());
+    record = angularCmap{};
+    record.angle = params.SheetRotationAngle;
+    geomBox usable;
+    int done = sheet.shape.kind == partShapeRectangle ? prepareRectangle(sheet, params, record, usable)
+                                                      : prepareOutline(sheet, params, record, usable, cache);
+    if (!done) return 0;
+    record.boxLength = sheet.length;
+    record.boxWidth = sheet.width;
+    if (!record.cmap) return reportNoMap(sheet);
+    if (params.SheetMirror == 1) cmapMirrorColumns(*record.cmap);
+    setWindow(sheet, params, usable, record);
+    return 1;
+}
+
+} // namespace zorafit

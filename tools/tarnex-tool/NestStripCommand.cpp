@@ -1,0 +1,295 @@
+// tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg [--placements OUT.json]: a strip
+// packing instance nested by the engine through its call interface alone, on one sheet as wide
+// as the strip and long enough. The budget goes to whole runs over the engine's own options in a
+// fixed order; the run of the shortest used length is kept. Nothing is placed here.
+#include "engine/api/zorafit.h"
+#include "tools/esicup/esicupInstance.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarnex::tool {
+namespace {
+
+// The engine's tolerances are those of inch-sized parts: the strip is scaled to this width.
+constexpr double scaledWidth = 40.0;
+
+struct placement {
+    int item = 0;
+    double angle = 0.0, x = 0.0, y = 0.0; // scaled: the polygon turned about the origin, then moved
+};
+
+struct runOptions {
+    int cellsAcross = 200;
+    int fitType = 2;
+    int partOrder = 1;
+};
+
+struct stripRun {
+    const esicup::instance* instance = nullptr;
+    double scale = 1.0;
+    std::vector<placement> placed;
+    double usedLength = 0.0; // scaled
+    int layouts = 0;
+    int problems = 0;
+};
+
+stripRun* current = nullptr;
+
+int onError(int, int severity, int, const char* text)
+{
+    if (severity >= 3) {
+        std::fprintf(stderr, "nest-strip: the engine reports: %s\n", text ? text : "");
+        ++current->problems;
+    }
+    return 1;
+}
+
+int onProgress(int, const char*) { return 1; }
+
+int onPartGeometry(const char* name, nestErrorCB)
+{
+    const int index = std::atoi(name + 1);
+    const esicup::item& item = current->instance->items.at(static_cast<std::size_t>(index));
+    const double s = current->scale;
+    NDwgGeomStart();
+    NDwgProfsStart(0);
+    NDwgClosedProfStart(1);
+    const std::size_t n = item.polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& a = item.polygon[i];
+        const auto& b = item.polygon[(i + 1) % n];
+        NDwgAddLine(a.first * s, a.second * s, b.first * s, b.second * s);
+    }
+    NDwgClosedProfEnd();
+    NDwgProfsEnd();
+    NDwgGeomEnd();
+    return 1;
+}
+
+int onSheetGeometry(const char*, nestErrorCB) { return 0; }
+
+int onNestedSheet(int)
+{
+    ++current->layouts;
+    char sheet[256];
+    int number, rectangular, types;
+    double length, width, collar, area, partArea, cutArea, nestedLength, nestedWidth;
+    NInqNestedSheet(sheet, &number, &rectangular, &length, &width, &collar, &area, &types, &partArea, &cutArea,
+                    &nestedLength, &nestedWidth);
+    for (int i = 1; i <= types; ++i) {
+        char name[256];
+        int instances = 0;
+        NInqNestedPartType(i, name, &instances);
+        for (int j = 1; j <= instances; ++j) {
+            double xll, yll, x, y, boxLength, boxWidth, angle;
+            int mirror, id;
+            NInqNestedInstance(i, j, &xll, &yll, &x, &y, &boxLength, &boxWidth, &angle, &mirror, &id);
+            current->placed.push_back({std::atoi(name + 1), angle, x, y});
+            current->usedLength = std::max(current->usedLength, xll + boxLength);
+        }
+    }
+    return 1;
+}
+
+int onNestedOrder(int, int) { return 0; }
+
+// One whole run of the engine with the options; false when the engine could not run it.
+bool nestOnce(const esicup::instance& instance, double scale, const runOptions& options,
+              const std::filesystem::path& folder, stripRun& out)
+{
+    out = stripRun{};
+    out.instance = &instance;
+    out.scale = scale;
+    current = &out;
+    if (NOpenZorafit(folder.c_str(), 1, onError) != 1)
+        return false;
+    NStartSettingCallBacks();
+    NSetErrorHandlerCB(onError);
+    NSetProgressFunctionCB(onProgress);
+    NSetNewPartGeomHandleCB(onPartGeometry);
+    NSetNewSheetGeomHandleCB(onSheetGeometry);
+    NSetNestedSheetResultCB(onNestedSheet);
+    NSetNestedOrderResultCB(onNestedOrder);
+    NEndSettingCallBacks();
+    NStartSetParams();
+    NSetResolution(scaledWidth / options.cellsAcross);
+    NSetPartSeqMethod(options.partOrder);
+    NEndSetParam();
+    NStartNewPartList();
+    double longest = 0.0, total = 0.0;
+    for (std::size_t i = 0; i < instance.items.size(); ++i) {
+        const esicup::item& item = instance.items[i];
+        if (item.demand <= 0)
+            continue;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const auto& [x, y] : item.polygon) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        const double extent = std::hypot(x1 - x0, y1 - y0) * scale;
+        longest = std::max(longest, extent);
+        total += extent * item.demand;
+        std::vector<double> angles = item.orientations;
+        if (angles.empty())
+            angles.push_back(0.0);
+        NDefineAngleList(static_cast<int>(angles.size()), angles.data());
+        const std::string name = "i" + std::to_string(i);
+        NAddPartInfo(name.c_str(), item.demand, item.demand, 0, 0.0, 0.0, 360.0, 'N', 0, options.fitType, 0, 0);
+    }
+    NEndNewPartList();
+    NStartNestOrder();
+    // Long enough for every item end to end, within the engine's map limits.
+    const double length = std::min(total + longest, 50000.0 * scaledWidth / options.cellsAcross);
+    NAddSheetInfo("strip", 1, 1, 1, length, scaledWidth, 0, 0, 0, 0, 0, 4, 'X', 'N', 0, 0.0, 0, 0);
+    const int result = NNestOrder();
+    NCloseZorafit();
+    current = nullptr;
+    return result == 1 && out.problems == 0;
+}
+
+double itemArea(const esicup::item& item)
+{
+    double a = 0.0;
+    const std::size_t n = item.polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& p = item.polygon[i];
+        const auto& q = item.polygon[(i + 1) % n];
+        a += p.first * q.second - q.first * p.second;
+    }
+    return std::fabs(a) / 2.0;
+}
+
+// The item's polygon in the instance's units, turned about the origin and moved.
+std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, const placement& p, double scale)
+{
+    const double t = p.angle * 3.141592653589793 / 180.0, c = std::cos(t), s = std::sin(t);
+    std::vector<std::pair<double, double>> out;
+    for (const auto& [x, y] : item.polygon)
+        out.emplace_back(x * c - y * s + p.x / scale, x * s + y * c + p.y / scale);
+    return out;
+}
+
+bool writeSvg(const std::string& path, const esicup::instance& instance, const stripRun& run, double used)
+{
+    std::ofstream f(path);
+    const double width = instance.stripHeight;
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << used << " " << width << "\" width=\"" << 1000.0
+      << "\" height=\"" << 1000.0 * width / std::max(used, 1e-9) << "\">\n"
+      << "<g transform=\"translate(0 " << width << ") scale(1 -1)\">\n"
+      << "<rect x=\"0\" y=\"0\" width=\"" << used << "\" height=\"" << width
+      << "\" fill=\"#eeeeee\" stroke=\"#333333\" stroke-width=\"" << width / 500.0 << "\"/>\n";
+    for (const placement& p : run.placed) {
+        f << "<polygon fill=\"#7fa7d9\" stroke=\"#1f3f6f\" stroke-width=\"" << width / 1000.0 << "\" points=\"";
+        for (const auto& [x, y] : placedPolygon(instance.items.at(static_cast<std::size_t>(p.item)), p, run.scale))
+            f << x << "," << y << " ";
+        f << "\"/>\n";
+    }
+    f << "</g>\n</svg>\n";
+    return static_cast<bool>(f);
+}
+
+bool writePlacements(const std::string& path, const esicup::instance& instance, const stripRun& run)
+{
+    std::ofstream f(path);
+    f.precision(17);
+    f << "{\"instance\": \"" << instance.name << "\", \"strip_width\": " << instance.stripHeight << ", \"items\": [";
+    for (std::size_t i = 0; i < run.placed.size(); ++i) {
+        const placement& p = run.placed[i];
+        const int id = instance.items.at(static_cast<std::size_t>(p.item)).id;
+        f << (i ? ",\n  " : "\n  ") << "{\"item\": " << id << ", \"angle\": " << p.angle
+          << ", \"x\": " << p.x / run.scale << ", \"y\": " << p.y / run.scale << "}";
+    }
+    f << "\n]}\n";
+    return static_cast<bool>(f);
+}
+
+} // namespace
+
+// 1 wrong use, 2 a damaged instance or a file that cannot be written, 0 done; -1 not this command.
+int NestStripCommand(int argc, char** argv)
+{
+    if (argc < 2 || std::string(argv[1]) != "nest-strip")
+        return -1;
+    if (argc < 3)
+        return 1;
+    std::string input = argv[2], svg, placementsPath;
+    double seconds = 1.0;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (a == "--svg" && i + 1 < argc)
+            svg = argv[++i];
+        else if (a == "--placements" && i + 1 < argc)
+            placementsPath = argv[++i];
+        else
+            return 1;
+    }
+    if (svg.empty() || !(seconds > 0.0))
+        return 1;
+    esicup::instance instance;
+    std::string error;
+    if (!esicup::readInstanceFile(input, instance, error)) {
+        std::fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
+        return 2;
+    }
+    if (!(instance.stripHeight > 0.0) || instance.itemCount() == 0) {
+        std::fprintf(stderr, "%s: the instance has no strip width or no item to nest\n", input.c_str());
+        return 2;
+    }
+    const double scale = scaledWidth / instance.stripHeight;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp");
+
+    // The engine's own options in a fixed order: finer cells, then the fit types, then the part
+    // orders.
+    std::vector<runOptions> order;
+    for (int cells : {100, 200, 400, 800, 1600})
+        for (int fit : {2, 1, 4})
+            for (int partOrder : {1, 2})
+                order.push_back({cells, fit, partOrder});
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    stripRun best, trial;
+    bool found = false;
+    for (const runOptions& options : order) {
+        if (found && elapsed() >= seconds)
+            break;
+        if (!nestOnce(instance, scale, options, folder, trial))
+            continue;
+        if (static_cast<int>(trial.placed.size()) != instance.itemCount())
+            continue;
+        if (!found || trial.usedLength < best.usedLength)
+            best = trial, found = true;
+    }
+    if (!found) {
+        std::fprintf(stderr, "%s: the engine could not nest every item on the strip\n", input.c_str());
+        return 2;
+    }
+    double itemsArea = 0.0;
+    for (const esicup::item& item : instance.items)
+        itemsArea += item.demand * itemArea(item);
+    const double used = best.usedLength / scale;
+    std::printf("instance = %s\nitems = %d\nused length = %.6f\ndensity = %.4f\nseconds = %.3f\n",
+                instance.name.c_str(), instance.itemCount(), used, itemsArea / (instance.stripHeight * used),
+                elapsed());
+    if (!writeSvg(svg, instance, best, used)) {
+        std::fprintf(stderr, "%s: cannot be written\n", svg.c_str());
+        return 2;
+    }
+    if (!placementsPath.empty() && !writePlacements(placementsPath, instance, best)) {
+        std::fprintf(stderr, "%s: cannot be written\n", placementsPath.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace tarnex::tool
