@@ -7,6 +7,7 @@
 //                    file, written to a new one (see PartOpsCommands.cpp)
 //   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
+//   nest JOB.nst OUT.nst ...  the job nested by the engine (NestRunCommand.cpp)
 //   nest-strip INSTANCE.json ...  a strip packing instance nested by the engine (NestStripCommand.cpp)
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
@@ -29,6 +30,7 @@ int RunContoursCommand(int argc, char** argv);
 int RunProcessCommand(int argc, char** argv);
 int ConfigCommand(int argc, char** argv);
 int NestStripCommand(int argc, char** argv);
+int NestRunCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 }
 
 namespace {
@@ -56,6 +58,7 @@ int Usage()
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
                          "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
                          "                  [--placements OUT.json]\n");
+    std::fprintf(stderr, "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
     return 1;
 }
 
@@ -130,6 +133,8 @@ int main(int argc, char** argv)
         const int rc = PartPairCommand(argc, argv);
         return rc == 1 ? Usage() : rc;
     }
+    if (const int rc = NestRunCommand(argc, argv, program); rc >= 0)
+        return rc == 1 ? Usage() : rc;
     if (const int rc = NestStripCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
