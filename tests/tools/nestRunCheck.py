@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Checks the outlines tarnex-tool nest wrote with shapely, independently of the engine.
 
-No two placed outlines overlap; two placed parts keep the job's spacing (less a tolerance for
-arcs drawn as chords); every part lies inside its sheet less the edge distance; the counts the
+No two placed outlines overlap; two placed parts keep the job's spacing (the polygons lie inside
+the true outlines, so their distance is never less); every part, grown by the chord gap of its
+arcs, lies inside its sheet less the edge distance; the counts the
 tool printed are those of the outlines, and no part is placed more often than the job wants.
 Usage: nestRunCheck.py OUTLINES.json PRINTED.txt
 """
@@ -14,7 +15,7 @@ import sys
 from shapely.geometry import Polygon, box
 
 TOLERANCE = 1e-4
-CHORD = 0.011  # the outline polygons lie within 0.01 inside an arc
+CHORD = 0.01  # the outline polygons lie at most this far inside an arc
 
 
 def main(outlines, printed):
@@ -26,18 +27,19 @@ def main(outlines, printed):
     if not layouts:
         sys.exit('no layout')
     for n, layout in enumerate(layouts, 1):
-        sheet = box(0, 0, layout['length'], layout['width']).buffer(-margin + TOLERANCE + CHORD, join_style=2)
+        sheet = box(0, 0, layout['length'], layout['width']).buffer(-margin + TOLERANCE, join_style=2)
         shapes = []
         for p in layout['parts']:
             shape = Polygon(p['outline'])
             if not shape.is_valid or shape.area <= 0:
                 sys.exit(f'layout {n}: {p["part"]} has no valid outline')
-            if not shape.within(sheet):
+            # Grown by the chord gap the polygon covers the true outline.
+            if not shape.buffer(CHORD).within(sheet):
                 sys.exit(f'layout {n}: {p["part"]} {p["id"]} lies outside the sheet less its margin')
             for q, other in shapes:
                 if shape.intersection(other).area > TOLERANCE:
                     sys.exit(f'layout {n}: {p["part"]} {p["id"]} overlaps {q["part"]} {q["id"]}')
-                if shape.distance(other) < spacing - TOLERANCE - CHORD:
+                if shape.distance(other) < spacing - TOLERANCE:
                     sys.exit(f'layout {n}: {p["part"]} {p["id"]} is {shape.distance(other):.5f} from {q["part"]} '
                              f'{q["id"]}, nearer than the spacing {spacing}')
             shapes.append((p, shape))
