@@ -29,11 +29,11 @@ sed 's/Quantity="12"/Quantity="400"/; s/Quantity="4"/Quantity="200"/; s/Quantity
 /usr/bin/python3 "$check" "$work/large.json" "$work/large.txt"
 large="$(sha256sum < "$work/large.nst")"
 set +e
-"$tool" nest "$work/large.nst" "$work/stopped.nst" --config "$root/data/config/Sample.CFG" > /dev/null 2>&1 &
+"$tool" nest "$work/large.nst" "$work/stopped.nst" --config "$root/data/config/Sample.CFG" > /dev/null 2> "$work/stop.err" &
 pid=$!
-# The signal goes to the tool once it runs, not to the shell that starts it (which would run the trap).
-for _ in $(seq 200); do [ "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$tool")" ] && break; sleep 0.001; done
-sleep 0.1
+# The signal goes to the tool once its run has begun (its first layout line), not to the shell
+# that starts it (which would run the trap).
+for _ in $(seq 3000); do grep -q "Layout #1" "$work/stop.err" 2> /dev/null && break; sleep 0.01; done
 kill -INT "$pid"
 wait "$pid"
 rc=$?
