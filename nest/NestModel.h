@@ -18,6 +18,8 @@ class CPartFeature;
 class CSheet;
 class CLaserReg;
 class CConfigData;
+class CPartImage;
+class CNest;
 
 // The nest job's records: what is to be nested, the parameters, and the layouts a run produced.
 // Lengths are inches, angles degrees. Owned children are list elements or unique pointers; the
@@ -364,6 +366,9 @@ public:
     CPartInstance* FindInstanceById(int id, CInstanceList** list = nullptr) const;
     int GetNextInstanceId() const;
     void SortInstanceLists();
+    // The layout on its sheet, `width` pixels wide: label mode 0 numbers the instances by their
+    // list, 1 by their part's summary, 2 by cut number. Null when the sheet or a part is missing.
+    std::unique_ptr<CPartImage> DrawPicture(const CNest& nest, int width, int labelMode) const;
     // The list of a run's engine name, order and ID (without case), or null.
     CInstanceList* FindInstanceList(const CString& engineName, const CString& order, const CString& id) const;
     void DeleteCutoffsAndRemnants();

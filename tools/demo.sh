@@ -2,7 +2,7 @@
 # The main job on the bundled sample data: read the sample parts, configuration, libraries and lists
 # as the program loads them, give a part its cutting technology, write each in the current form,
 # show the process blocks of the sample library, measure two placed parts against each other and
-# back the configuration up and restore it, and nest a strip of tiles into an SVG.
+# back the configuration up and restore it, nest a strip of tiles into an SVG and nest the sample job.
 set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
@@ -67,3 +67,7 @@ echo "== a strip of tiles nested by the engine"
 svg=${TMPDIR:-/tmp}/tarnex-demo-tiles.svg
 "$tool" nest-strip "$root/data/strip/tiles.json" --seconds 0.5 --svg "$svg"
 echo "   layout drawn in $svg"
+
+echo "== the sample job nested by the engine"
+(cd "$root" && "$tool" nest data/nests/sample.nst "$out/sample-nested.nst" --config data/config/Sample.CFG 2> /dev/null)
+echo "   nested job written: $("$tool" dump "$out/sample-nested.nst" | grep -c "^Layout\[.*\]/Sheet = ") layout(s)"

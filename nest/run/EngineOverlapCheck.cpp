@@ -4,7 +4,7 @@
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
-#include "nest/run/EngineOrderCalls.h"
+#include "engine/api/zorafit.h"
 #include "nest/run/NestRun.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"

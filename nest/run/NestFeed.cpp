@@ -5,7 +5,7 @@
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
-#include "nest/run/EngineOrderCalls.h"
+#include "engine/api/zorafit.h"
 #include "nest/run/NestRun.h"
 #include "part/LeadInOutData.h"
 #include "part/Part.h"

@@ -4,7 +4,7 @@
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
-#include "nest/run/EngineOrderCalls.h"
+#include "nest/run/EngineLiveCalls.h"
 #include "nest/run/NestRun.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -27,8 +27,9 @@ struct SheetValues {
 SheetValues CurrentSheet()
 {
     SheetValues v;
-    NInqCurrentSheet(v.name, &v.number, &v.rectangular, &v.length, &v.width, &v.collar, &v.area, &v.partTypes,
-                     &v.partArea, &v.cutArea, &v.nestedLength, &v.nestedWidth);
+    if (NInqCurrentSheet(v.name, &v.number, &v.rectangular, &v.length, &v.width, &v.collar, &v.area, &v.partTypes,
+                         &v.partArea, &v.cutArea, &v.nestedLength, &v.nestedWidth) != 1)
+        v = SheetValues{};
     return v;
 }
 
@@ -72,29 +73,21 @@ void SetStageFromSheet(CNest& nest, const CString& sheetName, CNestLayout* layou
     }
 }
 
-void InstanceReported(CNest& nest, CNestLayout& layout)
+// One placed instance into the layout; an instance reported again in the same place is kept once.
+// True when it was added.
+bool AddInstance(CNest& nest, CNestLayout& layout, const char* engineName, double x, double y, double angle, int mirror,
+                 int id)
 {
-    int partIndex = 0, instanceIndex = 0, count = 0;
-    NInqLastNestedPart(&partIndex, &instanceIndex);
-    char engineName[512] = {};
-    NInqLastNestedPartType(partIndex, engineName, &count);
-    double xll = 0, yll = 0, x = 0, y = 0, boxLength = 0, boxWidth = 0, angle = 0;
-    int mirror = 0, id = 0;
-    NInqNestedInstance(partIndex, instanceIndex, &xll, &yll, &x, &y, &boxLength, &boxWidth, &angle, &mirror, &id);
     const CString name = CString::FromUtf8(engineName);
     CPartEntry* entry = nest.FindRunEntry(name);
-    if (!entry) {
-        Pump();
-        return;
-    }
+    if (!entry)
+        return false;
     CInstanceList* list = layout.FindInstanceList(name, entry->Order, entry->ID);
     if (list) {
         const CPartInstance* last = list->Instances.GetTail();
         if (last && std::fabs(last->XMatrix - x) < kSameReport && std::fabs(last->YMatrix - y) < kSameReport &&
-            std::fabs(last->Angle - angle) < kSameReport) {
-            Pump();
-            return;
-        }
+            std::fabs(last->Angle - angle) < kSameReport)
+            return false;
     } else {
         auto fresh = std::make_unique<CInstanceList>();
         fresh->Part = StripCopySuffix(name);
@@ -117,8 +110,39 @@ void InstanceReported(CNest& nest, CNestLayout& layout)
     list->Instances.AddTail(std::move(instance));
     if (INestRunView* view = RunContext().View)
         view->DrawNewInstance(*list, placed, DisplayColorForId(list->ID));
-    SetStageFromSheet(nest, CString::FromUtf8(CurrentSheet().name), nullptr);
+    return true;
+}
+
+void InstanceReported(CNest& nest, CNestLayout& layout)
+{
+    int partIndex = 0, instanceIndex = 0, count = 0;
+    char engineName[512] = {};
+    double xll = 0, yll = 0, x = 0, y = 0, boxLength = 0, boxWidth = 0, angle = 0;
+    int mirror = 0, id = 0;
+    if (NInqLastNestedPart(&partIndex, &instanceIndex) == 1 &&
+        NInqLastNestedPartType(partIndex, engineName, &count) == 1 &&
+        NInqNestedInstance(partIndex, instanceIndex, &xll, &yll, &x, &y, &boxLength, &boxWidth, &angle, &mirror, &id) ==
+            1 &&
+        AddInstance(nest, layout, engineName, x, y, angle, mirror, id))
+        SetStageFromSheet(nest, CString::FromUtf8(CurrentSheet().name), nullptr);
     Pump();
+}
+
+// An engine that reports no instance while it places them is read once its sheet is nested.
+void ReadNestedInstances(CNest& nest, CNestLayout& layout, int partTypes)
+{
+    for (int t = 1; t <= partTypes; ++t) {
+        char engineName[512] = {};
+        int count = 0;
+        if (NInqNestedPartType(t, engineName, &count) != 1)
+            continue;
+        for (int i = 1; i <= count; ++i) {
+            double xll = 0, yll = 0, x = 0, y = 0, boxLength = 0, boxWidth = 0, angle = 0;
+            int mirror = 0, id = 0;
+            if (NInqNestedInstance(t, i, &xll, &yll, &x, &y, &boxLength, &boxWidth, &angle, &mirror, &id) == 1)
+                AddInstance(nest, layout, engineName, x, y, angle, mirror, id);
+        }
+    }
 }
 
 void SheetStarted(CNest& nest, CNestLayout& layout)
@@ -231,6 +255,8 @@ int NestOnSheetResult(int)
     SheetValues s;
     NInqNestedSheet(s.name, &s.number, &s.rectangular, &s.length, &s.width, &s.collar, &s.area, &s.partTypes,
                     &s.partArea, &s.cutArea, &s.nestedLength, &s.nestedWidth);
+    if (layout.CountInstances() == 0)
+        ReadNestedInstances(*nest, layout, s.partTypes);
     layout.Num = nest->LayoutList.GetCount() + 1;
     layout.Copies = 1;
     // The configuration has no trim-area option yet, so the void area is never added.
@@ -287,3 +313,16 @@ int NestOnOrderResult(int, int second)
 }
 
 } // namespace tarnex::nest
+
+// Fallbacks for an engine without live run control; the engine's own calls take their place.
+extern "C" {
+__attribute__((weak)) int NInqLastNestedPart(int*, int*) { return 0; }
+__attribute__((weak)) int NInqLastNestedPartType(int, char*, int*) { return 0; }
+__attribute__((weak)) int NInqCurrentSheet(char*, int*, int*, double*, double*, double*, double*, int*, double*,
+                                           double*, double*, double*)
+{
+    return 0;
+}
+__attribute__((weak)) int NSetCurrentSheetLocalArea(double, double, double, double) { return 0; }
+__attribute__((weak)) int NCommitNestedOrientation(int, int) { return 0; }
+} // extern "C"

@@ -7,7 +7,7 @@
 #include "nest/Nest.h"
 #include "nest/NestStatus.h"
 #include "nest/Sheet.h"
-#include "nest/run/EngineOrderCalls.h"
+#include "engine/api/zorafit.h"
 #include "nest/run/NestRun.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -155,6 +155,14 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
             Notify(status, tarnex::MessageKind::warning);
             return 4;
         }
+        // A part saved without its areas would count as nothing in the utilisation.
+        for (CPart* part : LoadedParts)
+            if (part->Area == 0 && part->Outline) {
+                part->Outline->ComputeArea();
+                for (CPartFeature* f : part->Features)
+                    f->ComputeArea();
+                part->ComputeAreas();
+            }
         status = PrepareSheets();
         if (status != tarnex::kStatusSuccess) {
             Notify(status, tarnex::MessageKind::warning);
@@ -824,8 +832,9 @@ std::unique_ptr<CNestLayout> CNest::RunEngineOnSheet(int fitKind, int direction,
         nested = NNestOrder();
     NCloseZorafit();
     CurrentLayout = nullptr;
-    // A trial stopped before its sheet was finished leaves nothing half-built behind.
-    if (nested != 1 || !SheetReceived || layout->CountInstances() < 1)
+    // A trial stopped before its sheet was finished leaves nothing half-built behind. The run
+    // itself tells the engine to stop once the sheet is in, so then the engine's answer is a stop.
+    if ((nested != 1 && !(SheetReceived && !CancelRequested)) || !SheetReceived || layout->CountInstances() < 1)
         return nullptr;
     return layout;
 }

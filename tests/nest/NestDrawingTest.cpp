@@ -1,11 +1,15 @@
 #include "common/Transform2D.h"
 #include "nest/Group.h"
+#include "nest/Nest.h"
+#include "nest/NestModel.h"
 #include "nest/Sheet.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "part/PartImage.h"
 #include "part/PartServices.h"
 #include "platform/draw/DrawSurface.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -78,4 +82,67 @@ TEST(NestDrawing, AStructuredGroupDrawsItsMembersAtTheirPlaces)
         EXPECT_EQ(At(image, 2.5, 1.5), 0xFFFFFFu);
         EXPECT_EQ(At(image, 6.5, 1), 0xFFFFFFu);
     }
+}
+
+// A 10 x 5 sheet drawn 100 pixels wide: 10 pixels an inch, y up from the bottom row.
+TEST(NestDrawing, TheLayoutPictureFillsPartsOnTheSheetWithLabelsAndFailsWithoutItsParts)
+{
+    CNest nest;
+    auto part = std::make_unique<CPart>();
+    part->FileName = u"r.prt";
+    part->Outline = std::make_unique<CPartFeature>();
+    part->Outline->MakeRectangle(0, 0, 4, 2);
+    part->Outline->Outline = 1;
+    auto hole = std::make_unique<CPartFeature>();
+    hole->MakeRectangle(0.5f, 0.5f, 1.5f, 1.5f);
+    part->Features.AddTail(std::move(hole));
+    nest.LoadedParts.AddTail(std::move(part));
+    auto entry = std::make_unique<CSheetEntry>();
+    entry->Name = u"S";
+    entry->Sheet = std::make_unique<CSheet>();
+    entry->Sheet->SetRectangle(10, 5);
+    nest.SheetList.AddTail(std::move(entry));
+    CNestLayout layout;
+    layout.Sheet = u"S";
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"r.prt";
+    for (int k = 0; k < 2; ++k) {
+        auto i = std::make_unique<CPartInstance>();
+        i->Id = k + 1;
+        i->XMatrix = 1 + 5 * k;
+        i->YMatrix = 2;
+        i->ComputeExtents(*nest.LoadedParts.GetHead());
+        list->Instances.AddTail(std::move(i));
+    }
+    layout.InstanceLists.AddTail(std::move(list));
+
+    // Labels need the application's fonts.
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+    const std::unique_ptr<CPartImage> picture = layout.DrawPicture(nest, 100, 0);
+    app.reset();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 100);
+    ASSERT_EQ(picture->Height(), 50);
+    auto at = [&](double x, double y) { return picture->Pixel(int(x * 10), 49 - int(y * 10)); };
+    const uint32_t body = at(1.2, 3.8);
+    EXPECT_NE(body, 0xFFFFFFu);
+    EXPECT_NE(body, 0xDCDCDCu);
+    EXPECT_EQ(at(6.2, 3.8), body);      // the second instance, same list colour
+    EXPECT_EQ(at(2.0, 3.0), 0xDCDCDCu); // the hole in the sheet colour
+    EXPECT_EQ(at(9.5, 0.5), 0xDCDCDCu); // bare sheet
+    EXPECT_EQ(at(0.5, 4.5), 0xDCDCDCu);
+    bool yellow = false; // the label in the instance's middle
+    for (int dx = -6; dx <= 6; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            yellow = yellow || picture->Pixel(30 + dx, 49 - 30 + dy) == 0xFFFF00u;
+    EXPECT_TRUE(yellow);
+
+    CNestLayout unknownSheet;
+    unknownSheet.Sheet = u"T";
+    EXPECT_EQ(unknownSheet.DrawPicture(nest, 100, 0), nullptr);
+    layout.InstanceLists.GetHead()->Part = u"missing.prt";
+    EXPECT_EQ(layout.DrawPicture(nest, 100, 0), nullptr);
 }

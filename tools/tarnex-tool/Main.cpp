@@ -9,6 +9,7 @@
 //   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
 //   sequence IN OUT  feature avoidance on a part, or the cut sequence of a nest's layouts
 //   nc IN OUT [--config FILE.CFG]   the NC program of a nest or a part for the machine
+//   nest JOB.nst OUT.nst ...  the job nested by the engine (NestRunCommand.cpp)
 //   nest-strip INSTANCE.json ...  a strip packing instance nested by the engine (NestStripCommand.cpp)
 //   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
 //                    library or parameter set (see ProcessCommands.cpp)
@@ -38,6 +39,7 @@ int ReportCommand(int argc, char** argv);
 int RunCadCommand(int argc, char** argv);
 int NestStripCommand(int argc, char** argv);
 int PlotCommand(int argc, char** argv);
+int NestRunCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 }
 
 namespace {
@@ -69,7 +71,8 @@ int Usage()
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
                          "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
                          "                  [--placements OUT.json]\n"
-                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves]\n");
+                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves]\n"
+                         "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
     std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
                          "                   (see CadCommands.cpp for every option)\n"
                          "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
@@ -159,6 +162,8 @@ int main(int argc, char** argv)
         const int rc = PartPairCommand(argc, argv);
         return rc == 1 ? Usage() : rc;
     }
+    if (const int rc = NestRunCommand(argc, argv, program); rc >= 0)
+        return rc == 1 ? Usage() : rc;
     if (const int rc = NestStripCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)

@@ -1,6 +1,6 @@
 #include "FakeZorafit.h"
 
-#include "nest/run/EngineOrderCalls.h"
+#include "nest/run/EngineLiveCalls.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -226,7 +226,7 @@ int NNestOrder(void)
     }
     if (s.progress(3, "") == 0)
         return answer;
-    for (size_t i = 0; i < s.script.placements.size(); ++i) {
+    for (size_t i = 0; s.script.liveReports && i < s.script.placements.size(); ++i) {
         s.current = int(i);
         const int go = s.progress(1, "");
         if (s.script.afterReport)
@@ -259,6 +259,17 @@ int NInqLastNestedPartType(int partIndex, char* name, int* instances)
     return 1;
 }
 
+// Each placement stands for a part type with one instance.
+int NInqNestedPartType(int index, char* name, int* instances)
+{
+    const auto& p = S().script.placements;
+    if (index < 1 || size_t(index) > p.size())
+        return 0;
+    CopyName(name, p[size_t(index - 1)].engineName);
+    *instances = 1;
+    return 1;
+}
+
 int NInqNestedInstance(int partIndex, int, double* xll, double* yll, double* x, double* y, double* boxLength,
                        double* boxWidth, double* angle, int* mirror, int* id)
 {
@@ -276,7 +287,7 @@ static void SheetValues(char* name, int* number, int* rectangular, double* lengt
                         double* nestedWidth)
 {
     CopyName(name, S().sheet);
-    *number = 1, *rectangular = 1, *partTypes = 1;
+    *number = 1, *rectangular = 1, *partTypes = int(S().script.placements.size());
     *length = S().sheetLength, *width = S().sheetWidth, *collar = 0;
     *area = S().sheetLength * S().sheetWidth;
     *partArea = *cutArea = 0;

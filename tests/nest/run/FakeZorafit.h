@@ -33,6 +33,8 @@ struct Script {
     std::array<double, 5> parameters{1, 2, 3, 4, 5};
     std::vector<Edge> edges;
     bool askGeometry = true;
+    // False: an engine without live reports, whose placements are only read once the sheet is in.
+    bool liveReports = true;
     // Called before each order run with the run's number (from 0): lets a test change the
     // placements per trial or ask for a stop.
     std::function<void(int run, Script& script)> beforeOrder;

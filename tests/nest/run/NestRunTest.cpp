@@ -410,6 +410,33 @@ TEST(ResultIntake, RepeatsCancelsSummaryAndCommonEdges)
     RunContext() = {};
 }
 
+// An engine that tells nothing while it places reports its sheet's parts once the sheet is in;
+// the run stops it then, and the answer of that stop still leaves the layout.
+TEST(ResultIntake, ReadsTheNestedSheetWhenNothingWasReportedLive)
+{
+    for (int answer : {1, -1}) {
+        RunJob job;
+        CNest& nest = *job.nest;
+        nest.LoadedParts.AddTail(RectPart(u"p.prt", 2, 1));
+        nest.PartList.AddTail(Entry(u"p.prt", 5));
+        nest.SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
+        ASSERT_EQ(nest.PrepareSheets(), tarnex::kStatusSuccess);
+        nest.BuildWorkingPartList();
+        ASSERT_TRUE(nest.PrepareTempFolder());
+        RunContext().Nest = &nest;
+        TheScript().askGeometry = false;
+        TheScript().liveReports = false;
+        TheScript().answers["NNestOrder"] = answer;
+        TheScript().placements = Placements("p.prt[1]", 3);
+        std::unique_ptr<CNestLayout> layout = nest.RunEngineOnSheet(0, 0, *nest.SheetList.GetHead());
+        ASSERT_NE(layout, nullptr) << answer;
+        ASSERT_EQ(layout->InstanceLists.GetCount(), 1);
+        EXPECT_EQ(layout->InstanceLists.GetHead()->Instances.GetCount(), 3);
+        EXPECT_EQ(layout->InstanceLists.GetHead()->Instances.GetTail()->Id, 3);
+        RunContext() = {};
+    }
+}
+
 // --- the driver -----------------------------------------------------------------------------
 
 TEST(RunDriver, EmptyJobsAreRefusedWithTheirMessages)
