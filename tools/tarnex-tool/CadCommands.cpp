@@ -5,6 +5,7 @@
 // Options of import start from the conversion dialog's values (the settings and the configuration's
 // process entry) and change them for this run only; nothing is stored:
 //   --sheet                 a sheet file instead of a part
+//   --config FILE.CFG       the machine configuration (its process entries, part properties)
 //   --units inch|mm         the drawing's unit (default: "CAD Units")
 //   --layer NAME=PROCESS    maps a layer to a process (0-11, 12 don't convert, 13 preprocessed)
 //   --default-process N     the process of every other layer
@@ -13,6 +14,7 @@
 //   --font NAME, --text-process N, --material TEXT
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
+#include "cad/SequencerOrdering.h"
 #include "cad/export/ExportFile.h"
 #include "cad/shapes/Shape.h"
 #include "part/Part.h"
@@ -171,6 +173,13 @@ int ImportCommand(int argc, char** argv)
         }
         rest.emplace_back(a, argv[++i]);
     }
+    // The configuration's values hold for the reading and the conversion.
+    for (const auto& [key, value] : rest)
+        if (key == "--config") {
+            if (!ReadConfigOption(value.c_str()))
+                return 2;
+            options = ReadOptions();
+        }
     for (const auto& [key, value] : rest) {
         if (key == "--units") {
             if (value != "inch" && value != "mm") {
@@ -215,7 +224,7 @@ int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CStr
     for (const auto& [key, value] : rest) {
         int n = 0;
         bool ok = true;
-        if (key == "--units" || key == "--paper-space") {
+        if (key == "--units" || key == "--paper-space" || key == "--config") {
             continue;
         } else if (key == "--layer") {
             const size_t eq = value.rfind('=');
@@ -268,6 +277,8 @@ int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CStr
     context.Interaction = &interaction;
     context.Services = &objects->PartServices();
     context.Config = &objects->Config();
+    CSequencerFeatureOrdering ordering(&objects->Config(), objects->PartServices(), &interaction);
+    context.Ordering = &ordering;
     return drawing.ConvertToPart(drawingPath, outPath, s, context);
 }
 

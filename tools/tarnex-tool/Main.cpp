@@ -15,6 +15,7 @@
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
+#include "nc/interpreter/pmac/GlobalInterpreter.h"
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
     services.LeadFiles = &ToolLeadFiles();
     services.ProcessLibrary = &ToolProcessLibrary();
     services.Tabs = &ToolProcessLibrary();
+    // The planner reads the configuration's dynamics at each reset, so a configuration a command
+    // loads later is the one it plans with.
+    tarnex::nc::RegisterGlobalMotionPlanner(services, program.Config());
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
