@@ -9,6 +9,7 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "partedit/sequencing/NestSequencingService.h"
 #include "program/ProgramObjects.h"
 
 #include <chrono>
@@ -61,6 +62,7 @@ CAutomation::CAutomation(program::CProgramObjects& objects, CDailyLog& log, CAut
     nestServices_.PartServices = &objects_.PartServices();
     nestServices_.Interaction = &interaction_;
     nestServices_.Processes = processSlots_.get();
+    nestServices_.Sequencing = &sequencing::NestSequencingService();
 }
 
 CAutomation::~CAutomation() = default;

@@ -1,6 +1,26 @@
 #include "app/AutomationRoads.h"
 
+#include "app/NestingRoad.h"
+#include "cad/CadFile.h"
+#include "cad/CadConvertSettings.h"
+#include "cad/DxfConvert.h"
+#include "cad/SequencerOrdering.h"
+#include "config/ConfigData.h"
+#include "config/DefaultPartProps.h"
+#include "config/LaserReg.h"
+#include "nc/interpreter/pmac/GlobalInterpreter.h"
+#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcSequencingService.h"
+#include "nest/Nest.h"
+#include "nest/NestServices.h"
+#include "part/PartServices.h"
+#include "partedit/leads/LeadIn.h"
 #include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
+#include "process/library/CutProcess.h"
+#include "program/ProgramObjects.h"
+
+#include <memory>
 
 namespace tarnex::app {
 
@@ -58,6 +78,116 @@ INcRoad& NeutralNcRoad()
     return road;
 }
 
-CAutomationRoads ProgramRoads() { return {}; }
+namespace {
+
+// CreatePart: the CAD readers and the conversion, as the import command runs them, with the
+// feature order of the sequencer.
+class CCadPartImport final : public IPartImportRoad {
+public:
+    bool ReadDrawing(const CString& drawingName, DrawingReader reader, IInteraction& interaction) override
+    {
+        drawing_ = std::make_unique<CCadFile>();
+        program::CProgramObjects* objects = program::CProgramObjects::Current();
+        const CadReadOptions options =
+            objects ? CadReadOptions::From(objects->Config(), objects->Settings()) : CadReadOptions{};
+        const CadReadResult read = reader == DrawingReader::iges ? drawing_->ReadIges(drawingName)
+                                                                 : drawing_->ReadDxfDwg(drawingName, options);
+        if (read)
+            return true;
+        interaction.ShowMessage(drawingName + CString(u": ") + read.message, MessageKind::error);
+        drawing_.reset();
+        return false;
+    }
+
+    int ConvertToPart(const CString& drawingName, const CString& partName, const PartConversionSettings& settings,
+                      IInteraction& interaction) override
+    {
+        program::CProgramObjects* objects = program::CProgramObjects::Current();
+        if (!drawing_ || !objects)
+            return CadStatus::NoEntities;
+        drawing_->Inch = settings.Units;
+        CadConvertSettings s = CadConvertSettings::FromSettings(objects->Settings(), objects->Config(), drawing_->Inch,
+                                                                !drawing_->Texts.IsEmpty());
+        if (settings.PartProps)
+            s.Props = *settings.PartProps;
+        s.ConvertTo = settings.ToSheet ? 1 : 0;
+        s.Units = settings.Units;
+        s.FeatAvoid = settings.FeatureAvoidance ? 1 : 0;
+        s.Join = settings.JoinBrokenLinearSegments ? 1 : 0;
+        s.Cleanup = settings.CleanUpShortElements ? 1 : 0;
+        s.EndpointTol = float(settings.EndpointTolerance);
+        s.OpenPaths = settings.AllowOpenPaths ? 1 : 0;
+        s.ConvertText = settings.ConvertText ? 1 : 0;
+        CSequencerFeatureOrdering ordering(&objects->Config(), objects->PartServices(), &interaction);
+        CadConvertContext context;
+        context.Interaction = &interaction;
+        context.Services = &objects->PartServices();
+        context.Config = &objects->Config();
+        context.Ordering = &ordering;
+        const int status = drawing_->ConvertToPart(drawingName, partName, s, context);
+        drawing_.reset();
+        return status;
+    }
+
+private:
+    std::unique_ptr<CCadFile> drawing_;
+};
+
+// CreateNC: the nest's program by the writer this road keeps, with the sequencing services.
+class CWriterNc final : public INcRoad {
+public:
+    int CreateNCProgram(CNest& nest, const CString& cncName, IInteraction& interaction) override
+    {
+        if (!writer_ || interaction_ != &interaction) {
+            const nest::CNestServices& services = nest.Services();
+            nc::CNcWriterServices writerServices;
+            writerServices.Config = services.Config;
+            writerServices.Settings = services.Settings;
+            writerServices.Interaction = &interaction;
+            writerServices.Sequencing = &nc::NcSequencingService();
+            writer_ = std::make_unique<CCncWriter>(writerServices);
+            interaction_ = &interaction;
+        }
+        const int status = nest.CreateNCProgram(*writer_, cncName);
+        return status == kStatusSuccess ? 0 : 11;
+    }
+
+private:
+    std::unique_ptr<CCncWriter> writer_;
+    const IInteraction* interaction_ = nullptr;
+};
+
+} // namespace
+
+CProgramServices::CProgramServices(program::CProgramObjects& objects)
+    : objects_(objects), quiet_(std::make_unique<CHeadlessInteraction>()),
+      leadFiles_(std::make_unique<CLeadFolderFiles>(objects.Settings())),
+      processes_(std::make_unique<CCutProcessLibrary>(objects.Config(), quiet_.get()))
+{
+    part::CPartServices& services = objects_.PartServices();
+    services.LeadFiles = leadFiles_.get();
+    services.ProcessLibrary = processes_.get();
+    services.Tabs = processes_.get();
+    nc::RegisterGlobalMotionPlanner(services, objects_.Config());
+}
+
+CProgramServices::~CProgramServices()
+{
+    part::CPartServices& services = objects_.PartServices();
+    services.LeadFiles = nullptr;
+    services.ProcessLibrary = nullptr;
+    services.Tabs = nullptr;
+}
+
+CAutomationRoads ProgramRoads()
+{
+    static CCadPartImport part;
+    static CWriterNc nc;
+    CAutomationRoads roads;
+    roads.Part = &part;
+    roads.Nc = &nc;
+    roads.Nesting = &NestingRunRoad();
+    return roads;
+}
 
 } // namespace tarnex::app

@@ -2,12 +2,19 @@
 
 #include "platform/CString.h"
 
+#include <memory>
+
 class CNest;
 class CDefaultPartProps;
+class CLeadFolderFiles;
+class CCutProcessLibrary;
 
 namespace tarnex {
 class IInteraction;
+namespace program {
+class CProgramObjects;
 }
+} // namespace tarnex
 
 // The three long roads of the automation calls, each behind one narrow seam: the CAD import for
 // CreatePart, the nesting run for CreateNest and the NC writer for CreateNC. The program fills
@@ -70,6 +77,24 @@ struct CAutomationRoads {
 
 // The roads as this program is built: the lead fills this in as the subsystems land.
 CAutomationRoads ProgramRoads();
+
+// The part model's services of the subsystems above the program-wide objects, for as long as it
+// lives: the custom lead files of the settings' lead folder, the configuration's process library
+// (which asks nothing) and the motion planner over the configuration's dynamics. Made once the
+// configuration is loaded; a configuration loaded later into the same record is seen by all three.
+class CProgramServices {
+public:
+    explicit CProgramServices(program::CProgramObjects& objects);
+    ~CProgramServices();
+    CProgramServices(const CProgramServices&) = delete;
+    CProgramServices& operator=(const CProgramServices&) = delete;
+
+private:
+    program::CProgramObjects& objects_;
+    std::unique_ptr<IInteraction> quiet_;
+    std::unique_ptr<CLeadFolderFiles> leadFiles_;
+    std::unique_ptr<CCutProcessLibrary> processes_;
+};
 
 IPartImportRoad& NeutralPartImportRoad();
 INestingRoad& NeutralNestingRoad();

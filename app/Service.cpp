@@ -64,6 +64,7 @@ int RunService(int argc, char** argv)
     CAutomation automation(objects, log, ProgramRoads());
     // Before the log is on, as at every start: a failure here is only the last error.
     StartUp(objects, LoadedStore(), ProgramDataFolder(), automation.Interaction());
+    CProgramServices services(objects);
 
     CAutomationBus bus(automation);
     QString error;
@@ -133,6 +134,7 @@ int RunCommandLine(int argc, char** argv)
         CDailyLog log;
         CAutomation automation(objects, log, ProgramRoads());
         StartUp(objects, LoadedStore(), ProgramDataFolder(), automation.Interaction());
+        CProgramServices services(objects);
         log.EnableLog(true, CAutomation::VersionText());
         output = RunCommand(automation, args);
     }

@@ -71,3 +71,14 @@ echo "   layout drawn in $svg"
 echo "== the sample job nested by the engine"
 (cd "$root" && "$tool" nest data/nests/sample.nst "$out/sample-nested.nst" --config data/config/Sample.CFG 2> /dev/null)
 echo "   nested job written: $("$tool" dump "$out/sample-nested.nst" | grep -c "^Layout\[.*\]/Sheet = ") layout(s)"
+
+echo "== the road: a drawing, its part, the part's NC program, and the same part through tarnex"
+drawing="$root/data/drawings/bracket-blocks-in.dxf"
+"$tool" import "$drawing" "$out/road.prt" --units inch --config "$out/config/Sample.CFG"
+echo "   part: $out/road.prt ($("$tool" dump "$out/road.prt" | grep -E "^(Material|Size) = " | tr '\n' ' '))"
+"$tool" nc "$out/road.prt" "$out/road.cnc" --config "$out/config/Sample.CFG"
+echo "   NC program: $out/road.cnc ($(wc -l <"$out/road.cnc") lines)"
+# ---- nest step: `tarnex-tool nest` joins here when the nesting run has the real engine; it nests
+# ---- the part into "$out/road.nst", and `tarnex create-nest` / `create-nc` then run on that nest.
+echo "   create-part answers $("$app" create-part "$drawing" "$out/road-auto.prt" "MS 0.250" 0 1)"
+echo "   part through the automation call: $out/road-auto.prt ($(wc -c <"$out/road-auto.prt") bytes)"

@@ -144,7 +144,7 @@ def main():
         for f in sorted(glob.glob(folder + "/*.dxf") + glob.glob(folder + "/*.igs")):
             units = "mm" if "-mm." in f else "inch"
             out = os.path.join(work, os.path.basename(f) + ".prt")
-            run(tool, "import", f, out, "--units", units)
+            run(tool, "import", f, out, "--units", units, "--drawing-order", "1")
             parts.append(out)
             sources[out] = f
         for n in range(1, 25):
@@ -171,7 +171,8 @@ def main():
             # The inch form imported again with its lead-ins left out gives the same drawing.
             a = p + ".a.dxf"
             back = p + ".back.prt"
-            run(tool, "import", a, back, "--units", "inch", "--join", "0", "--cleanup", "0", "--layer", "LEADENTS=12")
+            run(tool, "import", a, back, "--units", "inch", "--join", "0", "--cleanup", "0", "--layer", "LEADENTS=12",
+                "--drawing-order", "1")
             b = p + ".b.dxf"
             run(tool, "export", back, b)
             ea, eb = entities(a), entities(b)

@@ -1,18 +1,23 @@
 // Drawings from outside: the drawing kind of "dump", and the commands
 //   import DRAWING OUT [options]   a DXF or IGES drawing converted to a part (or, with --sheet, a sheet)
 //   export PART OUT.dxf [--mm|--nest]   a part as a DXF drawing: inches, millimetres, or as a nest's part
-//   shape NAME OUT [INDEX=VALUE...]      a standard shape (its name or its number 1-24 in the list) as a part
+//   shape NAME OUT [INDEX=VALUE...]      a standard shape (its name or its number 1-24 in the list) as a part,
+//                                        its features in the order they are drawn
 // Options of import start from the conversion dialog's values (the settings and the configuration's
 // process entry) and change them for this run only; nothing is stored:
 //   --sheet                 a sheet file instead of a part
+//   --config FILE.CFG       the machine configuration (its process entries, part properties)
 //   --units inch|mm         the drawing's unit (default: "CAD Units")
 //   --layer NAME=PROCESS    maps a layer to a process (0-11, 12 don't convert, 13 preprocessed)
 //   --default-process N     the process of every other layer
 //   --tolerance INCHES      the endpoint tolerance
 //   --open-paths, --join, --cleanup, --feature-avoidance, --convert-text, --paper-space 0|1
+//   --drawing-order 0|1     1: the features keep the drawing's order and their leads its start
+//                           points (no sequencing), as the export round trip compares them
 //   --font NAME, --text-process N, --material TEXT
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
+#include "cad/SequencerOrdering.h"
 #include "cad/export/ExportFile.h"
 #include "cad/shapes/Shape.h"
 #include "part/Part.h"
@@ -142,7 +147,7 @@ bool ParseFlag(const char* text, int32_t& out)
 
 // Converts a drawing with the settings' conversion values and the given changes; the status.
 int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CString& outPath,
-                       const std::vector<std::pair<std::string, std::string>>& rest, bool sheet);
+                       const std::vector<std::pair<std::string, std::string>>& rest, bool sheet, bool sequence);
 
 int ImportCommand(int argc, char** argv)
 {
@@ -171,6 +176,13 @@ int ImportCommand(int argc, char** argv)
         }
         rest.emplace_back(a, argv[++i]);
     }
+    // The configuration's values hold for the reading and the conversion.
+    for (const auto& [key, value] : rest)
+        if (key == "--config") {
+            if (!ReadConfigOption(value.c_str()))
+                return 2;
+            options = ReadOptions();
+        }
     for (const auto& [key, value] : rest) {
         if (key == "--units") {
             if (value != "inch" && value != "mm") {
@@ -195,7 +207,15 @@ int ImportCommand(int argc, char** argv)
     }
     if (unitsGiven)
         drawing.Inch = inch;
-    const int status = ConvertWithOptions(drawing, drawingPath, outPath, rest, sheet);
+    bool sequence = true;
+    for (const auto& [key, value] : rest)
+        if (key == "--drawing-order") {
+            int32_t keep = 0;
+            if (!ParseFlag(value.c_str(), keep))
+                return 1;
+            sequence = keep == 0;
+        }
+    const int status = ConvertWithOptions(drawing, drawingPath, outPath, rest, sheet, sequence);
     if (status == 1)
         return 1;
     if (status != CadStatus::Success) {
@@ -206,7 +226,7 @@ int ImportCommand(int argc, char** argv)
 }
 
 int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CString& outPath,
-                       const std::vector<std::pair<std::string, std::string>>& rest, bool sheet)
+                       const std::vector<std::pair<std::string, std::string>>& rest, bool sheet, bool sequence)
 {
     program::CProgramObjects* objects = program::CProgramObjects::Current();
     CadConvertSettings s = CadConvertSettings::FromSettings(objects->Settings(), objects->Config(), drawing.Inch,
@@ -215,7 +235,7 @@ int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CStr
     for (const auto& [key, value] : rest) {
         int n = 0;
         bool ok = true;
-        if (key == "--units" || key == "--paper-space") {
+        if (key == "--units" || key == "--paper-space" || key == "--config" || key == "--drawing-order") {
             continue;
         } else if (key == "--layer") {
             const size_t eq = value.rfind('=');
@@ -268,6 +288,9 @@ int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CStr
     context.Interaction = &interaction;
     context.Services = &objects->PartServices();
     context.Config = &objects->Config();
+    CSequencerFeatureOrdering ordering(&objects->Config(), objects->PartServices(), &interaction);
+    if (sequence)
+        context.Ordering = &ordering;
     return drawing.ConvertToPart(drawingPath, outPath, s, context);
 }
 
@@ -306,7 +329,7 @@ int ShapeCommand(int argc, char** argv)
     drawing.Inch = 1;
     drawing.FindOrAddLayer(CString(u"ShapeLib"));
     shape->BuildDrawing(drawing);
-    const int status = ConvertWithOptions(drawing, CString(), CString(argv[3]), {}, false);
+    const int status = ConvertWithOptions(drawing, CString(), CString(argv[3]), {}, false, false);
     if (status != CadStatus::Success) {
         std::fprintf(stderr, "%s: %d %s\n", argv[2], status, std::string(StringTableText(status)).c_str());
         return 2;

@@ -1,10 +1,14 @@
 #include "tools/tarnex-tool/FileKinds.h"
 
+#include "config/ConfigData.h"
 #include "part/RampSEData.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
+#include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
+
+#include <cstdio>
 
 namespace tarnex::tool {
 
@@ -20,6 +24,22 @@ const std::vector<FileKind>& FileKinds()
         DrawingKind(),        XmlDocumentKind(),
     };
     return kinds;
+}
+
+bool ReadConfigOption(const char* path)
+{
+    program::CProgramObjects* objects = program::CProgramObjects::Current();
+    if (!objects)
+        return false;
+    CConfigData& config = objects->Config();
+    const CString configPath(path);
+    config.ConfigFolder = FolderPart(configPath);
+    const CFileResult result = config.ReadFile(configPath);
+    if (!result) {
+        std::fprintf(stderr, "%s: %s\n", path, std::string(StringTableText(result.status)).c_str());
+        return false;
+    }
+    return true;
 }
 
 const part::CPartServices& ProgramPartServices()

@@ -49,6 +49,10 @@ void ListRamp(Listing& out, const std::string& prefix, const CRampSEData* ramp);
 part::ICustomLeadFiles& ToolLeadFiles();
 CCutProcessLibrary& ToolProcessLibrary();
 
+// Reads the machine configuration of `path` (its folder is the configuration folder) into the
+// program's configuration; false after printing why it could not.
+bool ReadConfigOption(const char* path);
+
 // The part services of the program-wide objects; the neutral ones when none were built.
 const part::CPartServices& ProgramPartServices();
 

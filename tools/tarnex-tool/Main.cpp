@@ -111,6 +111,8 @@ int main(int argc, char** argv)
     services.LeadFiles = &ToolLeadFiles();
     services.ProcessLibrary = &ToolProcessLibrary();
     services.Tabs = &ToolProcessLibrary();
+    // The planner reads the configuration's dynamics at each reset, so a configuration a command
+    // loads later is the one it plans with.
     tarnex::nc::RegisterGlobalMotionPlanner(services, program.Config());
     if (argc < 2)
         return Usage();

@@ -4,14 +4,17 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcSequencingService.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "part/Part.h"
+#include "partedit/sequencing/NestSequencingService.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/FileKinds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,15 +68,8 @@ int NcCommand(int argc, char** argv)
     }
     program::CProgramObjects& program = *program::CProgramObjects::Current();
     CConfigData& config = program.Config();
-    if (argc == 6) {
-        const CString configPath(argv[5]);
-        config.ConfigFolder = FolderPart(configPath);
-        const CFileResult result = config.ReadFile(configPath);
-        if (!result) {
-            std::fprintf(stderr, "%s: %s\n", argv[5], std::string(StringTableText(result.status)).c_str());
-            return 2;
-        }
-    }
+    if (argc == 6 && !ReadConfigOption(argv[5]))
+        return 2;
     CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
     });
@@ -84,10 +80,12 @@ int NcCommand(int argc, char** argv)
     nestServices.PartServices = &program.PartServices();
     nestServices.Interaction = &interaction;
     nestServices.Processes = &processes;
+    nestServices.Sequencing = &sequencing::NestSequencingService();
     nc::CNcWriterServices writerServices;
     writerServices.Config = &config;
     writerServices.Settings = &program.Settings();
     writerServices.Interaction = &interaction;
+    writerServices.Sequencing = &nc::NcSequencingService();
 
     const CString in(argv[2]), out(argv[3]);
     CNest nest(nestServices);

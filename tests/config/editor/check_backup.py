@@ -36,14 +36,15 @@ def main(exe, sample):
     with tempfile.TemporaryDirectory() as tmp:
         cfg = os.path.join(tmp, "cfg")
         shutil.copytree(sample, cfg)
-        # The sample names a library file; this copy names the library folder beside it instead, as a
-        # configuration of a full-feature control does.
+        # The copy must name the library folder beside it, as a configuration of a full-feature
+        # control does.
         sample_cfg = os.path.join(cfg, "Sample.CFG")
         with open(sample_cfg, "rb") as f:
             raw = f.read()
         def wide(text):  # the archive's UTF-16 string form
             return b"\xff\xfe\xff" + bytes([len(text)]) + text.encode("utf-16-le")
-        check(raw.count(wide(".\\lib/fiber.lib")) == 1, "the sample's library path is not where expected")
+        check(raw.count(wide(".\\lib")) == 1 or raw.count(wide(".\\lib/fiber.lib")) == 1,
+              "the sample's library path is not where expected")
         with open(sample_cfg, "wb") as f:
             f.write(raw.replace(wide(".\\lib/fiber.lib"), wide(".\\lib")))
         os.makedirs(os.path.join(cfg, "lib"), exist_ok=True)
