@@ -2,6 +2,7 @@
 
 #include "platform/StringTable.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QContextMenuEvent>
@@ -25,8 +26,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
 
 QString TableText(int id)
 {

@@ -1,5 +1,7 @@
 #include "platform/ui/TextProgressCtrl.h"
 
+#include "platform/ui/Colours.h"
+
 #include <QPainter>
 #include <QPalette>
 
@@ -16,10 +18,6 @@ int& MarqueeDirection()
     static int direction = 1;
     return direction;
 }
-
-uint32_t ToColorref(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
-
-QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
 
 uint32_t Swap(uint32_t& field, uint32_t value)
 {

@@ -4,6 +4,8 @@
 #include "platform/ui/TextProgressCtrl.h"
 #include "platform/ui/WindowedInteraction.h"
 
+#include "tests/platform/ui/TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,20 +19,9 @@
 #include <vector>
 
 using namespace tarnex::ui;
+using tarnex::ui::test::EnsureApplication;
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "tarnex-test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals go first at exit, and the application must outlive them.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 QPushButton* ButtonOf(QDialog* window)
 {
