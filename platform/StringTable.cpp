@@ -228,6 +228,8 @@ constexpr Entry kEntries[] = {
     {7105, "Process parameter out of range error - focus"},
     {7106, "Program feedrate exceeds machine limits"},
     {7107, "Possible floating point exception caught.  If this persists, please contact Korvane Zarerazadudo."},
+    // Graphic views
+    {7108, "Pick the starting point."},
     {7109, "G84 T6 not allowed - Micro Weld process parameters are required."},
     {7110, "G84 T6 not allowed - Micro Weld Part Tabbing option is required."},
     {7111, "Cannot use G84 with Micro Weld process parameters.  Use G84 T6 for Micro Welding."},
@@ -278,6 +280,7 @@ constexpr Entry kEntries[] = {
            "Since this control does not have the Process Monitor option, these parameters will be set to their default "
            "values if this file is opened."},
     {8219, "Are you sure you want to open %1 and disable the Process Monitor-related functions?"},
+    {37006, " 0000.00 mm. [X:0000.00   Y:0000.00]     Area = 000000.00 mm²  0000000.00 mm²    Weight = 9999.99 kg"},
     {61712, "Enter an integer."},
     {61713, "Enter a number."},
     {61714, "Enter an integer between %1 and %2."},

@@ -21,6 +21,8 @@ public:
 
     // Base scale from the initial view size, then the drawing fitted into the client.
     void FitToDrawing(int clientWidth, int clientHeight);
+    // The scale at zoom 1, as a view's first update fixes it.
+    void SetBaseScale(double scale) { baseScale_ = scale; }
     // A new scale held within the zoom limits.
     void SetScale(double scale);
     // False (nothing changed) at the limit.

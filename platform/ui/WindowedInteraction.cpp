@@ -1,5 +1,7 @@
 #include "platform/ui/WindowedInteraction.h"
 
+#include "platform/ui/WaitDialog.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -76,6 +78,52 @@ void CWindowedInteraction::EndProgress()
         progress_->reset();
         delete progress_.data();
     }
+}
+
+void CWindowedInteraction::WaitAddMessage(const CString& text)
+{
+    if (wait_)
+        wait_->AddMessage(ToQ(text));
+}
+
+void CWindowedInteraction::WaitReplaceLastMessage(const CString& text)
+{
+    if (wait_)
+        wait_->ReplaceLastMessage(ToQ(text));
+}
+
+void CWindowedInteraction::WaitSetBarText(int bar, const CString& text)
+{
+    if (wait_)
+        wait_->SetBarText(bar, ToQ(text));
+}
+
+void CWindowedInteraction::WaitSetBarRange(int bar, int low, int high)
+{
+    if (wait_)
+        wait_->SetBarRange(bar, low, high);
+}
+
+void CWindowedInteraction::WaitSetBarPosition(int bar, int position)
+{
+    if (wait_)
+        wait_->SetBarPos(bar, position);
+}
+
+void CWindowedInteraction::WaitShowBar(int bar, bool shown)
+{
+    if (wait_)
+        wait_->ShowBar(bar, shown);
+}
+
+bool CWindowedInteraction::WaitPump()
+{
+    if (!wait_) {
+        QApplication::processEvents();
+        return true;
+    }
+    // The run stops when the user cancelled or the program is quitting.
+    return wait_->PumpMessages() && !wait_->Closed();
 }
 
 } // namespace tarnex::ui

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace tarnex::ui {
 
+class CWaitDialog;
+
 // The windowed answer to the interaction interface: message boxes, a list to choose from and a
 // progress window whose Cancel stops the work. Progress pumps events, so the window stays alive
 // while the work runs on the user-interface thread.
@@ -24,7 +26,19 @@ public:
     bool StepProgress(int done, const CString& note) override;
     void EndProgress() override;
 
+    // The wait display of a long run goes to this dialog while it is set (the caller owns it);
+    // without one its calls are ignored and the pump only keeps the program answering.
+    void SetWaitDialog(CWaitDialog* dialog) { wait_ = dialog; }
+    void WaitAddMessage(const CString& text) override;
+    void WaitReplaceLastMessage(const CString& text) override;
+    void WaitSetBarText(int bar, const CString& text) override;
+    void WaitSetBarRange(int bar, int low, int high) override;
+    void WaitSetBarPosition(int bar, int position) override;
+    void WaitShowBar(int bar, bool shown) override;
+    bool WaitPump() override;
+
 private:
+    CWaitDialog* wait_ = nullptr;
     QWidget* parent_;
     QPointer<QProgressDialog> progress_;
 };

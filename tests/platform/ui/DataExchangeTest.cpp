@@ -2,6 +2,8 @@
 
 #include "platform/ui/DialogBase.h"
 
+#include "tests/platform/ui/TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,20 +20,9 @@
 #include <vector>
 
 using namespace tarnex::ui;
+using tarnex::ui::test::EnsureApplication;
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "tarnex-test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals go first at exit, and the application must outlive them.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 // Records every message the exchange shows.
 class CRecorder : public tarnex::CHeadlessInteraction {

@@ -1,0 +1,532 @@
+#include "platform/ui/GraphView.h"
+
+#include "platform/StringTable.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/ui/Colours.h"
+#include "platform/ui/WindowedInteraction.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarnex::ui {
+
+namespace {
+
+QString TableText(int id)
+{
+    const std::string_view text = StringTableText(id);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+} // namespace
+
+CGraphView::CGraphView(CGraphDoc* document, QWidget* parent) : QAbstractScrollArea(parent), document_(document)
+{
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CGraphView::GetExtents(double& width, double& height, bool) const
+{
+    width = document_ ? document_->Width : 0;
+    height = document_ ? document_->Height : 0;
+}
+
+void CGraphView::GetOrigin(double& x, double& y) const
+{
+    x = document_ ? document_->MinX : 0;
+    y = document_ ? document_->MinY : 0;
+}
+
+void CGraphView::GetFarCorner(double& x, double& y) const
+{
+    x = document_ ? document_->MaxX : 0;
+    y = document_ ? document_->MaxY : 0;
+}
+
+double CGraphView::PixelsPerUnit() const { return logicalDpiX() / 100.0; }
+
+int CGraphView::ClientWidth() const { return int(viewport()->width() / PixelsPerUnit()); }
+
+int CGraphView::ClientHeight() const { return int(viewport()->height() / PixelsPerUnit()); }
+
+QPointF CGraphView::ToDevice(QPoint logical) const
+{
+    const double ppu = PixelsPerUnit();
+    return QPointF((logical.x() - scrollX_) * ppu, (scrollY_ - logical.y()) * ppu);
+}
+
+QPoint CGraphView::ToLogical(QPointF device) const
+{
+    const double ppu = PixelsPerUnit();
+    return QPoint(int(std::lround(device.x() / ppu)) + scrollX_, scrollY_ - int(std::lround(device.y() / ppu)));
+}
+
+void CGraphView::ScreenToModel(QPoint device, double& x, double& y) const { mapping_.ToModel(ToLogical(device), x, y); }
+
+bool CGraphView::GetCursorModelPoint(double& x, double& y) const
+{
+    if (!cursorInside_)
+        return false;
+    ScreenToModel(cursor_, x, y);
+    return true;
+}
+
+void CGraphView::Configure()
+{
+    double w = 0, h = 0, x = 0, y = 0;
+    GetExtents(w, h, false);
+    GetOrigin(x, y);
+    mapping_.SetMargins(GetMarginX(), GetMarginY());
+    mapping_.SetDrawing(x, y, w, h);
+}
+
+void CGraphView::OnInitialUpdate()
+{
+    mapping_.SetInitialViewSize(GetInitialViewSize());
+    Configure();
+    double w = 0, h = 0;
+    GetExtents(w, h, false);
+    // The base scale in single precision, 1 for a drawing of no size.
+    mapping_.SetBaseScale(
+        w == 0 || h == 0 ? 1.0 : double(std::min(float(GetInitialViewSize() / w), float(GetInitialViewSize() / h))));
+    updated_ = false;
+    SetScale(mapping_.BaseScale());
+    updated_ = true;
+    viewport()->update();
+}
+
+void CGraphView::FitToDrawing()
+{
+    Configure();
+    mapping_.FitToDrawing(ClientWidth(), ClientHeight());
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CGraphView::SetScale(double s)
+{
+    Configure();
+    const int cw = ClientWidth(), ch = ClientHeight();
+    double ax = 0, ay = 0, dx = 0, dy = 0;
+    const bool had = updated_;
+    if (had) {
+        const double old = mapping_.Scale();
+        mapping_.ToModel(QPoint(scrollX_ + cw / 2, scrollY_ - ch / 2), ax, ay);
+        double cx = 0, cy = 0;
+        if (GetCursorModelPoint(cx, cy)) {
+            // The point under the cursor stays where it is.
+            dx = (cx - ax) * old;
+            dy = (cy - ay) * old;
+            ax = cx;
+            ay = cy;
+        }
+    }
+    mapping_.SetScale(s);
+    UpdateScrollBars();
+    if (!had) {
+        ScrollTo(0, 0);
+        return;
+    }
+    const double scale = mapping_.Scale();
+    int x = mapping_.OffsetX() + int(scale * ax) - cw / 2 - int(dx);
+    int y = mapping_.OffsetY() + int(scale * ay) + ch / 2 - int(dy);
+    double maxX = 0, maxY = 0, minX = 0, minY = 0;
+    GetFarCorner(maxX, maxY);
+    GetOrigin(minX, minY);
+    if (x < 0 || scale * maxX + mapping_.OffsetX() < cw)
+        x = 0;
+    if (y > 0 || scale * minY + mapping_.OffsetY() > -ch)
+        y = 0;
+    ScrollTo(x, y);
+}
+
+void CGraphView::ZoomExtents()
+{
+    CancelZoomWindow();
+    Configure();
+    mapping_.ZoomExtents(ClientWidth(), ClientHeight());
+    UpdateScrollBars();
+    ScrollTo(scrollX_, scrollY_);
+    viewport()->update();
+}
+
+void CGraphView::UpdateScrollBars()
+{
+    const int totalW = mapping_.LogicalWidth() + 2 * GetMarginX();
+    const int totalH = mapping_.LogicalHeight() + 2 * GetMarginY();
+    horizontalScrollBar()->setRange(0, std::max(0, totalW - ClientWidth()));
+    verticalScrollBar()->setRange(0, std::max(0, totalH - ClientHeight()));
+    horizontalScrollBar()->setPageStep(std::max(1, ClientWidth()));
+    verticalScrollBar()->setPageStep(std::max(1, ClientHeight()));
+}
+
+void CGraphView::ScrollTo(int x, int y)
+{
+    x = std::clamp(x, 0, horizontalScrollBar()->maximum());
+    y = -std::clamp(-y, 0, verticalScrollBar()->maximum());
+    scrollX_ = x;
+    scrollY_ = y;
+    const QSignalBlocker h(horizontalScrollBar()), v(verticalScrollBar());
+    horizontalScrollBar()->setValue(x);
+    verticalScrollBar()->setValue(-y);
+    viewport()->update();
+}
+
+void CGraphView::scrollContentsBy(int, int)
+{
+    scrollX_ = horizontalScrollBar()->value();
+    scrollY_ = -verticalScrollBar()->value();
+    viewport()->update();
+}
+
+void CGraphView::ZoomStep(bool in)
+{
+    CancelZoomWindow();
+    if (in ? mapping_.Zoom() < draw::CViewMapping::kMaxZoom : mapping_.Zoom() > draw::CViewMapping::kMinZoom)
+        SetScale(in ? mapping_.Scale() * draw::CViewMapping::kZoomStep
+                    : mapping_.Scale() / draw::CViewMapping::kZoomStep);
+    viewport()->update();
+}
+
+void CGraphView::CancelZoomWindow()
+{
+    if (!zoomWindowMode_)
+        return;
+    zoomWindowMode_ = false;
+    bandDrawn_ = false;
+    buttonDown_ = false;
+    band_ = QRect();
+    viewport()->setCursor(Qt::CrossCursor);
+    viewport()->update();
+}
+
+void CGraphView::OnCommand(int id)
+{
+    switch (id) {
+    case kIdZoomExtents:
+        ZoomExtents();
+        break;
+    case kIdZoomIn:
+        ZoomStep(true);
+        break;
+    case kIdZoomOut:
+        ZoomStep(false);
+        break;
+    case kIdZoomWindow:
+        if (zoomWindowMode_) {
+            CancelZoomWindow();
+        } else {
+            zoomWindowMode_ = true;
+            bandDrawn_ = false;
+            viewport()->setCursor(Qt::SizeFDiagCursor);
+        }
+        break;
+    case kIdMeasure:
+        if (CanMeasure()) {
+            measuring_ = true;
+            snapMode_ = 3;
+            viewport()->setCursor(Qt::PointingHandCursor);
+        }
+        break;
+    case kIdSaveAsBitmap: {
+        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                          QStringLiteral("Windows Bitmap (*.bmp);;All Files (*)"));
+        if (!path.isEmpty())
+            SaveAsBitmap(path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) || path.contains(u'.')
+                             ? path
+                             : path + QStringLiteral(".bmp"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CGraphView::SaveAsBitmap(const QString& path)
+{
+    // The client area as an 8-bit picture with its colour table.
+    const QImage image =
+        viewport()->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    if (image.isNull())
+        return false;
+    QImageWriter writer(path, "bmp");
+    if (writer.write(image))
+        return true;
+    // Saying nothing here would leave the user believing the picture was saved.
+    const QString text = QStringLiteral("Unable to save the bitmap file %1: %2").arg(path, writer.errorString());
+    const CString message(text.toStdU16String());
+    if (interaction_) {
+        interaction_->ShowMessage(message, MessageKind::error);
+    } else {
+        CWindowedInteraction windowed(this);
+        windowed.ShowMessage(message, MessageKind::error);
+    }
+    return false;
+}
+
+QString CGraphView::GetStatusText() const
+{
+    if (!measuring_)
+        return {};
+    if (!firstPicked_)
+        return TableText(7108);
+    double x = snappedX_, y = snappedY_;
+    if (!snapKind_ && !GetCursorModelPoint(x, y))
+        mapping_.ToModel(rubberEnd_, x, y);
+    return draw::MeasureText(x - firstX_, y - firstY_, inchUnits_);
+}
+
+QMenu* CGraphView::CreateContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    auto add = [this, menu](const QString& text, int id) {
+        QAction* action = menu->addAction(text);
+        action->setData(id);
+        QObject::connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    };
+    add(QStringLiteral("Zoom Window"), kIdZoomWindow);
+    add(QStringLiteral("Zoom Extents"), kIdZoomExtents);
+    add(QStringLiteral("Zoom In"), kIdZoomIn);
+    add(QStringLiteral("Zoom Out"), kIdZoomOut);
+    menu->addSeparator();
+    if (CanMeasure())
+        add(QStringLiteral("Measure Distance"), kIdMeasure);
+    add(QStringLiteral("Save As Bitmap"), kIdSaveAsBitmap);
+    return menu;
+}
+
+void CGraphView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu(this);
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+bool CGraphView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        cursorInside_ = false;
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CGraphView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CGraphView::wheelEvent(QWheelEvent* event)
+{
+    cursor_ = event->position().toPoint();
+    cursorInside_ = true;
+    // Turned towards the user: out.
+    ZoomStep(event->angleDelta().y() >= 0);
+    event->accept();
+}
+
+void CGraphView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && zoomWindowMode_) {
+        CancelZoomWindow();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CGraphView::Snap(QPoint device, Qt::KeyboardModifiers modifiers)
+{
+    snapKind_ = 0;
+    if (snapMode_ == 0 || (modifiers & Qt::ShiftModifier))
+        return;
+    double x = 0, y = 0;
+    const int kind = SnapPoint(device, snapMode_, 10.0 / GetSnapScale(), x, y);
+    if (kind == 0)
+        return;
+    snapKind_ = kind;
+    snappedX_ = x;
+    snappedY_ = y;
+    snapped_ = mapping_.ToLogical(x, y);
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    cursor_ = at;
+    cursorInside_ = true;
+    if (zoomWindowMode_) {
+        pressPoint_ = at;
+        buttonDown_ = true;
+        return;
+    }
+    if (!measuring_)
+        return;
+    if (firstPicked_) {
+        mouseReleaseEvent(event);
+        return;
+    }
+    if (snapKind_) {
+        firstX_ = snappedX_;
+        firstY_ = snappedY_;
+        snapKind_ = 0;
+    } else {
+        ScreenToModel(at, firstX_, firstY_);
+    }
+    first_ = mapping_.ToLogical(firstX_, firstY_);
+    rubberEnd_ = first_;
+    firstPicked_ = true;
+    viewport()->update();
+}
+
+void CGraphView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    cursor_ = at;
+    cursorInside_ = true;
+    if (zoomWindowMode_ && buttonDown_) {
+        // A rectangle shows only once the drag is 5 pixels on both axes.
+        if (bandDrawn_ || (std::abs(at.x() - pressPoint_.x()) >= 5 && std::abs(at.y() - pressPoint_.y()) >= 5)) {
+            bandDrawn_ = true;
+            band_ = QRect(pressPoint_, at).normalized();
+            viewport()->update();
+        }
+        return;
+    }
+    Snap(at, event->modifiers());
+    if (firstPicked_)
+        rubberEnd_ = snapKind_ ? snapped_ : ToLogical(at);
+    if (measuring_ || snapMode_)
+        viewport()->update();
+}
+
+void CGraphView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (zoomWindowMode_ && buttonDown_) {
+        buttonDown_ = false;
+        const bool drawn = bandDrawn_;
+        const QRect band = band_;
+        CancelZoomWindow();
+        if (!drawn)
+            return;
+        const QPoint a = ToLogical(band.topLeft()), b = ToLogical(band.bottomRight());
+        const double ppu = PixelsPerUnit();
+        // The ratio is taken in device pixels; the mapping takes it from the logical sizes.
+        const QPoint scroll =
+            mapping_.ZoomToRectangle(a, b, int(viewport()->width() / ppu), int(viewport()->height() / ppu));
+        UpdateScrollBars();
+        ScrollTo(scroll.x(), scroll.y());
+        return;
+    }
+    if (measuring_ && firstPicked_) {
+        measuring_ = false;
+        firstPicked_ = false;
+        snapMode_ = 0;
+        snapKind_ = 0;
+        viewport()->setCursor(Qt::CrossCursor);
+        viewport()->update();
+    }
+}
+
+void CGraphView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), ToQColor(GetBackColor()));
+    {
+        draw::CDrawSurface surface(painter);
+        const double ppu = PixelsPerUnit();
+        surface.SetMapping(ppu, -scrollX_ * ppu, scrollY_ * ppu, true);
+        CTransform2D t;
+        // The placement scales its shift too.
+        const double scale = mapping_.Scale();
+        t.Set(scale, mapping_.OffsetX() / scale, mapping_.OffsetY() / scale, 0, 0);
+        surface.SetTransform(t);
+        OnDraw(surface);
+    }
+    // Rubber lines and markers are an overlay in the item's colour, redrawn with every paint.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ToQColor(measureColour_), 1));
+    painter.setBrush(Qt::NoBrush);
+    if (bandDrawn_)
+        painter.drawRect(band_);
+    if (firstPicked_)
+        painter.drawLine(ToDevice(first_), ToDevice(rubberEnd_));
+    if (snapKind_) {
+        const QPointF c = ToDevice(snapped_);
+        const double r = 6 * PixelsPerUnit();
+        if (snapKind_ == 1) {
+            painter.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        } else {
+            painter.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
+            painter.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+        }
+    }
+}
+
+CGraphFrm::CGraphFrm(CGraphView* view, bool inchUnits, QWidget* parent)
+    : QMdiSubWindow(parent), view_(view), inchUnits_(inchUnits)
+{
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view, 1);
+    status_ = new QStatusBar(body);
+    pane_ = new QLabel(status_);
+    // Wide enough for the longest read-out.
+    pane_->setMinimumWidth(pane_->fontMetrics().horizontalAdvance(TableText(kIdStatusPane)));
+    status_->addWidget(pane_, 1);
+    layout->addWidget(status_);
+    setWidget(body);
+    view->SetInchUnits(inchUnits);
+}
+
+void CGraphFrm::SetInchUnits(bool inch)
+{
+    inchUnits_ = inch;
+    view_->SetInchUnits(inch);
+    UpdateStatusPane();
+}
+
+QString CGraphFrm::UpdateStatusPane()
+{
+    QString text = view_->GetStatusText();
+    if (text.isEmpty()) {
+        double x = 0, y = 0;
+        const bool active = !mdiArea() || mdiArea()->activeSubWindow() == this;
+        if (showCursorPosition_ && active && view_->GetCursorModelPoint(x, y)) {
+            text = inchUnits_ ? QStringLiteral("%1, %2").arg(Fixed(x, 3), Fixed(y, 3))
+                              : QStringLiteral("%1, %2").arg(Fixed(x * 25.4, 2), Fixed(y * 25.4, 2));
+        } else {
+            double w = 0, h = 0;
+            view_->GetExtents(w, h, true);
+            text = inchUnits_ ? QStringLiteral("%1 in. x %2 in.").arg(Fixed(w, 3), Fixed(h, 3))
+                              : QStringLiteral("%1 mm. x %2 mm.").arg(Fixed(w * 25.4, 2), Fixed(h * 25.4, 2));
+        }
+    }
+    pane_->setText(text);
+    return text;
+}
+
+} // namespace tarnex::ui

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/Interaction.h"
+#include "platform/draw/ViewMapping.h"
+
+#include <QAbstractScrollArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <cstdint>
+
+class QLabel;
+class QMenu;
+class QStatusBar;
+
+namespace tarnex::draw {
+class CDrawSurface;
+}
+
+namespace tarnex::ui {
+
+// Command ids of the graphic views, the keys of their menus and accelerators.
+enum : int {
+    kIdZoomExtents = 37000,
+    kIdZoomIn = 37001,
+    kIdZoomOut = 37002,
+    kIdZoomWindow = 37003,
+    kIdMeasure = 37004,
+    kIdStatusPane = 37006,
+    kIdSaveAsBitmap = 32816,
+};
+
+// The drawing's box in model inches; a new document holds an empty box that any point widens.
+class CGraphDoc {
+public:
+    virtual ~CGraphDoc() = default;
+    double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
+    double Width = 1.0, Height = 1.0;
+};
+
+// A scroll view that draws its document in logical units of 0.01 inch, y up, through the view
+// arithmetic of CViewMapping: zoom in and out by 1.5 within 0.1 to 64, the zoom window, zoom
+// extents, the measure tool with snapping, the context menu and Save As Bitmap. Derived views draw
+// and give the drawing's extents through the virtual operations.
+class CGraphView : public QAbstractScrollArea {
+public:
+    explicit CGraphView(CGraphDoc* document = nullptr, QWidget* parent = nullptr);
+
+    virtual int GetInitialViewSize() const { return 500; }
+    virtual int GetMarginX() const { return 10; }
+    virtual int GetMarginY() const { return 10; }
+    virtual double GetSnapScale() const { return mapping_.Scale(); }
+    // Width and height; inInches asks for inches where the drawing keeps another unit.
+    virtual void GetExtents(double& width, double& height, bool inInches) const;
+    virtual void GetOrigin(double& x, double& y) const;
+    virtual void GetFarCorner(double& x, double& y) const;
+    // Empty: the frame shows the cursor or size read-out.
+    virtual QString GetStatusText() const;
+    // A drawing point near the device point: 0 for none, else its kind (1 a square marker).
+    virtual int SnapPoint(QPoint device, int snapMode, double tolerance, double& x, double& y)
+    {
+        (void)device, (void)snapMode, (void)tolerance, (void)x, (void)y;
+        return 0;
+    }
+    virtual bool CanMeasure() const { return true; }
+    virtual uint32_t GetBackColor() const { return 0; }
+    virtual void ZoomExtents();
+    // The drawing, on a surface already mapped to logical units.
+    virtual void OnDraw(draw::CDrawSurface& surface) { (void)surface; }
+
+    // Base scale and zoom extents from the extents; run once shown and after the drawing changed.
+    void OnInitialUpdate();
+    void FitToDrawing();
+    void SetScale(double scale);
+    void OnCommand(int id);
+    bool GetCursorModelPoint(double& x, double& y) const;
+    void ScreenToModel(QPoint device, double& x, double& y) const;
+    void CancelZoomWindow();
+    // Saves the client area as an 8-bit bitmap; a file that cannot be written is reported.
+    bool SaveAsBitmap(const QString& path);
+    // The context menu; without "Measure Distance" when the view cannot measure.
+    QMenu* CreateContextMenu(QWidget* parent);
+
+    const draw::CViewMapping& Mapping() const { return mapping_; }
+    bool ZoomWindowArmed() const { return zoomWindowMode_; }
+    bool BandDrawn() const { return bandDrawn_; }
+    bool Measuring() const { return measuring_; }
+    bool FirstPicked() const { return firstPicked_; }
+    int SnapKind() const { return snapKind_; }
+    bool InchUnits() const { return inchUnits_; }
+    void SetInchUnits(bool inch) { inchUnits_ = inch; }
+    void SetInteraction(IInteraction* interaction) { interaction_ = interaction; }
+    // The colour of rubber lines and snap markers (the "Measure Distance" item).
+    void SetMeasureColour(uint32_t colour) { measureColour_ = colour; }
+    // Logical to device pixels and back, at the current scroll position.
+    QPointF ToDevice(QPoint logical) const;
+    QPoint ToLogical(QPointF device) const;
+    double PixelsPerUnit() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void scrollContentsBy(int, int) override;
+    bool viewportEvent(QEvent* event) override;
+    CGraphDoc* Document() const { return document_; }
+
+private:
+    void Configure();
+    void UpdateScrollBars();
+    void ScrollTo(int x, int y);
+    void ZoomStep(bool in);
+    void Snap(QPoint device, Qt::KeyboardModifiers modifiers);
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    CGraphDoc* document_;
+    draw::CViewMapping mapping_;
+    bool updated_ = false;
+    // Scroll position in logical units; y counts down from 0.
+    int scrollX_ = 0, scrollY_ = 0;
+    bool inchUnits_ = true;
+    int snapMode_ = 0;
+    int snapKind_ = 0;
+    QPoint snapped_;
+    double snappedX_ = 0, snappedY_ = 0;
+    bool zoomWindowMode_ = false;
+    bool bandDrawn_ = false;
+    bool buttonDown_ = false;
+    QRect band_;
+    QPoint pressPoint_;
+    bool measuring_ = false;
+    bool firstPicked_ = false;
+    QPoint first_;
+    double firstX_ = 0, firstY_ = 0;
+    QPoint rubberEnd_;
+    QPoint cursor_;
+    bool cursorInside_ = false;
+    IInteraction* interaction_ = nullptr;
+    uint32_t measureColour_ = 0xFFFFFF;
+};
+
+// The MDI child frame of a graphic view, with the status pane that shows the view's text or the
+// cursor position or the drawing's size.
+class CGraphFrm : public QMdiSubWindow {
+public:
+    CGraphFrm(CGraphView* view, bool inchUnits, QWidget* parent = nullptr);
+    virtual void SetInchUnits(bool inch);
+    bool InchUnits() const { return inchUnits_; }
+    void SetShowCursorPosition(bool show) { showCursorPosition_ = show; }
+    // The status pane's text, as the idle update sets it.
+    QString UpdateStatusPane();
+    QStatusBar* StatusBar() const { return status_; }
+
+private:
+    CGraphView* view_;
+    bool inchUnits_;
+    bool showCursorPosition_ = false;
+    QStatusBar* status_ = nullptr;
+    QLabel* pane_ = nullptr;
+};
+
+} // namespace tarnex::ui

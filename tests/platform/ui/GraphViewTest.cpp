@@ -1,0 +1,227 @@
+#include "platform/ui/GraphView.h"
+
+#include "platform/draw/DrawSurface.h"
+
+#include "tests/platform/ui/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace tarnex::ui;
+using tarnex::ui::test::EnsureApplication;
+
+namespace {
+
+class CRecorder : public tarnex::CHeadlessInteraction {
+public:
+    std::vector<std::string> texts;
+    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
+};
+
+// A 10 by 5 inch plate whose corners snap (kind 1) within the tolerance.
+class CPlateView : public CGraphView {
+public:
+    bool measurable = true;
+    explicit CPlateView(CGraphDoc* doc) : CGraphView(doc) {}
+    bool CanMeasure() const override { return measurable; }
+    uint32_t GetBackColor() const override { return 0xFFFFFF; }
+    int SnapPoint(QPoint device, int, double tolerance, double& x, double& y) override
+    {
+        double mx = 0, my = 0;
+        ScreenToModel(device, mx, my);
+        for (double cx : {0.0, 1.0, 10.0})
+            for (double cy : {0.0, 5.0})
+                if (std::hypot(mx - cx, my - cy) <= tolerance) {
+                    x = cx;
+                    y = cy;
+                    return 1;
+                }
+        return 0;
+    }
+    void OnDraw(tarnex::draw::CDrawSurface& surface) override
+    {
+        surface.SelectPen({tarnex::draw::PenStyle::Solid, 1, tarnex::draw::Rgb(0, 0, 255)});
+        const QPoint corners[] = {surface.ToLogical(0, 0), surface.ToLogical(10, 0), surface.ToLogical(10, 5),
+                                  surface.ToLogical(0, 5), surface.ToLogical(0, 0)};
+        surface.Polyline(corners, 5);
+    }
+};
+
+class GraphViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        doc.MinX = 0;
+        doc.MaxX = 10;
+        doc.MinY = 0;
+        doc.MaxY = 5;
+        doc.Width = 10;
+        doc.Height = 5;
+        view = new CPlateView(&doc);
+        frame = new CGraphFrm(view, true);
+        frame->resize(440, 360);
+        frame->show();
+        view->OnInitialUpdate();
+        view->SetInteraction(&messages);
+        view->SetMeasureColour(tarnex::draw::Rgb(255, 0, 0));
+    }
+    void TearDown() override { delete frame; }
+
+    QPoint DeviceOf(double x, double y) const { return view->ToDevice(view->Mapping().ToLogical(x, y)).toPoint(); }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held, modifiers);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+
+    CGraphDoc doc;
+    CPlateView* view = nullptr;
+    CGraphFrm* frame = nullptr;
+    CRecorder messages;
+};
+
+} // namespace
+
+TEST_F(GraphViewTest, ZoomStaysWithinItsLimits)
+{
+    EXPECT_DOUBLE_EQ(view->Mapping().Zoom(), 1.0);
+    EXPECT_DOUBLE_EQ(view->Mapping().BaseScale(), double(float(500.0 / 10)));
+    for (int i = 0; i < 20; ++i)
+        view->OnCommand(kIdZoomIn);
+    EXPECT_DOUBLE_EQ(view->Mapping().Zoom(), 64.0);
+    const double top = view->Mapping().Scale();
+    view->OnCommand(kIdZoomIn);
+    EXPECT_DOUBLE_EQ(view->Mapping().Scale(), top) << "at 64 Zoom In does nothing";
+    for (int i = 0; i < 30; ++i)
+        view->OnCommand(kIdZoomOut);
+    EXPECT_DOUBLE_EQ(view->Mapping().Zoom(), 0.1);
+
+    view->OnCommand(kIdZoomExtents);
+    const double fitted = view->Mapping().Zoom();
+    QWheelEvent towardsUser(QPointF(50, 50), QPointF(view->viewport()->mapToGlobal(QPoint(50, 50))), QPoint(),
+                            QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &towardsUser);
+    EXPECT_NEAR(view->Mapping().Zoom(), fitted / 1.5, 1e-9) << "a wheel turned towards the user zooms out";
+}
+
+TEST_F(GraphViewTest, ZoomWindowZoomsByTheRectangleOrIgnoresAShortDrag)
+{
+    view->OnCommand(kIdZoomExtents);
+    const double before = view->Mapping().Zoom();
+    view->OnCommand(kIdZoomWindow);
+    Mouse(QEvent::MouseButtonPress, QPoint(100, 100));
+    Mouse(QEvent::MouseMove, QPoint(104, 140));
+    EXPECT_FALSE(view->BandDrawn()) << "under 5 pixels on one axis";
+    Mouse(QEvent::MouseButtonRelease, QPoint(104, 140));
+    EXPECT_FALSE(view->ZoomWindowArmed());
+    EXPECT_DOUBLE_EQ(view->Mapping().Zoom(), before);
+
+    // A quarter of the client on both axes.
+    const QSize client = view->viewport()->size();
+    const QPoint a(100, 80), b(100 + client.width() / 4, 80 + client.height() / 4);
+    double cx = 0, cy = 0;
+    view->ScreenToModel((a + b) / 2, cx, cy);
+    view->OnCommand(kIdZoomWindow);
+    Mouse(QEvent::MouseButtonPress, a);
+    Mouse(QEvent::MouseMove, b);
+    EXPECT_TRUE(view->BandDrawn());
+    Mouse(QEvent::MouseButtonRelease, b);
+    EXPECT_FALSE(view->ZoomWindowArmed());
+    EXPECT_NEAR(view->Mapping().Zoom() / before, 4.0, 0.05);
+    // The rectangle's centre is now at the centre of the client.
+    double mx = 0, my = 0;
+    view->ScreenToModel(QPoint(client.width() / 2, client.height() / 2), mx, my);
+    EXPECT_NEAR(mx, cx, 0.05);
+    EXPECT_NEAR(my, cy, 0.05);
+
+    view->OnCommand(kIdZoomWindow);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    EXPECT_FALSE(view->ZoomWindowArmed());
+}
+
+TEST_F(GraphViewTest, MeasuringSnapsToPointsUnlessShiftIsHeld)
+{
+    frame->SetInchUnits(false);
+    view->OnCommand(kIdMeasure);
+    EXPECT_EQ(frame->UpdateStatusPane(), QStringLiteral("Pick the starting point."));
+    Mouse(QEvent::MouseMove, DeviceOf(0, 0) + QPoint(2, -1));
+    EXPECT_EQ(view->SnapKind(), 1);
+    Mouse(QEvent::MouseButtonPress, DeviceOf(0, 0) + QPoint(2, -1));
+    EXPECT_TRUE(view->FirstPicked());
+    Mouse(QEvent::MouseMove, DeviceOf(1, 0) + QPoint(1, 2));
+    EXPECT_EQ(frame->UpdateStatusPane(), QStringLiteral("25.40 mm. [X:25.40 Y:0.00]"));
+    QDir().mkpath(QStringLiteral("screenshots"));
+    frame->grab().save(QStringLiteral("screenshots/graph-view-measure.png"));
+
+    Mouse(QEvent::MouseMove, DeviceOf(1, 0) + QPoint(1, 2), Qt::ShiftModifier);
+    EXPECT_EQ(view->SnapKind(), 0);
+    EXPECT_NE(frame->UpdateStatusPane(), QStringLiteral("25.40 mm. [X:25.40 Y:0.00]"))
+        << "the raw cursor, not the point";
+    Mouse(QEvent::MouseButtonRelease, DeviceOf(1, 0));
+    EXPECT_FALSE(view->Measuring());
+    EXPECT_EQ(frame->UpdateStatusPane(), QStringLiteral("254.00 mm. x 127.00 mm.")) << "back to the drawing's size";
+    frame->SetInchUnits(true);
+    EXPECT_EQ(frame->UpdateStatusPane(), QStringLiteral("10.000 in. x 5.000 in."));
+}
+
+TEST_F(GraphViewTest, AViewThatCannotMeasureOffersNoMeasuring)
+{
+    auto labels = [this] {
+        QStringList texts;
+        std::unique_ptr<QMenu> menu(view->CreateContextMenu(nullptr));
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(labels(), (QStringList{"Zoom Window", "Zoom Extents", "Zoom In", "Zoom Out", "Measure Distance",
+                                     "Save As Bitmap"}));
+    view->measurable = false;
+    EXPECT_EQ(labels(), (QStringList{"Zoom Window", "Zoom Extents", "Zoom In", "Zoom Out", "Save As Bitmap"}));
+    view->OnCommand(kIdMeasure);
+    EXPECT_FALSE(view->Measuring());
+}
+
+TEST_F(GraphViewTest, SaveAsBitmapWritesTheClientOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("view.bmp"));
+    EXPECT_TRUE(view->SaveAsBitmap(path));
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), view->viewport()->size());
+    EXPECT_EQ(image.depth(), 8);
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 255, 255)) << "the background";
+    // The outline where the mapping puts the plate's lower-left corner.
+    const QPoint corner = DeviceOf(0, 0);
+    bool outline = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            outline = outline || image.pixelColor(corner + QPoint(dx, dy)) == QColor(0, 0, 255);
+    EXPECT_TRUE(outline);
+    EXPECT_TRUE(messages.texts.empty());
+
+    // A folder that does not exist: nothing is written, and the user is told.
+    const QString missing = dir.filePath(QStringLiteral("no such folder/view.bmp"));
+    EXPECT_FALSE(view->SaveAsBitmap(missing));
+    EXPECT_FALSE(QFile::exists(missing));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Unable to save the bitmap file"), std::string::npos) << messages.texts[0];
+}
