@@ -2,7 +2,8 @@
 # The main job on the bundled sample data: read the sample parts, configuration, libraries and lists
 # as the program loads them, give a part its cutting technology, write each in the current form,
 # show the process blocks of the sample library, measure two placed parts against each other and
-# back the configuration up and restore it, nest a strip of tiles into an SVG and nest the sample job.
+# back the configuration up and restore it, nest a strip of tiles into an SVG and nest the sample job,
+# and run the whole road: drawings to parts, a nest, its NC program, run time and report.
 set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
@@ -72,13 +73,29 @@ echo "== the sample job nested by the engine"
 (cd "$root" && "$tool" nest data/nests/sample.nst "$out/sample-nested.nst" --config data/config/Sample.CFG 2> /dev/null)
 echo "   nested job written: $("$tool" dump "$out/sample-nested.nst" | grep -c "^Layout\[.*\]/Sheet = ") layout(s)"
 
-echo "== the road: a drawing, its part, the part's NC program, and the same part through tarnex"
-drawing="$root/data/drawings/bracket-blocks-in.dxf"
-"$tool" import "$drawing" "$out/road.prt" --units inch --config "$out/config/Sample.CFG"
-echo "   part: $out/road.prt ($("$tool" dump "$out/road.prt" | grep -E "^(Material|Size) = " | tr '\n' ' '))"
-"$tool" nc "$out/road.prt" "$out/road.cnc" --config "$out/config/Sample.CFG"
+echo "== the whole road: drawings, parts, a nest, its NC program, run time and report"
+cfg="$out/config/Sample.CFG"
+parts=""
+for d in bracket-blocks-in.dxf flange-mm.dxf plate-mm.igs; do
+  units=inch
+  case "$d" in *-mm.*) units=mm ;; esac
+  part="$out/road-${d%%.*}.prt"
+  "$tool" import "$root/data/drawings/$d" "$part" --units "$units" --config "$cfg"
+  echo "   part: $part ($("$tool" dump "$part" | grep -E "^(Material|Size) = " | tr '\n' ' '))"
+  parts="$parts<Part Name=\"$part\" Quantity=\"6\" Filler=\"0\" Priority=\"5\"/>"
+done
+job() {
+  printf '<?xml version="1.0" ?>\n<Document AppVersion="0.1">\n<Nest Version="14" NestValid="0" Material="MS 0.250" NextSheetNum="1" SequenceValid="0" CNCValid="0" GridNest="0" BestSize="0" BestSizePerLayout="0" UnlimitedSheets="0">\n<PartList>%s</PartList>\n<SheetList><Sheet Name="48x36" Quantity="3" Remnant="0" Length="48" Width="36" XMin="0" YMin="0" XMax="0" YMax="0" Grain="X" ClampsEnabled="0"/></SheetList>\n<NestParms Spacing="0.125"/>\n</Nest>\n</Document>\n' "$parts" >"$1"
+}
+job "$out/road.nst"
+"$tool" nest "$out/road.nst" "$out/road-nested.nst" --config "$cfg" 2>/dev/null | sed 's/^/   /'
+"$tool" nc "$out/road-nested.nst" "$out/road.cnc" --config "$cfg"
 echo "   NC program: $out/road.cnc ($(wc -l <"$out/road.cnc") lines)"
-# ---- nest step: `tarnex-tool nest` joins here when the nesting run has the real engine; it nests
-# ---- the part into "$out/road.nst", and `tarnex create-nest` / `create-nc` then run on that nest.
+echo "   run time of sheet 1: $("$tool" plot "$out/road.cnc" --config "$cfg" | grep -m1 "run time = " | sed 's/.*= //')"
+echo "   report: $("$tool" report "$out/road-nested.nst" "$out/road.cnc" --style text --config "$cfg")"
+echo "   the same road through the automation calls of tarnex:"
+drawing="$root/data/drawings/bracket-blocks-in.dxf"
 echo "   create-part answers $("$app" create-part "$drawing" "$out/road-auto.prt" "MS 0.250" 0 1)"
-echo "   part through the automation call: $out/road-auto.prt ($(wc -c <"$out/road-auto.prt") bytes)"
+job "$out/road-auto.nst"
+echo "   create-nest answers $("$app" create-nest "$out/road-auto.nst")"
+echo "   create-nc answers $("$app" create-nc "$out/road-auto.nst" "$out/road-auto.cnc") ($(wc -l <"$out/road-auto.cnc" 2>/dev/null || echo 0) lines)"

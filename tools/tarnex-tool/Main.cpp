@@ -71,7 +71,7 @@ int Usage()
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
                          "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
                          "                  [--placements OUT.json]\n"
-                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves]\n"
+                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves] [--config FILE.CFG]\n"
                          "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
     std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
                          "                   (see CadCommands.cpp for every option)\n"

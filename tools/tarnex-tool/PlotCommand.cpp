@@ -1,5 +1,5 @@
-// tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves]: the program interpreted as the plot runs
-// it, and for every sheet its moves, distances, pierces, run time and the time of each category.
+// tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves] [--config FILE.CFG]: the program
+// interpreted as the plot runs it, and for every sheet its moves, distances, pierces, run time and the time of each category.
 // --svg draws the motion (a group per sheet, y up, rapids dashed, cuts with the beam on solid);
 // --moves lists every programmed move with its end point and centre (inches, machine
 // coordinates). Exit 2 with the status text and the failing line when the program stops with an
@@ -7,6 +7,7 @@
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "tools/tarnex-tool/FileKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +147,11 @@ int PlotCommand(int argc, char** argv)
             svg = argv[++i];
         else if (std::string(argv[i]) == "--moves")
             moves = true;
-        else
+        else if (std::string(argv[i]) == "--config" && i + 1 < argc) {
+            // The program's G89 libraries are found in that configuration's library folder.
+            if (!ReadConfigOption(argv[++i]))
+                return 2;
+        } else
             return 1;
     }
     CNcProgramList programs;
