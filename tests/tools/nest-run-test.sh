@@ -5,6 +5,9 @@
 set -euo pipefail
 tool="$1"
 root="$2"
+# "small" (the sanitizer build, whose invariant checks make each placement far slower) nests a
+# tenth of the larger job.
+size="${3:-full}"
 check="$(dirname "$0")/nestRunCheck.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -22,8 +25,13 @@ grep -q "NestValid = 1" "$work/dump.txt"
 
 # A larger job: several layouts with copies pass the same check; stopped halfway by SIGINT it
 # writes nothing and exits 3.
-sed 's/Quantity="12"/Quantity="400"/; s/Quantity="4"/Quantity="200"/; s/Quantity="6"/Quantity="300"/; s/Quantity="3"/Quantity="40"/' \
-  "$job" > "$work/large.nst"
+if [ "$size" = small ]; then
+  sed 's/Quantity="12"/Quantity="40"/; s/Quantity="4"/Quantity="20"/; s/Quantity="6"/Quantity="30"/; s/Quantity="3"/Quantity="4"/' \
+    "$job" > "$work/large.nst"
+else
+  sed 's/Quantity="12"/Quantity="400"/; s/Quantity="4"/Quantity="200"/; s/Quantity="6"/Quantity="300"/; s/Quantity="3"/Quantity="40"/' \
+    "$job" > "$work/large.nst"
+fi
 "$tool" nest "$work/large.nst" "$work/large-out.nst" --config "$root/data/config/Sample.CFG" \
   --outlines "$work/large.json" > "$work/large.txt" 2> /dev/null
 /usr/bin/python3 "$check" "$work/large.json" "$work/large.txt"
