@@ -8,8 +8,10 @@ set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+# What the demo makes stays in the build folder, so the files it names can be looked at.
+out="$(cd "$build" && pwd)/demo"
+rm -rf "$out"
+mkdir -p "$out"
 
 for f in "$root"/data/samples/* "$root"/data/config/*.CFG "$root"/data/config/lib/* "$root"/data/config/NozzleList.dat \
   "$root"/data/leads/* "$root"/data/parts/*.prt; do
