@@ -15,6 +15,7 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -159,6 +160,16 @@ void WriteRamp(XmlOut& d, std::string_view name, int32_t status, const CRampSEDa
     d.OutOfElem();
 }
 
+// The utilisation is written whole; a damaged value beyond the integer range is held to it (not a
+// number gives 0), which is what reading it back and saving again gives.
+int32_t RoundedUtil(double util)
+{
+    const double v = std::floor(util + 0.5);
+    if (!(v == v))
+        return 0;
+    return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
 void WriteNestParms(XmlOut& d, const CNestParms& p)
 {
     Enter(d, "NestParms");
@@ -170,7 +181,7 @@ void WriteNestParms(XmlOut& d, const CNestParms& p)
     Real(d, "CL_Length", p.CL_Length);
     Int(d, "MasterPlate", p.MasterPlate);
     Int(d, "SingleProg", p.SingleProg);
-    Int(d, "MasterUtil", int32_t(std::floor(double(p.MasterUtil) + 0.5)));
+    Int(d, "MasterUtil", RoundedUtil(p.MasterUtil));
     Int(d, "CommonLine", p.CommonLine);
     Int(d, "CommonLineProx", p.CommonLineProx);
     Int(d, "Method", p.Method);
