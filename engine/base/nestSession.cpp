@@ -3,6 +3,7 @@
 #include "engine/base/nestEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -114,6 +115,9 @@ int nestMkdir(const std::string& path)
 
 void nestWrapAnglePeriod(double& angle, double period)
 {
+    // A damaged far-off angle is brought near the period first: stepping it there one period at a
+    // time would take forever, or never end where a step is below its precision.
+    if (std::fabs(angle) > 1024.0 * period) angle = std::fmod(angle, period);
     if (angle < 0.0) {
         while (angle < 0.0) angle += period;
     } else {
