@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "part/ops/StrokeFont.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
@@ -35,6 +36,7 @@ int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, cons
            (settings.ConfigPath.Right(1) == CString(u"/") || settings.ConfigPath.Right(1) == CString(u"\\")))
         settings.ConfigPath = settings.ConfigPath.Left(settings.ConfigPath.GetLength() - 1);
 
+    tarnex::part::SetFontsFolder(JoinPath(dataFolder, CString(u"fonts")));
     CConfigData& config = objects.Config();
     config.ConfigFolder = settings.ConfigPath;
     config.ProgramFolder = dataFolder;

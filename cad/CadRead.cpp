@@ -1,5 +1,6 @@
 #include "cad/CadFile.h"
 #include "cad/DxfReader.h"
+#include "cad/TextStrokes.h"
 
 #include "platform/FileIO.h"
 #include "platform/Path.h"
@@ -46,12 +47,14 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
         CEntityData* e = AddEntity(FindOrAddLayer(CString::FromUtf8(c.layer)));
         e->Geometry = std::move(c.curve);
     };
+    tarnex::cad::CTextStroker stroker(options.FitAccuracy);
     if (!options.IgnoreText)
-        s.onText = [this](const CTextData& data, const std::string& layer, const std::string& font) {
+        s.onText = [this, &stroker](const CTextData& data, const std::string& layer, const std::string& font) {
             auto t = std::make_unique<CTextEntity>();
             t->Data = data;
             t->Layer = FindOrAddLayer(CString::FromUtf8(layer));
             t->FontName = CString::FromUtf8(font);
+            stroker.Stroke(*t);
             Texts.AddTail(std::move(t));
         };
     std::string message;

@@ -10,6 +10,7 @@
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
 #include "part/Vector.h"
+#include "part/VectorGeometry.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -536,6 +537,14 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                         psx = before->X, psy = before->Y;
                     }
                 }
+                if (prev) {
+                    // Ends that chaining joined within the tolerance but that do not touch: the
+                    // previous element ends and this one starts where the two meet.
+                    const Point2 in = back ? EndOf(s->Entity->Geometry.get()) : StartOf(s->Entity->Geometry.get());
+                    const float ex = PartX(in.x), ey = PartY(in.y);
+                    if (std::hypot(ex - prev->X, ey - prev->Y) > 1e-4f)
+                        IntersectVectors(*v, ex, ey, *prev, psx, psy, float(tolerance_));
+                }
                 if (prev && MergeVectors(psx, psy, *prev, *v))
                     continue;
                 sx = v->X, sy = v->Y;
@@ -557,6 +566,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                     f->X = lsx, f->Y = lsy;
                     f->VectorList.RemoveTail();
                 } else if (std::hypot(last->X - f->X, last->Y - f->Y) > 1e-4f) {
+                    IntersectVectors(*first, f->X, f->Y, *last, lsx, lsy, float(tolerance_));
                     f->X = last->X, f->Y = last->Y;
                 }
             }
@@ -859,6 +869,7 @@ int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CType
     ApplyLeads(part, status);
     if (status != CadStatus::Success)
         return status;
+    part.ShortenCrossingLeadIns();
     ApplyPartProperties(part);
     return part.Save(outputPath);
 }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 using tarnex::JoinPath;
 using tarnex::ToNative;
@@ -144,3 +145,56 @@ TEST(Convert, DuplicatesAreDroppedOnlyWithinOneProcess)
 }
 
 } // namespace
+
+TEST(Convert, ElementsAcrossAGapMeetAtTheirIntersection)
+{
+    // One corner of the box left open by less than the end-point tolerance, inside the walk and
+    // where the contour closes: the corner is the lines' intersection, not either loose end.
+    struct Case {
+        double ax, ay, bx, by; // the gap's two ends near the corner (4, 0) or (0, 0)
+        bool closing;
+    } cases[] = {{3.998, 0, 4, 0.002, false}, {0, 0.002, 0.002, 0, true}};
+    for (const Case& k : cases) {
+        Conversion c;
+        c.settings.EndpointTol = 0.005f;
+        c.settings.Join = 0;
+        c.settings.Cleanup = 0;
+        if (!k.closing)
+            c.Line(0, 0, k.ax, k.ay), c.Line(k.bx, k.by, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, 0, 0);
+        else
+            c.Line(k.bx, k.by, 4, 0), c.Line(4, 0, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, k.ax, k.ay);
+        ASSERT_EQ(c.Run(), 318);
+        ASSERT_TRUE(c.part.Outline);
+        const CPartFeature& o = *c.part.Outline;
+        ASSERT_EQ(o.VectorList.GetCount(), 4) << k.closing;
+        const float corners[4][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+        auto atCorner = [&](float x, float y) {
+            for (const auto& p : corners)
+                if (std::hypot(x - p[0], y - p[1]) < 1e-5f)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(atCorner(o.X, o.Y)) << k.closing << ": start " << o.X << " " << o.Y;
+        for (const CVector* v : o.VectorList)
+            EXPECT_TRUE(atCorner(v->X, v->Y)) << k.closing << ": " << v->X << " " << v->Y;
+    }
+}
+
+TEST(Convert, ALeadInCrossingItsHoleIsShortened)
+{
+    // A small hexagonal hole: the lead runs across it and out through a far side.
+    Conversion c;
+    c.Circle(2, 5, 5);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * std::numbers::pi / 3, b = (i + 1) * std::numbers::pi / 3;
+        c.Line(5 + 0.1 * std::cos(a), 5 + 0.1 * std::sin(a), 5 + 0.1 * std::cos(b), 5 + 0.1 * std::sin(b));
+    }
+    c.settings.Props.IntLead.LILength = 0.5f;
+    c.settings.Props.IntLead.LIAngle = 90;
+    ASSERT_EQ(c.Run(), 318);
+    ASSERT_EQ(c.part.Features.GetCount(), 1);
+    const CPartFeature& hole = *c.part.Features.GetHead();
+    // The lead would leave the hole through its far side; it now ends inside it.
+    EXPECT_LT(hole.LILen, 0.2f);
+    EXPECT_LT(std::hypot(hole.LeadX - 2, hole.LeadY - 2), 0.1f);
+}

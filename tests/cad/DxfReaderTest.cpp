@@ -1,12 +1,15 @@
 #include "cad/CadFile.h"
 #include "cad/DxfReader.h"
 #include "common/curves/CurveMeasure.h"
+#include "part/ops/StrokeFont.h"
 
 #include "DxfFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using cad_test::Dxf;
 using namespace tarnex::curves;
@@ -303,3 +306,45 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
 }
 
 } // namespace
+
+TEST(DxfRead, TextsAreDrawnWithTheStrokeFontInTheirBox)
+{
+    tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
+    Dxf d = Entities();
+    d.G(0, "TEXT").G(8, "T").G(10, 1.0).G(20, 2.0).G(40, 0.5).G(1, "AB 8").G(50, 30.0).G(7, "NOSUCHSTYLE");
+    Read r(Finish(d));
+    tarnex::part::SetFontsFolder(CString());
+    ASSERT_EQ(r.file.Texts.GetCount(), 1);
+    const CTextEntity& t = *r.file.Texts.GetHead();
+    ASSERT_FALSE(t.Strokes.IsEmpty());
+    // Back in the text's own frame every stroke lies in the cells of its letters.
+    const double a = -30 * std::numbers::pi / 180, h = 0.5, m = 0.2 * h;
+    double maxU = 0;
+    for (const CPolyline* stroke : t.Strokes) {
+        ASSERT_FALSE(stroke->Segments.IsEmpty());
+        for (const CEntityData* s : stroke->Segments)
+            for (int end = 0; end < 2; ++end) {
+                Point2 p;
+                if (end)
+                    CurveEndPoint(s->Geometry.get(), &p);
+                else
+                    CurveStartPoint(s->Geometry.get(), &p);
+                const double u = (p.x - 1) * std::cos(a) - (p.y - 2) * std::sin(a);
+                const double v = (p.x - 1) * std::sin(a) + (p.y - 2) * std::cos(a);
+                EXPECT_GE(u, -m);
+                EXPECT_LE(u, 4 * 0.8 * h + m);
+                EXPECT_GE(v, -m);
+                EXPECT_LE(v, h + m);
+                maxU = std::max(maxU, u);
+            }
+    }
+    EXPECT_GT(maxU, 3 * 0.8 * h) << "the fourth letter is drawn after the blank";
+    r.file.ComputeExtents();
+    EXPECT_LE(r.file.MinX, 1 + m);
+    EXPECT_GT(r.file.MaxY, 2 + h);
+
+    // Without stroke fonts a text keeps its string and has no strokes.
+    Read bare(Finish(d));
+    ASSERT_EQ(bare.file.Texts.GetCount(), 1);
+    EXPECT_TRUE(bare.file.Texts.GetHead()->Strokes.IsEmpty());
+}

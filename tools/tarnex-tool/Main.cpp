@@ -16,6 +16,7 @@
 //   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "nc/interpreter/pmac/GlobalInterpreter.h"
+#include "part/ops/StrokeFont.h"
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"
@@ -23,6 +24,7 @@
 #include "tools/tarnex-tool/SettingsCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace tarnex::tool;
@@ -114,6 +116,9 @@ int main(int argc, char** argv)
     // The planner reads the configuration's dynamics at each reset, so a configuration a command
     // loads later is the one it plans with.
     tarnex::nc::RegisterGlobalMotionPlanner(services, program.Config());
+    // Etched and imported texts are drawn with the stroke fonts of TARNEX_FONTS, else our own.
+    const char* fonts = std::getenv("TARNEX_FONTS");
+    tarnex::part::SetFontsFolder(CString(fonts && *fonts ? fonts : TARNEX_FONTS_DIR));
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];

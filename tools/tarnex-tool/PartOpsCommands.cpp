@@ -109,8 +109,6 @@ int Run(const part::CPartServices& services, const std::string& command, const A
         if (a.v.size() < 6 || !a.Number(3, n1) || !a.Number(4, n2) || !a.Number(5, height))
             return 1;
         a.Number(6, angle);
-        const char* fonts = std::getenv("TARNEX_FONTS");
-        part::SetFontsFolder(CString(fonts && *fonts ? fonts : TARNEX_FONTS_DIR));
         CTextEtchData t;
         t.Text = CString(a.v[2].c_str());
         t.CenterX = float(n1);
