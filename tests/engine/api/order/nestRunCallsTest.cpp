@@ -44,6 +44,7 @@ struct runRecord {
     std::vector<int> messages;
     std::vector<layout> layouts;
     std::map<int, int> progressCodes;
+    std::vector<int> sizeReports; // the code of each report of a placed copy with the nest size
     int orderCalls = 0;
     int orderTypes = 0, orderSheets = 0;
     int stopAfterSheets = -1; // the nested-sheet callback answers 0 after this many
@@ -60,9 +61,10 @@ int onError(int number, int, int, const char*)
     return 1;
 }
 
-int onProgress(int code, const char*)
+int onProgress(int code, const char* text)
 {
     ++record->progressCodes[code];
+    if (text && std::string(text).find("Nest size") != std::string::npos) record->sizeReports.push_back(code);
     return 1;
 }
 
@@ -583,6 +585,7 @@ TEST_F(NestRunCalls, TheLastSheetKeepsTheBetterOfTheCornerAndPlainLayouts)
         SCOPED_TRACE(testing::Message() << "corner type " << type);
         reopen();
         run.progressCodes.clear();
+        run.sizeReports.clear();
         ASSERT_EQ(NAddSheetInfo("one", 1, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
         ASSERT_EQ(NSetSheetApplyMultipleCorners("one", type), 1);
         EXPECT_EQ(NNestOrder(), 1);
@@ -604,6 +607,15 @@ TEST_F(NestRunCalls, TheLastSheetKeepsTheBetterOfTheCornerAndPlainLayouts)
         }
         if (type == 0) plainArea = area;
         EXPECT_GE(area, plainArea - 1e-6);
+        // The plain nesting of a trial reports its copies as a trial's (code 0); the kept layout
+        // is then reported copy by copy as the run's own (code 1).
+        const std::size_t kept = l.placed.size();
+        ASSERT_GE(run.sizeReports.size(), kept);
+        const auto tail = run.sizeReports.end() - static_cast<std::ptrdiff_t>(kept);
+        EXPECT_EQ(std::count(tail, run.sizeReports.end(), 1), static_cast<std::ptrdiff_t>(kept));
+        const auto trial = std::count(run.sizeReports.begin(), tail, 0);
+        if (type == 0) EXPECT_EQ(trial, 0);
+        else EXPECT_GT(trial, 0);
         EXPECT_LT(area, 600.0);
         writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
     }
