@@ -578,46 +578,58 @@ TEST_F(NestRunCalls, MultipleCornerTypesNestEveryPartInsideTheSheet)
 
 TEST_F(NestRunCalls, TheLastSheetKeepsTheBetterOfTheCornerAndPlainLayouts)
 {
-    // One sheet too small for the order: with a corner type it is nested with the corner search
-    // and again without it, and one layout is reported, nesting no less area than the plain run.
-    double plainArea = 0.0;
-    for (int type = 0; type <= 3; ++type) {
-        SCOPED_TRACE(testing::Message() << "corner type " << type);
-        reopen();
-        run.progressCodes.clear();
-        run.sizeReports.clear();
-        ASSERT_EQ(NAddSheetInfo("one", 1, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
-        ASSERT_EQ(NSetSheetApplyMultipleCorners("one", type), 1);
-        EXPECT_EQ(NNestOrder(), 1);
-        EXPECT_TRUE(run.messages.empty());
-        ASSERT_EQ(run.layouts.size(), 1u);
-        EXPECT_EQ(run.progressCodes[3], type == 0 ? 1 : 2);
-        const layout& l = run.layouts.front();
-        double area = 0.0;
-        std::map<std::string, int> perPart;
-        for (const placedCopy& c : l.placed) ++perPart[c.part];
-        // The run totals follow the kept layout, not the trial that lost.
-        std::map<std::string, int> totals;
-        char name[256];
-        int nested = 0;
-        while (NInqPartNested(name, &nested) == 1) totals[name] = nested;
-        for (const partSpec& p : partSpecs) {
-            area += perPart[p.name] * p.area;
-            EXPECT_EQ(totals[p.name], perPart[p.name]) << p.name;
+    // One sheet, too small for the order or large enough for all of it: with a corner type it
+    // is nested with the corner search and again without it, and one layout is reported,
+    // nesting no less area than the plain run. (Flat end switches corners off.)
+    for (double length : {30.0, 80.0}) {
+        double plainArea = 0.0;
+        int plainStarts = 0;
+        for (int type = 0; type <= 3; ++type) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", corner type " << type);
+            reopen();
+            run.progressCodes.clear();
+            run.sizeReports.clear();
+            ASSERT_EQ(NAddSheetInfo("one", 1, 1, 1, length, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            ASSERT_EQ(NSetSheetApplyMultipleCorners("one", type), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            EXPECT_TRUE(run.messages.empty());
+            ASSERT_EQ(run.layouts.size(), 1u);
+            if (type == 0) plainStarts = run.progressCodes[3];
+            EXPECT_EQ(run.progressCodes[3], plainStarts + (type == 0 ? 0 : 1));
+            const layout& l = run.layouts.front();
+            double area = 0.0;
+            std::map<std::string, int> perPart;
+            for (const placedCopy& c : l.placed) ++perPart[c.part];
+            // The run totals follow the kept layout, not the trial that lost.
+            std::map<std::string, int> totals;
+            char name[256];
+            int nested = 0;
+            while (NInqPartNested(name, &nested) == 1) totals[name] = nested;
+            for (const partSpec& p : partSpecs) {
+                area += perPart[p.name] * p.area;
+                EXPECT_EQ(totals[p.name], perPart[p.name]) << p.name;
+            }
+            if (type == 0) plainArea = area;
+            EXPECT_GE(area, plainArea - 1e-6);
+            if (length < 40.0) {
+                EXPECT_LT(area, 600.0);
+            } else {
+                EXPECT_EQ(l.placed.size(), 9u + 4u + 6u + 5u);
+            }
+            // The plain nesting of a trial reports its copies as a trial's (code 0); the kept
+            // layout is then reported copy by copy as the run's own (code 1).
+            const std::size_t kept = l.placed.size();
+            ASSERT_GE(run.sizeReports.size(), kept);
+            const auto tail = run.sizeReports.end() - static_cast<std::ptrdiff_t>(kept);
+            EXPECT_EQ(std::count(tail, run.sizeReports.end(), 1), static_cast<std::ptrdiff_t>(kept));
+            const auto trial = std::count(run.sizeReports.begin(), tail, 0);
+            if (type == 0) {
+                EXPECT_EQ(trial, 0);
+            } else {
+                EXPECT_GT(trial, 0);
+            }
+            writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
         }
-        if (type == 0) plainArea = area;
-        EXPECT_GE(area, plainArea - 1e-6);
-        // The plain nesting of a trial reports its copies as a trial's (code 0); the kept layout
-        // is then reported copy by copy as the run's own (code 1).
-        const std::size_t kept = l.placed.size();
-        ASSERT_GE(run.sizeReports.size(), kept);
-        const auto tail = run.sizeReports.end() - static_cast<std::ptrdiff_t>(kept);
-        EXPECT_EQ(std::count(tail, run.sizeReports.end(), 1), static_cast<std::ptrdiff_t>(kept));
-        const auto trial = std::count(run.sizeReports.begin(), tail, 0);
-        if (type == 0) EXPECT_EQ(trial, 0);
-        else EXPECT_GT(trial, 0);
-        EXPECT_LT(area, 600.0);
-        writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
     }
 }
 
