@@ -147,7 +147,8 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
         if (!runProgress(engine, progressSheetStart, engine.messages.format(textSheetStart, args))) break;
         status = runSheetDone;
         run.cornerAgain = 0;
-        if (run.cornerTrial) run.cornerTrial->beginSheet(sheet, runPartsCopy(parts), sheets.count(), j);
+        if (run.cornerTrial && sheet.multipleCornerType != 0)
+            run.cornerTrial->beginSheet(sheet, runPartsCopy(parts), sheets.count(), j);
         runPlaceSheetEntry(placement, sheet, parts, params, run.result.get(), &status);
         if (runStopped(engine)) break;
         if (status == runSheetAgain && run.cornerAgain && sheet.multipleCornerType != 0) {
