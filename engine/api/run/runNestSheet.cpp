@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/api/run/runPartOrder.h"
@@ -105,7 +106,60 @@ int flatEndStatus(runOrderState& run, nestParameters& params, nestPartList& part
     }
 }
 
+// The end of a sheet with a corner type: the keeper may ask for the plain nesting of the last
+// sheet (status again, not reported), or keep the better of the two layouts.
+void compareCornerTrial(runOrderState& run, const sheetRecord& sheet, nestPartList& parts, const nestParameters& params,
+                        placeParams placement, nestSheetResult& result, int* status)
+{
+    if (!run.cornerTrial) return;
+    cornerSheetFacts facts;
+    facts.masterPlate = params.MasterPlate;
+    facts.stopNesting = params.StopNesting;
+    facts.copiesPossible = layoutCopiesPossible(parts, runLayoutRecords(result));
+    facts.copiesUsed = sheet.copiesUsed;
+    facts.copiesAvailable = sheet.copies;
+    std::vector<partToBeNested> list = runPartsCopy(parts);
+    int report = 1;
+    // The kept layout is reported as the run's own, not as a trial's.
+    placement.quiet = 0;
+    run.cornerTrial->compareSheet(placement, sheet, result.layout, list, facts, *status, report);
+    runPartsTakeCounters(parts, list);
+    run.cornerAgain = *status == runSheetAgain ? 1 : 0;
+}
+
 } // namespace
+
+std::vector<layoutRecord> runLayoutRecords(const nestSheetResult& result)
+{
+    std::vector<layoutRecord> layout;
+    for (const partRunRecord& record : result.layout.parts)
+        layout.push_back({std::string(record.type.name.data()), record.type.mirrorOption,
+                          std::string(record.type.parentName.data()), record.copyTotal});
+    return layout;
+}
+
+std::vector<partToBeNested> runPartsCopy(const nestPartList& parts)
+{
+    std::vector<partToBeNested> copy;
+    copy.reserve(static_cast<std::size_t>(parts.count()));
+    for (int i = 0; i < parts.count(); ++i) copy.push_back(*parts.at(i));
+    return copy;
+}
+
+void runPartsTakeCounters(nestPartList& parts, const std::vector<partToBeNested>& copy)
+{
+    const int n = std::min(parts.count(), static_cast<int>(copy.size()));
+    for (int i = 0; i < n; ++i) {
+        partToBeNested& p = *parts.at(i);
+        const partToBeNested& c = copy[static_cast<std::size_t>(i)];
+        p.minQuantity = c.minQuantity;
+        p.maxQuantity = c.maxQuantity;
+        p.nestedOnSheet = c.nestedOnSheet;
+        p.stillToNest = c.stillToNest;
+        p.optionalNested = c.optionalNested;
+        p.totalNested = c.totalNested;
+    }
+}
 
 placeParams runPlaceParams(const nestParameters& params)
 {
@@ -166,6 +220,11 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         partToBeNested& part = *parts.at(i);
         multiCornerAssignType(sheet, part, placement);
         if (part.multiCornerType >= 1 && part.multiCornerType <= 3) placement.multiCorner[part.multiCornerType - 1] = 1;
+    }
+    if (run.cornersOff) {
+        // The plain nesting of a corner trial: its placements are reported as a trial's.
+        std::fill(std::begin(placement.multiCorner), std::end(placement.multiCorner), 0);
+        placement.quiet = 1;
     }
     if (placement.anyMultiCorner() && records[0].cmap) {
         run.corners = std::make_unique<multiCornerMaps>();
@@ -247,6 +306,7 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     }
     params.FillerPhase = 0;
     result.layout.rowExtent = placement.nestExtent;
+    if (!runStopped(engine)) compareCornerTrial(run, sheet, parts, params, placement, result, status);
     placeReleaseModuleData(run.worker, placement);
     return 1;
 }

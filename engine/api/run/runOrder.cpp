@@ -46,15 +46,6 @@ void recomputeRemaining(nestPartList& parts)
     }
 }
 
-std::vector<layoutRecord> layoutOf(const nestSheetResult& result)
-{
-    std::vector<layoutRecord> layout;
-    for (const partRunRecord& record : result.layout.parts)
-        layout.push_back({std::string(record.type.name.data()), record.type.mirrorOption,
-                          std::string(record.type.parentName.data()), record.copyTotal});
-    return layout;
-}
-
 // After a sheet the caller accepted: the caller may add parts to the order.
 void runtimePartAddition(nestEngine& engine, nestPartList& parts, nestParameters& params, int* status)
 {
@@ -79,7 +70,7 @@ void sheetDone(nestEngine& engine, sheetRecord& sheet, nestParameters& params, n
                nestSheetResult& result, int* status)
 {
     runOrderState& run = runOrderStateOf(engine);
-    const std::vector<layoutRecord> layout = layoutOf(result);
+    const std::vector<layoutRecord> layout = runLayoutRecords(result);
     int n = 0;
     if (result.holdsParts() && *status != runOrderComplete && !params.StopNesting) {
         n = layoutCopiesPossible(parts, layout);
@@ -137,6 +128,7 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
     params.SheetEdgeOffset = params.Clearance / 2.0 + sheet.collar;
 
     runEngineSheetPlacement placement(engine);
+    run.cornersOff = 0;
     int status = runSheetDone;
     bool emptyEnd = false;
     int k = 1, t = 1;
@@ -154,8 +146,19 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
         const std::array<nestArg, 2> args{nestArg(name), nestArg(k)};
         if (!runProgress(engine, progressSheetStart, engine.messages.format(textSheetStart, args))) break;
         status = runSheetDone;
+        run.cornerAgain = 0;
+        if (run.cornerTrial && sheet.multipleCornerType != 0)
+            run.cornerTrial->beginSheet(sheet, runPartsCopy(parts), sheets.count(), j);
         runPlaceSheetEntry(placement, sheet, parts, params, run.result.get(), &status);
         if (runStopped(engine)) break;
+        if (status == runSheetAgain && run.cornerAgain && sheet.multipleCornerType != 0) {
+            // The last sheet once more without corners, from the quantities it started with.
+            std::vector<partToBeNested> list = runPartsCopy(parts);
+            run.cornerTrial->restoreStartCounters(list);
+            runPartsTakeCounters(parts, list);
+            run.cornersOff = 1;
+            run.cornerTrial->setPlainPass(1);
+        }
         if (status != runSheetFailed && status != runSheetAgain)
             sheetDone(engine, sheet, params, parts, *run.result, &status);
         if (runStopped(engine)) break;
@@ -196,6 +199,7 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     run.strategies = std::make_unique<NestingOrderManager>();
     run.strategies->scanParts(parts, sheets, params);
     run.strategies->createStrategies();
+    run.cornerTrial = std::make_unique<multiCornerTrial>();
     if (params.GuillotineCut) run.guillotine = std::make_unique<runGuillotine>(params);
     for (int i = 0; i < parts.count(); ++i) {
         partToBeNested& part = *parts.at(i);
@@ -215,6 +219,8 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     int answer = 0;
     if (!runStopped(engine)) answer = finishOrder(engine, sheets, parts, typesUsed, sheetsUsed);
     run.strategies.reset();
+    run.cornerTrial.reset();
+    run.cornersOff = 0;
     run.sheetDrawing.reset();
     run.guillotine.reset();
     if (runStopped(engine)) return 0;
@@ -256,6 +262,8 @@ int runOrderRun(nestEngine& engine)
     if (!sheets || sheets->count() == 0) return reportRunFailure(nestMsgNoSheetList);
 
     runOrderState& run = runOrderStateOf(engine);
+    // The totals of this run are walked from its first part, whatever an earlier walk left.
+    run.partCursor = -1;
     engine.order.timer.reset();
     engine.order.timer.markPreparation();
     runHookCollectDrawings(engine, *parts);

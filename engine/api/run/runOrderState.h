@@ -13,6 +13,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
 #include "engine/modules/order/nestingOrder.h"
+#include "engine/placement/place/placeCornerTrial.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeWorker.h"
 
@@ -55,6 +56,12 @@ struct runOrderState {
     std::unique_ptr<NestingOrderManager> strategies;
     // The mirrored sheet maps of the sheet copy in hand while a corner type is in use.
     std::unique_ptr<multiCornerMaps> corners;
+    // The last sheet of a corner type is nested with the corner search and again without it, and
+    // the better layout stays: the keeper of the pass, the plain nesting of the sheet in hand,
+    // and the mark that the keeper asked for that plain nesting.
+    std::unique_ptr<multiCornerTrial> cornerTrial;
+    int cornersOff = 0;
+    int cornerAgain = 0;
     runFlatEnd flatEnd;
     std::vector<runPartCounts> flatEndSnapshot;
     // The guillotine cuts while a pass nests with them.

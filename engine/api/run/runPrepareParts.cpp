@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/api/run/runOrderState.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/nestSession.h"
+#include "engine/profiles/drawing/dwgFetch.h"
+#include "engine/profiles/parts/partDrawingList.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 
 namespace zorafit {
@@ -25,6 +28,30 @@ void nestGridPartsSingly(nestPartList& parts)
         part.fitType = 2;
         part.freeRotation = 0;
     }
+}
+
+// Part distance type 1 keeps parts apart by their profiles' own offsets; with no cutter diameter
+// and no profile offset other than half the clearance there is nothing beyond the clearance to
+// keep, and the run nests with type 0.
+void fallBackDistanceType(nestEngine& engine, nestParameters& params)
+{
+    if (params.PartDistType != 1 || std::fabs(params.CutterDiameter) > 1e-6) return;
+    partDrawingList* drawings = nullptr;
+    if (!nestGetPartDrawingList(engine, &drawings) || !drawings) return;
+    bool read = false;
+    for (int i = 0; i < drawings->count; ++i) {
+        std::string name(drawings->at(i)->nameView());
+        std::unique_ptr<nestDrawing> drawing;
+        if (dwgFetchDrawing(name, dwgFetchPart, drawing) != 1 || !drawing) continue;
+        read = true;
+        for (int p = 0; p < drawing->count; ++p) {
+            const nestPartProfile* profile = drawing->at(p);
+            if (profile && std::fabs(profile->offset + 1.0) > 1e-6 &&
+                std::fabs(profile->offset - params.Clearance / 2.0) > 1e-6)
+                return;
+        }
+    }
+    if (read) params.PartDistType = 0;
 }
 
 void writeOrderFile(nestEngine& engine, int count)
@@ -62,6 +89,7 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
         }
         return 0;
     }
+    fallBackDistanceType(engine, params);
     writeOrderFile(engine, parts.count());
     nestGridPartsSingly(parts);
 

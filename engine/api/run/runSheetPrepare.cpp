@@ -13,6 +13,7 @@
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
+#include "engine/profiles/drawing/dwgDebugWriters.h"
 #include "engine/profiles/drawing/dwgFetch.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/prep/negCollar.h"
@@ -73,6 +74,13 @@ void setWindow(sheetRecord& sheet, const nestParameters& params, const geomBox& 
     record.windowLastColumn = window[3];
 }
 
+// With script output on, the sheet as the run takes it can be looked at in a CAD program.
+void writeSheetScript(const sheetRecord& sheet, const nestDrawing& drawing)
+{
+    const std::string path = dwgScriptPathFor(std::string(sheet.nameView()));
+    if (!path.empty()) dwgWriteScriptFile(path, 1, drawing, 0);
+}
+
 int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable)
 {
     const double L = sheet.shape.x1 - sheet.shape.x0, W = sheet.shape.y1 - sheet.shape.y0;
@@ -111,6 +119,10 @@ int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCm
     }
     if (rows > 1e-4 && columns > 1e-4)
         record.cmap = cellMapHolder(cmapFromRectangle(rows, columns, params.Resolution, cmapKind::working));
+    if (!dwgScriptPathFor(std::string(sheet.nameView())).empty()) {
+        nestDrawing rectangle(1, 1);
+        if (dwgAddRectangleProfile({0.0, 0.0, L, W}, rectangle)) writeSheetScript(sheet, rectangle);
+    }
     return 1;
 }
 
@@ -130,6 +142,7 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
         }
         cache = cmapCopyDrawing(*drawing);
     }
+    writeSheetScript(sheet, *drawing);
     // Punched profiles of a sheet are holes in it.
     for (int i = 0; i < drawing->count; ++i)
         if (drawing->at(i)->punch == 1) drawing->at(i)->kind = profileHole;

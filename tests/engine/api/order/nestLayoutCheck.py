@@ -5,7 +5,8 @@ Each layout names its sheet and the distances the run's parameters imply: the ga
 parts keep and the distance a part keeps from the sheet's edge and defects. Each placed copy is
 rebuilt from its part's outline as the test draws it, turned by the reported angle about the
 origin and moved to the reported matrix point. No copy may come nearer another than the gap or
-nearer the edge than the edge distance (both less a small tolerance for arcs drawn as chords),
+nearer the edge than the edge distance, nor nearer a defect than its distance (the edge's unless
+the layout gives one; all less a small tolerance for arcs drawn as chords),
 and every angle must be a quarter turn.
 """
 
@@ -47,8 +48,10 @@ def check(path):
     while i < len(lines):
         head = lines[i]
         assert head[0] == 'layout', head
-        _, name, kind, length, width, gap, edge = head
+        _, name, kind, length, width, gap, edge = head[:7]
         gap, edge = float(gap), float(edge)
+        # A defect may keep a distance of its own, else the edge's.
+        defect = float(head[7]) if len(head) > 7 else edge
         sheet = sheet_of(kind, float(length), float(width))
         i += 1
         placed = []
@@ -59,9 +62,14 @@ def check(path):
             shape = affinity.translate(affinity.rotate(PARTS[part], angle, origin=(0, 0)), x, y)
             if not shape.within(sheet):
                 sys.exit(f'layout {layouts} ({name}): {part} at ({x}, {y}, {angle}) leaves the sheet')
-            margin = sheet.boundary.distance(shape)
+            margin = sheet.exterior.distance(shape)
             if margin < edge - TOLERANCE:
                 sys.exit(f'layout {layouts} ({name}): {part} at ({x}, {y}) is {margin} from the edge, under {edge}')
+            for hole in sheet.interiors:
+                margin = hole.distance(shape)
+                if margin < defect - TOLERANCE:
+                    sys.exit(f'layout {layouts} ({name}): {part} at ({x}, {y}) is {margin} from a defect, '
+                             f'under {defect}')
             for other, (o, ox, oy) in enumerate(placed):
                 d = shape.distance(o)
                 if d < gap - TOLERANCE:

@@ -44,11 +44,13 @@ struct runRecord {
     std::vector<int> messages;
     std::vector<layout> layouts;
     std::map<int, int> progressCodes;
+    std::vector<int> sizeReports; // the code of each report of a placed copy with the nest size
     int orderCalls = 0;
     int orderTypes = 0, orderSheets = 0;
     int stopAfterSheets = -1; // the nested-sheet callback answers 0 after this many
     bool guillotine = false;
     int flatEnd = 0; // the flat-end method of the run
+    int quantityTimes = 1; // each part's quantity, times this
 };
 
 runRecord* record = nullptr;
@@ -59,9 +61,10 @@ int onError(int number, int, int, const char*)
     return 1;
 }
 
-int onProgress(int code, const char*)
+int onProgress(int code, const char* text)
 {
     ++record->progressCodes[code];
+    if (text && std::string(text).find("Nest size") != std::string::npos) record->sizeReports.push_back(code);
     return 1;
 }
 
@@ -279,7 +282,9 @@ protected:
         NStartNewPartList();
         if (allParts)
             for (const partSpec& p : partSpecs)
-                ASSERT_EQ(NAddPartInfo(p.name, p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+                ASSERT_EQ(NAddPartInfo(p.name, p.quantity * run.quantityTimes, p.quantity * run.quantityTimes, 0, 0, 0,
+                                       90.0, 'N', 0, 2, 0, 0),
+                          1);
         else NAddPartInfo("plate", 12, 12, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0);
         NEndNewPartList();
         ASSERT_EQ(NStartNestOrder(), 1);
@@ -301,14 +306,19 @@ protected:
 
     // The layouts for the outline check: each copy from its part's outline turned by its angle
     // about the origin and moved to its matrix point, kept the implied distances apart.
-    void writeLayouts(double gap, double edge)
+    // A sheet named in edges keeps its own edge distance; a defect keeps its own distance when
+    // one is given (else the edge's).
+    void writeLayouts(double gap, double edge, const std::map<std::string, double>& edges = {}, double defect = -1.0)
     {
         const char* out = std::getenv("TARNEX_NEST_LAYOUTS");
         if (!out) return;
         std::ofstream f(out, std::ios::app);
         for (const layout& l : run.layouts) {
+            const auto own = edges.find(l.sheet);
             f << "layout " << l.sheet << " " << (l.sheet == "outline" ? "outline" : "rectangle") << " " << l.length
-              << " " << l.width << " " << gap << " " << edge << "\n";
+              << " " << l.width << " " << gap << " " << (own != edges.end() ? own->second : edge);
+            if (defect >= 0.0) f << " " << defect;
+            f << "\n";
             for (const placedCopy& c : l.placed) f << c.part << " " << c.angle << " " << c.x << " " << c.y << "\n";
             f << "end\n";
         }
@@ -357,6 +367,64 @@ TEST_F(NestRunCalls, OrderOfDrawnPartsNestsOntoSheetsAndReadsBack)
     // The gap of two grown parts and the distance to the edge: part offset twice, and the
     // collar with half the clearance and the part offset.
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+TEST_F(NestRunCalls, ALargeOrderFillsEveryKindOfSheet)
+{
+    // Four times the parts over plain rectangles, a local area, four collar widths, the outline
+    // with its defect and a narrow strip of many copies: each part nested its quantity, each copy
+    // inside the region its sheet offers, the totals those of the layouts times their copies.
+    run.quantityTimes = 4;
+    reopen();
+    const double collars[4] = {3.0, 1.0, 2.0, 4.0}; // left, top, right, bottom
+    ASSERT_EQ(NAddSheetInfo("plain", 2, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    ASSERT_EQ(NAddSheetInfo("window", 2, 1, 1, 40.0, 30.0, 1, 5.0, 4.0, 33.0, 24.0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    ASSERT_EQ(NAddSheetInfo2("framed", 2, 1, 1, 36.0, 26.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collars, 0, 0), 1);
+    ASSERT_EQ(NAddSheetInfo("outline", 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    ASSERT_EQ(NAddSheetInfo("strip", 30, 1, 1, 22.0, 10.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.0, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    struct region {
+        double x0, y0, x1, y1;
+    };
+    const std::map<std::string, region> regions = {
+        {"plain", {0.5, 0.5, 29.5, 19.5}},   {"window", {5.0, 4.0, 33.0, 24.0}}, {"framed", {3.0, 4.0, 34.0, 25.0}},
+        {"outline", {0.5, 0.5, 39.5, 29.5}}, {"strip", {0.0, 0.0, 22.0, 10.0}},
+    };
+    std::map<std::string, int> onLayouts, sheetCopies;
+    int sheetsUsed = 0;
+    bool repeated = false;
+    for (const layout& l : run.layouts) {
+        sheetsUsed += l.copies;
+        sheetCopies[l.sheet] += l.copies;
+        repeated = repeated || l.copies > 1;
+        const region& r = regions.at(l.sheet);
+        for (const placedCopy& c : l.placed) {
+            onLayouts[c.part] += l.copies;
+            SCOPED_TRACE(l.sheet + " " + c.part);
+            EXPECT_GE(c.xll, r.x0 - 1e-6);
+            EXPECT_GE(c.yll, r.y0 - 1e-6);
+            EXPECT_LE(c.xll + c.length, r.x1 + 1e-6);
+            EXPECT_LE(c.yll + c.width, r.y1 + 1e-6);
+        }
+    }
+    for (const partSpec& p : partSpecs) EXPECT_EQ(onLayouts[p.name], 4 * p.quantity) << p.name;
+    EXPECT_EQ(run.orderSheets, sheetsUsed);
+    EXPECT_GE(sheetCopies.size(), 4u) << "the order needs most of the sheet types";
+    EXPECT_TRUE(repeated) << "the strip repeats its layout";
+    std::map<std::string, int> totals;
+    char name[256];
+    int count = 0;
+    while (NInqPartNested(name, &count) == 1) totals[name] = count;
+    for (const partSpec& p : partSpecs) EXPECT_EQ(totals[p.name], 4 * p.quantity) << p.name;
+    std::map<std::string, int> sheetTotals;
+    while (NInqSheetTotalNested(name, &count) == 1) sheetTotals[name] = count;
+    for (const auto& [sheet, copies] : sheetCopies) EXPECT_EQ(sheetTotals[sheet], copies) << sheet;
+    // The framed sheet keeps at least its narrowest collar to the edge; a defect grows by the
+    // part offset alone (half the clearance and half the cutter), like the part beside it.
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2, {{"window", 0.0}, {"framed", 1.0}, {"strip", 0.0 + 0.1 + 0.2}},
+                 2 * (0.1 + 0.05));
+    run.quantityTimes = 1;
 }
 
 TEST_F(NestRunCalls, RepeatedLayoutIsReportedOnceWithItsCopies)
@@ -506,6 +574,63 @@ TEST_F(NestRunCalls, MultipleCornerTypesNestEveryPartInsideTheSheet)
     }
     // The corner searches take positions the plain search does not.
     EXPECT_TRUE(seen[1] != seen[0] || seen[2] != seen[0] || seen[3] != seen[0]);
+}
+
+TEST_F(NestRunCalls, TheLastSheetKeepsTheBetterOfTheCornerAndPlainLayouts)
+{
+    // One sheet, too small for the order or large enough for all of it: with a corner type it
+    // is nested with the corner search and again without it, and one layout is reported,
+    // nesting no less area than the plain run. (Flat end switches corners off.)
+    for (double length : {30.0, 80.0}) {
+        double plainArea = 0.0;
+        int plainStarts = 0;
+        for (int type = 0; type <= 3; ++type) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", corner type " << type);
+            reopen();
+            run.progressCodes.clear();
+            run.sizeReports.clear();
+            ASSERT_EQ(NAddSheetInfo("one", 1, 1, 1, length, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            ASSERT_EQ(NSetSheetApplyMultipleCorners("one", type), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            EXPECT_TRUE(run.messages.empty());
+            ASSERT_EQ(run.layouts.size(), 1u);
+            if (type == 0) plainStarts = run.progressCodes[3];
+            EXPECT_EQ(run.progressCodes[3], plainStarts + (type == 0 ? 0 : 1));
+            const layout& l = run.layouts.front();
+            double area = 0.0;
+            std::map<std::string, int> perPart;
+            for (const placedCopy& c : l.placed) ++perPart[c.part];
+            // The run totals follow the kept layout, not the trial that lost.
+            std::map<std::string, int> totals;
+            char name[256];
+            int nested = 0;
+            while (NInqPartNested(name, &nested) == 1) totals[name] = nested;
+            for (const partSpec& p : partSpecs) {
+                area += perPart[p.name] * p.area;
+                EXPECT_EQ(totals[p.name], perPart[p.name]) << p.name;
+            }
+            if (type == 0) plainArea = area;
+            EXPECT_GE(area, plainArea - 1e-6);
+            if (length < 40.0) {
+                EXPECT_LT(area, 600.0);
+            } else {
+                EXPECT_EQ(l.placed.size(), 9u + 4u + 6u + 5u);
+            }
+            // The plain nesting of a trial reports its copies as a trial's (code 0); the kept
+            // layout is then reported copy by copy as the run's own (code 1).
+            const std::size_t kept = l.placed.size();
+            ASSERT_GE(run.sizeReports.size(), kept);
+            const auto tail = run.sizeReports.end() - static_cast<std::ptrdiff_t>(kept);
+            EXPECT_EQ(std::count(tail, run.sizeReports.end(), 1), static_cast<std::ptrdiff_t>(kept));
+            const auto trial = std::count(run.sizeReports.begin(), tail, 0);
+            if (type == 0) {
+                EXPECT_EQ(trial, 0);
+            } else {
+                EXPECT_GT(trial, 0);
+            }
+            writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+        }
+    }
 }
 
 TEST_F(NestRunCalls, StopFromTheNestedSheetCallbackEndsTheRun)

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/api/run/runOrder.h"
 #include "engine/base/nestEngine.h"
+#include "engine/profiles/drawing/dwgDebugWriters.h"
 #include "tests/engine/support/orderFixture.h"
 
 using namespace engineTest;
@@ -123,6 +126,20 @@ TEST_F(SheetPrepare, TooSmallSheetAndMissingOutlineAreReported)
     ASSERT_EQ(NAddSheetInfo("plate", 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.0, 0, 0), 1);
     EXPECT_EQ(sheetPrepare(outline, params, record, cache), 0);
     EXPECT_EQ(numbers(), (std::vector<int>{710}));
+}
+
+TEST_F(SheetPrepare, ScriptOutputWritesTheSheetRectangleUnturned)
+{
+    const std::filesystem::path scripts = folder / "scripts";
+    sheetRecord s = rectangle(1.0, 90.0);
+    nestSetText(s.name, "plate.1");
+    ASSERT_EQ(sheetPrepare(s, params, record, cache), 1);
+    EXPECT_FALSE(std::filesystem::exists(scripts / "plate_1.scr"));
+    ASSERT_EQ(dwgSetScriptGeneration(1, scripts.string()), 1);
+    ASSERT_EQ(sheetPrepare(s, params, record, cache), 1);
+    const std::string text = readFile(scripts / "plate_1.scr");
+    EXPECT_NE(text.find("100.000000,50.000000"), std::string::npos) << text;
+    dwgSetScriptGeneration(0, scripts.string());
 }
 
 TEST(SheetFrame, CornerAndDirectionGiveTheTurnAndFlip)
