@@ -127,23 +127,27 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     compensationOn_ = true;
 }
 
+void CCncWriter::WriteHeadDown(bool m45, bool m68)
+{
+    const CConfigData& c = Config();
+    if (m45 && (c.MachineType == 3 || (c.IsFullFeatureControl() && c.OptionalStandoffM45)))
+        AppendText(u"M45");
+    if (m68 && c.MachineType == 3)
+        AppendText(u"M68");
+    AppendText(u"M67");
+    FlushLine();
+    if (c.DwellVariableAfterM67)
+        AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
+    else
+        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0.f);
+}
+
 void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
 {
     const CConfigData& c = Config();
     FlushLine();
     if (element.Opts & VectorFlag::M67) {
-        if (c.MachineType == 3 || (c.IsFullFeatureControl() && c.OptionalStandoffM45))
-            if (element.Opts & VectorFlag::M45)
-                AppendText(u"M45");
-        if (c.MachineType == 3 && (element.Opts & VectorFlag::M68))
-            AppendText(u"M68");
-        AppendText(u"M67");
-        FlushLine();
-        const float dwell = currentPart_ ? currentPart_->M67Dwell : 0.f;
-        if (c.DwellVariableAfterM67)
-            AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
-        else
-            WriteDwell(dwell);
+        WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (c.MachineType == 3 && (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
         if (element.Opts & VectorFlag::M45)
             AppendText(u"M45");
@@ -350,10 +354,27 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
     return kStatusSuccess;
 }
 
+bool CCncWriter::SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const
+{
+    // The rapid to the next path may run with the head down only into a closed path that pierces
+    // at once.
+    if (!next || next->IsExcluded() || next->Open || feature.Open || (next->Opt & FeatureFlag::NoTransitionTarget))
+        return false;
+    const CCutProcess* process = ProcessOf(next->GetProcessIndex());
+    return !process || (process->GetPrecutDwellTime() <= 0.0009 && process->GetPierceTime() <= 0.0009);
+}
+
+void CCncWriter::WriteSmartRapids(bool on)
+{
+    if (on == smartRapids_)
+        return;
+    AppendText(on ? u"G121" : u"G120", true);
+    smartRapids_ = on;
+}
+
 int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
 {
     const CConfigData& c = Config();
-    (void)next;
     if (feature.HasOffsetFeatures()) {
         for (const CPartFeature* offset : feature.OffsetFeatures)
             if (const int s = WriteFeature(*offset, t, next); s != kStatusSuccess)
@@ -362,6 +383,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
         WriteComment(CString::Formatted(CString(tarnex::StringTableText(375)), feature.EtchText->Text));
+    if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
+        return s;
     if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
         return s;
     if (c.PartSubprograms && !singlePart_) {
@@ -399,6 +422,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         AppendText(u"M36", true);
     if (feature.Opt & FeatureFlag::M38AfterPierce)
         AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    if (c.SmartRapids)
+        WriteSmartRapids(SmartRapidsTo(feature, next));
     const bool etch = feature.IsEtchProcess(services);
     const bool closed = !feature.Open && !etch && !mark;
     if (closed)

@@ -178,6 +178,17 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     const CConfigData& c = Config();
     CNestLayout& layout = *entry.Layout;
     const int copies = std::max(1, static_cast<int>(layout.Copies));
+    // Copies of a sheet cut with the slat saver are each shifted a little further.
+    double dx = 0, dy = 0;
+    if (copies > 1 && c.SlatSaver && !singlePart_) {
+        // The offsets are measured on the sheet's outline, which a nest read from its file lacks.
+        if (CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet); sheet && !sheet->Sheet)
+            nest_->LoadSheet(*sheet);
+        nest_->ComputeCopyOffsets(layout, dx, dy);
+    }
+    const bool slat = std::fabs(dx) > 0.005 || std::fabs(dy) > 0.005;
+    if (!slat)
+        dx = dy = 0;
     if (!c.SheetSubprograms && firstSheet != 1)
         WriteRestartLabel(u"Start of sheet");
     if (!severalProcesses_ || c.EdgeDetectMacro)
@@ -188,8 +199,8 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
         for (const CInstanceList* list : layout.InstanceLists)
             if (const CPart* part = FindPart(list->Part); part && part->HasCounterText())
                 counters = true;
-        const int subprograms = counters ? copies : 1;
-        const int repeats = counters ? 1 : copies;
+        const int subprograms = counters || slat ? copies : 1;
+        const int repeats = counters || slat ? 1 : copies;
         for (int k = 0; k < subprograms; ++k) {
             const int number = nextSheetNumber_;
             const int sheet = firstSheet + k;
@@ -211,7 +222,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             const bool savedJump = jumpWritten_;
             labelCounter_ = 1;
             jumpWritten_ = false;
-            const int s = WriteLayout(layout, repeats, sheet, entry.Position);
+            const int s = WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
             if (s != kStatusSuccess) {
                 output_ = saved;
                 return s;
@@ -227,7 +238,8 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
         return kStatusSuccess;
     }
     for (int k = 0; k < copies; ++k)
-        if (const int s = WriteLayout(layout, 1, firstSheet + k, entry.Position); s != kStatusSuccess)
+        if (const int s = WriteLayout(layout, 1, firstSheet + k, entry.Position, slat, k * dx, k * dy);
+            s != kStatusSuccess)
             return s;
     return kStatusSuccess;
 }
