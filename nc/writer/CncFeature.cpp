@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
 
+#include <algorithm>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
@@ -354,6 +355,31 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
     return kStatusSuccess;
 }
 
+void CCncWriter::KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const
+{
+    const CCutProcess* process = ProcessOf(feature.GetProcessIndex());
+    const double kerf = std::max(0.01, process ? process->GetKerfWidth() : 0.0);
+    // The direction of the first element at the path's start: along a line, along the tangent of
+    // an arc.
+    const CVector& first = *feature.VectorList.GetHead();
+    double dx = first.X - feature.X, dy = first.Y - feature.Y;
+    if (first.IsArc()) {
+        const double rx = feature.X - first.CX, ry = feature.Y - first.CY;
+        dx = first.G == kCounterClockwiseArc ? -ry : ry;
+        dy = first.G == kCounterClockwiseArc ? rx : -rx;
+    }
+    const double length = std::hypot(dx, dy);
+    x = feature.X, y = feature.Y;
+    if (length < 1e-9)
+        return;
+    dx /= length, dy /= length;
+    // Left of the cut for an outline cut clockwise and a hole cut counter-clockwise: the side the
+    // compensation keeps the kerf on.
+    const bool left = feature.Outline ? feature.CCW == 0 : feature.CCW != 0;
+    x += (left ? -dy : dy) * kerf;
+    y += (left ? dx : -dx) * kerf;
+}
+
 bool CCncWriter::SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const
 {
     // The rapid to the next path may run with the head down only into a closed path that pierces
@@ -403,10 +429,17 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
         ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
     }
+    // An older control cannot start its kerf compensation on the path itself: a closed path
+    // without a lead-in is entered from a point one kerf width beside its start.
+    const bool kerfLead = c.IsOlderControl() && !c.KerfCompensationOff && !inCommonLineGroup_ && !feature.Open &&
+                          !mark && feature.LeadInList.IsEmpty() && !feature.IsEtchProcess(services) &&
+                          !feature.VectorList.IsEmpty();
+    if (kerfLead)
+        KerfLeadPoint(feature, lx, ly);
     double px = 0, py = 0;
     t.Apply(lx, ly, px, py);
     if (c.IsOlderControl() && !c.KerfCompensationOff &&
-        (std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
+        (kerfLead || std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
         WriteCancelCompensation(false);
     WriteMove(0, px, py);
     FlushLine();
@@ -439,6 +472,11 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     if (mark) {
         FlushLine();
         return kStatusSuccess;
+    }
+    if (kerfLead) {
+        CVector toStart(feature.X, feature.Y);
+        toStart.G = kLineElement;
+        WriteElement(toStart, lx, ly, t, false, feature);
     }
     // The lead-in, then the path from its start.
     if (!feature.LeadInList.IsEmpty()) {

@@ -471,6 +471,14 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
 
 int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
 {
+    inCommonLineGroup_ = true;
+    const int status = WriteCommonLineGroupBody(group);
+    inCommonLineGroup_ = false;
+    return status;
+}
+
+int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
+{
     const CConfigData& c = Config();
     auto partOf = [&](const CNcCommonLineMember& m) -> CPart* {
         for (const CInstanceList* list : currentLayout_->InstanceLists)

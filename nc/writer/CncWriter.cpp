@@ -93,7 +93,7 @@ void CCncWriter::InitState()
     // The generic post ends every line with its configured text first.
     lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
     lineNumbers_ = false;
-    compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = false;
+    compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
     speedGasState_ =
         c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;

@@ -224,6 +224,7 @@ private:
     // The end of a sheet: the head's return or the next part's offset, the sheet-end codes.
     int FinishLayout(const CNestLayout& layout, int firstSheet);
     int WriteCommonLineGroup(const tarnex::nc::CNcCommonLineGroup& group);
+    int WriteCommonLineGroupBody(const tarnex::nc::CNcCommonLineGroup& group);
     int FetchCommonLineGroups(CNest& nest);
     int CheckSkeletonProcesses();
     int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
@@ -243,6 +244,8 @@ private:
     // Smart rapids (G121) from a path to the next one, or off (G120); written when they change.
     bool SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const;
     void WriteSmartRapids(bool on);
+    // Where an older control starts a closed path without a lead-in: a kerf width beside its start.
+    void KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const;
     // The cuts that chop the slug of a hole, written before the hole itself.
     int WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t);
     int WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands, int axis,
@@ -311,6 +314,7 @@ private:
     bool pendingG40_ = false;
     bool m130On_ = false;
     bool smartRapids_ = false;
+    bool inCommonLineGroup_ = false;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;
     bool equalSheets_ = false;

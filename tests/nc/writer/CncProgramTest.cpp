@@ -259,6 +259,25 @@ TEST(SlatSaver, EachCopyIsShiftedOneStepFurther)
     EXPECT_FLOAT_EQ(layout.Cutoffs.GetHead()->StartY, cutY);
 }
 
+// An older control enters a closed path without a lead-in from a kerf width (0.008, at least 0.01)
+// beside its start, on the side its compensation keeps: the tab's outline runs counter-clockwise
+// from its corner (4, 2.5) along +X, so it is entered from below. Paths with lead-ins start as
+// before.
+TEST(OlderControls, EnterAPathWithoutLeadInFromBesideItsStart)
+{
+    Sample s(2);
+    s.config.PartSubprograms = 0;
+    CPart part(s.partServices->Services);
+    ASSERT_EQ(part.Load(s.tabPath).status, 318);
+    part.Outline->ClearLeadIn();
+    part.Outline->CCW = 1;
+    ASSERT_EQ(part.Save(s.tabPath), 318);
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "kerf-lead-older.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    EXPECT_NE(text.find("G40G0X4Y2.49\r\nG84\r\nG42D[#512*1000]G1Y2.5F200\r\n"), std::string::npos);
+}
+
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
 // units alone.
 TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
