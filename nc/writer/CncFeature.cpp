@@ -183,10 +183,27 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
     int feed = 0;
     double factor = 1;
     int mode = GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
+    double radius = -1;
     if (element.IsArc() && currentPart_) {
         const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), arcToleranceOverride_));
         const int limit = element.ArcFeedLimit(currentPart_->Services(), tolerance, currentPart_->ArcTol);
-        if (limit > 0 && limit < feed) {
+        radius = std::hypot(element.X - element.CX, element.Y - element.CY);
+        if (ArcFeedByVariables() && mode == 0) {
+            // The feed of its radius class, which the program defines once.
+            mode = 4;
+            factor = 1;
+            if (limit > 0 && limit < feed) {
+                factor = double(limit) / feed;
+                feed = limit;
+            }
+        } else if (ArcFeedPercentages()) {
+            mode = 3;
+            if (limit > 0)
+                feed = std::min(feed, limit);
+            const CCutProcess* process = ProcessOf(currentProcess_);
+            const int cut = process ? process->GetCutFeedrate() : 0;
+            factor = cut > 0 ? double(feed) / cut : 1.0;
+        } else if (limit > 0 && limit < feed) {
             mode = 2;
             feed = limit;
         }
@@ -205,9 +222,9 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
             lastFeed_ = feed;
             AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
         }
-    } else if (feed != lastFeed_) {
+    } else if (feed != lastFeed_ || mode >= 3) {
         lastFeed_ = feed;
-        WriteFeedWord(mode, feed, factor);
+        WriteFeedWord(mode, feed, factor, radius);
     }
     FlushLine();
     (void)feature;

@@ -143,7 +143,7 @@ int CCncWriter::WritePerSheetPrograms()
         FlushLine();
         output_ = &fileText_;
         if (mainFirst) {
-            fileText_ += mainBuffer_->Contents;
+            fileText_ += MainProgramText();
             mainBuffer_.reset();
         }
         // The part subprograms this sheet calls; they stay for the following files.
@@ -159,7 +159,7 @@ int CCncWriter::WritePerSheetPrograms()
                 fileText_ += b->Contents;
         }
         if (mainBuffer_) {
-            fileText_ += mainBuffer_->Contents;
+            fileText_ += MainProgramText();
             mainBuffer_.reset();
         }
         if (c.IsOlderControl())

@@ -10,6 +10,7 @@
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
 #include "process/library/CutProcess.h"
 
 #include <cmath>
@@ -28,6 +29,29 @@ CString tarnex::nc::FormatDate(const CNcDateTime& t, bool period)
     const CString month = kMonths[std::clamp(t.Month, 1, 12) - 1];
     return CString::Formatted(period ? u"%s %02i, %i   %02i.%02i %s" : u"%s %02i, %i   %02i:%02i %s", month, t.Day,
                               t.Year, hour12, t.Minute, t.Hour < 12 ? u"AM" : u"PM");
+}
+
+std::string CCncWriter::MainProgramText() const
+{
+    std::string text = mainBuffer_ ? mainBuffer_->Contents : std::string();
+    if (!mainBuffer_ || mainBuffer_->InsertionOffset == 0 || mainBuffer_->InsertionOffset > text.size())
+        return text;
+    const CConfigData& c = Config();
+    const bool percent = ArcFeedPercentages();
+    const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};
+    const float limits[3] = {c.ArcFeedRadius1, c.ArcFeedRadius2, c.ArcFeedRadius3};
+    std::string lines;
+    for (size_t k = 0; k < 3; ++k) {
+        if (arcClassFeeds_[k] == 0)
+            continue;
+        CString line = percent ? CString::Formatted(u"#%i=%.2f (FEEDRATE PERCENTAGE", variables[k], arcClassFeeds_[k])
+                               : CString::Formatted(u"#%i=%.0f (FEEDRATE", variables[k], arcClassFeeds_[k]);
+        line += inchOutput_ ? CString::Formatted(u" FOR ARCS <= %.3f)", double(limits[k]))
+                            : CString::Formatted(u" FOR ARCS <= %.2f)", limits[k] * 25.4);
+        lines += tarnex::EncodeWindows1252(line.Str()) + lineEnd_;
+    }
+    text.insert(mainBuffer_->InsertionOffset, lines);
+    return text;
 }
 
 int CCncWriter::WriteMacroProgram()
@@ -62,7 +86,7 @@ int CCncWriter::WriteMacroProgram()
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
     const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
     if (mainFirst) {
-        append(*mainBuffer_);
+        fileText_ += MainProgramText();
         mainBuffer_.reset();
     }
     if (!singlePart_)
@@ -71,7 +95,7 @@ int CCncWriter::WriteMacroProgram()
     for (auto& b : partBuffers_)
         append(*b);
     if (mainBuffer_) {
-        append(*mainBuffer_);
+        fileText_ += MainProgramText();
         mainBuffer_.reset();
     }
     sheetBuffers_.clear();
@@ -148,6 +172,11 @@ int CCncWriter::WriteProgramHeader()
     if (c.LeadInFeedVariable && leadInFeedSet_ && !leadInFeedsDiffer_ && leadInFeedMode_ == 2) {
         AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeedValue_)));
         WriteComment(u"Lead in feedrate");
+    }
+    // The arc feeds are known only once the program is written: their definitions go in here.
+    if (c.ArcFeedVariables && mainBuffer_ && output_ == &mainBuffer_->Contents) {
+        FlushLine();
+        mainBuffer_->InsertionOffset = mainBuffer_->Contents.size();
     }
     if (c.IsOlderControl()) {
         if (c.MacroExecutor && c.AutoRestart)

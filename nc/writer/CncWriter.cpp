@@ -106,6 +106,7 @@ void CCncWriter::InitState()
     currentLayout_ = nullptr;
     currentInstance_ = nullptr;
     shiftX_ = shiftY_ = 0;
+    arcClassFeeds_ = {};
     messageText_.Empty();
     messageStatus_ = 0;
 }

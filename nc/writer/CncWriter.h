@@ -6,6 +6,7 @@
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -261,7 +262,12 @@ private:
     bool WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
                       const CPartFeature& feature);
     void WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t);
-    void WriteFeedWord(int mode, int feed, double factor);
+    void WriteFeedWord(int mode, int feed, double factor, double radius = -1);
+    // Arc feeds as percentages of the cut feed, and by the variables of the arc radius classes.
+    bool ArcFeedPercentages() const;
+    bool ArcFeedByVariables() const;
+    // The main program with the arc feed definitions inserted where its header left room.
+    std::string MainProgramText() const;
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
     int NotWritten(const char16_t* what);
@@ -314,6 +320,8 @@ private:
     bool pendingG40_ = false;
     bool m130On_ = false;
     bool smartRapids_ = false;
+    // The smallest feed (or factor) written for each arc radius class.
+    std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;

@@ -278,6 +278,46 @@ TEST(OlderControls, EnterAPathWithoutLeadInFromBesideItsStart)
     EXPECT_NE(text.find("G40G0X4Y2.49\r\nG84\r\nG42D[#512*1000]G1Y2.5F200\r\n"), std::string::npos);
 }
 
+// Arc feeds by the variables of their radius classes: the plate's round hole (radius 1.5) takes
+// the class up to 2 in., and the program's header defines that class once, after the arcs are
+// known; as percentages the class holds a factor of the #148 feed.
+TEST(ArcFeeds, ByRadiusClassDefinedInTheHeader)
+{
+    struct Case {
+        bool percent;
+        const char* golden;
+        const char* word;
+        const char* definition;
+    } cases[] = {
+        {false, "arc-feed-full.cnc", "G3I-1.5F[#602]\r\n", "#602=220 (FEEDRATE FOR ARCS <= 2.000)\r\n"},
+        {true, "arc-feed-percent-full.cnc", "G3I-1.5F[#148*#602]\r\n",
+         "#602=1.00 (FEEDRATE PERCENTAGE FOR ARCS <= 2.000)\r\n"},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        s.config.FeedrateMode = 1;
+        s.config.ArcFeedVariables = 1;
+        s.config.ArcFeedPercent = c.percent;
+        s.config.ArcFeedVariable1 = 601;
+        s.config.ArcFeedRadius1 = 0.5f;
+        s.config.ArcFeedVariable2 = 602;
+        s.config.ArcFeedRadius2 = 2;
+        s.config.ArcFeedVariable3 = 603;
+        s.config.ArcFeedRadius3 = 10;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        ExpectGolden(s.Path("out.cnc"), c.golden);
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        const size_t definition = text.find(c.definition);
+        EXPECT_NE(text.find(c.word), std::string::npos) << c.golden;
+        ASSERT_NE(definition, std::string::npos) << c.golden;
+        EXPECT_LT(definition, text.find("M98 P100")) << "before the first sheet";
+        // Classes no arc fell in are not defined.
+        EXPECT_EQ(text.find("#601="), std::string::npos) << c.golden;
+        EXPECT_EQ(text.find("#603="), std::string::npos) << c.golden;
+    }
+}
+
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
 // units alone.
 TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
