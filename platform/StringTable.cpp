@@ -109,6 +109,8 @@ constexpr Entry kEntries[] = {
     {670, "START PART %s"},
     {671, "END PART %s"},
     {674, "Sheet Cutoffs"},
+    {675, "#%i=%.*f (PVC ETCH HOLE RADIUS)"},
+    {676, "#%i=%i (PVC ETCH FEEDRATE)"},
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups

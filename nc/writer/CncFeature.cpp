@@ -128,6 +128,30 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     compensationOn_ = true;
 }
 
+void CCncWriter::WriteEtchHole(double x, double y)
+{
+    const CConfigData& c = Config();
+    SetProcess(nest_->NestParms->PvcProc, false, true);
+    if (c.PartSubprograms && !singlePart_) {
+        if (partSubprogramMode_ == 2)
+            WriteIncremental();
+        else
+            WriteAbsolute();
+    }
+    const double ex = absolute_ ? x : x - lastX_, ey = absolute_ ? y : y - lastY_;
+    if (!c.KerfCompensationOff)
+        WriteCancelCompensation(false);
+    AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
+                   CString(FormatNumber(Units(ey))),
+               true);
+    AppendText(u"G84", true);
+    AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
+    AppendText(u"M35", true);
+    lastFeed_ = 0;
+    lastX_ = x - nest_->NestParms->EtchHoleDia / 2;
+    lastY_ = y;
+}
+
 void CCncWriter::WriteHeadDown(bool m45, bool m68)
 {
     const CConfigData& c = Config();
@@ -428,6 +452,21 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         WriteComment(CString::Formatted(CString(tarnex::StringTableText(375)), feature.EtchText->Text));
     if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
         return s;
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    // A vent hole is etched around the pierce point of every path not itself etched; a common-line
+    // piece pierces as an etch and needs none.
+    if (pvcMode_ == 1 && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
+        !(inCommonLineGroup_ && (feature.CommonLinePiece || feature.UsesPierceT3(services)))) {
+        double lx = feature.LeadInList.IsEmpty() ? feature.X : feature.LeadX;
+        double ly = feature.LeadInList.IsEmpty() ? feature.Y : feature.LeadY;
+        if (feature.Opt & FeatureFlag::CentrePierce) {
+            lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
+            ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
+        }
+        double ex = 0, ey = 0;
+        t.Apply(lx, ly, ex, ey);
+        WriteEtchHole(ex, ey);
+    }
     if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
         return s;
     if (c.PartSubprograms && !singlePart_) {
@@ -436,7 +475,6 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         else
             WriteAbsolute();
     }
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
     const bool mark = (feature.Opt & FeatureFlag::CentrePierce) != 0;
     double lx = feature.LeadX, ly = feature.LeadY;
     if (feature.LeadInList.IsEmpty()) {

@@ -694,7 +694,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     }
     WriteCustomCode(4);
     WriteDprntPosition(4, CleanName(part.FileName));
-    if (labelCounter_ == 1 && pass_ == 0 && !part.Features.IsEmpty())
+    if (labelCounter_ == 1 && pass_ == 0 && pvcMode_ == 0 && !part.Features.IsEmpty())
         if (const int s = SetProcess(part.Features.GetHead()->GetProcessIndex(), true, false); s != kStatusSuccess)
             return s;
     lastFeed_ = 0;
@@ -798,17 +798,19 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
     };
     for (const CCutoff* cut : cutoffs) {
         const int process = cut->Process < 0 ? p.SkeletonProc : cut->Process;
+        double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
+        if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
+            std::swap(sx, ex);
+            std::swap(sy, ey);
+        }
+        if (pvcMode_ == 1 && ((cut->Id1 < 0 && cut->Id2 < 0) || p.SkeletonSeq == 0))
+            WriteEtchHole(sx, sy);
         if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
             return s;
         const CCutProcess* proc = ProcessOf(process);
         const int feed = proc ? proc->GetCutFeedrate() : 0;
         if (cut->Id1 < 0 && cut->Id2 < 0 && !sheet.Remnant)
             cutoffVariables_ = true;
-        double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
-        if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
-            std::swap(sx, ex);
-            std::swap(sy, ey);
-        }
         WriteMove(0, sx, sy);
         FlushLine();
         if (FullFeature())

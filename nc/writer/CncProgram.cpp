@@ -187,6 +187,15 @@ int CCncWriter::WriteProgramHeader()
         if (c.FirstActiveDprnt(first))
             AppendText(u"POPEN", true);
     }
+    if (pvcMode_ == 1) {
+        CString radius = TableText(675);
+        radius.Replace(CString(u"%.*f"), CString(u"%s"));
+        AppendText(CString::Formatted(radius, 118, Fixed(Units(nest_->NestParms->EtchHoleDia / 2))), true);
+    }
+    if (pvcMode_ != 0) {
+        const CCutProcess* pvc = ProcessOf(nest_->NestParms->PvcProc);
+        AppendText(CString::Formatted(TableText(676), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)), true);
+    }
     WriteDprntPosition(0, baseName_);
     AppendText(u"M42", true);
     if (c.M50AtProgramStart && !c.M50AtSheetStart)

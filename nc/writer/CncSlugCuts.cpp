@@ -196,10 +196,12 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
             // Odd lines run up the axis, even lines back down.
             const bool up = line % 2 == 1;
             const double from = up ? x1 : x2, dir = up ? 1 : -1;
-            if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
-                return s;
             double px = 0, py = 0;
             point(from + dir * pierce, at, px, py);
+            if (pvcMode_ == 1)
+                WriteEtchHole(px, py);
+            if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
+                return s;
             WriteMove(0, px, py);
             FlushLine();
             WritePierce(hole);

@@ -107,6 +107,7 @@ void CCncWriter::InitState()
     currentInstance_ = nullptr;
     shiftX_ = shiftY_ = 0;
     arcClassFeeds_ = {};
+    pvcMode_ = 0;
     messageText_.Empty();
     messageStatus_ = 0;
 }
@@ -369,8 +370,11 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     CNestParms& parms = *nest.NestParms;
     if (parms.PierceFirst)
         return NotWritten(u"pierce-first cutting");
-    if (parms.PvcEtch)
-        return NotWritten(u"PVC etching");
+    if (parms.PvcEtch) {
+        if (!parms.EtchHole)
+            return NotWritten(u"PVC etching of whole parts");
+        pvcMode_ = 1;
+    }
     if (parms.EtchFirst) {
         // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
         // absolute coordinates.

@@ -242,6 +242,8 @@ private:
     int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
     int WritePierce(const CPartFeature& feature);
     void WriteHeadDown(bool m45, bool m68);
+    // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
+    void WriteEtchHole(double x, double y);
     // Smart rapids (G121) from a path to the next one, or off (G120); written when they change.
     bool SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const;
     void WriteSmartRapids(bool on);
@@ -323,6 +325,8 @@ private:
     // The smallest feed (or factor) written for each arc radius class.
     std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
+    // PVC etching: 0 none, 1 a vent hole etched around each pierce point.
+    int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;
     bool equalSheets_ = false;

@@ -318,6 +318,39 @@ TEST(ArcFeeds, ByRadiusClassDefinedInTheHeader)
     }
 }
 
+// PVC-coated sheets get a vent hole etched around each pierce point before it is pierced: a full
+// circle of the radius #118 at the etch feed #119, both defined in the header. The etched mark
+// itself needs none; whole-part etching is not written.
+TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.SheetSubprograms = 0;
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.EtchHole = 1;
+    parms.EtchHoleDia = 0.25f;
+    parms.PvcProc = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "pvc-vent-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    struct Line {
+        const char* what;
+        const char* text;
+    } lines[] = {
+        {"hole radius", "#118=0.125 (PVC ETCH HOLE RADIUS)\r\n"},
+        {"etch feed of the etch process", "#119=210 (PVC ETCH FEEDRATE)\r\n"},
+        // The first plate's round hole is pierced at its lead point (7, 4).
+        {"ring round the hole's pierce point", "G89 P MS-2\r\nG40G00X[7 - #118]Y4\r\nG84\r\nG03I#118F#119\r\nM35\r\n"},
+    };
+    for (const Line& l : lines)
+        EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
+
+    parms.EtchHole = 0;
+    EXPECT_EQ(s.Write("whole.cnc"), 7202);
+    EXPECT_FALSE(std::filesystem::exists(s.Path("whole.cnc")));
+}
+
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
 // units alone.
 TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
