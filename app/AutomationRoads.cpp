@@ -10,6 +10,7 @@
 #include "config/LaserReg.h"
 #include "nc/interpreter/pmac/GlobalInterpreter.h"
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
@@ -145,6 +146,7 @@ public:
             writerServices.Settings = services.Settings;
             writerServices.Interaction = &interaction;
             writerServices.Sequencing = &nc::NcSequencingService();
+            writerServices.RunTimes = &nc::NcPlotRunTimeReader();
             writer_ = std::make_unique<CCncWriter>(writerServices);
             interaction_ = &interaction;
         }

@@ -109,6 +109,8 @@ constexpr Entry kEntries[] = {
     {670, "START PART %s"},
     {671, "END PART %s"},
     {674, "Sheet Cutoffs"},
+    {675, "#%i=%.*f (PVC ETCH HOLE RADIUS)"},
+    {676, "#%i=%i (PVC ETCH FEEDRATE)"},
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups
@@ -122,11 +124,15 @@ constexpr Entry kEntries[] = {
     // Common-line cutting
     {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
     {721, "An error occurred calculating the estimated run times.  Estimated times may not be correct.\n\n%s"},
+    {730, "Warning, the process specified for the sheet cutoffs or slug cut ups is different than the process used "
+          "for the parts.  Do you want to continue?"},
     {731, "Total parts on sheet = %i"},
     {732, "  Part - %s = %i"},
     {733, "Est. Run Time = %3im. %02is."},
     {741, "Multiple sheet nest needs pallet exchange commands.  You must enable M50's either at the beginning or end "
           "of each sheet in the configuration."},
+    {742, "Variable used for M67 Dwell (#%i) conflicts with variable used for sheet cutoffs.  Please change the M67 "
+          "variable before continuing."},
     {743, "Part: %s has a lead in that begins with an arc move.  Custom lead ins must begin with a linear move for "
           "lasers with a Fanuc control."},
     {744, "Internal Error"},
@@ -157,8 +163,10 @@ constexpr Entry kEntries[] = {
     {2006, "Cannot delete the current configuration, only 1 file exists.  Create a new configuration before deleting "
            "the current."},
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
+    {2023, "Partial Z-up distance in the configuration is less than the recommended minimum of %.2f\" (%i mm)."},
     // NC interpreter
     {2027, "Mirror Image"},
+    {3195, "Slat saver offsets: %.3f, %.3f"},
     {7000, "Incorrect syntax for laser applications."},
     {7003, "Comment syntax error."},
     {7004, "Too many nested WHILE loops."},

@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
 
+#include <algorithm>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
@@ -127,23 +128,51 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     compensationOn_ = true;
 }
 
+void CCncWriter::WriteEtchHole(double x, double y)
+{
+    const CConfigData& c = Config();
+    SetProcess(nest_->NestParms->PvcProc, false, true);
+    if (c.PartSubprograms && !singlePart_) {
+        if (partSubprogramMode_ == 2)
+            WriteIncremental();
+        else
+            WriteAbsolute();
+    }
+    const double ex = absolute_ ? x : x - lastX_, ey = absolute_ ? y : y - lastY_;
+    if (!c.KerfCompensationOff)
+        WriteCancelCompensation(false);
+    AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
+                   CString(FormatNumber(Units(ey))),
+               true);
+    AppendText(u"G84", true);
+    AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
+    AppendText(u"M35", true);
+    lastFeed_ = 0;
+    lastX_ = x - nest_->NestParms->EtchHoleDia / 2;
+    lastY_ = y;
+}
+
+void CCncWriter::WriteHeadDown(bool m45, bool m68)
+{
+    const CConfigData& c = Config();
+    if (m45 && (c.MachineType == 3 || (c.IsFullFeatureControl() && c.OptionalStandoffM45)))
+        AppendText(u"M45");
+    if (m68 && c.MachineType == 3)
+        AppendText(u"M68");
+    AppendText(u"M67");
+    FlushLine();
+    if (c.DwellVariableAfterM67)
+        AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
+    else
+        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0.f);
+}
+
 void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
 {
     const CConfigData& c = Config();
     FlushLine();
     if (element.Opts & VectorFlag::M67) {
-        if (c.MachineType == 3 || (c.IsFullFeatureControl() && c.OptionalStandoffM45))
-            if (element.Opts & VectorFlag::M45)
-                AppendText(u"M45");
-        if (c.MachineType == 3 && (element.Opts & VectorFlag::M68))
-            AppendText(u"M68");
-        AppendText(u"M67");
-        FlushLine();
-        const float dwell = currentPart_ ? currentPart_->M67Dwell : 0.f;
-        if (c.DwellVariableAfterM67)
-            AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
-        else
-            WriteDwell(dwell);
+        WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (c.MachineType == 3 && (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
         if (element.Opts & VectorFlag::M45)
             AppendText(u"M45");
@@ -178,10 +207,27 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
     int feed = 0;
     double factor = 1;
     int mode = GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
+    double radius = -1;
     if (element.IsArc() && currentPart_) {
         const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), arcToleranceOverride_));
         const int limit = element.ArcFeedLimit(currentPart_->Services(), tolerance, currentPart_->ArcTol);
-        if (limit > 0 && limit < feed) {
+        radius = std::hypot(element.X - element.CX, element.Y - element.CY);
+        if (ArcFeedByVariables() && mode == 0) {
+            // The feed of its radius class, which the program defines once.
+            mode = 4;
+            factor = 1;
+            if (limit > 0 && limit < feed) {
+                factor = double(limit) / feed;
+                feed = limit;
+            }
+        } else if (ArcFeedPercentages()) {
+            mode = 3;
+            if (limit > 0)
+                feed = std::min(feed, limit);
+            const CCutProcess* process = ProcessOf(currentProcess_);
+            const int cut = process ? process->GetCutFeedrate() : 0;
+            factor = cut > 0 ? double(feed) / cut : 1.0;
+        } else if (limit > 0 && limit < feed) {
             mode = 2;
             feed = limit;
         }
@@ -200,9 +246,9 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
             lastFeed_ = feed;
             AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
         }
-    } else if (feed != lastFeed_) {
+    } else if (feed != lastFeed_ || mode >= 3) {
         lastFeed_ = feed;
-        WriteFeedWord(mode, feed, factor);
+        WriteFeedWord(mode, feed, factor, radius);
     }
     FlushLine();
     (void)feature;
@@ -350,10 +396,52 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
     return kStatusSuccess;
 }
 
+void CCncWriter::KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const
+{
+    const CCutProcess* process = ProcessOf(feature.GetProcessIndex());
+    const double kerf = std::max(0.01, process ? process->GetKerfWidth() : 0.0);
+    // The direction of the first element at the path's start: along a line, along the tangent of
+    // an arc.
+    const CVector& first = *feature.VectorList.GetHead();
+    double dx = first.X - feature.X, dy = first.Y - feature.Y;
+    if (first.IsArc()) {
+        const double rx = feature.X - first.CX, ry = feature.Y - first.CY;
+        dx = first.G == kCounterClockwiseArc ? -ry : ry;
+        dy = first.G == kCounterClockwiseArc ? rx : -rx;
+    }
+    const double length = std::hypot(dx, dy);
+    x = feature.X, y = feature.Y;
+    if (length < 1e-9)
+        return;
+    dx /= length, dy /= length;
+    // Left of the cut for an outline cut clockwise and a hole cut counter-clockwise: the side the
+    // compensation keeps the kerf on.
+    const bool left = feature.Outline ? feature.CCW == 0 : feature.CCW != 0;
+    x += (left ? -dy : dy) * kerf;
+    y += (left ? dx : -dx) * kerf;
+}
+
+bool CCncWriter::SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const
+{
+    // The rapid to the next path may run with the head down only into a closed path that pierces
+    // at once.
+    if (!next || next->IsExcluded() || next->Open || feature.Open || (next->Opt & FeatureFlag::NoTransitionTarget))
+        return false;
+    const CCutProcess* process = ProcessOf(next->GetProcessIndex());
+    return !process || (process->GetPrecutDwellTime() <= 0.0009 && process->GetPierceTime() <= 0.0009);
+}
+
+void CCncWriter::WriteSmartRapids(bool on)
+{
+    if (on == smartRapids_)
+        return;
+    AppendText(on ? u"G121" : u"G120", true);
+    smartRapids_ = on;
+}
+
 int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
 {
     const CConfigData& c = Config();
-    (void)next;
     if (feature.HasOffsetFeatures()) {
         for (const CPartFeature* offset : feature.OffsetFeatures)
             if (const int s = WriteFeature(*offset, t, next); s != kStatusSuccess)
@@ -362,6 +450,23 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
         WriteComment(CString::Formatted(CString(tarnex::StringTableText(375)), feature.EtchText->Text));
+    if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
+        return s;
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    // A vent hole is etched around the pierce point of every path not itself etched; a common-line
+    // piece pierces as an etch and needs none.
+    if (pvcMode_ == 1 && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
+        !(inCommonLineGroup_ && (feature.CommonLinePiece || feature.UsesPierceT3(services)))) {
+        double lx = feature.LeadInList.IsEmpty() ? feature.X : feature.LeadX;
+        double ly = feature.LeadInList.IsEmpty() ? feature.Y : feature.LeadY;
+        if (feature.Opt & FeatureFlag::CentrePierce) {
+            lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
+            ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
+        }
+        double ex = 0, ey = 0;
+        t.Apply(lx, ly, ex, ey);
+        WriteEtchHole(ex, ey);
+    }
     if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
         return s;
     if (c.PartSubprograms && !singlePart_) {
@@ -370,7 +475,6 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         else
             WriteAbsolute();
     }
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
     const bool mark = (feature.Opt & FeatureFlag::CentrePierce) != 0;
     double lx = feature.LeadX, ly = feature.LeadY;
     if (feature.LeadInList.IsEmpty()) {
@@ -380,10 +484,17 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
         ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
     }
+    // An older control cannot start its kerf compensation on the path itself: a closed path
+    // without a lead-in is entered from a point one kerf width beside its start.
+    const bool kerfLead = c.IsOlderControl() && !c.KerfCompensationOff && !inCommonLineGroup_ && !feature.Open &&
+                          !mark && feature.LeadInList.IsEmpty() && !feature.IsEtchProcess(services) &&
+                          !feature.VectorList.IsEmpty();
+    if (kerfLead)
+        KerfLeadPoint(feature, lx, ly);
     double px = 0, py = 0;
     t.Apply(lx, ly, px, py);
     if (c.IsOlderControl() && !c.KerfCompensationOff &&
-        (std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
+        (kerfLead || std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
         WriteCancelCompensation(false);
     WriteMove(0, px, py);
     FlushLine();
@@ -399,6 +510,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         AppendText(u"M36", true);
     if (feature.Opt & FeatureFlag::M38AfterPierce)
         AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    if (c.SmartRapids)
+        WriteSmartRapids(SmartRapidsTo(feature, next));
     const bool etch = feature.IsEtchProcess(services);
     const bool closed = !feature.Open && !etch && !mark;
     if (closed)
@@ -414,6 +527,11 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     if (mark) {
         FlushLine();
         return kStatusSuccess;
+    }
+    if (kerfLead) {
+        CVector toStart(feature.X, feature.Y);
+        toStart.G = kLineElement;
+        WriteElement(toStart, lx, ly, t, false, feature);
     }
     // The lead-in, then the path from its start.
     if (!feature.LeadInList.IsEmpty()) {

@@ -8,6 +8,7 @@
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
+#include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
@@ -43,14 +44,50 @@ void CCncWriter::WritePartIdComments(const CString& name, const CInstanceList* l
         WriteComment(CString(u"ID:") + list->ID);
 }
 
-int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position)
+void CCncWriter::ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware)
+{
+    for (CInstanceList* list : layout.InstanceLists)
+        for (CPartInstance* inst : list->Instances) {
+            inst->XMatrix += dx, inst->YMatrix += dy;
+            inst->XLoc += dx, inst->YLoc += dy;
+        }
+    for (CCutoff* cut : layout.Cutoffs) {
+        const bool vertical = std::fabs(cut->StartX - cut->EndX) < 0.001;
+        auto move = [&](float& x, float& y, int index) {
+            const bool edge = edgeAware && index < 0;
+            if (!edge || vertical)
+                x = static_cast<float>(x + dx);
+            if (!edge || !vertical)
+                y = static_cast<float>(y + dy);
+        };
+        move(cut->StartX, cut->StartY, cut->Id1);
+        move(cut->EndX, cut->EndY, cut->Id2);
+    }
+    shiftX_ += dx, shiftY_ += dy;
+}
+
+int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
+                            double dy)
+{
+    // The layout is shifted only while its copy is written, whatever stops the writing.
+    const bool shifted = slat && !singlePart_ && nest_->FindSheetEntry(layout.Sheet);
+    if (shifted)
+        ShiftLayout(layout, dx, dy, true);
+    const int status = WriteLayoutBody(layout, repeats, firstSheet, position, slat, dx, dy);
+    if (shifted)
+        ShiftLayout(layout, -dx, -dy, true);
+    return status;
+}
+
+int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
+                                double dy)
 {
     const CConfigData& c = Config();
     const CNestParms& p = *nest_->NestParms;
     currentLayout_ = &layout;
     if (!singlePart_) {
         if (c.CommentSheetNumbers) {
-            if (c.SheetSubprograms && repeats > 1)
+            if (c.SheetSubprograms && repeats > 1 && !slat)
                 WriteComment(CString::Formatted(TableText(353), firstSheet, firstSheet + repeats - 1));
             else
                 WriteComment(CString::Formatted(TableText(332), firstSheet));
@@ -58,6 +95,8 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
         }
         if (c.CommentSheetMaterial)
             WriteComment(CString::Formatted(TableText(277), StripCopySuffix(layout.Sheet)));
+        if (slat)
+            WriteComment(CString::Formatted(TableText(3195), dx, dy));
         if (c.CommentPartQuantities) {
             WriteComment(CString::Formatted(TableText(731), layout.CountInstances()));
             for (const CInstanceList* list : layout.InstanceLists) {
@@ -107,8 +146,11 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     }
     if (layout.Reposition)
         return NotWritten(u"repositioned sheets");
-    if (layout.GridNest)
-        return NotWritten(u"grid layouts");
+    if (layout.GridNest && !singlePart_) {
+        if (const int s = WriteGridLayout(layout, *sheet); s != kStatusSuccess)
+            return s;
+        return FinishLayout(layout, firstSheet);
+    }
 
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
     if (singlePart_) {
@@ -145,33 +187,43 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     // A common-line group is written as one unit where its first member comes; the walk skips the
     // others, and the part after a group needs no head raise of its own.
     const auto groups = commonLineGroups_.find(&layout);
-    std::set<const CNcCommonLineGroup*> groupsWritten;
-    bool first = true;
-    for (const CncPlacedInstance& placed : InstancesBySequence(layout)) {
-        const CNcCommonLineGroup* group = nullptr;
-        if (groups != commonLineGroups_.end())
-            for (const CNcCommonLineGroup& g : groups->second)
-                for (const CNcCommonLineMember& m : g.Members)
-                    if (m.Instance == placed.Instance)
-                        group = &g;
-        if (group) {
-            if (groupsWritten.insert(group).second)
-                if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
-                    return s;
-            first = true;
-            continue;
+    // With etch-first passes the whole sheet is etched, then cut.
+    for (pass_ = etchFirst_ ? 1 : 0; pass_ <= (etchFirst_ ? 2 : 0); ++pass_) {
+        WritePassComment();
+        std::set<const CNcCommonLineGroup*> groupsWritten;
+        bool first = true;
+        for (const CncPlacedInstance& placed : InstancesBySequence(layout)) {
+            const CNcCommonLineGroup* group = nullptr;
+            if (groups != commonLineGroups_.end())
+                for (const CNcCommonLineGroup& g : groups->second)
+                    for (const CNcCommonLineMember& m : g.Members)
+                        if (m.Instance == placed.Instance)
+                            group = &g;
+            if (group) {
+                if (groupsWritten.insert(group).second)
+                    if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
+                        return s;
+                first = true;
+                continue;
+            }
+            if (pass_ == 1) {
+                const CPart* part = FindPart(placed.List->Part);
+                if (part && !part->HasEtchFeature())
+                    continue;
+            }
+            if (const int s = WriteInstance(layout, *placed.List, *placed.Instance, first); s != kStatusSuccess)
+                return s;
+            first = false;
         }
-        if (const int s = WriteInstance(layout, *placed.List, *placed.Instance, first); s != kStatusSuccess)
-            return s;
-        first = false;
-    }
-    if (speedGasState_) {
-        AppendText(u"M35", true);
-        if (pendingG40_) {
-            WriteCancelCompensation(true);
-            pendingG40_ = false;
+        if (speedGasState_) {
+            AppendText(u"M35", true);
+            if (pendingG40_) {
+                WriteCancelCompensation(true);
+                pendingG40_ = false;
+            }
         }
     }
+    pass_ = 0;
     AppendText(u"M42", true);
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         AppendText(u"G0");
@@ -180,6 +232,12 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
             return s;
+    return FinishLayout(layout, firstSheet);
+}
+
+int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
+{
+    const CConfigData& c = Config();
     const CLaserReg& settings = Settings();
     if (singlePart_ && settings.SingleIndex) {
         const CInstanceList* list = layout.InstanceLists.GetHead();
@@ -218,6 +276,7 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
         WriteCustomCode(3);
     }
     currentLayout_ = nullptr;
+    currentInstance_ = nullptr;
     return kStatusSuccess;
 }
 
@@ -252,22 +311,109 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
                        services_.Sequencing->TestPathClearance(*nest_, layout, lastX_, lastY_, x, y) == 1);
 }
 
+void CCncWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
+                                 double& py)
+{
+    // The reference point of a part is its outline start.
+    double rx = 0, ry = 0;
+    if (part.Outline) {
+        rx = part.Outline->LeadInList.IsEmpty() ? part.Outline->X : part.Outline->LeadX;
+        ry = part.Outline->LeadInList.IsEmpty() ? part.Outline->Y : part.Outline->LeadY;
+    }
+    CTransform2D t;
+    t.Set(1, x, y, angle, mirror);
+    t.Apply(rx, ry, px, py);
+}
+
+int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    const CNestParms& p = *nest_->NestParms;
+    if (p.DivideSkeleton && p.SkeletonSeq == 0) {
+        AppendText(u"G92X#5021Y#5022", true);
+        if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
+            return s;
+    }
+    struct Cell {
+        CInstanceList* List;
+        const CGridInstance* Grid;
+    };
+    std::vector<Cell> cells;
+    for (CInstanceList* list : layout.InstanceLists)
+        for (const CGridInstance* g : list->GridInstances)
+            cells.push_back({list, g});
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return a.Grid->Sequence < b.Grid->Sequence; });
+    for (const Cell& cell : cells)
+        if (const int s = WriteGridCell(*cell.List, *cell.Grid); s != kStatusSuccess)
+            return s;
+    AppendText(u"M42", true);
+    if (c.IsOlderControl() && !c.KerfCompensationOff) {
+        AppendText(u"G0");
+        WriteCancelCompensation(true);
+    }
+    // Cutoffs after the parts, as on any sheet: a grid must not leave its skeleton uncut.
+    if (p.DivideSkeleton && p.SkeletonSeq != 0)
+        if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
+            return s;
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
+{
+    const CConfigData& c = Config();
+    const CPart* part = FindPart(list.Part);
+    if (!part)
+        return kNcPartNotFound;
+    // The cell's first placement stands for all of its parts: the macro repeats the subprogram
+    // over the columns and rows.
+    CPartInstance first;
+    first.XMatrix = cell.FirstX;
+    first.YMatrix = cell.FirstY;
+    first.Angle = cell.Rotation;
+    first.Mirror = cell.Mirror;
+    int number = 0;
+    if (const int s = GetPartSubprogram(list, first, number); s != kStatusSuccess)
+        return s;
+    if (c.MacroExecutor)
+        WriteRestartLabel(CString());
+    FlushLine();
+    AppendText(FullFeature() ? u"G65P9900 " : c.MacroExecutor ? u"G109" : u"G65P9900");
+    double sx = 0, sy = 0;
+    PlacedReference(*part, cell.FirstX, cell.FirstY, cell.Rotation, cell.Mirror, sx, sy);
+    AppendText(CString::Formatted(u"A%iB%i", static_cast<int>(cell.Cols), static_cast<int>(cell.Rows)));
+    const double pitchX = cell.Width + cell.HorzSpace, pitchY = cell.Height + cell.VertSpace;
+    if (inchOutput_)
+        AppendText(CString::Formatted(u"I%3.3fJ%3.3fX%3.3fY%3.3f", pitchX, pitchY, sx, sy));
+    else
+        AppendText(CString::Formatted(u"I%4.2fJ%4.2fX%4.2fY%4.2f", pitchX * 25.4, pitchY * 25.4, sx * 25.4, sy * 25.4));
+    const int r = nest_->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
+    if (c.MacroExecutor && c.IsOlderControl()) {
+        AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", labelCounter_, labelCounter_ + 1, r), true);
+        labelWritten_ = false;
+        WriteRestartLabel(CString());
+        FlushLine();
+        AppendText(CString::Formatted(u"M98P%i", number), true);
+        AppendText(u"G109", true);
+        labelWritten_ = false;
+        WriteRestartLabel(CString());
+        FlushLine();
+    } else {
+        AppendText(CString::Formatted(u"S%iR%iK0Z1", number, r), true);
+    }
+    labelWritten_ = false;
+    return kStatusSuccess;
+}
+
 int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first)
 {
     const CConfigData& c = Config();
     CPart* part = FindPart(list.Part);
     if (!part)
         return kNcPartNotFound;
-    // The reference point of the part, placed: its outline start.
-    double rx = 0, ry = 0;
-    if (part->Outline) {
-        rx = part->Outline->LeadInList.IsEmpty() ? part->Outline->X : part->Outline->LeadX;
-        ry = part->Outline->LeadInList.IsEmpty() ? part->Outline->Y : part->Outline->LeadY;
-    }
-    CTransform2D t;
-    t.Set(1, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
+    currentInstance_ = &instance;
     double px = 0, py = 0;
-    t.Apply(rx, ry, px, py);
+    PlacedReference(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, px, py);
     if (!first && (speedGasState_ || deferredHeadRaise_))
         WriteHeadRaiseBetweenParts(layout, px, py);
     if (betweenPartsMode_ == 2)
@@ -325,6 +471,14 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
 
 int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
 {
+    inCommonLineGroup_ = true;
+    const int status = WriteCommonLineGroupBody(group);
+    inCommonLineGroup_ = false;
+    return status;
+}
+
+int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
+{
     const CConfigData& c = Config();
     auto partOf = [&](const CNcCommonLineMember& m) -> CPart* {
         for (const CInstanceList* list : currentLayout_->InstanceLists)
@@ -352,6 +506,7 @@ int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
         jumpWritten_ = false;
         partBuffers_.push_back(std::move(buffer));
     }
+    WritePassComment();
     WriteCustomCode(4);
     lastFeed_ = 0;
     auto endOfPath = [&](const CPartFeature& f) {
@@ -367,6 +522,7 @@ int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
         if (part->Features.IsEmpty())
             continue;
         currentPart_ = part;
+        currentInstance_ = m.Instance;
         CTransform2D t;
         t.Set(1, m.Instance->XMatrix, m.Instance->YMatrix, m.Instance->Angle, m.Instance->Mirror);
         int number = 0;
@@ -374,6 +530,8 @@ int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
             const CPartFeature* f = part->Features.GetNext(pos);
             ++number;
             const CPartFeature* next = pos ? part->Features.GetAt(pos) : nullptr;
+            if (!InPass(*f))
+                continue;
             if (c.CommentFeatureSequence)
                 WriteComment(CString::Formatted(TableText(271), number));
             if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
@@ -386,9 +544,13 @@ int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
                 AppendText(u"M1", true);
         }
     }
-    // Then the shared edges, once, in sheet coordinates.
+    // Then the shared edges, once, in sheet coordinates (shifted with the layout); the etching pass
+    // has none.
     CTransform2D identity;
+    identity.Set(1, shiftX_, shiftY_, 0, 0);
     for (const CNcCommonLineMember& m : group.Members) {
+        if (pass_ == 1)
+            break;
         CPart* part = partOf(m);
         if (!part)
             return kNcPartNotFound;
@@ -428,6 +590,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         key += CString::Formatted(u" (%i)", nextPartNumber_);
     if (instance.Mirror)
         key += CString(u" mirror");
+    if (pass_ == 1)
+        key += CString(u" etching");
     if (!part->HasCounterText())
         for (const auto& b : partBuffers_)
             if (b->Name.EqualsNoCase(key) && b->Key2.EqualsNoCase(list.Order) && b->Key3.EqualsNoCase(list.ID)) {
@@ -512,6 +676,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
 {
     (void)list;
     const CConfigData& c = Config();
+    WritePassComment();
     if (c.CommentPartNames) {
         if (mirror)
             WriteComment(TableText(2027));
@@ -529,18 +694,21 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     }
     WriteCustomCode(4);
     WriteDprntPosition(4, CleanName(part.FileName));
-    if (labelCounter_ == 1 && !part.Features.IsEmpty())
+    if (labelCounter_ == 1 && pass_ == 0 && pvcMode_ == 0 && !part.Features.IsEmpty())
         if (const int s = SetProcess(part.Features.GetHead()->GetProcessIndex(), true, false); s != kStatusSuccess)
             return s;
     lastFeed_ = 0;
     currentPart_ = &part;
     CTransform2D t;
     t.Set(1, x, y, angle, mirror);
-    const CPartFeature* outline = part.Outline && !part.Outline->IsExcluded() ? part.Outline.get() : nullptr;
+    const CPartFeature* outline =
+        part.Outline && !part.Outline->IsExcluded() && InPass(*part.Outline) ? part.Outline.get() : nullptr;
     int number = 0;
     for (POSITION pos = part.Features.GetHeadPosition(); pos;) {
         const CPartFeature* f = part.Features.GetNext(pos);
         ++number;
+        if (!InPass(*f))
+            continue;
         const CPartFeature* next = pos ? part.Features.GetAt(pos) : outline;
         if (c.CommentFeatureSequence)
             WriteComment(CString::Formatted(TableText(271), number));
@@ -577,6 +745,20 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         AppendText(u"G125", true);
     WriteCustomCode(5);
     return kStatusSuccess;
+}
+
+bool CCncWriter::InPass(const CPartFeature& feature) const
+{
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    return pass_ == 0 || (pass_ == 1) == feature.IsEtchProcess(services);
+}
+
+void CCncWriter::WritePassComment()
+{
+    if (pass_ == 1)
+        WriteComment(u"Etching");
+    else if (pass_ == 2)
+        WriteComment(u"Cutting");
 }
 
 int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
@@ -616,17 +798,19 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
     };
     for (const CCutoff* cut : cutoffs) {
         const int process = cut->Process < 0 ? p.SkeletonProc : cut->Process;
+        double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
+        if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
+            std::swap(sx, ex);
+            std::swap(sy, ey);
+        }
+        if (pvcMode_ == 1 && ((cut->Id1 < 0 && cut->Id2 < 0) || p.SkeletonSeq == 0))
+            WriteEtchHole(sx, sy);
         if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
             return s;
         const CCutProcess* proc = ProcessOf(process);
         const int feed = proc ? proc->GetCutFeedrate() : 0;
         if (cut->Id1 < 0 && cut->Id2 < 0 && !sheet.Remnant)
             cutoffVariables_ = true;
-        double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
-        if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
-            std::swap(sx, ex);
-            std::swap(sy, ey);
-        }
         WriteMove(0, sx, sy);
         FlushLine();
         if (FullFeature())

@@ -143,7 +143,7 @@ int CCncWriter::WritePerSheetPrograms()
         FlushLine();
         output_ = &fileText_;
         if (mainFirst) {
-            fileText_ += mainBuffer_->Contents;
+            fileText_ += MainProgramText();
             mainBuffer_.reset();
         }
         // The part subprograms this sheet calls; they stay for the following files.
@@ -151,15 +151,15 @@ int CCncWriter::WritePerSheetPrograms()
             bool wanted = nest_->NestParms->SlugCutParms.Status != 0;
             for (const CInstanceList* list : layout.InstanceLists) {
                 const bool keys = b->Key2.EqualsNoCase(list->Order) && b->Key3.EqualsNoCase(list->ID);
-                if (keys &&
-                    (b->Name.EqualsNoCase(list->Part) || b->Name.EqualsNoCase(list->Part + CString(u" mirror"))))
-                    wanted = true;
+                for (const char16_t* suffix : {u"", u" mirror", u" etching", u" mirror etching"})
+                    if (keys && b->Name.EqualsNoCase(list->Part + CString(suffix)))
+                        wanted = true;
             }
             if (wanted)
                 fileText_ += b->Contents;
         }
         if (mainBuffer_) {
-            fileText_ += mainBuffer_->Contents;
+            fileText_ += MainProgramText();
             mainBuffer_.reset();
         }
         if (c.IsOlderControl())

@@ -10,6 +10,7 @@
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
 #include "process/library/CutProcess.h"
 
 #include <cmath>
@@ -28,6 +29,29 @@ CString tarnex::nc::FormatDate(const CNcDateTime& t, bool period)
     const CString month = kMonths[std::clamp(t.Month, 1, 12) - 1];
     return CString::Formatted(period ? u"%s %02i, %i   %02i.%02i %s" : u"%s %02i, %i   %02i:%02i %s", month, t.Day,
                               t.Year, hour12, t.Minute, t.Hour < 12 ? u"AM" : u"PM");
+}
+
+std::string CCncWriter::MainProgramText() const
+{
+    std::string text = mainBuffer_ ? mainBuffer_->Contents : std::string();
+    if (!mainBuffer_ || mainBuffer_->InsertionOffset == 0 || mainBuffer_->InsertionOffset > text.size())
+        return text;
+    const CConfigData& c = Config();
+    const bool percent = ArcFeedPercentages();
+    const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};
+    const float limits[3] = {c.ArcFeedRadius1, c.ArcFeedRadius2, c.ArcFeedRadius3};
+    std::string lines;
+    for (size_t k = 0; k < 3; ++k) {
+        if (arcClassFeeds_[k] == 0)
+            continue;
+        CString line = percent ? CString::Formatted(u"#%i=%.2f (FEEDRATE PERCENTAGE", variables[k], arcClassFeeds_[k])
+                               : CString::Formatted(u"#%i=%.0f (FEEDRATE", variables[k], arcClassFeeds_[k]);
+        line += inchOutput_ ? CString::Formatted(u" FOR ARCS <= %.3f)", double(limits[k]))
+                            : CString::Formatted(u" FOR ARCS <= %.2f)", limits[k] * 25.4);
+        lines += tarnex::EncodeWindows1252(line.Str()) + lineEnd_;
+    }
+    text.insert(mainBuffer_->InsertionOffset, lines);
+    return text;
 }
 
 int CCncWriter::WriteMacroProgram()
@@ -62,7 +86,7 @@ int CCncWriter::WriteMacroProgram()
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
     const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
     if (mainFirst) {
-        append(*mainBuffer_);
+        fileText_ += MainProgramText();
         mainBuffer_.reset();
     }
     if (!singlePart_)
@@ -71,7 +95,7 @@ int CCncWriter::WriteMacroProgram()
     for (auto& b : partBuffers_)
         append(*b);
     if (mainBuffer_) {
-        append(*mainBuffer_);
+        fileText_ += MainProgramText();
         mainBuffer_.reset();
     }
     sheetBuffers_.clear();
@@ -149,6 +173,11 @@ int CCncWriter::WriteProgramHeader()
         AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeedValue_)));
         WriteComment(u"Lead in feedrate");
     }
+    // The arc feeds are known only once the program is written: their definitions go in here.
+    if (c.ArcFeedVariables && mainBuffer_ && output_ == &mainBuffer_->Contents) {
+        FlushLine();
+        mainBuffer_->InsertionOffset = mainBuffer_->Contents.size();
+    }
     if (c.IsOlderControl()) {
         if (c.MacroExecutor && c.AutoRestart)
             AppendText(u"M96 P9990", true);
@@ -157,6 +186,15 @@ int CCncWriter::WriteProgramHeader()
         int first = 0;
         if (c.FirstActiveDprnt(first))
             AppendText(u"POPEN", true);
+    }
+    if (pvcMode_ == 1) {
+        CString radius = TableText(675);
+        radius.Replace(CString(u"%.*f"), CString(u"%s"));
+        AppendText(CString::Formatted(radius, 118, Fixed(Units(nest_->NestParms->EtchHoleDia / 2))), true);
+    }
+    if (pvcMode_ != 0) {
+        const CCutProcess* pvc = ProcessOf(nest_->NestParms->PvcProc);
+        AppendText(CString::Formatted(TableText(676), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)), true);
     }
     WriteDprntPosition(0, baseName_);
     AppendText(u"M42", true);
@@ -178,6 +216,17 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     const CConfigData& c = Config();
     CNestLayout& layout = *entry.Layout;
     const int copies = std::max(1, static_cast<int>(layout.Copies));
+    // Copies of a sheet cut with the slat saver are each shifted a little further.
+    double dx = 0, dy = 0;
+    if (copies > 1 && c.SlatSaver && !singlePart_) {
+        // The offsets are measured on the sheet's outline, which a nest read from its file lacks.
+        if (CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet); sheet && !sheet->Sheet)
+            nest_->LoadSheet(*sheet);
+        nest_->ComputeCopyOffsets(layout, dx, dy);
+    }
+    const bool slat = std::fabs(dx) > 0.005 || std::fabs(dy) > 0.005;
+    if (!slat)
+        dx = dy = 0;
     if (!c.SheetSubprograms && firstSheet != 1)
         WriteRestartLabel(u"Start of sheet");
     if (!severalProcesses_ || c.EdgeDetectMacro)
@@ -188,8 +237,8 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
         for (const CInstanceList* list : layout.InstanceLists)
             if (const CPart* part = FindPart(list->Part); part && part->HasCounterText())
                 counters = true;
-        const int subprograms = counters ? copies : 1;
-        const int repeats = counters ? 1 : copies;
+        const int subprograms = counters || slat ? copies : 1;
+        const int repeats = counters || slat ? 1 : copies;
         for (int k = 0; k < subprograms; ++k) {
             const int number = nextSheetNumber_;
             const int sheet = firstSheet + k;
@@ -211,7 +260,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             const bool savedJump = jumpWritten_;
             labelCounter_ = 1;
             jumpWritten_ = false;
-            const int s = WriteLayout(layout, repeats, sheet, entry.Position);
+            const int s = WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
             if (s != kStatusSuccess) {
                 output_ = saved;
                 return s;
@@ -227,7 +276,8 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
         return kStatusSuccess;
     }
     for (int k = 0; k < copies; ++k)
-        if (const int s = WriteLayout(layout, 1, firstSheet + k, entry.Position); s != kStatusSuccess)
+        if (const int s = WriteLayout(layout, 1, firstSheet + k, entry.Position, slat, k * dx, k * dy);
+            s != kStatusSuccess)
             return s;
     return kStatusSuccess;
 }

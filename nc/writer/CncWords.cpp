@@ -350,9 +350,31 @@ int CCncWriter::ElementFeed(int v, int cut, bool keepExplicit, int& feed, double
 
 int CCncWriter::FeedUnits(double feed) const { return static_cast<int>(inchOutput_ ? feed : feed * 25.4); }
 
-void CCncWriter::WriteFeedWord(int mode, int feed, double factor)
+void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
 {
-    const bool byVariable = Config().FeedrateMode == 1 || Config().FeedrateMode == 2;
+    const CConfigData& c = Config();
+    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2;
+    if (mode == 4) {
+        const bool percent = ArcFeedPercentages();
+        const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};
+        const float limits[3] = {c.ArcFeedRadius1, c.ArcFeedRadius2, c.ArcFeedRadius3};
+        for (size_t k = 0; k < 3; ++k)
+            if (radius <= limits[k]) {
+                const double value = percent ? factor : FeedUnits(feed);
+                if (arcClassFeeds_[k] == 0 || value < arcClassFeeds_[k])
+                    arcClassFeeds_[k] = value;
+                AppendText(percent ? CString::Formatted(u"F[#%i*#%i]", kFeedVariable, variables[k])
+                                   : CString::Formatted(u"F[#%i]", variables[k]));
+                return;
+            }
+        AppendText(percent ? CString::Formatted(u"F[#%i*%.2f]", kFeedVariable, factor)
+                           : CString::Formatted(u"F%i", FeedUnits(feed)));
+        return;
+    }
+    if (mode == 3) {
+        AppendText(CString::Formatted(u"F[#%i*%.2f]", kFeedVariable, factor));
+        return;
+    }
     if (mode == 0 && byVariable)
         AppendText(CString::Formatted(u"F#%i", kFeedVariable));
     else if (mode == 1 && byVariable)
@@ -360,6 +382,10 @@ void CCncWriter::WriteFeedWord(int mode, int feed, double factor)
     else
         AppendText(CString::Formatted(u"F%i", FeedUnits(feed)));
 }
+
+bool CCncWriter::ArcFeedPercentages() const { return Config().ArcFeedPercent && Config().FeedrateMode != 0; }
+
+bool CCncWriter::ArcFeedByVariables() const { return Config().ArcFeedVariables && Config().FeedrateMode != 0; }
 
 void CCncWriter::WriteFeed(int feed)
 {

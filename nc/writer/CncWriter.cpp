@@ -13,6 +13,7 @@
 #include "platform/TextEncoding.h"
 #include "process/library/CutProcess.h"
 
+#include <array>
 #include <cmath>
 #include <ctime>
 
@@ -92,15 +93,21 @@ void CCncWriter::InitState()
     // The generic post ends every line with its configured text first.
     lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
     lineNumbers_ = false;
-    compensationOn_ = pendingG40_ = m130On_ = false;
+    compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
     speedGasState_ =
         c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
     m67Dwell_ = 0;
     m25Count_ = 0;
     severalProcesses_ = false;
+    etchFirst_ = false;
+    pass_ = 0;
     currentPart_ = nullptr;
     currentLayout_ = nullptr;
+    currentInstance_ = nullptr;
+    shiftX_ = shiftY_ = 0;
+    arcClassFeeds_ = {};
+    pvcMode_ = 0;
     messageText_.Empty();
     messageStatus_ = 0;
 }
@@ -292,6 +299,37 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
     return kStatusSuccess;
 }
 
+int CCncWriter::CheckSkeletonProcesses()
+{
+    // Sheet cutoffs and slug cuts in a process that no part uses may not suit the material: the
+    // user confirms it.
+    std::array<bool, CNest::kProcessSlotCount> parts{};
+    for (const CNestLayout* layout : nest_->LayoutList)
+        for (const CInstanceList* list : layout->InstanceLists)
+            if (const CPart* part = FindPart(list->Part)) {
+                for (const CPartFeature* f : part->Features)
+                    if (!f->IsExcluded())
+                        parts[size_t(f->GetProcessIndex() % CNest::kProcessSlotCount)] = true;
+                if (part->Outline && !part->Outline->IsExcluded())
+                    parts[size_t(part->Outline->GetProcessIndex() % CNest::kProcessSlotCount)] = true;
+            }
+    const CNestParms& p = *nest_->NestParms;
+    bool other = false;
+    auto check = [&](int process) {
+        if (process >= 0 && !parts[size_t(process % CNest::kProcessSlotCount)])
+            other = true;
+    };
+    if (p.DivideSkeleton)
+        for (const CNestLayout* layout : nest_->LayoutList)
+            for (const CCutoff* cut : layout->Cutoffs)
+                check(cut->Process < 0 ? p.SkeletonProc : cut->Process);
+    if (p.SlugCutParms.Status && (p.SlugCutParms.ParallelX || p.SlugCutParms.ParallelY))
+        check(p.SlugCutParms.Process);
+    if (other && services_.Interaction && !services_.Interaction->AskYesNo(TableText(730), true))
+        return kNcAborted;
+    return kStatusSuccess;
+}
+
 int CCncWriter::FetchCommonLineGroups(CNest& nest)
 {
     // A layout whose common-line pieces could not all be built would leave cuts out: refused before
@@ -332,10 +370,20 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     CNestParms& parms = *nest.NestParms;
     if (parms.PierceFirst)
         return NotWritten(u"pierce-first cutting");
-    if (parms.PvcEtch)
-        return NotWritten(u"PVC etching");
-    if (parms.EtchFirst)
-        return NotWritten(u"etching before cutting");
+    if (parms.PvcEtch) {
+        if (!parms.EtchHole)
+            return NotWritten(u"PVC etching of whole parts");
+        pvcMode_ = 1;
+    }
+    if (parms.EtchFirst) {
+        // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
+        // absolute coordinates.
+        etchFirst_ = true;
+        if (partSubprogramMode_ == 2)
+            partSubprogramMode_ = 1;
+        if (betweenPartsMode_ == 2)
+            betweenPartsMode_ = partSubprogramMode_ == 1 && c.PartSubprograms ? 0 : 1;
+    }
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
         return s;
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
@@ -350,6 +398,10 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
             return kNcAborted;
     }
     severalProcesses_ = used > 1;
+    if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
+        return s;
+    if (FullFeature() && c.M47UserValue == 1 && c.PartialZUpDistance < 0.75)
+        Message(CString::Formatted(TableText(2023), 0.75, 19));
 
     for (CPart* part : nest.LoadedParts)
         if (part->HasCounterText()) {
@@ -370,6 +422,15 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     if (const int s = CheckLayouts(leadInShort, smallest); s != kStatusSuccess) {
         endProgress();
         return s;
+    }
+    // The cutoffs' sheet-size variables would overwrite the M67 dwell given through the same one.
+    if (parms.DivideSkeleton && c.DwellVariableAfterM67 && m67Dwell_ > 0 &&
+        (c.DwellVariableNumber == 120 || c.DwellVariableNumber == 121)) {
+        if (services_.Interaction)
+            services_.Interaction->ShowMessage(CString::Formatted(TableText(742), c.DwellVariableNumber),
+                                               tarnex::MessageKind::error);
+        endProgress();
+        return kNcAborted;
     }
     if (leadInShort && c.IsOlderControl() && !c.KerfCompensationOff && services_.Interaction &&
         !services_.Interaction->AskYesNo(TableText(359), true)) {

@@ -6,6 +6,7 @@
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 class CConfigData;
 class CCutProcess;
 class CCutoff;
+class CGridInstance;
 class CInstanceList;
 class CLaserReg;
 class CNest;
@@ -204,13 +206,33 @@ private:
     int WriteProgramHeader();
     int WriteSheet(const CncSheetEntry& entry, int firstSheet);
     int WriteProgramEnd();
-    int WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position);
+    // `slat` writes one copy of a layout cut several times shifted by (dx, dy), so that the slats
+    // under the sheet wear evenly.
+    int WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat = false, double dx = 0,
+                    double dy = 0);
+    int WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
+                        double dy);
+    // Moves every placed part and cutoff of the layout; edge-aware, a cutoff end on the sheet edge
+    // moves only across the cutoff.
+    void ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware);
     int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet);
     int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
+    static void PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
+                                double& py);
+    // A grid layout: one macro call per grid cell repeats its part subprogram over the cell.
+    int WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet);
+    int WriteGridCell(CInstanceList& list, const CGridInstance& cell);
+    // The end of a sheet: the head's return or the next part's offset, the sheet-end codes.
+    int FinishLayout(const CNestLayout& layout, int firstSheet);
     int WriteCommonLineGroup(const tarnex::nc::CNcCommonLineGroup& group);
+    int WriteCommonLineGroupBody(const tarnex::nc::CNcCommonLineGroup& group);
     int FetchCommonLineGroups(CNest& nest);
+    int CheckSkeletonProcesses();
     int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
     int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
+    // Whether a path is cut in the current etch-first pass (every path when there are no passes).
+    bool InPass(const CPartFeature& feature) const;
+    void WritePassComment();
     void WritePartIdComments(const CString& name, const CInstanceList* list);
     void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
@@ -219,6 +241,18 @@ private:
     int SelectLayoutProcess(const CNestLayout& layout);
     int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
     int WritePierce(const CPartFeature& feature);
+    void WriteHeadDown(bool m45, bool m68);
+    // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
+    void WriteEtchHole(double x, double y);
+    // Smart rapids (G121) from a path to the next one, or off (G120); written when they change.
+    bool SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const;
+    void WriteSmartRapids(bool on);
+    // Where an older control starts a closed path without a lead-in: a kerf width beside its start.
+    void KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const;
+    // The cuts that chop the slug of a hole, written before the hole itself.
+    int WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t);
+    int WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands, int axis,
+                       int count);
     void WriteCompensation(const CPartFeature& feature, const CTransform2D& t);
     int WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t, bool leadIn,
                      const CPartFeature& feature, bool path);
@@ -230,7 +264,12 @@ private:
     bool WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
                       const CPartFeature& feature);
     void WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t);
-    void WriteFeedWord(int mode, int feed, double factor);
+    void WriteFeedWord(int mode, int feed, double factor, double radius = -1);
+    // Arc feeds as percentages of the cut feed, and by the variables of the arc radius classes.
+    bool ArcFeedPercentages() const;
+    bool ArcFeedByVariables() const;
+    // The main program with the arc feed definitions inserted where its header left room.
+    std::string MainProgramText() const;
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
     int NotWritten(const char16_t* what);
@@ -282,12 +321,21 @@ private:
     bool compensationOn_ = false;
     bool pendingG40_ = false;
     bool m130On_ = false;
+    bool smartRapids_ = false;
+    // The smallest feed (or factor) written for each arc radius class.
+    std::array<double, 3> arcClassFeeds_{};
+    bool inCommonLineGroup_ = false;
+    // PVC etching: 0 none, 1 a vent hole etched around each pierce point.
+    int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;
     bool equalSheets_ = false;
     double commonWidth_ = 0, commonLength_ = 0;
     bool cutoffVariables_ = false;
     bool severalProcesses_ = false;
+    // Etch-first passes: 0 one pass for everything, 1 the etching pass, 2 the cutting pass.
+    bool etchFirst_ = false;
+    int pass_ = 0;
     float m67Dwell_ = 0;
     CString sorterMaterial_ = CString(u"????");
     double sorterThickness_ = 0, sorterDensity_ = 0;
@@ -298,4 +346,7 @@ private:
     bool leadInFeedSet_ = false;
     const CPart* currentPart_ = nullptr;
     CNestLayout* currentLayout_ = nullptr;
+    const CPartInstance* currentInstance_ = nullptr;
+    // The shift of the layout being written: common-line pieces, in sheet coordinates, follow it.
+    double shiftX_ = 0, shiftY_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "nest/NestServices.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "partedit/sequencing/CommonLines.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 #include "partedit/sequencing/NestLevel.h"
 
@@ -56,6 +57,43 @@ int CNcSequencingService::TestPathClearance(const CNest& nest, const CNestLayout
     const int result =
         sequencer.TestPathClearance(sequencing::CRapidPath{x1, y1, x2, y2}, int(sheet.Features.GetCount()) - 1, false);
     return result == sequencing::kPathClear ? 1 : 0;
+}
+
+int CNcSequencingService::CommonLineGroups(CNest& nest, CNestLayout& layout, std::vector<CNcCommonLineGroup>& groups,
+                                           CString& message)
+{
+    groups.clear();
+    if (layout.CommonEdges.IsEmpty())
+        return 318;
+    if (!sequencing::CommonLineGroupsOf(layout)) {
+        // A nest read from its file has its common edges but not the groups built from them. Its
+        // messages come back to the writer here rather than through a window of the sequencer.
+        const nest::CNestServices& services = nest.Services();
+        const sequencing::CSequencerSettings settings =
+            services.Config ? sequencing::SequencerSettingsFrom(*services.Config) : sequencing::CSequencerSettings{};
+        const sequencing::CFeatureAvoidSequencer sequencer(settings, nest::PartServicesOf(services));
+        sequencing::RebuildCommonLineGroups(layout, nest, sequencer);
+    }
+    const sequencing::CCommonLineGroupList* list = sequencing::CommonLineGroupsOf(layout);
+    if (!list)
+        return 318;
+    if (list->Status != 318) {
+        message = list->Error;
+        return list->Status;
+    }
+    for (const auto& group : list->Groups) {
+        CNcCommonLineGroup& out = groups.emplace_back();
+        for (int n = 1; n <= int(group->Members.size()); ++n) {
+            const sequencing::CCLSubPart* member = sequencing::CommonLineListGetAt(*group, n);
+            if (!member)
+                continue;
+            CNcCommonLineMember& m = out.Members.emplace_back();
+            m.Instance = member->Instance;
+            for (const CPartFeature* piece : member->Pieces)
+                m.Pieces.push_back(piece);
+        }
+    }
+    return 318;
 }
 
 CNcSequencingService& NcSequencingService()

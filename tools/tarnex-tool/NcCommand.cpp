@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
@@ -86,6 +87,7 @@ int NcCommand(int argc, char** argv)
     writerServices.Settings = &program.Settings();
     writerServices.Interaction = &interaction;
     writerServices.Sequencing = &nc::NcSequencingService();
+    writerServices.RunTimes = &nc::NcPlotRunTimeReader();
 
     const CString in(argv[2]), out(argv[3]);
     CNest nest(nestServices);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +20,13 @@ std::string ReadAll(const std::string& path)
     std::string bytes;
     EXPECT_EQ(tarnex::ReadFileBytes(path, bytes), tarnex::ReadResult::ok) << path;
     return bytes;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& ch : text)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 // Compares a written program with its golden file byte for byte; with TARNEX_REGENERATE_NC set
@@ -73,6 +83,272 @@ TEST(CommonLines, GroupIsWrittenOnceWithItsSharedEdgesLast)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), f.golden);
     }
+}
+
+// With etch-first passes each sheet is etched whole, then cut: the etching pass writes only the
+// plates' marks (the tab has none) in subprograms of their own, the cutting pass everything else;
+// a common-line group etches its members and cuts its shared edges in the cutting pass only.
+TEST(EtchFirst, TheSheetIsEtchedWholeBeforeItIsCut)
+{
+    for (const Family f :
+         {Family{2, "etch-first-older.cnc", false, false}, Family{5, "etch-first-full.cnc", true, true}}) {
+        Sample s(f.machineType);
+        s.config.PartSubprograms = f.partSubprograms;
+        s.config.SheetSubprograms = f.sheetSubprograms;
+        s.nest->NestParms->EtchFirst = 1;
+        s.AddCommonLinePair();
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        ExpectGolden(s.Path("out.cnc"), f.golden);
+        const std::string text = Upper(ReadAll(s.Path("out.cnc")));
+        const size_t etching = text.find("( ETCHING )"), cutting = text.find("( CUTTING )");
+        ASSERT_NE(etching, std::string::npos) << f.golden;
+        ASSERT_NE(cutting, std::string::npos) << f.golden;
+        // The mark's etch process comes before the first cut process of the sheet.
+        if (!f.partSubprograms) {
+            EXPECT_LT(etching, cutting);
+            EXPECT_LT(text.find("G89 P MS-2"), text.find("G89 P MS-1")) << f.golden;
+            EXPECT_GT(text.find("G89 P MS-1"), cutting) << f.golden;
+        }
+    }
+}
+
+// Slug cuts chop the plates' round hole (height 3: three lines 0.75 apart) and slot (height 4:
+// four lines) across X before each is cut; a tab nested in the first plate's hole is an island
+// that the second line of that hole stops short of.
+TEST(SlugCuts, LinesAcrossTheHolesStayOffTheirIslands)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.SheetSubprograms = 0;
+    CSlugCutParms& slug = s.nest->NestParms->SlugCutParms;
+    slug.Status = 1;
+    slug.ParallelX = 1;
+    slug.MinY = 1;
+    slug.MaxY = 6;
+    slug.Process = 0;
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    Sample::Place(*layout.InstanceLists.GetTail(), 5, 5.2, 3.5, 0, 0, 2, 1);
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "slug-cut-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    // The first line of the first plate's hole (centre (6, 4), radius 1.5) at y = 3.25 meets it at
+    // x = 6 -+ 1.299; it is pierced a half kerf and the pierce distance in (0.104), steps to the end
+    // distance (0.007) and cuts to the same inset from the far side.
+    struct Line {
+        const char* what;
+        const char* text;
+    } lines[] = {
+        {"rapid to the pierce point", "G0X4.805Y3.25\r\n"},
+        {"step to the end inset", "G1X4.708G9F200\r\n"},
+        {"cut across", "G1X7.292\r\n"},
+        // The second line (y = 4) runs back and is split by the island tab (5.2 to 7.2): two short
+        // cuts, each started from its right end. After the first the head is raised over the tab.
+        {"pierced left of the island", "G0X5.096Y4\r\n"},
+        {"cut to the hole", "G1X4.507\r\n"},
+        {"pierced right of the island", "M47\r\nG0X7.396Y4\r\n"},
+        {"cut to the island", "G1X7.207\r\n"},
+    };
+    for (const Line& l : lines)
+        EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
+}
+
+// Smart rapids run the head down from a path into the next closed path that pierces at once: the
+// plate's hole into its slot. The slot goes on to the open etch mark and ends them; a slot that
+// takes no transition keeps them off throughout.
+TEST(SmartRapids, OnOnlyIntoAClosedPathThatPiercesAtOnce)
+{
+    for (const bool slotTakesThem : {true, false}) {
+        Sample s(5);
+        s.config.SmartRapids = 1;
+        if (!slotTakesThem) {
+            CPart part(s.partServices->Services);
+            ASSERT_EQ(part.Load(s.platePath).status, 318);
+            part.Features.GetAt(part.Features.FindIndex(1))->Opt |= FeatureFlag::NoTransitionTarget;
+            ASSERT_EQ(part.Save(s.platePath), 318);
+        }
+        ASSERT_EQ(s.Write("out.cnc"), 318);
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        if (slotTakesThem) {
+            ExpectGolden(s.Path("out.cnc"), "smart-rapids-full.cnc");
+            const size_t on = text.find("G121\r\n"), off = text.find("G120\r\n");
+            ASSERT_NE(on, std::string::npos);
+            ASSERT_NE(off, std::string::npos);
+            EXPECT_LT(on, off);
+        } else {
+            EXPECT_EQ(text.find("G121"), std::string::npos);
+            EXPECT_EQ(text.find("G120"), std::string::npos);
+        }
+    }
+}
+
+// A grid layout is one macro call per grid cell: the cell's columns and rows, its pitches and the
+// placed reference point of its first part, and the part subprogram the macro repeats. Controls
+// with the macro executor call it through G109 between restart labels.
+TEST(GridLayouts, OneMacroCallPerCell)
+{
+    struct Case {
+        int machineType;
+        bool macroExecutor;
+        const char* golden;
+        const char* call;
+    } cases[] = {
+        {5, false, "grid-full.cnc", "G65P9900 A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\n"},
+        {2, true, "grid-older.cnc",
+         "N1\r\nG109A3B2I10.500J6.500X1.000Y0.700S2E3R0K0Z1\r\nN2\r\nM98P1000\r\nG109\r\nN3\r\n"},
+    };
+    for (const Case& c : cases) {
+        Sample s(c.machineType);
+        s.config.PartSubprograms = 1;
+        s.config.GridMacro = 1;
+        s.config.MacroExecutor = c.macroExecutor;
+        CNestLayout& layout = *s.nest->LayoutList.GetHead();
+        layout.InstanceLists.RemoveAll();
+        CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
+        auto cell = std::make_unique<CGridInstance>();
+        cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
+        cell->EndX = 32;
+        cell->EndY = 13.5;
+        cell->Width = 10;
+        cell->Height = 6;
+        cell->HorzSpace = cell->VertSpace = 0.5;
+        cell->Cols = 3;
+        cell->Rows = 2;
+        cell->Sequence = 1;
+        plates.GridInstances.AddTail(std::move(cell));
+        layout.GridNest = 1;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        ExpectGolden(s.Path("out.cnc"), c.golden);
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        EXPECT_NE(text.find(c.call), std::string::npos) << c.golden;
+        // The cutoff still follows the parts (older controls write their comments in capitals).
+        EXPECT_NE(Upper(text).find("( SHEET CUTOFFS )"), std::string::npos) << c.golden;
+    }
+}
+
+// With the slat saver each copy of a sheet is its own subprogram, shifted one step further than
+// the copy before; the cutoff from edge to edge moves only across itself, and the layout is where it
+// was once the program is written.
+TEST(SlatSaver, EachCopyIsShiftedOneStepFurther)
+{
+    Sample s(5);
+    s.config.SlatSaver = 1;
+    s.config.SlatSaverMaxOffset = 0.25f;
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.Copies = 3;
+    // The parts leave 1 in. of the sheet on the left and below, 5 in. above: each copy moves by
+    // the largest step allowed.
+    const double dx = 0.25, dy = 0.25;
+    const CPartInstance& first = *layout.InstanceLists.GetHead()->Instances.GetHead();
+    const double x = first.XMatrix, y = first.YMatrix;
+    const float cutY = layout.Cutoffs.GetHead()->StartY;
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "slat-saver-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    for (int k = 0; k < 3; ++k) {
+        const std::string comment = CString::Formatted(u"( Slat saver offsets: %.3f, %.3f )", k * dx, k * dy).ToUtf8();
+        EXPECT_NE(text.find(comment), std::string::npos) << comment;
+        // The vertical cutoff from sheet edge to sheet edge keeps its ends on the edges.
+        const std::string cutoff = CString::Formatted(u"G0X%gY-0.1\r\n", 36 + k * dx).ToUtf8();
+        EXPECT_NE(text.find(cutoff), std::string::npos) << cutoff;
+    }
+    EXPECT_EQ(text.find("M98 P100( Sheets"), std::string::npos) << "one call per copy";
+    EXPECT_DOUBLE_EQ(first.XMatrix, x);
+    EXPECT_DOUBLE_EQ(first.YMatrix, y);
+    EXPECT_FLOAT_EQ(layout.Cutoffs.GetHead()->StartY, cutY);
+}
+
+// An older control enters a closed path without a lead-in from a kerf width (0.008, at least 0.01)
+// beside its start, on the side its compensation keeps: the tab's outline runs counter-clockwise
+// from its corner (4, 2.5) along +X, so it is entered from below. Paths with lead-ins start as
+// before.
+TEST(OlderControls, EnterAPathWithoutLeadInFromBesideItsStart)
+{
+    Sample s(2);
+    s.config.PartSubprograms = 0;
+    CPart part(s.partServices->Services);
+    ASSERT_EQ(part.Load(s.tabPath).status, 318);
+    part.Outline->ClearLeadIn();
+    part.Outline->CCW = 1;
+    ASSERT_EQ(part.Save(s.tabPath), 318);
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "kerf-lead-older.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    EXPECT_NE(text.find("G40G0X4Y2.49\r\nG84\r\nG42D[#512*1000]G1Y2.5F200\r\n"), std::string::npos);
+}
+
+// Arc feeds by the variables of their radius classes: the plate's round hole (radius 1.5) takes
+// the class up to 2 in., and the program's header defines that class once, after the arcs are
+// known; as percentages the class holds a factor of the #148 feed.
+TEST(ArcFeeds, ByRadiusClassDefinedInTheHeader)
+{
+    struct Case {
+        bool percent;
+        const char* golden;
+        const char* word;
+        const char* definition;
+    } cases[] = {
+        {false, "arc-feed-full.cnc", "G3I-1.5F[#602]\r\n", "#602=220 (FEEDRATE FOR ARCS <= 2.000)\r\n"},
+        {true, "arc-feed-percent-full.cnc", "G3I-1.5F[#148*#602]\r\n",
+         "#602=1.00 (FEEDRATE PERCENTAGE FOR ARCS <= 2.000)\r\n"},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        s.config.FeedrateMode = 1;
+        s.config.ArcFeedVariables = 1;
+        s.config.ArcFeedPercent = c.percent;
+        s.config.ArcFeedVariable1 = 601;
+        s.config.ArcFeedRadius1 = 0.5f;
+        s.config.ArcFeedVariable2 = 602;
+        s.config.ArcFeedRadius2 = 2;
+        s.config.ArcFeedVariable3 = 603;
+        s.config.ArcFeedRadius3 = 10;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        ExpectGolden(s.Path("out.cnc"), c.golden);
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        const size_t definition = text.find(c.definition);
+        EXPECT_NE(text.find(c.word), std::string::npos) << c.golden;
+        ASSERT_NE(definition, std::string::npos) << c.golden;
+        EXPECT_LT(definition, text.find("M98 P100")) << "before the first sheet";
+        // Classes no arc fell in are not defined.
+        EXPECT_EQ(text.find("#601="), std::string::npos) << c.golden;
+        EXPECT_EQ(text.find("#603="), std::string::npos) << c.golden;
+    }
+}
+
+// PVC-coated sheets get a vent hole etched around each pierce point before it is pierced: a full
+// circle of the radius #118 at the etch feed #119, both defined in the header. The etched mark
+// itself needs none; whole-part etching is not written.
+TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.SheetSubprograms = 0;
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.EtchHole = 1;
+    parms.EtchHoleDia = 0.25f;
+    parms.PvcProc = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "pvc-vent-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    struct Line {
+        const char* what;
+        const char* text;
+    } lines[] = {
+        {"hole radius", "#118=0.125 (PVC ETCH HOLE RADIUS)\r\n"},
+        {"etch feed of the etch process", "#119=210 (PVC ETCH FEEDRATE)\r\n"},
+        // The first plate's round hole is pierced at its lead point (7, 4).
+        {"ring round the hole's pierce point", "G89 P MS-2\r\nG40G00X[7 - #118]Y4\r\nG84\r\nG03I#118F#119\r\nM35\r\n"},
+    };
+    for (const Line& l : lines)
+        EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
+
+    parms.EtchHole = 0;
+    EXPECT_EQ(s.Write("whole.cnc"), 7202);
+    EXPECT_FALSE(std::filesystem::exists(s.Path("whole.cnc")));
 }
 
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
@@ -302,6 +578,12 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
     } else if (what == "common line") {
         s.AddCommonLinePair();
         s.sequencing.status = 719;
+    } else if (what == "m67 dwell variable") {
+        // The cutoffs' dwell given through #121, which holds the sheet length for them.
+        s.config.DwellVariableAfterM67 = 1;
+        s.config.DwellVariableNumber = 121;
+        s.nest->NestParms->CutoffM67Dwell = 1;
+        s.nest->NestParms->CutoffM67DwellValue = 0.5f;
     } else if (what == "number reused") {
         // Sheet and part subprograms of an older control count from the two settings.
         s.config.SheetSubprograms = 1;
@@ -320,20 +602,64 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
         EXPECT_EQ(entry.path().extension(), entry.path().filename() == "old.cnc" ? ".cnc" : ".prt") << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, RefusedRuns,
-                         ::testing::Values(Refusal{"beyond max x", 7021, u"X axis travel exceeds machine limits."},
-                                           Refusal{"two sheets without m50", 741,
-                                                   u"Multiple sheet nest needs pallet exchange"},
-                                           Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
-                                           Refusal{"number reused", 7201, u"two subprograms by one number"},
-                                           Refusal{"common line", 719, u"Error in common line sequencing"}),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (c == ' ' || c == '-')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Checks, RefusedRuns,
+    ::testing::Values(Refusal{"beyond max x", 7021, u"X axis travel exceeds machine limits."},
+                      Refusal{"two sheets without m50", 741, u"Multiple sheet nest needs pallet exchange"},
+                      Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
+                      Refusal{"number reused", 7201, u"two subprograms by one number"},
+                      Refusal{"common line", 719, u"Error in common line sequencing"},
+                      Refusal{"m67 dwell variable", 276, u"Variable used for M67 Dwell (#121) conflicts"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ' || c == '-')
+                c = '_';
+        return name;
+    });
+
+// Cutoffs in a process no part uses are written only once the user agrees; a partial head raise
+// below its recommended height is only a warning.
+TEST(Checks, QuestionsAndWarningsBeforeOutput)
+{
+    struct Case {
+        const char* what;
+        bool sayNo;
+        int status;
+        const char16_t* asked;
+        const char16_t* shown;
+    } cases[] = {
+        {"cutoffs in another process, agreed", false, 318, u"process specified for the sheet cutoffs", nullptr},
+        {"cutoffs in another process, refused", true, 276, u"process specified for the sheet cutoffs", nullptr},
+        {"cutoffs in the holes' process", true, 318, nullptr, nullptr},
+        {"partial head raise below 0.75", false, 318, nullptr, u"less than the recommended minimum of 0.75\" (19 mm)."},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        const std::string what = c.what;
+        s.interaction.sayNo = c.sayNo;
+        if (what.starts_with("cutoffs in another"))
+            s.nest->LayoutList.GetHead()->Cutoffs.GetHead()->Process = 5;
+        if (what.starts_with("partial")) {
+            s.config.M47UserValue = 1;
+            s.config.PartialZUpDistance = 0.5f;
+        }
+        EXPECT_EQ(s.Write("out.cnc"), c.status) << what;
+        EXPECT_EQ(std::filesystem::exists(s.Path("out.cnc")), c.status == 318) << what;
+        auto said = [](const std::vector<CString>& texts, const char16_t* part) {
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const CString& t) { return t.Find(CString(part)) >= 0; });
+        };
+        if (c.asked) {
+            EXPECT_TRUE(said(s.interaction.questions, c.asked)) << what;
+        } else {
+            EXPECT_TRUE(s.interaction.questions.empty()) << what;
+        }
+        if (c.shown) {
+            EXPECT_TRUE(said(s.interaction.messages, c.shown)) << what;
+        }
+    }
+}
 
 TEST(Checks, APartTouchingTheTravelLimitPasses)
 {

@@ -66,3 +66,71 @@ TEST(NcSequencingService, TheWriterRunsWithIt)
     ASSERT_EQ(s.Write("real-sequencing.cnc"), 318)
         << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
 }
+
+namespace {
+
+// Two plates side by side at (12, 14) and (22, 14) that share the edge x = 22 from y = 14 to 20
+// (placed at `edgeX`; an edge off both outlines cannot be built).
+CNestLayout& AddSharedEdgePair(Sample& s, double edgeX)
+{
+    CNestLayout& layout = FirstLayout(*s.nest);
+    CInstanceList& plates = *layout.InstanceLists.GetHead();
+    Sample::Place(plates, 5, 12, 14, 0, 0, 10, 6);
+    Sample::Place(plates, 6, 22, 14, 0, 0, 10, 6);
+    auto edge = std::make_unique<CCommonEdge>();
+    edge->Id1 = 5;
+    edge->Id2 = 6;
+    edge->Edge1x1 = edge->Edge1x2 = edge->Edge2x1 = edge->Edge2x2 = edgeX;
+    edge->Edge1y1 = edge->Edge2y2 = 14;
+    edge->Edge1y2 = edge->Edge2y1 = 20;
+    layout.CommonEdges.AddTail(std::move(edge));
+    s.nest->SequenceValid = 1;
+    return layout;
+}
+
+} // namespace
+
+TEST(NcSequencingService, CommonLineGroupsComeFromTheLayoutsSequencing)
+{
+    Sample s(5);
+    ASSERT_EQ(s.nest->LoadAllParts(), 318);
+    CNestLayout& layout = AddSharedEdgePair(s, 22);
+    tarnex::nc::CNcSequencingService& service = tarnex::nc::NcSequencingService();
+    std::vector<tarnex::nc::CNcCommonLineGroup> groups;
+    CString message;
+    ASSERT_EQ(service.CommonLineGroups(*s.nest, layout, groups, message), 318) << message.ToUtf8();
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].Members.size(), 2u);
+    // The group is cut in its members' order, and the first takes the lower cut number.
+    const auto& members = groups[0].Members;
+    EXPECT_EQ(members[0].Instance->Id, 5);
+    EXPECT_EQ(members[1].Instance->Id, 6);
+    EXPECT_LT(members[0].Instance->Sequence, members[1].Instance->Sequence);
+    for (const auto& m : members) {
+        ASSERT_FALSE(m.Pieces.empty());
+        for (const CPartFeature* piece : m.Pieces)
+            EXPECT_EQ(piece->CommonLinePiece, 1);
+    }
+    // Asked again, the groups the layout now keeps are handed out, not built anew.
+    std::vector<tarnex::nc::CNcCommonLineGroup> again;
+    ASSERT_EQ(service.CommonLineGroups(*s.nest, layout, again, message), 318);
+    EXPECT_EQ(again[0].Members[1].Pieces, members[1].Pieces);
+}
+
+TEST(NcSequencingService, AGroupWhosePiecesCannotBeBuiltStopsTheProgram)
+{
+    struct Case {
+        const char* what;
+        double edgeX;
+        int expected;
+    } cases[] = {{"the shared edge", 22, 318}, {"an edge on neither outline", 17, 719}};
+    for (const Case& c : cases) {
+        Sample s(5);
+        ASSERT_EQ(s.nest->LoadAllParts(), 318);
+        AddSharedEdgePair(s, c.edgeX);
+        s.writerServices.Sequencing = &tarnex::nc::NcSequencingService();
+        EXPECT_EQ(s.Write("common.cnc"), c.expected) << c.what;
+        EXPECT_EQ(std::filesystem::exists(s.Path("common.cnc")), c.expected == 318) << c.what;
+        EXPECT_EQ(s.interaction.messages.empty(), c.expected == 318) << c.what;
+    }
+}

@@ -48,7 +48,8 @@ public:
     tarnex::nc::CNcDateTime Now() const override { return {2026, 3, 7, 14, 5}; }
 };
 
-// Records every message and answers questions with their defaults.
+// Records every message and question, and answers questions with their defaults unless told to
+// say no.
 class RecordingInteraction : public tarnex::CHeadlessInteraction {
 public:
     RecordingInteraction()
@@ -57,7 +58,14 @@ public:
                   messages.push_back(text);
           })
     {}
+    bool AskYesNo(const CString& question, bool defaultAnswer) override
+    {
+        questions.push_back(question);
+        return sayNo ? false : defaultAnswer;
+    }
     std::vector<CString> messages;
+    std::vector<CString> questions;
+    bool sayNo = false;
 };
 
 // A move is clear when it stays left of x = 20.
