@@ -41,6 +41,8 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     timingOnly_ = timingOnly;
     compensationAsProgrammed_ = compensationAsProgrammed;
     progress_ = progress;
+    SetVeDialect(Config().MachineType == 15);
+    SetLenientSyntax(Config().MachineType == 11 || Config().MachineType == 15);
     ResetModal();
     doc_ = &doc;
     doc.DeleteContents();
