@@ -15,7 +15,7 @@
 //                    library or parameter set (see ProcessCommands.cpp)
 //   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
-#include "nc/interpreter/pmac/GlobalInterpreter.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"

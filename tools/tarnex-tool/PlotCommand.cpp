@@ -6,6 +6,7 @@
 // error.
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotParser.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
@@ -155,9 +156,8 @@ int PlotCommand(int argc, char** argv)
             return 1;
     }
     CNcProgramList programs;
-    static tarnex::nc::CPlotParser parser;
-    if (moves)
-        parser.SetMoveListener(PrintMove);
+    tarnex::nc::CPlotParser& parser = tarnex::nc::GlobalInterpreter();
+    parser.SetMoveListener(moves ? tarnex::nc::CPlotParser::MoveListener(PrintMove) : nullptr);
     int status = programs.LoadMain(CString(argv[2]));
     if (status != tarnex::nc::kOk) {
         std::fprintf(stderr, "%s: %s\n", argv[2], parser.GetStatusText(status).ToUtf8().c_str());

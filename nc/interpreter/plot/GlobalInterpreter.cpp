@@ -1,4 +1,4 @@
-#include "nc/interpreter/pmac/GlobalInterpreter.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 
 #include "nc/interpreter/pmac/PmacMotionPlanner.h"
 #include "part/PartServices.h"
@@ -7,9 +7,9 @@
 
 namespace tarnex::nc {
 
-CPmacParser& GlobalInterpreter()
+CPlotParser& GlobalInterpreter()
 {
-    static CPmacParser interpreter;
+    static CPlotParser interpreter;
     return interpreter;
 }
 
