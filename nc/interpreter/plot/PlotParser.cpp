@@ -107,6 +107,26 @@ int CPlotParser::CallCustomGCode(int code)
         done = true;
     } else if (c.IsOlderControl() && code == 106) {
         done = true;
+    } else if (c.IsOlderControl() && code == 107) {
+        // Home: a rapid to the machine's zero, which becomes the position.
+        const int g1 = State().groups[1];
+        State().groups[1] = 0;
+        const int status = MoveLinear(0, 0);
+        CNcModalState& s = State();
+        s.groups[1] = g1;
+        if (status == kOk || status == 0)
+            s.machineX = s.machineY = s.programX = s.programY = 0;
+        Advance();
+        return status;
+    } else if (c.IsOlderControl() && code == 109 && Has('A') && c.MacroExecutor) {
+        static constexpr char kLetters[] = {'A', 'B', 'I', 'J', 'X', 'Y', 'R', 'K'};
+        for (size_t i = 0; i < reposition_.size(); ++i)
+            reposition_[i] = Has(kLetters[i]) ? Value(kLetters[i]) : 0;
+        repositionPending_ = true;
+        done = true;
+    } else if (c.IsOlderControl() && c.IsRV10Control() && code == 113) {
+        State().process.pierceTime = static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
+        done = true;
     }
     int status = kOk;
     if (!done) {
@@ -118,9 +138,30 @@ int CPlotParser::CallCustomGCode(int code)
     return kOk;
 }
 
+int CPlotParser::CallSubprogram()
+{
+    if (!Config().IsOlderControl() || !repositionPending_)
+        return CPmacParser::CallSubprogram();
+    // A sheet repositioned by G109 runs its subprogram through the control's macro 9900, which
+    // takes the program number as S and the repositioning words.
+    repositionPending_ = false;
+    if (!HasP())
+        return kNoProgramName;
+    SetWord('S', PNumber());
+    SetPText("9900");
+    static constexpr char kLetters[] = {'A', 'B', 'I', 'J', 'X', 'Y', 'R', 'K'};
+    for (size_t i = 0; i < reposition_.size(); ++i)
+        SetWord(kLetters[i], reposition_[i]);
+    return CallMacro();
+}
+
 void CPlotParser::ResetModal()
 {
+    // The older controls plan their rapids at 1.2 g whatever the configuration says.
+    SetRapidAccelOverride(Config().IsOlderControl() ? 1.2 : 0);
     CPmacParser::ResetModal();
+    repositionPending_ = false;
+    reposition_.fill(0);
     slots_.fill(SlotRecord{});
     lastGas_ = -1;
     lastBeam_ = -1;
@@ -339,7 +380,62 @@ int CPlotParser::DoPierce(bool withPierce)
 int CPlotParser::SelectProcess()
 {
     AddTime(RunTimeCategory::Other, params_.g89Time);
-    return CPmacParser::SelectProcess();
+    const CConfigData& c = Config();
+    int status = kOk;
+    if (c.IsOlderControl() && Has('X') && !HasP()) {
+        const double x = Value('X');
+        if (!c.MacroExecutor || !(x >= 1 && x <= 100))
+            return kG89CallError;
+        if (!c.ParmTable.loaded)
+            return CParmTableFile::kStatusCorrupt;
+        LoadParameterSet(static_cast<int>(x));
+        SetProcessSelected(true);
+        SetLibraryName(CString());
+    } else {
+        status = CPmacParser::SelectProcess();
+    }
+    if (status == kOk && c.IsOlderControl())
+        SetVariable(501, State().process.cutPower, false, true);
+    return status;
+}
+
+void CPlotParser::LoadParameterSet(int n)
+{
+    const CConfigData& c = Config();
+    if (n < 0 || n >= CParmTableFile::kSets)
+        return;
+    const auto& v = c.ParmTable.values[static_cast<size_t>(n)];
+    auto at = [&](int i) { return static_cast<double>(v[static_cast<size_t>(i)]); };
+    CNcProcessParams& p = State().process;
+    double dwell = at(10) / 100;
+    if (v[34] < 0) {
+        dwell = at(35) / 100 - at(34) / 100;
+        if (c.IsRV30Control())
+            dwell += (at(36) + at(37) + at(38) + at(39)) / 100;
+    }
+    p.pierceTime = static_cast<float>(dwell);
+    p.precutDwellTime = static_cast<float>(at(11) / 100);
+    p.piercePower = v[6];
+    p.cutPower = v[7];
+    if (c.IsRV10Control()) {
+        p.pierceSuperpulse = p.cutSuperpulse = 0;
+    } else {
+        const int mode = v[30] / 100;
+        p.pierceSuperpulse = mode == 0 || mode == 4 || mode == 1 || mode == 5 ? 0 : 1;
+        p.cutSuperpulse = mode == 0 || mode == 4 || mode == 2 ? 0 : 1;
+    }
+    p.pierceFrequency = v[8];
+    p.cutFrequency = v[9];
+    p.pierceDuty = v[28] / 100;
+    p.cutDuty = v[28] % 100;
+    p.pierceStandOff = static_cast<float>(at(12) / 10000);
+    p.cutStandOff = static_cast<float>(at(13) / 10000);
+    p.kerfWidth = static_cast<float>(at(5) / 10000);
+    p.rapidPierceTime = static_cast<float>(at(45) / 100);
+    p.rapidPierceCoolTime = static_cast<float>(at(46) / 100);
+    SetVariable(148, at(1) / 10 * GetUnitFactor(), false, true);
+    if (c.IsRV10Control() && v[18] > 0)
+        SetVariable(509, at(18) / 100, false, true);
 }
 
 int CPlotParser::DoDwellOrExactStop(int g)

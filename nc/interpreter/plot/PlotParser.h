@@ -30,6 +30,7 @@ public:
     void ResetModal() override;
     int CallMacro() override;
     int CallCustomGCode(int code) override;
+    int CallSubprogram() override;
     int MoveLinear(double x, double y) override;
     int MoveArc(double x, double y, double cx, double cy, double radius, bool clockwise) override;
     int DoMCode(int m) override;
@@ -38,6 +39,8 @@ public:
     int SelectProcess() override;
     int DoDwellOrExactStop(int g) override;
     void SetLibraryName(const CString& name) override;
+    // The older controls' G89 X: set `n` of the configuration's parameter table as the process.
+    void LoadParameterSet(int n);
 
     const RunTimeParams& Params() const { return params_; }
     // The number of moves a plot stops at (tests set a small one).
@@ -91,6 +94,9 @@ private:
     int lastBeam_ = -1;
     float standoffThreshold_ = 100.0f;
     bool notFinite_ = false;
+    // G109's repositioning words A, B, I, J, X, Y, R, K for the next M98.
+    bool repositionPending_ = false;
+    std::array<double, 8> reposition_{};
     // The whole time of the block accounted last.
     double motionTime_ = 0;
 };

@@ -831,6 +831,8 @@ void CPmacParser::ResetModal()
 bool CPmacParser::Rewind()
 {
     LoadMachineDynamics(Config(), planner_.dynamics);
+    if (rapidAccelOverrideG_ > 0)
+        planner_.dynamics.maxAccel = rapidAccelOverrideG_ * kGravityInPerSec2;
     planner_.dynamics.minBlendMs = std::max(planner_.dynamics.minBlendMs, 1);
     times_ = PmacTimeTable{};
     if (!CCncParser::Rewind())
