@@ -330,7 +330,7 @@ int CPlotParser::DoPierce(bool withPierce)
             AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
         r.gas = true;
     }
-    if (c.IsRV40Control() || c.MachineType == 13) {
+    if (c.IsRV40Control() || c.MachineType == 13 || (c.IsFiberControl() && c.Raruze)) {
         const double change = c.BeamSizeChangeTime / 1000.0;
         if (pierce && dwell > 0 && p.pierceBeamProfile != lastBeam_) {
             AddTime(RunTimeCategory::BeamSize, change);
@@ -353,7 +353,12 @@ int CPlotParser::DoPierce(bool withPierce)
     }
     lastGas_ = p.cutGasPort;
     if (pierce && !rapid) {
-        AddTime(RunTimeCategory::Pierce, dwell);
+        double pierceTime = dwell;
+        // The precision pierce ramps its power and travels between its stand-offs at 0.2 in/s.
+        if (p.pierceType == 5)
+            pierceTime +=
+                p.pierceFinalDwellTime + p.pierceBeamOffTime + std::abs(p.pierceStandOff - p.pierceStandOffTo) / 0.2;
+        AddTime(RunTimeCategory::Pierce, pierceTime);
         if (!skipsChanges && dwell > 0) {
             if (std::abs(p.pierceStandOff - p.cutStandOff) > 0.01f)
                 AddTime(RunTimeCategory::Standoff, c.StandoffChangeTime / 1000.0);
@@ -458,7 +463,8 @@ void CPlotParser::SetLibraryName(const CString& name)
     CPmacParser::SetLibraryName(name);
 }
 
-void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record)
+void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record,
+                                   bool pierceJustSet)
 {
     const RunTimeFamily family = params_.family;
     const bool jerkFeeds = FeedsUseJerkModel(Config());
@@ -557,7 +563,17 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
         add(RunTimeCategory::Normal, family == RunTimeFamily::B ? m.stopTa / 2000.0 : feedRamp_ / 2);
         previousFeed_ = false;
     }
-    double total = 0;
+    // A V.E. block without motion takes the time its labels and codes gave it, a pierce's when
+    // its label has just asked for one.
+    double uncounted = 0;
+    if (Config().MachineType == 15 && !block.motion) {
+        const double seconds = state.veValue / 1000.0;
+        if (pierceJustSet)
+            add(RunTimeCategory::Pierce, seconds);
+        else
+            uncounted = seconds;
+    }
+    double total = uncounted;
     for (size_t i = 0; i < record.times.size(); ++i) {
         sheet_->times[i] += record.times[i];
         total += record.times[i];
@@ -745,7 +761,7 @@ void CPlotParser::OnBlockEmitted(int slot)
     SlotRecord& record = slots_[static_cast<size_t>(slot % kRingSize)];
     const PmacBlock& block = EmittedBlock();
     const CNcModalState& state = StateAt(slot);
-    AccountBlockTime(block, state, record);
+    AccountBlockTime(block, state, record, state.pierceRequest && !StateAt(slot + kRingSize - 1).pierceRequest);
     if (notFinite_)
         return;
     ReadComment(state.comment, state);

@@ -65,7 +65,7 @@ private:
 
     SlotRecord& Slot() { return slots_[static_cast<size_t>(GetStateIndex() % kRingSize)]; }
     void AddTime(RunTimeCategory c, double seconds);
-    void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record);
+    void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record, bool pierceJustSet);
     void MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
     void AddMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
     void SetMoveTiming(const PmacMove& m, const CNcModalState& state, size_t first);

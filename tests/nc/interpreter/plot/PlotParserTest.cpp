@@ -2,6 +2,8 @@
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "process/library/NcProcessParams.h"
+#include "process/records/RVIParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +417,87 @@ TEST(PlotParserOlderControls, ParameterSetsAsProcesses)
     }
     EXPECT_GT(pierce[0], 2.5);
     EXPECT_NEAR(pierce[0] - pierce[1], 0.05, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A process as a library would give it, without a library on disk.
+class ProcessPlotParser : public CPlotParser {
+public:
+    int SelectProcess() override
+    {
+        State().process = process;
+        SetProcessSelected(true);
+        return kOk;
+    }
+    CNcProcessParams process{TheConfig()};
+};
+
+struct ProcessPlot {
+    explicit ProcessPlot(int machineType)
+    {
+        config.MachineType = machineType;
+        parser.SetConfig(&config);
+        parser.process = CNcProcessParams(config);
+    }
+    double Time(RunTimeCategory c, const std::string& text = "G20 G90\nG89\nG84\nM30\n")
+    {
+        programs.SetMainText(CString("/nonexistent/main.cnc"), text);
+        EXPECT_EQ(parser.RunProgram(programs, doc, true, {}, true), kEndOfProgram);
+        return doc.sheets[0]->Time(c);
+    }
+    CConfigData config;
+    CNcProgramList programs;
+    ProcessPlotParser parser;
+    CPlotDoc doc;
+};
+
+// The precision pierce adds its two ramp times and its stand-off travel at 0.2 in/s:
+// 0.3 + 0.2 + |0.3 - 0.1| / 0.2 = 1.5 s over the plain pierce of the same dwell.
+TEST(PlotPierceTimes, PrecisionPierceAndBeamSizeChanges)
+{
+    double pierce[2] = {};
+    for (int precision : {0, 1}) {
+        ProcessPlot f(5);
+        f.parser.process.pierceTime = 1.0f;
+        f.parser.process.pierceType = precision ? 5 : 1;
+        f.parser.process.pierceFinalDwellTime = 0.3f;
+        f.parser.process.pierceBeamOffTime = 0.2f;
+        f.parser.process.pierceStandOff = 0.3f;
+        f.parser.process.pierceStandOffTo = 0.1f;
+        f.parser.process.cutStandOff = 0.3f;
+        pierce[precision] = f.Time(RunTimeCategory::Pierce);
+    }
+    EXPECT_NEAR(pierce[1] - pierce[0], 1.5, 1e-6);
+
+    // A fiber control changes its beam size only with the beam-size head: the pierce's size
+    // differs from none counted yet and the cut's from the pierce's, two changes of 0.4 s.
+    for (int head : {0, 1}) {
+        ProcessPlot f(12);
+        f.config.Raruze = head;
+        f.config.BeamSizeChangeTime = 400;
+        f.parser.process.pierceTime = 1.0f;
+        f.parser.process.pierceBeamProfile = 3;
+        f.parser.process.cutBeamProfile = 5;
+        EXPECT_NEAR(f.Time(RunTimeCategory::BeamSize), head ? 0.8 : 0.0, 1e-9) << head;
+    }
+}
+
+// A V.E. label that asks for a pierce takes the material's pierce time as the block's time.
+TEST(PlotPierceTimes, VeLabelsTakeTheMaterialsPierceTime)
+{
+    ProcessPlot f(15);
+    auto entry = std::make_unique<CRVIParameters>();
+    entry->name = u"MS";
+    entry->thickness = 0.25;
+    entry->speedS = 40;
+    entry->pierceTimeMs = 1500;
+    f.config.RVIParameters.AddTail(std::move(entry));
+    const char* program = "V.E.MATERIAL = \"MS\"\nV.E.THICKNESS = 0.250\nL \"L4\"\nG1X1F40\nL \"ZHSOFF\"\nM30\n";
+    EXPECT_NEAR(f.Time(RunTimeCategory::Pierce, program), 1.5, 1e-9);
+    EXPECT_NEAR(f.doc.sheets[0]->totalTime - f.doc.sheets[0]->Time(RunTimeCategory::Normal), 1.5, 1e-9);
 }
 
 } // namespace
