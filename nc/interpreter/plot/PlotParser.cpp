@@ -166,6 +166,9 @@ void CPlotParser::ResetModal()
     lastGas_ = -1;
     lastBeam_ = -1;
     const CConfigData& c = Config();
+    // The full-feature controls plan smart rapids whatever the setting says.
+    if (c.IsFullFeatureControl())
+        Planner().settings.smartRapidEnabled = true;
     standoffThreshold_ = !c.IsFullFeatureControl()                                        ? 100.0f
                          : c.IsRV40Control() || c.IsFiberControl() || c.MachineType == 13 ? 0.1501f
                                                                                           : 0.1201f;
@@ -594,6 +597,14 @@ void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& s
     if (comment.empty())
         return;
     const std::string upper = Upper(comment);
+    const size_t start = upper[0] == ' ' ? 1 : 0;
+    for (size_t i = 0; i < setupCaptions_.size(); ++i) {
+        const std::string& caption = setupCaptions_[i];
+        if (caption.empty() || !sheet_->setupTexts[i].empty())
+            continue;
+        if (upper.compare(start, caption.size(), Upper(caption)) == 0)
+            sheet_->setupTexts[i] = comment.substr(start + caption.size());
+    }
     if (const size_t at = upper.find("PART:"); at != std::string::npos) {
         std::string name = comment.substr(at + 5);
         name.erase(0, name.find_first_not_of(" \t"));

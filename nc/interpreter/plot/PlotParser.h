@@ -46,6 +46,9 @@ public:
     // The number of moves a plot stops at (tests set a small one).
     void SetMoveLimit(int limit) { moveLimit_ = limit; }
     void SetMoveListener(MoveListener listener) { listener_ = std::move(listener); }
+    // The captions of the ten setup notes: a comment that begins with one gives the sheet's text
+    // of that note.
+    void SetSetupCaptions(const std::array<std::string, 10>& captions) { setupCaptions_ = captions; }
 
 protected:
     // The plot shortens a G31 move by 0.9 whatever macros the program has.
@@ -97,6 +100,7 @@ private:
     // G109's repositioning words A, B, I, J, X, Y, R, K for the next M98.
     bool repositionPending_ = false;
     std::array<double, 8> reposition_{};
+    std::array<std::string, 10> setupCaptions_{};
     // The whole time of the block accounted last.
     double motionTime_ = 0;
 };

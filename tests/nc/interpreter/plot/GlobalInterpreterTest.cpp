@@ -53,3 +53,46 @@ TEST(GlobalInterpreter, PlotDocumentsRunOnIt)
 }
 
 } // namespace
+
+namespace {
+
+// Settings with one renamed setup note; the others keep their captions.
+class Settings : public tarnex::part::ISettingsAccess {
+public:
+    int32_t GetInt(const CString&, int32_t fallback) const override { return fallback; }
+    double GetDouble(const CString&, double fallback) const override { return fallback; }
+    CString GetString(const CString& name, const CString& fallback) const override
+    {
+        return name == CString(u"Setup Line 2") ? CString(u"Revision") : fallback;
+    }
+    void SetInt(const CString&, int32_t) override {}
+    void SetDouble(const CString&, double) override {}
+    void SetString(const CString&, const CString&) override {}
+};
+
+// A comment that begins with a setup note's caption (case aside, after one blank) gives the
+// sheet that note's text, the first such comment of the sheet only.
+TEST(GlobalInterpreter, SetupNotesFromCommentsByTheSettingsCaptions)
+{
+    Settings settings;
+    tarnex::part::CPartServices services;
+    services.Settings = &settings;
+    CConfigData config;
+    RegisterGlobalMotionPlanner(services, config);
+    CNcProgramList programs;
+    ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"),
+                                   "( PART NUMBER - DEBURR)\n(revision C)\n( Part Number - LATER)\n"
+                                   "G00 X1\nM50\n(Revision E)\nG00 X2\nM30\n"),
+              kOk);
+    CPlotDoc doc;
+    ASSERT_EQ(doc.Load(programs), kEndOfProgram);
+    ASSERT_EQ(doc.sheets.size(), 2u);
+    EXPECT_EQ(doc.sheets[0]->setupTexts[0], " DEBURR");
+    EXPECT_EQ(doc.sheets[0]->setupTexts[1], " C");
+    EXPECT_EQ(doc.sheets[1]->setupTexts[1], " E");
+    EXPECT_TRUE(doc.sheets[1]->setupTexts[0].empty());
+    services.Settings = nullptr;
+    GlobalInterpreter().SetSetupCaptions({});
+}
+
+} // namespace
