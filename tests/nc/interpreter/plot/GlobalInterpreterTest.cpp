@@ -4,6 +4,7 @@
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/PartServices.h"
 #include "part/ops/EndOfCutServices.h"
+#include "tests/nc/interpreter/pmac/PmacMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,7 @@ TEST(PmacMotionPlanner, TheGlobalInterpreterIsRegistered)
     EXPECT_EQ(GlobalInterpreter().Planner().dynamics.cuttingJerk, 18000);
     EXPECT_DOUBLE_EQ(GlobalInterpreter().Planner().dynamics.cuttingAccel, 0.5 * 32.2 * 12);
     CMotionRecord a, b;
-    a.EndX = 5;
-    a.Feed = 300;
-    b.StartX = 5;
-    b.EndX = 5;
-    b.EndY = 5;
-    b.Feed = 300;
-    b.Previous = &a;
+    tarnex::nc::test::RightAngleCorner(a, b);
     services.Planner->BlendMoves(a, b);
     EXPECT_DOUBLE_EQ(b.BlendTimeMs, 47);
 }

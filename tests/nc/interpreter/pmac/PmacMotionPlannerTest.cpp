@@ -106,13 +106,7 @@ TEST(PmacMotionPlanner, ThePartModelPlansThroughTheConfiguration)
     // A right-angle corner at 300 in/min: 47 ms into the second line (dv = 5 sqrt 2, see the
     // planner's tests); the second line then stops.
     CMotionRecord a, b;
-    a.EndX = 5;
-    a.Feed = 300;
-    b.StartX = 5;
-    b.EndX = 5;
-    b.EndY = 5;
-    b.Feed = 300;
-    b.Previous = &a;
+    tarnex::nc::test::RightAngleCorner(a, b);
     services.Planner->BlendMoves(a, b);
     EXPECT_DOUBLE_EQ(b.BlendTimeMs, 47);
     services.Planner->PlanMove(b, nullptr, 0, 0);
