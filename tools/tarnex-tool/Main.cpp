@@ -66,15 +66,14 @@ int Usage()
                  "       tarnex-tool report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]\n"
                  "PATH is \"outline\" or the index of a feature (0 first).\n"
                  "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
-    std::fprintf(stderr,
-                 "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
-                 "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
-                 "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
-                 "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
-                 "                  [--placements OUT.json]\n"
-                 "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves] [--block-limit N]\n"
-                 "                        [--config FILE.CFG]\n"
-                 "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
+    std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
+                         "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
+                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
+                         "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
+                         "                  [--placements OUT.json]\n"
+                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves]\n"
+                         "                        [--block-limit N] [--config FILE.CFG]\n"
+                         "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
     std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
                          "                   (see CadCommands.cpp for every option)\n"
                          "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
