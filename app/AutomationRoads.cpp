@@ -8,7 +8,7 @@
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
 #include "config/LaserReg.h"
-#include "nc/interpreter/pmac/GlobalInterpreter.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"

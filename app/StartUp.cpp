@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -30,6 +31,9 @@ int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, cons
 {
     CLaserReg& settings = objects.Settings();
     settings.Read(store);
+    // The motion translator plans with the user's translator settings; reading them writes nothing.
+    CSettingsStore translatorSettings = store;
+    nc::GlobalInterpreter().LoadSettings(translatorSettings);
     if (settings.ConfigPath.IsEmpty())
         settings.ConfigPath = JoinPath(dataFolder, CString(u"config"));
     while (settings.ConfigPath.GetLength() > 1 &&

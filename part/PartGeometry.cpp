@@ -3,6 +3,7 @@
 #include "part/Part.h"
 
 #include "part/PartServices.h"
+#include "part/SetupNotes.h"
 
 #include <cmath>
 #include <functional>
@@ -220,6 +221,8 @@ CString DefaultSetupLine(const ISettingsAccess& settings, int i)
 }
 
 } // namespace
+
+CString tarnex::part::SetupLineCaption(const ISettingsAccess& settings, int i) { return DefaultSetupLine(settings, i); }
 
 int CPart::CountSetupLines() const
 {

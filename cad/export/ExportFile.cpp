@@ -16,13 +16,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// One DXF entity about to be written, in drawing units.
-struct Item {
-    enum Kind { line, circle, arc } kind = line;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // line ends, or the centre
-    double r = 0, a0 = 0, a1 = 0;          // degrees, counter-clockwise from a0 to a1
-    int layer = 0;
-};
+using tarnex::cad::DxfItem;
+using Item = DxfItem;
 
 class Writer {
 public:
@@ -70,97 +65,71 @@ double JulianDate(std::time_t t)
 
 } // namespace
 
-bool CExportFile::IsDxfName(const CString& path)
+namespace tarnex::cad {
+
+void DxfBox::Widen(double x, double y)
 {
-    return path.GetLength() > 4 && path.Right(4).EqualsNoCase(CString(u".dxf"));
+    minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
 }
 
-std::string CExportFile::PartText(const CPart& part) const
+void DxfBox::Widen(const DxfItem& it)
 {
-    static const char* const kLayerNames[] = {"OUTLINE", "FEATURES", "LEADENTS"};
-    static const int kLayerColours[] = {5, 3, 1};
-    const int layerCount = NestMode ? 1 : 3;
-    std::vector<Item> items;
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    auto widen = [&](double x, double y) {
-        minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
-    };
-    auto vector = [&](const CVector& v, double cx, double cy, int layer) {
-        Item it;
-        it.layer = layer;
-        if (v.G == kClockwiseArc || v.G == kCounterClockwiseArc) {
-            const double a = std::atan2(cy - v.CY, cx - v.CX), b = std::atan2(v.Y - v.CY, v.X - v.CX);
-            const double r = std::hypot(double(v.X) - v.CX, double(v.Y) - v.CY);
-            // The directed sweep decides: about a full turn a circle, a tiny arc its chord.
-            double sweep = v.G == kCounterClockwiseArc ? b - a : a - b;
-            while (sweep <= 0)
-                sweep += kTwoPi;
-            while (sweep > kTwoPi)
-                sweep -= kTwoPi;
-            if (std::hypot(double(v.X) - cx, double(v.Y) - cy) == 0)
-                sweep = kTwoPi;
-            if ((kTwoPi - sweep) * r <= 0.001) {
-                it.kind = Item::circle;
-            } else if (sweep * r <= 0.001) {
-                it.kind = Item::line;
-            } else {
-                it.kind = Item::arc;
-                const double s = v.G == kCounterClockwiseArc ? a : b, e = v.G == kCounterClockwiseArc ? b : a;
-                it.a0 = s * 180 / M_PI;
-                it.a1 = e * 180 / M_PI;
-            }
-            if (it.kind != Item::line) {
-                it.x1 = v.CX * Scale, it.y1 = v.CY * Scale, it.r = r * Scale;
-                if (it.kind == Item::circle) {
-                    widen(it.x1 - it.r, it.y1 - it.r), widen(it.x1 + it.r, it.y1 + it.r);
-                } else {
-                    // The ends, and each axis direction the arc passes through.
-                    const double a0 = it.a0 * M_PI / 180;
-                    double span = (it.a1 - it.a0) * M_PI / 180;
-                    while (span <= 0)
-                        span += kTwoPi;
-                    widen(it.x1 + it.r * std::cos(a0), it.y1 + it.r * std::sin(a0));
-                    widen(it.x1 + it.r * std::cos(a0 + span), it.y1 + it.r * std::sin(a0 + span));
-                    for (int q = -4; q <= 8; ++q) {
-                        const double at = q * M_PI / 2;
-                        if (at > a0 && at < a0 + span)
-                            widen(it.x1 + it.r * std::cos(at), it.y1 + it.r * std::sin(at));
-                    }
-                }
-                items.push_back(it);
-                return;
-            }
+    if (it.kind == DxfItem::line) {
+        Widen(it.x1, it.y1), Widen(it.x2, it.y2);
+    } else if (it.kind == DxfItem::circle) {
+        Widen(it.x1 - it.r, it.y1 - it.r), Widen(it.x1 + it.r, it.y1 + it.r);
+    } else {
+        // The ends, and each axis direction the arc passes through.
+        const double a0 = it.a0 * M_PI / 180;
+        double span = (it.a1 - it.a0) * M_PI / 180;
+        while (span <= 0)
+            span += kTwoPi;
+        Widen(it.x1 + it.r * std::cos(a0), it.y1 + it.r * std::sin(a0));
+        Widen(it.x1 + it.r * std::cos(a0 + span), it.y1 + it.r * std::sin(a0 + span));
+        for (int q = -4; q <= 8; ++q) {
+            const double at = q * M_PI / 2;
+            if (at > a0 && at < a0 + span)
+                Widen(it.x1 + it.r * std::cos(at), it.y1 + it.r * std::sin(at));
         }
-        it.kind = Item::line;
-        it.x1 = cx * Scale, it.y1 = cy * Scale, it.x2 = v.X * Scale, it.y2 = v.Y * Scale;
-        widen(it.x1, it.y1), widen(it.x2, it.y2);
-        items.push_back(it);
-    };
-    auto feature = [&](const CPartFeature& f) {
-        double cx = f.LeadX, cy = f.LeadY;
-        for (const CVector* v : f.LeadInList) {
-            if (!NestMode)
-                vector(*v, cx, cy, 2);
-            cx = v->X, cy = v->Y;
-        }
-        if (f.LeadInList.IsEmpty())
-            cx = f.X, cy = f.Y;
-        const int layer = (f.Outline || NestMode) ? 0 : 1;
-        for (const CVector* v : f.VectorList) {
-            vector(*v, cx, cy, layer);
-            cx = v->X, cy = v->Y;
-        }
-    };
-    for (const CPartFeature* f : part.Features) {
-        if (NestMode && f->IsEtchProcess(part.Services()))
-            continue;
-        feature(*f);
     }
-    if (part.Outline && !(part.Outline->Opt & FeatureFlag::Excluded))
-        feature(*part.Outline);
-    if (items.empty())
-        minX = minY = maxX = maxY = 0;
+}
 
+DxfItem DxfLineItem(double fromX, double fromY, double toX, double toY, double scale, int layer)
+{
+    DxfItem it;
+    it.layer = layer;
+    it.x1 = fromX * scale, it.y1 = fromY * scale, it.x2 = toX * scale, it.y2 = toY * scale;
+    return it;
+}
+
+DxfItem DxfArcItem(double fromX, double fromY, double toX, double toY, double cx, double cy, bool clockwise,
+                   double scale, int layer)
+{
+    const double a = std::atan2(fromY - cy, fromX - cx), b = std::atan2(toY - cy, toX - cx);
+    const double r = std::hypot(toX - cx, toY - cy);
+    // The directed sweep decides: about a full turn a circle, a tiny arc its chord.
+    double sweep = clockwise ? a - b : b - a;
+    while (sweep <= 0)
+        sweep += kTwoPi;
+    while (sweep > kTwoPi)
+        sweep -= kTwoPi;
+    if (std::hypot(toX - fromX, toY - fromY) == 0)
+        sweep = kTwoPi;
+    if ((kTwoPi - sweep) * r > 0.001 && sweep * r <= 0.001)
+        return DxfLineItem(fromX, fromY, toX, toY, scale, layer);
+    DxfItem it;
+    it.layer = layer;
+    it.kind = (kTwoPi - sweep) * r <= 0.001 ? DxfItem::circle : DxfItem::arc;
+    if (it.kind == DxfItem::arc) {
+        it.a0 = (clockwise ? b : a) * 180 / M_PI;
+        it.a1 = (clockwise ? a : b) * 180 / M_PI;
+    }
+    it.x1 = cx * scale, it.y1 = cy * scale, it.r = r * scale;
+    return it;
+}
+
+std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box)
+{
     Writer w;
     // Handles of the fixed records.
     const std::string vportTable = "8", ltypeTable = "5", layerTable = "2", styleTable = "3", viewTable = "6",
@@ -169,6 +138,7 @@ std::string CExportFile::PartText(const CPart& part) const
                       paperEnd = "1D";
     w.Reserve(0x40);
     const double now = JulianDate(std::time(nullptr));
+    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
     const double width = std::fabs(maxX - minX), height = std::fabs(maxY - minY);
 
     w.G(0, "SECTION"), w.G(2, "HEADER");
@@ -218,14 +188,14 @@ std::string CExportFile::PartText(const CPart& part) const
     }
     w.G(0, "ENDTAB");
 
-    table("LAYER", layerTable, layerCount + 1);
+    table("LAYER", layerTable, static_cast<int>(layers.size()) + 1);
     auto layer = [&](const char* name, int colour) {
         record("LAYER", layerTable, "AcDbLayerTableRecord");
         w.G(2, name), w.I(70, 0), w.I(62, colour), w.G(6, "CONTINUOUS");
     };
     layer("0", 7);
-    for (int i = 0; i < layerCount; ++i)
-        layer(kLayerNames[i], kLayerColours[i]);
+    for (const DxfLayer& l : layers)
+        layer(l.name, l.colour);
     w.G(0, "ENDTAB");
 
     table("STYLE", styleTable, 1);
@@ -273,7 +243,8 @@ std::string CExportFile::PartText(const CPart& part) const
     w.G(0, "SECTION"), w.G(2, "ENTITIES");
     for (const Item& it : items) {
         w.G(0, it.kind == Item::line ? "LINE" : it.kind == Item::circle ? "CIRCLE" : "ARC");
-        w.G(5, w.Handle()), w.G(330, modelBr), w.G(100, "AcDbEntity"), w.G(8, kLayerNames[it.layer]);
+        w.G(5, w.Handle()), w.G(330, modelBr), w.G(100, "AcDbEntity"),
+            w.G(8, layers[static_cast<size_t>(it.layer)].name);
         if (it.kind == Item::line) {
             w.G(100, "AcDbLine");
             w.G(10, it.x1), w.G(20, it.y1), w.G(30, 0.0), w.G(11, it.x2), w.G(21, it.y2), w.G(31, 0.0);
@@ -299,16 +270,69 @@ std::string CExportFile::PartText(const CPart& part) const
     return text;
 }
 
+} // namespace tarnex::cad
+
+bool CExportFile::IsDxfName(const CString& path)
+{
+    return path.GetLength() > 4 && path.Right(4).EqualsNoCase(CString(u".dxf"));
+}
+
+std::string CExportFile::PartText(const CPart& part) const
+{
+    static const tarnex::cad::DxfLayer kLayers[] = {{"OUTLINE", 5}, {"FEATURES", 3}, {"LEADENTS", 1}};
+    std::vector<Item> items;
+    tarnex::cad::DxfBox box;
+    auto vector = [&](const CVector& v, double cx, double cy, int layer) {
+        if (v.G == kClockwiseArc || v.G == kCounterClockwiseArc)
+            items.push_back(tarnex::cad::DxfArcItem(cx, cy, v.X, v.Y, v.CX, v.CY, v.G == kClockwiseArc, Scale, layer));
+        else
+            items.push_back(tarnex::cad::DxfLineItem(cx, cy, v.X, v.Y, Scale, layer));
+        box.Widen(items.back());
+    };
+    auto feature = [&](const CPartFeature& f) {
+        double cx = f.LeadX, cy = f.LeadY;
+        for (const CVector* v : f.LeadInList) {
+            if (!NestMode)
+                vector(*v, cx, cy, 2);
+            cx = v->X, cy = v->Y;
+        }
+        if (f.LeadInList.IsEmpty())
+            cx = f.X, cy = f.Y;
+        const int layer = (f.Outline || NestMode) ? 0 : 1;
+        for (const CVector* v : f.VectorList) {
+            vector(*v, cx, cy, layer);
+            cx = v->X, cy = v->Y;
+        }
+    };
+    for (const CPartFeature* f : part.Features) {
+        if (NestMode && f->IsEtchProcess(part.Services()))
+            continue;
+        feature(*f);
+    }
+    if (part.Outline && !(part.Outline->Opt & FeatureFlag::Excluded))
+        feature(*part.Outline);
+    if (items.empty())
+        box = {0, 0, 0, 0};
+    return tarnex::cad::DxfDrawingText(items, {kLayers, kLayers + (NestMode ? 1 : 3)}, box);
+}
+
 int CExportFile::WriteFile(const CString& path, const CPart& part, int inch, std::string* error)
 {
     Scale = inch ? 1.0 : 25.4;
+    if (!IsDxfName(path))
+        return SaveDrawing(path, {}, error);
+    return SaveDrawing(path, PartText(part), error);
+}
+
+int CExportFile::SaveDrawing(const CString& path, const std::string& text, std::string* error) const
+{
     if (!IsDxfName(path)) {
         if (error)
             *error = tarnex::cad::kDwgExportStatus;
         return 0;
     }
     std::string why;
-    if (!tarnex::AtomicSaveFile(tarnex::ToNative(path), PartText(part), &why)) {
+    if (!tarnex::AtomicSaveFile(tarnex::ToNative(path), text, &why)) {
         if (error)
             *error = "Exception [" + why + "] writing file.";
         return 0;

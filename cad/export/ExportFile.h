@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 
 #include <string>
+#include <vector>
 
 class CPart;
 
@@ -27,8 +28,40 @@ public:
 
     bool NestMode = false;
     double Scale = 1.0;
+
+protected:
+    // Writes a drawing's text to a DXF name, replacing the file whole; 1 written, 0 refused or failed.
+    int SaveDrawing(const CString& path, const std::string& text, std::string* error) const;
 };
 
 namespace tarnex::cad {
 inline constexpr const char* kDwgExportStatus = "DWG drawings cannot be written. Export the drawing as DXF.";
+
+// One entity of an exported drawing, in drawing units, on a layer given by its index.
+struct DxfItem {
+    enum Kind { line, circle, arc } kind = line;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // line ends, or the centre
+    double r = 0, a0 = 0, a1 = 0;          // degrees, counter-clockwise from a0 to a1
+    int layer = 0;
+};
+
+struct DxfLayer {
+    const char* name;
+    int colour;
+};
+
+struct DxfBox {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    void Widen(double x, double y);
+    void Widen(const DxfItem& item);
+};
+
+// A straight move from one point to another, both times `scale`.
+DxfItem DxfLineItem(double fromX, double fromY, double toX, double toY, double scale, int layer);
+// An arc from one point about a centre to another: a circle when it turns about a full turn
+// (or its ends meet), its chord when it is shorter than 0.001.
+DxfItem DxfArcItem(double fromX, double fromY, double toX, double toY, double cx, double cy, bool clockwise,
+                   double scale, int layer);
+// The Release 13 drawing of `items` on `layers`: the box gives its extents and its active view.
+std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box);
 }

@@ -174,6 +174,7 @@ public:
     bool IsEndOfProgram() const { return endOfProgram_; }
     void SetEndOfProgram(bool on) { endOfProgram_ = on; }
     bool IsProcessSelected() const { return processSelected_; }
+    void SetProcessSelected(bool on) { processSelected_ = on; }
     int GetBlockCounter() const { return blockCounter_; }
     CNcProgramList* GetProgramList() const { return programs_; }
     const CString& GetLibraryFileName() const { return libraryName_; }

@@ -3,6 +3,7 @@
 #include "nc/interpreter/NcStatus.h"
 #include "platform/TextEncoding.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -585,7 +586,10 @@ int CParseBlock::ParseLine(const char* text)
                 kind_ = kStmtBlock;
             break;
         case kWordP:
-            if (IsProgramNameWord()) {
+            // Controls that read P as a number still take a library name after G89, which is
+            // what the program writer gives them for processes from the library.
+            if (IsProgramNameWord() ||
+                (groups_[9] == 89 && std::isalpha(static_cast<unsigned char>(text[SkipBlanks(text, pos)])))) {
                 pos = ReadName(text, pos, pText_, status, groups_[12] == 65);
                 pPresent_ = true;
                 present_[Index('P')] = true;

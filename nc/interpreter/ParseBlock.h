@@ -112,7 +112,8 @@ public:
     const std::string& StatementText() const { return statement_; }
     size_t WhileConditionPos() const { return whilePos_; }
     const std::string& ProgramName() const { return programName_; }
-    bool HasP() const { return pPresent_; }
+    // P given, as a name or as a number.
+    bool HasP() const { return pPresent_ || present_[Index('P')]; }
     const std::string& PText() const { return pText_; }
     // True when P was an expression, evaluated into its value.
     bool PEvaluated() const { return pEvaluated_; }

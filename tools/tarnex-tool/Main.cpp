@@ -15,7 +15,7 @@
 //                    library or parameter set (see ProcessCommands.cpp)
 //   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
-#include "nc/interpreter/pmac/GlobalInterpreter.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
@@ -73,7 +73,8 @@ int Usage()
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
                          "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
                          "                  [--placements OUT.json]\n"
-                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves] [--config FILE.CFG]\n"
+                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves]\n"
+                         "                        [--block-limit N] [--config FILE.CFG]\n"
                          "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
     std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
                          "                   (see CadCommands.cpp for every option)\n"

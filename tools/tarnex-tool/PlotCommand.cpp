@@ -1,17 +1,23 @@
-// tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--moves] [--config FILE.CFG]: the program
-// interpreted as the plot runs it, and for every sheet its moves, distances, pierces, run time and the time of each category.
+// tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves] [--block-limit N]
+// [--config FILE.CFG]: the program interpreted as the plot runs it, and for every sheet its moves,
+// distances, pierces, run time and the time of each category.
 // --svg draws the motion (a group per sheet, y up, rapids dashed, cuts with the beam on solid);
-// --moves lists every programmed move with its end point and centre (inches, machine
-// coordinates). Exit 2 with the status text and the failing line when the program stops with an
-// error.
+// --dxf writes the first sheet as a drawing (inches, beam-on moves on "CUTTING", the rest on
+// "NONCUTTING"); --moves lists every programmed move with its end point and centre (inches,
+// machine coordinates); --block-limit stops a program that runs longer than N blocks. Exit 2 with
+// the status text and the failing line when the program stops with an error.
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
+#include "nc/interpreter/plot/PlotDrawingExport.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "platform/SettingsStore.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace tarnex::tool {
@@ -141,11 +147,20 @@ int PlotCommand(int argc, char** argv)
     if (argc < 3)
         return 1;
     const char* svg = nullptr;
+    const char* dxf = nullptr;
+    long long blockLimit = 0;
     bool moves = false;
     for (int i = 3; i < argc; ++i) {
         if (std::string(argv[i]) == "--svg" && i + 1 < argc)
             svg = argv[++i];
-        else if (std::string(argv[i]) == "--moves")
+        else if (std::string(argv[i]) == "--dxf" && i + 1 < argc)
+            dxf = argv[++i];
+        else if (std::string(argv[i]) == "--block-limit" && i + 1 < argc) {
+            char* end = nullptr;
+            blockLimit = std::strtoll(argv[++i], &end, 10);
+            if (*end != '\0' || blockLimit <= 0)
+                return 1;
+        } else if (std::string(argv[i]) == "--moves")
             moves = true;
         else if (std::string(argv[i]) == "--config" && i + 1 < argc) {
             // The program's G89 libraries are found in that configuration's library folder.
@@ -155,9 +170,13 @@ int PlotCommand(int argc, char** argv)
             return 1;
     }
     CNcProgramList programs;
-    static tarnex::nc::CPlotParser parser;
-    if (moves)
-        parser.SetMoveListener(PrintMove);
+    tarnex::nc::CPlotParser& parser = tarnex::nc::GlobalInterpreter();
+    parser.SetMoveListener(moves ? tarnex::nc::CPlotParser::MoveListener(PrintMove) : nullptr);
+    parser.SetBlockLimit(blockLimit > 0 ? blockLimit : CCncParser::kDefaultBlockLimit);
+    // The translator's settings as the user keeps them; a plot writes nothing back.
+    CSettingsStore store(CSettingsStore::DefaultUserFile(), CSettingsStore::DefaultSystemFile());
+    store.Load();
+    parser.LoadSettings(store);
     int status = programs.LoadMain(CString(argv[2]));
     if (status != tarnex::nc::kOk) {
         std::fprintf(stderr, "%s: %s\n", argv[2], parser.GetStatusText(status).ToUtf8().c_str());
@@ -171,6 +190,15 @@ int PlotCommand(int argc, char** argv)
     if (svg && !WriteSvg(svg, doc)) {
         std::fprintf(stderr, "%s: the drawing could not be written.\n", svg);
         return 2;
+    }
+    // The first sheet as a drawing, as the plot window opens on it.
+    if (dxf && !doc.sheets.empty()) {
+        CPlotExportFile exporter;
+        std::string error;
+        if (!exporter.WritePlotDrawing(CString(dxf), *doc.sheets.front(), 1, &error)) {
+            std::fprintf(stderr, "%s: %s\n", dxf, error.c_str());
+            return 2;
+        }
     }
     if (doc.cutShort)
         std::printf("The plot stopped at %d moves: its moves and run times are incomplete.\n",

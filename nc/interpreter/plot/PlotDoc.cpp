@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotParser.h"
 
 #include <algorithm>
@@ -68,21 +69,10 @@ CSheetData* CPlotDoc::GetCurrentSheet()
     return sheets[static_cast<size_t>(currentSheet - 1)].get();
 }
 
-namespace {
-
-// The plot's interpreter: one for the program, used by one caller at a time.
-CPlotParser& PlotInterpreter()
-{
-    static CPlotParser parser;
-    return parser;
-}
-
-} // namespace
-
 int CPlotDoc::Build(CNcProgramList& programs, const std::function<void()>& progress)
 {
     try {
-        return PlotInterpreter().RunProgram(programs, *this, true, progress, true);
+        return GlobalInterpreter().RunProgram(programs, *this, true, progress, true);
     } catch (const std::exception&) {
         return kFloatingPoint;
     }
@@ -94,7 +84,7 @@ int CPlotDoc::Load(CNcProgramList& programs)
     title = CString("Plot of ") + programs.GetName(0);
     int status = kFloatingPoint;
     try {
-        status = PlotInterpreter().RunProgram(programs, *this, false, {}, TheConfig().PlotIgnoresCutterComp == 0);
+        status = GlobalInterpreter().RunProgram(programs, *this, false, {}, TheConfig().PlotIgnoresCutterComp == 0);
     } catch (const std::exception&) {
         status = kFloatingPoint;
     }

@@ -41,6 +41,8 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     timingOnly_ = timingOnly;
     compensationAsProgrammed_ = compensationAsProgrammed;
     progress_ = progress;
+    SetVeDialect(Config().MachineType == 15);
+    SetLenientSyntax(Config().MachineType == 11 || Config().MachineType == 15);
     ResetModal();
     doc_ = &doc;
     doc.DeleteContents();
@@ -105,6 +107,26 @@ int CPlotParser::CallCustomGCode(int code)
         done = true;
     } else if (c.IsOlderControl() && code == 106) {
         done = true;
+    } else if (c.IsOlderControl() && code == 107) {
+        // Home: a rapid to the machine's zero, which becomes the position.
+        const int g1 = State().groups[1];
+        State().groups[1] = 0;
+        const int status = MoveLinear(0, 0);
+        CNcModalState& s = State();
+        s.groups[1] = g1;
+        if (status == kOk || status == 0)
+            s.machineX = s.machineY = s.programX = s.programY = 0;
+        Advance();
+        return status;
+    } else if (c.IsOlderControl() && code == 109 && Has('A') && c.MacroExecutor) {
+        static constexpr char kLetters[] = {'A', 'B', 'I', 'J', 'X', 'Y', 'R', 'K'};
+        for (size_t i = 0; i < reposition_.size(); ++i)
+            reposition_[i] = Has(kLetters[i]) ? Value(kLetters[i]) : 0;
+        repositionPending_ = true;
+        done = true;
+    } else if (c.IsOlderControl() && c.IsRV10Control() && code == 113) {
+        State().process.pierceTime = static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
+        done = true;
     }
     int status = kOk;
     if (!done) {
@@ -116,13 +138,37 @@ int CPlotParser::CallCustomGCode(int code)
     return kOk;
 }
 
+int CPlotParser::CallSubprogram()
+{
+    if (!Config().IsOlderControl() || !repositionPending_)
+        return CPmacParser::CallSubprogram();
+    // A sheet repositioned by G109 runs its subprogram through the control's macro 9900, which
+    // takes the program number as S and the repositioning words.
+    repositionPending_ = false;
+    if (!HasP())
+        return kNoProgramName;
+    SetWord('S', PNumber());
+    SetPText("9900");
+    static constexpr char kLetters[] = {'A', 'B', 'I', 'J', 'X', 'Y', 'R', 'K'};
+    for (size_t i = 0; i < reposition_.size(); ++i)
+        SetWord(kLetters[i], reposition_[i]);
+    return CallMacro();
+}
+
 void CPlotParser::ResetModal()
 {
+    // The older controls plan their rapids at 1.2 g whatever the configuration says.
+    SetRapidAccelOverride(Config().IsOlderControl() ? 1.2 : 0);
     CPmacParser::ResetModal();
+    repositionPending_ = false;
+    reposition_.fill(0);
     slots_.fill(SlotRecord{});
     lastGas_ = -1;
     lastBeam_ = -1;
     const CConfigData& c = Config();
+    // The full-feature controls plan smart rapids whatever the setting says.
+    if (c.IsFullFeatureControl())
+        Planner().settings.smartRapidEnabled = true;
     standoffThreshold_ = !c.IsFullFeatureControl()                                        ? 100.0f
                          : c.IsRV40Control() || c.IsFiberControl() || c.MachineType == 13 ? 0.1501f
                                                                                           : 0.1201f;
@@ -287,7 +333,7 @@ int CPlotParser::DoPierce(bool withPierce)
             AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
         r.gas = true;
     }
-    if (c.IsRV40Control() || c.MachineType == 13) {
+    if (c.IsRV40Control() || c.MachineType == 13 || (c.IsFiberControl() && c.Raruze)) {
         const double change = c.BeamSizeChangeTime / 1000.0;
         if (pierce && dwell > 0 && p.pierceBeamProfile != lastBeam_) {
             AddTime(RunTimeCategory::BeamSize, change);
@@ -310,7 +356,12 @@ int CPlotParser::DoPierce(bool withPierce)
     }
     lastGas_ = p.cutGasPort;
     if (pierce && !rapid) {
-        AddTime(RunTimeCategory::Pierce, dwell);
+        double pierceTime = dwell;
+        // The precision pierce ramps its power and travels between its stand-offs at 0.2 in/s.
+        if (p.pierceType == 5)
+            pierceTime +=
+                p.pierceFinalDwellTime + p.pierceBeamOffTime + std::abs(p.pierceStandOff - p.pierceStandOffTo) / 0.2;
+        AddTime(RunTimeCategory::Pierce, pierceTime);
         if (!skipsChanges && dwell > 0) {
             if (std::abs(p.pierceStandOff - p.cutStandOff) > 0.01f)
                 AddTime(RunTimeCategory::Standoff, c.StandoffChangeTime / 1000.0);
@@ -337,7 +388,62 @@ int CPlotParser::DoPierce(bool withPierce)
 int CPlotParser::SelectProcess()
 {
     AddTime(RunTimeCategory::Other, params_.g89Time);
-    return CPmacParser::SelectProcess();
+    const CConfigData& c = Config();
+    int status = kOk;
+    if (c.IsOlderControl() && Has('X') && !HasP()) {
+        const double x = Value('X');
+        if (!c.MacroExecutor || !(x >= 1 && x <= 100))
+            return kG89CallError;
+        if (!c.ParmTable.loaded)
+            return CParmTableFile::kStatusCorrupt;
+        LoadParameterSet(static_cast<int>(x));
+        SetProcessSelected(true);
+        SetLibraryName(CString());
+    } else {
+        status = CPmacParser::SelectProcess();
+    }
+    if (status == kOk && c.IsOlderControl())
+        SetVariable(501, State().process.cutPower, false, true);
+    return status;
+}
+
+void CPlotParser::LoadParameterSet(int n)
+{
+    const CConfigData& c = Config();
+    if (n < 0 || n >= CParmTableFile::kSets)
+        return;
+    const auto& v = c.ParmTable.values[static_cast<size_t>(n)];
+    auto at = [&](int i) { return static_cast<double>(v[static_cast<size_t>(i)]); };
+    CNcProcessParams& p = State().process;
+    double dwell = at(10) / 100;
+    if (v[34] < 0) {
+        dwell = at(35) / 100 - at(34) / 100;
+        if (c.IsRV30Control())
+            dwell += (at(36) + at(37) + at(38) + at(39)) / 100;
+    }
+    p.pierceTime = static_cast<float>(dwell);
+    p.precutDwellTime = static_cast<float>(at(11) / 100);
+    p.piercePower = v[6];
+    p.cutPower = v[7];
+    if (c.IsRV10Control()) {
+        p.pierceSuperpulse = p.cutSuperpulse = 0;
+    } else {
+        const int mode = v[30] / 100;
+        p.pierceSuperpulse = mode == 0 || mode == 4 || mode == 1 || mode == 5 ? 0 : 1;
+        p.cutSuperpulse = mode == 0 || mode == 4 || mode == 2 ? 0 : 1;
+    }
+    p.pierceFrequency = v[8];
+    p.cutFrequency = v[9];
+    p.pierceDuty = v[28] / 100;
+    p.cutDuty = v[28] % 100;
+    p.pierceStandOff = static_cast<float>(at(12) / 10000);
+    p.cutStandOff = static_cast<float>(at(13) / 10000);
+    p.kerfWidth = static_cast<float>(at(5) / 10000);
+    p.rapidPierceTime = static_cast<float>(at(45) / 100);
+    p.rapidPierceCoolTime = static_cast<float>(at(46) / 100);
+    SetVariable(148, at(1) / 10 * GetUnitFactor(), false, true);
+    if (c.IsRV10Control() && v[18] > 0)
+        SetVariable(509, at(18) / 100, false, true);
 }
 
 int CPlotParser::DoDwellOrExactStop(int g)
@@ -360,7 +466,8 @@ void CPlotParser::SetLibraryName(const CString& name)
     CPmacParser::SetLibraryName(name);
 }
 
-void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record)
+void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record,
+                                   bool pierceJustSet)
 {
     const RunTimeFamily family = params_.family;
     const bool jerkFeeds = FeedsUseJerkModel(Config());
@@ -459,7 +566,17 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
         add(RunTimeCategory::Normal, family == RunTimeFamily::B ? m.stopTa / 2000.0 : feedRamp_ / 2);
         previousFeed_ = false;
     }
-    double total = 0;
+    // A V.E. block without motion takes the time its labels and codes gave it, a pierce's when
+    // its label has just asked for one.
+    double uncounted = 0;
+    if (Config().MachineType == 15 && !block.motion) {
+        const double seconds = state.veValue / 1000.0;
+        if (pierceJustSet)
+            add(RunTimeCategory::Pierce, seconds);
+        else
+            uncounted = seconds;
+    }
+    double total = uncounted;
     for (size_t i = 0; i < record.times.size(); ++i) {
         sheet_->times[i] += record.times[i];
         total += record.times[i];
@@ -480,6 +597,14 @@ void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& s
     if (comment.empty())
         return;
     const std::string upper = Upper(comment);
+    const size_t start = upper[0] == ' ' ? 1 : 0;
+    for (size_t i = 0; i < setupCaptions_.size(); ++i) {
+        const std::string& caption = setupCaptions_[i];
+        if (caption.empty() || !sheet_->setupTexts[i].empty())
+            continue;
+        if (upper.compare(start, caption.size(), Upper(caption)) == 0)
+            sheet_->setupTexts[i] = comment.substr(start + caption.size());
+    }
     if (const size_t at = upper.find("PART:"); at != std::string::npos) {
         std::string name = comment.substr(at + 5);
         name.erase(0, name.find_first_not_of(" \t"));
@@ -647,7 +772,7 @@ void CPlotParser::OnBlockEmitted(int slot)
     SlotRecord& record = slots_[static_cast<size_t>(slot % kRingSize)];
     const PmacBlock& block = EmittedBlock();
     const CNcModalState& state = StateAt(slot);
-    AccountBlockTime(block, state, record);
+    AccountBlockTime(block, state, record, state.pierceRequest && !StateAt(slot + kRingSize - 1).pierceRequest);
     if (notFinite_)
         return;
     ReadComment(state.comment, state);

@@ -30,6 +30,7 @@ public:
     void ResetModal() override;
     int CallMacro() override;
     int CallCustomGCode(int code) override;
+    int CallSubprogram() override;
     int MoveLinear(double x, double y) override;
     int MoveArc(double x, double y, double cx, double cy, double radius, bool clockwise) override;
     int DoMCode(int m) override;
@@ -38,11 +39,16 @@ public:
     int SelectProcess() override;
     int DoDwellOrExactStop(int g) override;
     void SetLibraryName(const CString& name) override;
+    // The older controls' G89 X: set `n` of the configuration's parameter table as the process.
+    void LoadParameterSet(int n);
 
     const RunTimeParams& Params() const { return params_; }
     // The number of moves a plot stops at (tests set a small one).
     void SetMoveLimit(int limit) { moveLimit_ = limit; }
     void SetMoveListener(MoveListener listener) { listener_ = std::move(listener); }
+    // The captions of the ten setup notes: a comment that begins with one gives the sheet's text
+    // of that note.
+    void SetSetupCaptions(const std::array<std::string, 10>& captions) { setupCaptions_ = captions; }
 
 protected:
     // The plot shortens a G31 move by 0.9 whatever macros the program has.
@@ -62,7 +68,7 @@ private:
 
     SlotRecord& Slot() { return slots_[static_cast<size_t>(GetStateIndex() % kRingSize)]; }
     void AddTime(RunTimeCategory c, double seconds);
-    void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record);
+    void AccountBlockTime(const PmacBlock& block, const CNcModalState& state, SlotRecord& record, bool pierceJustSet);
     void MakeMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
     void AddMoveBlocks(const PmacBlock& block, const CNcModalState& state, const SlotRecord& record);
     void SetMoveTiming(const PmacMove& m, const CNcModalState& state, size_t first);
@@ -91,6 +97,10 @@ private:
     int lastBeam_ = -1;
     float standoffThreshold_ = 100.0f;
     bool notFinite_ = false;
+    // G109's repositioning words A, B, I, J, X, Y, R, K for the next M98.
+    bool repositionPending_ = false;
+    std::array<double, 8> reposition_{};
+    std::array<std::string, 10> setupCaptions_{};
     // The whole time of the block accounted last.
     double motionTime_ = 0;
 };

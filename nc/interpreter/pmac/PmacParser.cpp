@@ -733,6 +733,7 @@ int CPmacParser::DoPierce(bool withPierce)
     pierce.g84 = withPierce;
     pierce.t = t;
     pierce.microWeld = t == 6;
+    pierce.beamSizeHead = c.Raruze != 0;
     pierce.smartRapidMode = b.smartRapidMode;
     s.veValue += PierceTimeMs(s.process, pierce, c, times_, b.move.flags, lastGas_);
     const size_t slot = static_cast<size_t>(b.counter & 3);
@@ -831,6 +832,8 @@ void CPmacParser::ResetModal()
 bool CPmacParser::Rewind()
 {
     LoadMachineDynamics(Config(), planner_.dynamics);
+    if (rapidAccelOverrideG_ > 0)
+        planner_.dynamics.maxAccel = rapidAccelOverrideG_ * kGravityInPerSec2;
     planner_.dynamics.minBlendMs = std::max(planner_.dynamics.minBlendMs, 1);
     times_ = PmacTimeTable{};
     if (!CCncParser::Rewind())

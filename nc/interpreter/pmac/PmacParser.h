@@ -104,6 +104,8 @@ public:
                         std::string* message);
 
     CPmacPlanner& Planner() { return planner_; }
+    // A rapid acceleration (g) that holds over the configuration's at every rewind; 0: none.
+    void SetRapidAccelOverride(double g) { rapidAccelOverrideG_ = g; }
     const PmacTimeTable& Times() const { return times_; }
     // The block handed out last, with its state; the plot reads it.
     const PmacBlock& EmittedBlock() const { return blocks_[static_cast<size_t>(emit_)]; }
@@ -207,6 +209,7 @@ private:
     bool lowerPallet_ = false;
     bool m124_ = false;
     bool smartRapidPending_ = false;
+    double rapidAccelOverrideG_ = 0;
     int lastFeed_ = -1, lastTa_ = -1, lastTs_ = -1;
     bool moving_ = false;
     int lastGas_ = -1;

@@ -14,7 +14,7 @@ struct PmacPierce {
     int t = 0; // the T word, 0 without one
     bool microWeld = false;
     bool smartRapidMode = false;
-    // The beam-size head option of the post settings, which the configuration does not carry yet.
+    // The beam-size head option of the post settings.
     bool beamSizeHead = false;
 };
 

@@ -139,6 +139,13 @@ TEST(ParseBlockParseLine, PWordsAsNames)
     ASSERT_EQ(p.ParseLine("G04 P1.5"), kOk);
     EXPECT_TRUE(p.PText().empty());
     EXPECT_EQ(p.Value('P'), 1.5);
+    // A control that reads P as a number still takes a library name after G89, and only there.
+    ASSERT_EQ(p.ParseLine("G89 P MS-3"), kOk);
+    EXPECT_EQ(p.PText(), "MS-3");
+    ASSERT_EQ(p.ParseLine("G89 P12"), kOk);
+    EXPECT_TRUE(p.PText().empty());
+    EXPECT_EQ(p.Value('P'), 12);
+    EXPECT_EQ(p.ParseLine("M98 P MS-3"), kSyntax);
 }
 
 TEST(ParseBlockParseLine, ExpressionsInWords)

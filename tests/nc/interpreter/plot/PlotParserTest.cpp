@@ -2,6 +2,8 @@
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "process/library/NcProcessParams.h"
+#include "process/records/RVIParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,189 @@ TEST(PlotParser, SkipMovesStopAtNineTenths)
     ASSERT_FALSE(moves.empty());
     EXPECT_NEAR(moves.back()->x1, 9, 1e-6);
     EXPECT_NEAR(moves.back()->y1, 1, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+// The older controls' own codes: G107 homes, G113 sets the RV-10's pierce dwell, G109 sends the
+// next subprogram call through macro 9900 with its repositioning words, and the rapids are
+// planned at 1.2 g.
+TEST(PlotParserOlderControls, HomeDwellRepositionAndRapidAcceleration)
+{
+    PlotFixture home(2);
+    ASSERT_EQ(home.Run("G20 G90\nG00 X5 Y5\nG107\nG91 G00 X1\nM30\n"), kEndOfProgram);
+    const auto& moves = home.doc.sheets[0]->moves;
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_FLOAT_EQ(moves[1]->x1, 0);
+    EXPECT_FLOAT_EQ(moves[1]->y1, 0);
+    EXPECT_FLOAT_EQ(moves[2]->x1, 1);
+    EXPECT_FLOAT_EQ(moves[2]->y1, 0);
+    EXPECT_DOUBLE_EQ(home.parser.Planner().dynamics.maxAccel, 1.2 * 32.2 * 12);
+
+    PlotFixture rv10(1);
+    ASSERT_EQ(rv10.Run("G113 A1.5 B0.5\nM30\n"), kEndOfProgram);
+    EXPECT_FLOAT_EQ(rv10.parser.State().process.pierceTime, 2.0f);
+    PlotFixture rv30(2);
+    EXPECT_EQ(rv30.Run("G113 A1.5 B0.5\nM30\n"), kInvalidGCode);
+
+    PlotFixture full(5);
+    full.config.RapidAccel = 0.8f;
+    ASSERT_EQ(full.Run("M30\n"), kEndOfProgram);
+    EXPECT_DOUBLE_EQ(full.parser.Planner().dynamics.maxAccel, static_cast<double>(0.8f) * 32.2 * 12);
+
+    PlotFixture repositioned(2);
+    repositioned.config.MacroExecutor = 1;
+    ASSERT_EQ(repositioned.Run("G109 A1 X5\nM98 P3\nM30\n:9900\n#100=#19\n#101=#1\n#102=#24\n#103=#2\nM99\n"),
+              kEndOfProgram);
+    int error = 0;
+    const double expected[] = {3, 1, 5, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(repositioned.parser.GetVariable(100 + i, error, false), expected[i]) << 100 + i;
+}
+
+// G89 X on an older control takes a set of the configuration's parameter table as the process.
+TEST(PlotParserOlderControls, ParameterSetsAsProcesses)
+{
+    PlotFixture f(2);
+    f.config.MacroExecutor = 1;
+    f.config.ParmTable.loaded = 1;
+    auto& plain = f.config.ParmTable.values[3];
+    plain[10] = 250;  // pierce dwell 2.5 s
+    plain[7] = 1500;  // cut power, also #501
+    plain[1] = 50;    // #148 = 5 inches
+    plain[28] = 4015; // pierce duty 40, cut duty 15
+    plain[30] = 200;  // laser modes: pierce on, cut off
+    plain[5] = 120;   // kerf 0.012
+    auto& stepped = f.config.ParmTable.values[4];
+    // A negative value 34 takes the dwell from 35 and 34, and on this RV-30 also 36 to 39:
+    // 300 / 100 - (-100) / 100 + 4 x 10 / 100 = 4.4 s.
+    stepped[34] = -100;
+    stepped[35] = 300;
+    for (int i = 36; i <= 39; ++i)
+        stepped[static_cast<size_t>(i)] = 10;
+    ASSERT_EQ(f.Run("G20\nG89 X3\nM30\n"), kEndOfProgram);
+    const CNcProcessParams& p = f.parser.State().process;
+    EXPECT_FLOAT_EQ(p.pierceTime, 2.5f);
+    EXPECT_EQ(p.cutPower, 1500);
+    EXPECT_EQ(p.pierceDuty, 40);
+    EXPECT_EQ(p.cutDuty, 15);
+    EXPECT_EQ(p.pierceSuperpulse, 1);
+    EXPECT_EQ(p.cutSuperpulse, 0);
+    EXPECT_FLOAT_EQ(p.kerfWidth, 0.012f);
+    int error = 0;
+    EXPECT_EQ(f.parser.GetVariable(501, error, false), 1500);
+    EXPECT_DOUBLE_EQ(f.parser.GetVariable(148, error, false), 5);
+    ASSERT_EQ(f.Run("G89 X4\nM30\n"), kEndOfProgram);
+    EXPECT_FLOAT_EQ(f.parser.State().process.pierceTime, 4.4f);
+
+    struct Case {
+        const char* program;
+        int macroExecutor, loaded, status;
+    } cases[] = {{"G89 X3\nM30\n", 0, 1, kG89CallError},
+                 {"G89 X0\nM30\n", 1, 1, kG89CallError},
+                 {"G89 X101\nM30\n", 1, 1, kG89CallError},
+                 {"G89 X3\nM30\n", 1, 0, CParmTableFile::kStatusCorrupt}};
+    for (const Case& c : cases) {
+        PlotFixture e(2);
+        e.config.MacroExecutor = c.macroExecutor;
+        e.config.ParmTable.loaded = c.loaded;
+        EXPECT_EQ(e.Run(c.program), c.status) << c.program;
+    }
+
+    // The look-ahead of G08 P1 (a number on these controls) takes 0.05 s off every pierce.
+    double pierce[2] = {};
+    for (int lookAhead : {0, 1}) {
+        PlotFixture g(2);
+        g.config.MacroExecutor = 1;
+        g.config.ParmTable = f.config.ParmTable;
+        ASSERT_EQ(g.Run(std::string(lookAhead ? "G08 P1\n" : "") + "G89 X3\nG84\nM30\n"), kEndOfProgram);
+        pierce[lookAhead] = g.doc.sheets[0]->Time(RunTimeCategory::Pierce);
+    }
+    EXPECT_GT(pierce[0], 2.5);
+    EXPECT_NEAR(pierce[0] - pierce[1], 0.05, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A process as a library would give it, without a library on disk.
+class ProcessPlotParser : public CPlotParser {
+public:
+    int SelectProcess() override
+    {
+        State().process = process;
+        SetProcessSelected(true);
+        return kOk;
+    }
+    CNcProcessParams process{TheConfig()};
+};
+
+struct ProcessPlot {
+    explicit ProcessPlot(int machineType)
+    {
+        config.MachineType = machineType;
+        parser.SetConfig(&config);
+        parser.process = CNcProcessParams(config);
+    }
+    double Time(RunTimeCategory c, const std::string& text = "G20 G90\nG89\nG84\nM30\n")
+    {
+        programs.SetMainText(CString("/nonexistent/main.cnc"), text);
+        EXPECT_EQ(parser.RunProgram(programs, doc, true, {}, true), kEndOfProgram);
+        return doc.sheets[0]->Time(c);
+    }
+    CConfigData config;
+    CNcProgramList programs;
+    ProcessPlotParser parser;
+    CPlotDoc doc;
+};
+
+// The precision pierce adds its two ramp times and its stand-off travel at 0.2 in/s:
+// 0.3 + 0.2 + |0.3 - 0.1| / 0.2 = 1.5 s over the plain pierce of the same dwell.
+TEST(PlotPierceTimes, PrecisionPierceAndBeamSizeChanges)
+{
+    double pierce[2] = {};
+    for (int precision : {0, 1}) {
+        ProcessPlot f(5);
+        f.parser.process.pierceTime = 1.0f;
+        f.parser.process.pierceType = precision ? 5 : 1;
+        f.parser.process.pierceFinalDwellTime = 0.3f;
+        f.parser.process.pierceBeamOffTime = 0.2f;
+        f.parser.process.pierceStandOff = 0.3f;
+        f.parser.process.pierceStandOffTo = 0.1f;
+        f.parser.process.cutStandOff = 0.3f;
+        pierce[precision] = f.Time(RunTimeCategory::Pierce);
+    }
+    EXPECT_NEAR(pierce[1] - pierce[0], 1.5, 1e-6);
+
+    // A fiber control changes its beam size only with the beam-size head: the pierce's size
+    // differs from none counted yet and the cut's from the pierce's, two changes of 0.4 s.
+    for (int head : {0, 1}) {
+        ProcessPlot f(12);
+        f.config.Raruze = head;
+        f.config.BeamSizeChangeTime = 400;
+        f.parser.process.pierceTime = 1.0f;
+        f.parser.process.pierceBeamProfile = 3;
+        f.parser.process.cutBeamProfile = 5;
+        EXPECT_NEAR(f.Time(RunTimeCategory::BeamSize), head ? 0.8 : 0.0, 1e-9) << head;
+    }
+}
+
+// A V.E. label that asks for a pierce takes the material's pierce time as the block's time.
+TEST(PlotPierceTimes, VeLabelsTakeTheMaterialsPierceTime)
+{
+    ProcessPlot f(15);
+    auto entry = std::make_unique<CRVIParameters>();
+    entry->name = u"MS";
+    entry->thickness = 0.25;
+    entry->speedS = 40;
+    entry->pierceTimeMs = 1500;
+    f.config.RVIParameters.AddTail(std::move(entry));
+    const char* program = "V.E.MATERIAL = \"MS\"\nV.E.THICKNESS = 0.250\nL \"L4\"\nG1X1F40\nL \"ZHSOFF\"\nM30\n";
+    EXPECT_NEAR(f.Time(RunTimeCategory::Pierce, program), 1.5, 1e-9);
+    EXPECT_NEAR(f.doc.sheets[0]->totalTime - f.doc.sheets[0]->Time(RunTimeCategory::Normal), 1.5, 1e-9);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
-# tarnex-tool plot: the run time of a program of dwells, whatever the machine (1.5 + 0.25 s), and
-# the status text, the failing line and exit 2 for a program that stops with an error.
+# tarnex-tool plot: the run time of a program of dwells, whatever the machine (1.5 + 0.25 s), the
+# status text, the failing line and exit 2 for a program that stops with an error or never ends,
+# and the drawings of the plot.
 set -u
 tool=$1
 data=$2
@@ -39,6 +40,30 @@ xmllint --noout "$svg" || fail "svg is not XML"
 [ "$(grep -c '<g id="sheet' "$svg")" = 2 ] || fail "a group per sheet"
 grep -q 'stroke-dasharray' "$svg" || fail "dashed rapids"
 rsvg-convert "$svg" -o "$svg.png" || fail "svg does not render"
+
+# A program that never ends stops at the block limit, also when it loops over its moves.
+loop=$(mktemp --suffix=.cnc)
+printf 'N1 GOTO 1\n' > "$loop"
+err=$("$tool" plot "$loop" --block-limit 5000 2>&1 >/dev/null)
+rc=$?
+[ $rc = 2 ] || fail "endless GOTO exit $rc"
+echo "$err" | grep -q 'The program did not end within 5000 blocks.' || fail "block limit: $err"
+printf 'N1 G00 X1\nG00 X2\nGOTO 1\n' > "$loop"
+err=$("$tool" plot "$loop" --block-limit 5000 2>&1 >/dev/null)
+rc=$?
+rm -f "$loop"
+[ $rc = 2 ] || fail "endless moves exit $rc"
+echo "$err" | grep -q 'The program did not end within 5000 blocks.' || fail "block limit of moves: $err"
+
+# The first sheet as a drawing: the beam-on cuts on CUTTING, the rapids on NONCUTTING.
+dxf=$(mktemp --suffix=.dxf)
+"$tool" plot "$data/shapes.cnc" --dxf "$dxf" >/dev/null || fail "shapes.cnc --dxf exit $?"
+grep -qx 'CUTTING' "$dxf" || fail "no CUTTING layer"
+grep -qx 'NONCUTTING' "$dxf" || fail "no NONCUTTING layer"
+# Two arcs and the full circle, which the translation cuts in halves; four straight moves.
+[ "$(grep -c '^ARC$' "$dxf")" = 4 ] || fail "four arcs"
+[ "$(grep -c '^LINE$' "$dxf")" = 4 ] || fail "four lines"
+rm -f "$dxf"
 
 "$tool" plot "$data/dwells.cnc" --bogus >/dev/null 2>&1
 [ $? = 1 ] || fail "unknown option"

@@ -1,5 +1,4 @@
 #include "config/ConfigData.h"
-#include "nc/interpreter/pmac/GlobalInterpreter.h"
 #include "nc/interpreter/pmac/PmacMotionPlanner.h"
 #include "part/PartServices.h"
 #include "tests/nc/interpreter/pmac/PmacMoves.h"
@@ -107,13 +106,7 @@ TEST(PmacMotionPlanner, ThePartModelPlansThroughTheConfiguration)
     // A right-angle corner at 300 in/min: 47 ms into the second line (dv = 5 sqrt 2, see the
     // planner's tests); the second line then stops.
     CMotionRecord a, b;
-    a.EndX = 5;
-    a.Feed = 300;
-    b.StartX = 5;
-    b.EndX = 5;
-    b.EndY = 5;
-    b.Feed = 300;
-    b.Previous = &a;
+    tarnex::nc::test::RightAngleCorner(a, b);
     services.Planner->BlendMoves(a, b);
     EXPECT_DOUBLE_EQ(b.BlendTimeMs, 47);
     services.Planner->PlanMove(b, nullptr, 0, 0);
@@ -139,34 +132,6 @@ TEST(PmacMotionPlanner, ThePartModelPlansThroughTheConfiguration)
     EXPECT_TRUE(rapid.FourthPoint);
     EXPECT_NEAR(rapid.Points[3][0], 17.954874037267082, 1e-9);
     EXPECT_EQ(rapid.Feed, 3000);
-}
-
-} // namespace
-
-namespace {
-
-// The start-up registration: the part model plans on the global interpreter's planner, over the
-// configuration's dynamics, with the same right-angle corner of 47 ms as above.
-TEST(PmacMotionPlanner, TheGlobalInterpreterIsRegistered)
-{
-    CConfigData config;
-    config.ContourAccel = 0.5f;
-    config.MaxCuttingJerk = 18000;
-    tarnex::part::CPartServices services;
-    RegisterGlobalMotionPlanner(services, config);
-    ASSERT_NE(services.Planner, nullptr);
-    EXPECT_EQ(GlobalInterpreter().Planner().dynamics.cuttingJerk, 18000);
-    EXPECT_DOUBLE_EQ(GlobalInterpreter().Planner().dynamics.cuttingAccel, 0.5 * 32.2 * 12);
-    CMotionRecord a, b;
-    a.EndX = 5;
-    a.Feed = 300;
-    b.StartX = 5;
-    b.EndX = 5;
-    b.EndY = 5;
-    b.Feed = 300;
-    b.Previous = &a;
-    services.Planner->BlendMoves(a, b);
-    EXPECT_DOUBLE_EQ(b.BlendTimeMs, 47);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace tarnex::nc;
@@ -555,6 +557,134 @@ TEST(PmacTranslation, BlockSource)
     // The subprogram's lines from its name line on, G91 modal from its block, the DPRNT due at its
     // own block and handed out there only.
     EXPECT_EQ(all, "1:0:G90: 2:1:G90:[HELLO] 3:2:G90: 4:0:G90: 5:1:G91: 6:2:G91: 7:3:G91: ");
+}
+
+} // namespace
+
+namespace {
+
+// The block's text filled to a length before each handler writes to it, and the status the
+// handler gave.
+class FilledTextParser : public CPmacParser {
+public:
+    int MoveLinear(double x, double y) override
+    {
+        return Filled([&] { return CPmacParser::MoveLinear(x, y); });
+    }
+    int DoMCode(int m) override
+    {
+        return Filled([&] { return CPmacParser::DoMCode(m); });
+    }
+    int DoPierce(bool withPierce) override
+    {
+        return Filled([&] { return CPmacParser::DoPierce(withPierce); });
+    }
+    int DoDwellOrExactStop(int g) override
+    {
+        return Filled([&] { return CPmacParser::DoDwellOrExactStop(g); });
+    }
+    int OnG120() override
+    {
+        return Filled([&] { return CPmacParser::OnG120(); });
+    }
+    int OnG121() override
+    {
+        return Filled([&] { return CPmacParser::OnG121(); });
+    }
+
+    template <class Handler> int Filled(Handler handler)
+    {
+        if (!filling)
+            return handler();
+        CPmacText& text = Block().text;
+        text.Clear();
+        while (text.Length() < fill)
+            text.Append("Z");
+        return last = handler();
+    }
+    int fill = 0;
+    bool filling = false;
+    int last = 0;
+};
+
+// Each handler checks the room left in its block's 256-character text before it writes: at its
+// limit it still writes, one character more gives 7047 and the text never overflows.
+TEST(PmacTranslation, EveryHandlerChecksItsRoom)
+{
+    struct Case {
+        const char* program;
+        int limit;
+    };
+    const Case cases[] = {
+        {"G01 X1 F100\n", 230},
+        {"G120\n", 242},
+        {"G121 S0\n", 242},
+        // M130's own limit is 250, but its 7 characters leave room only up to 249.
+        {"G04 P10\n", 245},
+        {"M30\n", 245},
+        {"M130\n", 249},
+        {"G89 D1 Q1000 T1000\nG84\n", 240},
+    };
+    for (const Case& c : cases) {
+        for (int extra : {0, 1}) {
+            CConfigData config;
+            FilledTextParser parser;
+            parser.SetConfig(&config);
+            CNcProgramList programs;
+            programs.SetMainText(CString("/nonexistent/main.cnc"), c.program);
+            parser.ResetModal();
+            ASSERT_EQ(parser.Begin(programs), kOk);
+            parser.fill = c.limit + extra;
+            parser.filling = true;
+            CPmacText out;
+            for (int call = 0; call < 20; ++call) {
+                const int status = parser.TranslateBlock(out, 1, 0);
+                if (status != kOk && status != kWaiting)
+                    break;
+            }
+            EXPECT_EQ(parser.last, extra ? kCommandTooLong : kOk) << c.program << " at " << c.limit + extra;
+        }
+    }
+}
+
+// The start modes of a program run from the batch list: 1 and 4 begin with a pallet change in
+// the preamble, and every batch mode ends with a pallet change and M02 in place of M30 (two lines
+// of one block, handed out one by one).
+TEST(PmacTranslation, StartModes)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("tarnex-pmac-modes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "modes.cnc";
+    std::ofstream(path) << "G01 X1 Y0 F300\nM30\n";
+    const std::string preamble(kPreamble, std::strlen(kPreamble) - 1);
+    const std::string move = "BSTARTM25==1F300CALL5A34S17\nLINX1Y0BSTOP\n";
+    struct Case {
+        const char* suffix;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", preamble + "\n" + move + "M25==2M30DWE0\n"},
+        {"?1", preamble + "\rM25==2147483600M50\n" + move + "M25==2M50\nM02DWE0\n"},
+        {"?2", preamble + "\n" + move + "M25==2M50\nM02DWE0\n"},
+        {"?4", preamble + "\rM25==2147483600M50\n" + move + "M25==2M50\nM02DWE0\n"},
+    };
+    for (const Case& c : cases) {
+        TranslatorFixture f;
+        ASSERT_EQ(f.programs.LoadMain(CString(path.string() + c.suffix)), kOk) << c.suffix;
+        f.parser.ResetModal();
+        ASSERT_EQ(f.parser.Begin(f.programs), kOk);
+        CPmacText out;
+        std::string text;
+        int status = kOk;
+        for (int call = 0, a = 0; call < 20 && (status == kOk || status == kWaiting); ++call, a = 1) {
+            status = f.parser.TranslateBlock(out, a, 0);
+            if (out.Length() > 0)
+                text += std::string(out.View()) + "\n";
+        }
+        EXPECT_EQ(status, kEndOfProgram) << c.suffix;
+        EXPECT_EQ(text, c.text) << c.suffix;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nc/interpreter/pmac/PmacParser.h"
+#include "nc/interpreter/plot/PlotParser.h"
 
 class CConfigData;
 
@@ -14,11 +14,11 @@ struct CPartServices;
 // threads.
 namespace tarnex::nc {
 
-CPmacParser& GlobalInterpreter();
+CPlotParser& GlobalInterpreter();
 
 // Registers the global interpreter's motion planner, over the dynamics of `config`, as the part
-// model's planner in `services`; the start-up of a front end calls it once its configuration is
-// loaded.
+// model's planner in `services`, and gives the interpreter the setup-note captions of the
+// services' settings; the start-up of a front end calls it once its configuration is loaded.
 void RegisterGlobalMotionPlanner(tarnex::part::CPartServices& services, const CConfigData& config);
 
 } // namespace tarnex::nc

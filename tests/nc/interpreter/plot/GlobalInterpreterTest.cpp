@@ -1,0 +1,93 @@
+#include "config/ConfigData.h"
+#include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
+#include "part/PartServices.h"
+#include "part/ops/EndOfCutServices.h"
+#include "tests/nc/interpreter/pmac/PmacMoves.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tarnex::nc;
+using tarnex::part::CMotionRecord;
+
+// The start-up registration: the part model plans on the global interpreter's planner, over the
+// configuration's dynamics; a right-angle corner at 300 in/min blends in 47 ms, as the planner's
+// own tests work it out.
+TEST(PmacMotionPlanner, TheGlobalInterpreterIsRegistered)
+{
+    CConfigData config;
+    config.ContourAccel = 0.5f;
+    config.MaxCuttingJerk = 18000;
+    tarnex::part::CPartServices services;
+    RegisterGlobalMotionPlanner(services, config);
+    ASSERT_NE(services.Planner, nullptr);
+    EXPECT_EQ(GlobalInterpreter().Planner().dynamics.cuttingJerk, 18000);
+    EXPECT_DOUBLE_EQ(GlobalInterpreter().Planner().dynamics.cuttingAccel, 0.5 * 32.2 * 12);
+    CMotionRecord a, b;
+    tarnex::nc::test::RightAngleCorner(a, b);
+    services.Planner->BlendMoves(a, b);
+    EXPECT_DOUBLE_EQ(b.BlendTimeMs, 47);
+}
+
+// Plots and timing runs go through the one global interpreter.
+TEST(GlobalInterpreter, PlotDocumentsRunOnIt)
+{
+    int seen = 0;
+    GlobalInterpreter().SetMoveListener([&](const PmacMove&) { ++seen; });
+    CNcProgramList programs;
+    ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), "G20 G90\nG00 X1\nG00 X2 Y1\nM30\n"), kOk);
+    CPlotDoc doc;
+    EXPECT_EQ(doc.Build(programs), kEndOfProgram);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(doc.Load(programs), kEndOfProgram);
+    EXPECT_EQ(seen, 4);
+    GlobalInterpreter().SetMoveListener(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Settings with one renamed setup note; the others keep their captions.
+class Settings : public tarnex::part::ISettingsAccess {
+public:
+    int32_t GetInt(const CString&, int32_t fallback) const override { return fallback; }
+    double GetDouble(const CString&, double fallback) const override { return fallback; }
+    CString GetString(const CString& name, const CString& fallback) const override
+    {
+        return name == CString(u"Setup Line 2") ? CString(u"Revision") : fallback;
+    }
+    void SetInt(const CString&, int32_t) override {}
+    void SetDouble(const CString&, double) override {}
+    void SetString(const CString&, const CString&) override {}
+};
+
+// A comment that begins with a setup note's caption (case aside, after one blank) gives the
+// sheet that note's text, the first such comment of the sheet only.
+TEST(GlobalInterpreter, SetupNotesFromCommentsByTheSettingsCaptions)
+{
+    Settings settings;
+    tarnex::part::CPartServices services;
+    services.Settings = &settings;
+    CConfigData config;
+    RegisterGlobalMotionPlanner(services, config);
+    CNcProgramList programs;
+    ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"),
+                                   "( PART NUMBER - DEBURR)\n(revision C)\n( Part Number - LATER)\n"
+                                   "G00 X1\nM50\n(Revision E)\nG00 X2\nM30\n"),
+              kOk);
+    CPlotDoc doc;
+    ASSERT_EQ(doc.Load(programs), kEndOfProgram);
+    ASSERT_EQ(doc.sheets.size(), 2u);
+    EXPECT_EQ(doc.sheets[0]->setupTexts[0], " DEBURR");
+    EXPECT_EQ(doc.sheets[0]->setupTexts[1], " C");
+    EXPECT_EQ(doc.sheets[1]->setupTexts[1], " E");
+    EXPECT_TRUE(doc.sheets[1]->setupTexts[0].empty());
+    services.Settings = nullptr;
+    GlobalInterpreter().SetSetupCaptions({});
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The NC writer's golden programs plotted by the program's own interpreter to their end: on the
+// older controls with their look-ahead codes, M96, library names after G89 and subprograms after
+// the main program.
+#include "config/ConfigData.h"
+#include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotParser.h"
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace tarnex::nc;
+
+// The processes the programs name are not on disk: selecting and piercing count as done.
+class GoldenPlotParser : public CPlotParser {
+public:
+    int SelectProcess() override { return kOk; }
+    int DoPierce(bool) override { return kOk; }
+};
+
+TEST(WriterGoldenPrograms, PlotToTheirEnd)
+{
+    struct Case {
+        const char* file;
+        int machineType;
+        // The end of the last cut: the cutoff at X36 up to the sheet width (#120) plus 0.1.
+        bool endsAtCutoff;
+    } cases[] = {
+        {"sample-older.cnc", 2, true},       {"common-line-older.cnc", 2, true}, {"sample-type3.cnc", 3, true},
+        {"sample-full.cnc", 5, false},       {"sample-type14.cnc", 14, false},   {"single-part-full.cnc", 5, false},
+        {"common-line-full.cnc", 5, false},  {"fixture-full.cnc", 5, false},     {"generic-sample.cnc", 11, false},
+        {"generic-numbered.cnc", 11, false}, {"sample-ve.cnc", 15, false}};
+    for (const Case& c : cases) {
+        std::string text;
+        ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
+            << c.file;
+        CConfigData config;
+        config.SetDefaults();
+        config.MachineType = c.machineType;
+        GoldenPlotParser parser;
+        parser.SetConfig(&config);
+        CNcProgramList programs;
+        ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), text), kOk) << c.file;
+        CPlotDoc doc;
+        ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << c.file;
+        EXPECT_FALSE(doc.cutShort) << c.file;
+        ASSERT_FALSE(doc.sheets.empty()) << c.file;
+        const CSheetData& sheet = *doc.sheets[0];
+        ASSERT_FALSE(sheet.moves.empty()) << c.file;
+        EXPECT_GT(sheet.contourDistance, 10) << c.file;
+        if (c.endsAtCutoff) {
+            // One sheet with the cuts, and the empty one the closing pallet change starts.
+            ASSERT_EQ(doc.sheets.size(), 2u) << c.file;
+            EXPECT_TRUE(doc.sheets[1]->moves.empty()) << c.file;
+            EXPECT_FLOAT_EQ(sheet.moves.back()->x1, 36) << c.file;
+            EXPECT_FLOAT_EQ(sheet.moves.back()->y1, 24.1f) << c.file;
+        }
+    }
+}
+
+} // namespace
