@@ -17,47 +17,21 @@ using namespace zorafit;
 
 namespace {
 
-dxfEntity lineOf(double x1, double y1, double x2, double y2)
-{
-    dxfEntity e;
-    e.type = dxfLine;
-    e.category = 0;
-    e.v[0] = x1;
-    e.v[1] = y1;
-    e.v[2] = x2;
-    e.v[3] = y2;
-    return e;
-}
-
-dxfEntity arcOf(double cx, double cy, double r, double start, double end)
-{
-    dxfEntity e;
-    e.type = dxfArc;
-    e.category = 0;
-    e.v[0] = cx;
-    e.v[1] = cy;
-    e.v[2] = r;
-    e.v[3] = start;
-    e.v[4] = end;
-    e.v[5] = end - start < 0 ? end - start + 360 : end - start;
-    return e;
-}
-
 std::vector<dxfEntity> drawing(int entities)
 {
     std::vector<dxfEntity> all;
     for (int k = 0; static_cast<int>(all.size()) < entities; ++k) {
         const double x = (k % 100) * 10.0, y = (k / 100) * 10.0;
         if (k % 2 == 0) {
-            all.push_back(lineOf(x, y, x + 5, y));
-            all.push_back(lineOf(x + 5, y, x + 5, y + 5));
-            all.push_back(lineOf(x + 5, y + 5, x, y + 5));
-            all.push_back(lineOf(x, y + 5, x, y));
+            all.push_back(dxfLineEntity(x, y, x + 5, y));
+            all.push_back(dxfLineEntity(x + 5, y, x + 5, y + 5));
+            all.push_back(dxfLineEntity(x + 5, y + 5, x, y + 5));
+            all.push_back(dxfLineEntity(x, y + 5, x, y));
         } else {
-            all.push_back(lineOf(x + 2, y, x + 6, y));
-            all.push_back(arcOf(x + 6, y + 2, 2, 270, 90));
-            all.push_back(lineOf(x + 6, y + 4, x + 2, y + 4));
-            all.push_back(arcOf(x + 2, y + 2, 2, 90, 270));
+            all.push_back(dxfLineEntity(x + 2, y, x + 6, y));
+            all.push_back(dxfArcEntity(x + 6, y + 2, 2, 270, 90));
+            all.push_back(dxfLineEntity(x + 6, y + 4, x + 2, y + 4));
+            all.push_back(dxfArcEntity(x + 2, y + 2, 2, 90, 270));
         }
     }
     all.resize(static_cast<std::size_t>(entities));

@@ -8,6 +8,7 @@
 
 #include "engine/io/text/ioLines.h"
 #include "engine/io/text/ioNumber.h"
+#include "engine/io/text/ioPath.h"
 
 namespace zorafit {
 
@@ -22,22 +23,10 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool isLayoutBlock(std::string_view name)
 {
     for (std::string_view n : {"*Model_Space", "*Paper_Space", "*Paper_Space0", "$Model_Space", "$Paper_Space"})
-        if (sameWithoutCase(name, n)) return true;
+        if (ioSameWithoutCase(name, n)) return true;
     return false;
 }
 
@@ -485,6 +474,46 @@ int dxfReadFile(const std::string& path, dxfDrawing& drawing)
     const std::optional<std::string> text = ioReadWholeFile(path);
     if (!text) return dxfNoFile;
     return dxfReadText(*text, drawing);
+}
+
+dxfEntity dxfLineEntity(double x1, double y1, double x2, double y2)
+{
+    dxfEntity e;
+    e.category = 0;
+    e.v[0] = x1;
+    e.v[1] = y1;
+    e.v[2] = x2;
+    e.v[3] = y2;
+    return e;
+}
+
+dxfEntity dxfArcEntity(double cx, double cy, double r, double startAngle, double endAngle)
+{
+    dxfEntity e;
+    e.type = dxfArc;
+    e.category = 0;
+    e.v[0] = cx;
+    e.v[1] = cy;
+    e.v[2] = r;
+    e.v[3] = startAngle;
+    e.v[4] = endAngle;
+    e.v[5] = endAngle - startAngle;
+    if (e.v[5] < 0.0) {
+        e.v[5] += 360.0;
+        e.direction = -1;
+    }
+    return e;
+}
+
+dxfEntity dxfCircleEntity(double cx, double cy, double r)
+{
+    dxfEntity e;
+    e.type = dxfCircle;
+    e.category = 0;
+    e.v[0] = cx;
+    e.v[1] = cy;
+    e.v[2] = r;
+    return e;
 }
 
 void dxfEntityEnds(const dxfEntity& e, double& sx, double& sy, double& ex, double& ey)

@@ -73,6 +73,11 @@ int dxfLayerCategory(std::string_view layer, bool& quality);
 int dxfReadFile(const std::string& path, dxfDrawing& drawing);
 int dxfReadText(std::string_view text, dxfDrawing& drawing);
 
+// Entities as the reader makes them (category 0).
+dxfEntity dxfLineEntity(double x1, double y1, double x2, double y2);
+dxfEntity dxfArcEntity(double cx, double cy, double r, double startAngle, double endAngle);
+dxfEntity dxfCircleEntity(double cx, double cy, double r);
+
 // The start and end point of a LINE, ARC or polyline (first and last vertex).
 void dxfEntityEnds(const dxfEntity& e, double& sx, double& sy, double& ex, double& ey);
 

@@ -9,7 +9,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool sameWithoutCase(std::string_view a, std::string_view b)
+bool isRegularFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+} // namespace
+
+bool ioSameWithoutCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -20,14 +28,6 @@ bool sameWithoutCase(std::string_view a, std::string_view b)
     }
     return true;
 }
-
-bool isRegularFile(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-} // namespace
 
 std::string ioNormalizeSlashes(std::string_view name)
 {
@@ -59,7 +59,7 @@ std::optional<std::string> ioFindFile(std::string_view name)
             bool found = false;
             for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
                 const std::string entry = it->path().filename().string();
-                if (sameWithoutCase(entry, part)) {
+                if (ioSameWithoutCase(entry, part)) {
                     candidate = current.empty() ? fs::path(entry) : current / entry;
                     found = true;
                     break;

@@ -16,6 +16,8 @@ std::string ioNormalizeSlashes(std::string_view name);
 std::optional<std::string> ioFindFile(std::string_view name);
 // The extension from the last '.' of the last path part, upper-cased, with its dot; empty when none.
 std::string ioUpperExtension(std::string_view name);
+// Equal when letters are compared without case.
+bool ioSameWithoutCase(std::string_view a, std::string_view b);
 // The last path part of a name (after the last '/' or '\').
 std::string_view ioBaseName(std::string_view name);
 

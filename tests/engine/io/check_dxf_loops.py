@@ -36,10 +36,12 @@ def same(a, b):
 class Item:
     """One entity as a run of segments (start, end, signed sweep, radius) in drawn order."""
 
-    def __init__(self, kind, segments=None, circle_area=0.0):
+    def __init__(self, kind, segments=None, circle_area=0.0, centre=None, radius=0.0):
         self.kind = kind
         self.segments = segments or []
         self.circle_area = circle_area
+        self.centre = centre
+        self.radius = radius
 
     def start(self):
         return self.segments[0][0]
@@ -74,7 +76,8 @@ def item_of(e):
     if t == "LINE":
         return Item("line", [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y), 0.0, 0.0)])
     if t == "CIRCLE":
-        return Item("circle", circle_area=math.pi * e.dxf.radius ** 2)
+        c = ocs.to_wcs(e.dxf.center)
+        return Item("circle", circle_area=math.pi * e.dxf.radius ** 2, centre=(c.x, c.y), radius=e.dxf.radius)
     if t == "ARC":
         s, f = e.start_point, e.end_point
         sweep = math.radians((e.dxf.end_angle - e.dxf.start_angle) % 360.0)

@@ -7,6 +7,7 @@ and group codes 60, 67 and 370 valued 0.
 bracket-r12.dxf: the same categories in R12: a POLYLINE outline with bulges and a block inserted
 mirrored and nested.
 plate-r2000.dxf: a nestable part, an outline with arcs and two holes, no quality layers.
+sheet-outline.dxf: a drawn sheet with a rounded notch.
 Run it from anywhere; it writes beside itself."""
 
 import math
@@ -118,7 +119,17 @@ def plate():
     doc.saveas(os.path.join(HERE, "plate-r2000.dxf"))
 
 
+def sheet_outline():
+    """A drawn sheet: a plate with a rounded notch cut out of one side."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    points = [(0, 0, 0), (220, 0, 0), (220, 140, 0), (140, 140, -1), (100, 140, 0), (0, 140, 0)]
+    msp.add_lwpolyline(points, format="xyb", close=True, dxfattribs={"layer": "0"})
+    doc.saveas(os.path.join(HERE, "sheet-outline.dxf"))
+
+
 if __name__ == "__main__":
     flange()
     bracket()
     plate()
+    sheet_outline()

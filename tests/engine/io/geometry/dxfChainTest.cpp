@@ -9,27 +9,8 @@ using namespace zorafit;
 
 namespace {
 
-dxfEntity line(double x1, double y1, double x2, double y2)
-{
-    dxfEntity e;
-    e.type = dxfLine;
-    e.category = 0;
-    e.v[0] = x1;
-    e.v[1] = y1;
-    e.v[2] = x2;
-    e.v[3] = y2;
-    return e;
-}
-
-dxfEntity circle(double cx, double cy, double r)
-{
-    dxfEntity e;
-    e.type = dxfCircle;
-    e.v[0] = cx;
-    e.v[1] = cy;
-    e.v[2] = r;
-    return e;
-}
+dxfEntity line(double x1, double y1, double x2, double y2) { return dxfLineEntity(x1, y1, x2, y2); }
+dxfEntity circle(double cx, double cy, double r) { return dxfCircleEntity(cx, cy, r); }
 
 TEST(DxfChain, ASquareInAnyOrderJoinsInJoiningOrder)
 {
