@@ -11,6 +11,8 @@
 #include "engine/io/text/ioLines.h"
 #include "engine/io/text/ioNumber.h"
 #include "engine/io/text/ioPath.h"
+#include "engine/io/text/kwReader.h"
+#include "engine/io/text/msgFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -127,7 +129,32 @@ int dumpGrp(const std::string& path)
     return 0;
 }
 
-// The raw groups of a message or UNIFIED result file: every leaf group's value under the path of
+int reportToStderr(int number, int, int, const char* text)
+{
+    std::fprintf(stderr, "%d: %s\n", number, text ? text : "");
+    return 1;
+}
+
+// Every text of a message file with the identifier and type it goes with; the selected language
+// is the first LANGUAGE group's, else ENGLISH.
+int dumpMsg(const std::string& path)
+{
+    kwReader reader;
+    reader.setReport(reportToStderr);
+    if (!reader.open(path)) {
+        line("status", "not opened");
+        return 2;
+    }
+    int n = 0;
+    msgReadTexts(reader, [&](int identifier, int type, const std::string& language, const std::string& text) {
+        line("text/" + num(n++) + "/" + language, num(identifier) + " type " + num(type) + " " + text);
+    });
+    line("language", msgLanguage().empty() ? "ENGLISH" : msgLanguage());
+    line("status", reader.failed() ? "failed at line " + num(reader.lineNumber()) : "read");
+    return reader.failed() ? 2 : 0;
+}
+
+// The groups of a UNIFIED result file: every leaf group's value under the path of
 // the groups around it, numbered in order.
 int dumpGroups(const std::string& path)
 {

@@ -43,6 +43,18 @@ public:
         pos_ += n;
         return n > 0;
     }
+    // A whole token as a number (0 when it is none): placements take their four tokens whatever
+    // they hold, so that no count can make more records than the file has tokens.
+    void wordNumber(double& value)
+    {
+        value = 0.0;
+        if (auto w = word()) ioParseDouble(*w, value);
+    }
+    void wordInteger(int& value)
+    {
+        value = 0;
+        if (auto w = word()) ioParseInt(*w, value);
+    }
     // Tokens left, counted up to limit.
     std::size_t left(std::size_t limit) const
     {
@@ -132,7 +144,7 @@ int clusterReadText(std::string_view text, clusterFile& cluster)
             return clusterNotRead;
         }
         m.name = std::string(*name);
-        t.integer(placements);
+        t.wordInteger(placements);
         if (placements > 0 &&
             static_cast<std::size_t>(placements) * 4 > t.left(static_cast<std::size_t>(placements) * 4)) {
             cluster = clusterFile{};
@@ -140,10 +152,10 @@ int clusterReadText(std::string_view text, clusterFile& cluster)
         }
         for (int k = 0; k < placements; ++k) {
             clusterPlacement p;
-            t.number(p.x);
-            t.number(p.y);
-            t.number(p.angle);
-            t.integer(p.mirror);
+            t.wordNumber(p.x);
+            t.wordNumber(p.y);
+            t.wordNumber(p.angle);
+            t.wordInteger(p.mirror);
             m.placements.push_back(p);
         }
         cluster.members.push_back(std::move(m));

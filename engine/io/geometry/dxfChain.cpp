@@ -36,7 +36,8 @@ struct cellKey {
 struct cellHash {
     std::size_t operator()(const cellKey& k) const
     {
-        return std::hash<std::int64_t>()(k.x * 0x9E3779B97F4A7C15LL ^ (k.y + 0x632BE59BD9B4E019LL));
+        const auto x = static_cast<std::uint64_t>(k.x), y = static_cast<std::uint64_t>(k.y);
+        return static_cast<std::size_t>(x * 0x9E3779B97F4A7C15ULL ^ (y + 0x632BE59BD9B4E019ULL));
     }
 };
 

@@ -120,4 +120,15 @@ int clusterFeedLeads(const clusterFile& cluster)
     return NDwgClusterGeomEnd();
 }
 
+int clusterReadLeadGeometry(const std::string& dataFolder, const std::string& clusterName)
+{
+    std::string folder = ioNormalizeSlashes(dataFolder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::optional<std::string> path = ioFindFile(folder + clusterName + ".cls");
+    if (!path) return 1;
+    clusterFile cluster;
+    if (clusterFileRead(*path, cluster) != clusterRead) return 0;
+    return clusterFeedLeads(cluster);
+}
+
 } // namespace zorafit

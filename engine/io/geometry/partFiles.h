@@ -40,5 +40,8 @@ int clusterFileLoad(const std::string& path, const std::vector<std::string>& fol
 
 // The cluster's lead blocks as its lead geometry.
 int clusterFeedLeads(const clusterFile& cluster);
+// The lead geometry of a cluster from its ".cls" file in the data folder: 1 when there is no such
+// file (no leads to add), 0 when it can't be read, else the engine's answer.
+int clusterReadLeadGeometry(const std::string& dataFolder, const std::string& clusterName);
 
 } // namespace zorafit

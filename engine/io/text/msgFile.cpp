@@ -28,13 +28,12 @@ const std::vector<std::string>& messageKeywords()
     return table;
 }
 
-// One MESSAGE group: IDENTIFIER and TYPE have to come before the selected language's text.
-void readMessage(kwReader& reader)
+using textSink = std::function<void(int, int, const std::string&, const std::string&)>;
+
+// One MESSAGE group: IDENTIFIER and TYPE have to come before the texts they apply to.
+void readMessage(kwReader& reader, const textSink& each)
 {
     const std::vector<std::string>& table = messageKeywords();
-    int selected = 0;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i] == msgLanguage()) selected = static_cast<int>(i) + 1;
     int identifier = 0;
     int type = 0;
     int code = 0;
@@ -44,11 +43,9 @@ void readMessage(kwReader& reader)
             if (!reader.readInt(identifier) && reader.failed()) return;
         } else if (code == msgKwType) {
             if (!reader.readInt(type) && reader.failed()) return;
-        } else if (code == selected) {
-            if (!reader.readValue(text)) return;
-            if (identifier != -1) NSetMessageText(identifier, type, text.c_str());
         } else if (code >= msgKwFirstLanguage && code <= msgKwLastLanguage) {
             if (!reader.readValue(text)) return;
+            each(identifier, type, table[static_cast<std::size_t>(code - 1)], text);
         } else {
             reader.reportError(nestMsgKeywordUnknown);
             return;
@@ -64,10 +61,10 @@ std::string& msgLanguage()
     return language;
 }
 
-int msgReadText(kwReader& reader)
+void msgReadTexts(kwReader& reader, const textSink& each)
 {
     reader.setKeywords(messageKeywords());
-    if (reader.readLine() < 0) return 0;
+    if (reader.readLine() < 0) return;
     int code = 0;
     std::string text;
     while (!reader.failed() && reader.nextKeyword(code) == kwKeyword) {
@@ -75,11 +72,19 @@ int msgReadText(kwReader& reader)
             if (!reader.readValue(text)) break;
             if (msgLanguage().empty()) msgLanguage() = text;
         } else if (code == msgKwMessage) {
-            readMessage(reader);
+            readMessage(reader, each);
         } else {
             reader.reportError(nestMsgKeywordUnknown);
         }
     }
+}
+
+int msgReadText(kwReader& reader)
+{
+    // The selected language's texts replace the catalogue's; a message numbered -1 is skipped.
+    msgReadTexts(reader, [](int identifier, int type, const std::string& language, const std::string& text) {
+        if (language == msgLanguage() && identifier != -1) NSetMessageText(identifier, type, text.c_str());
+    });
     return 0;
 }
 

@@ -45,6 +45,13 @@ TEST(ClusterFile, MembersSwitchAndLeadBlocksInFileOrder)
 
     ASSERT_EQ(clusterReadText("0 0", c), clusterRead);
     EXPECT_TRUE(c.members.empty() && c.leadBlocks.empty());
+
+    // A placement field that is no number reads as 0 and still takes its token.
+    ASSERT_EQ(clusterReadText("1 a 2 x y z w 1 2 3 4 1", c), clusterRead);
+    ASSERT_EQ(c.members.at(0).placements.size(), 2u);
+    EXPECT_EQ(c.members[0].placements[0].x, 0.0);
+    EXPECT_EQ(c.members[0].placements[1].angle, 3.0);
+    EXPECT_EQ(c.unifiedGeometry, 1);
 }
 
 TEST(ClusterFile, DamagedFilesGiveTheirStatus)

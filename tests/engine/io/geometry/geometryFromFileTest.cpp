@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/api/zorafit.h"
+#include "engine/io/geometry/partFiles.h"
 #include "tests/engine/io/geometry/dxfText.h"
 #include "tests/engine/support/drawingFixture.h"
 
@@ -113,6 +114,18 @@ TEST_F(GeometryFromFile, AnAmbiguousCategoryFailsTheDrawing)
     dxfAppend(e, dxfLineOn("Q1", 1, 0, 1, 1));
     write("ambiguous.dxf", dxfDrawingOf(e));
     EXPECT_EQ(NReadGeometryFromDwg(stem("ambiguous.dxf").c_str(), nullptr), -1);
+}
+
+TEST_F(GeometryFromFile, AClusterFileGivesItsLeadBlocksAsTheClusterLeads)
+{
+    write("pair.cls", "0 0\nLEADENTS\nLEADIN ANGLE 90 LINE -5 0 0 0 END LEADIN\nLEADOUT LINE 0 0 -5 -5 END LEADOUT\n"
+                      "END LEADENTS\n");
+    ASSERT_EQ(clusterReadLeadGeometry(folder.string(), "PAIR"), 1);
+    ASSERT_EQ(drawing->count, 2);
+    EXPECT_EQ(profileAt(0).kind, profileAngleLeads);
+    EXPECT_EQ(profileAt(0).leadAngle, 90.0);
+    EXPECT_EQ(profileAt(1).kind, profileLeads);
+    EXPECT_EQ(clusterReadLeadGeometry(folder.string(), "none"), 1); // no file: no leads
 }
 
 } // namespace
