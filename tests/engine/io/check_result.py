@@ -6,7 +6,8 @@ ANGLE about the drawing's origin and moved to XMATRIX, YMATRIX (MIRROR flips it 
 XLL and YLL are the lower left corner of the rebuilt instance's box; no two instances overlap or
 come closer than the CLEARANCE less 1e-4; every instance lies inside its sheet (the rectangle
 LENGTH x WIDTH, or the drawn sheet's outline); TOTAL_PART_AREA is the instances' net area to
-1e-3 relative; UTILIZATION is TOTAL_PART_AREA / SHEET_AREA to the hundredth.
+1e-3 relative; UTILIZATION is TOTAL_PART_AREA / SHEET_AREA to the hundredth; a layout's SEQUENCE
+RESULT, when there is one, cuts every instance of the layout once.
 
 usage: check_result.py RESULT.nop DATA-FOLDER
        check_result.py --nest RUNNER DATA-FOLDER   runs the nest into a temporary folder, checks
@@ -202,6 +203,10 @@ def check(result, data):
                 if a.intersection(b).area > 1e-9 or d < clearance - 1e-4:
                     problems.append(f"layout {number}: instances {placed[i][0]} and {placed[j][0]} are {d:.5f} apart "
                                     f"(clearance {clearance})")
+        for seq in children(lay, "SEQUENCE"):
+            order = [int(re.search(r"PART ID (-?\d+)", c[1]).group(1)) for c in children(seq, "SEQUENCE")]
+            if sorted(order) != sorted(int(i) for i, _ in placed):
+                problems.append(f"layout {number}: the sequence {order} does not cut each instance once")
         total = float(value(lay, "TOTAL_PART_AREA"))
         if abs(total - net) > 1e-3 * max(net, 1e-9):
             problems.append(f"layout {number}: TOTAL_PART_AREA {total}, the instances' net area {net:.6f}")

@@ -1,6 +1,7 @@
 // A real nest written to a UNIFIED result file, for check_result.py: parts from a part geometry
 // text file and a DXF drawing (arcs and holes) on a rectangular and a drawn sheet, read through
-// the engine's geometry callback and written by the result callbacks the batch run installs.
+// the engine's geometry callback and written by the result callbacks the batch run installs,
+// each layout with its cut sequence.
 //
 // usage: engine_io_unified_nest DATA-FOLDER OUTPUT-FOLDER
 // The geometry files are named relative to DATA-FOLDER, which the run works in.
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     ioSettings().outputDirectory = output.string();
     ioSettings().resultDirectory = output.string();
     ioSettings().jobName = "nest";
+    ioSettings().sequencing.on = 1; // each layout gets its cut sequence
     if (NOpenZorafit(output.c_str(), 1, reportError) != NRESULT_DONE) return 2;
     NStartSettingCallBacks();
     NSetErrorHandlerCB(reportError);
