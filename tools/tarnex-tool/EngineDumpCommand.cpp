@@ -268,7 +268,9 @@ int EngineDumpCommand(int argc, char** argv)
         return dumpGrp(path);
     if (kind == "dxf")
         return dumpDxf(path);
-    if (kind == "msg" || kind == "result")
+    if (kind == "msg")
+        return dumpMsg(path);
+    if (kind == "result")
         return dumpGroups(path);
     return 1;
 }
