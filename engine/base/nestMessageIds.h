@@ -199,4 +199,11 @@ inline constexpr int nestMsgInputPartAnalysis = 506; // a part of the order cann
 inline constexpr int nestMsgNoParameters = 508;      // the run's parameters cannot be had
 inline constexpr int nestMsgPartQuantityZero = 652;  // no part of the order has a quantity
 
+// ---- Keyword text files
+inline constexpr int nestMsgInputFileOpen = 201;  // can not open the input file
+inline constexpr int nestMsgKeywordUnknown = 216; // cannot find keyword
+inline constexpr int nestMsgCloseBracket = 218;   // close bracket error
+inline constexpr int nestMsgPrematureEnd = 219;   // premature end of file
+inline constexpr int nestMsgKeywordMissing = 225; // missing keyword
+
 } // namespace zorafit

@@ -1,5 +1,6 @@
 // tarnex-tool: the program's files seen from outside.
 //   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
+//   dump engine FILE [KIND]  what the nesting engine reads from one of its input or result files
 //   convert IN OUT   load IN and save it to OUT in the current form
 //   settings         every settings value with its source
 //   config ...       list, make, rename, delete, back up and restore configuration sets
@@ -42,6 +43,7 @@ int RunCadCommand(int argc, char** argv);
 int NestStripCommand(int argc, char** argv);
 int PlotCommand(int argc, char** argv);
 int NestRunCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
+int EngineDumpCommand(int argc, char** argv);
 }
 
 namespace {
@@ -50,6 +52,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: tarnex-tool dump FILE\n"
+                 "       tarnex-tool dump engine FILE [prf|cls|grp|msg|dxf|result]\n"
                  "       tarnex-tool convert IN OUT\n"
                  "       tarnex-tool settings\n"
                  "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
@@ -123,6 +126,10 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
+    if (command == "dump" && argc >= 4 && std::string(argv[2]) == "engine") {
+        const int rc = EngineDumpCommand(argc, argv);
+        return rc == 1 ? Usage() : rc;
+    }
     if (command == "dump" && argc == 3) {
         const CString path(argv[2]);
         const FileKind* kind = KindOrComplain(path);

@@ -114,7 +114,7 @@ int dwgFeedBulgeSegment(const dxfVertex& p1, const dxfVertex& p2, double bulge, 
 int dwgFeedDxfPolyline(const dxfLoopEntity& polyline, int reversed)
 {
     std::vector<dxfVertex> v = polyline.vertices;
-    if (polyline.closed && v.size() > 2) v.push_back(v.front()); // the closing segment takes the last bulge
+    if (polyline.closed && v.size() > 1) v.push_back(v.front()); // the closing segment takes the last bulge
     int result = 1;
     const int n = static_cast<int>(v.size());
     if (!reversed) {
