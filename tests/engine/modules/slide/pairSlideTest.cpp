@@ -1,0 +1,232 @@
+#include "engine/modules/slide/pairSlide.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/base/nestParameters.h"
+#include "engine/geometry/primitives/geomEntityDistance.h"
+#include "tests/engine/geometry/travel/travelFixtures.h"
+#include "tests/engine/support/engineTestFixture.h"
+
+using namespace zorafit;
+using engineTest::arc;
+using engineTest::line;
+
+namespace {
+
+using outline = std::vector<profileEntity>;
+
+outline moved(const outline& o, double dx, double dy)
+{
+    outline out = o;
+    for (profileEntity& e : out) entityMoveGeometry(e, dx, dy);
+    return out;
+}
+
+nestDrawing drawingOf(const std::vector<outline>& profiles)
+{
+    nestDrawing drawing{10, 100};
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        auto list = std::make_unique<profileEntityList>(50, 40000);
+        for (const profileEntity& e : profiles[i]) list->append(e);
+        drawing.append(engineTest::profile(i == 0 ? profileBoundary : profileHole, std::move(list)));
+    }
+    return drawing;
+}
+
+outline rectangle(double x, double y, double w, double h)
+{
+    return {line(x, y, x + w, y), line(x + w, y, x + w, y + h), line(x + w, y + h, x, y + h), line(x, y + h, x, y)};
+}
+
+// An L: w by h with the top right corner of cw by ch cut away.
+outline lShape(double x, double y, double w, double h, double cw, double ch)
+{
+    return {line(x, y, x + w, y),
+            line(x + w, y, x + w, y + h - ch),
+            line(x + w, y + h - ch, x + w - cw, y + h - ch),
+            line(x + w - cw, y + h - ch, x + w - cw, y + h),
+            line(x + w - cw, y + h, x, y + h),
+            line(x, y + h, x, y)};
+}
+
+// Distances worked out here on their own, not by the engine's kernels: a point to a segment or an
+// arc exactly, an arc sampled every 1.5e-4 rad (a sagitta below 1e-7 at these radii).
+double pointToEntity(double px, double py, const profileEntity& f)
+{
+    if (f.kind == entityLine) {
+        const double ax = f.geometry[0], ay = f.geometry[1], bx = f.geometry[2], by = f.geometry[3];
+        const double ux = bx - ax, uy = by - ay, len2 = ux * ux + uy * uy;
+        double t = len2 > 0.0 ? ((px - ax) * ux + (py - ay) * uy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(px - ax - t * ux, py - ay - t * uy);
+    }
+    const double cx = f.geometry[0], cy = f.geometry[1], r = f.geometry[2];
+    const double start = f.geometry[3], sweep = f.geometry[4];
+    double a = std::atan2(py - cy, px - cx) * 180.0 / M_PI;
+    const double lo = sweep >= 0 ? start : start + sweep, span = std::fabs(sweep);
+    double rel = std::fmod(a - lo, 360.0);
+    if (rel < 0) rel += 360.0;
+    if (rel <= span) return std::fabs(std::hypot(px - cx, py - cy) - r);
+    auto at = [&](double deg) {
+        return std::hypot(px - cx - r * std::cos(deg * M_PI / 180.0), py - cy - r * std::sin(deg * M_PI / 180.0));
+    };
+    return std::min(at(start), at(start + sweep));
+}
+
+std::vector<std::pair<double, double>> samples(const profileEntity& e)
+{
+    if (e.kind == entityLine) return {{e.geometry[0], e.geometry[1]}, {e.geometry[2], e.geometry[3]}};
+    std::vector<std::pair<double, double>> out;
+    const double sweepRad = e.geometry[4] * M_PI / 180.0;
+    const int n = std::max(2, static_cast<int>(std::fabs(sweepRad) / 1.5e-4));
+    for (int i = 0; i <= n; ++i) {
+        const double a = e.geometry[3] * M_PI / 180.0 + sweepRad * i / n;
+        out.emplace_back(e.geometry[0] + e.geometry[2] * std::cos(a), e.geometry[1] + e.geometry[2] * std::sin(a));
+    }
+    return out;
+}
+
+double outlineDistance(const outline& a, const outline& b)
+{
+    double best = 1e300;
+    for (const profileEntity& e : a)
+        for (const profileEntity& f : b) {
+            for (const auto& [x, y] : samples(e)) best = std::min(best, pointToEntity(x, y, f));
+            for (const auto& [x, y] : samples(f)) best = std::min(best, pointToEntity(x, y, e));
+        }
+    return best;
+}
+
+class PairSlide : public engineTest::fixture {};
+
+struct slideCase {
+    const char* what;
+    outline a;
+    outline b;
+    int axis;
+    int result;
+    double distance;
+};
+
+} // namespace
+
+TEST_F(PairSlide, WorkedCases)
+{
+    const outline a = rectangle(0, 0, 10, 10);
+    const slideCase cases[] = {
+        {"B 3 to the right: 3 along x", a, rectangle(13, 2, 5, 5), slideAxisX, 1, 3.0},
+        {"nothing in the way along y", a, rectangle(13, 2, 5, 5), slideAxisY, 0, 0.0},
+        {"a limit of 4e-7 is exactly 0", a, rectangle(10.0000004, 2, 5, 5), slideAxisX, 1, 0.0},
+        {"y extents overlapping by 5e-5 do not stop", a, rectangle(13, 9.99995, 5, 5), slideAxisX, 0, 0.0},
+        {"B left: the negative limit", a, rectangle(-9, 2, 5, 5), slideAxisX, 1, -4.0},
+        {"B below: the negative limit along y", a, rectangle(2, -8, 5, 5), slideAxisY, 1, -3.0},
+        {"an axis code of 3 slides nowhere", a, rectangle(13, 2, 5, 5), 3, 0, 0.0},
+    };
+    for (const slideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        double distance = 0.0;
+        EXPECT_EQ(pairSlideDistance(drawingOf({c.a}), drawingOf({c.b}), nullptr, nullptr, c.axis, 0, 0.0, distance,
+                                    nullptr, 0),
+                  c.result);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+        if (c.distance == 0.0) {
+            EXPECT_EQ(distance, 0.0);
+        }
+    }
+}
+
+TEST_F(PairSlide, EqualLimitsEitherWayTakeThePositiveOne)
+{
+    // A inside B's frame-shaped hole, the same room on both sides along x.
+    const nestDrawing a = drawingOf({rectangle(10, 10, 4, 4)});
+    const nestDrawing b = drawingOf({rectangle(0, 0, 24, 24), rectangle(5, 5, 14, 14)});
+    double distance = 0.0;
+    ASSERT_EQ(pairSlideDistance(a, b, nullptr, nullptr, slideAxisX, 0, 0.0, distance, nullptr, 0), 1);
+    EXPECT_NEAR(distance, 5.0, 1e-9);
+}
+
+// Seeded pairs of rectangles, L-shapes and slots side by side: moving the first by the distance
+// touches the second, and stopping 1e-4 short leaves them apart.
+TEST_F(PairSlide, SeededSlidesTouch)
+{
+    std::mt19937 random(22);
+    std::uniform_real_distribution<double> size(2.0, 12.0), offset(-6.0, 6.0), angleStep(0.0, 1.0);
+    auto shape = [&](int kind, double x, double y) {
+        const double w = size(random), h = size(random);
+        if (kind == 0) return rectangle(x, y, w, h);
+        if (kind == 1) return lShape(x, y, w, h, w / 2.0, h / 2.0);
+        return travelTest::slot(x, y, w, h / 4.0);
+    };
+    int tried = 0;
+    for (int seed = 0; seed < 80; ++seed) {
+        const int axis = seed % 2 == 0 ? slideAxisX : slideAxisY;
+        const outline a = shape(seed % 3, 0.0, 0.0);
+        outline b = shape((seed / 3) % 3, 0.0, 0.0);
+        b = axis == slideAxisX ? moved(b, 25.0, offset(random)) : moved(b, offset(random), 25.0);
+        double distance = 0.0;
+        const int result =
+            pairSlideDistance(drawingOf({a}), drawingOf({b}), nullptr, nullptr, axis, 0, 0.0, distance, nullptr, 0);
+        if (result == 0) continue;
+        ++tried;
+        SCOPED_TRACE(seed);
+        auto shifted = [&](double by) { return axis == slideAxisX ? moved(a, by, 0.0) : moved(a, 0.0, by); };
+        const double touching = outlineDistance(shifted(distance), b);
+        EXPECT_LE(touching, 1e-6);
+        const double shortOf = distance > 0.0 ? distance - 1e-4 : distance + 1e-4;
+        EXPECT_GT(outlineDistance(shifted(shortOf), b), 0.0);
+    }
+    EXPECT_GT(tried, 20);
+    (void)angleStep;
+}
+
+TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
+{
+    nestParameters& prm = nestParams();
+    prm.CommonEdge = 1;
+    prm.MinComnEdgeLength = 2.0;
+    prm.Resolution = 1.0;
+    const double gap = 0.5;
+    struct searchCase {
+        const char* what;
+        outline b;
+        int axis;
+        int result;
+        double distance;
+    };
+    const outline a = rectangle(0, 0, 10, 10);
+    const searchCase cases[] = {
+        {"a square 3 to the right: moved to one gap", rectangle(13, 2, 6, 6), slideAxisX, 1, 2.5},
+        {"an L above: moved up to one gap", lShape(1, 12, 8, 8, 4, 4), slideAxisY, 1, 1.5},
+        {"facing over less than the minimum", rectangle(13, 9, 6, 6), slideAxisX, 0, 0.0},
+    };
+    for (const searchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        double distance = 0.0;
+        commonEdgeRecList edges;
+        const nestDrawing da = drawingOf({a}), db = drawingOf({c.b});
+        const int result = pairSlideDistance(da, db, &da, &db, c.axis, 1, gap, distance, &edges, 0);
+        if (c.result == 0) {
+            EXPECT_TRUE(edges.items.empty());
+            continue;
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+        ASSERT_FALSE(edges.items.empty());
+        for (const commonEdgeRec& r : edges.items) {
+            double d = 0.0;
+            geomSegmentSegmentDistance({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
+                                       {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]}, d);
+            EXPECT_NEAR(d, gap, 1e-6);
+            double length = 0.0, dir = 0.0;
+            ASSERT_EQ(geomParallelOverlapLength({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
+                                                {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]},
+                                                length, dir),
+                      1);
+            EXPECT_GE(length, prm.MinComnEdgeLength - 1e-6);
+        }
+    }
+}
