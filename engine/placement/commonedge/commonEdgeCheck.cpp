@@ -70,22 +70,29 @@ const profileEntity& nextEntity(const contourProfile& r, std::size_t j)
 
 } // namespace
 
+namespace {
+
+// A set whose gap exceeds the run's reaches as far as its own gap asks.
+double gapReach(const commonEdgeModule& m, const contourSet& set, double reach, int enlarge)
+{
+    if (set.halfGap > m.run.clearance / 2.0 + m.run.cutterDiameter - 1e-6)
+        return (5.0 * m.run.resolution + m.run.clearance + 2.0 * set.halfGap) * (enlarge ? 1.01 : 1.0);
+    return reach;
+}
+
+} // namespace
+
 double commonEdgeGrownReach(const commonEdgeModule& m, const contourSet& set, double reach, int enlarge,
                             const contourSet& neighbour)
 {
-    double r = reach;
-    if (set.halfGap > m.run.clearance / 2.0 + m.run.cutterDiameter - 1e-6)
-        r = (5.0 * m.run.resolution + m.run.clearance + 2.0 * set.halfGap) * (enlarge ? 1.01 : 1.0);
-    if (m.run.removeLeadins == 1) r = reach + set.aux + neighbour.aux;
-    return r;
+    if (m.run.removeLeadins == 1) return reach + set.aux + neighbour.aux;
+    return gapReach(m, set, reach, enlarge);
 }
 
 void commonEdgeCollectNeighbours(commonEdgeModule& m, const contourSet& set, double reach, int all, int enlarge)
 {
     m.neighbours.clear();
-    double r = reach;
-    if (set.halfGap > m.run.clearance / 2.0 + m.run.cutterDiameter - 1e-6)
-        r = (5.0 * m.run.resolution + m.run.clearance + 2.0 * set.halfGap) * (enlarge ? 1.01 : 1.0);
+    const double r = gapReach(m, set, reach, enlarge);
     for (const contourSet& n : m.sheet.sets) {
         const double grownBy = m.run.removeLeadins == 1 ? r + n.aux : r;
         if (!edgeBoxesOverlapOpen(edgeBoxGrown(set.box, grownBy), n.box)) continue;

@@ -9,9 +9,13 @@
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomEntityDistance.h"
 #include "tests/engine/geometry/travel/travelFixtures.h"
+#include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
+using commonEdgeTest::drawingOf;
+using commonEdgeTest::outlineDistance;
+using commonEdgeTest::rectangle;
 using engineTest::arc;
 using engineTest::line;
 
@@ -26,22 +30,6 @@ outline moved(const outline& o, double dx, double dy)
     return out;
 }
 
-nestDrawing drawingOf(const std::vector<outline>& profiles)
-{
-    nestDrawing drawing{10, 100};
-    for (std::size_t i = 0; i < profiles.size(); ++i) {
-        auto list = std::make_unique<profileEntityList>(50, 40000);
-        for (const profileEntity& e : profiles[i]) list->append(e);
-        drawing.append(engineTest::profile(i == 0 ? profileBoundary : profileHole, std::move(list)));
-    }
-    return drawing;
-}
-
-outline rectangle(double x, double y, double w, double h)
-{
-    return {line(x, y, x + w, y), line(x + w, y, x + w, y + h), line(x + w, y + h, x, y + h), line(x, y + h, x, y)};
-}
-
 // An L: w by h with the top right corner of cw by ch cut away.
 outline lShape(double x, double y, double w, double h, double cw, double ch)
 {
@@ -51,54 +39,6 @@ outline lShape(double x, double y, double w, double h, double cw, double ch)
             line(x + w - cw, y + h - ch, x + w - cw, y + h),
             line(x + w - cw, y + h, x, y + h),
             line(x, y + h, x, y)};
-}
-
-// Distances worked out here on their own, not by the engine's kernels: a point to a segment or an
-// arc exactly, an arc sampled every 1.5e-4 rad (a sagitta below 1e-7 at these radii).
-double pointToEntity(double px, double py, const profileEntity& f)
-{
-    if (f.kind == entityLine) {
-        const double ax = f.geometry[0], ay = f.geometry[1], bx = f.geometry[2], by = f.geometry[3];
-        const double ux = bx - ax, uy = by - ay, len2 = ux * ux + uy * uy;
-        double t = len2 > 0.0 ? ((px - ax) * ux + (py - ay) * uy) / len2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(px - ax - t * ux, py - ay - t * uy);
-    }
-    const double cx = f.geometry[0], cy = f.geometry[1], r = f.geometry[2];
-    const double start = f.geometry[3], sweep = f.geometry[4];
-    double a = std::atan2(py - cy, px - cx) * 180.0 / M_PI;
-    const double lo = sweep >= 0 ? start : start + sweep, span = std::fabs(sweep);
-    double rel = std::fmod(a - lo, 360.0);
-    if (rel < 0) rel += 360.0;
-    if (rel <= span) return std::fabs(std::hypot(px - cx, py - cy) - r);
-    auto at = [&](double deg) {
-        return std::hypot(px - cx - r * std::cos(deg * M_PI / 180.0), py - cy - r * std::sin(deg * M_PI / 180.0));
-    };
-    return std::min(at(start), at(start + sweep));
-}
-
-std::vector<std::pair<double, double>> samples(const profileEntity& e)
-{
-    if (e.kind == entityLine) return {{e.geometry[0], e.geometry[1]}, {e.geometry[2], e.geometry[3]}};
-    std::vector<std::pair<double, double>> out;
-    const double sweepRad = e.geometry[4] * M_PI / 180.0;
-    const int n = std::max(2, static_cast<int>(std::fabs(sweepRad) / 1.5e-4));
-    for (int i = 0; i <= n; ++i) {
-        const double a = e.geometry[3] * M_PI / 180.0 + sweepRad * i / n;
-        out.emplace_back(e.geometry[0] + e.geometry[2] * std::cos(a), e.geometry[1] + e.geometry[2] * std::sin(a));
-    }
-    return out;
-}
-
-double outlineDistance(const outline& a, const outline& b)
-{
-    double best = 1e300;
-    for (const profileEntity& e : a)
-        for (const profileEntity& f : b) {
-            for (const auto& [x, y] : samples(e)) best = std::min(best, pointToEntity(x, y, f));
-            for (const auto& [x, y] : samples(f)) best = std::min(best, pointToEntity(x, y, e));
-        }
-    return best;
 }
 
 class PairSlide : public engineTest::fixture {};

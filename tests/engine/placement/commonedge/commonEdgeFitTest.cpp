@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "engine/geometry/primitives/geomEntityDistance.h"
 #include "engine/placement/commonedge/commonEdgeCandidates.h"
@@ -66,6 +67,7 @@ TEST_F(CommonEdgeFit, PartsMoveIntoContact)
     }
     expectEdgesAtGap(0.5);
     EXPECT_EQ(commonEdgeState().sheet.sets.size(), 5u);
+    commonEdgeTest::writeSvg("commonedge-four-squares.svg");
 }
 
 TEST_F(CommonEdgeFit, NothingWithinReachLeavesThePlacement)
@@ -195,4 +197,68 @@ TEST_F(CommonEdgeFit, EverySetNearThePartIsANeighbour)
     EXPECT_EQ(fit({rectangle(45, 3, 10, 10)}, 0.25, at), 0);
     EXPECT_EQ(at.y, 3);
     EXPECT_EQ(commonEdgeState().sheet.sets.size(), 601u);
+}
+
+namespace {
+
+std::vector<profileEntity> lShape(double x, double y, double w, double h)
+{
+    using engineTest::line;
+    return {line(x, y, x + w, y),
+            line(x + w, y, x + w, y + h / 2),
+            line(x + w, y + h / 2, x + w / 2, y + h / 2),
+            line(x + w / 2, y + h / 2, x + w / 2, y + h),
+            line(x + w / 2, y + h, x, y + h),
+            line(x, y + h, x, y)};
+}
+
+std::vector<profileEntity> entitiesOf(const contourSet& set)
+{
+    std::vector<profileEntity> out;
+    for (const auto& p : set.profiles)
+        for (const contourEntity& e : p->entities) out.push_back(e.entity);
+    return out;
+}
+
+} // namespace
+
+// Seeded rectangles, L-shapes and slots dropped a few units from the parts placed before them:
+// wherever the fit leaves them, no two parts are closer than the gap and every recorded edge lies
+// one gap from its partner over the minimum length.
+TEST_F(CommonEdgeFit, SeededLayoutsKeepTheGap)
+{
+    std::mt19937 random(22);
+    std::uniform_real_distribution<double> size(5.0, 12.0), jitter(0.5, 3.0);
+    int moved = 0;
+    double x = 2.0, y = 2.0, rowTop = 0.0;
+    for (int i = 0; i < 24; ++i) {
+        const double w = size(random), h = size(random);
+        if (x + w > 97.0) {
+            x = 2.0;
+            y = rowTop + jitter(random);
+        }
+        if (y + h > 48.0) break;
+        std::vector<profileEntity> outline =
+            i % 3 == 0   ? rectangle(x, y, w, h)
+            : i % 3 == 1 ? lShape(x, y, w, h)
+                         : travelTest::slot(x + h / 4, y + h / 4, std::max(w - h / 2, 1.0), h / 4);
+        partPosnOnSheet at;
+        at.x = x;
+        at.y = y;
+        if (fit({outline}, 0.25, at) == 1) ++moved;
+        rowTop = std::max(rowTop, y + h);
+        x += w + jitter(random);
+    }
+    EXPECT_GT(moved, 10);
+    const std::vector<contourSet>& sets = commonEdgeState().sheet.sets;
+    for (std::size_t i = 1; i < sets.size(); ++i)
+        for (std::size_t j = i + 1; j < sets.size(); ++j) {
+            const nestBox& a = sets[i].box;
+            const nestBox& b = sets[j].box;
+            if (a.xmin > b.xmax + 1 || b.xmin > a.xmax + 1 || a.ymin > b.ymax + 1 || b.ymin > a.ymax + 1) continue;
+            SCOPED_TRACE(::testing::Message() << sets[i].instanceId << " and " << sets[j].instanceId);
+            EXPECT_GE(commonEdgeTest::outlineDistance(entitiesOf(sets[i]), entitiesOf(sets[j])), 0.5 - 1e-6);
+        }
+    expectEdgesAtGap(0.5);
+    commonEdgeTest::writeSvg("commonedge-seeded-layout.svg");
 }
