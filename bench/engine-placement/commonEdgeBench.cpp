@@ -46,13 +46,15 @@ contourSet setOf(const std::vector<profileEntity>& outline, double halfGap)
     nestPartProfile profile;
     profile.kind = profileBoundary;
     profile.entities = std::make_unique<profileEntityList>(50, 1000);
-    for (const profileEntity& e : outline) profile.entities->append(e);
+    for (const profileEntity& e : outline)
+        profile.entities->append(e);
     drawing.append(std::move(profile));
     contourSet set;
     contourSetFromDrawing(drawing, set);
     set.kind = contourSetPart;
     set.halfGap = halfGap;
-    for (auto& p : set.profiles) p->halfGap = halfGap;
+    for (auto& p : set.profiles)
+        p->halfGap = halfGap;
     return set;
 }
 

@@ -262,3 +262,29 @@ TEST_F(CommonEdgeFit, SeededLayoutsKeepTheGap)
     expectEdgesAtGap(0.5);
     commonEdgeTest::writeSvg("commonedge-seeded-layout.svg");
 }
+
+// With lead-ins dropped on common cuts, a part's lead profiles that stick out are measured into its
+// set's aux and left out of the set the sheet keeps; the sheet's small services answer as they say.
+TEST_F(CommonEdgeFit, LeadProfilesAndSheetServices)
+{
+    nestParams().ComnFlameRemoveLeadins = 1;
+    contourSet part = commonEdgeTest::partSet({rectangle(2, 2, 10, 10), rectangle(12, 5, 3, 1)}, 0.25);
+    part.profiles[1]->type = profileLeads;
+    commonEdgeLeadExtent(part);
+    EXPECT_NEAR(part.aux, 3.0, 1e-9); // reaches 3 beyond the outline along x
+    partPosnOnSheet placement[2];
+    placement[0].x = placement[1].x = 2;
+    placement[0].y = placement[1].y = 2;
+    commonEdgeState().newInstanceId = 1;
+    ASSERT_EQ(commonEdgeFineFitSet(part, placement, reach(), nestParams(), {}), 1);
+    const contourSet& kept = commonEdgeState().sheet.sets.back();
+    ASSERT_EQ(kept.profileCount(), 1);
+    EXPECT_EQ(kept.profiles[0]->type, profileBoundary);
+    EXPECT_EQ(kept.profiles[0]->aux, 1);
+
+    EXPECT_NEAR(commonEdgeGapOfInstance(1), 0.5, 1e-12);
+    EXPECT_EQ(commonEdgeGapOfInstance(9), -1.0);
+    EXPECT_EQ(commonEdgeBoxIsFree(0, 3, 3, 4, 4), 0);     // on the placed part
+    EXPECT_EQ(commonEdgeBoxIsFree(0, 200, 3, 210, 4), 1); // off the sheet, but the sheet is ignored
+    EXPECT_EQ(commonEdgeBoxIsFree(1, 200, 3, 210, 4), 0);
+}
