@@ -29,12 +29,7 @@ std::vector<profileEntity> outlineOf(int kind, double x, double y, double w, dou
     if (kind == 0)
         return {line(x, y, x + w, y), line(x + w, y, x + w, y + h), line(x + w, y + h, x, y + h), line(x, y + h, x, y)};
     if (kind == 1)
-        return {line(x, y, x + w, y),
-                line(x + w, y, x + w, y + h / 2),
-                line(x + w, y + h / 2, x + w / 2, y + h / 2),
-                line(x + w / 2, y + h / 2, x + w / 2, y + h),
-                line(x + w / 2, y + h, x, y + h),
-                line(x, y + h, x, y)};
+        return engineTest::lShape(x, y, w, h, w / 2, h / 2);
     const double r = h / 4;
     return {line(x + r, y + h / 2 - r, x + w - r, y + h / 2 - r), arc(x + w - r, y + h / 2, r, -90, 180),
             line(x + w - r, y + h / 2 + r, x + r, y + h / 2 + r), arc(x + r, y + h / 2, r, 90, 180)};

@@ -18,6 +18,7 @@ using commonEdgeTest::outlineDistance;
 using commonEdgeTest::rectangle;
 using engineTest::arc;
 using engineTest::line;
+using engineTest::lShape;
 
 namespace {
 
@@ -28,17 +29,6 @@ outline moved(const outline& o, double dx, double dy)
     outline out = o;
     for (profileEntity& e : out) entityMoveGeometry(e, dx, dy);
     return out;
-}
-
-// An L: w by h with the top right corner of cw by ch cut away.
-outline lShape(double x, double y, double w, double h, double cw, double ch)
-{
-    return {line(x, y, x + w, y),
-            line(x + w, y, x + w, y + h - ch),
-            line(x + w, y + h - ch, x + w - cw, y + h - ch),
-            line(x + w - cw, y + h - ch, x + w - cw, y + h),
-            line(x + w - cw, y + h, x, y + h),
-            line(x, y + h, x, y)};
 }
 
 class PairSlide : public engineTest::fixture {};

@@ -201,17 +201,6 @@ TEST_F(CommonEdgeFit, EverySetNearThePartIsANeighbour)
 
 namespace {
 
-std::vector<profileEntity> lShape(double x, double y, double w, double h)
-{
-    using engineTest::line;
-    return {line(x, y, x + w, y),
-            line(x + w, y, x + w, y + h / 2),
-            line(x + w, y + h / 2, x + w / 2, y + h / 2),
-            line(x + w / 2, y + h / 2, x + w / 2, y + h),
-            line(x + w / 2, y + h, x, y + h),
-            line(x, y + h, x, y)};
-}
-
 std::vector<profileEntity> entitiesOf(const contourSet& set)
 {
     std::vector<profileEntity> out;
@@ -240,7 +229,7 @@ TEST_F(CommonEdgeFit, SeededLayoutsKeepTheGap)
         if (y + h > 48.0) break;
         std::vector<profileEntity> outline =
             i % 3 == 0   ? rectangle(x, y, w, h)
-            : i % 3 == 1 ? lShape(x, y, w, h)
+            : i % 3 == 1 ? engineTest::lShape(x, y, w, h, w / 2, h / 2)
                          : travelTest::slot(x + h / 4, y + h / 4, std::max(w - h / 2, 1.0), h / 4);
         partPosnOnSheet at;
         at.x = x;
