@@ -11,6 +11,7 @@
 #include "engine/api/order/nestOrderFrame.h"
 #include "engine/api/run/runOrderState.h"
 #include "engine/api/run/runSheetServices.h"
+#include "engine/placement/commonedge/commonEdgeSheet.h"
 
 using namespace zorafit;
 
@@ -435,28 +436,44 @@ extern "C" int NInqInputPartIndex(const char* partName, int* index)
     });
 }
 
-// Common edges are found by a stage of their own; until it is there a layout has none.
+// The common edges of the sheet being reported, as the fine fit recorded them.
 extern "C" int NInqCommonEdgeCount(int* count)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         requireOrder(e);
-        put(count, 0);
-        e.journal.call(e.state, "\nNInqCommonEdgeCount(%d);", 0);
-        return nestParams().CommonEdge ? NRESULT_NOTHING : NRESULT_DONE;
+        int n = 0;
+        const int found = nestParams().CommonEdge ? sheetCommonEdgeCount(n) : 0;
+        put(count, n);
+        e.journal.call(e.state, "\nNInqCommonEdgeCount(%d);", n);
+        if (!nestParams().CommonEdge) return NRESULT_DONE;
+        return found ? NRESULT_DONE : NRESULT_NOTHING;
     });
 }
 
 extern "C" int NInqCommonEdge(int index, int* partId, double* x1, double* y1, double* x2, double* y2, int* commonPartId,
                               double* cx1, double* cy1, double* cx2, double* cy2)
 {
-    (void)partId, (void)x1, (void)y1, (void)x2, (void)y2, (void)commonPartId, (void)cx1, (void)cy1, (void)cx2,
-        (void)cy2;
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         requireOrder(e);
         if (!nestParams().CommonEdge) return NRESULT_NOTHING;
-        e.journal.call(e.state, "\nNInqCommonEdge(%d, %d, %lf, %lf, %lf, %lf, %d, %lf, %lf, %lf, %lf);", index, 0, 0.0,
-                       0.0, 0.0, 0.0, 0, 0.0, 0.0, 0.0, 0.0);
-        return NRESULT_NOTHING;
+        int moving = 0, fixed = 0;
+        double v[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        const int found = sheetCommonEdgeGet(index, moving, v[0], v[1], v[2], v[3], fixed, v[4], v[5], v[6], v[7]);
+        if (found) {
+            put(partId, moving);
+            put(x1, v[0]);
+            put(y1, v[1]);
+            put(x2, v[2]);
+            put(y2, v[3]);
+            put(commonPartId, fixed);
+            put(cx1, v[4]);
+            put(cy1, v[5]);
+            put(cx2, v[6]);
+            put(cy2, v[7]);
+        }
+        e.journal.call(e.state, "\nNInqCommonEdge(%d, %d, %lf, %lf, %lf, %lf, %d, %lf, %lf, %lf, %lf);", index, moving,
+                       v[0], v[1], v[2], v[3], fixed, v[4], v[5], v[6], v[7]);
+        return found ? NRESULT_DONE : NRESULT_NOTHING;
     });
 }
 

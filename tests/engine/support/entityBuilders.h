@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/geometry/primitives/nestPartProfile.h"
 
@@ -53,6 +54,17 @@ inline zorafit::nestPartProfile profile(std::int16_t kind, std::unique_ptr<zoraf
     p.punch = punch;
     p.entities = std::move(list);
     return p;
+}
+
+// An L: w by h with its top right corner of cw by ch cut away, counter-clockwise.
+inline std::vector<zorafit::profileEntity> lShape(double x, double y, double w, double h, double cw, double ch)
+{
+    return {line(x, y, x + w, y),
+            line(x + w, y, x + w, y + h - ch),
+            line(x + w, y + h - ch, x + w - cw, y + h - ch),
+            line(x + w - cw, y + h - ch, x + w - cw, y + h),
+            line(x + w - cw, y + h, x, y + h),
+            line(x, y + h, x, y)};
 }
 
 } // namespace engineTest

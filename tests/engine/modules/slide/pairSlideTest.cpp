@@ -1,0 +1,162 @@
+#include "engine/modules/slide/pairSlide.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/base/nestParameters.h"
+#include "engine/geometry/primitives/geomEntityDistance.h"
+#include "tests/engine/geometry/travel/travelFixtures.h"
+#include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
+#include "tests/engine/support/engineTestFixture.h"
+
+using namespace zorafit;
+using commonEdgeTest::drawingOf;
+using commonEdgeTest::outlineDistance;
+using commonEdgeTest::rectangle;
+using engineTest::arc;
+using engineTest::line;
+using engineTest::lShape;
+
+namespace {
+
+using outline = std::vector<profileEntity>;
+
+outline moved(const outline& o, double dx, double dy)
+{
+    outline out = o;
+    for (profileEntity& e : out) entityMoveGeometry(e, dx, dy);
+    return out;
+}
+
+class PairSlide : public engineTest::fixture {};
+
+struct slideCase {
+    const char* what;
+    outline a;
+    outline b;
+    int axis;
+    int result;
+    double distance;
+};
+
+} // namespace
+
+TEST_F(PairSlide, WorkedCases)
+{
+    const outline a = rectangle(0, 0, 10, 10);
+    const slideCase cases[] = {
+        {"B 3 to the right: 3 along x", a, rectangle(13, 2, 5, 5), slideAxisX, 1, 3.0},
+        {"nothing in the way along y", a, rectangle(13, 2, 5, 5), slideAxisY, 0, 0.0},
+        {"a limit of 4e-7 is exactly 0", a, rectangle(10.0000004, 2, 5, 5), slideAxisX, 1, 0.0},
+        {"y extents overlapping by 5e-5 do not stop", a, rectangle(13, 9.99995, 5, 5), slideAxisX, 0, 0.0},
+        {"B left: the negative limit", a, rectangle(-9, 2, 5, 5), slideAxisX, 1, -4.0},
+        {"B below: the negative limit along y", a, rectangle(2, -8, 5, 5), slideAxisY, 1, -3.0},
+        {"an axis code of 3 slides nowhere", a, rectangle(13, 2, 5, 5), 3, 0, 0.0},
+    };
+    for (const slideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        double distance = 0.0;
+        EXPECT_EQ(pairSlideDistance(drawingOf({c.a}), drawingOf({c.b}), nullptr, nullptr, c.axis, 0, 0.0, distance,
+                                    nullptr, 0),
+                  c.result);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+        if (c.distance == 0.0) {
+            EXPECT_EQ(distance, 0.0);
+        }
+    }
+}
+
+TEST_F(PairSlide, EqualLimitsEitherWayTakeThePositiveOne)
+{
+    // A inside B's frame-shaped hole, the same room on both sides along x.
+    const nestDrawing a = drawingOf({rectangle(10, 10, 4, 4)});
+    const nestDrawing b = drawingOf({rectangle(0, 0, 24, 24), rectangle(5, 5, 14, 14)});
+    double distance = 0.0;
+    ASSERT_EQ(pairSlideDistance(a, b, nullptr, nullptr, slideAxisX, 0, 0.0, distance, nullptr, 0), 1);
+    EXPECT_NEAR(distance, 5.0, 1e-9);
+}
+
+// Seeded pairs of rectangles, L-shapes and slots side by side: moving the first by the distance
+// touches the second, and stopping 1e-4 short leaves them apart.
+TEST_F(PairSlide, SeededSlidesTouch)
+{
+    std::mt19937 random(22);
+    std::uniform_real_distribution<double> size(2.0, 12.0), offset(-6.0, 6.0), angleStep(0.0, 1.0);
+    auto shape = [&](int kind, double x, double y) {
+        const double w = size(random), h = size(random);
+        if (kind == 0) return rectangle(x, y, w, h);
+        if (kind == 1) return lShape(x, y, w, h, w / 2.0, h / 2.0);
+        return travelTest::slot(x, y, w, h / 4.0);
+    };
+    int tried = 0;
+    for (int seed = 0; seed < 80; ++seed) {
+        const int axis = seed % 2 == 0 ? slideAxisX : slideAxisY;
+        const outline a = shape(seed % 3, 0.0, 0.0);
+        outline b = shape((seed / 3) % 3, 0.0, 0.0);
+        b = axis == slideAxisX ? moved(b, 25.0, offset(random)) : moved(b, offset(random), 25.0);
+        double distance = 0.0;
+        const int result =
+            pairSlideDistance(drawingOf({a}), drawingOf({b}), nullptr, nullptr, axis, 0, 0.0, distance, nullptr, 0);
+        if (result == 0) continue;
+        ++tried;
+        SCOPED_TRACE(seed);
+        auto shifted = [&](double by) { return axis == slideAxisX ? moved(a, by, 0.0) : moved(a, 0.0, by); };
+        const double touching = outlineDistance(shifted(distance), b);
+        EXPECT_LE(touching, 1e-6);
+        const double shortOf = distance > 0.0 ? distance - 1e-4 : distance + 1e-4;
+        EXPECT_GT(outlineDistance(shifted(shortOf), b), 0.0);
+    }
+    EXPECT_GT(tried, 20);
+    (void)angleStep;
+}
+
+TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
+{
+    nestParameters& prm = nestParams();
+    prm.CommonEdge = 1;
+    prm.MinComnEdgeLength = 2.0;
+    prm.Resolution = 1.0;
+    const double gap = 0.5;
+    struct searchCase {
+        const char* what;
+        outline b;
+        int axis;
+        int result;
+        double distance;
+    };
+    const outline a = rectangle(0, 0, 10, 10);
+    const searchCase cases[] = {
+        {"a square 3 to the right: moved to one gap", rectangle(13, 2, 6, 6), slideAxisX, 1, 2.5},
+        {"an L above: moved up to one gap", lShape(1, 12, 8, 8, 4, 4), slideAxisY, 1, 1.5},
+        {"facing over less than the minimum", rectangle(13, 9, 6, 6), slideAxisX, 0, 0.0},
+    };
+    for (const searchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        double distance = 0.0;
+        commonEdgeRecList edges;
+        const nestDrawing da = drawingOf({a}), db = drawingOf({c.b});
+        const int result = pairSlideDistance(da, db, &da, &db, c.axis, 1, gap, distance, &edges, 0);
+        if (c.result == 0) {
+            EXPECT_TRUE(edges.items.empty());
+            continue;
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+        ASSERT_FALSE(edges.items.empty());
+        for (const commonEdgeRec& r : edges.items) {
+            double d = 0.0;
+            geomSegmentSegmentDistance({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
+                                       {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]}, d);
+            EXPECT_NEAR(d, gap, 1e-6);
+            double length = 0.0, dir = 0.0;
+            ASSERT_EQ(geomParallelOverlapLength({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
+                                                {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]},
+                                                length, dir),
+                      1);
+            EXPECT_GE(length, prm.MinComnEdgeLength - 1e-6);
+        }
+    }
+}
