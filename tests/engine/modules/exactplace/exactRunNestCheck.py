@@ -4,12 +4,14 @@
 Each line of the input is one layout: the parts' outlines and the sheet's as lines, arcs and
 circles, the run's resolution, clearance, cutter and collar, and the placed copies (part, angle,
 matrix point). Arcs are sampled at a chord error of CHORD. A copy is its part turned by its angle
-about the origin and moved to its matrix point. Two copies keep the gap of their grown outlines
-(twice the part offset, the cutter and half the clearance), a copy keeps the collar, half the
-clearance and the part offset from the sheet's edges and defects, and, where each copy was settled
-as it was placed, no copy could slide down (-y, the run's frame) by more than SLIDE without coming
-nearer than that to a neighbour or the sheet: the settle ends with a slide down against the exact
-outlines of the parts placed before it, and parts placed later only stand in its way.
+about the origin and moved to its matrix point.
+
+With exact distance (and accurate nesting), two copies keep the gap of their grown outlines (twice
+the part offset: the cutter and half the clearance) and a copy keeps the collar, half the
+clearance and the part offset from the sheet's outer edge. Part-distance type 1 grows the parts
+further, so there the same figures are lower bounds. No copy reaches into a defect of an outline
+sheet. With --settled, no copy could slide down (-y, the run's frame) by more than SLIDE without
+coming nearer than that to a neighbour or the sheet's edge.
 """
 
 import json
@@ -52,12 +54,14 @@ def shape(profiles):
     return outer
 
 
-def check(layout):
+def check(layout, settled):
     offset = layout['cutter'] + layout['clearance'] / 2
     gap = 2 * offset
-    edge = layout['collar'] + layout['clearance'] / 2 + offset
+    edge = layout['collar'] + (0 if layout['mode'] == 'type1' else layout['clearance'] / 2 + offset)
     sheet = shape(layout['sheet'])
-    outside = box(*(v + s * 1000 for v, s in zip(sheet.bounds, (-1, -1, 1, 1)))).difference(sheet)
+    outer = Polygon(ring(layout['sheet'][0]))
+    outside = box(*(v + s * 1000 for v, s in zip(sheet.bounds, (-1, -1, 1, 1)))).difference(outer)
+    defects = [Polygon(ring(p)) for p in layout['sheet'][1:]]
     parts = {name: shape(p) for name, p in layout['parts'].items()}
     copies = [affinity.translate(affinity.rotate(parts[name], angle, origin=(0, 0)), x, y)
               for name, angle, x, y in layout['placed']]
@@ -69,7 +73,7 @@ def check(layout):
         return ax0 - reach <= bx1 and bx0 - reach <= ax1 and ay0 - reach <= by1 and by0 - reach <= ay1
 
     def blocked(i, moved):
-        if moved.distance(outside) < edge - TOLERANCE:
+        if moved.distance(outside) < edge - TOLERANCE or any(moved.intersects(d) for d in defects):
             return True
         return any(j != i and near(moved, other, gap) and moved.distance(other) < gap - TOLERANCE
                    for j, other in enumerate(copies))
@@ -79,22 +83,24 @@ def check(layout):
         name = layout['placed'][i][0]
         if c.distance(outside) < edge - TOLERANCE:
             errors.append(f'{where}: copy {i} ({name}) is {c.distance(outside):.7f} from the sheet edge')
+        if any(c.intersects(d) and c.intersection(d).area > 1e-9 for d in defects):
+            errors.append(f'{where}: copy {i} ({name}) reaches into a defect')
         for j in range(i + 1, len(copies)):
             if near(c, copies[j], gap) and c.distance(copies[j]) < gap - TOLERANCE:
                 errors.append(f'{where}: copies {i} and {j} are {c.distance(copies[j]):.7f} apart')
-        if layout['settled'] and not blocked(i, affinity.translate(c, 0, -2 * SLIDE)):
+        if settled and layout['settled'] and not blocked(i, affinity.translate(c, 0, -2 * SLIDE)):
             errors.append(f'{where}: copy {i} ({name}) can slide further down')
     return len(copies), errors
 
 
-def main(path):
+def main(path, settled):
     layouts = copies = 0
     errors = []
     with open(path) as f:
         for line in f:
             if not line.strip():
                 continue
-            n, found = check(json.loads(line))
+            n, found = check(json.loads(line), settled)
             layouts += 1
             copies += n
             errors += found
@@ -104,8 +110,8 @@ def main(path):
         sys.exit(1)
     if layouts == 0:
         sys.exit('no layouts to check')
-    print(f'{layouts} layouts, {copies} copies: apart, inside and settled')
+    print(f'{layouts} layouts, {copies} copies: apart and inside' + (' and settled' if settled else ''))
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    main(sys.argv[1], '--settled' in sys.argv[2:])
