@@ -10,8 +10,10 @@ With exact distance (and accurate nesting), two copies keep the gap of their gro
 the part offset: the cutter and half the clearance) and a copy keeps the collar, half the
 clearance and the part offset from the sheet's outer edge. Part-distance type 1 grows the parts
 further, so there the same figures are lower bounds. No copy reaches into a defect of an outline
-sheet. With --settled, no copy could slide down (-y, the run's frame) by more than SLIDE without
-coming nearer than that to a neighbour or the sheet's edge.
+sheet. Where each copy was settled as it was placed (exact distance), no copy could slide down
+(-y, the run's frame) by more than SLIDE: its outline grown by the part offset as the engine grows
+it (sharp corners, mitred) would come into another's, into a defect grown alike, or out of the
+sheet less its collar and half the clearance. Parts placed later only stand more in its way.
 """
 
 import json
@@ -25,6 +27,8 @@ CHORD = 1e-6
 # Two sampled outlines may each come CHORD nearer or further; what is left is the settle's own.
 TOLERANCE = 1e-6 + 4 * CHORD
 SLIDE = 1e-4
+# An overlap of two grown outlines that a slide of 2 SLIDE makes, however small.
+AREA = 1e-13
 
 
 def arc_points(cx, cy, sx, sy, sweep):
@@ -54,7 +58,7 @@ def shape(profiles):
     return outer
 
 
-def check(layout, settled):
+def check(layout):
     offset = layout['cutter'] + layout['clearance'] / 2
     gap = 2 * offset
     edge = layout['collar'] + (0 if layout['mode'] == 'type1' else layout['clearance'] / 2 + offset)
@@ -72,11 +76,17 @@ def check(layout, settled):
         bx0, by0, bx1, by1 = b.bounds
         return ax0 - reach <= bx1 and bx0 - reach <= ax1 and ay0 - reach <= by1 and by0 - reach <= ay1
 
-    def blocked(i, moved):
-        if moved.distance(outside) < edge - TOLERANCE or any(moved.intersects(d) for d in defects):
+    # The outlines the settle slides, grown with sharp corners as the engine grows them.
+    grown = [c.buffer(offset, join_style=2, mitre_limit=20) for c in copies]
+    usable = outer.buffer(-(layout['collar'] + layout['clearance'] / 2), join_style=2)
+    grown_defects = [d.buffer(offset, 256) for d in defects]
+
+    def blocked(i):
+        moved = affinity.translate(grown[i], 0, -2 * SLIDE)
+        if moved.difference(usable).area > AREA or any(moved.intersection(d).area > AREA for d in grown_defects):
             return True
-        return any(j != i and near(moved, other, gap) and moved.distance(other) < gap - TOLERANCE
-                   for j, other in enumerate(copies))
+        return any(j != i and near(moved, other, 0) and moved.intersection(other).area > AREA
+                   for j, other in enumerate(grown))
 
     errors = []
     for i, c in enumerate(copies):
@@ -88,19 +98,19 @@ def check(layout, settled):
         for j in range(i + 1, len(copies)):
             if near(c, copies[j], gap) and c.distance(copies[j]) < gap - TOLERANCE:
                 errors.append(f'{where}: copies {i} and {j} are {c.distance(copies[j]):.7f} apart')
-        if settled and layout['settled'] and not blocked(i, affinity.translate(c, 0, -2 * SLIDE)):
+        if layout['settled'] and not blocked(i):
             errors.append(f'{where}: copy {i} ({name}) can slide further down')
     return len(copies), errors
 
 
-def main(path, settled):
+def main(path):
     layouts = copies = 0
     errors = []
     with open(path) as f:
         for line in f:
             if not line.strip():
                 continue
-            n, found = check(json.loads(line), settled)
+            n, found = check(json.loads(line))
             layouts += 1
             copies += n
             errors += found
@@ -110,8 +120,8 @@ def main(path, settled):
         sys.exit(1)
     if layouts == 0:
         sys.exit('no layouts to check')
-    print(f'{layouts} layouts, {copies} copies: apart and inside' + (' and settled' if settled else ''))
+    print(f'{layouts} layouts, {copies} copies: apart, inside and, where settled, resting')
 
 
 if __name__ == '__main__':
-    main(sys.argv[1], '--settled' in sys.argv[2:])
+    main(sys.argv[1])
