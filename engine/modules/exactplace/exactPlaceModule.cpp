@@ -332,6 +332,9 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
     : worker_(worker)
 {
     if (!params.exactDistance && params.partDistanceType != 1) return;
+    // Not yet in the x-mirrored frame: there the raster's positions, its cell origins and the
+    // mirrored outlines do not share one frame, and settled copies left the sheet.
+    if (mirrored) return;
     module_.run = {&worker, &sheet, maps, &params, &result};
     module_.settings = {accurateNest, mirrored};
     previous_ = worker.modules;

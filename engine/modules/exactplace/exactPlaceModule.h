@@ -123,7 +123,7 @@ struct exactSheetOutline {
 };
 
 // The module for one sheet's placements: installed in the worker when exact distance is on or the
-// part-distance type is 1, with the sheet's exact outline as element 0 (module 4's rectangle or
+// part-distance type is 1 (outside the x-mirrored frame), with the sheet's exact outline as element 0 (module 4's rectangle or
 // drawing for part-distance type 1, else the boxes or drawing of module 2), and taken out again
 // when the scope ends; otherwise nothing.
 class exactSheetModule {
