@@ -9,6 +9,7 @@
 #include "engine/api/run/runPartOrder.h"
 #include "engine/api/run/runSheetPrepare.h"
 #include "engine/api/run/runSheetServices.h"
+#include "engine/modules/exactplace/exactPlaceModule.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeSheetModules.h"
@@ -166,6 +167,7 @@ placeParams runPlaceParams(const nestParameters& params)
     placeParams p;
     p.cellSize = params.Resolution;
     p.exactDistance = params.ExactDistance;
+    p.accurateNesting = params.AccuNest;
     p.commonPunch = params.CommonPunch;
     // Parts reach the holes of placed parts through the sheet map, whose holes stay free.
     p.partInPart = 0;
@@ -195,7 +197,8 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     result.layout.sheetInstance = sheet.copiesUsed;
 
     std::vector<angularCmap> records = sheetMapRecordsCreate(0, 0);
-    if (!sheetPrepare(sheet, params, records[0], run.sheetDrawing)) {
+    sheetOutline outline;
+    if (!sheetPrepare(sheet, params, records[0], run.sheetDrawing, &outline)) {
         *status = runSheetFailed;
         return 1;
     }
@@ -208,6 +211,9 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         const int bound = static_cast<int>(std::floor((1.0 - params.FlatEndFraction / 100.0) * params.RunPassValue));
         if (bound <= 60000) placement.goodRowBound = std::max(bound, 1);
     }
+    // Exact distance and part-distance type 1 settle every copy on the exact outlines.
+    exactSheetModule exact(run.worker, sheet, maps, placement, result.layout, params.AccuNest, params.SheetMirror,
+                           {outline.outer, outline.usable, outline.drawing.get()});
     if (run.guillotine) {
         angularCmap& map = records[0];
         run.guillotine->sheetStart(map, -(map.originX + map.refX), -(map.originY + map.refY), params.SheetMirror,
@@ -279,11 +285,13 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     *status = flatEndStatus(run, params, parts, result.layout.typesToNest, placement.nestExtent);
     if (*status == runSheetAgain) {
         placeReleaseModuleData(run.worker, placement);
+        exact.release(placement);
         return 1;
     }
 
     // Fill pass: optional copies up to each part's maximum.
-    bool fill = result.holdsParts() && !params.StopNesting && (*status != runOrderComplete || params.FitMaxOnLast);
+    bool fill = (result.holdsParts() || exact.recordsCopies()) && !params.StopNesting &&
+                (*status != runOrderComplete || params.FitMaxOnLast);
     for (int i = 0; fill && i < parts.count(); ++i) {
         params.FillerPhase = 1;
         partToBeNested& part = *parts.at(i);
@@ -305,9 +313,11 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         if (run.strategies) run.strategies->apply(parts, part, orderPlacedExtra, count);
     }
     params.FillerPhase = 0;
+    if (!runStopped(engine)) exact.shake();
     result.layout.rowExtent = placement.nestExtent;
     if (!runStopped(engine)) compareCornerTrial(run, sheet, parts, params, placement, result, status);
     placeReleaseModuleData(run.worker, placement);
+    exact.release(placement);
     return 1;
 }
 

@@ -81,7 +81,8 @@ void writeSheetScript(const sheetRecord& sheet, const nestDrawing& drawing)
     if (!path.empty()) dwgWriteScriptFile(path, 1, drawing, 0);
 }
 
-int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable)
+int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable,
+                     sheetOutline* outline)
 {
     const double L = sheet.shape.x1 - sheet.shape.x0, W = sheet.shape.y1 - sheet.shape.y0;
     sheet.area = L * W;
@@ -93,6 +94,7 @@ int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCm
     const int k = sheetQuarterTurn(params.SheetRotationAngle);
     if (k < 0) return reportNoMap(sheet);
     const geomBox outer = turnedBox({0.0, 0.0, L, W}, k);
+    if (outline) outline->outer = outer;
     if (sheet.collarKind == 1) {
         // Left, bottom, right, top; a quarter turn takes the sheet's left side to the bottom.
         const double h = params.Clearance / 2.0;
@@ -127,7 +129,7 @@ int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCm
 }
 
 int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable,
-                   std::unique_ptr<nestDrawing>& cache)
+                   std::unique_ptr<nestDrawing>& cache, sheetOutline* outline)
 {
     const std::string name(sheet.nameView());
     std::unique_ptr<nestDrawing> drawing;
@@ -175,9 +177,9 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
     }
     geomBox outer;
     dwgDrawingExtents(*drawing, outer);
-    bool outline = false;
-    for (int i = 0; i < usableDrawing->count; ++i) outline = outline || usableDrawing->at(i)->kind == profileBoundary;
-    if (!outline || !dwgDrawingExtents(*usableDrawing, usable)) return reportNoMap(sheet);
+    bool bounded = false;
+    for (int i = 0; i < usableDrawing->count; ++i) bounded = bounded || usableDrawing->at(i)->kind == profileBoundary;
+    if (!bounded || !dwgDrawingExtents(*usableDrawing, usable)) return reportNoMap(sheet);
     const bool across = k % 2 == 1;
     sheet.length = across ? outer.ymax - outer.ymin : outer.xmax - outer.xmin;
     sheet.width = across ? outer.xmax - outer.xmin : outer.ymax - outer.ymin;
@@ -191,6 +193,10 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
     profileListFlipOrientationFlag(*usableDrawing);
     cmapMapSet set = cmapCreateFromProfiles(*usableDrawing, params.Resolution, cmapKind::working, 1);
     record.cmap = cellMapHolder(std::move(set.map));
+    if (outline) {
+        outline->outer = outer;
+        outline->drawing = std::move(usableDrawing);
+    }
     return 1;
 }
 
@@ -206,15 +212,16 @@ int sheetQuarterTurn(double angle)
 }
 
 int sheetPrepare(sheetRecord& sheet, const nestParameters& params, angularCmap& record,
-                 std::unique_ptr<nestDrawing>& cache)
+                 std::unique_ptr<nestDrawing>& cache, sheetOutline* outline)
 {
     nestCurrentEngine().currentSheetName = std::string(sheet.nameView());
     record = angularCmap{};
     record.angle = params.SheetRotationAngle;
     geomBox usable;
-    int done = sheet.shape.kind == partShapeRectangle ? prepareRectangle(sheet, params, record, usable)
-                                                      : prepareOutline(sheet, params, record, usable, cache);
+    int done = sheet.shape.kind == partShapeRectangle ? prepareRectangle(sheet, params, record, usable, outline)
+                                                      : prepareOutline(sheet, params, record, usable, cache, outline);
     if (!done) return 0;
+    if (outline) outline->usable = usable;
     record.boxLength = sheet.length;
     record.boxWidth = sheet.width;
     if (!record.cmap) return reportNoMap(sheet);

@@ -10,6 +10,7 @@
 #include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
@@ -156,14 +157,66 @@ int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
     return 1;
 }
 
+bool exactPlaceModule::ready() const { return run.worker && run.sheet && run.params && run.result && run.maps.maps[0]; }
+
+bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position,
+                                    placeEntry& entry) const
+{
+    if (!fitModule2ScanWorkFile(part, position.angle, *run.params, entry)) return false;
+    // The exact-distance map is wider than the part; the stored copy has the orientation's box.
+    entry.header.boxLength = position.boxLength;
+    entry.header.boxWidth = position.boxWidth;
+    return true;
+}
+
+void exactPlaceModule::outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4,
+                                     partPosnOnSheet& raster, contourSet& out) const
+{
+    // The set's min corner goes onto the cell's origin, where the raster put the map's.
+    if (settings.mirroredLayout && !module4) {
+        const double shift = exactMirroredCellShift(own.box.xmax - own.box.xmin, run.params->cellSize);
+        raster.x += shift;
+        raster.refX += shift;
+    }
+    contourSetTranslateCopy(own, {own.box.xmin, own.box.ymin}, {raster.x, raster.y}, out);
+    out.kind = contourSetPart;
+    out.angle = own.angle;
+    out.tag = own.tag;
+    // Module 4 keeps the file's common-punch tag; module 2 tags a common-punch part that has
+    // classed contours.
+    if (!module4) {
+        bool classed = false;
+        for (const auto& p : out.profiles) classed = classed || p->subType != 0;
+        out.tag = part.commonPunch && classed ? 1 : 0;
+    }
+}
+
+fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& entry) const
+{
+    const angularCmap& sheetMap = run.maps.plain();
+    fineFitFrame frame;
+    frame.cellSize = run.params->cellSize;
+    frame.mirrored = settings.mirroredLayout;
+    frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
+    frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
+    frame.sheetBox = placed_.front().box;
+    frame.partOffset = {entry.header.originX, entry.header.originY};
+    // The reference corner: the cached set's min corner (its x taken across the set in the
+    // mirrored frame) moved by the orientation's offset point.
+    const double cornerX = settings.mirroredLayout ? 2.0 * own.box.xmin - own.box.xmax : own.box.xmin;
+    frame.reference = {cornerX + entry.header.originX, own.box.ymin + entry.header.originY};
+    frame.setWidth = own.box.xmax - own.box.xmin;
+    return frame;
+}
+
 bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
 {
-    if (!run.worker || !run.sheet || !run.params || !run.result || !run.maps.maps[0]) return false;
+    if (!ready()) return false;
     placeParams& params = *run.params;
     angularCmap& sheetMap = run.maps.plain();
 
     placeEntry entry;
-    if (!fitModule2ScanWorkFile(part, pair[0].angle, params, entry)) return refuse(part);
+    if (!readExactMap(part, pair[0], entry)) return refuse(part);
 
     partPosnOnSheet position = pair[0];
     // Module 4 (part-distance type 1) settles every copy; module 2 only in exact-distance nesting.
@@ -173,27 +226,9 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
     if (settle) {
         const contourSet* own = readPartProfile(part, pair[0].angle);
         if (!own) return refuse(part);
-        // The set's min corner goes onto the cell's origin, where the raster put the map's.
-        const Dpoint2 corner{own->box.xmin, own->box.ymin};
         partPosnOnSheet raster = pair[1];
-        const double width = own->box.xmax - own->box.xmin;
-        if (settings.mirroredLayout && !module4) {
-            const double shift = exactMirroredCellShift(width, params.cellSize);
-            raster.x += shift;
-            raster.refX += shift;
-        }
         contourSet atRaster;
-        contourSetTranslateCopy(*own, corner, {raster.x, raster.y}, atRaster);
-        atRaster.kind = contourSetPart;
-        atRaster.angle = own->angle;
-        atRaster.tag = own->tag;
-        // Module 4 keeps the file's common-punch tag; module 2 tags a common-punch part that has
-        // classed contours.
-        if (!module4) {
-            bool classed = false;
-            for (const auto& p : atRaster.profiles) classed = classed || p->subType != 0;
-            atRaster.tag = part.commonPunch && classed ? 1 : 0;
-        }
+        outlineAtCell(part, *own, module4, raster, atRaster);
         contourSetList obstacles;
         for (const contourSet& s : placed_) obstacles.push_back(&s);
         double dx = 0.0, dy = 0.0;
@@ -204,27 +239,15 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
         }
-
-        fineFitFrame frame;
-        frame.cellSize = params.cellSize;
-        frame.mirrored = settings.mirroredLayout;
-        frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
-        frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
-        frame.sheetBox = placed_.front().box;
-        frame.partOffset = {entry.header.originX, entry.header.originY};
-        // The reference corner: the cached set's min corner (its x taken across the set in the
-        // mirrored frame) moved by the orientation's offset point.
-        const double cornerX = settings.mirroredLayout ? 2.0 * own->box.xmin - own->box.xmax : own->box.xmin;
-        frame.reference = {cornerX + entry.header.originX, own->box.ymin + entry.header.originY};
-        frame.setWidth = width;
         partPosnOnSheet after = raster;
         after.x += dx;
         after.y += dy;
-        fitModuleApplyFineFit(frame, position, raster, after, row, column, module4 ? 1 : 0);
+        fitModuleApplyFineFit(frameOf(*own, entry), position, raster, after, row, column, module4 ? 1 : 0);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
         const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
         if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
-            contourSetTranslateCopy(*own, corner, {raster.x + keptX, raster.y + keptY}, settled);
+            contourSetTranslateCopy(*own, {own->box.xmin, own->box.ymin}, {raster.x + keptX, raster.y + keptY},
+                                    settled);
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
@@ -235,6 +258,103 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         placed_.push_back(std::move(settled));
     }
     return true;
+}
+
+bool exactPlaceModule::accurateStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
+{
+    // Part-distance type 1 stores its copies as it places them; a copy without its exact outline
+    // goes on to that store, which refuses it.
+    if (!ready() || run.params->partDistanceType == 1 || placed_.empty()) return false;
+    if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
+    shakeRecord record;
+    if (!readExactMap(part, pair[0], record.entry)) return false;
+    const contourSet* own = readPartProfile(part, pair[0].angle);
+    if (!own) return false;
+    record.part = part;
+    record.positions[0] = pair[0];
+    record.positions[1] = pair[1];
+    record.row = row;
+    record.column = column;
+    // During a group's trial placements the copy gets no outline, so later parts are not blocked
+    // by trial parts.
+    if (!trialGroup_) {
+        contourSet outline;
+        outlineAtCell(part, *own, false, record.positions[1], outline);
+        record.outline = static_cast<int>(placed_.size());
+        placed_.push_back(std::move(outline));
+    }
+    if (!placeMarkStoredPart(*run.worker, part, run.maps.plain(), record.entry, row, column, *run.params, *run.result))
+        return false;
+    // Later copies are marked as the exact store marks them.
+    run.worker->firstPlacementDone = 1;
+    records_.push_back(std::move(record));
+    return true;
+}
+
+int exactPlaceModule::shakeRecordedParts()
+{
+    if (!ready()) return 0;
+    placeParams& params = *run.params;
+    for (shakeRecord& record : records_) {
+        partToBeNested& part = record.part;
+        partPosnOnSheet position = record.positions[0];
+        const int k = record.outline;
+        const contourSet* own = readPartProfile(part, position.angle);
+        if (k > 0 && k < static_cast<int>(placed_.size()) && own) {
+            contourSetList obstacles;
+            for (const contourSet& s : placed_) obstacles.push_back(&s);
+            contourSet settled;
+            double dx = 0.0, dy = 0.0;
+            fitModule2Settle(placed_[static_cast<std::size_t>(k)], fineFitCells * params.cellSize, obstacles, settings,
+                             settled, dx, dy, k);
+            const partPosnOnSheet before = record.positions[1];
+            partPosnOnSheet after = before;
+            after.x += dx;
+            after.y += dy;
+            // The copy's cells stay where it was recorded: only its position follows the outline.
+            int row = record.row, column = record.column;
+            fitModuleApplyFineFit(frameOf(*own, record.entry), position, before, after, row, column);
+            settled.kind = contourSetPart;
+            placed_[static_cast<std::size_t>(k)] = std::move(settled);
+        }
+        placeStoreMarkedPart(*run.worker, part, run.maps.plain(), record.entry, position, part.type, record.row,
+                             record.column, params, *run.result);
+        if (k > 0 && k < static_cast<int>(placed_.size()))
+            placed_[static_cast<std::size_t>(k)].instanceId = run.worker->instanceCounter;
+    }
+    records_.clear();
+    return 1;
+}
+
+exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, const placeSheetMaps& maps,
+                                   placeParams& params, placeSheetResult& result, int accurateNest, int mirrored,
+                                   const exactSheetOutline& outline)
+    : worker_(worker)
+{
+    if (!params.exactDistance && params.partDistanceType != 1) return;
+    // Not yet in the x-mirrored frame: there the raster's positions, its cell origins and the
+    // mirrored outlines do not share one frame, and settled copies left the sheet.
+    if (mirrored) return;
+    module_.run = {&worker, &sheet, maps, &params, &result};
+    module_.settings = {accurateNest, mirrored};
+    previous_ = worker.modules;
+    worker.modules = &module_;
+    installed_ = true;
+    if (params.partDistanceType == 1) {
+        if (outline.drawing) module_.module4SheetDrawn(*outline.drawing, outline.usable);
+        else module_.module4SheetRect(outline.outer, outline.usable);
+    } else if (outline.drawing) {
+        moduleSheetFromDrawing(worker, *outline.drawing, params);
+    } else {
+        geomBox clipped = outline.usable;
+        clipBoxToLocalArea(sheet, params.nestingAngle, clipped);
+        moduleSheetFromBoxes(worker, outline.usable, clipped, params);
+    }
+}
+
+exactSheetModule::~exactSheetModule()
+{
+    if (installed_) worker_.modules = previous_;
 }
 
 } // namespace zorafit

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/exactSettle.h"
 #include "engine/placement/place/placeWorker.h"
 
@@ -36,6 +37,18 @@ public:
     segTravelSettings settings; // the run's accurate-nesting and x-mirror flags; the frame is the x-mirror flag's
 
     bool exactFineFitStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
+    // Accurate nesting: the copy is recorded for the shake with its outline at the raster cell,
+    // its cells marked and the extents grown; it is stored when the shake has moved it. False
+    // (not taken) with part-distance type 1 or without the part's exact outline.
+    bool accurateStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
+    // The shake after the sheet's placements: every recorded copy in the order recorded slides
+    // down, left and down on the exact outlines of the sheet and of every other copy (those
+    // shaken before it already moved), its outline is replaced by the moved one and the copy is
+    // stored at the moved position. One pass; 1, or 0 before the run is set.
+    int shakeRecordedParts();
+    // While a group's trial placements run, recorded copies get no outline.
+    void setTrialGroupNesting(int flag) { trialGroup_ = flag; }
+    int recordedParts() const { return static_cast<int>(records_.size()); }
     void initModule2() override { placed_.clear(); }
     void module2Sheet(const nestDrawing& sheet) override;
     void freeModule2ContourSets() override;
@@ -73,11 +86,75 @@ public:
     const std::vector<contourSet>& placedSets() const { return placed_; }
 
 private:
+    // A copy recorded for the shake: its part (a working copy, as the list may move its records),
+    // its ".ext" record with the orientation's box, its
+    // position as placed and its outline's position, its cell, and its outline's index in the
+    // placed list (-1: recorded during a group trial, no outline).
+    struct shakeRecord {
+        partToBeNested part;
+        placeEntry entry;
+        partPosnOnSheet positions[2];
+        int row = 0, column = 0;
+        int outline = -1;
+    };
+
+    bool ready() const;
     void storeSheet(const nestDrawing& sheet, std::int32_t tag);
+    bool readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry) const;
+    // The part's outline with its min corner on the raster position (in the mirrored frame of
+    // module 2 first moved onto the cell grid, which moves raster too).
+    void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, partPosnOnSheet& raster,
+                       contourSet& out) const;
+    fineFitFrame frameOf(const contourSet& own, const placeEntry& entry) const;
 
     std::vector<contourSet> placed_;
     nestBox sheetBox_;                                            // module 4's primary and secondary sheet box
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
+    std::vector<shakeRecord> records_;
+    int trialGroup_ = 0;
+};
+
+// The sheet's outlines in the frame of its map, as the sheet preparation leaves them: the whole
+// sheet's box, the usable box and, for an outline sheet, its usable drawing.
+struct exactSheetOutline {
+    geomBox outer;
+    geomBox usable;
+    const nestDrawing* drawing = nullptr;
+};
+
+// The module for one sheet's placements: installed in the worker when exact distance is on or the
+// part-distance type is 1 (outside the x-mirrored frame), with the sheet's exact outline as element 0 (module 4's rectangle or
+// drawing for part-distance type 1, else the boxes or drawing of module 2), and taken out again
+// when the scope ends; otherwise nothing.
+class exactSheetModule {
+public:
+    exactSheetModule(placeWorker& worker, sheetRecord& sheet, const placeSheetMaps& maps, placeParams& params,
+                     placeSheetResult& result, int accurateNest, int mirrored, const exactSheetOutline& outline);
+    ~exactSheetModule();
+    exactSheetModule(const exactSheetModule&) = delete;
+    exactSheetModule& operator=(const exactSheetModule&) = delete;
+
+    // After the placement's own release of the module data: module 4's lists.
+    void release(const placeParams& params)
+    {
+        if (installed_) module_.releaseVariantLists(params);
+    }
+    // With accurate nesting, after the sheet's placements unless the run was stopped: the shake
+    // moves and stores the recorded copies.
+    void shake()
+    {
+        if (installed_ && module_.run.params->accurateNesting) module_.shakeRecordedParts();
+    }
+    bool installed() const { return installed_; }
+    // Copies placed on the sheet but held for the shake, not yet in the sheet's result.
+    bool recordsCopies() const { return installed_ && module_.recordedParts() > 0; }
+    const exactPlaceModule& module() const { return module_; }
+
+private:
+    exactPlaceModule module_;
+    placeWorker& worker_;
+    placeModules* previous_ = nullptr;
+    bool installed_ = false;
 };
 
 } // namespace zorafit

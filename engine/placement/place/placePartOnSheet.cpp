@@ -40,7 +40,11 @@ bool storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, in
     placePositionFromCell(sheet, record, row, column, params, pair[0]);
     placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
     if (params.exactDistance || params.commonPunch) {
-        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair[0], row, column)) return true;
+        // The module stores the copy from its exact-distance map, which is larger than the part:
+        // the copy keeps the box of its own orientation.
+        pair[0].boxLength = record.header.boxLength;
+        pair[0].boxWidth = record.header.boxWidth;
+        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair, row, column)) return true;
         return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1;
     }
     return placeStorePartPosition(call.worker, call.part, sheet, record, pair[0], call.part.type, row, column, notFirst,

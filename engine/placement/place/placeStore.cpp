@@ -275,12 +275,16 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
     return 1;
 }
 
-int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
-                           const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
-                           int column, int notFirst, placeParams& params, placeSheetResult& result)
+namespace {
+
+// The copy's stored values and its record in the sheet's placement list, or its cluster's
+// members; 0 when the stop was asked for during a cluster placement.
+int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& sheetMapRecord, const placeEntry& record,
+                 const partPosnOnSheet& position, const partType& typeCopy, int row, int column, int notFirst,
+                 const placeParams& params, placeSheetResult& result)
 {
     const cellMap& map = record.cmap();
-    cellMap& sheet = *sheetMapRecord.cmap;
+    const cellMap& sheet = *sheetMapRecord.cmap;
     double c = params.cellSize;
     double h = 0.0; // the extra-angle hook's default
     partPosnOnSheet stored = position;
@@ -323,6 +327,36 @@ int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCma
         }
         placeAppendPartRecord(worker, result, stored, typeCopy, notFirst);
     }
+    return 1;
+}
+
+// The nest size after a stored copy, to the progress callback (none after a cluster placement);
+// an answer of 0 asks for the stop.
+void reportStored(placeWorker& worker, const partToBeNested& part, const placeParams& params,
+                  const placeSheetResult& result)
+{
+    if (!(part.clusterFlag == 1 && part.cluster && part.cluster->unifiedGeometry != 1)) {
+        nestEngine& engine = nestCurrentEngine();
+        const double c = params.cellSize;
+        const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(worker.instanceCounter),
+                                          nestArg(result.columnExtent * c), nestArg(result.rowExtent * c)};
+        int state = params.quiet || params.bestDirectionTrial ? 0 : 1;
+        if (engine.callbacks.progress &&
+            nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0) {
+            worker.stopRequested = 1;
+            engine.callbacks.stopRequested = 1;
+        }
+    }
+    worker.firstPlacementDone = 1;
+}
+
+} // namespace
+
+int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angularCmap& sheetMapRecord,
+                        const placeEntry& record, int row, int column, placeParams& params, placeSheetResult& result)
+{
+    const cellMap& map = record.cmap();
+    cellMap& sheet = *sheetMapRecord.cmap;
     if (!placeMarkPart(worker, part, record, row, column, sheet, params)) return 0;
     NEST_INVARIANT(placeSheetLedgerHolds(worker, sheet));
 
@@ -334,19 +368,27 @@ int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCma
     }
     result.rowExtent = std::max(result.rowExtent, map.rows + row - 1);
     result.columnExtent = std::max(result.columnExtent, map.columns + column - 1);
+    return 1;
+}
 
-    if (!(cluster && part.cluster->unifiedGeometry != 1)) {
-        nestEngine& engine = nestCurrentEngine();
-        const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(worker.instanceCounter),
-                                          nestArg(result.columnExtent * c), nestArg(result.rowExtent * c)};
-        int state = params.quiet || params.bestDirectionTrial ? 0 : 1;
-        if (engine.callbacks.progress &&
-            nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0) {
-            worker.stopRequested = 1;
-            engine.callbacks.stopRequested = 1;
-        }
-    }
-    worker.firstPlacementDone = 1;
+int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
+                           const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
+                           int column, int notFirst, placeParams& params, placeSheetResult& result)
+{
+    if (!appendStored(worker, part, sheetMapRecord, record, position, typeCopy, row, column, notFirst, params, result))
+        return 0;
+    if (!placeMarkStoredPart(worker, part, sheetMapRecord, record, row, column, params, result)) return 0;
+    reportStored(worker, part, params, result);
+    return 1;
+}
+
+int placeStoreMarkedPart(placeWorker& worker, partToBeNested& part, const angularCmap& sheetMapRecord,
+                         const placeEntry& record, const partPosnOnSheet& position, const partType& typeCopy, int row,
+                         int column, const placeParams& params, placeSheetResult& result)
+{
+    if (!appendStored(worker, part, sheetMapRecord, record, position, typeCopy, row, column, 0, params, result))
+        return 0;
+    reportStored(worker, part, params, result);
     return 1;
 }
 

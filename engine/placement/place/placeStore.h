@@ -40,6 +40,15 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
 int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
                            const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
                            int column, int notFirst, placeParams& params, placeSheetResult& result);
+// The marking half of the store, for a copy recorded now and stored later: its marks and the
+// extents. 0 when marking failed.
+int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angularCmap& sheetMapRecord,
+                        const placeEntry& record, int row, int column, placeParams& params, placeSheetResult& result);
+// The other half, for a copy marked when it was recorded: its position and record in the sheet
+// list, and the progress; 1, or 0 when the stop was asked for during a cluster placement.
+int placeStoreMarkedPart(placeWorker& worker, partToBeNested& part, const angularCmap& sheetMapRecord,
+                         const placeEntry& record, const partPosnOnSheet& position, const partType& typeCopy, int row,
+                         int column, const placeParams& params, placeSheetResult& result);
 // The module 2 store of an exact-distance copy; always 1: the routine never stores it itself.
 int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], int row,
                            int column);

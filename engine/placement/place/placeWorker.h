@@ -108,8 +108,12 @@ public:
     {
         return false;
     }
-    // The accurate-nesting store; true when it took the copy.
-    virtual bool accurateStore(partToBeNested&, const partPosnOnSheet&, int /*row*/, int /*column*/) { return false; }
+    // The accurate-nesting store of a copy (as placed, and its cell's origin, as for the exact
+    // store); true when it took the copy.
+    virtual bool accurateStore(partToBeNested&, const partPosnOnSheet (&)[2], int /*row*/, int /*column*/)
+    {
+        return false;
+    }
     // The cluster member placement of a cluster part; false when it failed.
     virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.

@@ -61,11 +61,18 @@ protected:
     // Three copies placed, then each outline checked on the sheet and against its neighbours.
     void expectSettledRow()
     {
+        placeRow();
+        expectRowSettled();
+    }
+    void placeRow()
+    {
         const auto part = addExactPart("R", 3);
         writeOutline("R", 0.0);
         EXPECT_EQ(place(part), 3);
         EXPECT_FALSE(reported(2001)); // the placement's own checks hold with settled copies
-
+    }
+    void expectRowSettled()
+    {
         const std::vector<contourSet>& sets = module.placedSets();
         ASSERT_EQ(sets.size(), 4u);
         EXPECT_EQ(sets[0].kind, contourSetSheet);
@@ -97,6 +104,9 @@ protected:
             // The reference point: the position less the outline's own min corner.
             EXPECT_NEAR(stored[i].refX, stored[i].x - 0.3, 1e-9) << i;
             EXPECT_NEAR(stored[i].refY, stored[i].y - 0.2, 1e-9) << i;
+            // The copy keeps its own orientation's box, not that of the larger exact-distance map.
+            EXPECT_NEAR(stored[i].boxLength, 4.0 * params.cellSize, 1e-9) << i;
+            EXPECT_NEAR(stored[i].boxWidth, 3.0 * params.cellSize, 1e-9) << i;
         }
     }
 
@@ -226,4 +236,52 @@ TEST_F(ExactPlaceModule, TheShakeWritesMovedCopiesBackAndTrialsAreDropped)
     EXPECT_EQ(module.placedSets().size(), 4u);
     module.dropRecords(2);
     EXPECT_EQ(module.placedSets().size(), 2u);
+}
+
+TEST_F(ExactPlaceModule, AccurateNestingRecordsCopiesThatTheShakeSettlesAndStores)
+{
+    params.accurateNesting = 1;
+    placeRow();
+    // Recorded, not stored: the outlines stand at their raster cells, the raster's margins between.
+    EXPECT_EQ(module.recordedParts(), 3);
+    EXPECT_TRUE(positionsOf("R").empty());
+    ASSERT_EQ(module.placedSets().size(), 4u);
+    EXPECT_GT(module.placedSets()[3].box.xmin, 6.0 + 1e-3);
+    ASSERT_EQ(module.shakeRecordedParts(), 1);
+    EXPECT_EQ(module.recordedParts(), 0);
+    expectRowSettled();
+}
+
+TEST_F(ExactPlaceModule, TrialCopiesGetNoOutlineAndTheShakeKeepsEachRecordWithItsOwn)
+{
+    params.accurateNesting = 1;
+    const auto trial = addExactPart("T", 1);
+    writeOutline("T", 0.0);
+    module.setTrialGroupNesting(1);
+    EXPECT_EQ(place(trial), 1);
+    module.setTrialGroupNesting(0);
+    EXPECT_EQ(module.placedSets().size(), 1u);
+    const auto part = addExactPart("R", 1);
+    writeOutline("R", 0.0);
+    EXPECT_EQ(place(part), 1);
+    ASSERT_EQ(module.placedSets().size(), 2u);
+    EXPECT_GT(module.placedSets()[1].box.xmin, 1.0); // the raster kept it off the trial copy's cells
+    ASSERT_EQ(module.shakeRecordedParts(), 1);
+    // Nothing of the trial copy stands in the way, and the trial copy stays where it was found.
+    EXPECT_NEAR(module.placedSets()[1].box.xmin, 0.0, 1e-9);
+    ASSERT_EQ(positionsOf("T").size(), 1u);
+    EXPECT_NEAR(positionsOf("T")[0].x, 0.0, 1e-9);
+    ASSERT_EQ(positionsOf("R").size(), 1u);
+    EXPECT_NEAR(positionsOf("R")[0].x, 0.0, 1e-9);
+}
+
+TEST_F(ExactPlaceModule, PartDistanceTypeOneStoresAtOnceUnderAccurateNesting)
+{
+    params.accurateNesting = 1;
+    params.exactDistance = 0;
+    params.commonPunch = 1;
+    params.partDistanceType = 1;
+    module.module4SheetRect({0, 0, 20, 12}, {0, 0, 20, 12});
+    expectSettledRow();
+    EXPECT_EQ(module.recordedParts(), 0);
 }

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""Checks the layouts of orders nested with exact outlines, by exact geometry in shapely.
+
+Each line of the input is one layout: the parts' outlines and the sheet's as lines, arcs and
+circles, the run's resolution, clearance, cutter and collar, and the placed copies (part, angle,
+matrix point). Arcs are sampled at a chord error of CHORD. A copy is its part turned by its angle
+about the origin and moved to its matrix point.
+
+With exact distance (and accurate nesting), two copies keep the gap of their grown outlines (twice
+the part offset: the cutter and half the clearance) and a copy keeps the collar, half the
+clearance and the part offset from the sheet's outer edge. Part-distance type 1 grows the parts
+further, so there the same figures are lower bounds. No copy reaches into a defect of an outline
+sheet. Where each copy was settled as it was placed (exact distance), no copy could slide down
+(-y, the run's frame) by more than SLIDE: its outline grown by the part offset as the engine grows
+it (sharp corners, mitred) would come into another's, into a defect grown alike, or out of the
+sheet less its collar and half the clearance. Parts placed later only stand more in its way.
+"""
+
+import json
+import math
+import sys
+
+from shapely import affinity
+from shapely.geometry import Polygon, box
+
+CHORD = 1e-6
+# Two sampled outlines may each come CHORD nearer or further; what is left is the settle's own.
+TOLERANCE = 1e-6 + 4 * CHORD
+SLIDE = 1e-4
+# An overlap of two grown outlines that a slide of 2 SLIDE makes, however small.
+AREA = 1e-13
+
+
+def arc_points(cx, cy, sx, sy, sweep):
+    r = math.hypot(sx - cx, sy - cy)
+    step = 2 * math.acos(max(-1.0, 1 - CHORD / r))
+    n = max(2, int(math.ceil(abs(sweep) / step)))
+    a0 = math.atan2(sy - cy, sx - cx)
+    return [(cx + r * math.cos(a0 + sweep * k / n), cy + r * math.sin(a0 + sweep * k / n)) for k in range(n)]
+
+
+def ring(primitives):
+    points = []
+    for kind, a, b, c, d, e in primitives:
+        if kind == 'L':
+            points.append((a, b))
+        elif kind == 'A':
+            points += arc_points(a, b, c, d, e)
+        else:
+            points += arc_points(a, b, a + c, b, 2 * math.pi)
+    return points
+
+
+def shape(profiles):
+    outer = Polygon(ring(profiles[0]))
+    for hole in profiles[1:]:
+        outer = outer.difference(Polygon(ring(hole)))
+    return outer
+
+
+def check(layout):
+    offset = layout['cutter'] + layout['clearance'] / 2
+    gap = 2 * offset
+    edge = layout['collar'] + (0 if layout['mode'] == 'type1' else layout['clearance'] / 2 + offset)
+    sheet = shape(layout['sheet'])
+    outer = Polygon(ring(layout['sheet'][0]))
+    outside = box(*(v + s * 1000 for v, s in zip(sheet.bounds, (-1, -1, 1, 1)))).difference(outer)
+    defects = [Polygon(ring(p)) for p in layout['sheet'][1:]]
+    parts = {name: shape(p) for name, p in layout['parts'].items()}
+    copies = [affinity.translate(affinity.rotate(parts[name], angle, origin=(0, 0)), x, y)
+              for name, angle, x, y in layout['placed']]
+    where = f"{layout['label']} {layout['mode']}"
+
+    def near(a, b, reach):
+        ax0, ay0, ax1, ay1 = a.bounds
+        bx0, by0, bx1, by1 = b.bounds
+        return ax0 - reach <= bx1 and bx0 - reach <= ax1 and ay0 - reach <= by1 and by0 - reach <= ay1
+
+    # The outlines the settle slides, grown with sharp corners as the engine grows them.
+    grown = [c.buffer(offset, join_style=2, mitre_limit=20) for c in copies]
+    usable = outer.buffer(-(layout['collar'] + layout['clearance'] / 2), join_style=2)
+    grown_defects = [d.buffer(offset, 256) for d in defects]
+
+    def blocked(i):
+        moved = affinity.translate(grown[i], 0, -2 * SLIDE)
+        if moved.difference(usable).area > AREA or any(moved.intersection(d).area > AREA for d in grown_defects):
+            return True
+        return any(j != i and near(moved, other, 0) and moved.intersection(other).area > AREA
+                   for j, other in enumerate(grown))
+
+    errors = []
+    for i, c in enumerate(copies):
+        name = layout['placed'][i][0]
+        if c.distance(outside) < edge - TOLERANCE:
+            errors.append(f'{where}: copy {i} ({name}) is {c.distance(outside):.7f} from the sheet edge')
+        if any(c.intersects(d) and c.intersection(d).area > 1e-9 for d in defects):
+            errors.append(f'{where}: copy {i} ({name}) reaches into a defect')
+        for j in range(i + 1, len(copies)):
+            if near(c, copies[j], gap) and c.distance(copies[j]) < gap - TOLERANCE:
+                errors.append(f'{where}: copies {i} and {j} are {c.distance(copies[j]):.7f} apart')
+        if layout['settled'] and not blocked(i):
+            errors.append(f'{where}: copy {i} ({name}) can slide further down')
+    return len(copies), errors
+
+
+def main(path):
+    layouts = copies = 0
+    errors = []
+    with open(path) as f:
+        for line in f:
+            if not line.strip():
+                continue
+            n, found = check(json.loads(line))
+            layouts += 1
+            copies += n
+            errors += found
+    for e in errors:
+        print(e)
+    if errors:
+        sys.exit(1)
+    if layouts == 0:
+        sys.exit('no layouts to check')
+    print(f'{layouts} layouts, {copies} copies: apart, inside and, where settled, resting')
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])

@@ -1,0 +1,324 @@
+// Orders nested end to end through the public header with exact distance, with accurate nesting
+// and with part-distance type 1, so that every copy is settled on exact outlines: drawn arc parts
+// and scaled strip-packing items on rectangular and outline sheets. Each run must place every copy
+// and report a nested extent inside its sheet. With TARNEX_EXACT_LAYOUTS set, the parts, sheets
+// and placed copies are written as JSON for exactRunNestCheck.py, which checks them with shapely;
+// TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled).
+
+#include "engine/api/zorafit.h"
+#include "tests/support/TempFolder.h"
+#include "tools/esicup/esicupInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+// 'L' x0 y0 x1 y1, 'A' centre x, y, start x, y and sweep (counter-clockwise positive), 'C' centre
+// and radius.
+struct primitive {
+    char kind;
+    double v[5];
+};
+using profile = std::vector<primitive>;
+
+// The boundary first, then its holes.
+struct partDef {
+    std::string name;
+    int quantity;
+    std::vector<profile> profiles;
+};
+
+profile polygon(const std::vector<std::pair<double, double>>& points)
+{
+    profile p;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& [x0, y0] = points[i];
+        const auto& [x1, y1] = points[(i + 1) % points.size()];
+        p.push_back({'L', {x0, y0, x1, y1, 0.0}});
+    }
+    return p;
+}
+
+// Parts with arcs both ways, full circles and a hole.
+std::vector<partDef> arcParts()
+{
+    // A 6 x 3 bar with a half-round end.
+    const profile tab = {
+        {'L', {0, 0, 6, 0, 0}}, {'A', {6, 1.5, 6, 0, pi}}, {'L', {6, 3, 0, 3, 0}}, {'L', {0, 3, 0, 0, 0}}};
+    // A 6 x 4 block whose top is hollowed by a clockwise arc.
+    const double sweep = -2.0 * std::atan2(3.0, 2.5);
+    const profile saddle = {
+        {'L', {0, 0, 6, 0, 0}}, {'L', {6, 0, 6, 4, 0}}, {'A', {3, 6.5, 6, 4, sweep}}, {'L', {0, 4, 0, 0, 0}}};
+    return {{"tab", 5, {tab}},
+            {"saddle", 4, {saddle}},
+            {"disc", 4, {{{'C', {2, 2, 2, 0, 0}}}}},
+            {"ring", 3, {polygon({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), {{'C', {3.5, 3.5, 1.5, 0, 0}}}}}};
+}
+
+// A strip-packing instance scaled to the width, each item's demand held to at most two.
+std::vector<partDef> stripParts(const std::string& path, double width)
+{
+    tarnex::esicup::instance instance;
+    std::string error;
+    EXPECT_TRUE(tarnex::esicup::readInstanceFile(path, instance, error)) << error;
+    std::vector<partDef> parts;
+    const double scale = width / instance.stripHeight;
+    for (const tarnex::esicup::item& item : instance.items) {
+        std::vector<std::pair<double, double>> points;
+        for (const auto& [x, y] : item.polygon) points.emplace_back(x * scale, y * scale);
+        parts.push_back({instance.name + "-" + std::to_string(item.id), std::min(item.demand, 2), {polygon(points)}});
+    }
+    return parts;
+}
+
+// A 40 x 30 plate with a 12 x 10 corner cut away and a round defect.
+const std::vector<profile> outlineSheet = {
+    polygon({{0, 0}, {40, 0}, {40, 20}, {28, 20}, {28, 30}, {0, 30}}),
+    {{'C', {15, 15, 3, 0, 0}}},
+};
+
+void draw(const std::vector<profile>& profiles)
+{
+    NDwgGeomStart();
+    NDwgProfsStart(0);
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        NDwgClosedProfStart(i == 0 ? 1 : 0);
+        for (const primitive& p : profiles[i]) {
+            if (p.kind == 'L') NDwgAddLine(p.v[0], p.v[1], p.v[2], p.v[3]);
+            else if (p.kind == 'A') NDwgAddArc(p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]);
+            else NDwgAddCircle(p.v[0], p.v[1], p.v[2]);
+        }
+        NDwgClosedProfEnd();
+    }
+    NDwgProfsEnd();
+    NDwgGeomEnd();
+}
+
+struct placedCopy {
+    std::string part;
+    double angle, x, y;
+};
+
+struct layout {
+    std::string sheet;
+    int copies = 0;
+    double length = 0.0, width = 0.0, nestedLength = 0.0, nestedWidth = 0.0;
+    std::vector<placedCopy> placed;
+};
+
+struct runRecord {
+    const std::vector<partDef>* parts = nullptr;
+    std::vector<int> messages;
+    std::vector<layout> layouts;
+};
+
+runRecord* record = nullptr;
+
+int onError(int number, int, int, const char*)
+{
+    record->messages.push_back(number);
+    return 1;
+}
+
+int onProgress(int, const char*) { return 1; }
+
+int onPartGeometry(const char* name, nestErrorCB)
+{
+    for (const partDef& p : *record->parts)
+        if (p.name == name) draw(p.profiles);
+    return 1;
+}
+
+int onSheetGeometry(const char*, nestErrorCB)
+{
+    draw(outlineSheet);
+    return 1;
+}
+
+int onNestedSheet(int copies)
+{
+    layout l;
+    l.copies = copies;
+    char name[256];
+    int number, rectangular, types;
+    double collar, area, partArea, cutArea;
+    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
+                              &cutArea, &l.nestedLength, &l.nestedWidth),
+              1);
+    l.sheet = name;
+    for (int i = 1; i <= types; ++i) {
+        char part[256];
+        int instances = 0;
+        EXPECT_EQ(NInqNestedPartType(i, part, &instances), 1);
+        for (int j = 1; j <= instances; ++j) {
+            placedCopy c;
+            c.part = part;
+            double xll, yll, length, width;
+            int mirror, id;
+            EXPECT_EQ(NInqNestedInstance(i, j, &xll, &yll, &c.x, &c.y, &length, &width, &c.angle, &mirror, &id), 1);
+            l.placed.push_back(c);
+        }
+    }
+    record->layouts.push_back(l);
+    return 1;
+}
+
+int onNestedOrder(int, int) { return 0; }
+
+// How the run is asked to settle its copies.
+enum class mode { exactDistance, accurate, distanceType1 };
+
+const char* modeName(mode m) { return m == mode::exactDistance ? "exact" : m == mode::accurate ? "accurate" : "type1"; }
+
+constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5;
+
+class ExactRunNest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("ZORAFIT_MODE");
+        record = &run;
+    }
+    void TearDown() override { record = nullptr; }
+
+    // One order of the parts on the sheet, nested in the mode; the layouts are checked here and
+    // written for the outline check.
+    void nest(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, double length = 0.0,
+              double width = 0.0)
+    {
+        SCOPED_TRACE(label + " " + modeName(m));
+        run = runRecord{};
+        run.parts = &parts;
+        {
+            tarnex::test::TempFolder temp{"tarnex-exact-run"};
+            ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+            NStartSettingCallBacks();
+            NSetErrorHandlerCB(onError);
+            NSetProgressFunctionCB(onProgress);
+            NSetNewPartGeomHandleCB(onPartGeometry);
+            NSetNewSheetGeomHandleCB(onSheetGeometry);
+            NSetNestedSheetResultCB(onNestedSheet);
+            NSetNestedOrderResultCB(onNestedOrder);
+            NEndSettingCallBacks();
+            NStartSetParams();
+            NSetResolution(resolution);
+            NSetClearance(clearance);
+            NSetCutterDiameter(cutter);
+            NSetPartDistType(m == mode::distanceType1 ? 1 : 0);
+            if (m == mode::exactDistance) {
+                EXPECT_EQ(NSetExactDistance(1), 1);
+            }
+            if (m == mode::accurate) {
+                EXPECT_EQ(NSetAccuNest(1), 1);
+            }
+            NEndSetParam();
+            NStartNewPartList();
+            for (const partDef& p : parts)
+                ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+            NEndNewPartList();
+            ASSERT_EQ(NStartNestOrder(), 1);
+            // Corner 1 along y: the run's frame is the sheet's own.
+            if (outline) {
+                ASSERT_EQ(NAddSheetInfo("outline", 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0), 1);
+            } else {
+                ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0),
+                          1);
+            }
+            EXPECT_EQ(NNestOrder(), 1);
+            NCloseZorafit();
+        }
+        // Part-distance type 1 nests with the common punch on, so the run's switching the common
+        // edge off is answered by the common-tool warning.
+        if (m == mode::distanceType1) std::erase(run.messages, 636);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        int placed = 0, wanted = 0;
+        for (const partDef& p : parts) wanted += p.quantity;
+        for (const layout& l : run.layouts) {
+            placed += static_cast<int>(l.placed.size()) * l.copies;
+            EXPECT_LE(l.nestedLength, l.length + 1e-9);
+            EXPECT_LE(l.nestedWidth, l.width + 1e-9);
+        }
+        EXPECT_EQ(placed, wanted);
+        write(label, parts, m, outline);
+    }
+
+    // The parts' outlines, the sheet and every layout's copies, one JSON object a line.
+    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline)
+    {
+        const char* out = std::getenv("TARNEX_EXACT_LAYOUTS");
+        if (!out) return;
+        std::ofstream f(out, std::ios::app);
+        f.precision(17);
+        auto profiles = [&](const std::vector<profile>& list) {
+            f << "[";
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                f << (i ? ", [" : "[");
+                for (std::size_t k = 0; k < list[i].size(); ++k) {
+                    const primitive& p = list[i][k];
+                    f << (k ? ", " : "") << "[\"" << p.kind << "\"";
+                    for (double v : p.v) f << ", " << v;
+                    f << "]";
+                }
+                f << "]";
+            }
+            f << "]";
+        };
+        for (const layout& l : run.layouts) {
+            f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
+              << ", \"settled\": " << (m == mode::exactDistance ? "true" : "false") << ", \"clearance\": " << clearance
+              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"sheet\": ";
+            if (outline) profiles(outlineSheet);
+            else profiles({polygon({{0, 0}, {l.length, 0}, {l.length, l.width}, {0, l.width}})});
+            f << ", \"parts\": {";
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                f << (i ? ", \"" : "\"") << parts[i].name << "\": ";
+                profiles(parts[i].profiles);
+            }
+            f << "}, \"placed\": [";
+            for (std::size_t i = 0; i < l.placed.size(); ++i) {
+                const placedCopy& c = l.placed[i];
+                f << (i ? ", " : "") << "[\"" << c.part << "\", " << c.angle << ", " << c.x << ", " << c.y << "]";
+            }
+            f << "]}\n";
+        }
+    }
+
+    runRecord run;
+};
+
+const mode allModes[] = {mode::exactDistance, mode::accurate, mode::distanceType1};
+
+TEST_F(ExactRunNest, ArcPartsSettleOnRectangularAndOutlineSheets)
+{
+    const std::vector<partDef> parts = arcParts();
+    for (mode m : allModes) {
+        nest("arcs", parts, m, false, 40.0, 25.0);
+        nest("arcs", parts, m, true);
+    }
+}
+
+TEST_F(ExactRunNest, ScaledStripItemsSettleOnARectangularSheet)
+{
+    std::vector<std::string> instances = {std::string(TARNEX_SOURCE_ROOT) + "/data/strip/tiles.json"};
+    if (const char* more = std::getenv("TARNEX_ESICUP"))
+        for (const char* name : {"jakobs1", "shapes0"})
+            if (std::filesystem::exists(std::string(more) + "/" + name + ".json"))
+                instances.push_back(std::string(more) + "/" + name + ".json");
+    for (const std::string& path : instances) {
+        const std::vector<partDef> parts = stripParts(path, 20.0);
+        for (mode m : allModes) nest(std::filesystem::path(path).stem().string(), parts, m, false, 80.0, 20.0);
+    }
+}
+
+} // namespace
