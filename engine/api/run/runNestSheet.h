@@ -4,10 +4,16 @@
 // another in the run's order, a fill pass takes optional copies, and the status tells the order
 // pass what comes next.
 
+#include <vector>
+
 #include "engine/api/run/runOrderState.h"
 #include "engine/api/run/runPlaceSheetEntry.h"
 
 namespace zorafit {
+
+// The part counts a nesting changes, and putting them back.
+std::vector<runPartCounts> runPartCountsOf(nestPartList& parts);
+void runRestorePartCounts(nestPartList& parts, const std::vector<runPartCounts>& counts);
 
 // The run values the placement reads, from the run's parameters.
 placeParams runPlaceParams(const nestParameters& params);
