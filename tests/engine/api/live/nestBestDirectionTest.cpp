@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct runSeen {
     std::vector<int> messages;
     std::vector<sheetSeen> sheets;
     std::map<int, int> codes;
+    bool stopInTrial = false; // the first report after the sheet start, a trial's, answers 0
 };
 
 runSeen* seen = nullptr;
@@ -36,7 +38,7 @@ int onError(int number, int, int, const char*)
 int onProgress(int code, const char*)
 {
     ++seen->codes[code];
-    return 1;
+    return seen->stopInTrial && seen->codes[3] > 0 ? 0 : 1;
 }
 
 // Long bars: 14 x 3.
@@ -83,10 +85,11 @@ protected:
     void TearDown() override { seen = nullptr; }
 
     // The job: bars on a short, wide strip, given direction X or Y; with trials or without.
-    void nest(char direction, int best)
+    int nest(char direction, int best, bool stopInTrial = false)
     {
         run = runSeen{};
-        ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+        run.stopInTrial = stopInTrial;
+        EXPECT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
         NStartSettingCallBacks();
         NSetErrorHandlerCB(onError);
         NSetProgressFunctionCB(onProgress);
@@ -103,12 +106,15 @@ protected:
         }
         NEndSetParam();
         NStartNewPartList();
-        ASSERT_EQ(NAddPartInfo("bar", 30, 30, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        EXPECT_EQ(NAddPartInfo("bar", 30, 30, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         NEndNewPartList();
-        ASSERT_EQ(NStartNestOrder(), 1);
-        ASSERT_EQ(NAddSheetInfo("strip", 1, 1, 1, 40.0, 16.0, 0, 0, 0, 0, 0, 1, direction, 'N', 0, 0.0, 0, 0), 1);
-        EXPECT_EQ(NNestOrder(), 1);
+        EXPECT_EQ(NStartNestOrder(), 1);
+        EXPECT_EQ(NAddSheetInfo("strip", 1, 1, 1, 40.0, 16.0, 0, 0, 0, 0, 0, 1, direction, 'N', 0, 0.0, 0, 0), 1);
+        const int answer = NNestOrder();
         NCloseZorafit();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
+            ADD_FAILURE() << "left behind: " << entry.path();
+        return answer;
     }
 
     tarnex::test::TempFolder temp{"tarnex-best-direction"};
@@ -119,20 +125,30 @@ TEST_F(NestBestDirection, PerSheetTrialsKeepTheBetterDirection)
 {
     double used[2] = {0.0, 0.0};
     for (int d = 0; d < 2; ++d) {
-        nest(d == 0 ? 'X' : 'Y', 0);
+        EXPECT_EQ(nest(d == 0 ? 'X' : 'Y', 0), 1);
         ASSERT_EQ(run.sheets.size(), 1u);
         used[d] = run.sheets[0].partArea;
     }
     ASSERT_NE(used[0], used[1]) << "the job does not tell the directions apart";
     const int better = used[0] > used[1] ? 1 : 2;
     for (char given : {'X', 'Y'}) {
-        nest(given, 1);
+        EXPECT_EQ(nest(given, 1), 1);
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
         ASSERT_EQ(run.sheets.size(), 1u) << given; // the trials report no sheet
         EXPECT_EQ(run.sheets[0].direction, better) << given;
         EXPECT_DOUBLE_EQ(run.sheets[0].partArea, used[better - 1]) << given;
         EXPECT_EQ(run.codes[3], 1) << given;
     }
+}
+
+// A stop answered inside a trial stops the run: no sheet is reported, and the engine nests the
+// job again after it.
+TEST_F(NestBestDirection, StopInsideATrialEndsTheRunAndLeavesTheEngineUsable)
+{
+    EXPECT_EQ(nest('X', 1, true), -1);
+    EXPECT_TRUE(run.sheets.empty());
+    EXPECT_EQ(nest('X', 1), 1);
+    EXPECT_EQ(run.sheets.size(), 1u);
 }
 
 } // namespace
