@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "engine/profiles/parts/partToBeNested.h"
+
 #include "engine/api/nestCallFrame.h"
 #include "engine/api/run/runLiveControl.h"
 #include "engine/api/run/runOrderState.h"
@@ -54,5 +56,10 @@ template <class... Args> void liveRefuse(int number, nestSeverity severity, nest
 {
     nestReportMessage(number, severity, output, args...);
 }
+
+// The angle of a user placement in the engine's sheet frame: brought into a turn, replaced by
+// the part's allowed orientation nearest it (its own list, else its steps in whole degrees; of
+// two as near the earlier), then turned as the run turns the sheet of the corner and direction.
+double liveUserAngle(double angle, const partToBeNested* part, int corner, int direction);
 
 } // namespace zorafit

@@ -4,6 +4,7 @@
 
 #include "engine/api/zorafit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -38,10 +39,12 @@ bool typeAccepted(int state, int type)
 
 void journalSteering(const nestEngine& e) { e.journal.call(e.state, "\nProgress State: %d", e.order.progressState); }
 
-// The allowed orientation of the part nearest the angle: from its own list, else from its steps
-// in whole degrees; of two as near, the earlier.
-double nearestAllowed(const partToBeNested* part, double angle)
+} // namespace
+
+double zorafit::liveUserAngle(double angle, const partToBeNested* part, int corner, int direction)
 {
+    if (angle >= 359.999999) angle -= 360.0;
+    else if (angle < -1e-6) angle += 360.0;
     std::vector<double> allowed;
     if (part && !part->angles.empty()) {
         allowed = part->angles;
@@ -49,18 +52,18 @@ double nearestAllowed(const partToBeNested* part, double angle)
         const int step = std::max(1, static_cast<int>(part ? part->stepAngle : 90.0));
         for (int a = 0; a < 360; a += step) allowed.push_back(a);
     }
-    double best = angle, distance = std::numeric_limits<double>::infinity();
-    for (double a : allowed) {
-        const double d = std::fabs(a - angle);
-        if (d < distance) {
-            distance = d;
-            best = a;
+    double nearest = angle, distance = std::numeric_limits<double>::infinity();
+    for (double a : allowed)
+        if (std::fabs(a - angle) < distance) {
+            distance = std::fabs(a - angle);
+            nearest = a;
         }
-    }
-    return best;
+    double turn = 0.0;
+    int flip = 0;
+    runSheetFrame(corner, direction, &turn, &flip);
+    nearest += turn;
+    return nearest >= 359.999999 ? nearest - 360.0 : nearest;
 }
-
-} // namespace
 
 extern "C" int NCommitNestedOrientation(int type, int argument)
 {
@@ -106,21 +109,12 @@ extern "C" int NPlaceMyPart(double x, double y, double angle, int mirror)
             liveRefuse(nestMsgUserPlaceTorches, nestSeverity::error, nestOutput::hidden);
             return NRESULT_NOTHING;
         }
-        double a = angle;
-        if (a >= 359.999999) a -= 360.0;
-        else if (a < -1e-6) a += 360.0;
-        a = nearestAllowed(worker.currentPart, a);
         int corner = 1, direction = 2;
         currentSheetCornerDirection(&corner, &direction);
-        double turn = 0.0;
-        int flip = 0;
-        runSheetFrame(corner, direction, &turn, &flip);
-        a += turn;
-        if (a >= 359.999999) a -= 360.0;
         placeInteraction& talk = worker.interaction;
         talk.manualX = x;
         talk.manualY = y;
-        talk.manualAngle = a;
+        talk.manualAngle = liveUserAngle(angle, worker.currentPart, corner, direction);
         talk.manualGiven = 1;
         return NRESULT_DONE;
     });
