@@ -497,6 +497,58 @@ int NInqLastSequencedPart(int* id);
 // Any state: the block becomes idle and the engine gets back the state NStartAutoSeq found.
 int NCloseAutoSeq(void);
 
+// ---- Live run control: called from inside the progress callback while NNestOrder runs.
+// The step inquiries answer only at their progress codes: NInqPartBeingNested at 20 and 17,
+// NInqOrientationBeingTried at 20, NInqNestedPartOrientation at 13 and 14 (the orientation index
+// is the one NCommitNestedOrientation type 1 takes), NInqNextPartType at 19 and NInqPartNotNested
+// at 16; at another code they report 35 and return -1, outside a run 16 and -1.
+int NInqPartBeingNested(char* name);
+int NInqOrientationBeingTried(char* name, double* angle);
+int NInqNestedPartOrientation(char* name, int* orientation, double* angle, double* xll, double* yll, double* xMatrix,
+                              double* yMatrix, double* boxLength, double* boxWidth, int* mirror);
+int NInqNextPartType(char* name);
+int NInqPartNotNested(char* name);
+// The sheet copy being nested (read at code 3): the values of NInqNestedSheet, the given box's
+// extents for a rectangular sheet. Without a sheet: an empty name, -1, -1 and zeros.
+int NInqCurrentSheet(char* name, int* sheetNumber, int* rectangular, double* length, double* width, double* collar,
+                     double* sheetArea, int* partTypes, double* partArea, double* cutArea, double* nestedLength,
+                     double* nestedWidth);
+// The current sheet's local area and its indicator (1 once the sheet was added with a local-area
+// option); the NoCheck form runs in any state and gives instead whether the sheet has an area of
+// its own (0 when the area reaches 50000 every way).
+int NInqCurrentSheetLocalArea(char* name, int* indicator, double* xMin, double* yMin, double* xMax, double* yMax);
+int NInqCurrentSheetLocalAreaNoCheck(char* name, int* explicitArea, double* xMin, double* yMin, double* xMax,
+                                     double* yMax);
+// 'X' (88) or 'Y' (89); 0 and result 0 without a current sheet.
+int NInqCurrSheetRailDirection(int* direction);
+// During code 11: the part whose maps are built and the orientation about to be analysed.
+int NInqPartOrientationAnalysed(char* name, double* angle);
+// During code 1: the part-type and instance indices (from 1) of the copy just placed, which the
+// result inquiries then address; 0 and 0 outside that report; result 0 before the layout holds a
+// copy. The multi-torch form keeps its values after the report.
+int NInqLastNestedPart(int* partIndex, int* instanceIndex);
+int NInqLastMultiTorchNestedPart(int* partIndex, int* instanceIndex);
+int NInqLastNestedPartType(int partIndex, char* name, int* instances);
+int NInqLastNestedInstance(int partIndex, int instanceIndex, double* xll, double* yll, double* xMatrix, double* yMatrix,
+                           double* boxLength, double* boxWidth, double* angle, int* mirror, int* torches,
+                           double* pitch);
+// Requests the search acts on when the callback returns; 1 stored, 0 refused (state, step or a
+// multi-torch sheet). Types: 0 place now (13), 1 place at orientation argument (14), 2 search
+// the part again (14, 16), 3 skip the part (13, 14, 17, 20), 4 none (13, 14, 16), 5 try this
+// orientation again (13, 17), 6 leave this orientation out (20).
+int NCommitNestedOrientation(int type, int argument);
+// At 13 or 14: the part placed with its box's lower-left corner at (x, y), in the allowed
+// orientation nearest the angle (degrees); mirror must match the candidate's mirror type.
+int NPlaceMyPart(double x, double y, double angle, int mirror);
+// At 19: the part nested next (with NSetIfAllowUserPart on); 1 selected, 0 not listed, -1 refused.
+int NSelectUserPart(const char* name);
+// At 13, 14, 16, 17, 20: the search window for the rest of the layout, taken over at the next step;
+// a corner off the sheet's map is reported (42) and held to it.
+int NSetCurrentSheetLocalArea(double xMin, double yMin, double xMax, double yMax);
+// The nearest place the blade fits in the free cells of the last layout; 1 found, 0 none (also
+// without the cutter-path maps), -1 on an engine error.
+int NGetUnTwistPtsFromTwistPts(double x, double y, double* outX, double* outY);
+
 } // extern "C"
 
 // The by-name form of NInqPartNested (C++ callers): the part's instances on the layout being

@@ -30,6 +30,14 @@ inline constexpr int nestMsgGroupTooLarge = 30;         // group members over th
 inline constexpr int nestMsgPartAreas = 39;             // can not calculate the areas of a part
 inline constexpr int nestMsgGroupEnd = 40;              // can not end the group
 inline constexpr int nestMsgGroupMember = 41;           // can not add the group member
+inline constexpr int nestMsgCommitState = 31;           // can not commit a part instance in this state
+inline constexpr int nestMsgCommitStep = 32;            // commit called in a wrong callback
+inline constexpr int nestMsgLocalAreaState = 33;        // can not set the local area in this state
+inline constexpr int nestMsgLocalAreaTorches = 34;      // no local area with multiple torches
+inline constexpr int nestMsgInquiryStep = 35;           // can not inquire at this progress code
+inline constexpr int nestMsgUserPlaceTorches = 37;      // no user position with multiple torches
+inline constexpr int nestMsgUserPlaceState = 38;        // can not place the part at the user position
+inline constexpr int nestMsgLocalAreaOutside = 42;      // local area point outside the sheet
 inline constexpr int nestMsgJournalFile = 303;          // can not create the API dump file
 
 // ---- Order
@@ -53,6 +61,8 @@ inline constexpr int nestMsgPartGrain = 620;                 // invalid part gra
 inline constexpr int nestMsgPriorityTooSmall = 621;          // priority number too small
 inline constexpr int nestMsgFitType = 622;                   // incorrect type of fit
 inline constexpr int nestMsgPartNotListed = 624;             // part not in the input part list
+inline constexpr int nestMsgUserPlaceMirror = 639;           // can not place the part mirrored
+inline constexpr int nestMsgSelectPartState = 647;           // can not select the part
 inline constexpr int nestMsgPartListStartState = 625;        // can not start the part list input
 inline constexpr int nestMsgPartListState = 626;             // can not input the part list
 inline constexpr int nestMsgPartListEndState = 627;          // can not end the part list input

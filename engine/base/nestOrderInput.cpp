@@ -13,7 +13,7 @@ void nestOrderInputOpen(nestEngine& engine)
     runHooksInstall(defaults);
     engine.order.settings.LeatherNesting = 0;
     engine.order.unifiedGeometrySwitch = 0;
-    engine.order.progressState = 0;
+    engine.order.progressState = 15;
     engine.order.lists.reset();
 }
 

@@ -2,9 +2,9 @@
 // from the engine's inquiries, the wait display is kept answering, and the engine is told to
 // stop after the first nested sheet or when the user stops.
 #include "config/ConfigData.h"
+#include "engine/api/zorafit.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
-#include "nest/run/EngineLiveCalls.h"
 #include "nest/run/NestRun.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -255,8 +255,19 @@ int NestOnSheetResult(int)
     SheetValues s;
     NInqNestedSheet(s.name, &s.number, &s.rectangular, &s.length, &s.width, &s.collar, &s.area, &s.partTypes,
                     &s.partArea, &s.cutArea, &s.nestedLength, &s.nestedWidth);
-    if (layout.CountInstances() == 0)
+    // The copies the engine stored without reporting them (or none were reported): the layout
+    // is read whole from the nested sheet.
+    int nested = 0;
+    for (int t = 1; t <= s.partTypes; ++t) {
+        char engineName[512] = {};
+        int count = 0;
+        if (NInqNestedPartType(t, engineName, &count) == 1)
+            nested += count;
+    }
+    if (layout.CountInstances() == 0 || nested > layout.CountInstances()) {
+        layout.InstanceLists.RemoveAll();
         ReadNestedInstances(*nest, layout, s.partTypes);
+    }
     layout.Num = nest->LayoutList.GetCount() + 1;
     layout.Copies = 1;
     // The configuration has no trim-area option yet, so the void area is never added.
@@ -313,16 +324,3 @@ int NestOnOrderResult(int, int second)
 }
 
 } // namespace tarnex::nest
-
-// Fallbacks for an engine without live run control; the engine's own calls take their place.
-extern "C" {
-__attribute__((weak)) int NInqLastNestedPart(int*, int*) { return 0; }
-__attribute__((weak)) int NInqLastNestedPartType(int, char*, int*) { return 0; }
-__attribute__((weak)) int NInqCurrentSheet(char*, int*, int*, double*, double*, double*, double*, int*, double*,
-                                           double*, double*, double*)
-{
-    return 0;
-}
-__attribute__((weak)) int NSetCurrentSheetLocalArea(double, double, double, double) { return 0; }
-__attribute__((weak)) int NCommitNestedOrientation(int, int) { return 0; }
-} // extern "C"

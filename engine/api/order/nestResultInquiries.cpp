@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/api/order/nestOrderFrame.h"
+#include "engine/api/order/nestResultFields.h"
 #include "engine/api/run/runOrderState.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
@@ -17,21 +18,9 @@ using namespace zorafit;
 
 namespace {
 
-// The out-buffers of names take at most this, end mark included.
-constexpr std::size_t nameRoom = nestNameLimit + 1;
+void copyName(char* out, std::string_view name) { nestCopyName(out, name); }
 
-void copyName(char* out, std::string_view name)
-{
-    if (!out) return;
-    const std::size_t n = std::min(name.size(), nameRoom - 1);
-    std::memcpy(out, name.data(), n);
-    out[n] = '\0';
-}
-
-template <class T> void put(T* out, T value)
-{
-    if (out) *out = value;
-}
+template <class T> void put(T* out, T value) { nestPut(out, value); }
 
 void requireOrder(const nestEngine& e)
 {
@@ -39,11 +28,17 @@ void requireOrder(const nestEngine& e)
         throw nestErrorGenBuild(nestMsgInquiryState, nestSeverity::fatal, nestOutput::hidden);
 }
 
+// The layout is read while the nested-sheet callback runs, and while a placed copy is reported.
+bool layoutReadable(const runOrderState& run)
+{
+    return run.result && (run.resultsAvailable || run.worker.lastPlacedType > 0);
+}
+
 // The layout being reported, or null after message 16 as a warning.
 const nestSheetResult* layoutOrWarn(nestEngine& e)
 {
     runOrderState& run = runOrderStateOf(e);
-    if (run.result && run.resultsAvailable) return run.result.get();
+    if (layoutReadable(run)) return run.result.get();
     nestReportMessage(nestMsgInquiryState, nestSeverity::error, nestOutput::shown);
     return nullptr;
 }
@@ -51,7 +46,7 @@ const nestSheetResult* layoutOrWarn(nestEngine& e)
 const nestSheetResult* layoutOf(nestEngine& e)
 {
     runOrderState& run = runOrderStateOf(e);
-    return run.result && run.resultsAvailable ? run.result.get() : nullptr;
+    return layoutReadable(run) ? run.result.get() : nullptr;
 }
 
 const partRunRecord* partTypeAt(const nestSheetResult& result, int index)
@@ -66,52 +61,20 @@ const partPosnOnSheet* instanceAt(const partRunRecord& record, int index)
     return record.positions->at(index - 1);
 }
 
-double sheetAngle(double angle)
-{
-    double a = std::fmod(angle, 360.0);
-    if (a < 0.0) a += 360.0;
-    return std::fabs(a - 360.0) < 1e-9 ? 0.0 : a;
-}
+double sheetAngle(double angle) { return nestSheetAngle(angle); }
 
-// The placement fields both instance inquiries give: box corner, matrix point, box, angle, mirror.
 void putPlacement(const partPosnOnSheet& p, double* xll, double* yll, double* xMatrix, double* yMatrix,
                   double* boxLength, double* boxWidth, double* angle, int* mirror)
 {
-    put(xll, p.x);
-    put(yll, p.y);
-    put(xMatrix, p.refX);
-    put(yMatrix, p.refY);
-    put(boxLength, p.boxLength);
-    put(boxWidth, p.boxWidth);
-    put(angle, sheetAngle(p.angle));
-    put(mirror, p.mirror >= 1 && p.mirror <= 3 ? p.mirror : 0);
+    nestPutPlacement(p, xll, yll, xMatrix, yMatrix, boxLength, boxWidth, angle, mirror);
 }
 
 // Records the run adds for itself: automatic cluster parts, grid and single-part-grid companions.
 bool runOwnRecord(const partToBeNested& part) { return part.automaticFirst != 0 || part.singlePartGrid != 0; }
 
-// The extents of the layout's instances measured from the sheet's reference corner.
 void nestedExtents(const nestSheetResult& result, const sheetRecord& sheet, double* length, double* width)
 {
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const partRunRecord& record : result.layout.parts) {
-        if (!record.positions) continue;
-        for (int i = 0; i < record.positions->count; ++i) {
-            const partPosnOnSheet& p = *record.positions->at(i);
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x + p.boxLength);
-            y1 = std::max(y1, p.y + p.boxWidth);
-        }
-    }
-    if (x1 < x0) {
-        *length = *width = 0.0;
-        return;
-    }
-    const bool fromLeft = sheet.referenceCorner == 1 || sheet.referenceCorner == 4;
-    const bool fromBottom = sheet.referenceCorner == 1 || sheet.referenceCorner == 2;
-    *length = fromLeft ? x1 - sheet.extentMinX : sheet.extentMinX + sheet.length - x0;
-    *width = fromBottom ? y1 - sheet.extentMinY : sheet.extentMinY + sheet.width - y0;
+    nestLayoutExtents(result.layout, sheet, length, width);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/api/run/runBestDirection.h"
+#include "engine/api/run/runLiveControl.h"
 #include "engine/api/run/runPartOrder.h"
 #include "engine/api/run/runSheetPrepare.h"
 #include "engine/api/run/runSheetServices.h"
@@ -20,7 +22,6 @@ namespace zorafit {
 namespace {
 
 constexpr int progressPlaced = 0;
-constexpr int progressNextPart = 19;
 constexpr int textFittedOne = 6001;
 constexpr int textFittedMany = 6002;
 
@@ -57,29 +58,11 @@ void countPlaced(nestSheetResult& result, partToBeNested& part, int count)
     part.totalNested += count;
 }
 
-void takeSnapshot(runOrderState& run, nestPartList& parts)
-{
-    run.flatEndSnapshot.clear();
-    for (int i = 0; i < parts.count(); ++i) {
-        const partToBeNested& p = *parts.at(i);
-        run.flatEndSnapshot.push_back(
-            {p.minQuantity, p.maxQuantity, p.nestedOnSheet, p.optionalNested, p.stillToNest, p.totalNested});
-    }
-}
+void takeSnapshot(runOrderState& run, nestPartList& parts) { run.flatEndSnapshot = runPartCountsOf(parts); }
 
 void restoreSnapshot(const runOrderState& run, nestPartList& parts)
 {
-    const int n = std::min(parts.count(), static_cast<int>(run.flatEndSnapshot.size()));
-    for (int i = 0; i < n; ++i) {
-        partToBeNested& p = *parts.at(i);
-        const runPartCounts& c = run.flatEndSnapshot[static_cast<std::size_t>(i)];
-        p.minQuantity = c.minQuantity;
-        p.maxQuantity = c.maxQuantity;
-        p.nestedOnSheet = c.nestedOnSheet;
-        p.optionalNested = c.optionalNested;
-        p.stillToNest = c.stillToNest;
-        p.totalNested = c.totalNested;
-    }
+    runRestorePartCounts(parts, run.flatEndSnapshot);
 }
 
 // The status of a nested copy, and with flat end on the next pass: a copy that took every part is
@@ -162,6 +145,32 @@ void runPartsTakeCounters(nestPartList& parts, const std::vector<partToBeNested>
     }
 }
 
+std::vector<runPartCounts> runPartCountsOf(nestPartList& parts)
+{
+    std::vector<runPartCounts> counts;
+    for (int i = 0; i < parts.count(); ++i) {
+        const partToBeNested& p = *parts.at(i);
+        counts.push_back(
+            {p.minQuantity, p.maxQuantity, p.nestedOnSheet, p.optionalNested, p.stillToNest, p.totalNested});
+    }
+    return counts;
+}
+
+void runRestorePartCounts(nestPartList& parts, const std::vector<runPartCounts>& counts)
+{
+    const int n = std::min(parts.count(), static_cast<int>(counts.size()));
+    for (int i = 0; i < n; ++i) {
+        partToBeNested& p = *parts.at(i);
+        const runPartCounts& c = counts[static_cast<std::size_t>(i)];
+        p.minQuantity = c.minQuantity;
+        p.maxQuantity = c.maxQuantity;
+        p.nestedOnSheet = c.nestedOnSheet;
+        p.optionalNested = c.optionalNested;
+        p.stillToNest = c.stillToNest;
+        p.totalNested = c.totalNested;
+    }
+}
+
 placeParams runPlaceParams(const nestParameters& params)
 {
     placeParams p;
@@ -178,6 +187,10 @@ placeParams runPlaceParams(const nestParameters& params)
     p.mirrored = params.SheetMirror;
     p.nestingAngle = params.SheetRotationAngle;
     p.turbo = params.EnableTurboMode;
+    // The caller's progress callback follows and steers every orientation search, and only
+    // follows it while a best-direction trial nests.
+    p.interactive = 1;
+    p.bestDirectionTrial = dirTrialRunning(nestCurrentEngine()) ? 1 : 0;
     p.disablePreCheck = params.DisablePartOrientationPreCheck;
     p.alongSheetWidth = params.NestPartsAlongSheetWidth;
     p.partDistanceType = params.PartDistType;
@@ -203,6 +216,7 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         return 1;
     }
     currentSheetSet(sheet);
+    runLiveSheet live(engine, parts, records[0], params.SheetRotationAngle, params.SheetMirror, params.Resolution);
     placeSheetMaps maps;
     maps.maps[0] = &records[0];
     placeParams placement = runPlaceParams(params);
@@ -265,12 +279,16 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     for (int i = 0; i < parts.count(); ++i) {
         params.FillerPhase = 0;
         if (run.sheetFull || params.StopNesting) break;
-        partToBeNested& part = *parts.at(i);
-        if (partSkipInPass(parts, part)) continue;
-        if (!runProgress(engine, progressNextPart, "")) break;
+        partToBeNested& offered = *parts.at(i);
+        if (partSkipInPass(parts, offered)) continue;
+        partToBeNested* chosen = runLiveChoosePart(engine, parts, offered);
+        if (!chosen) break;
         params.StopNesting = nestParams().StopNesting;
         if (params.StopNesting) break;
+        partToBeNested& part = *chosen;
         const int count = placeOne(run, sheet, maps, part, placement, result);
+        // The caller's selection went first; the run's own choice is offered again next.
+        if (&part != &offered && count > 0) --i;
         if (runStopped(engine)) break;
         if (count > 0 && !reportFitted(engine, sheet, part, count)) break;
         countPlaced(result, part, count);

@@ -12,6 +12,10 @@
 
 namespace zorafit {
 
+// The part counts a nesting changes, and putting them back.
+std::vector<runPartCounts> runPartCountsOf(nestPartList& parts);
+void runRestorePartCounts(nestPartList& parts, const std::vector<runPartCounts>& counts);
+
 // The run values the placement reads, from the run's parameters.
 placeParams runPlaceParams(const nestParameters& params);
 

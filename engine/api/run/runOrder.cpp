@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/run/runBestDirection.h"
 #include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runNestSheet.h"
 #include "engine/api/run/runOrderState.h"
@@ -145,6 +146,11 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
         const std::string name(sheet.nameView());
         const std::array<nestArg, 2> args{nestArg(name), nestArg(k)};
         if (!runProgress(engine, progressSheetStart, engine.messages.format(textSheetStart, args))) break;
+        if (nestParamSettings().ApplyBestNestingDirection == 1 &&
+            nestParamSettings().BestNestingDirectionVariant == 1) {
+            dirTrialRunSheet(engine, sheet, parts, params);
+            if (runStopped(engine)) break;
+        }
         status = runSheetDone;
         run.cornerAgain = 0;
         if (run.cornerTrial && sheet.multipleCornerType != 0)

@@ -232,7 +232,7 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     worker.partName = std::string(part.nameView());
     worker.searchCount = 0;
     *placedCount = 0;
-    if (!part.prepared || part.stillToNest <= 0) return 1;
+    if (!part.prepared || part.stillToNest <= 0 || part.userSkipped) return 1;
     worker.currentPart = &part;
     int fitType = placeGetFitType(part, params);
     angularCmap& sheetRecord = params.alternateSheet && sheetMaps.maps[2] ? *sheetMaps.maps[2] : sheetMaps.plain();

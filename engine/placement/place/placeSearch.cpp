@@ -29,12 +29,19 @@ bool raise(placeWorker& worker, const placeParams& params, int state, const char
     if (params.bestDirectionTrial) call = 0;
     else if (params.interactive || always) call = state;
     if (call < 0) return true;
+    nestEngine& engine = nestCurrentEngine();
     talk.state = state;
+    engine.order.progressState = state;
+    worker.lastPlacedType = worker.lastPlacedInstance = 0;
     int goesOn = nsIOCallShowProgressCB(call, text);
     talk.state = placeStateAnswered;
-    if (goesOn == 0 && nestCurrentEngine().callbacks.progress) {
+    // The best candidate taken without a request keeps its state through the copy's report.
+    if (state != placeStateBest || talk.answer != 4 || talk.manualGiven)
+        engine.order.progressState = placeStateAnswered;
+    if (goesOn == 0 && engine.callbacks.progress) {
+        engine.order.progressState = placeStateAnswered;
         worker.stopRequested = 1;
-        nestCurrentEngine().callbacks.stopRequested = 1;
+        engine.callbacks.stopRequested = 1;
         return false;
     }
     return true;
@@ -72,10 +79,12 @@ bool manualPosition(const placeWorker& worker, const placeParams& params, const 
 {
     const placeInteraction& talk = worker.interaction;
     for (int i = 0; i < static_cast<int>(records.size()); ++i) {
-        if (records[static_cast<std::size_t>(i)].header.angle != talk.manualAngle) continue;
+        const placeEntry& e = records[static_cast<std::size_t>(i)];
+        if (std::fabs(std::remainder(e.header.angle - talk.manualAngle, 360.0)) > 1e-6) continue;
+        double x = talk.manualX, y = talk.manualY;
+        placeTurnToMapFrame(params.nestingAngle, e.header.boxLength, e.header.boxWidth, x, y);
         int r = 0, c = 0;
-        if (!placeManualCell(talk.manualX, talk.manualY, params, sheet, records[static_cast<std::size_t>(i)], &r, &c))
-            return false;
+        if (!placeManualCell(x, y, params, sheet, e, &r, &c)) return false;
         *index = i;
         *row = r;
         *column = c;
@@ -166,6 +175,7 @@ int placeManualCell(double x, double y, const placeParams& params, const angular
     int r =
         static_cast<int>(std::floor((y - record.header.originY + sheetRecord.originY + sheetRecord.refY) / c + 1e-6)) +
         1;
+    if (params.mirrored) col = sheetRecord.cmap->columns + 2 - (record.cmap().columns + col);
     if (col < 1 || r < 1 || col + record.cmap().columns - 1 > sheetRecord.cmap->columns ||
         r + record.cmap().rows - 1 > sheetRecord.cmap->rows)
         return 0;
@@ -182,6 +192,7 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
     const cellMap& sheet = *sheetRecord.cmap;
     std::string name(part.type.mirrorOption == 1 || part.type.mirrorOption == 2 ? part.parentView() : part.nameView());
     ++worker.searchCount;
+    worker.searchedName = name;
     part.orientationFound = 0;
     placeInteraction& talk = worker.interaction;
     double c = params.cellSize;
@@ -217,6 +228,7 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
             if (!raise(worker, params, placeStateTrying, "")) return 0;
             if (talk.answer == 3) {
                 part.orientationFound = 1;
+                part.userSkipped = 1;
                 return 0;
             }
             if (talk.answer == 6) continue;
@@ -327,7 +339,10 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
                     continue;
                 }
                 if (talk.answer == 0) return takeBest(i, fitRow, fitColumn);
-                if (talk.answer == 3) return 0;
+                if (talk.answer == 3) {
+                    part.userSkipped = 1;
+                    return 0;
+                }
                 // No orientation of the manual angle, or no cell for it: the current orientation at
                 // its own position, never its map at a cell found for another.
                 if (talk.manualGiven) return takeManual(i, fitRow, fitColumn);
@@ -337,14 +352,19 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
                     --i;
                     continue;
                 }
-                if (talk.answer == 3) return 0;
+                if (talk.answer == 3) {
+                    part.userSkipped = 1;
+                    return 0;
+                }
             }
         }
 
         if (bestIndex < 0) {
             if (params.noInteraction) return 0;
-            worker.unplacedName = name;
-            if (!raise(worker, params, placeStateNoFit, name.c_str(), true)) return 0;
+            worker.unplacedName = std::string(part.nameView());
+            const bool goesOn = raise(worker, params, placeStateNoFit, name.c_str(), true);
+            worker.unplacedName.clear();
+            if (!goesOn) return 0;
             applyLocalArea(worker, records, first, last, rowLimit);
             if (talk.answer == 2) again = true;
             else return 0;
@@ -357,7 +377,10 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
             talk.manualGiven = 0;
             if (!raise(worker, params, placeStateBest, "")) return 0;
             applyLocalArea(worker, records, first, last, rowLimit);
-            if (talk.answer == 3) return 0;
+            if (talk.answer == 3) {
+                part.userSkipped = 1;
+                return 0;
+            }
             if (talk.answer == 2) {
                 again = true;
             } else if (talk.answer == 1) {

@@ -56,6 +56,26 @@ void turnBack(partPosnOnSheet& position, double nestingAngle)
     position.y = cornerY;
 }
 
+} // namespace
+
+void placeTurnToMapFrame(double nestingAngle, double boxLength, double boxWidth, double& x, double& y)
+{
+    if (std::fabs(nestingAngle) <= 0.5) return;
+    double t = -nestingAngle * degrees;
+    rotate(-t, x, y);
+    double s = std::sin(t);
+    if (std::fabs(s) < 1e-4) {
+        x -= boxLength;
+        y -= boxWidth;
+    } else if (std::fabs(s - 1.0) < 1e-4) {
+        y -= boxWidth;
+    } else if (std::fabs(s + 1.0) < 1e-4) {
+        x -= boxLength;
+    }
+}
+
+namespace {
+
 // Rotates (x, y) by the extra angle h in degrees the way the store turns a position.
 void extraTurn(double h, double& x, double& y)
 {
@@ -271,6 +291,8 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
     record.positionList().append(stored);
     record.copyTotal += stored.copyCount;
     worker.lastRecordIndex = index;
+    worker.lastPlacedType = worker.keptPlacedType = index + 1;
+    worker.lastPlacedInstance = worker.keptPlacedInstance = record.positions ? record.positions->count : 0;
     placeCountInstance(worker);
     return 1;
 }
@@ -346,6 +368,7 @@ void reportStored(placeWorker& worker, const partToBeNested& part, const placePa
             worker.stopRequested = 1;
             engine.callbacks.stopRequested = 1;
         }
+        worker.lastPlacedType = worker.lastPlacedInstance = 0;
     }
     worker.firstPlacementDone = 1;
 }

@@ -26,6 +26,10 @@ void placeMirroredCellOrigin(const angularCmap& sheet, const placeEntry& part, i
 // conversion values; 1.
 int cmapCellToSheetPosition(placeWorker& worker, const angularCmap& sheet, const placeEntry& part,
                             const placeParams& params, int row, int column, int mirrorValue);
+// The inverse of the published position: the lower-left corner (x, y) of a box given on the sheet
+// brought into the turned frame of the map, where the box of the orientation is boxLength by
+// boxWidth.
+void placeTurnToMapFrame(double nestingAngle, double boxLength, double boxWidth, double& x, double& y);
 
 // Marks a placed map everywhere it must go: the sheet map, the part-in-part map and the
 // island-fill map. 0 when a mark failed.

@@ -228,6 +228,14 @@ public:
     int lastRecordIndex = -1; // the sheet list index of the part in hand
     std::string partName;     // message argument
     std::string unplacedName; // the part no orientation fitted
+    // What the live run's inquiries read: the part being searched (the parent of a mirrored
+    // twin), and the part-type and instance indices (from 1) of the copy stored last, set for the
+    // report of that copy and cleared after it, and kept in a second pair.
+    std::string searchedName;
+    int lastPlacedType = 0;
+    int lastPlacedInstance = 0;
+    int keptPlacedType = 0;
+    int keptPlacedInstance = 0;
     const partToBeNested* currentPart = nullptr;
     // The run's multiple-corner maps, when a corner type is on; the orientation search takes the
     // mirrored part maps while a corner search sets the mirror flags, and the part lists belong

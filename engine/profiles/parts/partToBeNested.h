@@ -91,6 +91,7 @@ public:
     optStruct options;
     std::int32_t membersPlaced = 0;
     std::int32_t skip = 0;
+    std::int32_t userSkipped = 0; // the caller skipped the part on the layout in hand
     std::int32_t selfCluster = 0;
     std::int32_t runValue = 0;
     clonePtr<partClusterInfo> cluster;

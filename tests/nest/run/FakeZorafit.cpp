@@ -1,6 +1,6 @@
 #include "FakeZorafit.h"
 
-#include "nest/run/EngineLiveCalls.h"
+#include "engine/api/zorafit.h"
 
 #include <cstdarg>
 #include <cstdio>
