@@ -92,6 +92,7 @@ constexpr Entry kEntries[] = {
     {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
           "NC code can be created."},
     {371, "Warning - A laser cut feature is located inside of a preprocessed feature.  Do you wish to continue?"},
+    {373, "Text string contains an illegal character.  The valid characters are: %s"},
     {375, "Text: %s"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},

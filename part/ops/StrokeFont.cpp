@@ -3,6 +3,9 @@
 #include "common/XmlDoc.h"
 #include "platform/Path.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace tarnex::part {
 namespace {
 CString& FontsFolderValue()
@@ -13,6 +16,23 @@ CString& FontsFolderValue()
 } // namespace
 void SetFontsFolder(const CString& folder) { FontsFolderValue() = folder; }
 const CString& FontsFolder() { return FontsFolderValue(); }
+
+std::vector<CString> StrokeFontNames()
+{
+    std::vector<CString> names;
+    std::error_code ec;
+    const std::string folder = ToNative(FontsFolder());
+    if (folder.empty())
+        return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > 4 && CString(file.substr(file.size() - 4)).EqualsNoCase(CString(u".xml")) &&
+            entry.is_regular_file(ec))
+            names.push_back(CString(file.substr(0, file.size() - 4)));
+    }
+    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    return names;
+}
 } // namespace tarnex::part
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/Object.h"
 
 #include <cstdint>
+#include <vector>
 
 // One stroke of a letter: an element kind (0 move, 1 line, 2 and 3 arcs) to its end point.
 class CLetterStroke : public CObject {
@@ -57,4 +58,6 @@ namespace tarnex::part {
 // The folder of the stroke fonts; the program sets it at start-up.
 void SetFontsFolder(const CString& folder);
 const CString& FontsFolder();
+// The names of the stroke fonts in the fonts folder (their ".xml" files less the extension), sorted.
+std::vector<CString> StrokeFontNames();
 } // namespace tarnex::part

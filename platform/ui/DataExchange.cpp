@@ -230,4 +230,6 @@ int ToDisplayWhole(int value, double factor) { return int(value * factor + 0.5);
 
 int FromDisplayWhole(int shown, double factor) { return int(shown / factor + 0.5); }
 
+CString UnitsLabel(bool metric) { return CString::FromUtf8(std::string(StringTableText(metric ? 7074 : 7075))); }
+
 } // namespace tarnex::ui

@@ -63,5 +63,7 @@ int ToDisplayWhole(int value, double factor);
 int FromDisplayWhole(int shown, double factor);
 // The decimals of a length edit: 3 in inch, 2 metric.
 inline int LengthDecimals(bool metric) { return metric ? 2 : 3; }
+// The label after a length edit: "mm." or "in.".
+CString UnitsLabel(bool metric);
 
 } // namespace tarnex::ui
