@@ -130,20 +130,27 @@ std::vector<partToBeNested> runPartsCopy(const nestPartList& parts)
     return copy;
 }
 
-void runPartsTakeCounters(nestPartList& parts, const std::vector<partToBeNested>& copy)
+namespace {
+
+// Puts the counts a nesting changes back into the order's parts, from full copies or from counts.
+template <class Counts> void takeCounts(nestPartList& parts, const std::vector<Counts>& from)
 {
-    const int n = std::min(parts.count(), static_cast<int>(copy.size()));
+    const int n = std::min(parts.count(), static_cast<int>(from.size()));
     for (int i = 0; i < n; ++i) {
         partToBeNested& p = *parts.at(i);
-        const partToBeNested& c = copy[static_cast<std::size_t>(i)];
+        const Counts& c = from[static_cast<std::size_t>(i)];
         p.minQuantity = c.minQuantity;
         p.maxQuantity = c.maxQuantity;
         p.nestedOnSheet = c.nestedOnSheet;
-        p.stillToNest = c.stillToNest;
         p.optionalNested = c.optionalNested;
+        p.stillToNest = c.stillToNest;
         p.totalNested = c.totalNested;
     }
 }
+
+} // namespace
+
+void runPartsTakeCounters(nestPartList& parts, const std::vector<partToBeNested>& copy) { takeCounts(parts, copy); }
 
 std::vector<runPartCounts> runPartCountsOf(nestPartList& parts)
 {
@@ -156,20 +163,7 @@ std::vector<runPartCounts> runPartCountsOf(nestPartList& parts)
     return counts;
 }
 
-void runRestorePartCounts(nestPartList& parts, const std::vector<runPartCounts>& counts)
-{
-    const int n = std::min(parts.count(), static_cast<int>(counts.size()));
-    for (int i = 0; i < n; ++i) {
-        partToBeNested& p = *parts.at(i);
-        const runPartCounts& c = counts[static_cast<std::size_t>(i)];
-        p.minQuantity = c.minQuantity;
-        p.maxQuantity = c.maxQuantity;
-        p.nestedOnSheet = c.nestedOnSheet;
-        p.optionalNested = c.optionalNested;
-        p.stillToNest = c.stillToNest;
-        p.totalNested = c.totalNested;
-    }
-}
+void runRestorePartCounts(nestPartList& parts, const std::vector<runPartCounts>& counts) { takeCounts(parts, counts); }
 
 placeParams runPlaceParams(const nestParameters& params)
 {

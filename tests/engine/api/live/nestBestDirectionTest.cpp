@@ -3,6 +3,7 @@
 // is reported.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -90,14 +91,8 @@ protected:
         run = runSeen{};
         run.stopInTrial = stopInTrial;
         EXPECT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-        NStartSettingCallBacks();
-        NSetErrorHandlerCB(onError);
-        NSetProgressFunctionCB(onProgress);
-        NSetNewPartGeomHandleCB(onPartGeometry);
-        NSetNewSheetGeomHandleCB(onSheetGeometry);
-        NSetNestedSheetResultCB(onNestedSheet);
-        NSetNestedOrderResultCB(onNestedOrder);
-        NEndSettingCallBacks();
+        engineTest::installRunCallbacks(
+            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);

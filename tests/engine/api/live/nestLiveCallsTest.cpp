@@ -4,6 +4,7 @@
 // messages and change nothing.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -161,14 +162,8 @@ protected:
     void open()
     {
         ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-        NStartSettingCallBacks();
-        NSetErrorHandlerCB(onError);
-        NSetProgressFunctionCB(onProgress);
-        NSetNewPartGeomHandleCB(onPartGeometry);
-        NSetNewSheetGeomHandleCB(onSheetGeometry);
-        NSetNestedSheetResultCB(onNestedSheet);
-        NSetNestedOrderResultCB(onNestedOrder);
-        NEndSettingCallBacks();
+        engineTest::installRunCallbacks(
+            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);

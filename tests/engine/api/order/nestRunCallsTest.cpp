@@ -5,6 +5,7 @@
 // TARNEX_NEST_LAYOUTS set, the layouts are written out for the outline check of nestLayoutCheck.py.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -260,14 +261,8 @@ protected:
     void open(bool allParts = true)
     {
         ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-        NStartSettingCallBacks();
-        NSetErrorHandlerCB(onError);
-        NSetProgressFunctionCB(onProgress);
-        NSetNewPartGeomHandleCB(onPartGeometry);
-        NSetNewSheetGeomHandleCB(onSheetGeometry);
-        NSetNestedSheetResultCB(onNestedSheet);
-        NSetNestedOrderResultCB(onNestedOrder);
-        NEndSettingCallBacks();
+        engineTest::installRunCallbacks(
+            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);

@@ -6,6 +6,7 @@
 // TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled).
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 #include "tools/esicup/esicupInstance.h"
 
@@ -203,14 +204,8 @@ protected:
         {
             tarnex::test::TempFolder temp{"tarnex-exact-run"};
             ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-            NStartSettingCallBacks();
-            NSetErrorHandlerCB(onError);
-            NSetProgressFunctionCB(onProgress);
-            NSetNewPartGeomHandleCB(onPartGeometry);
-            NSetNewSheetGeomHandleCB(onSheetGeometry);
-            NSetNestedSheetResultCB(onNestedSheet);
-            NSetNestedOrderResultCB(onNestedOrder);
-            NEndSettingCallBacks();
+            engineTest::installRunCallbacks(
+                {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
             NStartSetParams();
             NSetResolution(resolution);
             NSetClearance(clearance);
