@@ -131,7 +131,10 @@ std::unique_ptr<CPartImage> CNestLayout::DrawPicture(const CNest& nest, int widt
                 if (!labels)
                     continue;
                 const QFontMetrics metrics(font);
-                const int label = labelMode == 1 ? summaryNumber : labelMode == 2 ? i->Sequence : listNumber;
+                int sub = 0;
+                const int label = labelMode == 1   ? summaryNumber
+                                  : labelMode == 2 ? MapSequenceToPosition(*i, sub)
+                                                   : listNumber;
                 const QString text = QString::number(label);
                 dc.SetTransform(sheetPlace);
                 const QPoint centre = dc.ToLogical(i->XLoc + i->Length / 2, i->YLoc + i->Height / 2);

@@ -205,11 +205,12 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-// A run of equally spaced instances of one part; built for sequencing, never stored.
+// A run of equally spaced instances of one part along X, largest X first; built for sequencing,
+// never stored. The instances belong to their list.
 class CRunInstance : public CObject {
 public:
-    CTypedPtrList<CPartInstance> Instances;
-    double Position = 0;
+    std::vector<CPartInstance*> Instances;
+    double Position = 0; // the first instance's YLoc
 };
 
 // A rectangular pattern of one part.
@@ -223,6 +224,8 @@ public:
     CTypedPtrList<CRunInstance> Runs;
 
     void Copy(const CGridInstance& other);
+    // Rows, columns, first placement, steps and covered area from its runs.
+    void ComputeFromRuns();
     void Serialize(CArchive& ar) override;
 };
 
@@ -345,6 +348,14 @@ public:
     std::unique_ptr<CNestLayout> Snapshot() const;
     void Clear();
     void RemoveStaleCommonEdges();
+    // The patterns of the cut sequencer's grid branch: each list's equally spaced runs grouped
+    // into grid instances, every instance in one of them; the temporary runs are gone afterwards.
+    void PrepareSequencing(const CNest& nest);
+    void ClearGridFlags();
+    // True when any run was built.
+    bool BuildRunInstances(const CNest& nest);
+    void BuildGridInstances(const CNest& nest);
+    void ClearRunInstances();
 
     int CountInstances() const;
     // Adds (or takes away) the areas of `count` instances of a part and updates Utilization.
@@ -363,6 +374,29 @@ public:
     // position for numbers beyond the first position's count of a repositioned layout.
     void MoveSequence(int from, int to);
     void MoveCutoffSequence(int from, int to);
+    // The same on the cut order of a grid layout's grid instances.
+    void MoveGridRunSequence(int from, int to);
+    // Closes the gap a removed instance leaves in the cut order (both positions of a repositioned
+    // layout); the caller removes the instance.
+    void RemoveSequence(const CPartInstance& removed);
+    // Closes the gap a removed cutoff leaves: numbers above `number` in the first position's
+    // order, or in the second's.
+    void RemoveCutoffSequence(int number, bool second);
+    // The instance cut as number `number` (beyond FirstPosParts of a repositioned layout, in the
+    // second position), or null.
+    CPartInstance* GetInstanceBySequence(int number, CInstanceList** list = nullptr) const;
+    // The instance cut as number `number` of a grid layout, counted through its grid instances in
+    // their cut order, made in a record the layout keeps until the next call; null past the end.
+    const CPartInstance* GetGridSequenceInstance(int number, CInstanceList** list = nullptr) const;
+    CCutoff* FindCutoffBySequence(int number) const;
+    // The cut number an instance shows: beyond FirstPosParts for one cut only in the second
+    // position of a repositioned layout. `sub`, the place inside a derived common-line group, is
+    // 0: the groups are the sequencer's and are not counted here.
+    int MapSequenceToPosition(const CPartInstance& instance, int& sub) const;
+    // The first cutoff that passes within `distance` of the point, or null.
+    CCutoff* FindCutoffNear(double x, double y, double distance) const;
+    // Each instance's records of the other instances whose extents lie inside its own.
+    void BuildContainmentInfo(const CNest& nest);
     CPartInstance* FindInstanceById(int id, CInstanceList** list = nullptr) const;
     int GetNextInstanceId() const;
     void SortInstanceLists();
@@ -375,6 +409,9 @@ public:
     bool AddRemnantRect(float x1, float y1, float x2, float y2);
 
     void Serialize(CArchive& ar) override;
+
+    // The instance GetGridSequenceInstance answers with.
+    mutable std::unique_ptr<CPartInstance> GridRecord;
 
     // Set by the archive reader for a layout of the oldest schema: ids in cut order.
     std::vector<int32_t> LegacySequence;

@@ -354,6 +354,16 @@ void CNestLayout::MoveCutoffSequence(int from, int to)
     }
 }
 
+void CNestLayout::MoveGridRunSequence(int from, int to)
+{
+    if (!GridNest)
+        return;
+    for (CInstanceList* list : InstanceLists)
+        for (CGridInstance* g : list->GridInstances)
+            if (g->Sequence > 0)
+                g->Sequence = Renumbered(g->Sequence, from, to);
+}
+
 // --- snapping -------------------------------------------------------------------------------
 
 int CNest::FindSnapPoint(int modes, double tolerance, const CNestLayout& layout, double x, double y, double& px,

@@ -313,6 +313,8 @@ void CNestReport::WriteReports(CNest& nest, const CString& programPath, const CS
 bool CNestReport::WriteStyle(CNest& nest, int style, const CString& programPath, const CString& nestName, bool reopen)
 {
     nest.BuildSummary();
+    if (services_.RunTimes && style >= 1 && style <= 4)
+        services_.RunTimes->ReadProgram(programPath);
     switch (style) {
     case 2:
         return WriteXml(nest, programPath, reopen);

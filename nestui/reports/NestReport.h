@@ -50,6 +50,12 @@ public:
 class IPartRunTimes {
 public:
     virtual ~IPartRunTimes() = default;
+    // Called with the program a report is written for, before any part's time is asked.
+    virtual int ReadProgram(const CString& programPath)
+    {
+        (void)programPath;
+        return 0;
+    }
     virtual double RunTimePerPart(const CPart& part) const = 0;
 };
 
@@ -58,7 +64,7 @@ struct CNestReportServices {
     const CLaserReg* Settings = nullptr;
     IInteraction* Interaction = nullptr;
     IReportDocuments* Documents = nullptr;
-    const IPartRunTimes* RunTimes = nullptr;
+    IPartRunTimes* RunTimes = nullptr;
     // None: the sheet pages have no layout picture.
     const ILayoutPictures* LayoutPictures = nullptr;
     // Inches and pounds, else millimetres and kilograms.

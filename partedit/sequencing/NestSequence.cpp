@@ -336,6 +336,7 @@ void CFeatureAvoidSequencer::SequenceNest(CNest& nest)
                 }
                 RebuildCommonLineGroups(*layout, nest, *this);
             } else {
+                layout->PrepareSequencing(nest);
                 SequenceGridLevel(*level, *layout, direction, corner, style, &progress);
             }
         } while (pass == 2);

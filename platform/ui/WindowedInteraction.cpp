@@ -3,6 +3,7 @@
 #include "platform/ui/WaitDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -49,6 +50,21 @@ int CWindowedInteraction::Choose(const CString& prompt, const std::vector<CStrin
     const QString chosen =
         QInputDialog::getItem(parent_, Title(), ToQ(prompt), items, defaultIndex >= 0 ? defaultIndex : 0, false, &ok);
     return ok ? int(items.indexOf(chosen)) : -1;
+}
+
+CString CWindowedInteraction::ChooseFile(const CString& title, const CString& folder, const CString& filter)
+{
+    QFileDialog dialog(parent_, ToQ(title), ToQ(folder));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList filters;
+    if (!filter.IsEmpty())
+        filters << ToQ(filter).replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << QStringLiteral("*");
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return CString(dialog.selectedFiles().constFirst().toStdU16String());
 }
 
 void CWindowedInteraction::BeginProgress(const CString& title, int total)

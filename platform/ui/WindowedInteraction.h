@@ -25,6 +25,8 @@ public:
     void BeginProgress(const CString& title, int total) override;
     bool StepProgress(int done, const CString& note) override;
     void EndProgress() override;
+    // A file dialog in `folder` for an existing file of the patterns, or any file.
+    CString ChooseFile(const CString& title, const CString& folder, const CString& filter) override;
 
     // The wait display of a long run goes to this dialog while it is set (the caller owns it);
     // without one its calls are ignored and the pump only keeps the program answering.

@@ -347,3 +347,166 @@ TEST(LayoutEdits, SnapsToTheNearestEndPointOrContourPoint)
         }
     }
 }
+
+// Equally spaced rows become grid instances; a step off by more than twice the resolution ends a
+// run, a quarter turn starts a pattern of its own, and an angle just below a full turn is the
+// same as 0. Every instance ends in exactly one pattern and no run is left behind.
+TEST(LayoutPatterns, RowsOfEqualStepsBecomeGridInstances)
+{
+    CNest nest;
+    nest.NestParms->Resolution = 0.039f;
+    CNestLayout layout;
+    auto list = std::make_unique<CInstanceList>();
+    struct Placed {
+        double x, y, angle;
+    };
+    for (const Placed& p : {Placed{10, 5, 0}, Placed{7, 5, 0}, Placed{4.05, 5, 0}, Placed{0.5, 5, 0},
+                            Placed{10, 2.03, 0}, Placed{7, 2.03, 0}, Placed{4, 2.03, 359.5}, Placed{1, 2, 90}}) {
+        auto i = std::make_unique<CPartInstance>();
+        i->XLoc = i->XMatrix = p.x;
+        i->YLoc = i->YMatrix = p.y;
+        i->Angle = p.angle;
+        i->Length = 2;
+        i->Height = 1;
+        list->Instances.AddTail(std::move(i));
+    }
+    CInstanceList& instances = *list;
+    layout.InstanceLists.AddTail(std::move(list));
+    struct Grid {
+        int rows, cols;
+        double firstX, firstY, rotation, horz, vert, startX, startY, endX, endY;
+    };
+    const std::vector<Grid> expected = {
+        {2, 3, 10, 5, 0, 2.975, 2.97, 4, 2.03, 12, 6},
+        {1, 1, 0.5, 5, 0, 0, 0, 0.5, 5, 2.5, 6},
+        {1, 1, 1, 2, 90, 0, 0, 1, 2, 3, 3},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        layout.PrepareSequencing(nest);
+        ASSERT_EQ(instances.GridInstances.GetCount(), int(expected.size()));
+        size_t k = 0;
+        for (const CGridInstance* g : instances.GridInstances) {
+            const Grid& e = expected[k++];
+            EXPECT_EQ(g->Rows, e.rows) << k;
+            EXPECT_EQ(g->Cols, e.cols) << k;
+            for (const auto& [got, want] : {std::pair{g->FirstLocX, e.firstX},
+                                            {g->FirstLocY, e.firstY},
+                                            {g->FirstX, e.firstX},
+                                            {g->Rotation, e.rotation},
+                                            {g->HorzSpace, e.horz},
+                                            {g->VertSpace, e.vert},
+                                            {g->StartX, e.startX},
+                                            {g->StartY, e.startY},
+                                            {g->EndX, e.endX},
+                                            {g->EndY, e.endY},
+                                            {g->Width, 2.0},
+                                            {g->Height, 1.0}})
+                EXPECT_NEAR(got, want, 1e-6) << k;
+            EXPECT_TRUE(g->Runs.IsEmpty());
+        }
+        EXPECT_TRUE(instances.Runs.IsEmpty());
+        for (const CPartInstance* i : instances.Instances)
+            EXPECT_EQ(i->RunValue, 1);
+    }
+}
+
+// Lookups by cut number and the gaps that removals close, in both positions of a repositioned
+// layout; cutoffs near a point; grid cells counted through the grids in their cut order; and the
+// instances whose extents lie inside another's.
+TEST(LayoutCutOrder, LookupsAndGapsByCutNumber)
+{
+    CNestLayout layout;
+    layout.Reposition = 1;
+    layout.FirstPosParts = 3;
+    layout.SecondPosParts = 2;
+    auto list = std::make_unique<CInstanceList>();
+    struct Placed {
+        int first, second;
+        double x, y, w, h;
+    };
+    for (const Placed& p : {Placed{1, -1, 0, 0, 10, 10}, Placed{2, -1, 2, 2, 1, 1}, Placed{3, -1, 9, 9, 2, 2},
+                            Placed{-1, 1, 20, 0, 1, 1}, Placed{-1, 2, 22, 0, 1, 1}}) {
+        auto i = std::make_unique<CPartInstance>();
+        i->Sequence = p.first;
+        i->Sequence2 = p.second;
+        i->XLoc = p.x, i->YLoc = p.y, i->Length = p.w, i->Height = p.h;
+        list->Instances.AddTail(std::move(i));
+    }
+    std::vector<CPartInstance*> in;
+    for (CPartInstance* i : list->Instances)
+        in.push_back(i);
+    CInstanceList* owner = list.get();
+    layout.InstanceLists.AddTail(std::move(list));
+
+    CInstanceList* found = nullptr;
+    const std::vector<std::pair<int, CPartInstance*>> byNumber = {{1, in[0]}, {3, in[2]},   {4, in[3]},
+                                                                  {5, in[4]}, {6, nullptr}, {0, nullptr}};
+    for (const auto& [number, want] : byNumber)
+        EXPECT_EQ(layout.GetInstanceBySequence(number, &found), want) << number;
+    EXPECT_EQ(found, owner);
+    int sub = -1;
+    EXPECT_EQ(layout.MapSequenceToPosition(*in[4], sub), 5);
+    EXPECT_EQ(sub, 0);
+    EXPECT_EQ(layout.MapSequenceToPosition(*in[2], sub), 3);
+    layout.RemoveSequence(*in[1]);
+    EXPECT_EQ(in[2]->Sequence, 2);
+    EXPECT_EQ(layout.FirstPosParts, 2);
+    EXPECT_EQ(layout.GetInstanceBySequence(3), in[3]);
+    layout.RemoveSequence(*in[3]);
+    EXPECT_EQ(in[4]->Sequence2, 1);
+    EXPECT_EQ(layout.SecondPosParts, 1);
+
+    CNest nest;
+    layout.BuildContainmentInfo(nest);
+    ASSERT_EQ(in[0]->InfoList.GetCount(), 1) << "the instance reaching past the edge is not inside";
+    EXPECT_EQ(in[0]->InfoList.GetHead()->Instance, in[1]);
+    EXPECT_TRUE(in[1]->InfoList.IsEmpty());
+
+    for (int n = 1; n <= 3; ++n) {
+        auto c = std::make_unique<CCutoff>();
+        c->StartX = float(10 * n);
+        c->EndX = float(10 * n);
+        c->EndY = 10;
+        c->Sequence = n;
+        layout.Cutoffs.AddTail(std::move(c));
+    }
+    std::vector<CCutoff*> cuts;
+    for (CCutoff* c : layout.Cutoffs)
+        cuts.push_back(c);
+    EXPECT_EQ(layout.FindCutoffBySequence(2), cuts[1]);
+    EXPECT_EQ(layout.FindCutoffNear(20.05, 5, 0.1), cuts[1]);
+    EXPECT_EQ(layout.FindCutoffNear(20.2, 5, 0.1), nullptr);
+    EXPECT_EQ(layout.FindCutoffNear(30, 10.5, 0.6), cuts[2]) << "beyond its end, from the end point";
+    layout.RemoveCutoffSequence(1, false);
+    EXPECT_EQ(cuts[1]->Sequence, 1);
+    EXPECT_EQ(cuts[2]->Sequence, 2);
+
+    auto grid = [](int sequence, int rows, int cols) {
+        auto g = std::make_unique<CGridInstance>();
+        g->Sequence = sequence;
+        g->Rows = rows;
+        g->Cols = cols;
+        g->FirstX = g->FirstLocX = 10;
+        g->FirstY = g->FirstLocY = 5;
+        g->HorzSpace = 3;
+        g->VertSpace = 2;
+        g->Width = 2;
+        g->Height = 1;
+        return g;
+    };
+    layout.GridNest = 1;
+    owner->GridInstances.AddTail(grid(2, 2, 3));
+    owner->GridInstances.AddTail(grid(1, 1, 1));
+    const CPartInstance* cell = layout.GetGridSequenceInstance(6);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_DOUBLE_EQ(cell->XLoc, 7);
+    EXPECT_DOUBLE_EQ(cell->YLoc, 3);
+    EXPECT_DOUBLE_EQ(cell->Length, 2);
+    EXPECT_EQ(cell->UsedInRun, 1);
+    cell = layout.GetGridSequenceInstance(1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_DOUBLE_EQ(cell->XLoc, 10);
+    EXPECT_EQ(layout.GetGridSequenceInstance(8), nullptr);
+    layout.MoveGridRunSequence(2, 1);
+    EXPECT_EQ(owner->GridInstances.GetHead()->Sequence, 1);
+}

@@ -1,12 +1,13 @@
 // tarnex-tool report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]: the
 // production report of a nest whose NC program is PROGRAM.cnc, from the distances and run times
-// its layouts store, beside the program or in the configured fixed folder. Without --style the
+// its layouts store and each part's run time in the plot of the program, beside the program or in the configured fixed folder. Without --style the
 // configured style is written. A failure prints the status text and exits with 2.
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "nestui/reports/NestReport.h"
+#include "nestui/reports/ReportServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StringTable.h"
@@ -80,6 +81,11 @@ int ReportCommand(int argc, char** argv)
     services.Settings = &program.Settings();
     services.Interaction = &interaction;
     services.Inches = program.Settings().ViewInch != 0;
+    // Each part's run time from the plot of the program, when the program is there to be timed.
+    reports::CPlotPartRunTimes runTimes(&config);
+    services.RunTimes = &runTimes;
+    const reports::CLayoutPictures pictures;
+    services.LayoutPictures = &pictures;
     CNestReport report(services);
     CString title = FileNamePart(in);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)

@@ -1,6 +1,7 @@
 #include "../../nc/writer/NcWriterFixture.h"
 
 #include "nestui/reports/NestReport.h"
+#include "nestui/reports/ReportServices.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 
@@ -36,6 +37,39 @@ TEST(NcWriterReports, TheWriterWritesTheConfiguredReport)
         ASSERT_EQ(tarnex::ReadFileBytes(s.Path(c.file), bytes), tarnex::ReadResult::ok);
         EXPECT_NE(bytes.find("plate.prt"), std::string::npos) << c.file;
     }
+}
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The PDF written after the program shows the layout as the nest model draws it.
+TEST(NcWriterReports, ThePdfShowsTheLayoutPicture)
+{
+    nctest::Sample s(5);
+    ASSERT_EQ(s.nest->PrepareSheets(), 318);
+    s.config.ReportStyle = 4;
+    const tarnex::reports::CLayoutPictures pictures;
+    tarnex::reports::CNestReportServices services;
+    services.Config = &s.config;
+    services.Settings = &s.settings;
+    services.Interaction = &s.interaction;
+    services.LayoutPictures = &pictures;
+    CNestReport report(services);
+    s.writerServices.Reports = &report;
+    ASSERT_EQ(s.Write("job1.cnc"), 318);
+    // Two part pictures on the first page, then the layout: 800 pixels wide, half as high as its
+    // 48 by 24 sheet.
+    const std::string images = Output("pdfimages -list '" + s.nest->Report.ToUtf8() + "'");
+    EXPECT_NE(images.find(" image     800   400 "), std::string::npos) << images;
 }
 
 } // namespace

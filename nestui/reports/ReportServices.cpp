@@ -1,0 +1,79 @@
+#include "nestui/reports/ReportServices.h"
+
+#include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotDoc.h"
+#include "nc/interpreter/plot/PlotParser.h"
+#include "nc/writer/NcText.h"
+#include "nest/Nest.h"
+#include "nest/NestModel.h"
+#include "part/Part.h"
+#include "part/PartImage.h"
+#include "platform/Path.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace tarnex::reports {
+
+std::unique_ptr<CPartImage> CLayoutPictures::LayoutPicture(const CNest& nest, const CNestLayout& layout, int size,
+                                                           int mode) const
+{
+    return layout.DrawPicture(nest, size, mode == 2 ? 2 : 1);
+}
+
+int CPlotPartRunTimes::ReadProgram(const CString& programPath)
+{
+    times_.clear();
+    CNcProgramList programs;
+    int status = programs.LoadMain(programPath);
+    if (status != nc::kOk)
+        return status;
+    nc::CPlotParser parser;
+    if (config_)
+        parser.SetConfig(config_);
+    nc::CPlotDoc doc;
+    try {
+        status = parser.RunProgram(programs, doc, true, {}, true);
+    } catch (const std::exception&) {
+        status = nc::kFloatingPoint;
+    }
+    if (status != nc::kEndOfProgram)
+        return status;
+    for (const auto& p : doc.parts)
+        times_.emplace_back(nc::FileStemOf(CString(p->name)), p->timePerPart);
+    return status;
+}
+
+double CPlotPartRunTimes::RunTimePerPart(const CPart& part) const
+{
+    const CString stem = nc::FileStemOf(part.FileName);
+    for (const auto& [name, seconds] : times_)
+        if (name.EqualsNoCase(stem))
+            return seconds;
+    return 0.0;
+}
+
+bool OpenWithShell(const CString& path)
+{
+    if (path.IsEmpty())
+        return false;
+    const QString file = QFileInfo(QString::fromStdString(tarnex::ToNative(path))).absoluteFilePath();
+    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{file});
+}
+
+bool CDesktopReportDocuments::CloseDocument(const CString& path)
+{
+    (void)path;
+    return false;
+}
+
+void CDesktopReportDocuments::OpenDocument(const CString& path) { OpenWithShell(path); }
+
+void CDesktopReportDocuments::OpenExternal(const CString& path) { OpenWithShell(path); }
+
+} // namespace tarnex::reports

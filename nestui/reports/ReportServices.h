@@ -1,0 +1,52 @@
+#pragma once
+
+#include "nestui/reports/NestReport.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CConfigData;
+
+namespace tarnex::reports {
+
+// The layout drawn by the nest model: its parts labelled by cut number with the sequence, by their
+// part's line in the summary without it, as the sheet table beside the picture numbers them.
+class CLayoutPictures final : public ILayoutPictures {
+public:
+    std::unique_ptr<CPartImage> LayoutPicture(const CNest& nest, const CNestLayout& layout, int size,
+                                              int mode) const override;
+};
+
+// The run time of each part as the plot of the written program measures it: the time between the
+// program's "PART:" and "PART END" comments, averaged over the part's occurrences.
+class CPlotPartRunTimes final : public IPartRunTimes {
+public:
+    // `config` (none: the program's configuration) gives the machine the plot times.
+    explicit CPlotPartRunTimes(const CConfigData* config = nullptr) : config_(config) {}
+
+    // Times the program and the subprograms it calls: the interpreter's status. A program that
+    // cannot be read or does not run to its end leaves every part without a time.
+    int ReadProgram(const CString& programPath) override;
+    double RunTimePerPart(const CPart& part) const override;
+
+private:
+    const CConfigData* config_;
+    std::vector<std::pair<CString, double>> times_;
+};
+
+// Opens a file with the program the desktop associates with it (xdg-open), detached. The path is
+// one argument of its own, never read by a shell, and made absolute so that it cannot pass for an
+// option. False when xdg-open could not be started.
+bool OpenWithShell(const CString& path);
+
+// The windowed program's report documents: it keeps none of its own yet, so every report opens
+// in the desktop's viewer.
+class CDesktopReportDocuments final : public IReportDocuments {
+public:
+    bool CloseDocument(const CString& path) override;
+    void OpenDocument(const CString& path) override;
+    void OpenExternal(const CString& path) override;
+};
+
+} // namespace tarnex::reports
