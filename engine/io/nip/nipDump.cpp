@@ -69,7 +69,7 @@ std::string nipDumpRecords(const NipReader& reader)
         for (const Node* group : p->groups) line(out, "parameters.group", group->name());
     }
     if (reader.partList()) line(out, "partlist", "read");
-    if (reader.sheetList()) line(out, "sheetlist", "read");
+    if (reader.sheetList()) out += nipSheetListLines(*reader.sheetList());
     return out;
 }
 

@@ -22,12 +22,6 @@ int NipPartListSection::parse(Node& source)
     return hasChildren(source) ? 1 : 0;
 }
 
-int NipSheetListSection::parse(Node& source)
-{
-    group = &source;
-    return 0;
-}
-
 int NipReader::parse(std::string_view text)
 {
     clear();

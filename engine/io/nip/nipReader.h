@@ -10,20 +10,14 @@
 #include "engine/base/nestCallbackTypes.h"
 #include "engine/io/nip/nipParameters.h"
 #include "engine/io/nip/nipSettings.h"
+#include "engine/io/nip/nipSheetList.h"
 #include "engine/io/nip/nipTree.h"
 
 namespace zorafit {
 
-// The lists whose entries are not yet read into fields of their own: they keep their group.
+// The part list, whose entries are not yet read into fields of their own: it keeps its group.
 class NipPartListSection : public Section {
 public:
-    int parse(Node& group);
-    Node* group = nullptr;
-};
-
-class NipSheetListSection : public Section {
-public:
-    // Always 0: whether the job is usable is decided by the records present.
     int parse(Node& group);
     Node* group = nullptr;
 };
