@@ -68,7 +68,11 @@ std::string nipDumpRecords(const NipReader& reader)
         for (const auto& [key, value] : p->fields()) line(out, "parameters." + key, value);
         for (const Node* group : p->groups) line(out, "parameters.group", group->name());
     }
-    if (reader.partList()) line(out, "partlist", "read");
+    if (const NipPartListSection* parts = reader.partList()) {
+        out += nipPartListLines(*parts);
+        for (const std::string& name : parts->cutAngleLists())
+            line(out, "warning", "Part : " + name + ". More than 50 angles in the angle list; the first 50 are kept.");
+    }
     if (reader.sheetList()) out += nipSheetListLines(*reader.sheetList());
     return out;
 }

@@ -13,8 +13,8 @@ bool nipKeyMatches(nipKeyTest test, std::string_view key, std::string_view word)
         return key.find(word) != std::string_view::npos;
     case nipKeyTest::equals:
         return key == word;
-    case nipKeyTest::begins17:
-        return key.substr(0, 17) == word.substr(0, 17);
+    case nipKeyTest::begins:
+        return key.substr(0, word.size()) == word;
     }
     return false;
 }
@@ -38,6 +38,19 @@ std::string nipEntryValue(const Node& child)
 }
 
 bool nipIsGroup(const Node& child) { return child.children() && child.children()->count() > 0; }
+
+void nipAngleList::append(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
+        if (count < limit) angles[count++] = nipLeadingReal(std::string(text.substr(start, end - start)));
+        else cut = true;
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+}
 
 std::string nipRealText(double value)
 {

@@ -13,12 +13,23 @@
 
 namespace zorafit {
 
-enum class nipKeyTest { contains, equals, begins17 };
+enum class nipKeyTest { contains, equals, begins };
+
+// Angles in degrees, at most 50; cut tells that a list held more and lost the rest.
+struct nipAngleList {
+    static constexpr int limit = 50;
+    double angles[limit] = {};
+    int count = 0;
+    bool cut = false;
+    // Appends the comma-separated angles of a value: an empty piece between commas is 0, a
+    // comma at the end adds nothing.
+    void append(std::string_view text);
+};
 
 template <class R> struct nipRule {
     nipKeyTest test;
     const char* word;
-    std::variant<std::string R::*, int R::*, double R::*> field;
+    std::variant<std::string R::*, int R::*, double R::*, nipAngleList R::*> field;
 };
 
 bool nipKeyMatches(nipKeyTest test, std::string_view key, std::string_view word);
@@ -41,7 +52,8 @@ bool nipStoreEntry(R& record, std::span<const nipRule<R>> rules, std::string_vie
                 using T = std::remove_reference_t<decltype(record.*member)>;
                 if constexpr (std::is_same_v<T, std::string>) record.*member = value;
                 else if constexpr (std::is_same_v<T, int>) record.*member = nipLeadingInt(value);
-                else record.*member = nipLeadingReal(value);
+                else if constexpr (std::is_same_v<T, double>) record.*member = nipLeadingReal(value);
+                else (record.*member).append(value);
             },
             rule.field);
         return true;
@@ -70,7 +82,22 @@ template <class R, class M> std::string nipFieldText(const R& record, M member)
     using T = std::remove_cvref_t<decltype(record.*member)>;
     if constexpr (std::is_same_v<T, std::string>) return record.*member;
     else if constexpr (std::is_same_v<T, int>) return std::to_string(record.*member);
-    else return nipRealText(record.*member);
+    else if constexpr (std::is_same_v<T, double>) return nipRealText(record.*member);
+    else {
+        std::string text;
+        const nipAngleList& list = record.*member;
+        for (int i = 0; i < list.count; ++i) text += (i ? "," : "") + nipRealText(list.angles[i]);
+        return text;
+    }
+}
+
+// "PREFIXWORD = value" lines of every field the rules name, for listing a record.
+template <class R>
+void nipListFields(std::string& out, const std::string& prefix, const R& record, std::span<const nipRule<R>> rules)
+{
+    for (const auto& rule : rules)
+        std::visit([&](auto member) { out += prefix + rule.word + " = " + nipFieldText(record, member) + "\n"; },
+                   rule.field);
 }
 
 } // namespace zorafit

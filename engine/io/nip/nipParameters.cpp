@@ -48,7 +48,7 @@ const nipRule<NipParametersSection> entryRules[] = {
     {nipKeyTest::contains, "IF_SINGLE_PART_GRID", &P::ifSinglePartGrid},
     {nipKeyTest::contains, "COMMEDGE_PROXIMITY_FLAG", &P::commedgeProximityFlag},
     {nipKeyTest::contains, "GUILLOTIN_CUT", &P::guillotinCut},
-    {nipKeyTest::begins17, "IF_USE_CACHE_DATA", &P::ifUseCacheData},
+    {nipKeyTest::begins, "IF_USE_CACHE_DATA", &P::ifUseCacheData},
 };
 
 } // namespace

@@ -10,18 +10,6 @@
 
 namespace zorafit {
 
-namespace {
-
-bool hasChildren(const Node& group) { return group.children() && group.children()->count() > 0; }
-
-} // namespace
-
-int NipPartListSection::parse(Node& source)
-{
-    group = &source;
-    return hasChildren(source) ? 1 : 0;
-}
-
 int NipReader::parse(std::string_view text)
 {
     clear();

@@ -9,18 +9,12 @@
 
 #include "engine/base/nestCallbackTypes.h"
 #include "engine/io/nip/nipParameters.h"
+#include "engine/io/nip/nipPartList.h"
 #include "engine/io/nip/nipSettings.h"
 #include "engine/io/nip/nipSheetList.h"
 #include "engine/io/nip/nipTree.h"
 
 namespace zorafit {
-
-// The part list, whose entries are not yet read into fields of their own: it keeps its group.
-class NipPartListSection : public Section {
-public:
-    int parse(Node& group);
-    Node* group = nullptr;
-};
 
 // Why a read failed, for the messages that say so.
 enum class nipReadFault {

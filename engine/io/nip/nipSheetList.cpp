@@ -76,21 +76,17 @@ const nipRule<SL> listRules[] = {
 
 bool contains(const std::string& name, std::string_view word) { return name.find(word) != std::string::npos; }
 
-template <class R>
-void listFields(std::string& out, const std::string& prefix, const R& record, std::span<const nipRule<R>> rules)
-{
-    for (const auto& rule : rules)
-        std::visit([&](auto member) { out += prefix + rule.word + " = " + nipFieldText(record, member) + "\n"; },
-                   rule.field);
-}
-
 } // namespace
 
 int NipMultiTorchSection::parse(Node& group)
 {
-    static const NipMultiTorchSection initial;
-    for (const auto& rule : multiTorchRules)
-        std::visit([&](auto member) { this->*member = initial.*member; }, rule.field);
+    // A later MULTI_TORCH starts again from the start values.
+    maximumTorches = maxTorchChanges = -9999;
+    minimumDistance = cutoffUtil = torchRoundOffFactor = -9999.0;
+    multiTorchMethod = allSingleTorchLast = ifOptimize = ifMirrorMt = ifConstTorchDist = ifSingleTorchMirrorMt = "$";
+    compact = "YES";
+    torchConstraints = "DEFAULT";
+    railDirection = "X";
     nipStoreEntries<MT>(*this, multiTorchRules, group);
     return 0;
 }
@@ -192,16 +188,16 @@ int NipSheetListSection::parse(Node& group)
 std::string nipSheetListLines(const NipSheetListSection& list)
 {
     std::string out;
-    listFields<SL>(out, "sheetlist.", list, listRules);
-    if (list.listLocalArea) listFields<LA>(out, "sheetlist.local.", *list.listLocalArea, localRules);
+    nipListFields<SL>(out, "sheetlist.", list, listRules);
+    if (list.listLocalArea) nipListFields<LA>(out, "sheetlist.local.", *list.listLocalArea, localRules);
     int index = 0;
     for (const auto& sheet : list.sheets) {
         const std::string prefix = "sheet." + std::to_string(++index) + ".";
-        listFields<SH>(out, prefix, *sheet, sheetRules);
-        if (sheet->multiTorch) listFields<MT>(out, prefix + "multi_torch.", *sheet->multiTorch, multiTorchRules);
-        if (sheet->localArea) listFields<LA>(out, prefix + "local.", *sheet->localArea, localRules);
-        if (sheet->shearParams) listFields<SS>(out, prefix + "shear.", *sheet->shearParams, shearRules);
-        if (sheet->collarParams) listFields<SC>(out, prefix + "collar.", *sheet->collarParams, collarRules);
+        nipListFields<SH>(out, prefix, *sheet, sheetRules);
+        if (sheet->multiTorch) nipListFields<MT>(out, prefix + "multi_torch.", *sheet->multiTorch, multiTorchRules);
+        if (sheet->localArea) nipListFields<LA>(out, prefix + "local.", *sheet->localArea, localRules);
+        if (sheet->shearParams) nipListFields<SS>(out, prefix + "shear.", *sheet->shearParams, shearRules);
+        if (sheet->collarParams) nipListFields<SC>(out, prefix + "collar.", *sheet->collarParams, collarRules);
     }
     return out;
 }

@@ -149,7 +149,7 @@ TEST(NipReader, DumpShowsTreeAndRecords)
     const std::string records = nipDumpRecords(reader);
     EXPECT_EQ(records.rfind("settings.NEST_TYPE = NORMAL\nsettings.LANGUAGE = $\nparameters.RESOLUTION = 1\n", 0), 0u);
     EXPECT_NE(records.find("parameters.TOT_PART_LIST_SIZE = 1000\n"), std::string::npos);
-    EXPECT_NE(records.find("partlist = read\nsheetlist.QUANTITY = -9999\n"), std::string::npos) << records;
+    EXPECT_NE(records.find("part.1.NAME = a\n"), std::string::npos) << records;
     EXPECT_EQ(nipDumpTree(reader.root()).rfind("group SETTINGS\n  entry NEST_TYPE = NORMAL\ngroup PARAMETERS\n", 0),
               0u);
 }
