@@ -92,21 +92,7 @@ int NipPartSection::parse(Node& node)
     return 1;
 }
 
-void NipPartListSection::copyDefaultsInto(NipPartSection& part) const
-{
-    part.minimum = minimum;
-    part.maximum = maximum;
-    part.ifMirror = ifMirror;
-    part.mirrorType = mirrorType;
-    part.grain = grain;
-    part.stepAngle = stepAngle;
-    part.rotationAngleMethod = rotationAngleMethod;
-    part.angleList = angleList;
-    part.fitType = fitType;
-    part.avoidNestInPartHole = avoidNestInPartHole;
-    part.priority = priority;
-    part.commonTool = commonTool;
-}
+void NipPartListSection::copyDefaultsInto(NipPartSection& part) const { static_cast<nipPartDefaults&>(part) = *this; }
 
 int NipPartListSection::parse(Node& node)
 {

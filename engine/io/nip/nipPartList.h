@@ -21,16 +21,12 @@ public:
     int ifNotDisintegrate = -9999;
 };
 
-class NipPartSection : public Section {
-public:
-    // 0 when the PART holds nothing, else 1.
-    int parse(Node& group);
-    std::string name = "$";
+// What a PARTLIST gives the parts that follow it, and each part may give for itself.
+struct nipPartDefaults {
     int minimum = -9999;
     int maximum = -9999;
     std::string ifMirror = "$";
     int mirrorType = -9999;
-    int group = -9999;
     std::string grain = "$";
     double stepAngle = -9999.0;
     std::string rotationAngleMethod = "$";
@@ -38,11 +34,19 @@ public:
     int fitType = -9999;
     int priority = -9999;
     int avoidNestInPartHole = -9999;
+    int commonTool = -9999;
+};
+
+class NipPartSection : public Section, public nipPartDefaults {
+public:
+    // 0 when the PART holds nothing, else 1.
+    int parse(Node& group);
+    std::string name = "$";
+    int group = -9999;
     std::unique_ptr<NipClusterSection> cluster;
     std::string shape = "$";
     double length = -9999.0;
     double width = -9999.0;
-    int commonTool = -9999;
     std::string matrixElement = "$";
     int fitOptimizer = -9999;
     int matrixLength = -9999;
@@ -59,7 +63,7 @@ public:
     std::string ifRotatePart = "$";
 };
 
-class NipPartListSection : public Section {
+class NipPartListSection : public Section, public nipPartDefaults {
 public:
     // 0 when the group holds nothing, else 1.
     int parse(Node& group);
@@ -69,18 +73,6 @@ public:
     std::vector<std::string> cutAngleLists() const;
 
     std::vector<std::unique_ptr<NipPartSection>> parts;
-    int minimum = -9999;
-    int maximum = -9999;
-    std::string ifMirror = "$";
-    int mirrorType = -9999;
-    std::string grain = "$";
-    double stepAngle = -9999.0;
-    std::string rotationAngleMethod = "$";
-    nipAngleList angleList;
-    int fitType = -9999;
-    int priority = -9999;
-    int avoidNestInPartHole = -9999;
-    int commonTool = -9999;
 };
 
 // "part.1.NAME = ..." lines of every field and cluster, for the dump.

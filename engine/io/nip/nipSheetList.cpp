@@ -9,8 +9,7 @@ namespace {
 using C = nipKeyTest;
 using MT = NipMultiTorchSection;
 using LA = NipLocalAreaSection;
-using SS = NipSheetShearParamsSection;
-using SC = NipSheetCollarParamsSection;
+using SD = NipSheetSidesSection;
 using SH = NipSheetSection;
 using SL = NipSheetListSection;
 
@@ -39,18 +38,18 @@ const nipRule<LA> localRules[] = {
     {C::contains, "IF_PREFER_LOCAL_AREA", &LA::ifPreferLocalArea},
 };
 
-const nipRule<SS> shearRules[] = {
-    {C::contains, "SHEAR_TRIM_LEFT", &SS::trimLeft},
-    {C::contains, "SHEAR_TRIM_RIGHT", &SS::trimRight},
-    {C::contains, "SHEAR_TRIM_TOP", &SS::trimTop},
-    {C::contains, "SHEAR_TRIM_BOTTOM", &SS::trimBottom},
+const nipRule<SD> shearRules[] = {
+    {C::contains, "SHEAR_TRIM_LEFT", &SD::left},
+    {C::contains, "SHEAR_TRIM_RIGHT", &SD::right},
+    {C::contains, "SHEAR_TRIM_TOP", &SD::top},
+    {C::contains, "SHEAR_TRIM_BOTTOM", &SD::bottom},
 };
 
-const nipRule<SC> collarRules[] = {
-    {C::contains, "COLLAR_LEFT", &SC::left},
-    {C::contains, "COLLAR_RIGHT", &SC::right},
-    {C::contains, "COLLAR_TOP", &SC::top},
-    {C::contains, "COLLAR_BOTTOM", &SC::bottom},
+const nipRule<SD> collarRules[] = {
+    {C::contains, "COLLAR_LEFT", &SD::left},
+    {C::contains, "COLLAR_RIGHT", &SD::right},
+    {C::contains, "COLLAR_TOP", &SD::top},
+    {C::contains, "COLLAR_BOTTOM", &SD::bottom},
 };
 
 const nipRule<SH> sheetRules[] = {
@@ -99,13 +98,13 @@ int NipLocalAreaSection::parse(Node& group)
 
 int NipSheetShearParamsSection::parse(Node& group)
 {
-    nipStoreEntries<SS>(*this, shearRules, group);
+    nipStoreEntries<SD>(*this, shearRules, group);
     return 0;
 }
 
 int NipSheetCollarParamsSection::parse(Node& group)
 {
-    nipStoreEntries<SC>(*this, collarRules, group);
+    nipStoreEntries<SD>(*this, collarRules, group);
     return 0;
 }
 
@@ -144,14 +143,7 @@ int NipSheetSection::parse(Node& group)
 
 void NipSheetListSection::copyDefaultsInto(NipSheetSection& sheet) const
 {
-    sheet.quantity = quantity;
-    sheet.collar = collar;
-    sheet.shape = shape;
-    sheet.length = length;
-    sheet.width = width;
-    sheet.direction = direction;
-    sheet.corner = corner;
-    sheet.grain = grain;
+    static_cast<nipSheetDefaults&>(sheet) = *this;
     if (listLocalArea) {
         sheet.localArea = std::make_unique<NipLocalAreaSection>();
         sheet.localArea->xMin = listLocalArea->xMin;
@@ -196,8 +188,8 @@ std::string nipSheetListLines(const NipSheetListSection& list)
         nipListFields<SH>(out, prefix, *sheet, sheetRules);
         if (sheet->multiTorch) nipListFields<MT>(out, prefix + "multi_torch.", *sheet->multiTorch, multiTorchRules);
         if (sheet->localArea) nipListFields<LA>(out, prefix + "local.", *sheet->localArea, localRules);
-        if (sheet->shearParams) nipListFields<SS>(out, prefix + "shear.", *sheet->shearParams, shearRules);
-        if (sheet->collarParams) nipListFields<SC>(out, prefix + "collar.", *sheet->collarParams, collarRules);
+        if (sheet->shearParams) nipListFields<SD>(out, prefix + "shear.", *sheet->shearParams, shearRules);
+        if (sheet->collarParams) nipListFields<SD>(out, prefix + "collar.", *sheet->collarParams, collarRules);
     }
     return out;
 }

@@ -42,37 +42,44 @@ public:
     std::string ifPreferLocalArea = "$";
 };
 
-class NipSheetShearParamsSection : public Section {
+// Four values, one per side of the sheet.
+class NipSheetSidesSection : public Section {
 public:
-    int parse(Node& group);
-    double trimLeft = 0.0;
-    double trimRight = 0.0;
-    double trimTop = 0.0;
-    double trimBottom = 0.0;
-};
-
-class NipSheetCollarParamsSection : public Section {
-public:
-    int parse(Node& group);
     double left = 0.0;
     double right = 0.0;
     double top = 0.0;
     double bottom = 0.0;
 };
 
-class NipSheetSection : public Section {
+// The trims of SHEET_SHEAR_PARAMS.
+class NipSheetShearParamsSection : public NipSheetSidesSection {
 public:
     int parse(Node& group);
-    std::string name = "$";
+};
+
+// The collar widths of NONUNIFORM_COLLAR.
+class NipSheetCollarParamsSection : public NipSheetSidesSection {
+public:
+    int parse(Node& group);
+};
+
+// What a SHEETLIST gives the sheets that follow it, and each sheet may give for itself.
+struct nipSheetDefaults {
     int quantity = -9999;
     double collar = -9999.0;
-    int ifNonuniformCollar = 0;
     std::string shape = "$";
     double length = -9999.0;
     double width = -9999.0;
     std::string direction = "$";
     std::string corner = "$";
     std::string grain = "$";
+};
+
+class NipSheetSection : public Section, public nipSheetDefaults {
+public:
+    int parse(Node& group);
+    std::string name = "$";
+    int ifNonuniformCollar = 0;
     int multiCrnType = -9999;
     std::unique_ptr<NipMultiTorchSection> multiTorch;
     std::unique_ptr<NipLocalAreaSection> localArea;
@@ -80,7 +87,7 @@ public:
     std::unique_ptr<NipSheetCollarParamsSection> collarParams;
 };
 
-class NipSheetListSection : public Section {
+class NipSheetListSection : public Section, public nipSheetDefaults {
 public:
     // Always 0: whether the job is usable is decided by the records present.
     int parse(Node& group);
@@ -89,14 +96,6 @@ public:
 
     std::vector<std::unique_ptr<NipSheetSection>> sheets;
     std::unique_ptr<NipLocalAreaSection> listLocalArea;
-    int quantity = -9999;
-    double collar = -9999.0;
-    std::string shape = "$";
-    double length = -9999.0;
-    double width = -9999.0;
-    std::string direction = "$";
-    std::string corner = "$";
-    std::string grain = "$";
 };
 
 // "sheet.1.NAME = ..." lines of every field and sub-record, for the dump.

@@ -66,7 +66,7 @@ TEST(NipSheetList, SheetKeysAndSubRecords)
     EXPECT_EQ(s.collarParams->left, 1.25);
     EXPECT_EQ(s.collarParams->right, 0.0);
     ASSERT_TRUE(s.shearParams);
-    EXPECT_EQ(s.shearParams->trimTop, 2.0);
+    EXPECT_EQ(s.shearParams->top, 2.0);
     const NipSheetSection& plain = *list->sheets[1];
     EXPECT_FALSE(plain.multiTorch || plain.localArea || plain.shearParams || plain.collarParams);
 
