@@ -216,4 +216,10 @@ inline constexpr int nestMsgCloseBracket = 218;   // close bracket error
 inline constexpr int nestMsgPrematureEnd = 219;   // premature end of file
 inline constexpr int nestMsgKeywordMissing = 225; // missing keyword
 
+// ---- The batch job file
+inline constexpr int nestMsgNipNoSettings = 221;   // the job file's SETTINGS group was not read
+inline constexpr int nestMsgNipNoParameters = 222; // the job file's PARAMETERS group was not read
+inline constexpr int nestMsgNipNoSheetList = 223;  // the job file's SHEETLIST group was not read
+inline constexpr int nestMsgNipNoPartList = 224;   // the job file's PARTLIST group was not read
+
 } // namespace zorafit

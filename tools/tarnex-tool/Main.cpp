@@ -1,6 +1,7 @@
 // tarnex-tool: the program's files seen from outside.
 //   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
 //   dump engine FILE [KIND]  what the nesting engine reads from one of its input or result files
+//   dump JOB.nip     a nesting job file's tree as read, then its records
 //   convert IN OUT   load IN and save it to OUT in the current form
 //   settings         every settings value with its source
 //   config ...       list, make, rename, delete, back up and restore configuration sets
@@ -16,6 +17,7 @@
 //                    library or parameter set (see ProcessCommands.cpp)
 //   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
+#include "engine/io/nip/nipDump.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/CString.h"
@@ -24,6 +26,7 @@
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +56,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: tarnex-tool dump FILE\n"
                  "       tarnex-tool dump engine FILE [prf|cls|grp|msg|dxf|result]\n"
+                 "       tarnex-tool dump JOB.nip\n"
                  "       tarnex-tool convert IN OUT\n"
                  "       tarnex-tool settings\n"
                  "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
@@ -107,6 +111,35 @@ const FileKind* KindOrComplain(const CString& path)
     return kind;
 }
 
+bool IsJobFile(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".nip";
+}
+
+int PrintReport(int number, int, int, const char* text)
+{
+    std::fprintf(stderr, "%d: %s\n", number, text);
+    return 0;
+}
+
+// The job's tree and records on stdout; a failed read gives its messages on stderr and status 2.
+int DumpJobFile(const std::string& path)
+{
+    zorafit::NipReader& reader = zorafit::nipReader();
+    const bool read = zorafit::nipReadFile(path) == 1;
+    std::fputs(zorafit::nipDumpTree(reader.root()).c_str(), stdout);
+    std::fputs(zorafit::nipDumpRecords(reader).c_str(), stdout);
+    if (!read)
+        zorafit::nipReportReadFailure(path, reader, PrintReport);
+    zorafit::nipRelease();
+    return read ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,6 +163,8 @@ int main(int argc, char** argv)
         const int rc = EngineDumpCommand(argc, argv);
         return rc == 1 ? Usage() : rc;
     }
+    if (command == "dump" && argc == 3 && IsJobFile(argv[2]))
+        return DumpJobFile(argv[2]);
     if (command == "dump" && argc == 3) {
         const CString path(argv[2]);
         const FileKind* kind = KindOrComplain(path);

@@ -1,0 +1,80 @@
+#include "engine/io/nip/nipDump.h"
+
+namespace zorafit {
+
+namespace {
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+void dumpNode(const Node& node, int depth, std::string& out)
+{
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    if (node.isSection()) {
+        out += "group " + escaped(node.name()) + "\n";
+        if (node.children())
+            for (const Node* child = node.children()->head(); child; child = child->nextSibling())
+                dumpNode(*child, depth + 1, out);
+        return;
+    }
+    out += "entry " + escaped(node.name()) + " = " + escaped(static_cast<const Attribute&>(node).value()) + "\n";
+}
+
+void line(std::string& out, const std::string& key, const std::string& value)
+{
+    out += key + " = " + escaped(value) + "\n";
+}
+
+} // namespace
+
+std::string nipDumpTree(const Section& root)
+{
+    std::string out;
+    if (root.children())
+        for (const Node* child = root.children()->head(); child; child = child->nextSibling()) dumpNode(*child, 0, out);
+    return out;
+}
+
+std::string nipDumpRecords(const NipReader& reader)
+{
+    std::string out;
+    if (const NipSettingsSection* s = reader.settings()) {
+        line(out, "settings.NEST_TYPE", s->nestType);
+        line(out, "settings.LANGUAGE", s->language);
+        if (const NipDirSection* d = s->directories.get()) {
+            line(out, "settings.directories.DATA", d->data);
+            line(out, "settings.directories.OUTPUT", d->output);
+            line(out, "settings.directories.TEMPORARY", d->temporary);
+        }
+        if (const NipFileSection* f = s->files.get()) {
+            line(out, "settings.files.MESSAGE", f->message);
+            if (const NipOutputSection* o = f->output.get()) {
+                line(out, "settings.files.output.FORMAT", o->format);
+                line(out, "settings.files.output.RESULT", o->result);
+                line(out, "settings.files.output.ERROR", o->error);
+            }
+        }
+    }
+    if (const NipParametersSection* p = reader.parameters()) {
+        for (const auto& [key, value] : p->fields()) line(out, "parameters." + key, value);
+        for (const Node* group : p->groups) line(out, "parameters.group", group->name());
+    }
+    if (const NipPartListSection* parts = reader.partList()) {
+        out += nipPartListLines(*parts);
+        for (const std::string& name : parts->cutAngleLists())
+            line(out, "warning", "Part : " + name + ". More than 50 angles in the angle list; the first 50 are kept.");
+    }
+    if (reader.sheetList()) out += nipSheetListLines(*reader.sheetList());
+    return out;
+}
+
+} // namespace zorafit
