@@ -185,6 +185,12 @@ CString MinSec(double seconds)
     return CString::Formatted(u"%i min. %i sec.", m, s);
 }
 
+CString LayoutDistance(double inchesValue, bool inches)
+{
+    return inches ? CString::Formatted(u"%5.1f in.", inchesValue)
+                  : CString::Formatted(u"%6.0f mm.", inchesValue * 25.4);
+}
+
 } // namespace tarnex::reports
 
 using namespace tarnex::reports;

@@ -163,12 +163,9 @@ bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CStri
                 out += CString::Formatted(u"Grain Direction: %s\r\n", grain);
             out += CString::Formatted(u"Copies: %-48i Layout Number: %i\r\n", l.Copies, sheet.Position);
             if (c.ReportRunTimes) {
-                auto distance = [&](double d) {
-                    return inches ? CString::Formatted(u"%5.1f in.", d)
-                                  : CString::Formatted(u"%6.0f mm.", d * kMmPerInch);
-                };
-                out += CString::Formatted(u"Rapid Distance: %-29.29s Contouring Distance: %s\r\n",
-                                          distance(l.RapidDistance), distance(l.CutDistance));
+                out +=
+                    CString::Formatted(u"Rapid Distance: %-29.29s Contouring Distance: %s\r\n",
+                                       LayoutDistance(l.RapidDistance, inches), LayoutDistance(l.CutDistance, inches));
                 out += CString(u"Estimated Run Time: ") + MinSec(l.RunTime) + u"\r\n";
             }
             for (int k = 0; k < 3; ++k)
