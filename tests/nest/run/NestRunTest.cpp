@@ -128,6 +128,19 @@ struct RunJob {
         nest->SilentRun = 1;
     }
     ~RunJob() { RunContext() = {}; }
+    // Five 2 x 1 rectangles for one 10 x 10 sheet, prepared as the run prepares them and handed to
+    // the engine's callbacks, which are scripted not to ask for geometry.
+    void PrepareRectangleRun()
+    {
+        nest->LoadedParts.AddTail(RectPart(u"p.prt", 2, 1));
+        nest->PartList.AddTail(Entry(u"p.prt", 5));
+        nest->SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
+        ASSERT_EQ(nest->PrepareSheets(), tarnex::kStatusSuccess);
+        nest->BuildWorkingPartList();
+        ASSERT_TRUE(nest->PrepareTempFolder());
+        RunContext().Nest = nest.get();
+        TheScript().askGeometry = false;
+    }
     CString SavePart(const char* name, float w, float h)
     {
         const CString path = CString::FromUtf8((dir / name).string());
@@ -372,14 +385,7 @@ TEST(ResultIntake, RepeatsCancelsSummaryAndCommonEdges)
 {
     RunJob job;
     CNest& nest = *job.nest;
-    nest.LoadedParts.AddTail(RectPart(u"p.prt", 2, 1));
-    nest.PartList.AddTail(Entry(u"p.prt", 5));
-    nest.SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
-    ASSERT_EQ(nest.PrepareSheets(), tarnex::kStatusSuccess);
-    nest.BuildWorkingPartList();
-    ASSERT_TRUE(nest.PrepareTempFolder());
-    RunContext().Nest = &nest;
-    TheScript().askGeometry = false;
+    ASSERT_NO_FATAL_FAILURE(job.PrepareRectangleRun());
     TheScript().placements = Placements("p.prt[1]", 2);
     TheScript().placements.push_back(TheScript().placements.back()); // reported twice
     TheScript().placements.back().x += 0.0005;
@@ -417,14 +423,7 @@ TEST(ResultIntake, ReadsTheNestedSheetWhenNothingWasReportedLive)
     for (int answer : {1, -1}) {
         RunJob job;
         CNest& nest = *job.nest;
-        nest.LoadedParts.AddTail(RectPart(u"p.prt", 2, 1));
-        nest.PartList.AddTail(Entry(u"p.prt", 5));
-        nest.SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
-        ASSERT_EQ(nest.PrepareSheets(), tarnex::kStatusSuccess);
-        nest.BuildWorkingPartList();
-        ASSERT_TRUE(nest.PrepareTempFolder());
-        RunContext().Nest = &nest;
-        TheScript().askGeometry = false;
+        ASSERT_NO_FATAL_FAILURE(job.PrepareRectangleRun());
         TheScript().liveReports = false;
         TheScript().answers["NNestOrder"] = answer;
         TheScript().placements = Placements("p.prt[1]", 3);
