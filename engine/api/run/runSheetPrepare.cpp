@@ -11,6 +11,7 @@
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/drawing/dwgDebugWriters.h"
@@ -181,14 +182,7 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
     for (int i = 0; i < usableDrawing->count; ++i) bounded = bounded || usableDrawing->at(i)->kind == profileBoundary;
     if (!bounded || !dwgDrawingExtents(*usableDrawing, usable)) return reportNoMap(sheet);
     const bool across = k % 2 == 1;
-    sheet.length = across ? outer.ymax - outer.ymin : outer.xmax - outer.xmin;
-    sheet.width = across ? outer.xmax - outer.xmin : outer.ymax - outer.ymin;
-    sheet.usableLength = across ? usable.ymax - usable.ymin : usable.xmax - usable.xmin;
-    sheet.usableWidth = across ? usable.xmax - usable.xmin : usable.ymax - usable.ymin;
-    record.originX = outer.xmin - usable.xmin;
-    record.originY = outer.ymin - usable.ymin;
-    record.refX = -outer.xmin;
-    record.refY = -outer.ymin;
+    placeTakeDrawnSheetBoxes(sheet, record, outer, usable, across);
     // The map offers only the cells wholly inside the sheet and outside its defects.
     profileListFlipOrientationFlag(*usableDrawing);
     cmapMapSet set = cmapCreateFromProfiles(*usableDrawing, params.Resolution, cmapKind::working, 1);

@@ -106,6 +106,19 @@ int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, do
     return 1;
 }
 
+void placeTakeDrawnSheetBoxes(sheetRecord& sheet, angularCmap& record, const geomBox& outer, const geomBox& usable,
+                              bool across)
+{
+    sheet.length = across ? outer.ymax - outer.ymin : outer.xmax - outer.xmin;
+    sheet.width = across ? outer.xmax - outer.xmin : outer.ymax - outer.ymin;
+    sheet.usableLength = across ? usable.ymax - usable.ymin : usable.xmax - usable.xmin;
+    sheet.usableWidth = across ? usable.xmax - usable.xmin : usable.ymax - usable.ymin;
+    record.originX = outer.xmin - usable.xmin;
+    record.originY = outer.ymin - usable.ymin;
+    record.refX = -outer.xmin;
+    record.refY = -outer.ymin;
+}
+
 int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box)
 {
     return clipBoxToLocalAreaWithKerf(sheet, nestingAngle, 0.0, box);
@@ -225,14 +238,7 @@ int drawingCommonEdgeSheetMap(placeWorker& worker, sheetRecord& sheet, const pla
     for (int i = 0; i < usableDrawing->count; ++i) outline = outline || usableDrawing->at(i)->kind == profileBoundary;
     if (!outline || !dwgDrawingExtents(*usableDrawing, usable)) return reportNoMap(sheet);
     const bool across = std::fabs(std::sin(params.nestingAngle * std::numbers::pi / 180.0)) >= 1e-4;
-    sheet.length = across ? box.ymax - box.ymin : box.xmax - box.xmin;
-    sheet.width = across ? box.xmax - box.xmin : box.ymax - box.ymin;
-    sheet.usableLength = across ? usable.ymax - usable.ymin : usable.xmax - usable.xmin;
-    sheet.usableWidth = across ? usable.xmax - usable.xmin : usable.ymax - usable.ymin;
-    record.originX = box.xmin - usable.xmin;
-    record.originY = box.ymin - usable.ymin;
-    record.refX = -box.xmin;
-    record.refY = -box.ymin;
+    placeTakeDrawnSheetBoxes(sheet, record, box, usable, across);
     record.boxLength = sheet.length;
     record.boxWidth = sheet.width;
 

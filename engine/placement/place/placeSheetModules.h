@@ -30,6 +30,10 @@ int placeReleaseModuleData(placeWorker& worker, const placeParams& params);
 
 // The sheet's local-area box at the nesting angle, widened by the kerf on every side, cut into
 // the box: 0 (the box unchanged) without a local area, else 1.
+// A drawn sheet's length, width and usable size along or across the nesting direction, and its
+// map's origin and reference point, from the outline's box and the usable box.
+void placeTakeDrawnSheetBoxes(sheetRecord& sheet, angularCmap& record, const geomBox& outer, const geomBox& usable,
+                              bool across);
 int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box);
 int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box);
 
