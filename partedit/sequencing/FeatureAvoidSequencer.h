@@ -125,6 +125,9 @@ public:
 
     // --- preparation ---
     void PrepareFeature(CPartFeature& feature);
+    // Takes the part for a run; a part with more features than the sequencer holds is refused
+    // with its warning.
+    int StartPart(CPart& part, int option);
     void PrepareAllFeatures();
     void SplitAllArcs();
     void ComputeMeanFeatureSize();

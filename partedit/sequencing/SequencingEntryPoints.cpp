@@ -237,8 +237,7 @@ int CFeatureAvoidSequencer::SequencePartFeatures(CPart& part, bool skipPreparati
     return SequenceNearestFirst();
 }
 
-int CFeatureAvoidSequencer::SequencePart(CPart& part, bool placeOutlineLead, int sections, bool setOutlineFlags,
-                                         int option)
+int CFeatureAvoidSequencer::StartPart(CPart& part, int option)
 {
     part_ = &part;
     option_ = option;
@@ -247,6 +246,14 @@ int CFeatureAvoidSequencer::SequencePart(CPart& part, bool placeOutlineLead, int
         Warn(interaction_, kTooManyFeatures);
         return kTooManyFeatures;
     }
+    return kSequenceOk;
+}
+
+int CFeatureAvoidSequencer::SequencePart(CPart& part, bool placeOutlineLead, int sections, bool setOutlineFlags,
+                                         int option)
+{
+    if (const int st = StartPart(part, option); st != kSequenceOk)
+        return st;
     if (part.Features.IsEmpty())
         return placeOutlineLead ? SequencePartFeatures(part, false, option) : kSequenceOk;
     PrepareAllFeatures();
@@ -260,13 +267,8 @@ int CFeatureAvoidSequencer::SequencePart(CPart& part, bool placeOutlineLead, int
 
 int CFeatureAvoidSequencer::ResequencePart(CPart& part, int option)
 {
-    part_ = &part;
-    option_ = option;
-    prepared_.clear();
-    if (part.Features.GetCount() > kMaxAvoidanceFeatures) {
-        Warn(interaction_, kTooManyFeatures);
-        return kTooManyFeatures;
-    }
+    if (const int st = StartPart(part, option); st != kSequenceOk)
+        return st;
     if (part.Features.IsEmpty())
         return kSequenceOk;
     PrepareAllFeatures();
