@@ -107,36 +107,46 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool e
     return action;
 }
 
+void CMainFrame::AddCommands(QMenu* menu, std::initializer_list<MenuCommand> commands)
+{
+    for (const MenuCommand& command : commands) {
+        if (command.id == 0)
+            menu->addSeparator();
+        else
+            AddCommand(menu, command.id, QString::fromLatin1(command.text), command.enabled);
+    }
+}
+
 void CMainFrame::BuildMenus()
 {
     // Commands whose windows come with later work stay in their places, disabled.
     constexpr bool later = false;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    AddCommand(file, kIdNew, QStringLiteral("&New\tCtrl+N"), later);
-    AddCommand(file, kIdOpen, QStringLiteral("&Open...\tCtrl+O"), later);
-    AddCommand(file, kIdSave, QStringLiteral("&Save\tCtrl+S"), later);
-    file->addSeparator();
-    AddCommand(file, kIdImportCad, QStringLiteral("&Import CAD File  \tCtrl+I"), later);
-    AddCommand(file, kIdShapeLibrary, QStringLiteral("S&hape Library\tCtrl+H"), later);
-    AddCommand(file, kIdPlotNc, QStringLiteral("Plot NC File"), later);
-    AddCommand(file, kIdFileConversion, QStringLiteral("File Conversion"), later);
-    file->addSeparator();
-    AddCommand(file, kIdNewNest, QStringLiteral("New Nest File"), later);
-    AddCommand(file, kIdNewGridNest, QStringLiteral("New Grid Nest File"), later);
-    AddCommand(file, kIdNewFixtureNest, QStringLiteral("New Fixture Nest File"), later);
-    file->addSeparator();
-    AddCommand(file, kIdPrint, QStringLiteral("&Print...\tCtrl+P"), later);
-    AddCommand(file, kIdPrintSetup, QStringLiteral("P&rint Setup..."), true);
-    file->addSeparator();
+    AddCommands(file, {{kIdNew, "&New\tCtrl+N", later},
+                       {kIdOpen, "&Open...\tCtrl+O", later},
+                       {kIdSave, "&Save\tCtrl+S", later},
+                       {},
+                       {kIdImportCad, "&Import CAD File  \tCtrl+I", later},
+                       {kIdShapeLibrary, "S&hape Library\tCtrl+H", later},
+                       {kIdPlotNc, "Plot NC File", later},
+                       {kIdFileConversion, "File Conversion", later},
+                       {},
+                       {kIdNewNest, "New Nest File", later},
+                       {kIdNewGridNest, "New Grid Nest File", later},
+                       {kIdNewFixtureNest, "New Fixture Nest File", later},
+                       {},
+                       {kIdPrint, "&Print...\tCtrl+P", later},
+                       {kIdPrintSetup, "P&rint Setup...", true},
+                       {}});
     connect(AddCommand(file, kIdExit, QStringLiteral("E&xit"), true), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    AddCommand(edit, kIdUndo, QStringLiteral("&Undo\tCtrl+Z"), later);
-    AddCommand(edit, kIdRedo, QStringLiteral("&Redo\tCtrl+Y"), later);
-    edit->addSeparator();
-    AddCommand(edit, kIdCut, QStringLiteral("Cu&t\tCtrl+X"), later);
-    AddCommand(edit, kIdCopy, QStringLiteral("&Copy\tCtrl+C"), later);
-    AddCommand(edit, kIdPaste, QStringLiteral("&Paste\tCtrl+V"), later);
+    AddCommands(edit, {{kIdUndo, "&Undo\tCtrl+Z", later},
+                       {kIdRedo, "&Redo\tCtrl+Y", later},
+                       {},
+                       {kIdCut, "Cu&t\tCtrl+X", later},
+                       {kIdCopy, "&Copy\tCtrl+C", later},
+                       {kIdPaste, "&Paste\tCtrl+V", later}});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* showToolBar = AddCommand(view, kIdViewToolbar, QStringLiteral("&Toolbar"), true);
@@ -149,10 +159,10 @@ void CMainFrame::BuildMenus()
     connect(showStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     AddCommand(view, kIdPartExplorer, QStringLiteral("Part Explorer"), later);
     view->addSeparator();
-    AddCommand(view, ui::kIdZoomIn, QStringLiteral("Zoom In"), later);
-    AddCommand(view, ui::kIdZoomOut, QStringLiteral("Zoom Out"), later);
-    AddCommand(view, ui::kIdZoomWindow, QStringLiteral("Zoom Window"), later);
-    AddCommand(view, ui::kIdZoomExtents, QStringLiteral("Zoom Extents"), later);
+    AddCommands(view, {{ui::kIdZoomIn, "Zoom In", later},
+                       {ui::kIdZoomOut, "Zoom Out", later},
+                       {ui::kIdZoomWindow, "Zoom Window", later},
+                       {ui::kIdZoomExtents, "Zoom Extents", later}});
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     AddCommand(options, kIdConfiguration, QStringLiteral("&Configuration...\tCtrl+G"), later);

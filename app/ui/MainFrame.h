@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,7 +123,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A menu's commands in order; an entry without an id is a separator.
+    struct MenuCommand {
+        int id = 0;
+        const char* text = nullptr;
+        bool enabled = false;
+    };
     QAction* AddCommand(QMenu* menu, int id, const QString& text, bool enabled);
+    void AddCommands(QMenu* menu, std::initializer_list<MenuCommand> commands);
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
