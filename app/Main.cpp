@@ -6,25 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Service.h"
 
-#include <cstdio>
 #include <cstring>
-
-namespace {
-
-// The windowed program comes here. Until it is built, and always without a display, a start
-// without arguments says what the command line can do.
-int RunInteractive(int argc, char** argv)
-{
-    (void)argc, (void)argv;
-    if (tarnex::app::HaveDisplay())
-        std::fputs("tarnex: the windowed program is not part of this build.\n", stderr);
-    else
-        std::fputs("tarnex: no display; the automation calls run as commands or as the D-Bus service:\n", stderr);
-    std::fputs(tarnex::app::UsageText().c_str(), stderr);
-    return tarnex::app::kExitUsage;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,5 +14,5 @@ int main(int argc, char** argv)
         return tarnex::app::RunService(argc, argv);
     if (argc >= 2)
         return tarnex::app::RunCommandLine(argc, argv);
-    return RunInteractive(argc, argv);
+    return tarnex::app::RunInteractive(argc, argv);
 }

@@ -13,6 +13,10 @@ int RunService(int argc, char** argv);
 // `tarnex COMMAND ...` and `tarnex [COMMAND] --help`.
 int RunCommandLine(int argc, char** argv);
 
+// `tarnex` alone: the main window, built by the windowed program's library; without a display it
+// says what the command line can do.
+int RunInteractive(int argc, char** argv);
+
 // True when a display can be reached (DISPLAY or WAYLAND_DISPLAY).
 bool HaveDisplay();
 

@@ -22,6 +22,7 @@ PACKAGES=(
   dbus-daemon libglib2.0-bin
   librsvg2-bin
   poppler-utils qpdf xsltproc
+  xvfb
   libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev
 )
 

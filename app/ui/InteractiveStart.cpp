@@ -1,0 +1,76 @@
+#include "app/ui/InteractiveStart.h"
+
+#include "app/AutomationMethods.h"
+#include "app/AutomationRoads.h"
+#include "app/CommandLine.h"
+#include "app/Service.h"
+#include "app/StartUp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/WindowPlacement.h"
+#include "config/LaserReg.h"
+#include "platform/SettingsStore.h"
+#include "process/library/NozzleList.h"
+#include "program/ProgramObjects.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace tarnex::app {
+
+CInteractiveSession::CInteractiveSession() = default;
+CInteractiveSession::~CInteractiveSession() = default;
+CInteractiveSession::CInteractiveSession(CInteractiveSession&&) noexcept = default;
+CInteractiveSession& CInteractiveSession::operator=(CInteractiveSession&&) noexcept = default;
+
+CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSettingsStore& store,
+                                     const CString& dataFolder, IInteraction* messages)
+{
+    CInteractiveSession session;
+    session.Frame = std::make_unique<CMainFrame>(objects, store);
+    CMainFrame& frame = *session.Frame;
+    frame.SetInteraction(messages);
+    StartUp(objects, store, dataFolder, frame.Interaction());
+    session.Services = std::make_unique<CProgramServices>(objects);
+
+    const CLaserReg& settings = objects.Settings();
+    session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
+    frame.SetInchUnits(settings.ViewInch != 0);
+
+    // A list that cannot be read keeps the built-in table; the start goes on.
+    CString nozzleError;
+    LoadProgramNozzleList(settings, dataFolder, nozzleError);
+    return session;
+}
+
+void ShowMainWindow(CInteractiveSession& session)
+{
+    CMainFrame& frame = *session.Frame;
+    if (session.Maximized)
+        frame.showMaximized();
+    else
+        frame.show();
+    frame.ShowConfigName();
+}
+
+int RunInteractive(int argc, char** argv)
+{
+    if (!HaveDisplay()) {
+        std::fputs("tarnex: no display; the automation calls run as commands or as the D-Bus service:\n", stderr);
+        std::fputs(UsageText().c_str(), stderr);
+        return kExitUsage;
+    }
+    program::CProgramObjects objects;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnex"));
+    CSettingsStore store(CSettingsStore::DefaultUserFile(), CSettingsStore::DefaultSystemFile());
+    store.Load();
+    CInteractiveSession session = StartInteractive(objects, store, ProgramDataFolder());
+    ShowMainWindow(session);
+    const int status = QApplication::exec();
+    // The window goes before the services and the program-wide objects it reaches.
+    session.Frame.reset();
+    return status;
+}
+
+} // namespace tarnex::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <memory>
+
+class CSettingsStore;
+
+namespace tarnex {
+class IInteraction;
+}
+namespace tarnex::program {
+class CProgramObjects;
+}
+
+namespace tarnex::app {
+
+class CMainFrame;
+class CProgramServices;
+
+// The windowed program after the program-wide objects: the main window, the settings and the
+// configuration read (a failure said in a message box), the nozzle list loaded, the saved
+// placement restored when it lies on a screen and the display units set. The window is shown by
+// the caller. `messages`, when given, answers in place of the window's message boxes.
+struct CInteractiveSession {
+    std::unique_ptr<CMainFrame> Frame;
+    std::unique_ptr<CProgramServices> Services;
+    bool Maximized = false;
+    CInteractiveSession();
+    ~CInteractiveSession();
+    CInteractiveSession(CInteractiveSession&&) noexcept;
+    CInteractiveSession& operator=(CInteractiveSession&&) noexcept;
+};
+CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSettingsStore& store,
+                                     const CString& dataFolder, IInteraction* messages = nullptr);
+
+// Shows the main window (maximized when the placement asked for it) with the configuration's name.
+void ShowMainWindow(CInteractiveSession& session);
+
+} // namespace tarnex::app

@@ -1,0 +1,39 @@
+#include "app/ui/WindowPlacement.h"
+
+#include "config/LaserReg.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace tarnex::app {
+
+bool PointOnScreen(const QPoint& point, const QList<QRect>& screens)
+{
+    for (const QRect& screen : screens)
+        if (screen.contains(point))
+            return true;
+    return false;
+}
+
+bool RestorePlacement(QWidget& window, const CLaserReg& settings, const QList<QRect>& screens)
+{
+    const QPoint corner(settings.StartX, settings.StartY);
+    if (!PointOnScreen(corner, screens))
+        return false;
+    if (settings.SizeX > 0 && settings.SizeY > 0)
+        window.setGeometry(QRect(corner, QSize(settings.SizeX, settings.SizeY)));
+    else
+        window.move(corner);
+    return settings.Maximized != 0;
+}
+
+QList<QRect> ScreenGeometries()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    return screens;
+}
+
+} // namespace tarnex::app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+class CLaserReg;
+class QWidget;
+
+namespace tarnex::app {
+
+// True when the point lies on one of the screens.
+bool PointOnScreen(const QPoint& point, const QList<QRect>& screens);
+
+// The saved placement of the main window: moved to "Start X", "Start Y" with "Size X", "Size Y"
+// only when that corner lies on a screen, else the window keeps what the desktop gives it.
+// Answers whether the window is to be shown maximized.
+bool RestorePlacement(QWidget& window, const CLaserReg& settings, const QList<QRect>& screens);
+
+// The geometries of the screens the application has.
+QList<QRect> ScreenGeometries();
+
+} // namespace tarnex::app

@@ -1,0 +1,214 @@
+#include "app/ui/MainFrame.h"
+
+#include "app/AutomationRoads.h"
+#include "app/ui/ComboToolBar.h"
+#include "app/ui/InteractiveStart.h"
+#include "app/ui/MainClient.h"
+#include "app/ui/WindowPlacement.h"
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "platform/Interaction.h"
+#include "platform/SettingsStore.h"
+#include "program/ProgramObjects.h"
+#include "tests/platform/ui/TestApplication.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnex::app::CComboToolBar;
+using tarnex::app::CMainFrame;
+
+const fs::path kData = fs::path(TARNEX_TEST_DATA) / ".." / ".." / "data";
+
+// A main window over a settings file of its own, started as the program starts it.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tarnex::ui::test::EnsureApplication();
+        store = std::make_unique<CSettingsStore>(settingsFile.string(), "");
+        const CString key(CLaserReg::kKey);
+        // A written settings file always holds the window's place.
+        store->SetString(key, CString(u"Start X"), CString(u"0"));
+        store->SetString(key, CString(u"Last Config"), CString(u"Sample"));
+        store->SetString(key, CString(u"View Inch"), CString(u"1"));
+        for (const auto& [name, value] : extra)
+            store->SetString(key, CString(name), CString(value));
+        ASSERT_TRUE(store->Save());
+        store->Load();
+        session = tarnex::app::StartInteractive(objects, *store, CString(kData.string()), &messages);
+    }
+    void TearDown() override
+    {
+        session.Frame.reset();
+        EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+    }
+
+    CMainFrame& Frame() { return *session.Frame; }
+    CSettingsStore Reread() const
+    {
+        CSettingsStore written(settingsFile.string(), "");
+        written.Load();
+        return written;
+    }
+    CString Written(const char16_t* name) const
+    {
+        return Reread().GetString(CString(CLaserReg::kKey), CString(name), CString(u"<none>"));
+    }
+
+    tarnex::test::TempFolder dir{"tarnex-frame"};
+    fs::path settingsFile = dir / "settings.ini";
+    std::vector<std::pair<const char*, const char*>> extra;
+    tarnex::program::CProgramObjects objects;
+    std::unique_ptr<CSettingsStore> store;
+    QStringList said;
+    tarnex::CHeadlessInteraction messages{[this](const CString& kind, const CString& text) {
+        said << QString::fromStdU16String(kind.Str() + u": " + text.Str());
+    }};
+    tarnex::app::CInteractiveSession session;
+};
+
+QStringList Steps(const CComboToolBar& bar)
+{
+    QStringList steps;
+    for (int i = 0; i < bar.IncrementBox()->count(); ++i)
+        steps << bar.IncrementBox()->itemText(i);
+    return steps;
+}
+
+TEST_F(MainFrameTest, UnitsRefillTheMoveIncrementsAndTellTheViewsOnlyOnAChange)
+{
+    int told = 0;
+    Frame().AddUnitsListener([&](bool) { ++told; });
+    CComboToolBar& bar = *Frame().ToolBar();
+    EXPECT_EQ(bar.IncrementBox()->currentText(), QStringLiteral("1.000 in."));
+
+    Frame().Action(CMainFrame::kIdMetric)->trigger();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Steps(bar), (QStringList{"0.01 mm", "0.05 mm", "0.25 mm", "1.00 mm", "5.00 mm", "20.00 mm"}));
+    EXPECT_EQ(bar.IncrementBox()->currentIndex(), 5);
+    EXPECT_TRUE(Frame().Action(CMainFrame::kIdMetric)->isChecked());
+    bar.IncrementBox()->setCurrentIndex(2);
+    EXPECT_DOUBLE_EQ(bar.GetNudgeDistance(), 0.25 / 25.4);
+
+    Frame().Action(CMainFrame::kIdEnglish)->trigger();
+    Frame().Action(CMainFrame::kIdEnglish)->trigger();
+    EXPECT_EQ(told, 2) << "English while English does nothing";
+    EXPECT_EQ(bar.IncrementBox()->currentText(), QStringLiteral("1.000 in."));
+    EXPECT_DOUBLE_EQ(bar.GetNudgeDistance(), 1.0);
+    EXPECT_FALSE(bar.IncrementBox()->isEnabled()) << "no nest view has a selection";
+}
+
+// The commands whose windows come later are there with their labels, disabled.
+TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled)
+{
+    const std::pair<int, const char*> disabled[] = {
+        {CMainFrame::kIdConfiguration, "&Configuration..."},
+        {CMainFrame::kIdImportCad, "&Import CAD File  "},
+        {CMainFrame::kIdShapeLibrary, "S&hape Library"},
+        {CMainFrame::kIdNew, "&New"},
+        {CMainFrame::kIdOpen, "&Open..."},
+        {CMainFrame::kIdNewNest, "New Nest File"},
+        {CMainFrame::kIdPlotNc, "Plot NC File"},
+        {CMainFrame::kIdFileConversion, "File Conversion"},
+        {CMainFrame::kIdPartExplorer, "Part Explorer"},
+        {CMainFrame::kIdAbout, "&About Tarnex..."},
+        {CMainFrame::kIdHelpIndex, "&Help Topics"},
+        {CMainFrame::kIdUpdate, ""},
+    };
+    for (const auto& [id, text] : disabled) {
+        QAction* action = Frame().Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_FALSE(action->isEnabled()) << id;
+        EXPECT_EQ(action->text(), QString::fromLatin1(text)) << id;
+    }
+    EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    for (int id :
+         {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple, CMainFrame::kIdGraphicsShaded,
+          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit})
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+}
+
+TEST_F(MainFrameTest, ShowsTheConfigurationOnTheBackgroundAndSavesAPicture)
+{
+    tarnex::app::ShowMainWindow(session);
+    Frame().resize(1000, 700);
+    EXPECT_EQ(Frame().Pane(CMainFrame::kIdPaneConfig)->text(), QStringLiteral("Sample"));
+    EXPECT_EQ(Frame().Pane(CMainFrame::kIdPaneClock)->text().size(), 11);
+    const QImage client = Frame().Client()->grab().toImage();
+    EXPECT_EQ(client.pixel(3, 3) & 0xFFFFFF, tarnex::app::kMainBackground & 0xFFFFFF);
+    EXPECT_NE(client.pixel(client.width() / 2, client.height() / 2), client.pixel(3, 3)) << "the picture";
+    Frame().grab().save(QStringLiteral("main-window.png"));
+}
+
+TEST_F(MainFrameTest, ClosingWritesThePlacementTheUnitsAndTheConfiguration)
+{
+    Frame().setGeometry(40, 50, 640, 480);
+    Frame().Action(CMainFrame::kIdMetric)->trigger();
+    Frame().close();
+    EXPECT_EQ(Written(u"Start X"), CString(u"40"));
+    EXPECT_EQ(Written(u"Start Y"), CString(u"50"));
+    EXPECT_EQ(Written(u"Size X"), CString(u"640"));
+    EXPECT_EQ(Written(u"Size Y"), CString(u"480"));
+    EXPECT_EQ(Written(u"Maximized"), CString(u"0"));
+    EXPECT_EQ(Written(u"View Inch"), CString(u"0"));
+    EXPECT_EQ(Written(u"Last Config"), CString(u"Sample"));
+}
+
+TEST_F(MainFrameTest, TheGraphicsTypeIsWrittenAtOnce)
+{
+    Frame().Action(CMainFrame::kIdGraphicsSimple)->trigger();
+    EXPECT_EQ(objects.Settings().GraphicsType, 0);
+    EXPECT_EQ(Written(u"Graphics Type"), CString(u"0"));
+    EXPECT_TRUE(Frame().Action(CMainFrame::kIdGraphicsSimple)->isChecked());
+    Frame().Action(CMainFrame::kIdGraphicsSmooth)->trigger();
+    EXPECT_EQ(Written(u"Graphics Type"), CString(u"2"));
+    EXPECT_FALSE(Frame().Action(CMainFrame::kIdGraphicsSimple)->isChecked());
+    EXPECT_FALSE(Frame().Action(CMainFrame::kIdGraphicsShaded)->isChecked());
+}
+
+TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
+{
+    tarnex::ui::test::EnsureApplication();
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case {
+        int x, y, maximized;
+        bool moved, showMaximized;
+    };
+    const Case cases[] = {
+        {100, 120, 0, true, false}, {2000, 900, 1, true, true}, {2000, 1030, 1, false, false},
+        {-5, 10, 0, false, false},  {3200, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.setGeometry(7, 8, 300, 200);
+        CLaserReg settings;
+        settings.StartX = c.x;
+        settings.StartY = c.y;
+        settings.SizeX = 640;
+        settings.SizeY = 480;
+        settings.Maximized = c.maximized;
+        EXPECT_EQ(tarnex::app::RestorePlacement(window, settings, screens), c.showMaximized) << c.x << "," << c.y;
+        EXPECT_EQ(window.geometry(), c.moved ? QRect(c.x, c.y, 640, 480) : QRect(7, 8, 300, 200)) << c.x << "," << c.y;
+    }
+}
+
+TEST(MainFrameClock, ShowsTwelveHourTime)
+{
+    std::tm time{};
+    time.tm_hour = 21;
+    time.tm_min = 5;
+    time.tm_sec = 7;
+    EXPECT_EQ(CMainFrame::ClockText(time), QStringLiteral("09:05:07 PM"));
+}
+
+} // namespace
