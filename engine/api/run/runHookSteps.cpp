@@ -26,4 +26,22 @@ int runHookEndOfRunCleanup(nestEngine& engine) { return nestRunCleanup(engine); 
 
 int runHookEndOfRunDrawings(nestEngine& engine) { return dwgRemovePartDrawings(engine); }
 
+int runHookExtension(int slot)
+{
+    switch (slot) {
+    case runHookSheetDrawing:
+    case runHookRectangleSheet:
+    case runHookOutlineSheet:
+    case runHookSheetMapDone:
+    case runHookSheetFrame:
+    case runHookPassEnd:
+    case runHookSheetRestart:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void runHookRestartAsk(double&) {}
+
 } // namespace zorafit

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/api/run/runBestDirection.h"
+#include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runLiveControl.h"
 #include "engine/api/run/runPartOrder.h"
 #include "engine/api/run/runSheetPrepare.h"
@@ -268,6 +269,13 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     result.layout.rowExtent = 0;
     result.layout.columnExtent = 0;
     run.sheetFull = 0;
+    runHookExtension(runHookSheetPartsStart);
+    runHookExtension(runHookSheetPartList);
+    runHookExtension(runHookSheetMapsStart);
+    // The restart pair: with the defaults nothing asks for a restart of the first pass.
+    double restart = -1.0;
+    runHookRestartAsk(restart);
+    if (std::fabs(restart) <= 1e-6) runHookExtension(runHookSheetRestart);
 
     // First pass: every part's required copies.
     for (int i = 0; i < parts.count(); ++i) {

@@ -125,7 +125,9 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
     sheetRecord sheet = *sheets.at(j);
     if (sheet.copies <= 0) return true;
     run.sheetDrawing.reset();
+    runHookExtension(runHookSheetTypeStart);
     runSheetFrame(sheet.referenceCorner, sheet.nestingDirection, &params.SheetRotationAngle, &params.SheetMirror);
+    runHookExtension(runHookSheetFrame);
     params.SheetEdgeOffset = params.Clearance / 2.0 + sheet.collar;
 
     runEngineSheetPlacement placement(engine);
@@ -221,6 +223,7 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     int typesUsed = 0, sheetsUsed = 0;
     for (int j = 0; j < sheets.count(); ++j)
         if (!nestSheetType(engine, sheets, j, parts, params, &typesUsed, &sheetsUsed)) break;
+    runHookExtension(runHookPassEnd);
     run.lastSheet = 0;
     int answer = 0;
     if (!runStopped(engine)) answer = finishOrder(engine, sheets, parts, typesUsed, sheetsUsed);
@@ -229,6 +232,7 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     run.cornersOff = 0;
     run.sheetDrawing.reset();
     run.guillotine.reset();
+    runCurrentSheetState().present = false;
     if (runStopped(engine)) return 0;
     return nestParams().StopNesting ? 0 : answer;
 }
@@ -270,9 +274,14 @@ int runOrderRun(nestEngine& engine)
     runOrderState& run = runOrderStateOf(engine);
     // The totals of this run are walked from its first part, whatever an earlier walk left.
     run.partCursor = -1;
+    // No sheet is current before this run's first, whatever an earlier run or engine left.
+    runCurrentSheetState().present = false;
+    for (int slot = runHookRunParameters; slot <= runHookRunParametersLast; ++slot) runHookExtension(slot);
     engine.order.timer.reset();
     engine.order.timer.markPreparation();
     runHookCollectDrawings(engine, *parts);
+    runHookExtension(runHookBeforeParts1);
+    runHookExtension(runHookBeforeParts2);
     prepOrderParts(engine, *parts, params);
     orderReconcileOptions(params);
     engine.order.timer.endPreparation();

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runOrderState.h"
+#include "engine/api/run/runPartPreparers.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/nestSession.h"
@@ -91,6 +93,8 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
     }
     fallBackDistanceType(engine, params);
     writeOrderFile(engine, parts.count());
+    runHookExtension(runHookPartListReady1);
+    runHookExtension(runHookPartListReady2);
     nestGridPartsSingly(parts);
 
     const cmapAnalysisParams analysisParams = runAnalysisParams(engine, params);
@@ -99,20 +103,25 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
     for (int r = 0; r < parts.count(); ++r) {
         partToBeNested& part = *parts.at(r);
         if (part.minQuantity == 0 && part.maxQuantity == 0) continue;
-        if (part.groupMode == 1 || (part.clusterFlag == 1 && (!part.cluster || part.cluster->kind != clusterKindUser)))
-            continue; // groups and automatic clusters are placed through their own stages
-        cmapEngineAnalysisServices services(&part);
-        cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
-        int answer = cmapAnalysePart(analysed, analysisParams, services, geometry);
+        if (part.groupMode == 1) continue; // groups are placed through their own stage
+        runPartPreparers preparers(part, parts, analysisParams, geometry);
+        prepRunPart entry{std::string(part.nameView())};
+        if (runPreparedAsCluster(part)) {
+            entry.clusterKind = part.cluster->kind;
+            entry.gridCount1 = part.cluster->gridColumns;
+            entry.gridCount2 = part.cluster->gridRows;
+            prepPreparePartForRun(entry, part.stepAngle, preparers, 0);
+            if (runStopped(engine)) return 1;
+            continue;
+        }
+        if (part.clusterFlag == 1 && (!part.cluster || part.cluster->kind != clusterKindUser)) continue;
+        // Plain parts and user clusters: the map cache.
+        const int answer = preparers.loadOrBuildPartMaps(entry, part.stepAngle);
         if (runStopped(engine)) return 1;
         if (answer == 0) {
             part.prepared = 0;
-            nestReportMessage(nestMsgInputPartAnalysis, nestSeverity::warning, nestOutput::shown,
-                              std::string(part.nameView()));
-            continue;
+            nestReportMessage(nestMsgInputPartAnalysis, nestSeverity::warning, nestOutput::shown, entry.name);
         }
-        cmapStoreAnalysis(analysed, part);
-        part.prepared = 1;
     }
     runOrderStateOf(engine).worker.clearMaps();
     return 1;

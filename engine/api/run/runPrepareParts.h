@@ -14,8 +14,10 @@ struct cmapAnalysisParams;
 cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParameters& params);
 
 // Prepares the parts: 0 after message 652 for every part when no part has a quantity; else 1,
-// also when a stop was asked for during the per-part loop (which then ends at once). A part
-// whose maps cannot be built is reported (506) and stays in the list, placing nothing. Part
+// also when a stop was asked for during the per-part loop (which then ends at once). Plain parts
+// and user clusters take their maps from the map cache; a part whose maps cannot be built is
+// reported (506) and stays in the list, placing nothing. Grids of one member and the pair kinds
+// go through the per-part entry, which reports each with its progress text. Part
 // distance type 1 falls back to 0 in params when no cutter diameter is set and no part drawing's
 // profile has an own offset other than half the clearance.
 int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& params);

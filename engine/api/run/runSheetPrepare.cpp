@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
@@ -85,6 +86,7 @@ void writeSheetScript(const sheetRecord& sheet, const nestDrawing& drawing)
 int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable,
                      sheetOutline* outline)
 {
+    runHookExtension(runHookRectangleSheet);
     const double L = sheet.shape.x1 - sheet.shape.x0, W = sheet.shape.y1 - sheet.shape.y0;
     sheet.area = L * W;
     sheet.extentMinX = 0.0;
@@ -132,6 +134,7 @@ int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCm
 int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable,
                    std::unique_ptr<nestDrawing>& cache, sheetOutline* outline)
 {
+    runHookExtension(runHookOutlineSheet);
     const std::string name(sheet.nameView());
     std::unique_ptr<nestDrawing> drawing;
     if (cache) {
@@ -153,6 +156,7 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
     double largest = 0.0, net = 0.0;
     dwgDrawingNetArea(*drawing, largestIndex, largest, net);
     sheet.area = net;
+    runHookExtension(runHookSheetDrawing);
     geomBox box;
     if (!dwgDrawingExtents(*drawing, box)) return reportNoMap(sheet);
     sheet.extentMinX = box.xmin;
@@ -221,6 +225,7 @@ int sheetPrepare(sheetRecord& sheet, const nestParameters& params, angularCmap& 
     if (!record.cmap) return reportNoMap(sheet);
     if (params.SheetMirror == 1) cmapMirrorColumns(*record.cmap);
     setWindow(sheet, params, usable, record);
+    runHookExtension(runHookSheetMapDone);
     return 1;
 }
 

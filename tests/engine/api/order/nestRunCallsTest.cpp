@@ -50,7 +50,7 @@ struct runRecord {
     int orderTypes = 0, orderSheets = 0;
     int stopAfterSheets = -1; // the nested-sheet callback answers 0 after this many
     bool guillotine = false;
-    int flatEnd = 0; // the flat-end method of the run
+    int flatEnd = 0;       // the flat-end method of the run
     int quantityTimes = 1; // each part's quantity, times this
 };
 
@@ -640,6 +640,26 @@ TEST_F(NestRunCalls, StopFromTheNestedSheetCallbackEndsTheRun)
     EXPECT_EQ(NNestOrder(), NRESULT_NOTHING);
     ASSERT_FALSE(run.messages.empty());
     EXPECT_EQ(run.messages.back(), 507);
+}
+
+TEST_F(NestRunCalls, NoSheetIsCurrentAfterTheRunNorInTheNextEngine)
+{
+    ASSERT_EQ(NAddSheetInfo("small", 2, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    ASSERT_EQ(NNestOrder(), 1);
+    ASSERT_FALSE(run.layouts.empty());
+    for (int reopened = 0; reopened < 2; ++reopened) {
+        SCOPED_TRACE(reopened ? "after close and open" : "after the run");
+        if (reopened) reopen();
+        char name[256] = "unread";
+        int number = 0, rectangular = 0, types = 0;
+        double length = 1, width = 1, collar = 1, area = 1, partArea = 1, cutArea = 1, along = 1, across = 1;
+        EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &length, &width, &collar, &area, &types, &partArea,
+                                  &cutArea, &along, &across),
+                  1);
+        EXPECT_STREQ(name, "");
+        EXPECT_EQ(number, -1);
+        EXPECT_EQ(length, 0.0);
+    }
 }
 
 TEST_F(NestRunCalls, InquiriesOutsideTheOrderStateAreFatal)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/api/run/runHookSteps.h"
 #include "engine/base/nestParameters.h"
 #include "tests/engine/support/orderFixture.h"
@@ -78,6 +81,78 @@ TEST_F(PrepareParts, DistanceTypeOneFallsBackWithoutCutterOrOwnOffsets)
         runHookEndOfRunDrawings(engine);
     }
     ownCutter = -1.0;
+}
+
+std::vector<std::string> progressTexts;
+bool stopAtCluster = false;
+
+int recordProgress(int, const char* text)
+{
+    progressTexts.emplace_back(text);
+    return stopAtCluster && progressTexts.back().starts_with("Cluster") ? 0 : 1;
+}
+
+// A grid of one member goes through its own preparation and a pair kind, whose search is not in
+// the run, stays unprepared; both are announced as clusters, and a stop answered there ends the
+// loop with the parts after it unprepared.
+TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
+{
+    struct clusterCase {
+        bool stop;
+        int squarePrepared, gridPrepared, pairPrepared;
+        std::vector<std::string> clusterTexts;
+    };
+    const std::string gridText = "Cluster : 'grid'. Analysing the cluster.";
+    const std::string pairText = "Cluster : 'pair'. Analysing the cluster.";
+    const clusterCase cases[] = {
+        {false, 1, 1, 0, {gridText, pairText}},
+        {true, 1, 0, 0, {gridText}},
+    };
+    for (const clusterCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop " << c.stop);
+        NCloseZorafit();
+        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
+        installRunCallbacks();
+        NStartSettingCallBacks();
+        NSetNewPartGeomHandleCB(drawSquare);
+        NSetProgressFunctionCB(recordProgress);
+        NEndSettingCallBacks();
+        NStartNewPartList();
+        ASSERT_EQ(NAddPartInfo("square", 6, 6, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NStartCluster("grid", 5, 1, 0, 0), 1);
+        ASSERT_EQ(NAddMatrixInfo("grid", 90.0, 0, 2, 0, 0, "square", 3, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+        ASSERT_EQ(NStartCluster("pair", 7, 1, 0, 0), 1);
+        ASSERT_EQ(NAddClusterElement("square", 2, 0, 0, 0), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+        NEndNewPartList();
+        ASSERT_EQ(NStartNestOrder(), 1);
+        nestParameters params;
+        ASSERT_TRUE(nestCopyParameters(&params));
+        nestPartList& parts = *nestPartListOf(engine);
+        runHookCollectDrawings(engine, parts);
+        progressTexts.clear();
+        stopAtCluster = c.stop;
+        EXPECT_EQ(prepOrderParts(engine, parts, params), 1);
+        stopAtCluster = false;
+        std::vector<std::string> clusterTexts;
+        for (const std::string& text : progressTexts)
+            if (text.starts_with("Cluster")) clusterTexts.push_back(text);
+        EXPECT_EQ(clusterTexts, c.clusterTexts);
+        auto prepared = [&](const char* name) { return parts.at(parts.findNoCase(name))->prepared; };
+        EXPECT_EQ(prepared("square"), c.squarePrepared);
+        EXPECT_EQ(prepared("grid"), c.gridPrepared);
+        EXPECT_EQ(prepared("pair"), c.pairPrepared);
+        // With the pair of squares listed, the grid is one of three by two pairs.
+        if (c.gridPrepared) {
+            const partToBeNested& grid = *parts.at(parts.findNoCase("grid"));
+            EXPECT_EQ(grid.cluster->members.find(0)->multiplicity, 12);
+            EXPECT_EQ(grid.minQuantity, 0);
+        }
+        engine.callbacks.stopRequested = 0;
+        runHookEndOfRunCleanup(engine);
+        runHookEndOfRunDrawings(engine);
+    }
 }
 
 } // namespace
