@@ -25,7 +25,9 @@ int runPartPreparers::prepareGridCluster(prepRunPart&, double)
 bool runPreparedAsCluster(const partToBeNested& part)
 {
     if (part.clusterFlag != 1 || !part.cluster) return false;
-    return clusterIsAutomaticKind(part.cluster->kind) || part.cluster->kind == clusterKindMatrix;
+    // A grid of one member stays out until its members can be placed: a grid placed as one part
+    // would count its members nested with none of them on the sheet.
+    return clusterIsAutomaticKind(part.cluster->kind);
 }
 
 } // namespace zorafit

@@ -92,21 +92,21 @@ int recordProgress(int, const char* text)
     return stopAtCluster && progressTexts.back().starts_with("Cluster") ? 0 : 1;
 }
 
-// A grid of one member goes through its own preparation and a pair kind, whose search is not in
-// the run, stays unprepared; both are announced as clusters, and a stop answered there ends the
-// loop with the parts after it unprepared.
+// A pair kind goes through the per-part entry, which announces it as a cluster and, with its
+// search not in the run, leaves it unprepared; a grid of one member is left unprepared until its
+// members can be placed, so its parts nest singly; a stop answered at the cluster's report ends
+// the loop with the parts after it unprepared.
 TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
 {
     struct clusterCase {
         bool stop;
-        int squarePrepared, gridPrepared, pairPrepared;
+        int squarePrepared, gridPrepared, pairPrepared, latePrepared;
         std::vector<std::string> clusterTexts;
     };
-    const std::string gridText = "Cluster : 'grid'. Analysing the cluster.";
     const std::string pairText = "Cluster : 'pair'. Analysing the cluster.";
     const clusterCase cases[] = {
-        {false, 1, 1, 0, {gridText, pairText}},
-        {true, 1, 0, 0, {gridText}},
+        {false, 1, 0, 0, 1, {pairText}},
+        {true, 1, 0, 0, 0, {pairText}},
     };
     for (const clusterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop " << c.stop);
@@ -125,6 +125,7 @@ TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
         ASSERT_EQ(NStartCluster("pair", 7, 1, 0, 0), 1);
         ASSERT_EQ(NAddClusterElement("square", 2, 0, 0, 0), 1);
         ASSERT_EQ(NEndCluster(), 1);
+        ASSERT_EQ(NAddPartInfo("late", 1, 1, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         NEndNewPartList();
         ASSERT_EQ(NStartNestOrder(), 1);
         nestParameters params;
@@ -143,12 +144,7 @@ TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
         EXPECT_EQ(prepared("square"), c.squarePrepared);
         EXPECT_EQ(prepared("grid"), c.gridPrepared);
         EXPECT_EQ(prepared("pair"), c.pairPrepared);
-        // With the pair of squares listed, the grid is one of three by two pairs.
-        if (c.gridPrepared) {
-            const partToBeNested& grid = *parts.at(parts.findNoCase("grid"));
-            EXPECT_EQ(grid.cluster->members.find(0)->multiplicity, 12);
-            EXPECT_EQ(grid.minQuantity, 0);
-        }
+        EXPECT_EQ(prepared("late"), c.latePrepared);
         engine.callbacks.stopRequested = 0;
         runHookEndOfRunCleanup(engine);
         runHookEndOfRunDrawings(engine);
