@@ -271,7 +271,7 @@ protected:
         };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
-              << ", \"settled\": " << (m == mode::exactDistance ? "true" : "false") << ", \"clearance\": " << clearance
+              << ", \"settled\": " << (m == mode::accurate ? "false" : "true") << ", \"clearance\": " << clearance
               << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"sheet\": ";
             if (outline) profiles(outlineSheet);
             else profiles({polygon({{0, 0}, {l.length, 0}, {l.length, l.width}, {0, l.width}})});
