@@ -117,6 +117,13 @@ int finishOrder(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, 
     return answer;
 }
 
+// The three corner options, in the run's copy and in the store.
+void switchCornersOff(nestParameters& params)
+{
+    for (nestParameters* p : {&params, &nestParams()})
+        p->MultiCornerType1 = p->MultiCornerType2 = p->MultiCornerType3 = 0;
+}
+
 // The copies of one sheet type; false when the order is complete or the run stops.
 bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartList& parts, nestParameters& params,
                    int* typesUsed, int* sheetsUsed)
@@ -166,6 +173,8 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
             runPartsTakeCounters(parts, list);
             run.cornersOff = 1;
             run.cornerTrial->setPlainPass(1);
+            // The corner trials are over: the next order starts without them.
+            switchCornersOff(params);
         }
         if (status != runSheetFailed && status != runSheetAgain)
             sheetDone(engine, sheet, params, parts, *run.result, &status);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Module 2 behind the placement's module interface: the sheet's exact outline is element 0 of the
-// placed list, and every exact-distance copy the raster search finds is settled against the exact
-// outlines of the sheet and of the parts already on it before it is stored.
+// Modules 2 and 4 behind the placement's module interface: the sheet's exact outline is element 0
+// of the placed list, and every copy the raster search finds with exact distance or part-distance
+// type 1 is settled against the exact outlines of the sheet and of the parts already on it before
+// it is stored.
 
 #include <map>
 #include <string>

@@ -39,7 +39,7 @@ bool storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, in
     partPosnOnSheet pair[2];
     placePositionFromCell(sheet, record, row, column, params, pair[0]);
     placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
-    if (params.exactDistance || params.commonPunch) {
+    if (params.exactStore()) {
         // The module stores the copy from its exact-distance map, which is larger than the part:
         // the copy keeps the box of its own orientation.
         pair[0].boxLength = record.header.boxLength;

@@ -58,6 +58,10 @@ struct placeParams {
     double cutterDiameter = 0.0;
 
     bool anyMultiCorner() const { return multiCorner[0] || multiCorner[1] || multiCorner[2]; }
+    // Copies settled on exact outlines: stored by the exact module where they settled, their
+    // exact-distance maps marked one cell down and left. Part-distance type 1 copies in the
+    // x-mirrored frame, where the module is not installed yet, keep the raster's store.
+    bool exactStore() const { return exactDistance || commonPunch || (partDistanceType == 1 && !mirrored); }
 };
 
 // One part type of the sheet's placement list is a partRunRecord; the sheet's result holds them
@@ -201,7 +205,7 @@ class placeWorker {
 public:
     // Maps decoded once per work file and reused (true), or read from the store on every call.
     bool reuseMaps = true;
-    placeModules* modules = nullptr; // null: the defaults
+    placeModules* modules = nullptr;       // null: the defaults
     placeGuillotine* guillotine = nullptr; // the run's check while it nests with guillotine cuts
     // The drawing of a sheet given by its outline; empty: the drawing fetch, which asks the
     // caller's sheet-geometry callback.

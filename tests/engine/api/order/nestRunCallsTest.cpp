@@ -50,7 +50,8 @@ struct runRecord {
     int orderTypes = 0, orderSheets = 0;
     int stopAfterSheets = -1; // the nested-sheet callback answers 0 after this many
     bool guillotine = false;
-    int flatEnd = 0;       // the flat-end method of the run
+    int flatEnd = 0; // the flat-end method of the run
+    bool accurate = false;
     int quantityTimes = 1; // each part's quantity, times this
 };
 
@@ -272,6 +273,9 @@ protected:
         }
         if (run.guillotine) {
             EXPECT_EQ(NSetGuillotineCut(1), 1);
+        }
+        if (run.accurate) {
+            EXPECT_EQ(NSetAccuNest(1), 1);
         }
         NEndSetParam();
         NStartNewPartList();
@@ -569,6 +573,23 @@ TEST_F(NestRunCalls, MultipleCornerTypesNestEveryPartInsideTheSheet)
     }
     // The corner searches take positions the plain search does not.
     EXPECT_TRUE(seen[1] != seen[0] || seen[2] != seen[0] || seen[3] != seen[0]);
+}
+
+TEST_F(NestRunCalls, CornerTrialsLeaveNoCornerOptionToTheNextOrder)
+{
+    ASSERT_EQ(NAddSheetInfo("one", 1, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    ASSERT_EQ(NSetSheetApplyMultipleCorners("one", 2), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty());
+    // An accurate order without corners is not refused for the corners of the one before.
+    run.accurate = true;
+    reopen();
+    ASSERT_EQ(NAddSheetInfo("one", 1, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_EQ(std::count(run.messages.begin(), run.messages.end(), 8012), 0);
+    int on = 0;
+    EXPECT_EQ(NInqIfAccuNest(&on), 1);
+    EXPECT_EQ(on, 1);
 }
 
 TEST_F(NestRunCalls, TheLastSheetKeepsTheBetterOfTheCornerAndPlainLayouts)

@@ -8,12 +8,13 @@ about the origin and moved to its matrix point.
 
 With exact distance (and accurate nesting), two copies keep the gap of their grown outlines (twice
 the part offset: the cutter and half the clearance) and a copy keeps the collar, half the
-clearance and the part offset from the sheet's outer edge. Part-distance type 1 grows the parts
-further, so there the same figures are lower bounds. No copy reaches into a defect of an outline
-sheet. Where each copy was settled as it was placed (exact distance), no copy could slide down
-(-y, the run's frame) by more than SLIDE: its outline grown by the part offset as the engine grows
-it (sharp corners, mitred) would come into another's, into a defect grown alike, or out of the
-sheet less its collar and half the clearance. Parts placed later only stand more in its way.
+clearance and the part offset from the sheet's outer edge. Part-distance type 1 grows each part
+by half the clearance more: copies keep twice that offset apart, and at least the collar from the
+sheet's edge. No copy reaches into a defect of an outline sheet. Where each copy was settled as
+it was placed (exact distance and part-distance type 1), no copy could slide down (-y, the run's
+frame) by more than SLIDE: its outline grown by the offset as the engine grows it (sharp corners,
+mitred) would come into another's, into a defect grown alike, or out of the sheet less its collar
+and half the clearance. Parts placed later only stand more in its way.
 """
 
 import json
@@ -60,7 +61,10 @@ def shape(profiles):
 
 def check(layout):
     offset = layout['cutter'] + layout['clearance'] / 2
+    if layout['mode'] == 'type1':
+        offset += layout['clearance'] / 2
     gap = 2 * offset
+    # Part-distance type 1 keeps at least the collar from the edge of a drawn sheet.
     edge = layout['collar'] + (0 if layout['mode'] == 'type1' else layout['clearance'] / 2 + offset)
     sheet = shape(layout['sheet'])
     outer = Polygon(ring(layout['sheet'][0]))

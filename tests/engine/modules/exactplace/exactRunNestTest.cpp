@@ -195,8 +195,9 @@ protected:
 
     // One order of the parts on the sheet, nested in the mode; the layouts are checked here and
     // written for the outline check.
+    // Corner 1 along y keeps the run's frame the sheet's own; corner 1 along x mirrors it in x.
     void nest(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, double length = 0.0,
-              double width = 0.0)
+              double width = 0.0, char direction = 'Y')
     {
         SCOPED_TRACE(label + " " + modeName(m));
         run = runRecord{};
@@ -223,12 +224,13 @@ protected:
                 ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
-            // Corner 1 along y: the run's frame is the sheet's own.
             if (outline) {
-                ASSERT_EQ(NAddSheetInfo("outline", 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0), 1);
-            } else {
-                ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0),
+                ASSERT_EQ(NAddSheetInfo("outline", 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, direction, 'N', 0, collar, 0, 0),
                           1);
+            } else {
+                ASSERT_EQ(
+                    NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, direction, 'N', 0, collar, 0, 0),
+                    1);
             }
             EXPECT_EQ(NNestOrder(), 1);
             NCloseZorafit();
@@ -245,11 +247,11 @@ protected:
             EXPECT_LE(l.nestedWidth, l.width + 1e-9);
         }
         EXPECT_EQ(placed, wanted);
-        write(label, parts, m, outline);
+        write(label, parts, m, outline, direction == 'Y');
     }
 
     // The parts' outlines, the sheet and every layout's copies, one JSON object a line.
-    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline)
+    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, bool ownFrame)
     {
         const char* out = std::getenv("TARNEX_EXACT_LAYOUTS");
         if (!out) return;
@@ -271,8 +273,9 @@ protected:
         };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
-              << ", \"settled\": " << (m == mode::exactDistance ? "true" : "false") << ", \"clearance\": " << clearance
-              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"sheet\": ";
+              << ", \"settled\": " << (m != mode::accurate && ownFrame ? "true" : "false")
+              << ", \"clearance\": " << clearance << ", \"cutter\": " << cutter << ", \"collar\": " << collar
+              << ", \"sheet\": ";
             if (outline) profiles(outlineSheet);
             else profiles({polygon({{0, 0}, {l.length, 0}, {l.length, l.width}, {0, l.width}})});
             f << ", \"parts\": {";
@@ -301,6 +304,8 @@ TEST_F(ExactRunNest, ArcPartsSettleOnRectangularAndOutlineSheets)
         nest("arcs", parts, m, false, 40.0, 25.0);
         nest("arcs", parts, m, true);
     }
+    // In the x-mirrored frame the copies keep the raster's positions, all placed and apart.
+    nest("arcs mirrored", parts, mode::distanceType1, false, 40.0, 25.0, 'X');
 }
 
 TEST_F(ExactRunNest, ScaledStripItemsSettleOnARectangularSheet)
