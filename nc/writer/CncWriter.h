@@ -275,6 +275,10 @@ private:
     int NotWritten(const char16_t* what);
     void AddProgramFilesToNest(const std::vector<CString>& files);
     void ReadBackRunTimes();
+    // The loaded part a program names: by its file, its file name without folder, its file with
+    // brackets for parentheses, or a part of a loaded group.
+    CPart* FindPartByName(const CString& name) const;
+    void TakePartRunTimes();
     void FinishNest();
     void WriteDprntPosition(int position, const CString& arg);
 

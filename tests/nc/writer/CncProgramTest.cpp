@@ -858,8 +858,10 @@ public:
         files = {CString(u"/lib/fiber.lib"), CString(u"/other/FIBER.LIB")};
         return 7026;
     }
+    std::vector<tarnex::nc::CNcPartTime> PartTimes() const override { return parts; }
     int results = 1;
     std::vector<CString> read;
+    std::vector<tarnex::nc::CNcPartTime> parts;
 };
 
 TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
@@ -885,6 +887,37 @@ TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
         if (perSheet) {
             const std::string text = ReadAll(s.Path("timed_s01-02.cnc"));
             EXPECT_NE(text.find("( Est. Run Time =   1m. 01s. )\r\n"), std::string::npos);
+        }
+    }
+}
+
+// The parts take the times the program gave their names, whether it names them by their file or by
+// the file's name alone, in any capitals; a name that matches no part gives no part a time.
+TEST(RunTimes, PartsTakeTheTimesOfTheirNames)
+{
+    struct Case {
+        const char* name;
+        double plate, tab;
+    } cases[] = {
+        {"", 12.5, 0},
+        {"PLATE.PRT", 12.5, 0},
+        {"tab.prt", 0, 12.5},
+        {"ghost.prt", 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (int perSheet : {0, 1}) {
+            Sample s(5);
+            FakeRunTimes times;
+            s.writerServices.RunTimes = &times;
+            s.config.OneFilePerSheet = perSheet;
+            const CString name = *c.name ? CString::FromUtf8(c.name) : s.platePath;
+            times.parts = {{name, 12.5}};
+            ASSERT_EQ(s.Write("timed.cnc"), 318);
+            const CPart* plate = s.nest->FindPart(s.platePath);
+            const CPart* tab = s.nest->FindPart(s.tabPath);
+            ASSERT_TRUE(plate && tab);
+            EXPECT_DOUBLE_EQ(plate->RunTime, c.plate) << c.name << perSheet;
+            EXPECT_DOUBLE_EQ(tab->RunTime, c.tab) << c.name << perSheet;
         }
     }
 }
