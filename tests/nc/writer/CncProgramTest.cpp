@@ -205,6 +205,10 @@ TEST(GridLayouts, OneMacroCallPerCell)
         CNestLayout& layout = *s.nest->LayoutList.GetHead();
         layout.InstanceLists.RemoveAll();
         CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
+        // The placed parts stay with their grid cell, as the nesting run leaves them.
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                Sample::Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
         auto cell = std::make_unique<CGridInstance>();
         cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
         cell->EndX = 32;
