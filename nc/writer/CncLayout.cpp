@@ -184,6 +184,9 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             FlushLine();
         }
     }
+    if (p.EtchIDParms.Status)
+        if (const int s = WriteSheetEtchId(firstSheet, layout); s != kStatusSuccess)
+            return s;
     // A common-line group is written as one unit where its first member comes; the walk skips the
     // others, and the part after a group needs no head raise of its own.
     const auto groups = commonLineGroups_.find(&layout);

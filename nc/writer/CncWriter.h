@@ -233,6 +233,9 @@ private:
     // Whether a path is cut in the current etch-first pass (every path when there are no passes).
     bool InPass(const CPartFeature& feature) const;
     void WritePassComment();
+    // The sheet's identification text: the configured text, the program's name, the sheet number.
+    CString SheetEtchIdText(int sheetNumber) const;
+    int WriteSheetEtchId(int sheetNumber, const CNestLayout& layout);
     void WritePartIdComments(const CString& name, const CInstanceList* list);
     void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);

@@ -1,6 +1,7 @@
 #include "NcWriterFixture.h"
 
 #include "common/Transform2D.h"
+#include "part/ops/StrokeFont.h"
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -924,6 +925,54 @@ TEST(RunTimes, PartsTakeTheTimesOfTheirNames)
             EXPECT_DOUBLE_EQ(tab->RunTime, c.tab) << c.name << perSheet;
         }
     }
+}
+
+// Each sheet gets its identification etched before its parts: the configured text, the program's
+// name and, on a nest of several sheets, the sheet number. A sheet without text, or a remnant,
+// gets none.
+TEST(SheetEtchId, EtchedBeforeThePartsOfEachSheet)
+{
+    tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
+    struct Case {
+        const char* text;
+        int useName;
+        bool twoSheets, remnant;
+        const char* comment; // null: no identification
+    } cases[] = {
+        {"LOT 4", 1, false, false, "( ETCH ID STRING: LOT 4 JOB1 )\r\n"},
+        {"", 1, false, false, "( ETCH ID STRING: JOB1 )\r\n"},
+        {"LOT 4", 0, true, false, "( ETCH ID STRING: LOT 4 - 1 )\r\n"},
+        {"", 0, false, false, nullptr},
+        {"LOT 4", 1, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        SheetEtchIdSettings& id = s.nest->NestParms->EtchIDParms;
+        id.Status = 1;
+        id.Text = CString::FromUtf8(c.text);
+        id.UseName = c.useName;
+        id.Process = 1;
+        if (c.twoSheets) {
+            auto other = s.nest->NewSheetEntry();
+            other->Name = u"spare";
+            s.nest->SheetList.AddTail(std::move(other));
+        }
+        s.nest->SheetList.GetHead()->Remnant = c.remnant;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        const size_t at = text.find("ETCH ID STRING");
+        if (!c.comment) {
+            EXPECT_EQ(at, std::string::npos) << c.text;
+            continue;
+        }
+        ASSERT_NE(text.find(c.comment), std::string::npos) << c.text;
+        // The strokes come before the sheet's first part.
+        EXPECT_LT(at, text.find("M98 P1000")) << c.text;
+        if (c.useName && *c.text)
+            ExpectGolden(s.Path("out.cnc"), "sheet-id-full.cnc");
+    }
+    tarnex::part::SetFontsFolder(CString());
 }
 
 } // namespace
