@@ -975,4 +975,68 @@ TEST(SheetEtchId, EtchedBeforeThePartsOfEachSheet)
     tarnex::part::SetFontsFolder(CString());
 }
 
+// The sheet is found before it is cut: by the edge-detection macro or by the probe's two reference
+// holes, calibrated in the header when asked. Controls with the optical probe use its macros.
+TEST(SheetLocating, FindsTheSheetBeforeItsParts)
+{
+    struct Case {
+        const char* what;
+        bool edge, probe, optical, calibrate, negativeX, atMax;
+        const char* header; // in the header, or null
+        const char* locate; // before the parts
+    } cases[] = {
+        {"edge macro with its arguments", true, false, false, false, false, false, nullptr,
+         "G65P9712 X48Y24A0.5I2W0.25\r\n"},
+        {"negative X", true, false, false, false, true, false, nullptr, "G65P9712 X-48Y24A0.5I2W0.25\r\n"},
+        {"located at the far corner", true, false, false, false, false, true, nullptr,
+         "G65P9712 X48Y24A0.5I2W0.25U12V6\r\n"},
+        {"edge calibration", true, false, false, true, false, false, "G65P9700 A1B2C3D4F5X6Y7\r\n",
+         "G65P9712 X48Y24A0.5I2W0.25\r\n"},
+        {"optical probe", true, false, true, true, false, false,
+         "G76X2Y3I0.4J0.5\r\nM00 (MEASURE HOLE AND EDIT P9720 C AND D)\r\n(THEN DELETE G76 AND M00 BLOCKS)\r\n"
+         "(AND RESTART THE PROGRAM)\r\nG65P9720 X2Y3C0.4D0.5F100Z1\r\n",
+         "G65P9725 X48\r\n"},
+        {"touch probe", false, true, false, true, false, false, "G106X2Y3D0.5\r\n", "G107A1B1C0.25X46Y1D0.25\r\n"},
+        {"optical probe at the far corner", false, true, true, false, false, true, nullptr,
+         "G65P9730 Z1A1B1C0.25X46Y1D0.25U12V6R0\r\n"},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        s.config.PartSubprograms = 0;
+        s.config.EdgeDetectMacro = c.edge;
+        s.config.ProbeAlignMacro = c.probe;
+        s.config.OpticalProbe = c.optical;
+        s.config.EdgeDetectCalibration = c.calibrate;
+        s.config.ProbeCalibration = c.calibrate;
+        s.config.EdgeArgNegX = c.negativeX;
+        s.config.LocateSheetAtMax = c.atMax;
+        s.config.LocateSheetX = 60;
+        s.config.LocateSheetY = 30;
+        s.config.EdgeArgsABCDE[0] = 0.5f;
+        s.config.EdgeArgI = 2;
+        s.config.EdgeArgsUVW[2] = 0.25f;
+        for (int i = 0; i < 7; ++i)
+            s.config.EdgeCalibArgs[i] = static_cast<float>(i + 1);
+        const float hole1[3] = {1, 1, 0.25f}, hole2[3] = {46, 1, 0.25f}, calibration[3] = {2, 3, 0.5f};
+        std::copy(hole1, hole1 + 3, s.config.RefHole1);
+        std::copy(hole2, hole2 + 3, s.config.RefHole2);
+        std::copy(calibration, calibration + 3, s.config.CalibHole);
+        s.config.CalibHoleC = 0.4f;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << c.what << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        const size_t sheet = text.find(":100\r\n");
+        const size_t locate = text.find(c.locate);
+        ASSERT_NE(locate, std::string::npos) << c.what;
+        EXPECT_GT(locate, sheet) << c.what;
+        if (c.header) {
+            const size_t header = text.find(c.header);
+            ASSERT_NE(header, std::string::npos) << c.what;
+            EXPECT_LT(header, sheet) << c.what;
+        }
+        if (std::string(c.what) == "edge calibration")
+            ExpectGolden(s.Path("out.cnc"), "edge-detect-full.cnc");
+    }
+}
+
 } // namespace
