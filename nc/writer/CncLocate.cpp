@@ -55,13 +55,21 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
     currentProcess_ = -1;
 }
 
-int CCncWriter::WriteProbeHoleMeasure(const CSheetEntry& sheet)
+// The calibration cuts with the layout's process at the feed the control holds in #148.
+int CCncWriter::SelectCalibrationProcess()
 {
-    const CConfigData& c = Config();
     if (currentLayout_)
         if (const int s = SelectLayoutProcess(*currentLayout_); s != kStatusSuccess)
             return s;
     AppendText(u"F#148", true);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteProbeHoleMeasure(const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
+        return s;
     AppendText(u"G92X#5021Y#5022", true);
     const CString x = LengthWord(c.CalibHole[0]), y = LengthWord(c.CalibHole[1]);
     const CString cw = LengthWord(c.CalibHoleC), d = LengthWord(c.CalibHole[2]);
@@ -81,10 +89,8 @@ int CCncWriter::WriteEdgeCalibration(const CSheetEntry& sheet)
     const CConfigData& c = Config();
     if (UsesProbeMacros())
         return WriteProbeHoleMeasure(sheet);
-    if (currentLayout_)
-        if (const int s = SelectLayoutProcess(*currentLayout_); s != kStatusSuccess)
-            return s;
-    AppendText(u"F#148", true);
+    if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
+        return s;
     CString line = u"G65P9700 ";
     for (int i = 0; i < 7; ++i)
         line += CString(std::u16string(1, u"ABCDFXY"[i])) + LengthWord(c.EdgeCalibArgs[i]);
@@ -97,10 +103,8 @@ int CCncWriter::WriteProbeCalibration(const CSheetEntry& sheet)
     const CConfigData& c = Config();
     if (UsesProbeMacros())
         return WriteProbeHoleMeasure(sheet);
-    if (currentLayout_)
-        if (const int s = SelectLayoutProcess(*currentLayout_); s != kStatusSuccess)
-            return s;
-    AppendText(u"F#148", true);
+    if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
+        return s;
     AppendText(CString(u"G106X") + LengthWord(c.CalibHole[0]) + CString(u"Y") + LengthWord(c.CalibHole[1]) +
                    CString(u"D") + LengthWord(c.CalibHole[2]),
                true);

@@ -238,6 +238,7 @@ private:
     CString LengthWord(double inches) const;
     CString LocateOffsets(const CSheetEntry& sheet) const;
     void WriteEdgeDetection(const CSheetEntry& sheet);
+    int SelectCalibrationProcess();
     int WriteEdgeCalibration(const CSheetEntry& sheet);
     int WriteProbeHoleMeasure(const CSheetEntry& sheet);
     int WriteProbeCalibration(const CSheetEntry& sheet);
