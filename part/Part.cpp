@@ -88,6 +88,7 @@ void CPart::SetDefaults()
     SelfIntersect = 0;
     OffsetPart.reset();
     OffsetDistance = 0;
+    RunTime = 0;
     HasOrderNumberText = 0;
     OrderText = CString(u"$#@~");
 }
@@ -162,6 +163,7 @@ void CPart::Swap(CPart& o)
     swap(LeadInTemplate, o.LeadInTemplate);
     swap(OffsetPart, o.OffsetPart);
     swap(OffsetDistance, o.OffsetDistance);
+    swap(RunTime, o.RunTime);
 }
 
 float CPart::GetSizeX(bool fromExtents) const { return fromExtents ? std::abs(MaxX - MinX) : SizeX; }

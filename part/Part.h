@@ -104,6 +104,8 @@ public:
     CTypedPtrList<CVector> LeadInTemplate;
     std::unique_ptr<CPart> OffsetPart;
     double OffsetDistance = 0;
+    // Seconds one copy takes on the machine, as the last NC program run measured it; memory only.
+    double RunTime = 0;
     // Cutting-process records of slots 0 to 11, loaded for the end-of-cut planning; memory only.
     std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12> ProcessCache;
 

@@ -74,6 +74,27 @@ void CCncWriter::AddProgramFilesToNest(const std::vector<CString>& files)
     }
 }
 
+CPart* CCncWriter::FindPartByName(const CString& name) const
+{
+    if (CPart* part = nest_->FindPartEx(name, false))
+        return part;
+    for (CPart* part : nest_->LoadedParts) {
+        CString bracketed = part->FileName;
+        bracketed.Replace(u'(', u'[');
+        bracketed.Replace(u')', u']');
+        if (FileNameOf(part->FileName).EqualsNoCase(name) || bracketed.EqualsNoCase(name))
+            return part;
+    }
+    return nest_->FindPartEx(name, true);
+}
+
+void CCncWriter::TakePartRunTimes()
+{
+    for (const CNcPartTime& time : services_.RunTimes->PartTimes())
+        if (CPart* part = FindPartByName(time.Name))
+            part->RunTime = time.RunTime;
+}
+
 void CCncWriter::ReadBackRunTimes()
 {
     if (!services_.RunTimes)
@@ -102,6 +123,7 @@ void CCncWriter::ReadBackRunTimes()
                 }
                 AddProgramFilesToNest(files);
                 WriteRunTimeComment(entry.Layout->RunTime, path);
+                TakePartRunTimes();
             }
         return;
     }
@@ -118,6 +140,7 @@ void CCncWriter::ReadBackRunTimes()
         AddProgramFilesToNest(files);
         index += static_cast<size_t>(std::max(1, static_cast<int>(entry.Layout->Copies)));
     }
+    TakePartRunTimes();
 }
 
 void CCncWriter::FinishNest()

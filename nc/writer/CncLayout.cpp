@@ -70,12 +70,24 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
                             double dy)
 {
     // The layout is shifted only while its copy is written, whatever stops the writing.
-    const bool shifted = slat && !singlePart_ && nest_->FindSheetEntry(layout.Sheet);
+    const CConfigData& c = Config();
+    const CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
+    const bool shifted = slat && !singlePart_ && sheet;
+    // A sheet found by its far corner is cut from there.
+    const bool located = !singlePart_ && sheet && c.LocateSheetAtMax && (c.EdgeDetectMacro || c.ProbeAlignMacro);
+    const double lx = located ? -(c.LocateSheetX - sheet->Length) : 0;
+    const double ly = located ? -(c.LocateSheetY - sheet->Width) : 0;
+    if (located)
+        ShiftLayout(layout, lx, ly, false);
+    sheetLocated_ = located;
     if (shifted)
         ShiftLayout(layout, dx, dy, true);
     const int status = WriteLayoutBody(layout, repeats, firstSheet, position, slat, dx, dy);
     if (shifted)
         ShiftLayout(layout, -dx, -dy, true);
+    if (located)
+        ShiftLayout(layout, -lx, -ly, false);
+    sheetLocated_ = false;
     return status;
 }
 
@@ -162,7 +174,33 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             return kNcPartNotFound;
         const CPartFeature* outline = part->Outline.get();
         const bool marked = outline && outline->ContainsPrecutEdge();
-        AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
+        if (c.EdgeDetectMacro)
+            WriteEdgeDetection(*sheet);
+        else if (c.ProbeAlignMacro) {
+            if (const int s = AlignAndProbe(*sheet); s != kStatusSuccess)
+                return s;
+        } else
+            AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
+    } else if (!fixture_ && (c.EdgeDetectMacro || c.ProbeAlignMacro)) {
+        if (c.EdgeDetectMacro)
+            WriteEdgeDetection(*sheet);
+        else if (const int s = AlignAndProbe(*sheet); s != kStatusSuccess)
+            return s;
+        if (cutoffsFirst)
+            if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
+                return s;
+        lastX_ = lastY_ = 0;
+        if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
+            return s;
+        if (betweenPartsMode_ == 2) {
+            AppendText(u"G90G0X0Y0");
+            absolute_ = true;
+            WriteIncremental(true);
+            FlushLine();
+        } else {
+            WriteAbsolute(true);
+            FlushLine();
+        }
     } else {
         if (cutoffsFirst) {
             AppendText(u"G92X#5021Y#5022", true);
@@ -184,6 +222,9 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             FlushLine();
         }
     }
+    if (p.EtchIDParms.Status)
+        if (const int s = WriteSheetEtchId(firstSheet, layout); s != kStatusSuccess)
+            return s;
     // A common-line group is written as one unit where its first member comes; the walk skips the
     // others, and the part after a group needs no head raise of its own.
     const auto groups = commonLineGroups_.find(&layout);

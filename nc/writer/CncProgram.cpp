@@ -178,6 +178,8 @@ int CCncWriter::WriteProgramHeader()
         FlushLine();
         mainBuffer_->InsertionOffset = mainBuffer_->Contents.size();
     }
+    if (const int s = WriteCalibrationCalls(); s != kStatusSuccess)
+        return s;
     if (c.IsOlderControl()) {
         if (c.MacroExecutor && c.AutoRestart)
             AppendText(u"M96 P9990", true);

@@ -233,6 +233,21 @@ private:
     // Whether a path is cut in the current etch-first pass (every path when there are no passes).
     bool InPass(const CPartFeature& feature) const;
     void WritePassComment();
+    // Locating the sheet: edge detection, the probe's hole alignment, their calibration.
+    bool UsesProbeMacros() const;
+    CString LengthWord(double inches) const;
+    CString LocateOffsets(const CSheetEntry& sheet) const;
+    void WriteEdgeDetection(const CSheetEntry& sheet);
+    int SelectCalibrationProcess();
+    int WriteEdgeCalibration(const CSheetEntry& sheet);
+    int WriteProbeHoleMeasure(const CSheetEntry& sheet);
+    int WriteProbeCalibration(const CSheetEntry& sheet);
+    void WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3]);
+    int AlignAndProbe(const CSheetEntry& sheet);
+    int WriteCalibrationCalls();
+    // The sheet's identification text: the configured text, the program's name, the sheet number.
+    CString SheetEtchIdText(int sheetNumber) const;
+    int WriteSheetEtchId(int sheetNumber, const CNestLayout& layout);
     void WritePartIdComments(const CString& name, const CInstanceList* list);
     void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
@@ -275,6 +290,10 @@ private:
     int NotWritten(const char16_t* what);
     void AddProgramFilesToNest(const std::vector<CString>& files);
     void ReadBackRunTimes();
+    // The loaded part a program names: by its file, its file name without folder, its file with
+    // brackets for parentheses, or a part of a loaded group.
+    CPart* FindPartByName(const CString& name) const;
+    void TakePartRunTimes();
     void FinishNest();
     void WriteDprntPosition(int position, const CString& arg);
 
@@ -346,6 +365,8 @@ private:
     bool leadInFeedSet_ = false;
     const CPart* currentPart_ = nullptr;
     CNestLayout* currentLayout_ = nullptr;
+    // The layout is shifted so that the sheet's far corner lies where the sheet is found.
+    bool sheetLocated_ = false;
     const CPartInstance* currentInstance_ = nullptr;
     // The shift of the layout being written: common-line pieces, in sheet coordinates, follow it.
     double shiftX_ = 0, shiftY_ = 0;

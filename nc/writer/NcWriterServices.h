@@ -75,12 +75,19 @@ public:
 struct CNcSheetTimes {
     double RapidDistance = 0, CutDistance = 0, RunTime = 0;
 };
+// The time one copy of a part took, by the name the program gave the part.
+struct CNcPartTime {
+    CString Name;
+    double RunTime = 0;
+};
 class INcRunTimeReader {
 public:
     virtual ~INcRunTimeReader() = default;
     // The times of each sheet of the program in order, and the program files it read: 318 or
     // the interpreter's status.
     virtual int ReadProgram(const CString& path, std::vector<CNcSheetTimes>& sheets, std::vector<CString>& files) = 0;
+    // The parts the last read timed; a reader that times no parts has none.
+    virtual std::vector<CNcPartTime> PartTimes() const { return {}; }
 };
 
 // The nest reports written after a nest program.

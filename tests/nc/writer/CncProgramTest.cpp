@@ -1,6 +1,7 @@
 #include "NcWriterFixture.h"
 
 #include "common/Transform2D.h"
+#include "part/ops/StrokeFont.h"
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,10 @@ TEST(GridLayouts, OneMacroCallPerCell)
         CNestLayout& layout = *s.nest->LayoutList.GetHead();
         layout.InstanceLists.RemoveAll();
         CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
+        // The placed parts stay with their grid cell, as the nesting run leaves them.
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                Sample::Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
         auto cell = std::make_unique<CGridInstance>();
         cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
         cell->EndX = 32;
@@ -858,8 +863,10 @@ public:
         files = {CString(u"/lib/fiber.lib"), CString(u"/other/FIBER.LIB")};
         return 7026;
     }
+    std::vector<tarnex::nc::CNcPartTime> PartTimes() const override { return parts; }
     int results = 1;
     std::vector<CString> read;
+    std::vector<tarnex::nc::CNcPartTime> parts;
 };
 
 TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
@@ -886,6 +893,149 @@ TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
             const std::string text = ReadAll(s.Path("timed_s01-02.cnc"));
             EXPECT_NE(text.find("( Est. Run Time =   1m. 01s. )\r\n"), std::string::npos);
         }
+    }
+}
+
+// The parts take the times the program gave their names, whether it names them by their file or by
+// the file's name alone, in any capitals; a name that matches no part gives no part a time.
+TEST(RunTimes, PartsTakeTheTimesOfTheirNames)
+{
+    struct Case {
+        const char* name;
+        double plate, tab;
+    } cases[] = {
+        {"", 12.5, 0},
+        {"PLATE.PRT", 12.5, 0},
+        {"tab.prt", 0, 12.5},
+        {"ghost.prt", 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (int perSheet : {0, 1}) {
+            Sample s(5);
+            FakeRunTimes times;
+            s.writerServices.RunTimes = &times;
+            s.config.OneFilePerSheet = perSheet;
+            const CString name = *c.name ? CString::FromUtf8(c.name) : s.platePath;
+            times.parts = {{name, 12.5}};
+            ASSERT_EQ(s.Write("timed.cnc"), 318);
+            const CPart* plate = s.nest->FindPart(s.platePath);
+            const CPart* tab = s.nest->FindPart(s.tabPath);
+            ASSERT_TRUE(plate && tab);
+            EXPECT_DOUBLE_EQ(plate->RunTime, c.plate) << c.name << perSheet;
+            EXPECT_DOUBLE_EQ(tab->RunTime, c.tab) << c.name << perSheet;
+        }
+    }
+}
+
+// Each sheet gets its identification etched before its parts: the configured text, the program's
+// name and, on a nest of several sheets, the sheet number. A sheet without text, or a remnant,
+// gets none.
+TEST(SheetEtchId, EtchedBeforeThePartsOfEachSheet)
+{
+    tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
+    struct Case {
+        const char* text;
+        int useName;
+        bool twoSheets, remnant;
+        const char* comment; // null: no identification
+    } cases[] = {
+        {"LOT 4", 1, false, false, "( ETCH ID STRING: LOT 4 JOB1 )\r\n"},
+        {"", 1, false, false, "( ETCH ID STRING: JOB1 )\r\n"},
+        {"LOT 4", 0, true, false, "( ETCH ID STRING: LOT 4 - 1 )\r\n"},
+        {"", 0, false, false, nullptr},
+        {"LOT 4", 1, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        SheetEtchIdSettings& id = s.nest->NestParms->EtchIDParms;
+        id.Status = 1;
+        id.Text = CString::FromUtf8(c.text);
+        id.UseName = c.useName;
+        id.Process = 1;
+        if (c.twoSheets) {
+            auto other = s.nest->NewSheetEntry();
+            other->Name = u"spare";
+            s.nest->SheetList.AddTail(std::move(other));
+        }
+        s.nest->SheetList.GetHead()->Remnant = c.remnant;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        const size_t at = text.find("ETCH ID STRING");
+        if (!c.comment) {
+            EXPECT_EQ(at, std::string::npos) << c.text;
+            continue;
+        }
+        ASSERT_NE(text.find(c.comment), std::string::npos) << c.text;
+        // The strokes come before the sheet's first part.
+        EXPECT_LT(at, text.find("M98 P1000")) << c.text;
+        if (c.useName && *c.text)
+            ExpectGolden(s.Path("out.cnc"), "sheet-id-full.cnc");
+    }
+    tarnex::part::SetFontsFolder(CString());
+}
+
+// The sheet is found before it is cut: by the edge-detection macro or by the probe's two reference
+// holes, calibrated in the header when asked. Controls with the optical probe use its macros.
+TEST(SheetLocating, FindsTheSheetBeforeItsParts)
+{
+    struct Case {
+        const char* what;
+        bool edge, probe, optical, calibrate, negativeX, atMax;
+        const char* header; // in the header, or null
+        const char* locate; // before the parts
+    } cases[] = {
+        {"edge macro with its arguments", true, false, false, false, false, false, nullptr,
+         "G65P9712 X48Y24A0.5I2W0.25\r\n"},
+        {"negative X", true, false, false, false, true, false, nullptr, "G65P9712 X-48Y24A0.5I2W0.25\r\n"},
+        {"located at the far corner", true, false, false, false, false, true, nullptr,
+         "G65P9712 X48Y24A0.5I2W0.25U12V6\r\n"},
+        {"edge calibration", true, false, false, true, false, false, "G65P9700 A1B2C3D4F5X6Y7\r\n",
+         "G65P9712 X48Y24A0.5I2W0.25\r\n"},
+        {"optical probe", true, false, true, true, false, false,
+         "G76X2Y3I0.4J0.5\r\nM00 (MEASURE HOLE AND EDIT P9720 C AND D)\r\n(THEN DELETE G76 AND M00 BLOCKS)\r\n"
+         "(AND RESTART THE PROGRAM)\r\nG65P9720 X2Y3C0.4D0.5F100Z1\r\n",
+         "G65P9725 X48\r\n"},
+        {"touch probe", false, true, false, true, false, false, "G106X2Y3D0.5\r\n", "G107A1B1C0.25X46Y1D0.25\r\n"},
+        {"optical probe at the far corner", false, true, true, false, false, true, nullptr,
+         "G65P9730 Z1A1B1C0.25X46Y1D0.25U12V6R0\r\n"},
+    };
+    for (const Case& c : cases) {
+        Sample s(5);
+        s.config.PartSubprograms = 0;
+        s.config.EdgeDetectMacro = c.edge;
+        s.config.ProbeAlignMacro = c.probe;
+        s.config.OpticalProbe = c.optical;
+        s.config.EdgeDetectCalibration = c.calibrate;
+        s.config.ProbeCalibration = c.calibrate;
+        s.config.EdgeArgNegX = c.negativeX;
+        s.config.LocateSheetAtMax = c.atMax;
+        s.config.LocateSheetX = 60;
+        s.config.LocateSheetY = 30;
+        s.config.EdgeArgsABCDE[0] = 0.5f;
+        s.config.EdgeArgI = 2;
+        s.config.EdgeArgsUVW[2] = 0.25f;
+        for (int i = 0; i < 7; ++i)
+            s.config.EdgeCalibArgs[i] = static_cast<float>(i + 1);
+        const float hole1[3] = {1, 1, 0.25f}, hole2[3] = {46, 1, 0.25f}, calibration[3] = {2, 3, 0.5f};
+        std::copy(hole1, hole1 + 3, s.config.RefHole1);
+        std::copy(hole2, hole2 + 3, s.config.RefHole2);
+        std::copy(calibration, calibration + 3, s.config.CalibHole);
+        s.config.CalibHoleC = 0.4f;
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << c.what << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        const size_t sheet = text.find(":100\r\n");
+        const size_t locate = text.find(c.locate);
+        ASSERT_NE(locate, std::string::npos) << c.what;
+        EXPECT_GT(locate, sheet) << c.what;
+        if (c.header) {
+            const size_t header = text.find(c.header);
+            ASSERT_NE(header, std::string::npos) << c.what;
+            EXPECT_LT(header, sheet) << c.what;
+        }
+        if (std::string(c.what) == "edge calibration")
+            ExpectGolden(s.Path("out.cnc"), "edge-detect-full.cnc");
     }
 }
 

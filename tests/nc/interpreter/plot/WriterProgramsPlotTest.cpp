@@ -33,7 +33,7 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
         {"sample-older.cnc", 2, true},       {"common-line-older.cnc", 2, true}, {"sample-type3.cnc", 3, true},
         {"sample-full.cnc", 5, false},       {"sample-type14.cnc", 14, false},   {"single-part-full.cnc", 5, false},
         {"common-line-full.cnc", 5, false},  {"fixture-full.cnc", 5, false},     {"generic-sample.cnc", 11, false},
-        {"generic-numbered.cnc", 11, false}, {"sample-ve.cnc", 15, false}};
+        {"generic-numbered.cnc", 11, false}, {"sample-ve.cnc", 15, false},       {"sheet-id-full.cnc", 5, false}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)

@@ -1,0 +1,165 @@
+// Finding the sheet on the table before it is cut: the edge-detection macros, the probe's
+// alignment to two reference holes, and their calibration calls in the program header.
+#include "nc/writer/CncWriter.h"
+
+#include "config/ConfigData.h"
+#include "nest/Nest.h"
+#include "platform/StatusCodes.h"
+
+#include <cmath>
+
+using tarnex::kStatusSuccess;
+
+// The optical probe's controls locate and calibrate through their own G65 macros; the others
+// through the edge-detection macro or the touch probe's G codes.
+bool CCncWriter::UsesProbeMacros() const { return Config().UsesOpticalProbe(); }
+
+CString CCncWriter::LengthWord(double inches) const { return CString(FormatNumber(Units(inches))); }
+
+CString CCncWriter::LocateOffsets(const CSheetEntry& sheet) const
+{
+    const CConfigData& c = Config();
+    if (!c.LocateSheetAtMax)
+        return {};
+    const double u = singlePart_ ? 0 : c.LocateSheetX - sheet.Length;
+    const double v = singlePart_ ? 0 : c.LocateSheetY - sheet.Width;
+    return CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v);
+}
+
+void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    const bool macros = UsesProbeMacros();
+    const double x = !macros && c.EdgeArgNegX ? -sheet.Length : sheet.Length;
+    const double y = !macros && c.EdgeArgNegY ? -sheet.Width : sheet.Width;
+    CString line = CString::Formatted(u"G65P%i X", macros ? 9725 : 9712) + LengthWord(x);
+    if (!macros && !singlePart_) {
+        line += CString(u"Y") + LengthWord(y);
+        auto optional = [&](char16_t letter, double value) {
+            if (std::fabs(value) >= 0.001)
+                line += CString(std::u16string(1, letter)) + LengthWord(value);
+        };
+        for (int i = 0; i < 5; ++i)
+            optional(u"ABCDE"[i], c.EdgeArgsABCDE[i]);
+        if (c.EdgeArgI != 0)
+            line += CString::Formatted(u"I%i", c.EdgeArgI);
+        if (c.EdgeArgJ != 0)
+            line += CString::Formatted(u"J%i", c.EdgeArgJ);
+        if (!c.LocateSheetAtMax) {
+            optional(u'U', c.EdgeArgsUVW[0]);
+            optional(u'V', c.EdgeArgsUVW[1]);
+        }
+        optional(u'W', c.EdgeArgsUVW[2]);
+    }
+    AppendText(line + LocateOffsets(sheet), true);
+    currentProcess_ = -1;
+}
+
+// The calibration cuts with the layout's process at the feed the control holds in #148.
+int CCncWriter::SelectCalibrationProcess()
+{
+    if (currentLayout_)
+        if (const int s = SelectLayoutProcess(*currentLayout_); s != kStatusSuccess)
+            return s;
+    AppendText(u"F#148", true);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteProbeHoleMeasure(const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
+        return s;
+    AppendText(u"G92X#5021Y#5022", true);
+    const CString x = LengthWord(c.CalibHole[0]), y = LengthWord(c.CalibHole[1]);
+    const CString cw = LengthWord(c.CalibHoleC), d = LengthWord(c.CalibHole[2]);
+    AppendText(CString(u"G76X") + x + CString(u"Y") + y + CString(u"I") + cw + CString(u"J") + d, true);
+    AppendText(u"M00 (MEASURE HOLE AND EDIT P9720 C AND D)", true);
+    AppendText(u"(THEN DELETE G76 AND M00 BLOCKS)", true);
+    AppendText(u"(AND RESTART THE PROGRAM)", true);
+    const int feed = static_cast<int>((inchOutput_ ? c.CalibFeedrate : c.CalibFeedrate * 25.4) + 0.5);
+    AppendText(CString(u"G65P9720 X") + x + CString(u"Y") + y + CString(u"C") + cw + CString(u"D") + d +
+                   CString::Formatted(u"F%iZ%i", feed, c.CalibRaiseProbe ? 1 : -1) + LocateOffsets(sheet),
+               true);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteEdgeCalibration(const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    if (UsesProbeMacros())
+        return WriteProbeHoleMeasure(sheet);
+    if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
+        return s;
+    CString line = u"G65P9700 ";
+    for (int i = 0; i < 7; ++i)
+        line += CString(std::u16string(1, u"ABCDFXY"[i])) + LengthWord(c.EdgeCalibArgs[i]);
+    AppendText(line + LocateOffsets(sheet), true);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteProbeCalibration(const CSheetEntry& sheet)
+{
+    const CConfigData& c = Config();
+    if (UsesProbeMacros())
+        return WriteProbeHoleMeasure(sheet);
+    if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
+        return s;
+    AppendText(CString(u"G106X") + LengthWord(c.CalibHole[0]) + CString(u"Y") + LengthWord(c.CalibHole[1]) +
+                   CString(u"D") + LengthWord(c.CalibHole[2]),
+               true);
+    return kStatusSuccess;
+}
+
+void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3])
+{
+    const CConfigData& c = Config();
+    const bool macros = UsesProbeMacros();
+    CString line = macros ? CString::Formatted(u"G65P9730 Z%i", c.AlignRaiseProbe ? 1 : -1) : CString(u"G107");
+    line += CString(u"A") + LengthWord(hole1[0]) + CString(u"B") + LengthWord(hole1[1]) + CString(u"C") +
+            LengthWord(hole1[2]) + CString(u"X") + LengthWord(hole2[0]) + CString(u"Y") + LengthWord(hole2[1]) +
+            CString(u"D") + LengthWord(hole2[2]);
+    if (macros && c.LocateSheetAtMax) {
+        double u = c.LocateSheetX, v = c.LocateSheetY;
+        int r = 180;
+        if (!c.RotateSheet) {
+            u = singlePart_ ? 0 : c.LocateSheetX - sheet.Length;
+            v = singlePart_ ? 0 : c.LocateSheetY - sheet.Width;
+            r = 0;
+        }
+        line += CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v) + CString::Formatted(u"R%i", r);
+    }
+    AppendText(line, true);
+    currentProcess_ = -1;
+}
+
+int CCncWriter::AlignAndProbe(const CSheetEntry& sheet)
+{
+    // No window confirms the holes here: the configured reference holes are taken as confirmed.
+    const CConfigData& c = Config();
+    WriteProbeAlign(sheet, c.RefHole1, c.RefHole2);
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteCalibrationCalls()
+{
+    const CConfigData& c = Config();
+    if (!c.EdgeDetectMacro && !c.ProbeAlignMacro)
+        return kStatusSuccess;
+    // The calls measure on the first sheet of the program.
+    CNestLayout* layout = nest_->LayoutList.IsEmpty() ? nullptr : nest_->LayoutList.GetHead();
+    const CSheetEntry* sheet = layout ? nest_->FindSheetEntry(layout->Sheet) : nullptr;
+    if (!sheet)
+        return kStatusSuccess;
+    CNestLayout* before = currentLayout_;
+    currentLayout_ = layout;
+    int status = kStatusSuccess;
+    if (c.EdgeDetectMacro) {
+        if ((c.EdgeDetectCalibration && !UsesProbeMacros()) || (UsesProbeMacros() && c.ProbeCalibration))
+            status = WriteEdgeCalibration(*sheet);
+    } else if (c.ProbeCalibration) {
+        status = WriteProbeCalibration(*sheet);
+    }
+    currentLayout_ = before;
+    return status;
+}
