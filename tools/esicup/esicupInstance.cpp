@@ -71,13 +71,21 @@ item readItem(const json& value, std::size_t index)
     if (!type.is_string() || type.get<std::string>() != "simple_polygon")
         refuse(where + ": the shape is not a simple polygon");
     const json& data = field(shape, "data", where + " shape");
-    if (!data.is_array() || data.size() < 3)
+    if (!data.is_array())
         refuse(where + ": the polygon has fewer than three points");
     for (const json& point : data) {
         if (!point.is_array() || point.size() != 2)
             refuse(where + ": a polygon point is not a pair of coordinates");
-        out.polygon.emplace_back(number(point[0], where + " x"), number(point[1], where + " y"));
+        const std::pair<double, double> p{number(point[0], where + " x"), number(point[1], where + " y")};
+        // The instances close some polygons by repeating the first point; a repeated point would
+        // be an edge of no length.
+        if (out.polygon.empty() || out.polygon.back() != p)
+            out.polygon.push_back(p);
     }
+    if (out.polygon.size() > 1 && out.polygon.back() == out.polygon.front())
+        out.polygon.pop_back();
+    if (out.polygon.size() < 3)
+        refuse(where + ": the polygon has fewer than three points");
     return out;
 }
 

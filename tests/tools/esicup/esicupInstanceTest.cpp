@@ -31,6 +31,18 @@ TEST(EsicupInstance, ReadsTheItemsTheirDemandsOrientationsAndOutlines)
     EXPECT_EQ(read.items[1].orientations, std::vector<double>{90.0});
 }
 
+TEST(EsicupInstance, DropsRepeatedPointsAndTheClosingPoint)
+{
+    // The shared instances close their polygons with the first point again.
+    const char* const closed = R"({"strip_height": 5, "items": [{"id": 0, "demand": 1, "allowed_orientations": [0],
+        "shape": {"type": "simple_polygon", "data": [[0,0],[2,0],[2,0],[0,2],[0,0]]}}]})";
+    instance read;
+    std::string error;
+    ASSERT_TRUE(readInstance(closed, read, error)) << error;
+    ASSERT_EQ(read.items.size(), 1u);
+    EXPECT_EQ(read.items[0].polygon, (std::vector<std::pair<double, double>>{{0.0, 0.0}, {2.0, 0.0}, {0.0, 2.0}}));
+}
+
 TEST(EsicupInstance, RefusesWhatIsNotOfTheForm)
 {
     struct testCase {
@@ -51,6 +63,9 @@ TEST(EsicupInstance, RefusesWhatIsNotOfTheForm)
          "The instance cannot be read: item 0 demand is not a whole number."},
         {R"({"strip_height": 2, "items": [{"id": 0, "demand": 1, "allowed_orientations": [0],
             "shape": {"type": "simple_polygon", "data": [[0,0],[1,0]]}}]})",
+         "The instance cannot be read: item 0: the polygon has fewer than three points."},
+        {R"({"strip_height": 2, "items": [{"id": 0, "demand": 1, "allowed_orientations": [0],
+            "shape": {"type": "simple_polygon", "data": [[0,0],[1,0],[0,0]]}}]})",
          "The instance cannot be read: item 0: the polygon has fewer than three points."},
         {R"({"strip_height": 2, "items": [{"id": 0, "demand": 1, "allowed_orientations": [0],
             "shape": {"type": "multi_polygon", "data": [[0,0],[1,0],[0,1]]}}]})",
