@@ -79,7 +79,8 @@ void sheetDone(nestEngine& engine, sheetRecord& sheet, nestParameters& params, n
     }
     if (result.holdsParts()) {
         run.resultsAvailable = 1;
-        if (nsIOCallShowNestedSheetCB(n + 1) == 1) runtimePartAddition(engine, parts, params, status);
+        if (dirTrialRecording(engine)) dirTrialRecordLayout(engine, n + 1, 0);
+        else if (nsIOCallShowNestedSheetCB(n + 1) == 1) runtimePartAddition(engine, parts, params, status);
         else runSetStop(engine);
         run.resultsAvailable = 0;
         if (n > 0 && !runStopped(engine)) {
@@ -101,6 +102,12 @@ int finishOrder(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, 
     run.sheetTypesUsed += typesUsed;
     run.sheetsUsed += sheetsUsed;
     recomputeRemaining(parts);
+    if (dirTrialRecording(engine)) {
+        dirTrialRecordLayout(engine, 1, 1);
+        run.sheetTypesUsed = 0;
+        run.sheetsUsed = 0;
+        return 0;
+    }
     bool added = false;
     if (partListCountRemaining(parts) > 0 && orderRunIsDefault(engine) && !nestParams().StopNesting) {
         const int before = sheets.count();
@@ -151,10 +158,12 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
         run.torchCursor = 0;
         run.resultsAvailable = 0;
         currentSheetSet(sheet);
-        engine.order.progressState = progressSheetStart;
+        // A trial's sheet start is a plain report, at which nothing can be steered.
+        const int start = dirTrialRunning(engine) ? 0 : progressSheetStart;
+        if (start) engine.order.progressState = progressSheetStart;
         const std::string name(sheet.nameView());
         const std::array<nestArg, 2> args{nestArg(name), nestArg(k)};
-        if (!runProgress(engine, progressSheetStart, engine.messages.format(textSheetStart, args))) break;
+        if (!runProgress(engine, start, engine.messages.format(textSheetStart, args))) break;
         if (nestParamSettings().ApplyBestNestingDirection == 1 &&
             nestParamSettings().BestNestingDirectionVariant == 1) {
             dirTrialRunSheet(engine, sheet, parts, params);
@@ -208,8 +217,9 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
     return !runStopped(engine) && status != runOrderComplete && !nestParams().StopNesting;
 }
 
-// One pass over the sheet list; non-zero when another pass is wanted.
-int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, nestParameters& params)
+} // namespace
+
+int runOrderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, nestParameters& params)
 {
     runOrderState& run = runOrderStateOf(engine);
     partListSortForRun(parts, params);
@@ -245,8 +255,6 @@ int orderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, ne
     if (runStopped(engine)) return 0;
     return nestParams().StopNesting ? 0 : answer;
 }
-
-} // namespace
 
 void runSheetFrame(int corner, int direction, double* angle, int* flip)
 {
@@ -301,9 +309,13 @@ int runOrderRun(nestEngine& engine)
         if (!sheets) return reportRunFailure(nestMsgNoSheetList);
         run.params = params;
         run.passRunning = 1;
-        another = orderPass(engine, *sheets, *parts, params);
+        const nestParameterSettings& settings = nestParamSettings();
+        if (settings.ApplyBestNestingDirection == 1 && settings.BestNestingDirectionVariant == 0)
+            another = dirTrialRunOrder(engine, *sheets, *parts, params);
+        else another = runOrderPass(engine, *sheets, *parts, params);
         run.passRunning = 0;
     }
+    nestParamSettings().ApplyBestNestingDirection = 0;
     run.result.reset();
     run.resultsAvailable = 0;
     runHookEndOfRunCleanup(engine);

@@ -5,12 +5,18 @@
 // order to the nested-order callback.
 
 #include "engine/base/nestEngine.h"
+#include "engine/base/nestParameters.h"
+#include "engine/profiles/parts/nestPartList.h"
+#include "engine/profiles/parts/sheetRecord.h"
 
 namespace zorafit {
 
 // The order run behind run hook slot 5: 1 when it ran, 0 when the parameters or a list are
 // missing (reported). A stop leaves the engine's stop flag set.
 int runOrderRun(nestEngine& engine);
+
+// One pass over the sheet list; non-zero when another pass is wanted.
+int runOrderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, nestParameters& params);
 
 // The run's reference frame of a sheet: the turn and the flip that bring its reference corner
 // and nesting direction to the placement's lower left, along its rows.

@@ -29,6 +29,28 @@ TEST(DirTrialChoose, HigherUtilisationWinsThenDensityThenTheSheetsOwn)
             << r.one.utilisation << " " << r.two.utilisation << " " << r.one.density << " " << r.two.density;
 }
 
+// The whole order has no direction of its own to keep: density ties go to direction 1.
+TEST(DirTrialChooseOrder, HigherUtilisationWinsThenLastLayoutDensityThenDirectionOne)
+{
+    struct row {
+        dirTrialMeasure one, two;
+        int chosen;
+    };
+    const row rows[] = {
+        {{60.0, 80.0}, {70.0, 10.0}, 2},
+        {{70.0, 10.0}, {60.0, 80.0}, 1},
+        {{60.0, 70.0}, {60.0 + 5e-7, 80.0}, 2}, // utilisations tie: density decides
+        {{60.0, 90.0}, {60.0, 80.0}, 1},
+        {{60.0, 80.0}, {60.0, 80.0 + 5e-7}, 2}, // a density a hair higher still wins
+        {{60.0, 80.0}, {60.0, 80.0}, 1},
+        {{0.0, 0.0}, {0.0, 0.0}, 1}, // neither direction recorded a layout
+        {{0.0, 0.0}, {1.0, 5.0}, 2},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(dirTrialChooseOrder(r.one, r.two), r.chosen)
+            << r.one.utilisation << " " << r.two.utilisation << " " << r.one.density << " " << r.two.density;
+}
+
 TEST(DirTrialMeasureOf, EmptyLayoutOrEmptyBoxCountsZero)
 {
     sheetRecord sheet;
