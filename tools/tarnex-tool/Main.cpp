@@ -2,7 +2,7 @@
 //   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
 //   dump engine FILE [KIND]  what the nesting engine reads from one of its input or result files
 //   dump JOB.nip     a nesting job file's tree as read, then its records
-//   convert IN OUT   load IN and save it to OUT in the current form
+//   convert IN OUT   load IN and save it to OUT in the current form (a job file as the engine writes jobs)
 //   settings         every settings value with its source
 //   config ...       list, make, rename, delete, back up and restore configuration sets
 //   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
@@ -140,6 +140,20 @@ int DumpJobFile(const std::string& path)
     return read ? 0 : 2;
 }
 
+// The job read into its records and written again; a failed read is reported as dump reports it.
+int ConvertJobFile(const std::string& in, const std::string& out)
+{
+    zorafit::NipReader& reader = zorafit::nipReader();
+    const bool read = zorafit::nipReadFile(in) == 1;
+    if (!read)
+        zorafit::nipReportReadFailure(in, reader, PrintReport);
+    const bool written = read && zorafit::nipWriteFile(out) == 0;
+    if (read && !written)
+        std::fprintf(stderr, "%s: the job file could not be written.\n", out.c_str());
+    zorafit::nipRelease();
+    return written ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,6 +195,8 @@ int main(int argc, char** argv)
             std::printf("%s = %s\n", OneLine(key).c_str(), OneLine(value).c_str());
         return 0;
     }
+    if (command == "convert" && argc == 4 && IsJobFile(argv[2]))
+        return ConvertJobFile(argv[2], argv[3]);
     if (command == "convert" && argc == 4) {
         const CString in(argv[2]);
         const FileKind* kind = KindOrComplain(in);

@@ -66,7 +66,7 @@ std::string nipDumpRecords(const NipReader& reader)
     }
     if (const NipParametersSection* p = reader.parameters()) {
         for (const auto& [key, value] : p->fields()) line(out, "parameters." + key, value);
-        for (const Node* group : p->groups) line(out, "parameters.group", group->name());
+        out += nipParamGroupLines(*p);
     }
     if (const NipPartListSection* parts = reader.partList()) {
         out += nipPartListLines(*parts);

@@ -54,9 +54,14 @@ void nipAngleList::append(std::string_view text)
 
 std::string nipRealText(double value)
 {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    // As %g writes it, with six digits when they hold the value exactly and more only when needed.
+    char buffer[40];
+    for (int digits = 6;; ++digits) {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+        double back = 0;
+        std::from_chars(buffer, end, back);
+        if (back == value || digits >= 17) return std::string(buffer, end);
+    }
 }
 
 } // namespace zorafit

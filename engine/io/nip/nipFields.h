@@ -73,7 +73,7 @@ template <class R> void nipStoreEntries(R& record, std::span<const nipRule<R>> r
     }
 }
 
-// A real in its shortest form that reads back to the same double.
+// A real as %g writes it, with the fewest digits from six up that read back to the same double.
 std::string nipRealText(double value);
 
 // The value of a field as text, for listing a record.

@@ -57,17 +57,59 @@ int NipParametersSection::parse(Node& group)
 {
     static const NipParametersSection initial;
     for (const auto& rule : entryRules) std::visit([&](auto member) { this->*member = initial.*member; }, rule.field);
-    groups.clear();
+    flatEnd.reset();
+    optimizer.reset();
+    masterPlate.reset();
+    shearParams.reset();
+    cutSeqParams.reset();
+    cutterPathParams.reset();
+    stripParams.reset();
+    prlgmParams.reset();
+    guillotinParams.reset();
+    sheetPlannerParams.reset();
+    remnantParams.reset();
     NipLinkedList* list = group.children();
     if (!list || list->count() == 0) return 0;
     for (int i = 0, n = list->count(); i < n; ++i) {
         Node* child = list->next();
         if (!child) continue;
-        if (nipIsGroup(*child)) groups.push_back(child);
+        if (nipIsGroup(*child)) parseGroup(*child);
         else if (!child->name().empty())
             nipStoreEntry<NipParametersSection>(*this, entryRules, child->name(), nipEntryValue(*child));
     }
     return 1;
+}
+
+namespace {
+
+template <class R> void readGroup(std::unique_ptr<R>& slot, Node& group)
+{
+    slot = std::make_unique<R>();
+    slot->parse(group);
+}
+
+bool contains(const std::string& name, std::string_view word) { return name.find(word) != std::string::npos; }
+
+} // namespace
+
+void NipParametersSection::parseGroup(Node& group)
+{
+    // The first name that matches decides; the test order is the file format's.
+    const std::string& name = group.name();
+    if (contains(name, "FLATEND")) readGroup(flatEnd, group);
+    else if (contains(name, "OPTIMIZER")) readGroup(optimizer, group);
+    else if (contains(name, "MASTER_PLATE")) readGroup(masterPlate, group);
+    else if (contains(name, "SHEAR_PARAMS")) readGroup(shearParams, group);
+    else if (contains(name, "CUTTING_SEQUENCE")) readGroup(cutSeqParams, group);
+    else if (contains(name, "CUTTER_PATH")) readGroup(cutterPathParams, group);
+    else if (contains(name, "STRIP_PARAMS")) readGroup(stripParams, group);
+    else if (contains(name, "PARALLELOGRAM_PARAMS")) readGroup(prlgmParams, group);
+    else if (contains(name, "IF_GUILLOTIN_CUT")) {
+        readGroup(guillotinParams, group);
+        guillotinCut = "YES";
+    } else if (contains(name, "GUILLOTIN_CUT")) readGroup(guillotinParams, group);
+    else if (name.starts_with("IFM")) readGroup(sheetPlannerParams, group);
+    else if (name.starts_with("REMNANT")) readGroup(remnantParams, group);
 }
 
 std::vector<std::pair<std::string, std::string>> NipParametersSection::fields() const

@@ -3,10 +3,12 @@
 // The PARAMETERS group of a job file as one record of plain entries. A text the file did not
 // give holds "$", a number -9999; a few start at other values.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/io/nip/nipParamGroups.h"
 #include "engine/io/nip/nipTree.h"
 
 namespace zorafit {
@@ -58,12 +60,28 @@ public:
     int rectNestAlgo = 0;
     int ifUseCacheData = 0;
 
-    // The parameter groups in file order, kept as read until they get records of their own.
-    std::vector<Node*> groups;
+    // The parameter groups; a later group of a kind replaces the earlier record.
+    std::unique_ptr<NipFlatEndSection> flatEnd;
+    std::unique_ptr<NipOptimizerParamsSection> optimizer;
+    std::unique_ptr<NipMasterPlateParamsSection> masterPlate;
+    std::unique_ptr<NipShearParamsSection> shearParams;
+    std::unique_ptr<NipCutSeqParamsSection> cutSeqParams;
+    std::unique_ptr<NipCutterPathParamsSection> cutterPathParams;
+    std::unique_ptr<NipStripParamsSection> stripParams;
+    std::unique_ptr<NipPrlgmParamsSection> prlgmParams;
+    std::unique_ptr<NipGuillotinParamsSection> guillotinParams;
+    std::unique_ptr<NipSIPParamsSection> sheetPlannerParams;
+    std::unique_ptr<NipRemnantParamsSection> remnantParams;
 
     // Every field as its key and its value as text (a real in its shortest exact form), in the
     // order the keys are matched.
     std::vector<std::pair<std::string, std::string>> fields() const;
+
+private:
+    void parseGroup(Node& group);
 };
+
+// "parameters.optimizer.OPTIMIZER_ENABLE = ..." lines of every group record, for the dump.
+std::string nipParamGroupLines(const NipParametersSection& parameters);
 
 } // namespace zorafit

@@ -7,6 +7,7 @@
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/nestTextFormat.h"
+#include "engine/io/nip/nipWriter.h"
 
 namespace zorafit {
 
@@ -72,6 +73,17 @@ void NipReader::clear()
     root_.clearChildren();
 }
 
+int NipReader::writeBack(const std::string& path) const
+{
+    NipWriter writer;
+    if (!writer.open(path)) return 0;
+    writer.writeSettings(settings_.get());
+    writer.writeParameters(parameters_.get());
+    writer.writePartList(partList_.get());
+    writer.writeSheetList(sheetList_.get());
+    return writer.close() ? 1 : 0;
+}
+
 NipReader& nipReader()
 {
     static NipReader reader;
@@ -97,6 +109,8 @@ int nipRelease()
     nipReader().clear();
     return 0;
 }
+
+int nipWriteFile(const std::string& path) { return nipReader().writeBack(path) ? 0 : -1; }
 
 int nipGetSettings(NipSettingsSection*& record)
 {

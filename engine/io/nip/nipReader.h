@@ -37,6 +37,8 @@ public:
     // 1 when the last group's step said so (the sheet list's never does), else 0.
     int parse(std::string_view text);
     void clear();
+    // Writes the four records as a job file: 1, or 0 when the file could not be made or written.
+    int writeBack(const std::string& path) const;
 
     NipSettingsSection* settings() const { return settings_.get(); }
     NipParametersSection* parameters() const { return parameters_.get(); }
@@ -65,6 +67,8 @@ NipReader& nipReader();
 // 1 when the file opened and all four records exist afterwards, else 0.
 int nipReadFile(const std::string& path);
 int nipRelease();
+// 0 when the job read last was written to the file, -1 when it could not be.
+int nipWriteFile(const std::string& path);
 int nipGetSettings(NipSettingsSection*& record);
 int nipGetParameters(NipParametersSection*& record);
 int nipGetPartList(NipPartListSection*& record);

@@ -11,7 +11,7 @@ using namespace zorafit;
 
 namespace {
 
-// The record keeps views of its groups in the tree, so the tree lives as long as the record.
+// The tree the record was read from, kept beside it.
 struct readRecord : NipParametersSection {
     Section root;
 };
@@ -60,8 +60,9 @@ TEST(NipParameters, KeysMatchTheirWordsInOrder)
     EXPECT_EQ(p->grpMaxElmtSize, 0); // no number converts to 0
     EXPECT_EQ(p->connectingDistance, 0.0);
     EXPECT_EQ(p->material, "mild steel");
-    ASSERT_EQ(p->groups.size(), 1u); // a group is no entry, whatever its name holds
-    EXPECT_EQ(p->groups[0]->name(), "CUTTING_SEQUENCE");
+    // A group is no entry, whatever its name holds.
+    ASSERT_TRUE(p->cutSeqParams);
+    EXPECT_EQ(p->cutSeqParams->ifSeqByLeadents, "YES");
 }
 
 TEST(NipParameters, FieldsGiveRealsExactly)
