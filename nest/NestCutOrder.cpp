@@ -1,5 +1,6 @@
 // The cut order of a layout: the run and grid patterns that the cut sequencer's grid branch cuts as
 // repeated macros, the lookups by cut number and the gaps removals leave.
+#include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
 #include "part/Part.h"
@@ -17,6 +18,14 @@ bool SameAngle(double a, double b) { return std::fabs(std::remainder(a - b, 360.
 
 // Twice the cell resolution: the tolerance of every position and step of a pattern.
 double PatternTolerance(const CNest& nest) { return 2.0 * (nest.NestParms ? nest.NestParms->Resolution : 0.039); }
+
+// The group of the instance cut as `number`, null for one in no group or no instance.
+const void* GroupAt(const CNestLayout& layout, int number, int& members)
+{
+    members = 0;
+    const CPartInstance* i = layout.GetInstanceBySequence(number);
+    return i && layout.CommonLineGroups ? layout.CommonLineGroups->GroupOf(*i, members) : nullptr;
+}
 
 double RunStep(const CRunInstance& run)
 {
@@ -290,5 +299,181 @@ void CNestLayout::BuildContainmentInfo(const CNest& nest)
                     outer->InfoList.AddTail(std::move(info));
                 }
             }
+        }
+}
+
+// --- derived common-line groups in the cut order ---------------------------------------------
+
+namespace {
+
+// The cut numbers of the sheet position `number` lies in: [first, last].
+void PositionRange(const CNestLayout& layout, int number, int& first, int& last)
+{
+    if (layout.Reposition && number > layout.FirstPosParts) {
+        first = layout.FirstPosParts + 1;
+        last = layout.FirstPosParts + layout.SecondPosParts;
+    } else {
+        first = 1;
+        last = layout.Reposition ? layout.FirstPosParts : layout.CountInstances();
+    }
+}
+
+// The numbers [start, end] of the block of consecutive members of the group at `number` (the
+// number alone when it is in no group).
+void BlockAt(const CNestLayout& layout, int number, int first, int last, int& start, int& end)
+{
+    start = end = number;
+    int members = 0, other = 0;
+    const void* group = GroupAt(layout, number, members);
+    if (!group)
+        return;
+    while (start > first && GroupAt(layout, start - 1, other) == group)
+        --start;
+    while (end < last && GroupAt(layout, end + 1, other) == group)
+        ++end;
+}
+
+} // namespace
+
+void CNestLayout::MoveGroupSequence(int from, int to)
+{
+    int first = 0, last = 0;
+    PositionRange(*this, from, first, last);
+    if (from < first || from > last)
+        return;
+    int start = 0, end = 0;
+    BlockAt(*this, from, first, last, start, end);
+    const int count = end - start + 1;
+    to = std::clamp(to, first, last - count + 1);
+    if (to < start) {
+        int groupStart = 0, groupEnd = 0;
+        BlockAt(*this, to, first, last, groupStart, groupEnd);
+        to = groupStart;
+        for (int k = 0; k < count; ++k)
+            MoveSequence(start + k, to + k);
+    } else if (to > start) {
+        int groupStart = 0, groupEnd = 0;
+        BlockAt(*this, to + count - 1, first, last, groupStart, groupEnd);
+        const int lastNumber = groupEnd;
+        // The block's head goes to the end each time, so the members keep their order.
+        for (int k = 0; k < count; ++k)
+            MoveSequence(start, lastNumber);
+    }
+}
+
+void CNestLayout::CompactGroupSequences()
+{
+    for (const int position : {1, FirstPosParts + 1}) {
+        int first = 0, last = 0;
+        PositionRange(*this, position, first, last);
+        for (int b = first; b <= last;) {
+            int members = 0;
+            if (!GroupAt(*this, b, members) || members < 1) {
+                ++b;
+                continue;
+            }
+            int single = 0;
+            for (int k = b + members; k <= last && !single; ++k) {
+                int other = 0;
+                if (GetInstanceBySequence(k) && !GroupAt(*this, k, other))
+                    single = k;
+            }
+            if (single) {
+                MoveSequence(single, b);
+                ++b;
+            } else {
+                b += members;
+            }
+        }
+        if (!Reposition)
+            break;
+    }
+}
+
+// --- repositioned layouts -------------------------------------------------------------------
+
+void CNestLayout::MoveInstanceToEdge(const CConfigData& config, CPartInstance& instance)
+{
+    const double lo = config.TravelMinX, hi = config.TravelMaxX;
+    double firstLo = lo, firstHi = hi, secondLo = lo + IndexDistance, secondHi = hi + IndexDistance;
+    if (BeginAtIndex) {
+        std::swap(firstLo, secondLo);
+        std::swap(firstHi, secondHi);
+    }
+    const double x0 = instance.XLoc, x1 = instance.XLoc + instance.Length;
+    const bool inFirst = x0 >= firstLo && x1 <= firstHi;
+    const bool inSecond = x0 >= secondLo && x1 <= secondHi;
+    // Takes the instance out of one position's order and closes the gap it leaves.
+    auto drop = [&](bool second) {
+        int32_t& own = second ? instance.Sequence2 : instance.Sequence;
+        const int removed = own;
+        own = -1;
+        for (CInstanceList* list : InstanceLists)
+            for (CPartInstance* i : list->Instances) {
+                int32_t& n = second ? i->Sequence2 : i->Sequence;
+                if (n > removed)
+                    --n;
+            }
+        int32_t& count = second ? SecondPosParts : FirstPosParts;
+        if (count > 0)
+            --count;
+    };
+    const bool hasFirst = instance.Sequence > 0, hasSecond = instance.Sequence2 > 0;
+    if (hasFirst && hasSecond) {
+        if (inFirst)
+            drop(true);
+        else if (inSecond)
+            drop(false);
+    } else if (!hasFirst) {
+        if (!inSecond) {
+            if (inFirst && hasSecond)
+                drop(true);
+            instance.Sequence = ++FirstPosParts;
+        }
+    } else if (!inFirst) {
+        if (inSecond)
+            drop(false);
+        instance.Sequence2 = ++SecondPosParts;
+    }
+}
+
+// --- lookups --------------------------------------------------------------------------------
+
+CGridInstance* CNestLayout::FindRunByNumber(int number, CInstanceList** list) const
+{
+    for (CInstanceList* l : InstanceLists)
+        for (CGridInstance* g : l->GridInstances)
+            if (g->Sequence == number) {
+                if (list)
+                    *list = l;
+                return g;
+            }
+    return nullptr;
+}
+
+int CNestLayout::GetInstanceListIndex(const CInstanceList& list) const
+{
+    int n = 0;
+    for (const CInstanceList* l : InstanceLists) {
+        ++n;
+        if (l == &list)
+            return n;
+    }
+    return 0;
+}
+
+void CNestLayout::GetPartExtents(const CConfigData& config, double& minX, double& maxX, double& minY,
+                                 double& maxY) const
+{
+    minX = config.TravelMaxX;
+    maxX = config.TravelMinX;
+    minY = config.TravelMaxY;
+    maxY = config.TravelMinY;
+    for (const CInstanceList* list : InstanceLists)
+        for (const CPartInstance* i : list->Instances) {
+            minX = std::min(minX, i->XLoc);
+            maxX = std::max(maxX, i->XLoc + i->Length);
+            minY = std::min(minY, i->YLoc);
+            maxY = std::max(maxY, i->YLoc + i->Height);
         }
 }

@@ -109,12 +109,7 @@ std::unique_ptr<CPartImage> CNestLayout::DrawPicture(const CNest& nest, int widt
         const CLaserReg* settings = nest.Services().Settings;
         dc.SetTextColour(settings ? settings->GetColor(u"Nests", u"Nest Text", 0) : 0);
         for (const auto& [list, part] : lists) {
-            int listNumber = 0;
-            for (const CInstanceList* l : InstanceLists) {
-                ++listNumber;
-                if (l == list)
-                    break;
-            }
+            const int listNumber = GetInstanceListIndex(*list);
             int summaryNumber = 0, n = 0;
             if (nest.Summary)
                 for (const CPartSummary* s : nest.Summary->PartSummaries) {

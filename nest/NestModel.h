@@ -300,6 +300,9 @@ public:
 class CCommonLineGroups {
 public:
     virtual ~CCommonLineGroups() = default;
+    // The group of a placed instance (any value that tells the groups apart) and its number of
+    // members; null when the instance belongs to none.
+    virtual const void* GroupOf(const CPartInstance& instance, int& members) const = 0;
 };
 
 // One nested sheet pattern, cut Copies times.
@@ -376,6 +379,16 @@ public:
     void MoveCutoffSequence(int from, int to);
     // The same on the cut order of a grid layout's grid instances.
     void MoveGridRunSequence(int from, int to);
+    // Moves the derived common-line group of the instance cut as `from` as one block, so that its
+    // first member is cut as `to`; a block that would land inside another group goes to that
+    // group's edge, so that no group is split. An instance in no group moves alone.
+    void MoveGroupSequence(int from, int to);
+    // The instances in no derived group go ahead of the groups of their sheet position.
+    void CompactGroupSequences();
+    // Classifies an instance moved on a repositioned layout by the sheet position it fits in:
+    // the first covers the machine's X travel, the second the travel shifted by IndexDistance
+    // (the other way round with BeginAtIndex). Numbers it gains or loses close up.
+    void MoveInstanceToEdge(const CConfigData& config, CPartInstance& instance);
     // Closes the gap a removed instance leaves in the cut order (both positions of a repositioned
     // layout); the caller removes the instance.
     void RemoveSequence(const CPartInstance& removed);
@@ -389,6 +402,13 @@ public:
     // their cut order, made in a record the layout keeps until the next call; null past the end.
     const CPartInstance* GetGridSequenceInstance(int number, CInstanceList** list = nullptr) const;
     CCutoff* FindCutoffBySequence(int number) const;
+    // The grid instance cut as grid run `number` and its list, or null.
+    CGridInstance* FindRunByNumber(int number, CInstanceList** list = nullptr) const;
+    // The 1-based position of a list in the layout, 0 when it is not one of its lists.
+    int GetInstanceListIndex(const CInstanceList& list) const;
+    // The extents of all instances, grown from the machine's travel limits reversed (minX from
+    // the largest X and so on), so that an empty layout answers them reversed.
+    void GetPartExtents(const CConfigData& config, double& minX, double& maxX, double& minY, double& maxY) const;
     // The cut number an instance shows: beyond FirstPosParts for one cut only in the second
     // position of a repositioned layout. `sub`, the place inside a derived common-line group, is
     // 0: the groups are the sequencer's and are not counted here.

@@ -44,8 +44,10 @@ int CPlotPartRunTimes::ReadProgram(const CString& programPath)
     }
     if (status != nc::kEndOfProgram)
         return status;
+    // The plot keeps what follows "PART:" up to the comment's end, and the writer's comments end
+    // with a blank before their parenthesis.
     for (const auto& p : doc.parts)
-        times_.emplace_back(nc::FileStemOf(CString(p->name)), p->timePerPart);
+        times_.emplace_back(nc::FileStemOf(CString(p->name).Trim()), p->timePerPart);
     return status;
 }
 

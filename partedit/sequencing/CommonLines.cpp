@@ -364,6 +364,13 @@ const CCommonLinePart* CCommonLineGroupList::GroupOf(const CPartInstance* instan
     return nullptr;
 }
 
+const void* CCommonLineGroupList::GroupOf(const CPartInstance& instance, int& members) const
+{
+    const CCommonLinePart* group = GroupOf(&instance);
+    members = group ? int(group->Members.size()) : 0;
+    return group;
+}
+
 const CCommonLineGroupList* CommonLineGroupsOf(const CNestLayout& layout)
 {
     return dynamic_cast<const CCommonLineGroupList*>(layout.CommonLineGroups.get());

@@ -99,6 +99,7 @@ public:
 
     // The group of a placed instance, or null when it is in none.
     const CCommonLinePart* GroupOf(const CPartInstance* instance) const;
+    const void* GroupOf(const CPartInstance& instance, int& members) const override;
 };
 
 // The layout's groups, or null when it has none.

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
 using tarnex::nest::CNestServices;
 using tarnex::nest::IProcessSlotLoader;
 
@@ -509,4 +514,206 @@ TEST(LayoutCutOrder, LookupsAndGapsByCutNumber)
     EXPECT_EQ(layout.GetGridSequenceInstance(8), nullptr);
     layout.MoveGridRunSequence(2, 1);
     EXPECT_EQ(owner->GridInstances.GetHead()->Sequence, 1);
+}
+
+namespace {
+
+// Derived groups given as the sets of instance ids that belong together.
+class FakeGroups : public CCommonLineGroups {
+public:
+    explicit FakeGroups(std::vector<std::vector<int>> groups) : groups_(std::move(groups)) {}
+    const void* GroupOf(const CPartInstance& instance, int& members) const override
+    {
+        for (const auto& g : groups_)
+            if (std::find(g.begin(), g.end(), instance.Id) != g.end()) {
+                members = int(g.size());
+                return &g;
+            }
+        members = 0;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::vector<int>> groups_;
+};
+
+// A layout of `count` instances with ids 1 to count, cut in that order, and the groups given.
+std::unique_ptr<CNestLayout> GroupedLayout(int count, std::vector<std::vector<int>> groups)
+{
+    auto layout = std::make_unique<CNestLayout>();
+    auto list = std::make_unique<CInstanceList>();
+    for (int n = 1; n <= count; ++n)
+        Place(*list, n, 0, 0, 1, 1);
+    layout->InstanceLists.AddTail(std::move(list));
+    layout->CommonLineGroups = std::make_unique<FakeGroups>(std::move(groups));
+    return layout;
+}
+
+// The ids in cut order.
+std::vector<int> IdsInCutOrder(const CNestLayout& layout)
+{
+    std::vector<int> ids;
+    for (int n = 1; n <= layout.CountInstances(); ++n)
+        if (const CPartInstance* i = layout.GetInstanceBySequence(n))
+            ids.push_back(i->Id);
+    return ids;
+}
+
+} // namespace
+
+// A group moves as one block and keeps its members' order; a block that would land inside
+// another group goes to that group's edge; an instance in no group moves alone.
+TEST(LayoutCutOrder, GroupsMoveAsOneBlock)
+{
+    struct Case {
+        int from, to;
+        std::vector<int> ids;
+    } cases[] = {
+        {3, 1, {3, 4, 5, 1, 2, 6, 7, 8}}, // up, from its first member
+        {4, 1, {3, 4, 5, 1, 2, 6, 7, 8}}, // up, from a later member
+        {3, 4, {1, 2, 6, 3, 4, 5, 7, 8}}, // down by one
+        {3, 8, {1, 2, 6, 7, 8, 3, 4, 5}}, // down past the end stops at the end
+        {1, 4, {2, 3, 4, 5, 1, 6, 7, 8}}, // a single into the group goes after it
+        {6, 4, {1, 2, 6, 3, 4, 5, 7, 8}}, // and from below, before it
+        {7, 2, {1, 7, 8, 2, 3, 4, 5, 6}}, // the second group ahead of a single
+        {7, 4, {1, 2, 7, 8, 3, 4, 5, 6}}, // and not into the first group
+        {3, 3, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        auto layout = GroupedLayout(8, {{3, 4, 5}, {7, 8}});
+        layout->MoveGroupSequence(c.from, c.to);
+        EXPECT_EQ(IdsInCutOrder(*layout), c.ids) << c.from << " to " << c.to;
+    }
+}
+
+// Singles go ahead of the groups, each keeping its order; in a repositioned layout within each
+// sheet position.
+TEST(LayoutCutOrder, SinglesGoAheadOfTheGroups)
+{
+    struct Case {
+        int count;
+        std::vector<std::vector<int>> groups;
+        std::vector<int> ids;
+    } cases[] = {
+        {6, {{2, 3}, {5}}, {1, 4, 6, 2, 3, 5}},
+        {5, {{1, 2}, {4, 5}}, {3, 1, 2, 4, 5}},
+        {4, {{1, 2, 3, 4}}, {1, 2, 3, 4}},
+        {3, {}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        auto layout = GroupedLayout(c.count, c.groups);
+        layout->CompactGroupSequences();
+        EXPECT_EQ(IdsInCutOrder(*layout), c.ids) << c.count;
+    }
+    // 1 to 3 in the first position, 4 to 6 in the second.
+    auto layout = GroupedLayout(6, {{1, 2}, {4, 5}});
+    layout->Reposition = 1;
+    layout->FirstPosParts = layout->SecondPosParts = 3;
+    int n = 0;
+    for (CPartInstance* i : layout->InstanceLists.GetHead()->Instances) {
+        ++n;
+        i->Sequence = n <= 3 ? n : -1;
+        i->Sequence2 = n <= 3 ? -1 : n - 3;
+    }
+    layout->CompactGroupSequences();
+    EXPECT_EQ(IdsInCutOrder(*layout), (std::vector<int>{3, 1, 2, 6, 4, 5}));
+}
+
+// An instance moved on a repositioned layout is numbered for the sheet position it fits in, and
+// the numbers of each position stay 1 to its count. The travel is 0 to 50, the index distance 30.
+TEST(LayoutCutOrder, AMovedInstanceIsNumberedForItsPosition)
+{
+    struct Case {
+        int beginAtIndex;
+        bool first, second; // the numbers the moved instance has before the move
+        double x;           // its new XLoc; it is 10 long
+        int wantFirst, wantSecond;
+    } cases[] = {
+        {0, true, true, 5, 1, -1},   // inside the first position only: keeps its first number
+        {0, true, true, 60, -1, 1},  // inside the second only: keeps its second
+        {0, true, true, 35, 1, -1},  // inside both: the first wins
+        {0, true, true, -5, 1, 1},   // in neither wholly: keeps both
+        {0, false, true, 5, 2, -1},  // from the second into the first: a first number instead
+        {0, false, true, -5, 2, 1},  // in neither wholly: a first number besides
+        {0, false, true, 60, -1, 1}, // still in the second: unchanged
+        {0, true, false, 60, -1, 2}, // from the first into the second: a second number instead
+        {0, true, false, -5, 1, 2},  // in neither wholly: a second number besides
+        {0, true, false, 5, 1, -1},  // still in the first: unchanged
+        {1, true, false, 5, -1, 2},  // beginning at the index, 0 to 50 is the second position
+        {1, true, false, 60, 1, -1}, // and 30 to 80 the first
+    };
+    CConfigData config;
+    config.TravelMinX = 0;
+    config.TravelMaxX = 50;
+    for (const Case& c : cases) {
+        CNestLayout layout;
+        layout.Reposition = 1;
+        layout.BeginAtIndex = c.beginAtIndex;
+        layout.IndexDistance = 30;
+        auto list = std::make_unique<CInstanceList>();
+        // One other instance in each position, numbered after the moved one's numbers.
+        CPartInstance& inFirst = Place(*list, 1, 5, 0, 10, 1);
+        inFirst.Sequence = c.first ? 2 : 1;
+        CPartInstance& inSecond = Place(*list, 2, 60, 0, 10, 1);
+        inSecond.Sequence = -1;
+        inSecond.Sequence2 = c.second ? 2 : 1;
+        CPartInstance& moved = Place(*list, 3, c.x, 0, 10, 1);
+        moved.Sequence = c.first ? 1 : -1;
+        moved.Sequence2 = c.second ? 1 : -1;
+        layout.InstanceLists.AddTail(std::move(list));
+        layout.FirstPosParts = c.first ? 2 : 1;
+        layout.SecondPosParts = c.second ? 2 : 1;
+        layout.MoveInstanceToEdge(config, moved);
+        const std::string at = std::to_string(c.beginAtIndex) + " " + std::to_string(c.x);
+        EXPECT_EQ(moved.Sequence, c.wantFirst) << at;
+        EXPECT_EQ(moved.Sequence2, c.wantSecond) << at;
+        for (const bool second : {false, true}) {
+            std::vector<int> numbers;
+            for (const CPartInstance* i : {&inFirst, &inSecond, &moved})
+                if (const int n = second ? i->Sequence2 : i->Sequence; n > 0)
+                    numbers.push_back(n);
+            std::sort(numbers.begin(), numbers.end());
+            std::vector<int> want(size_t(second ? layout.SecondPosParts : layout.FirstPosParts));
+            std::iota(want.begin(), want.end(), 1);
+            EXPECT_EQ(numbers, want) << at << (second ? " second" : " first");
+        }
+    }
+}
+
+// The lookups of grid runs and lists, and the extents of the parts grown from the travel
+// reversed, which an empty layout answers as they stand.
+TEST(LayoutCutOrder, RunsListsAndExtents)
+{
+    CConfigData config;
+    config.TravelMinX = -1;
+    config.TravelMaxX = 100;
+    config.TravelMinY = -2;
+    config.TravelMaxY = 50;
+    CNestLayout layout;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    layout.GetPartExtents(config, minX, maxX, minY, maxY);
+    EXPECT_EQ(std::vector<double>({minX, maxX, minY, maxY}), std::vector<double>({100, -1, 50, -2}));
+
+    auto a = std::make_unique<CInstanceList>(), b = std::make_unique<CInstanceList>();
+    Place(*a, 1, 2, 3, 4, 5);
+    Place(*b, 2, 10, 1, 1, 1);
+    for (int n : {2, 1}) {
+        auto g = std::make_unique<CGridInstance>();
+        g->Sequence = n;
+        b->GridInstances.AddTail(std::move(g));
+    }
+    CInstanceList *first = a.get(), *second = b.get();
+    layout.InstanceLists.AddTail(std::move(a));
+    layout.InstanceLists.AddTail(std::move(b));
+    layout.GetPartExtents(config, minX, maxX, minY, maxY);
+    EXPECT_EQ(std::vector<double>({minX, maxX, minY, maxY}), std::vector<double>({2, 11, 1, 8}));
+
+    EXPECT_EQ(layout.GetInstanceListIndex(*first), 1);
+    EXPECT_EQ(layout.GetInstanceListIndex(*second), 2);
+    const CInstanceList stranger;
+    EXPECT_EQ(layout.GetInstanceListIndex(stranger), 0);
+    CInstanceList* owner = nullptr;
+    EXPECT_EQ(layout.FindRunByNumber(1, &owner), second->GridInstances.GetTail());
+    EXPECT_EQ(owner, second);
+    EXPECT_EQ(layout.FindRunByNumber(3), nullptr);
 }

@@ -1,6 +1,7 @@
 // tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]: the NC program of a nest, or of one
-// part on a sheet of its size, for the configured machine. A failure prints the status text and
-// exits with 2; the messages of the run go to stderr.
+// part on a sheet of its size, for the configured machine, and its production report in the
+// configured style beside it or in the fixed folder. A failure prints the status text and exits
+// with 2; the messages of the run go to stderr.
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/CncWriter.h"
@@ -16,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
+#include "tools/tarnex-tool/ToolReports.h"
 
 #include <cstdio>
 #include <cstring>
@@ -88,10 +90,13 @@ int NcCommand(int argc, char** argv)
     writerServices.Interaction = &interaction;
     writerServices.Sequencing = &nc::NcSequencingService();
     writerServices.RunTimes = &nc::NcPlotRunTimeReader();
+    // The report follows the program in the configured style, as after a program written in the
+    // windowed program; only runs of the automation interface are hidden and write none.
+    CToolReports reports(config, program.Settings(), interaction);
+    writerServices.Reports = &reports.Report();
 
     const CString in(argv[2]), out(argv[3]);
     CNest nest(nestServices);
-    nest.SilentRun = 1;
     const bool singlePart = ExtensionPart(in).CompareNoCase(CString(u".prt")) == 0;
     std::string message;
     if (singlePart) {

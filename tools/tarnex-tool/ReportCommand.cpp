@@ -6,12 +6,11 @@
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
-#include "nestui/reports/NestReport.h"
-#include "nestui/reports/ReportServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/ToolReports.h"
 
 #include <cstdio>
 #include <cstring>
@@ -76,17 +75,8 @@ int ReportCommand(int argc, char** argv)
     for (CNestLayout* l : nest.LayoutList)
         l->Num = l->IsValid ? ++n : 0;
 
-    reports::CNestReportServices services;
-    services.Config = &config;
-    services.Settings = &program.Settings();
-    services.Interaction = &interaction;
-    services.Inches = program.Settings().ViewInch != 0;
-    // Each part's run time from the plot of the program, when the program is there to be timed.
-    reports::CPlotPartRunTimes runTimes(&config);
-    services.RunTimes = &runTimes;
-    const reports::CLayoutPictures pictures;
-    services.LayoutPictures = &pictures;
-    CNestReport report(services);
+    CToolReports reports(config, program.Settings(), interaction);
+    CNestReport& report = reports.Report();
     CString title = FileNamePart(in);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)
         title = title.Left(dot);

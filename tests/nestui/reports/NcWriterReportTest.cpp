@@ -4,10 +4,13 @@
 #include "nestui/reports/ReportServices.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include "nc/interpreter/NcStatus.h"
+#include "process/library/ProcPrmData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -36,6 +39,36 @@ TEST(NcWriterReports, TheWriterWritesTheConfiguredReport)
         std::string bytes;
         ASSERT_EQ(tarnex::ReadFileBytes(s.Path(c.file), bytes), tarnex::ReadResult::ok);
         EXPECT_NE(bytes.find("plate.prt"), std::string::npos) << c.file;
+    }
+}
+
+// A program the writer wrote is timed by the plot to its end, through the process libraries its
+// G89 blocks name (the micro-weld library among them) in the configuration's library folder;
+// written with its parts inline, each part gets its time.
+TEST(NcWriterReports, TheWrittenProgramIsTimedToItsEnd)
+{
+    for (const int subprograms : {0, 1}) {
+        nctest::Sample s(5);
+        s.config.MicroWeld = 1;
+        s.config.PartSubprograms = subprograms;
+        s.config.ReportStyle = 3; // the CSV report asks for the run times
+        s.config.LibraryPath = CString(s.Path("libraries"));
+        std::filesystem::create_directory(s.Path("libraries"));
+        for (const char* name : {"MS-1", "MS-2", "MS-3", "WELD-1"}) {
+            CProcPrmData record(s.config);
+            record.cutFeedrate = 200;
+            record.KerfWidth = 0.008f;
+            record.legacyMicroWeld = std::string(name) == "WELD-1" ? 1 : 0;
+            CString error;
+            ASSERT_TRUE(record.SaveFile(CString(s.Path("libraries/" + std::string(name))), error)) << error.ToUtf8();
+        }
+        ASSERT_EQ(s.Write("timed.cnc"), 318);
+        tarnex::reports::CPlotPartRunTimes times(&s.config);
+        EXPECT_EQ(times.ReadProgram(CString(s.Path("timed.cnc"))), tarnex::nc::kEndOfProgram) << subprograms;
+        if (!subprograms) {
+            for (const CPart* part : s.nest->LoadedParts)
+                EXPECT_GT(times.RunTimePerPart(*part), 0.0) << part->FileName.ToUtf8();
+        }
     }
 }
 
