@@ -201,7 +201,7 @@ class placeWorker {
 public:
     // Maps decoded once per work file and reused (true), or read from the store on every call.
     bool reuseMaps = true;
-    placeModules* modules = nullptr; // null: the defaults
+    placeModules* modules = nullptr;       // null: the defaults
     placeGuillotine* guillotine = nullptr; // the run's check while it nests with guillotine cuts
     // The drawing of a sheet given by its outline; empty: the drawing fetch, which asks the
     // caller's sheet-geometry callback.
@@ -263,8 +263,9 @@ public:
         cellMapHolder usable;
         std::vector<ledgerMark> marks;
         bool exact = true; // false once a mark took more than the part's cells (guillotine)
-        // false in the exact modes: a copy settled on its outline is marked one row and column
-        // lower with its exact-distance map, which may share cells with its neighbours' maps
+        // false in the exact modes, where a copy settled on its outline is marked one row and column
+        // lower with its exact-distance map, and with common edges, where a moved copy lies closer
+        // to its neighbours than its map: either map may share cells with its neighbours' maps
         bool disjoint = true;
     };
     std::vector<sheetLedger> ledgers;
