@@ -6,6 +6,7 @@
 // TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled).
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 #include "tools/esicup/esicupInstance.h"
@@ -25,13 +26,8 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// 'L' x0 y0 x1 y1, 'A' centre x, y, start x, y and sweep (counter-clockwise positive), 'C' centre
-// and radius.
-struct primitive {
-    char kind;
-    double v[5];
-};
-using profile = std::vector<primitive>;
+using engineTest::polygon;
+using engineTest::profile;
 
 // The boundary first, then its holes.
 struct partDef {
@@ -39,17 +35,6 @@ struct partDef {
     int quantity;
     std::vector<profile> profiles;
 };
-
-profile polygon(const std::vector<std::pair<double, double>>& points)
-{
-    profile p;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto& [x0, y0] = points[i];
-        const auto& [x1, y1] = points[(i + 1) % points.size()];
-        p.push_back({'L', {x0, y0, x1, y1, 0.0}});
-    }
-    return p;
-}
 
 // Parts with arcs both ways, full circles and a hole.
 std::vector<partDef> arcParts()
@@ -89,22 +74,7 @@ const std::vector<profile> outlineSheet = {
     {{'C', {15, 15, 3, 0, 0}}},
 };
 
-void draw(const std::vector<profile>& profiles)
-{
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    for (std::size_t i = 0; i < profiles.size(); ++i) {
-        NDwgClosedProfStart(i == 0 ? 1 : 0);
-        for (const primitive& p : profiles[i]) {
-            if (p.kind == 'L') NDwgAddLine(p.v[0], p.v[1], p.v[2], p.v[3]);
-            else if (p.kind == 'A') NDwgAddArc(p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]);
-            else NDwgAddCircle(p.v[0], p.v[1], p.v[2]);
-        }
-        NDwgClosedProfEnd();
-    }
-    NDwgProfsEnd();
-    NDwgGeomEnd();
-}
+void draw(const std::vector<profile>& profiles) { engineTest::drawProfiles(profiles); }
 
 struct placedCopy {
     std::string part;
@@ -255,20 +225,7 @@ protected:
         if (!out) return;
         std::ofstream f(out, std::ios::app);
         f.precision(17);
-        auto profiles = [&](const std::vector<profile>& list) {
-            f << "[";
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                f << (i ? ", [" : "[");
-                for (std::size_t k = 0; k < list[i].size(); ++k) {
-                    const primitive& p = list[i][k];
-                    f << (k ? ", " : "") << "[\"" << p.kind << "\"";
-                    for (double v : p.v) f << ", " << v;
-                    f << "]";
-                }
-                f << "]";
-            }
-            f << "]";
-        };
+        auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
               << ", \"settled\": " << (m == mode::exactDistance ? "true" : "false") << ", \"clearance\": " << clearance

@@ -6,6 +6,7 @@
 // commonEdgeRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,13 +22,8 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// 'L' x0 y0 x1 y1, 'A' centre x, y, start x, y and sweep (counter-clockwise positive), 'C' centre
-// and radius.
-struct primitive {
-    char kind;
-    double v[5];
-};
-using profile = std::vector<primitive>;
+using engineTest::polygon;
+using engineTest::profile;
 
 // The boundary first, then its holes; leads are lines drawn as lead-ins of the boundary.
 struct partDef {
@@ -36,17 +32,6 @@ struct partDef {
     std::vector<profile> profiles;
     profile leadin;
 };
-
-profile polygon(const std::vector<std::pair<double, double>>& points)
-{
-    profile p;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto& [x0, y0] = points[i];
-        const auto& [x1, y1] = points[(i + 1) % points.size()];
-        p.push_back({'L', {x0, y0, x1, y1, 0.0}});
-    }
-    return p;
-}
 
 std::vector<partDef> mixedParts()
 {
@@ -57,28 +42,6 @@ std::vector<partDef> mixedParts()
             {"angle", 4, {polygon({{0, 0}, {7, 0}, {7, 2}, {2, 2}, {2, 5}, {0, 5}})}, {}},
             {"tab", 4, {tab}, {}},
             {"washer", 2, {polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}}), {{'C', {2.5, 2.5, 1, 0, 0}}}}, {}}};
-}
-
-void draw(const partDef& part)
-{
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    for (std::size_t i = 0; i < part.profiles.size(); ++i) {
-        NDwgClosedProfStart(i == 0 ? 1 : 0);
-        for (const primitive& p : part.profiles[i]) {
-            if (p.kind == 'L') NDwgAddLine(p.v[0], p.v[1], p.v[2], p.v[3]);
-            else if (p.kind == 'A') NDwgAddArc(p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]);
-            else NDwgAddCircle(p.v[0], p.v[1], p.v[2]);
-        }
-        NDwgClosedProfEnd();
-    }
-    NDwgProfsEnd();
-    if (!part.leadin.empty()) {
-        NDwgLeadinsStart(3, 0.0);
-        for (const primitive& p : part.leadin) NDwgAddLine(p.v[0], p.v[1], p.v[2], p.v[3]);
-        NDwgLeadinsEnd();
-    }
-    NDwgGeomEnd();
 }
 
 struct placedCopy {
@@ -119,7 +82,7 @@ int onProgress(int, const char*) { return 1; }
 int onPartGeometry(const char* name, nestErrorCB)
 {
     for (const partDef& p : *record->parts)
-        if (p.name == name) draw(p);
+        if (p.name == name) engineTest::drawProfiles(p.profiles, p.leadin);
     return 1;
 }
 
@@ -243,20 +206,7 @@ protected:
         if (!out) return;
         std::ofstream f(out, std::ios::app);
         f.precision(17);
-        auto profiles = [&](const std::vector<profile>& list) {
-            f << "[";
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                f << (i ? ", [" : "[");
-                for (std::size_t k = 0; k < list[i].size(); ++k) {
-                    const primitive& p = list[i][k];
-                    f << (k ? ", " : "") << "[\"" << p.kind << "\"";
-                    for (double x : p.v) f << ", " << x;
-                    f << "]";
-                }
-                f << "]";
-            }
-            f << "]";
-        };
+        auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         int sheet = 0;
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
