@@ -7,6 +7,7 @@
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/drawnOutlines.h"
+#include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 #include "tools/esicup/esicupInstance.h"
@@ -76,10 +77,7 @@ const std::vector<profile> outlineSheet = {
 
 void draw(const std::vector<profile>& profiles) { engineTest::drawProfiles(profiles); }
 
-struct placedCopy {
-    std::string part;
-    double angle, x, y;
-};
+using placedCopy = engineTest::nestedCopy;
 
 struct layout {
     std::string sheet;
@@ -128,19 +126,7 @@ int onNestedSheet(int copies)
                               &cutArea, &l.nestedLength, &l.nestedWidth),
               1);
     l.sheet = name;
-    for (int i = 1; i <= types; ++i) {
-        char part[256];
-        int instances = 0;
-        EXPECT_EQ(NInqNestedPartType(i, part, &instances), 1);
-        for (int j = 1; j <= instances; ++j) {
-            placedCopy c;
-            c.part = part;
-            double xll, yll, length, width;
-            int mirror, id;
-            EXPECT_EQ(NInqNestedInstance(i, j, &xll, &yll, &c.x, &c.y, &length, &width, &c.angle, &mirror, &id), 1);
-            l.placed.push_back(c);
-        }
-    }
+    l.placed = engineTest::nestedSheetCopies(types);
     record->layouts.push_back(l);
     return 1;
 }

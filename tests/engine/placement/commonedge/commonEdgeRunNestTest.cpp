@@ -7,6 +7,7 @@
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/drawnOutlines.h"
+#include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,11 +45,7 @@ std::vector<partDef> mixedParts()
             {"washer", 2, {polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}}), {{'C', {2.5, 2.5, 1, 0, 0}}}}, {}}};
 }
 
-struct placedCopy {
-    std::string part;
-    double angle, x, y;
-    int id;
-};
+using placedCopy = engineTest::nestedCopy;
 
 struct commonEdge {
     int moving, fixed;
@@ -97,19 +94,7 @@ int onNestedSheet(int)
     EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
                               &cutArea, &nestedLength, &nestedWidth),
               1);
-    for (int i = 1; i <= types; ++i) {
-        char part[256];
-        int instances = 0;
-        EXPECT_EQ(NInqNestedPartType(i, part, &instances), 1);
-        for (int j = 1; j <= instances; ++j) {
-            placedCopy c;
-            c.part = part;
-            double xll, yll, length, width;
-            int mirror;
-            EXPECT_EQ(NInqNestedInstance(i, j, &xll, &yll, &c.x, &c.y, &length, &width, &c.angle, &mirror, &c.id), 1);
-            l.placed.push_back(c);
-        }
-    }
+    l.placed = engineTest::nestedSheetCopies(types);
     int count = -1;
     l.countAnswer = NInqCommonEdgeCount(&count);
     for (int i = 0; i < count; ++i) {
