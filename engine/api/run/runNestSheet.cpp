@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/api/run/runBestDirection.h"
+#include "engine/api/run/runCommonEdgeSheet.h"
 #include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runLiveControl.h"
 #include "engine/api/run/runPartOrder.h"
@@ -175,8 +176,7 @@ placeParams runPlaceParams(const nestParameters& params)
     p.commonPunch = params.CommonPunch;
     // Parts reach the holes of placed parts through the sheet map, whose holes stay free.
     p.partInPart = 0;
-    // Common edges are shared by a stage of their own; until it is there the parts keep their
-    // full distance.
+    // Set by the common-edge sheet when its module is in.
     p.commonEdge = 0;
     p.runFitType = params.DefaultFitType;
     p.mirrored = params.SheetMirror;
@@ -223,6 +223,8 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     // Exact distance and part-distance type 1 settle every copy on the exact outlines.
     exactSheetModule exact(run.worker, sheet, maps, placement, result.layout, params.AccuNest, params.SheetMirror,
                            {outline.outer, outline.usable, outline.drawing.get()});
+    runCommonEdgeSheet commonEdges(run.worker, sheet, placement, params.CommonEdge, params.SheetMirror, outline.usable,
+                                   outline.drawing.get());
     if (run.guillotine) {
         angularCmap& map = records[0];
         run.guillotine->sheetStart(map, -(map.originX + map.refX), -(map.originY + map.refY), params.SheetMirror,
@@ -336,6 +338,7 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     if (!runStopped(engine)) exact.shake();
     result.layout.rowExtent = placement.nestExtent;
     if (!runStopped(engine)) compareCornerTrial(run, sheet, parts, params, placement, result, status);
+    commonEdges.finish(params.SheetRotationAngle);
     placeReleaseModuleData(run.worker, placement);
     exact.release(placement);
     return 1;

@@ -71,6 +71,8 @@ cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParamet
     out.prep.exactDistance = params.ExactDistance;
     out.prep.commonPunch = params.CommonPunch;
     out.prep.commonEdge = params.CommonEdge;
+    // Common edges need the common-cut maps and the drawn outlines the fine fit reads.
+    out.commonTool = params.CommonEdge == 1 ? 1 : 0;
     out.prep.clearance = params.Clearance;
     out.prep.cutterDiameter = params.CutterDiameter;
     out.prep.partOffset = params.PartOffsetDistance;

@@ -103,6 +103,30 @@ int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const 
     return 1;
 }
 
+int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCmap& sheet, const placeEntry& record,
+                            const partPosnOnSheet (&pair)[2], int notFirst, placeParams& params,
+                            placeSheetResult& result)
+{
+    const double reach = 5.0 * params.cellSize + params.clearance + params.cutterDiameter;
+    if (placeCommonEdgeCheck(worker, part, pair, reach, 1) != 1) return placeCommonEdgeRefused;
+    const partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
+    int row = 0, column = 0;
+    placeFineCellOnSheet(sheet, record, fine, params, row, column);
+    if (!placeStorePartPosition(worker, part, sheet, record, fine, part.type, row, column, notFirst, params, result))
+        return 0;
+    // A copy moved off the cell grid reaches into the next cells: its map is marked there too, so
+    // that the raster never offers a place the copy already covers.
+    partPosnOnSheet atCell;
+    placePositionFromCell(sheet, record, row, column, params, atCell);
+    const int nextColumn = fine.x - atCell.x > 1e-6 ? 1 : 0;
+    const int nextRow = fine.y - atCell.y > 1e-6 ? 1 : 0;
+    for (int r = 0; r <= nextRow; ++r)
+        for (int c = 0; c <= nextColumn; ++c)
+            if ((r || c) && !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c, params, result))
+                return 0;
+    return 1;
+}
+
 int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,
                          int count)
 {

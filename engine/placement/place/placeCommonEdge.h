@@ -33,6 +33,14 @@ int placePlainStoreInCommonEdgeRun(placeWorker& worker, partToBeNested& part, co
 int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
                                const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
                                const partPosnOnSheet (&pair)[2]);
+inline constexpr int placeCommonEdgeRefused = -1;
+
+// A copy found at its raster cell in a common-edge run: moved by the edge module's fine fit and
+// stored at the moved position on the sheet map. 1 stored; placeCommonEdgeRefused when the module
+// found no place for it near the cell; 0 when the store failed.
+int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCmap& sheet, const placeEntry& record,
+                            const partPosnOnSheet (&pair)[2], int notFirst, placeParams& params,
+                            placeSheetResult& result);
 // The edge module's verdict on a common edge at the pair's position (1 accepts).
 int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,
                          int count);

@@ -6,6 +6,7 @@
 #include "engine/base/nestInvariant.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeCommonEdge.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeMultiCorner.h"
@@ -32,23 +33,43 @@ void beginRoutine(placeCall& call)
     for (placeEntry& e : call.records) e.startRow = static_cast<std::uint16_t>(std::max(call.first.row, 1));
 }
 
-// Stores a found copy through the store of the run's mode. False when it could not be stored.
-bool storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int row, int column, int notFirst)
+constexpr int copyStored = 1;
+constexpr int copyFailed = 0;
+constexpr int copyRefused = -1; // the common-edge fine fit found no place near the cell
+
+// Stores a found copy through the store of the run's mode.
+int storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int row, int column, int notFirst)
 {
     placeParams& params = call.params;
     partPosnOnSheet pair[2];
     placePositionFromCell(sheet, record, row, column, params, pair[0]);
     placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    if (params.commonEdge == 1) {
+        const int stored =
+            placeCommonEdgeFitStore(call.worker, call.part, sheet, record, pair, notFirst, params, call.result);
+        return stored == 1 ? copyStored : stored == placeCommonEdgeRefused ? copyRefused : copyFailed;
+    }
     if (params.exactStore()) {
         // The module stores the copy from its exact-distance map, which is larger than the part:
         // the copy keeps the box of its own orientation.
         pair[0].boxLength = record.header.boxLength;
         pair[0].boxWidth = record.header.boxWidth;
         if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair, row, column)) return true;
-        return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1;
+        return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1 ? copyStored : copyFailed;
     }
     return placeStorePartPosition(call.worker, call.part, sheet, record, pair[0], call.part.type, row, column, notFirst,
-                                  params, call.result) == 1;
+                                  params, call.result) == 1
+               ? copyStored
+               : copyFailed;
+}
+
+// A copy the fine fit refused: its orientation tries again from the next row, as its raster's
+// next place. False when no row is left.
+bool retryNextRow(placeEntry& e, int row, int lastRow)
+{
+    if (row + 1 > lastRow) return false;
+    e.startRow = static_cast<std::uint16_t>(std::max(static_cast<int>(e.startRow), row + 1));
+    return true;
 }
 
 // Under guillotine cuts a found cell holds the copy only where the cuts allow it. A refused cell
@@ -131,8 +152,14 @@ int placeFitType1(placeCall& call)
                 continue;
             }
         }
-        if (!storeCopy(call, sheetRecord, call.records[static_cast<std::size_t>(index)], row, column, notFirst)) {
+        placeEntry& found1 = call.records[static_cast<std::size_t>(index)];
+        const int stored = storeCopy(call, sheetRecord, found1, row, column, notFirst);
+        if (stored != copyStored) {
             --placed;
+            if (stored == copyRefused && retryNextRow(found1, row, call.last.row)) {
+                startRow = std::max(startRow, static_cast<int>(found1.startRow));
+                continue;
+            }
             break;
         }
         NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
@@ -198,10 +225,12 @@ int placeFitType2(placeCall& call)
             --placed;
             continue;
         }
-        const placeEntry& record = call.records[static_cast<std::size_t>(index)];
+        placeEntry& record = call.records[static_cast<std::size_t>(index)];
         cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);
-        if (!storeCopy(call, sheetRecord, record, row, column, notFirst)) {
+        const int stored = storeCopy(call, sheetRecord, record, row, column, notFirst);
+        if (stored != copyStored) {
             --placed;
+            if (stored == copyRefused && retryNextRow(record, row, call.last.row)) continue;
             break;
         }
         NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
@@ -239,7 +268,9 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     if (!sheetRecord.cmap) return 1;
 
     std::vector<placeEntry> records;
-    if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, records, 1)) {
+    // With common edges the raster searches the common-cut maps: a copy found keeps the common
+    // gap to every neighbour, and the fine fit moves it closer along one edge only.
+    if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, records, params.commonEdge == 1 ? 2 : 1)) {
         nestReportMessage(nestMsgPartResultsRead, nestSeverity::warning, nestOutput::shown, worker.partName);
         return 1;
     }
@@ -270,23 +301,21 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     rowLimit = std::min(std::max(rowLimit, first.row), last.row);
 
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
-    // The common-edge routines and the grid fit of fit type 3 are stages of their own.
-    if (params.commonEdge != 1) {
-        if (fitType == 1) {
-            placeFitType1(call);
-        } else if (fitType == 2 || fitType == 4) {
-            if (fitType == 4) {
-                params.fewRowsAboveWeight = 0.5;
-                params.fewRowsAbove =
-                    static_cast<int>(0.005 * (sheet.nestingDirection == 1 ? sheet.length : sheet.width));
-                if (runHooksCurrent().slots[runHookFewRowsAbove] == runHookRoutine::defaultRoutine) {
-                    runHookTable table = runHooksCurrent();
-                    table.slots[runHookFewRowsAbove] = runHookRoutine::fewRowsAboveSearch;
-                    runHooksInstall(table);
-                }
+    // The grid fit of fit type 3 is a stage of its own; with common edges the routines' stores
+    // move each copy by the fine fit.
+    if (fitType == 1) {
+        placeFitType1(call);
+    } else if (fitType == 2 || fitType == 4) {
+        if (fitType == 4) {
+            params.fewRowsAboveWeight = 0.5;
+            params.fewRowsAbove = static_cast<int>(0.005 * (sheet.nestingDirection == 1 ? sheet.length : sheet.width));
+            if (runHooksCurrent().slots[runHookFewRowsAbove] == runHookRoutine::defaultRoutine) {
+                runHookTable table = runHooksCurrent();
+                table.slots[runHookFewRowsAbove] = runHookRoutine::fewRowsAboveSearch;
+                runHooksInstall(table);
             }
-            placeFitType2(call);
         }
+        placeFitType2(call);
     }
     worker.holeMaps = nullptr;
     worker.cornerListsCurrent = 0;

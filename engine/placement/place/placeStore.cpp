@@ -128,7 +128,7 @@ int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row,
         placeWorker::sheetLedger& ledger = ledgerOf(worker, sheet);
         ledger.marks.push_back({cellMapHolder(cmapCopyTo(part, cmapKind::compact)), row, column});
         if (params.guillotine) ledger.exact = false;
-        if (params.exactStore()) ledger.disjoint = false;
+        if (params.exactStore() || params.commonEdge) ledger.disjoint = false;
     }
     if (!cmapMarkPlacedPart(sheet, part, row, column)) return 0;
     if (params.guillotine) {
@@ -313,7 +313,7 @@ int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& s
     stored.angle = runHookStoredAngle(record.header.angle, part.preRotationAngle);
     int a = column;
     if (params.mirrored) a = std::max(sheet.columns - map.columns - column + 2, 1);
-    if (params.exactStore()) {
+    if (params.exactStore() || params.commonEdge) {
         extraTurn(h, stored.x, stored.y);
         extraTurn(h, stored.refX, stored.refY);
     } else {

@@ -267,8 +267,9 @@ public:
         cellMapHolder usable;
         std::vector<ledgerMark> marks;
         bool exact = true; // false once a mark took more than the part's cells (guillotine)
-        // false in the exact modes: a copy settled on its outline is marked one row and column
-        // lower with its exact-distance map, which may share cells with its neighbours' maps
+        // false in the exact modes, where a copy settled on its outline is marked one row and column
+        // lower with its exact-distance map, and with common edges, where a moved copy lies closer
+        // to its neighbours than its map: either map may share cells with its neighbours' maps
         bool disjoint = true;
     };
     std::vector<sheetLedger> ledgers;

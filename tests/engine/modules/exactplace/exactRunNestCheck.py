@@ -19,10 +19,14 @@ and half the clearance. Parts placed later only stand more in its way.
 
 import json
 import math
+import os
 import sys
 
 from shapely import affinity
 from shapely.geometry import Polygon, box
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
+import drawn_outlines  # noqa: E402
 
 CHORD = 1e-6
 # Two sampled outlines may each come CHORD nearer or further; what is left is the settle's own.
@@ -32,31 +36,12 @@ SLIDE = 1e-4
 AREA = 1e-13
 
 
-def arc_points(cx, cy, sx, sy, sweep):
-    r = math.hypot(sx - cx, sy - cy)
-    step = 2 * math.acos(max(-1.0, 1 - CHORD / r))
-    n = max(2, int(math.ceil(abs(sweep) / step)))
-    a0 = math.atan2(sy - cy, sx - cx)
-    return [(cx + r * math.cos(a0 + sweep * k / n), cy + r * math.sin(a0 + sweep * k / n)) for k in range(n)]
-
-
 def ring(primitives):
-    points = []
-    for kind, a, b, c, d, e in primitives:
-        if kind == 'L':
-            points.append((a, b))
-        elif kind == 'A':
-            points += arc_points(a, b, c, d, e)
-        else:
-            points += arc_points(a, b, a + c, b, 2 * math.pi)
-    return points
+    return drawn_outlines.ring(primitives, CHORD)
 
 
 def shape(profiles):
-    outer = Polygon(ring(profiles[0]))
-    for hole in profiles[1:]:
-        outer = outer.difference(Polygon(ring(hole)))
-    return outer
+    return drawn_outlines.shape(profiles, CHORD)
 
 
 def check(layout):

@@ -6,6 +6,8 @@
 // TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled).
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/drawnOutlines.h"
+#include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 #include "tools/esicup/esicupInstance.h"
@@ -25,13 +27,8 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// 'L' x0 y0 x1 y1, 'A' centre x, y, start x, y and sweep (counter-clockwise positive), 'C' centre
-// and radius.
-struct primitive {
-    char kind;
-    double v[5];
-};
-using profile = std::vector<primitive>;
+using engineTest::polygon;
+using engineTest::profile;
 
 // The boundary first, then its holes.
 struct partDef {
@@ -39,17 +36,6 @@ struct partDef {
     int quantity;
     std::vector<profile> profiles;
 };
-
-profile polygon(const std::vector<std::pair<double, double>>& points)
-{
-    profile p;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const auto& [x0, y0] = points[i];
-        const auto& [x1, y1] = points[(i + 1) % points.size()];
-        p.push_back({'L', {x0, y0, x1, y1, 0.0}});
-    }
-    return p;
-}
 
 // Parts with arcs both ways, full circles and a hole.
 std::vector<partDef> arcParts()
@@ -89,27 +75,9 @@ const std::vector<profile> outlineSheet = {
     {{'C', {15, 15, 3, 0, 0}}},
 };
 
-void draw(const std::vector<profile>& profiles)
-{
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    for (std::size_t i = 0; i < profiles.size(); ++i) {
-        NDwgClosedProfStart(i == 0 ? 1 : 0);
-        for (const primitive& p : profiles[i]) {
-            if (p.kind == 'L') NDwgAddLine(p.v[0], p.v[1], p.v[2], p.v[3]);
-            else if (p.kind == 'A') NDwgAddArc(p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]);
-            else NDwgAddCircle(p.v[0], p.v[1], p.v[2]);
-        }
-        NDwgClosedProfEnd();
-    }
-    NDwgProfsEnd();
-    NDwgGeomEnd();
-}
+void draw(const std::vector<profile>& profiles) { engineTest::drawProfiles(profiles); }
 
-struct placedCopy {
-    std::string part;
-    double angle, x, y;
-};
+using placedCopy = engineTest::nestedCopy;
 
 struct layout {
     std::string sheet;
@@ -158,19 +126,7 @@ int onNestedSheet(int copies)
                               &cutArea, &l.nestedLength, &l.nestedWidth),
               1);
     l.sheet = name;
-    for (int i = 1; i <= types; ++i) {
-        char part[256];
-        int instances = 0;
-        EXPECT_EQ(NInqNestedPartType(i, part, &instances), 1);
-        for (int j = 1; j <= instances; ++j) {
-            placedCopy c;
-            c.part = part;
-            double xll, yll, length, width;
-            int mirror, id;
-            EXPECT_EQ(NInqNestedInstance(i, j, &xll, &yll, &c.x, &c.y, &length, &width, &c.angle, &mirror, &id), 1);
-            l.placed.push_back(c);
-        }
-    }
+    l.placed = engineTest::nestedSheetCopies(types);
     record->layouts.push_back(l);
     return 1;
 }
@@ -257,20 +213,7 @@ protected:
         if (!out) return;
         std::ofstream f(out, std::ios::app);
         f.precision(17);
-        auto profiles = [&](const std::vector<profile>& list) {
-            f << "[";
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                f << (i ? ", [" : "[");
-                for (std::size_t k = 0; k < list[i].size(); ++k) {
-                    const primitive& p = list[i][k];
-                    f << (k ? ", " : "") << "[\"" << p.kind << "\"";
-                    for (double v : p.v) f << ", " << v;
-                    f << "]";
-                }
-                f << "]";
-            }
-            f << "]";
-        };
+        auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
               << ", \"settled\": " << (m != mode::accurate && ownFrame ? "true" : "false")

@@ -1,0 +1,109 @@
+#include "engine/api/run/runCommonEdgeSheet.h"
+
+#include "engine/base/nestParameters.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/placement/commonedge/commonEdgeCheck.h"
+#include "engine/placement/commonedge/commonEdgeFineFit.h"
+#include "engine/placement/commonedge/commonEdgeSheet.h"
+#include "engine/placement/place/placeSheetModules.h"
+#include "engine/placement/place/placeStore.h"
+
+namespace zorafit {
+
+int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count)
+{
+    moveX_ = moveY_ = 0.0;
+    commonEdgeModule& m = commonEdgeState();
+    m.newInstanceId = worker ? placeNextInstanceNumber(*worker) : 1;
+    partPosnOnSheet moved[2] = {pair[0], pair[1]};
+    if (commonEdgeFineFit(part, moved, reach, count, 1, nestParams()) == 1) {
+        moveX_ = moved[0].x - pair[0].x;
+        moveY_ = moved[0].y - pair[0].y;
+        return 1;
+    }
+    // No contact within reach. The raster's common-cut maps let copies come closer than the gap,
+    // so the copy stays where the raster put it only when it keeps the gap to every set there.
+    contourSet set;
+    if (!commonEdgeLoadPartSet(part, pair[0], set, 1, 1)) return 0;
+    commonEdgeAssignIds(set, part.clusterFlag == 1 && part.fitType != 3);
+    commonEdgeLeadExtent(set);
+    commonEdgeCandidate none;
+    none.fixedId = -1; // no neighbour may be touched
+    none.pushed = 1;   // and no proximity push offered
+    const double proximity = m.proximity;
+    m.proximity = 0.0;
+    m.searchPhase = 0;
+    double nearest = 1000000.0;
+    const int clear = commonEdgeCheckPosition(m, set, reach, none, -1, nearest, 0);
+    m.proximity = proximity;
+    m.neighbours.clear();
+    if (!clear) return 0;
+    return commonEdgeAddPlacedSet(std::move(set), 1);
+}
+
+void runCommonEdgeModule::edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin,
+                                              Dpoint2& reference)
+{
+    reference = {cellOrigin.x + moveX_, cellOrigin.y + moveY_};
+}
+
+void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
+{
+    nestDrawing sheet(2, 2);
+    dwgAddRectangleProfile(box, sheet);
+    // The outline is already in the frame of the raster's positions.
+    commonEdgeAddSheetProfiles(sheet, cornerBox{});
+}
+
+void runCommonEdgeModule::freeEdgeModuleLists()
+{
+    commonEdgeSheetSetsFree();
+    commonEdgeNeighboursFree();
+    commonEdgeFreeCandidateLists();
+}
+
+runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeParams& placement,
+                                       int commonEdge, int mirrored, const geomBox& usable, const nestDrawing* drawing)
+    : worker_(worker)
+{
+    placement.commonEdge = 0;
+    // In the x-mirrored frame the raster's positions and the outlines do not share one frame yet;
+    // a drawn sheet's outline is not grown to the common-cut offset yet.
+    // The exact module, when in, stays behind this one: the fine fit moves the copies instead.
+    if (commonEdge != 1) return;
+    if (mirrored || drawing) {
+        sheetCommonEdgesCreate(); // no edges of an earlier sheet answer for this one
+        return;
+    }
+    module_.worker = &worker;
+    previous_ = worker.modules;
+    worker.modules = &module_;
+    installed_ = true;
+    placement.commonEdge = 1;
+    commonEdgeState().run = commonEdgeSettingsFromParameters();
+    commonEdgeSheetSetsCreate();
+    commonEdgeNeighboursCreate();
+    sheetCommonEdgesCreate();
+    // The raster keeps a copy's common-cut outline inside the usable box, and the fine fit keeps
+    // twice the copy's half gap to the sheet's set: so the set is the box grown by the common-cut
+    // offset of the parts.
+    const double offset = 1.5 * placement.cutterDiameter + placement.clearance;
+    geomBox clipped = usable;
+    clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
+    module_.edgeRectangleSheet(
+        {clipped.xmin - offset, clipped.ymin - offset, clipped.xmax + offset, clipped.ymax + offset});
+}
+
+runCommonEdgeSheet::~runCommonEdgeSheet()
+{
+    if (!installed_) return;
+    module_.freeEdgeModuleLists();
+    worker_.modules = previous_;
+}
+
+void runCommonEdgeSheet::finish(double rotationDegrees)
+{
+    if (installed_) sheetCommonEdgesRotate(rotationDegrees);
+}
+
+} // namespace zorafit

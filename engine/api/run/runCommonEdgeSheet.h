@@ -1,0 +1,55 @@
+#pragma once
+
+// The edge module behind the placement's module interface while a sheet nests with common edges:
+// every copy the raster search finds is moved by the common-edge fine fit on its exact outline,
+// and the sheet's contour sets, neighbours and common edges live for the sheet's placements.
+
+#include "engine/geometry/primitives/nestPartProfile.h"
+#include "engine/placement/place/placeWorker.h"
+
+namespace zorafit {
+
+class runCommonEdgeModule : public placeModules {
+public:
+    placeWorker* worker = nullptr;
+
+    // The fine fit of the copy at its raster position. A copy the fit moves keeps the move for
+    // the store; one without a contact stays where the raster put it when it keeps the gap to
+    // every set there, its set joining the sheet's all the same, so that later fits see it. 0
+    // when it does not, or the part has no outline of the angle.
+    int edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count) override;
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override;
+    void edgeRectangleSheet(const geomBox& box) override;
+    // The sets and neighbours go; the common edges stay for the nested-sheet report.
+    void freeEdgeModuleLists() override;
+
+private:
+    double moveX_ = 0.0;
+    double moveY_ = 0.0;
+};
+
+// The module for one sheet's placements: installed when the run nests with common edges on a
+// rectangular sheet (outside the x-mirrored frame), in front of the exact module when that is in,
+// with the sheet's usable outline
+// as the sheet's set, and taken out again when the scope ends. placement.commonEdge says whether
+// it is in.
+class runCommonEdgeSheet {
+public:
+    runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeParams& placement, int commonEdge,
+                       int mirrored, const geomBox& usable, const nestDrawing* drawing);
+    ~runCommonEdgeSheet();
+    runCommonEdgeSheet(const runCommonEdgeSheet&) = delete;
+    runCommonEdgeSheet& operator=(const runCommonEdgeSheet&) = delete;
+
+    // After the sheet's placements: the recorded edges turned into the sheet's frame.
+    void finish(double rotationDegrees);
+    bool installed() const { return installed_; }
+
+private:
+    runCommonEdgeModule module_;
+    placeWorker& worker_;
+    placeModules* previous_ = nullptr;
+    bool installed_ = false;
+};
+
+} // namespace zorafit

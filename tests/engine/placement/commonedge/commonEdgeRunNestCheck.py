@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""Checks the layouts of orders nested with common-edge cutting, by exact geometry in shapely.
+
+Each line of the input is one layout: the parts' outlines as lines, arcs and circles, the cutting
+gap (twice the half gap of the parts' sets), the collar and the minimum common-edge length, the placed copies (part, angle, matrix
+point, instance id) and the common edges the inquiries answered (moving id and line, fixed id and
+line). Arcs are sampled at a chord error of CHORD. A copy is its part turned by its angle about the
+origin and moved to its matrix point.
+
+No two copies come closer than the cutting gap, and every copy lies inside the sheet
+less its collar. Each common edge is a pair of parallel lines, each on the outline of the copy it
+names, exactly one cutting gap apart and facing each other over at least the minimum length.
+With a second argument, an SVG picture of each layout with its common edges goes to that folder.
+"""
+
+import json
+import math
+import os
+import sys
+
+from shapely import affinity
+from shapely.geometry import Point, box
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
+import drawn_outlines  # noqa: E402
+
+CHORD = 1e-7
+TOLERANCE = 1e-6 + 4 * CHORD
+EXACT = 1e-6
+
+
+def ring(primitives):
+    return drawn_outlines.ring(primitives, CHORD)
+
+
+def shape(profiles):
+    return drawn_outlines.shape(profiles, CHORD)
+
+
+def edge_errors(edge, copies, gap, minimum):
+    """What is wrong with one recorded edge pair; empty when it is a true common edge."""
+    moving_id, m, fixed_id, f = edge
+    errors = []
+    for name, id_, line in (('moving', moving_id, m), ('fixed', fixed_id, f)):
+        if id_ not in copies:
+            errors.append(f'{name} id {id_} names no copy')
+            continue
+        boundary = copies[id_].boundary
+        for x, y in ((line[0], line[1]), (line[2], line[3])):
+            if boundary.distance(Point(x, y)) > TOLERANCE:
+                errors.append(f'{name} line end ({x:.6f}, {y:.6f}) is off the outline of copy {id_}')
+    ux, uy = m[2] - m[0], m[3] - m[1]
+    length = math.hypot(ux, uy)
+    vx, vy = f[2] - f[0], f[3] - f[1]
+    if length < EXACT or math.hypot(vx, vy) < EXACT:
+        return errors + ['a line has no length']
+    ux, uy = ux / length, uy / length
+    if abs(ux * vy - uy * vx) / math.hypot(vx, vy) > EXACT:
+        errors.append('the lines are not parallel')
+    # The fixed line's ends measured across and along the moving line.
+    across = [(px - m[0]) * -uy + (py - m[1]) * ux for px, py in ((f[0], f[1]), (f[2], f[3]))]
+    along = sorted((px - m[0]) * ux + (py - m[1]) * uy for px, py in ((f[0], f[1]), (f[2], f[3])))
+    for a in across:
+        if abs(abs(a) - gap) > EXACT:
+            errors.append(f'the lines are {abs(a):.9f} apart, not {gap}')
+    facing = min(length, along[1]) - max(0.0, along[0])
+    if facing < minimum - EXACT:
+        errors.append(f'the lines face each other over {facing:.6f} only')
+    return errors
+
+
+def picture(layout, shapes, path):
+    scale = 20.0
+    h = layout['width']
+
+    def pt(x, y):
+        return f'{x * scale:.3f},{(h - y) * scale:.3f}'
+
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{layout["length"] * scale:.0f}" '
+           f'height="{h * scale:.0f}">',
+           f'<rect x="0" y="0" width="{layout["length"] * scale:.0f}" height="{h * scale:.0f}" '
+           'fill="#eee" stroke="black"/>']
+    for s in shapes:
+        for r in [s.exterior] + list(s.interiors):
+            out.append('<polygon points="' + ' '.join(pt(x, y) for x, y in r.coords) +
+                       '" fill="#9bd" stroke="#246" stroke-width="0.5"/>')
+    for _, m, _, f in layout['edges']:
+        for line, colour in ((m, 'red'), (f, 'orange')):
+            out.append(f'<line x1="{line[0] * scale:.3f}" y1="{(h - line[1]) * scale:.3f}" '
+                       f'x2="{line[2] * scale:.3f}" y2="{(h - line[3]) * scale:.3f}" '
+                       f'stroke="{colour}" stroke-width="1.5"/>')
+    out.append('</svg>')
+    with open(path, 'w') as f:
+        f.write('\n'.join(out) + '\n')
+
+
+def check(layout, pictures):
+    where = layout['label']
+    gap = layout['gap']
+    parts = {name: shape(p) for name, p in layout['parts'].items()}
+    shapes = [affinity.translate(affinity.rotate(parts[name], angle, origin=(0, 0)), x, y)
+              for name, angle, x, y, _ in layout['placed']]
+    copies = {c[4]: s for c, s in zip(layout['placed'], shapes)}
+    c = layout['collar']
+    usable = box(c, c, layout['length'] - c, layout['width'] - c)
+    errors = []
+    if len(copies) != len(shapes):
+        errors.append(f'{where}: two copies share an id')
+    for i, s in enumerate(shapes):
+        if s.difference(usable).area > 1e-9 or s.distance(usable.exterior) < 0 or not usable.buffer(TOLERANCE).contains(s):
+            errors.append(f'{where}: copy {i} leaves the sheet less its collar')
+        for j in range(i + 1, len(shapes)):
+            d = s.distance(shapes[j])
+            if d < gap - TOLERANCE:
+                errors.append(f'{where}: copies {i} and {j} are {d:.7f} apart')
+    for k, e in enumerate(layout['edges']):
+        errors += [f'{where}: edge {k}: {text}' for text in edge_errors(e, copies, gap, layout['minimumLength'])]
+    if layout['commonEdge'] != 1 and layout['edges']:
+        errors.append(f'{where}: edges recorded with common edges off')
+    if pictures:
+        picture(layout, shapes, os.path.join(pictures, where + '.svg'))
+    return len(shapes), len(layout['edges']), errors
+
+
+def main(path, pictures=None):
+    if pictures:
+        os.makedirs(pictures, exist_ok=True)
+    layouts = copies = edges = 0
+    errors = []
+    with open(path) as f:
+        for line in f:
+            if not line.strip():
+                continue
+            n, e, found = check(json.loads(line), pictures)
+            layouts += 1
+            copies += n
+            edges += e
+            errors += found
+    for e in errors:
+        print(e)
+    if errors:
+        sys.exit(1)
+    if layouts == 0:
+        sys.exit('no layouts to check')
+    print(f'{layouts} layouts, {copies} copies apart and inside, {edges} common edges one gap apart')
+
+
+if __name__ == '__main__':
+    main(*sys.argv[1:3])

@@ -1,0 +1,237 @@
+// Orders nested end to end through the public header with common-edge cutting on: rectangles,
+// L-shapes and parts with arcs and a lead-in, on a rectangular plate, plain, with proximity and
+// with lead-ins removed on common cuts. Every copy must be placed, and the common edges read in the
+// nested-sheet callback must be exactly those the inquiries count. With TARNEX_COMMON_EDGE_LAYOUTS
+// set, the parts, the placed copies and the edges are written as JSON for
+// commonEdgeRunNestCheck.py, which checks them with shapely.
+
+#include "engine/api/zorafit.h"
+#include "tests/engine/support/drawnOutlines.h"
+#include "tests/engine/support/nestedCopies.h"
+#include "tests/engine/support/runCallbacks.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+using engineTest::polygon;
+using engineTest::profile;
+
+// The boundary first, then its holes; leads are lines drawn as lead-ins of the boundary.
+struct partDef {
+    std::string name;
+    int quantity;
+    std::vector<profile> profiles;
+    profile leadin;
+};
+
+std::vector<partDef> mixedParts()
+{
+    // A 6 x 3 bar with a half-round end.
+    const profile tab = {
+        {'L', {0, 0, 6, 0, 0}}, {'A', {6, 1.5, 6, 0, pi}}, {'L', {6, 3, 0, 3, 0}}, {'L', {0, 3, 0, 0, 0}}};
+    return {{"plate", 6, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {{'L', {-0.4, 2, 0, 2, 0}}}},
+            {"angle", 4, {polygon({{0, 0}, {7, 0}, {7, 2}, {2, 2}, {2, 5}, {0, 5}})}, {}},
+            {"tab", 4, {tab}, {}},
+            {"washer", 2, {polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}}), {{'C', {2.5, 2.5, 1, 0, 0}}}}, {}}};
+}
+
+using placedCopy = engineTest::nestedCopy;
+
+struct commonEdge {
+    int moving, fixed;
+    double m[4], f[4];
+};
+
+struct layout {
+    double length = 0.0, width = 0.0;
+    std::vector<placedCopy> placed;
+    std::vector<commonEdge> edges;
+    int countAnswer = -2;
+    int pastLastAnswer = -2;
+};
+
+struct runRecord {
+    const std::vector<partDef>* parts = nullptr;
+    std::vector<int> messages;
+    std::vector<layout> layouts;
+};
+
+runRecord* record = nullptr;
+
+int onError(int number, int, int, const char*)
+{
+    record->messages.push_back(number);
+    return 1;
+}
+
+int onProgress(int, const char*) { return 1; }
+
+int onPartGeometry(const char* name, nestErrorCB)
+{
+    for (const partDef& p : *record->parts)
+        if (p.name == name) engineTest::drawProfiles(p.profiles, p.leadin);
+    return 1;
+}
+
+int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+
+int onNestedSheet(int)
+{
+    layout l;
+    char name[256];
+    int number, rectangular, types;
+    double collar, area, partArea, cutArea, nestedLength, nestedWidth;
+    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
+                              &cutArea, &nestedLength, &nestedWidth),
+              1);
+    l.placed = engineTest::nestedSheetCopies(types);
+    int count = -1;
+    l.countAnswer = NInqCommonEdgeCount(&count);
+    for (int i = 0; i < count; ++i) {
+        commonEdge e;
+        EXPECT_EQ(NInqCommonEdge(i, &e.moving, &e.m[0], &e.m[1], &e.m[2], &e.m[3], &e.fixed, &e.f[0], &e.f[1], &e.f[2],
+                                 &e.f[3]),
+                  1);
+        l.edges.push_back(e);
+    }
+    commonEdge past;
+    l.pastLastAnswer = NInqCommonEdge(count, &past.moving, &past.m[0], &past.m[1], &past.m[2], &past.m[3], &past.fixed,
+                                      &past.f[0], &past.f[1], &past.f[2], &past.f[3]);
+    if (count < 0) ADD_FAILURE() << "no edge count";
+    record->layouts.push_back(l);
+    return 1;
+}
+
+int onNestedOrder(int, int) { return 0; }
+
+// What the run is asked for besides common edges.
+struct variant {
+    const char* name;
+    int commonTool; // 1: common edges on
+    double proximity;
+    double proximityAngle;
+    int removeLeadins;
+};
+
+constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5, minimumLength = 1.0;
+// The parts' sets keep the common-cut offset of their analysis as half gap: 1.5 cutters and the
+// clearance for drawings without offsets of their own. Common edges lie twice that apart. With the
+// switch off the check looks only at the sheet and the missing edges: the plain distances are the
+// exact runs' to check.
+constexpr double gap = 2.0 * (1.5 * cutter + clearance);
+
+class CommonEdgeRunNest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("ZORAFIT_MODE");
+        record = &run;
+    }
+    void TearDown() override { record = nullptr; }
+
+    void nest(const variant& v, const std::vector<partDef>& parts, double length, double width)
+    {
+        SCOPED_TRACE(v.name);
+        run = runRecord{};
+        run.parts = &parts;
+        {
+            tarnex::test::TempFolder temp{"tarnex-common-edge-run"};
+            ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+            engineTest::installRunCallbacks(
+                {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
+            NStartSetParams();
+            NSetResolution(resolution);
+            NSetClearance(clearance);
+            NSetCutterDiameter(cutter);
+            NSetMinComnEdgeLength(minimumLength);
+            NSetComnEdgeProximity(v.proximity);
+            NSetProxAngle(v.proximityAngle);
+            NSetComnFlameRemoveLeadins(v.removeLeadins);
+            NEndSetParam();
+            NStartNewPartList();
+            for (const partDef& p : parts)
+                ASSERT_EQ(
+                    NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0), 1);
+            NEndNewPartList();
+            ASSERT_EQ(NStartNestOrder(), 1);
+            ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            NCloseZorafit();
+        }
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        int placed = 0, wanted = 0, edges = 0;
+        for (const partDef& p : parts) wanted += p.quantity;
+        for (const layout& l : run.layouts) {
+            placed += static_cast<int>(l.placed.size());
+            edges += static_cast<int>(l.edges.size());
+            // An empty list answers 0; with the switch off the count is 0 and the answer 1.
+            EXPECT_EQ(l.countAnswer, v.commonTool == 1 ? (l.edges.empty() ? 0 : 1) : 1);
+            EXPECT_EQ(l.pastLastAnswer, 0);
+        }
+        EXPECT_EQ(placed, wanted);
+        if (v.commonTool == 1) EXPECT_GT(edges, 0);
+        else EXPECT_EQ(edges, 0);
+        write(v, parts);
+    }
+
+    // The parts' outlines and every layout's copies and edges, one JSON object a line.
+    void write(const variant& v, const std::vector<partDef>& parts)
+    {
+        const char* out = std::getenv("TARNEX_COMMON_EDGE_LAYOUTS");
+        if (!out) return;
+        std::ofstream f(out, std::ios::app);
+        f.precision(17);
+        auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
+        int sheet = 0;
+        for (const layout& l : run.layouts) {
+            f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
+              << ", \"gap\": " << (v.commonTool == 1 ? gap : 0.0) << ", \"collar\": " << collar
+              << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
+              << ", \"parts\": {";
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                f << (i ? ", \"" : "\"") << parts[i].name << "\": ";
+                profiles(parts[i].profiles);
+            }
+            f << "}, \"placed\": [";
+            for (std::size_t i = 0; i < l.placed.size(); ++i) {
+                const placedCopy& c = l.placed[i];
+                f << (i ? ", " : "") << "[\"" << c.part << "\", " << c.angle << ", " << c.x << ", " << c.y << ", "
+                  << c.id << "]";
+            }
+            f << "], \"edges\": [";
+            for (std::size_t i = 0; i < l.edges.size(); ++i) {
+                const commonEdge& e = l.edges[i];
+                f << (i ? ", " : "") << "[" << e.moving << ", [" << e.m[0] << ", " << e.m[1] << ", " << e.m[2] << ", "
+                  << e.m[3] << "], " << e.fixed << ", [" << e.f[0] << ", " << e.f[1] << ", " << e.f[2] << ", " << e.f[3]
+                  << "]]";
+            }
+            f << "]}\n";
+        }
+    }
+
+    runRecord run;
+};
+
+TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
+{
+    const variant variants[] = {
+        {"plain", 1, 0.0, 361.0, 0},
+        {"proximity", 1, 0.5, 5.0, 0},
+        {"remove-leadins", 1, 0.0, 361.0, 1},
+        {"switched-off", 0, 0.0, 361.0, 0},
+    };
+    const std::vector<partDef> parts = mixedParts();
+    for (const variant& v : variants) nest(v, parts, 40.0, 25.0);
+}
+
+} // namespace
