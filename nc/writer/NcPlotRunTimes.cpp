@@ -11,6 +11,7 @@ int CNcPlotRunTimeReader::ReadProgram(const CString& path, std::vector<CNcSheetT
 {
     sheets.clear();
     files.clear();
+    parts_.clear();
     CNcProgramList programs;
     if (const int status = programs.LoadMain(path); status != kOk)
         return status;
@@ -31,6 +32,10 @@ int CNcPlotRunTimeReader::ReadProgram(const CString& path, std::vector<CNcSheetT
                 files.push_back(library);
         }
     }
+    // The plot keeps what follows "PART:" up to the comment's end, and the writer's comments end
+    // with a blank before their parenthesis.
+    for (const auto& part : doc.parts)
+        parts_.push_back({CString(part->name).Trim(), part->timePerPart});
     return status;
 }
 

@@ -66,6 +66,12 @@ TEST(PlotRunTimes, EachLayoutTakesItsSheetOfThePlot)
         EXPECT_GT(layout->RapidDistance, 0);
         EXPECT_GT(layout->RunTime, layout->CutDistance / 200 * 60) << "no faster than the cut feed";
     }
+    // The parts the program names take their times from the plot.
+    for (const CString& path : {s.platePath, s.tabPath}) {
+        const CPart* part = s.nest->FindPart(path);
+        ASSERT_TRUE(part);
+        EXPECT_GT(part->RunTime, 0) << path.ToUtf8();
+    }
     std::vector<CString> libraries = s.nest->NCProgramList;
     std::sort(libraries.begin(), libraries.end());
     EXPECT_EQ(libraries, (std::vector<CString>{u"MS-1", u"MS-2", u"MS-3", u"WELD-1"}));
