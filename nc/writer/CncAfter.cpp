@@ -85,7 +85,13 @@ CPart* CCncWriter::FindPartByName(const CString& name) const
         if (FileNameOf(part->FileName).EqualsNoCase(name) || bracketed.EqualsNoCase(name))
             return part;
     }
-    return nest_->FindPartEx(name, true);
+    if (CPart* part = nest_->FindPartEx(name, true))
+        return part;
+    // The program's own comments name a part by its file name without extension.
+    for (CPart* part : nest_->LoadedParts)
+        if (FileStemOf(part->FileName).EqualsNoCase(name))
+            return part;
+    return nullptr;
 }
 
 void CCncWriter::TakePartRunTimes()

@@ -54,7 +54,8 @@ int storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int
         // the copy keeps the box of its own orientation.
         pair[0].boxLength = record.header.boxLength;
         pair[0].boxWidth = record.header.boxWidth;
-        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair, row, column)) return copyStored;
+        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair, row, column))
+            return copyStored;
         return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1 ? copyStored : copyFailed;
     }
     return placeStorePartPosition(call.worker, call.part, sheet, record, pair[0], call.part.type, row, column, notFirst,

@@ -52,6 +52,7 @@ TEST(PlotRunTimes, EachLayoutTakesItsSheetOfThePlot)
     InstalledConfig installed(s.config);
     SaveLibraries(s);
     s.writerServices.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
+    s.config.PartSubprograms = 0; // parts inline, each under its name
     s.AddSecondLayout();
     ASSERT_EQ(s.Write("timed.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     EXPECT_TRUE(s.interaction.messages.empty()) << s.interaction.messages[0].ToUtf8();
