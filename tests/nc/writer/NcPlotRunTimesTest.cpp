@@ -3,7 +3,6 @@
 
 #include "NcWriterFixture.h"
 #include "config/InstallConfig.h"
-#include "process/library/ProcPrmData.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +26,6 @@ struct InstalledConfig {
     ~InstalledConfig() { InstallTheConfig(nullptr); }
 };
 
-// The libraries the sample's processes name, beside the program where the plot looks for them.
-void SaveLibraries(Sample& s)
-{
-    for (const char* name : {"MS-1", "MS-2", "MS-3", "WELD-1"}) {
-        CProcPrmData record(s.config);
-        record.cutFeedrate = 200;
-        record.KerfWidth = 0.008f;
-        record.legacyMicroWeld = std::string(name) == "WELD-1" ? 1 : 0;
-        CString error;
-        ASSERT_TRUE(record.SaveFile(CString(s.Path(name)), error)) << error.ToUtf8();
-    }
-}
-
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -50,7 +36,8 @@ TEST(PlotRunTimes, EachLayoutTakesItsSheetOfThePlot)
 {
     Sample s(5);
     InstalledConfig installed(s.config);
-    SaveLibraries(s);
+    CString error;
+    ASSERT_TRUE(s.SaveLibraries("", error)) << error.ToUtf8(); // beside the program, where the plot looks
     s.writerServices.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
     s.config.PartSubprograms = 0; // parts inline, each under its name
     s.AddSecondLayout();
@@ -82,7 +69,8 @@ TEST(PlotRunTimes, PerSheetProgramsGetTheirTimeComment)
 {
     Sample s(5);
     InstalledConfig installed(s.config);
-    SaveLibraries(s);
+    CString error;
+    ASSERT_TRUE(s.SaveLibraries("", error)) << error.ToUtf8(); // beside the program, where the plot looks
     s.writerServices.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
     s.config.OneFilePerSheet = 1;
     s.config.SheetSubprograms = 1;

@@ -5,7 +5,6 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "nc/interpreter/NcStatus.h"
-#include "process/library/ProcPrmData.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +52,8 @@ TEST(NcWriterReports, TheWrittenProgramIsTimedToItsEnd)
         s.config.PartSubprograms = subprograms;
         s.config.ReportStyle = 3; // the CSV report asks for the run times
         s.config.LibraryPath = CString(s.Path("libraries"));
-        std::filesystem::create_directory(s.Path("libraries"));
-        for (const char* name : {"MS-1", "MS-2", "MS-3", "WELD-1"}) {
-            CProcPrmData record(s.config);
-            record.cutFeedrate = 200;
-            record.KerfWidth = 0.008f;
-            record.legacyMicroWeld = std::string(name) == "WELD-1" ? 1 : 0;
-            CString error;
-            ASSERT_TRUE(record.SaveFile(CString(s.Path("libraries/" + std::string(name))), error)) << error.ToUtf8();
-        }
+        CString error;
+        ASSERT_TRUE(s.SaveLibraries("libraries", error)) << error.ToUtf8();
         ASSERT_EQ(s.Write("timed.cnc"), 318);
         tarnex::reports::CPlotPartRunTimes times(&s.config);
         EXPECT_EQ(times.ReadProgram(CString(s.Path("timed.cnc"))), tarnex::nc::kEndOfProgram) << subprograms;
