@@ -5,6 +5,7 @@
 #include "engine/io/nip/nipFields.h"
 #include "engine/io/nip/nipReader.h"
 #include "engine/io/nip/nipWriter.h"
+#include "tests/engine/io/nip/nipTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,8 @@ using namespace zorafit;
 
 namespace {
 
-const std::filesystem::path jobs = std::filesystem::path(TARNEX_TEST_DATA) / "engine-nip";
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using nipTest::fileText;
+using nipTest::jobs;
 
 struct scratch {
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
