@@ -173,7 +173,7 @@ void CMainFrame::BuildMenus()
         QAction* action = AddCommand(units, id, QString::fromLatin1(text), true);
         action->setCheckable(true);
         unitGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, inches] { SetInchUnits(inches); });
+        connect(action, &QAction::triggered, this, [this, inch = inches] { SetInchUnits(inch); });
     }
     QMenu* graphics = options->addMenu(QStringLiteral("Graphics"));
     auto* graphicsGroup = new QActionGroup(this);
@@ -182,7 +182,7 @@ void CMainFrame::BuildMenus()
         QAction* action = AddCommand(graphics, id, QString::fromLatin1(text), true);
         action->setCheckable(true);
         graphicsGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { SetGraphicsType(type); });
+        connect(action, &QAction::triggered, this, [this, method = type] { SetGraphicsType(method); });
     }
     // The anti-aliased method has a command but no menu item.
     QAction* smooth = AddCommand(nullptr, kIdGraphicsSmooth, QString(), true);
