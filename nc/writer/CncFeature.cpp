@@ -61,7 +61,8 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
         if (process->FormatG89Reference(reference) > 0)
             AppendText(reference, true);
     }
-    if (!noFeed && c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) {
+    // Under whole-part etching #148 may still hold the etch feed, so each selection sets it.
+    if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) || pvcMode_ == 2)) {
         AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, FeedUnits(process->GetCutFeedrate())), true);
     }
     if (c.PostKerfVariable)
@@ -174,13 +175,21 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
     if (element.Opts & VectorFlag::M67) {
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (c.MachineType == 3 && (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
+        if (pvcMode_ == 2)
+            BeginEtchSkip();
         if (element.Opts & VectorFlag::M45)
             AppendText(u"M45");
         if (element.Opts & VectorFlag::M68)
             AppendText(u"M68");
         FlushLine();
+        if (pvcMode_ == 2)
+            EndEtchSkip();
     } else if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::M45) && c.OptionalStandoffM45) {
+        if (pvcMode_ == 2)
+            BeginEtchSkip();
         AppendText(u"M45", true);
+        if (pvcMode_ == 2)
+            EndEtchSkip();
     }
     if (element.Opts & VectorFlag::M36)
         AppendText(u"M36", true);
@@ -317,6 +326,9 @@ bool CCncWriter::WriteRampEnd(CVector& element, double& sx, double& sy, const CT
 void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t)
 {
     const CMicroWeldData& weld = *element.MicroWeld;
+    // The etching run of a whole part etches over the weld.
+    if (pvcMode_ == 2)
+        BeginEtchSkip();
     AppendText(u"M35", true);
     WriteComment(u"Micro Weld");
     AppendText(CString::Formatted(u"G89 P %s (Weld Library)", weld.WeldProcess), true);
@@ -333,6 +345,8 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
     FlushLine();
     AppendText(u"G85", true);
     lastFeed_ = 0;
+    if (pvcMode_ == 2)
+        EndEtchSkip();
 }
 
 int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
@@ -467,8 +481,14 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         t.Apply(lx, ly, ex, ey);
         WriteEtchHole(ex, ey);
     }
-    if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
+    if (pvcMode_ == 2 && feature.GetProcessIndex() != currentProcess_) {
+        BeginEtchSkip();
+        if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
+            return s;
+        EndEtchSkip();
+    } else if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess) {
         return s;
+    }
     if (c.PartSubprograms && !singlePart_) {
         if (partSubprogramMode_ == 2)
             WriteIncremental();

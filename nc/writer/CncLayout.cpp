@@ -652,6 +652,17 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     FlushLine();
     output_ = &buffer->Contents;
     WriteProgramNumber(buffer->ProgramNumber, true);
+    if (pvcMode_ == 2) {
+        const int body = nextPartNumber_;
+        ClaimProgramNumber(body);
+        if (++nextPartNumber_ > Config().GetMaxProgramNumber())
+            nextPartNumber_ = 1000;
+        WriteEtchAndCutCalls(body);
+        WriteProgramNumber(body, true);
+        // Both runs start from what the two calls leave, not from what the writer last wrote.
+        currentProcess_ = -1;
+        lastFeed_ = 0;
+    }
     const int savedLabel = labelCounter_;
     const bool savedJump = jumpWritten_;
     const double savedX = lastX_, savedY = lastY_;
@@ -837,33 +848,46 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
             WriteHeadUp(true);
         }
     };
-    for (const CCutoff* cut : cutoffs) {
-        const int process = cut->Process < 0 ? p.SkeletonProc : cut->Process;
-        double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
-        if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
-            std::swap(sx, ex);
-            std::swap(sy, ey);
+    // Under whole-part etching the cutoffs are etched first, then cut.
+    for (int copy = pvcMode_ == 2 ? 0 : 1; copy < 2; ++copy) {
+        const bool etching = copy == 0;
+        if (pvcMode_ == 2) {
+            if (etching) {
+                if (const int s = SetProcess(p.PvcProc, false, true); s != kStatusSuccess)
+                    return s;
+                AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", 148, 119), true);
+            }
+            // Each copy names its feed again: #148 changes between them.
+            lastFeed_ = 0;
         }
-        if (pvcMode_ == 1 && ((cut->Id1 < 0 && cut->Id2 < 0) || p.SkeletonSeq == 0))
-            WriteEtchHole(sx, sy);
-        if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
-            return s;
-        const CCutProcess* proc = ProcessOf(process);
-        const int feed = proc ? proc->GetCutFeedrate() : 0;
-        if (cut->Id1 < 0 && cut->Id2 < 0 && !sheet.Remnant)
-            cutoffVariables_ = true;
-        WriteMove(0, sx, sy);
-        FlushLine();
-        if (FullFeature())
-            AppendText(cut->StartCut == 1 && cut->Id2 != 99999 ? u"G85" : u"G84", true);
-        else
-            AppendText(u"G84", true);
-        if (p.CutoffOptionalStandoff)
-            AppendText(u"M45", true);
-        WriteFeed(feed);
-        WriteMove(1, ex, ey);
-        FlushLine();
-        headRaise(*cut);
+        for (const CCutoff* cut : cutoffs) {
+            const int process = etching ? p.PvcProc : cut->Process < 0 ? p.SkeletonProc : cut->Process;
+            double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
+            if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
+                std::swap(sx, ex);
+                std::swap(sy, ey);
+            }
+            if (pvcMode_ == 1 && ((cut->Id1 < 0 && cut->Id2 < 0) || p.SkeletonSeq == 0))
+                WriteEtchHole(sx, sy);
+            if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
+                return s;
+            const CCutProcess* proc = ProcessOf(process);
+            const int feed = proc ? proc->GetCutFeedrate() : 0;
+            if (cut->Id1 < 0 && cut->Id2 < 0 && !sheet.Remnant)
+                cutoffVariables_ = true;
+            WriteMove(0, sx, sy);
+            FlushLine();
+            if (FullFeature())
+                AppendText(cut->StartCut == 1 && cut->Id2 != 99999 ? u"G85" : u"G84", true);
+            else
+                AppendText(u"G84", true);
+            if (p.CutoffOptionalStandoff)
+                AppendText(u"M45", true);
+            WriteFeed(feed);
+            WriteMove(1, ex, ey);
+            FlushLine();
+            headRaise(*cut);
+        }
     }
     cutoffVariables_ = false;
     if (p.SkeletonSeq != 0)

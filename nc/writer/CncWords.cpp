@@ -22,6 +22,10 @@ namespace {
 constexpr int kCommentLimit = 216;
 constexpr double kSamePoint = 0.0005;
 constexpr int kFeedVariable = 148;
+constexpr int kEtchPassVariable = 10;
+constexpr int kEtchFeedVariable = 119;
+constexpr int kEtchStartXVariable = 11;
+constexpr int kEtchStartYVariable = 12;
 } // namespace
 
 int CCncWriter::FlushLine()
@@ -159,6 +163,45 @@ void CCncWriter::WriteSubprogramEnd(const CString& text)
 }
 
 void CCncWriter::WriteLabel(int number) { AppendText(CString::Formatted(u"N%i", number)); }
+
+void CCncWriter::BeginEtchSkip()
+{
+    FlushLine();
+    AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kEtchPassVariable, labelCounter_), true);
+}
+
+void CCncWriter::EndEtchSkip()
+{
+    FlushLine();
+    WriteLabel(labelCounter_++);
+}
+
+void CCncWriter::WriteEtchAndCutCalls(int body)
+{
+    const CConfigData& c = Config();
+    const bool incremental = partSubprogramMode_ == 2;
+    SetProcess(nest_->NestParms->PvcProc, false, true);
+    AppendText(CString::Formatted(u"#%i=#%i (FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
+    AppendText(CString::Formatted(u"#%i=1 (ETCHING)", kEtchPassVariable), true);
+    if (incremental) {
+        AppendText(CString::Formatted(u"#%i=#5021", kEtchStartXVariable), true);
+        AppendText(CString::Formatted(u"#%i=#5022", kEtchStartYVariable), true);
+    }
+    WriteSubprogramCall(body, 1, CString());
+    WriteBeamOff(true, false);
+    if (nest_->NestParms->PvcHeadRaise)
+        WriteHeadUp(true);
+    // The cutting run must not skip what the etching run skipped.
+    AppendText(CString::Formatted(u"#%i=0 (CUTTING)", kEtchPassVariable), true);
+    if (incremental)
+        AppendText(CString(u"G90") + rapidPrefix_ +
+                       CString::Formatted(u"X#%iY#%i", kEtchStartXVariable, kEtchStartYVariable),
+                   true);
+    else
+        AppendText(u"G0X0Y0", true);
+    WriteSubprogramCall(body, 1, CString());
+    WriteSubprogramEnd(c.CommentPartNames ? CString(u"PART END") : CString());
+}
 
 void CCncWriter::WriteRestartLabel(const CString& comment)
 {
@@ -353,7 +396,8 @@ int CCncWriter::FeedUnits(double feed) const { return static_cast<int>(inchOutpu
 void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
 {
     const CConfigData& c = Config();
-    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2;
+    // Whole-part etching runs the same moves at the etch feed, so their F words name #148.
+    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 || pvcMode_ == 2;
     if (mode == 4) {
         const bool percent = ArcFeedPercentages();
         const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};

@@ -371,9 +371,12 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     if (parms.PierceFirst)
         return NotWritten(u"pierce-first cutting");
     if (parms.PvcEtch) {
-        if (!parms.EtchHole)
+        if (parms.EtchHole)
+            pvcMode_ = 1;
+        else if (c.PartSubprograms && !singlePart)
+            pvcMode_ = 2;
+        else
             return NotWritten(u"PVC etching of whole parts");
-        pvcMode_ = 1;
     }
     if (parms.EtchFirst) {
         // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
@@ -388,6 +391,10 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return s;
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
+    if (pvcMode_ == 2)
+        for (const auto& entry : commonLineGroups_)
+            if (!entry.second.empty())
+                return NotWritten(u"PVC etching of common-line groups");
     nest.CollectUsedProcesses();
     int used = 0;
     for (int i = 0; i < CNest::kProcessSlotCount; ++i) {

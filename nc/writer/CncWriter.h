@@ -288,6 +288,13 @@ private:
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
     int NotWritten(const char16_t* what);
+    // What the etching run of a part must not do (select a cutting process, lower the head) is
+    // jumped over while #10 is 1.
+    void BeginEtchSkip();
+    void EndEtchSkip();
+    // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
+    // `body`, which the caller writes next.
+    void WriteEtchAndCutCalls(int body);
     void AddProgramFilesToNest(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with
@@ -344,7 +351,8 @@ private:
     // The smallest feed (or factor) written for each arc radius class.
     std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
-    // PVC etching: 0 none, 1 a vent hole etched around each pierce point.
+    // PVC etching: 0 none, 1 a vent hole etched around each pierce point, 2 each part subprogram
+    // runs its part twice, etching while #10 is 1 and cutting while it is 0.
     int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;

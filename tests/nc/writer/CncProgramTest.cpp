@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -354,6 +355,62 @@ TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
     parms.EtchHole = 0;
     EXPECT_EQ(s.Write("whole.cnc"), 7202);
     EXPECT_FALSE(std::filesystem::exists(s.Path("whole.cnc")));
+}
+
+// With part subprograms, whole parts of a PVC-coated sheet are etched and then cut: each part's
+// subprogram calls the part's body twice, first with #10 = 1, which jumps over the body's process
+// selections so that the etch process and its feed stay, then with #10 = 0, which cuts. The
+// cutoffs are etched, then cut.
+TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
+{
+    Sample s(5);
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.EtchHole = 0;
+    parms.PvcProc = 1;
+    parms.PvcHeadRaise = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "pvc-parts-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    // Each part subprogram N is the two runs of its body N + 1.
+    for (size_t at = text.find("#10=1 (ETCHING)"); at != std::string::npos; at = text.find("#10=1 (ETCHING)", at + 1)) {
+        const size_t call = text.find("M98 P", at);
+        ASSERT_NE(call, std::string::npos);
+        const std::string body = text.substr(call + 5, 4);
+        const size_t cutting = text.find("#10=0 (CUTTING)", call);
+        ASSERT_NE(cutting, std::string::npos);
+        EXPECT_EQ(text.find("M98 P", call + 1), text.find("M98 P" + body, call + 1)) << body;
+        EXPECT_LT(cutting, text.find("M98 P" + body, call + 1)) << body;
+        EXPECT_EQ(count(":" + body + "\r\n"), 1u) << body;
+        const size_t start = text.find(":" + body + "\r\n");
+        const size_t end = text.find("M99", start);
+        ASSERT_NE(end, std::string::npos);
+        // Every selection of a cutting process in the body is jumped over while etching.
+        const std::string part = text.substr(start, end - start);
+        for (size_t g = part.find("G89 P"); g != std::string::npos; g = part.find("G89 P", g + 1)) {
+            const size_t skip = part.rfind("IF[#10EQ1]GOTO", g);
+            ASSERT_NE(skip, std::string::npos) << body;
+            const size_t digits = skip + std::strlen("IF[#10EQ1]GOTO");
+            const std::string label = "\nN" + part.substr(digits, part.find('\r', digits) - digits);
+            const size_t target = part.find(label, skip);
+            EXPECT_TRUE(target != std::string::npos && target > g) << body << " at " << g;
+        }
+    }
+    EXPECT_GT(count("#10=1 (ETCHING)"), 0u);
+    EXPECT_EQ(count("#10=1 (ETCHING)"), count("#10=0 (CUTTING)"));
+    EXPECT_EQ(count("#148=#119 (ETCHING FEEDRATE)"), 1u) << "the cutoffs' etching copy";
+    EXPECT_EQ(text.find("F2"), std::string::npos) << "feeds name #148";
+
+    // Without part subprograms the parts are written inline, which this writer does not etch whole.
+    s.config.PartSubprograms = 0;
+    EXPECT_EQ(s.Write("inline.cnc"), 7202);
+    EXPECT_FALSE(std::filesystem::exists(s.Path("inline.cnc")));
 }
 
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
