@@ -55,6 +55,9 @@ void MakeUtf8(std::string& bytes)
         bytes = tarnex::Utf16ToUtf8(tarnex::DecodeWindows1252(bytes));
 }
 
+// The C library's compare: its word-wise loads beat a byte loop inlined here.
+bool SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
 // The attributes of one element, looked up by name. Files written by this program hold them in
 // the order they are asked for, so each lookup tries the attribute after the last one found
 // before it searches from the first.
@@ -64,7 +67,7 @@ public:
     const char* Value(const char* name) const
     {
         pugi::xml_attribute next = last_ ? last_.next_attribute() : node_.first_attribute();
-        if (!next || std::strcmp(next.name(), name) != 0)
+        if (!next || !SameName(next.name(), name))
             next = node_.attribute(name);
         if (next)
             last_ = next;
@@ -76,13 +79,36 @@ private:
     mutable pugi::xml_attribute last_;
 };
 
+// A signed run of at most 18 decimal digits and nothing else, the form this program writes; false
+// for anything else, which the general scan then reads.
+bool PlainInteger(const char* text, int64_t& value)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* first = p;
+    int64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (p - first == 18)
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (*p || p == first)
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+bool ScanInt(const char* text, int64_t& value) { return PlainInteger(text, value) || tarnex::ScanInteger(text, value); }
+
 // Typed attributes: false with the value unchanged when the attribute is missing, empty or not a
 // number, as the typed document reads them.
 bool Int(const Attributes& n, const char* name, int32_t& value)
 {
     const char* text = n.Value(name);
     int64_t v = 0;
-    if (!*text || !tarnex::ScanInteger(text, v))
+    if (!*text || !ScanInt(text, v))
         return false;
     value = int32_t(uint32_t(uint64_t(v)));
     return true;
@@ -97,23 +123,21 @@ bool PlainDecimal(const char* text, double& value)
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
+    // Unsigned, so that a long run wraps harmlessly before the count rejects it.
     uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    bool point = false;
-    for (;; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++count > 15)
-                return false;
+    const char* first = p;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        digits = digits * 10 + uint64_t(*p - '0');
+    ptrdiff_t count = p - first;
+    ptrdiff_t decimals = 0;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        for (; *p >= '0' && *p <= '9'; ++p)
             digits = digits * 10 + uint64_t(*p - '0');
-            decimals += point;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+        decimals = p - fraction;
+        count += decimals;
     }
-    if (*p || count == 0)
+    if (*p || count == 0 || count > 15)
         return false;
     static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -297,9 +321,10 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
     constexpr size_t kCount = sizeof(kFields) / sizeof(kFields[0]);
     size_t hint = 0;
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
         size_t k = 0;
         for (; k < kCount; ++k)
-            if (std::strcmp(kFields[(hint + k) % kCount].name, a.name()) == 0)
+            if (SameName(name, kFields[(hint + k) % kCount].name))
                 break;
         if (k == kCount)
             continue;
@@ -310,7 +335,7 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
             continue;
         if (f.integer) {
             int64_t v = 0;
-            if (tarnex::ScanInteger(text, v))
+            if (ScanInt(text, v))
                 i.*f.integer = int32_t(uint32_t(uint64_t(v)));
         } else {
             double v = 0;
@@ -351,12 +376,21 @@ void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPa
         list->Part = Text(c, "Part");
         list->ID = Text(c, "ID");
         list->Order = Text(c, "Order");
-        for (const pugi::xml_node& e : c.children("PartInstance")) {
-            auto i = std::make_unique<CPartInstance>();
-            ReadPartInstance(e, *i);
-            list->Instances.AddTail(std::move(i));
-        }
-        for (const Attributes e : c.children("GridInstance")) {
+        // One pass over the list's children: the instances are most of the file, and a second
+        // pass by name for the grid instances would compare every instance's name again.
+        for (const pugi::xml_node& child : c.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const char* name = child.name();
+            if (SameName(name, "PartInstance")) {
+                auto i = std::make_unique<CPartInstance>();
+                ReadPartInstance(child, *i);
+                list->Instances.AddTail(std::move(i));
+                continue;
+            }
+            if (!SameName(name, "GridInstance"))
+                continue;
+            const Attributes e(child);
             auto g = std::make_unique<CGridInstance>();
             Real(e, "StartX", g->StartX);
             Real(e, "StartY", g->StartY);

@@ -340,6 +340,40 @@ TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
     }
 }
 
+TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
+{
+    for (const char* text : {"0", "-0", "+5", "00012", "-2147483648", "4294967297", "999999999999999999",
+                             "9999999999999999999", "-9999999999999999999", "0x1F", " 7", "12abc", "-", "+"}) {
+        const std::string children =
+            std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance Sequence=\"") + text +
+            "\"/></InstanceList></Layout></LayoutList>";
+        CNest nest;
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << text;
+        int32_t expected = CPartInstance().Sequence;
+        if (int64_t v = 0; tarnex::ScanInteger(text, v))
+            expected = int32_t(uint32_t(uint64_t(v)));
+        EXPECT_EQ(nest.LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead()->Sequence, expected) << text;
+    }
+}
+
+TEST_F(NestFileTest, InterleavedPartAndGridInstancesKeepTheirOrder)
+{
+    const std::string children = "<LayoutList><Layout><InstanceList Part=\"a.prt\">"
+                                 "<PartInstance Id=\"1\"/><GridInstance Rows=\"2\"/><!-- note -->"
+                                 "<PartInstance Id=\"3\"/><Other Id=\"9\"/><GridInstance Rows=\"4\"/>"
+                                 "</InstanceList></Layout></LayoutList>";
+    CNest nest;
+    ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess);
+    const CInstanceList& list = *nest.LayoutList.GetHead()->InstanceLists.GetHead();
+    std::vector<int32_t> ids, rows;
+    for (const auto& i : list.Instances)
+        ids.push_back(i->Id);
+    for (const auto& g : list.GridInstances)
+        rows.push_back(g->Rows);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(rows, (std::vector<int32_t>{2, 4}));
+}
+
 TEST_F(NestFileTest, SheetListReaderRules)
 {
     CNest nest;
