@@ -463,12 +463,12 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
         WriteAbsolute();
     const bool subprograms = c.PartSubprograms && !singlePart_;
     if (!subprograms) {
-        if (c.CommentPartNames)
+        if (NamesParts())
             WritePartIdComments(list.Part, &list);
         const int s = WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
         if (s != kStatusSuccess)
             return s;
-        if (c.CommentPartNames)
+        if (NamesParts())
             WriteComment(u"PART END");
         return kStatusSuccess;
     }
@@ -651,7 +651,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     std::string* saved = output_;
     FlushLine();
     output_ = &buffer->Contents;
-    WriteProgramNumber(buffer->ProgramNumber, true);
+    // The name comments open the subprogram, so every call of it times the part.
+    WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
+    if (NamesParts())
+        WritePartIdComments(list.Part, &list);
     if (pvcMode_ == 2) {
         const int body = nextPartNumber_;
         ClaimProgramNumber(body);
@@ -693,7 +696,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         output_ = saved;
         return s;
     }
-    WriteSubprogramEnd(Config().CommentPartNames ? CString(u"PART END") : CString());
+    // A part run twice, etched then cut, ends once, after both runs.
+    WriteSubprogramEnd(NamesParts() && pvcMode_ != 2 ? CString(u"PART END") : CString());
     output_ = saved;
     number = buffer->ProgramNumber;
     partBuffers_.push_back(std::move(buffer));

@@ -178,7 +178,6 @@ void CCncWriter::EndEtchSkip()
 
 void CCncWriter::WriteEtchAndCutCalls(int body)
 {
-    const CConfigData& c = Config();
     const bool incremental = partSubprogramMode_ == 2;
     SetProcess(nest_->NestParms->PvcProc, false, true);
     AppendText(CString::Formatted(u"#%i=#%i (FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
@@ -200,7 +199,7 @@ void CCncWriter::WriteEtchAndCutCalls(int body)
     else
         AppendText(u"G0X0Y0", true);
     WriteSubprogramCall(body, 1, CString());
-    WriteSubprogramEnd(c.CommentPartNames ? CString(u"PART END") : CString());
+    WriteSubprogramEnd(NamesParts() ? CString(u"PART END") : CString());
 }
 
 void CCncWriter::WriteRestartLabel(const CString& comment)

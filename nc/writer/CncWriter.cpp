@@ -39,6 +39,15 @@ CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_
 bool CCncWriter::Older() const { return Config().IsOlderControl(); }
 bool CCncWriter::FullFeature() const { return Config().IsFullFeatureControl(); }
 
+bool CCncWriter::ReportsRunTimes() const
+{
+    // Report styles: 0 none, 2 XML and 3 CSV always hold run times, text and PDF when asked.
+    const CConfigData& c = Config();
+    return !singlePart_ && c.ReportStyle != 0 && (c.ReportStyle == 2 || c.ReportStyle == 3 || c.ReportRunTimes);
+}
+
+bool CCncWriter::NamesParts() const { return Config().CommentPartNames || ReportsRunTimes(); }
+
 void CCncWriter::Message(const CString& text)
 {
     if (services_.Interaction)

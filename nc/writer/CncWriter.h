@@ -175,6 +175,11 @@ private:
     CLaserReg& Settings() const;
     bool Older() const;
     bool FullFeature() const;
+    // The report that follows the program shows run times, which the re-read takes per part
+    // from the parts' name comments.
+    bool ReportsRunTimes() const;
+    // Parts carry their name comments: asked for, or needed for the report's run times.
+    bool NamesParts() const;
     bool Metric() const { return !inchOutput_; }
     double Units(double inches) const { return inchOutput_ ? inches : inches * 25.4; }
     int FeedUnits(double feed) const;

@@ -835,9 +835,9 @@ TEST(PerSheetPrograms, OneFilePerSheetWithATaskListCommittedTogether)
     const std::string first = ReadAll(s.Path("per_s01.cnc"));
     const std::string second = ReadAll(s.Path("per_s02-04.cnc"));
     EXPECT_NE(first.find("( Est. Run Time =   0m. 00s. )\r\n"), std::string::npos);
-    EXPECT_NE(first.find(":1001\r\n"), std::string::npos); // the tab's subprogram goes with sheet 1 only
-    EXPECT_EQ(second.find(":1001\r\n"), std::string::npos);
-    EXPECT_NE(second.find(":1000\r\n"), std::string::npos);
+    EXPECT_NE(first.find(":1001( PART:tab )\r\n"), std::string::npos); // the tab's subprogram goes with sheet 1 only
+    EXPECT_EQ(second.find(":1001("), std::string::npos);
+    EXPECT_NE(second.find(":1000( PART:plate )\r\n"), std::string::npos);
     const std::string task = ReadAll(s.Path("per.task"));
     EXPECT_NE(task.find("<CNCFile>per_s02-04.cnc</CNCFile>"), std::string::npos);
     EXPECT_NE(task.find("<Repeat>3</Repeat>"), std::string::npos);
