@@ -241,9 +241,17 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                         if (m.Instance == placed.Instance)
                             group = &g;
             if (group) {
-                if (groupsWritten.insert(group).second)
+                if (groupsWritten.insert(group).second) {
+                    if (pvcMode_ >= 3) {
+                        if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+                            return s;
+                        if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
+                            return s;
+                        BeginCuttingCopy();
+                    }
                     if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
                         return s;
+                }
                 first = true;
                 continue;
             }
@@ -256,13 +264,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                 return s;
             first = false;
         }
-        if (speedGasState_) {
-            AppendText(u"M35", true);
-            if (pendingG40_) {
-                WriteCancelCompensation(true);
-                pendingG40_ = false;
-            }
-        }
+        EndSpeedGas();
     }
     pass_ = 0;
     AppendText(u"M42", true);
@@ -463,8 +465,22 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
         WriteAbsolute();
     const bool subprograms = c.PartSubprograms && !singlePart_;
     if (!subprograms) {
-        if (NamesParts())
+        if (pvcMode_ >= 3) {
+            if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+                return s;
+            if (NamesParts())
+                WritePartIdComments(list.Part, &list);
+            if (const int s =
+                    WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+                s != kStatusSuccess)
+                return s;
+            EndSpeedGas();
+            if (nest_->NestParms->PvcHeadRaise)
+                WriteHeadUp(true);
+            BeginCuttingCopy();
+        } else if (NamesParts()) {
             WritePartIdComments(list.Part, &list);
+        }
         const int s = WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
         if (s != kStatusSuccess)
             return s;
@@ -853,9 +869,9 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
         }
     };
     // Under whole-part etching the cutoffs are etched first, then cut.
-    for (int copy = pvcMode_ == 2 ? 0 : 1; copy < 2; ++copy) {
+    for (int copy = pvcMode_ >= 2 ? 0 : 1; copy < 2; ++copy) {
         const bool etching = copy == 0;
-        if (pvcMode_ == 2) {
+        if (pvcMode_ >= 2) {
             if (etching) {
                 if (const int s = SetProcess(p.PvcProc, false, true); s != kStatusSuccess)
                     return s;

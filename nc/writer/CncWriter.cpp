@@ -385,7 +385,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         else if (c.PartSubprograms && !singlePart)
             pvcMode_ = 2;
         else
-            return NotWritten(u"PVC etching of whole parts");
+            pvcMode_ = 3;
     }
     if (parms.EtchFirst) {
         // Each sheet is etched whole before it is cut: the two passes visit every part, placed in

@@ -300,6 +300,12 @@ private:
     // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
     // `body`, which the caller writes next.
     void WriteEtchAndCutCalls(int body);
+    // Whole parts written inline are written twice: an etching copy in the etch process at the
+    // etch feed, then, after "CUT PART", the cutting copy.
+    int BeginEtchingCopy();
+    void BeginCuttingCopy();
+    // M135 left on between parts is switched off, with the cancel that waited for it.
+    void EndSpeedGas();
     void AddProgramFilesToNest(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with
@@ -357,7 +363,8 @@ private:
     std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
     // PVC etching: 0 none, 1 a vent hole etched around each pierce point, 2 each part subprogram
-    // runs its part twice, etching while #10 is 1 and cutting while it is 0.
+    // runs its part twice, etching while #10 is 1 and cutting while it is 0; parts written inline
+    // are written twice, 3 while their etching copy is written and 4 while their cutting copy is.
     int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;

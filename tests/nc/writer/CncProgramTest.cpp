@@ -351,10 +351,6 @@ TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
     };
     for (const Line& l : lines)
         EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
-
-    parms.EtchHole = 0;
-    EXPECT_EQ(s.Write("whole.cnc"), 7202);
-    EXPECT_FALSE(std::filesystem::exists(s.Path("whole.cnc")));
 }
 
 // With part subprograms, whole parts of a PVC-coated sheet are etched and then cut: each part's
@@ -406,11 +402,51 @@ TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
     EXPECT_EQ(count("#10=1 (ETCHING)"), count("#10=0 (CUTTING)"));
     EXPECT_EQ(count("#148=#119 (ETCHING FEEDRATE)"), 1u) << "the cutoffs' etching copy";
     EXPECT_EQ(text.find("F2"), std::string::npos) << "feeds name #148";
+}
 
-    // Without part subprograms the parts are written inline, which this writer does not etch whole.
+// Parts written inline on a PVC-coated sheet are written twice: an etching copy in the etch
+// process at the etch feed #119, without process changes, head commands or micro-welds, then,
+// after "CUT PART", the cutting copy. The part's name comments open the etching copy and "PART END"
+// closes the cutting copy, so the part's time covers both.
+TEST(PvcEtch, WholePartsWrittenInlineAreEtchedThenCut)
+{
+    Sample s(5);
     s.config.PartSubprograms = 0;
-    EXPECT_EQ(s.Write("inline.cnc"), 7202);
-    EXPECT_FALSE(std::filesystem::exists(s.Path("inline.cnc")));
+    s.config.SheetSubprograms = 0;
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.EtchHole = 0;
+    parms.PvcProc = 1;
+    parms.PvcHeadRaise = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "pvc-inline-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const std::string etch = "#148=#119 (ETCHING FEEDRATE)\r\n";
+    size_t copies = 0;
+    for (size_t at = text.find(etch); at != std::string::npos; at = text.find(etch, at + 1)) {
+        const size_t cut = text.find("( CUT PART )\r\n", at);
+        if (cut == std::string::npos)
+            break; // the cutoffs' etching copy, which has no comment
+        ++copies;
+        const std::string copy = text.substr(at, cut - at);
+        EXPECT_EQ(copy.find("G89 P"), std::string::npos) << "no process change while etching";
+        EXPECT_EQ(copy.find("Micro Weld"), std::string::npos);
+        EXPECT_EQ(copy.find("F2"), std::string::npos) << "feeds name #148";
+        EXPECT_NE(copy.find("( PART:"), std::string::npos);
+        EXPECT_NE(copy.find("M35\r\nM47\r\n"), std::string::npos) << "the head is raised after the copy";
+        // The cutting copy selects its processes again and says what #148 holds.
+        const size_t end = text.find("( PART END )", cut);
+        ASSERT_NE(end, std::string::npos);
+        const std::string cutting = text.substr(cut, end - cut);
+        EXPECT_NE(cutting.find("#148=2"), std::string::npos);
+        EXPECT_EQ(cutting.find("( PART:"), std::string::npos) << "the part is named once";
+    }
+    EXPECT_EQ(copies, 4u) << "one for each placed part";
+
+    // A common-line group is written twice as a whole, etched, then cut.
+    s.AddCommonLinePair();
+    ASSERT_EQ(s.Write("group.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("group.cnc"), "pvc-inline-common-line-full.cnc");
 }
 
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
