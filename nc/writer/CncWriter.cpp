@@ -400,10 +400,6 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return s;
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
-    if (pvcMode_ == 2)
-        for (const auto& entry : commonLineGroups_)
-            if (!entry.second.empty())
-                return NotWritten(u"PVC etching of common-line groups");
     nest.CollectUsedProcesses();
     int used = 0;
     for (int i = 0; i < CNest::kProcessSlotCount; ++i) {

@@ -402,6 +402,12 @@ TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
     EXPECT_EQ(count("#10=1 (ETCHING)"), count("#10=0 (CUTTING)"));
     EXPECT_EQ(count("#148=#119 (ETCHING FEEDRATE)"), 1u) << "the cutoffs' etching copy";
     EXPECT_EQ(text.find("F2"), std::string::npos) << "feeds name #148";
+
+    // A common-line group between the part calls is cut once, its cutting process selections
+    // kept from the etching run's jumps by #10, which each part's cutting run leaves at 0.
+    s.AddCommonLinePair();
+    ASSERT_EQ(s.Write("group.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("group.cnc"), "pvc-parts-common-line-full.cnc");
 }
 
 // Parts written inline on a PVC-coated sheet are written twice: an etching copy in the etch
