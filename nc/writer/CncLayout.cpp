@@ -748,6 +748,9 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
 {
     (void)list;
     const CConfigData& c = Config();
+    if ((fixture_ || singlePart_) && nest_->NestParms->VisionSystem)
+        if (const int s = WriteVisionShift(part, x, y); s != kStatusSuccess)
+            return s;
     WritePassComment();
     if (c.CommentPartNames) {
         if (mirror)
@@ -810,6 +813,11 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         m130On_ = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
+    if (fixture_ && nest_->NestParms->VisionSystem) {
+        WriteComment(u" Remove Vision Shift ");
+        AppendText(u"G69", true);
+        AppendText(u"G92X#5021Y#5022", true);
+    }
     // Between parts the head is raised here unless the next part decides it (deferred).
     if (!speedGasState_ && !deferredHeadRaise_)
         WriteHeadRaise(c.ExteriorZMode, false);

@@ -46,6 +46,7 @@ inline constexpr int kNcEdgeMacroRotated = 316;
 inline constexpr int kNcProbeMacroRotated = 317;
 inline constexpr int kNcNeedsPalletExchange = 741;
 inline constexpr int kNcArcLeadIn = 743;
+inline constexpr int kNcNoLocationFeatures = 457;
 inline constexpr int kNcInternalError = 744;
 inline constexpr int kNcYTravel = 7020;
 inline constexpr int kNcEndOfProgram = 7026;
@@ -241,6 +242,10 @@ private:
     // Locating the sheet: edge detection, the probe's hole alignment, their calibration.
     bool UsesProbeMacros() const;
     CString LengthWord(double inches) const;
+    // The vision system finds a part by its two location features before it is cut: 457 when
+    // the part lacks one.
+    int WriteVisionShift(const CPart& part, double x, double y);
+    void WriteVisionLocate(const CPart& part, double x, double y);
     CString LocateOffsets(const CSheetEntry& sheet) const;
     void WriteEdgeDetection(const CSheetEntry& sheet);
     int SelectCalibrationProcess();

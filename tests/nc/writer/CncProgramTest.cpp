@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -603,6 +604,52 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
                   318);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
     }
+}
+
+// With the vision system a single part is found by its two location features before it is cut:
+// a round one by its diameter, another by its area. A part that lacks one is refused with 457 and
+// no file.
+TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
+{
+    Sample s(5);
+    s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
+    CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
+    while (plates->Instances.GetCount() > 1)
+        plates->Instances.RemoveTail();
+    s.nest->NestParms->DivideSkeleton = 0;
+    s.nest->NestParms->VisionSystem = 1;
+    CCncWriter writer(s.writerServices);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 457);
+    EXPECT_FALSE(std::filesystem::exists(s.Path("part.cnc")));
+    EXPECT_EQ(writer.StatusMessage(457).ToUtf8(), "Both location features have not been defined.  You must define "
+                                                  "both features before using the Vision System option.");
+
+    CPart plate(s.partServices->Services);
+    ASSERT_TRUE(plate.Load(s.platePath));
+    plate.Location1 = 1;
+    plate.LocHole1 = 1;
+    plate.LocCenter1X = 5;
+    plate.LocCenter1Y = 3;
+    plate.LocDiaArea1 = 3;
+    plate.Location2 = 1;
+    plate.LocHole2 = 0;
+    plate.LocCenter2X = 8.25f;
+    plate.LocCenter2Y = 3;
+    plate.LocDiaArea2 = 5.5f;
+    ASSERT_EQ(plate.Save(s.platePath), 318);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+    const std::string text = ReadAll(s.Path("part.cnc"));
+    const size_t at = text.find("G65 P9731 A");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find("\r\n", at) - at);
+    // The features are placed with the part; the second lies 3.25 to the right of the first.
+    double a = 0, b = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "G65 P9731 A%lf B%lf E1 D0 C3 X%lf Y%lf K0 J1 I5.5T0.05", &a, &b, &x, &y), 4)
+        << line;
+    EXPECT_DOUBLE_EQ(x - a, 3.25) << line;
+    EXPECT_DOUBLE_EQ(y, b) << line;
+    EXPECT_TRUE(line.ends_with(" K0 J1 I5.5T0.05")) << line;
+    EXPECT_LT(at, text.find("G84")) << "found before the first pierce";
 }
 
 TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
