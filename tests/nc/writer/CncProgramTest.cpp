@@ -325,19 +325,30 @@ TEST(ArcFeeds, ByRadiusClassDefinedInTheHeader)
     }
 }
 
+// A PVC-coated sheet etched with process 1: vent holes of 0.25 around the pierce points, or whole
+// parts with the head raised after each etching run; parts inline or in part subprograms.
+void EtchPvc(Sample& s, bool inlineParts, bool ventHoles)
+{
+    if (inlineParts) {
+        s.config.PartSubprograms = 0;
+        s.config.SheetSubprograms = 0;
+    }
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.EtchHole = ventHoles;
+    if (ventHoles)
+        parms.EtchHoleDia = 0.25f;
+    parms.PvcProc = 1;
+    parms.PvcHeadRaise = !ventHoles;
+}
+
 // PVC-coated sheets get a vent hole etched around each pierce point before it is pierced: a full
 // circle of the radius #118 at the etch feed #119, both defined in the header. The etched mark
-// itself needs none; whole-part etching is not written.
+// itself needs none.
 TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
 {
     Sample s(5);
-    s.config.PartSubprograms = 0;
-    s.config.SheetSubprograms = 0;
-    CNestParms& parms = *s.nest->NestParms;
-    parms.PvcEtch = 1;
-    parms.EtchHole = 1;
-    parms.EtchHoleDia = 0.25f;
-    parms.PvcProc = 1;
+    EtchPvc(s, true, true);
     ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-vent-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
@@ -361,11 +372,7 @@ TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
 TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
 {
     Sample s(5);
-    CNestParms& parms = *s.nest->NestParms;
-    parms.PvcEtch = 1;
-    parms.EtchHole = 0;
-    parms.PvcProc = 1;
-    parms.PvcHeadRaise = 1;
+    EtchPvc(s, false, false);
     ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-parts-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
@@ -418,13 +425,7 @@ TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
 TEST(PvcEtch, WholePartsWrittenInlineAreEtchedThenCut)
 {
     Sample s(5);
-    s.config.PartSubprograms = 0;
-    s.config.SheetSubprograms = 0;
-    CNestParms& parms = *s.nest->NestParms;
-    parms.PvcEtch = 1;
-    parms.EtchHole = 0;
-    parms.PvcProc = 1;
-    parms.PvcHeadRaise = 1;
+    EtchPvc(s, true, false);
     ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-inline-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
