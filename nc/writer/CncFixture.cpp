@@ -133,6 +133,7 @@ int CCncWriter::BuildFixtureNest(const CNcFixture& fixture, const tarnex::nest::
     parms.PierceFirst = s.SinglePierceFirst;
     parms.IgnoreTabs = s.SingleIgnoreTabs;
     parms.PierceFirstRaise = s.SingleRaiseHead;
+    parms.VisionSystem = c.VisionSystem ? s.SingleVisionSystem : 0;
     nest->NestValid = 1;
     nest->SequenceValid = 1;
     return kStatusSuccess;

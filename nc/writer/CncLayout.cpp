@@ -241,9 +241,17 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                         if (m.Instance == placed.Instance)
                             group = &g;
             if (group) {
-                if (groupsWritten.insert(group).second)
+                if (groupsWritten.insert(group).second) {
+                    if (pvcMode_ >= 3) {
+                        if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+                            return s;
+                        if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
+                            return s;
+                        BeginCuttingCopy();
+                    }
                     if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
                         return s;
+                }
                 first = true;
                 continue;
             }
@@ -256,13 +264,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                 return s;
             first = false;
         }
-        if (speedGasState_) {
-            AppendText(u"M35", true);
-            if (pendingG40_) {
-                WriteCancelCompensation(true);
-                pendingG40_ = false;
-            }
-        }
+        EndSpeedGas();
     }
     pass_ = 0;
     AppendText(u"M42", true);
@@ -463,12 +465,26 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
         WriteAbsolute();
     const bool subprograms = c.PartSubprograms && !singlePart_;
     if (!subprograms) {
-        if (c.CommentPartNames)
+        if (pvcMode_ >= 3) {
+            if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+                return s;
+            if (NamesParts())
+                WritePartIdComments(list.Part, &list);
+            if (const int s =
+                    WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+                s != kStatusSuccess)
+                return s;
+            EndSpeedGas();
+            if (nest_->NestParms->PvcHeadRaise)
+                WriteHeadUp(true);
+            BeginCuttingCopy();
+        } else if (NamesParts()) {
             WritePartIdComments(list.Part, &list);
+        }
         const int s = WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
         if (s != kStatusSuccess)
             return s;
-        if (c.CommentPartNames)
+        if (NamesParts())
             WriteComment(u"PART END");
         return kStatusSuccess;
     }
@@ -651,7 +667,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     std::string* saved = output_;
     FlushLine();
     output_ = &buffer->Contents;
-    WriteProgramNumber(buffer->ProgramNumber, true);
+    // The name comments open the subprogram, so every call of it times the part.
+    WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
+    if (NamesParts())
+        WritePartIdComments(list.Part, &list);
     if (pvcMode_ == 2) {
         const int body = nextPartNumber_;
         ClaimProgramNumber(body);
@@ -693,7 +712,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         output_ = saved;
         return s;
     }
-    WriteSubprogramEnd(Config().CommentPartNames ? CString(u"PART END") : CString());
+    // A part run twice, etched then cut, ends once, after both runs.
+    WriteSubprogramEnd(NamesParts() && pvcMode_ != 2 ? CString(u"PART END") : CString());
     output_ = saved;
     number = buffer->ProgramNumber;
     partBuffers_.push_back(std::move(buffer));
@@ -728,6 +748,9 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
 {
     (void)list;
     const CConfigData& c = Config();
+    if ((fixture_ || singlePart_) && nest_->NestParms->VisionSystem)
+        if (const int s = WriteVisionShift(part, x, y); s != kStatusSuccess)
+            return s;
     WritePassComment();
     if (c.CommentPartNames) {
         if (mirror)
@@ -790,6 +813,11 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         m130On_ = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
+    if (fixture_ && nest_->NestParms->VisionSystem) {
+        WriteComment(u" Remove Vision Shift ");
+        AppendText(u"G69", true);
+        AppendText(u"G92X#5021Y#5022", true);
+    }
     // Between parts the head is raised here unless the next part decides it (deferred).
     if (!speedGasState_ && !deferredHeadRaise_)
         WriteHeadRaise(c.ExteriorZMode, false);
@@ -849,9 +877,9 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
         }
     };
     // Under whole-part etching the cutoffs are etched first, then cut.
-    for (int copy = pvcMode_ == 2 ? 0 : 1; copy < 2; ++copy) {
+    for (int copy = pvcMode_ >= 2 ? 0 : 1; copy < 2; ++copy) {
         const bool etching = copy == 0;
-        if (pvcMode_ == 2) {
+        if (pvcMode_ >= 2) {
             if (etching) {
                 if (const int s = SetProcess(p.PvcProc, false, true); s != kStatusSuccess)
                     return s;

@@ -46,6 +46,7 @@ inline constexpr int kNcEdgeMacroRotated = 316;
 inline constexpr int kNcProbeMacroRotated = 317;
 inline constexpr int kNcNeedsPalletExchange = 741;
 inline constexpr int kNcArcLeadIn = 743;
+inline constexpr int kNcNoLocationFeatures = 457;
 inline constexpr int kNcInternalError = 744;
 inline constexpr int kNcYTravel = 7020;
 inline constexpr int kNcEndOfProgram = 7026;
@@ -175,6 +176,11 @@ private:
     CLaserReg& Settings() const;
     bool Older() const;
     bool FullFeature() const;
+    // The report that follows the program shows run times, which the re-read takes per part
+    // from the parts' name comments.
+    bool ReportsRunTimes() const;
+    // Parts carry their name comments: asked for, or needed for the report's run times.
+    bool NamesParts() const;
     bool Metric() const { return !inchOutput_; }
     double Units(double inches) const { return inchOutput_ ? inches : inches * 25.4; }
     int FeedUnits(double feed) const;
@@ -236,6 +242,10 @@ private:
     // Locating the sheet: edge detection, the probe's hole alignment, their calibration.
     bool UsesProbeMacros() const;
     CString LengthWord(double inches) const;
+    // The vision system finds a part by its two location features before it is cut: 457 when
+    // the part lacks one.
+    int WriteVisionShift(const CPart& part, double x, double y);
+    void WriteVisionLocate(const CPart& part, double x, double y);
     CString LocateOffsets(const CSheetEntry& sheet) const;
     void WriteEdgeDetection(const CSheetEntry& sheet);
     int SelectCalibrationProcess();
@@ -295,6 +305,12 @@ private:
     // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
     // `body`, which the caller writes next.
     void WriteEtchAndCutCalls(int body);
+    // Whole parts written inline are written twice: an etching copy in the etch process at the
+    // etch feed, then, after "CUT PART", the cutting copy.
+    int BeginEtchingCopy();
+    void BeginCuttingCopy();
+    // M135 left on between parts is switched off, with the cancel that waited for it.
+    void EndSpeedGas();
     void AddProgramFilesToNest(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with
@@ -352,7 +368,8 @@ private:
     std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
     // PVC etching: 0 none, 1 a vent hole etched around each pierce point, 2 each part subprogram
-    // runs its part twice, etching while #10 is 1 and cutting while it is 0.
+    // runs its part twice, etching while #10 is 1 and cutting while it is 0; parts written inline
+    // are written twice, 3 while their etching copy is written and 4 while their cutting copy is.
     int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;

@@ -34,7 +34,7 @@ M98 P1001( tab )
 M42
 M50
 M99
-:1000
+:1000( PART:plate )
 ( Part Number - Deburr )
 G89 P MS-3
 G0X6Y3.3
@@ -87,7 +87,7 @@ G1Y0.3
 G40
 M35
 M99( PART END )
-:1001
+:1001( PART:tab )
 G89 P MS-1
 G84
 G42G1Y0.2F200
