@@ -474,7 +474,8 @@ int applySheetList(const NipSheetListSection* list, nipEngineCalls& engine)
         }
         if (!shape) continue;
         engine.addSheetInfo(name, quantity, rectangular, nonNegative(s.length, 0.0), nonNegative(s.width, 0.0), local,
-                            xMin, yMin, xMax, yMax, cornerOf(s.corner), direction, grain, s.collar);
+                            xMin, yMin, xMax, yMax, cornerOf(s.corner), direction, grain,
+                            s.collar == nipNoReal ? 0.0 : s.collar); // no COLLAR: none
         engine.addSheetQuantity(quantity);
         engine.setPreferLocalAreaToCollarWidth(name, prefer);
         engine.setSheetApplyMultipleCorners(name, multiCorner);
