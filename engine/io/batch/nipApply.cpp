@@ -149,18 +149,18 @@ bool findRequestPart(std::string& name)
 
 int applyStrip(const NipStripParamsSection& g)
 {
-    nipStripRequest& s = nipJob().strip;
-    s.on = 1;
+    ioStripSettings& s = nipJob().strip;
+    nipJob().stripOn = 1;
     if (given(g.partName)) {
         s.partName = g.partName;
         nipJob().skipPartList = 1;
     }
     s.method = begins(g.method, "METHOD2") ? 2 : begins(g.method, "METHOD3") ? 3 : begins(g.method, "METHOD4") ? 4 : 1;
-    s.separation = nonNegative(g.separationDistance, 0.0);
-    s.primaryY = begins(g.primaryAxis, "PRIMARY_Y_AXIS") ? 1 : 0;
+    s.separationDistance = nonNegative(g.separationDistance, 0.0);
+    s.primaryAxis = begins(g.primaryAxis, "PRIMARY_Y_AXIS") ? 1 : 0;
     s.rows = nonNegative(g.numRows, 0);
     s.mirror = yesNo(g.ifMirror);
-    s.rotation = nonNegative(g.rotationAngle, 0.0);
+    s.rotationAngle = nonNegative(g.rotationAngle, 0.0);
     s.orientationIncrement = nonNegative(g.orientnAngleIncr, 0.0);
     s.rotationIncrement = nonNegative(g.rotationAngleIncr, 0.0);
     return s.partName.empty() || findRequestPart(s.partName) ? 1 : 0;

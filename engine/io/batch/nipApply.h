@@ -10,7 +10,7 @@
 
 #include "engine/io/batch/nipEngineCalls.h"
 #include "engine/io/nip/nipReader.h"
-#include "engine/io/results/ioResultSource.h"
+#include "engine/io/results/ioResultFiles.h"
 
 namespace zorafit {
 
@@ -20,17 +20,6 @@ using nipOpenCallback = std::function<int(const std::string&, const std::string&
 struct nipCutterPathSettings {
     int on = 0;
     double startAngle = 0.0, startX = 0.0, startY = 0.0, maxTwist = 0.0, pause = 0.0;
-};
-
-struct nipStripRequest {
-    int on = 0;
-    std::string partName;
-    int method = 1;
-    double separation = 0.0;
-    int primaryY = 0;
-    int rows = 0;
-    int mirror = 0;
-    double rotation = 0.0, orientationIncrement = 0.0, rotationIncrement = 0.0;
 };
 
 struct nipParallelogramRequest {
@@ -59,7 +48,8 @@ struct nipJobSettings {
     ioSequenceSettings sequencing;
     int cutWithMultiTorchFirst = 0;
     nipCutterPathSettings cutterPath;
-    nipStripRequest strip;
+    int stripOn = 0;
+    ioStripSettings strip;
     nipParallelogramRequest parallelogram;
     int skipPartList = 0;
     int skipSheetList = 0;

@@ -108,6 +108,7 @@ void settleResults(const std::string& jobName)
     io.resultDirectory = job.outputFolder;
     io.jobName = jobName;
     io.sequencing = job.sequencing;
+    io.strip = job.strip;
 }
 
 // The end of a run after its order: -1 (stopped or failed) and 0 are failures.
