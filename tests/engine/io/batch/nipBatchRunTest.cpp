@@ -1,0 +1,110 @@
+// The batch run of the sample job on the engine: a full run, a run stopped from its status as
+// closing the window stops it, and jobs it refuses before nesting.
+
+#include "engine/io/batch/nipBatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace zorafit;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> messages;
+std::vector<std::string> boxes;
+int statusCalls = 0;
+int stopAfter = 0;
+
+int record(int number, int severity, int, const char* text)
+{
+    messages.push_back(std::to_string(number) + " " + std::to_string(severity) + " " + (text ? text : ""));
+    return severity == 3 ? 0 : 1;
+}
+
+void status(const char*, int, int, int, int)
+{
+    if (++statusCalls == stopAfter) nipBatchStop();
+}
+
+void box(const char* text) { boxes.push_back(text); }
+
+class NipBatchRun : public ::testing::Test {
+protected:
+    fs::path folder;
+    nipBatchRunner runner{record, status, box};
+    int sheets = -1;
+
+    void SetUp() override
+    {
+        messages.clear();
+        boxes.clear();
+        statusCalls = 0;
+        stopAfter = 0;
+        folder = fs::temp_directory_path() /
+                 ("nip-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::copy(fs::path(TARNEX_TEST_DATA) / "../../data/jobs", folder, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string job() const { return (folder / "sample.nip").string(); }
+    void edit(const std::string& from, const std::string& to)
+    {
+        std::ifstream in(job());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        s.replace(s.find(from), from.size(), to);
+        std::ofstream(job()) << s;
+    }
+    bool workFolderLeft() const
+    {
+        for (const auto& entry : fs::directory_iterator(folder / "tmp"))
+            if (entry.is_directory()) return true;
+        return false;
+    }
+};
+
+TEST_F(NipBatchRun, SampleJobWritesItsResult)
+{
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_TRUE(fs::file_size(folder / "out/sample.nop") > 0);
+    EXPECT_GT(statusCalls, 0);
+    EXPECT_FALSE(workFolderLeft());
+}
+
+TEST_F(NipBatchRun, StopEndsTheRunWithMessage24)
+{
+    stopAfter = 5;
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 0);
+    EXPECT_EQ(sheets, 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "24 2 Program Terminated By The User.");
+    EXPECT_FALSE(workFolderLeft());
+}
+
+TEST_F(NipBatchRun, RefusedBeforeNesting)
+{
+    EXPECT_EQ(nipBatchRunJobFile((folder / "sample.txt").string(), runner, sheets), 0);
+    EXPECT_EQ(nipBatchRunJobFile((folder / "sample").string(), runner, sheets), 0);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Incorrect File Extension", "No Extension in the Input File"}));
+
+    // A grid request is read, but this engine has no grid generation to run it on.
+    edit("(RESOLUTION 0.5)", "(RESOLUTION 0.5)\n\t(PARALLELOGRAM_PARAMS\n\t\t(PRLGM_PART_NAME bracket.prf)\n\t)");
+    boxes.clear();
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 0);
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"The parallelogram grid generation is not available; the job is not run."}));
+    EXPECT_FALSE(fs::exists(folder / "out/sample.nop"));
+    EXPECT_FALSE(workFolderLeft());
+}
+
+} // namespace
