@@ -44,7 +44,8 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
 void runCommonEdgeModule::edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin,
                                               Dpoint2& reference)
 {
-    reference = {cellOrigin.x + moveX_, cellOrigin.y + moveY_};
+    // The fit moves copies on the sheet's own outlines; the placement reads the move in its frame.
+    reference = {cellOrigin.x + (mirrored ? -moveX_ : moveX_), cellOrigin.y + moveY_};
 }
 
 void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
@@ -67,15 +68,15 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     : worker_(worker)
 {
     placement.commonEdge = 0;
-    // In the x-mirrored frame the raster's positions and the outlines do not share one frame yet;
-    // a drawn sheet's outline is not grown to the common-cut offset yet.
+    // A drawn sheet's outline is not grown to the common-cut offset yet.
     // The exact module, when in, stays behind this one: the fine fit moves the copies instead.
     if (commonEdge != 1) return;
-    if (mirrored || drawing) {
+    if (drawing) {
         sheetCommonEdgesCreate(); // no edges of an earlier sheet answer for this one
         return;
     }
     module_.worker = &worker;
+    module_.mirrored = mirrored;
     previous_ = worker.modules;
     worker.modules = &module_;
     installed_ = true;

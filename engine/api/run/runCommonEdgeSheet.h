@@ -12,6 +12,7 @@ namespace zorafit {
 class runCommonEdgeModule : public placeModules {
 public:
     placeWorker* worker = nullptr;
+    int mirrored = 0; // the raster counts columns from the sheet's far side
 
     // The fine fit of the copy at its raster position. A copy the fit moves keeps the move for
     // the store; one without a contact stays where the raster put it when it keeps the gap to
@@ -29,8 +30,7 @@ private:
 };
 
 // The module for one sheet's placements: installed when the run nests with common edges on a
-// rectangular sheet (outside the x-mirrored frame), in front of the exact module when that is in,
-// with the sheet's usable outline
+// rectangular sheet, in front of the exact module when that is in, with the sheet's usable outline
 // as the sheet's set, and taken out again when the scope ends. placement.commonEdge says whether
 // it is in.
 class runCommonEdgeSheet {

@@ -121,6 +121,7 @@ struct variant {
     double proximity;
     double proximityAngle;
     int removeLeadins;
+    int corner = 1; // 2: nested from the lower right, the run's frame mirrored in x
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5, minimumLength = 1.0;
@@ -164,7 +165,8 @@ protected:
                     NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0), 1);
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
-            ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0), 1);
+            ASSERT_EQ(
+                NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, v.corner, 'Y', 'N', 0, collar, 0, 0), 1);
             EXPECT_EQ(NNestOrder(), 1);
             NCloseZorafit();
         }
@@ -225,10 +227,9 @@ protected:
 TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
 {
     const variant variants[] = {
-        {"plain", 1, 0.0, 361.0, 0},
-        {"proximity", 1, 0.5, 5.0, 0},
-        {"remove-leadins", 1, 0.0, 361.0, 1},
-        {"switched-off", 0, 0.0, 361.0, 0},
+        {"plain", 1, 0.0, 361.0, 0},          {"proximity", 1, 0.5, 5.0, 0},
+        {"remove-leadins", 1, 0.0, 361.0, 1}, {"switched-off", 0, 0.0, 361.0, 0},
+        {"mirrored", 1, 0.0, 361.0, 0, 2},    {"mirrored-proximity", 1, 0.5, 5.0, 1, 2},
     };
     const std::vector<partDef> parts = mixedParts();
     for (const variant& v : variants) nest(v, parts, 40.0, 25.0);
