@@ -131,8 +131,10 @@ struct variant {
     double proximity;
     double proximityAngle;
     int removeLeadins;
-    int corner = 1;       // 2: nested from the lower right, the run's frame mirrored in x
-    bool outline = false; // the drawn sheet instead of the plate
+    int corner = 1;                     // 2: nested from the lower right, the run's frame mirrored in x
+    bool outline = false;               // the drawn sheet instead of the plate
+    int bestDirection = 0;              // 1: both directions tried on the whole order, the better one reported
+    double length = 40.0, width = 25.0; // the plate
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5, minimumLength = 1.0;
@@ -169,6 +171,9 @@ protected:
             NSetComnEdgeProximity(v.proximity);
             NSetProxAngle(v.proximityAngle);
             NSetComnFlameRemoveLeadins(v.removeLeadins);
+            if (v.bestDirection) {
+                EXPECT_EQ(NSetApplyBestNestingDirection(1), 1);
+            }
             NEndSetParam();
             NStartNewPartList();
             for (const partDef& p : parts)
@@ -251,10 +256,13 @@ TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
         {"mirrored-proximity", 1, 0.5, 5.0, 1, 2},
         {"outline", 1, 0.0, 361.0, 0, 1, true},
         {"outline-mirrored-proximity", 1, 0.5, 5.0, 1, 2, true},
+        {"best-direction", 1, 0.0, 361.0, 0, 1, false, 1},
+        {"best-direction-sheets", 1, 0.0, 361.0, 0, 1, false, 1, 20.0, 15.0},
+        {"best-direction-outline", 1, 0.0, 361.0, 0, 1, true, 1},
     };
     // clang-format on
     const std::vector<partDef> parts = mixedParts();
-    for (const variant& v : variants) nest(v, parts, 40.0, 25.0);
+    for (const variant& v : variants) nest(v, parts, v.length, v.width);
 }
 
 } // namespace
