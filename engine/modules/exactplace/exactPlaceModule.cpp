@@ -307,6 +307,9 @@ int exactPlaceModule::shakeRecordedParts()
     if (!ready()) return 0;
     placeParams& params = *run.params;
     for (shakeRecord& record : records_) {
+        // The list copies its records as it grows, and with them the map the entry owns: its
+        // pointer is taken again from the record's own map.
+        if (record.entry.header.cmap) record.entry.map = record.entry.header.cmap.get();
         partToBeNested& part = record.part;
         partPosnOnSheet position = record.positions[0];
         const int k = record.outline;
