@@ -69,8 +69,6 @@ const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, 
     if (it == orientations_.end()) {
         std::vector<contourSet> sets;
         if (!profileWorkFileLoad(path, sets)) return nullptr;
-        if (settings.mirroredLayout)
-            for (contourSet& set : sets) contourSetMirror(set, set.box.xmax, 2);
         it = orientations_.emplace(path, std::move(sets)).first;
     }
     return setOfAngle(it->second, angle);
@@ -90,7 +88,8 @@ void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
     contourSetFromDrawing(sheet, set);
     set.kind = contourSetSheet;
     set.tag = tag;
-    if (settings.mirroredLayout) contourSetMirror(set, set.box.xmax, 2);
+    mirrorAxis_ = set.box.xmax;
+    toFrame(set);
     placed_.push_back(std::move(set));
 }
 
@@ -170,14 +169,9 @@ bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOn
 }
 
 void exactPlaceModule::outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4,
-                                     partPosnOnSheet& raster, contourSet& out) const
+                                     const partPosnOnSheet& raster, contourSet& out) const
 {
     // The set's min corner goes onto the cell's origin, where the raster put the map's.
-    if (settings.mirroredLayout && !module4) {
-        const double shift = exactMirroredCellShift(own.box.xmax - own.box.xmin, run.params->cellSize);
-        raster.x += shift;
-        raster.refX += shift;
-    }
     contourSetTranslateCopy(own, {own.box.xmin, own.box.ymin}, {raster.x, raster.y}, out);
     out.kind = contourSetPart;
     out.angle = own.angle;
@@ -189,6 +183,23 @@ void exactPlaceModule::outlineAtCell(const partToBeNested& part, const contourSe
         for (const auto& p : out.profiles) classed = classed || p->subType != 0;
         out.tag = part.commonPunch && classed ? 1 : 0;
     }
+    toFrame(out);
+}
+
+void exactPlaceModule::toFrame(contourSet& set) const
+{
+    if (settings.mirroredLayout) contourSetMirror(set, mirrorAxis_, 2);
+}
+
+int exactPlaceModule::applySettle(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before,
+                                  double dx, double dy, int& row, int& column, int module4) const
+{
+    partPosnOnSheet after = before;
+    // A slide left in the mirrored frame is one to the right on the sheet.
+    after.x += settings.mirroredLayout ? -dx : dx;
+    after.y += dy;
+    if (settings.mirroredLayout) return fitModuleApplyMirroredFineFit(frame, out, before, after, row, column, module4);
+    return fitModuleApplyFineFit(frame, out, before, after, row, column, module4);
 }
 
 fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& entry) const
@@ -196,15 +207,14 @@ fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& 
     const angularCmap& sheetMap = run.maps.plain();
     fineFitFrame frame;
     frame.cellSize = run.params->cellSize;
-    frame.mirrored = settings.mirroredLayout;
+    // Positions stay in the sheet's own frame, also when the raster counts columns from its far side.
+    frame.mirrored = 0;
     frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
     frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
     frame.sheetBox = placed_.front().box;
     frame.partOffset = {entry.header.originX, entry.header.originY};
-    // The reference corner: the cached set's min corner (its x taken across the set in the
-    // mirrored frame) moved by the orientation's offset point.
-    const double cornerX = settings.mirroredLayout ? 2.0 * own.box.xmin - own.box.xmax : own.box.xmin;
-    frame.reference = {cornerX + entry.header.originX, own.box.ymin + entry.header.originY};
+    // The reference corner: the cached set's min corner moved by the orientation's offset point.
+    frame.reference = {own.box.xmin + entry.header.originX, own.box.ymin + entry.header.originY};
     frame.setWidth = own.box.xmax - own.box.xmin;
     return frame;
 }
@@ -239,15 +249,16 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
         }
-        partPosnOnSheet after = raster;
-        after.x += dx;
-        after.y += dy;
-        fitModuleApplyFineFit(frameOf(*own, entry), position, raster, after, row, column, module4 ? 1 : 0);
+        applySettle(frameOf(*own, entry), position, raster, dx, dy, row, column, module4 ? 1 : 0);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
         const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
-        if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
-            contourSetTranslateCopy(*own, {own->box.xmin, own->box.ymin}, {raster.x + keptX, raster.y + keptY},
-                                    settled);
+        const double movedX = settings.mirroredLayout ? -dx : dx;
+        if (std::fabs(keptX - movedX) > 1e-9 || std::fabs(keptY - dy) > 1e-9) {
+            partPosnOnSheet kept = raster;
+            kept.x += keptX;
+            kept.y += keptY;
+            outlineAtCell(part, *own, module4, kept, settled);
+        }
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
@@ -296,6 +307,9 @@ int exactPlaceModule::shakeRecordedParts()
     if (!ready()) return 0;
     placeParams& params = *run.params;
     for (shakeRecord& record : records_) {
+        // The list copies its records as it grows, and with them the map the entry owns: its
+        // pointer is taken again from the record's own map.
+        if (record.entry.header.cmap) record.entry.map = record.entry.header.cmap.get();
         partToBeNested& part = record.part;
         partPosnOnSheet position = record.positions[0];
         const int k = record.outline;
@@ -307,13 +321,9 @@ int exactPlaceModule::shakeRecordedParts()
             double dx = 0.0, dy = 0.0;
             fitModule2Settle(placed_[static_cast<std::size_t>(k)], fineFitCells * params.cellSize, obstacles, settings,
                              settled, dx, dy, k);
-            const partPosnOnSheet before = record.positions[1];
-            partPosnOnSheet after = before;
-            after.x += dx;
-            after.y += dy;
             // The copy's cells stay where it was recorded: only its position follows the outline.
             int row = record.row, column = record.column;
-            fitModuleApplyFineFit(frameOf(*own, record.entry), position, before, after, row, column);
+            applySettle(frameOf(*own, record.entry), position, record.positions[1], dx, dy, row, column, 0);
             settled.kind = contourSetPart;
             placed_[static_cast<std::size_t>(k)] = std::move(settled);
         }
@@ -332,9 +342,6 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
     : worker_(worker)
 {
     if (!params.exactDistance && params.partDistanceType != 1) return;
-    // Not yet in the x-mirrored frame: there the raster's positions, its cell origins and the
-    // mirrored outlines do not share one frame, and settled copies left the sheet.
-    if (mirrored) return;
     module_.run = {&worker, &sheet, maps, &params, &result};
     module_.settings = {accurateNest, mirrored};
     previous_ = worker.modules;

@@ -28,8 +28,8 @@ struct exactPlaceContext {
 // The part's exact-distance map of the angle (within 1e-4) from its ".ext" work file, mirrored in
 // a mirrored frame, as a placement record; false when the file or the angle's map is missing.
 bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out);
-// In the x-mirrored frame a part moves right by the slack between its width and the next whole
-// number of cells, so that its right edge lands on a cell boundary of that frame.
+// The slack between a width and the next whole number of cells (a part's right edge on a cell
+// boundary of the x-mirrored frame).
 double exactMirroredCellShift(double width, double cellSize);
 
 class exactPlaceModule : public placeModules {
@@ -68,8 +68,8 @@ public:
     }
 
     // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
-    // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
-    // frame; null when the file cannot be read or has no set of the angle.
+    // and kept until the sets are freed, in the file's frame; null when the file cannot be read or
+    // has no set of the angle.
     const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
     // The shake's moved copy of element index written back: each entity's geometry and box, each
@@ -102,14 +102,22 @@ private:
     bool ready() const;
     void storeSheet(const nestDrawing& sheet, std::int32_t tag);
     bool readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry) const;
-    // The part's outline with its min corner on the raster position (in the mirrored frame of
-    // module 2 first moved onto the cell grid, which moves raster too).
-    void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, partPosnOnSheet& raster,
+    // The part's outline with its min corner on the raster position (the cell's origin in the
+    // sheet's frame), in the module's frame.
+    void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, const partPosnOnSheet& raster,
                        contourSet& out) const;
     fineFitFrame frameOf(const contourSet& own, const placeEntry& entry) const;
+    // The settle runs in the module's frame: in the x-mirrored run the outlines are mirrored about
+    // the sheet set's max x, so that sliding left there slides right on the sheet.
+    void toFrame(contourSet& set) const;
+    // The settle's displacement (in the module's frame) carried into the stored placement and its
+    // cell; before is the raster's cell origin in the sheet's frame.
+    int applySettle(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before, double dx,
+                    double dy, int& row, int& column, int module4) const;
 
     std::vector<contourSet> placed_;
     nestBox sheetBox_;                                            // module 4's primary and secondary sheet box
+    double mirrorAxis_ = 0.0;                                     // the sheet set's max x, the mirrored frame's axis
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
     std::vector<shakeRecord> records_;
     int trialGroup_ = 0;
@@ -124,7 +132,7 @@ struct exactSheetOutline {
 };
 
 // The module for one sheet's placements: installed in the worker when exact distance is on or the
-// part-distance type is 1 (outside the x-mirrored frame), with the sheet's exact outline as element 0 (module 4's rectangle or
+// part-distance type is 1, with the sheet's exact outline as element 0 (module 4's rectangle or
 // drawing for part-distance type 1, else the boxes or drawing of module 2), and taken out again
 // when the scope ends; otherwise nothing.
 class exactSheetModule {

@@ -42,8 +42,16 @@ int storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int
 {
     placeParams& params = call.params;
     partPosnOnSheet pair[2];
-    placePositionFromCell(sheet, record, row, column, params, pair[0]);
-    placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    if (params.mirrored && (params.exactStore() || params.commonEdge == 1) && sheet.cmap) {
+        // The modules settle and fit on the sheet's own outlines: they get the copy's positions in
+        // the sheet's frame, the cell in the mirrored map's.
+        placeMirroredPositionFromCell(sheet, record, row, column, params, pair[0]);
+        const int own = std::max(sheet.cmap->columns - record.cmap().columns - column + 2, 1);
+        placeMirroredCellOrigin(sheet, record, row, own, params, pair[1]);
+    } else {
+        placePositionFromCell(sheet, record, row, column, params, pair[0]);
+        placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    }
     if (params.commonEdge == 1) {
         const int stored =
             placeCommonEdgeFitStore(call.worker, call.part, sheet, record, pair, notFirst, params, call.result);
