@@ -1,6 +1,7 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/AutomationRoads.h"
+#include "app/RecentFiles.h"
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainClient.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +178,62 @@ TEST_F(MainFrameTest, TheGraphicsTypeIsWrittenAtOnce)
     EXPECT_EQ(Written(u"Graphics Type"), CString(u"2"));
     EXPECT_FALSE(Frame().Action(CMainFrame::kIdGraphicsSimple)->isChecked());
     EXPECT_FALSE(Frame().Action(CMainFrame::kIdGraphicsShaded)->isChecked());
+}
+
+TEST_F(MainFrameTest, TheFileMenuListsRecentFilesAndOpensThem)
+{
+    QAction* first = Frame().Action(CMainFrame::kIdRecentFile1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("Recent File"));
+    EXPECT_FALSE(first->isEnabled());
+
+    std::vector<std::string> opened;
+    Frame().Files().RegisterOpener(128, [&](const CString& path) {
+        opened.push_back(fs::path(path.ToUtf8()).filename().string());
+        return true;
+    });
+    for (const char* name : {"one.nst", "two.nst"}) {
+        std::ofstream(dir / name) << "x";
+        ASSERT_TRUE(Frame().OpenDocumentFile(CString((dir / name).string())));
+    }
+    const QString two = QString::fromStdString((dir / "two.nst").string());
+    EXPECT_EQ(Frame().Action(CMainFrame::kIdRecentFile1)->text(), QStringLiteral("&1 ") + two);
+    QAction* second = Frame().Action(CMainFrame::kIdRecentFile1 + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isEnabled());
+    second->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, (std::vector<std::string>{"one.nst", "two.nst", "one.nst"}));
+    EXPECT_NE(Frame().Action(CMainFrame::kIdRecentFile1)->text().indexOf(QStringLiteral("one.nst")), -1);
+
+    Frame().close();
+    tarnex::app::CRecentFileList written;
+    written.ReadList(Reread());
+    EXPECT_EQ(written.GetSize(), 2);
+}
+
+TEST_F(MainFrameTest, FileToOpenOpensThePathAnotherStartWrote)
+{
+    std::vector<std::string> opened;
+    Frame().Files().RegisterOpener(128, [&](const CString& path) {
+        opened.push_back(path.ToUtf8());
+        return true;
+    });
+    const std::string nest = (dir / "handed.nst").string();
+    std::ofstream(nest) << "x";
+    const CString key(CLaserReg::kKey);
+    for (const char* value : {"", nest.c_str()}) {
+        CSettingsStore other(settingsFile.string(), "");
+        other.Load();
+        other.SetString(key, CString(u"FileToOpen"), CString(value));
+        ASSERT_TRUE(other.Save());
+        Frame().OnFileToOpen();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{nest});
+    // The value stays, also through this window's own write at close.
+    Frame().close();
+    EXPECT_EQ(Written(u"FileToOpen"), CString(nest));
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
