@@ -1,5 +1,6 @@
 #include "app/ui/FileToOpenBus.h"
 
+#include "app/AutomationBus.h"
 #include "config/LaserReg.h"
 #include "platform/SettingsStore.h"
 
@@ -65,22 +66,8 @@ bool CFileToOpenBus::handleMessage(const QDBusMessage& message, const QDBusConne
 
 bool CFileToOpenBus::Register(QString& error)
 {
-    QDBusConnection& bus = bus_;
-    if (!bus.isConnected()) {
-        error = QStringLiteral("no session bus: %1").arg(bus.lastError().message());
-        return false;
-    }
-    if (!bus.registerVirtualObject(Q(kWindowObjectPath), this, QDBusConnection::SingleNode)) {
-        error = QStringLiteral("the object %1 could not be registered").arg(Q(kWindowObjectPath));
-        return false;
-    }
-    if (!bus.registerService(Q(kWindowServiceName))) {
-        bus.unregisterObject(Q(kWindowObjectPath));
-        error = QStringLiteral("the name %1 is taken: another window serves it").arg(Q(kWindowServiceName));
-        return false;
-    }
-    registered_ = true;
-    return true;
+    registered_ = RegisterBusObject(bus_, Q(kWindowObjectPath), Q(kWindowServiceName), this, error);
+    return registered_;
 }
 
 bool HandFilesToRunningWindow(QDBusConnection bus, CSettingsStore& store, const std::vector<CString>& paths,

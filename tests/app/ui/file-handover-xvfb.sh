@@ -6,12 +6,7 @@ tarnex=$1
 for tool in xvfb-run dbus-run-session gdbus; do
   command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work
-mkdir -p "$XDG_CONFIG_HOME/tarnex"
-printf '[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=0\nLast Config=Sample\n' \
-  >"$XDG_CONFIG_HOME/tarnex/settings.ini"
+. "$(dirname "$0")/sample-home.sh"
 touch "$work/plate.nst"
 
 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
