@@ -14,6 +14,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -77,6 +81,7 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     client_ = new CMainClient(this);
     client_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(client_);
+    setAcceptDrops(true);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -511,6 +516,24 @@ bool CMainFrame::SaveSettings()
     settings.ViewInch = inches_ ? 1 : 0;
     settings.LastConfig = objects_.Config().Name;
     return WriteSettings();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    std::vector<CString> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.emplace_back(url.toLocalFile().toStdU16String());
+    event->acceptProposedAction();
+    activateWindow();
+    for (const CString& path : paths)
+        OpenDocumentFile(path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -18,7 +18,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -234,6 +238,30 @@ TEST_F(MainFrameTest, FileToOpenOpensThePathAnotherStartWrote)
     // The value stays, also through this window's own write at close.
     Frame().close();
     EXPECT_EQ(Written(u"FileToOpen"), CString(nest));
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpen)
+{
+    std::vector<std::string> opened;
+    Frame().Files().RegisterOpener(128, [&](const CString& path) {
+        opened.push_back(fs::path(path.ToUtf8()).filename().string());
+        return true;
+    });
+    QList<QUrl> urls;
+    for (const char* name : {"a.nst", "b.nst"}) {
+        std::ofstream(dir / name) << "x";
+        urls << QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    }
+    urls << QUrl(QStringLiteral("https://example.org/c.nst"));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at(Frame().width() / 2.0, Frame().height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(opened, (std::vector<std::string>{"a.nst", "b.nst"}));
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
