@@ -169,6 +169,7 @@ constexpr Entry kEntries[] = {
     {2023, "Partial Z-up distance in the configuration is less than the recommended minimum of %.2f\" (%i mm)."},
     // NC interpreter
     {2027, "Mirror Image"},
+    {3194, "Canceling this dialog will cause all unsaved changes to be lost.  Do you still want to cancel?"},
     {3195, "Slat saver offsets: %.3f, %.3f"},
     {7000, "Incorrect syntax for laser applications."},
     {7003, "Comment syntax error."},
