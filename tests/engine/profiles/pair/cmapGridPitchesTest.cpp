@@ -3,24 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/profiles/pair/pairTestShapes.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 using cellMapTest::dense;
 using cellMapTest::mapOf;
+using pairTest::stairs;
 
 namespace {
 
 class GridPitches : public engineTest::fixture {};
-
-// 10 x 10: a five-wide block in the top rows, another in the bottom rows to its right.
-dense stairs()
-{
-    dense cells(10, std::vector<bool>(10, false));
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 5; ++c) cells[std::size_t(r)][std::size_t(r < 5 ? c : c + 5)] = true;
-    return cells;
-}
 
 TEST_F(GridPitches, OneCopyBesideAndUnderItself)
 {

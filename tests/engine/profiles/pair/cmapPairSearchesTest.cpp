@@ -9,40 +9,20 @@
 #include "engine/profiles/pair/cmapOverlapJump.h"
 #include "engine/profiles/pair/cmapPairTrials.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/profiles/pair/pairTestShapes.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 using cellMapTest::dense;
 using cellMapTest::mapOf;
+using pairTest::blank;
+using pairTest::fill;
+using pairTest::full;
+using pairTest::stairs;
 
 namespace {
 
 class PairSearches : public engineTest::fixture {};
-
-dense blank(int rows, int columns) { return dense(std::size_t(rows), std::vector<bool>(std::size_t(columns), false)); }
-
-void fill(dense& cells, int firstRow, int lastRow, int firstColumn, int lastColumn)
-{
-    for (int r = firstRow; r <= lastRow; ++r)
-        for (int c = firstColumn; c <= lastColumn; ++c) cells[std::size_t(r - 1)][std::size_t(c - 1)] = true;
-}
-
-dense full(int rows, int columns)
-{
-    dense cells = blank(rows, columns);
-    fill(cells, 1, rows, 1, columns);
-    return cells;
-}
-
-// A 10 x 10 map of two blocks on a diagonal: the top-left block topRows high and five wide, the
-// bottom-right block the remaining rows. Copies interlock like stairs.
-dense stairs(int topRows)
-{
-    dense cells = blank(10, 10);
-    fill(cells, 1, topRows, 1, 5);
-    fill(cells, topRows + 1, 10, 6, 10);
-    return cells;
-}
 
 cmapPairParams params(double hvCutOff = 2.0)
 {
@@ -225,14 +205,8 @@ TEST_F(PairSearches, OverlapJumpStaysOnTheMapWhenTheBestRowIsTheLast)
     // Thirty rows, ten columns: the second copy's top row (two cells at the right) slips past the
     // first copy's bottom row (two cells at the left), so the best placement is the lowest row,
     // one row of overlap. Coarse jump steps of 1 and 2 visit that row first.
-    dense firstCells = full(30, 10);
-    firstCells[29] = std::vector<bool>(10, false);
-    fill(firstCells, 30, 30, 1, 2);
-    dense secondCells = full(30, 10);
-    secondCells[0] = std::vector<bool>(10, false);
-    fill(secondCells, 1, 1, 9, 10);
-    cellMapPtr first = mapOf(firstCells, 10);
-    cellMapPtr second = mapOf(secondCells, 10);
+    cellMapPtr first = mapOf(pairTest::notched(30, 10, false), 10);
+    cellMapPtr second = mapOf(pairTest::notched(30, 10, true), 10);
     for (int jump : {1, 2}) {
         SCOPED_TRACE(jump);
         cmapPairParams p;
@@ -247,14 +221,8 @@ TEST_F(PairSearches, OverlapJumpStaysOnTheMapWhenTheBestRowIsTheLast)
     }
     // Ten rows leave a range of 20 rows, searched row by row: the pair the other way round
     // overlaps above, a negative row shift.
-    dense shortFirst = full(10, 10);
-    shortFirst[9] = std::vector<bool>(10, false);
-    fill(shortFirst, 10, 10, 1, 2);
-    dense shortSecond = full(10, 10);
-    shortSecond[0] = std::vector<bool>(10, false);
-    fill(shortSecond, 1, 1, 9, 10);
-    cellMapPtr top = mapOf(shortSecond, 10);
-    cellMapPtr bottom = mapOf(shortFirst, 10);
+    cellMapPtr top = mapOf(pairTest::notched(10, 10, true), 10);
+    cellMapPtr bottom = mapOf(pairTest::notched(10, 10, false), 10);
     cmapPairParams p;
     p.overlapCutOff = 0.0;
     cmapPairTrial trial;
