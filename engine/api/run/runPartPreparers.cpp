@@ -1,5 +1,6 @@
 #include "engine/api/run/runPartPreparers.h"
 
+#include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/prep/prepPartCellMaps.h"
 
@@ -18,7 +19,7 @@ int runPartPreparers::loadOrBuildPartMaps(prepRunPart&, double)
 int runPartPreparers::prepareGridCluster(prepRunPart&, double)
 {
     cmapEngineAnalysisServices services(&part_);
-    prepPairSteps steps;
+    pairClusterSteps steps(params_.prep);
     return prepPrepareGridCluster(part_, parts_, params_, services, geometry_, steps);
 }
 
