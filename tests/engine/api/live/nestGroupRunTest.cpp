@@ -4,6 +4,7 @@
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/nestedCopies.h"
+#include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,32 +42,7 @@ int onProgress(int code, const char*)
     return ++seen->reports == seen->stopAtReport ? 0 : 1;
 }
 
-void box(double l, double w)
-{
-    NDwgAddLine(0, 0, l, 0);
-    NDwgAddLine(l, 0, l, w);
-    NDwgAddLine(l, w, 0, w);
-    NDwgAddLine(0, w, 0, 0);
-}
-
-// The outline check's plate (10 x 4) and wedge (legs 6 and 5).
-int onPartGeometry(const char* name, nestErrorCB)
-{
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    NDwgClosedProfStart(1);
-    if (std::string(name) == "plate") {
-        box(10, 4);
-    } else {
-        NDwgAddLine(0, 0, 6, 0);
-        NDwgAddLine(6, 0, 0, 5);
-        NDwgAddLine(0, 5, 0, 0);
-    }
-    NDwgClosedProfEnd();
-    NDwgProfsEnd();
-    NDwgGeomEnd();
-    return 1;
-}
+int onPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
 
 int onSheetGeometry(const char*, nestErrorCB) { return 1; }
 
