@@ -33,14 +33,13 @@ int writeClusterWorkFiles(cmapAnalysisPart& analysed, partToBeNested& part, cons
     if (result) cmapStoreMeasures(analysed.prep, part);
     if (params.partInPartMaps)
         cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp");
-    if (run.commonEdge)
-        cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
+    if (run.commonEdge) cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
     return result;
 }
 
 // The two copies merged into one drawing, the second's groups kept apart.
-std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const clusterElementPosn* first,
-                                       const clusterElementPosn* second, double x1, double y1, double x2, double y2)
+std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const clusterElementPosn* first, const clusterElementPosn* second,
+                                       double x1, double y1, double x2, double y2)
 {
     std::unique_ptr<nestDrawing> cluster = cmapPlacedCopy(drawing, first->angle, x1, y1, 1);
     profileListClearGroups(*cluster);
@@ -55,8 +54,8 @@ std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const cluster
 } // namespace
 
 int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params, const nestDrawing& drawing,
-                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep,
-                          int writeFiles, cmapPrepGeometry& geometry, prepPairSteps& steps)
+                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep, int writeFiles,
+                          cmapPrepGeometry& geometry, prepPairSteps& steps)
 {
     if (!part.cluster) part.cluster = std::make_unique<partClusterInfo>();
     partClusterInfo& cluster = *part.cluster;
@@ -121,9 +120,8 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
     return 1;
 }
 
-int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance,
-                              int offsetFlag, const cmapAnalysisParams& params, cmapPrepGeometry& geometry,
-                              prepPairSteps& steps)
+int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance, int offsetFlag,
+                              const cmapAnalysisParams& params, cmapPrepGeometry& geometry, prepPairSteps& steps)
 {
     (void)stepAngle; // a single element is mapped in quarter turns
     if (!part.cluster) part.cluster = std::make_unique<partClusterInfo>();
@@ -211,9 +209,8 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     }
     analysed.prep.orientation.stepAngle = 90.0;
     analysed.prep.orientation.ownAngles.clear();
-    bool plain = run.prep.commonPunch
-                     ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
-                     : run.prep.commonEdge && part.commonEdge == 1;
+    bool plain = run.prep.commonPunch ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
+                                      : run.prep.commonEdge && part.commonEdge == 1;
     int result = writeClusterWorkFiles(analysed, part, *merged, run, geometry, plain ? 0 : 1);
     part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
     return result;
@@ -282,8 +279,7 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
     if (part.leadInOffsetFlag == 1)
         for (int p = 0; p < drawing.count; ++p) {
             nestPartProfile* profile = drawing.at(p);
-            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
-                profile->offset = part.leadInOffsetDistance;
+            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads)) profile->offset = part.leadInOffsetDistance;
         }
     nestDrawing offset(100, 15000);
     if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
@@ -299,9 +295,7 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
         cmapProfilesBox(*turnedOffset, e);
         Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
         angularCmap record;
-        if (!prepBuildCopyMapRecord(part, run, k, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset,
-                                    record))
-            return 0;
+        if (!prepBuildCopyMapRecord(part, run, k, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset, record)) return 0;
         if (k == 0) member0 = std::move(record);
     }
     element = cluster.members.at(0); // the record builder may have made room for the placements
