@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -285,6 +286,7 @@ protected:
                                        90.0, 'N', 0, 2, 0, 0),
                           1);
         else NAddPartInfo("plate", 12, 12, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0);
+        if (moreParts) moreParts();
         NEndNewPartList();
         ASSERT_EQ(NStartNestOrder(), 1);
     }
@@ -325,6 +327,8 @@ protected:
 
     tarnex::test::TempFolder temp{"tarnex-nest-run"};
     runRecord run;
+    // Further entries of the part list (clusters of the parts listed), given before it ends.
+    std::function<void()> moreParts;
 };
 
 TEST_F(NestRunCalls, OrderOfDrawnPartsNestsOntoSheetsAndReadsBack)
@@ -697,3 +701,35 @@ TEST_F(NestRunCalls, InquiriesOutsideTheOrderStateAreFatal)
 }
 
 } // namespace
+
+// Clusters are nested as one part but laid out as their members: a user cluster of two plates
+// one above the other, and a grid of rings two by two. Every member copy is on the layout under
+// its own part, kept apart and inside the sheet (the outline check), and the user cluster's two
+// plates keep their distance from each other in the cluster.
+TEST_F(NestRunCalls, ClustersAreLaidOutAsTheirMembers)
+{
+    NCloseZorafit();
+    moreParts = [] {
+        ASSERT_EQ(NAddPartInfo("ring", 4, 4, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NStartCluster("duo", 4, 0, 0, 0), 1);
+        ASSERT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 5.0, 0.0), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+        ASSERT_EQ(NStartCluster("quad", 5, 0, 0, 0), 1);
+        ASSERT_EQ(NAddMatrixInfo("quad", 90.0, 0, 2, 0, 0, "ring", 2, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    open(false);
+    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 60.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    std::map<std::string, int> onLayouts;
+    for (const layout& l : run.layouts)
+        for (const placedCopy& c : l.placed) onLayouts[c.part] += l.copies;
+    EXPECT_EQ(onLayouts["plate"], 12);
+    EXPECT_EQ(onLayouts["ring"], 4);
+    EXPECT_EQ(onLayouts.count("duo"), 0u);
+    EXPECT_EQ(onLayouts.count("quad"), 0u);
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
