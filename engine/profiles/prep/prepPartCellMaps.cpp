@@ -7,6 +7,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestParameters.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 #include "engine/profiles/prep/cluGridCluster.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
@@ -351,8 +352,9 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
 
     // The grid counts its member's copies.
     if (const partToBeNested* m = parts.at(parts.findNoCase(member))) {
-        part.minQuantity = m->minQuantity / copies;
-        part.maxQuantity = (m->maxQuantity - m->minQuantity) / copies + m->minQuantity / copies;
+        const gridClusterCounts counts = gridClusterQuantities(name, m->minQuantity, m->maxQuantity, copies);
+        part.minQuantity = counts.minimum;
+        part.maxQuantity = counts.maximum;
     }
     element->multiplicity = copies;
     element->positions[2].x = columnStep;
