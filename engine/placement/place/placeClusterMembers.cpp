@@ -18,22 +18,6 @@ namespace {
 constexpr double degrees = 3.14159265358979323846 / 180.0;
 constexpr int progressInstance = 6003;
 
-bool pairKind(int kind)
-{
-    switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The progress report of one stored member copy; false when the callback asked to stop.
 bool reportCopy(placeWorker& worker, const placeParams& params, const placeSheetResult& result)
 {
@@ -53,7 +37,7 @@ bool reportCopy(placeWorker& worker, const placeParams& params, const placeSheet
 std::vector<clusterMemberCopy> clusterMemberCopies(const partClusterInfo& cluster)
 {
     std::vector<clusterMemberCopy> copies;
-    if (pairKind(cluster.kind)) {
+    if (clusterIsAutomaticKind(cluster.kind)) {
         const clusterElement* first = cluster.members.find(0);
         if (!first) return copies;
         for (int b = 0; b < std::min(first->positionCount(), 2); ++b) {
