@@ -7,6 +7,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeCommonEdge.h"
+#include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeMultiCorner.h"
@@ -310,9 +311,15 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     rowLimit = std::min(std::max(rowLimit, first.row), last.row);
 
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
-    // The grid fit of fit type 3 is a stage of its own; with common edges the routines' stores
-    // move each copy by the fine fit.
-    if (fitType == 1) {
+    // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
+    // on the plain sheet map only; in the other modes its part takes the orientation search.
+    const bool plainGrid = !params.exactStore() && params.commonEdge != 1 && !params.partInPart && !params.guillotine &&
+                           !params.anyMultiCorner() && !params.alternateSheet;
+    if (fitType == 3 && plainGrid) {
+        placeGridFit(call);
+    } else if (fitType == 3) {
+        placeFitType2(call);
+    } else if (fitType == 1) {
         placeFitType1(call);
     } else if (fitType == 2 || fitType == 4) {
         if (fitType == 4) {

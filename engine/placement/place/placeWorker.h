@@ -117,8 +117,6 @@ public:
     {
         return false;
     }
-    // The cluster member placement of a cluster part; false when it failed.
-    virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
 
