@@ -234,6 +234,83 @@ TEST(GridLayouts, OneMacroCallPerCell)
     }
 }
 
+// A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop
+// to move the sheet by the index distance, then the other two plates and the cutoff under the G55
+// offset of that distance. Reference lines etched in both positions show whether the sheet was
+// moved true; the load frame's stop is a pallet change. A part cut in both positions would need
+// dividing and is refused.
+TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
+{
+    struct Case {
+        int mode, beginAtIndex;
+        bool across;
+        std::vector<const char*> texts; // in program order
+    } cases[] = {
+        {2, 0, false, {}},
+        {1,
+         1,
+         false,
+         {"( Start program with material X=24.000 aligned with Machine X0  )", "#2502=-24.000 (X OFFSET)", "PART:plate",
+          "M50( Before Reposition )", "#2502=0.000 (X OFFSET)", "M50( After Reposition )", "G0X0Y0\r\nM0",
+          "G0X36Y-0.1"}},
+        {2, 0, true, {}},
+    };
+    for (const Case& k : cases) {
+        Sample s(5);
+        s.config.RepositionMode = k.mode;
+        s.config.RepoMaxSheetLength = 100;
+        s.config.RepoIndexX = 24;
+        s.config.RepoEtchReferenceLines = 1;
+        s.config.RepoCornerX = 40;
+        s.config.RepoCornerY = 2;
+        s.config.RepoReferenceLineLength = 1;
+        s.config.RepoReferenceLineProcess = 1;
+        // Probe holes, cut in the first position for the probe that finds the sheet again.
+        s.config.RepoCutProbeHoles = k.mode == 2;
+        const float hole1[3] = {44, 20, 0.5f}, hole2[3] = {44, 4, 0.5f};
+        std::copy(hole1, hole1 + 3, s.config.RefHole1);
+        std::copy(hole2, hole2 + 3, s.config.RefHole2);
+        CNestLayout& layout = *s.nest->LayoutList.GetHead();
+        layout.Reposition = 1;
+        layout.IndexDistance = 24;
+        layout.BeginAtIndex = k.beginAtIndex;
+        layout.FirstPosParts = 2;
+        layout.SecondPosParts = 2;
+        layout.FirstPosCutoffs = 0;
+        layout.SecondPosCutoffs = 1;
+        int second = 0;
+        for (CInstanceList* list : layout.InstanceLists)
+            for (CPartInstance* inst : list->Instances)
+                if (inst->XLoc > 20) {
+                    inst->Sequence = k.across && second == 0 ? 1 : -1;
+                    inst->Sequence2 = ++second;
+                }
+        CCutoff& cut = *layout.Cutoffs.GetHead();
+        cut.Sequence = -1;
+        cut.SecondSeq = 1;
+        if (k.across) {
+            ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("out.cnc"), "O1\r\n"));
+            EXPECT_EQ(s.Write("out.cnc"), 7202);
+            EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
+            continue;
+        }
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        EXPECT_EQ(layout.RepositionedDuringOutput, 1);
+        if (k.texts.empty()) {
+            ExpectGolden(s.Path("out.cnc"), "reposition-full.cnc");
+            continue;
+        }
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        size_t at = 0;
+        for (const char* t : k.texts) {
+            const size_t next = text.find(t, at);
+            ASSERT_NE(next, std::string::npos) << t << " after " << at << "\n" << text;
+            at = next;
+        }
+    }
+}
+
 // With the slat saver each copy of a sheet is its own subprogram, shifted one step further than
 // the copy before; the cutoff from edge to edge moves only across itself, and the layout is where it
 // was once the program is written.
