@@ -820,14 +820,19 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         m130On_ = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
-    if (fixture_ && nest_->NestParms->VisionSystem) {
-        WriteComment(u" Remove Vision Shift ");
-        AppendText(u"G69", true);
-        AppendText(u"G92X#5021Y#5022", true);
-    }
-    // Between parts the head is raised here unless the next part decides it (deferred).
-    if (!speedGasState_ && !deferredHeadRaise_)
+    if (fixture_) {
+        // The head rises by the fixture's own distance after each of its parts.
+        const double scale = inchOutput_ ? 1000 : 25400;
+        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(fixtureRaise_ * scale + 0.5)), true);
+        if (nest_->NestParms->VisionSystem) {
+            WriteComment(u" Remove Vision Shift ");
+            AppendText(u"G69", true);
+            AppendText(u"G92X#5021Y#5022", true);
+        }
+    } else if (!speedGasState_ && !deferredHeadRaise_) {
+        // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
+    }
     if (FullFeature() && part.BlendMode != 2)
         AppendText(u"G125", true);
     WriteCustomCode(5);

@@ -341,6 +341,7 @@ private:
     int singlePart_ = 0;
     bool perSheet_ = false;
     bool fixture_ = false;
+    double fixtureRaise_ = 0;
 
     std::unique_ptr<CTempFile> mainBuffer_;
     std::string* output_ = nullptr;

@@ -665,6 +665,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         fixture.Positions[1].Members = {{s.tabPath, 0, 0, 0, 0}, {s.tabPath, 2.5, 0, 0, 0}};
         fixture.Positions[1].MaxX = 4.5;
         fixture.Positions[1].MaxY = 1;
+        fixture.RaiseDistance = 0.5;
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                              CString(s.Path("fixture.cnc"))),
@@ -681,6 +682,55 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
                                              CString(s.Path("fixture.cnc"))),
                   318);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
+    }
+}
+
+// After each of a fixture's parts the head rises by the fixture's distance, in the program's
+// units; with the vision system the shift that found the part is removed before the next one.
+TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
+{
+    struct Case {
+        bool metric, vision;
+        const char* raise;
+    };
+    for (const Case k : {Case{false, false, "M47P250\r\n"}, Case{true, true, "M47P6350\r\n"}}) {
+        Sample s(5);
+        s.config.PostInch = !k.metric;
+        s.config.VisionSystem = k.vision;
+        s.settings.SingleVisionSystem = k.vision;
+        s.config.PartSubprograms = 0; // each placed part written where it is cut
+        CPart tab(s.partServices->Services);
+        ASSERT_EQ(tab.Load(s.tabPath).status, 318);
+        tab.Location1 = tab.Location2 = 1;
+        tab.LocHole1 = tab.LocHole2 = 1;
+        tab.LocCenter1X = 0.5f, tab.LocCenter1Y = 0.5f, tab.LocDiaArea1 = 0.2f;
+        tab.LocCenter2X = 1.5f, tab.LocCenter2Y = 0.5f, tab.LocDiaArea2 = 0.2f;
+        ASSERT_EQ(tab.Save(s.tabPath), 318);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 4;
+        fixture.CellHeight = 3;
+        fixture.RaiseDistance = 0.25;
+        fixture.Positions.resize(2);
+        for (int i = 0; i < 2; ++i) {
+            fixture.Positions[size_t(i)].Name = s.tabPath;
+            fixture.Positions[size_t(i)].Material = u"MS 0.125";
+            fixture.Positions[size_t(i)].X = 10 * i;
+        }
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("fixture.cnc"));
+        const std::string after =
+            std::string(k.raise) + (k.vision ? "(  Remove Vision Shift  )\r\nG69\r\nG92X#5021Y#5022\r\n" : "");
+        size_t count = 0, locates = 0;
+        for (size_t at = text.find(after); at != std::string::npos; at = text.find(after, at + 1))
+            ++count;
+        for (size_t at = text.find("G65 P9731"); at != std::string::npos; at = text.find("G65 P9731", at + 1))
+            ++locates;
+        EXPECT_EQ(count, 2u) << text;
+        EXPECT_EQ(locates, k.vision ? 2u : 0u) << text;
     }
 }
 
