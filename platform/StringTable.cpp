@@ -139,6 +139,8 @@ constexpr Entry kEntries[] = {
     {743, "Part: %s has a lead in that begins with an arc move.  Custom lead ins must begin with a linear move for "
           "lasers with a Fanuc control."},
     {744, "Internal Error"},
+    {745, "Start program with material X=%.*f aligned with Machine X0 "},
+    {747, "Reposition sheet so material X=%.*f is aligned with Machine X0 "},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // Nest job files

@@ -146,6 +146,7 @@ int CCncWriter::WriteFixtureProgram(const CString& nestPath, const CNcFixture& f
     if (const int s = BuildFixtureNest(fixture, services, nest); s != kStatusSuccess)
         return s;
     fixture_ = true;
+    fixtureRaise_ = fixture.RaiseDistance;
     const int status = WriteNestProgram(nestPath, *nest, 0, outputPath);
     fixture_ = false;
     return status;

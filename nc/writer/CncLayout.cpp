@@ -156,8 +156,11 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(sheet->Length))), true);
         }
     }
-    if (layout.Reposition)
-        return NotWritten(u"repositioned sheets");
+    if (layout.Reposition) {
+        if (const int s = WriteRepositionLayout(layout, *sheet, firstSheet); s != kStatusSuccess)
+            return s;
+        return FinishLayout(layout, firstSheet);
+    }
     if (layout.GridNest && !singlePart_) {
         if (const int s = WriteGridLayout(layout, *sheet); s != kStatusSuccess)
             return s;
@@ -464,30 +467,8 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     else
         WriteAbsolute();
     const bool subprograms = c.PartSubprograms && !singlePart_;
-    if (!subprograms) {
-        if (pvcMode_ >= 3) {
-            if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
-                return s;
-            if (NamesParts())
-                WritePartIdComments(list.Part, &list);
-            if (const int s =
-                    WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
-                s != kStatusSuccess)
-                return s;
-            EndSpeedGas();
-            if (nest_->NestParms->PvcHeadRaise)
-                WriteHeadUp(true);
-            BeginCuttingCopy();
-        } else if (NamesParts()) {
-            WritePartIdComments(list.Part, &list);
-        }
-        const int s = WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
-        if (s != kStatusSuccess)
-            return s;
-        if (NamesParts())
-            WriteComment(u"PART END");
-        return kStatusSuccess;
-    }
+    if (!subprograms)
+        return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         WriteCancelCompensation(true);
@@ -523,6 +504,32 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     lastX_ = px, lastY_ = py;
     if (partSubprogramMode_ != 2)
         absolute_ = true;
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance)
+{
+    if (pvcMode_ >= 3) {
+        if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+            return s;
+        if (NamesParts())
+            WritePartIdComments(list.Part, &list);
+        if (const int s =
+                WritePartBody(part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+            s != kStatusSuccess)
+            return s;
+        EndSpeedGas();
+        if (nest_->NestParms->PvcHeadRaise)
+            WriteHeadUp(true);
+        BeginCuttingCopy();
+    } else if (NamesParts()) {
+        WritePartIdComments(list.Part, &list);
+    }
+    const int s = WritePartBody(part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+    if (s != kStatusSuccess)
+        return s;
+    if (NamesParts())
+        WriteComment(u"PART END");
     return kStatusSuccess;
 }
 
@@ -813,14 +820,19 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         m130On_ = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
-    if (fixture_ && nest_->NestParms->VisionSystem) {
-        WriteComment(u" Remove Vision Shift ");
-        AppendText(u"G69", true);
-        AppendText(u"G92X#5021Y#5022", true);
-    }
-    // Between parts the head is raised here unless the next part decides it (deferred).
-    if (!speedGasState_ && !deferredHeadRaise_)
+    if (fixture_) {
+        // The head rises by the fixture's own distance after each of its parts.
+        const double scale = inchOutput_ ? 1000 : 25400;
+        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(fixtureRaise_ * scale + 0.5)), true);
+        if (nest_->NestParms->VisionSystem) {
+            WriteComment(u" Remove Vision Shift ");
+            AppendText(u"G69", true);
+            AppendText(u"G92X#5021Y#5022", true);
+        }
+    } else if (!speedGasState_ && !deferredHeadRaise_) {
+        // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
+    }
     if (FullFeature() && part.BlendMode != 2)
         AppendText(u"G125", true);
     WriteCustomCode(5);
@@ -841,11 +853,17 @@ void CCncWriter::WritePassComment()
         WriteComment(u"Cutting");
 }
 
-int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
+int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position)
 {
     const CConfigData& c = Config();
     const CNestParms& p = *nest_->NestParms;
-    if (layout.Cutoffs.IsEmpty())
+    // Cut order in the position written: the first position's numbers, or the second's.
+    auto order = [&](const CCutoff* cut) { return position == 2 ? cut->SecondSeq : cut->Sequence; };
+    std::vector<const CCutoff*> cutoffs;
+    for (const CCutoff* cut : layout.Cutoffs)
+        if (position == 0 || order(cut) >= 1)
+            cutoffs.push_back(cut);
+    if (cutoffs.empty())
         return kStatusSuccess;
     WriteComment(TableText(674));
     WriteAbsolute(true);
@@ -860,11 +878,8 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
         AppendText(u"G69", true);
         AppendText(u"G92X#5021Y#5022", true);
     }
-    std::vector<const CCutoff*> cutoffs;
-    for (const CCutoff* cut : layout.Cutoffs)
-        cutoffs.push_back(cut);
     std::stable_sort(cutoffs.begin(), cutoffs.end(),
-                     [](const CCutoff* a, const CCutoff* b) { return a->Sequence < b->Sequence; });
+                     [&](const CCutoff* a, const CCutoff* b) { return order(a) < order(b); });
     auto headRaise = [&](const CCutoff& cut) {
         AppendText(u"M35", true);
         if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)

@@ -221,8 +221,19 @@ private:
     // Moves every placed part and cutoff of the layout; edge-aware, a cutoff end on the sheet edge
     // moves only across the cutoff.
     void ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware);
-    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet);
+    // `position` 0 writes every cutoff; 1 and 2 those of the first or the second sheet position of
+    // a repositioned layout.
+    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0);
+    // A sheet longer than the machine, cut in two material positions with a stop between them
+    // where the operator moves the sheet by the index distance.
+    int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
+    int WriteRepositionParts(CNestLayout& layout, int from, int count);
+    void WriteRepositionOffsets(double x, double y);
+    void WriteReferenceLines(bool second);
+    int WriteProbeHoles();
+    void WriteRuledComment(const CString& text);
     int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
+    int WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance);
     static void PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
                                 double& py);
     // A grid layout: one macro call per grid cell repeats its part subprogram over the cell.
@@ -330,6 +341,7 @@ private:
     int singlePart_ = 0;
     bool perSheet_ = false;
     bool fixture_ = false;
+    double fixtureRaise_ = 0;
 
     std::unique_ptr<CTempFile> mainBuffer_;
     std::string* output_ = nullptr;

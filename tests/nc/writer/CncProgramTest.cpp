@@ -234,6 +234,83 @@ TEST(GridLayouts, OneMacroCallPerCell)
     }
 }
 
+// A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop
+// to move the sheet by the index distance, then the other two plates and the cutoff under the G55
+// offset of that distance. Reference lines etched in both positions show whether the sheet was
+// moved true; the load frame's stop is a pallet change. A part cut in both positions would need
+// dividing and is refused.
+TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
+{
+    struct Case {
+        int mode, beginAtIndex;
+        bool across;
+        std::vector<const char*> texts; // in program order
+    } cases[] = {
+        {2, 0, false, {}},
+        {1,
+         1,
+         false,
+         {"( Start program with material X=24.000 aligned with Machine X0  )", "#2502=-24.000 (X OFFSET)", "PART:plate",
+          "M50( Before Reposition )", "#2502=0.000 (X OFFSET)", "M50( After Reposition )", "G0X0Y0\r\nM0",
+          "G0X36Y-0.1"}},
+        {2, 0, true, {}},
+    };
+    for (const Case& k : cases) {
+        Sample s(5);
+        s.config.RepositionMode = k.mode;
+        s.config.RepoMaxSheetLength = 100;
+        s.config.RepoIndexX = 24;
+        s.config.RepoEtchReferenceLines = 1;
+        s.config.RepoCornerX = 40;
+        s.config.RepoCornerY = 2;
+        s.config.RepoReferenceLineLength = 1;
+        s.config.RepoReferenceLineProcess = 1;
+        // Probe holes, cut in the first position for the probe that finds the sheet again.
+        s.config.RepoCutProbeHoles = k.mode == 2;
+        const float hole1[3] = {44, 20, 0.5f}, hole2[3] = {44, 4, 0.5f};
+        std::copy(hole1, hole1 + 3, s.config.RefHole1);
+        std::copy(hole2, hole2 + 3, s.config.RefHole2);
+        CNestLayout& layout = *s.nest->LayoutList.GetHead();
+        layout.Reposition = 1;
+        layout.IndexDistance = 24;
+        layout.BeginAtIndex = k.beginAtIndex;
+        layout.FirstPosParts = 2;
+        layout.SecondPosParts = 2;
+        layout.FirstPosCutoffs = 0;
+        layout.SecondPosCutoffs = 1;
+        int second = 0;
+        for (CInstanceList* list : layout.InstanceLists)
+            for (CPartInstance* inst : list->Instances)
+                if (inst->XLoc > 20) {
+                    inst->Sequence = k.across && second == 0 ? 1 : -1;
+                    inst->Sequence2 = ++second;
+                }
+        CCutoff& cut = *layout.Cutoffs.GetHead();
+        cut.Sequence = -1;
+        cut.SecondSeq = 1;
+        if (k.across) {
+            ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("out.cnc"), "O1\r\n"));
+            EXPECT_EQ(s.Write("out.cnc"), 7202);
+            EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
+            continue;
+        }
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        EXPECT_EQ(layout.RepositionedDuringOutput, 1);
+        if (k.texts.empty()) {
+            ExpectGolden(s.Path("out.cnc"), "reposition-full.cnc");
+            continue;
+        }
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        size_t at = 0;
+        for (const char* t : k.texts) {
+            const size_t next = text.find(t, at);
+            ASSERT_NE(next, std::string::npos) << t << " after " << at << "\n" << text;
+            at = next;
+        }
+    }
+}
+
 // With the slat saver each copy of a sheet is its own subprogram, shifted one step further than
 // the copy before; the cutoff from edge to edge moves only across itself, and the layout is where it
 // was once the program is written.
@@ -588,6 +665,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         fixture.Positions[1].Members = {{s.tabPath, 0, 0, 0, 0}, {s.tabPath, 2.5, 0, 0, 0}};
         fixture.Positions[1].MaxX = 4.5;
         fixture.Positions[1].MaxY = 1;
+        fixture.RaiseDistance = 0.5;
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                              CString(s.Path("fixture.cnc"))),
@@ -604,6 +682,55 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
                                              CString(s.Path("fixture.cnc"))),
                   318);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
+    }
+}
+
+// After each of a fixture's parts the head rises by the fixture's distance, in the program's
+// units; with the vision system the shift that found the part is removed before the next one.
+TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
+{
+    struct Case {
+        bool metric, vision;
+        const char* raise;
+    };
+    for (const Case k : {Case{false, false, "M47P250\r\n"}, Case{true, true, "M47P6350\r\n"}}) {
+        Sample s(5);
+        s.config.PostInch = !k.metric;
+        s.config.VisionSystem = k.vision;
+        s.settings.SingleVisionSystem = k.vision;
+        s.config.PartSubprograms = 0; // each placed part written where it is cut
+        CPart tab(s.partServices->Services);
+        ASSERT_EQ(tab.Load(s.tabPath).status, 318);
+        tab.Location1 = tab.Location2 = 1;
+        tab.LocHole1 = tab.LocHole2 = 1;
+        tab.LocCenter1X = 0.5f, tab.LocCenter1Y = 0.5f, tab.LocDiaArea1 = 0.2f;
+        tab.LocCenter2X = 1.5f, tab.LocCenter2Y = 0.5f, tab.LocDiaArea2 = 0.2f;
+        ASSERT_EQ(tab.Save(s.tabPath), 318);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 4;
+        fixture.CellHeight = 3;
+        fixture.RaiseDistance = 0.25;
+        fixture.Positions.resize(2);
+        for (int i = 0; i < 2; ++i) {
+            fixture.Positions[size_t(i)].Name = s.tabPath;
+            fixture.Positions[size_t(i)].Material = u"MS 0.125";
+            fixture.Positions[size_t(i)].X = 10 * i;
+        }
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("fixture.cnc"));
+        const std::string after =
+            std::string(k.raise) + (k.vision ? "(  Remove Vision Shift  )\r\nG69\r\nG92X#5021Y#5022\r\n" : "");
+        size_t count = 0, locates = 0;
+        for (size_t at = text.find(after); at != std::string::npos; at = text.find(after, at + 1))
+            ++count;
+        for (size_t at = text.find("G65 P9731"); at != std::string::npos; at = text.find("G65 P9731", at + 1))
+            ++locates;
+        EXPECT_EQ(count, 2u) << text;
+        EXPECT_EQ(locates, k.vision ? 2u : 0u) << text;
     }
 }
 

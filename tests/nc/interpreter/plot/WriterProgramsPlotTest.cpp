@@ -45,7 +45,8 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"pvc-parts-full.cnc", 5, false},
                  {"pvc-inline-full.cnc", 5, false},
                  {"pvc-inline-common-line-full.cnc", 5, false},
-                 {"pvc-parts-common-line-full.cnc", 5, false}};
+                 {"pvc-parts-common-line-full.cnc", 5, false},
+                 {"reposition-full.cnc", 5, false}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
