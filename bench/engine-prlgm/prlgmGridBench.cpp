@@ -26,28 +26,29 @@ namespace {
 const char* const shapes[] = {"rectangle", "disc", "triangle", "ell"};
 constexpr double separation = 1.5;
 
+// A part's corners, or none for the disc of radius 20 about (20, 20).
+std::vector<std::pair<double, double>> cornersOf(const std::string& n)
+{
+    if (n == "rectangle")
+        return {{0, 0}, {40, 0}, {40, 25}, {0, 25}};
+    if (n == "triangle")
+        return {{0, 0}, {40, 0}, {0, 30}};
+    if (n == "ell")
+        return {{0, 0}, {40, 0}, {40, 15}, {15, 15}, {15, 40}, {0, 40}};
+    return {};
+}
+
 int drawPart(const char* name, nestErrorCB)
 {
-    std::string n = name ? name : "";
-    auto polygon = [](std::vector<std::pair<double, double>> p) {
-        NDwgClosedProfStart(1);
-        for (std::size_t i = 0; i < p.size(); ++i)
-            NDwgAddLine(p[i].first, p[i].second, p[(i + 1) % p.size()].first, p[(i + 1) % p.size()].second);
-        NDwgClosedProfEnd();
-    };
+    std::vector<std::pair<double, double>> p = cornersOf(name ? name : "");
     NDwgGeomStart();
     NDwgProfsStart(0);
-    if (n == "rectangle")
-        polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}});
-    else if (n == "triangle")
-        polygon({{0, 0}, {40, 0}, {0, 30}});
-    else if (n == "ell")
-        polygon({{0, 0}, {40, 0}, {40, 15}, {15, 15}, {15, 40}, {0, 40}});
-    else {
-        NDwgClosedProfStart(1);
+    NDwgClosedProfStart(1);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        NDwgAddLine(p[i].first, p[i].second, p[(i + 1) % p.size()].first, p[(i + 1) % p.size()].second);
+    if (p.empty())
         NDwgAddCircle(20, 20, 20);
-        NDwgClosedProfEnd();
-    }
+    NDwgClosedProfEnd();
     NDwgProfsEnd();
     return NDwgGeomEnd();
 }
@@ -55,19 +56,12 @@ int drawPart(const char* name, nestErrorCB)
 // The same parts as engine drawings, for the map preparation.
 std::unique_ptr<nestDrawing> drawingOf(const std::string& n)
 {
+    std::vector<std::pair<double, double>> p = cornersOf(n);
     std::vector<profileEntity> entities;
-    auto polygon = [&](std::vector<std::pair<double, double>> p) {
-        for (std::size_t i = 0; i < p.size(); ++i)
-            entities.push_back(
-                geomMakeLine(p[i].first, p[i].second, p[(i + 1) % p.size()].first, p[(i + 1) % p.size()].second));
-    };
-    if (n == "rectangle")
-        polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}});
-    else if (n == "triangle")
-        polygon({{0, 0}, {40, 0}, {0, 30}});
-    else if (n == "ell")
-        polygon({{0, 0}, {40, 0}, {40, 15}, {15, 15}, {15, 40}, {0, 40}});
-    else
+    for (std::size_t i = 0; i < p.size(); ++i)
+        entities.push_back(
+            geomMakeLine(p[i].first, p[i].second, p[(i + 1) % p.size()].first, p[(i + 1) % p.size()].second));
+    if (p.empty())
         entities.push_back(geomMakeCircle(20, 20, 20));
     nestPartProfile profile = dwgNewProfile();
     profile.kind = profileBoundary;

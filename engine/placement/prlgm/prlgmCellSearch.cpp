@@ -47,6 +47,25 @@ std::vector<rowSpan> columnSpans(const cellMap& map)
     return spans;
 }
 
+// For every shift of a copy across the lines (rows or columns), the least shift along them that
+// puts it wholly past the map on each line both occupy.
+template <class Make> std::vector<prlgmCell> contactsOf(const std::vector<rowSpan>& spans, Make make)
+{
+    std::vector<prlgmCell> contacts;
+    int n = static_cast<int>(spans.size());
+    for (int j = -(n - 1); j <= n - 1; ++j) {
+        int need = INT_MIN;
+        for (int r = std::max(0, j); r <= std::min(n - 1, n - 1 + j); ++r) {
+            const rowSpan& a = spans[static_cast<std::size_t>(r)];
+            const rowSpan& b = spans[static_cast<std::size_t>(r - j)];
+            if (a.first > a.last || b.first > b.last) continue;
+            need = std::max(need, a.last - b.first + 1);
+        }
+        if (need > 0) contacts.push_back(make(j, need));
+    }
+    return contacts;
+}
+
 // The shift by which b's runs of one row must move right to clear a's, 0 when they already do.
 int rowPush(const cellMapRow& a, const cellMapRow& b, int shift)
 {
@@ -130,38 +149,12 @@ cellMapPtr prlgmPairMap(const cellMap& part, const cellMap& turned, prlgmCell pa
 
 std::vector<prlgmCell> prlgmSideContacts(const cellMap& map)
 {
-    std::vector<rowSpan> spans = rowSpans(map);
-    std::vector<prlgmCell> contacts;
-    int rows = map.rows;
-    for (int j = -(rows - 1); j <= rows - 1; ++j) {
-        int x = INT_MIN;
-        for (int r = std::max(0, j); r <= std::min(rows - 1, rows - 1 + j); ++r) {
-            const rowSpan& a = spans[static_cast<std::size_t>(r)];
-            const rowSpan& b = spans[static_cast<std::size_t>(r - j)];
-            if (a.first > a.last || b.first > b.last) continue;
-            x = std::max(x, a.last - b.first + 1);
-        }
-        if (x > 0) contacts.push_back({x, j});
-    }
-    return contacts;
+    return contactsOf(rowSpans(map), [](int shift, int need) { return prlgmCell{need, shift}; });
 }
 
 std::vector<prlgmCell> prlgmTopContacts(const cellMap& map)
 {
-    std::vector<rowSpan> spans = columnSpans(map);
-    std::vector<prlgmCell> contacts;
-    int columns = map.columns;
-    for (int i = -(columns - 1); i <= columns - 1; ++i) {
-        int y = INT_MIN;
-        for (int c = std::max(0, i); c <= std::min(columns - 1, columns - 1 + i); ++c) {
-            const rowSpan& a = spans[static_cast<std::size_t>(c)];
-            const rowSpan& b = spans[static_cast<std::size_t>(c - i)];
-            if (a.first > a.last || b.first > b.last) continue;
-            y = std::max(y, a.last - b.first + 1);
-        }
-        if (y > 0) contacts.push_back({i, y});
-    }
-    return contacts;
+    return contactsOf(columnSpans(map), [](int shift, int need) { return prlgmCell{shift, need}; });
 }
 
 bool prlgmLatticeClear(const cellMap& map, prlgmCell row, prlgmCell column)
