@@ -19,6 +19,7 @@ namespace {
 
 // The window of the fine fit, in cells.
 constexpr double fineFitCells = 5.0;
+constexpr std::size_t module4ListCapacity = 500;
 
 const contourSet* setOfAngle(const std::vector<contourSet>& sets, double angle)
 {
@@ -71,13 +72,24 @@ const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, 
         if (!profileWorkFileLoad(path, sets)) return nullptr;
         it = orientations_.emplace(path, std::move(sets)).first;
     }
-    return setOfAngle(it->second, angle);
+    const contourSet* set = setOfAngle(it->second, angle);
+    if (set) current_ = set;
+    return set;
+}
+
+bool exactPlaceModule::currentPartCorners(Dpoint2& min, Dpoint2& max) const
+{
+    if (!current_) return false;
+    min = {current_->box.xmin, current_->box.ymin};
+    max = {current_->box.xmax, current_->box.ymax};
+    return true;
 }
 
 void exactPlaceModule::freeModule2ContourSets()
 {
     placed_.clear();
     orientations_.clear();
+    current_ = nullptr;
 }
 
 void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
@@ -93,6 +105,13 @@ void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
     placed_.push_back(std::move(set));
 }
 
+void exactPlaceModule::module4Begin(const geomBox& box)
+{
+    sheetBoxes_[0] = sheetBoxes_[1] = box;
+    module4List_.emplace();
+    module4List_->reserve(module4ListCapacity);
+}
+
 void exactPlaceModule::module2Sheet(const nestDrawing& sheet) { storeSheet(sheet, 0); }
 
 void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inner)
@@ -101,14 +120,14 @@ void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inn
     nestDrawing sheet(2, 2);
     dwgAddRectangleProfile(outer, sheet);
     dwgAddRectangleProfile(inner, sheet);
-    sheetBox_ = outer;
+    module4Begin(outer);
     storeSheet(sheet, 1);
 }
 
 void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox& box)
 {
     placed_.clear();
-    sheetBox_ = box;
+    module4Begin(box);
     storeSheet(sheet, 1);
 }
 
@@ -244,7 +263,8 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         double dx = 0.0, dy = 0.0;
         if (module4) {
             const double window = std::min(entry.header.boxLength, entry.header.boxWidth);
-            const nestBox& sheetBox = sheetBox_.xmax > sheetBox_.xmin ? sheetBox_ : placed_.front().box;
+            const nestBox& sheetBox =
+                module4SecondBox().xmax > module4SecondBox().xmin ? module4SecondBox() : placed_.front().box;
             fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);

@@ -150,6 +150,56 @@ TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
     EXPECT_TRUE(module.placedSets().empty());
 }
 
+TEST_F(ExactPlaceModule, ModuleFourKeepsItsSheetBoxesAndSecondListForOneSheet)
+{
+    params.partDistanceType = 1;
+    nestDrawing drawn(2, 2);
+    dwgAddRectangleProfile({2, 1, 18, 11}, drawn);
+    const struct {
+        bool rect;
+        geomBox box; // the box both copies hold
+    } cases[] = {{true, {0, 0, 20, 12}}, {false, {2, 1, 18, 11}}};
+    for (const auto& c : cases) {
+        if (c.rect) module.module4SheetRect({0, 0, 20, 12}, {1, 1, 19, 11});
+        else module.module4SheetDrawn(drawn, c.box);
+        for (const nestBox* b : {&module.module4Box(), &module.module4SecondBox()}) {
+            EXPECT_DOUBLE_EQ(b->xmin, c.box.xmin) << c.rect;
+            EXPECT_DOUBLE_EQ(b->ymin, c.box.ymin) << c.rect;
+            EXPECT_DOUBLE_EQ(b->xmax, c.box.xmax) << c.rect;
+            EXPECT_DOUBLE_EQ(b->ymax, c.box.ymax) << c.rect;
+        }
+        ASSERT_NE(module.module4List(), nullptr) << c.rect;
+        EXPECT_TRUE(module.module4List()->empty());
+        EXPECT_GE(module.module4List()->capacity(), 500u);
+        // Only a part-distance type 1 sheet's release takes the list.
+        params.partDistanceType = 0;
+        module.releaseVariantLists(params);
+        EXPECT_NE(module.module4List(), nullptr) << c.rect;
+        params.partDistanceType = 1;
+        module.releaseVariantLists(params);
+        EXPECT_EQ(module.module4List(), nullptr) << c.rect;
+    }
+}
+
+TEST_F(ExactPlaceModule, TheCurrentPartCornersAreThoseOfTheSetReadLast)
+{
+    Dpoint2 min, max;
+    EXPECT_FALSE(module.currentPartCorners(min, max));
+    addExactPart("C", 1);
+    writeOutline("C", 0.0);
+    const partToBeNested& part = parts.back();
+    ASSERT_NE(module.readPartProfile(part, 0.0), nullptr);
+    // A failed lookup leaves the corners of the last set found.
+    EXPECT_EQ(module.readPartProfile(part, 45.0), nullptr);
+    ASSERT_TRUE(module.currentPartCorners(min, max));
+    EXPECT_DOUBLE_EQ(min.x, 0.3);
+    EXPECT_DOUBLE_EQ(min.y, 0.2);
+    EXPECT_DOUBLE_EQ(max.x, 3.3);
+    EXPECT_DOUBLE_EQ(max.y, 2.2);
+    module.freeModule2ContourSets();
+    EXPECT_FALSE(module.currentPartCorners(min, max));
+}
+
 TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
 {
     struct row {
