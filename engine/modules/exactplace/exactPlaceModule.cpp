@@ -8,6 +8,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
+#include "engine/modules/exact/exactManualPoint.h"
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/placement/place/placeSheetModules.h"
@@ -221,6 +222,30 @@ int exactPlaceModule::applySettle(const fineFitFrame& frame, partPosnOnSheet& ou
     return fitModuleApplyFineFit(frame, out, before, after, row, column, module4);
 }
 
+void exactPlaceModule::settleOntoManualPoint(const contourSet& atRaster, const partPosnOnSheet (&pair)[2],
+                                             contourSet& settled, double& dx, double& dy) const
+{
+    // The caller's point in the frame of the positions, as the search turned it into the cell.
+    const placeInteraction& talk = run.worker->interaction;
+    Dpoint2 point{talk.manualX, talk.manualY};
+    placeTurnToMapFrame(run.params->nestingAngle, pair[0].boxLength, pair[0].boxWidth, point.x, point.y);
+    // The positions are already in that frame: the travel of the first corner along y, from the
+    // raster's cell origin by the orientation's offset onto the point.
+    manualPointFrame frame;
+    frame.corner = 1;
+    frame.direction = 2;
+    frame.partOffset = {pair[0].x - pair[1].x, pair[0].y - pair[1].y};
+    const double sign = settings.mirroredLayout ? -1.0 : 1.0; // a move left in the mirrored frame is right on the sheet
+    fitModule2SettleOntoPoint(
+        atRaster,
+        [&](int axis, double movedX, double movedY) {
+            const Dpoint2 at{pair[1].x + sign * movedX, pair[1].y + movedY};
+            const double t = fitModule2ManualPointTravel(point, axis, frame, at);
+            return axis == manualPointHorizontal ? sign * t : t;
+        },
+        settled, dx, dy);
+}
+
 fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& entry) const
 {
     const angularCmap& sheetMap = run.maps.plain();
@@ -266,6 +291,8 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
             const nestBox& sheetBox =
                 module4SecondBox().xmax > module4SecondBox().xmin ? module4SecondBox() : placed_.front().box;
             fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
+        } else if (run.worker->interaction.manualUsed) {
+            settleOntoManualPoint(atRaster, pair, settled, dx, dy);
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
         }

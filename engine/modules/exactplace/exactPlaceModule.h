@@ -123,6 +123,10 @@ private:
     // sheet's frame), in the module's frame.
     void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, const partPosnOnSheet& raster,
                        contourSet& out) const;
+    // Module 2 at the caller's point (the search converted it into this copy's cell): the set moves
+    // exactly onto the point instead of sliding.
+    void settleOntoManualPoint(const contourSet& atRaster, const partPosnOnSheet (&pair)[2], contourSet& settled,
+                               double& dx, double& dy) const;
     fineFitFrame frameOf(const contourSet& own, const placeEntry& entry) const;
     // The settle runs in the module's frame: in the x-mirrored run the outlines are mirrored about
     // the sheet set's max x, so that sliding left there slides right on the sheet.

@@ -5,6 +5,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/profileWorkFile.h"
+#include "engine/placement/place/placeSearch.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
 #include "tests/engine/support/entityBuilders.h"
@@ -113,7 +114,49 @@ protected:
     exactPlaceModule module;
 };
 
+// The caller's answer to a found position: its own point for the copy.
+placeWorker* manualWorker = nullptr;
+Dpoint2 manualPoint;
+int placeAtManualPoint(int state, const char*)
+{
+    if (state == placeStateFound && manualWorker) {
+        placeInteraction& talk = manualWorker->interaction;
+        talk.manualGiven = 1;
+        talk.manualX = manualPoint.x;
+        talk.manualY = manualPoint.y;
+        talk.manualAngle = 0.0;
+    }
+    return 1;
+}
+
 } // namespace
+
+TEST_F(ExactPlaceModule, ACopyGivenItsOwnPointGoesExactlyThereInsteadOfSliding)
+{
+    manualWorker = &worker;
+    engine.callbacks.progress = placeAtManualPoint;
+    params.interactive = 1;
+    // Points off the cell grid, with free space below and to the left: a slide would take the copy
+    // to the sheet's corner, a cell position would round it.
+    const Dpoint2 points[] = {{10.25, 5.5}, {2.6, 7.3}};
+    for (const Dpoint2& point : points) {
+        manualPoint = point;
+        const std::string name = "M" + std::to_string(int(point.x));
+        const auto part = addExactPart(name, 1);
+        writeOutline(name, 0.0);
+        EXPECT_EQ(place(part), 1) << point.x;
+        const std::vector<partPosnOnSheet> stored = positionsOf(name);
+        ASSERT_EQ(stored.size(), 1u) << point.x;
+        EXPECT_NEAR(stored[0].x, point.x, 1e-9);
+        EXPECT_NEAR(stored[0].y, point.y, 1e-9);
+        EXPECT_NEAR(stored[0].refX, point.x - 0.3, 1e-9);
+        // Its outline stands there for the copies after it.
+        const contourSet& outline = module.placedSets().back();
+        EXPECT_NEAR(outline.box.xmin, point.x, 1e-9);
+        EXPECT_NEAR(outline.box.ymin, point.y, 1e-9);
+    }
+    manualWorker = nullptr;
+}
 
 TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
 {
