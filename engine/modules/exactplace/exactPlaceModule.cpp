@@ -38,12 +38,13 @@ bool refuse(const partToBeNested& part)
 
 } // namespace
 
-bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out)
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
+                            int fileCode)
 {
     const std::string shortId(part.type.shortId.data());
     std::int32_t count = 0;
     std::unique_ptr<cmapByteSource> file =
-        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, 2, std::string(part.nameView()));
+        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, fileCode, std::string(part.nameView()));
     if (!file) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         angularCmap record;
@@ -178,10 +179,16 @@ int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
 
 bool exactPlaceModule::ready() const { return run.worker && run.sheet && run.params && run.result && run.maps.maps[0]; }
 
-bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position,
-                                    placeEntry& entry) const
+bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry)
 {
     if (!fitModule2ScanWorkFile(part, position.angle, *run.params, entry)) return false;
+    if (run.params->partInPart) {
+        // The part-in-part map of the angle is the one the store's marking reads for the copy's gaps.
+        placeEntry holes;
+        if (!fitModule2ScanWorkFile(part, position.angle, *run.params, holes, 7)) return false;
+        partInPartMap_ = std::move(holes);
+        run.worker->currentMap = partInPartMap_.map;
+    }
     // The exact-distance map is wider than the part; the stored copy has the orientation's box.
     entry.header.boxLength = position.boxLength;
     entry.header.boxWidth = position.boxWidth;
@@ -408,7 +415,9 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
 
 exactSheetModule::~exactSheetModule()
 {
-    if (installed_) worker_.modules = previous_;
+    if (!installed_) return;
+    worker_.modules = previous_;
+    if (worker_.currentMap == module_.partInPartMap().map) worker_.currentMap = nullptr;
 }
 
 } // namespace zorafit

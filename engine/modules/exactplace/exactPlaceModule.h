@@ -28,7 +28,9 @@ struct exactPlaceContext {
 
 // The part's exact-distance map of the angle (within 1e-4) from its ".ext" work file, mirrored in
 // a mirrored frame, as a placement record; false when the file or the angle's map is missing.
-bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out);
+// fileCode names another map family of the part (7: the part-in-part ".exp" maps).
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
+                            int fileCode = 2);
 // The slack between a width and the next whole number of cells (a part's right edge on a cell
 // boundary of the x-mirrored frame).
 double exactMirroredCellShift(double width, double cellSize);
@@ -100,6 +102,9 @@ public:
 
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }
+    // With part-in-part maps on, the part-in-part map of the copy stored last; the worker's current
+    // map while the module is installed.
+    const placeEntry& partInPartMap() const { return partInPartMap_; }
 
 private:
     // A copy recorded for the shake: its part (a working copy, as the list may move its records),
@@ -118,7 +123,7 @@ private:
     void storeSheet(const nestDrawing& sheet, std::int32_t tag);
     // Module 4's sheet side: both box copies and a new, empty second list.
     void module4Begin(const geomBox& box);
-    bool readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry) const;
+    bool readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry);
     // The part's outline with its min corner on the raster position (the cell's origin in the
     // sheet's frame), in the module's frame.
     void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, const partPosnOnSheet& raster,
@@ -139,7 +144,8 @@ private:
     std::vector<contourSet> placed_;
     nestBox sheetBoxes_[2]; // module 4's primary and secondary sheet box
     std::optional<std::vector<std::int32_t>> module4List_;
-    const contourSet* current_ = nullptr;                         // the part set read last
+    const contourSet* current_ = nullptr; // the part set read last
+    placeEntry partInPartMap_;
     double mirrorAxis_ = 0.0;                                     // the sheet set's max x, the mirrored frame's axis
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
     std::vector<shakeRecord> records_;

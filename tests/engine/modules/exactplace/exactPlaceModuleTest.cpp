@@ -290,6 +290,32 @@ TEST(ExactMirroredFrame, WholeCellShiftAndTheMirroredSheet)
     EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 100.0);
 }
 
+TEST_F(ExactPlaceModule, WithPartInPartMapsEachCopyNeedsItsPartInPartMapOfTheAngle)
+{
+    params.partInPart = 1;
+    const struct {
+        const char* name;
+        bool holesMap;
+    } cases[] = {{"NOHOLES", false}, {"HOLES", true}};
+    for (const auto& c : cases) {
+        engineTest::reports().clear();
+        const auto part = addExactPart(c.name, 1);
+        if (c.holesMap) {
+            addPart(c.name, {{placeTest::block(2, 7), 0.0}}, 1, ".exp");
+            parts.pop_back();
+        }
+        writeOutline(c.name, 0.0);
+        place(part);
+        EXPECT_EQ(positionsOf(c.name).size(), c.holesMap ? 1u : 0u) << c.name;
+        EXPECT_EQ(reported(nestMsgPartResultsRead), !c.holesMap) << c.name;
+    }
+    // The stored copy's part-in-part map is the worker's current map.
+    ASSERT_NE(worker.currentMap, nullptr);
+    EXPECT_EQ(worker.currentMap, module.partInPartMap().map);
+    EXPECT_EQ(worker.currentMap->columns, 7);
+    EXPECT_EQ(worker.currentMap->rows, 2);
+}
+
 TEST_F(ExactPlaceModule, OutlinesAreLookedUpByAngleAndLoadedOncePerPart)
 {
     addExactPart("A", 1);
