@@ -8,6 +8,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
+#include "engine/modules/exact/exactManualPoint.h"
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/placement/place/placeSheetModules.h"
@@ -19,6 +20,7 @@ namespace {
 
 // The window of the fine fit, in cells.
 constexpr double fineFitCells = 5.0;
+constexpr std::size_t module4ListCapacity = 500;
 
 const contourSet* setOfAngle(const std::vector<contourSet>& sets, double angle)
 {
@@ -36,12 +38,13 @@ bool refuse(const partToBeNested& part)
 
 } // namespace
 
-bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out)
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
+                            int fileCode)
 {
     const std::string shortId(part.type.shortId.data());
     std::int32_t count = 0;
     std::unique_ptr<cmapByteSource> file =
-        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, 2, std::string(part.nameView()));
+        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, fileCode, std::string(part.nameView()));
     if (!file) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         angularCmap record;
@@ -71,13 +74,24 @@ const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, 
         if (!profileWorkFileLoad(path, sets)) return nullptr;
         it = orientations_.emplace(path, std::move(sets)).first;
     }
-    return setOfAngle(it->second, angle);
+    const contourSet* set = setOfAngle(it->second, angle);
+    if (set) current_ = set;
+    return set;
+}
+
+bool exactPlaceModule::currentPartCorners(Dpoint2& min, Dpoint2& max) const
+{
+    if (!current_) return false;
+    min = {current_->box.xmin, current_->box.ymin};
+    max = {current_->box.xmax, current_->box.ymax};
+    return true;
 }
 
 void exactPlaceModule::freeModule2ContourSets()
 {
     placed_.clear();
     orientations_.clear();
+    current_ = nullptr;
 }
 
 void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
@@ -93,6 +107,13 @@ void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
     placed_.push_back(std::move(set));
 }
 
+void exactPlaceModule::module4Begin(const geomBox& box)
+{
+    sheetBoxes_[0] = sheetBoxes_[1] = box;
+    module4List_.emplace();
+    module4List_->reserve(module4ListCapacity);
+}
+
 void exactPlaceModule::module2Sheet(const nestDrawing& sheet) { storeSheet(sheet, 0); }
 
 void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inner)
@@ -101,14 +122,14 @@ void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inn
     nestDrawing sheet(2, 2);
     dwgAddRectangleProfile(outer, sheet);
     dwgAddRectangleProfile(inner, sheet);
-    sheetBox_ = outer;
+    module4Begin(outer);
     storeSheet(sheet, 1);
 }
 
 void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox& box)
 {
     placed_.clear();
-    sheetBox_ = box;
+    module4Begin(box);
     storeSheet(sheet, 1);
 }
 
@@ -158,10 +179,16 @@ int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
 
 bool exactPlaceModule::ready() const { return run.worker && run.sheet && run.params && run.result && run.maps.maps[0]; }
 
-bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position,
-                                    placeEntry& entry) const
+bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry)
 {
     if (!fitModule2ScanWorkFile(part, position.angle, *run.params, entry)) return false;
+    if (run.params->partInPart) {
+        // The part-in-part map of the angle is the one the store's marking reads for the copy's gaps.
+        placeEntry holes;
+        if (!fitModule2ScanWorkFile(part, position.angle, *run.params, holes, 7)) return false;
+        partInPartMap_ = std::move(holes);
+        run.worker->currentMap = partInPartMap_.map;
+    }
     // The exact-distance map is wider than the part; the stored copy has the orientation's box.
     entry.header.boxLength = position.boxLength;
     entry.header.boxWidth = position.boxWidth;
@@ -200,6 +227,30 @@ int exactPlaceModule::applySettle(const fineFitFrame& frame, partPosnOnSheet& ou
     after.y += dy;
     if (settings.mirroredLayout) return fitModuleApplyMirroredFineFit(frame, out, before, after, row, column, module4);
     return fitModuleApplyFineFit(frame, out, before, after, row, column, module4);
+}
+
+void exactPlaceModule::settleOntoManualPoint(const contourSet& atRaster, const partPosnOnSheet (&pair)[2],
+                                             contourSet& settled, double& dx, double& dy) const
+{
+    // The caller's point in the frame of the positions, as the search turned it into the cell.
+    const placeInteraction& talk = run.worker->interaction;
+    Dpoint2 point{talk.manualX, talk.manualY};
+    placeTurnToMapFrame(run.params->nestingAngle, pair[0].boxLength, pair[0].boxWidth, point.x, point.y);
+    // The positions are already in that frame: the travel of the first corner along y, from the
+    // raster's cell origin by the orientation's offset onto the point.
+    manualPointFrame frame;
+    frame.corner = 1;
+    frame.direction = 2;
+    frame.partOffset = {pair[0].x - pair[1].x, pair[0].y - pair[1].y};
+    const double sign = settings.mirroredLayout ? -1.0 : 1.0; // a move left in the mirrored frame is right on the sheet
+    fitModule2SettleOntoPoint(
+        atRaster,
+        [&](int axis, double movedX, double movedY) {
+            const Dpoint2 at{pair[1].x + sign * movedX, pair[1].y + movedY};
+            const double t = fitModule2ManualPointTravel(point, axis, frame, at);
+            return axis == manualPointHorizontal ? sign * t : t;
+        },
+        settled, dx, dy);
 }
 
 fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& entry) const
@@ -244,8 +295,11 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         double dx = 0.0, dy = 0.0;
         if (module4) {
             const double window = std::min(entry.header.boxLength, entry.header.boxWidth);
-            const nestBox& sheetBox = sheetBox_.xmax > sheetBox_.xmin ? sheetBox_ : placed_.front().box;
+            const nestBox& sheetBox =
+                module4SecondBox().xmax > module4SecondBox().xmin ? module4SecondBox() : placed_.front().box;
             fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
+        } else if (run.worker->interaction.manualUsed) {
+            settleOntoManualPoint(atRaster, pair, settled, dx, dy);
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
         }
@@ -361,7 +415,9 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
 
 exactSheetModule::~exactSheetModule()
 {
-    if (installed_) worker_.modules = previous_;
+    if (!installed_) return;
+    worker_.modules = previous_;
+    if (worker_.currentMap == module_.partInPartMap().map) worker_.currentMap = nullptr;
 }
 
 } // namespace zorafit
