@@ -1,6 +1,8 @@
-// tarnex-nest JOB.nip|JOB.prm: runs a nesting job from its job file alone, without a window; the
-// status text with its two figures and every message, with its number, go to stderr, the result
-// files where the job says. Ctrl-C stops the run as closing the status window would. Exit codes:
+// tarnex-nest JOB.nip|JOB.prm: runs a nesting job from its job file alone. Every message, with its
+// number, goes to stderr, the result files where the job says. With a display the run shows its
+// progress window (warnings on its status line, fatal errors in a box) and closing it stops the
+// run; without one the status text with its two figures goes to stderr and Ctrl-C stops the run.
+// Exit codes:
 // 0 the job ran, 1 it failed or was stopped, 2 the job file cannot be read (no or a wrong
 // extension, a missing file, a damaged job or header).
 
@@ -9,9 +11,14 @@
 #include "engine/io/batch/nipEngineCalls.h"
 #include "engine/io/nip/nipBatchJob.h"
 #include "engine/io/nip/nipReader.h"
+#include "tools/tarnex-nest/ui/BatchProgressWindow.h"
+
+#include <QApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -46,6 +53,32 @@ void ShowStatus(const char* text, int done, int expected, int sheets, int sheetT
 }
 
 void OnInterrupt(int) { nipBatchStop(); }
+
+// The window's side of the run: warnings on the status line, fatal errors in a box; the bars
+// pumped at every progress call.
+int WindowMessage(int number, int severity, int mode, const char* text)
+{
+    std::fprintf(stderr, "%d: %s\n", number, text ? text : "");
+    if (severity == 1 || severity == 2)
+        tarnex::ui::engineBatchProgressStatus(text);
+    else
+        tarnex::ui::engineMessageBox(text);
+    return nestDefaultErrorHandler(number, severity, mode, text);
+}
+
+void PumpWindow(const char*, int done, int expected, int sheets, int sheetTotal)
+{
+    if (tarnex::ui::engineBatchProgressPump(done, expected, sheets, sheetTotal) == 0)
+        nipBatchStop();
+}
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
 
 // A job file that cannot be read is told apart before the run, for its exit status.
 int CheckReadable(const std::string& path, nipJobKind kind)
@@ -97,13 +130,23 @@ int main(int argc, char** argv)
     if (const int status = CheckReadable(path, nipJobKindOf(path)); status != 0)
         return status;
     std::signal(SIGINT, OnInterrupt);
-    nipSetReportHandler(ReportMessage);
     nipBatchRunner runner;
     runner.errorCallback = ReportMessage;
     runner.status = ShowStatus;
     runner.messageBox = ShowBox;
+    std::unique_ptr<QApplication> application;
+    if (HasDisplay()) {
+        application = std::make_unique<QApplication>(argc, argv);
+        tarnex::ui::engineBatchProgressOpen("EXECUTING NESTING PROCESS.");
+        runner.errorCallback = WindowMessage;
+        runner.status = PumpWindow;
+        runner.messageBox = tarnex::ui::engineMessageBox;
+    }
+    nipSetReportHandler(runner.errorCallback);
     int sheets = 0;
     const int ran = nipBatchRunJobFile(path, runner, sheets);
+    if (application)
+        tarnex::ui::engineBatchProgressClose();
     if (ran != 1) {
         std::fprintf(stderr, "tarnex-nest: %s: the run failed.\n", path.c_str());
         return 1;
