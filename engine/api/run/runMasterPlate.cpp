@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/run/runBestDirection.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestError.h"
@@ -126,7 +127,9 @@ void keepLayout(masterPlateSearch& s, int k)
     }
     s.keptCopies = copies;
     run.resultsAvailable = 1;
-    if (nsIOCallShowNestedSheetCB(copies) != 1) runSetStop(s.engine);
+    // A best-direction trial keeps the layout for its replay instead of reporting it.
+    if (dirTrialRecording(s.engine)) dirTrialRecordLayout(s.engine, copies, 0);
+    else if (nsIOCallShowNestedSheetCB(copies) != 1) runSetStop(s.engine);
     run.resultsAvailable = 0;
 }
 

@@ -1,6 +1,6 @@
 // Master plates through the public header: the copies found for the kept layout, the fallback
-// to an ordinary sheet and its refusal, the single plate, the raised target, and a stop during a
-// trial leaving the engine usable.
+// to an ordinary sheet and its refusal, the single plate, the raised target, the best direction's
+// replay, and a stop during a trial leaving the engine usable.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/layoutCheckParts.h"
@@ -65,6 +65,7 @@ struct plateJob {
     double target = 50.0;
     int noDefaultNest = 0;
     int optimum = 0;
+    int bestDirection = 0;
 };
 
 class NestMasterPlateRun : public ::testing::Test {
@@ -90,6 +91,9 @@ protected:
         NSetMasterPlateParams(1, job.type, job.target);
         NSetMasterPlateNoDefaultNest(job.noDefaultNest);
         NSetMasterPlateOptimumUtil(job.optimum);
+        if (job.bestDirection) {
+            EXPECT_EQ(NSetApplyBestNestingDirection(job.bestDirection), 1);
+        }
         NEndSetParam();
         NStartNewPartList();
         EXPECT_EQ(NAddPartInfo("plate", job.plates, job.plates, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
@@ -131,6 +135,7 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false},
         {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true},
         {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false},
     };
     for (const row& r : rows) {
         EXPECT_EQ(nest(r.job), 1) << r.what;
@@ -141,16 +146,24 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
     }
 }
 
-// A stop answered to the first placement of a trial stops the run with nothing counted beyond the
-// copies asked for, and the job nests whole again after close and open.
-TEST_F(NestMasterPlateRun, StopInATrialLeavesTheEngineUsable)
+// A stop answered to the first placement report: in a trial it stops the run; with the best
+// direction the trials report placements as plain messages, so it comes in the replay, which ends
+// without a sheet while the run itself answers 1. Nothing is counted beyond the copies asked for,
+// and the job nests whole again after close and open.
+TEST_F(NestMasterPlateRun, StopLeavesTheEngineUsable)
 {
-    const plateJob job;
-    EXPECT_EQ(nest(job, 1), -1);
-    EXPECT_LE(nested, 8);
-    EXPECT_TRUE(run.copies.empty());
-    EXPECT_EQ(nest(job), 1);
-    EXPECT_EQ(run.copies, std::vector<int>{2});
+    struct row {
+        plateJob job;
+        int answer;
+    };
+    const row rows[] = {{{}, -1}, {{8, 2, 50.0, 0, 0, 1}, 1}};
+    for (const row& r : rows) {
+        EXPECT_EQ(nest(r.job, 1), r.answer) << r.job.bestDirection;
+        EXPECT_LE(nested, 8) << r.job.bestDirection;
+        EXPECT_TRUE(run.copies.empty()) << r.job.bestDirection;
+        EXPECT_EQ(nest(r.job), 1) << r.job.bestDirection;
+        EXPECT_EQ(run.copies, std::vector<int>{2}) << r.job.bestDirection;
+    }
 }
 
 } // namespace
