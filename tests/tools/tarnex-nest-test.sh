@@ -61,4 +61,11 @@ run "missing part file" 1 "^637: Part : absent.prf\. Can not get the part$" "s/(
 run "missing sheet file" 1 "^731: Sheet : absent.dxf\. Can not get the sheet$" "s/(NAME sheet-outline.dxf)/(NAME absent.dxf)/"
 # A value the part list refuses is the engine's warning, and the job runs on.
 run "bad value" 0 "^619: Part : .*bracket.prf\. Step angle of rotation is too small\.$" "0,/(STEP_ANGLE 90)/s//(STEP_ANGLE 0)/"
+# A grid job writes the lattice of its part in place of layouts; a part with no drawing writes none.
+grid='s/(RESOLUTION 0.5)/&\\n\\t(PARALLELOGRAM_PARAMS (PRLGM_PART_NAME %s) (PRLGM_SEP_DIST 2))/'
+run "grid job" 0 "sample.nip: 0 sheets nested" "$(printf "$grid" bracket.prf)"
+grep -q "^(PARALLELOGRAM_OUTPUT" "$work/job/out/sample.nop" && ! grep -q "(LAYOUT" "$work/job/out/sample.nop" \
+  || { echo "FAIL grid job: no lattice in the result"; cat "$work/job/out/sample.nop"; fail=1; }
+run "grid part without drawing" 1 "sample.nip: the run failed" "$(printf "$grid" sample.nip)"
+[ ! -e "$work/job/out/sample.nop" ] || { echo "FAIL grid part without drawing: a result was written"; fail=1; }
 exit $fail

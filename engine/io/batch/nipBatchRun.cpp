@@ -120,6 +120,27 @@ int finishOrder(int result, int& sheetsNested)
     return result == 1 ? 1 : 0;
 }
 
+// A grid job instead of an order: the lattice of the request's part, written to the result file.
+// A failed generation has been reported by the engine and leaves no result.
+int runParallelogram()
+{
+    nipParallelogramRequest& request = nipJob().parallelogram;
+    double g[11] = {};
+    NPrlgmInitGridGeneration();
+    if (NPrlgmPerformGridGeneration(request.partName.c_str(), request.separation, &g[0], &g[1], &g[2], &g[3], &g[4],
+                                    &g[5], &g[6], &g[7], &g[8], &g[9], &g[10]) != 1) {
+        NCloseZorafit();
+        nestErrorLogClose();
+        request = nipParallelogramRequest{};
+        return 0;
+    }
+    NPrlgmEndGridGeneration();
+    const int written = ioWriteParallelogramResult(request.partName, request.separation, 0.0, g);
+    NCloseZorafit();
+    nestErrorLogClose();
+    return written;
+}
+
 void resetRun(const nipBatchRunner& runner)
 {
     current = runner;
@@ -140,12 +161,7 @@ int runNestInput(const std::string& path, int& sheetsNested)
     const nipJobSettings& job = nipJob();
     if (job.jobType == 2 || job.jobType == 3) return 1;
     settleResults(jobName);
-    if (job.parallelogram.on) {
-        // The engine has no grid generation to run the request on yet.
-        showBox("The parallelogram grid generation is not available; the job is not run.");
-        NCloseZorafit();
-        return 0;
-    }
+    if (job.parallelogram.on) return runParallelogram();
     return finishOrder(NNestOrder(), sheetsNested);
 }
 

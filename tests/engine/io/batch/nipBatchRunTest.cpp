@@ -97,12 +97,32 @@ TEST_F(NipBatchRun, RefusedBeforeNesting)
     EXPECT_EQ(nipBatchRunJobFile((folder / "sample").string(), runner, sheets), 0);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Incorrect File Extension", "No Extension in the Input File"}));
 
-    // A grid request is read, but this engine has no grid generation to run it on.
-    edit("(RESOLUTION 0.5)", "(RESOLUTION 0.5)\n\t(PARALLELOGRAM_PARAMS\n\t\t(PRLGM_PART_NAME bracket.prf)\n\t)");
-    boxes.clear();
+    EXPECT_FALSE(workFolderLeft());
+}
+
+// A grid job gives the lattice of its part instead of layouts; a part without a drawing gives none.
+TEST_F(NipBatchRun, GridJobWritesTheLatticeOrNothing)
+{
+    edit("(RESOLUTION 0.5)",
+         "(RESOLUTION 0.5)\n\t(PARALLELOGRAM_PARAMS\n\t\t(PRLGM_PART_NAME bracket.prf)\n\t\t(PRLGM_SEP_DIST 2)\n\t)");
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    std::ifstream in(folder / "out/sample.nop");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string result = text.str();
+    EXPECT_EQ(
+        result.find("(PARALLELOGRAM_PARAMETERS\n\t(SEPARATION_DISTANCE\t\t\t2.00000 )\n\t(RESOLUTION\t\t\t0.50000 )"),
+        0u);
+    EXPECT_NE(result.find("(SECOND_ANGLE\t\t\t180.00000 )"), std::string::npos);
+    EXPECT_EQ(result.find("(LAYOUT"), std::string::npos);
+    EXPECT_FALSE(workFolderLeft());
+
+    fs::remove(folder / "out/sample.nop");
+    std::ofstream(folder / "parts/broken.prf") << "no geometry here\n";
+    edit("bracket.prf)\n\t\t(PRLGM", "broken.prf)\n\t\t(PRLGM");
+    messages.clear();
     EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 0);
-    EXPECT_EQ(boxes,
-              (std::vector<std::string>{"The parallelogram grid generation is not available; the job is not run."}));
+    EXPECT_FALSE(messages.empty());
     EXPECT_FALSE(fs::exists(folder / "out/sample.nop"));
     EXPECT_FALSE(workFolderLeft());
 }
