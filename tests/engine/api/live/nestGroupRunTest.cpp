@@ -48,18 +48,12 @@ int onSheetGeometry(const char*, nestErrorCB) { return 1; }
 
 int onNestedSheet(int)
 {
-    char name[256];
-    int number, rectangular, types = 0;
-    double v[9];
-    EXPECT_EQ(
-        NInqNestedSheet(name, &number, &rectangular, &v[0], &v[1], &v[2], &v[3], &types, &v[4], &v[5], &v[6], &v[7]),
-        1);
-    std::vector<engineTest::nestedCopy> copies = engineTest::nestedSheetCopies(types);
+    engineTest::nestedSheet sheet = engineTest::readNestedSheet();
     std::map<std::string, int> counts;
-    for (const engineTest::nestedCopy& c : copies) ++counts[c.part];
+    for (const engineTest::nestedCopy& c : sheet.copies) ++counts[c.part];
     seen->sheets.push_back(counts);
-    seen->layouts.push_back(copies);
-    seen->sheetNames.push_back(name);
+    seen->layouts.push_back(sheet.copies);
+    seen->sheetNames.push_back(sheet.name);
     return 1;
 }
 

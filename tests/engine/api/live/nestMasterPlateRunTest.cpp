@@ -45,14 +45,8 @@ int onSheetGeometry(const char*, nestErrorCB) { return 1; }
 
 int onNestedSheet(int copies)
 {
-    char name[256];
-    int number, rectangular, types = 0;
-    double v[8];
-    EXPECT_EQ(
-        NInqNestedSheet(name, &number, &rectangular, &v[0], &v[1], &v[2], &v[3], &types, &v[4], &v[5], &v[6], &v[7]),
-        1);
     seen->copies.push_back(copies);
-    seen->plates.push_back(static_cast<int>(engineTest::nestedSheetCopies(types).size()));
+    seen->plates.push_back(static_cast<int>(engineTest::readNestedSheet().copies.size()));
     return 1;
 }
 

@@ -119,14 +119,13 @@ int onNestedSheet(int copies)
 {
     layout l;
     l.copies = copies;
-    char name[256];
-    int number, rectangular, types;
-    double collar, area, partArea, cutArea;
-    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
-                              &cutArea, &l.nestedLength, &l.nestedWidth),
-              1);
-    l.sheet = name;
-    l.placed = engineTest::nestedSheetCopies(types);
+    engineTest::nestedSheet sheet = engineTest::readNestedSheet();
+    l.length = sheet.length;
+    l.width = sheet.width;
+    l.nestedLength = sheet.nestedLength;
+    l.nestedWidth = sheet.nestedWidth;
+    l.sheet = sheet.name;
+    l.placed = sheet.copies;
     record->layouts.push_back(l);
     return 1;
 }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,13 +99,10 @@ int onSheetGeometry(const char*, nestErrorCB)
 int onNestedSheet(int)
 {
     layout l;
-    char name[256];
-    int number, rectangular, types;
-    double collar, area, partArea, cutArea, nestedLength, nestedWidth;
-    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
-                              &cutArea, &nestedLength, &nestedWidth),
-              1);
-    l.placed = engineTest::nestedSheetCopies(types);
+    engineTest::nestedSheet sheet = engineTest::readNestedSheet();
+    l.length = sheet.length;
+    l.width = sheet.width;
+    l.placed = std::move(sheet.copies);
     int count = -1;
     l.countAnswer = NInqCommonEdgeCount(&count);
     for (int i = 0; i < count; ++i) {
