@@ -2,6 +2,7 @@
 // for the job's values and their defaults, and where a step stops the job.
 
 #include "engine/io/batch/nipApply.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -169,21 +170,17 @@ public:
 // A job in a folder of its own, with empty part files to find.
 class NipApply : public ::testing::Test {
 protected:
-    fs::path folder;
+    tarnex::test::TempFolder temp{"nip-apply"};
+    fs::path folder = temp.path();
     recordingEngine engine;
     int result = -1;
 
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("nip-apply-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
         fs::create_directories(folder / "parts");
         for (const char* name : {"parts/a.prf", "parts/pair.grp", "parts/own.cls", "sheet.dxf"})
             std::ofstream(folder / name) << "\n";
     }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Applies a job of the given groups; the open routine is recorded as a call too.
     void apply(const std::string& nestType, const std::string& parameters, const std::string& parts,
                const std::string& sheets, const std::string& files = "")

@@ -2,6 +2,7 @@
 // closing the window stops it, and jobs it refuses before nesting.
 
 #include "engine/io/batch/nipBatchRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,9 @@ void box(const char* text) { boxes.push_back(text); }
 
 class NipBatchRun : public ::testing::Test {
 protected:
-    fs::path folder;
+    // A folder of each test's own, so runs of the suite side by side cannot meet in it.
+    tarnex::test::TempFolder temp{"nip-batch"};
+    fs::path folder = temp / "job";
     nipBatchRunner runner{record, status, box};
     int sheets = -1;
 
@@ -47,13 +50,8 @@ protected:
         boxes.clear();
         statusCalls = 0;
         stopAfter = 0;
-        folder = fs::temp_directory_path() /
-                 ("nip-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
         fs::copy(fs::path(TARNEX_TEST_DATA) / "../../data/jobs", folder, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string job() const { return (folder / "sample.nip").string(); }
     void edit(const std::string& from, const std::string& to)
     {
