@@ -26,9 +26,11 @@ using namespace tarnex::nest;
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-// As the typed document parses: every node kept, text as written, attribute values unconverted.
+// As the typed document parses: text as written, attribute values unconverted. Blank text is kept
+// only as an element's sole content: the line breaks between elements would add a node for every
+// instance, and no reader looks at them.
 constexpr unsigned kParseFlags =
-    (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
+    (pugi::parse_full | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
 
 // Turns the file's text into UTF-8 in place, by the rules of the typed document: a UTF-8 mark,
 // a declared or valid UTF-8 text, else Windows-1252.
