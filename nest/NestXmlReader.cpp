@@ -321,17 +321,18 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
         {"Sequence2", &CPartInstance::Sequence2, nullptr},
     };
     constexpr size_t kCount = sizeof(kFields) / sizeof(kFields[0]);
+    // The field after the last one found is tried first; the search wraps round the table.
     size_t hint = 0;
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
+        size_t at = hint;
         size_t k = 0;
-        for (; k < kCount; ++k)
-            if (SameName(name, kFields[(hint + k) % kCount].name))
-                break;
+        for (; k < kCount && !SameName(name, kFields[at].name); ++k)
+            at = at + 1 == kCount ? 0 : at + 1;
         if (k == kCount)
             continue;
-        const Field& f = kFields[(hint + k) % kCount];
-        hint = (hint + k + 1) % kCount;
+        const Field& f = kFields[at];
+        hint = at + 1 == kCount ? 0 : at + 1;
         const char* text = a.value();
         if (!*text)
             continue;
