@@ -3,6 +3,7 @@
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainClient.h"
+#include "app/ui/PartExplorer.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "config/ui/ColorDlg.h"
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <string>
 
 namespace tarnex::app {
@@ -82,6 +84,13 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     client_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(client_);
     setAcceptDrops(true);
+    partExplorer_ = new CPartExplorer(
+        objects_.Settings(), objects_.Config(), [this](const CString& path) { OpenDocumentFile(path); }, this);
+    partExplorer_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                               QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, partExplorer_);
+    files_.OnPartOpened = [this](const CString& path) { partExplorer_->AddToHistory(path, true); };
+    AddUnitsListener([this](bool inches) { partExplorer_->SetInches(inches); });
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -167,7 +176,11 @@ void CMainFrame::BuildMenus()
     }
     connect(showToolBar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
     connect(showStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    AddCommand(view, kIdPartExplorer, QStringLiteral("Part Explorer"), later);
+    QAction* showExplorer = AddCommand(view, kIdPartExplorer, QStringLiteral("Part Explorer"), true);
+    showExplorer->setCheckable(true);
+    connect(showExplorer, &QAction::triggered, this, &CMainFrame::OnPartExplorer);
+    // Closing the pane by its own button unchecks the command.
+    connect(partExplorer_, &QDockWidget::visibilityChanged, this, [this] { UpdateChecks(); });
     view->addSeparator();
     AddCommands(view, {{ui::kIdZoomIn, "Zoom In", later},
                        {ui::kIdZoomOut, "Zoom Out", later},
@@ -416,6 +429,26 @@ void CMainFrame::UpdateChecks()
     const int type = objects_.Settings().GraphicsType;
     actions_[kIdGraphicsSimple]->setChecked(type == 0);
     actions_[kIdGraphicsShaded]->setChecked(type == 1);
+    actions_[kIdPartExplorer]->setChecked(!partExplorer_->isHidden());
+}
+
+void CMainFrame::RestorePartExplorer()
+{
+    const CLaserReg& settings = objects_.Settings();
+    resizeDocks({partExplorer_}, {std::max(settings.PartExplorerWidth, 1)}, Qt::Horizontal);
+    partExplorer_->setVisible(settings.PartExplorerShow != 0);
+    partExplorer_->FillHistory();
+    UpdateChecks();
+}
+
+void CMainFrame::OnPartExplorer()
+{
+    const bool show = partExplorer_->isHidden();
+    partExplorer_->setVisible(show);
+    if (show)
+        partExplorer_->raise();
+    objects_.Settings().PartExplorerShow = show ? 1 : 0;
+    UpdateChecks();
 }
 
 void CMainFrame::SetGraphicsType(int type)
@@ -515,6 +548,7 @@ bool CMainFrame::SaveSettings()
     settings.Maximized = isMaximized() ? 1 : 0;
     settings.ViewInch = inches_ ? 1 : 0;
     settings.LastConfig = objects_.Config().Name;
+    settings.PartExplorerShow = partExplorer_->isHidden() ? 0 : 1;
     return WriteSettings();
 }
 

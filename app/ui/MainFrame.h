@@ -29,6 +29,7 @@ namespace tarnex::app {
 
 class CComboToolBar;
 class CMainClient;
+class CPartExplorer;
 
 // The program's main window: menus, the toolbar with the move-increment box, the status bar with
 // the configuration's name and a clock, the document area, and the commands that belong to no
@@ -87,6 +88,12 @@ public:
     CComboToolBar* ToolBar() const { return toolBar_; }
     CMainClient* Client() const { return client_; }
     QLabel* Pane(int id) const;
+    CPartExplorer* PartExplorer() const { return partExplorer_; }
+    // The Part Explorer shown or hidden and sized as the settings say, and its history filled.
+    void RestorePartExplorer();
+    // The Part Explorer command: shows the pane when hidden, hides it when shown, and stores the
+    // new state.
+    void OnPartExplorer();
 
     // Writes the active configuration's name into its pane.
     void ShowConfigName();
@@ -164,6 +171,7 @@ private:
     std::map<int, QLabel*> panes_;
     CComboToolBar* toolBar_ = nullptr;
     CMainClient* client_ = nullptr;
+    CPartExplorer* partExplorer_ = nullptr;
     QTimer clock_;
     bool inches_ = true;
     std::vector<std::function<void(bool)>> unitsListeners_;

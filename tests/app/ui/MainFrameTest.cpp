@@ -5,6 +5,7 @@
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainClient.h"
+#include "app/ui/PartExplorer.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -128,7 +129,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         {CMainFrame::kIdNewNest, "New Nest File"},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
         {CMainFrame::kIdFileConversion, "File Conversion"},
-        {CMainFrame::kIdPartExplorer, "Part Explorer"},
         {CMainFrame::kIdAbout, "&About Tarnex..."},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdUpdate, ""},
@@ -142,7 +142,7 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
     EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     for (int id :
          {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple, CMainFrame::kIdGraphicsShaded,
-          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit})
+          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit, CMainFrame::kIdPartExplorer})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
 }
 
@@ -262,6 +262,30 @@ TEST_F(MainFrameTest, DroppedFilesOpen)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Frame(), &drop);
     EXPECT_EQ(opened, (std::vector<std::string>{"a.nst", "b.nst"}));
+}
+
+// The pane toggles with its command, stores its state, and lists each part file opened.
+TEST_F(MainFrameTest, ThePartExplorerTogglesAndListsOpenedParts)
+{
+    tarnex::app::CPartExplorer& pane = *Frame().PartExplorer();
+    QAction* command = Frame().Action(CMainFrame::kIdPartExplorer);
+    EXPECT_EQ(pane.windowTitle(), QStringLiteral("Part Explorer"));
+    EXPECT_FALSE(pane.isHidden()) << "shown at start by default";
+    EXPECT_TRUE(command->isChecked());
+    command->trigger();
+    EXPECT_TRUE(pane.isHidden());
+    EXPECT_FALSE(command->isChecked());
+    EXPECT_EQ(objects.Settings().PartExplorerShow, 0);
+
+    Frame().Files().RegisterOpener(106, [](const CString&) { return true; });
+    const fs::path part = dir / "p.prt";
+    fs::copy_file(fs::path(TARNEX_TEST_DATA) / "part" / "rich.prt", part);
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(part.string())));
+    EXPECT_EQ(pane.HistoryPaths(), std::vector<CString>{CString(part.string())});
+    Frame().close();
+    EXPECT_EQ(Written(u"Part Explorer Show"), CString(u"0"));
+    const CSettingsStore written = Reread();
+    EXPECT_EQ(written.GetString(CString(CLaserReg::kHistoryKey), CString(u"File1"), CString()), CString(part.string()));
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)

@@ -1,0 +1,131 @@
+#include "app/ui/PartExplorer.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "tests/platform/ui/TestApplication.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnex::app::CPartExplorer;
+
+const fs::path kPart = fs::path(TARNEX_TEST_DATA) / "part" / "rich.prt";
+
+// A pane over its own settings, with part files named a.prt, b.prt, c.prt (all with a picture),
+// bare.prt (a part saved without one) and junk.prt (not a part).
+class PartExplorerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tarnex::ui::test::EnsureApplication();
+        settings.SetDefaults();
+        settings.PartHistoryMax = 3;
+        for (const char* name : {"a.prt", "b.prt", "c.prt", "d.prt"})
+            fs::copy_file(kPart, dir / name);
+        std::ifstream in(kPart);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t from = text.find("<Bitmap>"), to = text.find("</Bitmap>");
+        ASSERT_NE(to, std::string::npos);
+        std::ofstream(dir / "bare.prt") << text.substr(0, from) + text.substr(to + 9);
+        std::ofstream(dir / "junk.prt") << "not a part";
+        pane = std::make_unique<CPartExplorer>(settings, config,
+                                               [this](const CString& path) { opened.push_back(Name(path)); });
+    }
+    CString Path(const std::string& name) const { return CString((dir / name).string()); }
+    static std::string Name(const CString& path) { return fs::path(path.ToUtf8()).filename().string(); }
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> names;
+        for (const CString& path : pane->HistoryPaths())
+            names.push_back(Name(path));
+        // The list shows the same, in the same order.
+        EXPECT_EQ(pane->History()->count(), static_cast<int>(names.size()));
+        for (int i = 0; i < pane->History()->count() && i < static_cast<int>(names.size()); ++i)
+            EXPECT_EQ(pane->History()->item(i)->text().toStdString(), names[size_t(i)]);
+        return names;
+    }
+    std::vector<std::string> Stored() const
+    {
+        std::vector<std::string> names;
+        for (const CString& path : settings.PartHistory)
+            names.push_back(Name(path));
+        return names;
+    }
+
+    tarnex::test::TempFolder dir{"tarnex-explorer"};
+    CLaserReg settings;
+    CConfigData config;
+    std::vector<std::string> opened;
+    std::unique_ptr<CPartExplorer> pane;
+};
+
+TEST_F(PartExplorerTest, AddingKeepsTheNewestOnTopWithoutRepeatsUpToTheLimit)
+{
+    struct Step {
+        const char* add;
+        std::vector<std::string> listed;
+    };
+    const Step steps[] = {
+        {"a.prt", {"a.prt"}},
+        {"b.prt", {"b.prt", "a.prt"}},
+        {"A.PRT", {"b.prt", "a.prt"}}, // no such file: not listed, the list stays
+        {"c.prt", {"c.prt", "b.prt", "a.prt"}},
+        {"a.prt", {"a.prt", "c.prt", "b.prt"}},
+        {"d.prt", {"d.prt", "a.prt", "c.prt"}}, // the oldest drops out
+        {"bare.prt", {"d.prt", "a.prt", "c.prt"}},
+        {"junk.prt", {"d.prt", "a.prt", "c.prt"}},
+    };
+    for (const Step& step : steps) {
+        pane->AddToHistory(Path(step.add), true);
+        EXPECT_EQ(Listed(), step.listed) << step.add;
+        EXPECT_EQ(Stored(), step.listed) << step.add;
+    }
+    EXPECT_EQ(pane->History()->item(0)->icon().actualSize(QSize(64, 64)), QSize(64, 64));
+}
+
+TEST_F(PartExplorerTest, FillingTakesTheStoredHistoryAndLeavesItAsItWas)
+{
+    settings.PartHistory = {Path("b.prt"), Path("gone.prt"), Path("a.prt")};
+    pane->FillHistory();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"b.prt", "a.prt"}));
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"b.prt", "gone.prt", "a.prt"}));
+}
+
+TEST_F(PartExplorerTest, SelectingShowsThePartAndDoubleClickOpensIt)
+{
+    pane->AddToHistory(Path("a.prt"), true);
+    EXPECT_TRUE(pane->PathText()->text().isEmpty());
+    pane->History()->setCurrentRow(0);
+    EXPECT_EQ(pane->PathText()->text().toStdString(), (dir / "a.prt").string());
+    EXPECT_TRUE(pane->SizeText()->text().endsWith(QStringLiteral(" in."))) << pane->SizeText()->text().toStdString();
+    const QString inches = pane->SizeText()->text();
+    pane->SetInches(false);
+    EXPECT_TRUE(pane->SizeText()->text().endsWith(QStringLiteral(" mm."))) << pane->SizeText()->text().toStdString();
+    EXPECT_NE(pane->SizeText()->text(), inches);
+
+    emit pane->History()->itemDoubleClicked(pane->History()->item(0));
+    EXPECT_EQ(opened, std::vector<std::string>{"a.prt"});
+
+    // A file that does not load as a part leaves the texts blank.
+    pane->ShowPart(Path("junk.prt"));
+    for (const QLabel* text : {pane->PathText(), pane->SizeText(), pane->MaterialText()})
+        EXPECT_TRUE(text->text().isEmpty());
+    // Back on the recent parts, the selected entry is shown again.
+    pane->Tabs()->setCurrentIndex(1);
+    pane->Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(pane->PathText()->text().toStdString(), (dir / "a.prt").string());
+}
+
+} // namespace
