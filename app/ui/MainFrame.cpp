@@ -19,7 +19,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -100,9 +102,10 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     TickClock();
     RebuildReports();
     UpdateChecks();
+    qApp->installEventFilter(this);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool enabled)
 {
@@ -475,7 +478,43 @@ void CMainFrame::OnPreferences()
 void CMainFrame::OnPrintSetup()
 {
     QPageSetupDialog dialog(printer_.get(), this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        RememberPrintOrientation();
+}
+
+void CMainFrame::RememberPrintOrientation()
+{
+    const QMdiSubWindow* child = client_->activeSubWindow();
+    if (!child)
+        return;
+    if (const auto* view = dynamic_cast<const ui::IPrintKindView*>(child->widget()))
+        printLandscape_[static_cast<int>(view->GetPrintKind())] = IsPrintLandscape();
+}
+
+void CMainFrame::PreparePrint(ui::PrintKind kind)
+{
+    if (objects_.Config().RememberPrintOrientation != 0)
+        SetPrintLandscape(printLandscape_[static_cast<int>(kind)]);
+}
+
+void CMainFrame::EnableFrames(bool enable, const QWidget* skip)
+{
+    for (QMdiSubWindow* child : client_->subWindowList())
+        if (child != skip)
+            child->setEnabled(enable);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QMdiSubWindow* child = client_->activeSubWindow();
+        if (child && child->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+            auto* view = dynamic_cast<ui::ITabKeyView*>(child->widget());
+            if (view && view->HandleTabKeys(static_cast<const QKeyEvent&>(*event)))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool CMainFrame::IsPrintLandscape() const { return printer_->pageLayout().orientation() == QPageLayout::Landscape; }

@@ -3,6 +3,7 @@
 #include "app/ui/FileOpener.h"
 #include "nestui/reports/ReportServices.h"
 #include "platform/CString.h"
+#include "platform/ui/ViewKinds.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QMainWindow>
@@ -113,6 +114,17 @@ public:
     QPrinter& Printer() { return *printer_; }
     bool IsPrintLandscape() const;
     void SetPrintLandscape(bool landscape);
+    // After Print Setup the orientation is remembered for the kind of the active view; a view
+    // calls this before it prints, and with the configuration's "Remember print orientation for
+    // each file type" its kind's orientation is set again.
+    void RememberPrintOrientation();
+    void PreparePrint(ui::PrintKind kind);
+
+    // Every document window enabled or disabled, but the one to skip (while one window runs a
+    // task the others must not disturb).
+    void EnableFrames(bool enable, const QWidget* skip);
+    void DisableFramesExcept(const QWidget* frame) { EnableFrames(false, frame); }
+    void EnableAllFrames() { EnableFrames(true, nullptr); }
 
     // The clock pane's text for a time: "%I:%M:%S %p".
     static QString ClockText(const std::tm& time);
@@ -137,6 +149,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Key presses go first to the active document window's view when it handles tab keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open as File Open opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -176,6 +190,7 @@ private:
     bool inches_ = true;
     std::vector<std::function<void(bool)>> unitsListeners_;
     std::unique_ptr<QPrinter> printer_;
+    bool printLandscape_[ui::kPrintKinds] = {};
     reports::CDesktopReportDocuments reportDocuments_;
     reports::CLayoutPictures layoutPictures_;
     std::unique_ptr<reports::CPlotPartRunTimes> runTimes_;

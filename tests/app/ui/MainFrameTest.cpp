@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -286,6 +289,65 @@ TEST_F(MainFrameTest, ThePartExplorerTogglesAndListsOpenedParts)
     EXPECT_EQ(Written(u"Part Explorer Show"), CString(u"0"));
     const CSettingsStore written = Reread();
     EXPECT_EQ(written.GetString(CString(CLaserReg::kHistoryKey), CString(u"File1"), CString()), CString(part.string()));
+}
+
+// A document view that prints as a kind and takes Enter before anyone else.
+class KindView : public QWidget, public tarnex::ui::IPrintKindView, public tarnex::ui::ITabKeyView {
+public:
+    explicit KindView(tarnex::ui::PrintKind kind) : kind_(kind) { setFocusPolicy(Qt::StrongFocus); }
+    tarnex::ui::PrintKind GetPrintKind() const override { return kind_; }
+    bool HandleTabKeys(const QKeyEvent& key) override
+    {
+        taken += key.key() == Qt::Key_Return;
+        return key.key() == Qt::Key_Return;
+    }
+    void keyPressEvent(QKeyEvent* event) override { reached.push_back(event->key()); }
+    int taken = 0;
+    std::vector<int> reached;
+
+private:
+    tarnex::ui::PrintKind kind_;
+};
+
+TEST_F(MainFrameTest, DocumentWindowsShareEnablingKeysAndPrintOrientations)
+{
+    auto* part = new KindView(tarnex::ui::PrintKind::part);
+    auto* report = new KindView(tarnex::ui::PrintKind::report);
+    QMdiSubWindow* partWindow = Frame().Client()->addSubWindow(part);
+    QMdiSubWindow* reportWindow = Frame().Client()->addSubWindow(report);
+    Frame().show();
+    partWindow->show();
+    reportWindow->show();
+
+    Frame().DisableFramesExcept(reportWindow);
+    EXPECT_FALSE(partWindow->isEnabled());
+    EXPECT_TRUE(reportWindow->isEnabled());
+    Frame().EnableAllFrames();
+    EXPECT_TRUE(partWindow->isEnabled());
+
+    Frame().Client()->setActiveSubWindow(partWindow);
+    for (int key : {Qt::Key_Return, Qt::Key_A}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(part, &press);
+    }
+    EXPECT_EQ(part->taken, 1);
+    EXPECT_EQ(part->reached, std::vector<int>{Qt::Key_A});
+
+    // Each kind keeps the orientation set while its view was active; it is put back before
+    // printing only while the configuration asks for it.
+    Frame().SetPrintLandscape(true);
+    Frame().RememberPrintOrientation();
+    Frame().Client()->setActiveSubWindow(reportWindow);
+    Frame().SetPrintLandscape(false);
+    Frame().RememberPrintOrientation();
+    objects.Config().RememberPrintOrientation = 1;
+    Frame().PreparePrint(tarnex::ui::PrintKind::part);
+    EXPECT_TRUE(Frame().IsPrintLandscape());
+    Frame().PreparePrint(tarnex::ui::PrintKind::report);
+    EXPECT_FALSE(Frame().IsPrintLandscape());
+    objects.Config().RememberPrintOrientation = 0;
+    Frame().PreparePrint(tarnex::ui::PrintKind::part);
+    EXPECT_FALSE(Frame().IsPrintLandscape());
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
