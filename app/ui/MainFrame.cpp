@@ -105,7 +105,12 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     qApp->installEventFilter(this);
 }
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    // The pane is hidden while the window's base tears it down, when this frame is gone.
+    disconnect(partExplorer_, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool enabled)
 {
