@@ -1,5 +1,6 @@
 #include "engine/api/run/runPartPreparers.h"
 
+#include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/prep/prepPartCellMaps.h"
 
@@ -18,16 +19,14 @@ int runPartPreparers::loadOrBuildPartMaps(prepRunPart&, double)
 int runPartPreparers::prepareGridCluster(prepRunPart&, double)
 {
     cmapEngineAnalysisServices services(&part_);
-    prepPairSteps steps;
+    pairClusterSteps steps(params_.prep);
     return prepPrepareGridCluster(part_, parts_, params_, services, geometry_, steps);
 }
 
 bool runPreparedAsCluster(const partToBeNested& part)
 {
     if (part.clusterFlag != 1 || !part.cluster) return false;
-    // A grid of one member stays out until its members can be placed: a grid placed as one part
-    // would count its members nested with none of them on the sheet.
-    return clusterIsAutomaticKind(part.cluster->kind);
+    return clusterIsAutomaticKind(part.cluster->kind) || part.cluster->kind == clusterKindMatrix;
 }
 
 } // namespace zorafit

@@ -22,7 +22,7 @@ public:
     // The part's maps from the map cache, its analysis stored in the record; 0 when the maps
     // cannot be built.
     int loadOrBuildPartMaps(prepRunPart& part, double angleStep) override;
-    // The grid of the cluster's one member, with the pair steps' defaults.
+    // The grid of the cluster's one member, with the pair block steps.
     int prepareGridCluster(prepRunPart& part, double angleStep) override;
 
 private:

@@ -1,0 +1,26 @@
+#pragma once
+
+// The stacked, side-by-side and interlocked pairs (pair kinds 1, 2, 3 and 12) on the copies'
+// cell maps: each arrangement tried with either copy searched against the other, the pair that
+// fills its box best kept.
+
+#include "engine/profiles/cellmap/cellMap.h"
+#include "engine/profiles/pair/prepOverlapPair.h"
+#include "engine/profiles/pair/prepPairKinds.h"
+
+namespace zorafit {
+
+struct prepPairSearchValues {
+    double cellSize = 1.0;
+    double pairArea = 0.0;
+    double cutOff = 0.0; // the cluster's utilisation cut-off, percent
+    bool sameOrientation = false;
+};
+
+// The kind built (kind 12 without an interlock is built as kind 1), or 0 when no pair reaches
+// the cut-off. orders are the worth-pairing test's trials, reused where they ran. For kind 12
+// pairPitch takes the interlocked pair's pitch.
+int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
+                   const prepPairOrders& orders, prepPairPlacement& placement, int* pairPitch = nullptr);
+
+} // namespace zorafit
