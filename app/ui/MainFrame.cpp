@@ -87,7 +87,8 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     setCentralWidget(client_);
     setAcceptDrops(true);
     partExplorer_ = new CPartExplorer(
-        objects_.Settings(), objects_.Config(), [this](const CString& path) { OpenDocumentFile(path); }, this);
+        objects_.Settings(), objects_.Config(), objects_.PartServices(),
+        [this](const CString& path) { OpenDocumentFile(path); }, this);
     partExplorer_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, partExplorer_);
@@ -445,6 +446,7 @@ void CMainFrame::RestorePartExplorer()
     const CLaserReg& settings = objects_.Settings();
     resizeDocks({partExplorer_}, {std::max(settings.PartExplorerWidth, 1)}, Qt::Horizontal);
     partExplorer_->setVisible(settings.PartExplorerShow != 0);
+    partExplorer_->RestoreLastPath(store_);
     partExplorer_->FillHistory();
     UpdateChecks();
 }
@@ -593,6 +595,7 @@ bool CMainFrame::SaveSettings()
     settings.ViewInch = inches_ ? 1 : 0;
     settings.LastConfig = objects_.Config().Name;
     settings.PartExplorerShow = partExplorer_->isHidden() ? 0 : 1;
+    partExplorer_->StoreLastPath(store_);
     return WriteSettings();
 }
 

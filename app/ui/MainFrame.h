@@ -90,7 +90,8 @@ public:
     CMainClient* Client() const { return client_; }
     QLabel* Pane(int id) const;
     CPartExplorer* PartExplorer() const { return partExplorer_; }
-    // The Part Explorer shown or hidden and sized as the settings say, and its history filled.
+    // The Part Explorer shown or hidden and sized as the settings say, its last folder selected again
+    // and its history filled.
     void RestorePartExplorer();
     // The Part Explorer command: shows the pane when hidden, hides it when shown, and stores the
     // new state.

@@ -4,18 +4,27 @@
 #include "config/LaserReg.h"
 #include "part/Part.h"
 #include "part/PartImage.h"
+#include "platform/SettingsStore.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/ui/Colours.h"
 
+#include <QDrag>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarnex::app {
 
@@ -23,6 +32,9 @@ namespace {
 
 constexpr int kThumb = 64;
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kPreviewHeight = 160;
+const char16_t* const kProfileKey = u"Software\\Korvane Zarerazadudo\\Quillmark\\Settings";
+const char16_t* const kLastPath = u"Last Path";
 
 QString ToQ(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
@@ -50,6 +62,51 @@ QIcon Thumbnail(const CPartImage& image)
     return QIcon(QPixmap::fromImage(square));
 }
 
+// Recent parts leave as files, as the desktop's file windows hand them over, and the list keeps
+// them whatever the receiver does with them.
+class CHistoryList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {QStringLiteral("text/uri-list")}; }
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override
+    {
+        QList<QUrl> urls;
+        for (const QListWidgetItem* item : items)
+            urls.push_back(QUrl::fromLocalFile(item->data(kPathRole).toString()));
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        return data;
+    }
+    void startDrag(Qt::DropActions) override
+    {
+        const QList<QListWidgetItem*> items = selectedItems();
+        if (items.isEmpty())
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mimeData(items));
+        drag->setPixmap(items.front()->icon().pixmap(iconSize()));
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+};
+
+// Draws the shown part from its pane.
+class CPartExplorerPreview : public QWidget {
+public:
+    explicit CPartExplorerPreview(const CPartExplorer& pane, QWidget* parent) : QWidget(parent), pane_(pane) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        pane_.DrawPreview(painter, width(), height());
+    }
+
+private:
+    const CPartExplorer& pane_;
+};
+
 } // namespace
 
 struct CPartExplorer::Listed {
@@ -59,8 +116,10 @@ struct CPartExplorer::Listed {
     QIcon icon;
 };
 
-CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, OpenFile open, QWidget* parent)
-    : QDockWidget(QStringLiteral("Part Explorer"), parent), settings_(settings), config_(config), open_(std::move(open))
+CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, const part::CPartServices& services,
+                             OpenFile open, QWidget* parent)
+    : QDockWidget(QStringLiteral("Part Explorer"), parent), settings_(settings), config_(config), services_(services),
+      open_(std::move(open))
 {
     setObjectName(QStringLiteral("PartExplorer"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -76,7 +135,7 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, Ope
 
     tabs_ = new QTabWidget(page);
     tabs_->setTabPosition(QTabWidget::South);
-    history_ = new QListWidget(tabs_);
+    history_ = new CHistoryList(tabs_);
     history_->setObjectName(QStringLiteral("id1002"));
     history_->setViewMode(QListView::IconMode);
     history_->setIconSize(QSize(kThumb, kThumb));
@@ -98,6 +157,10 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, Ope
     tabs_->addTab(history_, QStringLiteral("Recent Parts"));
     tabs_->addTab(tree_, QStringLiteral("Explorer"));
     layout->addWidget(tabs_, 1);
+    preview_ = new CPartExplorerPreview(*this, page);
+    preview_->setObjectName(QStringLiteral("id1626"));
+    preview_->setFixedHeight(kPreviewHeight);
+    layout->addWidget(preview_);
 
     path_ = new QLabel(page);
     path_->setObjectName(QStringLiteral("id2059"));
@@ -208,14 +271,8 @@ void CPartExplorer::ShowPart(const CString& path)
     const QFileInfo info(ToQ(path));
     if (info.isFile()) {
         previewPath_ = path;
-        CPart part;
-        if (part.Load(path)) {
-            previewValid_ = true;
-            const bool fromExtents = config_.IgnoreLeadInPartSize == 0;
-            sizeX_ = part.GetSizeX(fromExtents);
-            sizeY_ = part.GetSizeY(fromExtents);
-            previewMaterial_ = part.Material;
-        }
+        previewPart_ = std::make_unique<CPart>(services_);
+        previewValid_ = static_cast<bool>(previewPart_->Load(path));
     }
     UpdateInfo();
 }
@@ -234,15 +291,86 @@ void CPartExplorer::SetInches(bool inches)
 
 void CPartExplorer::UpdateInfo()
 {
+    preview_->update();
     if (!previewValid_) {
         for (QLabel* text : {path_, size_, material_})
             text->clear();
         return;
     }
-    size_->setText(inches_ ? QString::asprintf("%3.3f in. x %3.3f in.", sizeX_, sizeY_)
-                           : QString::asprintf("%4.2f mm. x %4.2f mm.", sizeX_ * 25.4, sizeY_ * 25.4));
-    material_->setText(ToQ(previewMaterial_));
+    const bool fromExtents = config_.IgnoreLeadInPartSize == 0;
+    const double sizeX = previewPart_->GetSizeX(fromExtents), sizeY = previewPart_->GetSizeY(fromExtents);
+    size_->setText(inches_ ? QString::asprintf("%3.3f in. x %3.3f in.", sizeX, sizeY)
+                           : QString::asprintf("%4.2f mm. x %4.2f mm.", sizeX * 25.4, sizeY * 25.4));
+    material_->setText(ToQ(previewPart_->Material));
     path_->setText(ToQ(previewPath_));
+}
+
+void CPartExplorer::DrawPreview(QPainter& painter, int width, int height) const
+{
+    const uint32_t foreground = settings_.GetColor(u"Part Preview", CString(), 1);
+    const uint32_t background = settings_.GetColor(u"Part Preview", CString(), 2);
+    painter.fillRect(0, 0, width, height, tarnex::ui::ToQColor(background));
+    if (!previewValid_)
+        return;
+    const CPart& part = *previewPart_;
+    const bool fromExtents = config_.IgnoreLeadInPartSize == 0;
+    const double w = part.GetSizeX(fromExtents), h = part.GetSizeY(fromExtents);
+    // A part without extent has nothing to fit.
+    if (!(w > 0) && !(h > 0))
+        return;
+    double s = h > 0 ? (height - 8) / h : 0;
+    if (!(h > 0) || s * w > width)
+        s = (width - 8) / w;
+    if (!(s > 0))
+        return;
+    const double ox = ((width - 4) / s - w) * 0.5, oy = ((height - 4) / s - h) * 0.5;
+    tarnex::draw::CDrawSurface dc(painter);
+    dc.SetupBottomLeft(height, 2, 2);
+    const tarnex::draw::CPen old = dc.SelectPen({tarnex::draw::PenStyle::Solid, 1, foreground});
+    part.Draw(dc, s, ox - part.MinX, oy - part.MinY, 0, foreground, background, 0, false, false);
+    // The arrow is built where the outline lies, so it moves with the part.
+    part.DrawGrainArrow(dc, s, ox - part.MinX, oy - part.MinY, 0, part.Grain);
+    dc.SelectPen(old);
+}
+
+bool CPartExplorer::IsNetworkPath(const QString& path)
+{
+    // File systems whose files lie on another machine.
+    static const char* const kNetworkTypes[] = {"nfs",           "nfs4",  "cifs",   "smb3", "smbfs",     "ncpfs",
+                                                "afs",           "coda",  "9p",     "ceph", "glusterfs", "fuse.sshfs",
+                                                "fuse.davfs",    "davfs", "lustre", "gpfs", "fuse.s3fs", "fuse.rclone",
+                                                "fuse.glusterfs"};
+    const QStorageInfo storage(path);
+    if (!storage.isValid())
+        return false;
+    const QByteArray type = storage.fileSystemType();
+    return std::any_of(std::begin(kNetworkTypes), std::end(kNetworkTypes),
+                       [&](const char* known) { return type == known; });
+}
+
+void CPartExplorer::RestoreLastPath(const CSettingsStore& store, const NetworkTest& isNetwork)
+{
+    std::vector<uint8_t> bytes;
+    if (settings_.PartExplorerRestoreMode == 0 || !store.GetBinary(kProfileKey, kLastPath, bytes) || bytes.empty())
+        return;
+    const QString path = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    if (settings_.PartExplorerRestoreMode != 2 && isNetwork(path))
+        return;
+    const QModelIndex index = folders_->index(path);
+    if (!index.isValid())
+        return;
+    tree_->setCurrentIndex(index);
+    tree_->scrollTo(index);
+    tree_->horizontalScrollBar()->setValue(0);
+}
+
+void CPartExplorer::StoreLastPath(CSettingsStore& store) const
+{
+    const QModelIndex current = tree_->currentIndex();
+    if (!current.isValid())
+        return;
+    const QByteArray path = folders_->filePath(current).toUtf8();
+    store.SetBinary(kProfileKey, kLastPath, std::vector<uint8_t>(path.begin(), path.end()));
 }
 
 void CPartExplorer::OnTabChanged(int index)
