@@ -24,8 +24,10 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMimeData>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -285,10 +287,17 @@ TEST_F(MainFrameTest, ThePartExplorerTogglesAndListsOpenedParts)
     fs::copy_file(fs::path(TARNEX_TEST_DATA) / "part" / "rich.prt", part);
     ASSERT_TRUE(Frame().OpenDocumentFile(CString(part.string())));
     EXPECT_EQ(pane.HistoryPaths(), std::vector<CString>{CString(part.string())});
+    // The folder selected in the tree is kept for the next start.
+    const QString folder = QString::fromStdString(dir.path().string());
+    pane.Tree()->setCurrentIndex(static_cast<QFileSystemModel*>(pane.Tree()->model())->index(folder));
     Frame().close();
     EXPECT_EQ(Written(u"Part Explorer Show"), CString(u"0"));
     const CSettingsStore written = Reread();
     EXPECT_EQ(written.GetString(CString(CLaserReg::kHistoryKey), CString(u"File1"), CString()), CString(part.string()));
+    std::vector<uint8_t> last;
+    ASSERT_TRUE(written.GetBinary(CString(u"Software\\Korvane Zarerazadudo\\Quillmark\\Settings"),
+                                  CString(u"Last Path"), last));
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(last.data()), qsizetype(last.size())), folder);
 }
 
 // A document view that prints as a kind and takes Enter before anyone else.
