@@ -20,7 +20,7 @@ class QTabWidget;
 class QTreeView;
 
 namespace tarnex::part {
-class CPartServices;
+struct CPartServices;
 }
 
 namespace tarnex::app {
