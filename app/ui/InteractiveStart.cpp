@@ -40,6 +40,7 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
     const CLaserReg& settings = objects.Settings();
     session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
     frame.SetInchUnits(settings.ViewInch != 0);
+    frame.RestorePartExplorer();
 
     // A list that cannot be read keeps the built-in table; the start goes on.
     CString nozzleError;

@@ -3,6 +3,7 @@
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainClient.h"
+#include "app/ui/PartExplorer.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "config/ui/ColorDlg.h"
@@ -18,7 +19,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -31,6 +34,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <string>
 
 namespace tarnex::app {
@@ -82,6 +86,14 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     client_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(client_);
     setAcceptDrops(true);
+    partExplorer_ = new CPartExplorer(
+        objects_.Settings(), objects_.Config(), objects_.PartServices(),
+        [this](const CString& path) { OpenDocumentFile(path); }, this);
+    partExplorer_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                               QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, partExplorer_);
+    files_.OnPartOpened = [this](const CString& path) { partExplorer_->AddToHistory(path, true); };
+    AddUnitsListener([this](bool inches) { partExplorer_->SetInches(inches); });
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -91,9 +103,15 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     TickClock();
     RebuildReports();
     UpdateChecks();
+    qApp->installEventFilter(this);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    // The pane is hidden while the window's base tears it down, when this frame is gone.
+    disconnect(partExplorer_, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool enabled)
 {
@@ -167,7 +185,11 @@ void CMainFrame::BuildMenus()
     }
     connect(showToolBar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
     connect(showStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    AddCommand(view, kIdPartExplorer, QStringLiteral("Part Explorer"), later);
+    QAction* showExplorer = AddCommand(view, kIdPartExplorer, QStringLiteral("Part Explorer"), true);
+    showExplorer->setCheckable(true);
+    connect(showExplorer, &QAction::triggered, this, &CMainFrame::OnPartExplorer);
+    // Closing the pane by its own button unchecks the command.
+    connect(partExplorer_, &QDockWidget::visibilityChanged, this, [this] { UpdateChecks(); });
     view->addSeparator();
     AddCommands(view, {{ui::kIdZoomIn, "Zoom In", later},
                        {ui::kIdZoomOut, "Zoom Out", later},
@@ -416,6 +438,27 @@ void CMainFrame::UpdateChecks()
     const int type = objects_.Settings().GraphicsType;
     actions_[kIdGraphicsSimple]->setChecked(type == 0);
     actions_[kIdGraphicsShaded]->setChecked(type == 1);
+    actions_[kIdPartExplorer]->setChecked(!partExplorer_->isHidden());
+}
+
+void CMainFrame::RestorePartExplorer()
+{
+    const CLaserReg& settings = objects_.Settings();
+    resizeDocks({partExplorer_}, {std::max(settings.PartExplorerWidth, 1)}, Qt::Horizontal);
+    partExplorer_->setVisible(settings.PartExplorerShow != 0);
+    partExplorer_->RestoreLastPath(store_);
+    partExplorer_->FillHistory();
+    UpdateChecks();
+}
+
+void CMainFrame::OnPartExplorer()
+{
+    const bool show = partExplorer_->isHidden();
+    partExplorer_->setVisible(show);
+    if (show)
+        partExplorer_->raise();
+    objects_.Settings().PartExplorerShow = show ? 1 : 0;
+    UpdateChecks();
 }
 
 void CMainFrame::SetGraphicsType(int type)
@@ -442,7 +485,43 @@ void CMainFrame::OnPreferences()
 void CMainFrame::OnPrintSetup()
 {
     QPageSetupDialog dialog(printer_.get(), this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        RememberPrintOrientation();
+}
+
+void CMainFrame::RememberPrintOrientation()
+{
+    const QMdiSubWindow* child = client_->activeSubWindow();
+    if (!child)
+        return;
+    if (const auto* view = dynamic_cast<const ui::IPrintKindView*>(child->widget()))
+        printLandscape_[static_cast<int>(view->GetPrintKind())] = IsPrintLandscape();
+}
+
+void CMainFrame::PreparePrint(ui::PrintKind kind)
+{
+    if (objects_.Config().RememberPrintOrientation != 0)
+        SetPrintLandscape(printLandscape_[static_cast<int>(kind)]);
+}
+
+void CMainFrame::EnableFrames(bool enable, const QWidget* skip)
+{
+    for (QMdiSubWindow* child : client_->subWindowList())
+        if (child != skip)
+            child->setEnabled(enable);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QMdiSubWindow* child = client_->activeSubWindow();
+        if (child && child->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+            auto* view = dynamic_cast<ui::ITabKeyView*>(child->widget());
+            if (view && view->HandleTabKeys(static_cast<const QKeyEvent&>(*event)))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool CMainFrame::IsPrintLandscape() const { return printer_->pageLayout().orientation() == QPageLayout::Landscape; }
@@ -515,6 +594,8 @@ bool CMainFrame::SaveSettings()
     settings.Maximized = isMaximized() ? 1 : 0;
     settings.ViewInch = inches_ ? 1 : 0;
     settings.LastConfig = objects_.Config().Name;
+    settings.PartExplorerShow = partExplorer_->isHidden() ? 0 : 1;
+    partExplorer_->StoreLastPath(store_);
     return WriteSettings();
 }
 

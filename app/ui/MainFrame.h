@@ -3,6 +3,7 @@
 #include "app/ui/FileOpener.h"
 #include "nestui/reports/ReportServices.h"
 #include "platform/CString.h"
+#include "platform/ui/ViewKinds.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QMainWindow>
@@ -29,6 +30,7 @@ namespace tarnex::app {
 
 class CComboToolBar;
 class CMainClient;
+class CPartExplorer;
 
 // The program's main window: menus, the toolbar with the move-increment box, the status bar with
 // the configuration's name and a clock, the document area, and the commands that belong to no
@@ -87,6 +89,13 @@ public:
     CComboToolBar* ToolBar() const { return toolBar_; }
     CMainClient* Client() const { return client_; }
     QLabel* Pane(int id) const;
+    CPartExplorer* PartExplorer() const { return partExplorer_; }
+    // The Part Explorer shown or hidden and sized as the settings say, its last folder selected again
+    // and its history filled.
+    void RestorePartExplorer();
+    // The Part Explorer command: shows the pane when hidden, hides it when shown, and stores the
+    // new state.
+    void OnPartExplorer();
 
     // Writes the active configuration's name into its pane.
     void ShowConfigName();
@@ -106,6 +115,17 @@ public:
     QPrinter& Printer() { return *printer_; }
     bool IsPrintLandscape() const;
     void SetPrintLandscape(bool landscape);
+    // After Print Setup the orientation is remembered for the kind of the active view; a view
+    // calls this before it prints, and with the configuration's "Remember print orientation for
+    // each file type" its kind's orientation is set again.
+    void RememberPrintOrientation();
+    void PreparePrint(ui::PrintKind kind);
+
+    // Every document window enabled or disabled, but the one to skip (while one window runs a
+    // task the others must not disturb).
+    void EnableFrames(bool enable, const QWidget* skip);
+    void DisableFramesExcept(const QWidget* frame) { EnableFrames(false, frame); }
+    void EnableAllFrames() { EnableFrames(true, nullptr); }
 
     // The clock pane's text for a time: "%I:%M:%S %p".
     static QString ClockText(const std::tm& time);
@@ -130,6 +150,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Key presses go first to the active document window's view when it handles tab keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open as File Open opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -164,10 +186,12 @@ private:
     std::map<int, QLabel*> panes_;
     CComboToolBar* toolBar_ = nullptr;
     CMainClient* client_ = nullptr;
+    CPartExplorer* partExplorer_ = nullptr;
     QTimer clock_;
     bool inches_ = true;
     std::vector<std::function<void(bool)>> unitsListeners_;
     std::unique_ptr<QPrinter> printer_;
+    bool printLandscape_[ui::kPrintKinds] = {};
     reports::CDesktopReportDocuments reportDocuments_;
     reports::CLayoutPictures layoutPictures_;
     std::unique_ptr<reports::CPlotPartRunTimes> runTimes_;

@@ -5,6 +5,7 @@
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainClient.h"
+#include "app/ui/PartExplorer.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -17,11 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMimeData>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -128,7 +134,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         {CMainFrame::kIdNewNest, "New Nest File"},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
         {CMainFrame::kIdFileConversion, "File Conversion"},
-        {CMainFrame::kIdPartExplorer, "Part Explorer"},
         {CMainFrame::kIdAbout, "&About Tarnex..."},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdUpdate, ""},
@@ -142,7 +147,7 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
     EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     for (int id :
          {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple, CMainFrame::kIdGraphicsShaded,
-          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit})
+          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit, CMainFrame::kIdPartExplorer})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
 }
 
@@ -262,6 +267,96 @@ TEST_F(MainFrameTest, DroppedFilesOpen)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Frame(), &drop);
     EXPECT_EQ(opened, (std::vector<std::string>{"a.nst", "b.nst"}));
+}
+
+// The pane toggles with its command, stores its state, and lists each part file opened.
+TEST_F(MainFrameTest, ThePartExplorerTogglesAndListsOpenedParts)
+{
+    tarnex::app::CPartExplorer& pane = *Frame().PartExplorer();
+    QAction* command = Frame().Action(CMainFrame::kIdPartExplorer);
+    EXPECT_EQ(pane.windowTitle(), QStringLiteral("Part Explorer"));
+    EXPECT_FALSE(pane.isHidden()) << "shown at start by default";
+    EXPECT_TRUE(command->isChecked());
+    command->trigger();
+    EXPECT_TRUE(pane.isHidden());
+    EXPECT_FALSE(command->isChecked());
+    EXPECT_EQ(objects.Settings().PartExplorerShow, 0);
+
+    Frame().Files().RegisterOpener(106, [](const CString&) { return true; });
+    const fs::path part = dir / "p.prt";
+    fs::copy_file(fs::path(TARNEX_TEST_DATA) / "part" / "rich.prt", part);
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(part.string())));
+    EXPECT_EQ(pane.HistoryPaths(), std::vector<CString>{CString(part.string())});
+    // The folder selected in the tree is kept for the next start.
+    const QString folder = QString::fromStdString(dir.path().string());
+    pane.Tree()->setCurrentIndex(static_cast<QFileSystemModel*>(pane.Tree()->model())->index(folder));
+    Frame().close();
+    EXPECT_EQ(Written(u"Part Explorer Show"), CString(u"0"));
+    const CSettingsStore written = Reread();
+    EXPECT_EQ(written.GetString(CString(CLaserReg::kHistoryKey), CString(u"File1"), CString()), CString(part.string()));
+    std::vector<uint8_t> last;
+    ASSERT_TRUE(written.GetBinary(CString(u"Software\\Korvane Zarerazadudo\\Quillmark\\Settings"),
+                                  CString(u"Last Path"), last));
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(last.data()), qsizetype(last.size())), folder);
+}
+
+// A document view that prints as a kind and takes Enter before anyone else.
+class KindView : public QWidget, public tarnex::ui::IPrintKindView, public tarnex::ui::ITabKeyView {
+public:
+    explicit KindView(tarnex::ui::PrintKind kind) : kind_(kind) { setFocusPolicy(Qt::StrongFocus); }
+    tarnex::ui::PrintKind GetPrintKind() const override { return kind_; }
+    bool HandleTabKeys(const QKeyEvent& key) override
+    {
+        taken += key.key() == Qt::Key_Return;
+        return key.key() == Qt::Key_Return;
+    }
+    void keyPressEvent(QKeyEvent* event) override { reached.push_back(event->key()); }
+    int taken = 0;
+    std::vector<int> reached;
+
+private:
+    tarnex::ui::PrintKind kind_;
+};
+
+TEST_F(MainFrameTest, DocumentWindowsShareEnablingKeysAndPrintOrientations)
+{
+    auto* part = new KindView(tarnex::ui::PrintKind::part);
+    auto* report = new KindView(tarnex::ui::PrintKind::report);
+    QMdiSubWindow* partWindow = Frame().Client()->addSubWindow(part);
+    QMdiSubWindow* reportWindow = Frame().Client()->addSubWindow(report);
+    Frame().show();
+    partWindow->show();
+    reportWindow->show();
+
+    Frame().DisableFramesExcept(reportWindow);
+    EXPECT_FALSE(partWindow->isEnabled());
+    EXPECT_TRUE(reportWindow->isEnabled());
+    Frame().EnableAllFrames();
+    EXPECT_TRUE(partWindow->isEnabled());
+
+    Frame().Client()->setActiveSubWindow(partWindow);
+    for (int key : {Qt::Key_Return, Qt::Key_A}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(part, &press);
+    }
+    EXPECT_EQ(part->taken, 1);
+    EXPECT_EQ(part->reached, std::vector<int>{Qt::Key_A});
+
+    // Each kind keeps the orientation set while its view was active; it is put back before
+    // printing only while the configuration asks for it.
+    Frame().SetPrintLandscape(true);
+    Frame().RememberPrintOrientation();
+    Frame().Client()->setActiveSubWindow(reportWindow);
+    Frame().SetPrintLandscape(false);
+    Frame().RememberPrintOrientation();
+    objects.Config().RememberPrintOrientation = 1;
+    Frame().PreparePrint(tarnex::ui::PrintKind::part);
+    EXPECT_TRUE(Frame().IsPrintLandscape());
+    Frame().PreparePrint(tarnex::ui::PrintKind::report);
+    EXPECT_FALSE(Frame().IsPrintLandscape());
+    objects.Config().RememberPrintOrientation = 0;
+    Frame().PreparePrint(tarnex::ui::PrintKind::part);
+    EXPECT_FALSE(Frame().IsPrintLandscape());
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
