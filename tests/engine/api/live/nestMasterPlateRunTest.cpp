@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,6 +24,7 @@ struct plateRun {
     std::vector<int> plates; // plates on each reported layout
     int stopAtPlacement = 0; // the progress callback answers 0 at this placement report; 0: never
     int placements = 0;
+    std::vector<int> tryingCodes; // the progress code of each trial's start
 };
 
 plateRun* seen = nullptr;
@@ -33,8 +35,9 @@ int onError(int number, int, int, const char*)
     return 1;
 }
 
-int onProgress(int code, const char*)
+int onProgress(int code, const char* text)
 {
+    if (text && std::string(text) == "Trying for master plate.") seen->tryingCodes.push_back(code);
     if (code != 1) return 1;
     return ++seen->placements == seen->stopAtPlacement ? 0 : 1;
 }
@@ -120,16 +123,17 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         plateJob job;
         std::vector<int> copies, plates;
         int nested;
-        bool noPlate; // the single plate was not found
+        bool noPlate;   // the single plate was not found
+        int tryingCode; // a trial's start: a sheet start, or a plain message in a best-direction trial
     };
     const row rows[] = {
-        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false},
-        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false},
-        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false},
-        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false},
-        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true},
-        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false},
-        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false},
+        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3},
+        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3},
+        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3},
+        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3},
+        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3},
+        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0},
     };
     for (const row& r : rows) {
         EXPECT_EQ(nest(r.job), 1) << r.what;
@@ -137,6 +141,8 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         EXPECT_EQ(run.plates, r.plates) << r.what;
         EXPECT_EQ(nested, r.nested) << r.what;
         EXPECT_EQ(told(726), r.noPlate) << r.what;
+        EXPECT_FALSE(run.tryingCodes.empty()) << r.what;
+        for (int code : run.tryingCodes) EXPECT_EQ(code, r.tryingCode) << r.what;
     }
 }
 
