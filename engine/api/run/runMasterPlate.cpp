@@ -136,6 +136,7 @@ void keepLayout(masterPlateSearch& s, int k)
     run.resultsAvailable = 1;
     // A best-direction trial keeps the layout for its replay instead of reporting it.
     if (dirTrialRecording(s.engine)) dirTrialRecordLayout(s.engine, copies, 0);
+    else if (dirTrialRunning(s.engine)) dirTrialRecordSheet(s.engine, copies);
     else if (nsIOCallShowNestedSheetCB(copies) != 1) runSetStop(s.engine);
     run.resultsAvailable = 0;
 }

@@ -123,17 +123,25 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         plateJob job;
         std::vector<int> copies, plates;
         int nested;
-        bool noPlate;   // the single plate was not found
-        int tryingCode; // a trial's start: a sheet start, or a plain message in a best-direction trial
+        bool noPlate;                // the single plate was not found
+        int firstTrying, lastTrying; // a trial's start: a sheet start, or a plain message in a best-direction trial
     };
     const row rows[] = {
-        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3},
-        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3},
-        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3},
-        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3},
-        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3},
-        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3},
-        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0},
+        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3},
+        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3},
+        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3},
+        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3},
+        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3},
+        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3, 3},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0, 0},
+        {"the best direction per sheet: trials first, then the plates",
+         {8, 2, 50.0, 0, 0, 2},
+         {2},
+         {4},
+         8,
+         false,
+         0,
+         3},
     };
     for (const row& r : rows) {
         EXPECT_EQ(nest(r.job), 1) << r.what;
@@ -142,7 +150,10 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         EXPECT_EQ(nested, r.nested) << r.what;
         EXPECT_EQ(told(726), r.noPlate) << r.what;
         EXPECT_FALSE(run.tryingCodes.empty()) << r.what;
-        for (int code : run.tryingCodes) EXPECT_EQ(code, r.tryingCode) << r.what;
+        if (!run.tryingCodes.empty()) {
+            EXPECT_EQ(run.tryingCodes.front(), r.firstTrying) << r.what;
+            EXPECT_EQ(run.tryingCodes.back(), r.lastTrying) << r.what;
+        }
     }
 }
 
