@@ -6,6 +6,7 @@
 #include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
+#include "tests/engine/support/workFolderEmpty.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,7 @@ protected:
         int onLayout = 0;
         NInqPartNested("plate", &onLayout, &nested);
         NCloseZorafit();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
-            ADD_FAILURE() << "left behind: " << entry.path();
+        engineTest::expectWorkFolderEmpty(temp.path());
         return answer;
     }
 
