@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/api/run/runLayoutReplay.h"
+#include "engine/api/run/runMasterPlate.h"
 #include "engine/api/run/runNestSheet.h"
 #include "engine/api/run/runOrder.h"
 #include "engine/api/run/runSheetServices.h"
@@ -22,7 +23,7 @@ constexpr std::size_t storedLayoutsCapacity = 1000;
 
 // The sums of the layouts a whole-order trial recorded, and the last of them.
 struct dirTrialSums {
-    double sheetArea = 0.0, partArea = 0.0;
+    double sheetArea = 0.0, partArea = 0.0, boxArea = 0.0;
     double lastSheetArea = 0.0, lastPartArea = 0.0;
     int lastCopies = 0, copiesRecorded = 0;
 };
@@ -47,6 +48,16 @@ dirTrialMeasure trial(nestEngine& engine, const sheetRecord& sheet, int directio
     nestParameters p = params;
     runSheetFrame(copy.referenceCorner, copy.nestingDirection, &p.SheetRotationAngle, &p.SheetMirror);
     p.FlatEndActive = 0;
+    if (p.MasterPlate == 1) {
+        // The master plates of the sheet type in this direction, measured over their layouts.
+        dirTrialState& state = trialState(engine);
+        state.direction = direction;
+        state.sums = {};
+        state.measures[direction - 1] = {};
+        runEngineSheetPlacement placement(engine);
+        masterPlateNestSheetType(engine, placement, copy, parts, p);
+        return state.measures[direction - 1];
+    }
     nestSheetResult result;
     int status = runSheetDone;
     sheetNestParts(engine, copy, parts, p, result, &status);
@@ -122,6 +133,24 @@ bool dirTrialRecording(const nestEngine& engine)
 {
     const dirTrialState* state = engine.findLayerState<dirTrialState>();
     return state && state->trialling != 0 && state->wholeOrder != 0;
+}
+
+void dirTrialRecordSheet(nestEngine& engine, int copies)
+{
+    dirTrialState& state = trialState(engine);
+    runOrderState& run = runOrderStateOf(engine);
+    const runCurrentSheet& current = runCurrentSheetState();
+    if (!run.result || !current.present || copies <= 0) return;
+    const double cell = nestParams().Resolution;
+    const double part = run.result->layout.nestedArea;
+    const double box = run.result->layout.rowExtent * cell * run.result->layout.columnExtent * cell;
+    dirTrialSums& sums = state.sums;
+    sums.sheetArea += copies * current.sheet.area;
+    sums.partArea += copies * part;
+    sums.boxArea += copies * box;
+    dirTrialMeasure& measure = state.measures[state.direction == 2 ? 1 : 0];
+    measure.utilisation = percentOf(sums.partArea, sums.sheetArea);
+    measure.density = percentOf(sums.partArea, sums.boxArea);
 }
 
 void dirTrialRecordLayout(nestEngine& engine, int copies, int closing)

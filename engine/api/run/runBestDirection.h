@@ -49,5 +49,8 @@ bool dirTrialRunning(const nestEngine& engine);
 // frame with it. Nothing of the trials stays on the parts. After a stop the direction is chosen
 // all the same and the caller finds the stop flag set.
 void dirTrialRunSheet(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, nestParameters& params);
+// A per-sheet trial's layout kept for the given copies (master plates): summed into the
+// direction's utilisation and density.
+void dirTrialRecordSheet(nestEngine& engine, int copies);
 
 } // namespace zorafit

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int textTrying = 6009;
 constexpr int textClearing = 6010;
+constexpr int progressTrying = 3;
+constexpr int progressClearing = 4;
 constexpr int typeSingle = 1;
 constexpr int nestMsgNoMasterPlate = 726; // no master plate of the whole order
 
@@ -40,12 +42,14 @@ struct masterPlateSearch {
     bool evaluated = false;
     double lastUtilisation = 0.0;
     int keptCopies = 0; // the copies of the layout kept by the last try, 0 when none
-    int sheetsUsed = 0;
+    int& sheetsUsed;    // kept in the engine, where a sheet's start reads it
 
     masterPlateSearch(nestEngine& e, runSheetPlacement& p, sheetRecord& s, nestPartList& list,
                       const nestParameters& params)
-        : engine(e), placement(p), sheet(s), parts(list), trialParams(params), start(runPartCountsOf(list))
+        : engine(e), placement(p), sheet(s), parts(list), trialParams(params), start(runPartCountsOf(list)),
+          sheetsUsed(runOrderStateOf(e).masterPlateSheets)
     {
+        sheetsUsed = 0;
         // A trial is one plain sheet: no flat-end passes.
         trialParams.FlatEndActive = 0;
         trialParams.RunPassCount = 0;
@@ -103,10 +107,13 @@ int countOpenParts(const nestPartList& parts)
     return open;
 }
 
+// A trial's start is reported as code 3 and its clearing as code 4, both plain messages inside a
+// best-direction trial; the answer steers nothing.
 void progressText(masterPlateSearch& s, int number)
 {
-    // A plain message: its answer steers nothing.
-    nsIOCallShowProgressCB(0, s.engine.messages.format(number, {}).c_str());
+    const int code = dirTrialRunning(s.engine) ? 0 : (number == textTrying ? progressTrying : progressClearing);
+    s.engine.order.progressState = code;
+    nsIOCallShowProgressCB(code, s.engine.messages.format(number, {}).c_str());
 }
 
 // The kept layout against the real counts, k times (with one copy as often as the remaining
@@ -129,6 +136,7 @@ void keepLayout(masterPlateSearch& s, int k)
     run.resultsAvailable = 1;
     // A best-direction trial keeps the layout for its replay instead of reporting it.
     if (dirTrialRecording(s.engine)) dirTrialRecordLayout(s.engine, copies, 0);
+    else if (dirTrialRunning(s.engine)) dirTrialRecordSheet(s.engine, copies);
     else if (nsIOCallShowNestedSheetCB(copies) != 1) runSetStop(s.engine);
     run.resultsAvailable = 0;
 }
@@ -146,8 +154,9 @@ bool tryCopies(masterPlateSearch& s, int k, tryPass pass, int* status)
     run.result = std::make_unique<nestSheetResult>();
     run.torchCursor = 0;
     run.resultsAvailable = 0;
-    s.sheet.sheetNumber = s.sheetsUsed + 1;
-    s.sheet.copiesUsed = s.sheetsUsed + 1;
+    const int used = masterPlateSheetsUsed(s.engine);
+    s.sheet.sheetNumber = used + 1;
+    s.sheet.copiesUsed = used + 1;
     currentSheetSet(s.sheet);
     int sheetStatus = runSheetDone;
     if (countOpenParts(s.parts) > 0)
@@ -310,6 +319,8 @@ int nestPlates(masterPlateSearch& s, const nestParameters& params)
             break;
         }
         if (status == runSheetFailed || status == runOrderComplete || copies == 0) break;
+        // The next plate's time is its own.
+        s.engine.order.timer.markPreparation();
         upper = byPriority ? priorityLimit(s.parts) : std::max(copies, 1);
         upper = std::max(std::min(upper, maxCopies - s.sheetsUsed), 1);
     }
@@ -356,6 +367,8 @@ void optimiseUtilisation(masterPlateSearch& s, const nestParameters& params)
 }
 
 } // namespace
+
+int masterPlateSheetsUsed(nestEngine& engine) { return runOrderStateOf(engine).masterPlateSheets; }
 
 int masterPlateNestSheetType(nestEngine& engine, runSheetPlacement& placement, sheetRecord& sheet, nestPartList& parts,
                              nestParameters& params)

@@ -14,4 +14,7 @@ namespace zorafit {
 int masterPlateNestSheetType(nestEngine& engine, runSheetPlacement& placement, sheetRecord& sheet, nestPartList& parts,
                              nestParameters& params);
 
+// The sheets of the sheet type in hand that master plates have used so far.
+int masterPlateSheetsUsed(nestEngine& engine);
+
 } // namespace zorafit

@@ -187,6 +187,7 @@ placeParams runPlaceParams(const nestParameters& params)
     // follows it while a best-direction trial nests.
     p.interactive = 1;
     p.bestDirectionTrial = dirTrialRunning(nestCurrentEngine()) ? 1 : 0;
+    p.quietFollowUps = params.MasterPlate == 1 && params.MasterPlateQuietProgress == 1 ? 1 : 0;
     p.disablePreCheck = params.DisablePartOrientationPreCheck;
     p.alongSheetWidth = params.NestPartsAlongSheetWidth;
     p.partDistanceType = params.PartDistType;

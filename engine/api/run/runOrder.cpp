@@ -152,7 +152,9 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
     int k = 1, t = 1;
     // Master plates take the place of the copy-by-copy loop.
     if (params.MasterPlate == 1) {
-        k = masterPlateNestSheetType(engine, placement, sheet, parts, params) + 1;
+        if (nestParamSettings().ApplyBestNestingDirection == 1 && nestParamSettings().BestNestingDirectionVariant == 1)
+            dirTrialRunSheet(engine, sheet, parts, params);
+        if (!runStopped(engine)) k = masterPlateNestSheetType(engine, placement, sheet, parts, params) + 1;
         if (partListCountRemaining(parts) == 0) status = runOrderComplete;
     }
     while (params.MasterPlate != 1 && k <= sheet.copies) {

@@ -73,6 +73,8 @@ struct runOrderState {
     // Summed over the passes until the nested-order callback has them.
     int sheetTypesUsed = 0;
     int sheetsUsed = 0;
+    // The sheets of the sheet type in hand that master plates have used so far.
+    int masterPlateSheets = 0;
     // The enumerating inquiries' cursors (-1 idle).
     int partCursor = -1;
     int torchCursor = 0; // 1 once the one-torch group of the layout was delivered

@@ -25,7 +25,7 @@ bool reportCopy(placeWorker& worker, const placeParams& params, const placeSheet
     if (!engine.callbacks.progress) return true;
     const std::array<nestArg, 2> args{nestArg(result.sheetName), nestArg(result.sheetInstance)};
     // Trials and the plain pass of a corner comparison report their copies as not nested.
-    int state = params.quiet || params.bestDirectionTrial ? 0 : 1;
+    int state = params.quiet || params.bestDirectionTrial || params.quietFollowUps ? 0 : 1;
     if (nsIOCallShowProgressCB(state, engine.messages.format(progressInstance, args).c_str()) != 0) return true;
     worker.stopRequested = 1;
     engine.callbacks.stopRequested = 1;

@@ -48,7 +48,7 @@ void reportInstance(const placeParams& params, const placeSheetResult& result)
     const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(result.sheetInstance),
                                       nestArg(result.columnExtent * params.cellSize),
                                       nestArg(result.rowExtent * params.cellSize)};
-    int state = params.bestDirectionTrial || params.quiet ? 0 : 1;
+    int state = params.bestDirectionTrial || params.quiet || params.quietFollowUps ? 0 : 1;
     if (nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0)
         engine.callbacks.stopRequested = 1;
 }

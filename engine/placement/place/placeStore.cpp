@@ -356,14 +356,14 @@ int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& s
 // The nest size after a stored copy, to the progress callback (none after a cluster placement);
 // an answer of 0 asks for the stop.
 void reportStored(placeWorker& worker, const partToBeNested& part, const placeParams& params,
-                  const placeSheetResult& result)
+                  const placeSheetResult& result, bool followUp = false)
 {
     if (!(part.clusterFlag == 1 && part.cluster && part.cluster->unifiedGeometry != 1)) {
         nestEngine& engine = nestCurrentEngine();
         const double c = params.cellSize;
         const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(worker.instanceCounter),
                                           nestArg(result.columnExtent * c), nestArg(result.rowExtent * c)};
-        int state = params.quiet || params.bestDirectionTrial ? 0 : 1;
+        int state = params.quiet || params.bestDirectionTrial || (followUp && params.quietFollowUps) ? 0 : 1;
         if (engine.callbacks.progress &&
             nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0) {
             worker.stopRequested = 1;
@@ -412,7 +412,7 @@ int placeStoreMarkedPart(placeWorker& worker, partToBeNested& part, const angula
 {
     if (!appendStored(worker, part, sheetMapRecord, record, position, typeCopy, row, column, 0, params, result))
         return 0;
-    reportStored(worker, part, params, result);
+    reportStored(worker, part, params, result, true);
     return 1;
 }
 

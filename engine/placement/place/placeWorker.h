@@ -34,6 +34,9 @@ struct placeParams {
     int commonEdge = 0; // 1 when the run nests with common edges
     int runFitType = 0; // 52 during the flat-end pass
     int quiet = 0;
+    // Master plates with quiet progress: cluster members, copies a corner trial restores and
+    // copies settled after the sheet are reported as plain messages.
+    int quietFollowUps = 0;
     int mirrored = 0;          // columns counted from the sheet's far side
     double nestingAngle = 0.0; // degrees
     int nestExtent = 0;        // the highest sheet row occupied so far

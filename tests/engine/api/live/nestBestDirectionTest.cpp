@@ -5,6 +5,7 @@
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/runCallbacks.h"
+#include "tests/engine/support/workFolderEmpty.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +150,7 @@ protected:
             EXPECT_EQ(NInqPartNested(name, &barsNested), 1);
         }
         NCloseZorafit();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
-            ADD_FAILURE() << "left behind: " << entry.path();
+        engineTest::expectWorkFolderEmpty(temp.path());
         return answer;
     }
 

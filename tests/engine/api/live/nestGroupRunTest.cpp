@@ -6,6 +6,7 @@
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/runCallbacks.h"
+#include "tests/engine/support/workFolderEmpty.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,7 @@ protected:
             NInqPartNested(part, &onLayout, &nested[part]);
         }
         NCloseZorafit();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
-            ADD_FAILURE() << "left behind: " << entry.path();
+        engineTest::expectWorkFolderEmpty(temp.path());
         writeLayouts(job);
         return answer;
     }

@@ -6,6 +6,7 @@
 #include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
+#include "tests/engine/support/workFolderEmpty.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ struct plateRun {
     std::vector<int> plates; // plates on each reported layout
     int stopAtPlacement = 0; // the progress callback answers 0 at this placement report; 0: never
     int placements = 0;
+    std::vector<int> tryingCodes; // the progress code of each trial's start
 };
 
 plateRun* seen = nullptr;
@@ -33,8 +36,9 @@ int onError(int number, int, int, const char*)
     return 1;
 }
 
-int onProgress(int code, const char*)
+int onProgress(int code, const char* text)
 {
+    if (text && std::string(text) == "Trying for master plate.") seen->tryingCodes.push_back(code);
     if (code != 1) return 1;
     return ++seen->placements == seen->stopAtPlacement ? 0 : 1;
 }
@@ -98,8 +102,7 @@ protected:
         int onLayout = 0;
         NInqPartNested("plate", &onLayout, &nested);
         NCloseZorafit();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
-            ADD_FAILURE() << "left behind: " << entry.path();
+        engineTest::expectWorkFolderEmpty(temp.path());
         return answer;
     }
 
@@ -120,16 +123,25 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         plateJob job;
         std::vector<int> copies, plates;
         int nested;
-        bool noPlate; // the single plate was not found
+        bool noPlate;                // the single plate was not found
+        int firstTrying, lastTrying; // a trial's start: a sheet start, or a plain message in a best-direction trial
     };
     const row rows[] = {
-        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false},
-        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false},
-        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false},
-        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false},
-        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true},
-        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false},
-        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false},
+        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3},
+        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3},
+        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3},
+        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3},
+        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3},
+        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3, 3},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0, 0},
+        {"the best direction per sheet: trials first, then the plates",
+         {8, 2, 50.0, 0, 0, 2},
+         {2},
+         {4},
+         8,
+         false,
+         0,
+         3},
     };
     for (const row& r : rows) {
         EXPECT_EQ(nest(r.job), 1) << r.what;
@@ -137,6 +149,11 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         EXPECT_EQ(run.plates, r.plates) << r.what;
         EXPECT_EQ(nested, r.nested) << r.what;
         EXPECT_EQ(told(726), r.noPlate) << r.what;
+        EXPECT_FALSE(run.tryingCodes.empty()) << r.what;
+        if (!run.tryingCodes.empty()) {
+            EXPECT_EQ(run.tryingCodes.front(), r.firstTrying) << r.what;
+            EXPECT_EQ(run.tryingCodes.back(), r.lastTrying) << r.what;
+        }
     }
 }
 
