@@ -92,8 +92,8 @@ int recordProgress(int, const char* text)
     return stopAtCluster && progressTexts.back().starts_with("Cluster") ? 0 : 1;
 }
 
-// A pair kind goes through the per-part entry, which announces it as a cluster and, with its
-// search not in the run, leaves it unprepared; a grid of one member is left unprepared until its
+// A pair kind goes through the per-part entry, which announces it as a cluster; an overlapping
+// pair of a square gains nothing, so it stays unprepared; a grid of one member is left unprepared until its
 // members can be placed, so its parts nest singly; a stop answered at the cluster's report ends
 // the loop with the parts after it unprepared.
 TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
