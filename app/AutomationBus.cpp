@@ -62,23 +62,28 @@ bool CAutomationBus::handleMessage(const QDBusMessage& message, const QDBusConne
     return true;
 }
 
-bool CAutomationBus::Register(QString& error)
+bool RegisterBusObject(QDBusConnection bus, const QString& path, const QString& service, QDBusVirtualObject* object,
+                       QString& error)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         error = QStringLiteral("no session bus: %1").arg(bus.lastError().message());
         return false;
     }
-    if (!bus.registerVirtualObject(Q(kObjectPath), this, QDBusConnection::SingleNode)) {
-        error = QStringLiteral("the object %1 could not be registered").arg(Q(kObjectPath));
+    if (!bus.registerVirtualObject(path, object, QDBusConnection::SingleNode)) {
+        error = QStringLiteral("the object %1 could not be registered").arg(path);
         return false;
     }
-    if (!bus.registerService(Q(kServiceName))) {
-        bus.unregisterObject(Q(kObjectPath));
-        error = QStringLiteral("the name %1 is taken: another tarnex serves it").arg(Q(kServiceName));
+    if (!bus.registerService(service)) {
+        bus.unregisterObject(path);
+        error = QStringLiteral("the name %1 is taken: another tarnex serves it").arg(service);
         return false;
     }
     return true;
+}
+
+bool CAutomationBus::Register(QString& error)
+{
+    return RegisterBusObject(QDBusConnection::sessionBus(), Q(kObjectPath), Q(kServiceName), this, error);
 }
 
 } // namespace tarnex::app

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
 
 namespace tarnex::app {
 
 class CAutomation;
+
+// Registers the object at the path, then takes the service name; false, with the reason, when
+// the bus is missing or another program has the name (the object is then unregistered).
+bool RegisterBusObject(QDBusConnection bus, const QString& path, const QString& service, QDBusVirtualObject* object,
+                       QString& error);
 
 // The automation object on the session bus: /org/tarnex/Automation, interface
 // org.tarnex.Automation, its methods and introspection made from the one table. Calls are served on

@@ -166,6 +166,11 @@ bool IsHelpRequest(const std::vector<std::string>& args)
            (args.size() == 2 && args[1] == "--help" && FindCommand(args[0]));
 }
 
+bool NamesFiles(const std::vector<std::string>& args)
+{
+    return !args.empty() && !args[0].empty() && args[0][0] != '-' && !FindCommand(args[0]);
+}
+
 CommandOutput RunHelp(const std::vector<std::string>& args)
 {
     CommandOutput r;

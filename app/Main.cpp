@@ -1,18 +1,20 @@
 // tarnex: the program.
 //   tarnex --embedding           the automation service on the session bus (no window)
 //   tarnex COMMAND [ARGUMENT...]  one automation call in this process (tarnex --help lists them)
-//   tarnex                       the windowed program
+//   tarnex [FILE...]              the windowed program, opening the files
 #include "app/AutomationMethods.h"
 #include "app/CommandLine.h"
 #include "app/Service.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--embedding") == 0)
         return tarnex::app::RunService(argc, argv);
-    if (argc >= 2)
+    if (argc >= 2 && !tarnex::app::NamesFiles(std::vector<std::string>(argv + 1, argv + argc)))
         return tarnex::app::RunCommandLine(argc, argv);
     return tarnex::app::RunInteractive(argc, argv);
 }

@@ -98,6 +98,8 @@ constexpr Entry kEntries[] = {
     {402, "Requested tab is too close to an existing tab. "},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
+    {457, "Both location features have not been defined.  You must define both features before using the Vision "
+          "System option."},
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "
           "entry in the Process Parameters Configuration for this combination and try again."},
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
@@ -137,6 +139,8 @@ constexpr Entry kEntries[] = {
     {743, "Part: %s has a lead in that begins with an arc move.  Custom lead ins must begin with a linear move for "
           "lasers with a Fanuc control."},
     {744, "Internal Error"},
+    {745, "Start program with material X=%.*f aligned with Machine X0 "},
+    {747, "Reposition sheet so material X=%.*f is aligned with Machine X0 "},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},
     // Nest job files
@@ -167,6 +171,7 @@ constexpr Entry kEntries[] = {
     {2023, "Partial Z-up distance in the configuration is less than the recommended minimum of %.2f\" (%i mm)."},
     // NC interpreter
     {2027, "Mirror Image"},
+    {3194, "Canceling this dialog will cause all unsaved changes to be lost.  Do you still want to cancel?"},
     {3195, "Slat saver offsets: %.3f, %.3f"},
     {7000, "Incorrect syntax for laser applications."},
     {7003, "Comment syntax error."},

@@ -2,8 +2,9 @@
 # The main job on the bundled sample data: read the sample parts, configuration, libraries and lists
 # as the program loads them, give a part its cutting technology, write each in the current form,
 # show the process blocks of the sample library, measure two placed parts against each other and
-# back the configuration up and restore it, nest a strip of tiles into an SVG and nest the sample job,
-# and run the whole road: drawings to parts, a nest, its NC program, run time and report.
+# back the configuration up and restore it, nest a strip of tiles into an SVG, nest the sample job and
+# run the batch job file, and run the whole road: drawings to parts, a nest, its NC program, run time
+# and report.
 set -euo pipefail
 build=${1:-build}
 tool=$build/bin/tarnex-tool
@@ -74,6 +75,12 @@ echo "   layout drawn in $svg"
 echo "== the sample job nested by the engine"
 (cd "$root" && "$tool" nest data/nests/sample.nst "$out/sample-nested.nst" --config data/config/Sample.CFG 2> /dev/null)
 echo "   nested job written: $("$tool" dump "$out/sample-nested.nst" | grep -c "^Layout\[.*\]/Sheet = ") layout(s)"
+
+echo "== the batch job file run by tarnex-nest"
+# A copy of the job with its folders, so the results stay in the demo folder.
+cp -r "$root/data/jobs" "$out/jobs"
+"$build/bin/tarnex-nest" "$out/jobs/sample.nip" 2>&1 | grep -E "^(EXECUTING|tarnex-nest)" | sed 's/^/   /'
+echo "   result file: $out/jobs/out/sample.nop, $(grep -c "^[[:space:]]*(LAYOUT$" "$out/jobs/out/sample.nop") layout(s)"
 
 echo "== the whole road: drawings, parts, a nest, its NC program, run time and report"
 cfg="$out/config/Sample.CFG"

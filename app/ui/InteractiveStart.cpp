@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Service.h"
 #include "app/StartUp.h"
+#include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/LaserReg.h"
@@ -13,8 +14,11 @@
 #include "program/ProgramObjects.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <vector>
 
 namespace tarnex::app {
 
@@ -65,9 +69,34 @@ int RunInteractive(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarnex"));
     CSettingsStore store(CSettingsStore::DefaultUserFile(), CSettingsStore::DefaultSystemFile());
     store.Load();
+    // Files named on the command line go to the window already running, when one is.
+    std::vector<CString> files;
+    for (int i = 1; i < argc; ++i) {
+        const QString absolute = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+        files.emplace_back(std::u16string_view(reinterpret_cast<const char16_t*>(absolute.utf16()),
+                                               static_cast<size_t>(absolute.size())));
+    }
+    QString busError;
+    if (!files.empty() && HandFilesToRunningWindow(QDBusConnection::sessionBus(), store, files, busError))
+        return 0;
+
     CInteractiveSession session = StartInteractive(objects, store, ProgramDataFolder());
+    CMainFrame& frame = *session.Frame;
+    // Without a bus, or with another window holding the name, this window works on its own.
+    auto bus = std::make_unique<CFileToOpenBus>(QDBusConnection::sessionBus(), [&frame] { frame.OnFileToOpen(); });
+    bus->Register(busError);
     ShowMainWindow(session);
+    for (const CString& file : files) {
+        // A file named at the start that cannot be opened ends the program, after its message.
+        if (!frame.OpenDocumentFile(file)) {
+            bus.reset();
+            frame.close();
+            session.Frame.reset();
+            return 1;
+        }
+    }
     const int status = QApplication::exec();
+    bus.reset();
     // The window goes before the services and the program-wide objects it reaches.
     session.Frame.reset();
     return status;

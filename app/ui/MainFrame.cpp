@@ -1,6 +1,7 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/ComboToolBar.h"
+#include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainClient.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -13,6 +14,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -66,7 +71,7 @@ void SetText(QAction& action, const QString& text)
 } // namespace
 
 CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store, QWidget* parent)
-    : QMainWindow(parent), objects_(objects), store_(store), interaction_(this),
+    : QMainWindow(parent), objects_(objects), store_(store), interaction_(this), files_(store, interaction_),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setWindowTitle(QStringLiteral("Tarnex"));
@@ -76,6 +81,7 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     client_ = new CMainClient(this);
     client_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(client_);
+    setAcceptDrops(true);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -138,6 +144,10 @@ void CMainFrame::BuildMenus()
                        {kIdPrint, "&Print...\tCtrl+P", later},
                        {kIdPrintSetup, "P&rint Setup...", true},
                        {}});
+    fileMenu_ = file;
+    recentEnd_ = file->addSeparator();
+    files_.OnRecentChanged = [this] { RebuildRecentMenu(); };
+    RebuildRecentMenu();
     connect(AddCommand(file, kIdExit, QStringLiteral("E&xit"), true), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -207,6 +217,51 @@ void CMainFrame::BuildMenus()
     help->addSeparator();
     AddCommand(help, kIdAbout, QStringLiteral("&About Tarnex..."), later);
     AddCommand(nullptr, kIdHelp, QStringLiteral("Help\tF1"), later);
+}
+
+void CMainFrame::RebuildRecentMenu()
+{
+    for (QAction* action : recentActions_) {
+        actions_.erase(action->objectName().mid(2).toInt());
+        delete action;
+    }
+    recentActions_.clear();
+    const CRecentFileList& recent = files_.Recent();
+    // An empty list shows its place greyed, as a fresh installation does.
+    const int shown = recent.GetSize() == 0 ? 1 : recent.GetSize();
+    for (int i = 0; i < shown; ++i) {
+        auto* action = new QAction(this);
+        const int id = kIdRecentFile1 + i;
+        action->setObjectName(QStringLiteral("id%1").arg(id));
+        if (recent.GetSize() == 0) {
+            action->setText(QStringLiteral("Recent File"));
+            action->setEnabled(false);
+        } else {
+            action->setText(QString::fromStdU16String(CRecentFileList::MenuText(i, recent[i]).Str()));
+            // Queued: the list, and so this action, is rebuilt by the opening.
+            connect(
+                action, &QAction::triggered, this, [this, i] { files_.OpenRecent(i); }, Qt::QueuedConnection);
+        }
+        fileMenu_->insertAction(recentEnd_, action);
+        recentActions_.push_back(action);
+        actions_[id] = action;
+    }
+}
+
+void CMainFrame::OnFileToOpen()
+{
+    CSettingsStore written(store_.UserFile(), store_.SystemFile());
+    written.Load();
+    CString path;
+    if (!written.GetString(CString(CLaserReg::kKey), CString(kFileToOpenValue), path) || path.IsEmpty())
+        return;
+    // The value stays in the settings; this window's own write at close keeps it.
+    store_.SetString(CString(CLaserReg::kKey), CString(kFileToOpenValue), path);
+    QTimer::singleShot(0, this, [this, path] {
+        raise();
+        activateWindow();
+        OpenDocumentFile(path);
+    });
 }
 
 void CMainFrame::BuildToolBar()
@@ -419,6 +474,7 @@ QString CMainFrame::ClockText(const std::tm& time)
 void CMainFrame::SetInteraction(tarnex::IInteraction* messages)
 {
     messages_ = messages;
+    files_.SetInteraction(Interaction());
     RebuildReports();
 }
 
@@ -460,6 +516,24 @@ bool CMainFrame::SaveSettings()
     settings.ViewInch = inches_ ? 1 : 0;
     settings.LastConfig = objects_.Config().Name;
     return WriteSettings();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    std::vector<CString> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.emplace_back(url.toLocalFile().toStdU16String());
+    event->acceptProposedAction();
+    activateWindow();
+    for (const CString& path : paths)
+        OpenDocumentFile(path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

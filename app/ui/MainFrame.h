@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/FileOpener.h"
 #include "nestui/reports/ReportServices.h"
 #include "platform/CString.h"
 #include "platform/ui/WindowedInteraction.h"
@@ -75,6 +76,7 @@ public:
         kIdPaneNum = 59138,
         kIdPaneScroll = 59139,
         kIdPaneClock = 59143,
+        kIdRecentFile1 = 57616,
     };
 
     CMainFrame(program::CProgramObjects& objects, CSettingsStore& store, QWidget* parent = nullptr);
@@ -115,12 +117,22 @@ public:
     tarnex::IInteraction& Interaction() { return messages_ ? *messages_ : interaction_; }
     void SetInteraction(tarnex::IInteraction* messages);
 
+    // Opening files as documents, and the recent-file list of the File menu.
+    CFileOpener& Files() { return files_; }
+    bool OpenDocumentFile(const CString& path) { return files_.Open(path); }
+    // A later start has written a path as the settings value "FileToOpen": it is read now and
+    // opened once the caller has its answer. An empty or missing value is ignored.
+    void OnFileToOpen();
+
     // The placement, the units and the configuration's name stored into the settings record,
     // which is then written. False, after saying why, when it could not be written.
     bool SaveSettings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as File Open opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // A menu's commands in order; an entry without an id is a separator.
@@ -138,11 +150,16 @@ private:
     void TickClock();
     bool WriteSettings();
     void RebuildReports();
+    void RebuildRecentMenu();
 
     program::CProgramObjects& objects_;
     CSettingsStore& store_;
     ui::CWindowedInteraction interaction_;
     tarnex::IInteraction* messages_ = nullptr;
+    CFileOpener files_;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentEnd_ = nullptr;
+    std::vector<QAction*> recentActions_;
     std::map<int, QAction*> actions_;
     std::map<int, QLabel*> panes_;
     CComboToolBar* toolBar_ = nullptr;

@@ -447,6 +447,23 @@ int NPartInqProperties(const char* name, double* largestArea, double* netArea, d
 // 1002) outside state 4.
 int NSetSCRGenerateParams(int ifGenerateSCR, const char* path);
 
+// ---- Parallelogram grid: the densest lattice of one part named by the caller and drawn by its
+// new-part-geometry callback, the part paired with its half-turned copy and the pair repeated
+// along two pitch vectors, every part the separation from every other. State 14 from
+// NPrlgmInitGridGeneration, accepted in any state, to NPrlgmEndGridGeneration, which sets 6.
+
+// 1, or -1 (message 18) when the error, progress or geometry callback is missing.
+int NPrlgmInitGridGeneration(void);
+// At the engine's resolution (1 when it is 0 or less): the first part's angle (0) and move, the
+// second's angle (180, turned about the drawing origin) and move, the horizontal and the vertical
+// pitch vector and the utilisation in percent. 1; -1 when the part's drawing cannot be had or no
+// lattice can be searched (reported, the outputs untouched), and (message 1002) outside state 14.
+int NPrlgmPerformGridGeneration(const char* partName, double separation, double* firstAngle, double* firstX,
+                                double* firstY, double* secondAngle, double* secondX, double* secondY,
+                                double* horizontalX, double* horizontalY, double* verticalX, double* verticalY,
+                                double* utilisation);
+void NPrlgmEndGridGeneration(void);
+
 } // extern "C"
 
 // ---- Cut sequencing: the parts nested on one sheet put into a cutting order, in a block with

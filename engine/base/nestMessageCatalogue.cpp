@@ -9,6 +9,8 @@ namespace zorafit {
 
 namespace {
 
+// The texts stay one entry a line, whatever their length.
+// clang-format off
 constexpr nestCatalogueEntry catalogue[] = {
     {1, "Module : %s, Arguments : %d. Please check the number of arguments."},
     {2, "Array limit has been exceeded. Please check the current data."},
@@ -140,6 +142,7 @@ constexpr nestCatalogueEntry catalogue[] = {
     {650, "Error in loading the pre-processed data for Part %s. Part not considered for nesting"},
     {651, "Available orientations for part %s not suitable for nesting. Part not considered for nesting"},
     {652, "Part : %s. Quantity available for nesting is zero."},
+    {653, "Part : %s. Nested as whole clusters, %d copies short of the minimum quantity."},
     {701, "Sheet : %s. Drawing contains too many entities."},
     {702, "Sheet : %s. Drawing contains too many profiles."},
     {703, "Sheet : %s. Can not construct geometry."},
@@ -289,6 +292,7 @@ constexpr nestCatalogueEntry catalogue[] = {
     {8055, "Nest Filler With Main Quantity + Exact Nesting not supported. Ignoring Filler Nesting."},
     {8056, "Nest Filler With Main Quantity + Multiple Torch not supported. Ignoring Filler Nesting."},
 };
+// clang-format on
 
 } // namespace
 

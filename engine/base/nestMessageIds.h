@@ -82,6 +82,7 @@ inline constexpr int nestMsgClusterEnd = 645;                // can not end the 
 inline constexpr int nestMsgClusterWithoutElements = 649;    // user cluster without elements
 inline constexpr int nestMsgPartMapsUnreadable = 650;        // pre-processed data not loaded
 inline constexpr int nestMsgPartOrientations = 651;          // no orientation suitable for nesting
+inline constexpr int nestMsgGridCopiesShort = 653;           // whole clusters leave copies short
 
 // ---- Sheets
 inline constexpr int nestMsgSheetTooBig = 704;         // sheet size too big

@@ -62,7 +62,7 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
             AppendText(reference, true);
     }
     // Under whole-part etching #148 may still hold the etch feed, so each selection sets it.
-    if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) || pvcMode_ == 2)) {
+    if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) || pvcMode_ >= 2)) {
         AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, FeedUnits(process->GetCutFeedrate())), true);
     }
     if (c.PostKerfVariable)
@@ -174,6 +174,8 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
     FlushLine();
     if (element.Opts & VectorFlag::M67) {
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
+    } else if (pvcMode_ == 3) {
+        // The etching copy keeps the head where the etch process has it.
     } else if (c.MachineType == 3 && (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
         if (pvcMode_ == 2)
             BeginEtchSkip();
@@ -327,6 +329,8 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
 {
     const CMicroWeldData& weld = *element.MicroWeld;
     // The etching run of a whole part etches over the weld.
+    if (pvcMode_ == 3)
+        return;
     if (pvcMode_ == 2)
         BeginEtchSkip();
     AppendText(u"M35", true);
@@ -481,7 +485,9 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         t.Apply(lx, ly, ex, ey);
         WriteEtchHole(ex, ey);
     }
-    if (pvcMode_ == 2 && feature.GetProcessIndex() != currentProcess_) {
+    if (pvcMode_ == 3) {
+        // The etching copy stays in the etch process.
+    } else if (pvcMode_ == 2 && feature.GetProcessIndex() != currentProcess_) {
         BeginEtchSkip();
         if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
             return s;

@@ -133,6 +133,7 @@ int CCncWriter::BuildFixtureNest(const CNcFixture& fixture, const tarnex::nest::
     parms.PierceFirst = s.SinglePierceFirst;
     parms.IgnoreTabs = s.SingleIgnoreTabs;
     parms.PierceFirstRaise = s.SingleRaiseHead;
+    parms.VisionSystem = c.VisionSystem ? s.SingleVisionSystem : 0;
     nest->NestValid = 1;
     nest->SequenceValid = 1;
     return kStatusSuccess;
@@ -145,6 +146,7 @@ int CCncWriter::WriteFixtureProgram(const CString& nestPath, const CNcFixture& f
     if (const int s = BuildFixtureNest(fixture, services, nest); s != kStatusSuccess)
         return s;
     fixture_ = true;
+    fixtureRaise_ = fixture.RaiseDistance;
     const int status = WriteNestProgram(nestPath, *nest, 0, outputPath);
     fixture_ = false;
     return status;

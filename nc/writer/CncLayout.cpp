@@ -156,8 +156,11 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(sheet->Length))), true);
         }
     }
-    if (layout.Reposition)
-        return NotWritten(u"repositioned sheets");
+    if (layout.Reposition) {
+        if (const int s = WriteRepositionLayout(layout, *sheet, firstSheet); s != kStatusSuccess)
+            return s;
+        return FinishLayout(layout, firstSheet);
+    }
     if (layout.GridNest && !singlePart_) {
         if (const int s = WriteGridLayout(layout, *sheet); s != kStatusSuccess)
             return s;
@@ -241,9 +244,17 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                         if (m.Instance == placed.Instance)
                             group = &g;
             if (group) {
-                if (groupsWritten.insert(group).second)
+                if (groupsWritten.insert(group).second) {
+                    if (pvcMode_ >= 3) {
+                        if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+                            return s;
+                        if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
+                            return s;
+                        BeginCuttingCopy();
+                    }
                     if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
                         return s;
+                }
                 first = true;
                 continue;
             }
@@ -256,13 +267,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                 return s;
             first = false;
         }
-        if (speedGasState_) {
-            AppendText(u"M35", true);
-            if (pendingG40_) {
-                WriteCancelCompensation(true);
-                pendingG40_ = false;
-            }
-        }
+        EndSpeedGas();
     }
     pass_ = 0;
     AppendText(u"M42", true);
@@ -462,16 +467,8 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     else
         WriteAbsolute();
     const bool subprograms = c.PartSubprograms && !singlePart_;
-    if (!subprograms) {
-        if (c.CommentPartNames)
-            WritePartIdComments(list.Part, &list);
-        const int s = WritePartBody(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
-        if (s != kStatusSuccess)
-            return s;
-        if (c.CommentPartNames)
-            WriteComment(u"PART END");
-        return kStatusSuccess;
-    }
+    if (!subprograms)
+        return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         WriteCancelCompensation(true);
@@ -507,6 +504,32 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     lastX_ = px, lastY_ = py;
     if (partSubprogramMode_ != 2)
         absolute_ = true;
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance)
+{
+    if (pvcMode_ >= 3) {
+        if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
+            return s;
+        if (NamesParts())
+            WritePartIdComments(list.Part, &list);
+        if (const int s =
+                WritePartBody(part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+            s != kStatusSuccess)
+            return s;
+        EndSpeedGas();
+        if (nest_->NestParms->PvcHeadRaise)
+            WriteHeadUp(true);
+        BeginCuttingCopy();
+    } else if (NamesParts()) {
+        WritePartIdComments(list.Part, &list);
+    }
+    const int s = WritePartBody(part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
+    if (s != kStatusSuccess)
+        return s;
+    if (NamesParts())
+        WriteComment(u"PART END");
     return kStatusSuccess;
 }
 
@@ -651,7 +674,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     std::string* saved = output_;
     FlushLine();
     output_ = &buffer->Contents;
-    WriteProgramNumber(buffer->ProgramNumber, true);
+    // The name comments open the subprogram, so every call of it times the part.
+    WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
+    if (NamesParts())
+        WritePartIdComments(list.Part, &list);
     if (pvcMode_ == 2) {
         const int body = nextPartNumber_;
         ClaimProgramNumber(body);
@@ -693,7 +719,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         output_ = saved;
         return s;
     }
-    WriteSubprogramEnd(Config().CommentPartNames ? CString(u"PART END") : CString());
+    // A part run twice, etched then cut, ends once, after both runs.
+    WriteSubprogramEnd(NamesParts() && pvcMode_ != 2 ? CString(u"PART END") : CString());
     output_ = saved;
     number = buffer->ProgramNumber;
     partBuffers_.push_back(std::move(buffer));
@@ -728,6 +755,9 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
 {
     (void)list;
     const CConfigData& c = Config();
+    if ((fixture_ || singlePart_) && nest_->NestParms->VisionSystem)
+        if (const int s = WriteVisionShift(part, x, y); s != kStatusSuccess)
+            return s;
     WritePassComment();
     if (c.CommentPartNames) {
         if (mirror)
@@ -790,9 +820,19 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         m130On_ = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
-    // Between parts the head is raised here unless the next part decides it (deferred).
-    if (!speedGasState_ && !deferredHeadRaise_)
+    if (fixture_) {
+        // The head rises by the fixture's own distance after each of its parts.
+        const double scale = inchOutput_ ? 1000 : 25400;
+        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(fixtureRaise_ * scale + 0.5)), true);
+        if (nest_->NestParms->VisionSystem) {
+            WriteComment(u" Remove Vision Shift ");
+            AppendText(u"G69", true);
+            AppendText(u"G92X#5021Y#5022", true);
+        }
+    } else if (!speedGasState_ && !deferredHeadRaise_) {
+        // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
+    }
     if (FullFeature() && part.BlendMode != 2)
         AppendText(u"G125", true);
     WriteCustomCode(5);
@@ -813,11 +853,17 @@ void CCncWriter::WritePassComment()
         WriteComment(u"Cutting");
 }
 
-int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
+int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position)
 {
     const CConfigData& c = Config();
     const CNestParms& p = *nest_->NestParms;
-    if (layout.Cutoffs.IsEmpty())
+    // Cut order in the position written: the first position's numbers, or the second's.
+    auto order = [&](const CCutoff* cut) { return position == 2 ? cut->SecondSeq : cut->Sequence; };
+    std::vector<const CCutoff*> cutoffs;
+    for (const CCutoff* cut : layout.Cutoffs)
+        if (position == 0 || order(cut) >= 1)
+            cutoffs.push_back(cut);
+    if (cutoffs.empty())
         return kStatusSuccess;
     WriteComment(TableText(674));
     WriteAbsolute(true);
@@ -832,11 +878,8 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
         AppendText(u"G69", true);
         AppendText(u"G92X#5021Y#5022", true);
     }
-    std::vector<const CCutoff*> cutoffs;
-    for (const CCutoff* cut : layout.Cutoffs)
-        cutoffs.push_back(cut);
     std::stable_sort(cutoffs.begin(), cutoffs.end(),
-                     [](const CCutoff* a, const CCutoff* b) { return a->Sequence < b->Sequence; });
+                     [&](const CCutoff* a, const CCutoff* b) { return order(a) < order(b); });
     auto headRaise = [&](const CCutoff& cut) {
         AppendText(u"M35", true);
         if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)
@@ -849,9 +892,9 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet)
         }
     };
     // Under whole-part etching the cutoffs are etched first, then cut.
-    for (int copy = pvcMode_ == 2 ? 0 : 1; copy < 2; ++copy) {
+    for (int copy = pvcMode_ >= 2 ? 0 : 1; copy < 2; ++copy) {
         const bool etching = copy == 0;
-        if (pvcMode_ == 2) {
+        if (pvcMode_ >= 2) {
             if (etching) {
                 if (const int s = SetProcess(p.PvcProc, false, true); s != kStatusSuccess)
                     return s;

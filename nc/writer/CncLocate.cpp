@@ -1,20 +1,54 @@
 // Finding the sheet on the table before it is cut: the edge-detection macros, the probe's
-// alignment to two reference holes, and their calibration calls in the program header.
+// alignment to two reference holes, their calibration calls in the program header, and the vision
+// system's search for a part's two location features.
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcText.h"
 
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
+#include "part/Part.h"
 #include "platform/StatusCodes.h"
 
 #include <cmath>
 
 using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
 
 // The optical probe's controls locate and calibrate through their own G65 macros; the others
 // through the edge-detection macro or the touch probe's G codes.
 bool CCncWriter::UsesProbeMacros() const { return Config().UsesOpticalProbe(); }
 
 CString CCncWriter::LengthWord(double inches) const { return CString(FormatNumber(Units(inches))); }
+
+int CCncWriter::WriteVisionShift(const CPart& part, double x, double y)
+{
+    if (!part.Location1 || !part.Location2) {
+        messageStatus_ = kNcNoLocationFeatures;
+        messageText_ = TableText(kNcNoLocationFeatures);
+        return kNcNoLocationFeatures;
+    }
+    WriteVisionLocate(part, x, y);
+    return kStatusSuccess;
+}
+
+void CCncWriter::WriteVisionLocate(const CPart& part, double x, double y)
+{
+    // A round feature is given by its diameter, any other by its area, in output units.
+    auto size = [&](int round, float value) {
+        return round ? LengthWord(value) : CString(FormatNumber(Units(Units(value))));
+    };
+    const int round1 = part.LocHole1 == 1, round2 = part.LocHole2 == 1;
+    CString line = CString(u"G65 P9731 A") + LengthWord(part.LocCenter1X + x) + CString(u" B") +
+                   LengthWord(part.LocCenter1Y + y) + CString::Formatted(u" E%i ", part.LocHole1);
+    line += CString::Formatted(u"D%i C", round1 ? 0 : 1) + size(round1, part.LocDiaArea1) + CString(u" ");
+    line += CString(u"X") + LengthWord(part.LocCenter2X + x) + CString(u" Y") + LengthWord(part.LocCenter2Y + y) +
+            CString::Formatted(u" K%i ", part.LocHole2);
+    line += CString::Formatted(u"J%i I", round2 ? 0 : 1) + size(round2, part.LocDiaArea2);
+    line += CString(u"T") + LengthWord(part.LocTolerance);
+    AppendText(line, true);
+    // The macro moves the head on its own; the part selects its process again.
+    currentProcess_ = -1;
+}
 
 CString CCncWriter::LocateOffsets(const CSheetEntry& sheet) const
 {

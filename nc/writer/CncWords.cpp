@@ -178,7 +178,6 @@ void CCncWriter::EndEtchSkip()
 
 void CCncWriter::WriteEtchAndCutCalls(int body)
 {
-    const CConfigData& c = Config();
     const bool incremental = partSubprogramMode_ == 2;
     SetProcess(nest_->NestParms->PvcProc, false, true);
     AppendText(CString::Formatted(u"#%i=#%i (FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
@@ -200,7 +199,36 @@ void CCncWriter::WriteEtchAndCutCalls(int body)
     else
         AppendText(u"G0X0Y0", true);
     WriteSubprogramCall(body, 1, CString());
-    WriteSubprogramEnd(c.CommentPartNames ? CString(u"PART END") : CString());
+    WriteSubprogramEnd(NamesParts() ? CString(u"PART END") : CString());
+}
+
+int CCncWriter::BeginEtchingCopy()
+{
+    pvcMode_ = 3;
+    if (const int s = SetProcess(nest_->NestParms->PvcProc, false, true); s != kStatusSuccess)
+        return s;
+    AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
+    // The copy's first feed is written even when it equals the last one: its value is #148 now.
+    lastFeed_ = 0;
+    return kStatusSuccess;
+}
+
+void CCncWriter::BeginCuttingCopy()
+{
+    pvcMode_ = 4;
+    WriteComment(u"CUT PART");
+    lastFeed_ = 0;
+}
+
+void CCncWriter::EndSpeedGas()
+{
+    if (!speedGasState_)
+        return;
+    AppendText(u"M35", true);
+    if (pendingG40_) {
+        WriteCancelCompensation(true);
+        pendingG40_ = false;
+    }
 }
 
 void CCncWriter::WriteRestartLabel(const CString& comment)
@@ -397,7 +425,7 @@ void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
 {
     const CConfigData& c = Config();
     // Whole-part etching runs the same moves at the etch feed, so their F words name #148.
-    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 || pvcMode_ == 2;
+    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 || pvcMode_ == 2 || pvcMode_ == 3;
     if (mode == 4) {
         const bool percent = ArcFeedPercentages();
         const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};

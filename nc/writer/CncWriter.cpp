@@ -39,6 +39,15 @@ CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_
 bool CCncWriter::Older() const { return Config().IsOlderControl(); }
 bool CCncWriter::FullFeature() const { return Config().IsFullFeatureControl(); }
 
+bool CCncWriter::ReportsRunTimes() const
+{
+    // Report styles: 0 none, 2 XML and 3 CSV always hold run times, text and PDF when asked.
+    const CConfigData& c = Config();
+    return !singlePart_ && c.ReportStyle != 0 && (c.ReportStyle == 2 || c.ReportStyle == 3 || c.ReportRunTimes);
+}
+
+bool CCncWriter::NamesParts() const { return Config().CommentPartNames || ReportsRunTimes(); }
+
 void CCncWriter::Message(const CString& text)
 {
     if (services_.Interaction)
@@ -376,7 +385,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         else if (c.PartSubprograms && !singlePart)
             pvcMode_ = 2;
         else
-            return NotWritten(u"PVC etching of whole parts");
+            pvcMode_ = 3;
     }
     if (parms.EtchFirst) {
         // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
@@ -391,10 +400,6 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return s;
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
-    if (pvcMode_ == 2)
-        for (const auto& entry : commonLineGroups_)
-            if (!entry.second.empty())
-                return NotWritten(u"PVC etching of common-line groups");
     nest.CollectUsedProcesses();
     int used = 0;
     for (int i = 0; i < CNest::kProcessSlotCount; ++i) {

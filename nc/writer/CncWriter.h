@@ -46,6 +46,7 @@ inline constexpr int kNcEdgeMacroRotated = 316;
 inline constexpr int kNcProbeMacroRotated = 317;
 inline constexpr int kNcNeedsPalletExchange = 741;
 inline constexpr int kNcArcLeadIn = 743;
+inline constexpr int kNcNoLocationFeatures = 457;
 inline constexpr int kNcInternalError = 744;
 inline constexpr int kNcYTravel = 7020;
 inline constexpr int kNcEndOfProgram = 7026;
@@ -175,6 +176,11 @@ private:
     CLaserReg& Settings() const;
     bool Older() const;
     bool FullFeature() const;
+    // The report that follows the program shows run times, which the re-read takes per part
+    // from the parts' name comments.
+    bool ReportsRunTimes() const;
+    // Parts carry their name comments: asked for, or needed for the report's run times.
+    bool NamesParts() const;
     bool Metric() const { return !inchOutput_; }
     double Units(double inches) const { return inchOutput_ ? inches : inches * 25.4; }
     int FeedUnits(double feed) const;
@@ -215,8 +221,19 @@ private:
     // Moves every placed part and cutoff of the layout; edge-aware, a cutoff end on the sheet edge
     // moves only across the cutoff.
     void ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware);
-    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet);
+    // `position` 0 writes every cutoff; 1 and 2 those of the first or the second sheet position of
+    // a repositioned layout.
+    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0);
+    // A sheet longer than the machine, cut in two material positions with a stop between them
+    // where the operator moves the sheet by the index distance.
+    int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
+    int WriteRepositionParts(CNestLayout& layout, int from, int count);
+    void WriteRepositionOffsets(double x, double y);
+    void WriteReferenceLines(bool second);
+    int WriteProbeHoles();
+    void WriteRuledComment(const CString& text);
     int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
+    int WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance);
     static void PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
                                 double& py);
     // A grid layout: one macro call per grid cell repeats its part subprogram over the cell.
@@ -236,6 +253,10 @@ private:
     // Locating the sheet: edge detection, the probe's hole alignment, their calibration.
     bool UsesProbeMacros() const;
     CString LengthWord(double inches) const;
+    // The vision system finds a part by its two location features before it is cut: 457 when
+    // the part lacks one.
+    int WriteVisionShift(const CPart& part, double x, double y);
+    void WriteVisionLocate(const CPart& part, double x, double y);
     CString LocateOffsets(const CSheetEntry& sheet) const;
     void WriteEdgeDetection(const CSheetEntry& sheet);
     int SelectCalibrationProcess();
@@ -295,6 +316,12 @@ private:
     // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
     // `body`, which the caller writes next.
     void WriteEtchAndCutCalls(int body);
+    // Whole parts written inline are written twice: an etching copy in the etch process at the
+    // etch feed, then, after "CUT PART", the cutting copy.
+    int BeginEtchingCopy();
+    void BeginCuttingCopy();
+    // M135 left on between parts is switched off, with the cancel that waited for it.
+    void EndSpeedGas();
     void AddProgramFilesToNest(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with
@@ -314,6 +341,7 @@ private:
     int singlePart_ = 0;
     bool perSheet_ = false;
     bool fixture_ = false;
+    double fixtureRaise_ = 0;
 
     std::unique_ptr<CTempFile> mainBuffer_;
     std::string* output_ = nullptr;
@@ -352,7 +380,8 @@ private:
     std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
     // PVC etching: 0 none, 1 a vent hole etched around each pierce point, 2 each part subprogram
-    // runs its part twice, etching while #10 is 1 and cutting while it is 0.
+    // runs its part twice, etching while #10 is 1 and cutting while it is 0; parts written inline
+    // are written twice, 3 while their etching copy is written and 4 while their cutting copy is.
     int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;

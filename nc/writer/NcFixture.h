@@ -32,6 +32,9 @@ struct CNcFixture {
     // 0 centred in the cell, 1 at the offset, 2 at the offset from the nearer Y edge of the table.
     int AlignMode = 0;
     double Offset = 0;
+    // How far the head rises between parts (inches): the fixture's blanks may stand higher than
+    // a sheet.
+    double RaiseDistance = 0;
 };
 
 } // namespace tarnex::nc

@@ -14,6 +14,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -256,9 +259,48 @@ void CGraphView::OnCommand(int id)
                              : path + QStringLiteral(".bmp"));
         break;
     }
+    case kIdFilePrint: {
+        QPrintDialog dialog(&Printer(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            PrintTo(Printer());
+        break;
+    }
+    case kIdFilePrintPreview: {
+        QPrintPreviewDialog preview(&Printer(), this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+        preview.exec();
+        break;
+    }
     default:
         break;
     }
+}
+
+QPrinter& CGraphView::Printer()
+{
+    if (printer_)
+        return *printer_;
+    if (!ownPrinter_)
+        ownPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *ownPrinter_;
+}
+
+bool CGraphView::PrintTo(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowError(QStringLiteral("The printer could not be started."));
+        return false;
+    }
+    {
+        draw::CDrawSurface surface(painter);
+        // A hundredth of an inch per logical unit on paper, as on screen at the scale shown.
+        surface.SetMapping(printer.resolution() / 100.0, 0, 0, true);
+        surface.SetTransform(ModelToLogical());
+        OnDraw(surface);
+    }
+    painter.end();
+    return true;
 }
 
 bool CGraphView::SaveAsBitmap(const QString& path)
@@ -273,6 +315,12 @@ bool CGraphView::SaveAsBitmap(const QString& path)
         return true;
     // Saying nothing here would leave the user believing the picture was saved.
     const QString text = QStringLiteral("Unable to save the bitmap file %1: %2").arg(path, writer.errorString());
+    ShowError(text);
+    return false;
+}
+
+void CGraphView::ShowError(const QString& text)
+{
     const CString message(text.toStdU16String());
     if (interaction_) {
         interaction_->ShowMessage(message, MessageKind::error);
@@ -280,7 +328,15 @@ bool CGraphView::SaveAsBitmap(const QString& path)
         CWindowedInteraction windowed(this);
         windowed.ShowMessage(message, MessageKind::error);
     }
-    return false;
+}
+
+CTransform2D CGraphView::ModelToLogical() const
+{
+    // The placement scales its shift too.
+    const double scale = mapping_.Scale();
+    CTransform2D t;
+    t.Set(scale, mapping_.OffsetX() / scale, mapping_.OffsetY() / scale, 0, 0);
+    return t;
 }
 
 QString CGraphView::GetStatusText() const
@@ -457,11 +513,7 @@ void CGraphView::paintEvent(QPaintEvent*)
         draw::CDrawSurface surface(painter);
         const double ppu = PixelsPerUnit();
         surface.SetMapping(ppu, -scrollX_ * ppu, scrollY_ * ppu, true);
-        CTransform2D t;
-        // The placement scales its shift too.
-        const double scale = mapping_.Scale();
-        t.Set(scale, mapping_.OffsetX() / scale, mapping_.OffsetY() / scale, 0, 0);
-        surface.SetTransform(t);
+        surface.SetTransform(ModelToLogical());
         OnDraw(surface);
     }
     // Rubber lines and markers are an overlay in the item's colour, redrawn with every paint.

@@ -8,9 +8,12 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QMenu;
+class QPrinter;
+class CTransform2D;
 class QStatusBar;
 
 namespace tarnex::draw {
@@ -28,6 +31,8 @@ enum : int {
     kIdMeasure = 37004,
     kIdStatusPane = 37006,
     kIdSaveAsBitmap = 32816,
+    kIdFilePrint = 57607,
+    kIdFilePrintPreview = 57609,
 };
 
 // The drawing's box in model inches; a new document holds an empty box that any point widens.
@@ -78,6 +83,14 @@ public:
     void CancelZoomWindow();
     // Saves the client area as an 8-bit bitmap; a file that cannot be written is reported.
     bool SaveAsBitmap(const QString& path);
+    // Draws the drawing at the scale shown on one page: logical units of 0.01 inch from the
+    // printable corner, y up, on white, without the view's rubber lines and markers. False, after
+    // saying so, when the printer cannot be started.
+    bool PrintTo(QPrinter& printer);
+    // The printer Print and Print Preview start from (the main window's setup); the view's own
+    // when none is given.
+    void SetPrinter(QPrinter* printer) { printer_ = printer; }
+    QPrinter& Printer();
     // The context menu; without "Measure Distance" when the view cannot measure.
     QMenu* CreateContextMenu(QWidget* parent);
 
@@ -112,6 +125,8 @@ protected:
 
 private:
     void Configure();
+    void ShowError(const QString& text);
+    CTransform2D ModelToLogical() const;
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void ZoomStep(bool in);
@@ -143,6 +158,8 @@ private:
     bool cursorInside_ = false;
     IInteraction* interaction_ = nullptr;
     uint32_t measureColour_ = 0xFFFFFF;
+    QPrinter* printer_ = nullptr;
+    std::unique_ptr<QPrinter> ownPrinter_;
 };
 
 // The MDI child frame of a graphic view, with the status pane that shows the view's text or the

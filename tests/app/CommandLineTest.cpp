@@ -50,6 +50,19 @@ TEST(CommandLine, HelpIsTheProgramsOrACommandsPage)
     EXPECT_EQ(RunHelp({"--help"}).out, ProgramManPage());
 }
 
+TEST(CommandLine, ArgumentsThatAreNoCommandAndNoOptionAreFiles)
+{
+    EXPECT_TRUE(NamesFiles({"plate.nst"}));
+    EXPECT_TRUE(NamesFiles({"/parts/a.prt", "b.prt"}));
+    // A method's own name is no command, so it is a file too.
+    EXPECT_TRUE(NamesFiles({"ConfigList"}));
+    EXPECT_FALSE(NamesFiles({}));
+    EXPECT_FALSE(NamesFiles({"config-list"}));
+    EXPECT_FALSE(NamesFiles({"--help"}));
+    EXPECT_FALSE(NamesFiles({"--embedding"}));
+    EXPECT_FALSE(NamesFiles({""}));
+}
+
 TEST(CommandLine, CommandsTakeTheMethodsArgumentsAndExitWithTheirCode)
 {
     tarnex::test::TempFolder dir("tarnex-commands");

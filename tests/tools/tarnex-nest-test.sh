@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tarnex-nest from outside: each way a job file cannot be read exits 2 with its message and writes
-# nothing; a readable job says how far it got and exits 1.
+# nothing; a job the engine cannot run exits 1 with the engine's message; the sample job runs,
+# writes the result files its FORMAT names and leaves no work folder behind.
 set -u
 nest=$1
 data=$2
@@ -33,7 +34,38 @@ check "missing job" 2 "^201: File : .*absent.nip\. Error reading NIP file\.$" "$
 check "damaged job" 2 "^201: File : .*cut.nip\. Error reading NIP file\.$" "$work/jobs/cut.nip"
 check "group missing" 2 "^22[1-4]: " "$work/jobs/no-parts.nip"
 check "no directories" 1 "no DIRECTORIES, so the engine stays closed" "$work/jobs/no-dirs.NIP"
-check "readable job" 1 "job sample was read" "$good"
 check "short header" 2 "short.prm: the file cannot be opened" "$work/jobs/short.prm"
-check "readable header" 1 "job good was read" "$work/jobs/good.prm"
+check "header folders missing" 1 "good.prm: the run failed" "$work/jobs/good.prm"
+
+# The sample job and its variants, each run on a fresh copy of the job's folders.
+sample=$3
+checker=$4
+run() { # name expected-exit expected-stderr-pattern job-edit
+  local name=$1 want=$2 pattern=$3 edit=$4
+  rm -rf "$work/job" && cp -r "$sample" "$work/job"
+  sed -i -e "$edit" "$work/job/sample.nip"
+  "$nest" "$work/job/sample.nip" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$want" ] || { echo "FAIL $name: exit $got, wanted $want"; tail -5 "$work/err"; fail=1; }
+  grep -Eq -- "$pattern" "$work/err" || { echo "FAIL $name: wanted /$pattern/, got:"; tail -5 "$work/err"; fail=1; }
+  [ -z "$(find "$work/job/tmp" -mindepth 1 -type d)" ] || { echo "FAIL $name: a work folder was left"; fail=1; }
+}
+run "sample" 0 "sample.nip: 2 sheets nested" ""
+/usr/bin/python3 "$checker" "$work/job/out/sample.nop" "$work/job/parts" || { echo "FAIL sample: result refused"; fail=1; }
+run "legacy files" 0 "2 sheets nested" "s/(FORMAT UNIFIED)/(FORMAT LEGACY)/"
+for f in s1_1.lay s1_1.ar sheet-outline.dxf_1.lay sheet-outline.dxf_1.ar sample.out; do
+  [ -s "$work/job/out/$f" ] || { echo "FAIL legacy files: no $f"; ls "$work/job/out"; fail=1; }
+done
+run "missing part file" 1 "^637: Part : absent.prf\. Can not get the part$" "s/(NAME bracket.prf)/(NAME absent.prf)/"
+[ ! -e "$work/job/out/sample.nop" ] || { echo "FAIL missing part file: a result was written"; fail=1; }
+run "missing sheet file" 1 "^731: Sheet : absent.dxf\. Can not get the sheet$" "s/(NAME sheet-outline.dxf)/(NAME absent.dxf)/"
+# A value the part list refuses is the engine's warning, and the job runs on.
+run "bad value" 0 "^619: Part : .*bracket.prf\. Step angle of rotation is too small\.$" "0,/(STEP_ANGLE 90)/s//(STEP_ANGLE 0)/"
+# A grid job writes the lattice of its part in place of layouts; a part with no drawing writes none.
+grid='s/(RESOLUTION 0.5)/&\\n\\t(PARALLELOGRAM_PARAMS (PRLGM_PART_NAME %s) (PRLGM_SEP_DIST 2))/'
+run "grid job" 0 "sample.nip: 0 sheets nested" "$(printf "$grid" bracket.prf)"
+grep -q "^(PARALLELOGRAM_OUTPUT" "$work/job/out/sample.nop" && ! grep -q "(LAYOUT" "$work/job/out/sample.nop" \
+  || { echo "FAIL grid job: no lattice in the result"; cat "$work/job/out/sample.nop"; fail=1; }
+run "grid part without drawing" 1 "sample.nip: the run failed" "$(printf "$grid" sample.nip)"
+[ ! -e "$work/job/out/sample.nop" ] || { echo "FAIL grid part without drawing: a result was written"; fail=1; }
 exit $fail

@@ -1,15 +1,24 @@
-// tarnex-nest JOB.nip|JOB.prm: runs a nesting job from its job file alone, without a window; the
-// status text and every message, with its number, go to stderr. Exit codes: 0 the job ran, 1 it
-// failed or was stopped, 2 the job file cannot be read (no or a wrong extension, a missing file,
-// a damaged job or header).
-//
-// This first form reads and checks the job; handing a read job to the engine is still to come,
-// so a readable job ends with status 1 and a line saying so.
+// tarnex-nest JOB.nip|JOB.prm: runs a nesting job from its job file alone. Every message, with its
+// number, goes to stderr, the result files where the job says. With a display the run shows its
+// progress window (warnings on its status line, fatal errors in a box) and closing it stops the
+// run; without one the status text with its two figures goes to stderr and Ctrl-C stops the run.
+// Exit codes:
+// 0 the job ran, 1 it failed or was stopped, 2 the job file cannot be read (no or a wrong
+// extension, a missing file, a damaged job or header).
 
+#include "engine/api/zorafit.h"
+#include "engine/io/batch/nipBatchRun.h"
+#include "engine/io/batch/nipEngineCalls.h"
 #include "engine/io/nip/nipBatchJob.h"
 #include "engine/io/nip/nipReader.h"
+#include "tools/tarnex-nest/ui/BatchProgressWindow.h"
 
+#include <QApplication>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,42 +34,87 @@ int PrintMessage(int number, int, int, const char* text)
     return 0;
 }
 
-int NotRunYet(const std::string& path)
+// Every engine message with its number, then the engine's own handling of it (the error file,
+// and closing the engine after a fatal one).
+int ReportMessage(int number, int severity, int mode, const char* text)
 {
-    std::fprintf(stderr, "tarnex-nest: %s: job %s was read; running a job on the engine is not available yet.\n",
-                 path.c_str(), nipJobName(path).c_str());
-    return 1;
+    std::fprintf(stderr, "%d: %s\n", number, text ? text : "");
+    return nestDefaultErrorHandler(number, severity, mode, text);
 }
 
-int RunNestInputJob(const std::string& path)
+// One line per change of the status text, so a long run does not flood the terminal.
+void ShowStatus(const char* text, int done, int expected, int sheets, int sheetTotal)
 {
-    NipReader& reader = nipReader();
-    if (nipReadFile(path) != 1) {
-        nipReportReadFailure(path, reader, PrintMessage);
-        nipRelease();
+    static std::string last;
+    if (last == text)
+        return;
+    last = text;
+    std::fprintf(stderr, "%s [%d/%d work files, %d/%d sheets]\n", text, done, expected, sheets, sheetTotal);
+}
+
+void OnInterrupt(int) { nipBatchStop(); }
+
+// The window's side of the run: warnings on the status line, fatal errors in a box; the bars
+// pumped at every progress call.
+int WindowMessage(int number, int severity, int mode, const char* text)
+{
+    std::fprintf(stderr, "%d: %s\n", number, text ? text : "");
+    if (severity == 1 || severity == 2)
+        tarnex::ui::engineBatchProgressStatus(text);
+    else
+        tarnex::ui::engineMessageBox(text);
+    return nestDefaultErrorHandler(number, severity, mode, text);
+}
+
+void PumpWindow(const char*, int done, int expected, int sheets, int sheetTotal)
+{
+    if (tarnex::ui::engineBatchProgressPump(done, expected, sheets, sheetTotal) == 0)
+        nipBatchStop();
+}
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+// A job file that cannot be read is told apart before the run, for its exit status.
+int CheckReadable(const std::string& path, nipJobKind kind)
+{
+    if (kind == nipJobKind::noExtension) {
+        ShowBox("No Extension in the Input File");
         return 2;
     }
-    const bool hasDirectories = reader.settings()->directories != nullptr;
-    nipRelease();
-    if (!hasDirectories) {
-        std::fprintf(stderr, "tarnex-nest: %s: the job gives no DIRECTORIES, so the engine stays closed.\n",
-                     path.c_str());
-        return 1;
+    if (kind == nipJobKind::wrongExtension) {
+        ShowBox("Incorrect File Extension");
+        return 2;
     }
-    return NotRunYet(path);
-}
-
-int RunParameterJob(const std::string& path)
-{
-    prmJobHeader header;
-    if (prmReadHeader(path, header) != 1) {
+    if (kind == nipJobKind::parameters) {
+        prmJobHeader header;
+        if (prmReadHeader(path, header) == 1)
+            return 0;
         std::fprintf(stderr,
                      "tarnex-nest: %s: the file cannot be opened, or its lines 13 to 16 do not each name the "
                      "data folder, the temporary folder, the result folder and the error file.\n",
                      path.c_str());
         return 2;
     }
-    return NotRunYet(path);
+    NipReader& reader = nipReader();
+    const int read = nipReadFile(path);
+    if (read != 1)
+        nipReportReadFailure(path, reader, PrintMessage);
+    const bool hasDirectories = read == 1 && reader.settings()->directories != nullptr;
+    nipRelease();
+    if (read != 1)
+        return 2;
+    if (!hasDirectories) {
+        std::fprintf(stderr, "tarnex-nest: %s: the job gives no DIRECTORIES, so the engine stays closed.\n",
+                     path.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -73,17 +127,30 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1];
     std::fputs("EXECUTING NESTING PROCESS.\n", stderr);
-    switch (nipJobKindOf(path)) {
-    case nipJobKind::noExtension:
-        ShowBox("No Extension in the Input File");
-        return 2;
-    case nipJobKind::wrongExtension:
-        ShowBox("Incorrect File Extension");
-        return 2;
-    case nipJobKind::nestInput:
-        return RunNestInputJob(path);
-    case nipJobKind::parameters:
-        return RunParameterJob(path);
+    if (const int status = CheckReadable(path, nipJobKindOf(path)); status != 0)
+        return status;
+    std::signal(SIGINT, OnInterrupt);
+    nipBatchRunner runner;
+    runner.errorCallback = ReportMessage;
+    runner.status = ShowStatus;
+    runner.messageBox = ShowBox;
+    std::unique_ptr<QApplication> application;
+    if (HasDisplay()) {
+        application = std::make_unique<QApplication>(argc, argv);
+        tarnex::ui::engineBatchProgressOpen("EXECUTING NESTING PROCESS.");
+        runner.errorCallback = WindowMessage;
+        runner.status = PumpWindow;
+        runner.messageBox = tarnex::ui::engineMessageBox;
     }
-    return 2;
+    nipSetReportHandler(runner.errorCallback);
+    int sheets = 0;
+    const int ran = nipBatchRunJobFile(path, runner, sheets);
+    if (application)
+        tarnex::ui::engineBatchProgressClose();
+    if (ran != 1) {
+        std::fprintf(stderr, "tarnex-nest: %s: the run failed.\n", path.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "tarnex-nest: %s: %d sheets nested.\n", path.c_str(), sheets);
+    return 0;
 }

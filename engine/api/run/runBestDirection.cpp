@@ -156,7 +156,7 @@ void dirTrialRecordLayout(nestEngine& engine, int copies, int closing)
     sums.copiesRecorded += copies;
     measure.utilisation = percentOf(sums.partArea, sums.sheetArea);
     measure.density = percentOf(part, box * copies);
-    layouts.push_back({copies, storedLayoutCopy(*run.result), current.sheet});
+    layouts.push_back({copies, storedLayoutCopy(*run.result), current.sheet, commonEdgeSheetSave()});
 }
 
 int dirTrialRunOrder(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, nestParameters& params)

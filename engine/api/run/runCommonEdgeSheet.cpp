@@ -1,7 +1,9 @@
 #include "engine/api/run/runCommonEdgeSheet.h"
 
 #include "engine/base/nestParameters.h"
+#include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/profiles/cellmap/cmapRowFill.h"
 #include "engine/placement/commonedge/commonEdgeCheck.h"
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
@@ -44,7 +46,8 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
 void runCommonEdgeModule::edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin,
                                               Dpoint2& reference)
 {
-    reference = {cellOrigin.x + moveX_, cellOrigin.y + moveY_};
+    // The fit moves copies on the sheet's own outlines; the placement reads the move in its frame.
+    reference = {cellOrigin.x + (mirrored ? -moveX_ : moveX_), cellOrigin.y + moveY_};
 }
 
 void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
@@ -53,6 +56,22 @@ void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
     dwgAddRectangleProfile(box, sheet);
     // The outline is already in the frame of the raster's positions.
     commonEdgeAddSheetProfiles(sheet, cornerBox{});
+}
+
+bool runCommonEdgeModule::edgeDrawnSheet(const nestDrawing& usable, double distance)
+{
+    nestDrawing source(usable.pageSize(), usable.capacity());
+    nestDrawing grown(usable.pageSize(), usable.capacity());
+    if (!dwgAppendProfiles(source, usable)) return false;
+    // The usable drawing is kept for the raster (the sheet's outline a hole in the material
+    // around it); the set wants the sheet's own kinds, as a plate's rectangle has them.
+    profileListFlipOrientationFlag(source);
+    double other = distance, main = distance;
+    if (!offOffsetDrawing(source, other, main, offModeGrow, 1, 0, grown) || grown.count == 0) return false;
+    // The sheet's gap is the moving part's own: its profiles carry none.
+    for (int i = 0; i < grown.count; ++i) grown.at(i)->offset = 0.0;
+    commonEdgeAddSheetProfiles(grown, cornerBox{});
+    return true;
 }
 
 void runCommonEdgeModule::freeEdgeModuleLists()
@@ -67,15 +86,10 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     : worker_(worker)
 {
     placement.commonEdge = 0;
-    // In the x-mirrored frame the raster's positions and the outlines do not share one frame yet;
-    // a drawn sheet's outline is not grown to the common-cut offset yet.
     // The exact module, when in, stays behind this one: the fine fit moves the copies instead.
     if (commonEdge != 1) return;
-    if (mirrored || drawing) {
-        sheetCommonEdgesCreate(); // no edges of an earlier sheet answer for this one
-        return;
-    }
     module_.worker = &worker;
+    module_.mirrored = mirrored;
     previous_ = worker.modules;
     worker.modules = &module_;
     installed_ = true;
@@ -84,10 +98,20 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     commonEdgeSheetSetsCreate();
     commonEdgeNeighboursCreate();
     sheetCommonEdgesCreate();
-    // The raster keeps a copy's common-cut outline inside the usable box, and the fine fit keeps
-    // twice the copy's half gap to the sheet's set: so the set is the box grown by the common-cut
-    // offset of the parts.
+    // The raster keeps a copy's common-cut outline inside the usable box or drawing, and the fine
+    // fit keeps twice the copy's half gap to the sheet's set: so the set is the usable outline
+    // grown by the common-cut offset of the parts.
     const double offset = 1.5 * placement.cutterDiameter + placement.clearance;
+    if (drawing) {
+        if (!module_.edgeDrawnSheet(*drawing, offset)) {
+            // Without the sheet's set no copy could be checked against the sheet: none is fitted.
+            module_.freeEdgeModuleLists();
+            worker.modules = previous_;
+            installed_ = false;
+            placement.commonEdge = 0;
+        }
+        return;
+    }
     geomBox clipped = usable;
     clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
     module_.edgeRectangleSheet(

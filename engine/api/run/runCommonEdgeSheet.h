@@ -12,6 +12,7 @@ namespace zorafit {
 class runCommonEdgeModule : public placeModules {
 public:
     placeWorker* worker = nullptr;
+    int mirrored = 0; // the raster counts columns from the sheet's far side
 
     // The fine fit of the copy at its raster position. A copy the fit moves keeps the move for
     // the store; one without a contact stays where the raster put it when it keeps the gap to
@@ -20,6 +21,9 @@ public:
     int edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count) override;
     void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override;
     void edgeRectangleSheet(const geomBox& box) override;
+    // A drawn sheet's usable outline, its material grown by distance (boundaries out, defects in):
+    // the sheet's set. False when the offset fails.
+    bool edgeDrawnSheet(const nestDrawing& usable, double distance);
     // The sets and neighbours go; the common edges stay for the nested-sheet report.
     void freeEdgeModuleLists() override;
 
@@ -28,10 +32,9 @@ private:
     double moveY_ = 0.0;
 };
 
-// The module for one sheet's placements: installed when the run nests with common edges on a
-// rectangular sheet (outside the x-mirrored frame), in front of the exact module when that is in,
-// with the sheet's usable outline
-// as the sheet's set, and taken out again when the scope ends. placement.commonEdge says whether
+// The module for one sheet's placements: installed when the run nests with common edges, in front
+// of the exact module when that is in, with the sheet's usable outline (box or drawing) grown by
+// the parts' common-cut offset as the sheet's set, and taken out again when the scope ends. placement.commonEdge says whether
 // it is in.
 class runCommonEdgeSheet {
 public:

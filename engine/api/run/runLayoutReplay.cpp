@@ -59,6 +59,8 @@ void dirTrialReplay(nestEngine& engine, const std::vector<storedLayout>& layouts
         run.result = std::make_unique<nestSheetResult>(storedLayoutCopy(stored.result));
         run.resultsAvailable = 1;
         run.torchCursor = 0;
+        // The edges the inquiries read are the last nested sheet's, the other direction's perhaps.
+        commonEdgeSheetRestore(stored.commonEdges);
         if (callbacks.progress && callbacks.progress(progressSheetStart, "") == 0) stop = true;
         const std::vector<partRunRecord>& types = run.result->layout.parts;
         for (std::size_t j = 0; j < types.size() && !stop; ++j) {

@@ -8,6 +8,7 @@
 
 #include "engine/api/run/runBestDirection.h"
 #include "engine/api/run/runCommonEdgeSheet.h"
+#include "engine/api/run/runGroupSheet.h"
 #include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runLiveControl.h"
 #include "engine/api/run/runPartOrder.h"
@@ -32,7 +33,7 @@ int placeOne(runOrderState& run, const sheetRecord& sheet, placeSheetMaps& maps,
              placeParams& placement, nestSheetResult& result)
 {
     int placed = 0;
-    if (part.groupMode == 1 || part.groupMode == -1) return 0; // groups are placed through their own stage
+    if (part.groupMode == 1 || part.groupMode == -1) return 0; // groups are placed whole by runPlaceGroup
     placePartOnSheet(run.worker, sheet, maps, part, placement, result.layout, &placed);
     return placed;
 }
@@ -271,6 +272,10 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     result.layout.rowExtent = 0;
     result.layout.columnExtent = 0;
     run.sheetFull = 0;
+    runLayoutRepeatState().notRepeatable = 0;
+    const auto groupReport = [&](const partToBeNested& member, int count) {
+        return reportFitted(engine, sheet, member, count);
+    };
     runHookExtension(runHookSheetPartsStart);
     runHookExtension(runHookSheetPartList);
     runHookExtension(runHookSheetMapsStart);
@@ -290,6 +295,12 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         params.StopNesting = nestParams().StopNesting;
         if (params.StopNesting) break;
         partToBeNested& part = *chosen;
+        if (part.groupMode == 1) {
+            part.stillToNest -=
+                runPlaceGroup(engine, sheet, maps, part, parts, placement, result, params, 0, groupReport);
+            if (runStopped(engine)) break;
+            continue;
+        }
         const int count = placeOne(run, sheet, maps, part, placement, result);
         // The caller's selection went first; the run's own choice is offered again next.
         if (&part != &offered && count > 0) --i;
@@ -325,6 +336,13 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         part.stillToNest = part.groupMode == -2 ? part.maxQuantity - part.totalNested : room;
         if (part.stillToNest <= 0) {
             part.stillToNest = 0;
+            continue;
+        }
+        if (part.groupMode == 1) {
+            part.optionalNested +=
+                runPlaceGroup(engine, sheet, maps, part, parts, placement, result, params, 1, groupReport);
+            part.stillToNest = 0;
+            if (runStopped(engine)) break;
             continue;
         }
         const int count = placeOne(run, sheet, maps, part, placement, result);

@@ -7,6 +7,7 @@
 
 #include "engine/api/run/runBestDirection.h"
 #include "engine/api/run/runHookSteps.h"
+#include "engine/api/run/runMasterPlate.h"
 #include "engine/api/run/runNestSheet.h"
 #include "engine/api/run/runOrderState.h"
 #include "engine/api/run/runPartOrder.h"
@@ -149,7 +150,12 @@ bool nestSheetType(nestEngine& engine, nestSheetList& sheets, int j, nestPartLis
     int status = runSheetDone;
     bool emptyEnd = false;
     int k = 1, t = 1;
-    while (k <= sheet.copies) {
+    // Master plates take the place of the copy-by-copy loop.
+    if (params.MasterPlate == 1) {
+        k = masterPlateNestSheetType(engine, placement, sheet, parts, params) + 1;
+        if (partListCountRemaining(parts) == 0) status = runOrderComplete;
+    }
+    while (params.MasterPlate != 1 && k <= sheet.copies) {
         sheet.copiesUsed = k;
         sheet.sheetNumber = t;
         run.lastSheet = j == sheets.count() - 1 && k == sheet.copies;

@@ -175,7 +175,13 @@ int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecor
         first = false;
         if (n <= 0) return 0;
     }
-    return found ? n : 0;
+    // Each copy repeats the sheet's whole groups, which the groups' own copies bound.
+    for (int i = 0; i < list.count(); ++i) {
+        const partToBeNested& group = *list.at(i);
+        if (group.groupMode == 1 && group.nestedOnSheet > 0)
+            n = std::min(n, std::max(group.stillToNest, 0) / group.nestedOnSheet);
+    }
+    return found && n > 0 ? n : 0;
 }
 
 int layoutApplyCopies(nestPartList& list, const std::vector<layoutRecord>& layout, int n)

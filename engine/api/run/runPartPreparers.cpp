@@ -33,9 +33,7 @@ int runPartPreparers::prepareGridCluster(prepRunPart&, double)
 bool runPreparedAsCluster(const partToBeNested& part)
 {
     if (part.clusterFlag != 1 || !part.cluster) return false;
-    // A grid of one member stays out until its members can be placed: a grid placed as one part
-    // would count its members nested with none of them on the sheet.
-    return clusterIsAutomaticKind(part.cluster->kind);
+    return clusterIsAutomaticKind(part.cluster->kind) || part.cluster->kind == clusterKindMatrix;
 }
 
 } // namespace zorafit

@@ -11,6 +11,7 @@
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/nestSession.h"
+#include "engine/placement/group/groupQuantities.h"
 #include "engine/profiles/drawing/dwgFetch.h"
 #include "engine/profiles/parts/partDrawingList.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
@@ -124,6 +125,14 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
             part.prepared = 0;
             nestReportMessage(nestMsgInputPartAnalysis, nestSeverity::warning, nestOutput::shown, entry.name);
         }
+    }
+    // Groups: whole groups only, as many as the members' copies make, measured by their members;
+    // the members are then nested through their groups.
+    for (int r = 0; r < parts.count(); ++r) {
+        if (parts.at(r)->groupMode != 1) continue;
+        partToBeNested group = *parts.at(r);
+        groupLimitQuantities(group, parts, r);
+        groupSumMemberTotals(group, parts, r);
     }
     runOrderStateOf(engine).worker.clearMaps();
     return 1;

@@ -108,15 +108,21 @@ int clusterFileLoad(const std::string& path, const std::vector<std::string>& fol
     return NSetClusterUnifiedGeometry(cluster.unifiedGeometry != 0 ? 1 : 0);
 }
 
+int clusterFeedLeadBlocks(const std::vector<clusterLeadBlock>& blocks)
+{
+    for (const clusterLeadBlock& block : blocks) {
+        int result = feedLeads(block.leadIns);
+        if (result != 1 || (result = feedLeads(block.leadOuts)) != 1) return result;
+    }
+    return 1;
+}
+
 int clusterFeedLeads(const clusterFile& cluster)
 {
     NSetClusterUnifiedGeometry(0);
     int result = NDwgClusterGeomStart();
     if (result != 1) return result;
-    for (const clusterLeadBlock& block : cluster.leadBlocks) {
-        if ((result = feedLeads(block.leadIns)) != 1) return result;
-        if ((result = feedLeads(block.leadOuts)) != 1) return result;
-    }
+    if ((result = clusterFeedLeadBlocks(cluster.leadBlocks)) != 1) return result;
     return NDwgClusterGeomEnd();
 }
 

@@ -38,6 +38,10 @@ int groupFileLoad(const std::string& path, const std::vector<std::string>& folde
 int clusterFileLoad(const std::string& path, const std::vector<std::string>& folders,
                     const std::function<void(const std::string&)>& warn);
 
+// Each block's lead-ins, then its lead-outs, into the open cluster lead drawing: each lead starts
+// (kind 4 with its angle, else 3), changes the cutter diameter unless that is -1.0, draws its
+// entities and ends; stops at the first answer other than 1.
+int clusterFeedLeadBlocks(const std::vector<clusterLeadBlock>& blocks);
 // The cluster's lead blocks as its lead geometry.
 int clusterFeedLeads(const clusterFile& cluster);
 // The lead geometry of a cluster from its ".cls" file in the data folder: 1 when there is no such

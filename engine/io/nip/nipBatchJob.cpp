@@ -50,6 +50,17 @@ int prmReadHeader(const std::string& path, prmJobHeader& header)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
+    return prmReadHeaderFrom(in, header);
+}
+
+int prmReadHeaderText(std::string_view text, prmJobHeader& header)
+{
+    std::istringstream in{std::string(text)};
+    return prmReadHeaderFrom(in, header);
+}
+
+int prmReadHeaderFrom(std::istream& in, prmJobHeader& header)
+{
     std::string line;
     for (int i = 0; i < kHeaderSkip; ++i)
         if (!std::getline(in, line)) return 0;

@@ -4,7 +4,9 @@
 // which kind of job the extension names, the job's name for its result files, and the four
 // folder lines a parameter job opens with.
 
+#include <istream>
 #include <string>
+#include <string_view>
 
 namespace zorafit {
 
@@ -33,5 +35,8 @@ struct prmJobHeader {
 
 // 1 when the file opened and all four words were found, else 0.
 int prmReadHeader(const std::string& path, prmJobHeader& header);
+// The same over a header's text or an open stream.
+int prmReadHeaderText(std::string_view text, prmJobHeader& header);
+int prmReadHeaderFrom(std::istream& in, prmJobHeader& header);
 
 } // namespace zorafit

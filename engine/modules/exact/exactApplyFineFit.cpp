@@ -62,4 +62,22 @@ int fitModuleApplyFineFit(const fineFitFrame& f, partPosnOnSheet& out, const par
     return 1;
 }
 
+int fitModuleApplyMirroredFineFit(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before,
+                                  const partPosnOnSheet& after, int& row, int& column, int module4)
+{
+    fineFitFrame plain = frame;
+    plain.mirrored = 0;
+    partPosnOnSheet alongY = after;
+    alongY.x = before.x;
+    int plainColumn = column;
+    fitModuleApplyFineFit(plain, out, before, alongY, row, plainColumn, module4);
+    if (std::fabs(before.x - after.x) < geomRangeSlack) return 1;
+    const int c = cellOf((column - 1) * frame.cellSize + (before.x - after.x), frame.cellSize, module4, true);
+    if (c == 0) return 1;
+    column = c;
+    out.x += after.x - before.x;
+    out.refX = out.x - frame.reference.x;
+    return 1;
+}
+
 } // namespace zorafit

@@ -27,4 +27,11 @@ struct fineFitFrame {
 int fitModuleApplyFineFit(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before,
                           const partPosnOnSheet& after, int& row, int& column, int module4 = 0);
 
+// The run's own mirrored frame: positions and outlines stay in the sheet's frame while the raster
+// counts columns from the sheet's far side. A settle that moves the copy right by d there moves
+// its mirrored map's corner left by d: the column is the cell of that corner (columns 1 to 61999);
+// rows, positions and reference points are as in the plain frame (frame.mirrored is not read).
+int fitModuleApplyMirroredFineFit(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before,
+                                  const partPosnOnSheet& after, int& row, int& column, int module4 = 0);
+
 } // namespace zorafit

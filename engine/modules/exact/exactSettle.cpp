@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/geometry/primitives/geomTolerance.h"
+#include "engine/modules/exact/exactManualPoint.h"
 
 namespace zorafit {
 
@@ -162,6 +163,19 @@ int fitModule2Settle(const contourSet& atRaster, double window, const contourSet
         atRaster,
         [&](const contourSet& set, int direction, travelRange& r) {
             fitModule2FineFit(set, window, direction, r, placed, settings, skip);
+        },
+        settled, dx, dy);
+}
+
+int fitModule2SettleOntoPoint(const contourSet& atRaster, const std::function<double(int, double, double)>& move,
+                              contourSet& settled, double& dx, double& dy)
+{
+    return settlePass(
+        atRaster,
+        [&](const contourSet&, int direction, travelRange& r) {
+            // settlePass keeps its running displacement in dx and dy.
+            if (direction == travelTowardsNegY) r.negY = move(manualPointVertical, dx, dy);
+            else r.negX = move(manualPointHorizontal, dx, dy);
         },
         settled, dx, dy);
 }

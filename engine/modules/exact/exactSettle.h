@@ -4,6 +4,8 @@
 // left, then down again, each slide measured against the exact outlines of the sheet and of every
 // part already placed, and its set moved with it.
 
+#include <functional>
+
 #include "engine/geometry/travel/segPartTravel.h"
 
 namespace zorafit {
@@ -26,6 +28,12 @@ int fitModule2FineFit(const contourSet& moving, double window, int direction, tr
 // set at its settled position, ready to join the placed list.
 int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
                      const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip = -1);
+
+// Module 2's settle onto the caller's placement point: the same pass with each slide replaced by
+// the move that remains to the point; move(axis, dx, dy) answers the move along the axis
+// (manualPointVertical or manualPointHorizontal) after the displacement dx, dy so far.
+int fitModule2SettleOntoPoint(const contourSet& atRaster, const std::function<double(int, double, double)>& move,
+                              contourSet& settled, double& dx, double& dy);
 
 // Module 4's exact slide (part-distance type 1): the common-punch aware pair travel, a set of
 // tag 1 tested by class, its profile boxes grown by the sheet's span (sheetBox: the module's

@@ -8,6 +8,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
+#include "engine/modules/exact/exactManualPoint.h"
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/placement/place/placeSheetModules.h"
@@ -19,6 +20,7 @@ namespace {
 
 // The window of the fine fit, in cells.
 constexpr double fineFitCells = 5.0;
+constexpr std::size_t module4ListCapacity = 500;
 
 const contourSet* setOfAngle(const std::vector<contourSet>& sets, double angle)
 {
@@ -36,12 +38,13 @@ bool refuse(const partToBeNested& part)
 
 } // namespace
 
-bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out)
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
+                            int fileCode)
 {
     const std::string shortId(part.type.shortId.data());
     std::int32_t count = 0;
     std::unique_ptr<cmapByteSource> file =
-        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, 2, std::string(part.nameView()));
+        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, fileCode, std::string(part.nameView()));
     if (!file) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         angularCmap record;
@@ -69,17 +72,26 @@ const contourSet* exactPlaceModule::readPartProfile(const partToBeNested& part, 
     if (it == orientations_.end()) {
         std::vector<contourSet> sets;
         if (!profileWorkFileLoad(path, sets)) return nullptr;
-        if (settings.mirroredLayout)
-            for (contourSet& set : sets) contourSetMirror(set, set.box.xmax, 2);
         it = orientations_.emplace(path, std::move(sets)).first;
     }
-    return setOfAngle(it->second, angle);
+    const contourSet* set = setOfAngle(it->second, angle);
+    if (set) current_ = set;
+    return set;
+}
+
+bool exactPlaceModule::currentPartCorners(Dpoint2& min, Dpoint2& max) const
+{
+    if (!current_) return false;
+    min = {current_->box.xmin, current_->box.ymin};
+    max = {current_->box.xmax, current_->box.ymax};
+    return true;
 }
 
 void exactPlaceModule::freeModule2ContourSets()
 {
     placed_.clear();
     orientations_.clear();
+    current_ = nullptr;
 }
 
 void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
@@ -90,8 +102,16 @@ void exactPlaceModule::storeSheet(const nestDrawing& sheet, std::int32_t tag)
     contourSetFromDrawing(sheet, set);
     set.kind = contourSetSheet;
     set.tag = tag;
-    if (settings.mirroredLayout) contourSetMirror(set, set.box.xmax, 2);
+    mirrorAxis_ = set.box.xmax;
+    toFrame(set);
     placed_.push_back(std::move(set));
+}
+
+void exactPlaceModule::module4Begin(const geomBox& box)
+{
+    sheetBoxes_[0] = sheetBoxes_[1] = box;
+    module4List_.emplace();
+    module4List_->reserve(module4ListCapacity);
 }
 
 void exactPlaceModule::module2Sheet(const nestDrawing& sheet) { storeSheet(sheet, 0); }
@@ -102,14 +122,14 @@ void exactPlaceModule::module4SheetRect(const geomBox& outer, const geomBox& inn
     nestDrawing sheet(2, 2);
     dwgAddRectangleProfile(outer, sheet);
     dwgAddRectangleProfile(inner, sheet);
-    sheetBox_ = outer;
+    module4Begin(outer);
     storeSheet(sheet, 1);
 }
 
 void exactPlaceModule::module4SheetDrawn(const nestDrawing& sheet, const geomBox& box)
 {
     placed_.clear();
-    sheetBox_ = box;
+    module4Begin(box);
     storeSheet(sheet, 1);
 }
 
@@ -159,10 +179,16 @@ int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
 
 bool exactPlaceModule::ready() const { return run.worker && run.sheet && run.params && run.result && run.maps.maps[0]; }
 
-bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position,
-                                    placeEntry& entry) const
+bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry)
 {
     if (!fitModule2ScanWorkFile(part, position.angle, *run.params, entry)) return false;
+    if (run.params->partInPart) {
+        // The part-in-part map of the angle is the one the store's marking reads for the copy's gaps.
+        placeEntry holes;
+        if (!fitModule2ScanWorkFile(part, position.angle, *run.params, holes, 7)) return false;
+        partInPartMap_ = std::move(holes);
+        run.worker->currentMap = partInPartMap_.map;
+    }
     // The exact-distance map is wider than the part; the stored copy has the orientation's box.
     entry.header.boxLength = position.boxLength;
     entry.header.boxWidth = position.boxWidth;
@@ -170,14 +196,9 @@ bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOn
 }
 
 void exactPlaceModule::outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4,
-                                     partPosnOnSheet& raster, contourSet& out) const
+                                     const partPosnOnSheet& raster, contourSet& out) const
 {
     // The set's min corner goes onto the cell's origin, where the raster put the map's.
-    if (settings.mirroredLayout && !module4) {
-        const double shift = exactMirroredCellShift(own.box.xmax - own.box.xmin, run.params->cellSize);
-        raster.x += shift;
-        raster.refX += shift;
-    }
     contourSetTranslateCopy(own, {own.box.xmin, own.box.ymin}, {raster.x, raster.y}, out);
     out.kind = contourSetPart;
     out.angle = own.angle;
@@ -189,6 +210,47 @@ void exactPlaceModule::outlineAtCell(const partToBeNested& part, const contourSe
         for (const auto& p : out.profiles) classed = classed || p->subType != 0;
         out.tag = part.commonPunch && classed ? 1 : 0;
     }
+    toFrame(out);
+}
+
+void exactPlaceModule::toFrame(contourSet& set) const
+{
+    if (settings.mirroredLayout) contourSetMirror(set, mirrorAxis_, 2);
+}
+
+int exactPlaceModule::applySettle(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before,
+                                  double dx, double dy, int& row, int& column, int module4) const
+{
+    partPosnOnSheet after = before;
+    // A slide left in the mirrored frame is one to the right on the sheet.
+    after.x += settings.mirroredLayout ? -dx : dx;
+    after.y += dy;
+    if (settings.mirroredLayout) return fitModuleApplyMirroredFineFit(frame, out, before, after, row, column, module4);
+    return fitModuleApplyFineFit(frame, out, before, after, row, column, module4);
+}
+
+void exactPlaceModule::settleOntoManualPoint(const contourSet& atRaster, const partPosnOnSheet (&pair)[2],
+                                             contourSet& settled, double& dx, double& dy) const
+{
+    // The caller's point in the frame of the positions, as the search turned it into the cell.
+    const placeInteraction& talk = run.worker->interaction;
+    Dpoint2 point{talk.manualX, talk.manualY};
+    placeTurnToMapFrame(run.params->nestingAngle, pair[0].boxLength, pair[0].boxWidth, point.x, point.y);
+    // The positions are already in that frame: the travel of the first corner along y, from the
+    // raster's cell origin by the orientation's offset onto the point.
+    manualPointFrame frame;
+    frame.corner = 1;
+    frame.direction = 2;
+    frame.partOffset = {pair[0].x - pair[1].x, pair[0].y - pair[1].y};
+    const double sign = settings.mirroredLayout ? -1.0 : 1.0; // a move left in the mirrored frame is right on the sheet
+    fitModule2SettleOntoPoint(
+        atRaster,
+        [&](int axis, double movedX, double movedY) {
+            const Dpoint2 at{pair[1].x + sign * movedX, pair[1].y + movedY};
+            const double t = fitModule2ManualPointTravel(point, axis, frame, at);
+            return axis == manualPointHorizontal ? sign * t : t;
+        },
+        settled, dx, dy);
 }
 
 fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& entry) const
@@ -196,15 +258,14 @@ fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& 
     const angularCmap& sheetMap = run.maps.plain();
     fineFitFrame frame;
     frame.cellSize = run.params->cellSize;
-    frame.mirrored = settings.mirroredLayout;
+    // Positions stay in the sheet's own frame, also when the raster counts columns from its far side.
+    frame.mirrored = 0;
     frame.sheetOffset = {sheetMap.refX, sheetMap.refY};
     frame.sheetOrigin = {sheetMap.originX, sheetMap.originY};
     frame.sheetBox = placed_.front().box;
     frame.partOffset = {entry.header.originX, entry.header.originY};
-    // The reference corner: the cached set's min corner (its x taken across the set in the
-    // mirrored frame) moved by the orientation's offset point.
-    const double cornerX = settings.mirroredLayout ? 2.0 * own.box.xmin - own.box.xmax : own.box.xmin;
-    frame.reference = {cornerX + entry.header.originX, own.box.ymin + entry.header.originY};
+    // The reference corner: the cached set's min corner moved by the orientation's offset point.
+    frame.reference = {own.box.xmin + entry.header.originX, own.box.ymin + entry.header.originY};
     frame.setWidth = own.box.xmax - own.box.xmin;
     return frame;
 }
@@ -234,20 +295,24 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         double dx = 0.0, dy = 0.0;
         if (module4) {
             const double window = std::min(entry.header.boxLength, entry.header.boxWidth);
-            const nestBox& sheetBox = sheetBox_.xmax > sheetBox_.xmin ? sheetBox_ : placed_.front().box;
+            const nestBox& sheetBox =
+                module4SecondBox().xmax > module4SecondBox().xmin ? module4SecondBox() : placed_.front().box;
             fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
+        } else if (run.worker->interaction.manualUsed) {
+            settleOntoManualPoint(atRaster, pair, settled, dx, dy);
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
         }
-        partPosnOnSheet after = raster;
-        after.x += dx;
-        after.y += dy;
-        fitModuleApplyFineFit(frameOf(*own, entry), position, raster, after, row, column, module4 ? 1 : 0);
+        applySettle(frameOf(*own, entry), position, raster, dx, dy, row, column, module4 ? 1 : 0);
         // A move the cells could not hold stays at the raster position: the set follows the stored one.
         const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
-        if (!settings.mirroredLayout && (std::fabs(keptX - dx) > 1e-9 || std::fabs(keptY - dy) > 1e-9))
-            contourSetTranslateCopy(*own, {own->box.xmin, own->box.ymin}, {raster.x + keptX, raster.y + keptY},
-                                    settled);
+        const double movedX = settings.mirroredLayout ? -dx : dx;
+        if (std::fabs(keptX - movedX) > 1e-9 || std::fabs(keptY - dy) > 1e-9) {
+            partPosnOnSheet kept = raster;
+            kept.x += keptX;
+            kept.y += keptY;
+            outlineAtCell(part, *own, module4, kept, settled);
+        }
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
@@ -296,6 +361,9 @@ int exactPlaceModule::shakeRecordedParts()
     if (!ready()) return 0;
     placeParams& params = *run.params;
     for (shakeRecord& record : records_) {
+        // The list copies its records as it grows, and with them the map the entry owns: its
+        // pointer is taken again from the record's own map.
+        if (record.entry.header.cmap) record.entry.map = record.entry.header.cmap.get();
         partToBeNested& part = record.part;
         partPosnOnSheet position = record.positions[0];
         const int k = record.outline;
@@ -307,13 +375,9 @@ int exactPlaceModule::shakeRecordedParts()
             double dx = 0.0, dy = 0.0;
             fitModule2Settle(placed_[static_cast<std::size_t>(k)], fineFitCells * params.cellSize, obstacles, settings,
                              settled, dx, dy, k);
-            const partPosnOnSheet before = record.positions[1];
-            partPosnOnSheet after = before;
-            after.x += dx;
-            after.y += dy;
             // The copy's cells stay where it was recorded: only its position follows the outline.
             int row = record.row, column = record.column;
-            fitModuleApplyFineFit(frameOf(*own, record.entry), position, before, after, row, column);
+            applySettle(frameOf(*own, record.entry), position, record.positions[1], dx, dy, row, column, 0);
             settled.kind = contourSetPart;
             placed_[static_cast<std::size_t>(k)] = std::move(settled);
         }
@@ -332,9 +396,6 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
     : worker_(worker)
 {
     if (!params.exactDistance && params.partDistanceType != 1) return;
-    // Not yet in the x-mirrored frame: there the raster's positions, its cell origins and the
-    // mirrored outlines do not share one frame, and settled copies left the sheet.
-    if (mirrored) return;
     module_.run = {&worker, &sheet, maps, &params, &result};
     module_.settings = {accurateNest, mirrored};
     previous_ = worker.modules;
@@ -354,7 +415,9 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
 
 exactSheetModule::~exactSheetModule()
 {
-    if (installed_) worker_.modules = previous_;
+    if (!installed_) return;
+    worker_.modules = previous_;
+    if (worker_.currentMap == module_.partInPartMap().map) worker_.currentMap = nullptr;
 }
 
 } // namespace zorafit

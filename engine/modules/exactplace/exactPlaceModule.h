@@ -6,6 +6,7 @@
 // it is stored.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ struct exactPlaceContext {
 
 // The part's exact-distance map of the angle (within 1e-4) from its ".ext" work file, mirrored in
 // a mirrored frame, as a placement record; false when the file or the angle's map is missing.
-bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out);
-// In the x-mirrored frame a part moves right by the slack between its width and the next whole
-// number of cells, so that its right edge lands on a cell boundary of that frame.
+// fileCode names another map family of the part (7: the part-in-part ".exp" maps).
+bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
+                            int fileCode = 2);
+// The slack between a width and the next whole number of cells (a part's right edge on a cell
+// boundary of the x-mirrored frame).
 double exactMirroredCellShift(double width, double cellSize);
 
 class exactPlaceModule : public placeModules {
@@ -61,15 +64,29 @@ public:
     void module4SheetRect(const geomBox& outer, const geomBox& inner);
     void module4SheetDrawn(const nestDrawing& sheet, const geomBox& box);
 
-    // After a sheet nested with part-distance type 1: the placed list and the cached outlines go.
+    // After a sheet nested with part-distance type 1: module 4's second list, the placed list and
+    // the cached outlines go.
     void releaseVariantLists(const placeParams& params)
     {
-        if (params.partDistanceType == 1) freeModule2ContourSets();
+        if (params.partDistanceType != 1) return;
+        module4List_.reset();
+        freeModule2ContourSets();
     }
 
+    // Module 4's sheet box as its sheet side copied it (primary) and the copy its slide reads
+    // (secondary); both the same box, empty before a module-4 sheet.
+    const nestBox& module4Box() const { return sheetBoxes_[0]; }
+    const nestBox& module4SecondBox() const { return sheetBoxes_[1]; }
+    // Module 4's second list (32-bit entries, room for 500), there from its sheet side to the
+    // release after the sheet; null otherwise.
+    const std::vector<std::int32_t>* module4List() const { return module4List_ ? &*module4List_ : nullptr; }
+    // The min and max corners of the part set read last (readPartProfile), in the file's frame;
+    // false before any read.
+    bool currentPartCorners(Dpoint2& min, Dpoint2& max) const;
+
     // The part's set of the angle from its ".off" file (".org" with drawn set), loaded once per part
-    // and kept until the sets are freed, each mirrored about its own box's max x in the mirrored
-    // frame; null when the file cannot be read or has no set of the angle.
+    // and kept until the sets are freed, in the file's frame; null when the file cannot be read or
+    // has no set of the angle.
     const contourSet* readPartProfile(const partToBeNested& part, double angle, bool drawn = false);
 
     // The shake's moved copy of element index written back: each entity's geometry and box, each
@@ -85,6 +102,9 @@ public:
 
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }
+    // With part-in-part maps on, the part-in-part map of the copy stored last; the worker's current
+    // map while the module is installed.
+    const placeEntry& partInPartMap() const { return partInPartMap_; }
 
 private:
     // A copy recorded for the shake: its part (a working copy, as the list may move its records),
@@ -101,15 +121,32 @@ private:
 
     bool ready() const;
     void storeSheet(const nestDrawing& sheet, std::int32_t tag);
-    bool readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry) const;
-    // The part's outline with its min corner on the raster position (in the mirrored frame of
-    // module 2 first moved onto the cell grid, which moves raster too).
-    void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, partPosnOnSheet& raster,
+    // Module 4's sheet side: both box copies and a new, empty second list.
+    void module4Begin(const geomBox& box);
+    bool readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry);
+    // The part's outline with its min corner on the raster position (the cell's origin in the
+    // sheet's frame), in the module's frame.
+    void outlineAtCell(const partToBeNested& part, const contourSet& own, bool module4, const partPosnOnSheet& raster,
                        contourSet& out) const;
+    // Module 2 at the caller's point (the search converted it into this copy's cell): the set moves
+    // exactly onto the point instead of sliding.
+    void settleOntoManualPoint(const contourSet& atRaster, const partPosnOnSheet (&pair)[2], contourSet& settled,
+                               double& dx, double& dy) const;
     fineFitFrame frameOf(const contourSet& own, const placeEntry& entry) const;
+    // The settle runs in the module's frame: in the x-mirrored run the outlines are mirrored about
+    // the sheet set's max x, so that sliding left there slides right on the sheet.
+    void toFrame(contourSet& set) const;
+    // The settle's displacement (in the module's frame) carried into the stored placement and its
+    // cell; before is the raster's cell origin in the sheet's frame.
+    int applySettle(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before, double dx,
+                    double dy, int& row, int& column, int module4) const;
 
     std::vector<contourSet> placed_;
-    nestBox sheetBox_;                                            // module 4's primary and secondary sheet box
+    nestBox sheetBoxes_[2]; // module 4's primary and secondary sheet box
+    std::optional<std::vector<std::int32_t>> module4List_;
+    const contourSet* current_ = nullptr; // the part set read last
+    placeEntry partInPartMap_;
+    double mirrorAxis_ = 0.0;                                     // the sheet set's max x, the mirrored frame's axis
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
     std::vector<shakeRecord> records_;
     int trialGroup_ = 0;
@@ -124,7 +161,7 @@ struct exactSheetOutline {
 };
 
 // The module for one sheet's placements: installed in the worker when exact distance is on or the
-// part-distance type is 1 (outside the x-mirrored frame), with the sheet's exact outline as element 0 (module 4's rectangle or
+// part-distance type is 1, with the sheet's exact outline as element 0 (module 4's rectangle or
 // drawing for part-distance type 1, else the boxes or drawing of module 2), and taken out again
 // when the scope ends; otherwise nothing.
 class exactSheetModule {

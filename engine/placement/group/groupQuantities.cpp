@@ -37,7 +37,8 @@ int groupSumMemberTotals(partToBeNested& group, nestPartList& parts, int groupIn
 {
     if (group.groupMode != 1 || !group.group) return 0;
     std::fill(std::begin(group.type.measures), std::end(group.type.measures), 0.0);
-    for (groupMember& member : group.group->members) member.placed = 0;
+    for (groupMember& member : group.group->members) member.placedTotal = 0;
+    group.group->wholeGroups = 0;
     for (int i = 0; i < parts.count(); ++i) {
         partToBeNested& part = *parts.at(i);
         int m = 0;

@@ -115,14 +115,17 @@ int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCm
     if (!placeStorePartPosition(worker, part, sheet, record, fine, part.type, row, column, notFirst, params, result))
         return 0;
     // A copy moved off the cell grid reaches into the next cells: its map is marked there too, so
-    // that the raster never offers a place the copy already covers.
+    // that the raster never offers a place the copy already covers (the next column of a mirrored
+    // map lies to the left of its cell).
     partPosnOnSheet atCell;
-    placePositionFromCell(sheet, record, row, column, params, atCell);
-    const int nextColumn = fine.x - atCell.x > 1e-6 ? 1 : 0;
+    placeMirroredPositionFromCell(sheet, record, row, column, params, atCell);
+    const int nextColumn = fine.x - atCell.x > 1e-6 && !(params.mirrored && column <= 1) ? 1 : 0;
     const int nextRow = fine.y - atCell.y > 1e-6 ? 1 : 0;
+    const int step = params.mirrored ? -1 : 1;
     for (int r = 0; r <= nextRow; ++r)
         for (int c = 0; c <= nextColumn; ++c)
-            if ((r || c) && !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c, params, result))
+            if ((r || c) &&
+                !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c * step, params, result))
                 return 0;
     return 1;
 }

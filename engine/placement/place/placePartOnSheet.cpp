@@ -7,6 +7,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeCommonEdge.h"
+#include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeMultiCorner.h"
@@ -42,8 +43,16 @@ int storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int
 {
     placeParams& params = call.params;
     partPosnOnSheet pair[2];
-    placePositionFromCell(sheet, record, row, column, params, pair[0]);
-    placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    if (params.mirrored && (params.exactStore() || params.commonEdge == 1) && sheet.cmap) {
+        // The modules settle and fit on the sheet's own outlines: they get the copy's positions in
+        // the sheet's frame, the cell in the mirrored map's.
+        placeMirroredPositionFromCell(sheet, record, row, column, params, pair[0]);
+        const int own = std::max(sheet.cmap->columns - record.cmap().columns - column + 2, 1);
+        placeMirroredCellOrigin(sheet, record, row, own, params, pair[1]);
+    } else {
+        placePositionFromCell(sheet, record, row, column, params, pair[0]);
+        placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    }
     if (params.commonEdge == 1) {
         const int stored =
             placeCommonEdgeFitStore(call.worker, call.part, sheet, record, pair, notFirst, params, call.result);
@@ -302,9 +311,15 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     rowLimit = std::min(std::max(rowLimit, first.row), last.row);
 
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
-    // The grid fit of fit type 3 is a stage of its own; with common edges the routines' stores
-    // move each copy by the fine fit.
-    if (fitType == 1) {
+    // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
+    // on the plain sheet map only; in the other modes its part takes the orientation search.
+    const bool plainGrid = !params.exactStore() && params.commonEdge != 1 && !params.partInPart && !params.guillotine &&
+                           !params.anyMultiCorner() && !params.alternateSheet;
+    if (fitType == 3 && plainGrid) {
+        placeGridFit(call);
+    } else if (fitType == 3) {
+        placeFitType2(call);
+    } else if (fitType == 1) {
         placeFitType1(call);
     } else if (fitType == 2 || fitType == 4) {
         if (fitType == 4) {

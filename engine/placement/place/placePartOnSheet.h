@@ -32,9 +32,8 @@ int placeFitType1(placeCall& call);
 // when a mark of the grid working map failed.
 int placeFitType2(placeCall& call);
 
-// Places the part's remaining copies on the sheet; placedCount gets how many were placed. The
-// common-edge routines and fit type 3 come with their own stages: without them such a part
-// places nothing here. Always 1.
+// Places the part's remaining copies on the sheet; placedCount gets how many were placed; fit
+// type 3 by the grid fit. Always 1.
 int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMaps& sheetMaps, partToBeNested& part,
                      placeParams& params, placeSheetResult& result, int* placedCount);
 

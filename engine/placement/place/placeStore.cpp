@@ -8,6 +8,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestInvariant.h"
 #include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeClusterMembers.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
@@ -335,7 +336,7 @@ int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& s
 
     bool cluster = part.clusterFlag == 1 && part.cluster;
     if (cluster && part.cluster->unifiedGeometry != 1) {
-        if (!worker.module().placeClusterMembers(part, stored) && worker.stopRequested) return 0;
+        if (!placeClusterElements(worker, part, stored, params, result)) return 0;
     } else {
         const clusterElement* first = part.cluster ? part.cluster->members.find(0) : nullptr;
         if (!cluster && part.singlePartGrid && first && first->positionCount() > 0) {

@@ -59,9 +59,8 @@ struct placeParams {
 
     bool anyMultiCorner() const { return multiCorner[0] || multiCorner[1] || multiCorner[2]; }
     // Copies settled on exact outlines: stored by the exact module where they settled, their
-    // exact-distance maps marked one cell down and left. Part-distance type 1 copies in the
-    // x-mirrored frame, where the module is not installed yet, keep the raster's store.
-    bool exactStore() const { return exactDistance || commonPunch || (partDistanceType == 1 && !mirrored); }
+    // exact-distance maps marked one cell down and left (in the mirrored map's own frame).
+    bool exactStore() const { return exactDistance || commonPunch || partDistanceType == 1; }
 };
 
 // One part type of the sheet's placement list is a partRunRecord; the sheet's result holds them
@@ -118,8 +117,6 @@ public:
     {
         return false;
     }
-    // The cluster member placement of a cluster part; false when it failed.
-    virtual bool placeClusterMembers(partToBeNested&, const partPosnOnSheet&) { return true; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
 

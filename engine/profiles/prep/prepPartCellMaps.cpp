@@ -7,6 +7,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestParameters.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 #include "engine/profiles/prep/cluGridCluster.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
@@ -335,6 +336,13 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
         pairDrawing = clusterOf(drawing, &a, &b, a.x, a.y, x2, y2);
         pairOffset = clusterOf(offset, &a, &b, a.x, a.y, x2, y2);
         if (!cmapBuildMapRecord(*pairOffset, c, run.exactDistance, run.commonPunch, pairRecord, nullptr)) return 0;
+        // The grid's cells hold the pair's two copies where the pair has them.
+        for (int copy = 0; copy < 2; ++copy) {
+            clusterElementPosn& at = element->positions[static_cast<std::size_t>(copy)];
+            at.x = copy == 0 ? a.x : x2;
+            at.y = copy == 0 ? a.y : y2;
+            at.angle = copy == 0 ? a.angle : b.angle;
+        }
         base = pairDrawing.get();
         baseOffset = pairOffset.get();
         searched = &pairRecord;
@@ -353,8 +361,9 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
 
     // The grid counts its member's copies.
     if (const partToBeNested* m = parts.at(parts.findNoCase(member))) {
-        part.minQuantity = m->minQuantity / copies;
-        part.maxQuantity = (m->maxQuantity - m->minQuantity) / copies + m->minQuantity / copies;
+        const gridClusterCounts counts = gridClusterQuantities(name, m->minQuantity, m->maxQuantity, copies);
+        part.minQuantity = counts.minimum;
+        part.maxQuantity = counts.maximum;
     }
     element->multiplicity = copies;
     element->positions[2].x = columnStep;

@@ -1,6 +1,7 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/AutomationRoads.h"
+#include "app/RecentFiles.h"
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainClient.h"
@@ -17,9 +18,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +182,86 @@ TEST_F(MainFrameTest, TheGraphicsTypeIsWrittenAtOnce)
     EXPECT_EQ(Written(u"Graphics Type"), CString(u"2"));
     EXPECT_FALSE(Frame().Action(CMainFrame::kIdGraphicsSimple)->isChecked());
     EXPECT_FALSE(Frame().Action(CMainFrame::kIdGraphicsShaded)->isChecked());
+}
+
+TEST_F(MainFrameTest, TheFileMenuListsRecentFilesAndOpensThem)
+{
+    QAction* first = Frame().Action(CMainFrame::kIdRecentFile1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("Recent File"));
+    EXPECT_FALSE(first->isEnabled());
+
+    std::vector<std::string> opened;
+    Frame().Files().RegisterOpener(128, [&](const CString& path) {
+        opened.push_back(fs::path(path.ToUtf8()).filename().string());
+        return true;
+    });
+    for (const char* name : {"one.nst", "two.nst"}) {
+        std::ofstream(dir / name) << "x";
+        ASSERT_TRUE(Frame().OpenDocumentFile(CString((dir / name).string())));
+    }
+    const QString two = QString::fromStdString((dir / "two.nst").string());
+    EXPECT_EQ(Frame().Action(CMainFrame::kIdRecentFile1)->text(), QStringLiteral("&1 ") + two);
+    QAction* second = Frame().Action(CMainFrame::kIdRecentFile1 + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isEnabled());
+    second->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, (std::vector<std::string>{"one.nst", "two.nst", "one.nst"}));
+    EXPECT_NE(Frame().Action(CMainFrame::kIdRecentFile1)->text().indexOf(QStringLiteral("one.nst")), -1);
+
+    Frame().close();
+    tarnex::app::CRecentFileList written;
+    written.ReadList(Reread());
+    EXPECT_EQ(written.GetSize(), 2);
+}
+
+TEST_F(MainFrameTest, FileToOpenOpensThePathAnotherStartWrote)
+{
+    std::vector<std::string> opened;
+    Frame().Files().RegisterOpener(128, [&](const CString& path) {
+        opened.push_back(path.ToUtf8());
+        return true;
+    });
+    const std::string nest = (dir / "handed.nst").string();
+    std::ofstream(nest) << "x";
+    const CString key(CLaserReg::kKey);
+    for (const char* value : {"", nest.c_str()}) {
+        CSettingsStore other(settingsFile.string(), "");
+        other.Load();
+        other.SetString(key, CString(u"FileToOpen"), CString(value));
+        ASSERT_TRUE(other.Save());
+        Frame().OnFileToOpen();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{nest});
+    // The value stays, also through this window's own write at close.
+    Frame().close();
+    EXPECT_EQ(Written(u"FileToOpen"), CString(nest));
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpen)
+{
+    std::vector<std::string> opened;
+    Frame().Files().RegisterOpener(128, [&](const CString& path) {
+        opened.push_back(fs::path(path.ToUtf8()).filename().string());
+        return true;
+    });
+    QList<QUrl> urls;
+    for (const char* name : {"a.nst", "b.nst"}) {
+        std::ofstream(dir / name) << "x";
+        urls << QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    }
+    urls << QUrl(QStringLiteral("https://example.org/c.nst"));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at(Frame().width() / 2.0, Frame().height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(opened, (std::vector<std::string>{"a.nst", "b.nst"}));
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)

@@ -5,13 +5,7 @@ set -u
 tarnex=$1
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
 command -v import >/dev/null || { echo "ImageMagick's import missing: skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work
-mkdir -p "$XDG_CONFIG_HOME/tarnex"
-# The sample configuration from the program's data folder, as after an earlier run.
-printf '[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=0\nLast Config=Sample\n' \
-  >"$XDG_CONFIG_HOME/tarnex/settings.ini"
+. "$(dirname "$0")/sample-home.sh"
 shot=${SCREENSHOT:-$PWD/main-window-xvfb.png}
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '

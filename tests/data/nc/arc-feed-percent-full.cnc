@@ -56,7 +56,9 @@ M47P2000
 M42
 M50
 M99
-:1000
+:1000( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Part Number - Deburr )
 G89 P MS-3
 #148=220 (FEEDRATE)
@@ -112,7 +114,8 @@ G1Y0.3
 G40
 M35
 M99( PART END )
-:1001
+:1001( PART:tab )
+( ID:1 )
 G89 P MS-1
 #148=200 (FEEDRATE)
 G84
@@ -124,7 +127,9 @@ G1Y0.2
 G40
 M35
 M99( PART END )
-:1002
+:1002( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Mirror Image )
 ( Part Number - Deburr )
 G89 P MS-3

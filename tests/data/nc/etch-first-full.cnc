@@ -71,7 +71,9 @@ M47P2000
 M42
 M50
 M99
-:1000
+:1000( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Etching )
 ( Part Number - Deburr )
 G89 P MS-2
@@ -81,7 +83,9 @@ G1X2.5F210
 M35
 /M47
 M99( PART END )
-:1001
+:1001( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Etching )
 ( Mirror Image )
 ( Part Number - Deburr )
@@ -101,7 +105,9 @@ G1X14.5F210
 M35
 M47
 M99
-:1003
+:1003( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Cutting )
 ( Part Number - Deburr )
 G89 P MS-3
@@ -149,7 +155,8 @@ G1Y0.3
 G40
 M35
 M99( PART END )
-:1004
+:1004( PART:tab )
+( ID:1 )
 ( Cutting )
 G89 P MS-1
 G84
@@ -161,7 +168,9 @@ G1Y0.2
 G40
 M35
 M99( PART END )
-:1005
+:1005( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Cutting )
 ( Mirror Image )
 ( Part Number - Deburr )

@@ -36,7 +36,9 @@ M47P2000
 M42
 M50
 M99
-:1000
+:1000( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Part Number - Deburr )
 G89 P MS-3
 G0X6Y3.3

@@ -131,7 +131,9 @@ M47P2000
 M42
 M50
 M99
-:1000
+:1000( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Part Number - Deburr )
 G89 P MS-3
 G0X6Y3.3
@@ -184,7 +186,8 @@ G1Y0.3
 G40
 M35
 M99( PART END )
-:1001
+:1001( PART:tab )
+( ID:1 )
 G89 P MS-1
 G84
 G42G1Y0.2F200
@@ -195,7 +198,9 @@ G1Y0.2
 G40
 M35
 M99( PART END )
-:1002
+:1002( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
 ( Mirror Image )
 ( Part Number - Deburr )
 G89 P MS-3

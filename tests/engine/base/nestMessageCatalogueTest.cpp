@@ -35,7 +35,7 @@ TEST(nestMessageFormat, LooksUpTextAndArgumentFormat)
 TEST(nestMessageCatalogue, HoldsEachNumberOnceInOrder)
 {
     auto all = nestMessageCatalogue();
-    EXPECT_EQ(all.size(), 278u);
+    EXPECT_EQ(all.size(), 279u);
     for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].number, all[i].number);
     EXPECT_EQ(nestMessageFormat(8038).text, nestMessageFormat(8040).text);
     EXPECT_EQ(nestMessageFormat(8053).text, nestMessageFormat(8055).text);

@@ -154,8 +154,24 @@ def dxf_rings(path):
     return outers[:1], holes + outers[1:]
 
 
+def find_without_case(path):
+    """The existing file a name stands for, looked up folder by folder without letter case, as
+    the engine finds a job's lower-cased names."""
+    if os.path.exists(path):
+        return path
+    head, tail = os.path.split(path)
+    if not tail or head == path:
+        return path
+    folder = find_without_case(head)
+    if os.path.isdir(folder):
+        for entry in os.listdir(folder):
+            if entry.lower() == tail.lower():
+                return os.path.join(folder, entry)
+    return path
+
+
 def part_polygon(data, name):
-    path = os.path.join(data, name)
+    path = find_without_case(os.path.join(data, name))
     outers, holes = prf_rings(path) if name.lower().endswith(".prf") else dxf_rings(path)
     return Polygon(outers[0], [h for h in holes])
 

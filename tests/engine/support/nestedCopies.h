@@ -1,6 +1,6 @@
 #pragma once
 
-// The copies of a nested sheet as the nested-sheet callback reads them through the inquiries.
+// A nested sheet and its copies as the nested-sheet callback reads them through the inquiries.
 
 #include "engine/api/zorafit.h"
 
@@ -36,6 +36,27 @@ inline std::vector<nestedCopy> nestedSheetCopies(int types)
         }
     }
     return copies;
+}
+
+// The sheet being reported: its name, sizes, nested extent and copies.
+struct nestedSheet {
+    std::string name;
+    double length = 0.0, width = 0.0, nestedLength = 0.0, nestedWidth = 0.0;
+    std::vector<nestedCopy> copies;
+};
+
+inline nestedSheet readNestedSheet()
+{
+    nestedSheet sheet;
+    char name[256];
+    int number, rectangular, types = 0;
+    double collar, area, partArea, cutArea;
+    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &sheet.length, &sheet.width, &collar, &area, &types,
+                              &partArea, &cutArea, &sheet.nestedLength, &sheet.nestedWidth),
+              1);
+    sheet.name = name;
+    sheet.copies = nestedSheetCopies(types);
+    return sheet;
 }
 
 } // namespace engineTest

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -233,6 +234,83 @@ TEST(GridLayouts, OneMacroCallPerCell)
     }
 }
 
+// A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop
+// to move the sheet by the index distance, then the other two plates and the cutoff under the G55
+// offset of that distance. Reference lines etched in both positions show whether the sheet was
+// moved true; the load frame's stop is a pallet change. A part cut in both positions would need
+// dividing and is refused.
+TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
+{
+    struct Case {
+        int mode, beginAtIndex;
+        bool across;
+        std::vector<const char*> texts; // in program order
+    } cases[] = {
+        {2, 0, false, {}},
+        {1,
+         1,
+         false,
+         {"( Start program with material X=24.000 aligned with Machine X0  )", "#2502=-24.000 (X OFFSET)", "PART:plate",
+          "M50( Before Reposition )", "#2502=0.000 (X OFFSET)", "M50( After Reposition )", "G0X0Y0\r\nM0",
+          "G0X36Y-0.1"}},
+        {2, 0, true, {}},
+    };
+    for (const Case& k : cases) {
+        Sample s(5);
+        s.config.RepositionMode = k.mode;
+        s.config.RepoMaxSheetLength = 100;
+        s.config.RepoIndexX = 24;
+        s.config.RepoEtchReferenceLines = 1;
+        s.config.RepoCornerX = 40;
+        s.config.RepoCornerY = 2;
+        s.config.RepoReferenceLineLength = 1;
+        s.config.RepoReferenceLineProcess = 1;
+        // Probe holes, cut in the first position for the probe that finds the sheet again.
+        s.config.RepoCutProbeHoles = k.mode == 2;
+        const float hole1[3] = {44, 20, 0.5f}, hole2[3] = {44, 4, 0.5f};
+        std::copy(hole1, hole1 + 3, s.config.RefHole1);
+        std::copy(hole2, hole2 + 3, s.config.RefHole2);
+        CNestLayout& layout = *s.nest->LayoutList.GetHead();
+        layout.Reposition = 1;
+        layout.IndexDistance = 24;
+        layout.BeginAtIndex = k.beginAtIndex;
+        layout.FirstPosParts = 2;
+        layout.SecondPosParts = 2;
+        layout.FirstPosCutoffs = 0;
+        layout.SecondPosCutoffs = 1;
+        int second = 0;
+        for (CInstanceList* list : layout.InstanceLists)
+            for (CPartInstance* inst : list->Instances)
+                if (inst->XLoc > 20) {
+                    inst->Sequence = k.across && second == 0 ? 1 : -1;
+                    inst->Sequence2 = ++second;
+                }
+        CCutoff& cut = *layout.Cutoffs.GetHead();
+        cut.Sequence = -1;
+        cut.SecondSeq = 1;
+        if (k.across) {
+            ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("out.cnc"), "O1\r\n"));
+            EXPECT_EQ(s.Write("out.cnc"), 7202);
+            EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
+            continue;
+        }
+        ASSERT_EQ(s.Write("out.cnc"), 318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        EXPECT_EQ(layout.RepositionedDuringOutput, 1);
+        if (k.texts.empty()) {
+            ExpectGolden(s.Path("out.cnc"), "reposition-full.cnc");
+            continue;
+        }
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        size_t at = 0;
+        for (const char* t : k.texts) {
+            const size_t next = text.find(t, at);
+            ASSERT_NE(next, std::string::npos) << t << " after " << at << "\n" << text;
+            at = next;
+        }
+    }
+}
+
 // With the slat saver each copy of a sheet is its own subprogram, shifted one step further than
 // the copy before; the cutoff from edge to edge moves only across itself, and the layout is where it
 // was once the program is written.
@@ -324,19 +402,30 @@ TEST(ArcFeeds, ByRadiusClassDefinedInTheHeader)
     }
 }
 
+// A PVC-coated sheet etched with process 1: vent holes of 0.25 around the pierce points, or whole
+// parts with the head raised after each etching run; parts inline or in part subprograms.
+void EtchPvc(Sample& s, bool inlineParts, bool ventHoles)
+{
+    if (inlineParts) {
+        s.config.PartSubprograms = 0;
+        s.config.SheetSubprograms = 0;
+    }
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.EtchHole = ventHoles;
+    if (ventHoles)
+        parms.EtchHoleDia = 0.25f;
+    parms.PvcProc = 1;
+    parms.PvcHeadRaise = !ventHoles;
+}
+
 // PVC-coated sheets get a vent hole etched around each pierce point before it is pierced: a full
 // circle of the radius #118 at the etch feed #119, both defined in the header. The etched mark
-// itself needs none; whole-part etching is not written.
+// itself needs none.
 TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
 {
     Sample s(5);
-    s.config.PartSubprograms = 0;
-    s.config.SheetSubprograms = 0;
-    CNestParms& parms = *s.nest->NestParms;
-    parms.PvcEtch = 1;
-    parms.EtchHole = 1;
-    parms.EtchHoleDia = 0.25f;
-    parms.PvcProc = 1;
+    EtchPvc(s, true, true);
     ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-vent-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
@@ -351,10 +440,6 @@ TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
     };
     for (const Line& l : lines)
         EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
-
-    parms.EtchHole = 0;
-    EXPECT_EQ(s.Write("whole.cnc"), 7202);
-    EXPECT_FALSE(std::filesystem::exists(s.Path("whole.cnc")));
 }
 
 // With part subprograms, whole parts of a PVC-coated sheet are etched and then cut: each part's
@@ -364,11 +449,7 @@ TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
 TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
 {
     Sample s(5);
-    CNestParms& parms = *s.nest->NestParms;
-    parms.PvcEtch = 1;
-    parms.EtchHole = 0;
-    parms.PvcProc = 1;
-    parms.PvcHeadRaise = 1;
+    EtchPvc(s, false, false);
     ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-parts-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
@@ -407,10 +488,50 @@ TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
     EXPECT_EQ(count("#148=#119 (ETCHING FEEDRATE)"), 1u) << "the cutoffs' etching copy";
     EXPECT_EQ(text.find("F2"), std::string::npos) << "feeds name #148";
 
-    // Without part subprograms the parts are written inline, which this writer does not etch whole.
-    s.config.PartSubprograms = 0;
-    EXPECT_EQ(s.Write("inline.cnc"), 7202);
-    EXPECT_FALSE(std::filesystem::exists(s.Path("inline.cnc")));
+    // A common-line group between the part calls is cut once, its cutting process selections
+    // kept from the etching run's jumps by #10, which each part's cutting run leaves at 0.
+    s.AddCommonLinePair();
+    ASSERT_EQ(s.Write("group.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("group.cnc"), "pvc-parts-common-line-full.cnc");
+}
+
+// Parts written inline on a PVC-coated sheet are written twice: an etching copy in the etch
+// process at the etch feed #119, without process changes, head commands or micro-welds, then,
+// after "CUT PART", the cutting copy. The part's name comments open the etching copy and "PART END"
+// closes the cutting copy, so the part's time covers both.
+TEST(PvcEtch, WholePartsWrittenInlineAreEtchedThenCut)
+{
+    Sample s(5);
+    EtchPvc(s, true, false);
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("out.cnc"), "pvc-inline-full.cnc");
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const std::string etch = "#148=#119 (ETCHING FEEDRATE)\r\n";
+    size_t copies = 0;
+    for (size_t at = text.find(etch); at != std::string::npos; at = text.find(etch, at + 1)) {
+        const size_t cut = text.find("( CUT PART )\r\n", at);
+        if (cut == std::string::npos)
+            break; // the cutoffs' etching copy, which has no comment
+        ++copies;
+        const std::string copy = text.substr(at, cut - at);
+        EXPECT_EQ(copy.find("G89 P"), std::string::npos) << "no process change while etching";
+        EXPECT_EQ(copy.find("Micro Weld"), std::string::npos);
+        EXPECT_EQ(copy.find("F2"), std::string::npos) << "feeds name #148";
+        EXPECT_NE(copy.find("( PART:"), std::string::npos);
+        EXPECT_NE(copy.find("M35\r\nM47\r\n"), std::string::npos) << "the head is raised after the copy";
+        // The cutting copy selects its processes again and says what #148 holds.
+        const size_t end = text.find("( PART END )", cut);
+        ASSERT_NE(end, std::string::npos);
+        const std::string cutting = text.substr(cut, end - cut);
+        EXPECT_NE(cutting.find("#148=2"), std::string::npos);
+        EXPECT_EQ(cutting.find("( PART:"), std::string::npos) << "the part is named once";
+    }
+    EXPECT_EQ(copies, 4u) << "one for each placed part";
+
+    // A common-line group is written twice as a whole, etched, then cut.
+    s.AddCommonLinePair();
+    ASSERT_EQ(s.Write("group.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ExpectGolden(s.Path("group.cnc"), "pvc-inline-common-line-full.cnc");
 }
 
 // The V.E. dialect writes inches whatever the configuration says, and leaves the configuration's
@@ -544,6 +665,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         fixture.Positions[1].Members = {{s.tabPath, 0, 0, 0, 0}, {s.tabPath, 2.5, 0, 0, 0}};
         fixture.Positions[1].MaxX = 4.5;
         fixture.Positions[1].MaxY = 1;
+        fixture.RaiseDistance = 0.5;
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                              CString(s.Path("fixture.cnc"))),
@@ -561,6 +683,101 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
                   318);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
     }
+}
+
+// After each of a fixture's parts the head rises by the fixture's distance, in the program's
+// units; with the vision system the shift that found the part is removed before the next one.
+TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
+{
+    struct Case {
+        bool metric, vision;
+        const char* raise;
+    };
+    for (const Case k : {Case{false, false, "M47P250\r\n"}, Case{true, true, "M47P6350\r\n"}}) {
+        Sample s(5);
+        s.config.PostInch = !k.metric;
+        s.config.VisionSystem = k.vision;
+        s.settings.SingleVisionSystem = k.vision;
+        s.config.PartSubprograms = 0; // each placed part written where it is cut
+        CPart tab(s.partServices->Services);
+        ASSERT_EQ(tab.Load(s.tabPath).status, 318);
+        tab.Location1 = tab.Location2 = 1;
+        tab.LocHole1 = tab.LocHole2 = 1;
+        tab.LocCenter1X = 0.5f, tab.LocCenter1Y = 0.5f, tab.LocDiaArea1 = 0.2f;
+        tab.LocCenter2X = 1.5f, tab.LocCenter2Y = 0.5f, tab.LocDiaArea2 = 0.2f;
+        ASSERT_EQ(tab.Save(s.tabPath), 318);
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 4;
+        fixture.CellHeight = 3;
+        fixture.RaiseDistance = 0.25;
+        fixture.Positions.resize(2);
+        for (int i = 0; i < 2; ++i) {
+            fixture.Positions[size_t(i)].Name = s.tabPath;
+            fixture.Positions[size_t(i)].Material = u"MS 0.125";
+            fixture.Positions[size_t(i)].X = 10 * i;
+        }
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                             CString(s.Path("fixture.cnc"))),
+                  318)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        const std::string text = ReadAll(s.Path("fixture.cnc"));
+        const std::string after =
+            std::string(k.raise) + (k.vision ? "(  Remove Vision Shift  )\r\nG69\r\nG92X#5021Y#5022\r\n" : "");
+        size_t count = 0, locates = 0;
+        for (size_t at = text.find(after); at != std::string::npos; at = text.find(after, at + 1))
+            ++count;
+        for (size_t at = text.find("G65 P9731"); at != std::string::npos; at = text.find("G65 P9731", at + 1))
+            ++locates;
+        EXPECT_EQ(count, 2u) << text;
+        EXPECT_EQ(locates, k.vision ? 2u : 0u) << text;
+    }
+}
+
+// With the vision system a single part is found by its two location features before it is cut:
+// a round one by its diameter, another by its area. A part that lacks one is refused with 457 and
+// no file.
+TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
+{
+    Sample s(5);
+    s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
+    CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
+    while (plates->Instances.GetCount() > 1)
+        plates->Instances.RemoveTail();
+    s.nest->NestParms->DivideSkeleton = 0;
+    s.nest->NestParms->VisionSystem = 1;
+    CCncWriter writer(s.writerServices);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 457);
+    EXPECT_FALSE(std::filesystem::exists(s.Path("part.cnc")));
+    EXPECT_EQ(writer.StatusMessage(457).ToUtf8(), "Both location features have not been defined.  You must define "
+                                                  "both features before using the Vision System option.");
+
+    CPart plate(s.partServices->Services);
+    ASSERT_TRUE(plate.Load(s.platePath));
+    plate.Location1 = 1;
+    plate.LocHole1 = 1;
+    plate.LocCenter1X = 5;
+    plate.LocCenter1Y = 3;
+    plate.LocDiaArea1 = 3;
+    plate.Location2 = 1;
+    plate.LocHole2 = 0;
+    plate.LocCenter2X = 8.25f;
+    plate.LocCenter2Y = 3;
+    plate.LocDiaArea2 = 5.5f;
+    ASSERT_EQ(plate.Save(s.platePath), 318);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+    const std::string text = ReadAll(s.Path("part.cnc"));
+    const size_t at = text.find("G65 P9731 A");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find("\r\n", at) - at);
+    // The features are placed with the part; the second lies 3.25 to the right of the first.
+    double a = 0, b = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "G65 P9731 A%lf B%lf E1 D0 C3 X%lf Y%lf K0 J1 I5.5T0.05", &a, &b, &x, &y), 4)
+        << line;
+    EXPECT_DOUBLE_EQ(x - a, 3.25) << line;
+    EXPECT_DOUBLE_EQ(y, b) << line;
+    EXPECT_TRUE(line.ends_with(" K0 J1 I5.5T0.05")) << line;
+    EXPECT_LT(at, text.find("G84")) << "found before the first pierce";
 }
 
 TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
@@ -835,9 +1052,9 @@ TEST(PerSheetPrograms, OneFilePerSheetWithATaskListCommittedTogether)
     const std::string first = ReadAll(s.Path("per_s01.cnc"));
     const std::string second = ReadAll(s.Path("per_s02-04.cnc"));
     EXPECT_NE(first.find("( Est. Run Time =   0m. 00s. )\r\n"), std::string::npos);
-    EXPECT_NE(first.find(":1001\r\n"), std::string::npos); // the tab's subprogram goes with sheet 1 only
-    EXPECT_EQ(second.find(":1001\r\n"), std::string::npos);
-    EXPECT_NE(second.find(":1000\r\n"), std::string::npos);
+    EXPECT_NE(first.find(":1001( PART:tab )\r\n"), std::string::npos); // the tab's subprogram goes with sheet 1 only
+    EXPECT_EQ(second.find(":1001("), std::string::npos);
+    EXPECT_NE(second.find(":1000( PART:plate )\r\n"), std::string::npos);
     const std::string task = ReadAll(s.Path("per.task"));
     EXPECT_NE(task.find("<CNCFile>per_s02-04.cnc</CNCFile>"), std::string::npos);
     EXPECT_NE(task.find("<Repeat>3</Repeat>"), std::string::npos);

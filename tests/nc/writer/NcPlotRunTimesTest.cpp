@@ -65,6 +65,54 @@ TEST(PlotRunTimes, EachLayoutTakesItsSheetOfThePlot)
     EXPECT_EQ(libraries, (std::vector<CString>{u"MS-1", u"MS-2", u"MS-3", u"WELD-1"}));
 }
 
+// The parts take their times from the name comments the plot meets, inline or opening a part
+// subprogram, which every call then times; a report with run times asks for the comments even
+// when the program's part names are off. A part etched then cut in one subprogram takes both runs.
+TEST(PlotRunTimes, PartsTakeTheirTimesInlineAndAsSubprograms)
+{
+    struct Case {
+        const char* what;
+        int subprograms, partNames, reportStyle, reportRunTimes, pvc;
+        bool timed;
+    } cases[] = {
+        {"inline, part names", 0, 1, 0, 0, 0, true},
+        {"subprograms, part names", 1, 1, 0, 0, 0, true},
+        {"subprograms, CSV report", 1, 0, 3, 0, 0, true},
+        {"inline, text report with run times", 0, 0, 1, 1, 0, true},
+        {"subprograms, text report without run times", 1, 0, 1, 0, 0, false},
+        {"subprograms etched then cut", 1, 1, 0, 0, 1, true},
+    };
+    double plainPlate = 0;
+    for (const Case& c : cases) {
+        Sample s(5);
+        InstalledConfig installed(s.config);
+        CString error;
+        ASSERT_TRUE(s.SaveLibraries("", error)) << error.ToUtf8();
+        s.writerServices.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
+        s.config.PartSubprograms = c.subprograms;
+        s.config.CommentPartNames = c.partNames;
+        s.config.ReportStyle = c.reportStyle;
+        s.config.ReportRunTimes = c.reportRunTimes;
+        if (c.pvc) {
+            s.nest->NestParms->PvcEtch = 1;
+            s.nest->NestParms->PvcProc = 1;
+        }
+        ASSERT_EQ(s.Write("parts.cnc"), 318) << c.what;
+        EXPECT_TRUE(s.interaction.messages.empty()) << c.what << ": " << s.interaction.messages[0].ToUtf8();
+        for (const CString& path : {s.platePath, s.tabPath}) {
+            const CPart* part = s.nest->FindPart(path);
+            ASSERT_TRUE(part);
+            EXPECT_EQ(part->RunTime > 0, c.timed) << c.what << ": " << path.ToUtf8();
+        }
+        const double plate = s.nest->FindPart(s.platePath)->RunTime;
+        if (c.subprograms && !c.pvc && c.partNames)
+            plainPlate = plate;
+        if (c.pvc) {
+            EXPECT_GT(plate, 1.5 * plainPlate) << "the etching run and the cutting run";
+        }
+    }
+}
+
 TEST(PlotRunTimes, PerSheetProgramsGetTheirTimeComment)
 {
     Sample s(5);

@@ -43,24 +43,23 @@ TEST(NcWriterReports, TheWriterWritesTheConfiguredReport)
 
 // A program the writer wrote is timed by the plot to its end, through the process libraries its
 // G89 blocks name (the micro-weld library among them) in the configuration's library folder;
-// written with its parts inline, each part gets its time.
+// each part gets its time, written inline or as a subprogram.
 TEST(NcWriterReports, TheWrittenProgramIsTimedToItsEnd)
 {
     for (const int subprograms : {0, 1}) {
         nctest::Sample s(5);
         s.config.MicroWeld = 1;
         s.config.PartSubprograms = subprograms;
-        s.config.ReportStyle = 3; // the CSV report asks for the run times
+        s.config.ReportStyle = 3; // the CSV report asks for the run times, and so for the part names
+        s.config.CommentPartNames = 0;
         s.config.LibraryPath = CString(s.Path("libraries"));
         CString error;
         ASSERT_TRUE(s.SaveLibraries("libraries", error)) << error.ToUtf8();
         ASSERT_EQ(s.Write("timed.cnc"), 318);
         tarnex::reports::CPlotPartRunTimes times(&s.config);
         EXPECT_EQ(times.ReadProgram(CString(s.Path("timed.cnc"))), tarnex::nc::kEndOfProgram) << subprograms;
-        if (!subprograms) {
-            for (const CPart* part : s.nest->LoadedParts)
-                EXPECT_GT(times.RunTimePerPart(*part), 0.0) << part->FileName.ToUtf8();
-        }
+        for (const CPart* part : s.nest->LoadedParts)
+            EXPECT_GT(times.RunTimePerPart(*part), 0.0) << subprograms << " " << part->FileName.ToUtf8();
     }
 }
 

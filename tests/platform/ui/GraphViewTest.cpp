@@ -10,11 +10,16 @@
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -224,4 +229,46 @@ TEST_F(GraphViewTest, SaveAsBitmapWritesTheClientOrSaysWhyNot)
     EXPECT_FALSE(QFile::exists(missing));
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("Unable to save the bitmap file"), std::string::npos) << messages.texts[0];
+}
+
+TEST_F(GraphViewTest, PrintingPutsTheDrawingWhereTheMappingDoesAtTheScaleShown)
+{
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath(QStringLiteral("plate.pdf")).toStdString();
+    view->OnCommand(kIdZoomIn);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setFullPage(true);
+    ASSERT_TRUE(view->PrintTo(printer));
+    if (std::system("command -v qpdf >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("qpdf --check " + pdf + " >/dev/null").c_str()), 0);
+    }
+    // At 100 pixels an inch a pixel is one logical unit, y down the page.
+    const std::string page = dir.filePath(QStringLiteral("page")).toStdString();
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -gray -singlefile " + pdf + " " + page).c_str()), 0);
+    const QImage picture(QString::fromStdString(page + ".pgm"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 850);
+    auto at = [&](double x, double y) {
+        const QPoint logical = view->Mapping().ToLogical(x, y);
+        return QPoint(logical.x(), -logical.y());
+    };
+    // The darkest pixel around a point of the outline.
+    auto darkest = [&](QPoint p) {
+        int least = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                least = std::min(least, qGray(picture.pixel(p.x() + dx, p.y() + dy)));
+        return least;
+    };
+    for (const auto& [x, y] : {std::pair{5.0, 0.0}, std::pair{0.0, 2.5}, std::pair{10.0, 2.5}, std::pair{5.0, 5.0}})
+        EXPECT_LT(darkest(at(x, y)), 160) << x << " " << y;
+    // Paper, not the view's background, inside and outside the outline.
+    EXPECT_EQ(qGray(picture.pixel(at(5, 2.5))), 255);
+    EXPECT_EQ(qGray(picture.pixel(at(5, -2))), 255);
+    EXPECT_TRUE(messages.texts.empty());
 }

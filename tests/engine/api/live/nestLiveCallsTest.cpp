@@ -4,6 +4,7 @@
 // messages and change nothing.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
@@ -82,40 +83,7 @@ int onProgress(int code, const char*)
     return 1;
 }
 
-// A rectangle of the sheet's parts, as the outline check knows them.
-void box(double l, double w)
-{
-    NDwgAddLine(0, 0, l, 0);
-    NDwgAddLine(l, 0, l, w);
-    NDwgAddLine(l, w, 0, w);
-    NDwgAddLine(0, w, 0, 0);
-}
-
-int onPartGeometry(const char* name, nestErrorCB)
-{
-    const std::string part(name);
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    NDwgClosedProfStart(1);
-    if (part == "plate") {
-        box(10, 4);
-    } else if (part == "wedge") {
-        NDwgAddLine(0, 0, 6, 0);
-        NDwgAddLine(6, 0, 0, 5);
-        NDwgAddLine(0, 5, 0, 0);
-    } else {
-        box(8, 8);
-    }
-    NDwgClosedProfEnd();
-    if (part == "ring") {
-        NDwgClosedProfStart(0);
-        NDwgAddCircle(4, 4, 2);
-        NDwgClosedProfEnd();
-    }
-    NDwgProfsEnd();
-    NDwgGeomEnd();
-    return 1;
-}
+int onPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
 
 int onSheetGeometry(const char*, nestErrorCB) { return 1; }
 

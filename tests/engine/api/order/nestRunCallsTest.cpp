@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,7 +281,8 @@ protected:
         }
         NEndSetParam();
         NStartNewPartList();
-        if (allParts)
+        if (moreParts) moreParts();
+        else if (allParts)
             for (const partSpec& p : partSpecs)
                 ASSERT_EQ(NAddPartInfo(p.name, p.quantity * run.quantityTimes, p.quantity * run.quantityTimes, 0, 0, 0,
                                        90.0, 'N', 0, 2, 0, 0),
@@ -325,6 +328,8 @@ protected:
 
     tarnex::test::TempFolder temp{"tarnex-nest-run"};
     runRecord run;
+    // The part list instead of the standard parts, when given.
+    std::function<void()> moreParts;
 };
 
 TEST_F(NestRunCalls, OrderOfDrawnPartsNestsOntoSheetsAndReadsBack)
@@ -697,3 +702,65 @@ TEST_F(NestRunCalls, InquiriesOutsideTheOrderStateAreFatal)
 }
 
 } // namespace
+
+// Clusters are nested as one part but laid out as their members: a user cluster of two plates
+// one above the other, and a grid of rings two by two. Every member copy is on the layout under
+// its own part, kept apart and inside the sheet (the outline check), and the user cluster's two
+// plates keep their distance from each other in the cluster.
+TEST_F(NestRunCalls, ClustersAreLaidOutAsTheirMembers)
+{
+    NCloseZorafit();
+    moreParts = [] {
+        ASSERT_EQ(NAddPartInfo("plate", 12, 12, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NAddPartInfo("ring", 4, 4, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NStartCluster("duo", 4, 0, 0, 0), 1);
+        ASSERT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 5.0, 0.0), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+        ASSERT_EQ(NStartCluster("quad", 5, 0, 0, 0), 1);
+        ASSERT_EQ(NAddMatrixInfo("quad", 90.0, 0, 2, 0, 0, "ring", 2, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    open();
+    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 60.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    std::map<std::string, int> onLayouts;
+    for (const layout& l : run.layouts)
+        for (const placedCopy& c : l.placed) onLayouts[c.part] += l.copies;
+    EXPECT_EQ(onLayouts["plate"], 12);
+    EXPECT_EQ(onLayouts["ring"], 4);
+    EXPECT_EQ(onLayouts.count("duo"), 0u);
+    EXPECT_EQ(onLayouts.count("quad"), 0u);
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+// Fit type 3 nests the plate as a grid. The grown plate is 10.4 by 4.4 (the part offset of 0.2
+// each side), its map at most one cell larger each way, so the steps are at most 10.75 and 4.75:
+// the sheet's 53.8 by 38.8 between the collars holds 5 columns ((5 - 1) x 10.75 + 10.4 = 53.4)
+// and 8 rows (7 x 4.75 + 4.4 = 37.65), with no room left for a turned copy beside them. All 40
+// copies lie on one lattice, at one angle.
+TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
+{
+    NCloseZorafit();
+    moreParts = [] { ASSERT_EQ(NAddPartInfo("plate", 40, 40, 0, 0, 0, 90.0, 'N', 0, 3, 0, 0), 1); };
+    open();
+    ASSERT_EQ(NAddSheetInfo("grid", 2, 1, 1, 55.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    ASSERT_EQ(run.layouts.size(), 1u);
+    const layout& l = run.layouts.front();
+    ASSERT_EQ(l.placed.size(), 40u);
+    std::set<long> xs, ys;
+    for (const placedCopy& c : l.placed) {
+        EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
+        xs.insert(std::lround(c.x * 1000.0));
+        ys.insert(std::lround(c.y * 1000.0));
+    }
+    // Five columns by eight rows, or eight by five when the plates stand turned.
+    EXPECT_EQ(xs.size() * ys.size(), 40u);
+    EXPECT_TRUE((xs.size() == 5 && ys.size() == 8) || (xs.size() == 8 && ys.size() == 5))
+        << xs.size() << " x " << ys.size();
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}

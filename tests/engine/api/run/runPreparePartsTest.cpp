@@ -103,10 +103,13 @@ TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
         int squarePrepared, gridPrepared, pairPrepared, latePrepared;
         std::vector<std::string> clusterTexts;
     };
+    const std::string gridText = "Cluster : 'grid'. Analysing the cluster.";
     const std::string pairText = "Cluster : 'pair'. Analysing the cluster.";
+    // The grid is prepared (its members are placed with it); a stop at its report ends the run's
+    // preparation before the pair.
     const clusterCase cases[] = {
-        {false, 1, 0, 0, 1, {pairText}},
-        {true, 1, 0, 0, 0, {pairText}},
+        {false, 1, 1, 0, 1, {gridText, pairText}},
+        {true, 1, 0, 0, 0, {gridText}},
     };
     for (const clusterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop " << c.stop);

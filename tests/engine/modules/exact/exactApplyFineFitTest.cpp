@@ -75,3 +75,35 @@ TEST(ExactApplyFineFit, MirroredFrameShiftsBack)
     fitModuleApplyFineFit(m, out, at(20, 30), at(61999, 30), row, column);
     EXPECT_EQ(column, 21);
 }
+
+TEST(ExactApplyFineFit, TheRunsMirroredFrameMovesTheColumnAgainstTheCopy)
+{
+    fineFitFrame m;
+    m.cellSize = 1;
+    m.mirrored = 1; // not read: positions stay the sheet's own
+    m.reference = {0.5, 0.25};
+    struct row {
+        double afterX;
+        int startColumn, column;
+        double x;
+    };
+    // The copy's cell origin at x 20 and mirrored column 11: right by 2.5 takes the mirrored
+    // corner to column 8 and the copy 2.5 right; a move under 1e-4 keeps both; a column that
+    // would fall below 1 or reach 62000 keeps the column and the position.
+    const row cases[] = {{22.5, 11, 8, 102.5},
+                         {20.00005, 11, 11, 100},
+                         {18.0, 11, 13, 98},
+                         {25.0, 3, 3, 100},
+                         {19.0, 61999, 61999, 100}};
+    for (const row& c : cases) {
+        partPosnOnSheet out = at(100, 100);
+        int r = 7, column = c.startColumn;
+        fitModuleApplyMirroredFineFit(m, out, at(20, 30), at(c.afterX, 28), r, column);
+        EXPECT_EQ(column, c.column) << c.afterX;
+        EXPECT_DOUBLE_EQ(out.x, c.x) << c.afterX;
+        EXPECT_EQ(r, 29) << c.afterX; // rows as in the plain frame
+        EXPECT_DOUBLE_EQ(out.y, 98);
+        EXPECT_DOUBLE_EQ(out.refX, out.x - 0.5);
+        EXPECT_DOUBLE_EQ(out.refY, out.y - 0.25);
+    }
+}

@@ -5,6 +5,7 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/profileWorkFile.h"
+#include "engine/placement/place/placeSearch.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
 #include "tests/engine/support/entityBuilders.h"
@@ -113,7 +114,49 @@ protected:
     exactPlaceModule module;
 };
 
+// The caller's answer to a found position: its own point for the copy.
+placeWorker* manualWorker = nullptr;
+Dpoint2 manualPoint;
+int placeAtManualPoint(int state, const char*)
+{
+    if (state == placeStateFound && manualWorker) {
+        placeInteraction& talk = manualWorker->interaction;
+        talk.manualGiven = 1;
+        talk.manualX = manualPoint.x;
+        talk.manualY = manualPoint.y;
+        talk.manualAngle = 0.0;
+    }
+    return 1;
+}
+
 } // namespace
+
+TEST_F(ExactPlaceModule, ACopyGivenItsOwnPointGoesExactlyThereInsteadOfSliding)
+{
+    manualWorker = &worker;
+    engine.callbacks.progress = placeAtManualPoint;
+    params.interactive = 1;
+    // Points off the cell grid, with free space below and to the left: a slide would take the copy
+    // to the sheet's corner, a cell position would round it.
+    const Dpoint2 points[] = {{10.25, 5.5}, {2.6, 7.3}};
+    for (const Dpoint2& point : points) {
+        manualPoint = point;
+        const std::string name = "M" + std::to_string(int(point.x));
+        const auto part = addExactPart(name, 1);
+        writeOutline(name, 0.0);
+        EXPECT_EQ(place(part), 1) << point.x;
+        const std::vector<partPosnOnSheet> stored = positionsOf(name);
+        ASSERT_EQ(stored.size(), 1u) << point.x;
+        EXPECT_NEAR(stored[0].x, point.x, 1e-9);
+        EXPECT_NEAR(stored[0].y, point.y, 1e-9);
+        EXPECT_NEAR(stored[0].refX, point.x - 0.3, 1e-9);
+        // Its outline stands there for the copies after it.
+        const contourSet& outline = module.placedSets().back();
+        EXPECT_NEAR(outline.box.xmin, point.x, 1e-9);
+        EXPECT_NEAR(outline.box.ymin, point.y, 1e-9);
+    }
+    manualWorker = nullptr;
+}
 
 TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
 {
@@ -148,6 +191,56 @@ TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
     params.partDistanceType = 1;
     module.releaseVariantLists(params);
     EXPECT_TRUE(module.placedSets().empty());
+}
+
+TEST_F(ExactPlaceModule, ModuleFourKeepsItsSheetBoxesAndSecondListForOneSheet)
+{
+    params.partDistanceType = 1;
+    nestDrawing drawn(2, 2);
+    dwgAddRectangleProfile({2, 1, 18, 11}, drawn);
+    const struct {
+        bool rect;
+        geomBox box; // the box both copies hold
+    } cases[] = {{true, {0, 0, 20, 12}}, {false, {2, 1, 18, 11}}};
+    for (const auto& c : cases) {
+        if (c.rect) module.module4SheetRect({0, 0, 20, 12}, {1, 1, 19, 11});
+        else module.module4SheetDrawn(drawn, c.box);
+        for (const nestBox* b : {&module.module4Box(), &module.module4SecondBox()}) {
+            EXPECT_DOUBLE_EQ(b->xmin, c.box.xmin) << c.rect;
+            EXPECT_DOUBLE_EQ(b->ymin, c.box.ymin) << c.rect;
+            EXPECT_DOUBLE_EQ(b->xmax, c.box.xmax) << c.rect;
+            EXPECT_DOUBLE_EQ(b->ymax, c.box.ymax) << c.rect;
+        }
+        ASSERT_NE(module.module4List(), nullptr) << c.rect;
+        EXPECT_TRUE(module.module4List()->empty());
+        EXPECT_GE(module.module4List()->capacity(), 500u);
+        // Only a part-distance type 1 sheet's release takes the list.
+        params.partDistanceType = 0;
+        module.releaseVariantLists(params);
+        EXPECT_NE(module.module4List(), nullptr) << c.rect;
+        params.partDistanceType = 1;
+        module.releaseVariantLists(params);
+        EXPECT_EQ(module.module4List(), nullptr) << c.rect;
+    }
+}
+
+TEST_F(ExactPlaceModule, TheCurrentPartCornersAreThoseOfTheSetReadLast)
+{
+    Dpoint2 min, max;
+    EXPECT_FALSE(module.currentPartCorners(min, max));
+    addExactPart("C", 1);
+    writeOutline("C", 0.0);
+    const partToBeNested& part = parts.back();
+    ASSERT_NE(module.readPartProfile(part, 0.0), nullptr);
+    // A failed lookup leaves the corners of the last set found.
+    EXPECT_EQ(module.readPartProfile(part, 45.0), nullptr);
+    ASSERT_TRUE(module.currentPartCorners(min, max));
+    EXPECT_DOUBLE_EQ(min.x, 0.3);
+    EXPECT_DOUBLE_EQ(min.y, 0.2);
+    EXPECT_DOUBLE_EQ(max.x, 3.3);
+    EXPECT_DOUBLE_EQ(max.y, 2.2);
+    module.freeModule2ContourSets();
+    EXPECT_FALSE(module.currentPartCorners(min, max));
 }
 
 TEST_F(ExactPlaceModule, APartWithoutItsExactOutlineIsNotPlaced)
@@ -195,6 +288,32 @@ TEST(ExactMirroredFrame, WholeCellShiftAndTheMirroredSheet)
     module.initModule2();
     module.module2Sheet(other);
     EXPECT_DOUBLE_EQ(module.placedSets()[0].box.xmax, 100.0);
+}
+
+TEST_F(ExactPlaceModule, WithPartInPartMapsEachCopyNeedsItsPartInPartMapOfTheAngle)
+{
+    params.partInPart = 1;
+    const struct {
+        const char* name;
+        bool holesMap;
+    } cases[] = {{"NOHOLES", false}, {"HOLES", true}};
+    for (const auto& c : cases) {
+        engineTest::reports().clear();
+        const auto part = addExactPart(c.name, 1);
+        if (c.holesMap) {
+            addPart(c.name, {{placeTest::block(2, 7), 0.0}}, 1, ".exp");
+            parts.pop_back();
+        }
+        writeOutline(c.name, 0.0);
+        place(part);
+        EXPECT_EQ(positionsOf(c.name).size(), c.holesMap ? 1u : 0u) << c.name;
+        EXPECT_EQ(reported(nestMsgPartResultsRead), !c.holesMap) << c.name;
+    }
+    // The stored copy's part-in-part map is the worker's current map.
+    ASSERT_NE(worker.currentMap, nullptr);
+    EXPECT_EQ(worker.currentMap, module.partInPartMap().map);
+    EXPECT_EQ(worker.currentMap->columns, 7);
+    EXPECT_EQ(worker.currentMap->rows, 2);
 }
 
 TEST_F(ExactPlaceModule, OutlinesAreLookedUpByAngleAndLoadedOncePerPart)

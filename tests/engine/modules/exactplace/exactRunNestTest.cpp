@@ -119,14 +119,13 @@ int onNestedSheet(int copies)
 {
     layout l;
     l.copies = copies;
-    char name[256];
-    int number, rectangular, types;
-    double collar, area, partArea, cutArea;
-    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
-                              &cutArea, &l.nestedLength, &l.nestedWidth),
-              1);
-    l.sheet = name;
-    l.placed = engineTest::nestedSheetCopies(types);
+    engineTest::nestedSheet sheet = engineTest::readNestedSheet();
+    l.length = sheet.length;
+    l.width = sheet.width;
+    l.nestedLength = sheet.nestedLength;
+    l.nestedWidth = sheet.nestedWidth;
+    l.sheet = sheet.name;
+    l.placed = sheet.copies;
     record->layouts.push_back(l);
     return 1;
 }
@@ -151,9 +150,10 @@ protected:
 
     // One order of the parts on the sheet, nested in the mode; the layouts are checked here and
     // written for the outline check.
-    // Corner 1 along y keeps the run's frame the sheet's own; corner 1 along x mirrors it in x.
+    // Corner 1 along y keeps the run's frame the sheet's own; corner 2 along y mirrors it in x (the
+    // run slides copies right on the sheet); corner 1 along x mirrors and turns it.
     void nest(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, double length = 0.0,
-              double width = 0.0, char direction = 'Y')
+              double width = 0.0, char direction = 'Y', int corner = 1)
     {
         SCOPED_TRACE(label + " " + modeName(m));
         run = runRecord{};
@@ -181,12 +181,12 @@ protected:
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
             if (outline) {
-                ASSERT_EQ(NAddSheetInfo("outline", 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, direction, 'N', 0, collar, 0, 0),
-                          1);
-            } else {
                 ASSERT_EQ(
-                    NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, direction, 'N', 0, collar, 0, 0),
-                    1);
+                    NAddSheetInfo("outline", 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, corner, direction, 'N', 0, collar, 0, 0), 1);
+            } else {
+                ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, corner, direction, 'N', 0,
+                                        collar, 0, 0),
+                          1);
             }
             EXPECT_EQ(NNestOrder(), 1);
             NCloseZorafit();
@@ -203,11 +203,12 @@ protected:
             EXPECT_LE(l.nestedWidth, l.width + 1e-9);
         }
         EXPECT_EQ(placed, wanted);
-        write(label, parts, m, outline, direction == 'Y');
+        write(label, parts, m, outline, direction == 'Y' ? (corner == 2 ? -1 : 1) : 0);
     }
 
     // The parts' outlines, the sheet and every layout's copies, one JSON object a line.
-    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, bool ownFrame)
+    // frame: 1 the sheet's own, -1 mirrored in x, 0 turned (no slide checked).
+    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, int frame)
     {
         const char* out = std::getenv("TARNEX_EXACT_LAYOUTS");
         if (!out) return;
@@ -216,9 +217,9 @@ protected:
         auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
-              << ", \"settled\": " << (m != mode::accurate && ownFrame ? "true" : "false")
-              << ", \"clearance\": " << clearance << ", \"cutter\": " << cutter << ", \"collar\": " << collar
-              << ", \"sheet\": ";
+              << ", \"settled\": " << (m != mode::accurate && frame != 0 ? "true" : "false")
+              << ", \"mirrored\": " << (frame == -1 ? "true" : "false") << ", \"clearance\": " << clearance
+              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"sheet\": ";
             if (outline) profiles(outlineSheet);
             else profiles({polygon({{0, 0}, {l.length, 0}, {l.length, l.width}, {0, l.width}})});
             f << ", \"parts\": {";
@@ -247,8 +248,14 @@ TEST_F(ExactRunNest, ArcPartsSettleOnRectangularAndOutlineSheets)
         nest("arcs", parts, m, false, 40.0, 25.0);
         nest("arcs", parts, m, true);
     }
-    // In the x-mirrored frame the copies keep the raster's positions, all placed and apart.
-    nest("arcs mirrored", parts, mode::distanceType1, false, 40.0, 25.0, 'X');
+    // In the x-mirrored frame the copies settle down, right and down on the sheet; turned as well,
+    // they are placed and apart.
+    for (mode m : allModes) {
+        nest("arcs mirrored", parts, m, false, 40.0, 25.0, 'Y', 2);
+        nest("arcs mirrored", parts, m, true, 0.0, 0.0, 'Y', 2);
+    }
+    nest("arcs turned", parts, mode::distanceType1, false, 40.0, 25.0, 'X');
+    nest("arcs turned", parts, mode::exactDistance, false, 40.0, 25.0, 'X');
 }
 
 TEST_F(ExactRunNest, ScaledStripItemsSettleOnARectangularSheet)

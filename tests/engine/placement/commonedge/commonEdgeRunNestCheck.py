@@ -8,7 +8,8 @@ line). Arcs are sampled at a chord error of CHORD. A copy is its part turned by 
 origin and moved to its matrix point.
 
 No two copies come closer than the cutting gap, and every copy lies inside the sheet
-less its collar. Each common edge is a pair of parallel lines, each on the outline of the copy it
+less its collar; on a drawn sheet (its outline and defects given) no copy comes nearer a defect
+than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
 names, exactly one cutting gap apart and facing each other over at least the minimum length.
 With a second argument, an SVG picture of each layout with its common edges goes to that folder.
 """
@@ -19,7 +20,7 @@ import os
 import sys
 
 from shapely import affinity
-from shapely.geometry import Point, box
+from shapely.geometry import Point, Polygon, box
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
 import drawn_outlines  # noqa: E402
@@ -102,13 +103,21 @@ def check(layout, pictures):
               for name, angle, x, y, _ in layout['placed']]
     copies = {c[4]: s for c, s in zip(layout['placed'], shapes)}
     c = layout['collar']
-    usable = box(c, c, layout['length'] - c, layout['width'] - c)
+    defects = []
+    if layout.get('sheet'):
+        usable = Polygon(ring(layout['sheet'][0])).buffer(-c, join_style=2)
+        defects = [Polygon(ring(p)) for p in layout['sheet'][1:]]
+    else:
+        usable = box(c, c, layout['length'] - c, layout['width'] - c)
     errors = []
     if len(copies) != len(shapes):
         errors.append(f'{where}: two copies share an id')
     for i, s in enumerate(shapes):
         if s.difference(usable).area > 1e-9 or s.distance(usable.exterior) < 0 or not usable.buffer(TOLERANCE).contains(s):
             errors.append(f'{where}: copy {i} leaves the sheet less its collar')
+        for d in defects:
+            if s.distance(d) < gap / 2 - TOLERANCE:
+                errors.append(f'{where}: copy {i} is {s.distance(d):.7f} from a defect')
         for j in range(i + 1, len(shapes)):
             d = s.distance(shapes[j])
             if d < gap - TOLERANCE:

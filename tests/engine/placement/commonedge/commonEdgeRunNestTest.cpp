@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +45,12 @@ std::vector<partDef> mixedParts()
             {"tab", 4, {tab}, {}},
             {"washer", 2, {polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}}), {{'C', {2.5, 2.5, 1, 0, 0}}}}, {}}};
 }
+
+// A 40 x 30 plate with a 12 x 10 corner cut away and a round defect.
+const std::vector<profile> outlineSheet = {
+    polygon({{0, 0}, {40, 0}, {40, 20}, {28, 20}, {28, 30}, {0, 30}}),
+    {{'C', {15, 15, 3, 0, 0}}},
+};
 
 using placedCopy = engineTest::nestedCopy;
 
@@ -83,18 +90,19 @@ int onPartGeometry(const char* name, nestErrorCB)
     return 1;
 }
 
-int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+int onSheetGeometry(const char*, nestErrorCB)
+{
+    engineTest::drawProfiles(outlineSheet);
+    return 1;
+}
 
 int onNestedSheet(int)
 {
     layout l;
-    char name[256];
-    int number, rectangular, types;
-    double collar, area, partArea, cutArea, nestedLength, nestedWidth;
-    EXPECT_EQ(NInqNestedSheet(name, &number, &rectangular, &l.length, &l.width, &collar, &area, &types, &partArea,
-                              &cutArea, &nestedLength, &nestedWidth),
-              1);
-    l.placed = engineTest::nestedSheetCopies(types);
+    engineTest::nestedSheet sheet = engineTest::readNestedSheet();
+    l.length = sheet.length;
+    l.width = sheet.width;
+    l.placed = std::move(sheet.copies);
     int count = -1;
     l.countAnswer = NInqCommonEdgeCount(&count);
     for (int i = 0; i < count; ++i) {
@@ -121,6 +129,10 @@ struct variant {
     double proximity;
     double proximityAngle;
     int removeLeadins;
+    int corner = 1;                     // 2: nested from the lower right, the run's frame mirrored in x
+    bool outline = false;               // the drawn sheet instead of the plate
+    int bestDirection = 0;              // 1: both directions tried on the whole order, the better one reported
+    double length = 40.0, width = 25.0; // the plate
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5, minimumLength = 1.0;
@@ -157,6 +169,9 @@ protected:
             NSetComnEdgeProximity(v.proximity);
             NSetProxAngle(v.proximityAngle);
             NSetComnFlameRemoveLeadins(v.removeLeadins);
+            if (v.bestDirection) {
+                EXPECT_EQ(NSetApplyBestNestingDirection(1), 1);
+            }
             NEndSetParam();
             NStartNewPartList();
             for (const partDef& p : parts)
@@ -164,7 +179,9 @@ protected:
                     NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0), 1);
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
-            ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0), 1);
+            ASSERT_EQ(NAddSheetInfo(v.outline ? "outline" : "plate", 4, 1, v.outline ? 0 : 1, v.outline ? 0.0 : length,
+                                    v.outline ? 0.0 : width, 0, 0, 0, 0, 0, v.corner, 'Y', 'N', 0, collar, 0, 0),
+                      1);
             EXPECT_EQ(NNestOrder(), 1);
             NCloseZorafit();
         }
@@ -197,7 +214,10 @@ protected:
             f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
               << ", \"gap\": " << (v.commonTool == 1 ? gap : 0.0) << ", \"collar\": " << collar
               << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
-              << ", \"parts\": {";
+              << ", \"sheet\": ";
+            if (v.outline) profiles(outlineSheet);
+            else f << "null";
+            f << ", \"parts\": {";
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 f << (i ? ", \"" : "\"") << parts[i].name << "\": ";
                 profiles(parts[i].profiles);
@@ -224,14 +244,23 @@ protected:
 
 TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
 {
+    // clang-format off
     const variant variants[] = {
         {"plain", 1, 0.0, 361.0, 0},
         {"proximity", 1, 0.5, 5.0, 0},
         {"remove-leadins", 1, 0.0, 361.0, 1},
         {"switched-off", 0, 0.0, 361.0, 0},
+        {"mirrored", 1, 0.0, 361.0, 0, 2},
+        {"mirrored-proximity", 1, 0.5, 5.0, 1, 2},
+        {"outline", 1, 0.0, 361.0, 0, 1, true},
+        {"outline-mirrored-proximity", 1, 0.5, 5.0, 1, 2, true},
+        {"best-direction", 1, 0.0, 361.0, 0, 1, false, 1},
+        {"best-direction-sheets", 1, 0.0, 361.0, 0, 1, false, 1, 20.0, 15.0},
+        {"best-direction-outline", 1, 0.0, 361.0, 0, 1, true, 1},
     };
+    // clang-format on
     const std::vector<partDef> parts = mixedParts();
-    for (const variant& v : variants) nest(v, parts, 40.0, 25.0);
+    for (const variant& v : variants) nest(v, parts, v.length, v.width);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(GroupQuantities, MembersTakeTheirModesAndTheGroupTheirMeasures)
     EXPECT_DOUBLE_EQ(list.at(2)->type.measures[2], 2 * 3.0 + 4.0);
     EXPECT_EQ(list.at(0)->groupMode, groupNestedOnlyInside);
     EXPECT_EQ(list.at(1)->groupMode, groupAlsoOnItsOwn);
-    for (const groupMember& m : list.at(2)->group->members) EXPECT_EQ(m.placed, 0) << m.name;
+    for (const groupMember& m : list.at(2)->group->members) EXPECT_EQ(m.placedTotal, 0) << m.name;
     int index = -1;
     EXPECT_EQ(groupFindMember("b", *list.at(2), &index), 1);
     EXPECT_EQ(index, 1);

@@ -213,8 +213,9 @@ TEST_F(PrepPartCellMaps, GridClusterCountsItsCellsAndTakesThePairFormFromAPairOf
     EXPECT_EQ(grid.kind, 2);
     EXPECT_EQ(grid.multiplicity, 6);
     EXPECT_EQ(grid.copies(), 6);
-    EXPECT_EQ(part.minQuantity, 2);     // trunc(13 / 6)
-    EXPECT_EQ(part.maxQuantity, 1 + 2); // trunc(7 / 6) + trunc(13 / 6)
+    // 13 copies take three grids of 6, which the maximum of 20 has room for; none is left over.
+    EXPECT_EQ(part.minQuantity, 3);
+    EXPECT_EQ(part.maxQuantity, 3);
     ASSERT_EQ(grid.positionCount(), 3);
     EXPECT_DOUBLE_EQ(grid.positions[2].x, 5.0); // the 4-wide member grown by 0.5 on each side
     EXPECT_DOUBLE_EQ(grid.positions[2].y, 5.0);

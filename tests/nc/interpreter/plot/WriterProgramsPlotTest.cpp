@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,12 +30,23 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
         int machineType;
         // The end of the last cut: the cutoff at X36 up to the sheet width (#120) plus 0.1.
         bool endsAtCutoff;
-    } cases[] = {
-        {"sample-older.cnc", 2, true},       {"common-line-older.cnc", 2, true}, {"sample-type3.cnc", 3, true},
-        {"sample-full.cnc", 5, false},       {"sample-type14.cnc", 14, false},   {"single-part-full.cnc", 5, false},
-        {"common-line-full.cnc", 5, false},  {"fixture-full.cnc", 5, false},     {"generic-sample.cnc", 11, false},
-        {"generic-numbered.cnc", 11, false}, {"sample-ve.cnc", 15, false},       {"sheet-id-full.cnc", 5, false},
-        {"pvc-parts-full.cnc", 5, false}};
+    } cases[] = {{"sample-older.cnc", 2, true},
+                 {"common-line-older.cnc", 2, true},
+                 {"sample-type3.cnc", 3, true},
+                 {"sample-full.cnc", 5, false},
+                 {"sample-type14.cnc", 14, false},
+                 {"single-part-full.cnc", 5, false},
+                 {"common-line-full.cnc", 5, false},
+                 {"fixture-full.cnc", 5, false},
+                 {"generic-sample.cnc", 11, false},
+                 {"generic-numbered.cnc", 11, false},
+                 {"sample-ve.cnc", 15, false},
+                 {"sheet-id-full.cnc", 5, false},
+                 {"pvc-parts-full.cnc", 5, false},
+                 {"pvc-inline-full.cnc", 5, false},
+                 {"pvc-inline-common-line-full.cnc", 5, false},
+                 {"pvc-parts-common-line-full.cnc", 5, false},
+                 {"reposition-full.cnc", 5, false}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
@@ -64,28 +76,33 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
 }
 
 // Whole-part etching goes over every cut twice, once etching and once cutting, so the same sheet
-// plots twice the cut length of the plain program.
+// plots twice the cut length of the plain program, in part subprograms and with parts inline.
 TEST(WriterGoldenPrograms, WholePartEtchingPlotsEachCutTwice)
 {
-    double lengths[2] = {};
-    const char* files[2] = {"sample-full.cnc", "pvc-parts-full.cnc"};
-    for (int k = 0; k < 2; ++k) {
-        std::string text;
-        ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + files[k], text),
-                  tarnex::ReadResult::ok);
-        CConfigData config;
-        config.SetDefaults();
-        config.MachineType = 5;
-        GoldenPlotParser parser;
-        parser.SetConfig(&config);
-        CNcProgramList programs;
-        ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), text), kOk);
-        CPlotDoc doc;
-        ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << files[k];
-        ASSERT_FALSE(doc.sheets.empty());
-        lengths[k] = doc.sheets[0]->contourDistance;
+    const std::pair<const char*, const char*> pairs[] = {{"sample-full.cnc", "pvc-parts-full.cnc"},
+                                                         {"sample-full.cnc", "pvc-inline-full.cnc"},
+                                                         {"common-line-full.cnc", "pvc-inline-common-line-full.cnc"}};
+    for (const auto& [plain, etched] : pairs) {
+        double lengths[2] = {};
+        const char* files[2] = {plain, etched};
+        for (int k = 0; k < 2; ++k) {
+            std::string text;
+            ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + files[k], text),
+                      tarnex::ReadResult::ok);
+            CConfigData config;
+            config.SetDefaults();
+            config.MachineType = 5;
+            GoldenPlotParser parser;
+            parser.SetConfig(&config);
+            CNcProgramList programs;
+            ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), text), kOk);
+            CPlotDoc doc;
+            ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << files[k];
+            ASSERT_FALSE(doc.sheets.empty());
+            lengths[k] = doc.sheets[0]->contourDistance;
+        }
+        EXPECT_NEAR(lengths[1], 2 * lengths[0], 1e-6 * lengths[0]) << etched;
     }
-    EXPECT_NEAR(lengths[1], 2 * lengths[0], 1e-6 * lengths[0]);
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+// The copies of one grid-fit pattern: where each lies in the pattern and on the sheet map, which
+// neighbours share a side with it, and the orders in which they are stored.
+
+#include <cstdint>
+#include <vector>
+
+namespace zorafit {
+
+struct gridNode {
+    std::int32_t number = -1;        // a running element number once linked
+    std::int32_t patternColumn = -1; // from 1
+    std::int32_t patternRow = -1;    // from 1
+    std::int16_t linked = 0;
+    std::int16_t rowNeighbour = 0;     // shares its side with the next copy along the row
+    std::int16_t nextRowNeighbour = 0; // shares its side with the copy in the next pattern row
+    std::uint16_t row = 0;             // the sheet-map row of the copy's first row
+    std::uint16_t column = 0;          // and its first column
+    double xOffset = 0.0;              // from the cycle's first copy, length units
+    double yOffset = 0.0;
+    std::int32_t holeMap = 0;
+};
+
+using gridNodeList = std::vector<gridNode>;
+
+// With a' = a + 1 when a is neither 0 nor a multiple of step (else a), and b' likewise:
+// (b' - a') / step in integers; 0 when both are 0 or the step is not positive.
+int gridIndexSpan(int a, int b, int step);
+
+// Links the copies that share a side (the next pattern column in the same row, the next pattern
+// row in the same column) and numbers the linked ones firstNumber, firstNumber + step, ... in list
+// order; with mirrored set the row flag goes on the copy to the right. The number of lone copies.
+int gridNodeLinkNeighbours(gridNodeList& nodes, bool mirrored, int elementStep, int firstNumber);
+
+// The copies column by column, within a column row by row, for a pattern of any size.
+void gridNodeSortByColumn(gridNodeList& nodes);
+
+} // namespace zorafit

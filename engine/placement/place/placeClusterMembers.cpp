@@ -1,0 +1,137 @@
+#include "engine/placement/place/placeClusterMembers.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/base/nestCallbacks.h"
+#include "engine/base/nestEngine.h"
+#include "engine/geometry/primitives/geomAngle.h"
+#include "engine/placement/place/placeStore.h"
+#include "engine/profiles/parts/nestOrderLists.h"
+#include "engine/profiles/parts/nestPartList.h"
+
+namespace zorafit {
+
+namespace {
+
+constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr int progressInstance = 6003;
+
+// The progress report of one stored member copy; false when the callback asked to stop.
+bool reportCopy(placeWorker& worker, const placeParams& params, const placeSheetResult& result)
+{
+    nestEngine& engine = nestCurrentEngine();
+    if (!engine.callbacks.progress) return true;
+    const std::array<nestArg, 2> args{nestArg(result.sheetName), nestArg(result.sheetInstance)};
+    // Trials and the plain pass of a corner comparison report their copies as not nested.
+    int state = params.quiet || params.bestDirectionTrial ? 0 : 1;
+    if (nsIOCallShowProgressCB(state, engine.messages.format(progressInstance, args).c_str()) != 0) return true;
+    worker.stopRequested = 1;
+    engine.callbacks.stopRequested = 1;
+    return false;
+}
+
+} // namespace
+
+std::vector<clusterMemberCopy> clusterMemberCopies(const partClusterInfo& cluster)
+{
+    std::vector<clusterMemberCopy> copies;
+    if (clusterIsAutomaticKind(cluster.kind)) {
+        const clusterElement* first = cluster.members.find(0);
+        if (!first) return copies;
+        for (int b = 0; b < std::min(first->positionCount(), 2); ++b) {
+            const clusterElementPosn& at = first->positions[static_cast<std::size_t>(b)];
+            copies.push_back({0, at.x, at.y, at.angle, at.mirror});
+        }
+    } else if (cluster.kind == clusterKindUser) {
+        for (int i = 0; i < cluster.memberCount; ++i) {
+            const clusterElement* element = cluster.members.find(i);
+            if (!element) continue;
+            for (const clusterElementPosn& at : element->positions)
+                copies.push_back({i, at.marginX + at.x, at.marginY + at.y, at.angle, at.mirror});
+        }
+    } else if (cluster.kind == clusterKindMatrix) {
+        // The grid's drawing repeats its member, or its pair, at the steps kept in the third
+        // placement, so each cell's copies are the cell's offset plus the copy's own position.
+        const clusterElement* first = cluster.members.find(0);
+        if (!first || first->positionCount() < 3) return copies;
+        const int perCell = first->kind == 3 ? 2 : 1;
+        const double columnPitch = first->positions[2].x, rowPitch = first->positions[2].y;
+        for (int j = 0; j < cluster.gridRows; ++j)
+            for (int k = 0; k < cluster.gridColumns; ++k)
+                for (int b = 0; b < perCell; ++b) {
+                    const clusterElementPosn& at = first->positions[static_cast<std::size_t>(b)];
+                    copies.push_back({0, k * columnPitch + at.x, j * rowPitch + at.y, at.angle, at.mirror});
+                }
+    }
+    return copies;
+}
+
+partPosnOnSheet clusterMemberPlacement(const partPosnOnSheet& cluster, const clusterMemberCopy& copy)
+{
+    partPosnOnSheet out = cluster;
+    const double t = cluster.angle * degrees;
+    const double c = std::cos(t), s = std::sin(t);
+    const double dx = c * copy.u - s * copy.v, dy = s * copy.u + c * copy.v;
+    out.angle = cluster.angle + copy.angle;
+    geomWrapAngle360(out.angle);
+    out.x = cluster.x + dx;
+    out.y = cluster.y + dy;
+    out.refX = cluster.refX + dx;
+    out.refY = cluster.refY + dy;
+    out.copyCount = 1;
+    return out;
+}
+
+int placeClusterElements(placeWorker& worker, const partToBeNested& clusterPart, const partPosnOnSheet& placement,
+                         const placeParams& params, placeSheetResult& result)
+{
+    if (!clusterPart.cluster) return 1;
+    const partClusterInfo& cluster = *clusterPart.cluster;
+    nestEngine& engine = nestCurrentEngine();
+    int lastElement = -1;
+    partToBeNested member;
+    bool found = false;
+    for (const clusterMemberCopy& copy : clusterMemberCopies(cluster)) {
+        const bool firstOfMember = copy.element != lastElement;
+        if (firstOfMember) {
+            lastElement = copy.element;
+            const clusterElement* element = cluster.members.find(copy.element);
+            int index = 0;
+            found = element && nestFindPartByName(engine, element->nameView(), &index, &member) == 1;
+        }
+        // A member no longer listed has no record to hold its copies.
+        if (!found) continue;
+        partPosnOnSheet stored = clusterMemberPlacement(placement, copy);
+        partType type = member.type;
+        if (cluster.kind == clusterKindUser && copy.mirror == 1) {
+            stored.mirror = 1;
+            // The mirrored copy is drawn from its own name.
+            if (clusterPart.skip == 0) nestSetText(type.parentName, std::string_view(type.name.data()));
+        } else {
+            stored.mirror = member.type.mirrorOption;
+        }
+        placeAppendPartRecord(worker, result, stored, type, firstOfMember ? 0 : 1);
+        if (!reportCopy(worker, params, result)) return 0;
+    }
+    return 1;
+}
+
+bool nestIsClusterMember(const partToBeNested& clusterPart, const partToBeNested& part)
+{
+    if (clusterPart.clusterFlag == 0 || part.clusterFlag == 1 || !clusterPart.cluster) return false;
+    const partClusterInfo& cluster = *clusterPart.cluster;
+    for (int i = 0; i < cluster.members.count(); ++i) {
+        const clusterElement* element = cluster.members.find(i);
+        if (!element) continue;
+        if (part.type.mirrorOption > 0 && nestNamesEqualNoCase(element->nameView(), part.parentView())) return true;
+    }
+    for (int i = 0; i < cluster.members.count(); ++i) {
+        const clusterElement* element = cluster.members.find(i);
+        if (element && nestNamesEqualNoCase(element->nameView(), part.nameView())) return true;
+    }
+    return false;
+}
+
+} // namespace zorafit

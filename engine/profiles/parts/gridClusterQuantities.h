@@ -1,0 +1,21 @@
+#pragma once
+
+// A part nested as a grid of clusters counts clusters, not copies: its quantities divided by the
+// copies one cluster holds.
+
+#include <string_view>
+
+namespace zorafit {
+
+struct gridClusterCounts {
+    int minimum = 0;
+    int maximum = 0;
+    int copiesShort = 0; // copies of the minimum the whole clusters leave out
+};
+
+// The minimum and maximum copies as clusters of the given copies. A minimum that is no whole
+// number of clusters is rounded up where the maximum has room for the extra copies; otherwise the
+// copies left short are reported (warning 653, naming the part). Both counts stay within 32767.
+gridClusterCounts gridClusterQuantities(std::string_view part, int minimum, int maximum, int copiesPerCluster);
+
+} // namespace zorafit

@@ -1,0 +1,231 @@
+// A sheet longer than the machine's X travel, cut in two material positions: the parts of the
+// first position, a stop where the operator moves the sheet by the index distance, then the parts
+// of the second position under the G55 work offset of that distance.
+#include "nc/writer/CncWriter.h"
+
+#include "config/ConfigData.h"
+#include "nc/writer/NcText.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "process/library/CutProcess.h"
+
+using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
+
+void CCncWriter::WriteRuledComment(const CString& text)
+{
+    const CString rule(std::u16string(60, u'='));
+    WriteComment(rule);
+    WriteComment(text);
+    WriteComment(rule);
+}
+
+void CCncWriter::WriteRepositionOffsets(double x, double y)
+{
+    AppendText(u"G92X#5021Y#5022", true);
+    // Adding 0 keeps an offset of nothing from reading "-0.000".
+    const CString format = inchOutput_ ? CString(u"#%i=%.3f (%s OFFSET)") : CString(u"#%i=%.2f (%s OFFSET)");
+    AppendText(CString::Formatted(format, 2502, -Units(x) + 0.0, u"X"), true);
+    AppendText(CString::Formatted(format, 2602, -Units(y) + 0.0, u"Y"), true);
+    AppendText(u"G55", true);
+}
+
+void CCncWriter::WriteReferenceLines(bool second)
+{
+    const CConfigData& c = Config();
+    WriteRuledComment(second ? u"Etch reference lines in second position" : u"Etch reference lines in first position");
+    SetProcess(c.RepoReferenceLineProcess, true, false);
+    const CCutProcess* process = ProcessOf(c.RepoReferenceLineProcess);
+    // An L with its corner at the configured corner: up the Y side, then along X in the first
+    // position; along X, then up Y in the second, so the two marks meet once the sheet is moved.
+    const double x = c.RepoCornerX, y = c.RepoCornerY, l = c.RepoReferenceLineLength;
+    if (second)
+        WriteMove(0, x - l, y);
+    else
+        WriteMove(0, x, y - l);
+    FlushLine();
+    AppendText(u"G84", true);
+    WriteFeed(process ? process->GetCutFeedrate() : 0);
+    WriteMove(1, x, y);
+    AppendText(u"G9", true);
+    if (second)
+        WriteMove(1, x, y + l);
+    else
+        WriteMove(1, x + l, y);
+    FlushLine();
+    AppendText(u"M35", true);
+    AppendText(u"M42", true);
+}
+
+int CCncWriter::WriteProbeHoles()
+{
+    const CConfigData& c = Config();
+    WriteRuledComment(u"Cut probe holes");
+    if (const int s = SetProcess(c.RepoProbeHoleProcess, true, false); s != kStatusSuccess)
+        return s;
+    const CCutProcess* process = ProcessOf(c.RepoProbeHoleProcess);
+    for (const float* hole : {c.RefHole1, c.RefHole2}) {
+        const double cx = hole[0], cy = hole[1], r = hole[2] / 2;
+        WriteMove(0, cx + r, cy);
+        FlushLine();
+        AppendText(u"G84", true);
+        WriteFeed(process ? process->GetCutFeedrate() : 0);
+        WriteArc(3, cx + r, cy, cx, cy);
+        FlushLine();
+        AppendText(u"M35", true);
+        WriteHeadUp(true);
+    }
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
+{
+    for (int n = from; n < from + count; ++n) {
+        CInstanceList* list = nullptr;
+        CPartInstance* instance = layout.GetInstanceBySequence(n, &list);
+        if (!instance || !list)
+            continue;
+        CPart* part = FindPart(list->Part);
+        if (!part)
+            return kNcPartNotFound;
+        currentInstance_ = instance;
+        WriteRestartLabel(u"Goto Part");
+        FlushLine();
+        WriteAbsolute();
+        if (const int s = WriteInlinePart(*part, *list, *instance); s != kStatusSuccess)
+            return s;
+    }
+    return kStatusSuccess;
+}
+
+int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet)
+{
+    if (!layout.Reposition)
+        return kNcInternalError;
+    const CConfigData& c = Config();
+    const CNestParms& p = *nest_->NestParms;
+    // A part cut in both positions would need its paths divided at the reposition line.
+    for (const CInstanceList* list : layout.InstanceLists)
+        for (const CPartInstance* inst : list->Instances)
+            if (inst->Sequence >= 1 && inst->Sequence2 >= 1)
+                return NotWritten(u"parts cut in both positions of a repositioned sheet");
+    const int decimals = inchOutput_ ? 3 : 2;
+    auto positionText = [&](int id, double x) {
+        CString format = TableText(id);
+        format.Replace(CString(u"%.*f"), CString(u"%s"));
+        return CString::Formatted(format, CString::Formatted(decimals == 3 ? u"%.3f" : u"%.2f", Units(x)));
+    };
+    WriteRuledComment(positionText(745, layout.BeginAtIndex ? layout.IndexDistance : 0));
+    // Both positions are cut in work coordinates set from the sheet's corner.
+    const int savedPartMode = partSubprogramMode_;
+    const int savedPvc = pvcMode_;
+    betweenPartsMode_ = 1;
+    partSubprogramMode_ = 1;
+    speedGasState_ = false;
+    deferredHeadRaise_ = false;
+    if (pvcMode_ == 2)
+        pvcMode_ = 3;
+    auto restore = [&](int status) {
+        partSubprogramMode_ = savedPartMode;
+        pvcMode_ = savedPvc;
+        return status;
+    };
+    if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
+        return restore(s);
+    WriteAbsolute(true);
+    FlushLine();
+    if (layout.BeginAtIndex)
+        WriteRepositionOffsets(layout.IndexDistance, c.RepoIndexY);
+    else
+        AppendText(u"G92X#5021Y#5022", true);
+    auto probe = [&](bool on) {
+        if (!on || !c.ProbeAlignMacro)
+            return kStatusSuccess;
+        if (const int s = AlignAndProbe(sheet); s != kStatusSuccess)
+            return s;
+        WriteAbsolute(true);
+        FlushLine();
+        return kStatusSuccess;
+    };
+    const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
+    const bool cutoffsAfter = p.DivideSkeleton && p.SkeletonSeq != 0;
+    const bool referenceLines = c.RepoEtchReferenceLines && !UsesProbeMacros();
+    if (const int s = probe(c.RepoProbeFirstPosition != 0); s != kStatusSuccess)
+        return restore(s);
+    if (cutoffsFirst)
+        if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
+            return restore(s);
+    if (const int s = WriteRepositionParts(layout, 1, layout.FirstPosParts); s != kStatusSuccess)
+        return restore(s);
+    if (c.RepoCutProbeHoles)
+        if (const int s = WriteProbeHoles(); s != kStatusSuccess)
+            return restore(s);
+    AppendText(u"M42", true);
+    if (c.IsOlderControl() && !c.KerfCompensationOff) {
+        AppendText(u"G0");
+        WriteCancelCompensation(true);
+    }
+    if (cutoffsAfter)
+        if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
+            return restore(s);
+    if (referenceLines)
+        WriteReferenceLines(false);
+    const bool loadFrame = c.RepositionMode == 1;
+    if (loadFrame) {
+        WritePalletChange(false);
+        WriteComment(u"Before Reposition");
+    } else {
+        WriteMove(0, layout.BeginAtIndex ? layout.IndexDistance : 0, c.RepoIndexY);
+        FlushLine();
+        AppendText(u"M0", true);
+    }
+    WriteRuledComment(positionText(747, layout.BeginAtIndex ? 0 : layout.IndexDistance));
+    // A restart after the sheet was moved begins here.
+    const int restartAt = labelCounter_;
+    WriteRestartLabel(CString());
+    FlushLine();
+    if (layout.BeginAtIndex)
+        WriteRepositionOffsets(0, 0);
+    else
+        WriteRepositionOffsets(layout.IndexDistance, c.RepoIndexY);
+    if (loadFrame) {
+        WritePalletChange(false);
+        WriteComment(u"After Reposition");
+    }
+    if (referenceLines) {
+        WriteReferenceLines(true);
+        WriteMove(0, layout.BeginAtIndex ? 0 : layout.IndexDistance, c.RepoIndexY);
+        FlushLine();
+        AppendText(u"M0", true);
+        WriteComment(u"Check alignment of reference lines.");
+        WriteComment(u"If alignment is OK, press Cycle Start to continue, otherwise:");
+        WriteComment(u" - edit variable assignments 2502 and 2602 as needed above ");
+        if (!perSheet_ && c.SheetSubprograms)
+            WriteComment(CString::Formatted(u" - edit goto line in main program to sheet number %i", firstSheet));
+        if (c.SheetSubprograms || !p.PierceFirst)
+            WriteComment(
+                CString::Formatted(u" - edit goto line at the beginning of sheet to line number %i", restartAt));
+        else
+            WriteComment(
+                CString::Formatted(u" - edit goto line at the beginning of program to line number %i", restartAt));
+        WriteComment(u" - reload, and restart program.");
+        WriteComment(CString(std::u16string(60, u'=')));
+    }
+    if (const int s = probe(c.RepoProbeSecondPosition != 0); s != kStatusSuccess)
+        return restore(s);
+    if (cutoffsFirst)
+        if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
+            return restore(s);
+    if (const int s = WriteRepositionParts(layout, layout.FirstPosParts + 1, layout.SecondPosParts);
+        s != kStatusSuccess)
+        return restore(s);
+    AppendText(u"M42", true);
+    if (cutoffsAfter)
+        if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
+            return restore(s);
+    // The run-time read-back adds the second position's sheet and the time to move the sheet.
+    layout.RepositionedDuringOutput = 1;
+    return restore(kStatusSuccess);
+}

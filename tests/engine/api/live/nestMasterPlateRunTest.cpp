@@ -1,0 +1,163 @@
+// Master plates through the public header: the copies found for the kept layout, the fallback
+// to an ordinary sheet and its refusal, the single plate, the raised target, the best direction's
+// replay, and a stop during a trial leaving the engine usable.
+
+#include "engine/api/zorafit.h"
+#include "tests/engine/support/layoutCheckParts.h"
+#include "tests/engine/support/nestedCopies.h"
+#include "tests/engine/support/runCallbacks.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+struct plateRun {
+    std::vector<int> messages;
+    std::vector<int> copies; // identical sheets of each reported layout
+    std::vector<int> plates; // plates on each reported layout
+    int stopAtPlacement = 0; // the progress callback answers 0 at this placement report; 0: never
+    int placements = 0;
+};
+
+plateRun* seen = nullptr;
+
+int onError(int number, int, int, const char*)
+{
+    seen->messages.push_back(number);
+    return 1;
+}
+
+int onProgress(int code, const char*)
+{
+    if (code != 1) return 1;
+    return ++seen->placements == seen->stopAtPlacement ? 0 : 1;
+}
+
+int onPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
+
+int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+
+int onNestedSheet(int copies)
+{
+    seen->copies.push_back(copies);
+    seen->plates.push_back(static_cast<int>(engineTest::readNestedSheet().copies.size()));
+    return 1;
+}
+
+int onNestedOrder(int, int) { return 0; }
+
+// Plates (10 x 4) on sheets that take four of them, 59 % of the sheet.
+struct plateJob {
+    int plates = 8;
+    int type = 2;
+    double target = 50.0;
+    int noDefaultNest = 0;
+    int optimum = 0;
+    int bestDirection = 0;
+};
+
+class NestMasterPlateRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("ZORAFIT_MODE");
+        seen = &run;
+    }
+    void TearDown() override { seen = nullptr; }
+
+    int nest(const plateJob& job, int stopAtPlacement = 0)
+    {
+        run = plateRun{};
+        run.stopAtPlacement = stopAtPlacement;
+        EXPECT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+        engineTest::installRunCallbacks(
+            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
+        NStartSetParams();
+        NSetResolution(0.25);
+        NSetClearance(0.2);
+        NSetCutterDiameter(0.1);
+        NSetMasterPlateParams(1, job.type, job.target);
+        NSetMasterPlateNoDefaultNest(job.noDefaultNest);
+        NSetMasterPlateOptimumUtil(job.optimum);
+        if (job.bestDirection) {
+            EXPECT_EQ(NSetApplyBestNestingDirection(job.bestDirection), 1);
+        }
+        NEndSetParam();
+        NStartNewPartList();
+        EXPECT_EQ(NAddPartInfo("plate", job.plates, job.plates, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        NEndNewPartList();
+        EXPECT_EQ(NStartNestOrder(), 1);
+        EXPECT_EQ(NAddSheetInfo("sheet", 10, 1, 1, 22.5, 12.0, 0, 0, 0, 0, 0, 1, 'X', 'N', 0, 0.5, 0, 0), 1);
+        const int answer = NNestOrder();
+        int onLayout = 0;
+        NInqPartNested("plate", &onLayout, &nested);
+        NCloseZorafit();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
+            ADD_FAILURE() << "left behind: " << entry.path();
+        return answer;
+    }
+
+    bool told(int number) const
+    {
+        return std::find(run.messages.begin(), run.messages.end(), number) != run.messages.end();
+    }
+
+    tarnex::test::TempFolder temp{"tarnex-master-plate"};
+    plateRun run;
+    int nested = 0;
+};
+
+TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
+{
+    struct row {
+        const char* what;
+        plateJob job;
+        std::vector<int> copies, plates;
+        int nested;
+        bool noPlate; // the single plate was not found
+    };
+    const row rows[] = {
+        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false},
+        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false},
+        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false},
+        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false},
+        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true},
+        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(nest(r.job), 1) << r.what;
+        EXPECT_EQ(run.copies, r.copies) << r.what;
+        EXPECT_EQ(run.plates, r.plates) << r.what;
+        EXPECT_EQ(nested, r.nested) << r.what;
+        EXPECT_EQ(told(726), r.noPlate) << r.what;
+    }
+}
+
+// A stop answered to the first placement report: in a trial it stops the run; with the best
+// direction the trials report placements as plain messages, so it comes in the replay, which ends
+// without a sheet while the run itself answers 1. Nothing is counted beyond the copies asked for,
+// and the job nests whole again after close and open.
+TEST_F(NestMasterPlateRun, StopLeavesTheEngineUsable)
+{
+    struct row {
+        plateJob job;
+        int answer;
+    };
+    const row rows[] = {{{}, -1}, {{8, 2, 50.0, 0, 0, 1}, 1}};
+    for (const row& r : rows) {
+        EXPECT_EQ(nest(r.job, 1), r.answer) << r.job.bestDirection;
+        EXPECT_LE(nested, 8) << r.job.bestDirection;
+        EXPECT_TRUE(run.copies.empty()) << r.job.bestDirection;
+        EXPECT_EQ(nest(r.job), 1) << r.job.bestDirection;
+        EXPECT_EQ(run.copies, std::vector<int>{2}) << r.job.bestDirection;
+    }
+}
+
+} // namespace

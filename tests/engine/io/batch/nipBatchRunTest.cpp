@@ -1,0 +1,128 @@
+// The batch run of the sample job on the engine: a full run, a run stopped from its status as
+// closing the window stops it, and jobs it refuses before nesting.
+
+#include "engine/io/batch/nipBatchRun.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace zorafit;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> messages;
+std::vector<std::string> boxes;
+int statusCalls = 0;
+int stopAfter = 0;
+
+int record(int number, int severity, int, const char* text)
+{
+    messages.push_back(std::to_string(number) + " " + std::to_string(severity) + " " + (text ? text : ""));
+    return severity == 3 ? 0 : 1;
+}
+
+void status(const char*, int, int, int, int)
+{
+    if (++statusCalls == stopAfter) nipBatchStop();
+}
+
+void box(const char* text) { boxes.push_back(text); }
+
+class NipBatchRun : public ::testing::Test {
+protected:
+    // A folder of each test's own, so runs of the suite side by side cannot meet in it.
+    tarnex::test::TempFolder temp{"nip-batch"};
+    fs::path folder = temp / "job";
+    nipBatchRunner runner{record, status, box};
+    int sheets = -1;
+
+    void SetUp() override
+    {
+        messages.clear();
+        boxes.clear();
+        statusCalls = 0;
+        stopAfter = 0;
+        fs::copy(fs::path(TARNEX_TEST_DATA) / "../../data/jobs", folder, fs::copy_options::recursive);
+    }
+    std::string job() const { return (folder / "sample.nip").string(); }
+    void edit(const std::string& from, const std::string& to)
+    {
+        std::ifstream in(job());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        s.replace(s.find(from), from.size(), to);
+        std::ofstream(job()) << s;
+    }
+    bool workFolderLeft() const
+    {
+        for (const auto& entry : fs::directory_iterator(folder / "tmp"))
+            if (entry.is_directory()) return true;
+        return false;
+    }
+};
+
+TEST_F(NipBatchRun, SampleJobWritesItsResult)
+{
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_TRUE(fs::file_size(folder / "out/sample.nop") > 0);
+    EXPECT_GT(statusCalls, 0);
+    EXPECT_FALSE(workFolderLeft());
+}
+
+TEST_F(NipBatchRun, StopEndsTheRunWithMessage24)
+{
+    stopAfter = 5;
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 0);
+    EXPECT_EQ(sheets, 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "24 2 Program Terminated By The User.");
+    EXPECT_FALSE(workFolderLeft());
+}
+
+TEST_F(NipBatchRun, RefusedBeforeNesting)
+{
+    EXPECT_EQ(nipBatchRunJobFile((folder / "sample.txt").string(), runner, sheets), 0);
+    EXPECT_EQ(nipBatchRunJobFile((folder / "sample").string(), runner, sheets), 0);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Incorrect File Extension", "No Extension in the Input File"}));
+
+    EXPECT_FALSE(workFolderLeft());
+}
+
+// A grid job gives the lattice of its part instead of layouts; a part without a drawing gives none.
+TEST_F(NipBatchRun, GridJobWritesTheLatticeOrNothing)
+{
+    edit("(RESOLUTION 0.5)",
+         "(RESOLUTION 0.5)\n\t(PARALLELOGRAM_PARAMS\n\t\t(PRLGM_PART_NAME bracket.prf)\n\t\t(PRLGM_SEP_DIST 2)\n\t)");
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    std::ifstream in(folder / "out/sample.nop");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string result = text.str();
+    EXPECT_EQ(
+        result.find("(PARALLELOGRAM_PARAMETERS\n\t(SEPARATION_DISTANCE\t\t\t2.00000 )\n\t(RESOLUTION\t\t\t0.50000 )"),
+        0u);
+    EXPECT_NE(result.find("(SECOND_ANGLE\t\t\t180.00000 )"), std::string::npos);
+    EXPECT_EQ(result.find("(LAYOUT"), std::string::npos);
+    EXPECT_FALSE(workFolderLeft());
+
+    fs::remove(folder / "out/sample.nop");
+    std::ofstream(folder / "parts/broken.prf") << "no geometry here\n";
+    edit("bracket.prf)\n\t\t(PRLGM", "broken.prf)\n\t\t(PRLGM");
+    messages.clear();
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 0);
+    EXPECT_FALSE(messages.empty());
+    EXPECT_FALSE(fs::exists(folder / "out/sample.nop"));
+    EXPECT_FALSE(workFolderLeft());
+}
+
+} // namespace
