@@ -361,7 +361,7 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
 
     // The grid counts its member's copies.
     if (const partToBeNested* m = parts.at(parts.findNoCase(member))) {
-        const gridClusterCounts counts = gridClusterQuantities(name, m->minQuantity, m->maxQuantity, copies);
+        const gridClusterCounts counts = gridClusterQuantities(part.nameView(), m->minQuantity, m->maxQuantity, copies);
         part.minQuantity = counts.minimum;
         part.maxQuantity = counts.maximum;
     }
