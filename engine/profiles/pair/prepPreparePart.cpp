@@ -107,7 +107,8 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             at.y += placement.rowShift * c;
         }
     }
-    return prepPreparePairCluster(part, params, services, geometry);
+    part.prepared = prepPreparePairCluster(part, params, services, geometry);
+    return part.prepared;
 }
 
 } // namespace zorafit
