@@ -64,14 +64,8 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
     const cmapPrepParams& run = params.prep;
     const double c = run.resolution;
 
-    nestDrawing drawing(100, 15000);
-    if (!services.fetchDrawing(member, drawing)) return 0;
-    double distance = 0.0;
-    int flag = 1;
-    prepMemberOffset(part, run, distance, flag);
-    nestDrawing offset(100, 15000);
-    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
-    dwgDropDegenerateEntities(offset);
+    nestDrawing drawing(100, 15000), offset(100, 15000);
+    if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
     const double pairArea = 2.0 * services.netArea(offset);
 
     int kind = cluster.kind == 11 ? 7 : cluster.kind;

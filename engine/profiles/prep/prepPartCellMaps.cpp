@@ -247,6 +247,25 @@ void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, dou
     }
 }
 
+bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
+                        cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
+                        nestDrawing& offset)
+{
+    if (!services.fetchDrawing(member, drawing)) return false;
+    double distance = 0.0;
+    int flag = 1;
+    prepMemberOffset(part, run, distance, flag);
+    if (part.leadInOffsetFlag == 1)
+        for (int p = 0; p < drawing.count; ++p) {
+            nestPartProfile* profile = drawing.at(p);
+            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
+                profile->offset = part.leadInOffsetDistance;
+        }
+    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return false;
+    dwgDropDegenerateEntities(offset);
+    return true;
+}
+
 namespace {
 
 // The first part of the list that is no grid and whose element 0 names the member, when it is a
@@ -276,22 +295,10 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
     const cmapPrepParams& run = params.prep;
     const double c = run.resolution;
 
-    nestDrawing drawing(100, 15000);
-    if (!services.fetchDrawing(member, drawing)) return 0;
+    nestDrawing drawing(100, 15000), offset(100, 15000);
+    if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
     cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
     services.takeDrawingFlags(drawing, analysed);
-    double distance = 0.0;
-    int flag = 1;
-    prepMemberOffset(part, run, distance, flag);
-    if (part.leadInOffsetFlag == 1)
-        for (int p = 0; p < drawing.count; ++p) {
-            nestPartProfile* profile = drawing.at(p);
-            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
-                profile->offset = part.leadInOffsetDistance;
-        }
-    nestDrawing offset(100, 15000);
-    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
-    dwgDropDegenerateEntities(offset);
 
     // The member at 0 and 180 degrees; the margins go to the grid's first two placements.
     angularCmap member0;

@@ -65,6 +65,13 @@ clusterElement* prepOnlyElement(partToBeNested& part);
 // offsets, else the part offset.
 void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag);
 
+// The member's drawing fetched and its offset outline for its copies: the member offset above,
+// lead-ins at the part's own lead-in distance when it asks for one, degenerate entities dropped.
+// false when the drawing cannot be had or the outline is empty.
+bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
+                        cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
+                        nestDrawing& offset);
+
 // A grid of one member (cluster kind 5): the member's drawing offset and mapped at 0 and 180
 // degrees (their margins go to element 0's first two placements), laid out in a grid of single
 // copies, or of pairs when the run's list holds a pair cluster of the member (the first part that
