@@ -1,13 +1,9 @@
 #include "engine/profiles/pair/prepPreparePart.h"
 
 #include <cmath>
-#include <memory>
 
-#include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/pair/prepOverlapPair.h"
 #include "engine/profiles/pair/prepPairSearch.h"
-#include "engine/profiles/prep/cmapPartBuild.h"
-#include "engine/profiles/prep/prepClusterDrawing.h"
 
 namespace zorafit {
 
@@ -17,14 +13,7 @@ namespace {
 bool copyMap(partToBeNested& part, const cmapPrepParams& run, int index, double angle, const nestDrawing& drawing,
              const nestDrawing& offset, cmapPrepGeometry& geometry, angularCmap& record)
 {
-    std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
-    std::unique_ptr<nestDrawing> turnedOffset = cmapRotateDrawing(offset, angle);
-    double e[4] = {0, 0, 0, 0};
-    cmapProfilesBox(*turnedOffset, e);
-    Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
-    return prepBuildCopyMapRecord(part, run, index, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset,
-                                  record) != 0 &&
-           record.cmap;
+    return prepTurnedCopyMap(part, run, index, angle, drawing, offset, geometry, record) != 0 && record.cmap;
 }
 
 // The kind's search on the two maps: the kind built, or 0 without a pair.

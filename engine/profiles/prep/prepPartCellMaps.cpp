@@ -266,6 +266,19 @@ bool prepMemberOutlines(const partToBeNested& part, const std::string& member, c
     return true;
 }
 
+int prepTurnedCopyMap(partToBeNested& part, const cmapPrepParams& run, int index, double angle,
+                      const nestDrawing& drawing, const nestDrawing& offset, cmapPrepGeometry& geometry,
+                      angularCmap& record)
+{
+    std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
+    std::unique_ptr<nestDrawing> turnedOffset = cmapRotateDrawing(offset, angle);
+    double e[4] = {0, 0, 0, 0};
+    cmapProfilesBox(*turnedOffset, e);
+    Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
+    return prepBuildCopyMapRecord(part, run, index, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset,
+                                  record);
+}
+
 namespace {
 
 // The first part of the list that is no grid and whose element 0 names the member, when it is a
@@ -303,16 +316,8 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
     // The member at 0 and 180 degrees; the margins go to the grid's first two placements.
     angularCmap member0;
     for (int k = 0; k < 2; ++k) {
-        double angle = 180.0 * k;
-        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
-        std::unique_ptr<nestDrawing> turnedOffset = cmapRotateDrawing(offset, angle);
-        double e[4] = {0, 0, 0, 0};
-        cmapProfilesBox(*turnedOffset, e);
-        Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
         angularCmap record;
-        if (!prepBuildCopyMapRecord(part, run, k, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset,
-                                    record))
-            return 0;
+        if (!prepTurnedCopyMap(part, run, k, 180.0 * k, drawing, offset, geometry, record)) return 0;
         if (k == 0) member0 = std::move(record);
     }
     element = cluster.members.at(0); // the record builder may have made room for the placements

@@ -72,6 +72,13 @@ bool prepMemberOutlines(const partToBeNested& part, const std::string& member, c
                         cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
                         nestDrawing& offset);
 
+// One copy's map record: the member's drawing and outline turned by the angle, the copy's
+// margins and base position kept in element 0's placement index (as the copy-map builder does).
+// The builder's answer.
+int prepTurnedCopyMap(partToBeNested& part, const cmapPrepParams& run, int index, double angle,
+                      const nestDrawing& drawing, const nestDrawing& offset, cmapPrepGeometry& geometry,
+                      angularCmap& record);
+
 // A grid of one member (cluster kind 5): the member's drawing offset and mapped at 0 and 180
 // degrees (their margins go to element 0's first two placements), laid out in a grid of single
 // copies, or of pairs when the run's list holds a pair cluster of the member (the first part that
