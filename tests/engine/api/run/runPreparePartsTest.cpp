@@ -41,6 +41,17 @@ protected:
         NSetNewPartGeomHandleCB(drawSquare);
         NEndSettingCallBacks();
     }
+    // A fresh engine that draws every part as the square, with the progress callback when given.
+    void reopen(int (*progress)(int, const char*) = nullptr)
+    {
+        NCloseZorafit();
+        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
+        installRunCallbacks();
+        NStartSettingCallBacks();
+        NSetNewPartGeomHandleCB(drawSquare);
+        if (progress) NSetProgressFunctionCB(progress);
+        NEndSettingCallBacks();
+    }
 };
 
 TEST_F(PrepareParts, DistanceTypeOneFallsBackWithoutCutterOrOwnOffsets)
@@ -58,12 +69,7 @@ TEST_F(PrepareParts, DistanceTypeOneFallsBackWithoutCutterOrOwnOffsets)
     for (const distanceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "cutter " << c.cutter << ", own " << c.ownCutter);
         ownCutter = c.ownCutter;
-        NCloseZorafit();
-        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-        installRunCallbacks();
-        NStartSettingCallBacks();
-        NSetNewPartGeomHandleCB(drawSquare);
-        NEndSettingCallBacks();
+        reopen();
         NStartNewPartList();
         ASSERT_EQ(NAddPartInfo("square", 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         NEndNewPartList();
@@ -113,13 +119,7 @@ TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
     };
     for (const clusterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop " << c.stop);
-        NCloseZorafit();
-        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-        installRunCallbacks();
-        NStartSettingCallBacks();
-        NSetNewPartGeomHandleCB(drawSquare);
-        NSetProgressFunctionCB(recordProgress);
-        NEndSettingCallBacks();
+        reopen(recordProgress);
         NStartNewPartList();
         ASSERT_EQ(NAddPartInfo("square", 6, 6, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         ASSERT_EQ(NStartCluster("grid", 5, 1, 0, 0), 1);
@@ -163,12 +163,7 @@ namespace {
 // with it at the side, and the pair is prepared.
 TEST_F(PrepareParts, StackedPairOfTheSquareSitsOneSquareAndTheGapAbove)
 {
-    NCloseZorafit();
-    ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-    installRunCallbacks();
-    NStartSettingCallBacks();
-    NSetNewPartGeomHandleCB(drawSquare);
-    NEndSettingCallBacks();
+    reopen();
     NStartNewPartList();
     ASSERT_EQ(NAddPartInfo("square", 4, 4, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
     ASSERT_EQ(NStartCluster("pair", 1, 1, 0, 0), 1);
