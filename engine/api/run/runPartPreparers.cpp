@@ -1,10 +1,17 @@
 #include "engine/api/run/runPartPreparers.h"
 
 #include "engine/profiles/pair/pairClusterSteps.h"
+#include "engine/profiles/pair/prepPreparePart.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/prep/prepPartCellMaps.h"
 
 namespace zorafit {
+
+int runPartPreparers::preparePart(prepRunPart&, double, int)
+{
+    cmapEngineAnalysisServices services(&part_);
+    return prepPreparePart(part_, params_, services, geometry_, false);
+}
 
 int runPartPreparers::loadOrBuildPartMaps(prepRunPart&, double)
 {

@@ -16,9 +16,9 @@ public:
         : part_(part), parts_(parts), params_(params), geometry_(geometry)
     {}
 
-    // Pair clusters and the pair-like kinds are prepared by the pair search, which is not in
-    // the run yet: the part is left unprepared and places nothing; 0.
-    int preparePart(prepRunPart&, double, int) override { return 0; }
+    // A pair cluster: its two copies found on their cell maps and written as one part; 0 when
+    // no pair is found, and the part places nothing.
+    int preparePart(prepRunPart& part, double angleStep, int flag) override;
     // The part's maps from the map cache, its analysis stored in the record; 0 when the maps
     // cannot be built.
     int loadOrBuildPartMaps(prepRunPart& part, double angleStep) override;

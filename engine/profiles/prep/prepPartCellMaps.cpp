@@ -34,13 +34,14 @@ int writeClusterWorkFiles(cmapAnalysisPart& analysed, partToBeNested& part, cons
     if (result) cmapStoreMeasures(analysed.prep, part);
     if (params.partInPartMaps)
         cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp");
-    if (run.commonEdge) cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
+    if (run.commonEdge)
+        cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
     return result;
 }
 
 // The two copies merged into one drawing, the second's groups kept apart.
-std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const clusterElementPosn* first, const clusterElementPosn* second,
-                                       double x1, double y1, double x2, double y2)
+std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const clusterElementPosn* first,
+                                       const clusterElementPosn* second, double x1, double y1, double x2, double y2)
 {
     std::unique_ptr<nestDrawing> cluster = cmapPlacedCopy(drawing, first->angle, x1, y1, 1);
     profileListClearGroups(*cluster);
@@ -55,8 +56,8 @@ std::unique_ptr<nestDrawing> clusterOf(const nestDrawing& drawing, const cluster
 } // namespace
 
 int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params, const nestDrawing& drawing,
-                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep, int writeFiles,
-                          cmapPrepGeometry& geometry, prepPairSteps& steps)
+                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep,
+                          int writeFiles, cmapPrepGeometry& geometry, prepPairSteps& steps)
 {
     if (!part.cluster) part.cluster = std::make_unique<partClusterInfo>();
     partClusterInfo& cluster = *part.cluster;
@@ -121,8 +122,9 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
     return 1;
 }
 
-int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance, int offsetFlag,
-                              const cmapAnalysisParams& params, cmapPrepGeometry& geometry, prepPairSteps& steps)
+int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance,
+                              int offsetFlag, const cmapAnalysisParams& params, cmapPrepGeometry& geometry,
+                              prepPairSteps& steps)
 {
     (void)stepAngle; // a single element is mapped in quarter turns
     if (!part.cluster) part.cluster = std::make_unique<partClusterInfo>();
@@ -210,17 +212,28 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     }
     analysed.prep.orientation.stepAngle = 90.0;
     analysed.prep.orientation.ownAngles.clear();
-    bool plain = run.prep.commonPunch ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
-                                      : run.prep.commonEdge && part.commonEdge == 1;
+    bool plain = run.prep.commonPunch
+                     ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
+                     : run.prep.commonEdge && part.commonEdge == 1;
     int result = writeClusterWorkFiles(analysed, part, *merged, run, geometry, plain ? 0 : 1);
     part.quarterTurnFlag = analysed.prep.quarterTurnFlag;
     return result;
 }
 
-namespace {
+clusterElement* prepOnlyElement(partToBeNested& part)
+{
+    const std::string name(part.nameView());
+    int elements = part.cluster ? part.cluster->memberCount : 0;
+    if (elements > 1) {
+        nestReportMessage(nestMsgClusterTooManyElements, nestSeverity::error, nestOutput::shown, name, name);
+        return nullptr;
+    }
+    clusterElement* element = elements == 1 ? part.cluster->members.at(0) : nullptr;
+    if (!element) nestReportMessage(nestMsgClusterEmpty, nestSeverity::error, nestOutput::shown, name);
+    return element;
+}
 
-// The grid's offset: none for a part cut with common punch, the common-edge offsets, else the part offset.
-void gridOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag)
+void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag)
 {
     distance = run.partOffset;
     flag = 1;
@@ -233,6 +246,40 @@ void gridOffset(const partToBeNested& part, const cmapPrepParams& run, double& d
         flag = 0;
     }
 }
+
+bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
+                        cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
+                        nestDrawing& offset)
+{
+    if (!services.fetchDrawing(member, drawing)) return false;
+    double distance = 0.0;
+    int flag = 1;
+    prepMemberOffset(part, run, distance, flag);
+    if (part.leadInOffsetFlag == 1)
+        for (int p = 0; p < drawing.count; ++p) {
+            nestPartProfile* profile = drawing.at(p);
+            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
+                profile->offset = part.leadInOffsetDistance;
+        }
+    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return false;
+    dwgDropDegenerateEntities(offset);
+    return true;
+}
+
+int prepTurnedCopyMap(partToBeNested& part, const cmapPrepParams& run, int index, double angle,
+                      const nestDrawing& drawing, const nestDrawing& offset, cmapPrepGeometry& geometry,
+                      angularCmap& record)
+{
+    std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
+    std::unique_ptr<nestDrawing> turnedOffset = cmapRotateDrawing(offset, angle);
+    double e[4] = {0, 0, 0, 0};
+    cmapProfilesBox(*turnedOffset, e);
+    Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
+    return prepBuildCopyMapRecord(part, run, index, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset,
+                                  record);
+}
+
+namespace {
 
 // The first part of the list that is no grid and whose element 0 names the member, when it is a
 // pair cluster of the member.
@@ -254,49 +301,23 @@ const partToBeNested* pairOfMember(const nestPartList& parts, const partToBeNest
 int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, const cmapAnalysisParams& params,
                            cmapAnalysisServices& services, cmapPrepGeometry& geometry, prepPairSteps& steps)
 {
-    const std::string name(part.nameView());
-    int elements = part.cluster ? part.cluster->memberCount : 0;
-    if (elements > 1) {
-        nestReportMessage(nestMsgClusterTooManyElements, nestSeverity::error, nestOutput::shown, name, name);
-        return 0;
-    }
-    clusterElement* element = elements == 1 ? part.cluster->members.at(0) : nullptr;
-    if (!element) {
-        nestReportMessage(nestMsgClusterEmpty, nestSeverity::error, nestOutput::shown, name);
-        return 0;
-    }
+    clusterElement* element = prepOnlyElement(part);
+    if (!element) return 0;
     partClusterInfo& cluster = *part.cluster;
     const std::string member(element->nameView());
     const cmapPrepParams& run = params.prep;
     const double c = run.resolution;
 
-    nestDrawing drawing(100, 15000);
-    if (!services.fetchDrawing(member, drawing)) return 0;
+    nestDrawing drawing(100, 15000), offset(100, 15000);
+    if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
     cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
     services.takeDrawingFlags(drawing, analysed);
-    double distance = 0.0;
-    int flag = 1;
-    gridOffset(part, run, distance, flag);
-    if (part.leadInOffsetFlag == 1)
-        for (int p = 0; p < drawing.count; ++p) {
-            nestPartProfile* profile = drawing.at(p);
-            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads)) profile->offset = part.leadInOffsetDistance;
-        }
-    nestDrawing offset(100, 15000);
-    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
-    dwgDropDegenerateEntities(offset);
 
     // The member at 0 and 180 degrees; the margins go to the grid's first two placements.
     angularCmap member0;
     for (int k = 0; k < 2; ++k) {
-        double angle = 180.0 * k;
-        std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
-        std::unique_ptr<nestDrawing> turnedOffset = cmapRotateDrawing(offset, angle);
-        double e[4] = {0, 0, 0, 0};
-        cmapProfilesBox(*turnedOffset, e);
-        Dpoint2 centre = turned->count > 0 && turned->at(0) ? geometry.profileCentroid(*turned->at(0)) : Dpoint2{};
         angularCmap record;
-        if (!prepBuildCopyMapRecord(part, run, k, angle, centre.x - e[0], centre.y - e[1], *turned, *turnedOffset, record)) return 0;
+        if (!prepTurnedCopyMap(part, run, k, 180.0 * k, drawing, offset, geometry, record)) return 0;
         if (k == 0) member0 = std::move(record);
     }
     element = cluster.members.at(0); // the record builder may have made room for the placements
@@ -352,7 +373,7 @@ int prepPrepareGridCluster(partToBeNested& part, const nestPartList& parts, cons
 
     // The grid counts its member's copies.
     if (const partToBeNested* m = parts.at(parts.findNoCase(member))) {
-        const gridClusterCounts counts = gridClusterQuantities(name, m->minQuantity, m->maxQuantity, copies);
+        const gridClusterCounts counts = gridClusterQuantities(part.nameView(), m->minQuantity, m->maxQuantity, copies);
         part.minQuantity = counts.minimum;
         part.maxQuantity = counts.maximum;
     }

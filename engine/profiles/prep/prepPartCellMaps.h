@@ -18,15 +18,16 @@ public:
     virtual ~prepPairSteps() = default;
     // With exact distance or common punch: how far the second copy moves onto the common cut
     // (mode 1 along x, mode 2 along y); 0 for no move.
-    virtual double commonCutOverlap(partToBeNested&, const nestDrawing& /*first*/, const nestDrawing& /*second*/, int /*mode*/)
+    virtual double commonCutOverlap(partToBeNested&, const nestDrawing& /*first*/, const nestDrawing& /*second*/,
+                                    int /*mode*/)
     {
         return 0.0;
     }
     // Fit type 3 with an angle list: true when the best pair angle took the part over.
     virtual bool findBestPairAngle(partToBeNested&) { return false; }
     // Fit type 3: the steps of the pair from its drawings; false keeps the steps given.
-    virtual bool computePairOffsets(partToBeNested&, const nestDrawing& /*cluster*/, const nestDrawing& /*offsetCluster*/,
-                                    double& /*columnStep*/, double& /*rowStep*/)
+    virtual bool computePairOffsets(partToBeNested&, const nestDrawing& /*cluster*/,
+                                    const nestDrawing& /*offsetCluster*/, double& /*columnStep*/, double& /*rowStep*/)
     {
         return false;
     }
@@ -40,13 +41,14 @@ public:
 // with writeFiles 1, its work files: part maps (the result becomes the part's prepared flag),
 // part-hole maps when asked for, common-cut maps with common edge. The result is 1.
 int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params, const nestDrawing& drawing,
-                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep, int writeFiles,
-                          cmapPrepGeometry& geometry, prepPairSteps& steps);
+                          const nestDrawing& offsetDrawing, int rowShift, int columnShift, int columnStep, int rowStep,
+                          int writeFiles, cmapPrepGeometry& geometry, prepPairSteps& steps);
 
 // The part as a single cluster element at one angle, offset and written into its work files:
 // 1, or 0 when the offset drawing is empty.
-int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance, int offsetFlag,
-                              const cmapAnalysisParams& params, cmapPrepGeometry& geometry, prepPairSteps& steps);
+int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, double stepAngle, double offsetDistance,
+                              int offsetFlag, const cmapAnalysisParams& params, cmapPrepGeometry& geometry,
+                              prepPairSteps& steps);
 
 // A cluster of two placements of one member (kind 10 uses its second placement only when
 // element 0 has two): the member's drawing (mirrored unless the part's mirror option is 0 or 4)
@@ -55,6 +57,27 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
 // maps with common edge. 1, or 0 when the drawing cannot be had or the part maps fail.
 int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
                            cmapPrepGeometry& geometry);
+
+// Element 0 of a cluster of one element; null after 629 without one or 628 with more.
+clusterElement* prepOnlyElement(partToBeNested& part);
+
+// The member's offset for its copies: none for a part cut with common punch, the common-edge
+// offsets, else the part offset.
+void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag);
+
+// The member's drawing fetched and its offset outline for its copies: the member offset above,
+// lead-ins at the part's own lead-in distance when it asks for one, degenerate entities dropped.
+// false when the drawing cannot be had or the outline is empty.
+bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
+                        cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
+                        nestDrawing& offset);
+
+// One copy's map record: the member's drawing and outline turned by the angle, the copy's
+// margins and base position kept in element 0's placement index (as the copy-map builder does).
+// The builder's answer.
+int prepTurnedCopyMap(partToBeNested& part, const cmapPrepParams& run, int index, double angle,
+                      const nestDrawing& drawing, const nestDrawing& offset, cmapPrepGeometry& geometry,
+                      angularCmap& record);
 
 // A grid of one member (cluster kind 5): the member's drawing offset and mapped at 0 and 180
 // degrees (their margins go to element 0's first two placements), laid out in a grid of single

@@ -764,3 +764,44 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
         << xs.size() << " x " << ys.size();
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }
+
+// A plate asked for as a stacked pair cluster nests as pairs: each copy has its partner turned
+// half round, one plate and the gap (0.4, up to a cell more) above it, flush at the side, as
+// the pair stands turned on the sheet; every copy is on the layout under the plate, kept apart
+// and inside the sheet (the outline check).
+TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
+{
+    NCloseZorafit();
+    moreParts = [] {
+        ASSERT_EQ(NAddPartInfo("plate", 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NStartCluster("twins", 1, 0, 0, 0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddPairInfo("twins", 90.0, 'N', 1, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    open();
+    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 60.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    std::vector<placedCopy> copies;
+    for (const layout& l : run.layouts)
+        for (const placedCopy& c : l.placed) {
+            EXPECT_EQ(c.part, "plate");
+            copies.push_back(c);
+        }
+    ASSERT_EQ(copies.size(), 8u);
+    int partnered = 0;
+    for (const placedCopy& c : copies) {
+        const double t = c.angle * pi / 180.0;
+        for (const placedCopy& o : copies) {
+            if (std::fabs(std::remainder(o.angle - c.angle - 180.0, 360.0)) > 1e-9) continue;
+            // The partner's matrix point in the first copy's own frame.
+            const double dx = o.x - c.x, dy = o.y - c.y;
+            const double u = std::cos(t) * dx + std::sin(t) * dy, v = -std::sin(t) * dx + std::cos(t) * dy;
+            const double gap = v - 2.0 * 4.0;
+            if (std::fabs(u - 10.0) < 1e-6 && gap > 0.4 - 1e-6 && gap < 0.4 + 0.25 + 1e-6) ++partnered;
+        }
+    }
+    EXPECT_EQ(partnered, 8); // each copy of a pair finds the other
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}

@@ -41,6 +41,17 @@ protected:
         NSetNewPartGeomHandleCB(drawSquare);
         NEndSettingCallBacks();
     }
+    // A fresh engine that draws every part as the square, with the progress callback when given.
+    void reopen(int (*progress)(int, const char*) = nullptr)
+    {
+        NCloseZorafit();
+        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
+        installRunCallbacks();
+        NStartSettingCallBacks();
+        NSetNewPartGeomHandleCB(drawSquare);
+        if (progress) NSetProgressFunctionCB(progress);
+        NEndSettingCallBacks();
+    }
 };
 
 TEST_F(PrepareParts, DistanceTypeOneFallsBackWithoutCutterOrOwnOffsets)
@@ -58,12 +69,7 @@ TEST_F(PrepareParts, DistanceTypeOneFallsBackWithoutCutterOrOwnOffsets)
     for (const distanceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "cutter " << c.cutter << ", own " << c.ownCutter);
         ownCutter = c.ownCutter;
-        NCloseZorafit();
-        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-        installRunCallbacks();
-        NStartSettingCallBacks();
-        NSetNewPartGeomHandleCB(drawSquare);
-        NEndSettingCallBacks();
+        reopen();
         NStartNewPartList();
         ASSERT_EQ(NAddPartInfo("square", 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         NEndNewPartList();
@@ -92,8 +98,8 @@ int recordProgress(int, const char* text)
     return stopAtCluster && progressTexts.back().starts_with("Cluster") ? 0 : 1;
 }
 
-// A pair kind goes through the per-part entry, which announces it as a cluster and, with its
-// search not in the run, leaves it unprepared; a grid of one member is left unprepared until its
+// A pair kind goes through the per-part entry, which announces it as a cluster; an overlapping
+// pair of a square gains nothing, so it stays unprepared; a grid of one member is left unprepared until its
 // members can be placed, so its parts nest singly; a stop answered at the cluster's report ends
 // the loop with the parts after it unprepared.
 TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
@@ -113,13 +119,7 @@ TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
     };
     for (const clusterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop " << c.stop);
-        NCloseZorafit();
-        ASSERT_EQ(NOpenZorafit(folder.c_str(), 0, recordError), NRESULT_DONE);
-        installRunCallbacks();
-        NStartSettingCallBacks();
-        NSetNewPartGeomHandleCB(drawSquare);
-        NSetProgressFunctionCB(recordProgress);
-        NEndSettingCallBacks();
+        reopen(recordProgress);
         NStartNewPartList();
         ASSERT_EQ(NAddPartInfo("square", 6, 6, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         ASSERT_EQ(NStartCluster("grid", 5, 1, 0, 0), 1);
@@ -152,6 +152,50 @@ TEST_F(PrepareParts, ClustersGoThroughThePerPartEntry)
         runHookEndOfRunCleanup(engine);
         runHookEndOfRunDrawings(engine);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A stacked pair of the square with a gap of 2 between copies (clearance 2, no cutter): the
+// second copy, turned half round, stands on the first one square and the gap higher, flush
+// with it at the side, and the pair is prepared.
+TEST_F(PrepareParts, StackedPairOfTheSquareSitsOneSquareAndTheGapAbove)
+{
+    reopen();
+    NStartNewPartList();
+    ASSERT_EQ(NAddPartInfo("square", 4, 4, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+    ASSERT_EQ(NStartCluster("pair", 1, 1, 0, 0), 1);
+    ASSERT_EQ(NAddClusterElement("square", 2, 0, 0, 0), 1);
+    ASSERT_EQ(NEndCluster(), 1);
+    NEndNewPartList();
+    ASSERT_EQ(NStartNestOrder(), 1);
+    nestParameters params;
+    ASSERT_TRUE(nestCopyParameters(&params));
+    params.CutterDiameter = 0.0;
+    params.Clearance = 2.0;
+    nestRefreshDerivedOffsets(params);
+    nestPartList& parts = *nestPartListOf(engine);
+    runHookCollectDrawings(engine, parts);
+    EXPECT_EQ(prepOrderParts(engine, parts, params), 1);
+    const partToBeNested& pair = *parts.at(parts.findNoCase("pair"));
+    EXPECT_EQ(pair.prepared, 1);
+    ASSERT_TRUE(pair.cluster);
+    EXPECT_EQ(pair.cluster->kind, 1);
+    const clusterElement& element = *pair.cluster->members.find(0);
+    ASSERT_GE(element.positionCount(), 2);
+    const clusterElementPosn& first = element.positions[0];
+    const clusterElementPosn& second = element.positions[1];
+    EXPECT_DOUBLE_EQ(first.angle, 0.0);
+    EXPECT_DOUBLE_EQ(second.angle, 180.0);
+    // The turned square reaches from its placement 10 back along both axes.
+    const double cell = params.Resolution;
+    EXPECT_NEAR(second.x - 10.0, first.x, 1e-9);
+    EXPECT_GE(second.y - 10.0 - (first.y + 10.0), 2.0 - 1e-9);
+    EXPECT_LE(second.y - 10.0 - (first.y + 10.0), 2.0 + cell + 1e-9);
+    runHookEndOfRunCleanup(engine);
+    runHookEndOfRunDrawings(engine);
 }
 
 } // namespace
