@@ -88,26 +88,6 @@ int groupFileLoad(const std::string& path, const std::vector<std::string>& folde
     return dwgLoadPartFiles(entries, folders);
 }
 
-int clusterFileLoad(const std::string& path, const std::vector<std::string>& folders,
-                    const std::function<void(const std::string&)>& warn)
-{
-    clusterFile cluster;
-    if (clusterFileRead(path, cluster) != clusterRead) {
-        if (warn) warn(ioFormat("Cannot read cluster data. %s ignored.", {std::string_view(path)}));
-        return 0;
-    }
-    for (const clusterMember& m : cluster.members) {
-        const std::optional<std::string> file = dwgResolvePartFile(m.name, folders);
-        if (!file) return 0;
-        for (const clusterPlacement& p : m.placements) {
-            int result = NAddClusterElement(file->c_str(), 2, p.x, p.y, p.angle);
-            if (result != 1) return result;
-            if ((result = NSetIfMirrorElement(file->c_str(), static_cast<short>(p.mirror))) != 1) return result;
-        }
-    }
-    return NSetClusterUnifiedGeometry(cluster.unifiedGeometry != 0 ? 1 : 0);
-}
-
 int clusterFeedLeadBlocks(const std::vector<clusterLeadBlock>& blocks)
 {
     for (const clusterLeadBlock& block : blocks) {
