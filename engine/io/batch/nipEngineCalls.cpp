@@ -86,9 +86,11 @@ public:
     {
         return NStartGroup(name.c_str(), mode, minimum, priority, maximum);
     }
+    // Job names are normalised to lower case; group and cluster files are found whatever their
+    // case on disk.
     int loadGroupFile(const std::string& path, const std::vector<std::string>& folders) override
     {
-        return groupFileLoad(path, folders, warnUnreadable);
+        return groupFileLoad(ioFindFile(path).value_or(path), folders, warnUnreadable);
     }
     int endGroup() override { return NEndGroup(); }
     int startCluster(const std::string& name, int type, int keep, int punch, int edge) override
@@ -106,7 +108,6 @@ public:
     int loadClusterFile(const std::string& path, const std::vector<std::string>&) override
     {
         clusterFile cluster;
-        // Job names are normalised to lower case; the file is found whatever its case on disk.
         const std::optional<std::string> found = ioFindFile(path);
         if (!found || clusterFileRead(*found, cluster) != clusterRead) {
             warnUnreadable(ioFormat("Cannot read cluster data. %s ignored.", {std::string_view(path)}));

@@ -42,7 +42,8 @@ class NipBatchRun : public ::testing::Test {
 protected:
     // A folder of each test's own, so runs of the suite side by side cannot meet in it.
     tarnex::test::TempFolder temp{"nip-batch"};
-    fs::path folder = temp / "job";
+    // Upper case in the path: the job's names are lower-cased, its files must still be found.
+    fs::path folder = temp / "Job";
     nipBatchRunner runner{record, status, box};
     int sheets = -1;
 
@@ -137,6 +138,22 @@ TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
     EXPECT_EQ(instancesOf(result, "/bracket.prf"), std::make_pair(5, 5));
     EXPECT_EQ(instancesOf(result, "duo.cls"), std::make_pair(0, 2));
     EXPECT_FALSE(workFolderLeft());
+}
+
+// A group file named by the job is read and its group nested.
+TEST_F(NipBatchRun, GroupFileIsReadAndItsGroupNested)
+{
+    std::ofstream(folder / "parts/kit.grp") << "2\nbracket.prf 1\nplate.dxf 1\n";
+    edit(")\n(SHEETLIST",
+         "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t)\n)\n(SHEETLIST");
+    nipSetReportHandler(record);
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    nipSetReportHandler(nullptr);
+    for (const std::string& m : messages) EXPECT_EQ(m.rfind("202 ", 0), std::string::npos) << m;
+    std::ifstream in(folder / "out/sample.nop");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(instancesOf(text.str(), "kit").second, 2);
 }
 
 // A grid job gives the lattice of its part instead of layouts; a part without a drawing gives none.
