@@ -84,7 +84,7 @@ int groupFileLoad(const std::string& path, const std::vector<std::string>& folde
         return 0;
     }
     std::vector<partFileEntry> entries;
-    for (const groupMember& m : group.members) entries.push_back({m.name, m.quantity, m.flag});
+    for (const groupFileMember& m : group.members) entries.push_back({m.name, m.quantity, m.flag});
     return dwgLoadPartFiles(entries, folders);
 }
 
