@@ -1,8 +1,11 @@
 #include "engine/io/batch/nipEngineCalls.h"
 
 #include "engine/api/zorafit.h"
+#include "engine/io/batch/batchClusterFeed.h"
 #include "engine/io/geometry/partFiles.h"
 #include "engine/io/results/ioResultFiles.h"
+#include "engine/io/text/ioNumber.h"
+#include "engine/io/text/ioPath.h"
 #include "engine/io/text/msgFile.h"
 
 namespace zorafit {
@@ -83,9 +86,11 @@ public:
     {
         return NStartGroup(name.c_str(), mode, minimum, priority, maximum);
     }
+    // Job names are normalised to lower case; group and cluster files are found whatever their
+    // case on disk.
     int loadGroupFile(const std::string& path, const std::vector<std::string>& folders) override
     {
-        return groupFileLoad(path, folders, warnUnreadable);
+        return groupFileLoad(ioFindFile(path).value_or(path), folders, warnUnreadable);
     }
     int endGroup() override { return NEndGroup(); }
     int startCluster(const std::string& name, int type, int keep, int punch, int edge) override
@@ -100,9 +105,18 @@ public:
     {
         return NAddClusterInfo(name.c_str(), step, grain, priority, fit, tool);
     }
-    int loadClusterFile(const std::string& path, const std::vector<std::string>& folders) override
+    int loadClusterFile(const std::string& path, const std::vector<std::string>&) override
     {
-        return clusterFileLoad(path, folders, warnUnreadable) > 0 ? 1 : 0;
+        clusterFile cluster;
+        const std::optional<std::string> found = ioFindFile(path);
+        if (!found || clusterFileRead(*found, cluster) != clusterRead) {
+            warnUnreadable(ioFormat("Cannot read cluster data. %s ignored.", {std::string_view(path)}));
+            return 0;
+        }
+        // The engine takes drawing input only while it builds the cluster's drawing, so the
+        // leads reach it then, through the cluster-lead callback.
+        cluster.leadBlocks.clear();
+        return batchApplyClusterDefinition(cluster) == 1 ? 1 : 0;
     }
     int endCluster() override { return NEndCluster(); }
     int addMatrixInfo(const std::string& name, double step, int priority, int fit, int edge, int punch,

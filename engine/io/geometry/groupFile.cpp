@@ -56,7 +56,7 @@ int groupReadText(std::string_view text, groupFile& group)
             group.lineNumber = stopped;
             return groupDamaged;
         }
-        groupMember m;
+        groupFileMember m;
         if (!f.empty()) m.name = std::string(f[0]);
         if (f.size() > 1) ioParseInt(f[1], m.quantity);
         if (f.size() > 2) ioParseInt(f[2], m.flag);

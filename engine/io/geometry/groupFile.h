@@ -9,14 +9,14 @@
 
 namespace zorafit {
 
-struct groupMember {
+struct groupFileMember {
     std::string name;
     int quantity = 0;
     int flag = 0;
 };
 
 struct groupFile {
-    std::vector<groupMember> members;
+    std::vector<groupFileMember> members;
     int lineNumber = 0; // where the reading stopped
 };
 

@@ -84,28 +84,8 @@ int groupFileLoad(const std::string& path, const std::vector<std::string>& folde
         return 0;
     }
     std::vector<partFileEntry> entries;
-    for (const groupMember& m : group.members) entries.push_back({m.name, m.quantity, m.flag});
+    for (const groupFileMember& m : group.members) entries.push_back({m.name, m.quantity, m.flag});
     return dwgLoadPartFiles(entries, folders);
-}
-
-int clusterFileLoad(const std::string& path, const std::vector<std::string>& folders,
-                    const std::function<void(const std::string&)>& warn)
-{
-    clusterFile cluster;
-    if (clusterFileRead(path, cluster) != clusterRead) {
-        if (warn) warn(ioFormat("Cannot read cluster data. %s ignored.", {std::string_view(path)}));
-        return 0;
-    }
-    for (const clusterMember& m : cluster.members) {
-        const std::optional<std::string> file = dwgResolvePartFile(m.name, folders);
-        if (!file) return 0;
-        for (const clusterPlacement& p : m.placements) {
-            int result = NAddClusterElement(file->c_str(), 2, p.x, p.y, p.angle);
-            if (result != 1) return result;
-            if ((result = NSetIfMirrorElement(file->c_str(), static_cast<short>(p.mirror))) != 1) return result;
-        }
-    }
-    return NSetClusterUnifiedGeometry(cluster.unifiedGeometry != 0 ? 1 : 0);
 }
 
 int clusterFeedLeadBlocks(const std::vector<clusterLeadBlock>& blocks)

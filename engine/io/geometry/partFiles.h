@@ -33,11 +33,6 @@ int dwgLoadPartFiles(std::vector<partFileEntry>& entries, const std::vector<std:
 int groupFileLoad(const std::string& path, const std::vector<std::string>& folders,
                   const std::function<void(const std::string&)>& warn);
 
-// Reads a cluster file and adds its members' copies to the open cluster, then its unified-
-// geometry switch. 0 when the file can't be read (warned), else the engine's answer.
-int clusterFileLoad(const std::string& path, const std::vector<std::string>& folders,
-                    const std::function<void(const std::string&)>& warn);
-
 // Each block's lead-ins, then its lead-outs, into the open cluster lead drawing: each lead starts
 // (kind 4 with its angle, else 3), changes the cutter diameter unless that is -1.0, draws its
 // entities and ends; stops at the first answer other than 1.

@@ -2,6 +2,7 @@
 // closing the window stops it, and jobs it refuses before nesting.
 
 #include "engine/io/batch/nipBatchRun.h"
+#include "engine/io/batch/nipEngineCalls.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zorafit;
@@ -40,7 +42,8 @@ class NipBatchRun : public ::testing::Test {
 protected:
     // A folder of each test's own, so runs of the suite side by side cannot meet in it.
     tarnex::test::TempFolder temp{"nip-batch"};
-    fs::path folder = temp / "job";
+    // Upper case in the path: the job's names are lower-cased, its files must still be found.
+    fs::path folder = temp / "Job";
     nipBatchRunner runner{record, status, box};
     int sheets = -1;
 
@@ -96,6 +99,61 @@ TEST_F(NipBatchRun, RefusedBeforeNesting)
     EXPECT_EQ(boxes, (std::vector<std::string>{"Incorrect File Extension", "No Extension in the Input File"}));
 
     EXPECT_FALSE(workFolderLeft());
+}
+
+// The copies of the part entries whose name ends in the given one, in the layouts and in the summary.
+std::pair<int, int> instancesOf(const std::string& result, const std::string& name)
+{
+    std::istringstream lines(result);
+    std::pair<int, int> counts{0, 0};
+    bool inSummary = false, named = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("(SUMMARY", 0) == 0) inSummary = true;
+        const std::size_t at = line.find("(NAME\t\t");
+        if (at != std::string::npos) named = line.ends_with(name + ")");
+        const std::size_t count = line.find("(INSTANCES\t\t");
+        if (named && count != std::string::npos) {
+            (inSummary ? counts.second : counts.first) += std::stoi(line.substr(count + 12));
+            named = false;
+        }
+    }
+    return counts;
+}
+
+// A user cluster takes its copies from its member's quantity, and its copies reach the layouts as
+// the members they place.
+TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
+{
+    std::ofstream(folder / "parts/duo.cls") << "1\nbracket.prf 2\n 0 0 0 0\n 80 0 0 0\n0\n";
+    edit(")\n(SHEETLIST", "\t(PART\n\t\t(NAME duo.cls)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t\t(STEP_ANGLE "
+                          "90)\n\t\t(CLUSTER\n\t\t\t(TYPE 4)\n\t\t)\n\t)\n)\n(SHEETLIST");
+    nipSetReportHandler(record); // an unread cluster file is told as 202
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    nipSetReportHandler(nullptr);
+    for (const std::string& m : messages) EXPECT_EQ(m.rfind("7009 ", 0), 0u) << m;
+    std::ifstream in(folder / "out/sample.nop");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string result = text.str();
+    EXPECT_EQ(instancesOf(result, "/bracket.prf"), std::make_pair(5, 5));
+    EXPECT_EQ(instancesOf(result, "duo.cls"), std::make_pair(0, 2));
+    EXPECT_FALSE(workFolderLeft());
+}
+
+// A group file named by the job is read and its group nested.
+TEST_F(NipBatchRun, GroupFileIsReadAndItsGroupNested)
+{
+    std::ofstream(folder / "parts/kit.grp") << "2\nbracket.prf 1\nplate.dxf 1\n";
+    edit(")\n(SHEETLIST",
+         "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t)\n)\n(SHEETLIST");
+    nipSetReportHandler(record);
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    nipSetReportHandler(nullptr);
+    for (const std::string& m : messages) EXPECT_EQ(m.rfind("202 ", 0), std::string::npos) << m;
+    std::ifstream in(folder / "out/sample.nop");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(instancesOf(text.str(), "kit").second, 2);
 }
 
 // A grid job gives the lattice of its part instead of layouts; a part without a drawing gives none.
