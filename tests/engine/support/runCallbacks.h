@@ -26,4 +26,13 @@ inline void installRunCallbacks(const runCallbacks& c)
     NEndSettingCallBacks();
 }
 
+// Opens the engine on a work folder with the callbacks' error handler, then installs them all;
+// the open's answer.
+inline int openForRun(const char* folder, const runCallbacks& c)
+{
+    const int opened = NOpenZorafit(folder, 1, c.error);
+    installRunCallbacks(c);
+    return opened;
+}
+
 } // namespace engineTest

@@ -126,9 +126,9 @@ protected:
     {
         run = runSeen{};
         run.stop = stop;
-        EXPECT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-        engineTest::installRunCallbacks(
-            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
+        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry,
+                                                               onNestedSheet, onNestedOrder}),
+                  NRESULT_DONE);
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);

@@ -88,9 +88,9 @@ protected:
     {
         run = groupRun{};
         run.stopAtReport = stopAtReport;
-        EXPECT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-        engineTest::installRunCallbacks(
-            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
+        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry,
+                                                               onNestedSheet, onNestedOrder}),
+                  NRESULT_DONE);
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);
