@@ -20,6 +20,7 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 using namespace tarnex::nest;
 
@@ -59,6 +60,41 @@ void MakeUtf8(std::string& bytes)
 
 // The C library's compare: its word-wise loads beat a byte loop inlined here.
 bool SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// The text is parsed with this many zero bytes after its end, so that a name met in it can be
+// read sixteen bytes at a time without reading past the buffer.
+constexpr size_t kNamePadding = 16;
+
+// A name of at most 15 characters with its terminating zero, packed for a compare of two words
+// against a name that lies in the padded text: no call and no loop per attribute, which is most
+// of what a large nest's instances cost to look up.
+struct PackedName {
+    uint64_t word[2] = {0, 0};
+    uint64_t mask[2] = {0, 0};
+
+    explicit PackedName(const char* name)
+    {
+        const size_t length = std::strlen(name);
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, name, length < 15 ? length : 15);
+        std::memcpy(word, bytes, 16);
+        for (size_t b = 0; b <= length && b < 16; ++b)
+            mask[b / 8] |= uint64_t(0xFF) << (8 * (b % 8));
+    }
+    bool Matches(const char* name) const
+    {
+        uint64_t w[2];
+        std::memcpy(w, name, 16);
+        return (((w[0] ^ word[0]) & mask[0]) | ((w[1] ^ word[1]) & mask[1])) == 0;
+    }
+};
+
+// The parsed text, padded: a name inside it may be read by `PackedName::Matches`.
+struct TextSpan {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    bool Holds(const char* p) const { return p >= begin && p < end; }
+};
 
 // The attributes of one element, looked up by name. Files written by this program hold them in
 // the order they are asked for, so each lookup tries the attribute after the last one found
@@ -148,7 +184,15 @@ bool PlainDecimal(const char* text, double& value)
     return true;
 }
 
-bool ScanReal(const char* text, double& value) { return PlainDecimal(text, value) || tarnex::ScanDouble(text, value); }
+// The general scan, kept out of line so that the quick path stays small.
+[[gnu::noinline]] bool ScanRealSlow(const char* text, double& value) { return tarnex::ScanDouble(text, value); }
+
+bool ScanReal(const char* text, double& value)
+{
+    if (PlainDecimal(text, value)) [[likely]]
+        return true;
+    return ScanRealSlow(text, value);
+}
 
 bool Real(const Attributes& n, const char* name, double& value)
 {
@@ -298,7 +342,7 @@ void ReadNestParms(const pugi::xml_node& n, CNestParms& p, const CRampSEData& de
 // The attributes of a placed instance, the bulk of a large nest, in one pass over the element's
 // attributes: the written order finds each name at its first try, and the attributes a file
 // leaves out cost nothing.
-void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
+void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan& span)
 {
     struct Field {
         const char* name;
@@ -321,13 +365,20 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
         {"Sequence2", &CPartInstance::Sequence2, nullptr},
     };
     constexpr size_t kCount = sizeof(kFields) / sizeof(kFields[0]);
+    static const std::vector<PackedName> kPacked = [] {
+        std::vector<PackedName> packed;
+        for (const Field& f : kFields)
+            packed.emplace_back(f.name);
+        return packed;
+    }();
     // The field after the last one found is tried first; the search wraps round the table.
     size_t hint = 0;
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
+        const bool packed = span.Holds(name);
         size_t at = hint;
         size_t k = 0;
-        for (; k < kCount && !SameName(name, kFields[at].name); ++k)
+        for (; k < kCount && !(packed ? kPacked[at].Matches(name) : SameName(name, kFields[at].name)); ++k)
             at = at + 1 == kCount ? 0 : at + 1;
         if (k == kCount)
             continue;
@@ -349,7 +400,7 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i)
 }
 
 void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPartServices& services, CPartImage* image,
-                bool& imageFilled)
+                bool& imageFilled, const TextSpan& span)
 {
     Int(n, "Num", l.Num);
     Int(n, "Copies", l.Copies);
@@ -385,9 +436,10 @@ void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPa
             if (child.type() != pugi::node_element)
                 continue;
             const char* name = child.name();
-            if (SameName(name, "PartInstance")) {
+            static const PackedName kInstance("PartInstance");
+            if (span.Holds(name) ? kInstance.Matches(name) : SameName(name, "PartInstance")) {
                 auto i = std::make_unique<CPartInstance>();
-                ReadPartInstance(child, *i);
+                ReadPartInstance(child, *i, span);
                 list->Instances.AddTail(std::move(i));
                 continue;
             }
@@ -508,12 +560,14 @@ tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
     tarnex::CFileResult result;
     result.status = kNestFileReadError;
     MakeUtf8(text);
+    const size_t size = text.size();
+    text.append(kNamePadding, '\0');
+    const TextSpan span{text.data(), text.data() + size};
     pugi::xml_document doc;
     // The tree points into the text: it is parsed where it is, without a copy.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), size, kParseFlags, pugi::encoding_utf8);
     if (!parsed || !doc.document_element()) {
-        result.offset = parsed ? int64_t(text.size()) : int64_t(parsed.offset);
+        result.offset = parsed ? int64_t(size) : int64_t(parsed.offset);
         result.detail = CString(parsed ? "No document element found" : parsed.description());
         return result;
     }
@@ -602,7 +656,7 @@ tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
     const tarnex::part::CPartServices& ps = PartServicesOf(Services());
     for (const pugi::xml_node& c : n.child("LayoutList").children("Layout")) {
         auto l = std::make_unique<CNestLayout>();
-        ReadLayout(c, *l, ps, image, imageFilled);
+        ReadLayout(c, *l, ps, image, imageFilled, span);
         LayoutList.AddTail(std::move(l));
     }
     result.status = tarnex::kStatusSuccess;

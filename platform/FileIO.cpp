@@ -24,11 +24,18 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes, uint64_t m
         ::close(fd);
         return ReadResult::tooLarge;
     }
+    // Read straight into the string, with room for a reader's few bytes of padding: a large file
+    // is then copied once, by the kernel. The byte past the measured size sees the end of the file
+    // without growing the string.
     std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    data.reserve(static_cast<size_t>(st.st_size) + kReadSlack);
+    data.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        // The file may have grown since it was measured: read on in steps.
+        if (filled == data.size())
+            data.resize(filled + 65536);
+        const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -37,12 +44,13 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes, uint64_t m
         }
         if (n == 0)
             break;
-        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+        filled += static_cast<size_t>(n);
+        if (filled > maxBytes) {
             ::close(fd);
             return ReadResult::tooLarge;
         }
-        data.append(buf, static_cast<size_t>(n));
     }
+    data.resize(filled);
     ::close(fd);
     bytes = std::move(data);
     return ReadResult::ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@
 namespace tarnex {
 
 enum class ReadResult { ok, cannotOpen, readFailed, tooLarge };
+
+// The room a whole-file read leaves after the file's bytes, so that a reader may pad the text
+// without copying it.
+constexpr size_t kReadSlack = 64;
 
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes, uint64_t maxBytes = uint64_t(1) << 31);
 

@@ -340,6 +340,35 @@ TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
     }
 }
 
+// An instance's attributes are found by their whole names: names that share a field's first
+// letters, or run past it, are not that field.
+TEST_F(NestFileTest, InstanceAttributesMatchWholeNamesOnly)
+{
+    struct Case {
+        const char* attributes;
+        int32_t id, sequence, sequence2;
+        double xloc;
+    };
+    const Case cases[] = {
+        {"Id=\"4\" Sequence=\"5\" Sequence2=\"6\" XLoc=\"1.5\"", 4, 5, 6, 1.5},
+        {"Sequence2=\"6\" Sequence=\"5\" XLoc=\"1.5\" Id=\"4\"", 4, 5, 6, 1.5},
+        {"I=\"4\" Idd=\"4\" Sequenc=\"5\" Sequence22=\"6\" XLo=\"1\" XLocX=\"2\"", -1, 0, -1, 0},
+        {"id=\"4\" SEQUENCE=\"5\" AVeryLongAttributeName=\"7\" XLoc=\"2\"", -1, 0, -1, 2},
+        {"Sequence2XXXXXXXXXX=\"6\" IdXXXXXXXXXXXXXXX=\"3\" Id=\"8\"", 8, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string children = std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance ") +
+                                     c.attributes + "/></InstanceList></Layout></LayoutList>";
+        CNest nest;
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << c.attributes;
+        const CPartInstance& i = *nest.LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead();
+        EXPECT_EQ(i.Id, c.id) << c.attributes;
+        EXPECT_EQ(i.Sequence, c.sequence) << c.attributes;
+        EXPECT_EQ(i.Sequence2, c.sequence2) << c.attributes;
+        EXPECT_EQ(i.XLoc, c.xloc) << c.attributes;
+    }
+}
+
 TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
 {
     for (const char* text : {"0", "-0", "+5", "00012", "-2147483648", "4294967297", "999999999999999999",

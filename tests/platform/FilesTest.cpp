@@ -123,3 +123,32 @@ TEST_F(SettingsStore, UserValuesOverSystemDefaultsAndSurviveASave)
     EXPECT_TRUE(again.DeleteValue(key, CString("Units")));
     EXPECT_EQ(again.GetString(key, CString("Units"), CString()), CString("English"));
 }
+
+using FileRead = TempDir;
+
+// Whole-file reads give every byte, whatever the size against the read steps, leave room for a
+// reader's padding, refuse what passes the limit, and read files whose size is not known ahead.
+TEST_F(FileRead, ReadsEveryByteWithRoomToPad)
+{
+    for (const size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(300001)}) {
+        std::string written(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            written[i] = char('a' + i % 26);
+        const std::string path = P("r" + std::to_string(size));
+        std::ofstream(path, std::ios::binary) << written;
+        std::string read = "old";
+        ASSERT_EQ(ReadFileBytes(path, read), ReadResult::ok) << size;
+        EXPECT_EQ(read, written) << size;
+        EXPECT_GE(read.capacity(), size + kReadSlack) << size;
+        std::string limited;
+        EXPECT_EQ(ReadFileBytes(path, limited, size == 0 ? 0 : size - 1),
+                  size == 0 ? ReadResult::ok : ReadResult::tooLarge)
+            << size;
+    }
+    // The kernel reports a size of 0 for its own files, which still hold text.
+    std::string status;
+    ASSERT_EQ(ReadFileBytes("/proc/self/status", status), ReadResult::ok);
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    std::string small;
+    EXPECT_EQ(ReadFileBytes("/proc/self/status", small, 4), ReadResult::tooLarge);
+}
