@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/api/run/runBestDirection.h"
+#include "engine/api/run/runCutterPathMaps.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestError.h"
@@ -133,6 +134,7 @@ void keepLayout(masterPlateSearch& s, int k)
         }
     }
     s.keptCopies = copies;
+    cutterPathMapsForLayout(s.engine, s.sheet, s.trialParams, run.result->layout.parts);
     run.resultsAvailable = 1;
     // A best-direction trial keeps the layout for its replay instead of reporting it.
     if (dirTrialRecording(s.engine)) dirTrialRecordLayout(s.engine, copies, 0);
