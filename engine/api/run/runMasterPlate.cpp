@@ -123,7 +123,13 @@ void keepLayout(masterPlateSearch& s, int k)
 {
     runOrderState& run = runOrderStateOf(s.engine);
     const std::vector<layoutRecord> layout = runLayoutRecords(*run.result);
+    const std::vector<runPartCounts> trial = runPartCountsOf(s.parts);
     runRestorePartCounts(s.parts, s.start);
+    // Clusters and groups count by their own copies on the layout, whose records name their members.
+    for (int i = 0; i < s.parts.count(); ++i) {
+        partToBeNested& p = *s.parts.at(i);
+        if (p.clusterFlag == 1 || p.groupMode == 1) p.nestedOnSheet = trial[static_cast<std::size_t>(i)].nestedOnSheet;
+    }
     int copies = k;
     layoutApplyCopies(s.parts, layout, k);
     if (k == 1) {

@@ -25,7 +25,8 @@ struct plateRun {
     std::vector<int> plates; // plates on each reported layout
     int stopAtPlacement = 0; // the progress callback answers 0 at this placement report; 0: never
     int placements = 0;
-    std::vector<int> tryingCodes; // the progress code of each trial's start
+    std::vector<int> tryingCodes;  // the progress code of each trial's start
+    int memberReports[2] = {0, 0}; // the reports of a placed cluster's member copies, by code 0 and 1
 };
 
 plateRun* seen = nullptr;
@@ -39,6 +40,7 @@ int onError(int number, int, int, const char*)
 int onProgress(int code, const char* text)
 {
     if (text && std::string(text) == "Trying for master plate.") seen->tryingCodes.push_back(code);
+    if (text && std::string(text).rfind("SHEET : ", 0) == 0 && (code == 0 || code == 1)) ++seen->memberReports[code];
     if (code != 1) return 1;
     return ++seen->placements == seen->stopAtPlacement ? 0 : 1;
 }
@@ -64,6 +66,8 @@ struct plateJob {
     int noDefaultNest = 0;
     int optimum = 0;
     int bestDirection = 0;
+    int cluster = 0; // the plates asked for as a cluster of two: 4 user-defined, 1 pair
+    int masterPlate = 1;
 };
 
 class NestMasterPlateRun : public ::testing::Test {
@@ -86,7 +90,7 @@ protected:
         NSetResolution(0.25);
         NSetClearance(0.2);
         NSetCutterDiameter(0.1);
-        NSetMasterPlateParams(1, job.type, job.target);
+        if (job.masterPlate) NSetMasterPlateParams(1, job.type, job.target);
         NSetMasterPlateNoDefaultNest(job.noDefaultNest);
         NSetMasterPlateOptimumUtil(job.optimum);
         if (job.bestDirection) {
@@ -95,6 +99,17 @@ protected:
         NEndSetParam();
         NStartNewPartList();
         EXPECT_EQ(NAddPartInfo("plate", job.plates, job.plates, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        if (job.cluster) {
+            EXPECT_EQ(NStartCluster("duo", job.cluster, 0, 0, 0), 1);
+            EXPECT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+            if (job.cluster == 4) {
+                EXPECT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 0), 1);
+                EXPECT_EQ(NAddClusterElement("plate", 0, 0.0, 5.0, 0.0), 1);
+            } else {
+                EXPECT_EQ(NAddPairInfo("duo", 90.0, 'N', 1, 2), 1);
+            }
+            EXPECT_EQ(NEndCluster(), 1);
+        }
         NEndNewPartList();
         EXPECT_EQ(NStartNestOrder(), 1);
         EXPECT_EQ(NAddSheetInfo("sheet", 10, 1, 1, 22.5, 12.0, 0, 0, 0, 0, 0, 1, 'X', 'N', 0, 0.5, 0, 0), 1);
@@ -174,6 +189,35 @@ TEST_F(NestMasterPlateRun, StopLeavesTheEngineUsable)
         EXPECT_TRUE(run.copies.empty()) << r.job.bestDirection;
         EXPECT_EQ(nest(r.job), 1) << r.job.bestDirection;
         EXPECT_EQ(run.copies, std::vector<int>{2}) << r.job.bestDirection;
+    }
+}
+
+// A placed cluster's member copies are plain messages (code 0) with master plates and placed
+// copies (code 1) without them; a kept layout counts the cluster's own copies too, so its plates
+// are not nested again on every sheet left.
+TEST_F(NestMasterPlateRun, ClusterMembersAreQuietWithMasterPlates)
+{
+    struct row {
+        const char* what;
+        int cluster, masterPlate;
+    };
+    const row rows[] = {
+        {"user cluster, master plates", 4, 1},
+        {"user cluster, ordinary sheets", 4, 0},
+        {"pair, master plates", 1, 1},
+        {"pair, ordinary sheets", 1, 0},
+    };
+    for (const row& r : rows) {
+        plateJob job;
+        job.cluster = r.cluster;
+        job.masterPlate = r.masterPlate;
+        EXPECT_EQ(nest(job), 1) << r.what;
+        EXPECT_GT(run.memberReports[r.masterPlate ? 0 : 1], 0) << r.what;
+        EXPECT_EQ(run.memberReports[r.masterPlate ? 1 : 0], 0) << r.what;
+        EXPECT_EQ(nested, 8) << r.what;
+        int plates = 0;
+        for (std::size_t i = 0; i < run.copies.size(); ++i) plates += run.copies[i] * run.plates[i];
+        EXPECT_EQ(plates, 8) << r.what;
     }
 }
 
