@@ -140,15 +140,20 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         int nested;
         bool noPlate;                // the single plate was not found
         int firstTrying, lastTrying; // a trial's start: a sheet start, or a plain message in a best-direction trial
+        // The searches started: the plates' own, and before it, with the raised target, one for
+        // each target tried (10, 21, 33 and 60 here), in every direction's trial as well.
+        std::size_t tries;
     };
     const row rows[] = {
-        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3},
-        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3},
-        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3},
-        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3},
-        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3},
-        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3, 3},
-        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0, 0},
+        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3, 1},
+        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3, 1},
+        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3, 3, 5},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0, 0, 2},
+        {"the raised target in the best direction's trials", {8, 2, 5.0, 0, 1, 1}, {2}, {4}, 8, false, 0, 0, 10},
+        {"the raised target in the per-sheet trials", {8, 2, 5.0, 0, 1, 2}, {2}, {4}, 8, false, 0, 3, 15},
         {"the best direction per sheet: trials first, then the plates",
          {8, 2, 50.0, 0, 0, 2},
          {2},
@@ -156,6 +161,7 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
          8,
          false,
          0,
+         3,
          3},
     };
     for (const row& r : rows) {
@@ -164,7 +170,7 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         EXPECT_EQ(run.plates, r.plates) << r.what;
         EXPECT_EQ(nested, r.nested) << r.what;
         EXPECT_EQ(told(726), r.noPlate) << r.what;
-        EXPECT_FALSE(run.tryingCodes.empty()) << r.what;
+        EXPECT_EQ(run.tryingCodes.size(), r.tries) << r.what;
         if (!run.tryingCodes.empty()) {
             EXPECT_EQ(run.tryingCodes.front(), r.firstTrying) << r.what;
             EXPECT_EQ(run.tryingCodes.back(), r.lastTrying) << r.what;
