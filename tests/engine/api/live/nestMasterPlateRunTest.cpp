@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct plateRun {
     std::vector<int> messages;
     std::vector<int> copies; // identical sheets of each reported layout
     std::vector<int> plates; // plates on each reported layout
+    std::vector<std::vector<engineTest::nestedCopy>> layouts;
     int stopAtPlacement = 0; // the progress callback answers 0 at this placement report; 0: never
     int placements = 0;
     std::vector<int> tryingCodes;  // the progress code of each trial's start
@@ -52,7 +54,8 @@ int onSheetGeometry(const char*, nestErrorCB) { return 1; }
 int onNestedSheet(int copies)
 {
     seen->copies.push_back(copies);
-    seen->plates.push_back(static_cast<int>(engineTest::readNestedSheet().copies.size()));
+    seen->layouts.push_back(engineTest::readNestedSheet().copies);
+    seen->plates.push_back(static_cast<int>(seen->layouts.back().size()));
     return 1;
 }
 
@@ -118,7 +121,22 @@ protected:
         NInqPartNested("plate", &onLayout, &nested);
         NCloseZorafit();
         engineTest::expectWorkFolderEmpty(temp.path());
+        writeLayouts();
         return answer;
+    }
+
+    // The layouts for the outline check of the end-to-end run.
+    void writeLayouts() const
+    {
+        const char* out = std::getenv("TARNEX_NEST_LAYOUTS");
+        if (!out) return;
+        std::ofstream f(out, std::ios::app);
+        for (const std::vector<engineTest::nestedCopy>& layout : run.layouts) {
+            f << "layout sheet rectangle 22.5 12 " << 2 * (0.1 + 0.1) << " " << 0.5 + 0.1 + 0.2 << "\n";
+            for (const engineTest::nestedCopy& c : layout)
+                f << c.part << " " << c.angle << " " << c.x << " " << c.y << "\n";
+            f << "end\n";
+        }
     }
 
     bool told(int number) const
