@@ -165,6 +165,7 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
     const row rows[] = {
         {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3, 1},
         {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"sixteen plates: four sheets found between one and five", {16, 2, 50.0}, {4}, {4}, 16, false, 3, 3, 1},
         {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3, 1},
         {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3, 1},
         {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3, 1},
