@@ -166,12 +166,15 @@ TEST(BladeSearch, FindsFreeSpaceOnTheLayoutBeingReported)
         int cutterPaths;
         double blade;
         bool found; // every place asked for is found
+        int bestDirection = 0, masterPlate = 0;
     };
     const row rows[] = {
         {"the first corner", 1, 1, 0.5, true},
         {"the opposite corner", 3, 1, 0.5, true},
         {"no cutter paths: no maps", 1, 0, 0.5, false},
         {"a blade wider than the sheet", 1, 1, 20.0, false},
+        {"the best direction's replay", 1, 1, 0.5, true, 1},
+        {"a master plate", 1, 1, 0.5, true, 0, 1},
     };
     for (const row& r : rows) {
         tarnex::test::TempFolder temp{"tarnex-blade-search"};
@@ -186,6 +189,8 @@ TEST(BladeSearch, FindsFreeSpaceOnTheLayoutBeingReported)
         NSetCutterDiameter(0.1);
         NSetParamsEnableCutterPathGeneration(r.cutterPaths);
         NSetParamsSetBladeWidth(r.blade);
+        if (r.bestDirection) NSetApplyBestNestingDirection(r.bestDirection);
+        if (r.masterPlate) NSetMasterPlateParams(1, 2, 10.0);
         NEndSetParam();
         NStartNewPartList();
         NAddPartInfo("ring", 1, 1, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0);
