@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/live/nestBladeSearch.h"
 #include "engine/api/live/nestLiveFrame.h"
 #include "engine/api/order/nestOrderFrame.h"
+#include "engine/api/run/runCutterPathMaps.h"
 #include "engine/api/run/runOrder.h"
 
 using namespace zorafit;
@@ -186,10 +188,22 @@ extern "C" int NSetCurrentSheetLocalArea(double xMin, double yMin, double xMax, 
 extern "C" int NGetUnTwistPtsFromTwistPts(double x, double y, double* outX, double* outY)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        // The free-cell and blade maps come with the cutter-path preparation, which this engine
-        // does not build: no place is found and the points stay as they were.
-        const double rx = outX ? *outX : 0.0, ry = outY ? *outY : 0.0;
+        // The maps are those of the layout last reported while cutter paths are on; without them
+        // no place is found and the points stay as they were.
+        const cutterPathMaps& maps = cutterPathMapsOf(e);
+        int found = NRESULT_NOTHING;
+        double rx = outX ? *outX : 0.0, ry = outY ? *outY : 0.0;
+        if (maps.freeCells && maps.blade) {
+            const bladeSearchMaps search{*maps.freeCells, *maps.blade,  maps.bladeRowOrder.data(),
+                                         maps.originX,    maps.originY, maps.cellSize,
+                                         maps.bladeWidth};
+            found = bladeFindFreePlace(search, x, y, &rx, &ry);
+        }
+        if (found == NRESULT_DONE) {
+            if (outX) *outX = rx;
+            if (outY) *outY = ry;
+        }
         e.journal.call(e.state, "\nNGetUnTwistPtsFromTwistPts(%lf, %lf, %lf, %lf);", x, y, rx, ry);
-        return NRESULT_NOTHING;
+        return found;
     });
 }

@@ -1,5 +1,6 @@
 #include "engine/api/run/runLayoutReplay.h"
 
+#include "engine/api/run/runCutterPathMaps.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/profiles/parts/nestOrderLists.h"
 
@@ -75,6 +76,7 @@ void dirTrialReplay(nestEngine& engine, const std::vector<storedLayout>& layouts
         }
         copies += stored.copies;
         if (stop) break;
+        cutterPathMapsForLayout(engine, stored.sheet, run.params, types);
         if (!callbacks.nestedSheet || callbacks.nestedSheet(stored.copies) == 0) stop = true;
         run.result.reset();
         run.resultsAvailable = 0;

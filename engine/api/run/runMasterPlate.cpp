@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/api/run/runBestDirection.h"
+#include "engine/api/run/runCutterPathMaps.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestError.h"
@@ -122,7 +123,13 @@ void keepLayout(masterPlateSearch& s, int k)
 {
     runOrderState& run = runOrderStateOf(s.engine);
     const std::vector<layoutRecord> layout = runLayoutRecords(*run.result);
+    const std::vector<runPartCounts> trial = runPartCountsOf(s.parts);
     runRestorePartCounts(s.parts, s.start);
+    // Clusters and groups count by their own copies on the layout, whose records name their members.
+    for (int i = 0; i < s.parts.count(); ++i) {
+        partToBeNested& p = *s.parts.at(i);
+        if (p.clusterFlag == 1 || p.groupMode == 1) p.nestedOnSheet = trial[static_cast<std::size_t>(i)].nestedOnSheet;
+    }
     int copies = k;
     layoutApplyCopies(s.parts, layout, k);
     if (k == 1) {
@@ -133,6 +140,7 @@ void keepLayout(masterPlateSearch& s, int k)
         }
     }
     s.keptCopies = copies;
+    cutterPathMapsForLayout(s.engine, s.sheet, s.trialParams, run.result->layout.parts);
     run.resultsAvailable = 1;
     // A best-direction trial keeps the layout for its replay instead of reporting it.
     if (dirTrialRecording(s.engine)) dirTrialRecordLayout(s.engine, copies, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/api/run/runBestDirection.h"
+#include "engine/api/run/runCutterPathMaps.h"
 #include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runMasterPlate.h"
 #include "engine/api/run/runNestSheet.h"
@@ -79,6 +80,7 @@ void sheetDone(nestEngine& engine, sheetRecord& sheet, nestParameters& params, n
         if (sheet.copiesUsed + n > sheet.copies) n = sheet.copies - sheet.copiesUsed;
     }
     if (result.holdsParts()) {
+        cutterPathMapsForLayout(engine, sheet, params, result.layout.parts);
         run.resultsAvailable = 1;
         if (dirTrialRecording(engine)) dirTrialRecordLayout(engine, n + 1, 0);
         else if (nsIOCallShowNestedSheetCB(n + 1) == 1) runtimePartAddition(engine, parts, params, status);
@@ -327,6 +329,7 @@ int runOrderRun(nestEngine& engine)
     run.result.reset();
     run.resultsAvailable = 0;
     runHookEndOfRunCleanup(engine);
+    cutterPathFreeMaps(engine);
     runHookEndOfRunDrawings(engine);
     return 1;
 }

@@ -149,6 +149,10 @@ protected:
             EXPECT_EQ(NInqSheetTotalNested(name, &sheetsNested), 1);
             EXPECT_EQ(NInqPartNested(name, &barsNested), 1);
         }
+        // Stopped or not, no more bars than asked for.
+        int onLayout = 0, total = 0;
+        NInqPartNested("bar", &onLayout, &total);
+        EXPECT_LE(total, j.bars);
         NCloseZorafit();
         engineTest::expectWorkFolderEmpty(temp.path());
         return answer;

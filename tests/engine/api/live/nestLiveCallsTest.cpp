@@ -6,6 +6,7 @@
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/runCallbacks.h"
+#include "tests/engine/support/workFolderEmpty.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,8 +147,8 @@ protected:
         ASSERT_EQ(NAddPartInfo("wedge", 1, 1, 0, 0, 0, 90.0, 'N', 1, 2, 0, 0), 1);
         NEndNewPartList();
         ASSERT_EQ(NStartNestOrder(), 1);
-        // 40 x 20 from the lower left, nested along Y: the sheet frame is the caller's.
-        ASSERT_EQ(NAddSheetInfo("sheet", 1, 1, 1, 40.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        // Two of 40 x 20 from the lower left, nested along Y: the sheet frame is the caller's.
+        ASSERT_EQ(NAddSheetInfo("sheet", 2, 1, 1, 40.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
     }
     void TearDown() override
     {
@@ -306,6 +308,19 @@ TEST_F(NestLiveCalls, SteeredRunShowsEveryAnswerInItsLayout)
          [&] {
              EXPECT_EQ(NInqNextPartType(name), 1);
              EXPECT_EQ(std::string(name), "ring");
+         }},
+        {20, "ring", [] { EXPECT_EQ(NCommitNestedOrientation(3, 0), 1); }}, // the ring is left off this layout
+        {19, "",
+         [&] {
+             // The pass goes on with the part after the ring.
+             EXPECT_EQ(NInqNextPartType(name), 1);
+             EXPECT_EQ(std::string(name), "wedge");
+         }},
+        {3, "", [] {}},
+        {19, "",
+         [&] {
+             EXPECT_EQ(NInqNextPartType(name), 1);
+             EXPECT_EQ(std::string(name), "plate");
              EXPECT_EQ(NSetStopNesting(1), 1);
          }},
     };
@@ -321,7 +336,8 @@ TEST_F(NestLiveCalls, SteeredRunShowsEveryAnswerInItsLayout)
         EXPECT_EQ(run.live[i].y, run.layout[i].y);
     }
     // The wedge in the orientation after the one left out, the first plate where the caller put it, the second
-    // plate turned as the caller chose rather than as the run would, and no ring after the stop.
+    // plate turned as the caller chose rather than as the run would, no ring where it was skipped, and nothing
+    // on the second sheet, stopped before its first part.
     EXPECT_EQ(run.layout[0].part, "wedge");
     EXPECT_EQ(run.layout[0].angle, placed);
     EXPECT_EQ(run.layout[1].part, "plate");
@@ -381,20 +397,32 @@ TEST_F(NestLiveCalls, CallsOutsideTheirStepsAreRefusedAndChangeNothing)
 // A stop at each step leaves the engine usable: closed, opened and nested again, the job nests whole.
 TEST_F(NestLiveCalls, StopAtEveryStepLeavesTheEngineUsable)
 {
-    for (int code : {3, 19, 20, 13, 14, 1}) {
+    // A part's preparation, a sheet start, a part choice, an orientation tried, found and chosen, a
+    // placed copy.
+    for (int code : {11, 3, 19, 20, 13, 14, 1}) {
         run.answerAt = code;
         run.codes.clear();
         run.layout.clear();
-        NNestOrder();
+        EXPECT_EQ(NNestOrder(), -1) << code;
         EXPECT_EQ(run.codes.back(), code) << code;
         EXPECT_EQ(NInqLastNestedPart(nullptr, nullptr), 0) << code;
         char name[256];
         int i = 0;
         double d = 0.0;
         EXPECT_EQ(NInqCurrentSheet(name, &i, &i, &d, &d, &d, &d, &i, &d, &d, &d, &d), 1) << code;
+        for (const auto& [part, most] : {std::pair{"plate", 2}, std::pair{"ring", 1}, std::pair{"wedge", 1}}) {
+            int onLayout = 0, nested = 0;
+            NInqPartNested(part, &onLayout, &nested);
+            EXPECT_LE(nested, most) << code << " " << part;
+        }
+        // The stopped order has given up its sheets.
+        heard();
+        run.answerAt = -1;
+        EXPECT_EQ(NNestOrder(), 0) << code;
+        EXPECT_EQ(heard(), messages{507}) << code;
         // Opened, described and nested again: the whole job nests.
         NCloseZorafit();
-        heard();
+        engineTest::expectWorkFolderEmpty(temp.path());
         open();
         run.answerAt = -1;
         run.layout.clear();

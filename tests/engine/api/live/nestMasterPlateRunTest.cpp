@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ struct plateRun {
     std::vector<int> messages;
     std::vector<int> copies; // identical sheets of each reported layout
     std::vector<int> plates; // plates on each reported layout
+    std::vector<std::vector<engineTest::nestedCopy>> layouts;
     int stopAtPlacement = 0; // the progress callback answers 0 at this placement report; 0: never
     int placements = 0;
-    std::vector<int> tryingCodes; // the progress code of each trial's start
+    std::vector<int> tryingCodes;  // the progress code of each trial's start
+    int memberReports[2] = {0, 0}; // the reports of a placed cluster's member copies, by code 0 and 1
 };
 
 plateRun* seen = nullptr;
@@ -39,6 +42,7 @@ int onError(int number, int, int, const char*)
 int onProgress(int code, const char* text)
 {
     if (text && std::string(text) == "Trying for master plate.") seen->tryingCodes.push_back(code);
+    if (text && std::string(text).rfind("SHEET : ", 0) == 0 && (code == 0 || code == 1)) ++seen->memberReports[code];
     if (code != 1) return 1;
     return ++seen->placements == seen->stopAtPlacement ? 0 : 1;
 }
@@ -50,7 +54,8 @@ int onSheetGeometry(const char*, nestErrorCB) { return 1; }
 int onNestedSheet(int copies)
 {
     seen->copies.push_back(copies);
-    seen->plates.push_back(static_cast<int>(engineTest::readNestedSheet().copies.size()));
+    seen->layouts.push_back(engineTest::readNestedSheet().copies);
+    seen->plates.push_back(static_cast<int>(seen->layouts.back().size()));
     return 1;
 }
 
@@ -64,6 +69,8 @@ struct plateJob {
     int noDefaultNest = 0;
     int optimum = 0;
     int bestDirection = 0;
+    int cluster = 0; // the plates asked for as a cluster of two: 4 user-defined, 1 pair
+    int masterPlate = 1;
 };
 
 class NestMasterPlateRun : public ::testing::Test {
@@ -86,7 +93,7 @@ protected:
         NSetResolution(0.25);
         NSetClearance(0.2);
         NSetCutterDiameter(0.1);
-        NSetMasterPlateParams(1, job.type, job.target);
+        if (job.masterPlate) NSetMasterPlateParams(1, job.type, job.target);
         NSetMasterPlateNoDefaultNest(job.noDefaultNest);
         NSetMasterPlateOptimumUtil(job.optimum);
         if (job.bestDirection) {
@@ -95,6 +102,17 @@ protected:
         NEndSetParam();
         NStartNewPartList();
         EXPECT_EQ(NAddPartInfo("plate", job.plates, job.plates, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        if (job.cluster) {
+            EXPECT_EQ(NStartCluster("duo", job.cluster, 0, 0, 0), 1);
+            EXPECT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+            if (job.cluster == 4) {
+                EXPECT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 0), 1);
+                EXPECT_EQ(NAddClusterElement("plate", 0, 0.0, 5.0, 0.0), 1);
+            } else {
+                EXPECT_EQ(NAddPairInfo("duo", 90.0, 'N', 1, 2), 1);
+            }
+            EXPECT_EQ(NEndCluster(), 1);
+        }
         NEndNewPartList();
         EXPECT_EQ(NStartNestOrder(), 1);
         EXPECT_EQ(NAddSheetInfo("sheet", 10, 1, 1, 22.5, 12.0, 0, 0, 0, 0, 0, 1, 'X', 'N', 0, 0.5, 0, 0), 1);
@@ -103,7 +121,22 @@ protected:
         NInqPartNested("plate", &onLayout, &nested);
         NCloseZorafit();
         engineTest::expectWorkFolderEmpty(temp.path());
+        writeLayouts();
         return answer;
+    }
+
+    // The layouts for the outline check of the end-to-end run.
+    void writeLayouts() const
+    {
+        const char* out = std::getenv("TARNEX_NEST_LAYOUTS");
+        if (!out) return;
+        std::ofstream f(out, std::ios::app);
+        for (const std::vector<engineTest::nestedCopy>& layout : run.layouts) {
+            f << "layout sheet rectangle 22.5 12 " << 2 * (0.1 + 0.1) << " " << 0.5 + 0.1 + 0.2 << "\n";
+            for (const engineTest::nestedCopy& c : layout)
+                f << c.part << " " << c.angle << " " << c.x << " " << c.y << "\n";
+            f << "end\n";
+        }
     }
 
     bool told(int number) const
@@ -125,15 +158,21 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         int nested;
         bool noPlate;                // the single plate was not found
         int firstTrying, lastTrying; // a trial's start: a sheet start, or a plain message in a best-direction trial
+        // The searches started: the plates' own, and before it, with the raised target, one for
+        // each target tried (10, 21, 33 and 60 here), in every direction's trial as well.
+        std::size_t tries;
     };
     const row rows[] = {
-        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3},
-        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3},
-        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3},
-        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3},
-        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3},
-        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3, 3},
-        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0, 0},
+        {"two sheets beat 50 %", {8, 2, 50.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"one plate for the whole order", {8, 1, 50.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"sixteen plates: four sheets found between one and five", {16, 2, 50.0}, {4}, {4}, 16, false, 3, 3, 1},
+        {"80 % is out of reach: an ordinary sheet, repeated", {8, 2, 80.0}, {2}, {4}, 8, false, 3, 3, 1},
+        {"no default nest leaves the order open", {8, 2, 80.0, 1}, {}, {}, 0, false, 3, 3, 1},
+        {"seven plates make no single plate: one ordinary sheet", {7, 1, 40.0}, {1}, {4}, 4, true, 3, 3, 1},
+        {"the raised target still finds two sheets", {8, 2, 5.0, 0, 1}, {2}, {4}, 8, false, 3, 3, 5},
+        {"the best direction replays the kept layout", {8, 2, 50.0, 0, 0, 1}, {2}, {4}, 8, false, 0, 0, 2},
+        {"the raised target in the best direction's trials", {8, 2, 5.0, 0, 1, 1}, {2}, {4}, 8, false, 0, 0, 10},
+        {"the raised target in the per-sheet trials", {8, 2, 5.0, 0, 1, 2}, {2}, {4}, 8, false, 0, 3, 15},
         {"the best direction per sheet: trials first, then the plates",
          {8, 2, 50.0, 0, 0, 2},
          {2},
@@ -141,6 +180,7 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
          8,
          false,
          0,
+         3,
          3},
     };
     for (const row& r : rows) {
@@ -149,7 +189,7 @@ TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
         EXPECT_EQ(run.plates, r.plates) << r.what;
         EXPECT_EQ(nested, r.nested) << r.what;
         EXPECT_EQ(told(726), r.noPlate) << r.what;
-        EXPECT_FALSE(run.tryingCodes.empty()) << r.what;
+        EXPECT_EQ(run.tryingCodes.size(), r.tries) << r.what;
         if (!run.tryingCodes.empty()) {
             EXPECT_EQ(run.tryingCodes.front(), r.firstTrying) << r.what;
             EXPECT_EQ(run.tryingCodes.back(), r.lastTrying) << r.what;
@@ -174,6 +214,35 @@ TEST_F(NestMasterPlateRun, StopLeavesTheEngineUsable)
         EXPECT_TRUE(run.copies.empty()) << r.job.bestDirection;
         EXPECT_EQ(nest(r.job), 1) << r.job.bestDirection;
         EXPECT_EQ(run.copies, std::vector<int>{2}) << r.job.bestDirection;
+    }
+}
+
+// A placed cluster's member copies are plain messages (code 0) with master plates and placed
+// copies (code 1) without them; a kept layout counts the cluster's own copies too, so its plates
+// are not nested again on every sheet left.
+TEST_F(NestMasterPlateRun, ClusterMembersAreQuietWithMasterPlates)
+{
+    struct row {
+        const char* what;
+        int cluster, masterPlate;
+    };
+    const row rows[] = {
+        {"user cluster, master plates", 4, 1},
+        {"user cluster, ordinary sheets", 4, 0},
+        {"pair, master plates", 1, 1},
+        {"pair, ordinary sheets", 1, 0},
+    };
+    for (const row& r : rows) {
+        plateJob job;
+        job.cluster = r.cluster;
+        job.masterPlate = r.masterPlate;
+        EXPECT_EQ(nest(job), 1) << r.what;
+        EXPECT_GT(run.memberReports[r.masterPlate ? 0 : 1], 0) << r.what;
+        EXPECT_EQ(run.memberReports[r.masterPlate ? 1 : 0], 0) << r.what;
+        EXPECT_EQ(nested, 8) << r.what;
+        int plates = 0;
+        for (std::size_t i = 0; i < run.copies.size(); ++i) plates += run.copies[i] * run.plates[i];
+        EXPECT_EQ(plates, 8) << r.what;
     }
 }
 
