@@ -52,7 +52,10 @@ public:
     int report(int n, int s, int m, const std::string& t) override { return log("report", n, s, m, t); }
     int closeEngine() override { return log("closeEngine"); }
     void closeErrorFile() override { log("closeErrorFile"); }
-    int readMessageFile(const std::string& p) override { return log("readMessageFile", p); }
+    int readMessageFile(const std::string& p, const std::string& l) override
+    {
+        return log("readMessageFile", fs::path(p).filename().string(), l);
+    }
     int startSetParams() override { return log("startSetParams"); }
     int endSetParam() override { return log("endSetParam"); }
     int setResolution(double v) override { return log("setResolution", v); }

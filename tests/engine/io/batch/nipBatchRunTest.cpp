@@ -2,11 +2,13 @@
 // closing the window stops it, and jobs it refuses before nesting.
 
 #include "engine/io/batch/nipBatchRun.h"
+#include "engine/api/zorafit.h"
 #include "engine/io/batch/nipEngineCalls.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,8 +33,11 @@ int record(int number, int severity, int, const char* text)
     return severity == 3 ? 0 : 1;
 }
 
-void status(const char*, int, int, int, int)
+std::vector<std::string> statusTexts;
+
+void status(const char* text, int, int, int, int)
 {
+    statusTexts.push_back(text);
     if (++statusCalls == stopAfter) nipBatchStop();
 }
 
@@ -52,6 +57,7 @@ protected:
         messages.clear();
         boxes.clear();
         statusCalls = 0;
+        statusTexts.clear();
         stopAfter = 0;
         fs::copy(fs::path(TARNEX_TEST_DATA) / "../../data/jobs", folder, fs::copy_options::recursive);
     }
@@ -154,6 +160,39 @@ TEST_F(NipBatchRun, GroupFileIsReadAndItsGroupNested)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(instancesOf(text.str(), "kit").second, 2);
+}
+
+// The job's message file is read in the job's language and its texts fill the progress reports; a
+// parameter job run afterwards, whose header names no message file, reads that file again.
+TEST_F(NipBatchRun, MessageFileInTheJobsLanguageAlsoServesAParameterJob)
+{
+    const auto messageFile = [&](const std::string& french) {
+        std::ofstream(folder / "job.msg") << "(MESSAGE (IDENTIFIER 6005) (TYPE 0)\n"
+                                             "  (ENGLISH Part : '%s'. Looking at it.)\n"
+                                             "  (FRENCH "
+                                          << french << "))\n";
+    };
+    messageFile("Piece : '%s'. Analyse.");
+    edit("(LANGUAGE ENGLISH)", "(LANGUAGE FRENCH)");
+    edit("(FILES\n", "(FILES\n\t\t(MESSAGE job.msg)\n");
+    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+    EXPECT_TRUE(std::any_of(statusTexts.begin(), statusTexts.end(), [](const std::string& t) {
+        return t.starts_with("Piece : '") && t.ends_with("bracket.prf'. Analyse.");
+    }));
+
+    messageFile("Piece : '%s'. Analyse encore.");
+    std::ofstream prm(folder / "job.prm");
+    for (int line = 0; line < 12; ++line) prm << "header\n";
+    prm << (folder / "parts").string() << "\n"
+        << (folder / "tmp").string() << "\n"
+        << (folder / "out").string() << "\nerrors.log\n";
+    prm.close();
+    nipBatchRunJobFile((folder / "job.prm").string(), runner, sheets);
+    int type = -1;
+    char text[NMESSAGE_TEXT_SIZE] = {};
+    NInqMessage(6005, &type, text);
+    EXPECT_STREQ(text, "Piece : '%s'. Analyse encore.");
+    EXPECT_FALSE(workFolderLeft());
 }
 
 // A grid job gives the lattice of its part instead of layouts; a part without a drawing gives none.
