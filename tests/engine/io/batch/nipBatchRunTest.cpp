@@ -43,6 +43,9 @@ void status(const char* text, int, int, int, int)
 
 void box(const char* text) { boxes.push_back(text); }
 
+// The sample's group entry.
+const char* const kitEntry = "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 1)\n\t\t(MAXIMUM 1)\n\t)\n";
+
 class NipBatchRun : public ::testing::Test {
 protected:
     // A folder of each test's own, so runs of the suite side by side cannot meet in it.
@@ -70,6 +73,13 @@ protected:
         std::string s = text.str();
         s.replace(s.find(from), from.size(), to);
         std::ofstream(job()) << s;
+    }
+    std::string resultText() const
+    {
+        std::ifstream in(folder / "out/sample.nop");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     bool workFolderLeft() const
     {
@@ -130,6 +140,7 @@ std::pair<int, int> instancesOf(const std::string& result, const std::string& na
 // the members they place.
 TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
 {
+    edit(kitEntry, ""); // the kit would take brackets from the cluster
     std::ofstream(folder / "parts/duo.cls") << "1\nbracket.prf 2\n 0 0 0 0\n 80 0 0 0\n0\n";
     edit(")\n(SHEETLIST", "\t(PART\n\t\t(NAME duo.cls)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t\t(STEP_ANGLE "
                           "90)\n\t\t(CLUSTER\n\t\t\t(TYPE 4)\n\t\t)\n\t)\n)\n(SHEETLIST");
@@ -137,29 +148,36 @@ TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
     EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
     nipSetReportHandler(nullptr);
     for (const std::string& m : messages) EXPECT_EQ(m.rfind("7009 ", 0), 0u) << m;
-    std::ifstream in(folder / "out/sample.nop");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string result = text.str();
+    const std::string result = resultText();
     EXPECT_EQ(instancesOf(result, "/bracket.prf"), std::make_pair(5, 5));
     EXPECT_EQ(instancesOf(result, "duo.cls"), std::make_pair(0, 2));
     EXPECT_FALSE(workFolderLeft());
 }
 
-// A group file named by the job is read and its group nested.
-TEST_F(NipBatchRun, GroupFileIsReadAndItsGroupNested)
+// The sample's group file is read and its kit nested. A member whose flag is 0 is nested only
+// inside its group, so its own quantity beyond the kit's copies stays unnested; a flagged member is
+// also nested on its own, up to its quantity (one plate of eight never fits the two sheets).
+TEST_F(NipBatchRun, GroupMembersAreNestedOnTheirOwnOnlyWhenFlagged)
 {
-    std::ofstream(folder / "parts/kit.grp") << "2\nbracket.prf 1\nplate.dxf 1\n";
-    edit(")\n(SHEETLIST",
-         "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t)\n)\n(SHEETLIST");
-    nipSetReportHandler(record);
-    EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
-    nipSetReportHandler(nullptr);
-    for (const std::string& m : messages) EXPECT_EQ(m.rfind("202 ", 0), std::string::npos) << m;
-    std::ifstream in(folder / "out/sample.nop");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(instancesOf(text.str(), "kit").second, 2);
+    struct Case {
+        const char* members;
+        int brackets, plates;
+    };
+    for (const Case& c :
+         {Case{"2\nbracket.prf 2 1\nplate.dxf 1 1\n", 5, 7}, Case{"2\nbracket.prf 2 0\nplate.dxf 1 0\n", 2, 1},
+          Case{"2\nbracket.prf 2 1\nplate.dxf 1 0\n", 5, 1}}) {
+        SCOPED_TRACE(c.members);
+        std::ofstream(folder / "parts/kit.grp") << c.members;
+        messages.clear();
+        nipSetReportHandler(record);
+        EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+        nipSetReportHandler(nullptr);
+        for (const std::string& m : messages) EXPECT_EQ(m.rfind("202 ", 0), std::string::npos) << m;
+        const std::string result = resultText();
+        EXPECT_EQ(instancesOf(result, "kit").second, 1);
+        EXPECT_EQ(instancesOf(result, "/bracket.prf"), std::make_pair(c.brackets, c.brackets));
+        EXPECT_EQ(instancesOf(result, "/plate.dxf"), std::make_pair(c.plates, c.plates));
+    }
 }
 
 // The job's message file is read in the job's language and its texts fill the progress reports; a
@@ -201,10 +219,7 @@ TEST_F(NipBatchRun, GridJobWritesTheLatticeOrNothing)
     edit("(RESOLUTION 0.5)",
          "(RESOLUTION 0.5)\n\t(PARALLELOGRAM_PARAMS\n\t\t(PRLGM_PART_NAME bracket.prf)\n\t\t(PRLGM_SEP_DIST 2)\n\t)");
     EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
-    std::ifstream in(folder / "out/sample.nop");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string result = text.str();
+    const std::string result = resultText();
     EXPECT_EQ(
         result.find("(PARALLELOGRAM_PARAMETERS\n\t(SEPARATION_DISTANCE\t\t\t2.00000 )\n\t(RESOLUTION\t\t\t0.50000 )"),
         0u);
