@@ -482,6 +482,48 @@ TEST_F(NipApply, OpenRefusedEndsTheJob)
     EXPECT_TRUE(engine.calls.empty());
 }
 
+// A committed job written back by the job writer is applied with the same calls and values as the
+// job itself (both beside the same files, so every name is found alike).
+TEST_F(NipApply, WrittenBackJobsMakeTheSameCalls)
+{
+    const fs::path data(TARNEX_TEST_DATA);
+    fs::copy(data / "../../data/jobs", folder / "jobs", fs::copy_options::recursive);
+    std::vector<fs::path> committed{folder / "jobs/sample.nip"};
+    // The test jobs beside empty files for the names they give.
+    fs::create_directories(folder / "corpus/parts");
+    for (const char* name :
+         {"bracket.prf", "flange.dxf", "flange.cls", "plate.prf", "strip.prf", "grid.prf", "grid.cls"})
+        std::ofstream(folder / "corpus/parts" / name) << "\n";
+    for (const auto& entry : fs::directory_iterator(data / "engine-nip")) {
+        if (entry.path().extension() != ".nip") continue;
+        committed.push_back(folder / "corpus" / entry.path().filename());
+        fs::copy_file(entry.path(), committed.back());
+    }
+    const auto callsOf = [this](const fs::path& job) {
+        engine.calls.clear();
+        nipApplyJobFile(job.string(), engine, [this](const std::string& d, const std::string& o, const std::string& t) {
+            engine.calls.push_back("open(" + d + ", " + o + ", " + t + ")");
+            return 1;
+        });
+        return engine.calls;
+    };
+    for (const fs::path& job : committed) {
+        SCOPED_TRACE(job.filename().string());
+        if (nipReadFile(job.string()) != 1) { // a job made to be refused
+            nipRelease();
+            continue;
+        }
+        nipRelease();
+        const std::vector<std::string> original = callsOf(job);
+        EXPECT_GT(original.size(), 1u);
+        ASSERT_EQ(nipReadFile(job.string()), 1);
+        const fs::path back = job.parent_path() / "written-back.nip";
+        ASSERT_EQ(nipReader().writeBack(back.string()), 1);
+        nipRelease();
+        EXPECT_EQ(callsOf(back), original);
+    }
+}
+
 TEST(NipApplyWords, YesNoNamesAndTorchConstraints)
 {
     const std::pair<const char*, int> yesNo[] = {{"YES", 1}, {"y", 1},     {"", 1},   {"no", 0},
