@@ -43,8 +43,10 @@ void status(const char* text, int, int, int, int)
 
 void box(const char* text) { boxes.push_back(text); }
 
-// The sample's group entry.
+// The sample's group and cluster entries: both take their members' copies from the same parts.
 const char* const kitEntry = "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 1)\n\t\t(MAXIMUM 1)\n\t)\n";
+const char* const pairEntry = "\t(PART\n\t\t(NAME pair.cls)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t\t(STEP_ANGLE "
+                              "90)\n\t\t(CLUSTER\n\t\t\t(TYPE 4)\n\t\t)\n\t)\n";
 
 class NipBatchRun : public ::testing::Test {
 protected:
@@ -141,6 +143,7 @@ std::pair<int, int> instancesOf(const std::string& result, const std::string& na
 TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
 {
     edit(kitEntry, ""); // the kit would take brackets from the cluster
+    edit(pairEntry, "");
     std::ofstream(folder / "parts/duo.cls") << "1\nbracket.prf 2\n 0 0 0 0\n 80 0 0 0\n0\n";
     edit(")\n(SHEETLIST", "\t(PART\n\t\t(NAME duo.cls)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t\t(STEP_ANGLE "
                           "90)\n\t\t(CLUSTER\n\t\t\t(TYPE 4)\n\t\t)\n\t)\n)\n(SHEETLIST");
@@ -163,6 +166,7 @@ TEST_F(NipBatchRun, GroupMembersAreNestedOnTheirOwnOnlyWhenFlagged)
         const char* members;
         int brackets, plates;
     };
+    edit(pairEntry, ""); // the pair would take plates from the kit
     for (const Case& c :
          {Case{"2\nbracket.prf 2 1\nplate.dxf 1 1\n", 5, 7}, Case{"2\nbracket.prf 2 0\nplate.dxf 1 0\n", 2, 1},
           Case{"2\nbracket.prf 2 1\nplate.dxf 1 0\n", 5, 1}}) {
