@@ -444,7 +444,9 @@ TEST_F(NipApply, SettingsKeptForTheRun)
           "(PROGRESS_CB_TYPE progress_part_about_to_be_nested)\n(ACTION_TYPE 2)\n(LAST_SHT_DIRN y)\n"
           "(CUTTING_SEQUENCE\n(IF_GENERATE_CUT_SEQUENCE YES)\n(CUTTING_CORNER UL)\n(CUTTING_DIRECTION X)\n"
           "(MAX_NEIGHBOR_DISTANCE -1)\n(CUTTING_STYLE ZIGZAG)\n)\n",
-          rectanglePart, rectangleSheet, "(FILES\n(OUTPUT\n(FORMAT LEGACY)\n)\n)\n");
+          rectanglePart, rectangleSheet,
+          "(LANGUAGE FRENCH)\n(FILES\n(OUTPUT\n(FORMAT LEGACY)\n)\n(MESSAGE m.msg)\n)\n");
+    EXPECT_EQ(only({"readMessageFile"}), std::vector<std::string>{"readMessageFile(m.msg, FRENCH)"});
     const nipJobSettings& job = nipJob();
     EXPECT_EQ(job.resultName, "sample.nop"); // the job's name with "nop" for its last three characters
     EXPECT_EQ(job.format, "LEGACY");
@@ -458,6 +460,7 @@ TEST_F(NipApply, SettingsKeptForTheRun)
     EXPECT_EQ(job.sequencing.maxNeighbourDistance, 10.0);
     EXPECT_EQ(job.dataFolder, (folder / "parts").string());
     EXPECT_EQ(job.outputFolder, folder.string()); // no OUTPUT: the job's folder
+    EXPECT_EQ(job.messageFile, (folder / "m.msg").string());
 }
 
 TEST_F(NipApply, GridJobSkipsTheSheets)
