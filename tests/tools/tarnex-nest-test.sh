@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tarnex-nest from outside: each way a job file cannot be read exits 2 with its message and writes
 # nothing; a job the engine cannot run exits 1 with the engine's message; the sample job runs,
-# writes the result files its FORMAT names and leaves no work folder behind.
+# writes the result files its FORMAT names and leaves no work folder behind, also when Ctrl-C
+# stops it.
 set -u
 nest=$1
 data=$2
@@ -34,6 +35,8 @@ check "missing job" 2 "^201: File : .*absent.nip\. Error reading NIP file\.$" "$
 check "damaged job" 2 "^201: File : .*cut.nip\. Error reading NIP file\.$" "$work/jobs/cut.nip"
 check "group missing" 2 "^22[1-4]: " "$work/jobs/no-parts.nip"
 check "no directories" 1 "no DIRECTORIES, so the engine stays closed" "$work/jobs/no-dirs.NIP"
+sed 's/(NEST_TYPE NORMAL)/(NEST_TYPE STRIP)/' "$good" >"$work/jobs/strip.nip"
+check "strip job" 1 "strip.nip: a STRIP job; strip layouts are not generated" "$work/jobs/strip.nip"
 check "short header" 2 "short.prm: the file cannot be opened" "$work/jobs/short.prm"
 check "header folders missing" 1 "good.prm: the run failed" "$work/jobs/good.prm"
 
@@ -68,4 +71,17 @@ grep -q "^(PARALLELOGRAM_OUTPUT" "$work/job/out/sample.nop" && ! grep -q "(LAYOU
   || { echo "FAIL grid job: no lattice in the result"; cat "$work/job/out/sample.nop"; fail=1; }
 run "grid part without drawing" 1 "sample.nip: the run failed" "$(printf "$grid" sample.nip)"
 [ ! -e "$work/job/out/sample.nop" ] || { echo "FAIL grid part without drawing: a result was written"; fail=1; }
+# Ctrl-C during a run: message 24, exit 1, no work folder left. Fine cells and one-degree steps make
+# the run last long enough to be interrupted once its first status line is out.
+rm -rf "$work/job" && cp -r "$sample" "$work/job"
+sed -i -e 's/(STEP_ANGLE 90)/(STEP_ANGLE 1)/g' -e 's/(RESOLUTION 0.5)/(RESOLUTION 0.1)/' "$work/job/sample.nip"
+"$nest" "$work/job/sample.nip" >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 400); do grep -q "work files" "$work/err" && break; sleep 0.05; done
+kill -INT "$pid"
+wait "$pid"
+got=$?
+[ "$got" -eq 1 ] || { echo "FAIL interrupt: exit $got, wanted 1"; tail -5 "$work/err"; fail=1; }
+grep -q "^24: Program Terminated By The User\.$" "$work/err" || { echo "FAIL interrupt: no message 24"; tail -5 "$work/err"; fail=1; }
+[ -z "$(find "$work/job/tmp" -mindepth 1 -type d)" ] || { echo "FAIL interrupt: a work folder was left"; fail=1; }
 exit $fail

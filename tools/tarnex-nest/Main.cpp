@@ -3,8 +3,8 @@
 // progress window (warnings on its status line, fatal errors in a box) and closing it stops the
 // run; without one the status text with its two figures goes to stderr and Ctrl-C stops the run.
 // Exit codes:
-// 0 the job ran, 1 it failed or was stopped, 2 the job file cannot be read (no or a wrong
-// extension, a missing file, a damaged job or header).
+// 0 the job ran, 1 it failed or was stopped (a STRIP job is not run), 2 the job file cannot be
+// read (no or a wrong extension, a missing file, a damaged job or header).
 
 #include "engine/api/zorafit.h"
 #include "engine/io/batch/nipBatchRun.h"
@@ -106,9 +106,17 @@ int CheckReadable(const std::string& path, nipJobKind kind)
     if (read != 1)
         nipReportReadFailure(path, reader, PrintMessage);
     const bool hasDirectories = read == 1 && reader.settings()->directories != nullptr;
+    const bool strip = read == 1 && reader.settings()->nestType == "STRIP";
     nipRelease();
     if (read != 1)
         return 2;
+    // A strip job's settings are read, but no strip layout is generated: its run would only meet
+    // an empty order.
+    if (strip) {
+        std::fprintf(stderr, "tarnex-nest: %s: a STRIP job; strip layouts are not generated, so the job is not run.\n",
+                     path.c_str());
+        return 1;
+    }
     if (!hasDirectories) {
         std::fprintf(stderr, "tarnex-nest: %s: the job gives no DIRECTORIES, so the engine stays closed.\n",
                      path.c_str());

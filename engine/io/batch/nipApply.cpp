@@ -93,7 +93,9 @@ void applyFiles(const NipFileSection& f, nipEngineCalls& engine)
         job.format = o.format == nipNotGiven ? "UNIFIED" : o.format;
         job.errorName = o.error;
     }
-    if (given(f.message)) engine.readMessageFile(jobRelative(f.message));
+    if (!given(f.message)) return;
+    job.messageFile = jobRelative(f.message);
+    engine.readMessageFile(job.messageFile, job.language);
 }
 
 int progressStateOf(const std::string& text)

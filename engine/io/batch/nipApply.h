@@ -42,6 +42,7 @@ struct nipJobSettings {
     std::string resultName; // empty: the job's name with ".nop"
     std::string format = "UNIFIED";
     std::string errorName;
+    std::string messageFile; // read again by a parameter job run after this job
     int progressState = 15;
     int progressAction = 4;
     int progressOrientation = 0;

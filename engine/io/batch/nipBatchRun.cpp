@@ -171,11 +171,17 @@ int runParameterJob(const std::string& path, int& sheetsNested)
     if (prmReadHeader(path, header) != 1) return 0;
     nestSetDirectories(header.dataDirectory.c_str(), header.resultDirectory.c_str(), header.temporaryDirectory.c_str());
     if (!current.errorCallback) nestErrorLogOpen(header.errorFile.c_str());
-    nipJob() = nipJobSettings{};
-    nipJob().dataFolder = header.dataDirectory;
-    nipJob().outputFolder = header.resultDirectory;
+    // The header names no message file: the run reads the one the job applied last named, in
+    // that job's language; none when no job named one.
+    nipJobSettings job;
+    job.messageFile = nipJob().messageFile;
+    job.language = nipJob().language;
+    job.dataFolder = header.dataDirectory;
+    job.outputFolder = header.resultDirectory;
+    nipJob() = job;
     if (NOpenZorafit(header.temporaryDirectory.c_str(), 1, errorCallback()) != 1) return 0;
     if (installCallbacks() == 0) return 0;
+    if (!job.messageFile.empty()) nipEngine().readMessageFile(job.messageFile, job.language);
     settleResults(nipJobName(path));
     if (NStartNestOrder() == 0) {
         NCloseZorafit();

@@ -33,7 +33,11 @@ public:
     }
     int closeEngine() override { return NCloseZorafit(); }
     void closeErrorFile() override { nestErrorLogClose(); }
-    int readMessageFile(const std::string& path) override { return msgReadFile(path, handler()); }
+    int readMessageFile(const std::string& path, const std::string& language) override
+    {
+        msgLanguage() = language;
+        return msgReadFile(path, handler());
+    }
 
     int startSetParams() override { return NStartSetParams(); }
     int endSetParam() override { return NEndSetParam(); }

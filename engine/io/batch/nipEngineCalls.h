@@ -18,7 +18,8 @@ public:
     virtual int report(int number, int severity, int outputMode, const std::string& text) = 0;
     virtual int closeEngine() = 0;
     virtual void closeErrorFile() = 0;
-    virtual int readMessageFile(const std::string& path) = 0;
+    // The message file's texts in the job's language replace the catalogue's.
+    virtual int readMessageFile(const std::string& path, const std::string& language) = 0;
 
     virtual int startSetParams() = 0;
     virtual int endSetParam() = 0;

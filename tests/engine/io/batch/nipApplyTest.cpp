@@ -52,7 +52,10 @@ public:
     int report(int n, int s, int m, const std::string& t) override { return log("report", n, s, m, t); }
     int closeEngine() override { return log("closeEngine"); }
     void closeErrorFile() override { log("closeErrorFile"); }
-    int readMessageFile(const std::string& p) override { return log("readMessageFile", p); }
+    int readMessageFile(const std::string& p, const std::string& l) override
+    {
+        return log("readMessageFile", fs::path(p).filename().string(), l);
+    }
     int startSetParams() override { return log("startSetParams"); }
     int endSetParam() override { return log("endSetParam"); }
     int setResolution(double v) override { return log("setResolution", v); }
@@ -441,7 +444,9 @@ TEST_F(NipApply, SettingsKeptForTheRun)
           "(PROGRESS_CB_TYPE progress_part_about_to_be_nested)\n(ACTION_TYPE 2)\n(LAST_SHT_DIRN y)\n"
           "(CUTTING_SEQUENCE\n(IF_GENERATE_CUT_SEQUENCE YES)\n(CUTTING_CORNER UL)\n(CUTTING_DIRECTION X)\n"
           "(MAX_NEIGHBOR_DISTANCE -1)\n(CUTTING_STYLE ZIGZAG)\n)\n",
-          rectanglePart, rectangleSheet, "(FILES\n(OUTPUT\n(FORMAT LEGACY)\n)\n)\n");
+          rectanglePart, rectangleSheet,
+          "(LANGUAGE FRENCH)\n(FILES\n(OUTPUT\n(FORMAT LEGACY)\n)\n(MESSAGE m.msg)\n)\n");
+    EXPECT_EQ(only({"readMessageFile"}), std::vector<std::string>{"readMessageFile(m.msg, FRENCH)"});
     const nipJobSettings& job = nipJob();
     EXPECT_EQ(job.resultName, "sample.nop"); // the job's name with "nop" for its last three characters
     EXPECT_EQ(job.format, "LEGACY");
@@ -455,6 +460,7 @@ TEST_F(NipApply, SettingsKeptForTheRun)
     EXPECT_EQ(job.sequencing.maxNeighbourDistance, 10.0);
     EXPECT_EQ(job.dataFolder, (folder / "parts").string());
     EXPECT_EQ(job.outputFolder, folder.string()); // no OUTPUT: the job's folder
+    EXPECT_EQ(job.messageFile, (folder / "m.msg").string());
 }
 
 TEST_F(NipApply, GridJobSkipsTheSheets)
@@ -477,6 +483,48 @@ TEST_F(NipApply, OpenRefusedEndsTheJob)
                        << rectangleSheet << ")\n";
     EXPECT_EQ(nipApplyJobFile(job.string(), engine, [](auto&, auto&, auto&) { return 0; }), 0);
     EXPECT_TRUE(engine.calls.empty());
+}
+
+// A committed job written back by the job writer is applied with the same calls and values as the
+// job itself (both beside the same files, so every name is found alike).
+TEST_F(NipApply, WrittenBackJobsMakeTheSameCalls)
+{
+    const fs::path data(TARNEX_TEST_DATA);
+    fs::copy(data / "../../data/jobs", folder / "jobs", fs::copy_options::recursive);
+    std::vector<fs::path> committed{folder / "jobs/sample.nip"};
+    // The test jobs beside empty files for the names they give.
+    fs::create_directories(folder / "corpus/parts");
+    for (const char* name :
+         {"bracket.prf", "flange.dxf", "flange.cls", "plate.prf", "strip.prf", "grid.prf", "grid.cls"})
+        std::ofstream(folder / "corpus/parts" / name) << "\n";
+    for (const auto& entry : fs::directory_iterator(data / "engine-nip")) {
+        if (entry.path().extension() != ".nip") continue;
+        committed.push_back(folder / "corpus" / entry.path().filename());
+        fs::copy_file(entry.path(), committed.back());
+    }
+    const auto callsOf = [this](const fs::path& job) {
+        engine.calls.clear();
+        nipApplyJobFile(job.string(), engine, [this](const std::string& d, const std::string& o, const std::string& t) {
+            engine.calls.push_back("open(" + d + ", " + o + ", " + t + ")");
+            return 1;
+        });
+        return engine.calls;
+    };
+    for (const fs::path& job : committed) {
+        SCOPED_TRACE(job.filename().string());
+        if (nipReadFile(job.string()) != 1) { // a job made to be refused
+            nipRelease();
+            continue;
+        }
+        nipRelease();
+        const std::vector<std::string> original = callsOf(job);
+        EXPECT_GT(original.size(), 1u);
+        ASSERT_EQ(nipReadFile(job.string()), 1);
+        const fs::path back = job.parent_path() / "written-back.nip";
+        ASSERT_EQ(nipReader().writeBack(back.string()), 1);
+        nipRelease();
+        EXPECT_EQ(callsOf(back), original);
+    }
 }
 
 TEST(NipApplyWords, YesNoNamesAndTorchConstraints)

@@ -2,11 +2,13 @@
 // closing the window stops it, and jobs it refuses before nesting.
 
 #include "engine/io/batch/nipBatchRun.h"
+#include "engine/api/zorafit.h"
 #include "engine/io/batch/nipEngineCalls.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,12 +33,20 @@ int record(int number, int severity, int, const char* text)
     return severity == 3 ? 0 : 1;
 }
 
-void status(const char*, int, int, int, int)
+std::vector<std::string> statusTexts;
+
+void status(const char* text, int, int, int, int)
 {
+    statusTexts.push_back(text);
     if (++statusCalls == stopAfter) nipBatchStop();
 }
 
 void box(const char* text) { boxes.push_back(text); }
+
+// The sample's group and cluster entries: both take their members' copies from the same parts.
+const char* const kitEntry = "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 1)\n\t\t(MAXIMUM 1)\n\t)\n";
+const char* const pairEntry = "\t(PART\n\t\t(NAME pair.cls)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t\t(STEP_ANGLE "
+                              "90)\n\t\t(CLUSTER\n\t\t\t(TYPE 4)\n\t\t)\n\t)\n";
 
 class NipBatchRun : public ::testing::Test {
 protected:
@@ -52,6 +62,7 @@ protected:
         messages.clear();
         boxes.clear();
         statusCalls = 0;
+        statusTexts.clear();
         stopAfter = 0;
         fs::copy(fs::path(TARNEX_TEST_DATA) / "../../data/jobs", folder, fs::copy_options::recursive);
     }
@@ -64,6 +75,13 @@ protected:
         std::string s = text.str();
         s.replace(s.find(from), from.size(), to);
         std::ofstream(job()) << s;
+    }
+    std::string resultText() const
+    {
+        std::ifstream in(folder / "out/sample.nop");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     bool workFolderLeft() const
     {
@@ -124,6 +142,8 @@ std::pair<int, int> instancesOf(const std::string& result, const std::string& na
 // the members they place.
 TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
 {
+    edit(kitEntry, ""); // the kit would take brackets from the cluster
+    edit(pairEntry, "");
     std::ofstream(folder / "parts/duo.cls") << "1\nbracket.prf 2\n 0 0 0 0\n 80 0 0 0\n0\n";
     edit(")\n(SHEETLIST", "\t(PART\n\t\t(NAME duo.cls)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t\t(STEP_ANGLE "
                           "90)\n\t\t(CLUSTER\n\t\t\t(TYPE 4)\n\t\t)\n\t)\n)\n(SHEETLIST");
@@ -131,29 +151,70 @@ TEST_F(NipBatchRun, UserClusterIsNestedAsItsMembers)
     EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
     nipSetReportHandler(nullptr);
     for (const std::string& m : messages) EXPECT_EQ(m.rfind("7009 ", 0), 0u) << m;
-    std::ifstream in(folder / "out/sample.nop");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string result = text.str();
+    const std::string result = resultText();
     EXPECT_EQ(instancesOf(result, "/bracket.prf"), std::make_pair(5, 5));
     EXPECT_EQ(instancesOf(result, "duo.cls"), std::make_pair(0, 2));
     EXPECT_FALSE(workFolderLeft());
 }
 
-// A group file named by the job is read and its group nested.
-TEST_F(NipBatchRun, GroupFileIsReadAndItsGroupNested)
+// The sample's group file is read and its kit nested. A member whose flag is 0 is nested only
+// inside its group, so its own quantity beyond the kit's copies stays unnested; a flagged member is
+// also nested on its own, up to its quantity (one plate of eight never fits the two sheets).
+TEST_F(NipBatchRun, GroupMembersAreNestedOnTheirOwnOnlyWhenFlagged)
 {
-    std::ofstream(folder / "parts/kit.grp") << "2\nbracket.prf 1\nplate.dxf 1\n";
-    edit(")\n(SHEETLIST",
-         "\t(PART\n\t\t(NAME kit)\n\t\t(GROUP 1)\n\t\t(MINIMUM 2)\n\t\t(MAXIMUM 2)\n\t)\n)\n(SHEETLIST");
-    nipSetReportHandler(record);
+    struct Case {
+        const char* members;
+        int brackets, plates;
+    };
+    edit(pairEntry, ""); // the pair would take plates from the kit
+    for (const Case& c :
+         {Case{"2\nbracket.prf 2 1\nplate.dxf 1 1\n", 5, 7}, Case{"2\nbracket.prf 2 0\nplate.dxf 1 0\n", 2, 1},
+          Case{"2\nbracket.prf 2 1\nplate.dxf 1 0\n", 5, 1}}) {
+        SCOPED_TRACE(c.members);
+        std::ofstream(folder / "parts/kit.grp") << c.members;
+        messages.clear();
+        nipSetReportHandler(record);
+        EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
+        nipSetReportHandler(nullptr);
+        for (const std::string& m : messages) EXPECT_EQ(m.rfind("202 ", 0), std::string::npos) << m;
+        const std::string result = resultText();
+        EXPECT_EQ(instancesOf(result, "kit").second, 1);
+        EXPECT_EQ(instancesOf(result, "/bracket.prf"), std::make_pair(c.brackets, c.brackets));
+        EXPECT_EQ(instancesOf(result, "/plate.dxf"), std::make_pair(c.plates, c.plates));
+    }
+}
+
+// The job's message file is read in the job's language and its texts fill the progress reports; a
+// parameter job run afterwards, whose header names no message file, reads that file again.
+TEST_F(NipBatchRun, MessageFileInTheJobsLanguageAlsoServesAParameterJob)
+{
+    const auto messageFile = [&](const std::string& french) {
+        std::ofstream(folder / "job.msg") << "(MESSAGE (IDENTIFIER 6005) (TYPE 0)\n"
+                                             "  (ENGLISH Part : '%s'. Looking at it.)\n"
+                                             "  (FRENCH "
+                                          << french << "))\n";
+    };
+    messageFile("Piece : '%s'. Analyse.");
+    edit("(LANGUAGE ENGLISH)", "(LANGUAGE FRENCH)");
+    edit("(FILES\n", "(FILES\n\t\t(MESSAGE job.msg)\n");
     EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
-    nipSetReportHandler(nullptr);
-    for (const std::string& m : messages) EXPECT_EQ(m.rfind("202 ", 0), std::string::npos) << m;
-    std::ifstream in(folder / "out/sample.nop");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(instancesOf(text.str(), "kit").second, 2);
+    EXPECT_TRUE(std::any_of(statusTexts.begin(), statusTexts.end(), [](const std::string& t) {
+        return t.starts_with("Piece : '") && t.ends_with("bracket.prf'. Analyse.");
+    }));
+
+    messageFile("Piece : '%s'. Analyse encore.");
+    std::ofstream prm(folder / "job.prm");
+    for (int line = 0; line < 12; ++line) prm << "header\n";
+    prm << (folder / "parts").string() << "\n"
+        << (folder / "tmp").string() << "\n"
+        << (folder / "out").string() << "\nerrors.log\n";
+    prm.close();
+    nipBatchRunJobFile((folder / "job.prm").string(), runner, sheets);
+    int type = -1;
+    char text[NMESSAGE_TEXT_SIZE] = {};
+    NInqMessage(6005, &type, text);
+    EXPECT_STREQ(text, "Piece : '%s'. Analyse encore.");
+    EXPECT_FALSE(workFolderLeft());
 }
 
 // A grid job gives the lattice of its part instead of layouts; a part without a drawing gives none.
@@ -162,10 +223,7 @@ TEST_F(NipBatchRun, GridJobWritesTheLatticeOrNothing)
     edit("(RESOLUTION 0.5)",
          "(RESOLUTION 0.5)\n\t(PARALLELOGRAM_PARAMS\n\t\t(PRLGM_PART_NAME bracket.prf)\n\t\t(PRLGM_SEP_DIST 2)\n\t)");
     EXPECT_EQ(nipBatchRunJobFile(job(), runner, sheets), 1);
-    std::ifstream in(folder / "out/sample.nop");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string result = text.str();
+    const std::string result = resultText();
     EXPECT_EQ(
         result.find("(PARALLELOGRAM_PARAMETERS\n\t(SEPARATION_DISTANCE\t\t\t2.00000 )\n\t(RESOLUTION\t\t\t0.50000 )"),
         0u);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace zorafit;
 
@@ -108,26 +109,30 @@ TEST(NipWriter, SettingsWithFilesButNoOutputStayBalanced)
     EXPECT_EQ(fileText(dir.folder / "s.nip"), "\t(SETTINGS\n\t\t(FILES\n\t\t\t(MESSAGE\tm.txt)\n\t\t)\n\t)\n");
 }
 
-// Every field the job's application uses comes back as it was read: the records print the same.
+// Every field the job's application uses comes back as it was read: the records print the same,
+// for the test jobs and the sample job.
 TEST(NipWriter, CommittedJobsComeBackTheSame)
 {
     scratch dir;
     int seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(jobs)) {
-        if (entry.path().extension() != ".nip") continue;
+    std::vector<std::filesystem::path> committed;
+    for (const auto& folder : {jobs, jobs / "../../../data/jobs"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".nip") committed.push_back(entry.path());
+    for (const std::filesystem::path& path : committed) {
         NipReader first;
-        first.parse(fileText(entry.path()));
+        first.parse(fileText(path));
         if (!first.complete()) continue;
         ++seen;
         const std::string once = writtenBack(first, dir.folder / "once.nip");
         NipReader second;
         second.parse(once);
-        ASSERT_TRUE(second.complete()) << entry.path() << "\n" << once;
+        ASSERT_TRUE(second.complete()) << path << "\n" << once;
         const std::string twice = writtenBack(second, dir.folder / "twice.nip");
         NipReader third;
         third.parse(twice);
-        EXPECT_EQ(writtenBack(third, dir.folder / "thrice.nip"), twice) << entry.path();
-        EXPECT_EQ(nipDumpRecords(second), nipDumpRecords(first)) << entry.path();
+        EXPECT_EQ(writtenBack(third, dir.folder / "thrice.nip"), twice) << path;
+        EXPECT_EQ(nipDumpRecords(second), nipDumpRecords(first)) << path;
     }
     EXPECT_GT(seen, 0);
 }
