@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -803,5 +805,58 @@ TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
         }
     }
     EXPECT_EQ(partnered, 8); // each copy of a pair finds the other
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+// A wedge asked for as an automatic pair cluster nests as pairs: each copy has a partner turned
+// half round whose box reaches into its own (the copies interlock along the slant, as no stacked
+// or side-by-side pair of boxes does); every copy is on the layout under the wedge, kept apart and
+// inside the sheet (the outline check).
+TEST_F(NestRunCalls, AutomaticPairClusterInterlocksItsMember)
+{
+    NCloseZorafit();
+    moreParts = [] {
+        ASSERT_EQ(NAddPartInfo("wedge", 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NStartCluster("duet", 11, 0, 0, 0), 1);
+        ASSERT_EQ(NAddClusterElement("wedge", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddPairInfo("duet", 90.0, 'N', 1, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    open();
+    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 40.0, 30.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+    EXPECT_EQ(NNestOrder(), 1);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    std::vector<placedCopy> copies;
+    for (const layout& l : run.layouts)
+        for (const placedCopy& c : l.placed) {
+            EXPECT_EQ(c.part, "wedge");
+            copies.push_back(c);
+        }
+    ASSERT_EQ(copies.size(), 8u);
+    // The box of the wedge (legs 6 and 5) as placed.
+    auto boxOf = [](const placedCopy& c) {
+        const double t = c.angle * pi / 180.0;
+        double box[4] = {1e9, 1e9, -1e9, -1e9};
+        for (auto [px, py] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {0.0, 5.0}}) {
+            const double x = c.x + std::cos(t) * px - std::sin(t) * py, y = c.y + std::sin(t) * px + std::cos(t) * py;
+            box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+        }
+        return std::array<double, 4>{box[0], box[1], box[2], box[3]};
+    };
+    int partnered = 0;
+    for (const placedCopy& c : copies) {
+        const auto a = boxOf(c);
+        for (const placedCopy& o : copies) {
+            if (std::fabs(std::remainder(o.angle - c.angle - 180.0, 360.0)) > 1e-9) continue;
+            const auto b = boxOf(o);
+            if (std::min(a[2], b[2]) - std::max(a[0], b[0]) > 1.0 &&
+                std::min(a[3], b[3]) - std::max(a[1], b[1]) > 1.0) {
+                ++partnered;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(partnered, 8);
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }
