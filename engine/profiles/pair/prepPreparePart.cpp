@@ -4,14 +4,17 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/pair/cluPairOffsets.h"
 #include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/pair/prepOverlapPair.h"
+#include "engine/profiles/pair/prepPairCommonCut.h"
 #include "engine/profiles/pair/prepPairGridKind.h"
 #include "engine/profiles/pair/prepPairSearch.h"
+#include "engine/profiles/parts/nestOrderLists.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 
 namespace zorafit {
@@ -160,6 +163,10 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
     const std::string member(element->nameView());
     const cmapPrepParams& run = params.prep;
     const double c = run.resolution;
+    // The pair is punched as its member is.
+    const nestPartList* list = nestPartListOf(nestCurrentEngine());
+    const int listed = list ? list->findNoCase(member) : -1;
+    part.commonPunchKind = listed >= 0 ? list->at(listed)->commonPunchKind : 0;
 
     nestDrawing drawing(100, 15000), offset(100, 15000);
     if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
@@ -235,6 +242,8 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
                     at.y += placement.rowShift * c;
                 }
             }
+            int arrangement = placement.arrangement;
+            prepPairCommonCut(part, run, offset, built, arrangement, steps);
             std::unique_ptr<nestDrawing> pair = pairDrawingOf(drawing, *element);
             if (!choose) {
                 // A grid part takes its pair block before the work files; its failure fails the
