@@ -14,6 +14,7 @@
 #include "engine/profiles/pair/prepPairCommonCut.h"
 #include "engine/profiles/pair/prepPairGridKind.h"
 #include "engine/profiles/pair/prepPairSearch.h"
+#include "engine/profiles/pair/prepTryPairPlacement.h"
 #include "engine/profiles/parts/nestOrderLists.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 
@@ -232,18 +233,36 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             found = true;
             cluster.kind = built;
             // Each copy from its base position, the searched one moved by the shift, then raised by
-            // its margins so that the offset outlines start at the pair's origin.
+            // its margins so that the offset outlines start at the pair's origin; a cluster that
+            // prefers common edges has a stacked or side-by-side pair placed by the common-cut
+            // trial, others are closed up onto their common cut.
+            prepPairCutPass trial;
             for (int i = 0; i < 2; ++i) {
                 clusterElementPosn& at = element->positions[static_cast<std::size_t>(i)];
-                at.x = at.translateX + at.marginX;
-                at.y = at.translateY + at.marginY;
+                trial.x[i] = at.translateX;
+                trial.y[i] = at.translateY;
                 if (i == placement.moved) {
-                    at.x += placement.columnShift * c;
-                    at.y += placement.rowShift * c;
+                    trial.x[i] += placement.columnShift * c;
+                    trial.y[i] += placement.rowShift * c;
                 }
             }
+            trial.utilisation = placement.utilisation;
+            trial.ratio = placement.ratio;
+            int placed = 0;
+            if (cluster.preferCommonEdge == 1 && built >= 1 && built <= 3) {
+                prepPairCutPass first;
+                double bestLength = 0.0;
+                prepCommonCutFinder cuts;
+                prepTryPairPlacement(part, run, offset, trial, placed, element->positions[0].angle,
+                                     element->positions[1].angle, 0, first, bestLength, placement.arrangement, cuts);
+            }
+            for (int i = 0; i < 2; ++i) {
+                clusterElementPosn& at = element->positions[static_cast<std::size_t>(i)];
+                at.x = trial.x[i] + (placed ? 0.0 : at.marginX);
+                at.y = trial.y[i] + (placed ? 0.0 : at.marginY);
+            }
             int arrangement = placement.arrangement;
-            prepPairCommonCut(part, run, offset, built, arrangement, steps);
+            if (!placed) prepPairCommonCut(part, run, offset, built, arrangement, steps);
             std::unique_ptr<nestDrawing> pair = pairDrawingOf(drawing, *element);
             if (!choose) {
                 // A grid part takes its pair block before the work files; its failure fails the
