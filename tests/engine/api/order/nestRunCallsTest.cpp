@@ -328,6 +328,31 @@ protected:
         }
     }
 
+    // The member asked for as a pair cluster of the kind, eight copies nested on sheets of the
+    // size: every copy placed, each checked to be the member's.
+    std::vector<placedCopy> nestPairsOf(const std::string& member, int kind, double length, double width)
+    {
+        NCloseZorafit();
+        moreParts = [member, kind] {
+            ASSERT_EQ(NAddPartInfo(member.c_str(), 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+            ASSERT_EQ(NStartCluster("pair", kind, 0, 0, 0), 1);
+            ASSERT_EQ(NAddClusterElement(member.c_str(), 0, 0.0, 0.0, 0.0), 1);
+            ASSERT_EQ(NAddPairInfo("pair", 90.0, 'N', 1, 2), 1);
+            ASSERT_EQ(NEndCluster(), 1);
+        };
+        open();
+        EXPECT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        std::vector<placedCopy> copies;
+        for (const layout& l : run.layouts)
+            for (const placedCopy& c : l.placed) {
+                EXPECT_EQ(c.part, member);
+                copies.push_back(c);
+            }
+        return copies;
+    }
+
     tarnex::test::TempFolder temp{"tarnex-nest-run"};
     runRecord run;
     // The part list instead of the standard parts, when given.
@@ -773,24 +798,7 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
 // and inside the sheet (the outline check).
 TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
 {
-    NCloseZorafit();
-    moreParts = [] {
-        ASSERT_EQ(NAddPartInfo("plate", 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
-        ASSERT_EQ(NStartCluster("twins", 1, 0, 0, 0), 1);
-        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
-        ASSERT_EQ(NAddPairInfo("twins", 90.0, 'N', 1, 2), 1);
-        ASSERT_EQ(NEndCluster(), 1);
-    };
-    open();
-    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 60.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
-    EXPECT_EQ(NNestOrder(), 1);
-    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-    std::vector<placedCopy> copies;
-    for (const layout& l : run.layouts)
-        for (const placedCopy& c : l.placed) {
-            EXPECT_EQ(c.part, "plate");
-            copies.push_back(c);
-        }
+    const std::vector<placedCopy> copies = nestPairsOf("plate", 1, 60.0, 40.0);
     ASSERT_EQ(copies.size(), 8u);
     int partnered = 0;
     for (const placedCopy& c : copies) {
@@ -814,24 +822,7 @@ TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
 // inside the sheet (the outline check).
 TEST_F(NestRunCalls, AutomaticPairClusterInterlocksItsMember)
 {
-    NCloseZorafit();
-    moreParts = [] {
-        ASSERT_EQ(NAddPartInfo("wedge", 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
-        ASSERT_EQ(NStartCluster("duet", 11, 0, 0, 0), 1);
-        ASSERT_EQ(NAddClusterElement("wedge", 0, 0.0, 0.0, 0.0), 1);
-        ASSERT_EQ(NAddPairInfo("duet", 90.0, 'N', 1, 2), 1);
-        ASSERT_EQ(NEndCluster(), 1);
-    };
-    open();
-    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 40.0, 30.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
-    EXPECT_EQ(NNestOrder(), 1);
-    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-    std::vector<placedCopy> copies;
-    for (const layout& l : run.layouts)
-        for (const placedCopy& c : l.placed) {
-            EXPECT_EQ(c.part, "wedge");
-            copies.push_back(c);
-        }
+    const std::vector<placedCopy> copies = nestPairsOf("wedge", 11, 40.0, 30.0);
     ASSERT_EQ(copies.size(), 8u);
     // The box of the wedge (legs 6 and 5) as placed.
     auto boxOf = [](const placedCopy& c) {
