@@ -258,4 +258,31 @@ TEST_F(PrepPreparePart, AGridPartChoosesTheKindWithTheSmallestBlock)
     }
 }
 
+// A grid part that turns in steps other than quarter turns looks for the angle of its smallest
+// pair block before its work files are written: it keeps one such angle with the block's steps,
+// or quarter turns when no angle beats them. A part nested freely keeps its step.
+TEST_F(PrepPreparePart, AGridPairLooksForItsBestAngleBeforeItsFiles)
+{
+    for (int fitType : {3, 2}) {
+        SCOPED_TRACE(fitType);
+        partToBeNested part = pairOf("wedge", 3, fitType);
+        part.stepAngle = 45.0;
+        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+        EXPECT_TRUE(memory.exists("/w/P1.cmp"));
+        if (fitType == 2) {
+            EXPECT_EQ(part.stepAngle, 45.0);
+            continue;
+        }
+        if (part.angles.empty()) {
+            EXPECT_EQ(part.stepAngle, 90.0);
+        } else {
+            ASSERT_EQ(part.angles.size(), 1u);
+            EXPECT_NE(std::fmod(part.angles.front(), 90.0), 0.0);
+        }
+        EXPECT_GT(part.cluster->columnStep, 0.0);
+        EXPECT_GT(part.cluster->rowStep, 0.0);
+        EXPECT_GT(part.cluster->blockWidth, 0.0);
+    }
+}
+
 } // namespace
