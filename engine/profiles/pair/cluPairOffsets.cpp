@@ -80,7 +80,8 @@ int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, co
         if (part.cluster && part.cluster->kind == 12 && part.angles.empty()) s = part.cluster->interlockColumnStep;
         found = cmapFindRowStep(map, map, s, &t) != 0;
     }
-    int mapRows = map.rows;
+    const int mapRows = map.rows;
+    const int mapColumns = map.columns;
     prepFreeCopyMaps(record, nullptr, params);
     if (!found) return 0;
 
@@ -90,12 +91,19 @@ int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, co
     if (params.exactDistance != 0 || params.commonPunch == 1) {
         // Neighbouring blocks share their cuts: beside at the column step, and above at the row
         // step when the part is cut on its common edge, else at the pair's height.
-        std::unique_ptr<nestDrawing> right = cmapPlacedCopy(offsetDrawing, 0.0, x, 0.0, 0);
-        x -= steps.commonCutOverlap(part, offsetDrawing, *right, 1);
-        double height = mapRows * c;
-        double up = part.commonEdge == 1 ? y : height;
-        std::unique_ptr<nestDrawing> above = cmapPlacedCopy(offsetDrawing, 0.0, 0.0, up, 0);
-        y = up - steps.commonCutOverlap(part, offsetDrawing, *above, 2);
+        const bool cut = params.exactDistance == 1 || params.commonPunch == 1;
+        if (cut && (part.commonPunchKind == 0 || part.commonPunchKind == 2)) {
+            std::unique_ptr<nestDrawing> right = cmapPlacedCopy(offsetDrawing, 0.0, x, 0.0, 0);
+            x -= steps.commonCutOverlap(part, offsetDrawing, *right, 1);
+        }
+        const double height = mapRows * c;
+        const double up = part.commonEdge == 1 ? y : height;
+        std::unique_ptr<nestDrawing> shifted = cmapPlacedCopy(drawing, 0.0, 0.0, up, 0);
+        std::unique_ptr<nestDrawing> shiftedOffset = cmapPlacedCopy(offsetDrawing, 0.0, 0.0, up, 0);
+        if (part.commonEdge != 1) y = height;
+        if (cut)
+            cluChainPairCopies(part, drawing, offsetDrawing, *shifted, *shiftedOffset, part.commonEdge, mapColumns * c,
+                               height, x, y, steps);
     }
     if (part.cluster) {
         part.cluster->columnStepCells = static_cast<std::int16_t>(s);
@@ -103,6 +111,34 @@ int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, co
     }
     columnStep = x;
     rowStep = y;
+    return 1;
+}
+
+int cluChainPairCopies(partToBeNested& part, const nestDrawing& drawing, const nestDrawing& offsetDrawing,
+                       const nestDrawing& shiftedDrawing, const nestDrawing& shiftedOffset, int commonEdge,
+                       double blockWidth, double blockHeight, double columnStep, double& rowStep, prepPairSteps& steps)
+{
+    (void)drawing;
+    (void)shiftedDrawing; // the cut is measured between the outlines
+    const bool shares = part.commonPunchKind == 0 || part.commonPunchKind == 1;
+    double r = 0.0;
+    if (shares && commonEdge == 1) {
+        // The row above as a chain of shifted blocks on both sides, each copy numbered apart.
+        const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
+        const int members = element ? element->positionCount() : 1;
+        std::unique_ptr<nestDrawing> chain;
+        for (int k = 1; columnStep > 1e-9 && k * columnStep < blockWidth; ++k)
+            for (int side : {1, -1}) {
+                std::unique_ptr<nestDrawing> copy = cmapPlacedCopy(shiftedOffset, 0.0, side * k * columnStep, 0.0, 0);
+                for (int p = 0; p < copy->count; ++p) copy->at(p)->memberNo += side * k * members;
+                if (!chain) chain = std::move(copy);
+                else prepMergeDrawings(*chain, *copy);
+            }
+        if (chain) r = steps.commonCutOverlap(part, offsetDrawing, *chain, 2);
+    } else if (shares) {
+        r = steps.commonCutOverlap(part, offsetDrawing, shiftedOffset, 2);
+    }
+    rowStep = (commonEdge == 1 ? rowStep : blockHeight) - r;
     return 1;
 }
 

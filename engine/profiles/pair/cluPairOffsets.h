@@ -12,11 +12,22 @@ namespace zorafit {
 
 // The column step (the pair's map beside itself) and row step (under a row of itself at that
 // pitch) of the pair drawing and its offset drawing at angle 0, in lengths; the cluster keeps
-// them in cells. With exact distance or common punch the common cut shortens them, and the row
-// step becomes the pair's height less its common cut. 0 when no map or step can be found; the
+// them in cells. With exact distance or common punch the common cut shortens them (the column
+// step unless the part is punched with the first tool kind), and the row step becomes that of the
+// row above less its common cut. 0 when no map or step can be found; the
 // outputs are then left as they were.
 int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, const nestDrawing& drawing,
                           const nestDrawing& offsetDrawing, prepPairSteps& steps, double& columnStep, double& rowStep);
+
+// The row step of a grid of pair blocks shortened by the cuts a block shares with the row above:
+// for a part cut on its common edge, with the row of blocks above at the given row step (the
+// copies of the shifted drawings at the column step e along both sides, within the block width);
+// otherwise with the block above at the block height. A part punched with the second tool kind
+// shares no cut upwards. The row step becomes the given one (common edge) or the block height,
+// less the reduction. Result 1.
+int cluChainPairCopies(partToBeNested& part, const nestDrawing& drawing, const nestDrawing& offsetDrawing,
+                       const nestDrawing& shiftedDrawing, const nestDrawing& shiftedOffset, int commonEdge,
+                       double blockWidth, double blockHeight, double columnStep, double& rowStep, prepPairSteps& steps);
 
 // The orientations the block is compared at: the part's own list, or from its step angle (at
 // least 5 degrees) when that is not a multiple of 90.

@@ -11,6 +11,11 @@ bool pairClusterSteps::computePairOffsets(partToBeNested& part, const nestDrawin
     return cluComputePairOffsets(part, params_, cluster, offsetCluster, *this, columnStep, rowStep) == 1;
 }
 
+bool pairClusterSteps::findBestPairAngle(partToBeNested& part, const nestDrawing& pairDrawing)
+{
+    return geometry_ && cluFindBestPairAngle(part, pairDrawing, params_, *geometry_, *this) == 1;
+}
+
 bool pairClusterSteps::choosePairAngle(partToBeNested& part, double& angle)
 {
     prepPairAngleChoice choice;

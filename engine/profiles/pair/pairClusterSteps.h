@@ -1,8 +1,8 @@
 #pragma once
 
 // The pair preparation's answers to what the cluster maps ask beyond the maps: the steps of a
-// grid of pair blocks and the angle of a single element. The common cut keeps its default (no
-// move) until contour sets are built.
+// grid of pair blocks, the angle at which the pair block is smallest and the angle of a single
+// element. The common cut keeps its default (no move) until contour sets are built.
 
 #include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/prep/prepPartCellMaps.h"
@@ -11,16 +11,23 @@ namespace zorafit {
 
 class pairClusterSteps : public prepPairSteps {
 public:
-    explicit pairClusterSteps(const cmapPrepParams& params) : params_(params) {}
+    // Without the geometry the best pair angle is never searched.
+    explicit pairClusterSteps(const cmapPrepParams& params, cmapPrepGeometry* geometry = nullptr)
+        : params_(params), geometry_(geometry)
+    {}
 
     // The block steps measured on the pair's offset drawing; false keeps the steps given.
     bool computePairOffsets(partToBeNested& part, const nestDrawing& cluster, const nestDrawing& offsetCluster,
                             double& columnStep, double& rowStep) override;
+    // The pair drawing turned to each of the part's angles: true when a best angle that is no
+    // multiple of 90 took the part over.
+    bool findBestPairAngle(partToBeNested& part, const nestDrawing& pairDrawing) override;
     // The first of a half-turn pair of list angles, or the one list angle.
     bool choosePairAngle(partToBeNested& part, double& angle) override;
 
 private:
     const cmapPrepParams& params_;
+    cmapPrepGeometry* geometry_;
 };
 
 } // namespace zorafit

@@ -99,7 +99,7 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
     double columnLength = columnStep * c, rowLength = rowStep * c;
     bool takenOver = false;
     if (part.fitType == 3) {
-        if (!part.angles.empty()) takenOver = steps.findBestPairAngle(part);
+        if (!part.angles.empty()) takenOver = steps.findBestPairAngle(part, *clusterDrawing);
         if (!takenOver) steps.computePairOffsets(part, *clusterDrawing, *offsetCluster, columnLength, rowLength);
     }
     if (!takenOver) {

@@ -23,8 +23,9 @@ public:
     {
         return 0.0;
     }
-    // Fit type 3 with an angle list: true when the best pair angle took the part over.
-    virtual bool findBestPairAngle(partToBeNested&) { return false; }
+    // Fit type 3 with an angle list: true when the best angle of the pair drawing took the part
+    // over.
+    virtual bool findBestPairAngle(partToBeNested&, const nestDrawing& /*pairDrawing*/) { return false; }
     // Fit type 3: the steps of the pair from its drawings; false keeps the steps given.
     virtual bool computePairOffsets(partToBeNested&, const nestDrawing& /*cluster*/,
                                     const nestDrawing& /*offsetCluster*/, double& /*columnStep*/, double& /*rowStep*/)

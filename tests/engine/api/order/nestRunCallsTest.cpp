@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,6 +326,31 @@ protected:
             for (const placedCopy& c : l.placed) f << c.part << " " << c.angle << " " << c.x << " " << c.y << "\n";
             f << "end\n";
         }
+    }
+
+    // The member asked for as a pair cluster of the kind, eight copies nested on sheets of the
+    // size: every copy placed, each checked to be the member's.
+    std::vector<placedCopy> nestPairsOf(const std::string& member, int kind, double length, double width)
+    {
+        NCloseZorafit();
+        moreParts = [member, kind] {
+            ASSERT_EQ(NAddPartInfo(member.c_str(), 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+            ASSERT_EQ(NStartCluster("pair", kind, 0, 0, 0), 1);
+            ASSERT_EQ(NAddClusterElement(member.c_str(), 0, 0.0, 0.0, 0.0), 1);
+            ASSERT_EQ(NAddPairInfo("pair", 90.0, 'N', 1, 2), 1);
+            ASSERT_EQ(NEndCluster(), 1);
+        };
+        open();
+        EXPECT_EQ(NAddSheetInfo("plate", 4, 1, 1, length, width, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        std::vector<placedCopy> copies;
+        for (const layout& l : run.layouts)
+            for (const placedCopy& c : l.placed) {
+                EXPECT_EQ(c.part, member);
+                copies.push_back(c);
+            }
+        return copies;
     }
 
     tarnex::test::TempFolder temp{"tarnex-nest-run"};
@@ -771,24 +798,7 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
 // and inside the sheet (the outline check).
 TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
 {
-    NCloseZorafit();
-    moreParts = [] {
-        ASSERT_EQ(NAddPartInfo("plate", 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
-        ASSERT_EQ(NStartCluster("twins", 1, 0, 0, 0), 1);
-        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
-        ASSERT_EQ(NAddPairInfo("twins", 90.0, 'N', 1, 2), 1);
-        ASSERT_EQ(NEndCluster(), 1);
-    };
-    open();
-    ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, 60.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
-    EXPECT_EQ(NNestOrder(), 1);
-    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-    std::vector<placedCopy> copies;
-    for (const layout& l : run.layouts)
-        for (const placedCopy& c : l.placed) {
-            EXPECT_EQ(c.part, "plate");
-            copies.push_back(c);
-        }
+    const std::vector<placedCopy> copies = nestPairsOf("plate", 1, 60.0, 40.0);
     ASSERT_EQ(copies.size(), 8u);
     int partnered = 0;
     for (const placedCopy& c : copies) {
@@ -803,5 +813,41 @@ TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
         }
     }
     EXPECT_EQ(partnered, 8); // each copy of a pair finds the other
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+// A wedge asked for as an automatic pair cluster nests as pairs: each copy has a partner turned
+// half round whose box reaches into its own (the copies interlock along the slant, as no stacked
+// or side-by-side pair of boxes does); every copy is on the layout under the wedge, kept apart and
+// inside the sheet (the outline check).
+TEST_F(NestRunCalls, AutomaticPairClusterInterlocksItsMember)
+{
+    const std::vector<placedCopy> copies = nestPairsOf("wedge", 11, 40.0, 30.0);
+    ASSERT_EQ(copies.size(), 8u);
+    // The box of the wedge (legs 6 and 5) as placed.
+    auto boxOf = [](const placedCopy& c) {
+        const double t = c.angle * pi / 180.0;
+        double box[4] = {1e9, 1e9, -1e9, -1e9};
+        for (auto [px, py] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {0.0, 5.0}}) {
+            const double x = c.x + std::cos(t) * px - std::sin(t) * py, y = c.y + std::sin(t) * px + std::cos(t) * py;
+            box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+        }
+        return std::array<double, 4>{box[0], box[1], box[2], box[3]};
+    };
+    int partnered = 0;
+    for (const placedCopy& c : copies) {
+        const auto a = boxOf(c);
+        for (const placedCopy& o : copies) {
+            if (std::fabs(std::remainder(o.angle - c.angle - 180.0, 360.0)) > 1e-9) continue;
+            const auto b = boxOf(o);
+            if (std::min(a[2], b[2]) - std::max(a[0], b[0]) > 1.0 &&
+                std::min(a[3], b[3]) - std::max(a[1], b[1]) > 1.0) {
+                ++partnered;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(partnered, 8);
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }

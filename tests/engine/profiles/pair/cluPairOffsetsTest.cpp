@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
@@ -86,6 +88,60 @@ TEST_F(PairOffsets, PlatePairStepsAreItsBox)
     EXPECT_DOUBLE_EQ(y, 4.0);
     EXPECT_EQ(part.cluster->columnStepCells, 20);
     EXPECT_EQ(part.cluster->rowStepCells, 4);
+}
+
+// Measures what each common cut is asked between: the profiles and member numbers of the
+// neighbours, with a fixed overlap per direction.
+class recordingCuts final : public prepPairSteps {
+public:
+    double commonCutOverlap(partToBeNested&, const nestDrawing&, const nestDrawing& neighbour, int mode) override
+    {
+        if (mode == 1) return 0.5;
+        upProfiles = neighbour.count;
+        for (int p = 0; p < neighbour.count; ++p) upMembers.insert(neighbour.at(p)->memberNo);
+        return 0.25;
+    }
+    int upProfiles = 0;
+    std::set<int> upMembers;
+};
+
+// With exact distance the plate pair's steps shrink by the cuts it shares: beside unless punched
+// with the first tool kind, above unless punched with the second. Cut on its common edge the pair
+// shares its cut with a row of pairs at its own row step (a copy each side within the block's
+// width, numbered apart by the element's copies; none when the column step is the whole width);
+// otherwise with the pair stacked at its height.
+TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
+{
+    struct row {
+        int commonEdge, punchKind;
+        double x, y;
+        int upProfiles;
+        std::set<int> upMembers;
+    };
+    const row rows[] = {
+        {0, 0, 19.5, 3.75, 2, {0}}, {0, 2, 19.5, 4.0, 0, {}}, {1, 0, 19.5, 3.75, 4, {-2, 2}},
+        {1, 1, 20.0, 4.0, 0, {}},   {1, 2, 19.5, 4.0, 0, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "edge " << r.commonEdge << " punch kind " << r.punchKind);
+        partToBeNested part = pairPart(90.0);
+        part.commonEdge = r.commonEdge;
+        part.commonPunchKind = r.punchKind;
+        part.cluster->members.at(0)->positions.resize(2);
+        nestDrawing pair = platePair();
+        copyGeometry geometry;
+        nestDrawing grown(100, 15000);
+        ASSERT_TRUE(geometry.offsetPartDrawing(pair, 0.0, 1, grown));
+        cmapPrepParams params;
+        params.exactDistance = 1;
+        recordingCuts steps;
+        double x = -1.0, y = -1.0;
+        ASSERT_EQ(cluComputePairOffsets(part, params, pair, grown, steps, x, y), 1);
+        EXPECT_DOUBLE_EQ(x, r.x);
+        EXPECT_DOUBLE_EQ(y, r.y);
+        EXPECT_EQ(steps.upProfiles, r.upProfiles);
+        EXPECT_EQ(steps.upMembers, r.upMembers);
+    }
 }
 
 TEST_F(PairOffsets, SmallestBlockAtNoTurnKeepsQuarterTurnsAndAFailedAngleNeverWins)

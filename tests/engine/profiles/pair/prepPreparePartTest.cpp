@@ -1,0 +1,288 @@
+// The pair preparation on drawn members: the copy maps of kind 10 taken from their cache, the
+// pair of kind 10 built from the pair grid, and the kind a grid part chooses.
+
+#include "engine/profiles/pair/prepPreparePart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/profiles/cellmap/cmapRasterise.h"
+#include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/profiles/pair/prepCopyMapCache.h"
+#include "engine/profiles/prep/cmapEngineServices.h"
+#include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/support/engineTestFixture.h"
+#include "tests/engine/support/entityBuilders.h"
+
+using namespace zorafit;
+
+namespace {
+
+// The members by name, as outlines: a 4 x 4 "square", an "ell" of 6 x 4 with a 4 x 2 corner cut
+// away, a right-angled "wedge" with legs 6 and 5, a "tee", a "chevron", "stairs" of three steps
+// and a "hook".
+const std::map<std::string, std::vector<std::pair<double, double>>>& memberOutlines()
+{
+    static const std::map<std::string, std::vector<std::pair<double, double>>> outlines = {
+        {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        {"ell", {{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 4}, {0, 4}}},
+        {"wedge", {{0, 0}, {6, 0}, {0, 5}}},
+        {"tee", {{0, 0}, {2, 0}, {2, 4}, {4, 4}, {4, 6}, {-2, 6}, {-2, 4}, {0, 4}}},
+        {"chevron", {{0, 0}, {3, 2}, {6, 0}, {6, 2}, {3, 4}, {0, 2}}},
+        {"stairs", {{0, 0}, {6, 0}, {6, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 6}, {0, 6}}},
+        {"hook", {{0, 0}, {7, 0}, {7, 5}, {5, 5}, {5, 2}, {2, 2}, {2, 3}, {0, 3}}},
+    };
+    return outlines;
+}
+
+class drawnMembers final : public cmapAnalysisServices {
+public:
+    bool fetchDrawing(const std::string& name, nestDrawing& drawing) override
+    {
+        auto found = memberOutlines().find(name);
+        if (found == memberOutlines().end()) return false;
+        const auto& points = found->second;
+        auto list = std::make_unique<profileEntityList>(10, 100);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto& [x0, y0] = points[i];
+            const auto& [x1, y1] = points[(i + 1) % points.size()];
+            list->append(engineTest::line(x0, y0, x1, y1));
+        }
+        drawing.append(engineTest::profile(profileBoundary, std::move(list)));
+        return true;
+    }
+    void mirrorDrawing(const nestDrawing&, nestDrawing&) override {}
+    double netArea(const nestDrawing& drawing) override
+    {
+        return drawing.count > 0 ? std::fabs(geomProfileArea(*drawing.at(0)->entities, 0)) : 0.0;
+    }
+    bool isSingleCircle(const nestDrawing&) override { return false; }
+};
+
+// The engine's geometry, counting the copies mapped (one centroid each).
+class countingGeometry final : public cmapPrepGeometry {
+public:
+    bool offsetPartDrawing(const nestDrawing& drawing, double distance, int flag, nestDrawing& grown) override
+    {
+        return real.offsetPartDrawing(drawing, distance, flag, grown);
+    }
+    Dpoint2 profileCentroid(const nestPartProfile& profile) override
+    {
+        ++centroids;
+        return real.profileCentroid(profile);
+    }
+    cmapEngineGeometry real;
+    int centroids = 0;
+};
+
+class PrepPreparePart : public engineTest::fixture {
+protected:
+    PrepPreparePart()
+    {
+        engine.callbacks.error = engineTest::recordError;
+        cmapSetWorkStore(&memory);
+        params.prep.workFolder = "/w";
+        params.prep.resolution = 0.5;
+        params.prep.partOffset = 0.25;
+    }
+    ~PrepPreparePart() override { cmapSetWorkStore(nullptr); }
+
+    // A pair part of the member asking for the kind.
+    partToBeNested pairOf(const std::string& member, int kind, int fitType = 2)
+    {
+        partToBeNested part;
+        nestSetText(part.type.name, "duo");
+        nestSetText(part.type.shortId, "P1");
+        part.fitType = fitType;
+        part.stepAngle = 90.0;
+        part.cluster = std::make_unique<partClusterInfo>();
+        part.cluster->kind = kind;
+        part.cluster->memberCount = 1;
+        nestSetText(part.cluster->members.at(0)->name, member);
+        return part;
+    }
+
+    // The offset outline of copy i as it lies in the pair.
+    std::array<double, 4> copyBox(const partToBeNested& part, int i)
+    {
+        nestDrawing drawing(10, 100), grown(10, 100);
+        services.fetchDrawing(std::string(part.cluster->members.find(0)->nameView()), drawing);
+        geometry.offsetPartDrawing(drawing, params.prep.partOffset, 1, grown);
+        const clusterElementPosn& at = part.cluster->members.find(0)->positions[static_cast<std::size_t>(i)];
+        std::unique_ptr<nestDrawing> placed = cmapPlacedCopy(grown, at.angle, at.x, at.y, 0);
+        std::array<double, 4> box{};
+        cmapProfilesBox(*placed, box.data());
+        return box;
+    }
+
+    cmapMemoryStore memory;
+    drawnMembers services;
+    countingGeometry geometry;
+    cmapAnalysisParams params;
+};
+
+TEST_F(PrepPreparePart, ACopyAngleMetAgainIsTakenFromTheCache)
+{
+    partToBeNested part = pairOf("ell", 10);
+    nestDrawing drawing(10, 100), offset(10, 100);
+    ASSERT_TRUE(prepMemberOutlines(part, "ell", params.prep, services, geometry, drawing, offset));
+    prepCopyMapCache cache;
+    const angularCmap* first = prepGetCopyMapRecord(part, params.prep, 0, 0.0, drawing, offset, geometry, cache);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(geometry.centroids, 1);
+    // A whole turn on is the same copy: no second map, and the second placement takes the
+    // first copy's margins and base position.
+    const angularCmap* again = prepGetCopyMapRecord(part, params.prep, 1, 360.00005, drawing, offset, geometry, cache);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(geometry.centroids, 1);
+    EXPECT_EQ(cache.size(), 1);
+    const clusterElement& element = *part.cluster->members.find(0);
+    ASSERT_EQ(element.positionCount(), 2);
+    EXPECT_EQ(element.positions[1], element.positions[0]);
+    // Half a turn is a copy of its own.
+    const angularCmap* turned = prepGetCopyMapRecord(part, params.prep, 1, 180.0, drawing, offset, geometry, cache);
+    ASSERT_TRUE(turned);
+    EXPECT_NE(turned, first);
+    EXPECT_EQ(geometry.centroids, 2);
+    EXPECT_EQ(cache.size(), 2);
+    EXPECT_EQ(element.positions[1].angle, 180.0);
+    EXPECT_NE(element.positions[1].translateX, element.positions[0].translateX);
+}
+
+// The distance from a point to the ell's copy at its placement (0 inside).
+double distanceToEll(const clusterElementPosn& at, double px, double py)
+{
+    const double t = -at.angle * 3.141592653589793 / 180.0, dx = px - at.x, dy = py - at.y;
+    const double x = std::cos(t) * dx - std::sin(t) * dy, y = std::sin(t) * dx + std::cos(t) * dy;
+    auto toBox = [&](double x0, double y0, double x1, double y1) {
+        return std::hypot(std::max({x0 - x, 0.0, x - x1}), std::max({y0 - y, 0.0, y - y1}));
+    };
+    return std::min(toBox(0, 0, 6, 2), toBox(0, 0, 2, 4));
+}
+
+// Kind 10 places the second copy under the first on the pair grid, into the first's corner: the
+// copies' boxes overlap by more than a cell each way, yet the copies keep twice the part offset
+// apart; the pair is written and keeps its grid steps. Half-turned (step 90) or alike (step 360).
+TEST_F(PrepPreparePart, KindTenInterlocksTheCopiesOnTheirGrid)
+{
+    const double c = params.prep.resolution;
+    for (double step : {90.0, 360.0}) {
+        SCOPED_TRACE(step);
+        partToBeNested part = pairOf("ell", 10);
+        part.stepAngle = step;
+        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+        EXPECT_EQ(part.prepared, 1);
+        EXPECT_EQ(part.cluster->kind, 10);
+        EXPECT_TRUE(memory.exists("/w/P1.cmp"));
+        const clusterElement& element = *part.cluster->members.find(0);
+        ASSERT_EQ(element.positionCount(), 2);
+        const clusterElementPosn& a = element.positions[0];
+        const clusterElementPosn& b = element.positions[1];
+        EXPECT_EQ(a.angle, 0.0);
+        EXPECT_EQ(b.angle, step == 360.0 ? 0.0 : 180.0);
+        const std::array<double, 4> boxA = copyBox(part, 0), boxB = copyBox(part, 1);
+        EXPECT_GT(std::min(boxA[2], boxB[2]) - std::max(boxA[0], boxB[0]), c);
+        EXPECT_GT(std::min(boxA[3], boxB[3]) - std::max(boxA[1], boxB[1]), c);
+        double nearest = 1e9;
+        for (double x = boxA[0]; x <= boxA[2]; x += 0.05)
+            for (double y = boxA[1]; y <= boxA[3]; y += 0.05)
+                if (distanceToEll(a, x, y) == 0.0) nearest = std::min(nearest, distanceToEll(b, x, y));
+        EXPECT_GE(nearest, 2 * params.prep.partOffset - 0.05);
+        EXPECT_GT(part.cluster->columnStepCells, 0);
+        EXPECT_GT(part.cluster->rowStepCells, 0);
+    }
+}
+
+// A grid part chooses among kinds 3, 7, 10 and 12 the one with the smallest pair block (the
+// earlier on a tie), keeping that kind's placements and steps and writing no work files. Kinds
+// 3, 10 and 12 search alike when asked for alone, so the winner's block and placements are those
+// of the same part prepared for that kind (kind 7 reuses the worth-pairing shifts while choosing).
+// Parts whose centroid lies at their box centre are not worth pairing.
+TEST_F(PrepPreparePart, AGridPartChoosesTheKindWithTheSmallestBlock)
+{
+    // The square and the chevron have their centroid at their box centre.
+    for (std::string symmetric : {"square", "chevron"}) {
+        partToBeNested part = pairOf(symmetric, 11, 3);
+        EXPECT_EQ(prepPreparePart(part, params, services, geometry, false, 0), 0) << symmetric;
+    }
+    // The member, its step angle and the kind that wins: the pair grid for the stairs and the hook.
+    struct choiceCase {
+        std::string member;
+        double step;
+        int kind;
+    };
+    const choiceCase cases[] = {{"ell", 90.0, 3},   {"wedge", 90.0, 3}, {"tee", 90.0, 3},  {"stairs", 90.0, 10},
+                                {"hook", 90.0, 10}, {"ell", 360.0, 3},  {"tee", 360.0, 3}, {"wedge", 360.0, 3}};
+    for (const auto& [member, step, kind] : cases) {
+        SCOPED_TRACE(member + " " + std::to_string(step));
+        memory = cmapMemoryStore();
+        partToBeNested chosen = pairOf(member, 11, 3);
+        chosen.stepAngle = step;
+        ASSERT_EQ(prepPreparePart(chosen, params, services, geometry, false, 0), 1);
+        EXPECT_FALSE(memory.exists("/w/P1.cmp"));
+        const partClusterInfo& got = *chosen.cluster;
+        EXPECT_EQ(got.kind, kind);
+
+        int expected = 0;
+        double best = 1e12;
+        partClusterInfo winner;
+        for (int alike : {3, 10, 12}) {
+            partToBeNested alone = pairOf(member, alike, 3);
+            alone.stepAngle = step;
+            // A kind of no pair takes no part (kind 10 without a pair grid).
+            if (prepPreparePart(alone, params, services, geometry, false, 1) != 1) continue;
+            const partClusterInfo& built = *alone.cluster;
+            double area = built.columnStep * built.rowStep;
+            if (built.kind == alike && area > 1e-6 && area < best - 1e-6) {
+                best = area;
+                expected = alike;
+                winner = built;
+            }
+        }
+        EXPECT_EQ(expected, kind);
+        EXPECT_NEAR(got.columnStep, winner.columnStep, 1e-9);
+        EXPECT_NEAR(got.rowStep, winner.rowStep, 1e-9);
+        const clusterElementPosn& p = got.members.find(0)->positions[1];
+        const clusterElementPosn& q = winner.members.find(0)->positions[1];
+        EXPECT_NEAR(p.x, q.x, 1e-9);
+        EXPECT_NEAR(p.y, q.y, 1e-9);
+        EXPECT_EQ(p.angle, q.angle);
+    }
+}
+
+// A grid part that turns in steps other than quarter turns looks for the angle of its smallest
+// pair block before its work files are written: it keeps one such angle with the block's steps,
+// or quarter turns when no angle beats them. A part nested freely keeps its step.
+TEST_F(PrepPreparePart, AGridPairLooksForItsBestAngleBeforeItsFiles)
+{
+    for (int fitType : {3, 2}) {
+        SCOPED_TRACE(fitType);
+        partToBeNested part = pairOf("wedge", 3, fitType);
+        part.stepAngle = 45.0;
+        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+        EXPECT_TRUE(memory.exists("/w/P1.cmp"));
+        if (fitType == 2) {
+            EXPECT_EQ(part.stepAngle, 45.0);
+            continue;
+        }
+        if (part.angles.empty()) {
+            EXPECT_EQ(part.stepAngle, 90.0);
+        } else {
+            ASSERT_EQ(part.angles.size(), 1u);
+            EXPECT_NE(std::fmod(part.angles.front(), 90.0), 0.0);
+        }
+        EXPECT_GT(part.cluster->columnStep, 0.0);
+        EXPECT_GT(part.cluster->rowStep, 0.0);
+        EXPECT_GT(part.cluster->blockWidth, 0.0);
+    }
+}
+
+} // namespace
