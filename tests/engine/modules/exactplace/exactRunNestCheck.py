@@ -14,7 +14,8 @@ sheet's edge. No copy reaches into a defect of an outline sheet. Where each copy
 it was placed (exact distance and part-distance type 1), no copy could slide down (-y, the run's
 frame) by more than SLIDE: its outline grown by the offset as the engine grows it (sharp corners,
 mitred) would come into another's, into a defect grown alike, or out of the sheet less its collar
-and half the clearance. Parts placed later only stand more in its way.
+and half the clearance. Parts placed later only stand more in its way. Copies of the parts named
+in_holes stand inside a hole of another copy.
 """
 
 import json
@@ -87,6 +88,9 @@ def check(layout):
         for j in range(i + 1, len(copies)):
             if near(c, copies[j], gap) and c.distance(copies[j]) < gap - TOLERANCE:
                 errors.append(f'{where}: copies {i} and {j} are {c.distance(copies[j]):.7f} apart')
+        if name in layout.get('in_holes', []) and not any(
+                j != i and any(Polygon(h).contains(c) for h in other.interiors) for j, other in enumerate(copies)):
+            errors.append(f'{where}: copy {i} ({name}) is not inside a hole')
         if layout['settled'] and not blocked(i):
             errors.append(f'{where}: copy {i} ({name}) can slide further down')
     return len(copies), errors

@@ -3,7 +3,8 @@
 // and scaled strip-packing items on rectangular and outline sheets. Each run must place every copy
 // and report a nested extent inside its sheet. With TARNEX_EXACT_LAYOUTS set, the parts, sheets
 // and placed copies are written as JSON for exactRunNestCheck.py, which checks them with shapely;
-// TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled).
+// TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled). Part-in-part
+// is on: every part's hole maps are in the work folder while the run reports its sheets.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/drawnOutlines.h"
@@ -82,12 +83,14 @@ using placedCopy = engineTest::nestedCopy;
 struct layout {
     std::string sheet;
     int copies = 0;
+    int holeBorderFiles = 0; // ".exp" files in the work folder as the sheet was reported
     double length = 0.0, width = 0.0, nestedLength = 0.0, nestedWidth = 0.0;
     std::vector<placedCopy> placed;
 };
 
 struct runRecord {
     const std::vector<partDef>* parts = nullptr;
+    std::filesystem::path folder;
     std::vector<int> messages;
     std::vector<layout> layouts;
 };
@@ -126,6 +129,8 @@ int onNestedSheet(int copies)
     l.nestedWidth = sheet.nestedWidth;
     l.sheet = sheet.name;
     l.placed = sheet.copies;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(record->folder))
+        if (entry.path().extension() == ".exp") ++l.holeBorderFiles;
     record->layouts.push_back(l);
     return 1;
 }
@@ -152,14 +157,16 @@ protected:
     // written for the outline check.
     // Corner 1 along y keeps the run's frame the sheet's own; corner 2 along y mirrors it in x (the
     // run slides copies right on the sheet); corner 1 along x mirrors and turns it.
+    // Copies of the parts named in inHoles must stand inside a hole of another copy.
     void nest(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, double length = 0.0,
-              double width = 0.0, char direction = 'Y', int corner = 1)
+              double width = 0.0, char direction = 'Y', int corner = 1, const std::vector<std::string>& inHoles = {})
     {
         SCOPED_TRACE(label + " " + modeName(m));
         run = runRecord{};
         run.parts = &parts;
         {
             tarnex::test::TempFolder temp{"tarnex-exact-run"};
+            run.folder = temp.path();
             ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
             engineTest::installRunCallbacks(
                 {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
@@ -168,6 +175,7 @@ protected:
             NSetClearance(clearance);
             NSetCutterDiameter(cutter);
             NSetPartDistType(m == mode::distanceType1 ? 1 : 0);
+            EXPECT_EQ(NSetFitPartInPart(1, 0), 1);
             if (m == mode::exactDistance) {
                 EXPECT_EQ(NSetExactDistance(1), 1);
             }
@@ -201,14 +209,19 @@ protected:
             placed += static_cast<int>(l.placed.size()) * l.copies;
             EXPECT_LE(l.nestedLength, l.length + 1e-9);
             EXPECT_LE(l.nestedWidth, l.width + 1e-9);
+            // One hole map file per part (accurate nesting alone keeps to the raster's maps).
+            if (m != mode::accurate) {
+                EXPECT_GE(l.holeBorderFiles, static_cast<int>(parts.size()));
+            }
         }
         EXPECT_EQ(placed, wanted);
-        write(label, parts, m, outline, direction == 'Y' ? (corner == 2 ? -1 : 1) : 0);
+        write(label, parts, m, outline, direction == 'Y' ? (corner == 2 ? -1 : 1) : 0, inHoles);
     }
 
     // The parts' outlines, the sheet and every layout's copies, one JSON object a line.
     // frame: 1 the sheet's own, -1 mirrored in x, 0 turned (no slide checked).
-    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, int frame)
+    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, int frame,
+               const std::vector<std::string>& inHoles)
     {
         const char* out = std::getenv("TARNEX_EXACT_LAYOUTS");
         if (!out) return;
@@ -219,7 +232,9 @@ protected:
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
               << ", \"settled\": " << (m != mode::accurate && frame != 0 ? "true" : "false")
               << ", \"mirrored\": " << (frame == -1 ? "true" : "false") << ", \"clearance\": " << clearance
-              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"sheet\": ";
+              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"in_holes\": [";
+            for (std::size_t i = 0; i < inHoles.size(); ++i) f << (i ? ", \"" : "\"") << inHoles[i] << "\"";
+            f << "], \"sheet\": ";
             if (outline) profiles(outlineSheet);
             else profiles({polygon({{0, 0}, {l.length, 0}, {l.length, l.width}, {0, l.width}})});
             f << ", \"parts\": {";
@@ -256,6 +271,20 @@ TEST_F(ExactRunNest, ArcPartsSettleOnRectangularAndOutlineSheets)
     }
     nest("arcs turned", parts, mode::distanceType1, false, 40.0, 25.0, 'X');
     nest("arcs turned", parts, mode::exactDistance, false, 40.0, 25.0, 'X');
+}
+
+TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
+{
+    // The plate is too narrow for anything beside the ring, so the lowest room left for the
+    // studs is the ring's hole.
+    const std::vector<partDef> parts = {
+        {"frame", 1, {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {{'C', {5, 5, 4, 0, 0}}}}},
+        {"stud", 2, {polygon({{0, 0}, {2.5, 0}, {2.5, 2}, {0, 2}})}},
+    };
+    for (mode m : allModes) {
+        nest("ring hole", parts, m, false, 12.5, 30.0, 'Y', 1, {"stud"});
+        nest("ring hole mirrored", parts, m, false, 12.5, 30.0, 'Y', 2, {"stud"});
+    }
 }
 
 TEST_F(ExactRunNest, ScaledStripItemsSettleOnARectangularSheet)
