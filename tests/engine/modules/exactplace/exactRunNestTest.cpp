@@ -245,7 +245,8 @@ protected:
             f << "}, \"placed\": [";
             for (std::size_t i = 0; i < l.placed.size(); ++i) {
                 const placedCopy& c = l.placed[i];
-                f << (i ? ", " : "") << "[\"" << c.part << "\", " << c.angle << ", " << c.x << ", " << c.y << "]";
+                f << (i ? ", " : "") << "[\"" << c.part << "\", " << c.angle << ", " << c.x << ", " << c.y << ", "
+                  << c.id << "]";
             }
             f << "]}\n";
         }
