@@ -7,6 +7,7 @@
 // is on: every part's hole maps are in the work folder while the run reports its sheets.
 
 #include "engine/api/zorafit.h"
+#include "engine/io/geometry/dxfFile.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
@@ -52,6 +53,47 @@ std::vector<partDef> arcParts()
             {"saddle", 4, {saddle}},
             {"disc", 4, {{{'C', {2, 2, 2, 0, 0}}}}},
             {"ring", 3, {polygon({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), {{'C', {3.5, 3.5, 1.5, 0, 0}}}}}};
+}
+
+// The closed loops of a sample drawing, scaled: circles, and polylines whose bulges become arcs.
+// The largest loop is the boundary.
+std::vector<profile> drawingProfiles(const std::string& path, double scale)
+{
+    zorafit::dxfDrawing drawing;
+    EXPECT_EQ(zorafit::dxfReadFile(path, drawing), zorafit::dxfReadOk) << path;
+    std::vector<profile> loops;
+    std::vector<double> sizes;
+    for (const auto& category : drawing.categories)
+        for (const zorafit::dxfEntity& e : category) {
+            profile p;
+            if (e.type == zorafit::dxfCircle) {
+                p.push_back({'C', {e.v[0] * scale, e.v[1] * scale, e.v[2] * scale, 0, 0}});
+                sizes.push_back(e.v[2]);
+            } else if (e.type == zorafit::dxfLwPolyline || e.type == zorafit::dxfPolyline) {
+                std::vector<zorafit::dxfVertex2> v = e.vertices;
+                if (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+                double extent = 0.0;
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    const zorafit::dxfVertex2 &a = v[i], &b = v[(i + 1) % v.size()];
+                    const double x0 = a.x * scale, y0 = a.y * scale, x1 = b.x * scale, y1 = b.y * scale;
+                    extent = std::max({extent, std::fabs(a.x - v[0].x), std::fabs(a.y - v[0].y)});
+                    if (a.bulge == 0.0) {
+                        p.push_back({'L', {x0, y0, x1, y1, 0}});
+                        continue;
+                    }
+                    // The centre lies off the chord's middle, on its left for a counter-clockwise bulge.
+                    const double d = (1.0 - a.bulge * a.bulge) / (4.0 * a.bulge);
+                    const double cx = (x0 + x1) / 2.0 - d * (y1 - y0), cy = (y0 + y1) / 2.0 + d * (x1 - x0);
+                    p.push_back({'A', {cx, cy, x0, y0, 4.0 * std::atan(a.bulge)}});
+                }
+                sizes.push_back(extent);
+            }
+            if (!p.empty()) loops.push_back(p);
+        }
+    EXPECT_FALSE(loops.empty()) << path;
+    const auto boundary = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
+    std::rotate(loops.begin(), loops.begin() + boundary, loops.begin() + boundary + 1);
+    return loops;
 }
 
 // A strip-packing instance scaled to the width, each item's demand held to at most two.
@@ -272,6 +314,21 @@ TEST_F(ExactRunNest, ArcPartsSettleOnRectangularAndOutlineSheets)
     }
     nest("arcs turned", parts, mode::distanceType1, false, 40.0, 25.0, 'X');
     nest("arcs turned", parts, mode::exactDistance, false, 40.0, 25.0, 'X');
+}
+
+TEST_F(ExactRunNest, SampleDrawingsSettleWithTheArcParts)
+{
+    // The flange (circles) and the bracket (a rounded corner, holes placed by a mirrored block)
+    // of the sample drawings, with the arc parts' smaller pieces.
+    const std::string drawings = std::string(TARNEX_SOURCE_ROOT) + "/data/drawings/";
+    std::vector<partDef> parts = {{"flange", 2, drawingProfiles(drawings + "flange-mm.dxf", 0.1)},
+                                  {"bracket", 2, drawingProfiles(drawings + "bracket-blocks-in.dxf", 1.5)}};
+    for (const partDef& p : arcParts())
+        if (p.name == "tab" || p.name == "disc") parts.push_back(p);
+    for (mode m : allModes) {
+        nest("drawings", parts, m, false, 45.0, 30.0);
+        nest("drawings mirrored", parts, m, false, 45.0, 30.0, 'Y', 2);
+    }
 }
 
 TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
