@@ -11,11 +11,11 @@ the part offset: the cutter and half the clearance) and a copy keeps the collar,
 clearance and the part offset from the sheet's outer edge. Part-distance type 1 grows each part
 by half the clearance more: copies keep twice that offset apart, and at least the collar from the
 sheet's edge. No copy reaches into a defect of an outline sheet. Where each copy was settled as
-it was placed (exact distance and part-distance type 1), no copy could slide down (-y, the run's
-frame) by more than SLIDE: its outline grown by the offset as the engine grows it (sharp corners,
+it was placed (exact distance and part-distance type 1), no copy could slide down (the run's down
+on the sheet as the layout gives it: -y, or -x in the turned frame) by more than SLIDE: its outline grown by the offset as the engine grows it (sharp corners,
 mitred) would come into another's, into a defect grown alike, or out of the sheet less its collar
 and half the clearance. Parts placed later only stand more in its way. Nor could it slide left
-(-x, +x on a mirrored sheet) by more than SLIDE unless its last slide down moved it: then, at some
+(the layout's left: -x, +x on a mirrored sheet, -y turned) by more than SLIDE unless its last slide down moved it: then, at some
 height on its way down (among the parts placed before it), its left side met another outline,
 within REACH (the heights are tried in steps of RISE). A slide along a curved contact, where the
 outlines part or meet by less than the sampling's error, is left undecided. Copies of the parts
@@ -96,19 +96,25 @@ def check(layout):
     def meets(moved, i, earlier=False):
         return met(moved, i, earlier) is not None
 
+    # The run's frame on the sheet: down and left as unit moves.
+    down, left = layout['down'], layout['left']
+
+    def moved(i, along_left, along_down):
+        return affinity.translate(grown[i], along_left * left[0] + along_down * down[0],
+                                  along_left * left[1] + along_down * down[1])
+
     def blocked(i):
-        return meets(affinity.translate(grown[i], 0, -2 * SLIDE), i)
+        return meets(moved(i, 0, 2 * SLIDE), i)
 
     order = [placed[4] for placed in layout['placed']]
-    left = 1 if layout['mirrored'] else -1
 
     def rests_left(i):
-        moved = affinity.translate(grown[i], left * 2 * SLIDE, 0)
-        if meets(moved, i):
+        aside = moved(i, 2 * SLIDE, 0)
+        if meets(aside, i):
             return True
         # Along a curved contact (a disc in a hollow) the sampled outlines cannot tell.
-        ahead = met(affinity.translate(grown[i], left * REACH, 0), i)
-        if ahead is not None and moved.distance(ahead) < TOLERANCE:
+        ahead = met(moved(i, REACH, 0), i)
+        if ahead is not None and aside.distance(ahead) < TOLERANCE:
             return True
         # The last slide down is at most the settle's window (module 4's is the part's smaller side)
         # and its widening.
@@ -116,9 +122,9 @@ def check(layout):
         most = max(12 * layout['resolution'], min(x1 - x0, y1 - y0) + 2 * layout['resolution'])
         rise = RISE
         while rise <= most:
-            if meets(affinity.translate(grown[i], 0, rise), i, True):
+            if meets(moved(i, 0, -rise), i, True):
                 return False
-            if meets(affinity.translate(grown[i], left * REACH, rise), i, True):
+            if meets(moved(i, REACH, -rise), i, True):
                 return True
             rise += RISE
         return False

@@ -261,7 +261,8 @@ protected:
     }
 
     // The parts' outlines, the sheet and every layout's copies, one JSON object a line.
-    // frame: 1 the sheet's own, -1 mirrored in x, 0 turned (no slide checked).
+    // frame: 1 the sheet's own, -1 mirrored in x, 0 mirrored and turned; the run's down and left
+    // on the sheet follow from it.
     void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, int frame,
                const std::vector<std::string>& inHoles)
     {
@@ -272,9 +273,13 @@ protected:
         auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
-              << ", \"settled\": " << (m != mode::accurate && frame != 0 ? "true" : "false")
-              << ", \"mirrored\": " << (frame == -1 ? "true" : "false") << ", \"clearance\": " << clearance
-              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"in_holes\": [";
+              << ", \"settled\": " << (m != mode::accurate ? "true" : "false")
+              << ", \"down\": " << (frame == 0 ? "[-1, 0]" : "[0, -1]") << ", \"left\": "
+              << (frame == 0    ? "[0, -1]"
+                  : frame == -1 ? "[1, 0]"
+                                : "[-1, 0]")
+              << ", \"clearance\": " << clearance << ", \"cutter\": " << cutter << ", \"collar\": " << collar
+              << ", \"in_holes\": [";
             for (std::size_t i = 0; i < inHoles.size(); ++i) f << (i ? ", \"" : "\"") << inHoles[i] << "\"";
             f << "], \"sheet\": ";
             if (outline) profiles(outlineSheet);
