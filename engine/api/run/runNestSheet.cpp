@@ -12,6 +12,7 @@
 #include "engine/api/run/runHookSteps.h"
 #include "engine/api/run/runLiveControl.h"
 #include "engine/api/run/runPartOrder.h"
+#include "engine/api/run/runPrepareParts.h"
 #include "engine/api/run/runSheetPrepare.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/modules/exactplace/exactPlaceModule.h"
@@ -175,8 +176,9 @@ placeParams runPlaceParams(const nestParameters& params)
     p.exactDistance = params.ExactDistance;
     p.accurateNesting = params.AccuNest;
     p.commonPunch = params.CommonPunch;
-    // Parts reach the holes of placed parts through the sheet map, whose holes stay free.
-    p.partInPart = 0;
+    // Parts reach the holes of placed parts through the sheet map, whose holes stay free; with exact
+    // outlines each copy also takes its hole map's border record.
+    p.partInPart = runUsesPartHoleMaps(params) ? 1 : 0;
     // Set by the common-edge sheet when its module is in.
     p.commonEdge = 0;
     p.runFitType = params.DefaultFitType;

@@ -65,6 +65,11 @@ void writeOrderFile(nestEngine& engine, int count)
 
 } // namespace
 
+bool runUsesPartHoleMaps(const nestParameters& params)
+{
+    return params.FitPartInPart == 1 && (params.ExactDistance != 0 || params.PartDistType == 1);
+}
+
 cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParameters& params)
 {
     cmapAnalysisParams out;
@@ -79,6 +84,7 @@ cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParamet
     out.prep.partOffset = params.PartOffsetDistance;
     out.prep.partDistanceType = params.PartDistType;
     out.prep.workFolder = engine.workFolder;
+    out.partInPartMaps = runUsesPartHoleMaps(params) ? 1 : 0;
     return out;
 }
 

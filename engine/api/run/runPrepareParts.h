@@ -9,6 +9,12 @@
 
 namespace zorafit {
 
+// Part-in-part nesting on, with copies settled on exact outlines (exact distance or part-distance
+// type 1): the parts' hole maps and their border maps are written, and the exact store reads the
+// border map of each copy's angle. Elsewhere the sheet map's free holes take parts in, and no
+// step reads the hole maps.
+bool runUsesPartHoleMaps(const nestParameters& params);
+
 // The analysis values of the run's parameters.
 struct cmapAnalysisParams;
 cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParameters& params);

@@ -481,13 +481,31 @@ int segTravelCircleCircle(const profileEntity& m, const profileEntity& f, double
         else p = 0.0;
         return 1;
     }
-    if (std::fabs(d - std::fabs(rm - rf)) < geomRangeSlack) {
-        p = 0.0;
-        n = 0.0;
-        return 1;
-    }
     Dpoint2 positions[2];
     Dpoint2 contacts[2];
+    if (std::fabs(d - std::fabs(rm - rf)) < geomRangeSlack) {
+        // Touching from inside: the slide towards the contact is blocked, the other way is free up
+        // to the opposite tangent position (a disc in a round hole slides away from the wall it
+        // rests on). A contact straight across the axis blocks both ways.
+        const double offset = along(cm, axis) - along(cf, axis);
+        if (std::fabs(offset) < geomRangeSlack ||
+            !segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentInside)) {
+            p = 0.0;
+            n = 0.0;
+            return 1;
+        }
+        const double t0 = along(positions[0], axis) - along(cm, axis);
+        const double t1 = along(positions[1], axis) - along(cm, axis);
+        const double away = std::fabs(t0) > std::fabs(t1) ? t0 : t1;
+        if (offset > 0.0) {
+            p = 0.0;
+            if (away < -geomRangeSlack) n = away;
+        } else {
+            n = 0.0;
+            if (away > geomRangeSlack) p = away;
+        }
+        return 1;
+    }
     if (d > rm + rf) {
         if (!segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentOutside)) return 0;
         segTravelSet(along(positions[0], axis) - along(cm, axis), p, n);

@@ -60,6 +60,17 @@ bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const plac
     return false;
 }
 
+bool exactTakePartInPartMap(placeWorker& worker, const partToBeNested& part, double angle, const placeParams& params,
+                            placeEntry& holes, int fileCode)
+{
+    if (!params.partInPart) return true;
+    placeEntry found;
+    if (!fitModule2ScanWorkFile(part, angle, params, found, fileCode)) return false;
+    holes = std::move(found);
+    worker.currentMap = holes.map;
+    return true;
+}
+
 double exactMirroredCellShift(double width, double cellSize)
 {
     return ceilTolerant(width / cellSize) * cellSize - width;
@@ -182,13 +193,7 @@ bool exactPlaceModule::ready() const { return run.worker && run.sheet && run.par
 bool exactPlaceModule::readExactMap(const partToBeNested& part, const partPosnOnSheet& position, placeEntry& entry)
 {
     if (!fitModule2ScanWorkFile(part, position.angle, *run.params, entry)) return false;
-    if (run.params->partInPart) {
-        // The part-in-part map of the angle is the one the store's marking reads for the copy's gaps.
-        placeEntry holes;
-        if (!fitModule2ScanWorkFile(part, position.angle, *run.params, holes, 7)) return false;
-        partInPartMap_ = std::move(holes);
-        run.worker->currentMap = partInPartMap_.map;
-    }
+    if (!exactTakePartInPartMap(*run.worker, part, position.angle, *run.params, partInPartMap_)) return false;
     // The exact-distance map is wider than the part; the stored copy has the orientation's box.
     entry.header.boxLength = position.boxLength;
     entry.header.boxWidth = position.boxWidth;

@@ -31,6 +31,12 @@ struct exactPlaceContext {
 // fileCode names another map family of the part (7: the part-in-part ".exp" maps).
 bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
                             int fileCode = 2);
+// With part-in-part on, the part's border map of the angle from the work file of fileCode (7 the
+// hole maps' ".exp"; another family's border maps serve the same way) is kept in holes and becomes
+// the worker's current map, whose gaps the store marks for the copy; true also with part-in-part
+// off, false when the map is missing.
+bool exactTakePartInPartMap(placeWorker& worker, const partToBeNested& part, double angle, const placeParams& params,
+                            placeEntry& holes, int fileCode = 7);
 // The slack between a width and the next whole number of cells (a part's right edge on a cell
 // boundary of the x-mirrored frame).
 double exactMirroredCellShift(double width, double cellSize);

@@ -3,9 +3,11 @@
 // and scaled strip-packing items on rectangular and outline sheets. Each run must place every copy
 // and report a nested extent inside its sheet. With TARNEX_EXACT_LAYOUTS set, the parts, sheets
 // and placed copies are written as JSON for exactRunNestCheck.py, which checks them with shapely;
-// TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled).
+// TARNEX_ESICUP names a folder of further instances to nest (two of them, scaled). Part-in-part
+// is on: every part's hole maps are in the work folder while the run reports its sheets.
 
 #include "engine/api/zorafit.h"
+#include "engine/io/geometry/dxfFile.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
@@ -53,6 +55,47 @@ std::vector<partDef> arcParts()
             {"ring", 3, {polygon({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), {{'C', {3.5, 3.5, 1.5, 0, 0}}}}}};
 }
 
+// The closed loops of a sample drawing, scaled: circles, and polylines whose bulges become arcs.
+// The largest loop is the boundary.
+std::vector<profile> drawingProfiles(const std::string& path, double scale)
+{
+    zorafit::dxfDrawing drawing;
+    EXPECT_EQ(zorafit::dxfReadFile(path, drawing), zorafit::dxfReadOk) << path;
+    std::vector<profile> loops;
+    std::vector<double> sizes;
+    for (const auto& category : drawing.categories)
+        for (const zorafit::dxfEntity& e : category) {
+            profile p;
+            if (e.type == zorafit::dxfCircle) {
+                p.push_back({'C', {e.v[0] * scale, e.v[1] * scale, e.v[2] * scale, 0, 0}});
+                sizes.push_back(e.v[2]);
+            } else if (e.type == zorafit::dxfLwPolyline || e.type == zorafit::dxfPolyline) {
+                std::vector<zorafit::dxfVertex2> v = e.vertices;
+                if (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+                double extent = 0.0;
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    const zorafit::dxfVertex2 &a = v[i], &b = v[(i + 1) % v.size()];
+                    const double x0 = a.x * scale, y0 = a.y * scale, x1 = b.x * scale, y1 = b.y * scale;
+                    extent = std::max({extent, std::fabs(a.x - v[0].x), std::fabs(a.y - v[0].y)});
+                    if (a.bulge == 0.0) {
+                        p.push_back({'L', {x0, y0, x1, y1, 0}});
+                        continue;
+                    }
+                    // The centre lies off the chord's middle, on its left for a counter-clockwise bulge.
+                    const double d = (1.0 - a.bulge * a.bulge) / (4.0 * a.bulge);
+                    const double cx = (x0 + x1) / 2.0 - d * (y1 - y0), cy = (y0 + y1) / 2.0 + d * (x1 - x0);
+                    p.push_back({'A', {cx, cy, x0, y0, 4.0 * std::atan(a.bulge)}});
+                }
+                sizes.push_back(extent);
+            }
+            if (!p.empty()) loops.push_back(p);
+        }
+    EXPECT_FALSE(loops.empty()) << path;
+    const auto boundary = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
+    std::rotate(loops.begin(), loops.begin() + boundary, loops.begin() + boundary + 1);
+    return loops;
+}
+
 // A strip-packing instance scaled to the width, each item's demand held to at most two.
 std::vector<partDef> stripParts(const std::string& path, double width)
 {
@@ -82,12 +125,14 @@ using placedCopy = engineTest::nestedCopy;
 struct layout {
     std::string sheet;
     int copies = 0;
+    int holeBorderFiles = 0; // ".exp" files in the work folder as the sheet was reported
     double length = 0.0, width = 0.0, nestedLength = 0.0, nestedWidth = 0.0;
     std::vector<placedCopy> placed;
 };
 
 struct runRecord {
     const std::vector<partDef>* parts = nullptr;
+    std::filesystem::path folder;
     std::vector<int> messages;
     std::vector<layout> layouts;
 };
@@ -126,6 +171,8 @@ int onNestedSheet(int copies)
     l.nestedWidth = sheet.nestedWidth;
     l.sheet = sheet.name;
     l.placed = sheet.copies;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(record->folder))
+        if (entry.path().extension() == ".exp") ++l.holeBorderFiles;
     record->layouts.push_back(l);
     return 1;
 }
@@ -152,14 +199,16 @@ protected:
     // written for the outline check.
     // Corner 1 along y keeps the run's frame the sheet's own; corner 2 along y mirrors it in x (the
     // run slides copies right on the sheet); corner 1 along x mirrors and turns it.
+    // Copies of the parts named in inHoles must stand inside a hole of another copy.
     void nest(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, double length = 0.0,
-              double width = 0.0, char direction = 'Y', int corner = 1)
+              double width = 0.0, char direction = 'Y', int corner = 1, const std::vector<std::string>& inHoles = {})
     {
         SCOPED_TRACE(label + " " + modeName(m));
         run = runRecord{};
         run.parts = &parts;
         {
             tarnex::test::TempFolder temp{"tarnex-exact-run"};
+            run.folder = temp.path();
             ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
             engineTest::installRunCallbacks(
                 {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
@@ -168,6 +217,7 @@ protected:
             NSetClearance(clearance);
             NSetCutterDiameter(cutter);
             NSetPartDistType(m == mode::distanceType1 ? 1 : 0);
+            EXPECT_EQ(NSetFitPartInPart(1, 0), 1);
             if (m == mode::exactDistance) {
                 EXPECT_EQ(NSetExactDistance(1), 1);
             }
@@ -201,14 +251,20 @@ protected:
             placed += static_cast<int>(l.placed.size()) * l.copies;
             EXPECT_LE(l.nestedLength, l.length + 1e-9);
             EXPECT_LE(l.nestedWidth, l.width + 1e-9);
+            // One hole map file per part (accurate nesting alone keeps to the raster's maps).
+            if (m != mode::accurate) {
+                EXPECT_GE(l.holeBorderFiles, static_cast<int>(parts.size()));
+            }
         }
         EXPECT_EQ(placed, wanted);
-        write(label, parts, m, outline, direction == 'Y' ? (corner == 2 ? -1 : 1) : 0);
+        write(label, parts, m, outline, direction == 'Y' ? (corner == 2 ? -1 : 1) : 0, inHoles);
     }
 
     // The parts' outlines, the sheet and every layout's copies, one JSON object a line.
-    // frame: 1 the sheet's own, -1 mirrored in x, 0 turned (no slide checked).
-    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, int frame)
+    // frame: 1 the sheet's own, -1 mirrored in x, 0 mirrored and turned; the run's down and left
+    // on the sheet follow from it.
+    void write(const std::string& label, const std::vector<partDef>& parts, mode m, bool outline, int frame,
+               const std::vector<std::string>& inHoles)
     {
         const char* out = std::getenv("TARNEX_EXACT_LAYOUTS");
         if (!out) return;
@@ -217,9 +273,15 @@ protected:
         auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "\", \"mode\": \"" << modeName(m) << "\", \"resolution\": " << resolution
-              << ", \"settled\": " << (m != mode::accurate && frame != 0 ? "true" : "false")
-              << ", \"mirrored\": " << (frame == -1 ? "true" : "false") << ", \"clearance\": " << clearance
-              << ", \"cutter\": " << cutter << ", \"collar\": " << collar << ", \"sheet\": ";
+              << ", \"settled\": " << (m != mode::accurate ? "true" : "false")
+              << ", \"down\": " << (frame == 0 ? "[-1, 0]" : "[0, -1]") << ", \"left\": "
+              << (frame == 0    ? "[0, -1]"
+                  : frame == -1 ? "[1, 0]"
+                                : "[-1, 0]")
+              << ", \"clearance\": " << clearance << ", \"cutter\": " << cutter << ", \"collar\": " << collar
+              << ", \"in_holes\": [";
+            for (std::size_t i = 0; i < inHoles.size(); ++i) f << (i ? ", \"" : "\"") << inHoles[i] << "\"";
+            f << "], \"sheet\": ";
             if (outline) profiles(outlineSheet);
             else profiles({polygon({{0, 0}, {l.length, 0}, {l.length, l.width}, {0, l.width}})});
             f << ", \"parts\": {";
@@ -230,7 +292,8 @@ protected:
             f << "}, \"placed\": [";
             for (std::size_t i = 0; i < l.placed.size(); ++i) {
                 const placedCopy& c = l.placed[i];
-                f << (i ? ", " : "") << "[\"" << c.part << "\", " << c.angle << ", " << c.x << ", " << c.y << "]";
+                f << (i ? ", " : "") << "[\"" << c.part << "\", " << c.angle << ", " << c.x << ", " << c.y << ", "
+                  << c.id << "]";
             }
             f << "]}\n";
         }
@@ -256,6 +319,35 @@ TEST_F(ExactRunNest, ArcPartsSettleOnRectangularAndOutlineSheets)
     }
     nest("arcs turned", parts, mode::distanceType1, false, 40.0, 25.0, 'X');
     nest("arcs turned", parts, mode::exactDistance, false, 40.0, 25.0, 'X');
+}
+
+TEST_F(ExactRunNest, SampleDrawingsSettleWithTheArcParts)
+{
+    // The flange (circles) and the bracket (a rounded corner, holes placed by a mirrored block)
+    // of the sample drawings, with the arc parts' smaller pieces.
+    const std::string drawings = std::string(TARNEX_SOURCE_ROOT) + "/data/drawings/";
+    std::vector<partDef> parts = {{"flange", 2, drawingProfiles(drawings + "flange-mm.dxf", 0.1)},
+                                  {"bracket", 2, drawingProfiles(drawings + "bracket-blocks-in.dxf", 1.5)}};
+    for (const partDef& p : arcParts())
+        if (p.name == "tab" || p.name == "disc") parts.push_back(p);
+    for (mode m : allModes) {
+        nest("drawings", parts, m, false, 45.0, 30.0);
+        nest("drawings mirrored", parts, m, false, 45.0, 30.0, 'Y', 2);
+    }
+}
+
+TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
+{
+    // The plate is too narrow for anything beside the ring, so the lowest room left for the
+    // studs is the ring's hole.
+    const std::vector<partDef> parts = {
+        {"frame", 1, {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {{'C', {5, 5, 4, 0, 0}}}}},
+        {"stud", 2, {polygon({{0, 0}, {2.5, 0}, {2.5, 2}, {0, 2}})}},
+    };
+    for (mode m : allModes) {
+        nest("ring hole", parts, m, false, 12.5, 30.0, 'Y', 1, {"stud"});
+        nest("ring hole mirrored", parts, m, false, 12.5, 30.0, 'Y', 2, {"stud"});
+    }
 }
 
 TEST_F(ExactRunNest, ScaledStripItemsSettleOnARectangularSheet)
