@@ -1,6 +1,7 @@
 // Grid-fit orders nested end to end through the public header: an L shape nests as pairs of
-// itself and its half-turned copy, every pair alike, and a disc as staggered rows. Each run
-// must place the copies it was asked for. With TARNEX_GRID_LAYOUTS set, the parts, the sheet and
+// itself and its half-turned copy, every pair alike (or as single copies when it may not turn),
+// its quantity as whole pairs, and a disc in staggered rows. Each run must place the copies it
+// was asked for. With TARNEX_GRID_LAYOUTS set, the parts, the sheet and
 // the placed copies are written as JSON for gridRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
@@ -36,8 +37,10 @@ const std::vector<profile> disc = {{{'C', {5, 5, 5, 0, 0}}}};
 struct runRecord {
     const std::vector<profile>* part = nullptr;
     std::vector<int> messages;
-    std::vector<std::vector<engineTest::nestedCopy>> layouts; // each as often as it is cut
+    std::vector<std::vector<engineTest::nestedCopy>> layouts; // each once, however often it is cut
     std::vector<engineTest::nestedCopy> copies;               // of every layout
+    std::vector<std::string> gridTexts;                       // the progress texts of the grid analysis
+    bool stopAtGrid = false;                                  // the progress answers 0 to them
 };
 
 runRecord* record = nullptr;
@@ -48,7 +51,12 @@ int onError(int number, int, int, const char*)
     return 1;
 }
 
-int onProgress(int, const char*) { return 1; }
+int onProgress(int, const char* text)
+{
+    if (!text || std::string(text).find("Analysing for grid") == std::string::npos) return 1;
+    record->gridTexts.push_back(text);
+    return record->stopAtGrid ? 0 : 1;
+}
 
 int onPartGeometry(const char*, nestErrorCB)
 {
@@ -80,9 +88,11 @@ protected:
 
     // The part of fit type 3 nested on one rectangular sheet; the copies are written for the
     // outline check.
-    void nest(const std::string& label, const std::vector<profile>& part, int minimum, int maximum, int circleGrid = 1)
+    void nest(const std::string& label, const std::vector<profile>& part, int minimum, int maximum, int circleGrid = 1,
+              double step = 90.0, bool stopAtGrid = false)
     {
         run = runRecord{};
+        run.stopAtGrid = stopAtGrid;
         run.part = &part;
         {
             tarnex::test::TempFolder temp{"tarnex-grid-run"};
@@ -96,13 +106,14 @@ protected:
             EXPECT_EQ(NSetCircleGridType(circleGrid), 1);
             NEndSetParam();
             NStartNewPartList();
-            ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, 90.0, 'N', 0, 3, 0, 0), 1);
+            ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, step, 'N', 0, 3, 0, 0), 1);
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
             ASSERT_EQ(
                 NAddSheetInfo("plate", 4, 1, 1, sheetLength, sheetWidth, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0),
                 1);
-            EXPECT_EQ(NNestOrder(), 1);
+            // A stopped run reports an error.
+            EXPECT_EQ(NNestOrder(), stopAtGrid ? NRESULT_ERROR : 1);
             NCloseZorafit();
         }
         for (const engineTest::nestedCopy& c : run.copies) EXPECT_EQ(c.part, label);
@@ -184,6 +195,25 @@ TEST_F(GridRunNest, AnLShapeNestsAsPairsOfOneArrangement)
         pairs += everyOne ? 1 : 0;
     }
     EXPECT_EQ(pairs, 1);
+}
+
+// Without turns the L has no half-turned partner: it nests as single copies, all at one angle;
+// the grid analysis reports the part once.
+TEST_F(GridRunNest, WithoutTurnsAnLNestsAsSingleCopies)
+{
+    nest("ell", ell, 24, 24, 1, 360.0);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    ASSERT_EQ(run.copies.size(), 24u);
+    for (const engineTest::nestedCopy& c : run.copies) EXPECT_NEAR(c.angle, run.copies.front().angle, 1e-9);
+    EXPECT_EQ(run.gridTexts, std::vector<std::string>{"Part : 'ell'. Analysing for grid."});
+}
+
+// A stop asked for by the answer to the grid analysis ends the run before anything is nested.
+TEST_F(GridRunNest, AStopAtTheGridAnalysisNestsNothing)
+{
+    nest("ell", ell, 24, 24, 1, 90.0, true);
+    EXPECT_EQ(run.gridTexts.size(), 1u);
+    EXPECT_TRUE(run.layouts.empty());
 }
 
 // The quantity as pairs: a minimum of 7 with room in the maximum is nested as 4 pairs; with none,
