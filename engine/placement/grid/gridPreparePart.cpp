@@ -137,8 +137,8 @@ int gridChoosePairing(partToBeNested& part, double stepAngle, gridPrepRun& run)
             continue;
         }
         records[static_cast<std::size_t>(k)] = *part.cluster;
-        const bool twoList = part.angles.size() == 2;
-        gridCountCandidate(candidate, run.frame.width, run.frame.height, hasList && !(k >= 2), twoList,
+        // A candidate's own angle list counts as the part's.
+        gridCountCandidate(candidate, run.frame.width, run.frame.height, !part.angles.empty(), part.angles.size() == 2,
                            run.frame.orientationFlag);
     }
 

@@ -170,31 +170,35 @@ bool holds(const std::vector<std::pair<double, double>>& points, const std::pair
 // every copy of the first half finds its partner at one and the same place beside it.
 TEST_F(GridRunNest, AnLShapeNestsAsPairsOfOneArrangement)
 {
-    nest("ell", ell, 24, 24);
-    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-    ASSERT_EQ(run.copies.size(), 24u);
-    const double first = run.copies.front().angle;
-    std::vector<engineTest::nestedCopy> lead;
-    int turned = 0;
-    for (const engineTest::nestedCopy& c : run.copies) {
-        if (std::fabs(std::remainder(c.angle - first, 360.0)) <= 1e-6) lead.push_back(c);
-        else if (std::fabs(std::remainder(c.angle - first - 180.0, 360.0)) <= 1e-6) ++turned;
+    // Step 30 tries four candidate orientations, step 90 two.
+    for (double step : {90.0, 30.0}) {
+        SCOPED_TRACE(step);
+        nest("ell", ell, 24, 24, 1, step);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        ASSERT_EQ(run.copies.size(), 24u);
+        const double first = run.copies.front().angle;
+        std::vector<engineTest::nestedCopy> lead;
+        int turned = 0;
+        for (const engineTest::nestedCopy& c : run.copies) {
+            if (std::fabs(std::remainder(c.angle - first, 360.0)) <= 1e-6) lead.push_back(c);
+            else if (std::fabs(std::remainder(c.angle - first - 180.0, 360.0)) <= 1e-6) ++turned;
+        }
+        EXPECT_EQ(lead.size(), 12u);
+        EXPECT_EQ(turned, 12);
+        // One place beside a copy where every copy of the first half has its partner, reaching
+        // into the L's corner: the boxes of the two (6 x 6, the turned one's below and left of
+        // its matrix point) overlap.
+        int pairs = 0;
+        for (const auto& candidate : turnedFrom(lead.front(), run.copies)) {
+            const auto [u, v] = candidate;
+            if (u <= 0.0 || u >= 12.0 || v <= 0.0 || v >= 12.0) continue;
+            const bool everyOne = std::all_of(lead.begin(), lead.end(), [&](const engineTest::nestedCopy& c) {
+                return holds(turnedFrom(c, run.copies), candidate);
+            });
+            pairs += everyOne ? 1 : 0;
+        }
+        EXPECT_EQ(pairs, 1);
     }
-    EXPECT_EQ(lead.size(), 12u);
-    EXPECT_EQ(turned, 12);
-    // One place beside a copy where every copy of the first half has its partner, reaching
-    // into the L's corner: the boxes of the two (6 x 6, the turned one's below and left of its
-    // matrix point) overlap.
-    int pairs = 0;
-    for (const auto& candidate : turnedFrom(lead.front(), run.copies)) {
-        const auto [u, v] = candidate;
-        if (u <= 0.0 || u >= 12.0 || v <= 0.0 || v >= 12.0) continue;
-        const bool everyOne = std::all_of(lead.begin(), lead.end(), [&](const engineTest::nestedCopy& c) {
-            return holds(turnedFrom(c, run.copies), candidate);
-        });
-        pairs += everyOne ? 1 : 0;
-    }
-    EXPECT_EQ(pairs, 1);
 }
 
 // Without turns the L has no half-turned partner: it nests as single copies, all at one angle;
