@@ -25,11 +25,13 @@ namespace zorafit {
 namespace {
 
 // A grid-fit part that may be nested as more than one copy: laid out for the grid fit as a
-// cluster of itself.
-bool preparedForGrid(const partToBeNested& part)
+// cluster of itself. A mirror twin and its parent are not: a cluster names the drawing of its
+// copies, and the twin's would count as the parent's.
+bool preparedForGrid(const nestPartList& parts, const partToBeNested& part)
 {
-    return part.fitType == 3 && part.clusterFlag != 1 && part.groupMode == 0 &&
-           (part.minQuantity > 1 || part.minQuantity != part.maxQuantity);
+    if (part.fitType != 3 || part.clusterFlag == 1 || part.groupMode != 0) return false;
+    if (part.type.mirrorOption != 0 || parts.findExact("Mirror" + std::string(part.nameView())) >= 0) return false;
+    return part.minQuantity > 1 || part.minQuantity != part.maxQuantity;
 }
 
 // A grid-fit part of one copy has no grid to make: it is nested like any part of fit type 2.
@@ -37,7 +39,7 @@ void nestGridPartsSingly(nestPartList& parts)
 {
     for (int k = 0; k < parts.count(); ++k) {
         partToBeNested& part = *parts.at(k);
-        if (part.fitType != 3 || part.clusterFlag == 1 || preparedForGrid(part)) continue;
+        if (part.fitType != 3 || part.clusterFlag == 1 || preparedForGrid(parts, part)) continue;
         part.options.word = static_cast<std::uint16_t>(part.options.word | 0x4);
         part.fitType = 2;
         part.freeRotation = 0;
@@ -137,7 +139,7 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
         if (part.groupMode == 1) continue; // groups are placed through their own stage
         runPartPreparers preparers(part, parts, analysisParams, geometry);
         prepRunPart entry{std::string(part.nameView())};
-        if (preparedForGrid(part)) {
+        if (preparedForGrid(parts, part)) {
             cmapEngineAnalysisServices services(&part);
             pairClusterSteps steps(analysisParams.prep);
             gridPrepRun grid{
