@@ -71,6 +71,16 @@ int findLayoutPart(const nestPartList& list, std::string_view name)
     return -1;
 }
 
+// The copies of a part nested as a cluster of itself that one cluster holds; 0 for any other
+// part. Such a part counts its clusters, while its layout records count its copies.
+int selfClusterCopies(const partToBeNested& part)
+{
+    if (part.clusterFlag != 1 || !part.cluster || part.cluster->memberCount != 1) return 0;
+    const clusterElement* element = part.cluster->members.find(0);
+    if (!element || !nestNamesEqualNoCase(element->nameView(), part.nameView())) return 0;
+    return std::max(element->copies(), 1);
+}
+
 void addCopies(partToBeNested& part, int a)
 {
     if (part.stillToNest <= 0) part.optionalNested += a;
@@ -156,7 +166,7 @@ int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecor
     int carried = 0;
     for (std::size_t r = 0; r < layout.size(); ++r) {
         const layoutRecord& record = layout[r];
-        const int c = record.copies + carried;
+        int c = record.copies + carried;
         carried = 0;
         if (r + 1 < layout.size()) {
             const layoutRecord& next = layout[r + 1];
@@ -166,6 +176,7 @@ int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecor
             }
         }
         const partToBeNested* part = list.at(findLayoutPart(list, record.name));
+        if (part && selfClusterCopies(*part) > 0) c /= selfClusterCopies(*part);
         if (!part || c <= 0) continue;
         int p = 0;
         if (part->stillToNest > 0 && (part->groupMode == 0 || part->groupMode == -2)) p = part->stillToNest / c;
@@ -188,7 +199,8 @@ int layoutApplyCopies(nestPartList& list, const std::vector<layoutRecord>& layou
 {
     for (const layoutRecord& record : layout) {
         partToBeNested* part = list.at(findLayoutPart(list, record.name));
-        if (!part) continue;
+        // A cluster of itself is counted below, by its clusters on the sheet.
+        if (!part || selfClusterCopies(*part) > 0) continue;
         const int a = n * record.copies;
         addCopies(*part, a);
         const std::string name(part->nameView());

@@ -1,5 +1,6 @@
 #include "engine/api/run/runPrepareParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -11,8 +12,11 @@
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/nestSession.h"
+#include "engine/placement/grid/gridPreparePart.h"
 #include "engine/placement/group/groupQuantities.h"
+#include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/drawing/dwgFetch.h"
+#include "engine/profiles/parts/nestOrderLists.h"
 #include "engine/profiles/parts/partDrawingList.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 
@@ -20,13 +24,22 @@ namespace zorafit {
 
 namespace {
 
-// The grid fit places its part through companion parts that are not built here: a grid-fit part
-// is nested one copy at a time, like any part of fit type 2.
+// A grid-fit part that may be nested as more than one copy: laid out for the grid fit as a
+// cluster of itself. A mirror twin and its parent are not: a cluster names the drawing of its
+// copies, and the twin's would count as the parent's.
+bool preparedForGrid(const nestPartList& parts, const partToBeNested& part)
+{
+    if (part.fitType != 3 || part.clusterFlag == 1 || part.groupMode != 0) return false;
+    if (part.type.mirrorOption != 0 || parts.findExact("Mirror" + std::string(part.nameView())) >= 0) return false;
+    return part.minQuantity > 1 || part.minQuantity != part.maxQuantity;
+}
+
+// A grid-fit part of one copy has no grid to make: it is nested like any part of fit type 2.
 void nestGridPartsSingly(nestPartList& parts)
 {
     for (int k = 0; k < parts.count(); ++k) {
         partToBeNested& part = *parts.at(k);
-        if (part.fitType != 3 || part.clusterFlag == 1) continue;
+        if (part.fitType != 3 || part.clusterFlag == 1 || preparedForGrid(parts, part)) continue;
         part.options.word = static_cast<std::uint16_t>(part.options.word | 0x4);
         part.fitType = 2;
         part.freeRotation = 0;
@@ -55,6 +68,21 @@ void fallBackDistanceType(nestEngine& engine, nestParameters& params)
         }
     }
     if (read) params.PartDistType = 0;
+}
+
+// The sheet pairs are counted on: the one sheet of the order, when it is a rectangle, less its
+// collars and the clearance; none for a part with an angle list.
+gridSheetFrame gridFrameOf(nestEngine& engine, const partToBeNested& part, const nestParameters& params)
+{
+    gridSheetFrame frame;
+    nestSheetList* sheets = nestSheetListOf(engine);
+    if (!sheets || sheets->count() != 1 || !part.angles.empty()) return frame;
+    const sheetRecord& sheet = *sheets->at(0);
+    if (sheet.shape.kind != partShapeRectangle) return frame;
+    frame.rectangular = true;
+    frame.width = std::max(sheet.shape.x1 - sheet.shape.x0 - 2.0 * sheet.collar - params.Clearance, 0.0);
+    frame.height = std::max(sheet.shape.y1 - sheet.shape.y0 - 2.0 * sheet.collar - params.Clearance, 0.0);
+    return frame;
 }
 
 void writeOrderFile(nestEngine& engine, int count)
@@ -107,6 +135,8 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
     nestGridPartsSingly(parts);
 
     const cmapAnalysisParams analysisParams = runAnalysisParams(engine, params);
+    int partsToNest = 0;
+    for (int i = 0; i < parts.count(); ++i) partsToNest += parts.at(i)->minQuantity > 0 ? 1 : 0;
     cmapEngineGeometry geometry;
     geometry.fitPartInPart = params.FitPartInPart;
     for (int r = 0; r < parts.count(); ++r) {
@@ -115,6 +145,18 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
         if (part.groupMode == 1) continue; // groups are placed through their own stage
         runPartPreparers preparers(part, parts, analysisParams, geometry);
         prepRunPart entry{std::string(part.nameView())};
+        if (preparedForGrid(parts, part)) {
+            cmapEngineAnalysisServices services(&part);
+            pairClusterSteps steps(analysisParams.prep);
+            gridPrepRun grid{
+                analysisParams,       services, geometry, steps, gridFrameOf(engine, part, params), partsToNest,
+                params.CircleGridType};
+            part.prepared = runPrepareGridPart(part, part.stepAngle, grid, false);
+            if (runStopped(engine)) return 1;
+            if (part.prepared == 0)
+                nestReportMessage(nestMsgInputPartAnalysis, nestSeverity::warning, nestOutput::shown, entry.name);
+            continue;
+        }
         if (runPreparedAsCluster(part)) {
             entry.clusterKind = part.cluster->kind;
             entry.gridCount1 = part.cluster->gridColumns;

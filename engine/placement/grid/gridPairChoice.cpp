@@ -51,6 +51,24 @@ int gridChooseCandidate(std::vector<gridPairCandidate>& candidates)
     return chosen;
 }
 
+int gridChooseByCount(std::vector<gridPairCandidate>& candidates, int minimumQuantity)
+{
+    int chosen = -1, bestCount = 0;
+    double bestArea = 0.0;
+    for (std::size_t u = 0; u < candidates.size(); ++u) {
+        const gridPairCandidate& c = candidates[u];
+        if (c.blockArea >= 1e12) continue;
+        const int count = std::min(std::max(c.count, c.countTurned), std::max(minimumQuantity / 2, 0));
+        if (chosen < 0 || count > bestCount || (count == bestCount && c.blockArea < bestArea - 1e-6)) {
+            chosen = static_cast<int>(u);
+            bestCount = count;
+            bestArea = c.blockArea;
+        }
+    }
+    for (std::size_t u = 0; u < candidates.size(); ++u) candidates[u].chosen = static_cast<int>(u) == chosen;
+    return chosen;
+}
+
 bool gridSameAngleBetter(bool byCount, int count, double area, int bestCount, double bestArea)
 {
     if (byCount) return count > bestCount || (count == bestCount && area < bestArea - 1e-6);

@@ -39,6 +39,12 @@ void gridCountCandidate(gridPairCandidate& c, double width, double height, bool 
 // only when it is really smaller. Marks the chosen flag.
 int gridChooseCandidate(std::vector<gridPairCandidate>& candidates);
 
+// With two parts on one rectangular sheet: the candidate of the most clusters on the sheet
+// either way round, each count capped at half the minimum quantity; ties go to the smaller block,
+// then to the earlier candidate. Candidates that were not built (block area 1e12) take no part;
+// -1 when none was. Marks the chosen flag.
+int gridChooseByCount(std::vector<gridPairCandidate>& candidates, int minimumQuantity);
+
 // Same-angle trials: by count first on a rectangular sheet with two parts, else by area.
 bool gridSameAngleBetter(bool byCount, int count, double area, int bestCount, double bestArea);
 

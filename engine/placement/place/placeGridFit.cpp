@@ -130,7 +130,9 @@ int placeGridFit(placeCall& call)
         if (worker.stopRequested) return 1; // the run stops without reading the count
         if (!found) break;
         placeEntry& o = call.records[static_cast<std::size_t>(rectangles.source[static_cast<std::size_t>(index)])];
-        const bool turned = std::fabs(std::sin((o.header.angle - call.records.front().header.angle) * degrees)) >= 1e-4;
+        // The cluster's steps are measured on its map at 0 degrees, whichever orientation the
+        // part's records start with.
+        const bool turned = std::fabs(std::sin(o.header.angle * degrees)) >= 1e-4;
         gridPitches pitch;
         if (!gridPatternPitches(part, o, turned, params.cellSize, pitch)) break;
         const int sc = pitch.columnCells, sr = pitch.rowCells;

@@ -136,6 +136,8 @@ int cluCountNestedMembers(std::string_view clusterName, nestPartList& list, int 
     forElements(c, [&](std::string_view element, int d) {
         for (int i = 0; i < list.count(); ++i) {
             partToBeNested& m = *list.at(i);
+            // A part nested as a cluster of itself counts its clusters once, as placed.
+            if (m.nameView() == c.nameView()) continue;
             bool gridCopy = isGridCopy(m);
             std::string_view compared = gridCopy ? m.parentView() : m.nameView();
             if (!nestNamesEqualNoCase(compared, element)) continue;

@@ -121,5 +121,38 @@ TEST(GridPairChoice, FillsQuantityAndUtilisation)
     EXPECT_EQ(gridCellSteps(1e9, 1, true, false), 32767);
 }
 
+// Two parts on one rectangular sheet: the most clusters either way round, capped at half the
+// minimum quantity, then the smaller block; a candidate that was not built takes no part.
+TEST(GridPairChoice, ChoosesByCount)
+{
+    auto counted = [](int count, int turned, double area) {
+        gridPairCandidate c;
+        c.count = count;
+        c.countTurned = turned;
+        c.blockArea = area;
+        return c;
+    };
+    struct countChoice {
+        const char* what;
+        std::vector<gridPairCandidate> candidates;
+        int minimum;
+        int chosen;
+    };
+    const countChoice cases[] = {
+        {"more clusters win", {counted(10, 4, 50), counted(12, 3, 60)}, 100, 1},
+        {"the turned count counts", {counted(10, 4, 50), counted(3, 14, 60)}, 100, 1},
+        {"both over the cap: the smaller block", {counted(10, 4, 60), counted(12, 3, 50)}, 16, 1},
+        {"a full tie stays with the first", {counted(8, 8, 50), counted(8, 8, 50)}, 100, 0},
+        {"not built takes no part", {counted(99, 99, 1e12), counted(2, 2, 60)}, 100, 1},
+        {"none built", {counted(9, 9, 1e12)}, 100, -1},
+    };
+    for (const countChoice& c : cases) {
+        std::vector<gridPairCandidate> candidates = c.candidates;
+        EXPECT_EQ(gridChooseByCount(candidates, c.minimum), c.chosen) << c.what;
+        for (int u = 0; u < static_cast<int>(candidates.size()); ++u)
+            EXPECT_EQ(candidates[static_cast<std::size_t>(u)].chosen, u == c.chosen) << c.what;
+    }
+}
+
 } // namespace
 } // namespace zorafit
