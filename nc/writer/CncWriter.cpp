@@ -102,6 +102,9 @@ void CCncWriter::InitState()
     // The generic post ends every line with its configured text first.
     lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
     lineNumbers_ = false;
+    pierceFirst_ = false;
+    pierceFirstPart_ = true;
+    labelBases_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
     speedGasState_ =
         c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
@@ -135,6 +138,20 @@ int CCncWriter::NotWritten(const char16_t* what)
     messageStatus_ = kNcNotWritten;
     messageText_ = CString::Formatted(TableText(kNcNotWritten), what);
     return kNcNotWritten;
+}
+
+int CCncWriter::CheckPierceFirst()
+{
+    // Where the two runs of a repositioned sheet or a grid macro begin and end is not settled.
+    for (const CNestLayout* layout : nest_->LayoutList) {
+        if (!layout->IsValid)
+            continue;
+        if (layout->Reposition)
+            return NotWritten(u"pierce-first cutting of a repositioned sheet");
+        if (layout->GridNest && !singlePart_)
+            return NotWritten(u"pierce-first cutting of a grid layout");
+    }
+    return kStatusSuccess;
 }
 
 bool CCncWriter::ClaimProgramNumber(int number)
@@ -377,9 +394,25 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
-    if (parms.PierceFirst)
-        return NotWritten(u"pierce-first cutting");
-    if (parms.PvcEtch) {
+    // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
+    const bool macroDialect = fixture_ || (c.MachineType != 11 && c.MachineType != 15);
+    lineNumbers_ = macroDialect && c.LineNumbers != 0;
+    if (parms.PierceFirst && macroDialect && !fixture_) {
+        pierceFirst_ = true;
+        pierceFirstPart_ = parms.PierceFirstPart != 0;
+        lineNumbers_ = true;
+        // The two runs of a section must start from the same place: no incremental moves.
+        if (betweenPartsMode_ == 2 || partSubprogramMode_ == 2)
+            betweenPartsMode_ = partSubprogramMode_ = 0;
+        const bool wide = c.IsFullFeatureControl() || c.MachineType == 3;
+        if (pierceFirstPart_)
+            labelBases_ = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
+        else
+            labelBases_ = wide ? std::array<int, 3>{10000, 98000, 99000} : std::array<int, 3>{7000, 9600, 9800};
+        if (const int s = CheckPierceFirst(); s != kStatusSuccess)
+            return s;
+    }
+    if (parms.PvcEtch && !pierceFirst_) {
         if (parms.EtchHole)
             pvcMode_ = 1;
         else if (c.PartSubprograms && !singlePart)

@@ -277,6 +277,18 @@ private:
     int SelectLayoutProcess(const CNestLayout& layout);
     int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
     int WritePierce(const CPartFeature& feature);
+    // Pierce-first cutting runs a section twice: #118 = 0 pierces every path and jumps over its
+    // cut, #118 = 1 jumps over each pierce and cuts. Writes the opening and returns the label
+    // the section's closing test jumps back to.
+    int WritePierceFirstBlock();
+    // The closing test of a sheet's section opened by `WritePierceFirstBlock`.
+    void WritePierceFirstClose(int label);
+    // The close of a part's or a group's own section: inline the pierce run jumps back; in a
+    // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
+    // origin (`returnToOrigin`) and jumps back.
+    void WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin);
+    // Pierce-first cutting cannot be written for this layout: the status, or 318.
+    int CheckPierceFirst();
     void WriteHeadDown(bool m45, bool m68);
     // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
     void WriteEtchHole(double x, double y);
@@ -371,7 +383,15 @@ private:
     bool absolute_ = true;
     int lastFeed_ = 0;
     bool fullCoordinates_ = false;
+    // Lines that a restart may jump to are labelled: with "Line numbers" and in pierce-first cutting.
     bool lineNumbers_ = false;
+    // Pierce-first cutting; suspended for a path that is pierced and cut in one run.
+    bool pierceFirst_ = false;
+    bool pierceFirstPart_ = true;
+    // Label bases of pierce-first cutting: the skips over the pierces, the cut pass, the pierce pass.
+    std::array<int, 3> labelBases_{};
+    // A compensation word that waits for the first lead-in move.
+    std::pair<const CPartFeature*, const CTransform2D*> compensateAfter_{};
     bool compensationOn_ = false;
     bool pendingG40_ = false;
     bool m130On_ = false;

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,87 @@ TEST(SlugCuts, LinesAcrossTheHolesStayOffTheirIslands)
     };
     for (const Line& l : lines)
         EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
+}
+
+// Every jump of each program and subprogram lands on exactly one label of its own: labels are
+// local to the program that holds them.
+void ExpectJumpsLand(const std::string& text)
+{
+    std::vector<std::string> programs(1);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        at = end == std::string::npos ? text.size() : end + 2;
+        if (!line.empty() && line[0] == ':')
+            programs.emplace_back();
+        programs.back() += line + "\n";
+    }
+    for (const std::string& program : programs) {
+        std::map<std::string, int> labels;
+        std::vector<std::string> targets;
+        for (size_t at = 0; at < program.size();) {
+            const size_t end = program.find('\n', at);
+            std::string line = program.substr(at, end - at);
+            line = line.substr(0, line.find('(')); // comments are no jumps
+            at = end + 1;
+            if (line.size() > 1 && line[0] == 'N' && std::isdigit(static_cast<unsigned char>(line[1])))
+                ++labels[line.substr(1, line.find_first_not_of("0123456789", 1) - 1)];
+            for (size_t g = line.find("GOTO"); g != std::string::npos; g = line.find("GOTO", g + 1)) {
+                const size_t digits = g + 4;
+                targets.push_back(line.substr(digits, line.find_first_not_of("0123456789", digits) - digits));
+            }
+        }
+        for (const auto& [label, count] : labels)
+            EXPECT_EQ(count, 1) << "N" << label << " twice in\n" << program;
+        for (const std::string& target : targets)
+            EXPECT_EQ(labels.count(target), 1u) << "GOTO" << target << " lands nowhere in\n" << program;
+    }
+}
+
+// Pierce-first cutting runs a section twice: with #118 = 0 every path is pierced and its cut
+// jumped over, then with #118 = 1 every pierce is jumped over and the paths are cut. The section
+// is the whole sheet, or each part on its own; etching and text are done in the cut run only.
+TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
+{
+    struct Case {
+        int machineType;
+        bool partSubprograms, sheetSubprograms, partByPart;
+        const char* golden;
+    } cases[] = {{5, true, true, false, "pierce-first-full.cnc"},
+                 {5, false, false, true, "pierce-first-part-full.cnc"},
+                 {2, false, false, false, "pierce-first-older.cnc"},
+                 {3, true, false, true, "pierce-first-type3.cnc"}};
+    for (const Case& k : cases) {
+        Sample s(k.machineType);
+        s.config.PartSubprograms = k.partSubprograms;
+        s.config.SheetSubprograms = k.sheetSubprograms;
+        s.nest->NestParms->PierceFirst = 1;
+        s.nest->NestParms->PierceFirstPart = k.partByPart;
+        ASSERT_EQ(s.Write("out.cnc"), 318) << k.golden;
+        ExpectGolden(s.Path("out.cnc"), k.golden);
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        ExpectJumpsLand(text);
+        EXPECT_NE(text.find("#118=0(PIERCE)"), std::string::npos) << k.golden;
+        EXPECT_NE(text.find("IF[#118EQ0]GOTO"), std::string::npos) << k.golden;
+    }
+}
+
+// A raise between the pierces and a stop before the cuts when asked; a sheet cut in two positions
+// is not written.
+TEST(PierceFirst, RaiseStopAndRefusal)
+{
+    Sample s(5);
+    s.nest->NestParms->PierceFirst = 1;
+    s.nest->NestParms->PierceFirstRaise = 1;
+    s.nest->NestParms->PierceFirstM0 = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    EXPECT_NE(text.find("#118=1(CUT)\r\nM0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("G84\r\nM35\r\nM47\r\nGOTO"), std::string::npos);
+    s.nest->LayoutList.GetHead()->Reposition = 1;
+    ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("old.cnc"), "O1\r\n"));
+    EXPECT_EQ(s.Write("old.cnc"), 7202);
+    EXPECT_EQ(ReadAll(s.Path("old.cnc")), "O1\r\n");
 }
 
 // Smart rapids run the head down from a path into the next closed path that pierces at once: the

@@ -46,7 +46,11 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"pvc-inline-full.cnc", 5, false},
                  {"pvc-inline-common-line-full.cnc", 5, false},
                  {"pvc-parts-common-line-full.cnc", 5, false},
-                 {"reposition-full.cnc", 5, false}};
+                 {"reposition-full.cnc", 5, false},
+                 {"pierce-first-full.cnc", 5, false},
+                 {"pierce-first-part-full.cnc", 5, false},
+                 {"pierce-first-older.cnc", 2, true},
+                 {"pierce-first-type3.cnc", 3, true}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
@@ -72,6 +76,40 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
             EXPECT_FLOAT_EQ(sheet.moves.back()->x1, 36) << c.file;
             EXPECT_FLOAT_EQ(sheet.moves.back()->y1, 24.1f) << c.file;
         }
+    }
+}
+
+// Pierce-first cutting goes over the sheet twice, piercing and then cutting, but cuts every path
+// once: it plots the cut length of the plain program.
+TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
+{
+    const struct {
+        const char* plain;
+        const char* pierceFirst;
+        int machineType;
+    } pairs[] = {{"sample-full.cnc", "pierce-first-full.cnc", 5},
+                 {"sample-older.cnc", "pierce-first-older.cnc", 2},
+                 {"sample-type3.cnc", "pierce-first-type3.cnc", 3}};
+    for (const auto& pair : pairs) {
+        double lengths[2] = {};
+        const char* files[2] = {pair.plain, pair.pierceFirst};
+        for (int k = 0; k < 2; ++k) {
+            std::string text;
+            ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + files[k], text),
+                      tarnex::ReadResult::ok);
+            CConfigData config;
+            config.SetDefaults();
+            config.MachineType = pair.machineType;
+            GoldenPlotParser parser;
+            parser.SetConfig(&config);
+            CNcProgramList programs;
+            ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), text), kOk);
+            CPlotDoc doc;
+            ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << files[k];
+            ASSERT_FALSE(doc.sheets.empty());
+            lengths[k] = doc.sheets[0]->contourDistance;
+        }
+        EXPECT_NEAR(lengths[1], lengths[0], 1e-6 * lengths[0]) << pair.pierceFirst;
     }
 }
 
