@@ -201,14 +201,18 @@ TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
 {
     struct Case {
         int machineType;
-        bool partSubprograms, sheetSubprograms, partByPart;
+        bool partSubprograms, sheetSubprograms, partByPart, commonLine;
         const char* golden;
-    } cases[] = {{5, true, true, false, "pierce-first-full.cnc"},
-                 {5, false, false, true, "pierce-first-part-full.cnc"},
-                 {2, false, false, false, "pierce-first-older.cnc"},
-                 {3, true, false, true, "pierce-first-type3.cnc"}};
+    } cases[] = {{5, true, true, false, false, "pierce-first-full.cnc"},
+                 {5, false, false, true, false, "pierce-first-part-full.cnc"},
+                 {2, false, false, false, false, "pierce-first-older.cnc"},
+                 {3, true, false, true, false, "pierce-first-type3.cnc"},
+                 {5, true, false, true, true, "pierce-first-common-line-full.cnc"},
+                 {5, false, false, true, true, "pierce-first-common-line-inline-full.cnc"}};
     for (const Case& k : cases) {
         Sample s(k.machineType);
+        if (k.commonLine)
+            s.AddCommonLinePair();
         s.config.PartSubprograms = k.partSubprograms;
         s.config.SheetSubprograms = k.sheetSubprograms;
         s.nest->NestParms->PierceFirst = 1;
