@@ -275,7 +275,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     // Where the pierce run's last jump lands when the parts are inline.
     if (pierceFirst_ && (singlePart_ || !c.PartSubprograms)) {
         FlushLine();
-        WriteLabel(labelCounter_);
+        WriteLabel(labelCounter_++); // later restart labels must not repeat it
     }
     AppendText(u"M42", true);
     if (pierceFirstLabel)
@@ -399,10 +399,13 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
             cells.push_back({list, g});
     std::stable_sort(cells.begin(), cells.end(),
                      [](const Cell& a, const Cell& b) { return a.Grid->Sequence < b.Grid->Sequence; });
+    const int pierceFirstLabel = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
     for (const Cell& cell : cells)
         if (const int s = WriteGridCell(*cell.List, *cell.Grid); s != kStatusSuccess)
             return s;
     AppendText(u"M42", true);
+    if (pierceFirstLabel)
+        WritePierceFirstClose(pierceFirstLabel);
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         AppendText(u"G0");
         WriteCancelCompensation(true);
@@ -727,8 +730,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     const double rad = (nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0) / 57.29577951;
     const double ox = rx * std::cos(rad) - ry * std::sin(rad), oy = rx * std::sin(rad) + ry * std::cos(rad);
     absolute_ = partSubprogramMode_ != 2;
+    inPartBody_ = true;
     const int s = WritePartBody(*part, -ox, -oy, nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0,
                                 instance.Mirror, &list);
+    inPartBody_ = false;
     lastX_ = savedX, lastY_ = savedY;
     absolute_ = savedAbsolute;
     // The pierce run's last jump in the part lands at its end.
@@ -873,8 +878,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     if (FullFeature() && part.BlendMode != 2)
         AppendText(u"G125", true);
     if (pierceFirstLabel)
-        WritePierceFirstEnd(pierceFirstLabel, c.PartSubprograms && !singlePart_,
-                            !(currentLayout_ && currentLayout_->Reposition));
+        WritePierceFirstEnd(pierceFirstLabel, inPartBody_, !(currentLayout_ && currentLayout_->Reposition));
     WriteCustomCode(5);
     return kStatusSuccess;
 }

@@ -100,6 +100,28 @@ int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
     return kStatusSuccess;
 }
 
+int CCncWriter::WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles)
+{
+    // In pierce-first cutting each position is its own section, so that the probe holes, the
+    // reference lines and the stop come once, after both runs.
+    const int label = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
+    if (const int s = WriteRepositionParts(layout, from, count); s != kStatusSuccess)
+        return s;
+    if (pierceFirst_) {
+        FlushLine();
+        WriteLabel(labelCounter_++); // later restart labels must not repeat it
+        AppendText(u"M42", true);
+        if (label)
+            WritePierceFirstClose(label);
+    }
+    if (probeHoles)
+        if (const int s = WriteProbeHoles(); s != kStatusSuccess)
+            return s;
+    if (!pierceFirst_)
+        AppendText(u"M42", true);
+    return kStatusSuccess;
+}
+
 int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet)
 {
     if (!layout.Reposition)
@@ -157,12 +179,9 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     if (cutoffsFirst)
         if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
             return restore(s);
-    if (const int s = WriteRepositionParts(layout, 1, layout.FirstPosParts); s != kStatusSuccess)
+    if (const int s = WritePositionParts(layout, 1, layout.FirstPosParts, c.RepoCutProbeHoles != 0);
+        s != kStatusSuccess)
         return restore(s);
-    if (c.RepoCutProbeHoles)
-        if (const int s = WriteProbeHoles(); s != kStatusSuccess)
-            return restore(s);
-    AppendText(u"M42", true);
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         AppendText(u"G0");
         WriteCancelCompensation(true);
@@ -218,10 +237,9 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     if (cutoffsFirst)
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);
-    if (const int s = WriteRepositionParts(layout, layout.FirstPosParts + 1, layout.SecondPosParts);
+    if (const int s = WritePositionParts(layout, layout.FirstPosParts + 1, layout.SecondPosParts, false);
         s != kStatusSuccess)
         return restore(s);
-    AppendText(u"M42", true);
     if (cutoffsAfter)
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);

@@ -140,20 +140,6 @@ int CCncWriter::NotWritten(const char16_t* what)
     return kNcNotWritten;
 }
 
-int CCncWriter::CheckPierceFirst()
-{
-    // Where the two runs of a repositioned sheet or a grid macro begin and end is not settled.
-    for (const CNestLayout* layout : nest_->LayoutList) {
-        if (!layout->IsValid)
-            continue;
-        if (layout->Reposition)
-            return NotWritten(u"pierce-first cutting of a repositioned sheet");
-        if (layout->GridNest && !singlePart_)
-            return NotWritten(u"pierce-first cutting of a grid layout");
-    }
-    return kStatusSuccess;
-}
-
 bool CCncWriter::ClaimProgramNumber(int number)
 {
     if (!usedProgramNumbers_.insert(number).second)
@@ -409,8 +395,6 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
             labelBases_ = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
         else
             labelBases_ = wide ? std::array<int, 3>{10000, 98000, 99000} : std::array<int, 3>{7000, 9600, 9800};
-        if (const int s = CheckPierceFirst(); s != kStatusSuccess)
-            return s;
     }
     if (parms.PvcEtch && !pierceFirst_) {
         if (parms.EtchHole)

@@ -228,6 +228,8 @@ private:
     // where the operator moves the sheet by the index distance.
     int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
     int WriteRepositionParts(CNestLayout& layout, int from, int count);
+    // The parts of one sheet position, the probe holes when asked, and the position's end.
+    int WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles);
     void WriteRepositionOffsets(double x, double y);
     void WriteReferenceLines(bool second);
     int WriteProbeHoles();
@@ -287,8 +289,6 @@ private:
     // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
     // origin (`returnToOrigin`) and jumps back.
     void WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin);
-    // Pierce-first cutting cannot be written for this layout: the status, or 318.
-    int CheckPierceFirst();
     void WriteHeadDown(bool m45, bool m68);
     // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
     void WriteEtchHole(double x, double y);
@@ -388,6 +388,8 @@ private:
     // Pierce-first cutting; suspended for a path that is pierced and cut in one run.
     bool pierceFirst_ = false;
     bool pierceFirstPart_ = true;
+    // A part subprogram's body is being written (not an inline part).
+    bool inPartBody_ = false;
     // Label bases of pierce-first cutting: the skips over the pierces, the cut pass, the pierce pass.
     std::array<int, 3> labelBases_{};
     // A compensation word that waits for the first lead-in move.

@@ -226,9 +226,8 @@ TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
     }
 }
 
-// A raise between the pierces and a stop before the cuts when asked; a sheet cut in two positions
-// is not written.
-TEST(PierceFirst, RaiseStopAndRefusal)
+// A raise between the pierces and a stop before the cuts when asked.
+TEST(PierceFirst, RaiseAndStop)
 {
     Sample s(5);
     s.nest->NestParms->PierceFirst = 1;
@@ -238,10 +237,6 @@ TEST(PierceFirst, RaiseStopAndRefusal)
     const std::string text = ReadAll(s.Path("out.cnc"));
     EXPECT_NE(text.find("#118=1(CUT)\r\nM0\r\n"), std::string::npos);
     EXPECT_NE(text.find("G84\r\nM35\r\nM47\r\nGOTO"), std::string::npos);
-    s.nest->LayoutList.GetHead()->Reposition = 1;
-    ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("old.cnc"), "O1\r\n"));
-    EXPECT_EQ(s.Write("old.cnc"), 7202);
-    EXPECT_EQ(ReadAll(s.Path("old.cnc")), "O1\r\n");
 }
 
 // Smart rapids run the head down from a path into the next closed path that pierces at once: the
@@ -280,16 +275,21 @@ TEST(GridLayouts, OneMacroCallPerCell)
 {
     struct Case {
         int machineType;
-        bool macroExecutor;
+        bool macroExecutor, pierceFirst;
         const char* golden;
         const char* call;
     } cases[] = {
-        {5, false, "grid-full.cnc", "G65P9900 A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\n"},
-        {2, true, "grid-older.cnc",
+        {5, false, false, "grid-full.cnc", "G65P9900 A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\n"},
+        {2, true, false, "grid-older.cnc",
          "N1\r\nG109A3B2I10.500J6.500X1.000Y0.700S2E3R0K0Z1\r\nN2\r\nM98P1000\r\nG109\r\nN3\r\n"},
+        // The cells' calls pierced in one run and cut in the next.
+        {5, false, true, "grid-pierce-first-full.cnc",
+         "N99001G90\r\nGOTO1\r\nN1\r\nG65P9900 "
+         "A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\nM42\r\nIF[#118EQ0]GOTO98001\r\n"},
     };
     for (const Case& c : cases) {
         Sample s(c.machineType);
+        s.nest->NestParms->PierceFirst = c.pierceFirst;
         s.config.PartSubprograms = 1;
         s.config.GridMacro = 1;
         s.config.MacroExecutor = c.macroExecutor;
@@ -333,8 +333,11 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
         int mode, beginAtIndex;
         bool across;
         std::vector<const char*> texts; // in program order
+        bool pierceFirst = false;
     } cases[] = {
         {2, 0, false, {}},
+        // Each position pierced, then cut, before its probe holes and its stop.
+        {2, 0, false, {}, true},
         {1,
          1,
          false,
@@ -345,6 +348,7 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
     };
     for (const Case& k : cases) {
         Sample s(5);
+        s.nest->NestParms->PierceFirst = k.pierceFirst;
         s.config.RepositionMode = k.mode;
         s.config.RepoMaxSheetLength = 100;
         s.config.RepoIndexX = 24;
@@ -386,7 +390,8 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         EXPECT_EQ(layout.RepositionedDuringOutput, 1);
         if (k.texts.empty()) {
-            ExpectGolden(s.Path("out.cnc"), "reposition-full.cnc");
+            ExpectGolden(s.Path("out.cnc"), k.pierceFirst ? "reposition-pierce-first-full.cnc" : "reposition-full.cnc");
+            ExpectJumpsLand(ReadAll(s.Path("out.cnc")));
             continue;
         }
         const std::string text = ReadAll(s.Path("out.cnc"));

@@ -52,7 +52,8 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"pierce-first-older.cnc", 2, true},
                  {"pierce-first-type3.cnc", 3, true},
                  {"pierce-first-common-line-full.cnc", 5, false},
-                 {"pierce-first-common-line-inline-full.cnc", 5, false}};
+                 {"pierce-first-common-line-inline-full.cnc", 5, false},
+                 {"reposition-pierce-first-full.cnc", 5, false}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
@@ -92,7 +93,8 @@ TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
     } pairs[] = {{"sample-full.cnc", "pierce-first-full.cnc", 5},
                  {"sample-older.cnc", "pierce-first-older.cnc", 2},
                  {"sample-type3.cnc", "pierce-first-type3.cnc", 3},
-                 {"common-line-full.cnc", "pierce-first-common-line-full.cnc", 5}};
+                 {"common-line-full.cnc", "pierce-first-common-line-full.cnc", 5},
+                 {"reposition-full.cnc", "reposition-pierce-first-full.cnc", 5}};
     for (const auto& pair : pairs) {
         double lengths[2] = {};
         const char* files[2] = {pair.plain, pair.pierceFirst};
