@@ -265,6 +265,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         if (!layout->IsValid)
             continue;
         (void)overlaps;
+        layout->RepositionedDuringOutput = 0;
         const double xLimit = layout->Reposition ? c.RepoMaxSheetLength : c.TravelMaxX;
         for (CInstanceList* list : layout->InstanceLists) {
             CPart* part = FindPart(list->Part);

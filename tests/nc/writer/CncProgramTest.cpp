@@ -1263,6 +1263,28 @@ TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
     }
 }
 
+// A program of its own that reads back as two sheets holds both positions of a repositioned sheet,
+// and its layout takes both; a sheet that was not repositioned takes its first.
+TEST(RunTimes, ARepositionedSheetTakesBothPositions)
+{
+    Sample s(5);
+    FakeRunTimes times;
+    times.results = 2;
+    s.writerServices.RunTimes = &times;
+    s.config.SheetSubprograms = 1;
+    s.config.OneFilePerSheet = 1;
+    s.config.RepoMaxSheetLength = 100;
+    s.config.CustomSheetOrder = 0;
+    s.AddSecondLayout();
+    CNestLayout& first = *s.nest->LayoutList.GetHead();
+    first.Reposition = 1;
+    first.FirstPosParts = 4;
+    ASSERT_EQ(s.Write("timed.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    EXPECT_DOUBLE_EQ(first.RunTime, 61 + 122);
+    EXPECT_DOUBLE_EQ(first.CutDistance, 20 + 40);
+    EXPECT_DOUBLE_EQ(s.nest->LayoutList.GetTail()->RunTime, 61);
+}
+
 // The parts take the times the program gave their names, whether it names them by their file or by
 // the file's name alone, in any capitals; a name that matches no part gives no part a time.
 TEST(RunTimes, PartsTakeTheTimesOfTheirNames)
