@@ -266,6 +266,8 @@ private:
     int WriteProbeHoleMeasure(const CSheetEntry& sheet);
     int WriteProbeCalibration(const CSheetEntry& sheet);
     void WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3]);
+    // The user confirms the layout's two probe holes or picks others: false when cancelled.
+    bool RunHoleAlignment(float (&hole1)[3], float (&hole2)[3]);
     int AlignAndProbe(const CSheetEntry& sheet);
     int WriteCalibrationCalls();
     // The sheet's identification text: the configured text, the program's name, the sheet number.

@@ -1428,4 +1428,39 @@ TEST(SheetLocating, FindsTheSheetBeforeItsParts)
     }
 }
 
+// The hole-alignment window gives the probe the holes the user picked on the layout; a cancel
+// writes nothing.
+class PickedHoles : public tarnex::nc::INcHoleAlignment {
+public:
+    bool AlignHoles(const CNest&, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) override
+    {
+        shown = &layout;
+        hole1[0] = 2, hole1[1] = 3, hole1[2] = 0.5f;
+        (void)hole2;
+        return !cancel;
+    }
+    const CNestLayout* shown = nullptr;
+    bool cancel = false;
+};
+
+TEST(SheetLocating, TheProbeTakesTheHolesPickedOnTheLayout)
+{
+    Sample s(5);
+    PickedHoles window;
+    s.writerServices.HoleAlignment = &window;
+    s.config.PartSubprograms = 0; // rotated parts in subprograms cannot be probed
+    s.config.ProbeAlignMacro = 1;
+    const float hole1[3] = {1, 1, 0.25f}, hole2[3] = {46, 1, 0.25f};
+    std::copy(hole1, hole1 + 3, s.config.RefHole1);
+    std::copy(hole2, hole2 + 3, s.config.RefHole2);
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    EXPECT_EQ(window.shown, s.nest->LayoutList.GetHead());
+    EXPECT_NE(ReadAll(s.Path("out.cnc")).find("G107A2B3C0.5X46Y1D0.25\r\n"), std::string::npos);
+    EXPECT_FLOAT_EQ(s.config.RefHole1[0], 1) << "the configuration keeps its holes";
+    window.cancel = true;
+    ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("old.cnc"), "O1\r\n"));
+    EXPECT_EQ(s.Write("old.cnc"), 276);
+    EXPECT_EQ(ReadAll(s.Path("old.cnc")), "O1\r\n");
+}
+
 } // namespace
