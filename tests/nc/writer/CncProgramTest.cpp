@@ -239,6 +239,27 @@ TEST(PierceFirst, RaiseAndStop)
     EXPECT_NE(text.find("G84\r\nM35\r\nM47\r\nGOTO"), std::string::npos);
 }
 
+// A single part is pierced, then cut, as one section or as its own.
+TEST(PierceFirst, ASinglePart)
+{
+    for (int partByPart : {0, 1}) {
+        Sample s(5);
+        s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
+        CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
+        while (plates->Instances.GetCount() > 1)
+            plates->Instances.RemoveTail();
+        s.nest->NestParms->DivideSkeleton = 0;
+        s.nest->NestParms->PierceFirst = 1;
+        s.nest->NestParms->PierceFirstPart = partByPart;
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        const std::string text = ReadAll(s.Path("part.cnc"));
+        ExpectJumpsLand(text);
+        EXPECT_NE(text.find(partByPart ? "IF[#118EQ0]GOTO90001" : "IF[#118EQ0]GOTO98001"), std::string::npos)
+            << partByPart;
+    }
+}
+
 // Smart rapids run the head down from a path into the next closed path that pierces at once: the
 // plate's hole into its slot. The slot goes on to the open etch mark and ends them; a slot that
 // takes no transition keeps them off throughout.
