@@ -244,11 +244,7 @@ TEST(PierceFirst, ASinglePart)
 {
     for (int partByPart : {0, 1}) {
         Sample s(5);
-        s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
-        CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
-        while (plates->Instances.GetCount() > 1)
-            plates->Instances.RemoveTail();
-        s.nest->NestParms->DivideSkeleton = 0;
+        s.KeepOnePlate();
         s.nest->NestParms->PierceFirst = 1;
         s.nest->NestParms->PierceFirstPart = partByPart;
         CCncWriter writer(s.writerServices);
@@ -854,11 +850,7 @@ TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
 TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
 {
     Sample s(5);
-    s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
-    CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
-    while (plates->Instances.GetCount() > 1)
-        plates->Instances.RemoveTail();
-    s.nest->NestParms->DivideSkeleton = 0;
+    s.KeepOnePlate();
     s.nest->NestParms->VisionSystem = 1;
     CCncWriter writer(s.writerServices);
     ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 457);
@@ -899,11 +891,7 @@ TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
     for (int type : {2, 5}) {
         Sample s(type);
         s.config.SheetSubprograms = 1;
-        s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
-        CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
-        while (plates->Instances.GetCount() > 1)
-            plates->Instances.RemoveTail();
-        s.nest->NestParms->DivideSkeleton = 0;
+        s.KeepOnePlate();
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
         const std::string text = ReadAll(s.Path("part.cnc"));
