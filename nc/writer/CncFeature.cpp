@@ -455,6 +455,14 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         if (element.Opts & VectorFlag::ProcessChange)
             if (const int s = SetProcess(element.Process % 12, false, false); s != kStatusSuccess)
                 return s;
+        if ((element.Opts & VectorFlag::Interruption) && element.LeadData) {
+            // A gap in the path: the beam leaves by its lead-out and comes back by its lead-in.
+            if (const int s = WriteVectorLead(feature, element, sx, sy, t, next != nullptr); s != kStatusSuccess)
+                return s;
+            firstVector = true;
+            sx = element.X, sy = element.Y;
+            continue;
+        }
         if (path && firstVector && (feature.Opt & FeatureFlag::RampedStart) && feature.RampStart)
             WriteRampStart(element, sx, sy, t, *feature.RampStart, feature);
         const bool rampEnd = path && (feature.Opt & FeatureFlag::RampedEnd) && feature.RampEnd &&
@@ -490,6 +498,72 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         tail.G = kLineElement;
         WriteElement(tail, sx, sy, t, false, feature);
     }
+    return kStatusSuccess;
+}
+
+void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
+{
+    const CConfigData& c = Config();
+    if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
+        AppendText(u"M67", true);
+        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
+    } else if (c.MachineType == 3 && (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
+        if (feature.Opt & FeatureFlag::M45AfterLeadIn)
+            AppendText(u"M45");
+        if (feature.Opt & FeatureFlag::M68AfterLeadIn)
+            AppendText(u"M68");
+        FlushLine();
+    } else if (c.IsFullFeatureControl() && (feature.Opt & FeatureFlag::M45AfterLeadIn) && c.OptionalStandoffM45) {
+        AppendText(u"M45", true);
+    }
+    if (feature.Opt & FeatureFlag::M36AfterLeadIn)
+        AppendText(u"M36", true);
+    else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+}
+
+int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
+                                const CTransform2D& t, bool rest)
+{
+    const CConfigData& c = Config();
+    const CLeadInOutData& lead = *gap.LeadData;
+    if (const int s = WriteVectors(lead.LeadOut, sx, sy, t, false, feature, false); s != kStatusSuccess)
+        return s;
+    FlushLine();
+    // The rest of the path is cut with the compensation it was started with.
+    const bool compensated = compensationOn_;
+    if (compensationOn_ && (c.MachineType == 14 || c.MachineType == 15))
+        WriteCancelCompensation(true);
+    WriteBeamOff(true, false);
+    if (pendingG40_) {
+        WriteCancelCompensation(true);
+        pendingG40_ = false;
+    }
+    if (pierceFirst_)
+        WriteRestartLabel(CString());
+    if (pvcMode_ == 1 && rest) {
+        double ex = 0, ey = 0;
+        t.Apply(lead.LeadInStartX, lead.LeadInStartY, ex, ey);
+        WriteEtchHole(ex, ey);
+    }
+    double px = 0, py = 0;
+    t.Apply(lead.LeadInStartX, lead.LeadInStartY, px, py);
+    WriteMove(0, px, py);
+    FlushLine();
+    if (!rest)
+        return kStatusSuccess;
+    WritePierce(feature);
+    if (feature.Opt & FeatureFlag::M36AfterPierce)
+        AppendText(u"M36", true);
+    else if (feature.Opt & FeatureFlag::M38AfterPierce)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    if (compensated)
+        WriteCompensation(feature, t);
+    if (const int s = WriteVectors(lead.LeadIn, lead.LeadInStartX, lead.LeadInStartY, t, true, feature, false);
+        s != kStatusSuccess)
+        return s;
+    FlushLine();
+    WriteAfterLeadIn(feature);
     return kStatusSuccess;
 }
 
@@ -671,22 +745,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         compensateAfter_ = {};
     }
     FlushLine();
-    if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
-        AppendText(u"M67", true);
-        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
-    } else if (c.MachineType == 3 && (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
-        if (feature.Opt & FeatureFlag::M45AfterLeadIn)
-            AppendText(u"M45");
-        if (feature.Opt & FeatureFlag::M68AfterLeadIn)
-            AppendText(u"M68");
-        FlushLine();
-    } else if (c.IsFullFeatureControl() && (feature.Opt & FeatureFlag::M45AfterLeadIn) && c.OptionalStandoffM45) {
-        AppendText(u"M45", true);
-    }
-    if (feature.Opt & FeatureFlag::M36AfterLeadIn)
-        AppendText(u"M36", true);
-    else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
-        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    WriteAfterLeadIn(feature);
     if (const int s = WriteVectors(feature.VectorList, feature.X, feature.Y, t, false, feature, true);
         s != kStatusSuccess)
         return s;

@@ -304,6 +304,13 @@ private:
     int WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands, int axis,
                        int count);
     void WriteCompensation(const CPartFeature& feature, const CTransform2D& t);
+    // The head and standoff words after a lead-in.
+    void WriteAfterLeadIn(const CPartFeature& feature);
+    // A gap in a path (a non-cut move with its own leads) from (sx, sy): out by its lead-out, beam
+    // off, a rapid to its lead point and, when the path goes on (`rest`), a new pierce and its
+    // lead-in.
+    int WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy, const CTransform2D& t,
+                        bool rest);
     int WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t, bool leadIn,
                      const CPartFeature& feature, bool path);
     void WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,

@@ -256,6 +256,44 @@ TEST(PierceFirst, ASinglePart)
     }
 }
 
+// A gap in a path: the beam goes out by the gap's lead-out and off, the head moves to the gap's
+// lead point, pierces again and comes back by its lead-in, with the compensation the path was
+// started with.
+TEST(Gaps, LeftByTheLeadOutAndEnteredByTheLeadIn)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.SheetSubprograms = 0;
+    ASSERT_EQ(s.Write("plain.cnc"), 318);
+    {
+        CPart part(s.partServices->Services);
+        ASSERT_EQ(part.Load(s.platePath).status, 318);
+        CTypedPtrList<CVector>& path = part.Outline->VectorList;
+        const CVector& before = *path.GetAt(path.FindIndex(0));
+        CVector& gap = *path.GetAt(path.FindIndex(1));
+        gap.Opts |= VectorFlag::Interruption | VectorFlag::OwnLeads;
+        gap.LeadData = std::make_unique<CLeadInOutData>();
+        gap.LeadData->LeadOut.AddTail(nctest::Line(before.X + 0.2f, before.Y - 0.2f));
+        gap.LeadData->LeadInStartX = gap.X + 0.2f;
+        gap.LeadData->LeadInStartY = gap.Y + 0.2f;
+        gap.LeadData->LeadIn.AddTail(nctest::Line(gap.X, gap.Y));
+        ASSERT_EQ(part.Save(s.platePath), 318);
+    }
+    ASSERT_EQ(s.Write("gap.cnc"), 318);
+    ExpectGolden(s.Path("gap.cnc"), "gap-full.cnc");
+    const auto pierces = [](const std::string& text) {
+        size_t n = 0;
+        for (const char* word : {"\r\nG84\r\n", "\r\nG85\r\n"})
+            for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+                ++n;
+        return n;
+    };
+    const std::string text = ReadAll(s.Path("gap.cnc"));
+    EXPECT_EQ(pierces(text), pierces(ReadAll(s.Path("plain.cnc"))) + 3) << "one more for each placed plate";
+    EXPECT_NE(text.find("G1X11.2Y0.8\r\nM35G40\r\nG0X11.2Y7.2\r\nG84\r\nG42G1X11Y7\r\n"), std::string::npos)
+        << "out, off, to the lead point, pierced and in again";
+}
+
 // Smart rapids run the head down from a path into the next closed path that pierces at once: the
 // plate's hole into its slot. The slot goes on to the open etch mark and ends them; a slot that
 // takes no transition keeps them off throughout.
