@@ -228,6 +228,9 @@ private:
     // where the operator moves the sheet by the index distance.
     int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
     int WriteRepositionParts(CNestLayout& layout, int from, int count);
+    // A part cut in both positions is divided at the split line into the pieces of each position,
+    // in sheet coordinates: 7202 when the configuration does not divide paths.
+    int SplitPartsAtReposition(const CNestLayout& layout);
     // The parts of one sheet position, the probe holes when asked, and the position's end.
     int WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles);
     void WriteRepositionOffsets(double x, double y);
@@ -399,6 +402,9 @@ private:
     bool pierceFirstPart_ = true;
     // A part subprogram's body is being written (not an inline part).
     bool inPartBody_ = false;
+    // The pieces of the parts cut in both positions of the repositioned layout being written:
+    // first position, second position (either may be null).
+    std::map<const CPartInstance*, std::array<std::unique_ptr<CPart>, 2>> splitParts_;
     // Label bases of pierce-first cutting: the skips over the pierces, the cut pass, the pierce pass.
     std::array<int, 3> labelBases_{};
     // A compensation word that waits for the first lead-in move.

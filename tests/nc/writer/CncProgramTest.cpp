@@ -380,8 +380,8 @@ TEST(GridLayouts, OneMacroCallPerCell)
 // A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop
 // to move the sheet by the index distance, then the other two plates and the cutoff under the G55
 // offset of that distance. Reference lines etched in both positions show whether the sheet was
-// moved true; the load frame's stop is a pallet change. A part cut in both positions would need
-// dividing and is refused.
+// moved true; the load frame's stop is a pallet change. A part cut in both positions is divided at
+// the split line when the configuration divides paths, else refused.
 TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
 {
     struct Case {
@@ -389,6 +389,7 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
         bool across;
         std::vector<const char*> texts; // in program order
         bool pierceFirst = false;
+        bool divided = false;
     } cases[] = {
         {2, 0, false, {}},
         // Each position pierced, then cut, before its probe holes and its stop.
@@ -400,6 +401,9 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
           "M50( Before Reposition )", "#2502=0.000 (X OFFSET)", "M50( After Reposition )", "G0X0Y0\r\nM0",
           "G0X36Y-0.1"}},
         {2, 0, true, {}},
+        // The rotated plate from X24 to X30 reaches past both positions: it is cut in two pieces at
+        // the split line, the first in the first position, the second in the second.
+        {2, 0, true, {}, false, true},
     };
     for (const Case& k : cases) {
         Sample s(5);
@@ -429,13 +433,20 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
         for (CInstanceList* list : layout.InstanceLists)
             for (CPartInstance* inst : list->Instances)
                 if (inst->XLoc > 20) {
-                    inst->Sequence = k.across && second == 0 ? 1 : -1;
+                    inst->Sequence = k.across && second == 0 ? (k.divided ? 3 : 1) : -1;
                     inst->Sequence2 = ++second;
                 }
         CCutoff& cut = *layout.Cutoffs.GetHead();
         cut.Sequence = -1;
         cut.SecondSeq = 1;
-        if (k.across) {
+        s.config.RepoAllowDividedPaths = k.divided;
+        if (k.divided) {
+            // The first position reaches X28, the second from X26: the split line is X27.
+            s.config.TravelMaxX = 28;
+            layout.IndexDistance = 26;
+            layout.FirstPosParts = 3;
+        }
+        if (k.across && !k.divided) {
             ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("out.cnc"), "O1\r\n"));
             EXPECT_EQ(s.Write("out.cnc"), 7202);
             EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
@@ -445,7 +456,9 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         EXPECT_EQ(layout.RepositionedDuringOutput, 1);
         if (k.texts.empty()) {
-            ExpectGolden(s.Path("out.cnc"), k.pierceFirst ? "reposition-pierce-first-full.cnc" : "reposition-full.cnc");
+            ExpectGolden(s.Path("out.cnc"), k.pierceFirst ? "reposition-pierce-first-full.cnc"
+                                            : k.divided   ? "reposition-split-full.cnc"
+                                                          : "reposition-full.cnc");
             ExpectJumpsLand(ReadAll(s.Path("out.cnc")));
             continue;
         }

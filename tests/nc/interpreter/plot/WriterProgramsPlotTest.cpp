@@ -81,7 +81,8 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"kerf-lead-older.cnc", 2, false},
                  {"pvc-vent-full.cnc", 5, false},
                  {"slat-saver-full.cnc", 5, false},
-                 {"gap-full.cnc", 5, false}};
+                 {"gap-full.cnc", 5, false},
+                 {"reposition-split-full.cnc", 5, false}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
