@@ -226,17 +226,37 @@ TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
     }
 }
 
-// A raise between the pierces and a stop before the cuts when asked.
-TEST(PierceFirst, RaiseAndStop)
+// The options of pierce-first cutting: a raise between the pierces, a stop before the cuts, the
+// pierce-only T words, and rapid pierces only, which leaves the other paths to the cut run whole.
+TEST(PierceFirst, Options)
 {
-    Sample s(5);
-    s.nest->NestParms->PierceFirst = 1;
-    s.nest->NestParms->PierceFirstRaise = 1;
-    s.nest->NestParms->PierceFirstM0 = 1;
-    ASSERT_EQ(s.Write("out.cnc"), 318);
-    const std::string text = ReadAll(s.Path("out.cnc"));
-    EXPECT_NE(text.find("#118=1(CUT)\r\nM0\r\n"), std::string::npos);
-    EXPECT_NE(text.find("G84\r\nM35\r\nM47\r\nGOTO"), std::string::npos);
+    struct Case {
+        const char* what;
+        bool raise, stop, pierceOnlyCodes, rapidOnly;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"raise and stop", true, true, false, false, "#118=1(CUT)\r\nM0\r\n", nullptr},
+        {"raise", true, false, false, false, "G84\r\nM35\r\nM47\r\nGOTO", "#118=1(CUT)\r\nM0\r\n"},
+        {"pierce-only codes", false, false, true, false, "IF[#118EQ1]GOTO10001\r\nG84T4\r\nM35\r\nGOTO2\r\n", nullptr},
+        {"rapid pierces only", false, false, false, true, "IF[#118EQ0]GOTO2\r\n", "IF[#118EQ1]"},
+    };
+    for (const Case& k : cases) {
+        Sample s(5);
+        s.config.PierceOnlyCodes = k.pierceOnlyCodes;
+        s.config.RapidPierce = k.rapidOnly;
+        s.nest->NestParms->PierceFirst = 1;
+        s.nest->NestParms->PierceFirstRaise = k.raise;
+        s.nest->NestParms->PierceFirstM0 = k.stop;
+        s.nest->NestParms->PierceFirstRapid = k.rapidOnly;
+        ASSERT_EQ(s.Write("out.cnc"), 318) << k.what;
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        ExpectJumpsLand(text);
+        EXPECT_NE(text.find(k.present), std::string::npos) << k.what;
+        if (k.absent) {
+            EXPECT_EQ(text.find(k.absent), std::string::npos) << k.what;
+        }
+    }
 }
 
 // A single part is pierced, then cut, as one section or as its own.
