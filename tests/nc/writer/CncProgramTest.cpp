@@ -259,6 +259,22 @@ TEST(PierceFirst, Options)
     }
 }
 
+// With "Line numbers" each sheet call, part call, path and the cutoffs get a label that a restart
+// can jump to.
+TEST(RestartLabels, LineNumbersLabelWhereARestartMayBegin)
+{
+    Sample s(5);
+    s.config.LineNumbers = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    ExpectJumpsLand(text);
+    for (const char* label : {"GOTO1( Goto Sheet )\r\nN1M98 P100", "GOTO1( Goto Part )\r\nN1G53",
+                              "GOTO1( Goto Feature )\r\nN1", "( Sheet Cutoffs )"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_EQ(text.find("#118"), std::string::npos) << "nothing is pierced first";
+    EXPECT_EQ(text[text.rfind("( Sheet Cutoffs )") - 6], 'N') << "the cutoffs' own label";
+}
+
 // A single part is pierced, then cut, as one section or as its own.
 TEST(PierceFirst, ASinglePart)
 {
