@@ -440,6 +440,13 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
         // The rotated plate from X24 to X30 reaches past both positions: it is cut in two pieces at
         // the split line, the first in the first position, the second in the second.
         {2, 0, true, {}, false, true},
+        // Begun at the index distance, the first position reaches the far side: the pieces swap.
+        {2,
+         1,
+         true,
+         {"material X=26.000 aligned", "G1X30\r\nG1Y11\r\nG1X27\r\n", "Reposition sheet", "G1X24\r\nG1Y1\r\nG1X27\r\n"},
+         false,
+         true},
     };
     for (const Case& k : cases) {
         Sample s(5);
