@@ -112,6 +112,18 @@ void CCncWriter::ReadBackRunTimes()
     auto failed = [&](int status) { Message(CString::Formatted(TableText(721), TableText(status))); };
     std::vector<CNcSheetTimes> sheets;
     std::vector<CString> files;
+    // A program of its own that reads back as two sheets holds the two positions of a repositioned
+    // sheet: the layout takes both.
+    auto take = [&](CNestLayout& layout, size_t at) {
+        layout.RapidDistance = sheets[at].RapidDistance;
+        layout.CutDistance = sheets[at].CutDistance;
+        layout.RunTime = sheets[at].RunTime;
+        if (perSheet_ && layout.RepositionedDuringOutput && at + 1 < sheets.size()) {
+            layout.RapidDistance += sheets[at + 1].RapidDistance;
+            layout.CutDistance += sheets[at + 1].CutDistance;
+            layout.RunTime += sheets[at + 1].RunTime;
+        }
+    };
     if (perSheet_) {
         for (const CncSheetEntry& entry : sheetTable_)
             for (const CString& path : entry.Layout->ProgramPaths) {
@@ -122,11 +134,8 @@ void CCncWriter::ReadBackRunTimes()
                     failed(status);
                     return;
                 }
-                if (!sheets.empty()) {
-                    entry.Layout->RapidDistance = sheets[0].RapidDistance;
-                    entry.Layout->CutDistance = sheets[0].CutDistance;
-                    entry.Layout->RunTime = sheets[0].RunTime;
-                }
+                if (!sheets.empty())
+                    take(*entry.Layout, 0);
                 AddProgramFilesToNest(files);
                 WriteRunTimeComment(entry.Layout->RunTime, path);
                 TakePartRunTimes();
@@ -140,10 +149,9 @@ void CCncWriter::ReadBackRunTimes()
     for (const CncSheetEntry& entry : sheetTable_) {
         if (index >= sheets.size())
             break;
-        entry.Layout->RapidDistance = sheets[index].RapidDistance;
-        entry.Layout->CutDistance = sheets[index].CutDistance;
-        entry.Layout->RunTime = sheets[index].RunTime;
+        take(*entry.Layout, index);
         AddProgramFilesToNest(files);
+        // The plot reads both positions of a repositioned sheet into one sheet's result.
         index += static_cast<size_t>(std::max(1, static_cast<int>(entry.Layout->Copies)));
     }
     TakePartRunTimes();

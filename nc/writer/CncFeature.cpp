@@ -21,6 +21,7 @@ using namespace tarnex::nc;
 
 namespace {
 constexpr int kFeedVariable = 148;
+constexpr int kPierceFirstVariable = 118;
 constexpr double kMinPiece = 0.01;
 
 // An arc's kind as placed: a mirror turns its direction round.
@@ -89,26 +90,97 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
     const bool t3 = feature.CommonLinePiece || feature.UsesPierceT3(services);
     const bool t2 = !feature.CommonLinePiece && feature.UsesPierceT2(services);
     FlushLine();
+    // The cut run jumps over the pierce to where the pierce run jumps away to the next path.
+    const int cutStart = labelCounter_ + labelBases_[0] - 1;
+    if (pierceFirst_)
+        AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
     if (c.IsFullFeatureControl()) {
-        if (t3)
+        if (pierceFirst_ && t3) {
+            // An etch pierce is made where the cut starts.
+        } else if (t3) {
             AppendText(u"G85", true);
-        else
+        } else if (pierceFirst_ && c.PierceOnlyCodes) {
+            AppendText(t2 ? u"G84T5" : u"G84T4", true);
+        } else {
             AppendText(t2 && c.PierceOnlyCodes ? u"G84T2" : u"G84", true);
+        }
+    } else if (!(pierceFirst_ && t3)) {
+        CString ttext;
+        if (pierceFirst_ && (c.MachineType == 1 || c.MachineType == 3))
+            ttext = t2 ? u"T5" : u"T4";
+        else if (t2 && c.PierceOnlyCodes)
+            ttext = u"T2";
+        else if (t3 && c.MacroExecutor)
+            ttext = u"T3";
+        if (!ttext.IsEmpty() || !c.UseM25 || m25Count_ <= 0) {
+            AppendText(CString(u"G84") + ttext, true);
+            m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
+        } else {
+            AppendText(u"M25", true);
+            --m25Count_;
+        }
+    }
+    if (!pierceFirst_)
+        return kStatusSuccess;
+    if (feature.Opt & FeatureFlag::CentrePierce) {
+        // A mark is only pierced: the cut run has nothing to do here.
+        WriteLabel(cutStart);
+        FlushLine();
         return kStatusSuccess;
     }
-    CString ttext;
-    if (t2 && c.PierceOnlyCodes)
-        ttext = u"T2";
-    else if (t3 && c.MacroExecutor)
-        ttext = u"T3";
-    if (!ttext.IsEmpty() || !c.UseM25 || m25Count_ <= 0) {
-        AppendText(CString(u"G84") + ttext, true);
-        m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
-    } else {
-        AppendText(u"M25", true);
-        --m25Count_;
-    }
+    if (!t3)
+        WriteBeamOff(true, false);
+    if (nest_->NestParms->PierceFirstRaise)
+        WriteHeadUp(true);
+    AppendText(CString::Formatted(u"GOTO%i", labelCounter_), true);
+    WriteLabel(cutStart);
+    AppendText(c.IsFullFeatureControl() ? u"G85" : u"G84T3", true);
     return kStatusSuccess;
+}
+
+int CCncWriter::WritePierceFirstBlock()
+{
+    FlushLine();
+    const int pierceRun = labelCounter_ + labelBases_[2];
+    const int cutRun = labelCounter_ + labelBases_[1];
+    AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
+    AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
+    AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
+    if (nest_->NestParms->PierceFirstM0)
+        AppendText(u"M0", true);
+    WriteLabel(pierceRun);
+    if (betweenPartsMode_ == 2)
+        WriteIncremental(true);
+    else
+        WriteAbsolute(true);
+    FlushLine();
+    // Each run reaches the section's first move from elsewhere: it is written with both axes.
+    lastX_ = lastY_ = -999;
+    return cutRun;
+}
+
+void CCncWriter::WritePierceFirstClose(int label)
+{
+    AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, label), true);
+}
+
+void CCncWriter::WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin)
+{
+    FlushLine();
+    if (!inSubprogram) {
+        AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", labelCounter_, kPierceFirstVariable, label), true);
+    } else {
+        AppendText(CString::Formatted(u"N%iIF[#%iEQ1]GOTO%i", labelCounter_, kPierceFirstVariable, labelCounter_ + 1),
+                   true);
+        if (returnToOrigin) {
+            // The pierce run ends at its last pierce, not where the writer's last cut ended.
+            lastX_ = lastY_ = -999;
+            WriteMove(0, 0, 0);
+            FlushLine();
+        }
+        AppendText(CString::Formatted(u"GOTO%i", label), true);
+    }
+    ++labelCounter_;
 }
 
 void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform2D& t)
@@ -383,6 +455,14 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         if (element.Opts & VectorFlag::ProcessChange)
             if (const int s = SetProcess(element.Process % 12, false, false); s != kStatusSuccess)
                 return s;
+        if ((element.Opts & VectorFlag::Interruption) && element.LeadData) {
+            // A gap in the path: the beam leaves by its lead-out and comes back by its lead-in.
+            if (const int s = WriteVectorLead(feature, element, sx, sy, t, next != nullptr); s != kStatusSuccess)
+                return s;
+            firstVector = true;
+            sx = element.X, sy = element.Y;
+            continue;
+        }
         if (path && firstVector && (feature.Opt & FeatureFlag::RampedStart) && feature.RampStart)
             WriteRampStart(element, sx, sy, t, *feature.RampStart, feature);
         const bool rampEnd = path && (feature.Opt & FeatureFlag::RampedEnd) && feature.RampEnd &&
@@ -392,6 +472,9 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         firstVector = false;
         if (element.G == kMoveElement) {
             WriteBeamOff(true, false);
+            // The next pierce gets its own labels, and the pierce run continues here.
+            if (pierceFirst_)
+                WriteRestartLabel(CString());
             WriteElement(element, sx, sy, t, false, feature);
             WritePierce(feature);
         } else if ((element.Opts & VectorFlag::MicroWeld) && element.MicroWeld) {
@@ -405,12 +488,82 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         }
         WriteElementFlags(element, feature);
         sx = element.X, sy = element.Y;
+        if (leadIn && compensateAfter_.first) {
+            WriteCompensation(*compensateAfter_.first, *compensateAfter_.second);
+            compensateAfter_ = {};
+        }
     }
     if (path && endCode == 1) {
         CVector tail(cutEndX, cutEndY);
         tail.G = kLineElement;
         WriteElement(tail, sx, sy, t, false, feature);
     }
+    return kStatusSuccess;
+}
+
+void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
+{
+    const CConfigData& c = Config();
+    if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
+        AppendText(u"M67", true);
+        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
+    } else if (c.MachineType == 3 && (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
+        if (feature.Opt & FeatureFlag::M45AfterLeadIn)
+            AppendText(u"M45");
+        if (feature.Opt & FeatureFlag::M68AfterLeadIn)
+            AppendText(u"M68");
+        FlushLine();
+    } else if (c.IsFullFeatureControl() && (feature.Opt & FeatureFlag::M45AfterLeadIn) && c.OptionalStandoffM45) {
+        AppendText(u"M45", true);
+    }
+    if (feature.Opt & FeatureFlag::M36AfterLeadIn)
+        AppendText(u"M36", true);
+    else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+}
+
+int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
+                                const CTransform2D& t, bool rest)
+{
+    const CConfigData& c = Config();
+    const CLeadInOutData& lead = *gap.LeadData;
+    if (const int s = WriteVectors(lead.LeadOut, sx, sy, t, false, feature, false); s != kStatusSuccess)
+        return s;
+    FlushLine();
+    // The rest of the path is cut with the compensation it was started with.
+    const bool compensated = compensationOn_;
+    if (compensationOn_ && (c.MachineType == 14 || c.MachineType == 15))
+        WriteCancelCompensation(true);
+    WriteBeamOff(true, false);
+    if (pendingG40_) {
+        WriteCancelCompensation(true);
+        pendingG40_ = false;
+    }
+    if (pierceFirst_)
+        WriteRestartLabel(CString());
+    if (pvcMode_ == 1 && rest) {
+        double ex = 0, ey = 0;
+        t.Apply(lead.LeadInStartX, lead.LeadInStartY, ex, ey);
+        WriteEtchHole(ex, ey);
+    }
+    double px = 0, py = 0;
+    t.Apply(lead.LeadInStartX, lead.LeadInStartY, px, py);
+    WriteMove(0, px, py);
+    FlushLine();
+    if (!rest)
+        return kStatusSuccess;
+    WritePierce(feature);
+    if (feature.Opt & FeatureFlag::M36AfterPierce)
+        AppendText(u"M36", true);
+    else if (feature.Opt & FeatureFlag::M38AfterPierce)
+        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    if (compensated)
+        WriteCompensation(feature, t);
+    if (const int s = WriteVectors(lead.LeadIn, lead.LeadInStartX, lead.LeadInStartY, t, true, feature, false);
+        s != kStatusSuccess)
+        return s;
+    FlushLine();
+    WriteAfterLeadIn(feature);
     return kStatusSuccess;
 }
 
@@ -468,9 +621,25 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
         WriteComment(CString::Formatted(CString(tarnex::StringTableText(375)), feature.EtchText->Text));
+    if (lineNumbers_) {
+        WriteRestartLabel(u"Goto Feature");
+        lastFeed_ = 0;
+    }
+    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    // Etching and text are pierced and cut in the cut run only, as are the paths that do not
+    // pierce rapidly when only rapid pierces come first.
+    struct PierceFirstRestore {
+        bool& flag;
+        bool saved;
+        ~PierceFirstRestore() { flag = saved; }
+    } restore{pierceFirst_, pierceFirst_};
+    if (pierceFirst_ && ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
+                         (nest_->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
+        AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, labelCounter_), true);
+        pierceFirst_ = false;
+    }
     if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
         return s;
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
     // A vent hole is etched around the pierce point of every path not itself etched; a common-line
     // piece pierces as an etch and needs none.
     if (pvcMode_ == 1 && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
@@ -540,7 +709,13 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         WriteSmartRapids(SmartRapidsTo(feature, next));
     const bool etch = feature.IsEtchProcess(services);
     const bool closed = !feature.Open && !etch && !mark;
-    if (closed)
+    // In pierce-first cutting a full-feature control (but type 14) starts its compensation after
+    // the first lead-in move.
+    const bool compensationAfterFirst = closed && pierceFirst_ && c.IsFullFeatureControl() && c.MachineType != 14 &&
+                                        !feature.LeadInList.IsEmpty() && !c.KerfCompensationOff;
+    if (compensationAfterFirst)
+        compensateAfter_ = {&feature, &t};
+    else if (closed)
         WriteCompensation(feature, t);
     else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
         const int code = feature.CutterComp == 1 ? 41 : 42;
@@ -567,24 +742,10 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             return s;
         if (c.LeadInFeedVariable)
             lastFeed_ = 0;
+        compensateAfter_ = {};
     }
     FlushLine();
-    if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
-        AppendText(u"M67", true);
-        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
-    } else if (c.MachineType == 3 && (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
-        if (feature.Opt & FeatureFlag::M45AfterLeadIn)
-            AppendText(u"M45");
-        if (feature.Opt & FeatureFlag::M68AfterLeadIn)
-            AppendText(u"M68");
-        FlushLine();
-    } else if (c.IsFullFeatureControl() && (feature.Opt & FeatureFlag::M45AfterLeadIn) && c.OptionalStandoffM45) {
-        AppendText(u"M45", true);
-    }
-    if (feature.Opt & FeatureFlag::M36AfterLeadIn)
-        AppendText(u"M36", true);
-    else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
-        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+    WriteAfterLeadIn(feature);
     if (const int s = WriteVectors(feature.VectorList, feature.X, feature.Y, t, false, feature, true);
         s != kStatusSuccess)
         return s;

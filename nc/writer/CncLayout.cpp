@@ -228,6 +228,8 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     if (p.EtchIDParms.Status)
         if (const int s = WriteSheetEtchId(firstSheet, layout); s != kStatusSuccess)
             return s;
+    // Pierce-first cutting of the whole sheet: its parts are pierced, then cut.
+    const int pierceFirstLabel = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
     // A common-line group is written as one unit where its first member comes; the walk skips the
     // others, and the part after a group needs no head raise of its own.
     const auto groups = commonLineGroups_.find(&layout);
@@ -270,7 +272,14 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         EndSpeedGas();
     }
     pass_ = 0;
+    // Where the pierce run's last jump lands when the parts are inline.
+    if (pierceFirst_ && (singlePart_ || !c.PartSubprograms)) {
+        FlushLine();
+        WriteLabel(labelCounter_++); // later restart labels must not repeat it
+    }
     AppendText(u"M42", true);
+    if (pierceFirstLabel)
+        WritePierceFirstClose(pierceFirstLabel);
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         AppendText(u"G0");
         WriteCancelCompensation(true);
@@ -390,10 +399,13 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
             cells.push_back({list, g});
     std::stable_sort(cells.begin(), cells.end(),
                      [](const Cell& a, const Cell& b) { return a.Grid->Sequence < b.Grid->Sequence; });
+    const int pierceFirstLabel = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
     for (const Cell& cell : cells)
         if (const int s = WriteGridCell(*cell.List, *cell.Grid); s != kStatusSuccess)
             return s;
     AppendText(u"M42", true);
+    if (pierceFirstLabel)
+        WritePierceFirstClose(pierceFirstLabel);
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         AppendText(u"G0");
         WriteCancelCompensation(true);
@@ -421,7 +433,7 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     int number = 0;
     if (const int s = GetPartSubprogram(list, first, number); s != kStatusSuccess)
         return s;
-    if (c.MacroExecutor)
+    if (c.MacroExecutor || lineNumbers_)
         WriteRestartLabel(CString());
     FlushLine();
     AppendText(FullFeature() ? u"G65P9900 " : c.MacroExecutor ? u"G109" : u"G65P9900");
@@ -462,11 +474,13 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     PlacedReference(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, px, py);
     if (!first && (speedGasState_ || deferredHeadRaise_))
         WriteHeadRaiseBetweenParts(layout, px, py);
+    const bool subprograms = c.PartSubprograms && !singlePart_;
+    if (subprograms && lineNumbers_)
+        WriteRestartLabel(u"Goto Part");
     if (betweenPartsMode_ == 2)
         WriteIncremental();
     else
         WriteAbsolute();
-    const bool subprograms = c.PartSubprograms && !singlePart_;
     if (!subprograms)
         return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
@@ -572,6 +586,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     }
     WritePassComment();
     WriteCustomCode(4);
+    const int pierceFirstLabel = pierceFirst_ && pierceFirstPart_ ? WritePierceFirstBlock() : 0;
     lastFeed_ = 0;
     auto endOfPath = [&](const CPartFeature& f) {
         WriteBeamOff(true, (f.Opt & FeatureFlag::M37) != 0);
@@ -634,7 +649,13 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     if (FullFeature() && currentPart_ && currentPart_->BlendMode != 2)
         AppendText(u"G125", true);
     WriteCustomCode(5);
+    if (pierceFirstLabel)
+        WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
     if (subprogram) {
+        if (pierceFirst_) {
+            FlushLine();
+            WriteLabel(labelCounter_);
+        }
         labelCounter_ = savedLabel;
         WriteSubprogramEnd(CString());
         output_ = saved;
@@ -709,10 +730,17 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     const double rad = (nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0) / 57.29577951;
     const double ox = rx * std::cos(rad) - ry * std::sin(rad), oy = rx * std::sin(rad) + ry * std::cos(rad);
     absolute_ = partSubprogramMode_ != 2;
+    inPartBody_ = true;
     const int s = WritePartBody(*part, -ox, -oy, nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0,
                                 instance.Mirror, &list);
+    inPartBody_ = false;
     lastX_ = savedX, lastY_ = savedY;
     absolute_ = savedAbsolute;
+    // The pierce run's last jump in the part lands at its end.
+    if (s == kStatusSuccess && pierceFirst_) {
+        FlushLine();
+        WriteLabel(labelCounter_);
+    }
     labelCounter_ = savedLabel;
     jumpWritten_ = savedJump;
     if (s != kStatusSuccess) {
@@ -776,6 +804,20 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     }
     WriteCustomCode(4);
     WriteDprntPosition(4, CleanName(part.FileName));
+    // Pierce-first cutting part by part: each part is pierced, then cut; a part with nothing but
+    // its outline is cut in one run.
+    struct PierceFirstRestore {
+        bool& flag;
+        bool saved;
+        ~PierceFirstRestore() { flag = saved; }
+    } restore{pierceFirst_, pierceFirst_};
+    int pierceFirstLabel = 0;
+    if (pierceFirst_ && pierceFirstPart_) {
+        if (part.Features.IsEmpty())
+            pierceFirst_ = false;
+        else
+            pierceFirstLabel = WritePierceFirstBlock();
+    }
     if (labelCounter_ == 1 && pass_ == 0 && pvcMode_ == 0 && !part.Features.IsEmpty())
         if (const int s = SetProcess(part.Features.GetHead()->GetProcessIndex(), true, false); s != kStatusSuccess)
             return s;
@@ -835,6 +877,8 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     }
     if (FullFeature() && part.BlendMode != 2)
         AppendText(u"G125", true);
+    if (pierceFirstLabel)
+        WritePierceFirstEnd(pierceFirstLabel, inPartBody_, !(currentLayout_ && currentLayout_->Reposition));
     WriteCustomCode(5);
     return kStatusSuccess;
 }
@@ -865,6 +909,13 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             cutoffs.push_back(cut);
     if (cutoffs.empty())
         return kStatusSuccess;
+    if (lineNumbers_) {
+        // A label of its own range, apart from the parts' labels.
+        const int counter = labelCounter_;
+        labelCounter_ += FullFeature() ? 27000 : 9000;
+        WriteRestartLabel(u"Goto Part");
+        labelCounter_ = counter;
+    }
     WriteComment(TableText(674));
     WriteAbsolute(true);
     FlushLine();

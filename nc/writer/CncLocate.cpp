@@ -9,6 +9,7 @@
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
@@ -167,11 +168,23 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
     currentProcess_ = -1;
 }
 
+bool CCncWriter::RunHoleAlignment(float (&hole1)[3], float (&hole2)[3])
+{
+    if (!services_.HoleAlignment || !currentLayout_)
+        return true;
+    return services_.HoleAlignment->AlignHoles(*nest_, *currentLayout_, hole1, hole2);
+}
+
 int CCncWriter::AlignAndProbe(const CSheetEntry& sheet)
 {
-    // No window confirms the holes here: the configured reference holes are taken as confirmed.
+    // The configured reference holes, or the ones the user picked on this layout.
     const CConfigData& c = Config();
-    WriteProbeAlign(sheet, c.RefHole1, c.RefHole2);
+    float hole1[3], hole2[3];
+    std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
+    std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
+    if (!RunHoleAlignment(hole1, hole2))
+        return kNcAborted;
+    WriteProbeAlign(sheet, hole1, hole2);
     return kStatusSuccess;
 }
 

@@ -240,15 +240,28 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             if (const CPart* part = FindPart(list->Part); part && part->HasCounterText())
                 counters = true;
         const int subprograms = counters || slat ? copies : 1;
+        bool restartable = lineNumbers_;
+        for (const CNestLayout* other : nest_->LayoutList)
+            if (other->IsValid && other->Reposition)
+                restartable = true;
         const int repeats = counters || slat ? 1 : copies;
         for (int k = 0; k < subprograms; ++k) {
             const int number = nextSheetNumber_;
             const int sheet = firstSheet + k;
-            CString text;
-            if (c.CommentSheetNumbers)
-                text = repeats > 1 ? CString::Formatted(TableText(353), sheet, sheet + repeats - 1)
-                                   : CString::Formatted(TableText(332), sheet);
-            WriteSubprogramCall(number, repeats, text);
+            if (restartable) {
+                // A restart may begin at any sheet: one labelled call per sheet.
+                for (int j = 0; j < repeats; ++j) {
+                    WriteRestartLabel(u"Goto Sheet");
+                    WriteSubprogramCall(
+                        number, 1, c.CommentSheetNumbers ? CString::Formatted(TableText(332), sheet + j) : CString());
+                }
+            } else {
+                CString text;
+                if (c.CommentSheetNumbers)
+                    text = repeats > 1 ? CString::Formatted(TableText(353), sheet, sheet + repeats - 1)
+                                       : CString::Formatted(TableText(332), sheet);
+                WriteSubprogramCall(number, repeats, text);
+            }
             auto buffer = std::make_unique<CTempFile>();
             buffer->Name = CString::Formatted(u"%i", number);
             buffer->ProgramNumber = number;

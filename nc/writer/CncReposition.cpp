@@ -3,9 +3,11 @@
 // of the second position under the G55 work offset of that distance.
 #include "nc/writer/CncWriter.h"
 
+#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
+#include "part/MicroWeldData.h"
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
@@ -90,13 +92,132 @@ int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
         CPart* part = FindPart(list->Part);
         if (!part)
             return kNcPartNotFound;
+        // A part cut in both positions: this position's piece, placed on the sheet already.
+        const CPartInstance* placed = instance;
+        const CPartInstance inPlace;
+        if (const auto split = splitParts_.find(instance); split != splitParts_.end()) {
+            part = split->second[from == 1 ? 0 : 1].get();
+            placed = &inPlace;
+            if (!part)
+                continue;
+        }
         currentInstance_ = instance;
         WriteRestartLabel(u"Goto Part");
         FlushLine();
         WriteAbsolute();
-        if (const int s = WriteInlinePart(*part, *list, *instance); s != kStatusSuccess)
+        if (const int s = WriteInlinePart(*part, *list, *placed); s != kStatusSuccess)
             return s;
     }
+    return kStatusSuccess;
+}
+
+int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
+{
+    const CConfigData& c = Config();
+    splitParts_.clear();
+    // The second position reaches from here on; the split line lies one inch inside the table's
+    // end, which the first position reaches.
+    const float lo = static_cast<float>(c.TravelMinX + layout.IndexDistance);
+    const float hi = static_cast<float>(c.TravelMaxX);
+    for (const CInstanceList* list : layout.InstanceLists)
+        for (const CPartInstance* inst : list->Instances) {
+            if (inst->Sequence < 1 || inst->Sequence2 < 1)
+                continue;
+            if (!c.RepoAllowDividedPaths)
+                return NotWritten(u"parts cut in both positions of a repositioned sheet without divided paths");
+            const CPart* part = FindPart(list->Part);
+            if (!part)
+                return kNcPartNotFound;
+            const auto& services = part->Services();
+            CTransform2D t;
+            t.Set(1, inst->XMatrix, inst->YMatrix, inst->Angle, inst->Mirror);
+            auto low = std::make_unique<CPart>(services);
+            auto high = std::make_unique<CPart>(services);
+            low->CopyTransformed(*part, t);
+            for (CPart* piece : {low.get(), high.get()}) {
+                piece->FileName = part->FileName;
+                piece->Material = part->Material;
+                piece->SetupLines = part->SetupLines;
+                piece->BlendMode = part->BlendMode;
+                piece->DoM67Dwell = part->DoM67Dwell;
+                piece->M67Dwell = part->M67Dwell;
+                piece->ArcTol = part->ArcTol;
+            }
+            // A path is divided into its pieces on either side; a closed path that stays on one
+            // side goes to the side of the split line its middle lies on.
+            const double line = hi - 1;
+            auto divide = [&](std::unique_ptr<CPartFeature>& f, std::unique_ptr<CPartFeature>& h) {
+                h = f->SplitAtLine(services, lo, hi);
+                if (!h && (f->Extents.MinX + f->Extents.MaxX) / 2 >= line)
+                    std::swap(f, h);
+                if (f && f->VectorList.IsEmpty())
+                    f.reset();
+                if (h && h->VectorList.IsEmpty())
+                    h.reset();
+            };
+            CTypedPtrList<CPartFeature> lowFeatures;
+            while (!low->Features.IsEmpty()) {
+                std::unique_ptr<CPartFeature> f = low->Features.RemoveHead(), h;
+                divide(f, h);
+                if (h)
+                    high->Features.AddTail(std::move(h));
+                if (f)
+                    lowFeatures.AddTail(std::move(f));
+            }
+            while (!lowFeatures.IsEmpty())
+                low->Features.AddTail(lowFeatures.RemoveHead());
+            if (low->Outline)
+                divide(low->Outline, high->Outline);
+            // A divided element keeps its micro-weld on the piece the weld lies on.
+            auto keepWelds = [&](CPart& piece, bool highSide) {
+                auto clear = [&](CPartFeature& f) {
+                    for (CVector* v : f.VectorList)
+                        if (v->MicroWeld && (v->MicroWeld->WeldStartX >= line) != highSide) {
+                            v->MicroWeld.reset();
+                            v->Opts &= static_cast<uint16_t>(~VectorFlag::MicroWeld);
+                        }
+                };
+                for (CPartFeature* f : piece.Features)
+                    clear(*f);
+                if (piece.Outline)
+                    clear(*piece.Outline);
+            };
+            keepWelds(*low, false);
+            keepWelds(*high, true);
+            auto empty = [](const std::unique_ptr<CPart>& piece) {
+                return piece->Features.IsEmpty() && !piece->Outline;
+            };
+            if (empty(low))
+                low.reset();
+            if (empty(high))
+                high.reset();
+            // The first position reaches the low side, unless the program begins at the index.
+            auto& pieces = splitParts_[inst];
+            pieces[layout.BeginAtIndex ? 1 : 0] = std::move(low);
+            pieces[layout.BeginAtIndex ? 0 : 1] = std::move(high);
+        }
+    return kStatusSuccess;
+}
+
+int CCncWriter::WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles)
+{
+    // In pierce-first cutting each position is its own section, so that the probe holes, the
+    // reference lines and the stop come once, after both runs.
+    const int label = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
+    if (const int s = WriteRepositionParts(layout, from, count); s != kStatusSuccess)
+        return s;
+    if (pierceFirst_) {
+        FlushLine();
+        WriteLabel(labelCounter_++); // later restart labels must not repeat it
+        AppendText(u"M42", true);
+        if (label)
+            WritePierceFirstClose(label);
+    }
+    if (probeHoles)
+        if (const int s = WriteProbeHoles(); s != kStatusSuccess)
+            return s;
+    if (!pierceFirst_)
+        AppendText(u"M42", true);
     return kStatusSuccess;
 }
 
@@ -106,11 +227,8 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
         return kNcInternalError;
     const CConfigData& c = Config();
     const CNestParms& p = *nest_->NestParms;
-    // A part cut in both positions would need its paths divided at the reposition line.
-    for (const CInstanceList* list : layout.InstanceLists)
-        for (const CPartInstance* inst : list->Instances)
-            if (inst->Sequence >= 1 && inst->Sequence2 >= 1)
-                return NotWritten(u"parts cut in both positions of a repositioned sheet");
+    if (const int s = SplitPartsAtReposition(layout); s != kStatusSuccess)
+        return s;
     const int decimals = inchOutput_ ? 3 : 2;
     auto positionText = [&](int id, double x) {
         CString format = TableText(id);
@@ -130,6 +248,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     auto restore = [&](int status) {
         partSubprogramMode_ = savedPartMode;
         pvcMode_ = savedPvc;
+        splitParts_.clear();
         return status;
     };
     if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
@@ -157,12 +276,9 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     if (cutoffsFirst)
         if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
             return restore(s);
-    if (const int s = WriteRepositionParts(layout, 1, layout.FirstPosParts); s != kStatusSuccess)
+    if (const int s = WritePositionParts(layout, 1, layout.FirstPosParts, c.RepoCutProbeHoles != 0);
+        s != kStatusSuccess)
         return restore(s);
-    if (c.RepoCutProbeHoles)
-        if (const int s = WriteProbeHoles(); s != kStatusSuccess)
-            return restore(s);
-    AppendText(u"M42", true);
     if (c.IsOlderControl() && !c.KerfCompensationOff) {
         AppendText(u"G0");
         WriteCancelCompensation(true);
@@ -218,10 +334,9 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     if (cutoffsFirst)
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);
-    if (const int s = WriteRepositionParts(layout, layout.FirstPosParts + 1, layout.SecondPosParts);
+    if (const int s = WritePositionParts(layout, layout.FirstPosParts + 1, layout.SecondPosParts, false);
         s != kStatusSuccess)
         return restore(s);
-    AppendText(u"M42", true);
     if (cutoffsAfter)
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);

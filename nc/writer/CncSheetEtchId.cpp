@@ -117,7 +117,12 @@ int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
     if (!feature.VectorList.IsEmpty()) {
         CTransform2D place;
         place.Set(1, dx, dy, 0, 0);
-        if (const int s = WriteFeature(feature, place, nullptr); s != kStatusSuccess)
+        // The sheet's name is etched whole in the sheet's own run, not pierced first.
+        const bool pierceFirst = pierceFirst_;
+        pierceFirst_ = false;
+        const int s = WriteFeature(feature, place, nullptr);
+        pierceFirst_ = pierceFirst;
+        if (s != kStatusSuccess)
             return s;
     }
     WriteBeamOff(true, false);

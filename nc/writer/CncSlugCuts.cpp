@@ -202,6 +202,8 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                 WriteEtchHole(px, py);
             if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
                 return s;
+            if (lineNumbers_)
+                WriteRestartLabel(CString());
             WriteMove(0, px, py);
             FlushLine();
             WritePierce(hole);
@@ -248,5 +250,7 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
         }
     }
     WriteHeadUp(true);
+    if (lineNumbers_)
+        WriteRestartLabel(CString());
     return kStatusSuccess;
 }

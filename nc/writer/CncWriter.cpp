@@ -102,6 +102,9 @@ void CCncWriter::InitState()
     // The generic post ends every line with its configured text first.
     lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
     lineNumbers_ = false;
+    pierceFirst_ = false;
+    pierceFirstPart_ = true;
+    labelBases_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
     speedGasState_ =
         c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
@@ -262,6 +265,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         if (!layout->IsValid)
             continue;
         (void)overlaps;
+        layout->RepositionedDuringOutput = 0;
         const double xLimit = layout->Reposition ? c.RepoMaxSheetLength : c.TravelMaxX;
         for (CInstanceList* list : layout->InstanceLists) {
             CPart* part = FindPart(list->Part);
@@ -377,9 +381,23 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
-    if (parms.PierceFirst)
-        return NotWritten(u"pierce-first cutting");
-    if (parms.PvcEtch) {
+    // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
+    const bool macroDialect = fixture_ || (c.MachineType != 11 && c.MachineType != 15);
+    lineNumbers_ = macroDialect && c.LineNumbers != 0;
+    if (parms.PierceFirst && macroDialect && !fixture_) {
+        pierceFirst_ = true;
+        pierceFirstPart_ = parms.PierceFirstPart != 0;
+        lineNumbers_ = true;
+        // The two runs of a section must start from the same place: no incremental moves.
+        if (betweenPartsMode_ == 2 || partSubprogramMode_ == 2)
+            betweenPartsMode_ = partSubprogramMode_ = 0;
+        const bool wide = c.IsFullFeatureControl() || c.MachineType == 3;
+        if (pierceFirstPart_)
+            labelBases_ = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
+        else
+            labelBases_ = wide ? std::array<int, 3>{10000, 98000, 99000} : std::array<int, 3>{7000, 9600, 9800};
+    }
+    if (parms.PvcEtch && !pierceFirst_) {
         if (parms.EtchHole)
             pvcMode_ = 1;
         else if (c.PartSubprograms && !singlePart)

@@ -228,6 +228,11 @@ private:
     // where the operator moves the sheet by the index distance.
     int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
     int WriteRepositionParts(CNestLayout& layout, int from, int count);
+    // A part cut in both positions is divided at the split line into the pieces of each position,
+    // in sheet coordinates: 7202 when the configuration does not divide paths.
+    int SplitPartsAtReposition(const CNestLayout& layout);
+    // The parts of one sheet position, the probe holes when asked, and the position's end.
+    int WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles);
     void WriteRepositionOffsets(double x, double y);
     void WriteReferenceLines(bool second);
     int WriteProbeHoles();
@@ -264,6 +269,8 @@ private:
     int WriteProbeHoleMeasure(const CSheetEntry& sheet);
     int WriteProbeCalibration(const CSheetEntry& sheet);
     void WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3]);
+    // The user confirms the layout's two probe holes or picks others: false when cancelled.
+    bool RunHoleAlignment(float (&hole1)[3], float (&hole2)[3]);
     int AlignAndProbe(const CSheetEntry& sheet);
     int WriteCalibrationCalls();
     // The sheet's identification text: the configured text, the program's name, the sheet number.
@@ -277,6 +284,16 @@ private:
     int SelectLayoutProcess(const CNestLayout& layout);
     int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
     int WritePierce(const CPartFeature& feature);
+    // Pierce-first cutting runs a section twice: #118 = 0 pierces every path and jumps over its
+    // cut, #118 = 1 jumps over each pierce and cuts. Writes the opening and returns the label
+    // the section's closing test jumps back to.
+    int WritePierceFirstBlock();
+    // The closing test of a sheet's section opened by `WritePierceFirstBlock`.
+    void WritePierceFirstClose(int label);
+    // The close of a part's or a group's own section: inline the pierce run jumps back; in a
+    // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
+    // origin (`returnToOrigin`) and jumps back.
+    void WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin);
     void WriteHeadDown(bool m45, bool m68);
     // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
     void WriteEtchHole(double x, double y);
@@ -290,6 +307,13 @@ private:
     int WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands, int axis,
                        int count);
     void WriteCompensation(const CPartFeature& feature, const CTransform2D& t);
+    // The head and standoff words after a lead-in.
+    void WriteAfterLeadIn(const CPartFeature& feature);
+    // A gap in a path (a non-cut move with its own leads) from (sx, sy): out by its lead-out, beam
+    // off, a rapid to its lead point and, when the path goes on (`rest`), a new pierce and its
+    // lead-in.
+    int WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy, const CTransform2D& t,
+                        bool rest);
     int WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t, bool leadIn,
                      const CPartFeature& feature, bool path);
     void WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
@@ -371,7 +395,20 @@ private:
     bool absolute_ = true;
     int lastFeed_ = 0;
     bool fullCoordinates_ = false;
+    // Lines that a restart may jump to are labelled: with "Line numbers" and in pierce-first cutting.
     bool lineNumbers_ = false;
+    // Pierce-first cutting; suspended for a path that is pierced and cut in one run.
+    bool pierceFirst_ = false;
+    bool pierceFirstPart_ = true;
+    // A part subprogram's body is being written (not an inline part).
+    bool inPartBody_ = false;
+    // The pieces of the parts cut in both positions of the repositioned layout being written:
+    // first position, second position (either may be null).
+    std::map<const CPartInstance*, std::array<std::unique_ptr<CPart>, 2>> splitParts_;
+    // Label bases of pierce-first cutting: the skips over the pierces, the cut pass, the pierce pass.
+    std::array<int, 3> labelBases_{};
+    // A compensation word that waits for the first lead-in move.
+    std::pair<const CPartFeature*, const CTransform2D*> compensateAfter_{};
     bool compensationOn_ = false;
     bool pendingG40_ = false;
     bool m130On_ = false;

@@ -104,6 +104,15 @@ public:
     virtual int WriteDrawing(const CString& path, const CPart& part) = 0;
 };
 
+// The hole-alignment window: shows a layout with its two probe holes (X centre, Y centre,
+// diameter), which the user confirms or replaces by others of the layout. False when the user
+// cancels.
+class INcHoleAlignment {
+public:
+    virtual ~INcHoleAlignment() = default;
+    virtual bool AlignHoles(const CNest& nest, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) = 0;
+};
+
 struct CNcWriterServices {
     const CConfigData* Config = nullptr;
     CLaserReg* Settings = nullptr;
@@ -113,6 +122,8 @@ struct CNcWriterServices {
     INcReports* Reports = nullptr;
     INcDxfExport* Dxf = nullptr;
     const INcClock* Clock = nullptr;
+    // None: the configured holes are taken as confirmed.
+    INcHoleAlignment* HoleAlignment = nullptr;
 };
 
 } // namespace tarnex::nc

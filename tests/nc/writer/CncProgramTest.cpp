@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +159,177 @@ TEST(SlugCuts, LinesAcrossTheHolesStayOffTheirIslands)
         EXPECT_NE(text.find(l.text), std::string::npos) << l.what;
 }
 
+// Every jump of each program and subprogram lands on exactly one label of its own: labels are
+// local to the program that holds them.
+void ExpectJumpsLand(const std::string& text)
+{
+    std::vector<std::string> programs(1);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        at = end == std::string::npos ? text.size() : end + 2;
+        if (!line.empty() && line[0] == ':')
+            programs.emplace_back();
+        programs.back() += line + "\n";
+    }
+    for (const std::string& program : programs) {
+        std::map<std::string, int> labels;
+        std::vector<std::string> targets;
+        for (size_t at = 0; at < program.size();) {
+            const size_t end = program.find('\n', at);
+            std::string line = program.substr(at, end - at);
+            line = line.substr(0, line.find('(')); // comments are no jumps
+            at = end + 1;
+            if (line.size() > 1 && line[0] == 'N' && std::isdigit(static_cast<unsigned char>(line[1])))
+                ++labels[line.substr(1, line.find_first_not_of("0123456789", 1) - 1)];
+            for (size_t g = line.find("GOTO"); g != std::string::npos; g = line.find("GOTO", g + 1)) {
+                const size_t digits = g + 4;
+                targets.push_back(line.substr(digits, line.find_first_not_of("0123456789", digits) - digits));
+            }
+        }
+        for (const auto& [label, count] : labels)
+            EXPECT_EQ(count, 1) << "N" << label << " twice in\n" << program;
+        for (const std::string& target : targets)
+            EXPECT_EQ(labels.count(target), 1u) << "GOTO" << target << " lands nowhere in\n" << program;
+    }
+}
+
+// Pierce-first cutting runs a section twice: with #118 = 0 every path is pierced and its cut
+// jumped over, then with #118 = 1 every pierce is jumped over and the paths are cut. The section
+// is the whole sheet, or each part on its own; etching and text are done in the cut run only.
+TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
+{
+    struct Case {
+        int machineType;
+        bool partSubprograms, sheetSubprograms, partByPart, commonLine;
+        const char* golden;
+    } cases[] = {{5, true, true, false, false, "pierce-first-full.cnc"},
+                 {5, false, false, true, false, "pierce-first-part-full.cnc"},
+                 {2, false, false, false, false, "pierce-first-older.cnc"},
+                 {3, true, false, true, false, "pierce-first-type3.cnc"},
+                 {5, true, false, true, true, "pierce-first-common-line-full.cnc"},
+                 {5, false, false, true, true, "pierce-first-common-line-inline-full.cnc"}};
+    for (const Case& k : cases) {
+        Sample s(k.machineType);
+        if (k.commonLine)
+            s.AddCommonLinePair();
+        s.config.PartSubprograms = k.partSubprograms;
+        s.config.SheetSubprograms = k.sheetSubprograms;
+        s.nest->NestParms->PierceFirst = 1;
+        s.nest->NestParms->PierceFirstPart = k.partByPart;
+        ASSERT_EQ(s.Write("out.cnc"), 318) << k.golden;
+        ExpectGolden(s.Path("out.cnc"), k.golden);
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        ExpectJumpsLand(text);
+        EXPECT_NE(text.find("#118=0(PIERCE)"), std::string::npos) << k.golden;
+        EXPECT_NE(text.find("IF[#118EQ0]GOTO"), std::string::npos) << k.golden;
+    }
+}
+
+// The options of pierce-first cutting: a raise between the pierces, a stop before the cuts, the
+// pierce-only T words, and rapid pierces only, which leaves the other paths to the cut run whole.
+TEST(PierceFirst, Options)
+{
+    struct Case {
+        const char* what;
+        bool raise, stop, pierceOnlyCodes, rapidOnly;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"raise and stop", true, true, false, false, "#118=1(CUT)\r\nM0\r\n", nullptr},
+        {"raise", true, false, false, false, "G84\r\nM35\r\nM47\r\nGOTO", "#118=1(CUT)\r\nM0\r\n"},
+        {"pierce-only codes", false, false, true, false, "IF[#118EQ1]GOTO10001\r\nG84T4\r\nM35\r\nGOTO2\r\n", nullptr},
+        {"rapid pierces only", false, false, false, true, "IF[#118EQ0]GOTO2\r\n", "IF[#118EQ1]"},
+    };
+    for (const Case& k : cases) {
+        Sample s(5);
+        s.config.PierceOnlyCodes = k.pierceOnlyCodes;
+        s.config.RapidPierce = k.rapidOnly;
+        s.nest->NestParms->PierceFirst = 1;
+        s.nest->NestParms->PierceFirstRaise = k.raise;
+        s.nest->NestParms->PierceFirstM0 = k.stop;
+        s.nest->NestParms->PierceFirstRapid = k.rapidOnly;
+        ASSERT_EQ(s.Write("out.cnc"), 318) << k.what;
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        ExpectJumpsLand(text);
+        EXPECT_NE(text.find(k.present), std::string::npos) << k.what;
+        if (k.absent) {
+            EXPECT_EQ(text.find(k.absent), std::string::npos) << k.what;
+        }
+    }
+}
+
+// With "Line numbers" each sheet call, part call, path and the cutoffs get a label that a restart
+// can jump to.
+TEST(RestartLabels, LineNumbersLabelWhereARestartMayBegin)
+{
+    Sample s(5);
+    s.config.LineNumbers = 1;
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    ExpectJumpsLand(text);
+    for (const char* label : {"GOTO1( Goto Sheet )\r\nN1M98 P100", "GOTO1( Goto Part )\r\nN1G53",
+                              "GOTO1( Goto Feature )\r\nN1", "( Sheet Cutoffs )"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_EQ(text.find("#118"), std::string::npos) << "nothing is pierced first";
+    EXPECT_EQ(text[text.rfind("( Sheet Cutoffs )") - 6], 'N') << "the cutoffs' own label";
+}
+
+// A single part is pierced, then cut, as one section or as its own.
+TEST(PierceFirst, ASinglePart)
+{
+    for (int partByPart : {0, 1}) {
+        Sample s(5);
+        s.KeepOnePlate();
+        s.nest->NestParms->PierceFirst = 1;
+        s.nest->NestParms->PierceFirstPart = partByPart;
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        const std::string text = ReadAll(s.Path("part.cnc"));
+        ExpectJumpsLand(text);
+        EXPECT_NE(text.find(partByPart ? "IF[#118EQ0]GOTO90001" : "IF[#118EQ0]GOTO98001"), std::string::npos)
+            << partByPart;
+    }
+}
+
+// A gap in a path: the beam goes out by the gap's lead-out and off, the head moves to the gap's
+// lead point, pierces again and comes back by its lead-in, with the compensation the path was
+// started with.
+TEST(Gaps, LeftByTheLeadOutAndEnteredByTheLeadIn)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.SheetSubprograms = 0;
+    ASSERT_EQ(s.Write("plain.cnc"), 318);
+    {
+        CPart part(s.partServices->Services);
+        ASSERT_EQ(part.Load(s.platePath).status, 318);
+        CTypedPtrList<CVector>& path = part.Outline->VectorList;
+        const CVector& before = *path.GetAt(path.FindIndex(0));
+        CVector& gap = *path.GetAt(path.FindIndex(1));
+        gap.Opts |= VectorFlag::Interruption | VectorFlag::OwnLeads;
+        gap.LeadData = std::make_unique<CLeadInOutData>();
+        gap.LeadData->LeadOut.AddTail(nctest::Line(before.X + 0.2f, before.Y - 0.2f));
+        gap.LeadData->LeadInStartX = gap.X + 0.2f;
+        gap.LeadData->LeadInStartY = gap.Y + 0.2f;
+        gap.LeadData->LeadIn.AddTail(nctest::Line(gap.X, gap.Y));
+        ASSERT_EQ(part.Save(s.platePath), 318);
+    }
+    ASSERT_EQ(s.Write("gap.cnc"), 318);
+    ExpectGolden(s.Path("gap.cnc"), "gap-full.cnc");
+    const auto pierces = [](const std::string& text) {
+        size_t n = 0;
+        for (const char* word : {"\r\nG84\r\n", "\r\nG85\r\n"})
+            for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+                ++n;
+        return n;
+    };
+    const std::string text = ReadAll(s.Path("gap.cnc"));
+    EXPECT_EQ(pierces(text), pierces(ReadAll(s.Path("plain.cnc"))) + 3) << "one more for each placed plate";
+    EXPECT_NE(text.find("G1X11.2Y0.8\r\nM35G40\r\nG0X11.2Y7.2\r\nG84\r\nG42G1X11Y7\r\n"), std::string::npos)
+        << "out, off, to the lead point, pierced and in again";
+}
+
 // Smart rapids run the head down from a path into the next closed path that pierces at once: the
 // plate's hole into its slot. The slot goes on to the open etch mark and ends them; a slot that
 // takes no transition keeps them off throughout.
@@ -192,16 +366,21 @@ TEST(GridLayouts, OneMacroCallPerCell)
 {
     struct Case {
         int machineType;
-        bool macroExecutor;
+        bool macroExecutor, pierceFirst;
         const char* golden;
         const char* call;
     } cases[] = {
-        {5, false, "grid-full.cnc", "G65P9900 A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\n"},
-        {2, true, "grid-older.cnc",
+        {5, false, false, "grid-full.cnc", "G65P9900 A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\n"},
+        {2, true, false, "grid-older.cnc",
          "N1\r\nG109A3B2I10.500J6.500X1.000Y0.700S2E3R0K0Z1\r\nN2\r\nM98P1000\r\nG109\r\nN3\r\n"},
+        // The cells' calls pierced in one run and cut in the next.
+        {5, false, true, "grid-pierce-first-full.cnc",
+         "N99001G90\r\nGOTO1\r\nN1\r\nG65P9900 "
+         "A3B2I10.500J6.500X1.000Y0.700S1000R0K0Z1\r\nM42\r\nIF[#118EQ0]GOTO98001\r\n"},
     };
     for (const Case& c : cases) {
         Sample s(c.machineType);
+        s.nest->NestParms->PierceFirst = c.pierceFirst;
         s.config.PartSubprograms = 1;
         s.config.GridMacro = 1;
         s.config.MacroExecutor = c.macroExecutor;
@@ -237,16 +416,20 @@ TEST(GridLayouts, OneMacroCallPerCell)
 // A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop
 // to move the sheet by the index distance, then the other two plates and the cutoff under the G55
 // offset of that distance. Reference lines etched in both positions show whether the sheet was
-// moved true; the load frame's stop is a pallet change. A part cut in both positions would need
-// dividing and is refused.
+// moved true; the load frame's stop is a pallet change. A part cut in both positions is divided at
+// the split line when the configuration divides paths, else refused.
 TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
 {
     struct Case {
         int mode, beginAtIndex;
         bool across;
         std::vector<const char*> texts; // in program order
+        bool pierceFirst = false;
+        bool divided = false;
     } cases[] = {
         {2, 0, false, {}},
+        // Each position pierced, then cut, before its probe holes and its stop.
+        {2, 0, false, {}, true},
         {1,
          1,
          false,
@@ -254,9 +437,20 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
           "M50( Before Reposition )", "#2502=0.000 (X OFFSET)", "M50( After Reposition )", "G0X0Y0\r\nM0",
           "G0X36Y-0.1"}},
         {2, 0, true, {}},
+        // The rotated plate from X24 to X30 reaches past both positions: it is cut in two pieces at
+        // the split line, the first in the first position, the second in the second.
+        {2, 0, true, {}, false, true},
+        // Begun at the index distance, the first position reaches the far side: the pieces swap.
+        {2,
+         1,
+         true,
+         {"material X=26.000 aligned", "G1X30\r\nG1Y11\r\nG1X27\r\n", "Reposition sheet", "G1X24\r\nG1Y1\r\nG1X27\r\n"},
+         false,
+         true},
     };
     for (const Case& k : cases) {
         Sample s(5);
+        s.nest->NestParms->PierceFirst = k.pierceFirst;
         s.config.RepositionMode = k.mode;
         s.config.RepoMaxSheetLength = 100;
         s.config.RepoIndexX = 24;
@@ -282,13 +476,20 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
         for (CInstanceList* list : layout.InstanceLists)
             for (CPartInstance* inst : list->Instances)
                 if (inst->XLoc > 20) {
-                    inst->Sequence = k.across && second == 0 ? 1 : -1;
+                    inst->Sequence = k.across && second == 0 ? (k.divided ? 3 : 1) : -1;
                     inst->Sequence2 = ++second;
                 }
         CCutoff& cut = *layout.Cutoffs.GetHead();
         cut.Sequence = -1;
         cut.SecondSeq = 1;
-        if (k.across) {
+        s.config.RepoAllowDividedPaths = k.divided;
+        if (k.divided) {
+            // The first position reaches X28, the second from X26: the split line is X27.
+            s.config.TravelMaxX = 28;
+            layout.IndexDistance = 26;
+            layout.FirstPosParts = 3;
+        }
+        if (k.across && !k.divided) {
             ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("out.cnc"), "O1\r\n"));
             EXPECT_EQ(s.Write("out.cnc"), 7202);
             EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
@@ -298,7 +499,10 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         EXPECT_EQ(layout.RepositionedDuringOutput, 1);
         if (k.texts.empty()) {
-            ExpectGolden(s.Path("out.cnc"), "reposition-full.cnc");
+            ExpectGolden(s.Path("out.cnc"), k.pierceFirst ? "reposition-pierce-first-full.cnc"
+                                            : k.divided   ? "reposition-split-full.cnc"
+                                                          : "reposition-full.cnc");
+            ExpectJumpsLand(ReadAll(s.Path("out.cnc")));
             continue;
         }
         const std::string text = ReadAll(s.Path("out.cnc"));
@@ -740,11 +944,7 @@ TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
 TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
 {
     Sample s(5);
-    s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
-    CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
-    while (plates->Instances.GetCount() > 1)
-        plates->Instances.RemoveTail();
-    s.nest->NestParms->DivideSkeleton = 0;
+    s.KeepOnePlate();
     s.nest->NestParms->VisionSystem = 1;
     CCncWriter writer(s.writerServices);
     ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 457);
@@ -785,11 +985,7 @@ TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
     for (int type : {2, 5}) {
         Sample s(type);
         s.config.SheetSubprograms = 1;
-        s.nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
-        CInstanceList* plates = s.nest->LayoutList.GetHead()->InstanceLists.GetHead();
-        while (plates->Instances.GetCount() > 1)
-            plates->Instances.RemoveTail();
-        s.nest->NestParms->DivideSkeleton = 0;
+        s.KeepOnePlate();
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
         const std::string text = ReadAll(s.Path("part.cnc"));
@@ -1170,6 +1366,28 @@ TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
     }
 }
 
+// A program of its own that reads back as two sheets holds both positions of a repositioned sheet,
+// and its layout takes both; a sheet that was not repositioned takes its first.
+TEST(RunTimes, ARepositionedSheetTakesBothPositions)
+{
+    Sample s(5);
+    FakeRunTimes times;
+    times.results = 2;
+    s.writerServices.RunTimes = &times;
+    s.config.SheetSubprograms = 1;
+    s.config.OneFilePerSheet = 1;
+    s.config.RepoMaxSheetLength = 100;
+    s.config.CustomSheetOrder = 0;
+    s.AddSecondLayout();
+    CNestLayout& first = *s.nest->LayoutList.GetHead();
+    first.Reposition = 1;
+    first.FirstPosParts = 4;
+    ASSERT_EQ(s.Write("timed.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    EXPECT_DOUBLE_EQ(first.RunTime, 61 + 122);
+    EXPECT_DOUBLE_EQ(first.CutDistance, 20 + 40);
+    EXPECT_DOUBLE_EQ(s.nest->LayoutList.GetTail()->RunTime, 61);
+}
+
 // The parts take the times the program gave their names, whether it names them by their file or by
 // the file's name alone, in any capitals; a name that matches no part gives no part a time.
 TEST(RunTimes, PartsTakeTheTimesOfTheirNames)
@@ -1311,6 +1529,41 @@ TEST(SheetLocating, FindsTheSheetBeforeItsParts)
         if (std::string(c.what) == "edge calibration")
             ExpectGolden(s.Path("out.cnc"), "edge-detect-full.cnc");
     }
+}
+
+// The hole-alignment window gives the probe the holes the user picked on the layout; a cancel
+// writes nothing.
+class PickedHoles : public tarnex::nc::INcHoleAlignment {
+public:
+    bool AlignHoles(const CNest&, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) override
+    {
+        shown = &layout;
+        hole1[0] = 2, hole1[1] = 3, hole1[2] = 0.5f;
+        (void)hole2;
+        return !cancel;
+    }
+    const CNestLayout* shown = nullptr;
+    bool cancel = false;
+};
+
+TEST(SheetLocating, TheProbeTakesTheHolesPickedOnTheLayout)
+{
+    Sample s(5);
+    PickedHoles window;
+    s.writerServices.HoleAlignment = &window;
+    s.config.PartSubprograms = 0; // rotated parts in subprograms cannot be probed
+    s.config.ProbeAlignMacro = 1;
+    const float hole1[3] = {1, 1, 0.25f}, hole2[3] = {46, 1, 0.25f};
+    std::copy(hole1, hole1 + 3, s.config.RefHole1);
+    std::copy(hole2, hole2 + 3, s.config.RefHole2);
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    EXPECT_EQ(window.shown, s.nest->LayoutList.GetHead());
+    EXPECT_NE(ReadAll(s.Path("out.cnc")).find("G107A2B3C0.5X46Y1D0.25\r\n"), std::string::npos);
+    EXPECT_FLOAT_EQ(s.config.RefHole1[0], 1) << "the configuration keeps its holes";
+    window.cancel = true;
+    ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("old.cnc"), "O1\r\n"));
+    EXPECT_EQ(s.Write("old.cnc"), 276);
+    EXPECT_EQ(ReadAll(s.Path("old.cnc")), "O1\r\n");
 }
 
 } // namespace

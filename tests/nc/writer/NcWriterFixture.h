@@ -392,6 +392,15 @@ struct Sample {
         nest->LayoutList.AddTail(std::move(layout));
     }
 
+    // One plate on the sheet and no cutoffs, as a single-part run writes it.
+    void KeepOnePlate()
+    {
+        nest->LayoutList.GetHead()->InstanceLists.RemoveTail(); // the tab
+        CInstanceList* plates = nest->LayoutList.GetHead()->InstanceLists.GetHead();
+        while (plates->Instances.GetCount() > 1)
+            plates->Instances.RemoveTail();
+        nest->NestParms->DivideSkeleton = 0;
+    }
     int Write(const std::string& name, CCncWriter* keep = nullptr)
     {
         CCncWriter writer(writerServices);

@@ -23,9 +23,10 @@ TEST(GoldenProgramsReRead, ReachTheEndOfTheProgram)
     struct Case {
         const char* file;
         int machineType;
-    } cases[] = {{"sample-full.cnc", 5},      {"sample-type14.cnc", 14},    {"single-part-full.cnc", 5},
-                 {"common-line-full.cnc", 5}, {"fixture-full.cnc", 5},      {"etch-first-full.cnc", 5},
-                 {"slug-cut-full.cnc", 5},    {"smart-rapids-full.cnc", 5}, {"sheet-id-full.cnc", 5}};
+    } cases[] = {{"sample-full.cnc", 5},       {"sample-type14.cnc", 14},        {"single-part-full.cnc", 5},
+                 {"common-line-full.cnc", 5},  {"fixture-full.cnc", 5},          {"etch-first-full.cnc", 5},
+                 {"slug-cut-full.cnc", 5},     {"smart-rapids-full.cnc", 5},     {"sheet-id-full.cnc", 5},
+                 {"pierce-first-full.cnc", 5}, {"pierce-first-part-full.cnc", 5}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)

@@ -4,5 +4,5 @@
 # usage: tests/nc/writer/regenerate-golden.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
-TARNEX_REGENERATE_NC=1 "$build/tests/nc/writer/test_nc_writer" --gtest_filter='Families*:SinglePart*:Generic*:CommonLines*:EtchFirst*:SlugCuts*:SmartRapids*:GridLayouts*:SlatSaver*:Reposition*:SheetEtchId*:SheetLocating*:OlderControls.Enter*:ArcFeeds*:PvcEtch*:VeDialect.Writes*:FixtureNest.Writes*'
+TARNEX_REGENERATE_NC=1 "$build/tests/nc/writer/test_nc_writer" --gtest_filter='Families*:SinglePart*:Generic*:CommonLines*:EtchFirst*:SlugCuts*:SmartRapids*:GridLayouts*:SlatSaver*:Reposition*:SheetEtchId*:SheetLocating*:OlderControls.Enter*:ArcFeeds*:PvcEtch*:VeDialect.Writes*:FixtureNest.Writes*:PierceFirst*:Gaps*'
 git -C "$(dirname "$0")/../../.." status --short tests/data/nc

@@ -23,6 +23,27 @@ public:
     int DoPierce(bool) override { return kOk; }
 };
 
+// The cut length of a golden program's first sheet, plotted to the program's end; -1 when it
+// does not reach it.
+double PlottedCutLength(const char* file, int machineType)
+{
+    std::string text;
+    if (tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + file, text) != tarnex::ReadResult::ok)
+        return -1;
+    CConfigData config;
+    config.SetDefaults();
+    config.MachineType = machineType;
+    GoldenPlotParser parser;
+    parser.SetConfig(&config);
+    CNcProgramList programs;
+    CPlotDoc doc;
+    if (programs.SetMainText(CString("/nonexistent/main.cnc"), text) != kOk ||
+        parser.RunProgram(programs, doc, false, {}, true) != kEndOfProgram || doc.sheets.empty())
+        return -1;
+    return doc.sheets[0]->contourDistance;
+}
+
+// (The grid and edge-detection programs call the control's own macros, which are not here.)
 TEST(WriterGoldenPrograms, PlotToTheirEnd)
 {
     struct Case {
@@ -46,7 +67,22 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"pvc-inline-full.cnc", 5, false},
                  {"pvc-inline-common-line-full.cnc", 5, false},
                  {"pvc-parts-common-line-full.cnc", 5, false},
-                 {"reposition-full.cnc", 5, false}};
+                 {"reposition-full.cnc", 5, false},
+                 {"pierce-first-full.cnc", 5, false},
+                 {"pierce-first-part-full.cnc", 5, false},
+                 {"pierce-first-older.cnc", 2, true},
+                 {"pierce-first-type3.cnc", 3, true},
+                 {"pierce-first-common-line-full.cnc", 5, false},
+                 {"pierce-first-common-line-inline-full.cnc", 5, false},
+                 {"reposition-pierce-first-full.cnc", 5, false},
+                 {"arc-feed-full.cnc", 5, false},
+                 {"arc-feed-percent-full.cnc", 5, false},
+                 {"etch-first-older.cnc", 2, false},
+                 {"kerf-lead-older.cnc", 2, false},
+                 {"pvc-vent-full.cnc", 5, false},
+                 {"slat-saver-full.cnc", 5, false},
+                 {"gap-full.cnc", 5, false},
+                 {"reposition-split-full.cnc", 5, false}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
@@ -75,6 +111,26 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
     }
 }
 
+// Pierce-first cutting goes over the sheet twice, piercing and then cutting, but cuts every path
+// once: it plots the cut length of the plain program.
+TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
+{
+    const struct {
+        const char* plain;
+        const char* pierceFirst;
+        int machineType;
+    } pairs[] = {{"sample-full.cnc", "pierce-first-full.cnc", 5},
+                 {"sample-older.cnc", "pierce-first-older.cnc", 2},
+                 {"sample-type3.cnc", "pierce-first-type3.cnc", 3},
+                 {"common-line-full.cnc", "pierce-first-common-line-full.cnc", 5},
+                 {"reposition-full.cnc", "reposition-pierce-first-full.cnc", 5}};
+    for (const auto& pair : pairs) {
+        const double plain = PlottedCutLength(pair.plain, pair.machineType);
+        EXPECT_GT(plain, 10) << pair.plain;
+        EXPECT_NEAR(PlottedCutLength(pair.pierceFirst, pair.machineType), plain, 1e-6 * plain) << pair.pierceFirst;
+    }
+}
+
 // Whole-part etching goes over every cut twice, once etching and once cutting, so the same sheet
 // plots twice the cut length of the plain program, in part subprograms and with parts inline.
 TEST(WriterGoldenPrograms, WholePartEtchingPlotsEachCutTwice)
@@ -83,25 +139,9 @@ TEST(WriterGoldenPrograms, WholePartEtchingPlotsEachCutTwice)
                                                          {"sample-full.cnc", "pvc-inline-full.cnc"},
                                                          {"common-line-full.cnc", "pvc-inline-common-line-full.cnc"}};
     for (const auto& [plain, etched] : pairs) {
-        double lengths[2] = {};
-        const char* files[2] = {plain, etched};
-        for (int k = 0; k < 2; ++k) {
-            std::string text;
-            ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + files[k], text),
-                      tarnex::ReadResult::ok);
-            CConfigData config;
-            config.SetDefaults();
-            config.MachineType = 5;
-            GoldenPlotParser parser;
-            parser.SetConfig(&config);
-            CNcProgramList programs;
-            ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), text), kOk);
-            CPlotDoc doc;
-            ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << files[k];
-            ASSERT_FALSE(doc.sheets.empty());
-            lengths[k] = doc.sheets[0]->contourDistance;
-        }
-        EXPECT_NEAR(lengths[1], 2 * lengths[0], 1e-6 * lengths[0]) << etched;
+        const double length = PlottedCutLength(plain, 5);
+        EXPECT_GT(length, 10) << plain;
+        EXPECT_NEAR(PlottedCutLength(etched, 5), 2 * length, 2e-6 * length) << etched;
     }
 }
 

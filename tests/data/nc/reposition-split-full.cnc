@@ -1,0 +1,320 @@
+( JOB1 )
+( CONFIGURATION - Sample Laser )
+( March 07, 2026   02:05 PM )
+( Material = MS 0.125 )
+G20
+#120=24.000(SHEET WIDTH FOR CUTOFFS)
+#121=48.000(SHEET LENGTH FOR CUTOFFS)
+M42
+GOTO1( Goto Sheet )
+N1M98 P100( Sheet 1 )
+M42
+M30
+:100
+( Sheet 1 )
+( Layout 1 )
+( Sheet name = 48.000 in. x 24.000 in. )
+( Total parts on sheet = 4 )
+(   Part - plate = 3 )
+(     Order - A-7 )
+(   Part - tab = 1 )
+( Clamp 1 =  X[20.000 - 24.000]  Y[0.000 - 2.000] )
+( Clamp 2 =  X[70.000 - 74.000]  Y[0.000 - 2.000] )
+M42
+M50
+( ============================================================ )
+( Start program with material X=0.000 aligned with Machine X0  )
+( ============================================================ )
+G89 P MS-3
+G90
+G92X#5021Y#5022
+GOTO1( Goto Part )
+N1
+( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
+( Part Number - Deburr )
+G0X7Y4
+G84
+G41G1X7.5F220
+G3I-1.5
+G40
+M35
+/M47
+G0X8.5Y2.25
+G84
+G41G1Y2F110
+G1X8.55F176
+G1X8.6F110
+G1X10F220
+G1Y6
+M35
+( Micro Weld )
+G89 P WELD-1 (Weld Library)
+G0X10Y5.9
+G84T6
+M35
+G89 P MS-3
+G0X10Y6
+G85
+G1X9.95F176
+G1X9.9F110
+G1X8.5F220
+G1Y2.15
+G1Y2.1F176
+G1Y2.05F110
+G1Y2F44
+G40
+M35
+/M47
+G89 P MS-2
+G0X2Y2
+G85
+G1X3.5F210
+M35
+/M47
+G89 P MS-1
+G0X1Y0.7
+G84
+G42G1Y1G9F200
+G1X11
+G1Y7
+G1X1
+G1Y1
+G40
+M35
+M47
+( PART END )
+N2
+( PART:tab )
+( ID:1 )
+G0X4Y2.3
+G84
+G42G1Y2.5F200
+G1X6
+G1Y3.5
+G1X4
+G1Y2.5
+G40
+M35
+M47
+( PART END )
+N3
+( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
+( Part Number - Deburr )
+G89 P MS-3
+G0X27Y7
+G84
+G41G1Y7.5F220
+G3Y4.5J-1.5
+G40
+M35
+/M47
+G0X27Y9.75
+G84
+G41G1Y10F110
+G1X26.95F176
+G1X26.9F110
+G1X25F220
+M35
+( Micro Weld )
+G89 P WELD-1 (Weld Library)
+G0X25.1Y10
+G84T6
+M35
+G89 P MS-3
+G0X25Y10
+G85
+G1Y9.95F176
+G1Y9.9F110
+G1Y8.5F220
+G1X26.85
+G1X26.9F176
+G1X26.95F110
+G1X27F44
+G40
+M35
+/M47
+G89 P MS-1
+G0X27Y11.3
+G84
+G42G1Y11G9F200
+G1X24
+G1Y1
+G1X27
+G40
+M35
+M47
+( PART END )
+( ============================================================ )
+( Cut probe holes )
+( ============================================================ )
+G89 P MS-1
+G0X44.25Y20
+G84
+G3I-0.25
+M35
+M47
+G0X44.25Y4
+G84
+G3I-0.25
+M35
+M47
+M42
+( ============================================================ )
+( Etch reference lines in first position )
+( ============================================================ )
+G89 P MS-2
+G0X40Y1
+G84
+F210
+G1Y2G9
+G1X41
+M35
+M42
+G0X0Y0
+M0
+( ============================================================ )
+( Reposition sheet so material X=26.000 is aligned with Machine X0  )
+( ============================================================ )
+N4
+G92X#5021Y#5022
+#2502=-26.000 (X OFFSET)
+#2602=0.000 (Y OFFSET)
+G55
+( ============================================================ )
+( Etch reference lines in second position )
+( ============================================================ )
+G89 P MS-2
+G0X39Y2
+G84
+G1X40G9
+G1Y3
+M35
+M42
+G0X26Y0
+M0
+( Check alignment of reference lines. )
+( If alignment is OK, press Cycle Start to continue, otherwise: )
+(  - edit variable assignments 2502 and 2602 as needed above  )
+(  - edit goto line in main program to sheet number 1 )
+(  - edit goto line at the beginning of sheet to line number 4 )
+(  - reload, and restart program. )
+( ============================================================ )
+N5
+( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
+( Part Number - Deburr )
+G89 P MS-3
+G0X27Y5
+G84
+G41G1Y4.5F220
+G3Y7.5J1.5
+G40
+M35
+/M47
+G0X27Y8.75
+G84
+G41G1Y8.5F110
+G1X27.05F176
+G1X27.1F110
+G1X29F220
+G1Y10
+G1X27.15
+G1X27.1F176
+G1X27.05F110
+G1X27F44
+G40
+M35
+/M47
+G89 P MS-2
+G0X29Y2
+G85
+G1Y3.5F210
+M35
+/M47
+G89 P MS-1
+G0X27Y0.7
+G84
+G42G1Y1G9F200
+G1X30
+G1Y11
+G1X27
+G40
+M35
+M47
+( PART END )
+N6
+( PART:plate )
+( ORDER:A-7 )
+( ID:1 )
+( Mirror Image )
+( Part Number - Deburr )
+G89 P MS-3
+G0X41Y16
+G84
+G42G1X40.5F220
+G2I1.5
+G40
+M35
+/M47
+G0X39.5Y14.25
+G84
+G42G1Y14F110
+G1X39.45F176
+G1X39.4F110
+G1X38F220
+G1Y18
+M35
+( Micro Weld )
+G89 P WELD-1 (Weld Library)
+G0X38Y17.9
+G84T6
+M35
+G89 P MS-3
+G0X38Y18
+G85
+G1X38.05F176
+G1X38.1F110
+G1X39.5F220
+G1Y14.15
+G1Y14.1F176
+G1Y14.05F110
+G1Y14F44
+G40
+M35
+/M47
+G89 P MS-2
+G0X46Y14
+G85
+G1X44.5F210
+M35
+/M47
+G89 P MS-1
+G0X47Y12.7
+G84
+G41G1Y13G9F200
+G1X37
+G1Y19
+G1X47
+G1Y13
+G40
+M35
+M47
+( PART END )
+M42
+( Sheet Cutoffs )
+G90
+G89 P MS-3
+G0X36Y-0.1
+G84
+F220
+G1Y[#120+0.100]
+M35
+M47P2000
+M42
+M50
+M99
