@@ -7,27 +7,58 @@
 #include "engine/placement/commonedge/commonEdgeCheck.h"
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
+#include "engine/placement/place/placeClusterMembers.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
 
-int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count)
+namespace {
+
+// A cluster laid out as its member copies: each profile of its outline takes the number of the
+// copy it belongs to, counted from 0 in the order the layout lists the copies, so that its id
+// names that copy. The copies' outlines follow one another in the cluster's drawing, each with
+// as many profiles. False when the part is no such cluster.
+bool numberClusterMembers(const partToBeNested& part, contourSet& set)
+{
+    if (part.clusterFlag != 1 || !part.cluster || part.cluster->unifiedGeometry == 1) return false;
+    const std::size_t copies = clusterMemberCopies(*part.cluster).size();
+    const std::size_t profiles = set.profiles.size();
+    if (copies < 2 || profiles % copies != 0) return false;
+    const std::size_t each = profiles / copies;
+    for (std::size_t i = 0; i < profiles; ++i) set.profiles[i]->aux = static_cast<std::int32_t>(i / each);
+    return true;
+}
+
+// The part's drawn outline at the placement, its profiles numbered by member copy for a cluster.
+bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourSet& set, commonEdgePartKind& kind)
+{
+    if (!commonEdgeLoadPartSet(part, at, set, 1, 1)) return false;
+    kind.cluster = part.clusterFlag == 1;
+    kind.clusterOwnIds = numberClusterMembers(part, set) || (kind.cluster && part.fitType != 3);
+    return true;
+}
+
+} // namespace
+
+int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int)
 {
     moveX_ = moveY_ = 0.0;
     commonEdgeModule& m = commonEdgeState();
     m.newInstanceId = worker ? placeNextInstanceNumber(*worker) : 1;
     partPosnOnSheet moved[2] = {pair[0], pair[1]};
-    if (commonEdgeFineFit(part, moved, reach, count, 1, nestParams()) == 1) {
+    contourSet set;
+    commonEdgePartKind kind;
+    if (!loadPartSet(part, pair[0], set, kind)) return 0;
+    if (commonEdgeFineFitSet(std::move(set), moved, reach, nestParams(), kind) == 1) {
         moveX_ = moved[0].x - pair[0].x;
         moveY_ = moved[0].y - pair[0].y;
         return 1;
     }
     // No contact within reach. The raster's common-cut maps let copies come closer than the gap,
     // so the copy stays where the raster put it only when it keeps the gap to every set there.
-    contourSet set;
-    if (!commonEdgeLoadPartSet(part, pair[0], set, 1, 1)) return 0;
-    commonEdgeAssignIds(set, part.clusterFlag == 1 && part.fitType != 3);
+    if (!loadPartSet(part, pair[0], set, kind)) return 0;
+    commonEdgeAssignIds(set, kind.clusterOwnIds);
     commonEdgeLeadExtent(set);
     commonEdgeCandidate none;
     none.fixedId = -1; // no neighbour may be touched

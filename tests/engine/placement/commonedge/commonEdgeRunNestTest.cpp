@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,7 +152,9 @@ protected:
     }
     void TearDown() override { record = nullptr; }
 
-    void nest(const variant& v, const std::vector<partDef>& parts, double length, double width)
+    // clusters adds the order's clusters after its parts; wanted counts the copies laid out.
+    void nest(const variant& v, const std::vector<partDef>& parts, double length, double width,
+              const std::function<void()>& clusters = {}, int wanted = -1)
     {
         SCOPED_TRACE(v.name);
         run = runRecord{};
@@ -177,6 +180,7 @@ protected:
             for (const partDef& p : parts)
                 ASSERT_EQ(
                     NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0), 1);
+            if (clusters) clusters();
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
             ASSERT_EQ(NAddSheetInfo(v.outline ? "outline" : "plate", 4, 1, v.outline ? 0 : 1, v.outline ? 0.0 : length,
@@ -186,8 +190,11 @@ protected:
             NCloseZorafit();
         }
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-        int placed = 0, wanted = 0, edges = 0;
-        for (const partDef& p : parts) wanted += p.quantity;
+        int placed = 0, edges = 0;
+        if (wanted < 0) {
+            wanted = 0;
+            for (const partDef& p : parts) wanted += p.quantity;
+        }
         for (const layout& l : run.layouts) {
             placed += static_cast<int>(l.placed.size());
             edges += static_cast<int>(l.edges.size());
@@ -261,6 +268,30 @@ TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
     // clang-format on
     const std::vector<partDef> parts = mixedParts();
     for (const variant& v : variants) nest(v, parts, v.length, v.width);
+}
+
+// Clusters are fitted whole and laid out as their members: plates asked for as a pair cluster,
+// and as a user cluster of two plates one above the other. Every edge names member copies as the
+// layout lists them, and the check holds the members to the gap like any part.
+TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
+{
+    const std::vector<partDef> parts = {{"plate", 6, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}}};
+    const auto pair = [] {
+        ASSERT_EQ(NStartCluster("twins", 1, 0, 0, 1), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddPairInfo("twins", 90.0, 'N', 1, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    const auto user = [] {
+        ASSERT_EQ(NStartCluster("duo", 4, 0, 0, 1), 1);
+        ASSERT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 1), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 4.0 + gap, 0.0), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    const std::pair<variant, std::function<void()>> runs[] = {{{"pair-cluster", 1, 0.0, 361.0, 0}, pair},
+                                                              {{"user-cluster", 1, 0.0, 361.0, 0}, user}};
+    for (const auto& [v, clusters] : runs) nest(v, parts, v.length, v.width, clusters, 6);
 }
 
 } // namespace
