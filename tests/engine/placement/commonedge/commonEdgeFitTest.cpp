@@ -53,7 +53,7 @@ TEST_F(CommonEdgeFit, PartsMoveIntoContact)
         {"the sheet alone: two sheet contacts, the corner, no edge", 2, 2, 0.5, 0.5, 0},
         {"beside the first: its edge and the sheet below", 13, 2, 11, 0.5, 1},
         {"above the first: a second edge with the first part", 2, 13, 0.5, 11, 2},
-        {"in the notch: edges with both of the first two parts", 13, 13, 11, 11, 4},
+        {"in the notch: edges with both of the first two parts, the one both phases keep once", 13, 13, 11, 11, 4},
     };
     for (const fitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,6 +126,43 @@ TEST_F(CommonEdgeFit, ClusterPartTurnsProximityOff)
     ASSERT_EQ(fit({rectangle(2, 2, 10, 10)}, 0.25, at, cluster), 1);
     EXPECT_EQ(nestParams().IfComnEdgeProximity, 0);
     EXPECT_EQ(commonEdgeState().proximity, 0.0);
+}
+
+// A cluster's profiles name its own instances: its id plus their own numbers, so that a part
+// fitted against its second member names that member; otherwise every profile has the cluster's id.
+TEST_F(CommonEdgeFit, ClusterProfilesNameTheirMembers)
+{
+    struct row {
+        bool ownIds;
+        int fixedId; // of the edge the square beside the cluster makes
+    };
+    for (const row& c : {row{false, 1}, row{true, 2}}) {
+        SCOPED_TRACE(c.ownIds);
+        TearDown();
+        SetUp();
+        placed_ = 0;
+        // Two squares 0.5 apart, numbered 0 and 1 as the cluster's members.
+        contourSet cluster = commonEdgeTest::partSet({rectangle(2, 2, 10, 10), rectangle(12.5, 2, 10, 10)}, 0.25);
+        cluster.profiles[1]->type = profileBoundary;
+        cluster.profiles[1]->aux = 1;
+        partPosnOnSheet placement[2];
+        placement[0].x = placement[1].x = 2;
+        placement[0].y = placement[1].y = 2;
+        commonEdgePartKind kind;
+        kind.cluster = true;
+        kind.clusterOwnIds = c.ownIds;
+        commonEdgeState().newInstanceId = 1;
+        ASSERT_EQ(commonEdgeFineFitSet(std::move(cluster), placement, reach(), nestParams(), kind), 1);
+        placed_ = 2; // the members are instances 1 and 2
+        partPosnOnSheet at;
+        at.x = 23;
+        at.y = 2;
+        ASSERT_EQ(fit({rectangle(23, 2, 10, 10)}, 0.25, at), 1);
+        EXPECT_NEAR(at.x, 21.5, 1e-9); // one gap from the second member
+        ASSERT_EQ(commonEdgeState().sheet.edges.size(), 1u);
+        EXPECT_EQ(commonEdgeState().sheet.edges[0].movingId, 3);
+        EXPECT_EQ(commonEdgeState().sheet.edges[0].fixedId, c.fixedId);
+    }
 }
 
 TEST_F(CommonEdgeFit, InquiriesAnswerTheRecordedEdges)
