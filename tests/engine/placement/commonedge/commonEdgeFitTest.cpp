@@ -114,6 +114,37 @@ TEST_F(CommonEdgeFit, CandidateOrder)
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].fixedId, expected[i]) << i;
 }
 
+// In the second phase the part slides along its first contact: a line pair parallel to that
+// contact (within 0.001 degrees, either way round) makes no candidate, any other pair may.
+TEST_F(CommonEdgeFit, SecondPhaseSkipsPairsParallelToTheFirstContact)
+{
+    struct row {
+        double firstAngle;
+        int answer;     // 1: the pair reached the move builders
+        int candidates; // what they stored
+    };
+    const row cases[] = {{90.0, 0, 0}, {270.0, 0, 0}, {90.0005, 0, 0}, {0.0, 1, 1}};
+    commonEdgeModule& m = commonEdgeState();
+    m.minCommonEdgeLength = 2.0;
+    m.searchPhase = 2;
+    m.firstContactIndex = -1;
+    contourEntity moving, fixed;
+    contourEntityFromEntity(engineTest::line(12, 10, 12, 0), moving);    // the part's left side, downwards
+    contourEntityFromEntity(engineTest::line(10.5, 0, 10.5, 10), fixed); // the neighbour's right side
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.firstAngle);
+        commonEdgeNewCandidateList(2);
+        const travelRange unlimited;
+        EXPECT_EQ(commonEdgeLinePair(m, moving, 2, 0.25, 1, 0, 0, fixed, 0.25, unlimited, 1, c.firstAngle, reach()),
+                  c.answer);
+        ASSERT_EQ(static_cast<int>(m.secondCandidates.size()), c.candidates);
+        if (c.candidates) {
+            EXPECT_NEAR(m.secondCandidates[0].moveX, -1.0, 1e-9); // to one gap, along the contact
+        }
+        commonEdgeFreeCandidateLists();
+    }
+}
+
 TEST_F(CommonEdgeFit, ClusterPartTurnsProximityOff)
 {
     nestParams().ComnEdgeProximity = 0.5;
