@@ -6,6 +6,8 @@
 // commonEdgeRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
+#include "engine/io/geometry/geometryFromFile.h"
+#include "engine/io/geometry/prfFile.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -28,13 +31,36 @@ constexpr double pi = 3.141592653589793;
 using engineTest::polygon;
 using engineTest::profile;
 
-// The boundary first, then its holes; leads are lines drawn as lead-ins of the boundary.
+// The boundary first, then its holes; leads are lines drawn as lead-ins of the boundary. A part
+// read from a file is drawn from it; its profiles are the file's, for the check.
 struct partDef {
     std::string name;
     int quantity;
     std::vector<profile> profiles;
     profile leadin;
+    std::string file = {};
 };
+
+// A sample part file of the repository: its boundary, then its holes and other inner profiles.
+partDef samplePart(const std::string& name, int quantity, const std::string& file)
+{
+    const std::string path =
+        (std::filesystem::path(TARNEX_TEST_DATA).parent_path().parent_path() / "data" / file).string();
+    zorafit::prfGeometry geometry;
+    EXPECT_EQ(zorafit::prfReadFile(path, geometry), zorafit::prfRead) << path;
+    partDef part{name, quantity, {}, {}, path};
+    for (const auto* groups : {&geometry.tree.boundaryGroups, &geometry.tree.holeGroups, &geometry.tree.typedGroups})
+        for (const zorafit::geomTreeGroup& g : *groups)
+            for (const zorafit::geomTreeProfile& p : g.profiles) {
+                profile out;
+                for (const zorafit::geomTreeEntity& e : p.entities) {
+                    const char kind = e.type == 0 ? 'L' : e.type == 1 ? 'A' : 'C';
+                    out.push_back({kind, {e.v[0], e.v[1], e.v[2], e.v[3], e.sweep}});
+                }
+                part.profiles.push_back(out);
+            }
+    return part;
+}
 
 std::vector<partDef> mixedParts()
 {
@@ -86,8 +112,11 @@ int onProgress(int, const char*) { return 1; }
 
 int onPartGeometry(const char* name, nestErrorCB)
 {
-    for (const partDef& p : *record->parts)
-        if (p.name == name) engineTest::drawProfiles(p.profiles, p.leadin);
+    for (const partDef& p : *record->parts) {
+        if (p.name != name) continue;
+        if (!p.file.empty()) return NReadGeometryFromDwg(p.file.c_str(), onError);
+        engineTest::drawProfiles(p.profiles, p.leadin);
+    }
     return 1;
 }
 
@@ -134,14 +163,16 @@ struct variant {
     bool outline = false;               // the drawn sheet instead of the plate
     int bestDirection = 0;              // 1: both directions tried on the whole order, the better one reported
     double length = 40.0, width = 25.0; // the plate
+    double cutter = 0.1;                // the run's; a part file may name its own
 };
 
-constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5, minimumLength = 1.0;
+constexpr double resolution = 0.25, clearance = 0.2, collar = 0.5, minimumLength = 1.0;
 // The parts' sets keep the common-cut offset of their analysis as half gap: 1.5 cutters and the
-// clearance for drawings without offsets of their own. Common edges lie twice that apart. With the
-// switch off the check looks only at the sheet and the missing edges: the plain distances are the
-// exact runs' to check.
-constexpr double gap = 2.0 * (1.5 * cutter + clearance);
+// clearance (a part's own cutter where its file names one). Common edges lie twice that apart.
+// With the switch off the check looks only at the sheet and the missing edges: the plain
+// distances are the exact runs' to check.
+constexpr double gapOf(double cutter) { return 2.0 * (1.5 * cutter + clearance); }
+constexpr double gap = gapOf(variant{}.cutter);
 
 class CommonEdgeRunNest : public ::testing::Test {
 protected:
@@ -167,7 +198,7 @@ protected:
             NStartSetParams();
             NSetResolution(resolution);
             NSetClearance(clearance);
-            NSetCutterDiameter(cutter);
+            NSetCutterDiameter(v.cutter);
             NSetMinComnEdgeLength(minimumLength);
             NSetComnEdgeProximity(v.proximity);
             NSetProxAngle(v.proximityAngle);
@@ -219,7 +250,7 @@ protected:
         int sheet = 0;
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
-              << ", \"gap\": " << (v.commonTool == 1 ? gap : 0.0) << ", \"collar\": " << collar
+              << ", \"gap\": " << (v.commonTool == 1 ? gapOf(v.cutter) : 0.0) << ", \"collar\": " << collar
               << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
               << ", \"sheet\": ";
             if (v.outline) profiles(outlineSheet);
@@ -292,6 +323,24 @@ TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
     const std::pair<variant, std::function<void()>> runs[] = {{{"pair-cluster", 1, 0.0, 361.0, 0}, pair},
                                                               {{"user-cluster", 1, 0.0, 361.0, 0}, user}};
     for (const auto& [v, clusters] : runs) nest(v, parts, v.length, v.width, clusters, 6);
+}
+
+// The sample bracket of the repository's jobs (an arc in its outline, a slot and a bore, a lead-in
+// and an arc lead-out), read from its part file, with plates: plain, with proximity and with
+// lead-ins removed on common cuts. The file names a cutter of 0.2 and the run cuts with it, so
+// that every pair of parts has one gap.
+TEST_F(CommonEdgeRunNest, SampleBracketsShareEdges)
+{
+    const std::vector<partDef> parts = {samplePart("bracket", 4, "jobs/parts/bracket.prf"),
+                                        {"plate", 4, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}}};
+    // clang-format off
+    const variant variants[] = {
+        {"bracket", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 0.2},
+        {"bracket-proximity", 1, 0.5, 5.0, 0, 1, false, 0, 200.0, 120.0, 0.2},
+        {"bracket-remove-leadins", 1, 0.0, 361.0, 1, 1, false, 0, 200.0, 120.0, 0.2},
+    };
+    // clang-format on
+    for (const variant& v : variants) nest(v, parts, v.length, v.width);
 }
 
 } // namespace
