@@ -288,7 +288,10 @@ void commonEdgeRecordEdges(commonEdgeModule& m, const commonEdgeCandidate& c, in
             delta = 0.0;
         if (!counts || std::fabs(delta - gap) > 1e-6) continue;
         sheetCommonEdge extra = edgeOf(r, c.shiftX, c.shiftY);
-        if (phase == 2 && sameLines(extra, e)) continue;
+        // A contact both phases keep is one edge: the first phase recorded it already.
+        if (phase == 2 &&
+            (sameLines(extra, e) || commonEdgeIsRecorded(m.phaseOneFrom, static_cast<int>(edges.size()) - 1, extra)))
+            continue;
         if (phase == 1 && commonEdgeIsRecorded(m.duplicateFrom, static_cast<int>(edges.size()) - 1, extra)) continue;
         commonEdgeRotateEdges(extra, hookAngle(m));
         if (static_cast<int>(edges.size()) < sheetCommonEdgeCapacity) edges.push_back(extra);

@@ -70,6 +70,46 @@ TEST_F(CommonEdgeFit, PartsMoveIntoContact)
     commonEdgeTest::writeSvg("commonedge-four-squares.svg");
 }
 
+// An L turned half round and fitted into the notch of another from several starts: its first
+// contact, its second and a third pair that both phases keep. Each is recorded once.
+TEST_F(CommonEdgeFit, InterlockedLShapesRecordEachEdgeOnce)
+{
+    auto lShape = [](double x, double y, double sign) {
+        const double p[6][2] = {{0, 0}, {7, 0}, {7, 2}, {2, 2}, {2, 5}, {0, 5}};
+        std::vector<profileEntity> out;
+        for (int i = 0; i < 6; ++i) {
+            const int j = (i + 1) % 6;
+            out.push_back(
+                engineTest::line(x + sign * p[i][0], y + sign * p[i][1], x + sign * p[j][0], y + sign * p[j][1]));
+        }
+        return out;
+    };
+    const double starts[][2] = {{0.8, 0.7}, {0.9, 0.2}, {1.5, 0.4}, {0.4, 1.5}, {0.1, 0.1}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(testing::Message() << start[0] << ", " << start[1]);
+        TearDown();
+        SetUp();
+        nestParams().MinComnEdgeLength = 1.0;
+        placed_ = 0;
+        commonEdgeState().newInstanceId = ++placed_;
+        contourSet fixed = commonEdgeTest::partSet({lShape(10.5, 0.5, 1.0)}, 0.25);
+        commonEdgeAssignIds(fixed, false);
+        commonEdgeAddPlacedSet(std::move(fixed), 1);
+        partPosnOnSheet at;
+        at.x = 15.0 + start[0];
+        at.y = 8.0 + start[1];
+        ASSERT_EQ(fit({lShape(at.x, at.y, -1.0)}, 0.25, at), 1);
+        const std::vector<sheetCommonEdge>& edges = commonEdgeState().sheet.edges;
+        EXPECT_NEAR(at.x, 15.0, 1e-9);
+        EXPECT_NEAR(at.y, 8.0, 1e-9);
+        EXPECT_EQ(edges.size(), 3u);
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            EXPECT_EQ(commonEdgeIsRecorded(static_cast<int>(i) + 1, static_cast<int>(edges.size()) - 1, edges[i]), 0)
+                << "edge " << i << " again";
+        expectEdgesAtGap(0.5);
+    }
+}
+
 TEST_F(CommonEdgeFit, NothingWithinReachLeavesThePlacement)
 {
     partPosnOnSheet at;
