@@ -343,4 +343,23 @@ TEST_F(CommonEdgeRunNest, SampleBracketsShareEdges)
     for (const variant& v : variants) nest(v, parts, v.length, v.width);
 }
 
+// Part groups in a common-edge run, placed on trial (type 1) and one after another (type 2): the
+// trial placements leave no sets and no edges behind, so every edge names a copy of the layout
+// and the kept copies keep the gap.
+TEST_F(CommonEdgeRunNest, GroupsLeaveNoTrialEdges)
+{
+    const std::vector<partDef> all = mixedParts();
+    const std::vector<partDef> parts = {all[0], all[1], all[2]};
+    for (int type : {1, 2}) {
+        const auto group = [type] {
+            ASSERT_EQ(NStartGroup("kit", type, 10, 0, 10), 1);
+            ASSERT_EQ(NAddGroupMember("plate", 2, -1), 1);
+            ASSERT_EQ(NAddGroupMember("angle", 1, -1), 1);
+            ASSERT_EQ(NEndGroup(), 1);
+        };
+        const variant v{type == 1 ? "group-trial" : "group-sequential", 1, 0.0, 361.0, 0};
+        nest(v, parts, v.length, v.width, group, 13); // the fourth angle belongs to no whole group
+    }
+}
+
 } // namespace
