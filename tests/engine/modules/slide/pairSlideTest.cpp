@@ -33,6 +33,16 @@ outline moved(const outline& o, double dx, double dy)
 
 class PairSlide : public engineTest::fixture {};
 
+// The engine's parameters for a common-edge search.
+nestParameters& commonEdgeParameters(double minimumLength, double resolution)
+{
+    nestParameters& prm = nestParams();
+    prm.CommonEdge = 1;
+    prm.MinComnEdgeLength = minimumLength;
+    prm.Resolution = resolution;
+    return prm;
+}
+
 // Every recorded pair lies one gap apart and faces over at least the minimum length.
 void expectRecordsOneGapApart(const commonEdgeRecList& edges, double gap, double minimum)
 {
@@ -132,10 +142,7 @@ TEST_F(PairSlide, SeededSlidesTouch)
 
 TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
 {
-    nestParameters& prm = nestParams();
-    prm.CommonEdge = 1;
-    prm.MinComnEdgeLength = 2.0;
-    prm.Resolution = 1.0;
+    const nestParameters& prm = commonEdgeParameters(2.0, 1.0);
     const double gap = 0.5;
     struct searchCase {
         const char* what;
@@ -171,10 +178,7 @@ TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
 // least the gap to the second, and every pair it records lies one gap apart over the minimum.
 TEST_F(PairSlide, SeededCommonEdgeSearches)
 {
-    nestParameters& prm = nestParams();
-    prm.CommonEdge = 1;
-    prm.MinComnEdgeLength = 1.5;
-    prm.Resolution = 0.5;
+    const nestParameters& prm = commonEdgeParameters(1.5, 0.5);
     const double gap = 0.4;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> size(3.0, 10.0), offset(-4.0, 4.0), apart(0.5, 2.5);

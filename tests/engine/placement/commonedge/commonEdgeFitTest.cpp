@@ -110,6 +110,17 @@ TEST_F(CommonEdgeFit, InterlockedLShapesRecordEachEdgeOnce)
     }
 }
 
+// File kind 3 names outline files that no step writes: its load answers 0 with the target empty.
+TEST_F(CommonEdgeFit, FileKindThreeLoadsNothing)
+{
+    partToBeNested part;
+    nestSetText(part.type.shortId, "Q1");
+    partPosnOnSheet at;
+    contourSet target = commonEdgeTest::partSet({rectangle(0, 0, 4, 4)}, 0.25);
+    EXPECT_EQ(commonEdgeLoadPartSet(part, at, target, 0, 3), 0);
+    EXPECT_TRUE(target.profiles.empty());
+}
+
 TEST_F(CommonEdgeFit, NothingWithinReachLeavesThePlacement)
 {
     partPosnOnSheet at;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,8 @@ struct runRecord {
     const std::vector<partDef>* parts = nullptr;
     std::vector<int> messages;
     std::vector<layout> layouts;
+    std::filesystem::path workFolder;     // the engine makes its own work folder inside
+    std::map<std::string, int> workFiles; // by extension, while the first sheet is reported
 };
 
 runRecord* record = nullptr;
@@ -128,6 +131,9 @@ int onSheetGeometry(const char*, nestErrorCB)
 
 int onNestedSheet(int)
 {
+    if (record->layouts.empty())
+        for (const auto& f : std::filesystem::recursive_directory_iterator(record->workFolder))
+            ++record->workFiles[f.path().extension().string()];
     layout l;
     engineTest::nestedSheet sheet = engineTest::readNestedSheet();
     l.length = sheet.length;
@@ -192,6 +198,7 @@ protected:
         run.parts = &parts;
         {
             tarnex::test::TempFolder temp{"tarnex-common-edge-run"};
+            run.workFolder = temp.path();
             ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
             engineTest::installRunCallbacks(
                 {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
@@ -234,6 +241,13 @@ protected:
             EXPECT_EQ(l.pastLastAnswer, 0);
         }
         EXPECT_EQ(placed, wanted);
+        // The fine fit reads each part's drawn outlines and the raster its common-cut maps with
+        // their border maps.
+        if (v.commonTool == 1) {
+            for (const char* extension : {".org", ".off", ".cmc", ".exc"}) {
+                EXPECT_GE(run.workFiles[extension], static_cast<int>(parts.size())) << extension;
+            }
+        }
         if (v.commonTool == 1) EXPECT_GT(edges, 0);
         else EXPECT_EQ(edges, 0);
         write(v, parts);
