@@ -1,5 +1,7 @@
 #include "engine/api/run/runCommonEdgeSheet.h"
 
+#include <cmath>
+
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
@@ -49,7 +51,7 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
     partPosnOnSheet moved[2] = {pair[0], pair[1]};
     contourSet set;
     commonEdgePartKind kind;
-    if (!loadPartSet(part, pair[0], set, kind)) return 0;
+    if (!loadPartSet(part, pair[0], set, kind) || !sheetForHalfGap(set.halfGap)) return 0;
     if (commonEdgeFineFitSet(std::move(set), moved, reach, nestParams(), kind) == 1) {
         moveX_ = moved[0].x - pair[0].x;
         moveY_ = moved[0].y - pair[0].y;
@@ -86,7 +88,7 @@ void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
     nestDrawing sheet(2, 2);
     dwgAddRectangleProfile(box, sheet);
     // The outline is already in the frame of the raster's positions.
-    commonEdgeAddSheetProfiles(sheet, cornerBox{});
+    commonEdgeReplaceSheetSet(commonEdgeSheetSetOf(sheet, cornerBox{}));
 }
 
 bool runCommonEdgeModule::edgeDrawnSheet(const nestDrawing& usable, double distance)
@@ -101,7 +103,35 @@ bool runCommonEdgeModule::edgeDrawnSheet(const nestDrawing& usable, double dista
     if (!offOffsetDrawing(source, other, main, offModeGrow, 1, 0, grown) || grown.count == 0) return false;
     // The sheet's gap is the moving part's own: its profiles carry none.
     for (int i = 0; i < grown.count; ++i) grown.at(i)->offset = 0.0;
-    commonEdgeAddSheetProfiles(grown, cornerBox{});
+    commonEdgeReplaceSheetSet(commonEdgeSheetSetOf(grown, cornerBox{}));
+    return true;
+}
+
+void runCommonEdgeModule::keepUsableSheet(const geomBox& usable)
+{
+    usableBox_ = usable;
+    usableDrawing_.reset();
+}
+
+bool runCommonEdgeModule::keepUsableSheet(const nestDrawing& usable)
+{
+    usableDrawing_ = std::make_unique<nestDrawing>(usable.pageSize(), usable.capacity());
+    return dwgAppendProfiles(*usableDrawing_, usable) != 0;
+}
+
+bool runCommonEdgeModule::sheetForHalfGap(double halfGap)
+{
+    // The sheet's set keeps in its half gap the half gap it was grown by.
+    std::vector<contourSet>& sets = commonEdgeState().sheet.sets;
+    if (!sets.empty() && sets.front().kind == contourSetSheet && std::fabs(sets.front().halfGap - halfGap) <= 1e-9)
+        return true;
+    if (usableDrawing_) {
+        if (!edgeDrawnSheet(*usableDrawing_, halfGap)) return false;
+    } else {
+        const geomBox& b = usableBox_;
+        edgeRectangleSheet({b.xmin - halfGap, b.ymin - halfGap, b.xmax + halfGap, b.ymax + halfGap});
+    }
+    sets.front().halfGap = halfGap;
     return true;
 }
 
@@ -130,23 +160,24 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     commonEdgeNeighboursCreate();
     sheetCommonEdgesCreate();
     // The raster keeps a copy's common-cut outline inside the usable box or drawing, and the fine
-    // fit keeps twice the copy's half gap to the sheet's set: so the set is the usable outline
-    // grown by the common-cut offset of the parts.
+    // fit keeps the copy's half gap to the sheet's set: so the set is the usable outline grown by
+    // the half gap of the part fitted, first by the parts' usual common-cut offset.
     const double offset = 1.5 * placement.cutterDiameter + placement.clearance;
+    bool kept = true;
     if (drawing) {
-        if (!module_.edgeDrawnSheet(*drawing, offset)) {
-            // Without the sheet's set no copy could be checked against the sheet: none is fitted.
-            module_.freeEdgeModuleLists();
-            worker.modules = previous_;
-            installed_ = false;
-            placement.commonEdge = 0;
-        }
-        return;
+        kept = module_.keepUsableSheet(*drawing);
+    } else {
+        geomBox clipped = usable;
+        clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
+        module_.keepUsableSheet(clipped);
     }
-    geomBox clipped = usable;
-    clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
-    module_.edgeRectangleSheet(
-        {clipped.xmin - offset, clipped.ymin - offset, clipped.xmax + offset, clipped.ymax + offset});
+    if (!kept || !module_.sheetForHalfGap(offset)) {
+        // Without the sheet's set no copy could be checked against the sheet: none is fitted.
+        module_.freeEdgeModuleLists();
+        worker.modules = previous_;
+        installed_ = false;
+        placement.commonEdge = 0;
+    }
 }
 
 runCommonEdgeSheet::~runCommonEdgeSheet()

@@ -170,6 +170,7 @@ struct variant {
     int bestDirection = 0;              // 1: both directions tried on the whole order, the better one reported
     double length = 40.0, width = 25.0; // the plate
     double cutter = 0.1;                // the run's; a part file may name its own
+    double partCutter = -1.0;           // the parts' own, when they all name one
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, collar = 0.5, minimumLength = 1.0;
@@ -264,9 +265,9 @@ protected:
         int sheet = 0;
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
-              << ", \"gap\": " << (v.commonTool == 1 ? gapOf(v.cutter) : 0.0) << ", \"collar\": " << collar
-              << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
-              << ", \"sheet\": ";
+              << ", \"gap\": " << (v.commonTool == 1 ? gapOf(v.partCutter >= 0.0 ? v.partCutter : v.cutter) : 0.0)
+              << ", \"collar\": " << collar << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length
+              << ", \"width\": " << l.width << ", \"sheet\": ";
             if (v.outline) profiles(outlineSheet);
             else f << "null";
             f << ", \"parts\": {";
@@ -374,6 +375,15 @@ TEST_F(CommonEdgeRunNest, GroupsLeaveNoTrialEdges)
         const variant v{type == 1 ? "group-trial" : "group-sequential", 1, 0.0, 361.0, 0};
         nest(v, parts, v.length, v.width, group, 13); // the fourth angle belongs to no whole group
     }
+}
+
+// Brackets whose file names a cutter of 0.2 in a run that cuts with 1.0: their common-cut offset
+// is their own, much smaller than the run's, and they still stay inside the sheet less its collar.
+TEST_F(CommonEdgeRunNest, APartsOwnCutterKeepsItInsideTheCollar)
+{
+    const std::vector<partDef> parts = {samplePart("bracket", 3, "jobs/parts/bracket.prf")};
+    const variant v{"bracket-own-cutter", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 1.0, 0.2};
+    nest(v, parts, v.length, v.width);
 }
 
 } // namespace
