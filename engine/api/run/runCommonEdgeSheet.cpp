@@ -1,5 +1,7 @@
 #include "engine/api/run/runCommonEdgeSheet.h"
 
+#include <cmath>
+
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
@@ -7,27 +9,58 @@
 #include "engine/placement/commonedge/commonEdgeCheck.h"
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
+#include "engine/placement/place/placeClusterMembers.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
 
-int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count)
+namespace {
+
+// A cluster laid out as its member copies: each profile of its outline takes the number of the
+// copy it belongs to, counted from 0 in the order the layout lists the copies, so that its id
+// names that copy. The copies' outlines follow one another in the cluster's drawing, each with
+// as many profiles. False when the part is no such cluster.
+bool numberClusterMembers(const partToBeNested& part, contourSet& set)
+{
+    if (part.clusterFlag != 1 || !part.cluster || part.cluster->unifiedGeometry == 1) return false;
+    const std::size_t copies = clusterMemberCopies(*part.cluster).size();
+    const std::size_t profiles = set.profiles.size();
+    if (copies < 2 || profiles % copies != 0) return false;
+    const std::size_t each = profiles / copies;
+    for (std::size_t i = 0; i < profiles; ++i) set.profiles[i]->aux = static_cast<std::int32_t>(i / each);
+    return true;
+}
+
+// The part's drawn outline at the placement, its profiles numbered by member copy for a cluster.
+bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourSet& set, commonEdgePartKind& kind)
+{
+    if (!commonEdgeLoadPartSet(part, at, set, 1, 1)) return false;
+    kind.cluster = part.clusterFlag == 1;
+    kind.clusterOwnIds = numberClusterMembers(part, set) || (kind.cluster && part.fitType != 3);
+    return true;
+}
+
+} // namespace
+
+int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int)
 {
     moveX_ = moveY_ = 0.0;
     commonEdgeModule& m = commonEdgeState();
     m.newInstanceId = worker ? placeNextInstanceNumber(*worker) : 1;
     partPosnOnSheet moved[2] = {pair[0], pair[1]};
-    if (commonEdgeFineFit(part, moved, reach, count, 1, nestParams()) == 1) {
+    contourSet set;
+    commonEdgePartKind kind;
+    if (!loadPartSet(part, pair[0], set, kind) || !sheetForHalfGap(set.halfGap)) return 0;
+    if (commonEdgeFineFitSet(std::move(set), moved, reach, nestParams(), kind) == 1) {
         moveX_ = moved[0].x - pair[0].x;
         moveY_ = moved[0].y - pair[0].y;
         return 1;
     }
     // No contact within reach. The raster's common-cut maps let copies come closer than the gap,
     // so the copy stays where the raster put it only when it keeps the gap to every set there.
-    contourSet set;
-    if (!commonEdgeLoadPartSet(part, pair[0], set, 1, 1)) return 0;
-    commonEdgeAssignIds(set, part.clusterFlag == 1 && part.fitType != 3);
+    if (!loadPartSet(part, pair[0], set, kind)) return 0;
+    commonEdgeAssignIds(set, kind.clusterOwnIds);
     commonEdgeLeadExtent(set);
     commonEdgeCandidate none;
     none.fixedId = -1; // no neighbour may be touched
@@ -55,7 +88,7 @@ void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
     nestDrawing sheet(2, 2);
     dwgAddRectangleProfile(box, sheet);
     // The outline is already in the frame of the raster's positions.
-    commonEdgeAddSheetProfiles(sheet, cornerBox{});
+    commonEdgeReplaceSheetSet(commonEdgeSheetSetOf(sheet, cornerBox{}));
 }
 
 bool runCommonEdgeModule::edgeDrawnSheet(const nestDrawing& usable, double distance)
@@ -70,7 +103,35 @@ bool runCommonEdgeModule::edgeDrawnSheet(const nestDrawing& usable, double dista
     if (!offOffsetDrawing(source, other, main, offModeGrow, 1, 0, grown) || grown.count == 0) return false;
     // The sheet's gap is the moving part's own: its profiles carry none.
     for (int i = 0; i < grown.count; ++i) grown.at(i)->offset = 0.0;
-    commonEdgeAddSheetProfiles(grown, cornerBox{});
+    commonEdgeReplaceSheetSet(commonEdgeSheetSetOf(grown, cornerBox{}));
+    return true;
+}
+
+void runCommonEdgeModule::keepUsableSheet(const geomBox& usable)
+{
+    usableBox_ = usable;
+    usableDrawing_.reset();
+}
+
+bool runCommonEdgeModule::keepUsableSheet(const nestDrawing& usable)
+{
+    usableDrawing_ = std::make_unique<nestDrawing>(usable.pageSize(), usable.capacity());
+    return dwgAppendProfiles(*usableDrawing_, usable) != 0;
+}
+
+bool runCommonEdgeModule::sheetForHalfGap(double halfGap)
+{
+    // The sheet's set keeps in its half gap the half gap it was grown by.
+    std::vector<contourSet>& sets = commonEdgeState().sheet.sets;
+    if (!sets.empty() && sets.front().kind == contourSetSheet && std::fabs(sets.front().halfGap - halfGap) <= 1e-9)
+        return true;
+    if (usableDrawing_) {
+        if (!edgeDrawnSheet(*usableDrawing_, halfGap)) return false;
+    } else {
+        const geomBox& b = usableBox_;
+        edgeRectangleSheet({b.xmin - halfGap, b.ymin - halfGap, b.xmax + halfGap, b.ymax + halfGap});
+    }
+    sets.front().halfGap = halfGap;
     return true;
 }
 
@@ -99,23 +160,24 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     commonEdgeNeighboursCreate();
     sheetCommonEdgesCreate();
     // The raster keeps a copy's common-cut outline inside the usable box or drawing, and the fine
-    // fit keeps twice the copy's half gap to the sheet's set: so the set is the usable outline
-    // grown by the common-cut offset of the parts.
+    // fit keeps the copy's half gap to the sheet's set: so the set is the usable outline grown by
+    // the half gap of the part fitted, first by the parts' usual common-cut offset.
     const double offset = 1.5 * placement.cutterDiameter + placement.clearance;
+    bool kept = true;
     if (drawing) {
-        if (!module_.edgeDrawnSheet(*drawing, offset)) {
-            // Without the sheet's set no copy could be checked against the sheet: none is fitted.
-            module_.freeEdgeModuleLists();
-            worker.modules = previous_;
-            installed_ = false;
-            placement.commonEdge = 0;
-        }
-        return;
+        kept = module_.keepUsableSheet(*drawing);
+    } else {
+        geomBox clipped = usable;
+        clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
+        module_.keepUsableSheet(clipped);
     }
-    geomBox clipped = usable;
-    clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
-    module_.edgeRectangleSheet(
-        {clipped.xmin - offset, clipped.ymin - offset, clipped.xmax + offset, clipped.ymax + offset});
+    if (!kept || !module_.sheetForHalfGap(offset)) {
+        // Without the sheet's set no copy could be checked against the sheet: none is fitted.
+        module_.freeEdgeModuleLists();
+        worker.modules = previous_;
+        installed_ = false;
+        placement.commonEdge = 0;
+    }
 }
 
 runCommonEdgeSheet::~runCommonEdgeSheet()

@@ -4,6 +4,8 @@
 // every copy the raster search finds is moved by the common-edge fine fit on its exact outline,
 // and the sheet's contour sets, neighbours and common edges live for the sheet's placements.
 
+#include <memory>
+
 #include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/placement/place/placeWorker.h"
 
@@ -24,12 +26,21 @@ public:
     // A drawn sheet's usable outline, its material grown by distance (boundaries out, defects in):
     // the sheet's set. False when the offset fails.
     bool edgeDrawnSheet(const nestDrawing& usable, double distance);
+    // The sheet's usable box or drawing, whose set is grown by the half gap of each part fitted.
+    void keepUsableSheet(const geomBox& usable);
+    bool keepUsableSheet(const nestDrawing& usable);
+    // The sheet's set grown by the half gap (the raster keeps a copy's outline grown by its own
+    // half gap inside the usable sheet, and the fit keeps that half gap to the sheet's set), built
+    // again when the set in place was grown by another. False when a drawn sheet's offset fails.
+    bool sheetForHalfGap(double halfGap);
     // The sets and neighbours go; the common edges stay for the nested-sheet report.
     void freeEdgeModuleLists() override;
 
 private:
     double moveX_ = 0.0;
     double moveY_ = 0.0;
+    geomBox usableBox_;
+    std::unique_ptr<nestDrawing> usableDrawing_; // null for a rectangular sheet
 };
 
 // The module for one sheet's placements: installed when the run nests with common edges, in front

@@ -13,6 +13,7 @@
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
+#include "engine/placement/place/placeWorkFileMap.h"
 
 namespace zorafit {
 
@@ -41,23 +42,7 @@ bool refuse(const partToBeNested& part)
 bool fitModule2ScanWorkFile(const partToBeNested& part, double angle, const placeParams& params, placeEntry& out,
                             int fileCode)
 {
-    const std::string shortId(part.type.shortId.data());
-    std::int32_t count = 0;
-    std::unique_ptr<cmapByteSource> file =
-        cmapOpenWorkFile(shortId, params.cellSize, 2, &count, fileCode, std::string(part.nameView()));
-    if (!file) return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        angularCmap record;
-        record.cmap = cmapReadFromFile(*file, record, cmapKind::compact);
-        if (!record.cmap) return false;
-        if (std::fabs(record.angle - angle) >= 1e-4) continue;
-        if (params.mirrored) cmapMirrorColumns(*record.cmap);
-        cmapRowStatistics(*record.cmap);
-        out.header = std::move(record);
-        out.map = out.header.cmap.get();
-        return true;
-    }
-    return false;
+    return placeReadWorkFileMap(part, angle, params, fileCode, out);
 }
 
 bool exactTakePartInPartMap(placeWorker& worker, const partToBeNested& part, double angle, const placeParams& params,

@@ -136,10 +136,9 @@ void commonEdgeFreeCandidateLists()
     m.firstLive = m.secondLive = false;
 }
 
-void commonEdgeAddSheetProfiles(const nestDrawing& drawing, const cornerBox& sheetRect)
+contourSet commonEdgeSheetSetOf(const nestDrawing& drawing, const cornerBox& sheetRect)
 {
-    commonEdgeModule& m = commonEdgeState();
-    m.sheet.sheetRect = sheetRect;
+    const commonEdgeModule& m = commonEdgeState();
     contourSet set;
     contourSetFromDrawing(drawing, set);
     for (int i = 0; i < drawing.count && i < set.profileCount(); ++i) {
@@ -156,8 +155,24 @@ void commonEdgeAddSheetProfiles(const nestDrawing& drawing, const cornerBox& she
         contourSet moved = commonEdgeSetMoved(set, -sheetRect.xmin, -sheetRect.ymin);
         set = std::move(moved);
     }
+    return set;
+}
+
+void commonEdgeAddSheetProfiles(const nestDrawing& drawing, const cornerBox& sheetRect)
+{
+    commonEdgeModule& m = commonEdgeState();
+    m.sheet.sheetRect = sheetRect;
+    contourSet set = commonEdgeSheetSetOf(drawing, sheetRect);
     if (!m.sheet.setsLive) commonEdgeSheetSetsCreate();
     m.sheet.sets.push_back(std::move(set));
+}
+
+void commonEdgeReplaceSheetSet(contourSet set)
+{
+    commonEdgeModule& m = commonEdgeState();
+    if (!m.sheet.setsLive) commonEdgeSheetSetsCreate();
+    if (m.sheet.sets.empty()) m.sheet.sets.push_back(std::move(set));
+    else m.sheet.sets.front() = std::move(set);
 }
 
 int commonEdgeAddPlacedSet(contourSet set, int tag)
@@ -288,7 +303,10 @@ void commonEdgeRecordEdges(commonEdgeModule& m, const commonEdgeCandidate& c, in
             delta = 0.0;
         if (!counts || std::fabs(delta - gap) > 1e-6) continue;
         sheetCommonEdge extra = edgeOf(r, c.shiftX, c.shiftY);
-        if (phase == 2 && sameLines(extra, e)) continue;
+        // A contact both phases keep is one edge: the first phase recorded it already.
+        if (phase == 2 &&
+            (sameLines(extra, e) || commonEdgeIsRecorded(m.phaseOneFrom, static_cast<int>(edges.size()) - 1, extra)))
+            continue;
         if (phase == 1 && commonEdgeIsRecorded(m.duplicateFrom, static_cast<int>(edges.size()) - 1, extra)) continue;
         commonEdgeRotateEdges(extra, hookAngle(m));
         if (static_cast<int>(edges.size()) < sheetCommonEdgeCapacity) edges.push_back(extra);

@@ -20,6 +20,9 @@ void commonEdgeFreeCandidateLists();
 // The sheet's set from its drawing, moved by minus the rectangle's min corner unless that is the
 // origin or the run is mirrored in x; kept as element 0.
 void commonEdgeAddSheetProfiles(const nestDrawing& drawing, const cornerBox& sheetRect);
+contourSet commonEdgeSheetSetOf(const nestDrawing& drawing, const cornerBox& sheetRect);
+// Another set in place of the sheet's (element 0); the placed sets stay where they are.
+void commonEdgeReplaceSheetSet(contourSet set);
 // The placed set joins the sheet's sets with the new instance id; 1.
 int commonEdgeAddPlacedSet(contourSet set, int tag);
 // The set and its profiles get the new instance id (a cluster's profiles that id plus their own).

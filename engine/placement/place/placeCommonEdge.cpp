@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/placement/place/placeStore.h"
+#include "engine/placement/place/placeWorkFileMap.h"
 
 namespace zorafit {
 
@@ -112,11 +113,15 @@ int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCm
     const partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
     int row = 0, column = 0;
     placeFineCellOnSheet(sheet, record, fine, params, row, column);
+    placeEntry border;
+    if (placeCommonCutBorderMap(part, record, params, border))
+        return placeStorePartPosition(worker, part, sheet, border, fine, part.type, row, column, notFirst, params,
+                                      result);
     if (!placeStorePartPosition(worker, part, sheet, record, fine, part.type, row, column, notFirst, params, result))
         return 0;
-    // A copy moved off the cell grid reaches into the next cells: its map is marked there too, so
-    // that the raster never offers a place the copy already covers (the next column of a mirrored
-    // map lies to the left of its cell).
+    // Without its border map a copy moved off the cell grid reaches into the next cells: its map
+    // is marked there too, so that the raster never offers a place the copy already covers (the
+    // next column of a mirrored map lies to the left of its cell).
     partPosnOnSheet atCell;
     placeMirroredPositionFromCell(sheet, record, row, column, params, atCell);
     const int nextColumn = fine.x - atCell.x > 1e-6 && !(params.mirrored && column <= 1) ? 1 : 0;
@@ -128,6 +133,20 @@ int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCm
                 !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c * step, params, result))
                 return 0;
     return 1;
+}
+
+bool placeCommonCutBorderMap(const partToBeNested& part, const placeEntry& record, const placeParams& params,
+                             placeEntry& border)
+{
+    if (!params.exactStore() || !record.map) return false;
+    if (!placeReadWorkFileMap(part, record.header.angle, params, commonCutMapsCode, border)) return false;
+    // The file holds the common-cut maps themselves when the analysis made no border maps.
+    const cellMap& own = record.cmap();
+    if (border.cmap().rows != own.rows + 2 || border.cmap().columns != own.columns + 2) return false;
+    // The copy keeps the box of its own orientation.
+    border.header.boxLength = record.header.boxLength;
+    border.header.boxWidth = record.header.boxWidth;
+    return true;
 }
 
 int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,

@@ -36,11 +36,18 @@ int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const 
 inline constexpr int placeCommonEdgeRefused = -1;
 
 // A copy found at its raster cell in a common-edge run: moved by the edge module's fine fit and
-// stored at the moved position on the sheet map. 1 stored; placeCommonEdgeRefused when the module
-// found no place for it near the cell; 0 when the store failed.
+// stored at the moved position on the sheet map with its border map. 1 stored;
+// placeCommonEdgeRefused when the module found no place for it near the cell; 0 when the store
+// failed.
 int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCmap& sheet, const placeEntry& record,
                             const partPosnOnSheet (&pair)[2], int notFirst, placeParams& params,
                             placeSheetResult& result);
+// The border map of the record's common-cut map (its ".exc" map of the angle, a cell wider on
+// every side), with the record's box: what the store marks, one cell below and left of the copy's
+// cell once the sheet holds a copy, so that it covers a copy the fine fit moved anywhere within a
+// cell. False outside the exact stores or when the file holds no border map of the angle.
+bool placeCommonCutBorderMap(const partToBeNested& part, const placeEntry& record, const placeParams& params,
+                             placeEntry& border);
 // The edge module's verdict on a common edge at the pair's position (1 accepts).
 int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,
                          int count);

@@ -33,6 +33,33 @@ outline moved(const outline& o, double dx, double dy)
 
 class PairSlide : public engineTest::fixture {};
 
+// The engine's parameters for a common-edge search.
+nestParameters& commonEdgeParameters(double minimumLength, double resolution)
+{
+    nestParameters& prm = nestParams();
+    prm.CommonEdge = 1;
+    prm.MinComnEdgeLength = minimumLength;
+    prm.Resolution = resolution;
+    return prm;
+}
+
+// Every recorded pair lies one gap apart and faces over at least the minimum length.
+void expectRecordsOneGapApart(const commonEdgeRecList& edges, double gap, double minimum)
+{
+    for (const commonEdgeRec& r : edges.items) {
+        double d = 0.0;
+        geomSegmentSegmentDistance({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
+                                   {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]}, d);
+        EXPECT_NEAR(d, gap, 1e-6);
+        double length = 0.0, dir = 0.0;
+        ASSERT_EQ(geomParallelOverlapLength({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
+                                            {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]}, length,
+                                            dir),
+                  1);
+        EXPECT_GE(length, minimum - 1e-6);
+    }
+}
+
 struct slideCase {
     const char* what;
     outline a;
@@ -115,10 +142,7 @@ TEST_F(PairSlide, SeededSlidesTouch)
 
 TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
 {
-    nestParameters& prm = nestParams();
-    prm.CommonEdge = 1;
-    prm.MinComnEdgeLength = 2.0;
-    prm.Resolution = 1.0;
+    const nestParameters& prm = commonEdgeParameters(2.0, 1.0);
     const double gap = 0.5;
     struct searchCase {
         const char* what;
@@ -146,17 +170,39 @@ TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
         EXPECT_EQ(result, 1);
         EXPECT_NEAR(distance, c.distance, 1e-9);
         ASSERT_FALSE(edges.items.empty());
-        for (const commonEdgeRec& r : edges.items) {
-            double d = 0.0;
-            geomSegmentSegmentDistance({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
-                                       {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]}, d);
-            EXPECT_NEAR(d, gap, 1e-6);
-            double length = 0.0, dir = 0.0;
-            ASSERT_EQ(geomParallelOverlapLength({r.movingEdge[0], r.movingEdge[1]}, {r.movingEdge[2], r.movingEdge[3]},
-                                                {r.fixedEdge[0], r.fixedEdge[1]}, {r.fixedEdge[2], r.fixedEdge[3]},
-                                                length, dir),
-                      1);
-            EXPECT_GE(length, prm.MinComnEdgeLength - 1e-6);
-        }
+        expectRecordsOneGapApart(edges, gap, prm.MinComnEdgeLength);
     }
+}
+
+// Seeded rectangles and L-shapes beside each other: where the search moves the first, it keeps at
+// least the gap to the second, and every pair it records lies one gap apart over the minimum.
+TEST_F(PairSlide, SeededCommonEdgeSearches)
+{
+    const nestParameters& prm = commonEdgeParameters(1.5, 0.5);
+    const double gap = 0.4;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> size(3.0, 10.0), offset(-4.0, 4.0), apart(0.5, 2.5);
+    auto shape = [&](int kind) {
+        const double w = size(random), h = size(random);
+        return kind == 0 ? rectangle(0, 0, w, h) : lShape(0, 0, w, h, w / 2.0, h / 2.0);
+    };
+    int found = 0;
+    for (int seed = 0; seed < 120; ++seed) {
+        SCOPED_TRACE(seed);
+        const int axis = seed % 2 == 0 ? slideAxisX : slideAxisY;
+        const outline a = shape(seed % 2);
+        const outline b0 = shape((seed / 2) % 2);
+        const double far = 10.0 + apart(random);
+        const outline b = axis == slideAxisX ? moved(b0, far, offset(random)) : moved(b0, offset(random), far);
+        double distance = 0.0;
+        commonEdgeRecList edges;
+        const nestDrawing da = drawingOf({a}), db = drawingOf({b});
+        if (pairSlideDistance(da, db, &da, &db, axis, 1, gap, distance, &edges, 0) != 1 || edges.items.empty())
+            continue;
+        ++found;
+        const outline at = axis == slideAxisX ? moved(a, distance, 0.0) : moved(a, 0.0, distance);
+        EXPECT_GE(outlineDistance(at, b), gap - 1e-6);
+        expectRecordsOneGapApart(edges, gap, prm.MinComnEdgeLength);
+    }
+    EXPECT_GT(found, 10);
 }

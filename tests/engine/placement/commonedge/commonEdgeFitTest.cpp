@@ -53,7 +53,7 @@ TEST_F(CommonEdgeFit, PartsMoveIntoContact)
         {"the sheet alone: two sheet contacts, the corner, no edge", 2, 2, 0.5, 0.5, 0},
         {"beside the first: its edge and the sheet below", 13, 2, 11, 0.5, 1},
         {"above the first: a second edge with the first part", 2, 13, 0.5, 11, 2},
-        {"in the notch: edges with both of the first two parts", 13, 13, 11, 11, 4},
+        {"in the notch: edges with both of the first two parts, the one both phases keep once", 13, 13, 11, 11, 4},
     };
     for (const fitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +68,57 @@ TEST_F(CommonEdgeFit, PartsMoveIntoContact)
     expectEdgesAtGap(0.5);
     EXPECT_EQ(commonEdgeState().sheet.sets.size(), 5u);
     commonEdgeTest::writeSvg("commonedge-four-squares.svg");
+}
+
+// An L turned half round and fitted into the notch of another from several starts: its first
+// contact, its second and a third pair that both phases keep. Each is recorded once.
+TEST_F(CommonEdgeFit, InterlockedLShapesRecordEachEdgeOnce)
+{
+    auto lShape = [](double x, double y, double sign) {
+        const double p[6][2] = {{0, 0}, {7, 0}, {7, 2}, {2, 2}, {2, 5}, {0, 5}};
+        std::vector<profileEntity> out;
+        for (int i = 0; i < 6; ++i) {
+            const int j = (i + 1) % 6;
+            out.push_back(
+                engineTest::line(x + sign * p[i][0], y + sign * p[i][1], x + sign * p[j][0], y + sign * p[j][1]));
+        }
+        return out;
+    };
+    const double starts[][2] = {{0.8, 0.7}, {0.9, 0.2}, {1.5, 0.4}, {0.4, 1.5}, {0.1, 0.1}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(testing::Message() << start[0] << ", " << start[1]);
+        TearDown();
+        SetUp();
+        nestParams().MinComnEdgeLength = 1.0;
+        placed_ = 0;
+        commonEdgeState().newInstanceId = ++placed_;
+        contourSet fixed = commonEdgeTest::partSet({lShape(10.5, 0.5, 1.0)}, 0.25);
+        commonEdgeAssignIds(fixed, false);
+        commonEdgeAddPlacedSet(std::move(fixed), 1);
+        partPosnOnSheet at;
+        at.x = 15.0 + start[0];
+        at.y = 8.0 + start[1];
+        ASSERT_EQ(fit({lShape(at.x, at.y, -1.0)}, 0.25, at), 1);
+        const std::vector<sheetCommonEdge>& edges = commonEdgeState().sheet.edges;
+        EXPECT_NEAR(at.x, 15.0, 1e-9);
+        EXPECT_NEAR(at.y, 8.0, 1e-9);
+        EXPECT_EQ(edges.size(), 3u);
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            EXPECT_EQ(commonEdgeIsRecorded(static_cast<int>(i) + 1, static_cast<int>(edges.size()) - 1, edges[i]), 0)
+                << "edge " << i << " again";
+        expectEdgesAtGap(0.5);
+    }
+}
+
+// File kind 3 names outline files that no step writes: its load answers 0 with the target empty.
+TEST_F(CommonEdgeFit, FileKindThreeLoadsNothing)
+{
+    partToBeNested part;
+    nestSetText(part.type.shortId, "Q1");
+    partPosnOnSheet at;
+    contourSet target = commonEdgeTest::partSet({rectangle(0, 0, 4, 4)}, 0.25);
+    EXPECT_EQ(commonEdgeLoadPartSet(part, at, target, 0, 3), 0);
+    EXPECT_TRUE(target.profiles.empty());
 }
 
 TEST_F(CommonEdgeFit, NothingWithinReachLeavesThePlacement)
@@ -114,6 +165,37 @@ TEST_F(CommonEdgeFit, CandidateOrder)
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].fixedId, expected[i]) << i;
 }
 
+// In the second phase the part slides along its first contact: a line pair parallel to that
+// contact (within 0.001 degrees, either way round) makes no candidate, any other pair may.
+TEST_F(CommonEdgeFit, SecondPhaseSkipsPairsParallelToTheFirstContact)
+{
+    struct row {
+        double firstAngle;
+        int answer;     // 1: the pair reached the move builders
+        int candidates; // what they stored
+    };
+    const row cases[] = {{90.0, 0, 0}, {270.0, 0, 0}, {90.0005, 0, 0}, {0.0, 1, 1}};
+    commonEdgeModule& m = commonEdgeState();
+    m.minCommonEdgeLength = 2.0;
+    m.searchPhase = 2;
+    m.firstContactIndex = -1;
+    contourEntity moving, fixed;
+    contourEntityFromEntity(engineTest::line(12, 10, 12, 0), moving);    // the part's left side, downwards
+    contourEntityFromEntity(engineTest::line(10.5, 0, 10.5, 10), fixed); // the neighbour's right side
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.firstAngle);
+        commonEdgeNewCandidateList(2);
+        const travelRange unlimited;
+        EXPECT_EQ(commonEdgeLinePair(m, moving, 2, 0.25, 1, 0, 0, fixed, 0.25, unlimited, 1, c.firstAngle, reach()),
+                  c.answer);
+        ASSERT_EQ(static_cast<int>(m.secondCandidates.size()), c.candidates);
+        if (c.candidates) {
+            EXPECT_NEAR(m.secondCandidates[0].moveX, -1.0, 1e-9); // to one gap, along the contact
+        }
+        commonEdgeFreeCandidateLists();
+    }
+}
+
 TEST_F(CommonEdgeFit, ClusterPartTurnsProximityOff)
 {
     nestParams().ComnEdgeProximity = 0.5;
@@ -126,6 +208,43 @@ TEST_F(CommonEdgeFit, ClusterPartTurnsProximityOff)
     ASSERT_EQ(fit({rectangle(2, 2, 10, 10)}, 0.25, at, cluster), 1);
     EXPECT_EQ(nestParams().IfComnEdgeProximity, 0);
     EXPECT_EQ(commonEdgeState().proximity, 0.0);
+}
+
+// A cluster's profiles name its own instances: its id plus their own numbers, so that a part
+// fitted against its second member names that member; otherwise every profile has the cluster's id.
+TEST_F(CommonEdgeFit, ClusterProfilesNameTheirMembers)
+{
+    struct row {
+        bool ownIds;
+        int fixedId; // of the edge the square beside the cluster makes
+    };
+    for (const row& c : {row{false, 1}, row{true, 2}}) {
+        SCOPED_TRACE(c.ownIds);
+        TearDown();
+        SetUp();
+        placed_ = 0;
+        // Two squares 0.5 apart, numbered 0 and 1 as the cluster's members.
+        contourSet cluster = commonEdgeTest::partSet({rectangle(2, 2, 10, 10), rectangle(12.5, 2, 10, 10)}, 0.25);
+        cluster.profiles[1]->type = profileBoundary;
+        cluster.profiles[1]->aux = 1;
+        partPosnOnSheet placement[2];
+        placement[0].x = placement[1].x = 2;
+        placement[0].y = placement[1].y = 2;
+        commonEdgePartKind kind;
+        kind.cluster = true;
+        kind.clusterOwnIds = c.ownIds;
+        commonEdgeState().newInstanceId = 1;
+        ASSERT_EQ(commonEdgeFineFitSet(std::move(cluster), placement, reach(), nestParams(), kind), 1);
+        placed_ = 2; // the members are instances 1 and 2
+        partPosnOnSheet at;
+        at.x = 23;
+        at.y = 2;
+        ASSERT_EQ(fit({rectangle(23, 2, 10, 10)}, 0.25, at), 1);
+        EXPECT_NEAR(at.x, 21.5, 1e-9); // one gap from the second member
+        ASSERT_EQ(commonEdgeState().sheet.edges.size(), 1u);
+        EXPECT_EQ(commonEdgeState().sheet.edges[0].movingId, 3);
+        EXPECT_EQ(commonEdgeState().sheet.edges[0].fixedId, c.fixedId);
+    }
 }
 
 TEST_F(CommonEdgeFit, InquiriesAnswerTheRecordedEdges)

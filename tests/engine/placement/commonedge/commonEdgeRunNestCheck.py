@@ -10,8 +10,8 @@ origin and moved to its matrix point.
 No two copies come closer than the cutting gap, and every copy lies inside the sheet
 less its collar; on a drawn sheet (its outline and defects given) no copy comes nearer a defect
 than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
-names, exactly one cutting gap apart and facing each other over at least the minimum length.
-With a second argument, an SVG picture of each layout with its common edges goes to that folder.
+names, exactly one cutting gap apart and facing each other over at least the minimum length; no
+edge is reported twice. With a second argument, an SVG picture of each layout with its common edges goes to that folder.
 """
 
 import json
@@ -124,6 +124,10 @@ def check(layout, pictures):
                 errors.append(f'{where}: copies {i} and {j} are {d:.7f} apart')
     for k, e in enumerate(layout['edges']):
         errors += [f'{where}: edge {k}: {text}' for text in edge_errors(e, copies, gap, layout['minimumLength'])]
+        for j in range(k):
+            if layout['edges'][j][0::2] == e[0::2] and all(
+                    abs(a - b) <= EXACT for a, b in zip(layout['edges'][j][1] + layout['edges'][j][3], e[1] + e[3])):
+                errors.append(f'{where}: edge {k} repeats edge {j}')
     if layout['commonEdge'] != 1 and layout['edges']:
         errors.append(f'{where}: edges recorded with common edges off')
     if pictures:

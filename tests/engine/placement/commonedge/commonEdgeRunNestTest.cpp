@@ -6,6 +6,8 @@
 // commonEdgeRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
+#include "engine/io/geometry/geometryFromFile.h"
+#include "engine/io/geometry/prfFile.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
@@ -15,7 +17,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +32,36 @@ constexpr double pi = 3.141592653589793;
 using engineTest::polygon;
 using engineTest::profile;
 
-// The boundary first, then its holes; leads are lines drawn as lead-ins of the boundary.
+// The boundary first, then its holes; leads are lines drawn as lead-ins of the boundary. A part
+// read from a file is drawn from it; its profiles are the file's, for the check.
 struct partDef {
     std::string name;
     int quantity;
     std::vector<profile> profiles;
     profile leadin;
+    std::string file = {};
 };
+
+// A sample part file of the repository: its boundary, then its holes and other inner profiles.
+partDef samplePart(const std::string& name, int quantity, const std::string& file)
+{
+    const std::string path =
+        (std::filesystem::path(TARNEX_TEST_DATA).parent_path().parent_path() / "data" / file).string();
+    zorafit::prfGeometry geometry;
+    EXPECT_EQ(zorafit::prfReadFile(path, geometry), zorafit::prfRead) << path;
+    partDef part{name, quantity, {}, {}, path};
+    for (const auto* groups : {&geometry.tree.boundaryGroups, &geometry.tree.holeGroups, &geometry.tree.typedGroups})
+        for (const zorafit::geomTreeGroup& g : *groups)
+            for (const zorafit::geomTreeProfile& p : g.profiles) {
+                profile out;
+                for (const zorafit::geomTreeEntity& e : p.entities) {
+                    const char kind = e.type == 0 ? 'L' : e.type == 1 ? 'A' : 'C';
+                    out.push_back({kind, {e.v[0], e.v[1], e.v[2], e.v[3], e.sweep}});
+                }
+                part.profiles.push_back(out);
+            }
+    return part;
+}
 
 std::vector<partDef> mixedParts()
 {
@@ -71,6 +99,8 @@ struct runRecord {
     const std::vector<partDef>* parts = nullptr;
     std::vector<int> messages;
     std::vector<layout> layouts;
+    std::filesystem::path workFolder;     // the engine makes its own work folder inside
+    std::map<std::string, int> workFiles; // by extension, while the first sheet is reported
 };
 
 runRecord* record = nullptr;
@@ -85,8 +115,11 @@ int onProgress(int, const char*) { return 1; }
 
 int onPartGeometry(const char* name, nestErrorCB)
 {
-    for (const partDef& p : *record->parts)
-        if (p.name == name) engineTest::drawProfiles(p.profiles, p.leadin);
+    for (const partDef& p : *record->parts) {
+        if (p.name != name) continue;
+        if (!p.file.empty()) return NReadGeometryFromDwg(p.file.c_str(), onError);
+        engineTest::drawProfiles(p.profiles, p.leadin);
+    }
     return 1;
 }
 
@@ -98,6 +131,9 @@ int onSheetGeometry(const char*, nestErrorCB)
 
 int onNestedSheet(int)
 {
+    if (record->layouts.empty())
+        for (const auto& f : std::filesystem::recursive_directory_iterator(record->workFolder))
+            ++record->workFiles[f.path().extension().string()];
     layout l;
     engineTest::nestedSheet sheet = engineTest::readNestedSheet();
     l.length = sheet.length;
@@ -133,14 +169,17 @@ struct variant {
     bool outline = false;               // the drawn sheet instead of the plate
     int bestDirection = 0;              // 1: both directions tried on the whole order, the better one reported
     double length = 40.0, width = 25.0; // the plate
+    double cutter = 0.1;                // the run's; a part file may name its own
+    double partCutter = -1.0;           // the parts' own, when they all name one
 };
 
-constexpr double resolution = 0.25, clearance = 0.2, cutter = 0.1, collar = 0.5, minimumLength = 1.0;
+constexpr double resolution = 0.25, clearance = 0.2, collar = 0.5, minimumLength = 1.0;
 // The parts' sets keep the common-cut offset of their analysis as half gap: 1.5 cutters and the
-// clearance for drawings without offsets of their own. Common edges lie twice that apart. With the
-// switch off the check looks only at the sheet and the missing edges: the plain distances are the
-// exact runs' to check.
-constexpr double gap = 2.0 * (1.5 * cutter + clearance);
+// clearance (a part's own cutter where its file names one). Common edges lie twice that apart.
+// With the switch off the check looks only at the sheet and the missing edges: the plain
+// distances are the exact runs' to check.
+constexpr double gapOf(double cutter) { return 2.0 * (1.5 * cutter + clearance); }
+constexpr double gap = gapOf(variant{}.cutter);
 
 class CommonEdgeRunNest : public ::testing::Test {
 protected:
@@ -151,20 +190,23 @@ protected:
     }
     void TearDown() override { record = nullptr; }
 
-    void nest(const variant& v, const std::vector<partDef>& parts, double length, double width)
+    // clusters adds the order's clusters after its parts; wanted counts the copies laid out.
+    void nest(const variant& v, const std::vector<partDef>& parts, double length, double width,
+              const std::function<void()>& clusters = {}, int wanted = -1)
     {
         SCOPED_TRACE(v.name);
         run = runRecord{};
         run.parts = &parts;
         {
             tarnex::test::TempFolder temp{"tarnex-common-edge-run"};
+            run.workFolder = temp.path();
             ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
             engineTest::installRunCallbacks(
                 {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
             NStartSetParams();
             NSetResolution(resolution);
             NSetClearance(clearance);
-            NSetCutterDiameter(cutter);
+            NSetCutterDiameter(v.cutter);
             NSetMinComnEdgeLength(minimumLength);
             NSetComnEdgeProximity(v.proximity);
             NSetProxAngle(v.proximityAngle);
@@ -177,6 +219,7 @@ protected:
             for (const partDef& p : parts)
                 ASSERT_EQ(
                     NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0), 1);
+            if (clusters) clusters();
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
             ASSERT_EQ(NAddSheetInfo(v.outline ? "outline" : "plate", 4, 1, v.outline ? 0 : 1, v.outline ? 0.0 : length,
@@ -186,8 +229,11 @@ protected:
             NCloseZorafit();
         }
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-        int placed = 0, wanted = 0, edges = 0;
-        for (const partDef& p : parts) wanted += p.quantity;
+        int placed = 0, edges = 0;
+        if (wanted < 0) {
+            wanted = 0;
+            for (const partDef& p : parts) wanted += p.quantity;
+        }
         for (const layout& l : run.layouts) {
             placed += static_cast<int>(l.placed.size());
             edges += static_cast<int>(l.edges.size());
@@ -196,6 +242,13 @@ protected:
             EXPECT_EQ(l.pastLastAnswer, 0);
         }
         EXPECT_EQ(placed, wanted);
+        // The fine fit reads each part's drawn outlines and the raster its common-cut maps with
+        // their border maps.
+        if (v.commonTool == 1) {
+            for (const char* extension : {".org", ".off", ".cmc", ".exc"}) {
+                EXPECT_GE(run.workFiles[extension], static_cast<int>(parts.size())) << extension;
+            }
+        }
         if (v.commonTool == 1) EXPECT_GT(edges, 0);
         else EXPECT_EQ(edges, 0);
         write(v, parts);
@@ -212,9 +265,9 @@ protected:
         int sheet = 0;
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
-              << ", \"gap\": " << (v.commonTool == 1 ? gap : 0.0) << ", \"collar\": " << collar
-              << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
-              << ", \"sheet\": ";
+              << ", \"gap\": " << (v.commonTool == 1 ? gapOf(v.partCutter >= 0.0 ? v.partCutter : v.cutter) : 0.0)
+              << ", \"collar\": " << collar << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length
+              << ", \"width\": " << l.width << ", \"sheet\": ";
             if (v.outline) profiles(outlineSheet);
             else f << "null";
             f << ", \"parts\": {";
@@ -261,6 +314,76 @@ TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
     // clang-format on
     const std::vector<partDef> parts = mixedParts();
     for (const variant& v : variants) nest(v, parts, v.length, v.width);
+}
+
+// Clusters are fitted whole and laid out as their members: plates asked for as a pair cluster,
+// and as a user cluster of two plates one above the other. Every edge names member copies as the
+// layout lists them, and the check holds the members to the gap like any part.
+TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
+{
+    const std::vector<partDef> parts = {{"plate", 6, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}}};
+    const auto pair = [] {
+        ASSERT_EQ(NStartCluster("twins", 1, 0, 0, 1), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddPairInfo("twins", 90.0, 'N', 1, 2), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    const auto user = [] {
+        ASSERT_EQ(NStartCluster("duo", 4, 0, 0, 1), 1);
+        ASSERT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 1), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 4.0 + gap, 0.0), 1);
+        ASSERT_EQ(NEndCluster(), 1);
+    };
+    const std::pair<variant, std::function<void()>> runs[] = {{{"pair-cluster", 1, 0.0, 361.0, 0}, pair},
+                                                              {{"user-cluster", 1, 0.0, 361.0, 0}, user}};
+    for (const auto& [v, clusters] : runs) nest(v, parts, v.length, v.width, clusters, 6);
+}
+
+// The sample bracket of the repository's jobs (an arc in its outline, a slot and a bore, a lead-in
+// and an arc lead-out), read from its part file, with plates: plain, with proximity and with
+// lead-ins removed on common cuts. The file names a cutter of 0.2 and the run cuts with it, so
+// that every pair of parts has one gap.
+TEST_F(CommonEdgeRunNest, SampleBracketsShareEdges)
+{
+    const std::vector<partDef> parts = {samplePart("bracket", 4, "jobs/parts/bracket.prf"),
+                                        {"plate", 4, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}}};
+    // clang-format off
+    const variant variants[] = {
+        {"bracket", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 0.2},
+        {"bracket-proximity", 1, 0.5, 5.0, 0, 1, false, 0, 200.0, 120.0, 0.2},
+        {"bracket-remove-leadins", 1, 0.0, 361.0, 1, 1, false, 0, 200.0, 120.0, 0.2},
+    };
+    // clang-format on
+    for (const variant& v : variants) nest(v, parts, v.length, v.width);
+}
+
+// Part groups in a common-edge run, placed on trial (type 1) and one after another (type 2): the
+// trial placements leave no sets and no edges behind, so every edge names a copy of the layout
+// and the kept copies keep the gap.
+TEST_F(CommonEdgeRunNest, GroupsLeaveNoTrialEdges)
+{
+    const std::vector<partDef> all = mixedParts();
+    const std::vector<partDef> parts = {all[0], all[1], all[2]};
+    for (int type : {1, 2}) {
+        const auto group = [type] {
+            ASSERT_EQ(NStartGroup("kit", type, 10, 0, 10), 1);
+            ASSERT_EQ(NAddGroupMember("plate", 2, -1), 1);
+            ASSERT_EQ(NAddGroupMember("angle", 1, -1), 1);
+            ASSERT_EQ(NEndGroup(), 1);
+        };
+        const variant v{type == 1 ? "group-trial" : "group-sequential", 1, 0.0, 361.0, 0};
+        nest(v, parts, v.length, v.width, group, 13); // the fourth angle belongs to no whole group
+    }
+}
+
+// Brackets whose file names a cutter of 0.2 in a run that cuts with 1.0: their common-cut offset
+// is their own, much smaller than the run's, and they still stay inside the sheet less its collar.
+TEST_F(CommonEdgeRunNest, APartsOwnCutterKeepsItInsideTheCollar)
+{
+    const std::vector<partDef> parts = {samplePart("bracket", 3, "jobs/parts/bracket.prf")};
+    const variant v{"bracket-own-cutter", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 1.0, 0.2};
+    nest(v, parts, v.length, v.width);
 }
 
 } // namespace

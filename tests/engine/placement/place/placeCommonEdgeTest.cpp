@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/placement/place/placeStore.h"
+#include "tests/engine/placement/place/placeTestSupport.h"
 
 using namespace zorafit;
 
@@ -147,6 +148,62 @@ TEST_F(PlaceCommonEdge, ACellBeforeTheMapCountsAsTheFirst)
     placeFineCellOnSheet(plain, kind1, far, params, row, column);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 1);
+}
+
+// A fine fit that moves every copy half a cell right and up.
+class halfCellFit final : public placeModules {
+public:
+    int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override { return 1; }
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override
+    {
+        reference = {cellOrigin.x + 0.5, cellOrigin.y + 0.5};
+    }
+};
+
+class PlaceCommonEdgeBorder : public placeTest::fixture {};
+
+// A copy the fit moved off the cell grid is marked with its ".exc" border map, which covers it
+// wherever it lies within a cell: its own cells and the next ones, also the top row and right
+// column it was moved into. Once the sheet holds a copy the border map goes one cell below and
+// left of the copy's cell.
+TEST_F(PlaceCommonEdgeBorder, AMovedCopyIsMarkedWithItsBorderMap)
+{
+    struct row {
+        int firstPlacementDone;
+        int from; // the first marked row and column
+    };
+    for (const row& c : {row{0, 4}, row{1, 3}}) {
+        SCOPED_TRACE(c.firstPlacementDone);
+        parts.clear();
+        const std::size_t p = addPart("q1", {{placeTest::block(4, 4)}}, 1, ".exc");
+        makeSheet(10, 10);
+        placeEntry record;
+        record.header.cmap = cellMapTest::mapOf(placeTest::block(2, 2), 2);
+        record.map = record.header.cmap.get();
+        record.header.boxLength = record.header.boxWidth = 2.0;
+        halfCellFit fit;
+        worker.modules = &fit;
+        worker.firstPlacementDone = c.firstPlacementDone;
+        params.exactDistance = 1;
+        params.commonEdge = 1;
+        partPosnOnSheet pair[2];
+        placePositionFromCell(sheetMap, record, 4, 4, params, pair[0]);
+        placeCellOriginPosition(sheetMap, record, 4, 4, params, pair[1]);
+        ASSERT_EQ(placeCommonEdgeFitStore(worker, parts[p], sheetMap, record, pair, 0, params, result), 1);
+        for (int r = 1; r <= 10; ++r) {
+            const bool marked = r >= c.from && r < c.from + 4;
+            const cellMapTest::runList expected = marked
+                                                      ? cellMapTest::runList{{1, c.from - 1}, {c.from + 4, 7 - c.from}}
+                                                      : cellMapTest::runList{{1, 10}};
+            EXPECT_EQ(cellMapTest::runsOf(sheetMap.cmap->row(r - 1)), expected) << "row " << r;
+        }
+        const std::vector<partPosnOnSheet> stored = positionsOf("q1");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_DOUBLE_EQ(stored[0].x, 3.5);
+        EXPECT_DOUBLE_EQ(stored[0].boxLength, 2.0); // the copy's own box, not the border map's
+        worker.modules = nullptr;
+        result = placeSheetResult{};
+    }
 }
 
 } // namespace
