@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +56,8 @@ std::string ScratchPath(const char* name)
     return tarnex::ToNative(tarnex::JoinPath(tarnex::TempFolder(), CString(name))) + "." + std::to_string(getpid());
 }
 
+void RemoveSavedFile();
+
 const std::string& SavedFile()
 {
     static const std::string path = [] {
@@ -64,8 +67,13 @@ const std::string& SavedFile()
         nest.Save(CString(p.c_str()));
         return p;
     }();
+    // The file is the bench's own: it goes when the run ends, before its name does.
+    static const bool removedAtExit = std::atexit(RemoveSavedFile) == 0;
+    (void)removedAtExit;
     return path;
 }
+
+void RemoveSavedFile() { unlink(SavedFile().c_str()); }
 
 void BM_NestLoad(benchmark::State& state)
 {
