@@ -26,13 +26,14 @@ using namespace zorafit;
 
 namespace {
 
-// The members by name, as outlines: a 4 x 4 "square", an "ell" of 6 x 4 with a 4 x 2 corner cut
+// The members by name, as outlines: a 4 x 4 "square", a 10 x 4 "plate", an "ell" of 6 x 4 with a 4 x 2 corner cut
 // away, a right-angled "wedge" with legs 6 and 5, a "tee", a "chevron", "stairs" of three steps
 // and a "hook".
 const std::map<std::string, std::vector<std::pair<double, double>>>& memberOutlines()
 {
     static const std::map<std::string, std::vector<std::pair<double, double>>> outlines = {
         {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        {"plate", {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
         {"ell", {{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 4}, {0, 4}}},
         {"wedge", {{0, 0}, {6, 0}, {0, 5}}},
         {"tee", {{0, 0}, {2, 0}, {2, 4}, {4, 4}, {4, 6}, {-2, 6}, {-2, 4}, {0, 4}}},
@@ -155,6 +156,22 @@ TEST_F(PrepPreparePart, ACopyAngleMetAgainIsTakenFromTheCache)
     EXPECT_EQ(cache.size(), 2);
     EXPECT_EQ(element.positions[1].angle, 180.0);
     EXPECT_NE(element.positions[1].translateX, element.positions[0].translateX);
+}
+
+// A pair's drawing holds both copies, so a pair of 10 x 4 plates measures 80 and twice a plate's
+// perimeter, side by side or stacked: the run counts sheet utilisation from it.
+TEST_F(PrepPreparePart, APairMeasuresTheAreaOfItsTwoCopies)
+{
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        partToBeNested part = pairOf("plate", kind);
+        part.clusterFlag = 1;
+        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+        EXPECT_EQ(part.prepared, 1);
+        EXPECT_NEAR(part.type.measures[2], 80.0, 1e-9);
+        EXPECT_NEAR(part.type.measures[3], 56.0, 1e-9);
+        EXPECT_LE(part.cluster->utilisation, 100.0 + 1e-9);
+    }
 }
 
 // The distance from a point to the ell's copy at its placement (0 inside).
