@@ -16,6 +16,7 @@
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/pair/prepCopyMapCache.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
@@ -172,6 +173,43 @@ TEST_F(PrepPreparePart, APairMeasuresTheAreaOfItsTwoCopies)
         EXPECT_NEAR(part.type.measures[3], 56.0, 1e-9);
         EXPECT_LE(part.cluster->utilisation, 100.0 + 1e-9);
     }
+}
+
+// With exact distance a pair of plates stacked (kind 1) or side by side (kind 2) closes up onto
+// its common cut, off the cells (the grown plate is 26.25 by 11.25 cells): the copies' offset
+// outlines touch along the facing sides, which the common-cut trial measures; so does a cluster
+// that prefers common edges, placed by that trial.
+TEST_F(PrepPreparePart, APairWithExactDistanceClosesUpOntoItsCommonCut)
+{
+    params.prep.exactDistance = 1;
+    params.prep.resolution = 0.4;
+    for (int prefer : {0, 1})
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " prefer " << prefer);
+            partToBeNested part = pairOf("plate", kind);
+            part.cluster->preferCommonEdge = prefer;
+            ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+            ASSERT_EQ(part.cluster->kind, kind);
+            const std::array<double, 4> a = copyBox(part, 0), b = copyBox(part, 1);
+            const int axis = kind == 1 ? 1 : 0;
+            const double gap = std::max(b[axis] - a[axis + 2], a[axis] - b[axis + 2]);
+            EXPECT_NEAR(gap, 0.0, 1e-6);
+
+            nestDrawing drawing(10, 100), grown(10, 100);
+            services.fetchDrawing("plate", drawing);
+            geometry.offsetPartDrawing(drawing, params.prep.partOffset, 1, grown);
+            const clusterElement& element = *part.cluster->members.find(0);
+            std::unique_ptr<nestDrawing> first =
+                cmapPlacedCopy(grown, element.positions[0].angle, element.positions[0].x, element.positions[0].y, 1);
+            std::unique_ptr<nestDrawing> second =
+                cmapPlacedCopy(grown, element.positions[1].angle, element.positions[1].x, element.positions[1].y, 2);
+            pairCommonCutFinder cuts;
+            const prepCommonCut cut = cuts.find(part, *first, *second, kind == 1 ? 2 : 1);
+            EXPECT_TRUE(cut.found);
+            EXPECT_NEAR(cut.overlap, 0.0, 1e-6);
+            // The grown corners are rounded, leaving 10.25 and 4.25 of straight side.
+            EXPECT_NEAR(cut.length, kind == 1 ? 10.25 : 4.25, 1e-6);
+        }
 }
 
 // The distance from a point to the ell's copy at its placement (0 inside).
