@@ -13,14 +13,7 @@ namespace {
 
 using travelTest::square;
 
-nestDrawing drawingOf(const std::vector<profileEntity>& outline)
-{
-    nestDrawing drawing{10, 100};
-    auto list = std::make_unique<profileEntityList>(10, 100);
-    for (const profileEntity& e : outline) list->append(e);
-    drawing.append(engineTest::profile(profileBoundary, std::move(list)));
-    return drawing;
-}
+nestDrawing drawingOf(const std::vector<profileEntity>& outline) { return travelTest::drawingOf({outline}); }
 
 // The second copy slides onto the first, from either side, and the two outlines then share the
 // pieces of their facing edges; copies that meet at a point, or never, share no cut.
