@@ -1,9 +1,19 @@
 #include "engine/profiles/pair/pairClusterSteps.h"
 
+#include <cmath>
+
+#include "engine/geometry/travel/contourSetCommonCut.h"
 #include "engine/profiles/pair/cluPairOffsets.h"
 #include "engine/profiles/pair/prepPairAngles.h"
 
 namespace zorafit {
+
+double pairClusterSteps::commonCutOverlap(partToBeNested&, const nestDrawing& first, const nestDrawing& second,
+                                          int mode)
+{
+    contourCommonCut cut;
+    return contourSetBuildForPart(first, second, mode, cut) ? cut.overlap : 0.0;
+}
 
 bool pairClusterSteps::computePairOffsets(partToBeNested& part, const nestDrawing& cluster,
                                           const nestDrawing& offsetCluster, double& columnStep, double& rowStep)
@@ -25,6 +35,16 @@ bool pairClusterSteps::choosePairAngle(partToBeNested& part, double& angle)
     if (choice.found != 1 && part.angles.size() != 1) return false;
     angle = choice.first;
     return true;
+}
+
+prepCommonCut pairCommonCutFinder::find(partToBeNested&, const nestDrawing& first, const nestDrawing& second,
+                                        int arrangement)
+{
+    contourCommonCut cut;
+    if (!contourSetBuildForPart(first, second, arrangement == 2 ? commonCutStacked : commonCutSideBySide, cut))
+        return {};
+    // The trial moves the second copy towards the first by this much, whichever side it lies.
+    return {true, std::fabs(cut.overlap), cut.length};
 }
 
 } // namespace zorafit

@@ -20,9 +20,7 @@ void prepPairCommonCut(partToBeNested& part, const cmapPrepParams& run, const ne
         return steps.commonCutOverlap(part, *a, *b, mode);
     };
     if (arrangement == 1 && (kind != 12 || part.commonEdge == 1)) {
-        double d = overlap(1);
-        if (std::fabs(d) > limit && part.commonEdge == 1) d = 0.0;
-        second.x -= d;
+        second.x -= overlap(1);
         if (kind == 7) arrangement = 2;
     }
     if (arrangement == 2) {

@@ -252,7 +252,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             if (cluster.preferCommonEdge == 1 && built >= 1 && built <= 3) {
                 prepPairCutPass first;
                 double bestLength = 0.0;
-                prepCommonCutFinder cuts;
+                pairCommonCutFinder cuts;
                 prepTryPairPlacement(part, run, offset, trial, placed, element->positions[0].angle,
                                      element->positions[1].angle, 0, first, bestLength, placement.arrangement, cuts);
             }

@@ -76,7 +76,7 @@ void copyHeaderWithBorder(const angularCmap& record, angularCmap& border)
     border.boxWidth = record.boxWidth + 2.0;
 }
 
-// Clusters of two placements of one member: their area and perimeter are twice the member's.
+// Clusters of two placements of one member.
 bool pairLikeCluster(int kind)
 {
     return kind == 1 || kind == 2 || kind == 3 || kind == 7 || kind == 10 || kind == 11 || kind == 12;
@@ -110,12 +110,13 @@ void cmapMeasurePart(cmapPrepPart& part, const nestDrawing& drawing, const nestD
             part.clusterBox[0] = box[2] - box[0];
             part.clusterBox[1] = box[3] - box[1];
         }
-        double scale = 1.0;
-        if (pairLikeCluster(part.clusterKind)) scale = 2.0;
+        // A cluster's drawing holds every copy, so its net area is already the cluster's; its first
+        // profile is one copy's outline, so the perimeter counts the copies.
+        double copies = 1.0;
+        if (pairLikeCluster(part.clusterKind)) copies = 2.0;
         else if (part.clusterKind == 5)
-            scale = double(part.gridCounts[0]) * double(part.gridCounts[1]) * (part.gridForm != 2 ? 2.0 : 1.0);
-        part.netArea *= scale;
-        part.perimeter *= scale;
+            copies = double(part.gridCounts[0]) * double(part.gridCounts[1]) * (part.gridForm != 2 ? 2.0 : 1.0);
+        part.perimeter *= copies;
         double own[4] = {0, 0, 0, 0};
         double boxArea = cmapProfilesBox(drawing, own) ? (own[2] - own[0]) * (own[3] - own[1]) : 0.0;
         part.clusterUtilisation = boxArea > 0.0 ? part.netArea * 100.0 / boxArea : -1.0;
@@ -291,17 +292,19 @@ void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, cons
         }
     } else if (params.commonEdge && (part.orientation.fitType != 3 || kind == 2)) {
         offsetFlag = 0;
-        if (part.commonEdgeFlag == 0) offsetDistance = m >= -1e-4 ? 1.5 * m + params.clearance : 1.5 * params.cutterDiameter + params.clearance;
+        if (part.commonEdgeFlag == 0)
+            offsetDistance = m >= -1e-4 ? 1.5 * m + params.clearance : 1.5 * params.cutterDiameter + params.clearance;
     }
 }
 
-int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDistance, int commonPunch, angularCmap& record,
-                       angularCmap* border)
+int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDistance, int commonPunch,
+                       angularCmap& record, angularCmap* border)
 {
     int mode = commonPunch == 1 ? 3 : exactDistance == 1 ? 2 : 1;
     cmapMapSet set = cmapCreateFromProfiles(grown, cellSize, cmapKind::compact, mode);
     if (!set.map) {
-        nestReportMessage(nestMsgPartAnalysis, nestSeverity::error, nestOutput::shown, nestCurrentEngine().currentPartName);
+        nestReportMessage(nestMsgPartAnalysis, nestSeverity::error, nestOutput::shown,
+                          nestCurrentEngine().currentPartName);
         return 0;
     }
     record.cmap = std::move(set.map);
@@ -324,11 +327,11 @@ struct orientationJob {
 
 struct mapFiles {
     std::string mainPath;
-    std::string borderPath; // empty: no border file
-    std::string profilePath; // empty: no profile file
-    bool profilesOfGrown = true; // the grown outline (else the drawing as given) goes to the profile file
-    bool partInPartSet = false;  // the maps of what lies inside the outer boundary only
-    bool trackGrownBox = false;  // part and part-hole maps keep the part's smallest grown box
+    std::string borderPath;           // empty: no border file
+    std::string profilePath;          // empty: no profile file
+    bool profilesOfGrown = true;      // the grown outline (else the drawing as given) goes to the profile file
+    bool partInPartSet = false;       // the maps of what lies inside the outer boundary only
+    bool trackGrownBox = false;       // part and part-hole maps keep the part's smallest grown box
     bool orientationProfiles = false; // profiles bound to one orientation join only that orientation
 };
 
@@ -373,9 +376,10 @@ struct orientationProgress {
 };
 
 // 1 when every orientation was written, 0 on a failure; stopped is set when progress asked to stop.
-int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const nestDrawing& grown, const cmapPrepParams& params,
-                         Dpoint2 centroid, bool boxCentre, const std::vector<orientationJob>& jobs, double offsetDistance,
-                         const mapFiles& files, orientationProgress& progress, bool& stopped)
+int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const nestDrawing& grown,
+                         const cmapPrepParams& params, Dpoint2 centroid, bool boxCentre,
+                         const std::vector<orientationJob>& jobs, double offsetDistance, const mapFiles& files,
+                         orientationProgress& progress, bool& stopped)
 {
     stopped = false;
     auto failWrite = [&] {
@@ -383,7 +387,8 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         return 0;
     };
     int count = static_cast<int>(jobs.size());
-    std::unique_ptr<cmapByteSink> mainFile = cmapCreateWorkFile(files.mainPath, params.resolution, offsetDistance, 0.0, count);
+    std::unique_ptr<cmapByteSink> mainFile =
+        cmapCreateWorkFile(files.mainPath, params.resolution, offsetDistance, 0.0, count);
     if (!mainFile) return failWrite();
     std::unique_ptr<cmapByteSink> borderFile, profileFile;
     if (!files.borderPath.empty()) {
@@ -447,7 +452,8 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
         record.marker = 1;
         angularCmap border;
         cmapSetRowFixupDistance(offsetDistance);
-        if (!cmapBuildMapRecord(*turnedGrown, params.resolution, params.exactDistance, params.commonPunch, record, &border)) {
+        if (!cmapBuildMapRecord(*turnedGrown, params.resolution, params.exactDistance, params.commonPunch, record,
+                                &border)) {
             result = 0;
             break;
         }
@@ -465,7 +471,8 @@ int writeOrientationMaps(cmapPrepPart& part, const nestDrawing& drawing, const n
             const nestDrawing& outline = files.profilesOfGrown ? *turnedGrown : *turned;
             double box[4];
             cmapProfilesBox(outline, box);
-            if (!cmapWriteProfileBlock(*profileFile, outline, box, job.stored, offsetDistance, part.commonPunchFlag)) result = failWrite();
+            if (!cmapWriteProfileBlock(*profileFile, outline, box, job.stored, offsetDistance, part.commonPunchFlag))
+                result = failWrite();
         }
         if (!progress.after(job.stored)) {
             stopped = true;
@@ -487,20 +494,24 @@ struct textProgress final : orientationProgress {
 };
 
 // The grown drawing, without degenerate entities; false when the offsetter gives nothing.
-bool growDrawing(const nestDrawing& drawing, cmapPrepGeometry& geometry, double distance, int offsetFlag, nestDrawing& grown)
+bool growDrawing(const nestDrawing& drawing, cmapPrepGeometry& geometry, double distance, int offsetFlag,
+                 nestDrawing& grown)
 {
     if (!geometry.offsetPartDrawing(drawing, distance, offsetFlag, grown) || grown.count == 0) return false;
     dwgDropDegenerateEntities(grown);
     return true;
 }
 
-std::string partBase(const cmapPrepParams& params, const cmapPrepPart& part) { return cmapWorkFilePath(params.workFolder, part.shortId, ""); }
+std::string partBase(const cmapPrepParams& params, const cmapPrepPart& part)
+{
+    return cmapWorkFilePath(params.workFolder, part.shortId, "");
+}
 
 } // namespace
 
-int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry,
-                          double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
-                          const std::string& companionExtension)
+int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
+                          cmapPrepGeometry& geometry, double offsetDistance, int kind, int offsetFlag,
+                          const std::string& mainExtension, const std::string& companionExtension)
 {
     std::vector<orientationItem> items;
     if (!cmapOrientationList(part.orientation, items, part.quarterTurnFlag)) return 0;
@@ -526,7 +537,8 @@ int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const 
     }
     textProgress progress(part.progressText);
     bool stopped = false;
-    return writeOrientationMaps(part, drawing, grown, params, centroid, boxCentre, jobs, offsetDistance, files, progress, stopped);
+    return writeOrientationMaps(part, drawing, grown, params, centroid, boxCentre, jobs, offsetDistance, files,
+                                progress, stopped);
 }
 
 int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
@@ -538,7 +550,8 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
     int quarter = 0;
     std::vector<orientationItem> ignored;
     if (!cmapOrientationList(part.orientation, ignored, quarter)) return 0;
-    int slots = part.orientation.ownAngles.empty() ? static_cast<int>(ignored.size()) : 4 * static_cast<int>(part.orientation.ownAngles.size());
+    int slots = part.orientation.ownAngles.empty() ? static_cast<int>(ignored.size())
+                                                   : 4 * static_cast<int>(part.orientation.ownAngles.size());
     part.quarterTurnFlag = quarter;
     std::vector<double> angles;
     if (!angleListBuild(part.orientation, slots, quarter, angles)) return 0;
@@ -600,7 +613,8 @@ int cmapBuildAndCachePartMaps(cmapPrepPart& part, const nestDrawing& drawing, co
         const cmapPrepPart& part;
     } progress(engine, part);
     bool stopped = false;
-    int result = writeOrientationMaps(part, drawing, grown, params, centroid, false, jobs, offsetDistance, files, progress, stopped);
+    int result = writeOrientationMaps(part, drawing, grown, params, centroid, false, jobs, offsetDistance, files,
+                                      progress, stopped);
     return stopped ? 1 : result;
 }
 

@@ -47,11 +47,11 @@ struct cmapPrepPart {
     int clusterCommonPunchFlag = 0;
     int hasPunchProfiles = 0;
     int commonEdgeFlag = 0;
-    int quarterTurnFlag = 0; // set by the orientation rule
-    double perimeter = 0.0;  // the first profile's length
-    int preOffset = 0;       // the drawing already holds its offset outline
-    double baseCorner[2] = {0.0, 0.0}; // minimum corner of the ungrown outline at angle 0
-    int grownBoxSwitch = 1;            // 0: the smallest grown box below is kept up to date
+    int quarterTurnFlag = 0;             // set by the orientation rule
+    double perimeter = 0.0;              // the first profile's length
+    int preOffset = 0;                   // the drawing already holds its offset outline
+    double baseCorner[2] = {0.0, 0.0};   // minimum corner of the ungrown outline at angle 0
+    int grownBoxSwitch = 1;              // 0: the smallest grown box below is kept up to date
     double grownBox[2] = {100.0, 100.0}; // width and height of the grown outline with the smallest side
 
     // The measures the build writes (the part record keeps them): the net area of the drawing,
@@ -95,7 +95,7 @@ void dwgDropDegenerateEntities(nestDrawing& drawing);
 // is used twice, the middle of the two placements (by the step angle's rule).
 Dpoint2 cmapPartCentroid(const cmapPrepPart& part, Dpoint2 firstProfileCentroid);
 // Writes the part's measures from its drawing and its grown drawing: areas, area centre,
-// perimeter, and for clusters the scaled area and perimeter, the box and the utilisation.
+// perimeter, and for clusters the perimeter of all their copies, the box and the utilisation.
 // The perimeter is the first profile's of the drawing, or of the grown drawing when grownPerimeter.
 void cmapMeasurePart(cmapPrepPart& part, const nestDrawing& drawing, const nestDrawing& grown, Dpoint2 centroid,
                      bool grownPerimeter);
@@ -106,14 +106,14 @@ void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, cons
 
 // Rasterises one orientation's grown drawing into the record (map and, in the exact modes, the
 // border record); 0 with message 607 when no map can be made.
-int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDistance, int commonPunch, angularCmap& record,
-                       angularCmap* border);
+int cmapBuildMapRecord(const nestDrawing& grown, double cellSize, int exactDistance, int commonPunch,
+                       angularCmap& record, angularCmap* border);
 
 // Writes the part's map file of the kind (1 part maps, 2 common-cut maps) with its companions;
 // 1 on success, 0 on failure or a stop from the progress callback.
-int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry,
-                          double offsetDistance, int kind, int offsetFlag, const std::string& mainExtension,
-                          const std::string& companionExtension);
+int cmapBuildPartWorkFile(cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params,
+                          cmapPrepGeometry& geometry, double offsetDistance, int kind, int offsetFlag,
+                          const std::string& mainExtension, const std::string& companionExtension);
 
 // The map cache's builder of one map family (1 part maps, 2 common-cut maps, 4 part-hole maps):
 // the orientations of the cached list, in whole degrees from the base angle of the run's nesting

@@ -17,7 +17,7 @@ class prepPairSteps {
 public:
     virtual ~prepPairSteps() = default;
     // With exact distance or common punch: how far the second copy moves onto the common cut
-    // (mode 1 along x, mode 2 along y); 0 for no move.
+    // (mode 1 along x, mode 2 along y); 0 for no move, and when the copies share no cut line.
     virtual double commonCutOverlap(partToBeNested&, const nestDrawing& /*first*/, const nestDrawing& /*second*/,
                                     int /*mode*/)
     {

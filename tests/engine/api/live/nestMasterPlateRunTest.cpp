@@ -219,7 +219,7 @@ TEST_F(NestMasterPlateRun, StopLeavesTheEngineUsable)
 
 // A placed cluster's member copies are plain messages (code 0) with master plates and placed
 // copies (code 1) without them; a kept layout counts the cluster's own copies too, so its plates
-// are not nested again on every sheet left.
+// are not nested again on every sheet left, and a pair counts the area of its two plates once.
 TEST_F(NestMasterPlateRun, ClusterMembersAreQuietWithMasterPlates)
 {
     struct row {
@@ -240,9 +240,13 @@ TEST_F(NestMasterPlateRun, ClusterMembersAreQuietWithMasterPlates)
         EXPECT_GT(run.memberReports[r.masterPlate ? 0 : 1], 0) << r.what;
         EXPECT_EQ(run.memberReports[r.masterPlate ? 1 : 0], 0) << r.what;
         EXPECT_EQ(nested, 8) << r.what;
-        int plates = 0;
-        for (std::size_t i = 0; i < run.copies.size(); ++i) plates += run.copies[i] * run.plates[i];
+        int plates = 0, sheets = 0;
+        for (std::size_t i = 0; i < run.copies.size(); ++i) {
+            plates += run.copies[i] * run.plates[i];
+            sheets += run.copies[i];
+        }
         EXPECT_EQ(plates, 8) << r.what;
+        EXPECT_EQ(sheets, 2) << r.what; // two clusters a sheet: a pair alone fills under half of it
     }
 }
 

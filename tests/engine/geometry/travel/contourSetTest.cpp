@@ -102,15 +102,6 @@ std::vector<profileEntity> polygon(const std::vector<Dpoint2>& points)
     return out;
 }
 
-nestDrawing drawingOf(const std::vector<profileEntity>& entities)
-{
-    nestDrawing d{10, 100};
-    auto list = std::make_unique<profileEntityList>(50, 40000);
-    for (const profileEntity& e : entities) list->append(e);
-    d.append(engineTest::profile(profileBoundary, std::move(list)));
-    return d;
-}
-
 } // namespace
 
 TEST(ContourSets, NearlyRectangularByTheSignedAreaOfTheFirstProfile)
@@ -138,7 +129,8 @@ TEST(ContourSets, NearlyRectangularByTheSignedAreaOfTheFirstProfile)
         {"a right triangle", polygon({{0, 0}, {10, 0}, {0, 10}}), false},
         {"clockwise", polygon({{0, 0}, {0, 10}, {100, 10}, {100, 0}}), false},
     };
-    for (const row& c : cases) EXPECT_EQ(profileIsNearlyRectangular(drawingOf(c.outline)), c.nearly) << c.what;
+    for (const row& c : cases)
+        EXPECT_EQ(profileIsNearlyRectangular(travelTest::drawingOf({c.outline})), c.nearly) << c.what;
 }
 
 TEST(ContourSets, CopyAllExtentsAndCornerBoxMirror)

@@ -24,9 +24,8 @@ inline std::vector<profileEntity> slot(double x, double y, double length, double
             engineTest::line(x + length, y + r, x, y + r), engineTest::arc(x, y, r, 90, 180)};
 }
 
-// A set of one profile per entity list, the first a boundary, the others holes.
-inline zorafit::contourSet setOf(const std::vector<std::vector<profileEntity>>& profiles,
-                                 std::int32_t kind = zorafit::contourSetPart, std::int32_t tag = 0)
+// A drawing of one profile per entity list, the first a boundary, the others holes.
+inline zorafit::nestDrawing drawingOf(const std::vector<std::vector<profileEntity>>& profiles)
 {
     zorafit::nestDrawing drawing{10, 100};
     for (std::size_t i = 0; i < profiles.size(); ++i) {
@@ -34,6 +33,14 @@ inline zorafit::contourSet setOf(const std::vector<std::vector<profileEntity>>& 
         for (const profileEntity& e : profiles[i]) list->append(e);
         drawing.append(engineTest::profile(i == 0 ? zorafit::profileBoundary : zorafit::profileHole, std::move(list)));
     }
+    return drawing;
+}
+
+// The set of drawingOf's drawing.
+inline zorafit::contourSet setOf(const std::vector<std::vector<profileEntity>>& profiles,
+                                 std::int32_t kind = zorafit::contourSetPart, std::int32_t tag = 0)
+{
+    const zorafit::nestDrawing drawing = drawingOf(profiles);
     zorafit::contourSet set;
     zorafit::contourSetFromDrawing(drawing, set);
     set.kind = kind;

@@ -40,8 +40,8 @@ TEST(PairCommonCut, TheSecondCopyClosesUpAlongItsArrangement)
         {7, 1, 0, 1, 0.5, {1, 2}, -0.5, -0.5, 2}, // an overlapping pair both ways, then stacked
         {12, 1, 0, 1, 0.5, {}, 0.0, 0.0, 1},      // interlocked rows keep their place
         {12, 1, 1, 1, 0.5, {1}, -0.5, 0.0, 1},    // unless cut on their common edge
-        {3, 1, 1, 1, 5.0, {1}, 0.0, 0.0, 1},      // more than four cells on a common edge: none
-        {3, 1, 0, 1, 5.0, {1}, -5.0, 0.0, 1},     // elsewhere taken
+        {3, 1, 1, 1, 5.0, {1}, -5.0, 0.0, 1},     // more than four cells onto a common edge's cut
+        {3, 1, 0, 1, 5.0, {1}, -5.0, 0.0, 1},     // or onto a plain one
         {7, 2, 0, 1, 5.0, {2}, 0.0, 0.0, 2},      // nor along y for kind 7
         {3, 1, 0, 0, 0.5, {}, 0.0, 0.0, 1},       // without exact distance or common punch
     };

@@ -16,6 +16,7 @@
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/pair/prepCopyMapCache.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
@@ -26,13 +27,14 @@ using namespace zorafit;
 
 namespace {
 
-// The members by name, as outlines: a 4 x 4 "square", an "ell" of 6 x 4 with a 4 x 2 corner cut
+// The members by name, as outlines: a 4 x 4 "square", a 10 x 4 "plate", an "ell" of 6 x 4 with a 4 x 2 corner cut
 // away, a right-angled "wedge" with legs 6 and 5, a "tee", a "chevron", "stairs" of three steps
 // and a "hook".
 const std::map<std::string, std::vector<std::pair<double, double>>>& memberOutlines()
 {
     static const std::map<std::string, std::vector<std::pair<double, double>>> outlines = {
         {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        {"plate", {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
         {"ell", {{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 4}, {0, 4}}},
         {"wedge", {{0, 0}, {6, 0}, {0, 5}}},
         {"tee", {{0, 0}, {2, 0}, {2, 4}, {4, 4}, {4, 6}, {-2, 6}, {-2, 4}, {0, 4}}},
@@ -155,6 +157,59 @@ TEST_F(PrepPreparePart, ACopyAngleMetAgainIsTakenFromTheCache)
     EXPECT_EQ(cache.size(), 2);
     EXPECT_EQ(element.positions[1].angle, 180.0);
     EXPECT_NE(element.positions[1].translateX, element.positions[0].translateX);
+}
+
+// A pair's drawing holds both copies, so a pair of 10 x 4 plates measures 80 and twice a plate's
+// perimeter, side by side or stacked: the run counts sheet utilisation from it.
+TEST_F(PrepPreparePart, APairMeasuresTheAreaOfItsTwoCopies)
+{
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        partToBeNested part = pairOf("plate", kind);
+        part.clusterFlag = 1;
+        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+        EXPECT_EQ(part.prepared, 1);
+        EXPECT_NEAR(part.type.measures[2], 80.0, 1e-9);
+        EXPECT_NEAR(part.type.measures[3], 56.0, 1e-9);
+        EXPECT_LE(part.cluster->utilisation, 100.0 + 1e-9);
+    }
+}
+
+// With exact distance a pair of plates stacked (kind 1) or side by side (kind 2) closes up onto
+// its common cut, off the cells (the grown plate is 26.25 by 11.25 cells): the copies' offset
+// outlines touch along the facing sides, which the common-cut trial measures; so does a cluster
+// that prefers common edges, placed by that trial.
+TEST_F(PrepPreparePart, APairWithExactDistanceClosesUpOntoItsCommonCut)
+{
+    params.prep.exactDistance = 1;
+    params.prep.resolution = 0.4;
+    for (int prefer : {0, 1})
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " prefer " << prefer);
+            partToBeNested part = pairOf("plate", kind);
+            part.cluster->preferCommonEdge = prefer;
+            ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+            ASSERT_EQ(part.cluster->kind, kind);
+            const std::array<double, 4> a = copyBox(part, 0), b = copyBox(part, 1);
+            const int axis = kind == 1 ? 1 : 0;
+            const double gap = std::max(b[axis] - a[axis + 2], a[axis] - b[axis + 2]);
+            EXPECT_NEAR(gap, 0.0, 1e-6);
+
+            nestDrawing drawing(10, 100), grown(10, 100);
+            services.fetchDrawing("plate", drawing);
+            geometry.offsetPartDrawing(drawing, params.prep.partOffset, 1, grown);
+            const clusterElement& element = *part.cluster->members.find(0);
+            std::unique_ptr<nestDrawing> first =
+                cmapPlacedCopy(grown, element.positions[0].angle, element.positions[0].x, element.positions[0].y, 1);
+            std::unique_ptr<nestDrawing> second =
+                cmapPlacedCopy(grown, element.positions[1].angle, element.positions[1].x, element.positions[1].y, 2);
+            pairCommonCutFinder cuts;
+            const prepCommonCut cut = cuts.find(part, *first, *second, kind == 1 ? 2 : 1);
+            EXPECT_TRUE(cut.found);
+            EXPECT_NEAR(cut.overlap, 0.0, 1e-6);
+            // The grown corners are rounded, leaving 10.25 and 4.25 of straight side.
+            EXPECT_NEAR(cut.length, kind == 1 ? 10.25 : 4.25, 1e-6);
+        }
 }
 
 // The distance from a point to the ell's copy at its placement (0 inside).

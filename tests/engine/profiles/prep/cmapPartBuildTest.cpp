@@ -31,8 +31,10 @@ public:
     {
         lastDistance = distance;
         const profileEntityList& e = *drawing.at(0)->entities;
-        double x0 = e.at(0)->lineStart().x, y0 = e.at(0)->lineStart().y, x1 = e.at(1)->lineEnd().x, y1 = e.at(1)->lineEnd().y;
-        nestDrawing made = rectangleDrawing(x0 - distance, y0 - distance, x1 - x0 + 2 * distance, y1 - y0 + 2 * distance);
+        double x0 = e.at(0)->lineStart().x, y0 = e.at(0)->lineStart().y, x1 = e.at(1)->lineEnd().x,
+               y1 = e.at(1)->lineEnd().y;
+        nestDrawing made =
+            rectangleDrawing(x0 - distance, y0 - distance, x1 - x0 + 2 * distance, y1 - y0 + 2 * distance);
         grown.append(std::move(*made.at(0)));
         // the other profiles as they are
         std::unique_ptr<nestDrawing> rest = cmapCopyDrawing(drawing);
@@ -61,7 +63,8 @@ protected:
 
     int build(int kind = 1)
     {
-        return cmapBuildPartWorkFile(part, drawing, params, geometry, 0.5, kind, 1, kind == 1 ? ".cmp" : ".cmc", kind == 1 ? ".ext" : ".exc");
+        return cmapBuildPartWorkFile(part, drawing, params, geometry, 0.5, kind, 1, kind == 1 ? ".cmp" : ".cmc",
+                                     kind == 1 ? ".ext" : ".exc");
     }
 
     std::vector<angularCmap> readAll(const std::string& path, std::int32_t* count)
@@ -167,7 +170,9 @@ TEST_F(CmapPartBuild, MeasuresAreReadBackFromThePart)
     EXPECT_DOUBLE_EQ(record.cluster->utilisation, -1.0);
 }
 
-TEST_F(CmapPartBuild, ClustersScaleTheirMeasuresAndCentreTwoPlacements)
+// A cluster's drawing holds all its copies (here 10 x 4 plates 20 apart along x): its area is the
+// drawing's, never the member's scaled again, while the perimeter of its first copy is scaled.
+TEST_F(CmapPartBuild, ClustersMeasureAllTheirCopiesAndCentreTwoPlacements)
 {
     struct testCase {
         int kind;
@@ -175,20 +180,24 @@ TEST_F(CmapPartBuild, ClustersScaleTheirMeasuresAndCentreTwoPlacements)
         double step;
         int grid[2];
         int form;
-        double scale;
+        int copies;       // plates in the cluster's drawing
+        double perimeter; // times the first plate's
         double centroidX; // of orientation 0: the centroid point less the grown box's corner (-0.5)
         double centroidY;
     };
     const testCase cases[] = {
         // Two placements (0, 0) and (20, 0), the first profile's centroid (5, 2): d = (5, 2).
-        {10, 2, 90.0, {0, 0}, 2, 2.0, 10.5, 0.5},  // (c + second - d) / 2 = (10, 0)
-        {10, 2, 360.0, {0, 0}, 2, 2.0, 15.5, 2.5}, // (c + second + d) / 2 = (15, 2)
-        {4, 2, 90.0, {0, 0}, 2, 1.0, 10.5, 0.5},   // a user cluster moves its centroid but keeps its measures
-        {10, 1, 90.0, {0, 0}, 2, 2.0, 5.5, 2.5},   // one placement keeps the first profile's centroid
-        {5, 1, 90.0, {2, 3}, 2, 6.0, 5.5, 2.5},    // a grid of single copies
-        {5, 1, 90.0, {2, 3}, 3, 12.0, 5.5, 2.5},   // a grid of pairs
+        {10, 2, 90.0, {0, 0}, 2, 2, 2.0, 10.5, 0.5},  // (c + second - d) / 2 = (10, 0)
+        {10, 2, 360.0, {0, 0}, 2, 2, 2.0, 15.5, 2.5}, // (c + second + d) / 2 = (15, 2)
+        {1, 2, 90.0, {0, 0}, 2, 2, 2.0, 10.5, 0.5},   // a pair side by side
+        {4, 2, 90.0, {0, 0}, 2, 2, 1.0, 10.5, 0.5},   // a user cluster moves its centroid, its perimeter its own
+        {10, 1, 90.0, {0, 0}, 2, 1, 2.0, 5.5, 2.5},   // one placement keeps the first profile's centroid
+        {5, 1, 90.0, {2, 3}, 2, 6, 6.0, 5.5, 2.5},    // a grid of single copies
+        {5, 1, 90.0, {2, 3}, 3, 12, 12.0, 5.5, 2.5},  // a grid of pairs
     };
     for (const testCase& c : cases) {
+        drawing = rectangleDrawing(0, 0, 10, 4);
+        for (int k = 1; k < c.copies; ++k) drawing.append(std::move(*rectangleDrawing(20.0 * k, 0, 10, 4).at(0)));
         part.clusterKind = c.kind;
         part.firstElementUses = c.uses;
         part.orientation.stepAngle = c.step;
@@ -199,10 +208,13 @@ TEST_F(CmapPartBuild, ClustersScaleTheirMeasuresAndCentreTwoPlacements)
         part.gridForm = c.form;
         part.measureClusterBox = 1;
         ASSERT_EQ(build(), 1) << c.kind;
-        EXPECT_DOUBLE_EQ(part.netArea, 40.0 * c.scale) << c.kind;
-        EXPECT_DOUBLE_EQ(part.perimeter, 28.0 * c.scale) << c.kind;
-        EXPECT_DOUBLE_EQ(part.clusterUtilisation, 40.0 * c.scale * 100.0 / 40.0) << c.kind;
-        EXPECT_DOUBLE_EQ(part.clusterBox[0], 11.0) << c.kind;
+        const double length = 20.0 * (c.copies - 1) + 10.0;
+        EXPECT_DOUBLE_EQ(part.netArea, 40.0 * c.copies) << c.kind;
+        EXPECT_DOUBLE_EQ(part.measures[2], 40.0 * c.copies) << c.kind;
+        EXPECT_DOUBLE_EQ(part.perimeter, 28.0 * c.perimeter) << c.kind;
+        EXPECT_DOUBLE_EQ(part.clusterUtilisation, 40.0 * c.copies * 100.0 / (length * 4.0)) << c.kind;
+        // Only the first plate is grown here.
+        EXPECT_DOUBLE_EQ(part.clusterBox[0], c.copies == 1 ? 11.0 : length + 0.5) << c.kind;
         EXPECT_DOUBLE_EQ(part.clusterBox[1], 5.0) << c.kind;
         std::vector<angularCmap> records = readAll("/w/p1.cmp", nullptr);
         ASSERT_FALSE(records.empty());
@@ -213,8 +225,8 @@ TEST_F(CmapPartBuild, ClustersScaleTheirMeasuresAndCentreTwoPlacements)
     partToBeNested record;
     record.cluster = std::make_unique<partClusterInfo>();
     cmapStoreMeasures(part, record);
-    EXPECT_DOUBLE_EQ(record.cluster->utilisation, 1200.0);
-    EXPECT_DOUBLE_EQ(record.cluster->blockWidth, 11.0);
+    EXPECT_DOUBLE_EQ(record.cluster->utilisation, 480.0 * 100.0 / (230.0 * 4.0));
+    EXPECT_DOUBLE_EQ(record.cluster->blockWidth, 230.5);
     EXPECT_DOUBLE_EQ(record.cluster->blockHeight, 5.0);
 }
 
@@ -257,8 +269,14 @@ TEST_F(CmapPartBuild, BothStoresWriteTheSameBytes)
 
 TEST_F(CmapPartBuild, CachedMapsCountWholeDegreesFromTheBaseAngle)
 {
-    struct row { double step; std::vector<double> own; double base; std::vector<double> stored; };
-    for (const row& c : {row{90, {}, 90, {0, 90, 180, 270}}, row{7.5, {}, 0, {}}, row{90, {0, 90, 45}, 0, {0, 90, 45, 180, 270, 135, 225, 315}}}) {
+    struct row {
+        double step;
+        std::vector<double> own;
+        double base;
+        std::vector<double> stored;
+    };
+    for (const row& c : {row{90, {}, 90, {0, 90, 180, 270}}, row{7.5, {}, 0, {}},
+                         row{90, {0, 90, 45}, 0, {0, 90, 45, 180, 270, 135, 225, 315}}}) {
         part.orientation.stepAngle = c.step;
         part.orientation.ownAngles = c.own;
         // Along X from the lower left corner: a base angle of 90.
