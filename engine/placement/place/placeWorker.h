@@ -274,9 +274,16 @@ public:
     };
     std::vector<sheetLedger> ledgers;
 
+    // The drawings of cluster members fetched for the boxes of their copies, by member name.
+    std::map<std::string, std::unique_ptr<nestDrawing>> memberDrawings;
+
     placeModules& module();
-    // Forgets every decoded map (a part prepared again, another run).
-    void clearMaps() { decoded_.clear(); }
+    // Forgets every decoded map and member drawing (a part prepared again, another run).
+    void clearMaps()
+    {
+        decoded_.clear();
+        memberDrawings.clear();
+    }
     placeDecodedFile* decodedFile(const std::string& path);
     placeDecodedFile& decodedSlot(const std::string& path) { return decoded_[path]; }
 

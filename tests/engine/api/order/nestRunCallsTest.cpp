@@ -768,12 +768,13 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
 // A plate asked for as a stacked pair cluster nests as pairs: each copy has its partner turned
 // half round, one plate and the gap (0.4, up to a cell more) above it, flush at the side, as
 // the pair stands turned on the sheet; every copy is on the layout under the plate, kept apart
-// and inside the sheet (the outline check).
+// and inside the sheet (the outline check), and reports the box of its own turned outline, not
+// the pair's, so the layout's nested length stays on the sheet.
 TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
 {
     NCloseZorafit();
     moreParts = [] {
-        ASSERT_EQ(NAddPartInfo("plate", 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        ASSERT_EQ(NAddPartInfo("plate", 12, 12, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         ASSERT_EQ(NStartCluster("twins", 1, 0, 0, 0), 1);
         ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
         ASSERT_EQ(NAddPairInfo("twins", 90.0, 'N', 1, 2), 1);
@@ -789,10 +790,20 @@ TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
             EXPECT_EQ(c.part, "plate");
             copies.push_back(c);
         }
-    ASSERT_EQ(copies.size(), 8u);
+    ASSERT_EQ(copies.size(), 12u);
     int partnered = 0;
     for (const placedCopy& c : copies) {
         const double t = c.angle * pi / 180.0;
+        // The 10 x 4 outline turned about the origin and moved to the matrix point.
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const auto& [px, py] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 4.0}, {0.0, 4.0}}) {
+            const double x = c.x + std::cos(t) * px - std::sin(t) * py, y = c.y + std::sin(t) * px + std::cos(t) * py;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        EXPECT_NEAR(c.xll, x0, 1e-6);
+        EXPECT_NEAR(c.yll, y0, 1e-6);
+        EXPECT_NEAR(c.length, x1 - x0, 1e-6);
+        EXPECT_NEAR(c.width, y1 - y0, 1e-6);
         for (const placedCopy& o : copies) {
             if (std::fabs(std::remainder(o.angle - c.angle - 180.0, 360.0)) > 1e-9) continue;
             // The partner's matrix point in the first copy's own frame.
@@ -802,6 +813,6 @@ TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
             if (std::fabs(u - 10.0) < 1e-6 && gap > 0.4 - 1e-6 && gap < 0.4 + 0.25 + 1e-6) ++partnered;
         }
     }
-    EXPECT_EQ(partnered, 8); // each copy of a pair finds the other
+    EXPECT_EQ(partnered, 12); // each copy of a pair finds the other
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }
