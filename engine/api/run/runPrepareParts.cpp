@@ -20,19 +20,6 @@ namespace zorafit {
 
 namespace {
 
-// The grid fit places its part through companion parts that are not built here: a grid-fit part
-// is nested one copy at a time, like any part of fit type 2.
-void nestGridPartsSingly(nestPartList& parts)
-{
-    for (int k = 0; k < parts.count(); ++k) {
-        partToBeNested& part = *parts.at(k);
-        if (part.fitType != 3 || part.clusterFlag == 1) continue;
-        part.options.word = static_cast<std::uint16_t>(part.options.word | 0x4);
-        part.fitType = 2;
-        part.freeRotation = 0;
-    }
-}
-
 // Part distance type 1 keeps parts apart by their profiles' own offsets; with no cutter diameter
 // and no profile offset other than half the clearance there is nothing beyond the clearance to
 // keep, and the run nests with type 0.
@@ -98,7 +85,6 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
     writeOrderFile(engine, parts.count());
     runHookExtension(runHookPartListReady1);
     runHookExtension(runHookPartListReady2);
-    nestGridPartsSingly(parts);
 
     const cmapAnalysisParams analysisParams = runAnalysisParams(engine, params);
     cmapEngineGeometry geometry;

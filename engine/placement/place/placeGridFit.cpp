@@ -60,16 +60,44 @@ bool makeRectangles(const std::vector<placeEntry>& records, int startRow, rectan
     return true;
 }
 
-// Marks the copy's rectangle, one cell larger each way and clipped to the map, so that no later
-// cycle starts inside the pattern.
-bool markStamp(cellMap& work, const cellMap& part, int row, int column)
-{
-    const int rows = std::min(part.rows + 1, work.rows - row + 1);
-    const int columns = std::min(part.columns + 1, work.columns - column + 1);
-    if (rows < 1 || columns < 1) return true;
-    cellMapPtr stamp = fullRectangle(rows, columns);
-    return stamp && cmapMarkPlacedPart(work, *stamp, row, column) == 1;
-}
+// The rectangles of the stored copies, one cell larger each way, marked into the grid working map
+// so that no later cycle starts inside the pattern. Copies side by side in one sheet row are
+// marked as one rectangle over all of them: the same cells at a fraction of the marks.
+class stampRun {
+public:
+    stampRun(cellMap& work, const cellMap& part) : work_(work), rows_(part.rows + 1), columns_(part.columns + 1) {}
+
+    bool add(int row, int column)
+    {
+        if (open_ && row == row_ && column >= first_ && column <= last_ + columns_) {
+            last_ = std::max(last_, column);
+            return true;
+        }
+        if (!flush()) return false;
+        open_ = true;
+        row_ = row;
+        first_ = last_ = column;
+        return true;
+    }
+
+    // Marks the run in hand, clipped to the map at its far sides.
+    bool flush()
+    {
+        if (!open_) return true;
+        open_ = false;
+        const int rows = std::min(rows_, work_.rows - row_ + 1);
+        const int columns = std::min(last_ - first_ + columns_, work_.columns - first_ + 1);
+        if (rows < 1 || columns < 1) return true;
+        cellMapPtr stamp = fullRectangle(rows, columns);
+        return stamp && cmapMarkPlacedPart(work_, *stamp, row_, first_) == 1;
+    }
+
+private:
+    cellMap& work_;
+    int rows_, columns_;
+    bool open_ = false;
+    int row_ = 0, first_ = 0, last_ = 0;
+};
 
 } // namespace
 
@@ -139,10 +167,15 @@ int placeGridFit(placeCall& call)
         const int cs = cf - np * sc;
         const cellMap& map = o.cmap();
 
-        // The pattern, each position tested once with the true shape; the copies taken so far
-        // are marked on a scratch copy of the sheet, so no two of the pattern share a cell.
-        cellMapHolder scratch(cmapCopyTo(sheet, cmapKind::working));
-        if (!scratch) return 0;
+        // The pattern, each position tested once with the true shape. Steps smaller than the map
+        // could let two copies of the pattern share a cell: there the copies taken so far are
+        // marked on a scratch copy of the sheet.
+        cellMapHolder scratch;
+        if (sc < map.columns && sr < map.rows) {
+            scratch = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+            if (!scratch) return 0;
+        }
+        const cellMap& tested = scratch ? *scratch : sheet;
         gridNodeList nodes;
         int r = rf, c = cf, j = 0, i = np + 1;
         const int remaining = part.stillToNest - placed;
@@ -151,12 +184,15 @@ int placeGridFit(placeCall& call)
             ++j;
             int inRow = 0;
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
+                // Only the pattern column counts, so the search ends where the copy would
+                // have to move.
+                const int lastColumn = std::min<int>(windowLast.column, c + map.columns - 1);
                 int failing = 0, at = 0;
                 const bool fits = c >= 1 &&
-                                  cmapFindFitInRowsOrdered(*scratch, map, o.rowOrder.data(), &failing, r, c,
-                                                           windowLast.column, params.nestExtent, windowLast.row, &at) &&
+                                  cmapFindFitInRowsOrdered(tested, map, o.rowOrder.data(), &failing, r, c, lastColumn,
+                                                           params.nestExtent, windowLast.row, &at) &&
                                   at == c;
-                if (fits && cmapMarkPlacedPart(*scratch, map, r, c) == 1) {
+                if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, c) == 1)) {
                     gridNode n;
                     n.patternRow = j;
                     n.patternColumn = i;
@@ -181,8 +217,9 @@ int placeGridFit(placeCall& call)
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
         int storedInCycle = 0;
+        stampRun stamps(*work.cmap, map);
         for (const gridNode& n : nodes) {
-            if (!markStamp(*work.cmap, map, n.row, n.column)) return 0;
+            if (!stamps.add(n.row, n.column)) return 0;
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);
@@ -197,6 +234,7 @@ int placeGridFit(placeCall& call)
                 return 1;
             }
         }
+        if (!stamps.flush()) return 0;
         if (storedInCycle == 0) break;
         call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
     }
