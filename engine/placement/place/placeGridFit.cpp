@@ -99,6 +99,54 @@ private:
     int row_ = 0, first_ = 0, last_ = 0;
 };
 
+// Whether the part's true shape fits with its first cell at (row, column), entirely inside the
+// sheet's rows up to lastRow and its columns up to lastColumn: each run of each part row lies in
+// one free run of its sheet row. The pattern asks only this, where a search would also look for
+// the next column that fits.
+bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
+            int lastColumn)
+{
+    if (row < 1 || column < 1 || row + part.rows - 1 > std::min<int>(sheet.rows, lastRow) ||
+        column + part.columns - 1 > lastColumn)
+        return false;
+    for (int position = 0; position < part.rows; ++position) {
+        const int m = rowOrder ? rowOrder[position] : position + 1;
+        const cellMapRow& partRow = part.row(m - 1);
+        const cellMapRow& sheetRow = sheet.row(row + m - 2);
+        if (partRow.longestRun > sheetRow.longestRun) return false;
+        int k = 0; // the sheet runs are in column order, and so are the part's
+        for (int p = 0; p < partRow.runCount; ++p) {
+            const int first = column + partRow.runs[p].first - 1, last = first + partRow.runs[p].length - 1;
+            while (k < sheetRow.runCount && sheetRow.runs[k].first + sheetRow.runs[k].length - 1 < last) ++k;
+            if (k == sheetRow.runCount || sheetRow.runs[k].first > first) return false;
+        }
+    }
+    return true;
+}
+
+// The fill-up pass's first copy: the part's last pattern orientation fitted with its true shape
+// on the sheet at the last pattern row, else a row step further, across the window.
+bool fitRemembered(const partToBeNested& part, const std::vector<placeEntry>& records, const cellMap& sheet, int c0,
+                   placeCorner last, const placeParams& params, int& recordIndex, int& row, int& column)
+{
+    const partToBeNested::gridRecallValues& recall = part.gridRecall;
+    if (recall.row < 1 || recall.orientation < 0 || recall.orientation >= static_cast<int>(records.size()))
+        return false;
+    const placeEntry& o = records[static_cast<std::size_t>(recall.orientation)];
+    for (int r : {recall.row, recall.row + recall.rowStep}) {
+        int failing = 0, at = 0;
+        if (r >= 1 && r <= last.row &&
+            cmapFindFitInRowsOrdered(sheet, o.cmap(), o.rowOrder.data(), &failing, r, c0, last.column,
+                                     params.nestExtent, last.row, &at)) {
+            recordIndex = recall.orientation;
+            row = r;
+            column = at;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bool turned, double cellSize,
@@ -140,31 +188,64 @@ int placeGridFit(placeCall& call)
     worker.sheetRefX = sheetRecord.refX;
     worker.sheetRefY = sheetRecord.refY;
 
-    // The grid working map: the sheet's free cells less every pattern's rectangles.
+    // In the fill-up pass of the filler option the copies go among those already on the sheet,
+    // on its plain map; otherwise the first copies are searched on the grid working map: the
+    // sheet's free cells less every pattern's rectangles.
+    const bool fillUp = params.fillerWithMainQty == 1 && params.fillUpPass == 1;
     angularCmap work;
     angularCmapCopyHeader(sheetRecord, work);
-    work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+    if (!fillUp) {
+        work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+        if (!work.cmap) return 0;
+    }
     rectangleOrientations rectangles;
-    if (!work.cmap || !makeRectangles(call.records, call.first.row, rectangles)) return 0;
+    if (!makeRectangles(call.records, call.first.row, rectangles)) return 0;
 
     const placeCorner windowFirst = call.first, windowLast = call.last;
+    const int c0 = std::max(windowFirst.column, 1);
     int placed = 0, notFirst = 0;
+    // The first copies come from the working map (or, in the fill-up pass, from the part's last
+    // pattern) until one is not found there; from then on from the plain sheet map.
+    bool firstPhase = true;
     while (placed < part.stillToNest) {
-        placeCorner first = windowFirst, last = windowLast;
-        int rowLimit = call.rowLimit, counted = placed;
-        int index = 0, rf = 0, cf = 0;
-        const int found = placeSearchOrientations(worker, work, part, rectangles.entries, params, first, last, rowLimit,
-                                                  call.result.rowExtent, counted, &index, &rf, &cf);
+        int recordIndex = -1, rf = 0, cf = 0;
+        auto searchRectangles = [&](angularCmap& searched) {
+            placeCorner first = windowFirst, last = windowLast;
+            int rowLimit = call.rowLimit, counted = placed, index = 0;
+            if (!placeSearchOrientations(worker, searched, part, rectangles.entries, params, first, last, rowLimit,
+                                         call.result.rowExtent, counted, &index, &rf, &cf))
+                return false;
+            recordIndex = rectangles.source[static_cast<std::size_t>(index)];
+            return true;
+        };
+        bool found = false;
+        if (firstPhase) {
+            if (!fillUp) found = searchRectangles(work);
+            else found = fitRemembered(part, call.records, sheet, c0, windowLast, params, recordIndex, rf, cf);
+        }
         if (worker.stopRequested) return 1; // the run stops without reading the count
+        if (!found) {
+            firstPhase = false;
+            found = searchRectangles(sheetRecord);
+            if (worker.stopRequested) return 1;
+        }
         if (!found) break;
-        placeEntry& o = call.records[static_cast<std::size_t>(rectangles.source[static_cast<std::size_t>(index)])];
+        placeEntry& o = call.records[static_cast<std::size_t>(recordIndex)];
         const bool turned = std::fabs(std::sin((o.header.angle - call.records.front().header.angle) * degrees)) >= 1e-4;
         gridPitches pitch;
         if (!gridPatternPitches(part, o, turned, params.cellSize, pitch)) break;
         const int sc = pitch.columnCells, sr = pitch.rowCells;
-        const int c0 = std::max(windowFirst.column, 1);
-        const int np = std::max(cf - c0, 0) / sc;
-        const int cs = cf - np * sc;
+        int np = std::max(cf - c0, 0) / sc;
+        int cs = cf - np * sc;
+        if (fillUp && part.gridRecall.firstColumn > 0 && part.gridRecall.firstColumn <= cf) {
+            // The pattern keeps the columns of the part's earlier pattern: the first copy moves
+            // on by whole steps to the first of those columns at or past where it was found.
+            cs = part.gridRecall.firstColumn;
+            np = (cf - cs + sc - 1) / sc;
+            cf = cs + np * sc;
+        } else if (params.fillerWithMainQty == 1 && !fillUp) {
+            part.gridRecall.firstColumn = cs;
+        }
         const cellMap& map = o.cmap();
 
         // The pattern, each position tested once with the true shape. Steps smaller than the map
@@ -182,16 +263,11 @@ int placeGridFit(placeCall& call)
         while (static_cast<int>(nodes.size()) < remaining && r <= windowLast.row &&
                windowLast.row + 1 >= r + map.rows) {
             ++j;
+            part.gridRecall = {r, sc, sr, part.gridRecall.firstColumn, recordIndex};
             int inRow = 0;
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
-                // Only the pattern column counts, so the search ends where the copy would
-                // have to move.
-                const int lastColumn = std::min<int>(windowLast.column, c + map.columns - 1);
-                int failing = 0, at = 0;
-                const bool fits = c >= 1 &&
-                                  cmapFindFitInRowsOrdered(tested, map, o.rowOrder.data(), &failing, r, c, lastColumn,
-                                                           params.nestExtent, windowLast.row, &at) &&
-                                  at == c;
+                const bool fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c,
+                                         windowLast.row, windowLast.column);
                 if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, c) == 1)) {
                     gridNode n;
                     n.patternRow = j;
@@ -217,9 +293,9 @@ int placeGridFit(placeCall& call)
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
         int storedInCycle = 0;
-        stampRun stamps(*work.cmap, map);
+        stampRun stamps(work.cmap ? *work.cmap : sheet, map);
         for (const gridNode& n : nodes) {
-            if (!stamps.add(n.row, n.column)) return 0;
+            if (work.cmap && !stamps.add(n.row, n.column)) return 0;
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);

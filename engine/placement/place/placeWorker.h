@@ -56,6 +56,8 @@ struct placeParams {
     int bestDirectionTrial = 0;
     int partDistanceType = 0;
     int fillersUpToHeight = 0;
+    int fillerWithMainQty = 0;         // the filler option of the run
+    int fillUpPass = 0;                // 1 while the run adds the optional copies to the sheet
     int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
     double clearance = 0.0;
     double cutterDiameter = 0.0;

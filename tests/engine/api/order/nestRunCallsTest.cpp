@@ -54,6 +54,7 @@ struct runRecord {
     bool guillotine = false;
     int flatEnd = 0; // the flat-end method of the run
     bool accurate = false;
+    bool filler = false;   // optional copies with the filler option
     int quantityTimes = 1; // each part's quantity, times this
 };
 
@@ -278,6 +279,10 @@ protected:
         }
         if (run.accurate) {
             EXPECT_EQ(NSetAccuNest(1), 1);
+        }
+        if (run.filler) {
+            EXPECT_EQ(NSetFillerWithMainQty(1), 1);
+            EXPECT_EQ(NSetFitMaxOnLast(1), 1);
         }
         NEndSetParam();
         NStartNewPartList();
@@ -763,6 +768,34 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
     EXPECT_TRUE((xs.size() == 5 && ys.size() == 8) || (xs.size() == 8 && ys.size() == 5))
         << xs.size() << " x " << ys.size();
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+// With the filler option the optional copies of a fit-type-3 plate are added in the fill pass,
+// continuing the pattern of the required ones: all 40 on the one lattice of 5 by 8, however
+// many of them are required.
+TEST_F(NestRunCalls, FitTypeThreeFillsUpItsPatternWithTheOptionalCopies)
+{
+    for (int required : {12, 23}) {
+        SCOPED_TRACE(required);
+        NCloseZorafit();
+        run.layouts.clear();
+        run.filler = true;
+        moreParts = [required] { ASSERT_EQ(NAddPartInfo("plate", required, 40, 0, 0, 0, 90.0, 'N', 0, 3, 0, 0), 1); };
+        open();
+        ASSERT_EQ(NAddSheetInfo("grid", 1, 1, 1, 55.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        ASSERT_EQ(run.layouts.size(), 1u);
+        const layout& l = run.layouts.front();
+        ASSERT_EQ(l.placed.size(), 40u);
+        std::set<long> xs, ys;
+        for (const placedCopy& c : l.placed) {
+            EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
+            xs.insert(std::lround(c.x * 1000.0));
+            ys.insert(std::lround(c.y * 1000.0));
+        }
+        EXPECT_EQ(xs.size() * ys.size(), 40u) << xs.size() << " x " << ys.size();
+        writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+    }
 }
 
 // A plate asked for as a stacked pair cluster nests as pairs: each copy has its partner turned
