@@ -1,0 +1,69 @@
+// The grid fit on cell pictures: a 2 x 3 block of one orientation repeated at its own size, each
+// pattern position tested once; a position the true shape cannot take is left empty rather than
+// shifted, and pattern rows past the window's last row are not tried.
+
+#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/place/placeStore.h"
+#include "tests/engine/placement/place/placeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace {
+
+using placeTest::picture;
+
+class PlaceGridFit : public placeTest::fixture {};
+
+TEST_F(PlaceGridFit, PatternPositionsAreTakenOnceOrLeftEmpty)
+{
+    struct gridCase {
+        const char* name;
+        int lastRow;                           // of the window
+        std::set<std::pair<int, int>> corners; // lower left cells of the copies, from 0
+    };
+    const std::set<std::pair<int, int>> bottom{{0, 0}, {6, 0}, {9, 0}};
+    const std::set<std::pair<int, int>> middle{{0, 2}, {3, 2}, {6, 2}, {9, 2}};
+    const std::set<std::pair<int, int>> top{{0, 4}, {3, 4}, {6, 4}, {9, 4}};
+    auto joined = [](std::initializer_list<std::set<std::pair<int, int>>> parts) {
+        std::set<std::pair<int, int>> all;
+        for (const auto& p : parts) all.insert(p.begin(), p.end());
+        return all;
+    };
+    const gridCase cases[] = {
+        // The blocked cell lies in the second position of the first row: the block would fit one
+        // column further, but the pattern leaves that position empty.
+        {"whole sheet", 6, joined({bottom, middle, top})},
+        {"window of four rows", 4, joined({bottom, middle})},
+    };
+    for (const gridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        parts.clear();
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        worker.clearMaps();
+        const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, 20);
+        parts[part].fitType = 3;
+        makeSheet(picture({
+            "####.#######",
+            "############",
+            "############",
+            "############",
+            "############",
+            "############",
+        }));
+        setWindow(1, 1, c.lastRow, 12);
+        params.cellSize = cellSize;
+        EXPECT_EQ(place(part), static_cast<int>(c.corners.size()));
+        std::set<std::pair<int, int>> corners;
+        for (const zorafit::partPosnOnSheet& p : positionsOf("block")) {
+            EXPECT_DOUBLE_EQ(p.angle, 0.0);
+            corners.insert({static_cast<int>(p.x), static_cast<int>(p.y)});
+        }
+        EXPECT_EQ(corners, c.corners);
+    }
+}
+
+} // namespace
