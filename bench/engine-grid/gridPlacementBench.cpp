@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/base/nestEngine.h"
-#include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
+#include "tests/engine/support/copyGeometry.h"
 
 using namespace zorafit;
 
@@ -25,23 +25,7 @@ namespace {
 constexpr double cell = 0.25;
 constexpr int copies = 500;
 
-class copyGeometry final : public cmapPrepGeometry {
-public:
-    bool offsetPartDrawing(const nestDrawing& drawing, double, int, nestDrawing& grown) override
-    {
-        std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
-        for (int p = 0; p < copy->count; ++p)
-            grown.append(std::move(*copy->at(p)));
-        return true;
-    }
-    Dpoint2 profileCentroid(const nestPartProfile& profile) override
-    {
-        double area = geomProfileArea(*profile.entities, 0);
-        Dpoint2 c;
-        geomProfileCentroid(*profile.entities, area, c.x, c.y);
-        return c;
-    }
-};
+using engineTest::copyGeometry;
 
 nestDrawing plateDrawing(double length, double width)
 {

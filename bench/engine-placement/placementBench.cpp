@@ -17,6 +17,7 @@
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
+#include "tests/engine/support/copyGeometry.h"
 #include "tools/esicup/esicupInstance.h"
 
 using namespace zorafit;
@@ -26,23 +27,7 @@ namespace {
 constexpr double cell = 0.1;
 constexpr double stripLength = 120.0;
 
-class copyGeometry final : public cmapPrepGeometry {
-public:
-    bool offsetPartDrawing(const nestDrawing& drawing, double, int, nestDrawing& grown) override
-    {
-        std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
-        for (int p = 0; p < copy->count; ++p)
-            grown.append(std::move(*copy->at(p)));
-        return true;
-    }
-    Dpoint2 profileCentroid(const nestPartProfile& profile) override
-    {
-        double area = geomProfileArea(*profile.entities, 0);
-        Dpoint2 c;
-        geomProfileCentroid(*profile.entities, area, c.x, c.y);
-        return c;
-    }
-};
+using engineTest::copyGeometry;
 
 nestDrawing polygonDrawing(const tarnex::esicup::item& item)
 {

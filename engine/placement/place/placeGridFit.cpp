@@ -147,7 +147,35 @@ bool fitRemembered(const partToBeNested& part, const std::vector<placeEntry>& re
     return false;
 }
 
+// The grid working map brought up to the sheet: made from it on the sheet's first call; on later
+// calls every cell the sheet has taken since is taken from it too (the sheet's occupied cells,
+// inverted, marked into it), so the earlier patterns' rectangles stay.
+bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord)
+{
+    const cellMap& sheet = *sheetRecord.cmap;
+    angularCmap& work = worker.gridWorkArea;
+    if (worker.gridWorkSheet == &sheet && work.cmap && work.cmap->rows == sheet.rows &&
+        work.cmap->columns == sheet.columns) {
+        cellMapHolder occupied(cmapCopyTo(sheet, cmapKind::working));
+        if (!occupied) return false;
+        cmapInvert(*occupied);
+        return cmapMarkPlacedPart(*work.cmap, *occupied, 1, 1) == 1;
+    }
+    placeReleaseWorkArea(worker);
+    angularCmapCopyHeader(sheetRecord, work);
+    work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+    if (!work.cmap) return false;
+    worker.gridWorkSheet = &sheet;
+    return true;
+}
+
 } // namespace
+
+void placeReleaseWorkArea(placeWorker& worker)
+{
+    worker.gridWorkArea = angularCmap{};
+    worker.gridWorkSheet = nullptr;
+}
 
 bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bool turned, double cellSize,
                         gridPitches& out)
@@ -192,12 +220,8 @@ int placeGridFit(placeCall& call)
     // on its plain map; otherwise the first copies are searched on the grid working map: the
     // sheet's free cells less every pattern's rectangles.
     const bool fillUp = params.fillerWithMainQty == 1 && params.fillUpPass == 1;
-    angularCmap work;
-    angularCmapCopyHeader(sheetRecord, work);
-    if (!fillUp) {
-        work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
-        if (!work.cmap) return 0;
-    }
+    angularCmap& work = worker.gridWorkArea;
+    if (!fillUp && !updateWorkArea(worker, sheetRecord)) return 0;
     rectangleOrientations rectangles;
     if (!makeRectangles(call.records, call.first.row, rectangles)) return 0;
 

@@ -30,4 +30,7 @@ bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bo
 // orientation search instead.
 int placeGridFit(placeCall& call);
 
+// Releases the grid working map of the sheet, at the start of every sheet.
+void placeReleaseWorkArea(placeWorker& worker);
+
 } // namespace zorafit

@@ -276,6 +276,10 @@ public:
     };
     std::vector<sheetLedger> ledgers;
 
+    // The grid working map of the sheet in hand and the sheet map it was made from: the sheet's
+    // occupancy plus the rectangle of every grid copy stored on it.
+    angularCmap gridWorkArea;
+    const cellMap* gridWorkSheet = nullptr;
     // The drawings of cluster members fetched for the boxes of their copies, by member name.
     std::map<std::string, std::unique_ptr<nestDrawing>> memberDrawings;
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -210,6 +211,18 @@ constexpr partSpec partSpecs[] = {
     {"wedge", 6, 15.0},
     {"tab", 5, 18.0 + pi * 1.125},
 };
+
+// The distinct matrix-point columns and rows of a layout whose copies all share one angle.
+std::pair<std::size_t, std::size_t> latticeOf(const layout& l)
+{
+    std::set<long> xs, ys;
+    for (const placedCopy& c : l.placed) {
+        EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
+        xs.insert(std::lround(c.x * 1000.0));
+        ys.insert(std::lround(c.y * 1000.0));
+    }
+    return {xs.size(), ys.size()};
+}
 
 // A box of a placed copy: lower left and upper right.
 struct box {
@@ -757,16 +770,10 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
     ASSERT_EQ(run.layouts.size(), 1u);
     const layout& l = run.layouts.front();
     ASSERT_EQ(l.placed.size(), 40u);
-    std::set<long> xs, ys;
-    for (const placedCopy& c : l.placed) {
-        EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
-        xs.insert(std::lround(c.x * 1000.0));
-        ys.insert(std::lround(c.y * 1000.0));
-    }
+    const auto [columns, rows] = latticeOf(l);
     // Five columns by eight rows, or eight by five when the plates stand turned.
-    EXPECT_EQ(xs.size() * ys.size(), 40u);
-    EXPECT_TRUE((xs.size() == 5 && ys.size() == 8) || (xs.size() == 8 && ys.size() == 5))
-        << xs.size() << " x " << ys.size();
+    EXPECT_EQ(columns * rows, 40u);
+    EXPECT_TRUE((columns == 5 && rows == 8) || (columns == 8 && rows == 5)) << columns << " x " << rows;
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }
 
@@ -787,13 +794,8 @@ TEST_F(NestRunCalls, FitTypeThreeFillsUpItsPatternWithTheOptionalCopies)
         ASSERT_EQ(run.layouts.size(), 1u);
         const layout& l = run.layouts.front();
         ASSERT_EQ(l.placed.size(), 40u);
-        std::set<long> xs, ys;
-        for (const placedCopy& c : l.placed) {
-            EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
-            xs.insert(std::lround(c.x * 1000.0));
-            ys.insert(std::lround(c.y * 1000.0));
-        }
-        EXPECT_EQ(xs.size() * ys.size(), 40u) << xs.size() << " x " << ys.size();
+        const auto [columns, rows] = latticeOf(l);
+        EXPECT_EQ(columns * rows, 40u) << columns << " x " << rows;
         writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
     }
 }

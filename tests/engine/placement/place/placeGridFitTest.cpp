@@ -1,6 +1,7 @@
 // The grid fit on cell pictures: a 2 x 3 block of one orientation repeated at its own size, each
 // pattern position tested once; a position the true shape cannot take is left empty rather than
-// shifted, and pattern rows past the window's last row are not tried.
+// shifted, pattern rows past the window's last row are not tried, and the grid working map keeps
+// a sheet's patterns from one call to the next.
 
 #include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
@@ -63,6 +64,31 @@ TEST_F(PlaceGridFit, PatternPositionsAreTakenOnceOrLeftEmpty)
             corners.insert({static_cast<int>(p.x), static_cast<int>(p.y)});
         }
         EXPECT_EQ(corners, c.corners);
+    }
+}
+
+// A later call on the same sheet starts its pattern clear of the rectangles of the earlier one
+// (each copy's cells and one more column), where the sheet alone would let it start right beside
+// them; on the next sheet those rectangles are gone.
+TEST_F(PlaceGridFit, LaterCallsOnTheSheetKeepClearOfEarlierPatterns)
+{
+    const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, 2);
+    parts[part].fitType = 3;
+    params.cellSize = cellSize;
+    for (int sheetCount = 0; sheetCount < 2; ++sheetCount) {
+        SCOPED_TRACE(sheetCount);
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        makeSheet(2, 12);
+        parts[part].stillToNest = 2;
+        EXPECT_EQ(place(part), 2);
+        parts[part].stillToNest = 1;
+        EXPECT_EQ(place(part), 1);
+        const std::vector<zorafit::partPosnOnSheet> placed = positionsOf("block");
+        ASSERT_EQ(placed.size(), 3u);
+        EXPECT_DOUBLE_EQ(placed[0].x, 0.0);
+        EXPECT_DOUBLE_EQ(placed[1].x, 3.0);
+        EXPECT_DOUBLE_EQ(placed[2].x, 7.0);
     }
 }
 
