@@ -275,13 +275,19 @@ int placeGridFit(placeCall& call)
         // The pattern, each position tested once with the true shape. Steps smaller than the map
         // could let two copies of the pattern share a cell: there the copies taken so far are
         // marked on a scratch copy of the sheet.
+        // In the exact modes each copy is stored as soon as it is found, settled on its outline by
+        // the exact module, so the next position is tested on the sheet with it marked.
+        const bool storeAtOnce = params.exactStore();
         cellMapHolder scratch;
-        if (sc < map.columns && sr < map.rows) {
+        if (!storeAtOnce && sc < map.columns && sr < map.rows) {
             scratch = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
             if (!scratch) return 0;
         }
         const cellMap& tested = scratch ? *scratch : sheet;
         gridNodeList nodes;
+        int storedInCycle = 0;
+        bool refused = false;
+        stampRun stamps(work.cmap ? *work.cmap : sheet, map);
         int r = rf, c = cf, j = 0, i = np + 1;
         const int remaining = part.stillToNest - placed;
         while (static_cast<int>(nodes.size()) < remaining && r <= windowLast.row &&
@@ -302,11 +308,26 @@ int placeGridFit(placeCall& call)
                     n.yOffset = (j - 1) * pitch.row;
                     nodes.push_back(n);
                     ++inRow;
+                    if (storeAtOnce) {
+                        if (work.cmap && !stamps.add(r, c)) return 0;
+                        cmapCellToSheetPosition(worker, sheetRecord, o, params, r, c, part.type.mirrorOption);
+                        if (placeStoreFoundCopy(call, sheetRecord, o, r, c, notFirst) != 1) {
+                            refused = true;
+                            break;
+                        }
+                        notFirst = 1;
+                        ++placed;
+                        ++storedInCycle;
+                        if (worker.stopRequested) {
+                            *call.placedCount = placed;
+                            return stamps.flush() ? 1 : 0;
+                        }
+                    }
                 }
                 c += sc;
                 ++i;
             }
-            if (inRow == 0) break;
+            if (inRow == 0 || refused) break;
             i = 1;
             c = cs;
             r += sr;
@@ -316,9 +337,8 @@ int placeGridFit(placeCall& call)
                                placeNextInstanceNumber(worker));
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
-        int storedInCycle = 0;
-        stampRun stamps(work.cmap ? *work.cmap : sheet, map);
         for (const gridNode& n : nodes) {
+            if (storeAtOnce) break;
             if (work.cmap && !stamps.add(n.row, n.column)) return 0;
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
