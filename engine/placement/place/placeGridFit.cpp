@@ -286,9 +286,12 @@ int placeGridFit(placeCall& call)
         const cellMap& tested = scratch ? *scratch : sheet;
         gridNodeList nodes;
         int storedInCycle = 0;
-        bool refused = false;
+        bool patternEnds = false;
         stampRun stamps(work.cmap ? *work.cmap : sheet, map);
         int r = rf, c = cf, j = 0, i = np + 1;
+        // Fit type 5 goes column by column: after the first pattern row, a copy away from the
+        // first copy's column ends the pattern.
+        int firstColumnTaken = -1;
         const int remaining = part.stillToNest - placed;
         while (static_cast<int>(nodes.size()) < remaining && r <= windowLast.row &&
                windowLast.row + 1 >= r + map.rows) {
@@ -298,6 +301,13 @@ int placeGridFit(placeCall& call)
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
                 const bool fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c,
                                          windowLast.row, windowLast.column);
+                if (fits && part.fitType5Marker) {
+                    if (firstColumnTaken < 0) firstColumnTaken = c;
+                    else if (j > 1 && c != firstColumnTaken) {
+                        patternEnds = true;
+                        break;
+                    }
+                }
                 if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, c) == 1)) {
                     gridNode n;
                     n.patternRow = j;
@@ -312,7 +322,7 @@ int placeGridFit(placeCall& call)
                         if (work.cmap && !stamps.add(r, c)) return 0;
                         cmapCellToSheetPosition(worker, sheetRecord, o, params, r, c, part.type.mirrorOption);
                         if (placeStoreFoundCopy(call, sheetRecord, o, r, c, notFirst) != 1) {
-                            refused = true;
+                            patternEnds = true;
                             break;
                         }
                         notFirst = 1;
@@ -327,7 +337,7 @@ int placeGridFit(placeCall& call)
                 c += sc;
                 ++i;
             }
-            if (inRow == 0 || refused) break;
+            if (inRow == 0 || patternEnds) break;
             i = 1;
             c = cs;
             r += sr;
@@ -337,8 +347,16 @@ int placeGridFit(placeCall& call)
                                placeNextInstanceNumber(worker));
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
+        const gridNode* columnStart = nullptr;
         for (const gridNode& n : nodes) {
             if (storeAtOnce) break;
+            // Fit type 5: a column may not start above and right of the one before it.
+            if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
+                if (columnStart && n.patternRow > columnStart->patternRow &&
+                    n.patternColumn > columnStart->patternColumn)
+                    break;
+                columnStart = &n;
+            }
             if (work.cmap && !stamps.add(n.row, n.column)) return 0;
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);

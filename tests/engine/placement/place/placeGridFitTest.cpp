@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -65,6 +66,26 @@ TEST_F(PlaceGridFit, PatternPositionsAreTakenOnceOrLeftEmpty)
         }
         EXPECT_EQ(corners, c.corners);
     }
+}
+
+// Fit type 5 goes column by column: the first pattern row, then only the first copy's column;
+// the copy beside it in the second row ends the pattern, and the copies are stored column by
+// column.
+TEST_F(PlaceGridFit, FitTypeFiveKeepsToTheFirstColumnAfterTheFirstRow)
+{
+    const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, 6);
+    parts[part].fitType = 3;
+    parts[part].fitType5Marker = 1;
+    params.cellSize = cellSize;
+    makeSheet(6, 12);
+    EXPECT_EQ(place(part), 6);
+    std::vector<std::pair<int, int>> corners;
+    for (const zorafit::partPosnOnSheet& p : positionsOf("block"))
+        corners.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
+    ASSERT_EQ(corners.size(), 6u);
+    const std::vector<std::pair<int, int>> firstCycle{{0, 0}, {0, 2}, {3, 0}, {6, 0}, {9, 0}};
+    EXPECT_EQ(std::vector(corners.begin(), corners.begin() + 5), firstCycle);
+    EXPECT_NE(corners[5], std::make_pair(3, 2));
 }
 
 // A later call on the same sheet starts its pattern clear of the rectangles of the earlier one
