@@ -16,7 +16,7 @@
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
-#include "tests/engine/support/copyGeometry.h"
+#include "tests/engine/support/placeBenchSupport.h"
 
 using namespace zorafit;
 
@@ -49,14 +49,10 @@ nestDrawing plateDrawing(double length, double width)
 struct plateBench {
     plateBench()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = std::filesystem::path(tmp ? tmp : "/tmp") / "bench-engine-grid-placement";
-        std::filesystem::create_directories(folder);
+        folder = engineTest::benchWorkFolder("bench-engine-grid-placement");
         engine.workFolder = folder.string();
         copyGeometry geometry;
-        cmapPrepParams prep;
-        prep.resolution = cell;
-        prep.workFolder = folder.string();
+        const cmapPrepParams prep = engineTest::benchPrepParams(folder, cell);
         cmapSetWorkStore(&memory);
         cmapPrepPart prepared;
         prepared.shortId = "plate";
@@ -78,16 +74,7 @@ struct plateBench {
     // Places the plates on a fresh sheet by the fit type; the number placed.
     int placeAll(placeWorker& worker, int fitType)
     {
-        sheetMap.cmap = cellMapHolder(cmapFromRectangle(170.0, 150.0, cell, cmapKind::working));
-        sheetMap.windowFirstRow = 1;
-        sheetMap.windowFirstColumn = 1;
-        sheetMap.windowLastRow = sheetMap.cmap->rows;
-        sheetMap.windowLastColumn = sheetMap.cmap->columns;
-        maps.maps[0] = &sheetMap;
-        params = placeParams{};
-        params.cellSize = cell;
-        placeResetCounter(worker);
-        result = placeSheetResult{};
+        engineTest::freshSheetMap(170.0, 150.0, cell, sheetMap, maps, params, worker, result);
         part.fitType = fitType;
         part.stillToNest = copies;
         int placed = 0;

@@ -17,7 +17,7 @@
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
-#include "tests/engine/support/copyGeometry.h"
+#include "tests/engine/support/placeBenchSupport.h"
 #include "tools/esicup/esicupInstance.h"
 
 using namespace zorafit;
@@ -69,14 +69,10 @@ struct shirtsBench {
             problem = error;
             return;
         }
-        const char* tmp = std::getenv("TMPDIR");
-        folder = std::filesystem::path(tmp ? tmp : "/tmp") / "bench-engine-placement";
-        std::filesystem::create_directories(folder);
+        folder = engineTest::benchWorkFolder("bench-engine-placement");
         engine.workFolder = folder.string();
         copyGeometry geometry;
-        cmapPrepParams prep;
-        prep.resolution = cell;
-        prep.workFolder = folder.string();
+        const cmapPrepParams prep = engineTest::benchPrepParams(folder, cell);
         for (cmapWorkStore* store : {static_cast<cmapWorkStore*>(&memory), static_cast<cmapWorkStore*>(nullptr)}) {
             cmapSetWorkStore(store);
             for (const tarnex::esicup::item& item : instance.items) {
@@ -114,16 +110,7 @@ struct shirtsBench {
     // Places every item on a fresh strip; the number placed.
     int placeAll(placeWorker& worker, placeSheetResult& result)
     {
-        sheetMap.cmap = cellMapHolder(cmapFromRectangle(stripLength, instance.stripHeight, cell, cmapKind::working));
-        sheetMap.windowFirstRow = 1;
-        sheetMap.windowFirstColumn = 1;
-        sheetMap.windowLastRow = sheetMap.cmap->rows;
-        sheetMap.windowLastColumn = sheetMap.cmap->columns;
-        maps.maps[0] = &sheetMap;
-        params = placeParams{};
-        params.cellSize = cell;
-        placeResetCounter(worker);
-        result = placeSheetResult{};
+        engineTest::freshSheetMap(stripLength, instance.stripHeight, cell, sheetMap, maps, params, worker, result);
         int total = 0;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             parts[i].stillToNest = instance.items[i].demand;
