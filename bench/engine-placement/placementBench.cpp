@@ -17,6 +17,7 @@
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
+#include "tests/engine/support/placeBenchSupport.h"
 #include "tools/esicup/esicupInstance.h"
 
 using namespace zorafit;
@@ -26,23 +27,7 @@ namespace {
 constexpr double cell = 0.1;
 constexpr double stripLength = 120.0;
 
-class copyGeometry final : public cmapPrepGeometry {
-public:
-    bool offsetPartDrawing(const nestDrawing& drawing, double, int, nestDrawing& grown) override
-    {
-        std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
-        for (int p = 0; p < copy->count; ++p)
-            grown.append(std::move(*copy->at(p)));
-        return true;
-    }
-    Dpoint2 profileCentroid(const nestPartProfile& profile) override
-    {
-        double area = geomProfileArea(*profile.entities, 0);
-        Dpoint2 c;
-        geomProfileCentroid(*profile.entities, area, c.x, c.y);
-        return c;
-    }
-};
+using engineTest::copyGeometry;
 
 nestDrawing polygonDrawing(const tarnex::esicup::item& item)
 {
@@ -84,14 +69,10 @@ struct shirtsBench {
             problem = error;
             return;
         }
-        const char* tmp = std::getenv("TMPDIR");
-        folder = std::filesystem::path(tmp ? tmp : "/tmp") / "bench-engine-placement";
-        std::filesystem::create_directories(folder);
+        folder = engineTest::benchWorkFolder("bench-engine-placement");
         engine.workFolder = folder.string();
         copyGeometry geometry;
-        cmapPrepParams prep;
-        prep.resolution = cell;
-        prep.workFolder = folder.string();
+        const cmapPrepParams prep = engineTest::benchPrepParams(folder, cell);
         for (cmapWorkStore* store : {static_cast<cmapWorkStore*>(&memory), static_cast<cmapWorkStore*>(nullptr)}) {
             cmapSetWorkStore(store);
             for (const tarnex::esicup::item& item : instance.items) {
@@ -129,16 +110,7 @@ struct shirtsBench {
     // Places every item on a fresh strip; the number placed.
     int placeAll(placeWorker& worker, placeSheetResult& result)
     {
-        sheetMap.cmap = cellMapHolder(cmapFromRectangle(stripLength, instance.stripHeight, cell, cmapKind::working));
-        sheetMap.windowFirstRow = 1;
-        sheetMap.windowFirstColumn = 1;
-        sheetMap.windowLastRow = sheetMap.cmap->rows;
-        sheetMap.windowLastColumn = sheetMap.cmap->columns;
-        maps.maps[0] = &sheetMap;
-        params = placeParams{};
-        params.cellSize = cell;
-        placeResetCounter(worker);
-        result = placeSheetResult{};
+        engineTest::freshSheetMap(stripLength, instance.stripHeight, cell, sheetMap, maps, params, worker, result);
         int total = 0;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             parts[i].stillToNest = instance.items[i].demand;

@@ -196,6 +196,7 @@ placeParams runPlaceParams(const nestParameters& params)
     p.guillotine = params.GuillotineCut;
     p.clearance = params.Clearance;
     p.cutterDiameter = params.CutterDiameter;
+    p.fillerWithMainQty = params.FillerWithMainQty;
     return p;
 }
 
@@ -330,6 +331,7 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
                 (*status != runOrderComplete || params.FitMaxOnLast);
     for (int i = 0; fill && i < parts.count(); ++i) {
         params.FillerPhase = 1;
+        placement.fillUpPass = 1;
         partToBeNested& part = *parts.at(i);
         if (part.singlePartGrid || partSkipInPass(parts, part)) continue;
         // A part still short of its required copies found no room in the first pass; counting
@@ -356,6 +358,7 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         if (run.strategies) run.strategies->apply(parts, part, orderPlacedExtra, count);
     }
     params.FillerPhase = 0;
+    placement.fillUpPass = 0;
     if (!runStopped(engine)) exact.shake();
     result.layout.rowExtent = placement.nestExtent;
     if (!runStopped(engine)) compareCornerTrial(run, sheet, parts, params, placement, result, status);

@@ -8,6 +8,9 @@
 #include "engine/base/nestEngine.h"
 #include "engine/geometry/primitives/geomAngle.h"
 #include "engine/placement/place/placeStore.h"
+#include "engine/profiles/cellmap/cmapRasterise.h"
+#include "engine/profiles/drawing/dwgFetch.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/parts/nestOrderLists.h"
 #include "engine/profiles/parts/nestPartList.h"
 
@@ -32,7 +35,39 @@ bool reportCopy(placeWorker& worker, const placeParams& params, const placeSheet
     return false;
 }
 
+// The member's drawing, fetched once per run; null when it cannot be had.
+const nestDrawing* memberDrawing(placeWorker& worker, std::string_view name)
+{
+    const std::string key(name);
+    auto found = worker.memberDrawings.find(key);
+    if (found == worker.memberDrawings.end()) {
+        std::string asked = key;
+        std::unique_ptr<nestDrawing> fetched;
+        if (dwgFetchDrawing(asked, dwgFetchPart, fetched) != 1) fetched.reset();
+        found = worker.memberDrawings.emplace(key, std::move(fetched)).first;
+    }
+    return found->second.get();
+}
+
 } // namespace
+
+bool clusterMemberBox(const nestDrawing& drawing, bool mirrored, partPosnOnSheet& placement)
+{
+    std::unique_ptr<nestDrawing> mirror;
+    const nestDrawing* source = &drawing;
+    if (mirrored) {
+        mirror = std::make_unique<nestDrawing>(drawing.pageSize(), drawing.capacity());
+        cmapMirrorDrawing(drawing, *mirror);
+        source = mirror.get();
+    }
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!cmapProfilesBox(*cmapRotateDrawing(*source, placement.angle), box)) return false;
+    placement.x = placement.refX + box[0];
+    placement.y = placement.refY + box[1];
+    placement.boxLength = box[2] - box[0];
+    placement.boxWidth = box[3] - box[1];
+    return true;
+}
 
 std::vector<clusterMemberCopy> clusterMemberCopies(const partClusterInfo& cluster)
 {
@@ -105,13 +140,17 @@ int placeClusterElements(placeWorker& worker, const partToBeNested& clusterPart,
         if (!found) continue;
         partPosnOnSheet stored = clusterMemberPlacement(placement, copy);
         partType type = member.type;
-        if (cluster.kind == clusterKindUser && copy.mirror == 1) {
+        const bool mirrored = cluster.kind == clusterKindUser && copy.mirror == 1;
+        if (mirrored) {
             stored.mirror = 1;
             // The mirrored copy is drawn from its own name.
             if (clusterPart.skip == 0) nestSetText(type.parentName, std::string_view(type.name.data()));
         } else {
             stored.mirror = member.type.mirrorOption;
         }
+        // The copy's own box at its angle; without its drawing it keeps the cluster's, moved.
+        if (const nestDrawing* drawing = memberDrawing(worker, type.name.data()))
+            clusterMemberBox(*drawing, mirrored, stored);
         placeAppendPartRecord(worker, result, stored, type, firstOfMember ? 0 : 1);
         if (!reportCopy(worker, params, result)) return 0;
     }

@@ -24,8 +24,13 @@ std::vector<clusterMemberCopy> clusterMemberCopies(const partClusterInfo& cluste
 
 // The copy's sheet placement from the cluster's: its angle the cluster's plus its own, wrapped
 // into 0..360, its position and reference point the cluster's moved by the offset turned by the
-// cluster's angle.
+// cluster's angle; its box still the cluster's (clusterMemberBox gives its own).
 partPosnOnSheet clusterMemberPlacement(const partPosnOnSheet& cluster, const clusterMemberCopy& copy);
+
+// The copy's box from the member's drawing, mirrored when asked (before it is turned) and turned by its angle
+// about its matrix point: the lower left corner and the sides. False, with the placement
+// unchanged, for a drawing without entities.
+bool clusterMemberBox(const nestDrawing& drawing, bool mirrored, partPosnOnSheet& placement);
 
 // Stores every member copy of the placed cluster part under its member part, reporting each to the
 // progress callback. 1, or 0 when the callback asked to stop (the copies stored before stay).

@@ -60,18 +60,122 @@ bool makeRectangles(const std::vector<placeEntry>& records, int startRow, rectan
     return true;
 }
 
-// Marks the copy's rectangle, one cell larger each way and clipped to the map, so that no later
-// cycle starts inside the pattern.
-bool markStamp(cellMap& work, const cellMap& part, int row, int column)
+// The rectangles of the stored copies, one cell larger each way, marked into the grid working map
+// so that no later cycle starts inside the pattern. Copies side by side in one sheet row are
+// marked as one rectangle over all of them: the same cells at a fraction of the marks.
+class stampRun {
+public:
+    stampRun(cellMap& work, const cellMap& part) : work_(work), rows_(part.rows + 1), columns_(part.columns + 1) {}
+
+    bool add(int row, int column)
+    {
+        if (open_ && row == row_ && column >= first_ && column <= last_ + columns_) {
+            last_ = std::max(last_, column);
+            return true;
+        }
+        if (!flush()) return false;
+        open_ = true;
+        row_ = row;
+        first_ = last_ = column;
+        return true;
+    }
+
+    // Marks the run in hand, clipped to the map at its far sides.
+    bool flush()
+    {
+        if (!open_) return true;
+        open_ = false;
+        const int rows = std::min(rows_, work_.rows - row_ + 1);
+        const int columns = std::min(last_ - first_ + columns_, work_.columns - first_ + 1);
+        if (rows < 1 || columns < 1) return true;
+        cellMapPtr stamp = fullRectangle(rows, columns);
+        return stamp && cmapMarkPlacedPart(work_, *stamp, row_, first_) == 1;
+    }
+
+private:
+    cellMap& work_;
+    int rows_, columns_;
+    bool open_ = false;
+    int row_ = 0, first_ = 0, last_ = 0;
+};
+
+// Whether the part's true shape fits with its first cell at (row, column), entirely inside the
+// sheet's rows up to lastRow and its columns up to lastColumn: each run of each part row lies in
+// one free run of its sheet row. The pattern asks only this, where a search would also look for
+// the next column that fits.
+bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
+            int lastColumn)
 {
-    const int rows = std::min(part.rows + 1, work.rows - row + 1);
-    const int columns = std::min(part.columns + 1, work.columns - column + 1);
-    if (rows < 1 || columns < 1) return true;
-    cellMapPtr stamp = fullRectangle(rows, columns);
-    return stamp && cmapMarkPlacedPart(work, *stamp, row, column) == 1;
+    if (row < 1 || column < 1 || row + part.rows - 1 > std::min<int>(sheet.rows, lastRow) ||
+        column + part.columns - 1 > lastColumn)
+        return false;
+    for (int position = 0; position < part.rows; ++position) {
+        const int m = rowOrder ? rowOrder[position] : position + 1;
+        const cellMapRow& partRow = part.row(m - 1);
+        const cellMapRow& sheetRow = sheet.row(row + m - 2);
+        if (partRow.longestRun > sheetRow.longestRun) return false;
+        int k = 0; // the sheet runs are in column order, and so are the part's
+        for (int p = 0; p < partRow.runCount; ++p) {
+            const int first = column + partRow.runs[p].first - 1, last = first + partRow.runs[p].length - 1;
+            while (k < sheetRow.runCount && sheetRow.runs[k].first + sheetRow.runs[k].length - 1 < last) ++k;
+            if (k == sheetRow.runCount || sheetRow.runs[k].first > first) return false;
+        }
+    }
+    return true;
+}
+
+// The fill-up pass's first copy: the part's last pattern orientation fitted with its true shape
+// on the sheet at the last pattern row, else a row step further, across the window.
+bool fitRemembered(const partToBeNested& part, const std::vector<placeEntry>& records, const cellMap& sheet, int c0,
+                   placeCorner last, const placeParams& params, int& recordIndex, int& row, int& column)
+{
+    const partToBeNested::gridRecallValues& recall = part.gridRecall;
+    if (recall.row < 1 || recall.orientation < 0 || recall.orientation >= static_cast<int>(records.size()))
+        return false;
+    const placeEntry& o = records[static_cast<std::size_t>(recall.orientation)];
+    for (int r : {recall.row, recall.row + recall.rowStep}) {
+        int failing = 0, at = 0;
+        if (r >= 1 && r <= last.row &&
+            cmapFindFitInRowsOrdered(sheet, o.cmap(), o.rowOrder.data(), &failing, r, c0, last.column,
+                                     params.nestExtent, last.row, &at)) {
+            recordIndex = recall.orientation;
+            row = r;
+            column = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The grid working map brought up to the sheet: made from it on the sheet's first call; on later
+// calls every cell the sheet has taken since is taken from it too (the sheet's occupied cells,
+// inverted, marked into it), so the earlier patterns' rectangles stay.
+bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord)
+{
+    const cellMap& sheet = *sheetRecord.cmap;
+    angularCmap& work = worker.gridWorkArea;
+    if (worker.gridWorkSheet == &sheet && work.cmap && work.cmap->rows == sheet.rows &&
+        work.cmap->columns == sheet.columns) {
+        cellMapHolder occupied(cmapCopyTo(sheet, cmapKind::working));
+        if (!occupied) return false;
+        cmapInvert(*occupied);
+        return cmapMarkPlacedPart(*work.cmap, *occupied, 1, 1) == 1;
+    }
+    placeReleaseWorkArea(worker);
+    angularCmapCopyHeader(sheetRecord, work);
+    work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+    if (!work.cmap) return false;
+    worker.gridWorkSheet = &sheet;
+    return true;
 }
 
 } // namespace
+
+void placeReleaseWorkArea(placeWorker& worker)
+{
+    worker.gridWorkArea = angularCmap{};
+    worker.gridWorkSheet = nullptr;
+}
 
 bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bool turned, double cellSize,
                         gridPitches& out)
@@ -112,53 +216,101 @@ int placeGridFit(placeCall& call)
     worker.sheetRefX = sheetRecord.refX;
     worker.sheetRefY = sheetRecord.refY;
 
-    // The grid working map: the sheet's free cells less every pattern's rectangles.
-    angularCmap work;
-    angularCmapCopyHeader(sheetRecord, work);
-    work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+    // In the fill-up pass of the filler option the copies go among those already on the sheet,
+    // on its plain map; otherwise the first copies are searched on the grid working map: the
+    // sheet's free cells less every pattern's rectangles.
+    const bool fillUp = params.fillerWithMainQty == 1 && params.fillUpPass == 1;
+    angularCmap& work = worker.gridWorkArea;
+    if (!fillUp && !updateWorkArea(worker, sheetRecord)) return 0;
     rectangleOrientations rectangles;
-    if (!work.cmap || !makeRectangles(call.records, call.first.row, rectangles)) return 0;
+    if (!makeRectangles(call.records, call.first.row, rectangles)) return 0;
 
     const placeCorner windowFirst = call.first, windowLast = call.last;
+    const int c0 = std::max(windowFirst.column, 1);
     int placed = 0, notFirst = 0;
+    // The first copies come from the working map (or, in the fill-up pass, from the part's last
+    // pattern) until one is not found there; from then on from the plain sheet map.
+    bool firstPhase = true;
     while (placed < part.stillToNest) {
-        placeCorner first = windowFirst, last = windowLast;
-        int rowLimit = call.rowLimit, counted = placed;
-        int index = 0, rf = 0, cf = 0;
-        const int found = placeSearchOrientations(worker, work, part, rectangles.entries, params, first, last, rowLimit,
-                                                  call.result.rowExtent, counted, &index, &rf, &cf);
+        int recordIndex = -1, rf = 0, cf = 0;
+        auto searchRectangles = [&](angularCmap& searched) {
+            placeCorner first = windowFirst, last = windowLast;
+            int rowLimit = call.rowLimit, counted = placed, index = 0;
+            if (!placeSearchOrientations(worker, searched, part, rectangles.entries, params, first, last, rowLimit,
+                                         call.result.rowExtent, counted, &index, &rf, &cf))
+                return false;
+            recordIndex = rectangles.source[static_cast<std::size_t>(index)];
+            return true;
+        };
+        bool found = false;
+        if (firstPhase) {
+            if (!fillUp) found = searchRectangles(work);
+            else found = fitRemembered(part, call.records, sheet, c0, windowLast, params, recordIndex, rf, cf);
+        }
         if (worker.stopRequested) return 1; // the run stops without reading the count
+        if (!found) {
+            firstPhase = false;
+            found = searchRectangles(sheetRecord);
+            if (worker.stopRequested) return 1;
+        }
         if (!found) break;
-        placeEntry& o = call.records[static_cast<std::size_t>(rectangles.source[static_cast<std::size_t>(index)])];
+        placeEntry& o = call.records[static_cast<std::size_t>(recordIndex)];
         // The cluster's steps are measured on its map at 0 degrees, whichever orientation the
         // part's records start with.
         const bool turned = std::fabs(std::sin(o.header.angle * degrees)) >= 1e-4;
         gridPitches pitch;
         if (!gridPatternPitches(part, o, turned, params.cellSize, pitch)) break;
         const int sc = pitch.columnCells, sr = pitch.rowCells;
-        const int c0 = std::max(windowFirst.column, 1);
-        const int np = std::max(cf - c0, 0) / sc;
-        const int cs = cf - np * sc;
+        int np = std::max(cf - c0, 0) / sc;
+        int cs = cf - np * sc;
+        if (fillUp && part.gridRecall.firstColumn > 0 && part.gridRecall.firstColumn <= cf) {
+            // The pattern keeps the columns of the part's earlier pattern: the first copy moves
+            // on by whole steps to the first of those columns at or past where it was found.
+            cs = part.gridRecall.firstColumn;
+            np = (cf - cs + sc - 1) / sc;
+            cf = cs + np * sc;
+        } else if (params.fillerWithMainQty == 1 && !fillUp) {
+            part.gridRecall.firstColumn = cs;
+        }
         const cellMap& map = o.cmap();
 
-        // The pattern, each position tested once with the true shape; the copies taken so far
-        // are marked on a scratch copy of the sheet, so no two of the pattern share a cell.
-        cellMapHolder scratch(cmapCopyTo(sheet, cmapKind::working));
-        if (!scratch) return 0;
+        // The pattern, each position tested once with the true shape. Steps smaller than the map
+        // could let two copies of the pattern share a cell: there the copies taken so far are
+        // marked on a scratch copy of the sheet.
+        // In the exact modes each copy is stored as soon as it is found, settled on its outline by
+        // the exact module, so the next position is tested on the sheet with it marked.
+        const bool storeAtOnce = params.exactStore();
+        cellMapHolder scratch;
+        if (!storeAtOnce && sc < map.columns && sr < map.rows) {
+            scratch = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+            if (!scratch) return 0;
+        }
+        const cellMap& tested = scratch ? *scratch : sheet;
         gridNodeList nodes;
+        int storedInCycle = 0;
+        bool patternEnds = false;
+        stampRun stamps(work.cmap ? *work.cmap : sheet, map);
         int r = rf, c = cf, j = 0, i = np + 1;
+        // Fit type 5 goes column by column: after the first pattern row, a copy away from the
+        // first copy's column ends the pattern.
+        int firstColumnTaken = -1;
         const int remaining = part.stillToNest - placed;
         while (static_cast<int>(nodes.size()) < remaining && r <= windowLast.row &&
                windowLast.row + 1 >= r + map.rows) {
             ++j;
+            part.gridRecall = {r, sc, sr, part.gridRecall.firstColumn, recordIndex};
             int inRow = 0;
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
-                int failing = 0, at = 0;
-                const bool fits = c >= 1 &&
-                                  cmapFindFitInRowsOrdered(*scratch, map, o.rowOrder.data(), &failing, r, c,
-                                                           windowLast.column, params.nestExtent, windowLast.row, &at) &&
-                                  at == c;
-                if (fits && cmapMarkPlacedPart(*scratch, map, r, c) == 1) {
+                const bool fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c,
+                                         windowLast.row, windowLast.column);
+                if (fits && part.fitType5Marker) {
+                    if (firstColumnTaken < 0) firstColumnTaken = c;
+                    else if (j > 1 && c != firstColumnTaken) {
+                        patternEnds = true;
+                        break;
+                    }
+                }
+                if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, c) == 1)) {
                     gridNode n;
                     n.patternRow = j;
                     n.patternColumn = i;
@@ -168,11 +320,26 @@ int placeGridFit(placeCall& call)
                     n.yOffset = (j - 1) * pitch.row;
                     nodes.push_back(n);
                     ++inRow;
+                    if (storeAtOnce) {
+                        if (work.cmap && !stamps.add(r, c)) return 0;
+                        cmapCellToSheetPosition(worker, sheetRecord, o, params, r, c, part.type.mirrorOption);
+                        if (placeStoreFoundCopy(call, sheetRecord, o, r, c, notFirst) != 1) {
+                            patternEnds = true;
+                            break;
+                        }
+                        notFirst = 1;
+                        ++placed;
+                        ++storedInCycle;
+                        if (worker.stopRequested) {
+                            *call.placedCount = placed;
+                            return stamps.flush() ? 1 : 0;
+                        }
+                    }
                 }
                 c += sc;
                 ++i;
             }
-            if (inRow == 0) break;
+            if (inRow == 0 || patternEnds) break;
             i = 1;
             c = cs;
             r += sr;
@@ -182,9 +349,17 @@ int placeGridFit(placeCall& call)
                                placeNextInstanceNumber(worker));
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
-        int storedInCycle = 0;
+        const gridNode* columnStart = nullptr;
         for (const gridNode& n : nodes) {
-            if (!markStamp(*work.cmap, map, n.row, n.column)) return 0;
+            if (storeAtOnce) break;
+            // Fit type 5: a column may not start above and right of the one before it.
+            if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
+                if (columnStart && n.patternRow > columnStart->patternRow &&
+                    n.patternColumn > columnStart->patternColumn)
+                    break;
+                columnStart = &n;
+            }
+            if (work.cmap && !stamps.add(n.row, n.column)) return 0;
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);
@@ -199,6 +374,7 @@ int placeGridFit(placeCall& call)
                 return 1;
             }
         }
+        if (!stamps.flush()) return 0;
         if (storedInCycle == 0) break;
         call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
     }

@@ -25,9 +25,13 @@ struct gridPitches {
 bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bool turned, double cellSize,
                         gridPitches& out);
 
-// The grid fit on the plain sheet map; 1, or 0 when a map could not be made. The exact, common-edge
-// and part-in-part modes store copies through their own modules: there the part is placed by the
-// orientation search instead.
+// The grid fit on the sheet map; 1, or 0 when a map could not be made. In the exact modes each copy
+// is stored through the exact module as soon as it is found; the common-edge and part-in-part
+// modes store copies through their own modules: there the part is placed by the orientation search
+// instead.
 int placeGridFit(placeCall& call);
+
+// Releases the grid working map of the sheet, at the start of every sheet.
+void placeReleaseWorkArea(placeWorker& worker);
 
 } // namespace zorafit

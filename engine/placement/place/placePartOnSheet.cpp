@@ -39,39 +39,6 @@ constexpr int copyFailed = 0;
 constexpr int copyRefused = -1; // the common-edge fine fit found no place near the cell
 
 // Stores a found copy through the store of the run's mode.
-int storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int row, int column, int notFirst)
-{
-    placeParams& params = call.params;
-    partPosnOnSheet pair[2];
-    if (params.mirrored && (params.exactStore() || params.commonEdge == 1) && sheet.cmap) {
-        // The modules settle and fit on the sheet's own outlines: they get the copy's positions in
-        // the sheet's frame, the cell in the mirrored map's.
-        placeMirroredPositionFromCell(sheet, record, row, column, params, pair[0]);
-        const int own = std::max(sheet.cmap->columns - record.cmap().columns - column + 2, 1);
-        placeMirroredCellOrigin(sheet, record, row, own, params, pair[1]);
-    } else {
-        placePositionFromCell(sheet, record, row, column, params, pair[0]);
-        placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
-    }
-    if (params.commonEdge == 1) {
-        const int stored =
-            placeCommonEdgeFitStore(call.worker, call.part, sheet, record, pair, notFirst, params, call.result);
-        return stored == 1 ? copyStored : stored == placeCommonEdgeRefused ? copyRefused : copyFailed;
-    }
-    if (params.exactStore()) {
-        // The module stores the copy from its exact-distance map, which is larger than the part:
-        // the copy keeps the box of its own orientation.
-        pair[0].boxLength = record.header.boxLength;
-        pair[0].boxWidth = record.header.boxWidth;
-        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair, row, column))
-            return copyStored;
-        return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1 ? copyStored : copyFailed;
-    }
-    return placeStorePartPosition(call.worker, call.part, sheet, record, pair[0], call.part.type, row, column, notFirst,
-                                  params, call.result) == 1
-               ? copyStored
-               : copyFailed;
-}
 
 // A copy the fine fit refused: its orientation tries again from the next row, as its raster's
 // next place. False when no row is left.
@@ -116,6 +83,41 @@ int guillotineAccept(placeCall& call, const cellMap& sheet, placeEntry& e, int r
 bool placePlacedCountHolds(const partToBeNested& part, int placedCount)
 {
     return placedCount >= 0 && placedCount <= part.stillToNest;
+}
+
+int placeStoreFoundCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int row, int column,
+                        int notFirst)
+{
+    placeParams& params = call.params;
+    partPosnOnSheet pair[2];
+    if (params.mirrored && (params.exactStore() || params.commonEdge == 1) && sheet.cmap) {
+        // The modules settle and fit on the sheet's own outlines: they get the copy's positions in
+        // the sheet's frame, the cell in the mirrored map's.
+        placeMirroredPositionFromCell(sheet, record, row, column, params, pair[0]);
+        const int own = std::max(sheet.cmap->columns - record.cmap().columns - column + 2, 1);
+        placeMirroredCellOrigin(sheet, record, row, own, params, pair[1]);
+    } else {
+        placePositionFromCell(sheet, record, row, column, params, pair[0]);
+        placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    }
+    if (params.commonEdge == 1) {
+        const int stored =
+            placeCommonEdgeFitStore(call.worker, call.part, sheet, record, pair, notFirst, params, call.result);
+        return stored == 1 ? copyStored : stored == placeCommonEdgeRefused ? copyRefused : copyFailed;
+    }
+    if (params.exactStore()) {
+        // The module stores the copy from its exact-distance map, which is larger than the part:
+        // the copy keeps the box of its own orientation.
+        pair[0].boxLength = record.header.boxLength;
+        pair[0].boxWidth = record.header.boxWidth;
+        if (params.accurateNesting && call.worker.module().accurateStore(call.part, pair, row, column))
+            return copyStored;
+        return placeExactFineFitStore(call.worker, call.part, pair, row, column) == 1 ? copyStored : copyFailed;
+    }
+    return placeStorePartPosition(call.worker, call.part, sheet, record, pair[0], call.part.type, row, column, notFirst,
+                                  params, call.result) == 1
+               ? copyStored
+               : copyFailed;
 }
 
 int placeFitType1(placeCall& call)
@@ -163,7 +165,7 @@ int placeFitType1(placeCall& call)
             }
         }
         placeEntry& found1 = call.records[static_cast<std::size_t>(index)];
-        const int stored = storeCopy(call, sheetRecord, found1, row, column, notFirst);
+        const int stored = placeStoreFoundCopy(call, sheetRecord, found1, row, column, notFirst);
         if (stored != copyStored) {
             --placed;
             if (stored == copyRefused && retryNextRow(found1, row, call.last.row)) {
@@ -237,7 +239,7 @@ int placeFitType2(placeCall& call)
         }
         placeEntry& record = call.records[static_cast<std::size_t>(index)];
         cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);
-        const int stored = storeCopy(call, sheetRecord, record, row, column, notFirst);
+        const int stored = placeStoreFoundCopy(call, sheetRecord, record, row, column, notFirst);
         if (stored != copyStored) {
             --placed;
             if (stored == copyRefused && retryNextRow(record, row, call.last.row)) continue;
@@ -312,8 +314,10 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
 
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
     // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
-    // on the plain sheet map only; in the other modes its part takes the orientation search.
-    const bool plainGrid = !params.exactStore() && params.commonEdge != 1 && !params.partInPart && !params.guillotine &&
+    // on the sheet map, plainly or settled by the exact module; with common edges, part-in-part,
+    // guillotine cuts, multiple corners or the alternate sheet its part takes the orientation
+    // search.
+    const bool plainGrid = params.commonEdge != 1 && !params.partInPart && !params.guillotine &&
                            !params.anyMultiCorner() && !params.alternateSheet;
     if (fitType == 3 && plainGrid) {
         placeGridFit(call);

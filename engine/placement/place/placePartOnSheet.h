@@ -25,6 +25,12 @@ struct placeCall {
     int* placedCount = nullptr;
 };
 
+// Stores a copy found at the cell the way the run's mode stores it: through the common-edge fine
+// fit, the exact module (or the shake's record with accurate nesting), or the plain store.
+// 1 stored, -1 refused by the common-edge fine fit, 0 failed.
+int placeStoreFoundCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int row, int column,
+                        int notFirst);
+
 // Fit type 1: the lowest row at which any orientation fits, the leftmost column there; holes
 // first with part-in-part. 1.
 int placeFitType1(placeCall& call);

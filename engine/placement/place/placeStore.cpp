@@ -9,6 +9,7 @@
 #include "engine/base/nestInvariant.h"
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeClusterMembers.h"
+#include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
@@ -260,6 +261,7 @@ void placeCountInstance(placeWorker& worker) { ++worker.instanceCounter; }
 
 void placeResetCounter(placeWorker& worker)
 {
+    placeReleaseWorkArea(worker);
     worker.instanceCounter = 0;
     worker.firstPlacementDone = 0;
     worker.ledgers.clear();

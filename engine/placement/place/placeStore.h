@@ -59,7 +59,7 @@ int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const part
 
 int placeNextInstanceNumber(const placeWorker& worker);
 void placeCountInstance(placeWorker& worker);
-// Before each sheet: no placed copy counted, no ledger kept.
+// Before each sheet: no placed copy counted, no ledger kept, no grid working map.
 void placeResetCounter(placeWorker& worker);
 
 // The window of a local area on a sheet map (first row, first column, last row, last column):

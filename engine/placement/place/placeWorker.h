@@ -56,6 +56,8 @@ struct placeParams {
     int bestDirectionTrial = 0;
     int partDistanceType = 0;
     int fillersUpToHeight = 0;
+    int fillerWithMainQty = 0;         // the filler option of the run
+    int fillUpPass = 0;                // 1 while the run adds the optional copies to the sheet
     int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
     double clearance = 0.0;
     double cutterDiameter = 0.0;
@@ -274,9 +276,20 @@ public:
     };
     std::vector<sheetLedger> ledgers;
 
+    // The grid working map of the sheet in hand and the sheet map it was made from: the sheet's
+    // occupancy plus the rectangle of every grid copy stored on it.
+    angularCmap gridWorkArea;
+    const cellMap* gridWorkSheet = nullptr;
+    // The drawings of cluster members fetched for the boxes of their copies, by member name.
+    std::map<std::string, std::unique_ptr<nestDrawing>> memberDrawings;
+
     placeModules& module();
-    // Forgets every decoded map (a part prepared again, another run).
-    void clearMaps() { decoded_.clear(); }
+    // Forgets every decoded map and member drawing (a part prepared again, another run).
+    void clearMaps()
+    {
+        decoded_.clear();
+        memberDrawings.clear();
+    }
     placeDecodedFile* decodedFile(const std::string& path);
     placeDecodedFile& decodedSlot(const std::string& path) { return decoded_[path]; }
 

@@ -138,6 +138,17 @@ public:
     std::int32_t keepElementParts = 0;  // a cluster's element parts stay parts of their own
     std::int32_t automaticFirst = 0;    // the first element of an automatic cluster was given
     std::int32_t drawingOffsetOption = 0;
+    // What the grid fit keeps of the part's last pattern for the fill-up pass: its last row, its
+    // column and row steps, its first column and the index of its orientation among the part's maps.
+    struct gridRecallValues {
+        std::int32_t row = 0;
+        std::int32_t columnStep = 0;
+        std::int32_t rowStep = 0;
+        std::int32_t firstColumn = 0;
+        std::int32_t orientation = -1;
+        bool operator==(const gridRecallValues&) const = default;
+    };
+    gridRecallValues gridRecall;
     // The angle the pre-rotation turned the part's drawing by before its maps were built; a
     // placed copy's angle is given less this angle.
     double preRotationAngle = 0.0;

@@ -56,6 +56,7 @@ struct runRecord {
     bool guillotine = false;
     int flatEnd = 0; // the flat-end method of the run
     bool accurate = false;
+    bool filler = false;   // optional copies with the filler option
     int quantityTimes = 1; // each part's quantity, times this
 };
 
@@ -212,6 +213,18 @@ constexpr partSpec partSpecs[] = {
     {"tab", 5, 18.0 + pi * 1.125},
 };
 
+// The distinct matrix-point columns and rows of a layout whose copies all share one angle.
+std::pair<std::size_t, std::size_t> latticeOf(const layout& l)
+{
+    std::set<long> xs, ys;
+    for (const placedCopy& c : l.placed) {
+        EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
+        xs.insert(std::lround(c.x * 1000.0));
+        ys.insert(std::lround(c.y * 1000.0));
+    }
+    return {xs.size(), ys.size()};
+}
+
 // A box of a placed copy: lower left and upper right.
 struct box {
     double x0, y0, x1, y1;
@@ -281,6 +294,10 @@ protected:
         if (run.accurate) {
             EXPECT_EQ(NSetAccuNest(1), 1);
         }
+        if (run.filler) {
+            EXPECT_EQ(NSetFillerWithMainQty(1), 1);
+            EXPECT_EQ(NSetFitMaxOnLast(1), 1);
+        }
         NEndSetParam();
         NStartNewPartList();
         if (moreParts) moreParts();
@@ -330,11 +347,12 @@ protected:
 
     // The member asked for as a pair cluster of the kind, eight copies nested on sheets of the
     // size: every copy placed, each checked to be the member's.
-    std::vector<placedCopy> nestPairsOf(const std::string& member, int kind, double length, double width)
+    std::vector<placedCopy> nestPairsOf(const std::string& member, int kind, double length, double width,
+                                        int quantity = 8)
     {
         NCloseZorafit();
-        moreParts = [member, kind] {
-            ASSERT_EQ(NAddPartInfo(member.c_str(), 8, 8, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        moreParts = [member, kind, quantity] {
+            ASSERT_EQ(NAddPartInfo(member.c_str(), quantity, quantity, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
             ASSERT_EQ(NStartCluster("pair", kind, 0, 0, 0), 1);
             ASSERT_EQ(NAddClusterElement(member.c_str(), 0, 0.0, 0.0, 0.0), 1);
             ASSERT_EQ(NAddPairInfo("pair", 90.0, 'N', 1, 2), 1);
@@ -779,30 +797,58 @@ TEST_F(NestRunCalls, FitTypeThreeNestsTheHandCountedGrid)
     ASSERT_EQ(run.layouts.size(), 1u);
     const layout& l = run.layouts.front();
     ASSERT_EQ(l.placed.size(), 40u);
-    std::set<long> xs, ys;
-    for (const placedCopy& c : l.placed) {
-        EXPECT_NEAR(c.angle, l.placed.front().angle, 1e-9);
-        xs.insert(std::lround(c.x * 1000.0));
-        ys.insert(std::lround(c.y * 1000.0));
-    }
+    const auto [columns, rows] = latticeOf(l);
     // Five columns by eight rows, or eight by five when the plates stand turned.
-    EXPECT_EQ(xs.size() * ys.size(), 40u);
-    EXPECT_TRUE((xs.size() == 5 && ys.size() == 8) || (xs.size() == 8 && ys.size() == 5))
-        << xs.size() << " x " << ys.size();
+    EXPECT_EQ(columns * rows, 40u);
+    EXPECT_TRUE((columns == 5 && rows == 8) || (columns == 8 && rows == 5)) << columns << " x " << rows;
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+// With the filler option the optional copies of a fit-type-3 plate are added in the fill pass,
+// continuing the pattern of the required ones: all 40 on the one lattice of 5 by 8, however
+// many of them are required.
+TEST_F(NestRunCalls, FitTypeThreeFillsUpItsPatternWithTheOptionalCopies)
+{
+    for (int required : {12, 23}) {
+        SCOPED_TRACE(required);
+        NCloseZorafit();
+        run.layouts.clear();
+        run.filler = true;
+        moreParts = [required] { ASSERT_EQ(NAddPartInfo("plate", required, 40, 0, 0, 0, 90.0, 'N', 0, 3, 0, 0), 1); };
+        open();
+        ASSERT_EQ(NAddSheetInfo("grid", 1, 1, 1, 55.0, 40.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        ASSERT_EQ(run.layouts.size(), 1u);
+        const layout& l = run.layouts.front();
+        ASSERT_EQ(l.placed.size(), 40u);
+        const auto [columns, rows] = latticeOf(l);
+        EXPECT_EQ(columns * rows, 40u) << columns << " x " << rows;
+        writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+    }
 }
 
 // A plate asked for as a stacked pair cluster nests as pairs: each copy has its partner turned
 // half round, one plate and the gap (0.4, up to a cell more) above it, flush at the side, as
 // the pair stands turned on the sheet; every copy is on the layout under the plate, kept apart
-// and inside the sheet (the outline check).
+// and inside the sheet (the outline check), and reports the box of its own turned outline, not
+// the pair's, so the layout's nested length stays on the sheet.
 TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
 {
-    const std::vector<placedCopy> copies = nestPairsOf("plate", 1, 60.0, 40.0);
-    ASSERT_EQ(copies.size(), 8u);
+    const std::vector<placedCopy> copies = nestPairsOf("plate", 1, 60.0, 40.0, 12);
+    ASSERT_EQ(copies.size(), 12u);
     int partnered = 0;
     for (const placedCopy& c : copies) {
         const double t = c.angle * pi / 180.0;
+        // The 10 x 4 outline turned about the origin and moved to the matrix point.
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const auto& [px, py] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 4.0}, {0.0, 4.0}}) {
+            const double x = c.x + std::cos(t) * px - std::sin(t) * py, y = c.y + std::sin(t) * px + std::cos(t) * py;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        EXPECT_NEAR(c.xll, x0, 1e-6);
+        EXPECT_NEAR(c.yll, y0, 1e-6);
+        EXPECT_NEAR(c.length, x1 - x0, 1e-6);
+        EXPECT_NEAR(c.width, y1 - y0, 1e-6);
         for (const placedCopy& o : copies) {
             if (std::fabs(std::remainder(o.angle - c.angle - 180.0, 360.0)) > 1e-9) continue;
             // The partner's matrix point in the first copy's own frame.
@@ -812,7 +858,7 @@ TEST_F(NestRunCalls, PairClusterNestsItsMemberAsPairs)
             if (std::fabs(u - 10.0) < 1e-6 && gap > 0.4 - 1e-6 && gap < 0.4 + 0.25 + 1e-6) ++partnered;
         }
     }
-    EXPECT_EQ(partnered, 8); // each copy of a pair finds the other
+    EXPECT_EQ(partnered, 12); // each copy of a pair finds the other
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }
 

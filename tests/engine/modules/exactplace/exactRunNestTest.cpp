@@ -37,6 +37,7 @@ struct partDef {
     std::string name;
     int quantity;
     std::vector<profile> profiles;
+    int fitType = 2;
 };
 
 // Parts with arcs both ways, full circles and a hole.
@@ -227,7 +228,8 @@ protected:
             NEndSetParam();
             NStartNewPartList();
             for (const partDef& p : parts)
-                ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+                ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, p.fitType, 0, 0),
+                          1);
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
             if (outline) {
@@ -244,6 +246,8 @@ protected:
         // Part-distance type 1 nests with the common punch on, so the run's switching the common
         // edge off is answered by the common-tool warning.
         if (m == mode::distanceType1) std::erase(run.messages, 636);
+        // The grid fit does without the shake, which the run says it leaves out.
+        if (m == mode::accurate && !parts.empty() && parts.front().fitType == 3) std::erase(run.messages, 8016);
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
         int placed = 0, wanted = 0;
         for (const partDef& p : parts) wanted += p.quantity;
@@ -347,6 +351,19 @@ TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
     for (mode m : allModes) {
         nest("ring hole", parts, m, false, 12.5, 30.0, 'Y', 1, {"stud"});
         nest("ring hole mirrored", parts, m, false, 12.5, 30.0, 'Y', 2, {"stud"});
+    }
+}
+
+// Grid-fit parts in the exact modes: each copy of the pattern settles on its outline as it is
+// stored, and the next is tested with it on the sheet.
+TEST_F(ExactRunNest, GridFitPartsSettleInTheExactModes)
+{
+    std::vector<partDef> parts = arcParts();
+    parts.push_back({"plate", 12, {polygon({{0, 0}, {6, 0}, {6, 2.5}, {0, 2.5}})}});
+    for (partDef& p : parts) p.fitType = 3;
+    for (mode m : allModes) {
+        nest("grid", parts, m, false, 40.0, 25.0);
+        nest("grid", parts, m, true);
     }
 }
 
