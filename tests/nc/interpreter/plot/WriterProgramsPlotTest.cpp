@@ -112,14 +112,16 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
 }
 
 // Pierce-first cutting goes over the sheet twice, piercing and then cutting, but cuts every path
-// once: it plots the cut length of the plain program.
+// once: it plots the cut length of the plain program. (The arc-feed program cuts the paths of the
+// sample without its common-line pair and text, only at other feeds.)
 TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
 {
     const struct {
         const char* plain;
         const char* pierceFirst;
         int machineType;
-    } pairs[] = {{"sample-full.cnc", "pierce-first-full.cnc", 5},
+    } pairs[] = {{"arc-feed-full.cnc", "pierce-first-full.cnc", 5},
+                 {"arc-feed-full.cnc", "pierce-first-part-full.cnc", 5},
                  {"sample-older.cnc", "pierce-first-older.cnc", 2},
                  {"sample-type3.cnc", "pierce-first-type3.cnc", 3},
                  {"common-line-full.cnc", "pierce-first-common-line-full.cnc", 5},
@@ -135,8 +137,8 @@ TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
 // plots twice the cut length of the plain program, in part subprograms and with parts inline.
 TEST(WriterGoldenPrograms, WholePartEtchingPlotsEachCutTwice)
 {
-    const std::pair<const char*, const char*> pairs[] = {{"sample-full.cnc", "pvc-parts-full.cnc"},
-                                                         {"sample-full.cnc", "pvc-inline-full.cnc"},
+    const std::pair<const char*, const char*> pairs[] = {{"arc-feed-full.cnc", "pvc-parts-full.cnc"},
+                                                         {"arc-feed-full.cnc", "pvc-inline-full.cnc"},
                                                          {"common-line-full.cnc", "pvc-inline-common-line-full.cnc"}};
     for (const auto& [plain, etched] : pairs) {
         const double length = PlottedCutLength(plain, 5);
