@@ -55,6 +55,8 @@ struct Family {
     bool sheetSubprograms;
 };
 
+// The whole sample in each family: cutoff, part in a hole, rotated and mirrored plates, leads,
+// micro-weld, ramps, a common-line pair and etched text.
 class GoldenPrograms : public ::testing::TestWithParam<Family> {};
 
 TEST_P(GoldenPrograms, MatchByteForByte)
@@ -63,6 +65,8 @@ TEST_P(GoldenPrograms, MatchByteForByte)
     Sample s(f.machineType);
     s.config.PartSubprograms = f.partSubprograms;
     s.config.SheetSubprograms = f.sheetSubprograms;
+    s.AddCommonLinePair();
+    s.AddEtchedText();
     ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), f.golden);
     EXPECT_TRUE(s.nest->NCName.EqualsNoCase(CString(s.Path("out.cnc"))));
@@ -201,18 +205,20 @@ TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
 {
     struct Case {
         int machineType;
-        bool partSubprograms, sheetSubprograms, partByPart, commonLine;
+        bool partSubprograms, sheetSubprograms, partByPart, commonLine, text;
         const char* golden;
-    } cases[] = {{5, true, true, false, false, "pierce-first-full.cnc"},
-                 {5, false, false, true, false, "pierce-first-part-full.cnc"},
-                 {2, false, false, false, false, "pierce-first-older.cnc"},
-                 {3, true, false, true, false, "pierce-first-type3.cnc"},
-                 {5, true, false, true, true, "pierce-first-common-line-full.cnc"},
-                 {5, false, false, true, true, "pierce-first-common-line-inline-full.cnc"}};
+    } cases[] = {{5, true, true, false, false, false, "pierce-first-full.cnc"},
+                 {5, false, false, true, false, false, "pierce-first-part-full.cnc"},
+                 {2, false, false, false, true, true, "pierce-first-older.cnc"},
+                 {3, true, false, true, true, true, "pierce-first-type3.cnc"},
+                 {5, true, false, true, true, false, "pierce-first-common-line-full.cnc"},
+                 {5, false, false, true, true, false, "pierce-first-common-line-inline-full.cnc"}};
     for (const Case& k : cases) {
         Sample s(k.machineType);
         if (k.commonLine)
             s.AddCommonLinePair();
+        if (k.text)
+            s.AddEtchedText();
         s.config.PartSubprograms = k.partSubprograms;
         s.config.SheetSubprograms = k.sheetSubprograms;
         s.nest->NestParms->PierceFirst = 1;
@@ -744,6 +750,8 @@ TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
 {
     Sample s(15);
     s.config.PostInch = 0;
+    s.AddCommonLinePair();
+    s.AddEtchedText();
     for (const CString& path : {s.platePath, s.tabPath}) {
         CPart part(s.partServices->Services);
         ASSERT_EQ(part.Load(path).status, 318);
@@ -1201,6 +1209,8 @@ TEST(GenericPost, WritesTheConfiguredTextsAroundPlainMoves)
         s.config.ReturnHeadAfterSheet = 1;
         s.config.ReturnHeadX = 0;
         s.config.ReturnHeadY = 20;
+        s.AddCommonLinePair();
+        s.AddEtchedText();
         ASSERT_EQ(s.Write("generic.cnc"), 318);
         ExpectGolden(s.Path("generic.cnc"), numbered ? "generic-numbered.cnc" : "generic-sample.cnc");
     }

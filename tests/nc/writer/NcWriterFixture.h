@@ -13,6 +13,8 @@
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
+#include "part/ops/StrokeFont.h"
+#include "part/TextEtchData.h"
 #include "platform/Interaction.h"
 #include "process/library/CutProcess.h"
 #include "process/library/ProcPrmData.h"
@@ -380,6 +382,23 @@ struct Sample {
         sequencing.groupLayout = &layout;
     }
     std::vector<std::unique_ptr<CPartFeature>> pieces;
+
+    // Etched text on the plate, "A7" 0.5 high above its mark, written by the etch process.
+    void AddEtchedText()
+    {
+        CPart part(partServices->Services);
+        part.Load(platePath);
+        CTextEtchData text;
+        text.Text = u"A7";
+        text.Height = 0.5f;
+        text.CenterX = 2;
+        text.CenterY = 4.5f;
+        // The strokes come from the shipped font and are saved with the part.
+        tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
+        part.AddTextFeature(text, 1);
+        tarnex::part::SetFontsFolder(CString());
+        part.Save(platePath);
+    }
 
     // A second layout of the same sheet with one plate.
     void AddSecondLayout()

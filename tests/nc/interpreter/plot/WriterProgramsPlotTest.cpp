@@ -27,8 +27,9 @@ public:
 // does not reach it.
 double PlottedCutLength(const char* file, int machineType)
 {
+    const std::string path = std::string(TARNEX_TEST_DATA) + "/nc/" + file;
     std::string text;
-    if (tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + file, text) != tarnex::ReadResult::ok)
+    if (tarnex::ReadFileBytes(path, text) != tarnex::ReadResult::ok)
         return -1;
     CConfigData config;
     config.SetDefaults();
@@ -37,13 +38,16 @@ double PlottedCutLength(const char* file, int machineType)
     parser.SetConfig(&config);
     CNcProgramList programs;
     CPlotDoc doc;
-    if (programs.SetMainText(CString("/nonexistent/main.cnc"), text) != kOk ||
+    if (programs.SetMainText(CString(path), text) != kOk ||
         parser.RunProgram(programs, doc, false, {}, true) != kEndOfProgram || doc.sheets.empty())
         return -1;
     return doc.sheets[0]->contourDistance;
 }
 
-// (The grid and edge-detection programs call the control's own macros, which are not here.)
+// The programs are read from their own folder, so that the control's macros they call (the grid
+// macro 9900, edge detection 9712) are found in the "macro" folder beside them, as on a run; ours
+// there do the least such a macro does. (On older controls the grid's closing G109 has no meaning
+// to the plot, so grid-older.cnc is not read here.)
 TEST(WriterGoldenPrograms, PlotToTheirEnd)
 {
     struct Case {
@@ -82,18 +86,21 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"pvc-vent-full.cnc", 5, false},
                  {"slat-saver-full.cnc", 5, false},
                  {"gap-full.cnc", 5, false},
-                 {"reposition-split-full.cnc", 5, false}};
+                 {"reposition-split-full.cnc", 5, false},
+                 {"grid-full.cnc", 5, false},
+                 {"grid-pierce-first-full.cnc", 5, false},
+                 {"edge-detect-full.cnc", 5, false}};
     for (const Case& c : cases) {
+        const std::string path = std::string(TARNEX_TEST_DATA) + "/nc/" + c.file;
         std::string text;
-        ASSERT_EQ(tarnex::ReadFileBytes(std::string(TARNEX_TEST_DATA) + "/nc/" + c.file, text), tarnex::ReadResult::ok)
-            << c.file;
+        ASSERT_EQ(tarnex::ReadFileBytes(path, text), tarnex::ReadResult::ok) << c.file;
         CConfigData config;
         config.SetDefaults();
         config.MachineType = c.machineType;
         GoldenPlotParser parser;
         parser.SetConfig(&config);
         CNcProgramList programs;
-        ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), text), kOk) << c.file;
+        ASSERT_EQ(programs.SetMainText(CString(path), text), kOk) << c.file;
         CPlotDoc doc;
         ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << c.file;
         EXPECT_FALSE(doc.cutShort) << c.file;
@@ -112,18 +119,21 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
 }
 
 // Pierce-first cutting goes over the sheet twice, piercing and then cutting, but cuts every path
-// once: it plots the cut length of the plain program.
+// once: it plots the cut length of the plain program. (The arc-feed program cuts the paths of the
+// sample without its common-line pair and text, only at other feeds.)
 TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
 {
     const struct {
         const char* plain;
         const char* pierceFirst;
         int machineType;
-    } pairs[] = {{"sample-full.cnc", "pierce-first-full.cnc", 5},
+    } pairs[] = {{"arc-feed-full.cnc", "pierce-first-full.cnc", 5},
+                 {"arc-feed-full.cnc", "pierce-first-part-full.cnc", 5},
                  {"sample-older.cnc", "pierce-first-older.cnc", 2},
                  {"sample-type3.cnc", "pierce-first-type3.cnc", 3},
                  {"common-line-full.cnc", "pierce-first-common-line-full.cnc", 5},
-                 {"reposition-full.cnc", "reposition-pierce-first-full.cnc", 5}};
+                 {"reposition-full.cnc", "reposition-pierce-first-full.cnc", 5},
+                 {"grid-full.cnc", "grid-pierce-first-full.cnc", 5}};
     for (const auto& pair : pairs) {
         const double plain = PlottedCutLength(pair.plain, pair.machineType);
         EXPECT_GT(plain, 10) << pair.plain;
@@ -135,8 +145,8 @@ TEST(WriterGoldenPrograms, PierceFirstCutsEachPathOnce)
 // plots twice the cut length of the plain program, in part subprograms and with parts inline.
 TEST(WriterGoldenPrograms, WholePartEtchingPlotsEachCutTwice)
 {
-    const std::pair<const char*, const char*> pairs[] = {{"sample-full.cnc", "pvc-parts-full.cnc"},
-                                                         {"sample-full.cnc", "pvc-inline-full.cnc"},
+    const std::pair<const char*, const char*> pairs[] = {{"arc-feed-full.cnc", "pvc-parts-full.cnc"},
+                                                         {"arc-feed-full.cnc", "pvc-inline-full.cnc"},
                                                          {"common-line-full.cnc", "pvc-inline-common-line-full.cnc"}};
     for (const auto& [plain, etched] : pairs) {
         const double length = PlottedCutLength(plain, 5);
