@@ -106,6 +106,7 @@ struct nestParameters {
     int FillerPhase = 0;
     int FillerWithMainQtyActive = 0;
     int DebugOutput = 0; // 1: the cut sequencing writes its diagnostic file
+    int PartHoleMapsOff = 0; // run state, the run's copy only: grid pairs counted per sheet
 };
 
 // The longest path the SCR setting keeps.

@@ -309,6 +309,11 @@ int runOrderRun(nestEngine& engine)
     runHookCollectDrawings(engine, *parts);
     runHookExtension(runHookBeforeParts1);
     runHookExtension(runHookBeforeParts2);
+    // Grid pairs may ask for the direction trials per sheet, for this run only.
+    struct directionBack {
+        int variant;
+        ~directionBack() { nestParamSettings().BestNestingDirectionVariant = variant; }
+    } directionGuard{nestParamSettings().BestNestingDirectionVariant};
     prepOrderParts(engine, *parts, params);
     orderReconcileOptions(params);
     engine.order.timer.endPreparation();

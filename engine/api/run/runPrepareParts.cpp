@@ -77,12 +77,29 @@ gridSheetFrame gridFrameOf(nestEngine& engine, const partToBeNested& part, const
     gridSheetFrame frame;
     nestSheetList* sheets = nestSheetListOf(engine);
     if (!sheets || sheets->count() != 1 || !part.angles.empty()) return frame;
+    frame.taken = true;
     const sheetRecord& sheet = *sheets->at(0);
     if (sheet.shape.kind != partShapeRectangle) return frame;
     frame.rectangular = true;
     frame.width = std::max(sheet.shape.x1 - sheet.shape.x0 - 2.0 * sheet.collar - params.Clearance, 0.0);
     frame.height = std::max(sheet.shape.y1 - sheet.shape.y0 - 2.0 * sheet.collar - params.Clearance, 0.0);
     return frame;
+}
+
+// What a grid part's pairing switched holds for the rest of the run, in the run's own copy of
+// the parameters; the per-sheet direction trials are an engine setting the run puts back at its
+// end.
+void takeGridSwitches(const gridRunSwitches& switches, nestParameters& params, cmapAnalysisParams& analysis)
+{
+    if (switches.partHoleMapsOff) {
+        params.PartHoleMapsOff = 1;
+        analysis.partInPartMaps = 0;
+    }
+    if (switches.flatEndOff) params.FlatEndMethod = 0;
+    if (switches.bestDirectionPerSheet) {
+        nestParamSettings().ApplyBestNestingDirection = 1;
+        nestParamSettings().BestNestingDirectionVariant = 1;
+    }
 }
 
 void writeOrderFile(nestEngine& engine, int count)
@@ -95,7 +112,8 @@ void writeOrderFile(nestEngine& engine, int count)
 
 bool runUsesPartHoleMaps(const nestParameters& params)
 {
-    return params.FitPartInPart == 1 && (params.ExactDistance != 0 || params.PartDistType == 1);
+    return params.FitPartInPart == 1 && params.PartHoleMapsOff == 0 &&
+           (params.ExactDistance != 0 || params.PartDistType == 1);
 }
 
 cmapAnalysisParams runAnalysisParams(const nestEngine& engine, const nestParameters& params)
@@ -134,7 +152,7 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
     runHookExtension(runHookPartListReady2);
     nestGridPartsSingly(parts);
 
-    const cmapAnalysisParams analysisParams = runAnalysisParams(engine, params);
+    cmapAnalysisParams analysisParams = runAnalysisParams(engine, params);
     int partsToNest = 0;
     for (int i = 0; i < parts.count(); ++i) partsToNest += parts.at(i)->minQuantity > 0 ? 1 : 0;
     cmapEngineGeometry geometry;
@@ -148,10 +166,17 @@ int prepOrderParts(nestEngine& engine, nestPartList& parts, nestParameters& para
         if (preparedForGrid(parts, part)) {
             cmapEngineAnalysisServices services(&part);
             pairClusterSteps steps(analysisParams.prep);
-            gridPrepRun grid{
-                analysisParams,       services, geometry, steps, gridFrameOf(engine, part, params), partsToNest,
-                params.CircleGridType};
+            gridPrepRun grid{analysisParams,
+                             services,
+                             geometry,
+                             steps,
+                             gridFrameOf(engine, part, params),
+                             partsToNest,
+                             params.CircleGridType,
+                             params.SinglePartGridParams,
+                             {}};
             part.prepared = runPrepareGridPart(part, part.stepAngle, grid, false);
+            takeGridSwitches(grid.switches, params, analysisParams);
             if (runStopped(engine)) return 1;
             if (part.prepared == 0)
                 nestReportMessage(nestMsgInputPartAnalysis, nestSeverity::warning, nestOutput::shown, entry.name);

@@ -114,4 +114,16 @@ int gridCellSteps(double step, double cellSize, bool exactDistance, bool partHol
     return static_cast<int>(std::min(std::trunc(step / cellSize + 1.0), 32767.0));
 }
 
+gridRunSwitches gridTwoPartSwitches(int partsToNest, bool frameTaken, int gridGenerationMethod)
+{
+    gridRunSwitches out;
+    if (partsToNest == 2) {
+        out.partHoleMapsOff = frameTaken;
+        out.bestDirectionPerSheet = true;
+        out.flatEndOff = true;
+    }
+    if (gridGenerationMethod != 0) out.flatEndOff = true;
+    return out;
+}
+
 } // namespace zorafit

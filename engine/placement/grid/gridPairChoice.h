@@ -67,6 +67,18 @@ bool gridRefineBetter(int mode, double area, double bestArea, int count, int bes
 // Whether the minimum quantity as clusters of placements copies fills the frame.
 bool gridClustersFillQuantity(int minimum, int placements, double width, double height, const gridPairCandidate& c);
 
+// Run-wide settings a grid part's pairing switches for the rest of the run. With two parts to
+// nest the part-hole maps go (only when the part counts on the one sheet), the best nesting
+// direction is tried per sheet and the flat end goes; a grid-generation method also takes the
+// flat end away.
+struct gridRunSwitches {
+    bool partHoleMapsOff = false;
+    bool bestDirectionPerSheet = false;
+    bool flatEndOff = false;
+    bool operator==(const gridRunSwitches&) const = default;
+};
+gridRunSwitches gridTwoPartSwitches(int partsToNest, bool frameTaken, int gridGenerationMethod);
+
 // The pattern steps in cells the exact fit reads, 0 when it does not (no exact distance, or
 // part-hole maps asked for); within 16 bits.
 int gridCellSteps(double step, double cellSize, bool exactDistance, bool partHoleMaps);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,14 +54,14 @@ void gridPartOffset(const partToBeNested& part, const nestDrawing& drawing, cons
     }
 }
 
-// The first profile fills more than 98 percent of the drawing's box.
-bool nearlyRectangular(const nestDrawing& drawing)
+// How much of the drawing's box its first profile covers, 0 when it has none.
+double boxCover(const nestDrawing& drawing)
 {
     const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
     double box[4] = {0, 0, 0, 0};
-    if (!first || !first->entities || !cmapProfilesBox(drawing, box)) return false;
+    if (!first || !first->entities || !cmapProfilesBox(drawing, box)) return 0.0;
     const double boxArea = (box[2] - box[0]) * (box[3] - box[1]);
-    return boxArea > 0.0 && geomProfileArea(*first->entities, 0) / boxArea > 0.98;
+    return boxArea > 0.0 ? geomProfileArea(*first->entities, 0) / boxArea : 0.0;
 }
 
 // The pair of element 0's first two placements, drawn from the member's drawing and from its
@@ -98,7 +99,146 @@ bool measurePairBlock(partToBeNested& part, const nestDrawing& drawing, const ne
     return true;
 }
 
+// What the pair trials of one part share: the member's outlines, the record each trial starts
+// from (the kind left to the search) and the first profile's area and cover.
+struct pairTrials {
+    explicit pairTrials(gridPrepRun& r) : run(r) {}
+    gridPrepRun& run;
+    nestDrawing drawing{100, 15000};
+    nestDrawing offset{100, 15000};
+    partClusterInfo start;
+    double outerArea = 0.0;
+    double cover = 0.0;
+};
+
+bool openTrials(partToBeNested& part, pairTrials& t)
+{
+    const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
+    if (!element) return false;
+    const std::string member(element->nameView());
+    if (!prepMemberOutlines(part, member, t.run.params.prep, t.run.services, t.run.geometry, t.drawing, t.offset))
+        return false;
+    t.start = *part.cluster;
+    t.start.kind = 11;
+    const nestPartProfile* first = t.drawing.count > 0 ? t.drawing.at(0) : nullptr;
+    t.outerArea = first && first->entities ? std::fabs(geomProfileArea(*first->entities, 0)) : 0.0;
+    t.cover = boxCover(t.drawing);
+    return true;
+}
+
+// One trial pair from the start record, its copies turned by angles when given (the part's angle
+// list then holds them), built and measured. The part's step angle and list stay the trial's,
+// whatever the pair search made of them.
+bool buildTrial(partToBeNested& part, pairTrials& t, bool sameOrientation, std::optional<std::array<double, 2>> angles,
+                gridPairCandidate& candidate)
+{
+    *part.cluster = t.start;
+    part.cluster->columnStepCells = part.cluster->rowStepCells = 0;
+    const double step = part.stepAngle;
+    const std::vector<double> list = angles ? std::vector<double>{(*angles)[0], (*angles)[1]} : part.angles;
+    part.angles = list;
+    const bool built =
+        prepPreparePart(part, t.run.params, t.run.services, t.run.geometry, sameOrientation, 1, 0, angles) == 1;
+    part.angles = list;
+    part.stepAngle = step;
+    return built && measurePairBlock(part, t.drawing, t.offset, t.run, candidate);
+}
+
+double bestSameAngle(partToBeNested& part, double stepAngle, pairTrials& t, bool byCount, double& angle)
+{
+    const partClusterInfo entry = *part.cluster;
+    const std::vector<double> list = part.angles;
+    double bestArea = 1e12;
+    int bestCount = 0;
+    bool found = false;
+    partClusterInfo saved;
+    const int trials = stepAngle > 1e-6 ? static_cast<int>(std::trunc(180.0 / stepAngle)) : 0;
+    for (int k = 0; k < trials; ++k) {
+        const double a = k * stepAngle;
+        gridPairCandidate c;
+        if (!buildTrial(part, t, true, std::array<double, 2>{a, a}, c)) continue;
+        const int count = gridClustersOnFrame(t.run.frame.width, t.run.frame.height, c);
+        if (!gridSameAngleBetter(byCount, count, c.blockArea, bestCount, bestArea)) continue;
+        bestArea = c.blockArea;
+        bestCount = count;
+        saved = *part.cluster;
+        angle = a;
+        found = true;
+    }
+    *part.cluster = found ? saved : entry;
+    part.angles = list;
+    return bestArea;
+}
+
+// The block the part's cluster holds, as a candidate.
+gridPairCandidate blockOf(const partClusterInfo& cluster)
+{
+    gridPairCandidate c;
+    c.columnStep = cluster.columnStep;
+    c.rowStep = cluster.rowStep;
+    c.blockWidth = cluster.blockWidth;
+    c.blockHeight = cluster.blockHeight;
+    c.blockArea = c.columnStep * c.rowStep;
+    return c;
+}
+
+int refineAngle(partToBeNested& part, double stepAngle, pairTrials& t, int mode, bool sameOrientation, double& angle)
+{
+    const gridSheetFrame& frame = t.run.frame;
+    const clusterElement* element = part.cluster->members.find(0);
+    const int placements = element ? element->positionCount() : 0;
+    if (mode == 2 &&
+        !gridClustersFillQuantity(part.minQuantity, placements, frame.width, frame.height, blockOf(*part.cluster)))
+        return 0;
+    const partClusterInfo entry = *part.cluster;
+    const std::vector<double> list = part.angles;
+    const gridRefineStart from =
+        gridRefineStartOf(mode, stepAngle, list.empty() ? 0.0 : list.front(), part.partInPartMethod == 1);
+    double bestArea = 1e12, bestUse = 0.0;
+    int bestCount = 0;
+    bool found = false;
+    partClusterInfo saved;
+    for (int i = 0; i < 20; ++i) {
+        const double a = from.angle + i * from.delta;
+        gridPairCandidate c;
+        if (!buildTrial(part, t, sameOrientation, std::array<double, 2>{a, sameOrientation ? a : a + 180.0}, c))
+            continue;
+        const int count = gridClustersOnFrame(frame.width, frame.height, c);
+        const double use = gridUsedUtilisation(c, frame.width, frame.height, count, t.outerArea);
+        if (!gridRefineBetter(mode, c.blockArea, bestArea, count, bestCount, use, bestUse)) continue;
+        bestArea = c.blockArea;
+        bestCount = count;
+        bestUse = use;
+        saved = *part.cluster;
+        angle = a;
+        found = true;
+    }
+    if (!found) {
+        *part.cluster = entry;
+        part.angles = list;
+        return 0;
+    }
+    *part.cluster = saved;
+    part.angles = {angle, sameOrientation ? angle : angle + 180.0};
+    return 1;
+}
+
 } // namespace
+
+double gridBestSameAnglePair(partToBeNested& part, double stepAngle, gridPrepRun& run, bool byCount, double& angle)
+{
+    pairTrials t(run);
+    if (!openTrials(part, t)) return 1e12;
+    return bestSameAngle(part, stepAngle, t, byCount, angle);
+}
+
+int gridRefinePairAngle(partToBeNested& part, double stepAngle, gridPrepRun& run, int mode, bool sameOrientation,
+                        double& angle)
+{
+    pairTrials t(run);
+    if (!openTrials(part, t)) return 0;
+    return refineAngle(part, stepAngle, t, mode, sameOrientation, angle);
+}
 
 int gridChoosePairing(partToBeNested& part, double stepAngle, gridPrepRun& run)
 {
@@ -112,27 +252,21 @@ int gridChoosePairing(partToBeNested& part, double stepAngle, gridPrepRun& run)
         part.clusterFlag = clusterFlag;
         return 0;
     };
-    const clusterElement* element = part.cluster->members.find(0);
-    if (!element) return 0;
-    const std::string member(element->nameView());
-    nestDrawing drawing(100, 15000), offset(100, 15000);
-    if (!prepMemberOutlines(part, member, run.params.prep, run.services, run.geometry, drawing, offset)) return 0;
+    run.switches = gridTwoPartSwitches(run.partsToNest, run.frame.taken, run.gridGenerationMethod);
+    if (run.switches.partHoleMapsOff) run.params.partInPartMaps = 0;
+    pairTrials t(run);
+    if (!openTrials(part, t)) return 0;
 
     const bool hasList = !ownAngles.empty();
     const int r = gridCandidateCount(stepAngle, hasList);
     part.clusterFlag = 1;
-    partClusterInfo start = before;
-    start.kind = 11; // the kind is left to the search
     std::vector<gridPairCandidate> candidates(static_cast<std::size_t>(r));
     std::vector<partClusterInfo> records(static_cast<std::size_t>(r));
     for (int k = 0; k < r; ++k) {
-        *part.cluster = start;
-        part.cluster->columnStepCells = part.cluster->rowStepCells = 0;
-        if (k >= 2) part.angles = {(k - 1) * stepAngle, (k - 1) * stepAngle + 180.0};
+        std::optional<std::array<double, 2>> angles;
+        if (k >= 2) angles = std::array<double, 2>{(k - 1) * stepAngle, (k - 1) * stepAngle + 180.0};
         gridPairCandidate& candidate = candidates[static_cast<std::size_t>(k)];
-        const bool built = prepPreparePart(part, run.params, run.services, run.geometry, k == 0) == 1 &&
-                           measurePairBlock(part, drawing, offset, run, candidate);
-        if (!built) {
+        if (!buildTrial(part, t, k == 0, angles, candidate)) {
             if (k >= 1) return restore();
             continue;
         }
@@ -141,17 +275,42 @@ int gridChoosePairing(partToBeNested& part, double stepAngle, gridPrepRun& run)
         gridCountCandidate(candidate, run.frame.width, run.frame.height, !part.angles.empty(), part.angles.size() == 2,
                            run.frame.orientationFlag);
     }
-
     part.angles = ownAngles;
+
+    // A sparse part may pair best with both copies at one angle.
     const bool byCount = run.partsToNest == 2 && run.frame.rectangular;
-    const int chosen = byCount ? gridChooseByCount(candidates, part.minQuantity) : gridChooseCandidate(candidates);
-    if (chosen < 0 || candidates[static_cast<std::size_t>(chosen)].blockArea >= 1e12) return restore();
-    *part.cluster = records[static_cast<std::size_t>(chosen)];
-    if (chosen <= 1) {
-        if (r > 2) part.angles.clear();
-    } else {
-        part.angles = {(chosen - 1) * stepAngle, (chosen - 1) * stepAngle + 180.0};
+    double sameArea = 1e12, sameAngle = 0.0;
+    partClusterInfo sameRecord;
+    if (!byCount && stepAngle < 90.000001 && std::fabs(stepAngle - 90.0) > 1e-6 && !hasList && t.cover <= 0.50000001) {
+        sameArea = bestSameAngle(part, stepAngle, t, false, sameAngle);
+        sameRecord = *part.cluster;
     }
+
+    const int chosen = byCount ? gridChooseByCount(candidates, part.minQuantity) : gridChooseCandidate(candidates);
+    if (chosen < 0) return restore();
+    const double chosenArea = candidates[static_cast<std::size_t>(chosen)].blockArea;
+    bool sameOrientation = false;
+    if (byCount || chosenArea < sameArea + 1e-6) {
+        if (chosenArea >= 1e12) return restore();
+        *part.cluster = records[static_cast<std::size_t>(chosen)];
+        sameOrientation = chosen == 0;
+        if (chosen <= 1) {
+            if (r > 2) part.angles.clear();
+        } else {
+            part.angles = {(chosen - 1) * stepAngle, (chosen - 1) * stepAngle + 180.0};
+        }
+    } else {
+        *part.cluster = sameRecord;
+        sameOrientation = true;
+        part.angles = {sameAngle, sameAngle};
+    }
+
+    double refined = 0.0;
+    if (before.angleRefinement == 1 && part.angles.empty())
+        refineAngle(part, stepAngle, t, 1, sameOrientation, refined);
+    part.cluster->angleRefinement = 0;
+    if (part.partInPartMethod == 1 && part.angles.size() == 2 && run.frame.rectangular)
+        refineAngle(part, stepAngle, t, 2, sameOrientation, refined);
 
     if (prepPreparePairCluster(part, run.params, run.services, run.geometry) != 1) {
         part.prepared = 0;
@@ -215,7 +374,7 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
                                  run.steps);
     // The pair search reads the member's own drawing, so a mirror twin is nested as single copies.
     const bool single =
-        part.angles.size() == 1 || std::fabs(stepAngle - 360.0) <= 1e-6 || mirror != 0 || nearlyRectangular(drawing);
+        part.angles.size() == 1 || std::fabs(stepAngle - 360.0) <= 1e-6 || mirror != 0 || boxCover(drawing) > 0.98;
     if (single || gridChoosePairing(part, stepAngle, run) == 0)
         return partPrepareOffsetProfiles(part, drawing, stepAngle, distance, flag, run.params, run.geometry,
                                          run.steps) == 1

@@ -157,7 +157,8 @@ bool measureBlock(partToBeNested& part, const cmapPrepParams& run, const nestDra
 } // namespace
 
 int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
-                    cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind, int grouping)
+                    cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind, int grouping,
+                    std::optional<std::array<double, 2>> copyAngles)
 {
     clusterElement* element = prepOnlyElement(part);
     if (!element) return 0;
@@ -178,10 +179,12 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
     if (sameOrientation) kind = 3;
     if (choose && part.fitType == 3 && part.cluster->kind == 11 && grouping) choose = false;
     if (!choose && kind != 1 && kind != 2 && kind != 3 && kind != 7 && kind != 10 && kind != 12) return 0;
-    const double second = sameOrientation || std::fabs(part.stepAngle - 360.0) <= 1e-6 ? 0.0 : 180.0;
+    const double first = copyAngles ? (*copyAngles)[0] : 0.0;
+    double second = sameOrientation || std::fabs(part.stepAngle - 360.0) <= 1e-6 ? 0.0 : 180.0;
+    if (copyAngles) second = (*copyAngles)[1];
 
     angularCmap maps[2];
-    if (!copyMap(part, run, 0, 0.0, drawing, offset, geometry, maps[0])) return 0;
+    if (!copyMap(part, run, 0, first, drawing, offset, geometry, maps[0])) return 0;
     element = part.cluster->members.at(0); // the record builder may have made room for the placements
     if (sameOrientation) {
         angularCmapCopy(maps[0], maps[1]);
@@ -218,7 +221,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
 
         if (passKind == 10) {
             prepPairGridResult grid =
-                prepPairGridKind(part, params, drawing, offset, 0.0, second, !choose, grouping != 0, geometry, steps);
+                prepPairGridKind(part, params, drawing, offset, first, second, !choose, grouping != 0, geometry, steps);
             if (grid == prepPairGridResult::single) return 1;
             // After earlier kinds a kind 10 without a grid stays in the choice with its huge steps.
             if (grid == prepPairGridResult::none && !found) return 0;

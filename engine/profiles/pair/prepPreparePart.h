@@ -5,6 +5,9 @@
 // the pair's drawing written into its cell-map work files; or, for a grid part, the pair kind
 // whose block is smallest chosen.
 
+#include <array>
+#include <optional>
+
 #include "engine/profiles/prep/prepPartCellMaps.h"
 
 namespace zorafit {
@@ -19,7 +22,10 @@ namespace zorafit {
 // part of kind 11 with grouping on is built as kind 7. grouping also lets a kind 10 that finds no
 // pair grid prepare the part as a single element. sameOrientation turns both copies the same way
 // and builds kind 3. The second copy is turned by 180 unless the part's step angle is 360.
+// copyAngles, when given, turns the first and the second copy instead (a grid part's candidate
+// orientations).
 int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
-                    cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind = 1, int grouping = 0);
+                    cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind = 1, int grouping = 0,
+                    std::optional<std::array<double, 2>> copyAngles = std::nullopt);
 
 } // namespace zorafit

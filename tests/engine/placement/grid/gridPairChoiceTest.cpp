@@ -154,5 +154,24 @@ TEST(GridPairChoice, ChoosesByCount)
     }
 }
 
+// Two parts to nest switch the part-hole maps (only on the part's counting frame), the flat end
+// and the order-wide direction trials; a grid-generation method switches the flat end alone.
+TEST(GridPairChoice, TwoPartSwitches)
+{
+    struct switchCase {
+        int parts;
+        bool frameTaken;
+        int method;
+        gridRunSwitches expected;
+    };
+    const switchCase cases[] = {
+        {2, true, 0, {true, true, true}},    {2, false, 0, {false, true, true}}, {1, true, 0, {false, false, false}},
+        {3, true, 0, {false, false, false}}, {1, true, 1, {false, false, true}}, {2, false, 1, {false, true, true}},
+    };
+    for (const switchCase& c : cases)
+        EXPECT_EQ(gridTwoPartSwitches(c.parts, c.frameTaken, c.method), c.expected)
+            << c.parts << " " << c.frameTaken << " " << c.method;
+}
+
 } // namespace
 } // namespace zorafit

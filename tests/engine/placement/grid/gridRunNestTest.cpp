@@ -5,6 +5,7 @@
 // the placed copies are written as JSON for gridRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
+#include "engine/base/nestParameters.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
@@ -32,6 +33,8 @@ using engineTest::polygon;
 using engineTest::profile;
 
 const std::vector<profile> ell = {polygon({{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 6}, {0, 6}})};
+// A 2 x 20 bar lying at 65 degrees: a quarter turn less 25 degrees from upright.
+const std::vector<profile> bar = {polygon({{1.8126, 0}, {10.2650, 18.1262}, {8.4524, 18.9715}, {0, 0.8452}})};
 const std::vector<profile> disc = {{{'C', {5, 5, 5, 0, 0}}}};
 
 struct runRecord {
@@ -41,6 +44,7 @@ struct runRecord {
     std::vector<engineTest::nestedCopy> copies;               // of every layout
     std::vector<std::string> gridTexts;                       // the progress texts of the grid analysis
     bool stopAtGrid = false;                                  // the progress answers 0 to them
+    std::vector<int> directionPerSheet;                       // the engine's direction trial per shown sheet
 };
 
 runRecord* record = nullptr;
@@ -68,6 +72,9 @@ int onSheetGeometry(const char*, nestErrorCB) { return 0; }
 
 int onNestedSheet(int copies)
 {
+    const zorafit::nestParameterSettings& settings = zorafit::nestParamSettings();
+    record->directionPerSheet.push_back(settings.ApplyBestNestingDirection == 1 &&
+                                        settings.BestNestingDirectionVariant == 1);
     engineTest::nestedSheet sheet = engineTest::readNestedSheet();
     record->layouts.push_back(sheet.copies);
     for (int k = 0; k < copies; ++k)
@@ -89,7 +96,7 @@ protected:
     // The part of fit type 3 nested on one rectangular sheet; the copies are written for the
     // outline check.
     void nest(const std::string& label, const std::vector<profile>& part, int minimum, int maximum, int circleGrid = 1,
-              double step = 90.0, bool stopAtGrid = false)
+              double step = 90.0, bool stopAtGrid = false, const std::string& partner = {})
     {
         run = runRecord{};
         run.stopAtGrid = stopAtGrid;
@@ -104,9 +111,14 @@ protected:
             NSetClearance(clearance);
             NSetCutterDiameter(cutter);
             EXPECT_EQ(NSetCircleGridType(circleGrid), 1);
+            NSetFlatEndParams(1, 20.0);
+            NSetFitPartInPart(1, 0);
             NEndSetParam();
             NStartNewPartList();
             ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, step, 'N', 0, 3, 0, 0), 1);
+            if (!partner.empty()) {
+                ASSERT_EQ(NAddPartInfo(partner.c_str(), 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+            }
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
             ASSERT_EQ(
@@ -114,13 +126,27 @@ protected:
                 1);
             // A stopped run reports an error.
             EXPECT_EQ(NNestOrder(), stopAtGrid ? NRESULT_ERROR : 1);
+            // What the pairing switched for the run is the caller's again.
+            int flatEnd = -1, inPart = -1;
+            double fraction = 0.0;
+            NInqFlatEnd(&flatEnd, &fraction);
+            NInqFitPartInPart(&inPart);
+            EXPECT_EQ(flatEnd, 1);
+            EXPECT_DOUBLE_EQ(fraction, 20.0);
+            // An order of one part gives it up, as before.
+            if (!partner.empty()) {
+                EXPECT_EQ(inPart, 1);
+            }
+            EXPECT_EQ(zorafit::nestParamSettings().BestNestingDirectionVariant, 0);
+            EXPECT_EQ(zorafit::nestParamSettings().ApplyBestNestingDirection, 0);
             NCloseZorafit();
         }
-        for (const engineTest::nestedCopy& c : run.copies) EXPECT_EQ(c.part, label);
-        write(label, part);
+        for (const engineTest::nestedCopy& c : run.copies) EXPECT_TRUE(c.part == label || c.part == partner) << c.part;
+        write(label, part, partner);
     }
 
-    void write(const std::string& label, const std::vector<profile>& part)
+    // The partner, when there is one, is drawn as the part is.
+    void write(const std::string& label, const std::vector<profile>& part, const std::string& partner)
     {
         const char* out = std::getenv("TARNEX_GRID_LAYOUTS");
         if (!out) return;
@@ -133,6 +159,10 @@ protected:
                 f, {polygon({{0, 0}, {sheetLength, 0}, {sheetLength, sheetWidth}, {0, sheetWidth}})});
             f << ", \"parts\": {\"" << label << "\": ";
             engineTest::writeProfiles(f, part);
+            if (!partner.empty()) {
+                f << ", \"" << partner << "\": ";
+                engineTest::writeProfiles(f, part);
+            }
             f << "}, \"placed\": [";
             for (std::size_t i = 0; i < placed.size(); ++i) {
                 const engineTest::nestedCopy& c = placed[i];
@@ -259,6 +289,46 @@ TEST_F(GridRunNest, ADiscNestsInStaggeredRowsDenserThanASquareGrid)
             if (dy > 1e-6 && dx > 1e-6 && std::hypot(dx, dy) < pitch * std::sqrt(2.0) - 0.5) ++staggered;
         }
     EXPECT_GT(staggered, static_cast<int>(sheet.size()) / 2);
+}
+
+// With one more part in the order the L's pairs are counted per sheet: its sheets are nested
+// with the best direction tried per sheet and without the flat end; the caller's flat end,
+// part-in-part and direction settings are as they were once the order is nested.
+TEST_F(GridRunNest, TwoPartsSwitchTheRunsSettingsForTheRunOnly)
+{
+    struct partnerCase {
+        std::string partner;
+        bool perSheet;
+    };
+    for (const partnerCase& c : {partnerCase{"", false}, partnerCase{"plate", true}}) {
+        SCOPED_TRACE(c.partner);
+        nest("ell", ell, 24, 24, 1, 90.0, false, c.partner);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        EXPECT_EQ(run.copies.size(), c.partner.empty() ? 24u : 26u);
+        ASSERT_FALSE(run.directionPerSheet.empty());
+        for (int perSheet : run.directionPerSheet) EXPECT_EQ(perSheet == 1, c.perSheet);
+    }
+}
+
+// The slanted bar at step 30 pairs at a multiple of 30 degrees; when its copies fill the sheet
+// over and over, the chosen pair is turned further in single degrees for the most pairs on it,
+// and the copies come to lie at an angle between the steps.
+TEST_F(GridRunNest, ASlantedBarFillingTheSheetPairsAtARefinedAngle)
+{
+    struct refineCase {
+        int quantity;
+        bool refined;
+    };
+    for (const refineCase& c : {refineCase{8, false}, refineCase{60, true}}) {
+        SCOPED_TRACE(c.quantity);
+        nest("bar", bar, c.quantity, c.quantity, 1, 30.0);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        ASSERT_EQ(run.copies.size(), static_cast<std::size_t>(c.quantity));
+        const bool between = std::any_of(run.copies.begin(), run.copies.end(), [](const engineTest::nestedCopy& o) {
+            return std::fabs(std::remainder(o.angle, 30.0)) > 1e-6;
+        });
+        EXPECT_EQ(between, c.refined);
+    }
 }
 
 } // namespace
