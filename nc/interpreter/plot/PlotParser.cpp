@@ -124,6 +124,11 @@ int CPlotParser::CallCustomGCode(int code)
             reposition_[i] = Has(kLetters[i]) ? Value(kLetters[i]) : 0;
         repositionPending_ = true;
         done = true;
+    } else if (c.IsOlderControl() && code == 109 && c.MacroExecutor) {
+        // The bare G109 the writer puts after a grid cell's call closes the block its A form
+        // opened; there is nothing to move.
+        repositionPending_ = false;
+        done = true;
     } else if (c.IsOlderControl() && c.IsRV10Control() && code == 113) {
         State().process.pierceTime = static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
         done = true;

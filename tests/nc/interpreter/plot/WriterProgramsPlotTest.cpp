@@ -55,6 +55,8 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
         int machineType;
         // The end of the last cut: the cutoff at X36 up to the sheet width (#120) plus 0.1.
         bool endsAtCutoff;
+        // The older control's grid cells call the macro executor.
+        bool macroExecutor = false;
     } cases[] = {{"sample-older.cnc", 2, true},
                  {"common-line-older.cnc", 2, true},
                  {"sample-type3.cnc", 3, true},
@@ -88,6 +90,7 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"gap-full.cnc", 5, false},
                  {"reposition-split-full.cnc", 5, false},
                  {"grid-full.cnc", 5, false},
+                 {"grid-older.cnc", 2, false, true},
                  {"grid-pierce-first-full.cnc", 5, false},
                  {"edge-detect-full.cnc", 5, false}};
     for (const Case& c : cases) {
@@ -97,6 +100,7 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
         CConfigData config;
         config.SetDefaults();
         config.MachineType = c.machineType;
+        config.MacroExecutor = c.macroExecutor;
         GoldenPlotParser parser;
         parser.SetConfig(&config);
         CNcProgramList programs;
