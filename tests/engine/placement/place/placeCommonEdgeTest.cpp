@@ -7,6 +7,7 @@
 
 #include "engine/placement/place/placeStore.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 
@@ -15,10 +16,10 @@ namespace {
 // Writes down the edge module's calls: which sheet map, which cell, which work file.
 class recordingEdge final : public placeModules {
 public:
-    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet (&pair)[2], Dpoint2& reference) override
     {
         calls.push_back("read");
-        reference = {cellOrigin.x + moveX, cellOrigin.y};
+        reference = {pair[1].x + moveX, pair[1].y};
     }
     void edgeFreeRecord() override { calls.push_back("free"); }
     void edgeStampRecord(int instance) override { calls.push_back("stamp " + std::to_string(instance)); }
@@ -31,25 +32,12 @@ public:
     {
         calls.push_back("append " + std::to_string(mark) + " " + std::to_string(allowance).substr(0, 4));
     }
-    void edgeStore(partToBeNested&, angularCmap& sheet, const partPosnOnSheet&, int row, int column, int code) override
-    {
-        calls.push_back("store " + name(sheet) + " " + std::to_string(row) + "," + std::to_string(column) + " " +
-                        std::to_string(code));
-    }
-    void edgeMarkOther(partToBeNested&, angularCmap& sheet, const partPosnOnSheet&, int row, int column,
-                       int code) override
-    {
-        calls.push_back("mark " + name(sheet) + " " + std::to_string(row) + "," + std::to_string(column) + " " +
-                        std::to_string(code));
-    }
-    std::string name(const angularCmap& sheet) const { return &sheet == plain ? "plain" : "edge"; }
-
     std::vector<std::string> calls;
     double moveX = 0.0;
     const angularCmap* plain = nullptr;
 };
 
-class PlaceCommonEdge : public ::testing::Test {
+class PlaceCommonEdge : public engineTest::fixture {
 protected:
     PlaceCommonEdge()
     {
@@ -84,34 +72,47 @@ protected:
     placeParams params;
     partToBeNested part;
     partPosnOnSheet pair[2];
+    placeSheetResult result;
+
+    // The copies stored so far.
+    int storedCount()
+    {
+        int n = 0;
+        for (partRunRecord& r : result.parts) n += r.positionList().count;
+        return n;
+    }
 };
 
 TEST_F(PlaceCommonEdge, EachStoreDrivesTheEdgeModuleInItsOrder)
 {
     pairAt(5, 7);
     worker.instanceCounter = 3;
+    nestSetText(part.type.name, "q");
     using calls = std::vector<std::string>;
-    placeCommonEdgeStore(worker, part, sheets, params, kind2, kind1, pair);
-    // On the common-edge map with the common-cut maps (origin 0), half a cell further: column 8.
-    EXPECT_EQ(modules.calls, (calls{"read", "free", "store edge 5,8 5", "mark plain 5,7 2"}));
+    const placeStoreAt at{0, params, result};
+    // The fitted copy's outline joined the sheet's with its fit.
+    EXPECT_EQ(placeCommonEdgeStore(worker, part, sheets, kind2, kind1, pair, at), 1);
+    EXPECT_EQ(modules.calls, (calls{"read", "free"}));
+    EXPECT_EQ(storedCount(), 1);
 
     modules.calls.clear();
-    placePlainStoreInCommonEdgeRun(worker, part, sheets, params, kind2, kind1, pair);
-    EXPECT_EQ(modules.calls, (calls{"read", "stamp 4", "append 1 0.00", "store plain 5,7 2", "mark edge 5,8 5"}));
+    EXPECT_EQ(placePlainStoreInCommonEdgeRun(worker, part, sheets, kind2, kind1, pair, at), 1);
+    EXPECT_EQ(modules.calls, (calls{"read", "stamp 5", "append 1 0.00"}));
     modules.calls.clear();
     params.removeLeadinsOnCommonEdge = 1;
-    placePlainStoreInCommonEdgeRun(worker, part, sheets, params, kind2, kind1, pair);
+    placePlainStoreInCommonEdgeRun(worker, part, sheets, kind2, kind1, pair, at);
     EXPECT_EQ(modules.calls[2], "allowance");
     EXPECT_EQ(modules.calls[3], "append 1 0.25");
+    EXPECT_EQ(storedCount(), 3);
 
     for (int fitType : {2, 3}) {
         part.fitType = fitType;
         part.commonEdge = 1;
         modules.calls.clear();
-        placeBesideCommonEdgeStore(worker, part, sheets, params, kind2, kind1, pair);
+        placeBesideCommonEdgeStore(worker, part, sheets, kind2, kind1, pair, at);
         std::string mark = fitType == 3 ? "1" : "0";
         EXPECT_EQ(modules.calls,
-                  (calls{"read", "stamp 4", "append " + mark + " 0.00", "store plain 5,7 2", "mark edge 5,8 5"}));
+                  (calls{"read", "stamp " + std::to_string(worker.instanceCounter), "append " + mark + " 0.00"}));
     }
 }
 
@@ -154,9 +155,9 @@ TEST_F(PlaceCommonEdge, ACellBeforeTheMapCountsAsTheFirst)
 class halfCellFit final : public placeModules {
 public:
     int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override { return 1; }
-    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet (&pair)[2], Dpoint2& reference) override
     {
-        reference = {cellOrigin.x + 0.5, cellOrigin.y + 0.5};
+        reference = {pair[1].x + 0.5, pair[1].y + 0.5};
     }
 };
 
