@@ -392,3 +392,18 @@ TEST_F(CommonEdgeRunNest, APartsOwnCutterKeepsItInsideTheCollar)
 }
 
 } // namespace
+
+namespace {
+
+// Discs among plates: a disc has no straight edge to lie one gap from any other. It stays where the
+// raster found it when it keeps the gap there, else the plain map takes it. Every copy nests, and
+// the check holds the discs to the gap like any part.
+TEST_F(CommonEdgeRunNest, DiscsAmongPlatesStillNest)
+{
+    const std::vector<partDef> parts = {{"plate", 8, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}},
+                                        {"disc", 6, {{{'C', {2, 2, 2, 0, 0}}}}, {}}};
+    for (const variant& v : {variant{"discs", 1, 0.0, 361.0, 0}, variant{"discs-mirrored", 1, 0.0, 361.0, 0, 2}})
+        nest(v, parts, v.length, v.width);
+}
+
+} // namespace

@@ -208,3 +208,62 @@ TEST_F(PlaceCommonEdgeBorder, AMovedCopyIsMarkedWithItsBorderMap)
 }
 
 } // namespace
+
+namespace {
+
+// A fine fit that refuses every copy (a part that cannot lie one gap from any edge), noting the
+// common-edge marks of the records the plain stores append.
+class refusingFit final : public placeModules {
+public:
+    int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override
+    {
+        ++checks;
+        return 0;
+    }
+    void edgeAppendRecord(int mark, double) override { marks.push_back(mark); }
+    int checks = 0;
+    std::vector<int> marks;
+};
+
+// Both sheet maps of a common-edge run: a copy the fit refuses on the common-edge map is looked
+// for on the plain map with the part maps (3 x 3 here, the common-cut maps 2 x 2) and stored
+// there as found, marked into both maps; its record joins the common-edge parts. Every copy
+// nests, for both fit types.
+TEST_F(PlaceCommonEdgeBorder, ACopyTheFitRefusesIsPlacedOnThePlainMap)
+{
+    for (int fitType : {1, 2}) {
+        SCOPED_TRACE(fitType);
+        parts.clear();
+        result = placeSheetResult{};
+        addPart("d1", {{placeTest::block(3, 3)}}, 2);
+        parts.pop_back();
+        const std::size_t p = addPart("d1", {{placeTest::block(2, 2)}}, 2, ".cmc");
+        parts[p].commonEdge = 1;
+        parts[p].fitType = fitType;
+        makeSheet(6, 10);
+        angularCmap edgeMap = sheetMap;
+        maps.maps[1] = &edgeMap;
+        params.commonEdge = 1;
+        refusingFit fit;
+        worker.modules = &fit;
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(p), 2);
+        const std::vector<partPosnOnSheet> stored = positionsOf("d1");
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_DOUBLE_EQ(stored[0].x, 0.0);
+        EXPECT_DOUBLE_EQ(stored[1].x, 3.0);
+        EXPECT_EQ(fit.checks, 2);
+        EXPECT_EQ(fit.marks, (std::vector<int>{1, 1}));
+        // The plain map holds the part maps; the common-edge map the common-cut maps over each
+        // copy's cell and the next ones.
+        for (const angularCmap* map : {&sheetMap, &edgeMap})
+            for (int r = 1; r <= 3; ++r)
+                EXPECT_EQ(cellMapTest::runsOf(map->cmap->row(r - 1)), (cellMapTest::runList{{7, 4}}))
+                    << (map == &sheetMap ? "plain" : "common edge") << " row " << r;
+        worker.modules = nullptr;
+        maps.maps[1] = nullptr;
+        params = placeParams{};
+    }
+}
+
+} // namespace
