@@ -115,13 +115,15 @@ double runCommonEdgeModule::edgeLeadinAllowance()
     return pending_.aux;
 }
 
-void runCommonEdgeModule::edgeAppendRecord(int commonEdgeMark, double leadinAllowance)
+bool runCommonEdgeModule::edgeAppendRecord(int commonEdgeMark, double leadinAllowance)
 {
-    if (loadPending()) {
+    const bool loaded = loadPending();
+    if (loaded) {
         pending_.aux = leadinAllowance;
         commonEdgeAddPlacedSet(std::move(pending_), commonEdgeMark);
     }
     edgeFreeRecord();
+    return loaded;
 }
 
 void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)

@@ -28,7 +28,7 @@ public:
     void edgeFreeRecord() override;
     void edgeStampRecord(int instance) override;
     double edgeLeadinAllowance() override;
-    void edgeAppendRecord(int commonEdgeMark, double leadinAllowance) override;
+    bool edgeAppendRecord(int commonEdgeMark, double leadinAllowance) override;
     void edgeRectangleSheet(const geomBox& box) override;
     // A drawn sheet's usable outline, its material grown by distance (boundaries out, defects in):
     // the sheet's set. False when the offset fails.

@@ -105,7 +105,8 @@ int storePlainFirst(placeWorker& worker, partToBeNested& part, const placeSheetM
     placeModules& edge = worker.module();
     edge.edgeStampRecord(placeNextInstanceNumber(worker));
     double allowance = measureAllowance && at.params.removeLeadinsOnCommonEdge ? edge.edgeLeadinAllowance() : 0.0;
-    edge.edgeAppendRecord(commonEdgeMark, allowance);
+    // A copy without its outline among the sheet's would not be seen by later fits.
+    if (!edge.edgeAppendRecord(commonEdgeMark, allowance)) return 0;
     return storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode,
                          fine, at);
 }

@@ -86,12 +86,14 @@ int storeCopy(placeCall& call, angularCmap& sheet, const placeEntry& record, int
         placeEntry scratch;
         const placeStoreAt at{notFirst, params, call.result};
         if (call.part.commonEdge == 1) {
+            // The part map that goes on the plain map is had first: a fitted copy's outline joins
+            // the sheet's with its fit, so the copy must then be stored.
+            const placeEntry* kind1 = counterpartOf(call, record, 1, scratch);
+            if (!kind1) return copyFailed;
             const double reach = 5.0 * params.cellSize + params.clearance + params.cutterDiameter;
             if (placeCommonEdgeCheck(call.worker, call.part, pair, reach, 1) != 1) return copyRefused;
-            const placeEntry* kind1 = counterpartOf(call, record, 1, scratch);
-            return kind1 && placeCommonEdgeStore(call.worker, call.part, call.sheetMaps, record, *kind1, pair, at)
-                       ? copyStored
-                       : copyFailed;
+            return placeCommonEdgeStore(call.worker, call.part, call.sheetMaps, record, *kind1, pair, at) ? copyStored
+                                                                                                          : copyFailed;
         }
         const placeEntry* kind2 = counterpartOf(call, record, 4, scratch);
         return kind2 && placeBesideCommonEdgeStore(call.worker, call.part, call.sheetMaps, *kind2, record, pair, at)

@@ -151,7 +151,8 @@ public:
     virtual void edgeStampRecord(int /*instance*/) {}
     // How far the record's box grows with its lead-ins.
     virtual double edgeLeadinAllowance() { return 0.0; }
-    virtual void edgeAppendRecord(int /*commonEdgeMark*/, double /*leadinAllowance*/) {}
+    // False when the record could not be had: the copy is then not stored.
+    virtual bool edgeAppendRecord(int /*commonEdgeMark*/, double /*leadinAllowance*/) { return true; }
     // The edge module's verdict on a common edge at the position; 1 accepts.
     virtual int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double /*distance*/, int /*count*/)
     {

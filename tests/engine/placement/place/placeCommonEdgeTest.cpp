@@ -28,9 +28,10 @@ public:
         calls.push_back("allowance");
         return 0.25;
     }
-    void edgeAppendRecord(int mark, double allowance) override
+    bool edgeAppendRecord(int mark, double allowance) override
     {
         calls.push_back("append " + std::to_string(mark) + " " + std::to_string(allowance).substr(0, 4));
+        return true;
     }
     std::vector<std::string> calls;
     double moveX = 0.0;
@@ -220,7 +221,11 @@ public:
         ++checks;
         return 0;
     }
-    void edgeAppendRecord(int mark, double) override { marks.push_back(mark); }
+    bool edgeAppendRecord(int mark, double) override
+    {
+        marks.push_back(mark);
+        return true;
+    }
     int checks = 0;
     std::vector<int> marks;
 };
