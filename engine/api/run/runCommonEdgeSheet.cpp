@@ -76,11 +76,54 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
     return commonEdgeAddPlacedSet(std::move(set), 1);
 }
 
-void runCommonEdgeModule::edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin,
+void runCommonEdgeModule::edgeReadPartProfile(const partToBeNested& part, const partPosnOnSheet (&pair)[2],
                                               Dpoint2& reference)
 {
     // The fit moves copies on the sheet's own outlines; the placement reads the move in its frame.
-    reference = {cellOrigin.x + (mirrored ? -moveX_ : moveX_), cellOrigin.y + moveY_};
+    reference = {pair[1].x + (mirrored ? -moveX_ : moveX_), pair[1].y + moveY_};
+    pendingPart_ = &part;
+    pendingAt_ = pair[0];
+    pendingAt_.x += moveX_;
+    pendingAt_.y += moveY_;
+    pendingLoaded_ = false;
+}
+
+void runCommonEdgeModule::edgeFreeRecord()
+{
+    // The fitted copy's set joined the sheet's with its fit: nothing is pending, nothing moves on.
+    pendingPart_ = nullptr;
+    pendingLoaded_ = false;
+    pending_ = contourSet{};
+    moveX_ = moveY_ = 0.0;
+}
+
+void runCommonEdgeModule::edgeStampRecord(int instance) { commonEdgeState().newInstanceId = instance; }
+
+bool runCommonEdgeModule::loadPending()
+{
+    if (pendingLoaded_) return true;
+    if (!pendingPart_ || !loadPartSet(*pendingPart_, pendingAt_, pending_, pendingKind_)) return false;
+    commonEdgeAssignIds(pending_, pendingKind_.clusterOwnIds);
+    pendingLoaded_ = true;
+    return true;
+}
+
+double runCommonEdgeModule::edgeLeadinAllowance()
+{
+    if (!loadPending()) return 0.0;
+    commonEdgeLeadExtent(pending_);
+    return pending_.aux;
+}
+
+bool runCommonEdgeModule::edgeAppendRecord(int commonEdgeMark, double leadinAllowance)
+{
+    const bool loaded = loadPending();
+    if (loaded) {
+        pending_.aux = leadinAllowance;
+        commonEdgeAddPlacedSet(std::move(pending_), commonEdgeMark);
+    }
+    edgeFreeRecord();
+    return loaded;
 }
 
 void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
@@ -142,9 +185,10 @@ void runCommonEdgeModule::freeEdgeModuleLists()
     commonEdgeFreeCandidateLists();
 }
 
-runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeParams& placement,
-                                       int commonEdge, int mirrored, const geomBox& usable, const nestDrawing* drawing)
-    : worker_(worker)
+runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMaps& maps,
+                                       placeParams& placement, int commonEdge, int mirrored, const geomBox& usable,
+                                       const nestDrawing* drawing)
+    : worker_(worker), maps_(maps)
 {
     placement.commonEdge = 0;
     // The exact module, when in, stays behind this one: the fine fit moves the copies instead.
@@ -177,12 +221,20 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
         worker.modules = previous_;
         installed_ = false;
         placement.commonEdge = 0;
+        return;
+    }
+    // The common-edge map shares the plain map's cells, origin and window: a copy stored on one
+    // is marked into the other at the same cell.
+    if (maps.maps[0] && maps.maps[0]->cmap && !placement.alternateSheet) {
+        angularCmapCopy(*maps.maps[0], commonEdgeMap_);
+        maps.maps[1] = &commonEdgeMap_;
     }
 }
 
 runCommonEdgeSheet::~runCommonEdgeSheet()
 {
     if (!installed_) return;
+    if (maps_.maps[1] == &commonEdgeMap_) maps_.maps[1] = nullptr;
     module_.freeEdgeModuleLists();
     worker_.modules = previous_;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/geometry/primitives/nestPartProfile.h"
+#include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/place/placeWorker.h"
 
 namespace zorafit {
@@ -21,7 +22,13 @@ public:
     // every set there, its set joining the sheet's all the same, so that later fits see it. 0
     // when it does not, or the part has no outline of the angle.
     int edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count) override;
-    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override;
+    // The move of the last fit, and the copy a plain store places: its set joins the sheet's at
+    // that position, as is, when the store appends its record.
+    void edgeReadPartProfile(const partToBeNested& part, const partPosnOnSheet (&pair)[2], Dpoint2& reference) override;
+    void edgeFreeRecord() override;
+    void edgeStampRecord(int instance) override;
+    double edgeLeadinAllowance() override;
+    bool edgeAppendRecord(int commonEdgeMark, double leadinAllowance) override;
     void edgeRectangleSheet(const geomBox& box) override;
     // A drawn sheet's usable outline, its material grown by distance (boundaries out, defects in):
     // the sheet's set. False when the offset fails.
@@ -37,20 +44,29 @@ public:
     void freeEdgeModuleLists() override;
 
 private:
+    // The pending record of a plain store; false when its outline could not be had.
+    bool loadPending();
+
     double moveX_ = 0.0;
     double moveY_ = 0.0;
+    const partToBeNested* pendingPart_ = nullptr;
+    partPosnOnSheet pendingAt_;
+    contourSet pending_;
+    commonEdgePartKind pendingKind_;
+    bool pendingLoaded_ = false;
     geomBox usableBox_;
     std::unique_ptr<nestDrawing> usableDrawing_; // null for a rectangular sheet
 };
 
 // The module for one sheet's placements: installed when the run nests with common edges, in front
 // of the exact module when that is in, with the sheet's usable outline (box or drawing) grown by
-// the parts' common-cut offset as the sheet's set, and taken out again when the scope ends. placement.commonEdge says whether
-// it is in.
+// the parts' common-cut offset as the sheet's set, and taken out again when the scope ends;
+// placement.commonEdge says whether it is in. While it is in, the sheet has its second map, the
+// common-edge map, which starts as a copy of the prepared plain map.
 class runCommonEdgeSheet {
 public:
-    runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeParams& placement, int commonEdge,
-                       int mirrored, const geomBox& usable, const nestDrawing* drawing);
+    runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMaps& maps, placeParams& placement,
+                       int commonEdge, int mirrored, const geomBox& usable, const nestDrawing* drawing);
     ~runCommonEdgeSheet();
     runCommonEdgeSheet(const runCommonEdgeSheet&) = delete;
     runCommonEdgeSheet& operator=(const runCommonEdgeSheet&) = delete;
@@ -62,6 +78,8 @@ public:
 private:
     runCommonEdgeModule module_;
     placeWorker& worker_;
+    placeSheetMaps& maps_;
+    angularCmap commonEdgeMap_;
     placeModules* previous_ = nullptr;
     bool installed_ = false;
 };

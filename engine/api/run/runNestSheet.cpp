@@ -228,8 +228,8 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     // Exact distance and part-distance type 1 settle every copy on the exact outlines.
     exactSheetModule exact(run.worker, sheet, maps, placement, result.layout, params.AccuNest, params.SheetMirror,
                            {outline.outer, outline.usable, outline.drawing.get()});
-    runCommonEdgeSheet commonEdges(run.worker, sheet, placement, params.CommonEdge, params.SheetMirror, outline.usable,
-                                   outline.drawing.get());
+    runCommonEdgeSheet commonEdges(run.worker, sheet, maps, placement, params.CommonEdge, params.SheetMirror,
+                                   outline.usable, outline.drawing.get());
     if (run.guillotine) {
         angularCmap& map = records[0];
         run.guillotine->sheetStart(map, -(map.originX + map.refX), -(map.originY + map.refY), params.SheetMirror,

@@ -18,32 +18,97 @@ int cellOf(double offset, double cellSize)
     return std::max(1, static_cast<int>(std::trunc(offset / cellSize + 1e-6)));
 }
 
-// Two passes: stored on the first sheet map with the first record's maps, marked into the second.
-void storeThenMark(placeWorker& worker, partToBeNested& part, angularCmap& first, const placeEntry& firstRecord,
-                   int firstCode, angularCmap& second, const placeEntry& secondRecord, int secondCode,
-                   const partPosnOnSheet& fine, const placeParams& params)
+// The record's map of the angle from the part's work file of the code, when it is the record's
+// border map (a cell wider on every side), with the record's box; in the exact stores only.
+bool borderMapOf(const partToBeNested& part, const placeEntry& record, const placeParams& params, int code,
+                 placeEntry& border)
+{
+    if (!params.exactStore() || !record.map) return false;
+    if (!placeReadWorkFileMap(part, record.header.angle, params, code, border)) return false;
+    // The file holds the maps themselves when the analysis made no border maps.
+    const cellMap& own = record.cmap();
+    if (border.cmap().rows != own.rows + 2 || border.cmap().columns != own.columns + 2) return false;
+    // The copy keeps the box of its own orientation.
+    border.header.boxLength = record.header.boxLength;
+    border.header.boxWidth = record.header.boxWidth;
+    return true;
+}
+
+// Without its border map a copy moved off the cell grid reaches into the next cells: its map is
+// marked there too, so that the raster never offers a place the copy already covers (the next
+// column of a mirrored map lies to the left of its cell). 0 when marking failed.
+int markNextCells(placeWorker& worker, const partToBeNested& part, angularCmap& sheet, const placeEntry& record,
+                  const partPosnOnSheet& fine, int row, int column, placeParams& params, placeSheetResult& result)
+{
+    partPosnOnSheet atCell;
+    placeMirroredPositionFromCell(sheet, record, row, column, params, atCell);
+    const int nextColumn = fine.x - atCell.x > 1e-6 && !(params.mirrored && column <= 1) ? 1 : 0;
+    const int nextRow = fine.y - atCell.y > 1e-6 ? 1 : 0;
+    const int step = params.mirrored ? -1 : 1;
+    for (int r = 0; r <= nextRow; ++r)
+        for (int c = 0; c <= nextColumn; ++c)
+            if ((r || c) &&
+                !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c * step, params, result))
+                return 0;
+    return 1;
+}
+
+// Marks the copy at the fine position into the other sheet map with the record's border map of
+// the code. Without one the record's own map goes on the copy's cell and the next ones, which
+// covers a copy anywhere within its cell. 0 when marking failed.
+int markOther(placeWorker& worker, const partToBeNested& part, angularCmap& other, const placeEntry& record, int code,
+              const partPosnOnSheet& fine, placeParams& params)
 {
     int row = 0, column = 0;
-    placeFineCellOnSheet(first, firstRecord, fine, params, row, column);
-    worker.module().edgeStore(part, first, fine, row, column, firstCode);
-    placeFineCellOnSheet(second, secondRecord, fine, params, row, column);
-    worker.module().edgeMarkOther(part, second, fine, row, column, secondCode);
+    placeFineCellOnSheet(other, record, fine, params, row, column);
+    placeEntry border;
+    if (borderMapOf(part, record, params, code, border))
+        return placeMarkOtherSheet(worker, other, border.cmap(), row, column, params);
+    const int step = params.mirrored ? -1 : 1;
+    for (int r = 0; r <= 1; ++r)
+        for (int c = 0; c <= 1; ++c)
+            if (!placeMarkOtherSheet(worker, other, record.cmap(), row + r + 1, std::max(column + c * step, 1) + 1,
+                                     params))
+                return 0;
+    return 1;
+}
+
+// Two passes: stored on the first sheet map with the first record's border map, marked into the
+// second with the second record's.
+int storeThenMark(placeWorker& worker, partToBeNested& part, angularCmap& first, const placeEntry& firstRecord,
+                  int firstCode, angularCmap& second, const placeEntry& secondRecord, int secondCode,
+                  const partPosnOnSheet& fine, const placeStoreAt& at)
+{
+    int row = 0, column = 0;
+    placeFineCellOnSheet(first, firstRecord, fine, at.params, row, column);
+    placeEntry border;
+    if (borderMapOf(part, firstRecord, at.params, firstCode, border)) {
+        if (!placeStorePartPosition(worker, part, first, border, fine, part.type, row, column, at.notFirst, at.params,
+                                    at.result))
+            return 0;
+    } else if (!placeStorePartPosition(worker, part, first, firstRecord, fine, part.type, row, column, at.notFirst,
+                                       at.params, at.result) ||
+               !markNextCells(worker, part, first, firstRecord, fine, row, column, at.params, at.result)) {
+        return 0;
+    }
+    return markOther(worker, part, second, secondRecord, secondCode, fine, at.params);
 }
 
 // Stamped with the copy's instance number and appended to the run's common-edge parts (its lead-in
 // allowance measured when asked and the option is on), then stored on the plain sheet map and
 // marked into the common-edge one.
-void storePlainFirst(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets, const placeParams& params,
-                     const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
-                     int commonEdgeMark, bool measureAllowance)
+int storePlainFirst(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets, const placeEntry& kind2,
+                    const placeEntry& kind1, const partPosnOnSheet (&pair)[2], const placeStoreAt& at,
+                    int commonEdgeMark, bool measureAllowance)
 {
-    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
+    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, at.params);
     placeModules& edge = worker.module();
     edge.edgeStampRecord(placeNextInstanceNumber(worker));
-    double allowance = measureAllowance && params.removeLeadinsOnCommonEdge ? edge.edgeLeadinAllowance() : 0.0;
-    edge.edgeAppendRecord(commonEdgeMark, allowance);
-    storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode, fine,
-                  params);
+    double allowance = measureAllowance && at.params.removeLeadinsOnCommonEdge ? edge.edgeLeadinAllowance() : 0.0;
+    // A copy without its outline among the sheet's would not be seen by later fits.
+    if (!edge.edgeAppendRecord(commonEdgeMark, allowance)) return 0;
+    return storeThenMark(worker, part, sheets.plain(), kind1, borderMapsCode, *sheets.maps[1], kind2, commonCutMapsCode,
+                         fine, at);
 }
 
 } // namespace
@@ -61,7 +126,7 @@ partPosnOnSheet placeEdgeFinePosition(placeWorker& worker, const partToBeNested&
                                       const placeParams& params)
 {
     Dpoint2 reference{pair[1].x, pair[1].y};
-    worker.module().edgeReadPartProfile(part, pair[1], reference);
+    worker.module().edgeReadPartProfile(part, pair, reference);
     if (params.mirrored) reference.x = 2.0 * pair[1].x - reference.x;
     partPosnOnSheet fine = pair[0];
     double dx = reference.x - pair[1].x, dy = reference.y - pair[1].y;
@@ -77,31 +142,28 @@ partPosnOnSheet placeEdgeFinePosition(placeWorker& worker, const partToBeNested&
 }
 
 int placeCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
-                         const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
-                         const partPosnOnSheet (&pair)[2])
+                         const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                         const placeStoreAt& at)
 {
-    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, params);
+    partPosnOnSheet fine = placeEdgeFinePosition(worker, part, pair, at.params);
     worker.module().edgeFreeRecord();
-    storeThenMark(worker, part, *sheets.maps[1], kind2, commonCutMapsCode, sheets.plain(), kind1, borderMapsCode, fine,
-                  params);
-    return 1;
+    return storeThenMark(worker, part, *sheets.maps[1], kind2, commonCutMapsCode, sheets.plain(), kind1, borderMapsCode,
+                         fine, at);
 }
 
 int placePlainStoreInCommonEdgeRun(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
-                                   const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
-                                   const partPosnOnSheet (&pair)[2])
+                                   const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                                   const placeStoreAt& at)
 {
-    storePlainFirst(worker, part, sheets, params, kind2, kind1, pair, 1, true);
-    return 1;
+    return storePlainFirst(worker, part, sheets, kind2, kind1, pair, at, 1, true);
 }
 
 int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
-                               const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
-                               const partPosnOnSheet (&pair)[2])
+                               const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                               const placeStoreAt& at)
 {
-    storePlainFirst(worker, part, sheets, params, kind2, kind1, pair, part.fitType == 3 && part.commonEdge == 1 ? 1 : 0,
-                    false);
-    return 1;
+    return storePlainFirst(worker, part, sheets, kind2, kind1, pair, at,
+                           part.fitType == 3 && part.commonEdge == 1 ? 1 : 0, false);
 }
 
 int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCmap& sheet, const placeEntry& record,
@@ -119,34 +181,13 @@ int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCm
                                       result);
     if (!placeStorePartPosition(worker, part, sheet, record, fine, part.type, row, column, notFirst, params, result))
         return 0;
-    // Without its border map a copy moved off the cell grid reaches into the next cells: its map
-    // is marked there too, so that the raster never offers a place the copy already covers (the
-    // next column of a mirrored map lies to the left of its cell).
-    partPosnOnSheet atCell;
-    placeMirroredPositionFromCell(sheet, record, row, column, params, atCell);
-    const int nextColumn = fine.x - atCell.x > 1e-6 && !(params.mirrored && column <= 1) ? 1 : 0;
-    const int nextRow = fine.y - atCell.y > 1e-6 ? 1 : 0;
-    const int step = params.mirrored ? -1 : 1;
-    for (int r = 0; r <= nextRow; ++r)
-        for (int c = 0; c <= nextColumn; ++c)
-            if ((r || c) &&
-                !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c * step, params, result))
-                return 0;
-    return 1;
+    return markNextCells(worker, part, sheet, record, fine, row, column, params, result);
 }
 
 bool placeCommonCutBorderMap(const partToBeNested& part, const placeEntry& record, const placeParams& params,
                              placeEntry& border)
 {
-    if (!params.exactStore() || !record.map) return false;
-    if (!placeReadWorkFileMap(part, record.header.angle, params, commonCutMapsCode, border)) return false;
-    // The file holds the common-cut maps themselves when the analysis made no border maps.
-    const cellMap& own = record.cmap();
-    if (border.cmap().rows != own.rows + 2 || border.cmap().columns != own.columns + 2) return false;
-    // The copy keeps the box of its own orientation.
-    border.header.boxLength = record.header.boxLength;
-    border.header.boxWidth = record.header.boxWidth;
-    return true;
+    return borderMapOf(part, record, params, commonCutMapsCode, border);
 }
 
 int placeCommonEdgeCheck(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], double distance,

@@ -18,25 +18,37 @@ void placeFineCellOnSheet(const angularCmap& sheet, const placeEntry& part, cons
 partPosnOnSheet placeEdgeFinePosition(placeWorker& worker, const partToBeNested& part, const partPosnOnSheet (&pair)[2],
                                       const placeParams& params);
 
-// A common-edge part: stored on the common-edge sheet map from its common-cut maps, marked into
-// the plain sheet map from its border maps. 1.
+// What a store hands on to the sheet's store: whether the part has a copy on the sheet already,
+// the run values and the sheet's result.
+struct placeStoreAt {
+    int notFirst;
+    placeParams& params;
+    placeSheetResult& result;
+};
+
+// The stores of the two sheet maps of a common-edge run. Each stores the copy at its fine position
+// on one map with its border map there and marks it into the other one row and one column lower;
+// 1, or 0 when storing or marking failed.
+// A common-edge part the fine fit placed: stored on the common-edge sheet map from its common-cut
+// border map, marked into the plain sheet map from its part border map.
 int placeCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
-                         const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
-                         const partPosnOnSheet (&pair)[2]);
-// A part without common edges in a common-edge run: its contour record joins the run's common-edge
-// parts, then it is stored on the plain sheet map and marked into the common-edge one. 1.
+                         const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                         const placeStoreAt& at);
+// A common-edge part the fine fit refused, found on the plain sheet map: its contour record joins
+// the run's common-edge parts (so later fits see it), then it is stored on the plain sheet map and
+// marked into the common-edge one.
 int placePlainStoreInCommonEdgeRun(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
-                                   const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
-                                   const partPosnOnSheet (&pair)[2]);
-// As the plain store, its record marked as a common-edge part only for a grid part with common
-// edges. 1.
+                                   const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                                   const placeStoreAt& at);
+// A part without common edges in a common-edge run: as the plain store, its record marked as a
+// common-edge part only for a grid part with common edges.
 int placeBesideCommonEdgeStore(placeWorker& worker, partToBeNested& part, const placeSheetMaps& sheets,
-                               const placeParams& params, const placeEntry& kind2, const placeEntry& kind1,
-                               const partPosnOnSheet (&pair)[2]);
+                               const placeEntry& kind2, const placeEntry& kind1, const partPosnOnSheet (&pair)[2],
+                               const placeStoreAt& at);
 inline constexpr int placeCommonEdgeRefused = -1;
 
-// A copy found at its raster cell in a common-edge run: moved by the edge module's fine fit and
-// stored at the moved position on the sheet map with its border map. 1 stored;
+// A copy found at its raster cell in a common-edge run on one sheet map: moved by the edge
+// module's fine fit and stored at the moved position on the sheet map with its border map. 1 stored;
 // placeCommonEdgeRefused when the module found no place for it near the cell; 0 when the store
 // failed.
 int placeCommonEdgeFitStore(placeWorker& worker, partToBeNested& part, angularCmap& sheet, const placeEntry& record,

@@ -158,7 +158,8 @@ bool cmapCompareMapRecords(const placeEntry& a, const placeEntry& b)
 }
 
 int cmapLoadPartMaps(placeWorker& worker, const sheetRecord& sheet, const placeSheetMaps& sheetMaps,
-                     const partToBeNested& part, const placeParams& params, std::vector<placeEntry>& out, int kind)
+                     const partToBeNested& part, const placeParams& params, std::vector<placeEntry>& out, int kind,
+                     bool quiet)
 {
     out.clear();
     if (!part.prepared || part.stillToNest <= 0) return 1;
@@ -171,6 +172,7 @@ int cmapLoadPartMaps(placeWorker& worker, const sheetRecord& sheet, const placeS
     placeDecodedFile scratch;
     placeDecodedFile* file = decodeFile(worker, part, params, kind, scratch);
     if (!file) {
+        if (quiet) return 0;
         nestReportMessage(nestMsgPartMapsUnreadable, nestSeverity::warning, nestOutput::shown, worker.partName);
         return 1;
     }
@@ -218,6 +220,7 @@ int cmapLoadPartMaps(placeWorker& worker, const sheetRecord& sheet, const placeS
     }
     std::stable_sort(out.begin(), out.end(), cmapCompareMapRecords);
     if (out.empty()) {
+        if (quiet) return 0;
         nestReportMessage(params.guillotine && guillotineEmptied ? nestMsgPartTooSmall : nestMsgPartOrientations,
                           nestSeverity::warning, nestOutput::shown, worker.partName);
         return 0;

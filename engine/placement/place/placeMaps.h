@@ -25,8 +25,10 @@ bool cmapCompareMapRecords(const placeEntry& a, const placeEntry& b);
 
 // The part's surviving orientations of the map kind (1 part maps, 2 common-cut maps, 4
 // part-hole maps), sorted. 1 on success, also when the work file cannot be opened (650) or
-// holds no maps; 0 with 651 (605 when the guillotine flag emptied them) when none survives.
+// holds no maps; 0 with 651 (605 when the guillotine flag emptied them) when none survives. Quiet:
+// no message, and 0 also when the file cannot be opened.
 int cmapLoadPartMaps(placeWorker& worker, const sheetRecord& sheet, const placeSheetMaps& sheetMaps,
-                     const partToBeNested& part, const placeParams& params, std::vector<placeEntry>& out, int kind);
+                     const partToBeNested& part, const placeParams& params, std::vector<placeEntry>& out, int kind,
+                     bool quiet = false);
 
 } // namespace zorafit

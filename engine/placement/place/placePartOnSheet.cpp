@@ -1,6 +1,7 @@
 #include "engine/placement/place/placePartOnSheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/nestError.h"
 #include "engine/base/nestInvariant.h"
@@ -12,6 +13,7 @@
 #include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placeStore.h"
+#include "engine/placement/place/placeWorkFileMap.h"
 #include "engine/placement/shake/shakeHoleMaps.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
 
@@ -19,9 +21,43 @@ namespace zorafit {
 
 namespace {
 
+// A common-edge run with both sheet maps: the common-edge map (common-edge parts, their common-cut
+// maps) and the plain map (the part maps).
+bool twoSheetMaps(const placeSheetMaps& maps, const placeParams& params)
+{
+    return params.commonEdge == 1 && !params.alternateSheet && maps.maps[1] && maps.maps[1]->cmap;
+}
+
 angularCmap& searchedSheet(placeCall& call)
 {
+    if (call.counterparts && call.part.commonEdge == 1) return *call.sheetMaps.maps[1];
     return call.params.alternateSheet && call.sheetMaps.maps[2] ? *call.sheetMaps.maps[2] : call.sheetMaps.plain();
+}
+
+// The record of the angle among the other kind's maps, else that kind's map read from the part's
+// work file (code 1 part maps, 4 common-cut maps); null when there is none.
+const placeEntry* counterpartOf(const placeCall& call, const placeEntry& record, int code, placeEntry& scratch)
+{
+    for (const placeEntry& e : *call.counterparts)
+        if (std::fabs(e.header.angle - record.header.angle) < 1e-4) return &e;
+    if (!placeReadWorkFileMap(call.part, record.header.angle, call.params, code, scratch)) return nullptr;
+    return &scratch;
+}
+
+// The pair of a found cell: the placed position and the cell's origin.
+void pairOfCell(const angularCmap& sheet, const placeEntry& record, int row, int column, const placeParams& params,
+                partPosnOnSheet (&pair)[2])
+{
+    if (params.mirrored && (params.exactStore() || params.commonEdge == 1) && sheet.cmap) {
+        // The modules settle and fit on the sheet's own outlines: they get the copy's positions in
+        // the sheet's frame, the cell in the mirrored map's.
+        placeMirroredPositionFromCell(sheet, record, row, column, params, pair[0]);
+        const int own = std::max(sheet.cmap->columns - record.cmap().columns - column + 2, 1);
+        placeMirroredCellOrigin(sheet, record, row, own, params, pair[1]);
+    } else {
+        placePositionFromCell(sheet, record, row, column, params, pair[0]);
+        placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    }
 }
 
 // The frame shared by the routines: the fillers' height and every orientation's start row.
@@ -78,6 +114,27 @@ int guillotineAccept(placeCall& call, const cellMap& sheet, placeEntry& e, int r
     return 0;
 }
 
+// A common-edge part the fine fit refused, on the plain sheet map with its part maps: stored as
+// found, its outline joining the sheet's. copyStored, or copyRefused when the plain map holds no
+// place for it either.
+int storeOnPlainMap(placeCall& call, int index, int row, int column, int notFirst)
+{
+    placeEntry& kind1 = (*call.counterparts)[static_cast<std::size_t>(index)];
+    angularCmap& plain = call.sheetMaps.plain();
+    cmapCellToSheetPosition(call.worker, plain, kind1, call.params, row, column, call.part.type.mirrorOption);
+    partPosnOnSheet pair[2];
+    pairOfCell(plain, kind1, row, column, call.params, pair);
+    std::vector<placeEntry>* searched = call.counterparts;
+    call.counterparts = &call.records; // the common-cut maps are this search's other kind
+    placeEntry scratch;
+    const placeEntry* kind2 = counterpartOf(call, kind1, 4, scratch);
+    call.counterparts = searched;
+    const placeStoreAt at{notFirst, call.params, call.result};
+    return kind2 && placePlainStoreInCommonEdgeRun(call.worker, call.part, call.sheetMaps, *kind2, kind1, pair, at)
+               ? copyStored
+               : copyFailed;
+}
+
 } // namespace
 
 bool placePlacedCountHolds(const partToBeNested& part, int placedCount)
@@ -90,15 +147,26 @@ int placeStoreFoundCopy(placeCall& call, angularCmap& sheet, const placeEntry& r
 {
     placeParams& params = call.params;
     partPosnOnSheet pair[2];
-    if (params.mirrored && (params.exactStore() || params.commonEdge == 1) && sheet.cmap) {
-        // The modules settle and fit on the sheet's own outlines: they get the copy's positions in
-        // the sheet's frame, the cell in the mirrored map's.
-        placeMirroredPositionFromCell(sheet, record, row, column, params, pair[0]);
-        const int own = std::max(sheet.cmap->columns - record.cmap().columns - column + 2, 1);
-        placeMirroredCellOrigin(sheet, record, row, own, params, pair[1]);
-    } else {
-        placePositionFromCell(sheet, record, row, column, params, pair[0]);
-        placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
+    pairOfCell(sheet, record, row, column, params, pair);
+    if (call.counterparts) {
+        // Both sheet maps: a common-edge part fitted on the common-edge map, a part without common
+        // edges placed as found on the plain map.
+        placeEntry scratch;
+        const placeStoreAt at{notFirst, params, call.result};
+        if (call.part.commonEdge == 1) {
+            // The part map that goes on the plain map is had first: a fitted copy's outline joins
+            // the sheet's with its fit, so the copy must then be stored.
+            const placeEntry* kind1 = counterpartOf(call, record, 1, scratch);
+            if (!kind1) return copyFailed;
+            const double reach = 5.0 * params.cellSize + params.clearance + params.cutterDiameter;
+            if (placeCommonEdgeCheck(call.worker, call.part, pair, reach, 1) != 1) return copyRefused;
+            return placeCommonEdgeStore(call.worker, call.part, call.sheetMaps, record, *kind1, pair, at) ? copyStored
+                                                                                                          : copyFailed;
+        }
+        const placeEntry* kind2 = counterpartOf(call, record, 4, scratch);
+        return kind2 && placeBesideCommonEdgeStore(call.worker, call.part, call.sheetMaps, *kind2, record, pair, at)
+                   ? copyStored
+                   : copyFailed;
     }
     if (params.commonEdge == 1) {
         const int stored =
@@ -165,10 +233,20 @@ int placeFitType1(placeCall& call)
             }
         }
         placeEntry& found1 = call.records[static_cast<std::size_t>(index)];
-        const int stored = placeStoreFoundCopy(call, sheetRecord, found1, row, column, notFirst);
+        int stored = placeStoreFoundCopy(call, sheetRecord, found1, row, column, notFirst);
+        if (stored == copyRefused && call.counterparts) {
+            // Refused on the common-edge map: the copy is looked for on the plain map with the
+            // part maps, from the shared start row; no place there ends the part's placement.
+            --placed;
+            found = placeFindLowestRow(worker, *call.sheetMaps.plain().cmap, *call.counterparts, params, call.first,
+                                       call.last, startRow, call.rowLimit, placed, &index, &row, &column);
+            if (worker.stopRequested) return 1;
+            stored = found ? storeOnPlainMap(call, index, row, column, notFirst) : copyFailed;
+            if (!found) break;
+        }
         if (stored != copyStored) {
             --placed;
-            if (stored == copyRefused && retryNextRow(found1, row, call.last.row)) {
+            if (stored == copyRefused && !call.counterparts && retryNextRow(found1, row, call.last.row)) {
                 startRow = std::max(startRow, static_cast<int>(found1.startRow));
                 continue;
             }
@@ -239,10 +317,21 @@ int placeFitType2(placeCall& call)
         }
         placeEntry& record = call.records[static_cast<std::size_t>(index)];
         cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);
-        const int stored = placeStoreFoundCopy(call, sheetRecord, record, row, column, notFirst);
+        int stored = placeStoreFoundCopy(call, sheetRecord, record, row, column, notFirst);
+        if (stored == copyRefused && call.counterparts) {
+            // Refused on the common-edge map: the orientations are searched on the plain map with
+            // the part maps; no place there ends the part's placement.
+            --placed;
+            found = placeSearchOrientations(worker, call.sheetMaps.plain(), call.part, *call.counterparts, params,
+                                            call.first, call.last, call.rowLimit, call.result.rowExtent, placed, &index,
+                                            &row, &column);
+            if (worker.stopRequested) return 1;
+            if (!found) break;
+            stored = storeOnPlainMap(call, index, row, column, notFirst);
+        }
         if (stored != copyStored) {
             --placed;
-            if (stored == copyRefused && retryNextRow(record, row, call.last.row)) continue;
+            if (stored == copyRefused && !call.counterparts && retryNextRow(record, row, call.last.row)) continue;
             break;
         }
         NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
@@ -281,11 +370,17 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
 
     std::vector<placeEntry> records;
     // With common edges the raster searches the common-cut maps: a copy found keeps the common
-    // gap to every neighbour, and the fine fit moves it closer along one edge only.
-    if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, records, params.commonEdge == 1 ? 2 : 1)) {
+    // gap to every neighbour, and the fine fit moves it closer along one edge only. With both
+    // sheet maps a part without common edges searches the plain map with its part maps, and each
+    // part also has the other kind's maps at hand, quietly: they may be fewer.
+    const bool bothMaps = twoSheetMaps(sheetMaps, params);
+    const int searchedKind = params.commonEdge == 1 && (!bothMaps || part.commonEdge == 1) ? 2 : 1;
+    if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, records, searchedKind)) {
         nestReportMessage(nestMsgPartResultsRead, nestSeverity::warning, nestOutput::shown, worker.partName);
         return 1;
     }
+    std::vector<placeEntry> counterparts;
+    if (bothMaps) cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, counterparts, 3 - searchedKind, true);
     std::vector<placeEntry> holeRecords;
     if (params.partInPart) {
         if (!cmapLoadPartMaps(worker, sheet, sheetMaps, part, params, holeRecords, 4)) {
@@ -313,6 +408,7 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     rowLimit = std::min(std::max(rowLimit, first.row), last.row);
 
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
+    if (bothMaps) call.counterparts = &counterparts;
     // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
     // on the sheet map, plainly or settled by the exact module; with common edges, part-in-part,
     // guillotine cuts, multiple corners or the alternate sheet its part takes the orientation

@@ -23,6 +23,10 @@ struct placeCall {
     int rowLimit = 1;
     placeSheetResult& result;
     int* placedCount = nullptr;
+    // With the two sheet maps of a common-edge run: the part's maps of the other kind (the part
+    // maps of a common-edge part, searched on the plain map when the fine fit refuses a copy; the
+    // common-cut maps of a part without common edges), whose maps go on the other sheet map.
+    std::vector<placeEntry>* counterparts = nullptr;
 };
 
 // Stores a copy found at the cell the way the run's mode stores it: through the common-edge fine

@@ -397,6 +397,16 @@ int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angular
     return 1;
 }
 
+int placeMarkOtherSheet(placeWorker& worker, angularCmap& sheetMapRecord, const cellMap& map, int row, int column,
+                        placeParams& params)
+{
+    cellMap& sheet = *sheetMapRecord.cmap;
+    if (!markSheet(worker, sheet, map, std::max(row - 1, 0), std::max(column - 1, 0), params)) return 0;
+    NEST_INVARIANT(placeSheetLedgerHolds(worker, sheet));
+    params.nestExtent = std::max(params.nestExtent, map.rows + row - 1);
+    return 1;
+}
+
 int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
                            const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
                            int column, int notFirst, placeParams& params, placeSheetResult& result)

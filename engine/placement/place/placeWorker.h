@@ -142,25 +142,19 @@ public:
     // area as one more profile, and the drawing's box.
     virtual void edgeDrawingSheet(const nestDrawing&, const geomBox&) {}
 
-    // The edge module's steps of a common-edge store. The part's contour record at the cell's
-    // position, and its fine reference point (by default the cell's own, so nothing moves).
-    virtual void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference)
+    // The edge module's steps of a common-edge store. The part's contour record at the pair's
+    // positions (placed, cell origin), and its fine reference point (by default the cell's own,
+    // so nothing moves).
+    virtual void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet (&pair)[2], Dpoint2& reference)
     {
-        reference = {cellOrigin.x, cellOrigin.y};
+        reference = {pair[1].x, pair[1].y};
     }
     virtual void edgeFreeRecord() {}
     virtual void edgeStampRecord(int /*instance*/) {}
     // How far the record's box grows with its lead-ins.
     virtual double edgeLeadinAllowance() { return 0.0; }
-    virtual void edgeAppendRecord(int /*commonEdgeMark*/, double /*leadinAllowance*/) {}
-    // Stores the copy on the sheet map from the part's map of the work-file code (2 ".ext",
-    // 5 ".exc"), or marks that map into the other sheet map.
-    virtual void edgeStore(partToBeNested&, angularCmap& /*sheetMap*/, const partPosnOnSheet&, int /*row*/,
-                           int /*column*/, int /*code*/)
-    {}
-    virtual void edgeMarkOther(partToBeNested&, angularCmap& /*sheetMap*/, const partPosnOnSheet&, int /*row*/,
-                               int /*column*/, int /*code*/)
-    {}
+    // False when the record could not be had: the copy is then not stored.
+    virtual bool edgeAppendRecord(int /*commonEdgeMark*/, double /*leadinAllowance*/) { return true; }
     // The edge module's verdict on a common edge at the position; 1 accepts.
     virtual int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double /*distance*/, int /*count*/)
     {

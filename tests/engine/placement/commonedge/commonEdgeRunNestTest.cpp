@@ -171,6 +171,7 @@ struct variant {
     double length = 40.0, width = 25.0; // the plate
     double cutter = 0.1;                // the run's; a part file may name its own
     double partCutter = -1.0;           // the parts' own, when they all name one
+    bool edgeless = false;              // no part nested asks for common edges: none are made
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, collar = 0.5, minimumLength = 1.0;
@@ -249,7 +250,7 @@ protected:
                 EXPECT_GE(run.workFiles[extension], static_cast<int>(parts.size())) << extension;
             }
         }
-        if (v.commonTool == 1) EXPECT_GT(edges, 0);
+        if (v.commonTool == 1 && !v.edgeless) EXPECT_GT(edges, 0);
         else EXPECT_EQ(edges, 0);
         write(v, parts);
     }
@@ -335,7 +336,11 @@ TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
         ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 4.0 + gap, 0.0), 1);
         ASSERT_EQ(NEndCluster(), 1);
     };
-    const std::pair<variant, std::function<void()>> runs[] = {{{"pair-cluster", 1, 0.0, 361.0, 0}, pair},
+    // The pair's own settings come with its pair information, which gives it no common edges: it is
+    // nested beside the common-edge parts, keeping the plain distances.
+    variant pairRun{"pair-cluster", 1, 0.0, 361.0, 0};
+    pairRun.edgeless = true;
+    const std::pair<variant, std::function<void()>> runs[] = {{pairRun, pair},
                                                               {{"user-cluster", 1, 0.0, 361.0, 0}, user}};
     for (const auto& [v, clusters] : runs) nest(v, parts, v.length, v.width, clusters, 6);
 }
@@ -384,6 +389,21 @@ TEST_F(CommonEdgeRunNest, APartsOwnCutterKeepsItInsideTheCollar)
     const std::vector<partDef> parts = {samplePart("bracket", 3, "jobs/parts/bracket.prf")};
     const variant v{"bracket-own-cutter", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 1.0, 0.2};
     nest(v, parts, v.length, v.width);
+}
+
+} // namespace
+
+namespace {
+
+// Discs among plates: a disc has no straight edge to lie one gap from any other. It stays where the
+// raster found it when it keeps the gap there, else the plain map takes it. Every copy nests, and
+// the check holds the discs to the gap like any part.
+TEST_F(CommonEdgeRunNest, DiscsAmongPlatesStillNest)
+{
+    const std::vector<partDef> parts = {{"plate", 8, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}},
+                                        {"disc", 6, {{{'C', {2, 2, 2, 0, 0}}}}, {}}};
+    for (const variant& v : {variant{"discs", 1, 0.0, 361.0, 0}, variant{"discs-mirrored", 1, 0.0, 361.0, 0, 2}})
+        nest(v, parts, v.length, v.width);
 }
 
 } // namespace

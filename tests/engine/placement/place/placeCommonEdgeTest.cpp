@@ -7,6 +7,7 @@
 
 #include "engine/placement/place/placeStore.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;
 
@@ -15,10 +16,10 @@ namespace {
 // Writes down the edge module's calls: which sheet map, which cell, which work file.
 class recordingEdge final : public placeModules {
 public:
-    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet (&pair)[2], Dpoint2& reference) override
     {
         calls.push_back("read");
-        reference = {cellOrigin.x + moveX, cellOrigin.y};
+        reference = {pair[1].x + moveX, pair[1].y};
     }
     void edgeFreeRecord() override { calls.push_back("free"); }
     void edgeStampRecord(int instance) override { calls.push_back("stamp " + std::to_string(instance)); }
@@ -27,29 +28,17 @@ public:
         calls.push_back("allowance");
         return 0.25;
     }
-    void edgeAppendRecord(int mark, double allowance) override
+    bool edgeAppendRecord(int mark, double allowance) override
     {
         calls.push_back("append " + std::to_string(mark) + " " + std::to_string(allowance).substr(0, 4));
+        return true;
     }
-    void edgeStore(partToBeNested&, angularCmap& sheet, const partPosnOnSheet&, int row, int column, int code) override
-    {
-        calls.push_back("store " + name(sheet) + " " + std::to_string(row) + "," + std::to_string(column) + " " +
-                        std::to_string(code));
-    }
-    void edgeMarkOther(partToBeNested&, angularCmap& sheet, const partPosnOnSheet&, int row, int column,
-                       int code) override
-    {
-        calls.push_back("mark " + name(sheet) + " " + std::to_string(row) + "," + std::to_string(column) + " " +
-                        std::to_string(code));
-    }
-    std::string name(const angularCmap& sheet) const { return &sheet == plain ? "plain" : "edge"; }
-
     std::vector<std::string> calls;
     double moveX = 0.0;
     const angularCmap* plain = nullptr;
 };
 
-class PlaceCommonEdge : public ::testing::Test {
+class PlaceCommonEdge : public engineTest::fixture {
 protected:
     PlaceCommonEdge()
     {
@@ -84,34 +73,47 @@ protected:
     placeParams params;
     partToBeNested part;
     partPosnOnSheet pair[2];
+    placeSheetResult result;
+
+    // The copies stored so far.
+    int storedCount()
+    {
+        int n = 0;
+        for (partRunRecord& r : result.parts) n += r.positionList().count;
+        return n;
+    }
 };
 
 TEST_F(PlaceCommonEdge, EachStoreDrivesTheEdgeModuleInItsOrder)
 {
     pairAt(5, 7);
     worker.instanceCounter = 3;
+    nestSetText(part.type.name, "q");
     using calls = std::vector<std::string>;
-    placeCommonEdgeStore(worker, part, sheets, params, kind2, kind1, pair);
-    // On the common-edge map with the common-cut maps (origin 0), half a cell further: column 8.
-    EXPECT_EQ(modules.calls, (calls{"read", "free", "store edge 5,8 5", "mark plain 5,7 2"}));
+    const placeStoreAt at{0, params, result};
+    // The fitted copy's outline joined the sheet's with its fit.
+    EXPECT_EQ(placeCommonEdgeStore(worker, part, sheets, kind2, kind1, pair, at), 1);
+    EXPECT_EQ(modules.calls, (calls{"read", "free"}));
+    EXPECT_EQ(storedCount(), 1);
 
     modules.calls.clear();
-    placePlainStoreInCommonEdgeRun(worker, part, sheets, params, kind2, kind1, pair);
-    EXPECT_EQ(modules.calls, (calls{"read", "stamp 4", "append 1 0.00", "store plain 5,7 2", "mark edge 5,8 5"}));
+    EXPECT_EQ(placePlainStoreInCommonEdgeRun(worker, part, sheets, kind2, kind1, pair, at), 1);
+    EXPECT_EQ(modules.calls, (calls{"read", "stamp 5", "append 1 0.00"}));
     modules.calls.clear();
     params.removeLeadinsOnCommonEdge = 1;
-    placePlainStoreInCommonEdgeRun(worker, part, sheets, params, kind2, kind1, pair);
+    placePlainStoreInCommonEdgeRun(worker, part, sheets, kind2, kind1, pair, at);
     EXPECT_EQ(modules.calls[2], "allowance");
     EXPECT_EQ(modules.calls[3], "append 1 0.25");
+    EXPECT_EQ(storedCount(), 3);
 
     for (int fitType : {2, 3}) {
         part.fitType = fitType;
         part.commonEdge = 1;
         modules.calls.clear();
-        placeBesideCommonEdgeStore(worker, part, sheets, params, kind2, kind1, pair);
+        placeBesideCommonEdgeStore(worker, part, sheets, kind2, kind1, pair, at);
         std::string mark = fitType == 3 ? "1" : "0";
         EXPECT_EQ(modules.calls,
-                  (calls{"read", "stamp 4", "append " + mark + " 0.00", "store plain 5,7 2", "mark edge 5,8 5"}));
+                  (calls{"read", "stamp " + std::to_string(worker.instanceCounter), "append " + mark + " 0.00"}));
     }
 }
 
@@ -154,9 +156,9 @@ TEST_F(PlaceCommonEdge, ACellBeforeTheMapCountsAsTheFirst)
 class halfCellFit final : public placeModules {
 public:
     int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override { return 1; }
-    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet& cellOrigin, Dpoint2& reference) override
+    void edgeReadPartProfile(const partToBeNested&, const partPosnOnSheet (&pair)[2], Dpoint2& reference) override
     {
-        reference = {cellOrigin.x + 0.5, cellOrigin.y + 0.5};
+        reference = {pair[1].x + 0.5, pair[1].y + 0.5};
     }
 };
 
@@ -203,6 +205,69 @@ TEST_F(PlaceCommonEdgeBorder, AMovedCopyIsMarkedWithItsBorderMap)
         EXPECT_DOUBLE_EQ(stored[0].boxLength, 2.0); // the copy's own box, not the border map's
         worker.modules = nullptr;
         result = placeSheetResult{};
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A fine fit that refuses every copy (a part that cannot lie one gap from any edge), noting the
+// common-edge marks of the records the plain stores append.
+class refusingFit final : public placeModules {
+public:
+    int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override
+    {
+        ++checks;
+        return 0;
+    }
+    bool edgeAppendRecord(int mark, double) override
+    {
+        marks.push_back(mark);
+        return true;
+    }
+    int checks = 0;
+    std::vector<int> marks;
+};
+
+// Both sheet maps of a common-edge run: a copy the fit refuses on the common-edge map is looked
+// for on the plain map with the part maps (3 x 3 here, the common-cut maps 2 x 2) and stored
+// there as found, marked into both maps; its record joins the common-edge parts. Every copy
+// nests, for both fit types.
+TEST_F(PlaceCommonEdgeBorder, ACopyTheFitRefusesIsPlacedOnThePlainMap)
+{
+    for (int fitType : {1, 2}) {
+        SCOPED_TRACE(fitType);
+        parts.clear();
+        result = placeSheetResult{};
+        addPart("d1", {{placeTest::block(3, 3)}}, 2);
+        parts.pop_back();
+        const std::size_t p = addPart("d1", {{placeTest::block(2, 2)}}, 2, ".cmc");
+        parts[p].commonEdge = 1;
+        parts[p].fitType = fitType;
+        makeSheet(6, 10);
+        angularCmap edgeMap = sheetMap;
+        maps.maps[1] = &edgeMap;
+        params.commonEdge = 1;
+        refusingFit fit;
+        worker.modules = &fit;
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(p), 2);
+        const std::vector<partPosnOnSheet> stored = positionsOf("d1");
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_DOUBLE_EQ(stored[0].x, 0.0);
+        EXPECT_DOUBLE_EQ(stored[1].x, 3.0);
+        EXPECT_EQ(fit.checks, 2);
+        EXPECT_EQ(fit.marks, (std::vector<int>{1, 1}));
+        // The plain map holds the part maps; the common-edge map the common-cut maps over each
+        // copy's cell and the next ones.
+        for (const angularCmap* map : {&sheetMap, &edgeMap})
+            for (int r = 1; r <= 3; ++r)
+                EXPECT_EQ(cellMapTest::runsOf(map->cmap->row(r - 1)), (cellMapTest::runList{{7, 4}}))
+                    << (map == &sheetMap ? "plain" : "common edge") << " row " << r;
+        worker.modules = nullptr;
+        maps.maps[1] = nullptr;
+        params = placeParams{};
     }
 }
 
