@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/nestEngine.h"
+#include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/placement/grid/gridPairChoice.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
@@ -355,11 +356,17 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
     int flag = 1;
     gridPartOffset(part, drawing, prep, zeroOffsetAllowed, distance, flag);
     nestDrawing offset(100, 15000);
+    // The single copy's and the circle grid's work files; with the drawing grown beforehand they
+    // are written as for the common punch, outlines and exact maps included, in place of any a
+    // pair trial left under the part's name.
+    cmapAnalysisParams own = run.params;
     if (prep.partDistanceType == 1) {
         const double lead = part.leadInOffsetFlag ? part.leadInOffsetDistance : -1.0;
         if (!cmapPreOffsetDrawing(drawing, prep.clearance / 2.0, distance, lead, run.geometry)) return 0;
         distance = 0.0;
         flag = 1;
+        own.prep.commonPunch = 1;
+        prmSetCommonPunchFlag(1);
     } else if (part.leadInOffsetFlag == 1) {
         for (int p = 0; p < drawing.count; ++p)
             if (nestPartProfile* profile = drawing.at(p);
@@ -370,14 +377,12 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
 
     gridCircle circle;
     if (dwgIsCirclePair(drawing, offset, circle) && run.params.partInPartMaps == 0)
-        return gridCirclePattern(part, run.params, run.circleGridType, drawing, offset, circle, run.geometry,
-                                 run.steps);
+        return gridCirclePattern(part, own, run.circleGridType, drawing, offset, circle, run.geometry, run.steps);
     // The pair search reads the member's own drawing, so a mirror twin is nested as single copies.
     const bool single =
         part.angles.size() == 1 || std::fabs(stepAngle - 360.0) <= 1e-6 || mirror != 0 || boxCover(drawing) > 0.98;
     if (single || gridChoosePairing(part, stepAngle, run) == 0)
-        return partPrepareOffsetProfiles(part, drawing, stepAngle, distance, flag, run.params, run.geometry,
-                                         run.steps) == 1
+        return partPrepareOffsetProfiles(part, drawing, stepAngle, distance, flag, own, run.geometry, run.steps) == 1
                    ? part.prepared
                    : 0;
     return 1;

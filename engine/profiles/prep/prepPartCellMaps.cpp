@@ -117,6 +117,8 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
         cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
         analysed.prep.orientation.stepAngle = 90.0;
         analysed.prep.orientation.ownAngles.clear();
+        // With part-distance type 1 the drawing comes grown: it is not grown again.
+        analysed.prep.preOffset = params.prep.partDistanceType == 1 && params.prep.commonPunch == 1 ? 1 : 0;
         part.prepared = writeClusterWorkFiles(analysed, part, *clusterDrawing, params, geometry, 1);
     }
     return 1;
