@@ -276,7 +276,8 @@ void CPartFeature::DeriveLeadInParameters()
         d -= kTwoPi;
     if (Outline == 1)
         d = -d;
-    LIAngle = static_cast<int32_t>(d * 180 / kPi + 0.5);
+    // A damaged file's lead can have no direction: its angle is then 0, not an undefined cast.
+    LIAngle = std::isfinite(d) ? static_cast<int32_t>(d * 180 / kPi + 0.5) : 0;
     LILen = LeadDistance();
     LIFeed = last.F;
     LIExact = last.Opts & VectorFlag::ExactStop;
