@@ -71,6 +71,22 @@ grep -q "^(PARALLELOGRAM_OUTPUT" "$work/job/out/sample.nop" && ! grep -q "(LAYOU
   || { echo "FAIL grid job: no lattice in the result"; cat "$work/job/out/sample.nop"; fail=1; }
 run "grid part without drawing" 1 "sample.nip: the run failed" "$(printf "$grid" sample.nip)"
 [ ! -e "$work/job/out/sample.nop" ] || { echo "FAIL grid part without drawing: a result was written"; fail=1; }
+# Cluster copies add their members' areas to the layout's totals: six plates as three pairs, and
+# three copies of the user cluster of two plates, each alone on a large sheet. A group closes only
+# at a ")" after a line feed, hence one field a line.
+clusters() { # name part-list
+  local name=$1
+  rm -rf "$work/job" && cp -r "$sample" "$work/job"
+  { sed '/^(PARTLIST/,$d' "$sample/sample.nip"; printf '(PARTLIST\n%s\n)\n' "$2"
+    printf '(SHEETLIST\n(SHEET\n(NAME S1)\n(SHAPE RECTANGLE)\n(LENGTH 400)\n(WIDTH 300)\n(QUANTITY 1)\n)\n)\n'; } >"$work/job/sample.nip"
+  "$nest" "$work/job/sample.nip" >"$work/out" 2>"$work/err" || { echo "FAIL $name: the run failed"; tail -5 "$work/err"; fail=1; }
+  /usr/bin/python3 "$checker" "$work/job/out/sample.nop" "$work/job/parts" | grep -q ": 6 instances, 0 problems" \
+    || { echo "FAIL $name: result refused"; /usr/bin/python3 "$checker" "$work/job/out/sample.nop" "$work/job/parts"; fail=1; }
+}
+plates='(PART\n(NAME plate.dxf)\n(MINIMUM 6)\n(MAXIMUM 6)\n(STEP_ANGLE 90)\n%b)'
+clusters "pair cluster" "$(printf "$plates" '(CLUSTER\n(TYPE 1)\n)\n')"
+clusters "user cluster" "$(printf "$plates" '')
+$(printf '(PART\n(NAME pair.cls)\n(MINIMUM 3)\n(MAXIMUM 3)\n(STEP_ANGLE 90)\n(CLUSTER\n(TYPE 4)\n)\n)')"
 # Ctrl-C during a run: message 24, exit 1, no work folder left. Fine cells and one-degree steps make
 # the run last long enough to be interrupted once its first status line is out.
 rm -rf "$work/job" && cp -r "$sample" "$work/job"
