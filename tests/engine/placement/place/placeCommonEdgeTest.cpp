@@ -216,9 +216,10 @@ namespace {
 // common-edge marks of the records the plain stores append.
 class refusingFit final : public placeModules {
 public:
-    int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override
+    int edgeCheck(partToBeNested&, const partPosnOnSheet (&pair)[2], double, int) override
     {
         ++checks;
+        checkedX.push_back(pair[0].x);
         return 0;
     }
     bool edgeAppendRecord(int mark, double) override
@@ -227,6 +228,7 @@ public:
         return true;
     }
     int checks = 0;
+    std::vector<double> checkedX;
     std::vector<int> marks;
 };
 
@@ -269,6 +271,38 @@ TEST_F(PlaceCommonEdgeBorder, ACopyTheFitRefusesIsPlacedOnThePlainMap)
         maps.maps[1] = nullptr;
         params = placeParams{};
     }
+}
+
+// Fit type 2 searches each sheet map within its own window: the common-edge map's here begins
+// at column 5, so the copies the fit refuses there were found from x = 4 on, and the plain map,
+// whole, takes them from its first column.
+TEST_F(PlaceCommonEdgeBorder, FitTypeTwoSearchesEachMapInItsOwnWindow)
+{
+    addPart("w1", {{placeTest::block(3, 3)}}, 2);
+    parts.pop_back();
+    const std::size_t p = addPart("w1", {{placeTest::block(2, 2)}}, 2, ".cmc");
+    parts[p].commonEdge = 1;
+    parts[p].fitType = 2;
+    makeSheet(6, 10);
+    angularCmap edgeMap = sheetMap;
+    edgeMap.windowFirstRow = 1;
+    edgeMap.windowFirstColumn = 5;
+    edgeMap.windowLastRow = 6;
+    edgeMap.windowLastColumn = 10;
+    maps.maps[1] = &edgeMap;
+    params.commonEdge = 1;
+    refusingFit fit;
+    worker.modules = &fit;
+    worker.reuseMaps = false;
+    EXPECT_EQ(place(p), 2);
+    ASSERT_EQ(fit.checkedX.size(), 2u);
+    for (double x : fit.checkedX) EXPECT_GE(x, 4.0);
+    const std::vector<partPosnOnSheet> stored = positionsOf("w1");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored[0].x, 0.0);
+    EXPECT_DOUBLE_EQ(stored[1].x, 3.0);
+    worker.modules = nullptr;
+    maps.maps[1] = nullptr;
 }
 
 } // namespace
