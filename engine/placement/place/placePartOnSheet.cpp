@@ -135,6 +135,86 @@ int storeOnPlainMap(placeCall& call, int index, int row, int column, int notFirs
                : copyFailed;
 }
 
+// The window of a sheet map: its record's window fields, or the whole map when it has none.
+void windowOf(const angularCmap& map, placeCorner& first, placeCorner& last)
+{
+    first = {map.windowFirstRow, map.windowFirstColumn};
+    last = {map.windowLastRow, map.windowLastColumn};
+    if (last.row == 0) {
+        first = {1, 1};
+        last = {map.cmap->rows, map.cmap->columns};
+    }
+}
+
+// The conversion of found cells follows the sheet map being searched.
+void convertFrom(placeWorker& worker, const angularCmap& map)
+{
+    worker.sheetOriginX = map.originX;
+    worker.sheetOriginY = map.originY;
+    worker.sheetRefX = map.refX;
+    worker.sheetRefY = map.refY;
+}
+
+// Both sheet maps, a common-edge part of fit type 2 or 4: each map is searched within its own
+// window, the common-edge map with the common-cut maps and, where the fine fit refuses a copy, the
+// plain map with the part maps. The driver's corners give only the start row of every orientation.
+int placeFitType2BothMaps(placeCall& call)
+{
+    placeWorker& worker = call.worker;
+    placeParams& params = call.params;
+    angularCmap& edgeMap = *call.sheetMaps.maps[1];
+    angularCmap& plain = call.sheetMaps.plain();
+    placeCorner edgeFirst, edgeLast, plainFirst, plainLast;
+    windowOf(edgeMap, edgeFirst, edgeLast);
+    windowOf(plain, plainFirst, plainLast);
+    beginRoutine(call);
+    if (params.fillersUpToHeight) edgeLast.row = plainLast.row = call.result.rowExtent;
+    int edgeLimit = std::min(call.rowLimit, edgeLast.row);
+    int plainLimit = std::min(call.rowLimit, plainLast.row);
+    int placed = 0, notFirst = 0;
+    do {
+        int index = 0, row = 0, column = 0;
+        convertFrom(worker, edgeMap);
+        int found = placeSearchOrientations(worker, edgeMap, call.part, call.records, params, edgeFirst, edgeLast,
+                                            edgeLimit, call.result.rowExtent, placed, &index, &row, &column);
+        if (worker.stopRequested) return 1; // the run stops without reading the count
+        if (!found) break;
+        placeEntry& record = call.records[static_cast<std::size_t>(index)];
+        cmapCellToSheetPosition(worker, edgeMap, record, params, row, column, call.part.type.mirrorOption);
+        int stored = placeStoreFoundCopy(call, edgeMap, record, row, column, notFirst);
+        if (stored == copyRefused) {
+            --placed;
+            int limit = plainLimit;
+            if (call.part.clusterFlag == 1 && placed != 0) {
+                // A cluster's part map is larger than its common-cut map by the rows it keeps off
+                // its neighbours: the plain search reaches as far above the nest as that.
+                placeEntry scratch;
+                const placeEntry* kind1 = counterpartOf(call, record, 1, scratch);
+                if (kind1)
+                    limit =
+                        params.nestExtent + static_cast<int>(kind1->cmap().rows) - static_cast<int>(record.cmap().rows);
+            }
+            convertFrom(worker, plain);
+            found = placeSearchOrientations(worker, plain, call.part, *call.counterparts, params, plainFirst, plainLast,
+                                            limit, call.result.rowExtent, placed, &index, &row, &column);
+            if (worker.stopRequested) return 1;
+            if (!found) break;
+            stored = storeOnPlainMap(call, index, row, column, notFirst);
+        }
+        if (stored != copyStored) {
+            --placed;
+            break;
+        }
+        NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
+        call.rowLimit = std::min(params.nestExtent + 1, call.last.row);
+        edgeLimit = std::min(params.nestExtent + 1, edgeLast.row);
+        plainLimit = std::min(params.nestExtent + 1, plainLast.row);
+        notFirst = 1;
+    } while (placed < call.part.stillToNest);
+    *call.placedCount = placed;
+    return 1;
+}
+
 } // namespace
 
 bool placePlacedCountHolds(const partToBeNested& part, int placedCount)
@@ -275,6 +355,7 @@ int placeFitType2(placeCall& call)
     worker.sheetRefY = sheetRecord.refY;
     worker.interaction.manualUsed = 0;
     worker.columnsMirrored = worker.rowsMirrored = 0;
+    if (call.counterparts && call.part.commonEdge == 1) return placeFitType2BothMaps(call);
     beginRoutine(call);
     bool corners = params.anyMultiCorner() && worker.corners && call.part.multiCornerType != 0;
     if (params.anyMultiCorner() && worker.corners) {
@@ -317,18 +398,7 @@ int placeFitType2(placeCall& call)
         }
         placeEntry& record = call.records[static_cast<std::size_t>(index)];
         cmapCellToSheetPosition(worker, sheetRecord, record, params, row, column, call.part.type.mirrorOption);
-        int stored = placeStoreFoundCopy(call, sheetRecord, record, row, column, notFirst);
-        if (stored == copyRefused && call.counterparts) {
-            // Refused on the common-edge map: the orientations are searched on the plain map with
-            // the part maps; no place there ends the part's placement.
-            --placed;
-            found = placeSearchOrientations(worker, call.sheetMaps.plain(), call.part, *call.counterparts, params,
-                                            call.first, call.last, call.rowLimit, call.result.rowExtent, placed, &index,
-                                            &row, &column);
-            if (worker.stopRequested) return 1;
-            if (!found) break;
-            stored = storeOnPlainMap(call, index, row, column, notFirst);
-        }
+        const int stored = placeStoreFoundCopy(call, sheetRecord, record, row, column, notFirst);
         if (stored != copyStored) {
             --placed;
             if (stored == copyRefused && !call.counterparts && retryNextRow(record, row, call.last.row)) continue;

@@ -162,7 +162,21 @@ public:
     }
 };
 
-class PlaceCommonEdgeBorder : public placeTest::fixture {};
+class PlaceCommonEdgeBorder : public placeTest::fixture {
+protected:
+    // Two copies of a common-edge part with 3 x 3 part maps and 2 x 2 common-cut maps, on a
+    // 6 x 10 sheet.
+    std::size_t addTwoMapPart(const char* name, int fitType)
+    {
+        addPart(name, {{placeTest::block(3, 3)}}, 2);
+        parts.pop_back();
+        const std::size_t p = addPart(name, {{placeTest::block(2, 2)}}, 2, ".cmc");
+        parts[p].commonEdge = 1;
+        parts[p].fitType = fitType;
+        makeSheet(6, 10);
+        return p;
+    }
+};
 
 // A copy the fit moved off the cell grid is marked with its ".exc" border map, which covers it
 // wherever it lies within a cell: its own cells and the next ones, also the top row and right
@@ -216,9 +230,10 @@ namespace {
 // common-edge marks of the records the plain stores append.
 class refusingFit final : public placeModules {
 public:
-    int edgeCheck(partToBeNested&, const partPosnOnSheet (&)[2], double, int) override
+    int edgeCheck(partToBeNested&, const partPosnOnSheet (&pair)[2], double, int) override
     {
         ++checks;
+        checkedX.push_back(pair[0].x);
         return 0;
     }
     bool edgeAppendRecord(int mark, double) override
@@ -227,26 +242,34 @@ public:
         return true;
     }
     int checks = 0;
+    std::vector<double> checkedX;
     std::vector<int> marks;
 };
 
 // Both sheet maps of a common-edge run: a copy the fit refuses on the common-edge map is looked
 // for on the plain map with the part maps (3 x 3 here, the common-cut maps 2 x 2) and stored
 // there as found, marked into both maps; its record joins the common-edge parts. Every copy
-// nests, for both fit types.
+// nests, for both fit types. Fit type 2 searches each map within its own window: a common-edge
+// window from column 5 has the fit try copies from x = 4 on, while the whole plain map takes
+// them from its first column.
 TEST_F(PlaceCommonEdgeBorder, ACopyTheFitRefusesIsPlacedOnThePlainMap)
 {
-    for (int fitType : {1, 2}) {
-        SCOPED_TRACE(fitType);
+    struct row {
+        int fitType;
+        int edgeWindowFrom; // the common-edge window's first column; 0 for none
+    };
+    for (const row& c : {row{1, 0}, row{2, 0}, row{2, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.fitType << " from " << c.edgeWindowFrom);
         parts.clear();
         result = placeSheetResult{};
-        addPart("d1", {{placeTest::block(3, 3)}}, 2);
-        parts.pop_back();
-        const std::size_t p = addPart("d1", {{placeTest::block(2, 2)}}, 2, ".cmc");
-        parts[p].commonEdge = 1;
-        parts[p].fitType = fitType;
-        makeSheet(6, 10);
+        const std::size_t p = addTwoMapPart("d1", c.fitType);
         angularCmap edgeMap = sheetMap;
+        if (c.edgeWindowFrom > 0) {
+            edgeMap.windowFirstRow = 1;
+            edgeMap.windowFirstColumn = static_cast<std::uint16_t>(c.edgeWindowFrom);
+            edgeMap.windowLastRow = 6;
+            edgeMap.windowLastColumn = 10;
+        }
         maps.maps[1] = &edgeMap;
         params.commonEdge = 1;
         refusingFit fit;
@@ -258,6 +281,7 @@ TEST_F(PlaceCommonEdgeBorder, ACopyTheFitRefusesIsPlacedOnThePlainMap)
         EXPECT_DOUBLE_EQ(stored[0].x, 0.0);
         EXPECT_DOUBLE_EQ(stored[1].x, 3.0);
         EXPECT_EQ(fit.checks, 2);
+        for (double x : fit.checkedX) EXPECT_GE(x, c.edgeWindowFrom - 1.0);
         EXPECT_EQ(fit.marks, (std::vector<int>{1, 1}));
         // The plain map holds the part maps; the common-edge map the common-cut maps over each
         // copy's cell and the next ones.
