@@ -3,6 +3,7 @@
 // preparation included. Both must place every copy; the benchmark stops with an error otherwise.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/runCallbacks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,16 +57,9 @@ int onNestedOrder(int, int) { return 0; }
 int nestPlates(const std::string& folder, int fitType)
 {
     placed = 0;
-    if (NOpenZorafit(folder.c_str(), 1, onError) != NRESULT_DONE)
+    if (engineTest::openForRun(folder.c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet,
+                                                onNestedOrder}) != NRESULT_DONE)
         return -1;
-    NStartSettingCallBacks();
-    NSetErrorHandlerCB(onError);
-    NSetProgressFunctionCB(onProgress);
-    NSetNewPartGeomHandleCB(onPartGeometry);
-    NSetNewSheetGeomHandleCB(onSheetGeometry);
-    NSetNestedSheetResultCB(onNestedSheet);
-    NSetNestedOrderResultCB(onNestedOrder);
-    NEndSettingCallBacks();
     NStartSetParams();
     NSetResolution(0.25);
     NSetClearance(0.2);
