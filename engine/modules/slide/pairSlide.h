@@ -14,12 +14,6 @@ namespace zorafit {
 inline constexpr int slideAxisX = 1;
 inline constexpr int slideAxisY = 2;
 
-// The common edges a search found, up to the list's capacity.
-struct commonEdgeRecList {
-    std::vector<commonEdgeRec> items;
-    int capacity = 100;
-};
-
 // 1 and the signed distance by which a must move along the axis (1 x, 2 y) to touch b; 0 when
 // nothing stops it. c and d are the offset drawings of a and b (may be null): the distance is
 // measured on them in part-distance type 1, and the common-edge search runs on them when the

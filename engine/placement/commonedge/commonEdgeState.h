@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/geometry/travel/contourSet.h"
+#include "engine/profiles/parts/commonEdgeRec.h"
 
 namespace zorafit {
 
@@ -41,16 +42,6 @@ struct sheetCommonEdge {
     std::int32_t movingId = 0;
     std::int32_t fixedId = 0;
     std::int32_t source = 1; // 1 recorded by the fine fit, 2 taken over from a placed cluster
-};
-
-// A common edge found by the pair search: both lines in the moving part's unmoved frame.
-struct commonEdgeRec {
-    std::int32_t kind = 1;
-    std::int32_t movingId = 0;
-    std::int32_t fixedId = 0;
-    double movingEdge[4] = {0.0, 0.0, 0.0, 0.0}; // start x, y, end x, y
-    double fixedEdge[4] = {0.0, 0.0, 0.0, 0.0};
-    double extra = 0.0;
 };
 
 inline constexpr int commonEdgeCandidateCapacity = 100;

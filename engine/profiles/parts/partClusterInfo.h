@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/profiles/parts/commonEdgeRec.h"
+
 namespace zorafit {
 
 // One placement of a cluster element.
@@ -19,7 +21,7 @@ struct clusterElementPosn {
     double translateY = 0.0;
     double x = 0.0;
     double y = 0.0;
-    double angle = 0.0; // degrees
+    double angle = 0.0;      // degrees
     std::int32_t mirror = 0; // 1: the copy is mirrored before it is turned
 
     bool operator==(const clusterElementPosn&) const = default;
@@ -91,6 +93,9 @@ public:
     std::int32_t preferCommonEdge = 0;
     std::int16_t interlockColumnStep = 0;
     std::int32_t angleRefinement = 0;
+    // The common edges between the cluster's own copies, in the cluster's frame; copied and freed
+    // with the record.
+    commonEdgeRecList commonEdges;
 
     // The element in use of this name (exact comparison); null when there is none.
     clusterElement* element(std::string_view name);

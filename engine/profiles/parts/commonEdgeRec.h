@@ -1,0 +1,31 @@
+#pragma once
+
+// A common edge found between two copies: both lines in the moving copy's unmoved frame. The pair
+// search records them, and a cluster keeps those between its own copies, so that the edges can be
+// put on the sheet with every placed copy of the cluster.
+
+#include <cstdint>
+#include <vector>
+
+namespace zorafit {
+
+struct commonEdgeRec {
+    std::int32_t kind = 1;
+    std::int32_t movingId = 0;
+    std::int32_t fixedId = 0;
+    double movingEdge[4] = {0.0, 0.0, 0.0, 0.0}; // start x, y, end x, y
+    double fixedEdge[4] = {0.0, 0.0, 0.0, 0.0};
+    double extra = 0.0;
+
+    bool operator==(const commonEdgeRec&) const = default;
+};
+
+// The common edges a search found, up to the list's capacity.
+struct commonEdgeRecList {
+    std::vector<commonEdgeRec> items;
+    int capacity = 100;
+
+    bool operator==(const commonEdgeRecList&) const = default;
+};
+
+} // namespace zorafit
