@@ -5,6 +5,7 @@
 // with the part's true shape and the copies that fit stored; cycles repeat with a new first copy
 // until the part is done or no first copy is found.
 
+#include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placePartOnSheet.h"
 
 namespace zorafit {
@@ -30,8 +31,5 @@ bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bo
 // modes store copies through their own modules: there the part is placed by the orientation search
 // instead.
 int placeGridFit(placeCall& call);
-
-// Releases the grid working map of the sheet, at the start of every sheet.
-void placeReleaseWorkArea(placeWorker& worker);
 
 } // namespace zorafit

@@ -1,0 +1,113 @@
+#include "engine/placement/place/placeGridWork.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/profiles/cellmap/cellMapFit.h"
+
+namespace zorafit {
+
+cellMapPtr fullRectangle(int rows, int columns)
+{
+    return cmapCreate(rows, columns, cmapCompactPageSize, cmapCompactRectCapacity);
+}
+
+bool makeRectangles(const std::vector<placeEntry>& records, int startRow, rectangleOrientations& out)
+{
+    if (records.empty()) return false;
+    const double first = records.front().header.angle;
+    double turned = first + 90.0;
+    if (turned > 360.0) turned -= 360.0;
+    std::vector<int> picked{0};
+    for (int i = 1; i < static_cast<int>(records.size()); ++i)
+        if (std::fabs(records[static_cast<std::size_t>(i)].header.angle - turned) <= 1e-6) {
+            picked.push_back(i);
+            break;
+        }
+    for (int i : picked) {
+        const placeEntry& record = records[static_cast<std::size_t>(i)];
+        cellMapPtr map = fullRectangle(record.cmap().rows, record.cmap().columns);
+        if (!map) return false;
+        placeEntry e;
+        angularCmapCopyHeader(record.header, e.header);
+        e.map = map.get();
+        e.rowOrder = record.rowOrder;
+        e.startRow = static_cast<std::uint16_t>(std::max(startRow, 1));
+        out.entries.push_back(std::move(e));
+        out.source.push_back(i);
+        out.maps.push_back(std::move(map));
+    }
+    return true;
+}
+
+bool stampRun::add(int row, int column)
+{
+    if (open_ && row == row_ && column >= first_ && column <= last_ + columns_) {
+        last_ = std::max(last_, column);
+        return true;
+    }
+    if (!flush()) return false;
+    open_ = true;
+    row_ = row;
+    first_ = last_ = column;
+    return true;
+}
+
+bool stampRun::flush()
+{
+    if (!open_) return true;
+    open_ = false;
+    const int rows = std::min(rows_, work_.rows - row_ + 1);
+    const int columns = std::min(last_ - first_ + columns_, work_.columns - first_ + 1);
+    if (rows < 1 || columns < 1) return true;
+    cellMapPtr stamp = fullRectangle(rows, columns);
+    return stamp && cmapMarkPlacedPart(work_, *stamp, row_, first_) == 1;
+}
+
+bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
+            int lastColumn)
+{
+    if (row < 1 || column < 1 || row + part.rows - 1 > std::min<int>(sheet.rows, lastRow) ||
+        column + part.columns - 1 > lastColumn)
+        return false;
+    for (int position = 0; position < part.rows; ++position) {
+        const int m = rowOrder ? rowOrder[position] : position + 1;
+        const cellMapRow& partRow = part.row(m - 1);
+        const cellMapRow& sheetRow = sheet.row(row + m - 2);
+        if (partRow.longestRun > sheetRow.longestRun) return false;
+        int k = 0; // the sheet runs are in column order, and so are the part's
+        for (int p = 0; p < partRow.runCount; ++p) {
+            const int first = column + partRow.runs[p].first - 1, last = first + partRow.runs[p].length - 1;
+            while (k < sheetRow.runCount && sheetRow.runs[k].first + sheetRow.runs[k].length - 1 < last) ++k;
+            if (k == sheetRow.runCount || sheetRow.runs[k].first > first) return false;
+        }
+    }
+    return true;
+}
+
+bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord)
+{
+    const cellMap& sheet = *sheetRecord.cmap;
+    angularCmap& work = worker.gridWorkArea;
+    if (worker.gridWorkSheet == &sheet && work.cmap && work.cmap->rows == sheet.rows &&
+        work.cmap->columns == sheet.columns) {
+        cellMapHolder occupied(cmapCopyTo(sheet, cmapKind::working));
+        if (!occupied) return false;
+        cmapInvert(*occupied);
+        return cmapMarkPlacedPart(*work.cmap, *occupied, 1, 1) == 1;
+    }
+    placeReleaseWorkArea(worker);
+    angularCmapCopyHeader(sheetRecord, work);
+    work.cmap = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
+    if (!work.cmap) return false;
+    worker.gridWorkSheet = &sheet;
+    return true;
+}
+
+void placeReleaseWorkArea(placeWorker& worker)
+{
+    worker.gridWorkArea = angularCmap{};
+    worker.gridWorkSheet = nullptr;
+}
+
+} // namespace zorafit

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the grid fit's routines share: the rectangle orientations of a first copy's search, the
+// grid working map of the sheet (its free cells less every pattern's rectangles) and the stamps
+// marked into it, and the test of one pattern position.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/placement/place/placeWorker.h"
+
+namespace zorafit {
+
+// A full rectangle of the given rows and columns.
+cellMapPtr fullRectangle(int rows, int columns);
+
+// The search orientations: the part's first record and the first later one a quarter turn on,
+// each with its map replaced by its full rectangle.
+struct rectangleOrientations {
+    std::vector<placeEntry> entries;
+    std::vector<int> source; // the record each was made from
+    std::vector<cellMapPtr> maps;
+};
+
+// False when a map could not be made.
+bool makeRectangles(const std::vector<placeEntry>& records, int startRow, rectangleOrientations& out);
+
+// The rectangles of the stored copies, one cell larger each way, marked into the grid working map
+// so that no later cycle starts inside the pattern. Copies side by side in one sheet row are
+// marked as one rectangle over all of them: the same cells at a fraction of the marks.
+class stampRun {
+public:
+    stampRun(cellMap& work, const cellMap& part) : work_(work), rows_(part.rows + 1), columns_(part.columns + 1) {}
+
+    bool add(int row, int column);
+    // Marks the run in hand, clipped to the map at its far sides.
+    bool flush();
+
+private:
+    cellMap& work_;
+    int rows_, columns_;
+    bool open_ = false;
+    int row_ = 0, first_ = 0, last_ = 0;
+};
+
+// Whether the part's true shape fits with its first cell at (row, column), entirely inside the
+// sheet's rows up to lastRow and its columns up to lastColumn: each run of each part row lies in
+// one free run of its sheet row. The pattern asks only this, where a search would also look for
+// the next column that fits.
+bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
+            int lastColumn);
+
+// The grid working map brought up to the sheet: made from it on the sheet's first call; on later
+// calls every cell the sheet has taken since is taken from it too (the sheet's occupied cells,
+// inverted, marked into it), so the earlier patterns' rectangles stay. False when a map could not
+// be made or marked.
+bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord);
+
+// Releases the grid working map of the sheet, at the start of every sheet.
+void placeReleaseWorkArea(placeWorker& worker);
+
+} // namespace zorafit
