@@ -69,15 +69,17 @@ std::vector<commonEdgeRec> gridCopyPairRecords(const std::vector<commonEdgeRec>&
 
 int gridFitPlaceCommonEdge(placeCall& call)
 {
-    if (!call.counterparts) return placeFitType2(call);
+    partToBeNested& part = call.part;
+    const bool edgePart = part.commonEdge == 1;
+    // Without both sheet maps, or without the part maps the rectangles are made from, the part
+    // takes the orientation search.
+    if (!call.counterparts || (edgePart && call.counterparts->empty())) return placeFitType2(call);
     placeWorker& worker = call.worker;
     placeParams& params = call.params;
-    partToBeNested& part = call.part;
     angularCmap& edgeMap = *call.sheetMaps.maps[1];
     angularCmap& plain = call.sheetMaps.plain();
     // A common-edge part is tested with its common-cut maps on the common-edge map, where copies one
     // gap apart fit side by side; a part without common edges with its part maps on the plain map.
-    const bool edgePart = part.commonEdge == 1;
     std::vector<placeEntry>& partMaps = edgePart ? *call.counterparts : call.records;
     angularCmap& tested = edgePart ? edgeMap : plain;
     worker.lengthUnitMode = 0;
@@ -95,9 +97,15 @@ int gridFitPlaceCommonEdge(placeCall& call)
         part.cluster ? part.cluster->commonEdges.items : std::vector<commonEdgeRec>{};
     const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
     const int elementStep = element ? element->copies() : 1;
-    int placed = 0, notFirst = 0, result = 1;
+    int placed = 0, notFirst = 0;
+    // A map that cannot be made or marked ends the placement with the copies stored so far.
+    auto failed = [&] {
+        *call.placedCount = placed;
+        return 0;
+    };
     while (placed < part.stillToNest) {
-        // The first copy: the rectangles on the working map, which no earlier pattern lets in.
+        // The first copy, searched with the rectangles on the grid working map: clear of every
+        // earlier pattern.
         int index = 0, rf = 0, cf = 0;
         {
             placeCorner first = windowFirst, last = windowLast;
@@ -113,9 +121,9 @@ int gridFitPlaceCommonEdge(placeCall& call)
         }
         const placeEntry& partMap =
             partMaps[static_cast<std::size_t>(rectangles.source[static_cast<std::size_t>(index)])];
-        const placeEntry* own2 = edgePart ? sameAngle(call.records, partMap) : &partMap;
-        if (!own2) break;
-        const placeEntry& o = *own2;
+        const placeEntry* tried = edgePart ? sameAngle(call.records, partMap) : &partMap;
+        if (!tried) break;
+        const placeEntry& o = *tried;
         const cellMap& map = o.cmap();
         const std::uint16_t* order = o.rowOrder.empty() ? nullptr : o.rowOrder.data();
         // The first copy takes the column its true shape fits at in that row.
@@ -128,17 +136,22 @@ int gridFitPlaceCommonEdge(placeCall& call)
         }
         gridPitches pitch;
         if (!exactPitches(part, partMap, k, pitch)) {
-            result = 0;
-            break;
+            return failed();
         }
         const double px = pitch.column, py = pitch.row;
         const int np = static_cast<int>(std::trunc((cf - c0) * k / px + 1e-6));
 
-        // The pattern, each position tested once with the true shape on the sheet map as it
-        // stands. The copies of one pattern keep their gaps by their steps: their maps, each
-        // covering the cells a copy touches, may share a cell, so they are not marked against each
-        // other; the fine fit holds each stored copy to its gaps on the exact outlines.
-        const cellMap& sheetMap = *tested.cmap;
+        // The pattern, each position tested once with the true shape. A common-edge part's copies
+        // keep their gaps by their steps: their maps, each covering the cells a copy touches, may
+        // share a cell, so they are tested on the sheet map as it stands, and the fine fit holds
+        // each stored copy to its gaps on the exact outlines. Other parts' copies are stored as
+        // found: the copies taken so far are marked on a scratch copy of the sheet.
+        cellMapHolder scratch;
+        if (!edgePart) {
+            scratch = cellMapHolder(cmapCopyTo(*tested.cmap, cmapKind::working));
+            if (!scratch) return failed();
+        }
+        const cellMap& sheetMap = scratch ? *scratch : *tested.cmap;
         gridNodeList nodes;
         int j = 0, firstColumnTaken = -1;
         bool patternEnds = false;
@@ -159,6 +172,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
                         break;
                     }
                 }
+                if (scratch && cmapMarkPlacedPart(*scratch, map, r, c) != 1) return failed();
                 gridNode n;
                 n.patternRow = j;
                 n.patternColumn = i;
@@ -199,7 +213,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
             // The working map keeps the part map's rectangle where the copy lies.
             int row1 = 0, column1 = 0;
             placeFineCellOnSheet(edgeMap, partMap, pair[0], params, row1, column1);
-            if (!stamps.add(row1, column1)) return 0;
+            if (!stamps.add(row1, column1)) return failed();
             worker.sheetOriginX = tested.originX;
             worker.sheetOriginY = tested.originY;
             worker.sheetRefX = tested.refX;
@@ -237,12 +251,12 @@ int gridFitPlaceCommonEdge(placeCall& call)
                 return stamps.flush() ? 1 : 0;
             }
         }
-        if (!stamps.flush()) return 0;
+        if (!stamps.flush()) return failed();
         if (nodes.empty() || storedInCycle == 0) break;
         call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
     }
     *call.placedCount = placed;
-    return result;
+    return 1;
 }
 
 } // namespace zorafit

@@ -41,6 +41,7 @@ struct partDef {
     profile leadin;
     std::string file = {};
     int fitType = 2;
+    int commonEdge = -1; // -1: the run's switch
 };
 
 // A sample part file of the repository: its boundary, then its holes and other inner profiles.
@@ -220,7 +221,7 @@ protected:
             NStartNewPartList();
             for (const partDef& p : parts)
                 ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, p.fitType,
-                                       v.commonTool, 0),
+                                       p.commonEdge < 0 ? v.commonTool : p.commonEdge, 0),
                           1);
             if (clusters) clusters();
             NEndNewPartList();
@@ -272,10 +273,12 @@ protected:
               << ", \"collar\": " << collar << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length
               << ", \"width\": " << l.width << ", \"partGaps\": {";
             // A grid part's common-cut offset is half the cutter: its copies lie one cutter apart.
+            // A grid part without common edges keeps the run's part distance, twice its part offset.
             const char* separator = "";
             for (const partDef& p : parts)
                 if (p.fitType == 3 && v.commonTool == 1) {
-                    f << separator << "\"" << p.name << "\": " << v.cutter;
+                    const double own = p.commonEdge == 0 ? clearance + 2.0 * v.cutter : v.cutter;
+                    f << separator << "\"" << p.name << "\": " << own;
                     separator = ", ";
                 }
             f << "}, \"sheet\": ";
@@ -429,6 +432,12 @@ TEST_F(CommonEdgeRunNest, GridPartsNestAsPatternsSharingEdges)
         nest(v, alone, v.length, v.width);
     const variant beside{"grid-and-angles", 1, 0.0, 361.0, 0};
     nest(beside, mixed, beside.length, beside.width);
+    // A grid part without common edges keeps its plain distances beside the common-edge parts.
+    partDef plainGrid = grid;
+    plainGrid.commonEdge = 0;
+    const std::vector<partDef> apart = {plainGrid, mixedParts()[1]};
+    const variant besidePlain{"plain-grid-and-angles", 1, 0.0, 361.0, 0};
+    nest(besidePlain, apart, besidePlain.length, besidePlain.width);
 }
 
 } // namespace
