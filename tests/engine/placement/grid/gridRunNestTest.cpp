@@ -113,6 +113,10 @@ protected:
             EXPECT_EQ(NSetCircleGridType(circleGrid), 1);
             NSetFlatEndParams(1, 20.0);
             NSetFitPartInPart(1, 0);
+            if (distance == exactDistance) {
+                EXPECT_EQ(NSetExactDistance(1), 1);
+            }
+            NSetPartDistType(distance == distanceType1 ? 1 : 0);
             NEndSetParam();
             NStartNewPartList();
             ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, step, 'N', 0, 3, 0, 0), 1);
@@ -153,8 +157,8 @@ protected:
         std::ofstream f(out, std::ios::app);
         f.precision(17);
         for (const std::vector<engineTest::nestedCopy>& placed : run.layouts) {
-            f << "{\"label\": \"" << label << "\", \"gap\": " << gap << ", \"edge\": " << collar + cutter + clearance
-              << ", \"sheet\": ";
+            f << "{\"label\": \"" << label << "\", \"gap\": " << gapOf(distance)
+              << ", \"edge\": " << collar + cutter + clearance << ", \"sheet\": ";
             engineTest::writeProfiles(
                 f, {polygon({{0, 0}, {sheetLength, 0}, {sheetLength, sheetWidth}, {0, sheetWidth}})});
             f << ", \"parts\": {\"" << label << "\": ";
@@ -172,7 +176,13 @@ protected:
         }
     }
 
+    // How copies keep their distance: on raster maps, settled on exact outlines, or by
+    // part-distance type 1 (half the clearance more on each part).
+    enum distanceMode { raster, exactDistance, distanceType1 };
+    static double gapOf(distanceMode m) { return m == distanceType1 ? gap + clearance : gap; }
+
     runRecord run;
+    distanceMode distance = raster;
 };
 
 // The copies turned half round from c, as matrix points in c's own frame.
@@ -329,6 +339,46 @@ TEST_F(GridRunNest, ASlantedBarFillingTheSheetPairsAtARefinedAngle)
         });
         EXPECT_EQ(between, c.refined);
     }
+}
+
+// In the exact modes the copies of a pattern lie their pitch apart in length units, their grown
+// outlines touching along the rows: a 6 x 2.5 plate keeps 6 plus the gap to the next copy in its
+// row, though that is no whole number of cells; with exact distance the L nests as pairs. Every copy is on the sheet
+// and apart from the others by the gap (the outline check).
+TEST_F(GridRunNest, InTheExactModesCopiesLieOnePitchApart)
+{
+    const std::vector<profile> plate = {polygon({{0, 0}, {6, 0}, {6, 2.5}, {0, 2.5}})};
+    for (distanceMode m : {exactDistance, distanceType1}) {
+        SCOPED_TRACE(m);
+        distance = m;
+        // Part-distance type 1 nests with the common punch on: the common-tool warning answers it.
+        auto quiet = [&] { std::erase(run.messages, m == distanceType1 ? 636 : 0); };
+        if (m == exactDistance) {
+            nest("ell", ell, 24, 24);
+            EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+            EXPECT_EQ(run.copies.size(), 24u);
+        }
+        nest("plate", plate, 30, 30, 1, 360.0);
+        quiet();
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        ASSERT_EQ(run.copies.size(), 30u);
+        std::vector<engineTest::nestedCopy> copies = run.copies;
+        std::sort(copies.begin(), copies.end(),
+                  [](const auto& a, const auto& b) { return std::fabs(a.y - b.y) > 1e-6 ? a.y < b.y : a.x < b.x; });
+        int neighbours = 0;
+        for (std::size_t i = 1; i < copies.size(); ++i) {
+            if (std::fabs(copies[i].y - copies[i - 1].y) > 1e-6) continue;
+            EXPECT_NEAR(copies[i].x - copies[i - 1].x, 6.0 + gapOf(m), 1e-6) << i;
+            ++neighbours;
+        }
+        EXPECT_GT(neighbours, 0);
+        // Beside copies of another part the pattern is pushed down and left onto them.
+        nest("plate", plate, 30, 30, 1, 360.0, false, "spare");
+        quiet();
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        EXPECT_EQ(run.copies.size(), 32u);
+    }
+    distance = raster;
 }
 
 } // namespace
