@@ -121,13 +121,13 @@ protected:
             NStartNewPartList();
             ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, step, 'N', 0, 3, 0, 0), 1);
             if (!partner.empty()) {
-                ASSERT_EQ(NAddPartInfo(partner.c_str(), 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+                ASSERT_EQ(NAddPartInfo(partner.c_str(), 2, 2, 0, 0, 0, 90.0, 'N', partnerPriority, 2, 0, 0), 1);
             }
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
-            ASSERT_EQ(
-                NAddSheetInfo("plate", 4, 1, 1, sheetLength, sheetWidth, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0),
-                1);
+            ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, sheetLength, sheetWidth, 0, 0, 0, 0, 0, corner, 'Y', 'N', 0,
+                                    collar, 0, 0),
+                      1);
             // A stopped run reports an error.
             EXPECT_EQ(NNestOrder(), stopAtGrid ? NRESULT_ERROR : 1);
             // What the pairing switched for the run is the caller's again.
@@ -183,6 +183,8 @@ protected:
 
     runRecord run;
     distanceMode distance = raster;
+    int partnerPriority = 0; // above the part's 0: the partner is nested first
+    int corner = 1;          // 2: the sheet is filled from its right side
 };
 
 // The copies turned half round from c, as matrix points in c's own frame.
@@ -358,22 +360,30 @@ TEST_F(GridRunNest, InTheExactModesCopiesLieOnePitchApart)
             EXPECT_TRUE(run.messages.empty()) << run.messages.front();
             EXPECT_EQ(run.copies.size(), 24u);
         }
-        nest("plate", plate, 30, 30, 1, 360.0);
-        quiet();
-        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
-        ASSERT_EQ(run.copies.size(), 30u);
-        std::vector<engineTest::nestedCopy> copies = run.copies;
-        std::sort(copies.begin(), copies.end(),
-                  [](const auto& a, const auto& b) { return std::fabs(a.y - b.y) > 1e-6 ? a.y < b.y : a.x < b.x; });
-        int neighbours = 0;
-        for (std::size_t i = 1; i < copies.size(); ++i) {
-            if (std::fabs(copies[i].y - copies[i - 1].y) > 1e-6) continue;
-            EXPECT_NEAR(copies[i].x - copies[i - 1].x, 6.0 + gapOf(m), 1e-6) << i;
-            ++neighbours;
+        // From either side of the sheet.
+        for (int from : {1, 2}) {
+            SCOPED_TRACE(from);
+            corner = from;
+            nest("plate", plate, 30, 30, 1, 360.0);
+            quiet();
+            EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+            ASSERT_EQ(run.copies.size(), 30u);
+            std::vector<engineTest::nestedCopy> copies = run.copies;
+            std::sort(copies.begin(), copies.end(),
+                      [](const auto& a, const auto& b) { return std::fabs(a.y - b.y) > 1e-6 ? a.y < b.y : a.x < b.x; });
+            int neighbours = 0;
+            for (std::size_t i = 1; i < copies.size(); ++i) {
+                if (std::fabs(copies[i].y - copies[i - 1].y) > 1e-6) continue;
+                EXPECT_NEAR(copies[i].x - copies[i - 1].x, 6.0 + gapOf(m), 1e-6) << i;
+                ++neighbours;
+            }
+            EXPECT_GT(neighbours, 0);
         }
-        EXPECT_GT(neighbours, 0);
-        // Beside copies of another part the pattern is pushed down and left onto them.
+        corner = 1;
+        // Beside copies of another part nested first the pattern is pushed left onto them.
+        partnerPriority = 1;
         nest("plate", plate, 30, 30, 1, 360.0, false, "spare");
+        partnerPriority = 0;
         quiet();
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
         EXPECT_EQ(run.copies.size(), 32u);
