@@ -155,6 +155,15 @@ protected:
         worker.modules = &module;
         return part;
     }
+    // A new sheet with nothing on it, for the next case of a table.
+    void restart()
+    {
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        worker.clearMaps();
+        parts.clear();
+        module.stored.clear();
+    }
     std::vector<std::pair<double, double>> storedCorners() const
     {
         std::vector<std::pair<double, double>> out;
@@ -202,11 +211,7 @@ TEST_F(PlaceGridFitExact, APositionTheRasterRefusesIsTakenWhenTheOutlinesAllowIt
     };
     for (const refusedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        result = zorafit::placeSheetResult{};
-        zorafit::placeResetCounter(worker);
-        worker.clearMaps();
-        parts.clear();
-        module.stored.clear();
+        restart();
         const auto part = exactBlock(static_cast<int>(c.corners.size()));
         module.left = c.left;
         makeSheet(picture({"###.##########", "##############"}));
@@ -226,43 +231,21 @@ TEST_F(PlaceGridFitExact, ShiftsOfMoreThanHalfThePartAreNotMade)
         double down, left;
         std::pair<double, double> first; // the first copy's corner
     };
+    const std::vector<std::string> lowRowTaken{"..............", "##############", "##############", "##############"};
+    const std::vector<std::string> firstColumnTaken(4, ".#############");
     const shiftCase cases[] = {
-        {"down by three quarters",
-         {"..............", "##############", "##############", "##############"},
-         -0.75,
-         0,
-         {0, 0.25}},
-        {"down by one cell", {"..............", "##############", "##############", "##############"}, -1.0, 0, {0, 0}},
-        {"down by one and a half",
-         {"..............", "##############", "##############", "##############"},
-         -1.5,
-         0,
-         {0, 1}},
-        {"down with nothing met",
-         {"..............", "##############", "##############", "##############"},
-         -1000000.0,
-         0,
-         {0, 1}},
-        {"left by half a cell",
-         {".#############", ".#############", ".#############", ".#############"},
-         0,
-         -0.5,
-         {0.5, 0}},
-        {"left by two cells",
-         {".#############", ".#############", ".#############", ".#############"},
-         0,
-         -2.0,
-         {1, 0}},
+        {"down by three quarters", lowRowTaken, -0.75, 0, {0, 0.25}},
+        {"down by one cell", lowRowTaken, -1.0, 0, {0, 0}},
+        {"down by one and a half", lowRowTaken, -1.5, 0, {0, 1}},
+        {"down with nothing met", lowRowTaken, -1000000.0, 0, {0, 1}},
+        {"left by half a cell", firstColumnTaken, 0, -0.5, {0.5, 0}},
+        {"left by two cells", firstColumnTaken, 0, -2.0, {1, 0}},
     };
     for (const shiftCase& c : cases) {
         SCOPED_TRACE(c.name);
-        result = zorafit::placeSheetResult{};
+        restart();
         result.parts.emplace_back(); // an earlier part's copies, up to the sheet's top
         params.nestExtent = 4;
-        zorafit::placeResetCounter(worker);
-        worker.clearMaps();
-        parts.clear();
-        module.stored.clear();
         const auto part = exactBlock(2);
         module.down = c.down;
         module.left = c.left;
