@@ -20,7 +20,12 @@ std::vector<gridShiftEntry> gridShiftEntries(const gridNodeList& nodes)
         e.position = static_cast<int>(i);
         e.patternColumn = nodes[i].patternColumn;
         e.patternRow = nodes[i].patternRow;
-        e.runStart = i == 0 || nodes[i].patternColumn != entries.back().patternColumn + 1 ? 1 : 0;
+        // A copy in a new pattern row has no neighbour on its left in the pattern whatever its
+        // column: its own travel bounds the shift.
+        e.runStart = i == 0 || nodes[i].patternColumn != entries.back().patternColumn + 1 ||
+                             nodes[i].patternRow != entries.back().patternRow
+                         ? 1
+                         : 0;
         entries.push_back(e);
     }
     return entries;

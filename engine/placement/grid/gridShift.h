@@ -17,8 +17,8 @@ struct gridShiftEntry {
     int runStart = 1;
 };
 
-// One entry per node in list order; an entry starts a run when it is the first or its pattern
-// column is not one more than the entry before it.
+// One entry per node in list order; an entry starts a run when it is the first, its pattern
+// column is not one more than the entry before it, or it lies in another pattern row.
 std::vector<gridShiftEntry> gridShiftEntries(const gridNodeList& nodes);
 
 // The shift kept: 0 when it moves the pattern further than half the part's smaller side (rows and

@@ -217,7 +217,10 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
         }
         i = 1;
         c = cs;
-        r = rf + truncated(j * py / k);
+        // A cell the raster takes holds a copy anywhere in it: after a shift by part of a cell the
+        // next row is tested at the cell its copies will lie in.
+        if (nearZero(fy)) r = rf + truncated(j * py / k);
+        else r = truncated(((rf - 1) * k + j * py + fy) / k + 1e-6) + 1;
     }
 
     const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;

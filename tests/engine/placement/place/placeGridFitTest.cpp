@@ -118,13 +118,15 @@ TEST_F(PlaceGridFit, LaterCallsOnTheSheetKeepClearOfEarlierPatterns)
 // one answers from the test's values and keeps the positions it is given.
 class travelModule : public zorafit::placeModules {
 public:
-    double down = 0.0; // the free travel towards smaller y
-    double left = 0.0; // and towards smaller x
+    double down = 0.0;      // the free travel towards smaller y
+    double left = 0.0;      // and towards smaller x
+    bool blockLone = false; // a lone copy meets something at once: only whole rows move
     std::vector<zorafit::partPosnOnSheet> stored;
 
-    double gridFreeTravel(const zorafit::partToBeNested&, const std::vector<zorafit::partPosnOnSheet>&,
+    double gridFreeTravel(const zorafit::partToBeNested&, const std::vector<zorafit::partPosnOnSheet>& origins,
                           int direction) override
     {
+        if (blockLone && origins.size() == 1) return 0.0;
         return direction == 4 ? down : left;
     }
     int gridStoreAt(zorafit::partToBeNested&, const zorafit::partPosnOnSheet (&pair)[2], int, int) override
@@ -253,6 +255,21 @@ TEST_F(PlaceGridFitExact, ShiftsOfMoreThanHalfThePartAreNotMade)
         EXPECT_EQ(place(part), 2);
         expectCorners(storedCorners(), {c.first, {c.first.first + 3.4, c.first.second}});
     }
+}
+
+// After the first row moved down by three quarters of a cell the second row lies that much
+// lower than its pattern offset: it is tested at the cell it will lie in (row 3), where the taken
+// cell in column 5 refuses the copy at x 3.4 (the cell above would have taken it).
+TEST_F(PlaceGridFitExact, AfterARowShiftTheNextRowIsTestedWhereItWillLie)
+{
+    const auto part = exactBlock(4);
+    result.parts.emplace_back();
+    params.nestExtent = 6;
+    module.down = -0.75;
+    module.blockLone = true;
+    makeSheet(picture({"...........", "###########", "####.######", "###########", "###########", "###########"}));
+    EXPECT_EQ(place(part), 4);
+    expectCorners(storedCorners(), {{0, 0.25}, {6.8, 0.25}, {0, 2.75}, {6.8, 2.75}});
 }
 
 } // namespace
