@@ -1,8 +1,9 @@
 // Grid-fit orders nested end to end through the public header: an L shape nests as pairs of
 // itself and its half-turned copy, every pair alike (or as single copies when it may not turn),
-// its quantity as whole pairs, and a disc in staggered rows. Each run must place the copies it
-// was asked for. With TARNEX_GRID_LAYOUTS set, the parts, the sheet and
-// the placed copies are written as JSON for gridRunNestCheck.py, which checks them with shapely.
+// its quantity as whole pairs, a disc in staggered rows, and in the exact modes the copies lie
+// their pitches apart in length units. Each run must place the copies it was asked for. With
+// TARNEX_GRID_LAYOUTS set, the parts, the sheet and the placed copies are written as JSON for
+// gridRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
 #include "engine/base/nestParameters.h"
