@@ -65,7 +65,12 @@ int exactPlaceModule::gridStoreAt(partToBeNested& part, const partPosnOnSheet (&
     }
     contourSet outline;
     outlineAtCell(part, *own, run.params->partDistanceType == 1, pair[1], outline);
-    placeStorePartPosition(*run.worker, part, run.maps.plain(), entry, pair[0], part.type, row, column, 0, *run.params,
+    // The reference point as a settled copy reports it: from its outline's corner.
+    partPosnOnSheet position = pair[0];
+    const fineFitFrame frame = frameOf(*own, entry);
+    position.refX = position.x - frame.reference.x;
+    position.refY = position.y - frame.reference.y;
+    placeStorePartPosition(*run.worker, part, run.maps.plain(), entry, position, part.type, row, column, 0, *run.params,
                            *run.result);
     outline.kind = contourSetPart;
     outline.instanceId = run.worker->instanceCounter;
