@@ -1,5 +1,6 @@
 #include "engine/placement/grid/gridPreparePart.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -224,6 +225,20 @@ int refineAngle(partToBeNested& part, double stepAngle, pairTrials& t, int mode,
     return 1;
 }
 
+// The part alone in the candidates' terms: its grown box repeated over the sheet either way
+// round, two copies to a cluster, and the block two copies take.
+gridSingleMeasure singleOnSheet(const pairTrials& t, const gridSheetFrame& frame)
+{
+    double box[4] = {0, 0, 0, 0};
+    if (!cmapProfilesBox(t.offset, box)) return {};
+    gridPairCandidate one;
+    one.columnStep = one.blockWidth = box[2] - box[0];
+    one.rowStep = one.blockHeight = box[3] - box[1];
+    const int copies = std::max(gridClustersOnFrame(frame.width, frame.height, one),
+                                gridClustersOnFrame(frame.height, frame.width, one));
+    return {copies / 2, 2.0 * one.columnStep * one.rowStep};
+}
+
 } // namespace
 
 double gridBestSameAnglePair(partToBeNested& part, double stepAngle, gridPrepRun& run, bool byCount, double& angle)
@@ -287,7 +302,8 @@ int gridChoosePairing(partToBeNested& part, double stepAngle, gridPrepRun& run)
         sameRecord = *part.cluster;
     }
 
-    const int chosen = byCount ? gridChooseByCount(candidates, part.minQuantity) : gridChooseCandidate(candidates);
+    const int chosen = byCount ? gridChooseByCount(candidates, part.minQuantity, singleOnSheet(t, run.frame))
+                               : gridChooseCandidate(candidates);
     if (chosen < 0) return restore();
     const double chosenArea = candidates[static_cast<std::size_t>(chosen)].blockArea;
     bool sameOrientation = false;
