@@ -391,16 +391,27 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
     }
     if (!run.geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
 
+    // Grown beforehand, the single copies and the circle grid are cut with common punch.
+    auto markCommonPunch = [&] {
+        if (prep.partDistanceType != 1) return;
+        part.commonPunch = 1;
+        part.hasPunchProfiles = 1;
+        part.cluster->commonPunchRequest = 1;
+    };
     gridCircle circle;
-    if (dwgIsCirclePair(drawing, offset, circle) && run.params.partInPartMaps == 0)
+    if (dwgIsCirclePair(drawing, offset, circle) && run.params.partInPartMaps == 0) {
+        markCommonPunch();
         return gridCirclePattern(part, own, run.circleGridType, drawing, offset, circle, run.geometry, run.steps);
+    }
     // The pair search reads the member's own drawing, so a mirror twin is nested as single copies.
     const bool single =
         part.angles.size() == 1 || std::fabs(stepAngle - 360.0) <= 1e-6 || mirror != 0 || boxCover(drawing) > 0.98;
-    if (single || gridChoosePairing(part, stepAngle, run) == 0)
+    if (single || gridChoosePairing(part, stepAngle, run) == 0) {
+        markCommonPunch();
         return partPrepareOffsetProfiles(part, drawing, stepAngle, distance, flag, own, run.geometry, run.steps) == 1
                    ? part.prepared
                    : 0;
+    }
     return 1;
 }
 
