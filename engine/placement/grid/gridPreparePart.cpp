@@ -403,7 +403,8 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
         markCommonPunch();
         return gridCirclePattern(part, own, run.circleGridType, drawing, offset, circle, run.geometry, run.steps);
     }
-    // The pair search reads the member's own drawing, so a mirror twin is nested as single copies.
+    // A cluster names its drawing, so a mirror twin's pairs would count as its parent's: a twin is
+    // nested as single copies.
     const bool single =
         part.angles.size() == 1 || std::fabs(stepAngle - 360.0) <= 1e-6 || mirror != 0 || boxCover(drawing) > 0.98;
     if (single || gridChoosePairing(part, stepAngle, run) == 0) {
