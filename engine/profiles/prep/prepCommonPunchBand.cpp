@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/nestParameters.h"
+#include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/geometry/primitives/geomEntityEdit.h"
 #include "engine/geometry/primitives/geomPoint.h"
@@ -12,15 +13,6 @@ namespace zorafit {
 namespace {
 
 bool isLeads(const nestPartProfile& p) { return p.kind == profileLeads || p.kind == profileAngleLeads; }
-
-profileEntity lineFrom(const Dpoint2& a, const Dpoint2& b)
-{
-    profileEntity e;
-    e.kind = entityLine;
-    e.setLineStart(a);
-    e.setLineEnd(b);
-    return e;
-}
 
 // The band of P and its offset Q as one closed profile.
 std::unique_ptr<profileEntityList> bandOf(const nestPartProfile& p, const nestPartProfile& q)
@@ -43,9 +35,9 @@ std::unique_ptr<profileEntityList> bandOf(const nestPartProfile& p, const nestPa
     Dpoint2 sp, sq;
     geomEntityStartPoint(*p.entities->at(0), sp);
     geomEntityStartPoint(*grown.at(0), sq);
-    band->append(lineFrom(sq, sp));
+    band->append(geomMakeLine(sq.x, sq.y, sp.x, sp.y));
     dwgAppendEntities(*band, *p.entities);
-    band->append(lineFrom(sp, sq));
+    band->append(geomMakeLine(sp.x, sp.y, sq.x, sq.y));
     dwgAppendEntities(*band, grown);
     return band;
 }
