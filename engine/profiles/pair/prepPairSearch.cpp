@@ -1,5 +1,7 @@
 #include "engine/profiles/pair/prepPairSearch.h"
 
+#include <cmath>
+
 #include "engine/profiles/cellmap/cmapPairSteps.h"
 #include "engine/profiles/pair/cmapInterlockPair.h"
 
@@ -7,12 +9,35 @@ namespace zorafit {
 
 namespace {
 
-// Stacked or side by side in both orders: the best-filled pair, the squarer box on a tie.
-bool bestAligned(bool stacked, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
-                 const prepPairOrders& orders, bool& found, prepPairPlacement& best)
+// Two measures within this of each other count as equal.
+constexpr double measureTolerance = 1e-6;
+
+// Order 1 replaces order 0 only when it is better by the tolerance: for kind 3 by the ratio
+// when the utilisations agree, else by the utilisation; other kinds by the utilisation alone.
+bool secondOrderWins(bool byRatio, const cmapPairFit& zero, const cmapPairFit& one)
+{
+    if (byRatio && std::fabs(one.utilisation - zero.utilisation) <= measureTolerance)
+        return one.ratio - zero.ratio >= measureTolerance;
+    return one.utilisation - zero.utilisation >= measureTolerance;
+}
+
+// Kind 3: the side-by-side pair replaces the stacked one when it fills its box better, or as
+// well with a squarer box; a full tie stays stacked.
+bool besideWins(const prepPairPlacement& stacked, const prepPairPlacement& beside)
+{
+    if (std::fabs(beside.utilisation - stacked.utilisation) > measureTolerance)
+        return beside.utilisation > stacked.utilisation;
+    return beside.ratio - stacked.ratio > measureTolerance;
+}
+
+// Stacked or side by side in both orders: the order chosen as above.
+bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap& second,
+                 const prepPairSearchValues& values, const prepPairOrders& orders, prepPairPlacement& best)
 {
     const cellMap* fixed[2] = {&first, &second};
     const cellMap* searched[2] = {&second, &first};
+    bool found = false;
+    cmapPairFit kept;
     for (int order = 0; order < (values.sameOrientation ? 1 : 2); ++order) {
         cmapPairFit fit;
         bool ok = false;
@@ -25,10 +50,8 @@ bool bestAligned(bool stacked, const cellMap& first, const cellMap& second, cons
                           : cmapPairSideBySide(*fixed[order], *searched[order], values.cellSize, values.pairArea,
                                                values.cutOff, fit)) != 0;
         }
-        if (!ok) continue;
-        if (found &&
-            !(fit.utilisation > best.utilisation || (fit.utilisation == best.utilisation && fit.ratio > best.ratio)))
-            continue;
+        if (!ok || (found && !secondOrderWins(byRatio, kept, fit))) continue;
+        kept = fit;
         best = prepPairPlacement{};
         best.moved = order == 0 ? 1 : 0;
         best.arrangement = stacked ? 2 : 1;
@@ -46,15 +69,19 @@ bool bestAligned(bool stacked, const cellMap& first, const cellMap& second, cons
 int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
                    const prepPairOrders& orders, prepPairPlacement& placement, int* pairPitch)
 {
-    bool found = false;
     switch (kind) {
     case 1:
-        return bestAligned(true, first, second, values, orders, found, placement) ? 1 : 0;
+        return bestAligned(true, false, first, second, values, orders, placement) ? 1 : 0;
     case 2:
-        return bestAligned(false, first, second, values, orders, found, placement) ? 2 : 0;
-    case 3:
-        bestAligned(true, first, second, values, orders, found, placement);
-        return bestAligned(false, first, second, values, orders, found, placement) ? 3 : 0;
+        return bestAligned(false, false, first, second, values, orders, placement) ? 2 : 0;
+    case 3: {
+        prepPairPlacement stacked, beside;
+        bool up = bestAligned(true, true, first, second, values, orders, stacked);
+        bool across = bestAligned(false, true, first, second, values, orders, beside);
+        if (!up && !across) return 0;
+        placement = up && !(across && besideWins(stacked, beside)) ? stacked : beside;
+        return 3;
+    }
     case 12: {
         cmapInterlock pair;
         if (cmapFindInterlockPair(first, second, pair)) {
@@ -64,7 +91,7 @@ int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const 
             if (pairPitch) *pairPitch = pair.pairPitch;
             return 12;
         }
-        return bestAligned(true, first, second, values, orders, found, placement) ? 1 : 0;
+        return bestAligned(true, false, first, second, values, orders, placement) ? 1 : 0;
     }
     default:
         return 0;
