@@ -365,6 +365,28 @@ TEST_F(CommonEdgeFit, EverySetNearThePartIsANeighbour)
     EXPECT_EQ(commonEdgeState().sheet.sets.size(), 601u);
 }
 
+// The sheet's list of sets has no bound: with 10020 sets on it (the sheet and a tiny part far
+// away, again and again), a square fitted into the corner joins it, and the next square meets it
+// one gap away.
+TEST_F(CommonEdgeFit, APartPlacedOnAFullSheetListIsSeenByLaterFits)
+{
+    const contourSet tiny = commonEdgeTest::partSet({rectangle(80.0, 40.0, 0.04, 0.04)}, 0.0);
+    for (int i = 1; i < 10020; ++i) {
+        commonEdgeState().newInstanceId = i;
+        commonEdgeAddPlacedSet(tiny, 1); // the copies share the profile
+    }
+    placed_ = 10019;
+    partPosnOnSheet at;
+    at.x = at.y = 2.0;
+    ASSERT_EQ(fit({rectangle(2, 2, 10, 10)}, 0.25, at), 1);
+    EXPECT_EQ(commonEdgeState().sheet.sets.size(), 10021u);
+    at.x = 13.0;
+    at.y = 2.0;
+    ASSERT_EQ(fit({rectangle(13, 2, 10, 10)}, 0.25, at), 1);
+    EXPECT_NEAR(at.x, 11.0, 1e-9);
+    EXPECT_EQ(edgeCount(), 1);
+}
+
 namespace {
 
 std::vector<profileEntity> entitiesOf(const contourSet& set)
