@@ -10,6 +10,7 @@
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
 #include "engine/placement/place/placeClusterMembers.h"
+#include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
 
@@ -61,7 +62,7 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
     }
     // No contact within reach: the copy is looked for again on the plain map, where it keeps the
     // plain distances.
-    if (plainFallBack) return 0;
+    if (plainFallBack && !(params && placeGetFitType(part, *params) == 3)) return 0;
     return keepUnmoved(part, pair[0], reach);
 }
 
@@ -208,6 +209,7 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     if (commonEdge != 1) return;
     module_.worker = &worker;
     module_.mirrored = mirrored;
+    module_.params = &placement;
     previous_ = worker.modules;
     worker.modules = &module_;
     installed_ = true;

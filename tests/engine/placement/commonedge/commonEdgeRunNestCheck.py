@@ -7,12 +7,13 @@ point, instance id) and the common edges the inquiries answered (moving id and l
 line). Arcs are sampled at a chord error of CHORD. A copy is its part turned by its angle about the
 origin and moved to its matrix point.
 
-A copy the fine fit moved keeps the cutting gap from every copy placed before it; a copy the fit
-refused is placed on the plain map, which keeps the plain distance (twice the part offset) from
-the copies there, so a pair whose later copy names no common edge is held to the smaller of the
-two. A layout flagged fallBack must have such a pair closer than the gap: a copy the plain map
-placed. Every copy lies inside the sheet less its collar; on a drawn sheet (its outline and
-defects given) no copy comes nearer a defect than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
+A copy the fine fit moved keeps the cutting gap from every copy placed before it (the smaller of
+their own where a part keeps its own, as a grid part does); a copy the fit refused is placed on
+the plain map, which keeps the plain distance (twice the part offset) from the copies there, so a
+pair whose later copy names no common edge is held to the smaller of the two. A layout flagged
+fallBack must have such a pair closer than the gap: a copy the plain map placed. Every copy lies
+inside the sheet less its collar; on a drawn sheet (its outline and defects given) no copy comes
+nearer a defect than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
 names, exactly one cutting gap apart and facing each other over at least the minimum length; no
 edge is reported twice. With a second argument, an SVG picture of each layout with its common edges goes to that folder.
 """
@@ -124,6 +125,11 @@ def picture(layout, shapes, path):
 def check(layout, pictures):
     where = layout['label']
     gap = layout['gap']
+    # A part may keep a smaller gap of its own (a grid part's copies lie one cutter apart); two
+    # copies keep at least the smaller of theirs.
+    own = layout.get('partGaps', {})
+    gaps = [own.get(name, gap) for name, _, _, _, _ in layout['placed']]
+    gap_of = {c[4]: g for c, g in zip(layout['placed'], gaps)}
     parts = {name: shape(p) for name, p in layout['parts'].items()}
     shapes = [affinity.translate(affinity.rotate(parts[name], angle, origin=(0, 0)), x, y)
               for name, angle, x, y, _ in layout['placed']]
@@ -140,29 +146,32 @@ def check(layout, pictures):
         errors.append(f'{where}: two copies share an id')
     ids = [c[4] for c in layout['placed']]
     fitted = {e[0] for e in layout['edges']}
-    loose = min(gap, layout.get('plainGap', gap))
+    plain_gap = layout.get('plainGap', gap)
     below_gap = 0
     bounds = [s.bounds for s in shapes]
     for i, s in enumerate(shapes):
         if s.difference(usable).area > 1e-9 or s.distance(usable.exterior) < 0 or not usable.buffer(TOLERANCE).contains(s):
             errors.append(f'{where}: copy {i} leaves the sheet less its collar')
         for d in defects:
-            if s.distance(d) < gap / 2 - TOLERANCE:
+            if s.distance(d) < gaps[i] / 2 - TOLERANCE:
                 errors.append(f'{where}: copy {i} is {s.distance(d):.7f} from a defect')
         for j in range(i + 1, len(shapes)):
-            if boxes_apart(bounds[i], bounds[j]) > gap:
+            pair_gap = min(gaps[i], gaps[j])
+            if boxes_apart(bounds[i], bounds[j]) > pair_gap:
                 continue
-            d = near_distance(s, shapes[j], bounds[i], bounds[j], gap + 1.0)
+            d = near_distance(s, shapes[j], bounds[i], bounds[j], pair_gap + 1.0)
             later = ids[i] if ids[i] > ids[j] else ids[j]
-            wanted = gap if later in fitted else loose
+            wanted = pair_gap if later in fitted else min(pair_gap, plain_gap)
             if d < wanted - TOLERANCE:
                 errors.append(f'{where}: copies {i} and {j} are {d:.7f} apart')
-            elif d < gap - TOLERANCE:
+            elif d < pair_gap - TOLERANCE:
                 below_gap += 1
     if layout.get('fallBack') and below_gap == 0:
         errors.append(f'{where}: no copy placed by the plain map')
     for k, e in enumerate(layout['edges']):
-        errors += [f'{where}: edge {k}: {text}' for text in edge_errors(e, copies, gap, layout['minimumLength'])]
+        # The copy fitted later moves to its own gap from the one it meets.
+        errors += [f'{where}: edge {k}: {text}'
+                   for text in edge_errors(e, copies, gap_of.get(e[0], gap), layout['minimumLength'])]
         for j in range(k):
             if layout['edges'][j][0::2] == e[0::2] and all(
                     abs(a - b) <= EXACT for a, b in zip(layout['edges'][j][1] + layout['edges'][j][3], e[1] + e[3])):

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,8 @@ struct partDef {
     std::vector<profile> profiles;
     profile leadin;
     std::string file = {};
+    int fitType = 2;
+    int commonEdge = -1; // -1: the run's switch
 };
 
 // A part file: its boundary, then its holes and other inner profiles.
@@ -112,13 +115,17 @@ struct runRecord {
 
 runRecord* record = nullptr;
 
-// The half gap of every set of the parts' drawn outlines in the work folder: one value when they
-// all agree, -1 when there is none, -2 when they differ.
+// The half gap of every set of the parts' drawn outlines in the work folder (the analysis names a
+// part's files "p" and its place in the list), grid parts left out, which keep their own: one
+// value when they all agree, -1 when there is none, -2 when they differ.
 double workFileHalfGap()
 {
     double found = -1.0;
     for (const auto& f : std::filesystem::recursive_directory_iterator(record->workFolder)) {
         if (f.path().extension() != ".org") continue;
+        const std::string stem = f.path().stem().string();
+        const std::size_t index = stem.size() > 1 && stem[0] == 'p' ? std::strtoul(stem.c_str() + 1, nullptr, 10) : 0;
+        if (index < record->parts->size() && (*record->parts)[index].fitType == 3) continue;
         std::vector<zorafit::contourSet> sets;
         if (!zorafit::profileWorkFileLoad(f.path().string(), sets)) return -2.0;
         for (const zorafit::contourSet& set : sets) {
@@ -271,7 +278,8 @@ protected:
         NEndSetParam();
         NStartNewPartList();
         for (const partDef& p : parts)
-            ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0),
+            ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, p.fitType,
+                                   p.commonEdge < 0 ? v.commonTool : p.commonEdge, 0),
                       1);
         if (clusters) clusters();
         NEndNewPartList();
@@ -296,7 +304,8 @@ protected:
             EXPECT_EQ(l.countAnswer, v.commonTool == 1 ? (l.edges.empty() ? 0 : 1) : 1);
             EXPECT_EQ(l.pastLastAnswer, 0);
             // The check takes the gap from the sets the fit read: every part's must agree.
-            if (v.commonTool == 1) {
+            if (v.commonTool == 1 &&
+                !std::all_of(parts.begin(), parts.end(), [](const partDef& p) { return p.fitType == 3; })) {
                 EXPECT_GT(l.halfGap, 0.0);
             }
         }
@@ -324,11 +333,21 @@ protected:
         int sheet = 0;
         for (const layout& l : run.layouts) {
             f << "{\"label\": \"" << label << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
-              << ", \"gap\": " << (v.commonTool == 1 ? 2.0 * l.halfGap : 0.0)
+              << ", \"gap\": " << (v.commonTool == 1 ? 2.0 * std::max(l.halfGap, 0.0) : 0.0)
               << ", \"plainGap\": " << (v.commonTool == 1 ? plainGapOf(v.cutter) : 0.0)
               << ", \"fallBack\": " << (v.fallBack ? "true" : "false") << ", \"collar\": " << collar
               << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
-              << ", \"sheet\": ";
+              << ", \"partGaps\": {";
+            // A grid part's common-cut offset is half the cutter: its copies lie one cutter apart.
+            // A grid part without common edges keeps the run's part distance, twice its part offset.
+            const char* separator = "";
+            for (const partDef& p : parts)
+                if (p.fitType == 3 && v.commonTool == 1) {
+                    const double own = p.commonEdge == 0 ? clearance + 2.0 * v.cutter : v.cutter;
+                    f << separator << "\"" << p.name << "\": " << own;
+                    separator = ", ";
+                }
+            f << "}, \"sheet\": ";
             if (v.outline) profiles(outlineSheet);
             else f << "null";
             f << ", \"parts\": {";
@@ -495,6 +514,27 @@ TEST_F(CommonEdgeRunNest, ASecondRunFitsItsOwnOutlines)
     };
     const std::vector<partDef> thin = plateCut(0.1), thick = plateCut(0.3);
     nestInOneOpen({"new-cutter", 1, 0.0, 361.0, 0}, {&thin, &thick});
+}
+
+// Grid parts in a common-edge run: plates of fit type 3 laid as a pattern one cutting gap apart,
+// alone and ahead of parts placed by the orientation search; every copy on the sheet, the gaps
+// kept and the neighbours' shared sides reported as common edges.
+TEST_F(CommonEdgeRunNest, GridPartsNestAsPatternsSharingEdges)
+{
+    partDef grid{"plate", 12, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}};
+    grid.fitType = 3;
+    const std::vector<partDef> alone = {grid};
+    const std::vector<partDef> mixed = {grid, mixedParts()[1]};
+    for (const variant& v : {variant{"grid", 1, 0.0, 361.0, 0}, variant{"grid-mirrored", 1, 0.0, 361.0, 0, 2}})
+        nest(v, alone);
+    const variant beside{"grid-and-angles", 1, 0.0, 361.0, 0};
+    nest(beside, mixed);
+    // A grid part without common edges keeps its plain distances beside the common-edge parts.
+    partDef plainGrid = grid;
+    plainGrid.commonEdge = 0;
+    const std::vector<partDef> apart = {plainGrid, mixedParts()[1]};
+    const variant besidePlain{"plain-grid-and-angles", 1, 0.0, 361.0, 0};
+    nest(besidePlain, apart);
 }
 
 } // namespace
