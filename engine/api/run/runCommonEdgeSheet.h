@@ -15,7 +15,6 @@ namespace zorafit {
 class runCommonEdgeModule : public placeModules {
 public:
     placeWorker* worker = nullptr;
-
     int mirrored = 0; // the raster counts columns from the sheet's far side
     // The placement looks for a copy the fit refuses on the plain sheet map (both sheet maps in),
     // except the grid fit, which leaves such a copy out.
