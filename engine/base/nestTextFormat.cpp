@@ -1,6 +1,7 @@
 #include "engine/base/nestTextFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace zorafit {
@@ -83,6 +84,29 @@ template <class Value> std::string formatValue(const std::string& cFormat, Value
     return out;
 }
 
+// A conversion without flags, width or precision: %d and %i, %f and %s. to_chars writes what
+// printf writes for these in the C locale, without a second pass to measure; every stored copy's
+// progress text takes some.
+bool appendPlain(const nestConversion& conv, const nestArg& arg, std::string& out)
+{
+    char buffer[400];
+    std::to_chars_result written{};
+    if (conv.cFormat == "%lld" || conv.cFormat == "%lli") {
+        written = std::to_chars(buffer, buffer + sizeof buffer, arg.integer());
+    } else if (conv.cFormat == "%f") {
+        written = std::to_chars(buffer, buffer + sizeof buffer, arg.real(), std::chars_format::fixed, 6);
+    } else if (conv.cFormat == "%s" && conv.kind == nestArgKind::text) {
+        const std::string_view text = arg.text();
+        out.append(text.substr(0, text.find('\0')));
+        return true;
+    } else {
+        return false;
+    }
+    if (written.ec != std::errc()) return false;
+    out.append(buffer, written.ptr);
+    return true;
+}
+
 std::string formatOne(const nestConversion& conv, const nestArg& arg)
 {
     switch (conv.kind) {
@@ -159,10 +183,11 @@ std::string nestFormatText(std::string_view format, std::span<const nestArg> arg
     if (parsed) {
         for (const nestConversion& conv : convs) {
             appendLiteral(conv.begin);
-            if (next < args.size() && args[next].kind() == conv.kind)
-                out += formatOne(conv, args[next]);
-            else
+            if (next < args.size() && args[next].kind() == conv.kind) {
+                if (!appendPlain(conv, args[next], out)) out += formatOne(conv, args[next]);
+            } else {
                 out.append(format.substr(conv.begin, conv.end - conv.begin));
+            }
             ++next;
             pos = conv.end;
         }
