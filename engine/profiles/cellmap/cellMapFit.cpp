@@ -92,7 +92,8 @@ int cmapFindFitInRowsFailing(const cellMap& sheetMap, const cellMap& partMap, co
 namespace {
 
 // Calls cells(sheetRow, first, length) for every part run placed at (row, column), clipped to the target.
-template <class Cells> void forPlacedCells(cellMap& target, const cellMap& part, int row, int column, bool gaps, Cells cells)
+template <class Cells>
+void forPlacedCells(cellMap& target, const cellMap& part, int row, int column, bool gaps, Cells cells)
 {
     int columns = target.columns;
     for (int i = 0; i < part.rows; ++i) {
@@ -114,13 +115,79 @@ template <class Cells> void forPlacedCells(cellMap& target, const cellMap& part,
 
 } // namespace
 
+namespace {
+
+// Takes the cells low..high (within 1..columns) from a row's free runs. A copy placed on free
+// cells takes them from one end of one free run, or the whole run: that is done in place; a
+// split, or a range over several runs or gaps, goes the general way.
+void takeCells(cellMapRow& row, int columns, int low, int high)
+{
+    const int count = row.runCount;
+    if (count > 0 && row.runs[0].first <= low) {
+        int lo = 0, hi = count - 1; // the last run starting at or before low
+        while (lo < hi) {
+            const int middle = lo + (hi - lo + 1) / 2;
+            if (row.runs[middle].first <= low) lo = middle;
+            else hi = middle - 1;
+        }
+        cellRun& run = row.runs[lo];
+        const int first = run.first, end = first + run.length - 1;
+        if (high <= end && (first == low || high == end)) {
+            if (first == low && high == end) {
+                for (int k = lo; k + 1 < count; ++k) row.runs[k] = row.runs[k + 1];
+                row.runCount = static_cast<std::uint16_t>(count - 1);
+            } else if (first == low) {
+                run.first = static_cast<std::uint16_t>(high + 1);
+                run.length = static_cast<std::uint16_t>(end - high);
+            } else {
+                run.length = static_cast<std::uint16_t>(low - first);
+            }
+            return;
+        }
+    }
+    cmapRowRemoveCells(row, columns, low, high - low + 1, 1, 0);
+}
+
+void recountLongest(cellMapRow& row)
+{
+    int longest = 0;
+    for (int k = 0; k < row.runCount; ++k) longest = std::max<int>(longest, row.runs[k].length);
+    row.longestRun = static_cast<std::uint16_t>(longest);
+}
+
+} // namespace
+
 int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column)
 {
     if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
-    int columns = sheetMap.columns;
-    forPlacedCells(sheetMap, partMap, row, column, false, [columns](cellMapRow& target, int first, int length) {
-        cmapRowRemoveCells(target, columns, first, length, 1, 0);
-    });
+    const int columns = sheetMap.columns;
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + partMap.rows - 1, static_cast<int>(sheetMap.rows));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const cellMapRow& partRow = partMap.row(r - row);
+        cellMapRow& target = sheetMap.row(r - 1);
+        for (int k = 0; k < partRow.runCount; ++k) {
+            const cellRun& run = partRow.runs[k];
+            const int low = std::max(column + run.first - 1, 1);
+            const int high = std::min(column + run.first + run.length - 2, columns);
+            if (high >= low) takeCells(target, columns, low, high);
+        }
+        recountLongest(target);
+    }
+    NEST_INVARIANT(cmapInvariantsHold(sheetMap));
+    return 1;
+}
+
+int cmapMarkRectangle(cellMap& sheetMap, int row, int column, int rows, int columns)
+{
+    if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
+    const int sheetColumns = sheetMap.columns;
+    const int low = std::max(column, 1), high = std::min(column + columns - 1, sheetColumns);
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + rows - 1, static_cast<int>(sheetMap.rows));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        cellMapRow& target = sheetMap.row(r - 1);
+        if (high >= low) takeCells(target, sheetColumns, low, high);
+        recountLongest(target);
+    }
     NEST_INVARIANT(cmapInvariantsHold(sheetMap));
     return 1;
 }
