@@ -113,34 +113,44 @@ void forPlacedCells(cellMap& target, const cellMap& part, int row, int column, b
     }
 }
 
-} // namespace
-
-namespace {
-
 // Takes the cells low..high (within 1..columns) from a row's free runs. A copy placed on free
-// cells takes them from one end of one free run, or the whole run: that is done in place; a
-// split, or a range over several runs or gaps, goes the general way.
+// cells takes them from one free run: from one end, the whole run or its middle, done in place;
+// a range over several runs or gaps goes the general way.
+// Splits run i of the row around low..high, which lies inside it; a full row stays unchanged, as
+// in the general removal.
+void splitRun(cellMapRow& row, int i, int low, int high)
+{
+    const int count = row.runCount;
+    if (!row.runs.itemAt(count)) return;
+    const int first = row.runs[i].first, end = first + row.runs[i].length - 1;
+    for (int k = count; k > i + 1; --k) row.runs[k] = row.runs[k - 1];
+    row.runs[i].length = static_cast<std::uint16_t>(low - first);
+    row.runs[i + 1] = {static_cast<std::uint16_t>(high + 1), static_cast<std::uint16_t>(end - high)};
+    row.runCount = static_cast<std::uint16_t>(count + 1);
+}
+
 void takeCells(cellMapRow& row, int columns, int low, int high)
 {
     const int count = row.runCount;
-    if (count > 0 && row.runs[0].first <= low) {
-        int lo = 0, hi = count - 1; // the last run starting at or before low
-        while (lo < hi) {
-            const int middle = lo + (hi - lo + 1) / 2;
-            if (row.runs[middle].first <= low) lo = middle;
+    if (count > 0) {
+        cellRun* runs = &row.runs[0];
+        int i = 0; // the last run starting at or before low
+        for (int hi = count - 1; i < hi;) {
+            const int middle = i + (hi - i + 1) / 2;
+            if (runs[middle].first <= low) i = middle;
             else hi = middle - 1;
         }
-        cellRun& run = row.runs[lo];
-        const int first = run.first, end = first + run.length - 1;
-        if (high <= end && (first == low || high == end)) {
-            if (first == low && high == end) {
-                for (int k = lo; k + 1 < count; ++k) row.runs[k] = row.runs[k + 1];
-                row.runCount = static_cast<std::uint16_t>(count - 1);
-            } else if (first == low) {
-                run.first = static_cast<std::uint16_t>(high + 1);
-                run.length = static_cast<std::uint16_t>(end - high);
+        const int first = runs[i].first, end = first + runs[i].length - 1;
+        if (first <= low && high <= end) {
+            if (first < low && high < end) {
+                splitRun(row, i, low, high);
+            } else if (first < low) {
+                runs[i].length = static_cast<std::uint16_t>(low - first);
+            } else if (high < end) {
+                runs[i] = {static_cast<std::uint16_t>(high + 1), static_cast<std::uint16_t>(end - high)};
             } else {
-                run.length = static_cast<std::uint16_t>(low - first);
+                for (int k = i; k + 1 < count; ++k) runs[k] = runs[k + 1];
+                row.runCount = static_cast<std::uint16_t>(count - 1);
             }
             return;
         }
