@@ -174,10 +174,19 @@ std::string nestFormatText(std::string_view format, std::span<const nestArg> arg
     std::string out;
     std::size_t pos = 0;
     std::size_t next = 0;
+    out.reserve(format.size() + 32);
+    // The text up to end as it stands, each "%%" written as one '%'.
     auto appendLiteral = [&](std::size_t end) {
-        for (; pos < end; ++pos) {
-            out += format[pos];
-            if (format[pos] == '%' && pos + 1 < end && format[pos + 1] == '%') ++pos;
+        while (pos < end) {
+            const std::size_t percent = format.find('%', pos);
+            if (percent == std::string_view::npos || percent >= end) {
+                out.append(format.substr(pos, end - pos));
+                pos = end;
+                return;
+            }
+            out.append(format.substr(pos, percent + 1 - pos));
+            pos = percent + 1;
+            if (pos < end && format[pos] == '%') ++pos;
         }
     };
     if (parsed) {
