@@ -129,7 +129,14 @@ void splitRun(cellMapRow& row, int i, int low, int high)
     row.runCount = static_cast<std::uint16_t>(count + 1);
 }
 
-void takeCells(cellMapRow& row, int columns, int low, int high)
+void eraseRun(cellMapRow& row, int i)
+{
+    const int count = row.runCount;
+    for (int k = i; k + 1 < count; ++k) row.runs[k] = row.runs[k + 1];
+    row.runCount = static_cast<std::uint16_t>(count - 1);
+}
+
+inline void takeCells(cellMapRow& row, int columns, int low, int high)
 {
     const int count = row.runCount;
     if (count > 0) {
@@ -142,15 +149,14 @@ void takeCells(cellMapRow& row, int columns, int low, int high)
         }
         const int first = runs[i].first, end = first + runs[i].length - 1;
         if (first <= low && high <= end) {
-            if (first < low && high < end) {
-                splitRun(row, i, low, high);
-            } else if (first < low) {
-                runs[i].length = static_cast<std::uint16_t>(low - first);
-            } else if (high < end) {
+            if (first == low && high < end) {
                 runs[i] = {static_cast<std::uint16_t>(high + 1), static_cast<std::uint16_t>(end - high)};
+            } else if (first < low && high == end) {
+                runs[i].length = static_cast<std::uint16_t>(low - first);
+            } else if (first < low) {
+                splitRun(row, i, low, high);
             } else {
-                for (int k = i; k + 1 < count; ++k) runs[k] = runs[k + 1];
-                row.runCount = static_cast<std::uint16_t>(count - 1);
+                eraseRun(row, i);
             }
             return;
         }
