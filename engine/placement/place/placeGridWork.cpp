@@ -60,8 +60,7 @@ bool stampRun::flush()
     const int rows = std::min(rows_, work_.rows - row_ + 1);
     const int columns = std::min(last_ - first_ + columns_, work_.columns - first_ + 1);
     if (rows < 1 || columns < 1) return true;
-    cellMapPtr stamp = fullRectangle(rows, columns);
-    return stamp && cmapMarkPlacedPart(work_, *stamp, row_, first_) == 1;
+    return cmapMarkRectangle(work_, row_, first_, rows, columns) == 1;
 }
 
 bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
@@ -117,8 +116,7 @@ bool markWorkRectangle(placeWorker& worker, const cellMap& part, int row, int co
     const int rows = std::min(static_cast<int>(part.rows), work->rows - row + 1);
     const int columns = std::min(static_cast<int>(part.columns), work->columns - column + 1);
     if (rows < 1 || columns < 1) return true;
-    cellMapPtr stamp = fullRectangle(rows, columns);
-    return stamp && cmapMarkPlacedPart(*work, *stamp, row, column) == 1;
+    return cmapMarkRectangle(*work, row, column, rows, columns) == 1;
 }
 
 void placeReleaseWorkArea(placeWorker& worker)
