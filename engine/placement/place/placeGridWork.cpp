@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/profiles/cellmap/cellMapFit.h"
+#include "engine/profiles/pair/cmapGridPitches.h"
 
 namespace zorafit {
 
@@ -123,6 +124,48 @@ void placeReleaseWorkArea(placeWorker& worker)
 {
     worker.gridWorkArea = angularCmap{};
     worker.gridWorkSheet = nullptr;
+}
+
+int gridFewRowsCount(const placeSheetResult& result, const partToBeNested& part, int rows, int placed)
+{
+    if (result.parts.empty() || part.stillToNest - placed < 2) return 0;
+    return static_cast<int>(std::trunc((rows + 1) * 0.2));
+}
+
+bool gridPitchesOfLoadedMaps(partToBeNested& part, const std::vector<placeEntry>& records, const placeParams& params)
+{
+    if (part.fitType != 3 || part.commonEdge != 0 || records.empty()) return false;
+    if (params.exactDistance != 0 && !params.partInPart) return false;
+    const partClusterInfo* cluster = part.cluster.get();
+    if (cluster && (cluster->columnStepCells != 0 || cluster->rowStepCells != 0)) return false;
+    angularCmap first;
+    angularCmapCopyHeader(records.front().header, first);
+    first.cmap = cellMapHolder(cmapCopyTo(records.front().cmap(), cmapKind::working));
+    if (!first.cmap) return false;
+    if (cluster && cluster->kind == 12) return cmapGridPitchesPair(part, first, params.nestingAngle) == 1;
+    return cmapGridPitchesSingle(part, first, params.nestingAngle) == 1;
+}
+
+gridFewRowsRefinement::gridFewRowsRefinement(placeParams& params, int count)
+    : params_(params), weight_(params.fewRowsAboveWeight), hook_(runHooksCurrent().slots[runHookFewRowsAbove])
+{
+    setHook(runHookRoutine::fewRowsAboveSearch);
+    params.fewRowsAboveWeight = 0.5;
+    params.fewRowsAbove = count;
+}
+
+gridFewRowsRefinement::~gridFewRowsRefinement()
+{
+    params_.fewRowsAboveWeight = weight_;
+    setHook(hook_);
+}
+
+void gridFewRowsRefinement::setHook(runHookRoutine routine)
+{
+    if (runHooksCurrent().slots[runHookFewRowsAbove] == routine) return;
+    runHookTable table = runHooksCurrent();
+    table.slots[runHookFewRowsAbove] = routine;
+    runHooksInstall(table);
 }
 
 } // namespace zorafit
