@@ -480,11 +480,11 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
     if (bothMaps) call.counterparts = &counterparts;
     // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
-    // on the sheet map, plainly or settled by the exact module; with common edges, part-in-part,
-    // guillotine cuts, multiple corners or the alternate sheet its part takes the orientation
-    // search.
-    const bool plainGrid = params.commonEdge != 1 && !params.partInPart && !params.guillotine &&
-                           !params.anyMultiCorner() && !params.alternateSheet;
+    // on the sheet map, plainly or settled by the exact module, holes first with part-in-part; with
+    // common edges, guillotine cuts, multiple corners or the alternate sheet its part takes the
+    // orientation search.
+    const bool plainGrid =
+        params.commonEdge != 1 && !params.guillotine && !params.anyMultiCorner() && !params.alternateSheet;
     if (fitType == 3 && plainGrid) {
         placeGridFit(call);
     } else if (fitType == 3) {
