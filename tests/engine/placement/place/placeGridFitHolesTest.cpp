@@ -21,6 +21,14 @@ using placeTest::picture;
 
 class PlaceGridFitHoles : public placeTest::fixture {
 protected:
+    // A new sheet for each case: no parts, no placements, no maps kept.
+    void startOver()
+    {
+        parts.clear();
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        worker.clearMaps();
+    }
     // A grid part of one orientation, with its hole map as the part's own map.
     std::size_t gridPart(const std::string& name, const dense& cells, int copies)
     {
@@ -75,10 +83,7 @@ TEST_F(PlaceGridFitHoles, TheFirstCycleFillsTheHoleAndTheHookHearsEachCycle)
     for (int r = 5; r < 9; ++r) hole[std::size_t(r)] = ".....####...";
     for (const holeCase& c : cases) {
         SCOPED_TRACE(c.copies);
-        parts.clear();
-        result = zorafit::placeSheetResult{};
-        zorafit::placeResetCounter(worker);
-        worker.clearMaps();
+        startOver();
         std::vector<int> told;
         worker.gridCycleHook = [&](int copies, const zorafit::partToBeNested& part) {
             EXPECT_EQ(std::string(part.nameView()), "block");
@@ -117,10 +122,7 @@ TEST_F(PlaceGridFitHoles, InTheHoleACopyMovesAlongTheRowWhereTheSheetTakesIt)
     };
     for (const slideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        parts.clear();
-        result = zorafit::placeSheetResult{};
-        zorafit::placeResetCounter(worker);
-        worker.clearMaps();
+        startOver();
         const std::size_t part = gridPart("block", picture({"##", "##"}), 3);
         std::vector<std::string> sheetRows(12, "##############");
         sheetRows[5] = c.sheetRowSix;
