@@ -120,6 +120,11 @@ int placeGridFit(placeCall& call)
         }
         if (worker.stopRequested) return 1; // the run stops without reading the count
         if (!found) {
+            // The sheet map is searched from the window's first row: the search that found no
+            // room has moved the start rows up to where it gave up.
+            if (firstPhase)
+                for (placeEntry& e : rectangles.entries)
+                    e.startRow = static_cast<std::uint16_t>(std::max(windowFirst.row, 1));
             firstPhase = false;
             found = searchRectangles(sheetRecord);
             if (worker.stopRequested) return 1;

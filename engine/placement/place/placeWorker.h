@@ -59,6 +59,7 @@ struct placeParams {
     int fillerWithMainQty = 0;         // the filler option of the run
     int fillUpPass = 0;                // 1 while the run adds the optional copies to the sheet
     int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
+    int gridPartsInRun = 0;            // parts of fit type 3 in the run's order
     double clearance = 0.0;
     double cutterDiameter = 0.0;
 

@@ -356,8 +356,9 @@ TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
     }
 }
 
-// The studs as a grid with part-in-part on: the pattern, too, finds the ring's hole, and each
-// copy settles there.
+// The studs as a grid with part-in-part on: the plate holds nothing beside the ring, so the
+// pattern's first copy, found nowhere clear of the ring's rectangle, is looked for on the sheet
+// itself and found in the hole, and each copy settles there.
 TEST_F(ExactRunNest, GridStudsSettleInsideTheHoleOfARing)
 {
     const std::vector<partDef> parts = {
@@ -365,8 +366,8 @@ TEST_F(ExactRunNest, GridStudsSettleInsideTheHoleOfARing)
         {"stud", 2, {polygon({{0, 0}, {2.5, 0}, {2.5, 2}, {0, 2}})}, 3},
     };
     for (mode m : allModes) {
-        nest("grid ring hole", parts, m, false, 12.5, 30.0, 'Y', 1, {"stud"});
-        nest("grid ring hole mirrored", parts, m, false, 12.5, 30.0, 'Y', 2, {"stud"});
+        nest("grid ring hole", parts, m, false, 12.5, 12.5, 'Y', 1, {"stud"});
+        nest("grid ring hole mirrored", parts, m, false, 12.5, 12.5, 'Y', 2, {"stud"});
     }
 }
 

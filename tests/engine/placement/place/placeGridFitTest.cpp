@@ -113,4 +113,36 @@ TEST_F(PlaceGridFit, LaterCallsOnTheSheetKeepClearOfEarlierPatterns)
     }
 }
 
+// A copy the orientation search places in a run with grid parts takes its whole rectangle off the
+// grid working map: a later pattern does not start in the notch under its arch, which the sheet
+// alone leaves free and the lowest of all places.
+TEST_F(PlaceGridFit, APatternDoesNotStartInsideAnEarlierCopysRectangle)
+{
+    struct runCase {
+        int gridParts; // of the run's order
+        double x;      // where the grid part's copy goes
+    };
+    for (const runCase& c : {runCase{0, 1.0}, runCase{1, 4.0}}) {
+        SCOPED_TRACE(c.gridParts);
+        parts.clear();
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        worker.clearMaps();
+        params = zorafit::placeParams{};
+        params.cellSize = cellSize;
+        params.gridPartsInRun = c.gridParts;
+        const auto arch = addPart("arch", {{picture({"#..#", "####"}), 0.0}}, 1);
+        parts[arch].fitType = 2;
+        const auto bar = addPart("bar", {{picture({"##"}), 0.0}}, 1);
+        parts[bar].fitType = 3;
+        makeSheet(2, 12);
+        EXPECT_EQ(place(arch), 1);
+        EXPECT_EQ(place(bar), 1);
+        const std::vector<zorafit::partPosnOnSheet> placed = positionsOf("bar");
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_DOUBLE_EQ(placed[0].x, c.x);
+        EXPECT_DOUBLE_EQ(placed[0].y, 0.0);
+    }
+}
+
 } // namespace
