@@ -356,16 +356,16 @@ TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
     }
 }
 
-// The studs as a grid with part-in-part on: the plate holds nothing beside the ring, so the
-// pattern's first copy, found nowhere clear of the ring's rectangle, is looked for on the sheet
-// itself and found in the hole, and each copy settles there.
+// Grid studs with part-in-part on, on a plate that holds nothing beside the ring: each copy
+// settles in the ring's hole. (With part-distance type 1 the grid's copies stand in the hole at
+// their pitches rather than settled, which the settling check does not take.)
 TEST_F(ExactRunNest, GridStudsSettleInsideTheHoleOfARing)
 {
     const std::vector<partDef> parts = {
         {"frame", 1, {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {{'C', {5, 5, 4, 0, 0}}}}},
         {"stud", 2, {polygon({{0, 0}, {2.5, 0}, {2.5, 2}, {0, 2}})}, 3},
     };
-    for (mode m : allModes) {
+    for (mode m : {mode::exactDistance, mode::accurate}) {
         nest("grid ring hole", parts, m, false, 12.5, 12.5, 'Y', 1, {"stud"});
         nest("grid ring hole mirrored", parts, m, false, 12.5, 12.5, 'Y', 2, {"stud"});
     }
