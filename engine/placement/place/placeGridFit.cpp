@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/placement/grid/gridNodes.h"
+#include "engine/placement/place/placeGridCycle.h"
 #include "engine/placement/place/placeGridFitExact.h"
+#include "engine/placement/place/placeGridFitHoles.h"
 #include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
@@ -95,6 +97,7 @@ int placeGridFit(placeCall& call)
     if (!fillUp && !updateWorkArea(worker, sheetRecord)) return 0;
     rectangleOrientations rectangles;
     if (!makeRectangles(call.records, call.first.row, rectangles)) return 0;
+    gridHoleFit holes(worker, params);
 
     const placeCorner windowFirst = call.first, windowLast = call.last;
     const int c0 = std::max(windowFirst.column, 1);
@@ -115,11 +118,17 @@ int placeGridFit(placeCall& call)
         };
         bool found = false;
         if (firstPhase) {
-            if (!fillUp) found = searchRectangles(work);
+            if (holes.active()) found = holes.firstCopy(searchRectangles, fillUp ? sheetRecord : work, params);
+            else if (!fillUp) found = searchRectangles(work);
             else found = fitRemembered(part, call.records, sheet, c0, windowLast, params, recordIndex, rf, cf);
         }
         if (worker.stopRequested) return 1; // the run stops without reading the count
         if (!found) {
+            // The sheet map is searched from the window's first row: the search that found no
+            // room has moved the start rows up to where it gave up.
+            if (firstPhase)
+                for (placeEntry& e : rectangles.entries)
+                    e.startRow = static_cast<std::uint16_t>(std::max(windowFirst.row, 1));
             firstPhase = false;
             found = searchRectangles(sheetRecord);
             if (worker.stopRequested) return 1;
@@ -146,6 +155,7 @@ int placeGridFit(placeCall& call)
                 return 1;
             }
             if (storedInCycle == 0) break;
+            placeGridCycleEnd(worker, storedInCycle, part);
             call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
             continue;
         }
@@ -172,6 +182,7 @@ int placeGridFit(placeCall& call)
         }
         const cellMap& tested = scratch ? *scratch : sheet;
         gridNodeList nodes;
+        if (!holes.beginPattern()) return 0;
         int storedInCycle = 0;
         bool patternEnds = false;
         stampRun stamps(work.cmap ? *work.cmap : sheet, map);
@@ -184,26 +195,39 @@ int placeGridFit(placeCall& call)
                windowLast.row + 1 >= r + map.rows) {
             ++j;
             part.gridRecall = {r, sc, sr, part.gridRecall.firstColumn, recordIndex};
-            int inRow = 0;
+            int inRow = 0, lastFitted = 0;
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
-                const bool fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c,
-                                         windowLast.row, windowLast.column);
+                int at = c, holeMap = 0;
+                bool fits = false;
+                if (holes.active()) {
+                    const gridHoleFit::verdict v =
+                        holes.fit(tested, o, r, c, windowLast, params.nestExtent, params.exactStore(), sc, lastFitted);
+                    if (v.endsRow) break;
+                    fits = v.fits && holes.accept(o, r, v.column);
+                    at = v.column;
+                    holeMap = v.holeMap;
+                    if (fits) lastFitted = at;
+                } else {
+                    fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c, windowLast.row,
+                                  windowLast.column);
+                }
                 if (fits && part.fitType5Marker) {
-                    if (firstColumnTaken < 0) firstColumnTaken = c;
-                    else if (j > 1 && c != firstColumnTaken) {
+                    if (firstColumnTaken < 0) firstColumnTaken = at;
+                    else if (j > 1 && at != firstColumnTaken) {
                         patternEnds = true;
                         break;
                     }
                 }
-                if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, c) == 1)) {
+                if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, at) == 1)) {
                     gridNode n;
                     n.patternRow = j;
                     n.patternColumn = i;
                     n.row = static_cast<std::uint16_t>(r);
-                    n.column = static_cast<std::uint16_t>(c);
+                    n.column = static_cast<std::uint16_t>(at);
                     n.xOffset = (i - np - 1) * pitch.column;
                     n.yOffset = (j - 1) * pitch.row;
                     nodes.push_back(n);
+                    gridNodeSetHoleMap(nodes, holeMap);
                     ++inRow;
                 }
                 c += sc;
@@ -232,8 +256,10 @@ int placeGridFit(placeCall& call)
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);
-            if (placeStorePartPosition(worker, part, sheetRecord, o, position, part.type, n.row, n.column, notFirst,
-                                       params, call.result) != 1)
+            if (holes.store(part, o, n.holeMap, params, [&] {
+                    return placeStorePartPosition(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
+                                                  notFirst, params, call.result);
+                }) != 1)
                 break;
             notFirst = 1;
             ++placed;
@@ -245,6 +271,7 @@ int placeGridFit(placeCall& call)
         }
         if (!stamps.flush()) return 0;
         if (storedInCycle == 0) break;
+        placeGridCycleEnd(worker, storedInCycle, part);
         call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
     }
     *call.placedCount = placed;

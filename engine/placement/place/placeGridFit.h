@@ -27,9 +27,9 @@ bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bo
                         gridPitches& out);
 
 // The grid fit on the sheet map; 1, or 0 when a map could not be made. In the exact modes the
-// pattern runs at its pitches in length units (placeGridFitExact.h); the common-edge and
-// part-in-part modes store copies through their own modules: there the part is placed by the
-// orientation search instead.
+// pattern runs at its pitches in length units (placeGridFitExact.h); with part-in-part the holes
+// of the placed parts come first (placeGridFitHoles.h); the common-edge mode stores copies through
+// its own module: there the part is placed by the orientation search instead.
 int placeGridFit(placeCall& call);
 
 } // namespace zorafit

@@ -219,6 +219,9 @@ public:
     // The drawing of a sheet given by its outline; empty: the drawing fetch, which asks the
     // caller's sheet-geometry callback.
     std::function<std::unique_ptr<nestDrawing>(const sheetRecord&)> sheetDrawing;
+    // The engine's grid-cycle hook: told the copies a grid-fit cycle stored, when two or more, and
+    // the part; empty: its default, which does nothing.
+    std::function<void(int copies, const partToBeNested& part)> gridCycleHook;
     placeInteraction interaction;
     partTriedDetails tried;
 

@@ -89,6 +89,10 @@ public:
     double rowStep = -1.0;
     double blockWidth = -1.0;
     double blockHeight = -1.0;
+    // A user cluster's drawing box in a quarter-turn grid: its minimum corner and its size (-1:
+    // not measured).
+    double boxOrigin[2] = {0.0, 0.0};
+    double boxSize[2] = {-1.0, -1.0};
     std::int32_t unifiedGeometry = 0;
     std::int32_t preferCommonEdge = 0;
     std::int16_t interlockColumnStep = 0;

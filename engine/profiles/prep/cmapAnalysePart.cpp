@@ -1,12 +1,14 @@
 #include "engine/profiles/prep/cmapAnalysePart.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
 #include "engine/profiles/drawing/dwgDebugWriters.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/prep/negCollar.h"
 
 namespace zorafit {
@@ -40,7 +42,25 @@ bool goesOn(int answer)
     return false;
 }
 
+bool quarterTurnStep(double step)
+{
+    for (double quarter : {90.0, 180.0, 270.0, 360.0})
+        if (std::fabs(step - quarter) < 1e-4) return true;
+    return false;
+}
+
 } // namespace
+
+bool partPrepareProfileSets(cmapAnalysisPart& part, const nestDrawing& drawing)
+{
+    double box[4];
+    if (!cmapProfilesBox(drawing, box)) return false;
+    part.clusterBoxOrigin[0] = box[0];
+    part.clusterBoxOrigin[1] = box[1];
+    part.clusterBoxSize[0] = box[2] - box[0];
+    part.clusterBoxSize[1] = box[3] - box[1];
+    return true;
+}
 
 bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry)
 {
@@ -96,6 +116,11 @@ int cmapAnalysePart(cmapAnalysisPart& part, const cmapAnalysisParams& params, cm
         run.prep.commonPunch = 1;
         prmSetCommonPunchFlag(1);
     }
+    // A grid of a user cluster at other angles than quarter turns, or at its own angles, takes
+    // the maps of those angles, which the part maps below are built at.
+    const cmapOrientationInput& turns = part.prep.orientation;
+    if (part.userCluster && turns.fitType == 3 && quarterTurnStep(turns.stepAngle) && turns.ownAngles.empty())
+        partPrepareProfileSets(part, drawing);
     if (part.netArea > -1e-6) {
         if (part.singleCircleOption && services.isSingleCircle(drawing)) part.prep.orientation.stepAngle = 360.0;
         negCollarSetMinOffset(drawing);

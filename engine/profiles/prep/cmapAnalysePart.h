@@ -42,6 +42,11 @@ struct cmapAnalysisPart {
     int singleCircleOption = 1;
     int halfOffset = 0;
     double netArea = 0.0;
+    // A user cluster of fit type 3 nested in quarter turns without an angle list: the box of its
+    // drawing as analysed, its origin the minimum corner, which the grid fit and the exact modes
+    // place the cluster by; a size of -1 when it was not measured.
+    double clusterBoxOrigin[2] = {0.0, 0.0};
+    double clusterBoxSize[2] = {-1.0, -1.0};
 };
 
 struct cmapAnalysisParams {
@@ -54,6 +59,12 @@ struct cmapAnalysisParams {
 // when it is set), the drawing takes in its own outline offset by the distance, and keeps no
 // offset values of its own (-1). False when the offset or the merge fails.
 bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry);
+
+// A user cluster of fit type 3 nested in quarter turns without an angle list keeps the box of its
+// drawing; its outlines for the exact modes are those its part maps are written with. Nested at
+// other angles its maps are those of its own angles, built like any part's. True when the box was
+// measured.
+bool partPrepareProfileSets(cmapAnalysisPart& part, const nestDrawing& drawing);
 
 // A user cluster's drawing is made from its members. Mirror modes 1 and 2 nest the mirror of the drawing named by the second name; mode 4 builds
 // every map family for the drawing and for its mirror, the mirror's under its own stem. With

@@ -127,6 +127,12 @@ void cmapStoreAnalysis(const cmapAnalysisPart& analysed, partToBeNested& part)
     part.stepAngle = analysed.prep.orientation.stepAngle; // a single circle needs only quarter turns
     part.sizeLimits[0] = analysed.prep.grownBox[0];
     part.sizeLimits[1] = analysed.prep.grownBox[1];
+    if (part.cluster && analysed.clusterBoxSize[0] >= 0.0) {
+        for (int i = 0; i < 2; ++i) {
+            part.cluster->boxOrigin[i] = analysed.clusterBoxOrigin[i];
+            part.cluster->boxSize[i] = analysed.clusterBoxSize[i];
+        }
+    }
     cmapStoreMeasures(analysed.prep, part);
 }
 

@@ -247,7 +247,9 @@ protected:
         // edge off is answered by the common-tool warning.
         if (m == mode::distanceType1) std::erase(run.messages, 636);
         // The grid fit does without the shake, which the run says it leaves out.
-        if (m == mode::accurate && !parts.empty() && parts.front().fitType == 3) std::erase(run.messages, 8016);
+        if (m == mode::accurate &&
+            std::any_of(parts.begin(), parts.end(), [](const partDef& p) { return p.fitType == 3; }))
+            std::erase(run.messages, 8016);
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
         int placed = 0, wanted = 0;
         for (const partDef& p : parts) wanted += p.quantity;
@@ -351,6 +353,21 @@ TEST_F(ExactRunNest, SmallPartsSettleInsideTheHoleOfARing)
     for (mode m : allModes) {
         nest("ring hole", parts, m, false, 12.5, 30.0, 'Y', 1, {"stud"});
         nest("ring hole mirrored", parts, m, false, 12.5, 30.0, 'Y', 2, {"stud"});
+    }
+}
+
+// Grid studs with part-in-part on, on a plate that holds nothing beside the ring: each copy
+// settles in the ring's hole. (With part-distance type 1 the grid's copies stand in the hole at
+// their pitches rather than settled, which the settling check does not take.)
+TEST_F(ExactRunNest, GridStudsSettleInsideTheHoleOfARing)
+{
+    const std::vector<partDef> parts = {
+        {"frame", 1, {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {{'C', {5, 5, 4, 0, 0}}}}},
+        {"stud", 2, {polygon({{0, 0}, {2.5, 0}, {2.5, 2}, {0, 2}})}, 3},
+    };
+    for (mode m : {mode::exactDistance, mode::accurate}) {
+        nest("grid ring hole", parts, m, false, 12.5, 12.5, 'Y', 1, {"stud"});
+        nest("grid ring hole mirrored", parts, m, false, 12.5, 12.5, 'Y', 2, {"stud"});
     }
 }
 

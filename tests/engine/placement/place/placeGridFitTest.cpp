@@ -323,4 +323,23 @@ TEST_F(PlaceGridFitExact, AfterARowShiftTheNextRowIsTestedWhereItWillLie)
     expectCorners(storedCorners(), {{0, 0.25}, {6.8, 0.25}, {0, 2.75}, {6.8, 2.75}});
 }
 
+// A working map with no room left sends the first copy to the sheet map, which is searched from
+// the window's first row, not from where the working map's search gave up.
+TEST_F(PlaceGridFit, TheSheetMapIsSearchedFromTheFirstRowWhenTheWorkingMapIsFull)
+{
+    const auto part = addPart("block", {{picture({"##", "##"}), 0.0}}, 1);
+    parts[part].fitType = 3;
+    params.cellSize = cellSize;
+    params.nestExtent = 6;
+    makeSheet(6, 12);
+    ASSERT_TRUE(zorafit::keepWorkArea(worker, sheetMap));
+    const zorafit::cellMapPtr everything = zorafit::fullRectangle(6, 12);
+    ASSERT_TRUE(zorafit::markWorkRectangle(worker, *everything, 1, 1));
+    EXPECT_EQ(place(part), 1);
+    const std::vector<zorafit::partPosnOnSheet> placed = positionsOf("block");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_DOUBLE_EQ(placed[0].x, 0.0);
+    EXPECT_DOUBLE_EQ(placed[0].y, 0.0);
+}
+
 } // namespace

@@ -33,7 +33,7 @@ public:
     bool buildClusterDrawing(nestDrawing& drawing) override
     {
         ++clusterDrawings;
-        if (!emptyCluster) addSquare(drawing, 6.0);
+        if (!emptyCluster) drawing.append(cellMapTest::rectangleProfile(clusterCorner[0], clusterCorner[1], 6.0, 4.0));
         return true;
     }
     void takeDrawingFlags(const nestDrawing& drawing, cmapAnalysisPart&) override { flagDrawings.push_back(drawing.count); }
@@ -66,6 +66,7 @@ public:
     bool circle = false;
     int clusterDrawings = 0;
     bool emptyCluster = false;
+    double clusterCorner[2] = {0.0, 0.0}; // of the cluster's 6 x 4 drawing
     std::vector<int> flagDrawings; // profile counts of the drawings the flags were taken from
     int hooks = 0;
     bool turns = false;
@@ -180,6 +181,44 @@ TEST_F(CmapAnalysePart, UserClustersAreDrawnFromTheirMembers)
     EXPECT_EQ(mapCount("/w/p2.cmp"), 8);
     services.emptyCluster = true;
     EXPECT_EQ(cmapAnalysePart(part, params, services, services), 0);
+}
+
+// A user cluster nested as a grid in quarter turns keeps its drawing's box; at other angles, with
+// an angle list or as another fit type it has its maps only.
+TEST_F(CmapAnalysePart, AQuarterTurnGridClusterKeepsItsDrawingBox)
+{
+    struct boxCase {
+        const char* name;
+        int fitType;
+        double step;
+        std::vector<double> angles;
+        bool measured;
+    };
+    const boxCase cases[] = {
+        {"grid at quarter turns", 3, 90.0, {}, true}, {"grid at step 360", 3, 360.0, {}, true},
+        {"grid at 45 degrees", 3, 45.0, {}, false},   {"grid with an angle list", 3, 90.0, {0.0, 90.0}, false},
+        {"fit type 2", 2, 90.0, {}, false},
+    };
+    services.clusterCorner[0] = 2.5;
+    services.clusterCorner[1] = -1.0;
+    for (const boxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmapAnalysisPart cluster = part;
+        cluster.userCluster = 1;
+        cluster.prep.orientation.fitType = c.fitType;
+        cluster.prep.orientation.stepAngle = c.step;
+        cluster.prep.orientation.ownAngles = c.angles;
+        EXPECT_EQ(cmapAnalysePart(cluster, params, services, services), 5);
+        EXPECT_GT(mapCount("/w/p2.cmp"), 0);
+        if (c.measured) {
+            EXPECT_DOUBLE_EQ(cluster.clusterBoxOrigin[0], 2.5);
+            EXPECT_DOUBLE_EQ(cluster.clusterBoxOrigin[1], -1.0);
+            EXPECT_DOUBLE_EQ(cluster.clusterBoxSize[0], 6.0);
+            EXPECT_DOUBLE_EQ(cluster.clusterBoxSize[1], 4.0);
+        } else {
+            EXPECT_DOUBLE_EQ(cluster.clusterBoxSize[0], -1.0);
+        }
+    }
 }
 
 TEST_F(CmapAnalysePart, TurningStepsRemakeTheMirrorOfModeFour)
