@@ -109,7 +109,9 @@ int placeGridFit(placeCall& call)
         int recordIndex = -1, rf = 0, cf = 0;
         auto searchRectangles = [&](angularCmap& searched) {
             placeCorner first = windowFirst, last = windowLast;
-            int rowLimit = call.rowLimit, counted = placed, index = 0;
+            // A new cycle may start anywhere in the window: a pattern's stamps reach a row above
+            // its copies, so a limit at the nest extent would find no room after a pattern there.
+            int rowLimit = windowLast.row, counted = placed, index = 0;
             if (!placeSearchOrientations(worker, searched, part, rectangles.entries, params, first, last, rowLimit,
                                          call.result.rowExtent, counted, &index, &rf, &cf))
                 return false;
@@ -118,6 +120,10 @@ int placeGridFit(placeCall& call)
         };
         bool found = false;
         if (firstPhase) {
+            // The first copy is searched with the few-rows-above refinement, so a pattern may
+            // start a little higher where that leaves the lower rows freer.
+            const gridFewRowsRefinement refinement(
+                params, gridFewRowsCount(call.result, part, (fillUp ? sheet : *work.cmap).rows, placed));
             if (holes.active()) found = holes.firstCopy(searchRectangles, fillUp ? sheetRecord : work, params);
             else if (!fillUp) found = searchRectangles(work);
             else found = fitRemembered(part, call.records, sheet, c0, windowLast, params, recordIndex, rf, cf);
@@ -130,9 +136,13 @@ int placeGridFit(placeCall& call)
                 for (placeEntry& e : rectangles.entries)
                     e.startRow = static_cast<std::uint16_t>(std::max(windowFirst.row, 1));
             firstPhase = false;
-            found = searchRectangles(sheetRecord);
+            {
+                const gridFewRowsRefinement refinement(params, 0);
+                found = searchRectangles(sheetRecord);
+            }
             if (worker.stopRequested) return 1;
         }
+        params.fewRowsAbove = gridFewRowsCount(call.result, part, sheet.rows, placed);
         if (!found) break;
         placeEntry& o = call.records[static_cast<std::size_t>(recordIndex)];
         // The cluster's steps are measured on its map at 0 degrees, whichever orientation the
@@ -156,7 +166,6 @@ int placeGridFit(placeCall& call)
             }
             if (storedInCycle == 0) break;
             placeGridCycleEnd(worker, storedInCycle, part);
-            call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
             continue;
         }
         int np = std::max(cf - c0, 0) / sc;
@@ -272,7 +281,6 @@ int placeGridFit(placeCall& call)
         if (!stamps.flush()) return 0;
         if (storedInCycle == 0) break;
         placeGridCycleEnd(worker, storedInCycle, part);
-        call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
     }
     *call.placedCount = placed;
     return 1;

@@ -114,6 +114,25 @@ TEST_F(PlaceGridFit, LaterCallsOnTheSheetKeepClearOfEarlierPatterns)
     }
 }
 
+// A pattern that ends at a blocked row leaves the sheet above it free: the next cycle's first copy
+// is searched over the whole window, not only up to the rows already nested.
+TEST_F(PlaceGridFit, ANewCycleStartsAboveTheNestedRows)
+{
+    const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, 8);
+    parts[part].fitType = 3;
+    makeSheet(picture({
+        "############",
+        "############",
+        "............",
+        "############",
+        "############",
+        "############",
+        "############",
+    }));
+    EXPECT_EQ(place(part), 8);
+    for (const zorafit::partPosnOnSheet& p : positionsOf("block")) EXPECT_TRUE(p.y < 1.5 || p.y > 2.5) << p.y;
+}
+
 // A copy the orientation search places in a run with grid parts takes its whole rectangle off the
 // grid working map: a later pattern does not start in the notch under its arch, which the sheet
 // alone leaves free and the lowest of all places.
