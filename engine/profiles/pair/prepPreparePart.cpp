@@ -12,6 +12,7 @@
 #include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/pair/prepOverlapPair.h"
 #include "engine/profiles/pair/prepPairCommonCut.h"
+#include "engine/profiles/pair/prepPairCommonEdges.h"
 #include "engine/profiles/pair/prepPairGridKind.h"
 #include "engine/profiles/pair/prepPairSearch.h"
 #include "engine/profiles/pair/prepTryPairPlacement.h"
@@ -124,6 +125,21 @@ bool grownPair(const partToBeNested& part, const cmapPrepParams& run, const nest
     return geometry.offsetPartDrawing(pair, distance, flag, grown) && grown.count > 0;
 }
 
+// In a common-edge run a pair of a part cut on its common edges keeps the common edges between
+// its copies at their final placements, which lie one cutting gap apart where their grown
+// outlines were closed up; any other pair keeps none.
+void keepPairEdges(partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing)
+{
+    partClusterInfo& cluster = *part.cluster;
+    cluster.commonEdges.items.clear();
+    const clusterElement* element = cluster.members.find(0);
+    if (run.commonEdge == 0 || part.commonEdge != 1 || !element) return;
+    double distance = 0.0;
+    int flag = 1;
+    prepMemberOffset(part, run, distance, flag);
+    prepPairCommonEdges(drawing, *element, 2.0 * distance, nestParams().MinComnEdgeLength, cluster.commonEdges);
+}
+
 bool quarterStep(double step)
 {
     for (double q : {90.0, 180.0, 270.0, 360.0})
@@ -170,6 +186,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
     const int listed = list ? list->findNoCase(member) : -1;
     part.commonPunchKind = listed >= 0 ? list->at(listed)->commonPunchKind : 0;
 
+    part.cluster->commonEdges.items.clear(); // a pair's edges are those of its last preparation
     nestDrawing drawing(100, 15000), offset(100, 15000);
     if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
     const double pairArea = 2.0 * services.netArea(offset);
@@ -227,6 +244,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             if (grid == prepPairGridResult::none && !found) return 0;
             found = true;
             part.cluster->kind = 10;
+            if (grid == prepPairGridResult::pair) keepPairEdges(part, run, drawing);
             if (!choose) return part.prepared;
         } else {
             prepPairPlacement placement;
@@ -266,6 +284,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             }
             int arrangement = placement.arrangement;
             if (!placed) prepPairCommonCut(part, run, offset, built, arrangement, steps);
+            keepPairEdges(part, run, drawing);
             std::unique_ptr<nestDrawing> pair = pairDrawingOf(drawing, *element);
             if (!choose) {
                 // A grid part takes its pair block before the work files; its failure fails the
