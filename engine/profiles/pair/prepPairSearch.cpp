@@ -11,9 +11,32 @@ namespace {
 bool bestAligned(bool stacked, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
                  const prepPairOrders& orders, bool& found, prepPairPlacement& best)
 {
+    bool each[2] = {false, false};
+    prepPairPlacement pairs[2];
+    prepPairOrderPlacements(stacked, first, second, values, orders, each, pairs);
+    for (int order = 0; order < 2; ++order) {
+        if (!each[order]) continue;
+        const prepPairPlacement& fit = pairs[order];
+        if (found &&
+            !(fit.utilisation > best.utilisation || (fit.utilisation == best.utilisation && fit.ratio > best.ratio)))
+            continue;
+        best = fit;
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+void prepPairOrderPlacements(bool stacked, const cellMap& first, const cellMap& second,
+                             const prepPairSearchValues& values, const prepPairOrders& orders, bool (&found)[2],
+                             prepPairPlacement (&placements)[2])
+{
     const cellMap* fixed[2] = {&first, &second};
     const cellMap* searched[2] = {&second, &first};
-    for (int order = 0; order < (values.sameOrientation ? 1 : 2); ++order) {
+    for (int order = 0; order < 2; ++order) {
+        found[order] = false;
+        if (order == 1 && values.sameOrientation) break;
         cmapPairFit fit;
         bool ok = false;
         if (orders.tried[order]) {
@@ -26,22 +49,17 @@ bool bestAligned(bool stacked, const cellMap& first, const cellMap& second, cons
                                                values.cutOff, fit)) != 0;
         }
         if (!ok) continue;
-        if (found &&
-            !(fit.utilisation > best.utilisation || (fit.utilisation == best.utilisation && fit.ratio > best.ratio)))
-            continue;
-        best = prepPairPlacement{};
-        best.moved = order == 0 ? 1 : 0;
-        best.arrangement = stacked ? 2 : 1;
-        best.columnShift = stacked ? 0 : fit.offset;
-        best.rowShift = stacked ? fit.offset : 0;
-        best.utilisation = fit.utilisation;
-        best.ratio = fit.ratio;
-        found = true;
+        prepPairPlacement& pair = placements[order];
+        pair = prepPairPlacement{};
+        pair.moved = order == 0 ? 1 : 0;
+        pair.arrangement = stacked ? 2 : 1;
+        pair.columnShift = stacked ? 0 : fit.offset;
+        pair.rowShift = stacked ? fit.offset : 0;
+        pair.utilisation = fit.utilisation;
+        pair.ratio = fit.ratio;
+        found[order] = true;
     }
-    return found;
 }
-
-} // namespace
 
 int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
                    const prepPairOrders& orders, prepPairPlacement& placement, int* pairPitch)

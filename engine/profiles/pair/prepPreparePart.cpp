@@ -13,6 +13,7 @@
 #include "engine/profiles/pair/prepOverlapPair.h"
 #include "engine/profiles/pair/prepPairCommonCut.h"
 #include "engine/profiles/pair/prepPairCommonEdges.h"
+#include "engine/profiles/pair/prepPairCutTrials.h"
 #include "engine/profiles/pair/prepPairGridKind.h"
 #include "engine/profiles/pair/prepPairSearch.h"
 #include "engine/profiles/pair/prepTryPairPlacement.h"
@@ -42,6 +43,17 @@ cmapPairParams searchParams(double cellSize)
     return search;
 }
 
+// The values of the stacked and side-by-side searches.
+prepPairSearchValues alignedValues(const cmapPrepParams& run, double pairArea, double cutOff, bool sameOrientation)
+{
+    prepPairSearchValues values;
+    values.cellSize = run.resolution;
+    values.pairArea = pairArea;
+    values.cutOff = cutOff;
+    values.sameOrientation = sameOrientation;
+    return values;
+}
+
 // The kind's search on the two maps: the kind built, or 0 without a pair. orders are the
 // worth-pairing test's trials; the given kind searches its own shifts.
 int searchPair(int kind, partClusterInfo& cluster, const cmapPrepParams& run, const cellMap& first,
@@ -60,11 +72,7 @@ int searchPair(int kind, partClusterInfo& cluster, const cmapPrepParams& run, co
         values.sameOrientation = sameOrientation;
         return prepOverlapPair(first, second, values, orders, placement) ? 7 : 0;
     }
-    prepPairSearchValues values;
-    values.cellSize = run.resolution;
-    values.pairArea = pairArea;
-    values.cutOff = cutOff;
-    values.sameOrientation = sameOrientation;
+    const prepPairSearchValues values = alignedValues(run, pairArea, cutOff, sameOrientation);
     int pitch = 0;
     int built = prepPairSearch(kind, first, second, values, orders, placement, &pitch);
     if (built == 12) cluster.interlockColumnStep = static_cast<std::int16_t>(pitch);
@@ -270,19 +278,21 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             trial.utilisation = placement.utilisation;
             trial.ratio = placement.ratio;
             int placed = 0;
+            int arrangement = placement.arrangement;
             if (cluster.preferCommonEdge == 1 && built >= 1 && built <= 3) {
-                prepPairCutPass first;
-                double bestLength = 0.0;
                 pairCommonCutFinder cuts;
-                prepTryPairPlacement(part, run, offset, trial, placed, element->positions[0].angle,
-                                     element->positions[1].angle, 0, first, bestLength, placement.arrangement, cuts);
+                const double cutOff = cluster.cutoffUtil > 0.0 ? cluster.cutoffUtil : 0.0;
+                placed = prepPairCutTrials(built, part, run, offset, *maps[0].cmap, *maps[1].cmap,
+                                           alignedValues(run, pairArea, cutOff, sameOrientation), orders, base, cuts,
+                                           trial, arrangement)
+                             ? 1
+                             : 0;
             }
             for (int i = 0; i < 2; ++i) {
                 clusterElementPosn& at = element->positions[static_cast<std::size_t>(i)];
                 at.x = trial.x[i] + (placed ? 0.0 : at.marginX);
                 at.y = trial.y[i] + (placed ? 0.0 : at.marginY);
             }
-            int arrangement = placement.arrangement;
             if (!placed) prepPairCommonCut(part, run, offset, built, arrangement, steps);
             keepPairEdges(part, run, drawing);
             std::unique_ptr<nestDrawing> pair = pairDrawingOf(drawing, *element);

@@ -359,15 +359,19 @@ TEST_F(CommonEdgeRunNest, PairsReportTheEdgesBetweenTheirCopies)
         const partDef* member;
         int kind; // 1 stacked, 3 the better of stacked and side by side
         int corner;
+        int preferCommonEdge = 0; // the longer common cut chooses the copies' order and arrangement
     };
-    const pairRun runs[] = {{"pair-edges-plates", &plate, 1, 1},
-                            {"pair-edges-plates-mirrored", &plate, 1, 2},
-                            {"pair-edges-angles", &angle, 3, 1},
-                            {"pair-edges-angles-mirrored", &angle, 3, 2}};
+    const pairRun runs[] = {
+        {"pair-edges-plates", &plate, 1, 1},           {"pair-edges-plates-mirrored", &plate, 1, 2},
+        {"pair-edges-angles", &angle, 3, 1},           {"pair-edges-angles-mirrored", &angle, 3, 2},
+        {"pair-edges-plates-prefer", &plate, 3, 1, 1}, {"pair-edges-angles-prefer", &angle, 3, 1, 1}};
     for (const pairRun& r : runs) {
         const auto pair = [&r] {
             ASSERT_EQ(NStartCluster("twins", r.kind, 1, 0, 1), 1);
             ASSERT_EQ(NAddClusterElement(r.member->name.c_str(), 2, 0.0, 0.0, 0.0), 1);
+            if (r.preferCommonEdge) {
+                ASSERT_EQ(NSetClusterPreferCommonEdge(1), 1);
+            }
             ASSERT_EQ(NEndCluster(), 1);
         };
         const variant v{r.name, 1, 0.0, 361.0, 0, r.corner};
