@@ -15,6 +15,7 @@ constexpr double exact = 1e-6;
 
 struct line {
     Dpoint2 start, end;
+    int copy = 0; // the profile's copy within its drawing: its member number less 1
 };
 
 // The straight lines of the drawing's cut profiles (boundaries and holes).
@@ -26,9 +27,10 @@ std::vector<line> cutLines(const nestDrawing& drawing)
         if (!profile || !profile->entities || (profile->kind != profileBoundary && profile->kind != profileHole))
             continue;
         const profileEntityList& entities = *profile->entities;
+        const int copy = std::max(profile->memberNo - 1, 0);
         for (int i = 0; i < entities.count; ++i) {
             const profileEntity* e = entities.at(i);
-            if (e && e->kind == entityLine) lines.push_back({e->lineStart(), e->lineEnd()});
+            if (e && e->kind == entityLine) lines.push_back({e->lineStart(), e->lineEnd(), copy});
         }
     }
     return lines;
@@ -73,8 +75,8 @@ int prepCommonEdgesBetween(const nestDrawing& fixed, const nestDrawing& moving, 
             if (static_cast<int>(edges.items.size()) >= edges.capacity) return added;
             commonEdgeRec rec;
             rec.kind = kind;
-            rec.movingId = movingId;
-            rec.fixedId = fixedId;
+            rec.movingId = movingId + m.copy;
+            rec.fixedId = fixedId + f.copy;
             setLine(rec.movingEdge, m);
             setLine(rec.fixedEdge, f);
             edges.items.push_back(rec);
@@ -93,6 +95,38 @@ void prepPairCommonEdges(const nestDrawing& member, const clusterElement& elemen
     std::unique_ptr<nestDrawing> fixed = cmapPlacedCopy(member, first.angle, first.x, first.y, 0);
     std::unique_ptr<nestDrawing> moving = cmapPlacedCopy(member, second.angle, second.x, second.y, 0);
     prepCommonEdgesBetween(*fixed, *moving, gap, minimumLength, 1, 0, 1, edges);
+}
+
+void prepBlockCommonEdges(const nestDrawing& pairDrawing, int copies, double columnStep, double rowStep,
+                          double blockWidth, double gap, double minimumLength, commonEdgeRecList& edges)
+{
+    std::erase_if(edges.items, [](const commonEdgeRec& r) { return r.kind == 3 || r.kind == 5; });
+    if (columnStep <= exact) return;
+    std::unique_ptr<nestDrawing> beside = cmapPlacedCopy(pairDrawing, 0.0, columnStep, 0.0, 0);
+    prepCommonEdgesBetween(pairDrawing, *beside, gap, minimumLength, 3, 0, copies, edges);
+    if (rowStep <= exact) return;
+    const int reach = static_cast<int>(std::ceil(blockWidth / columnStep));
+    for (int k = -reach; k <= reach; ++k) {
+        std::unique_ptr<nestDrawing> above = cmapPlacedCopy(pairDrawing, 0.0, k * columnStep, rowStep, 0);
+        prepCommonEdgesBetween(pairDrawing, *above, gap, minimumLength, 5, 0, k * copies, edges);
+    }
+}
+
+void prepTurnBlockEdges(commonEdgeRecList& edges, double degrees)
+{
+    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    auto turn = [&](double(&l)[4]) {
+        for (int i = 0; i < 4; i += 2) {
+            const double x = l[i], y = l[i + 1];
+            l[i] = x * c - y * s;
+            l[i + 1] = x * s + y * c;
+        }
+    };
+    for (commonEdgeRec& r : edges.items) {
+        if (r.kind != 3 && r.kind != 5) continue;
+        turn(r.movingEdge);
+        turn(r.fixedEdge);
+    }
 }
 
 } // namespace zorafit

@@ -14,7 +14,8 @@ namespace zorafit {
 
 // Appends, while the list has room, one record of the kind for every line of moving lying the gap
 // (within 1e-6) from a parallel line of fixed and facing it over at least minimumLength: both
-// lines as they lie, with the two ids. The number of records appended.
+// lines as they lie, each id the one given plus the copy its profile belongs to (member number
+// less 1, 0 without one). The number of records appended.
 int prepCommonEdgesBetween(const nestDrawing& fixed, const nestDrawing& moving, double gap, double minimumLength,
                            int kind, int fixedId, int movingId, commonEdgeRecList& edges);
 
@@ -24,5 +25,17 @@ int prepCommonEdgesBetween(const nestDrawing& fixed, const nestDrawing& moving, 
 // two placements it stays empty.
 void prepPairCommonEdges(const nestDrawing& member, const clusterElement& element, double gap, double minimumLength,
                          commonEdgeRecList& edges);
+
+// The common edges a grid of pair blocks shares between neighbouring blocks, the lines in the
+// block's frame (the pair drawing as it lies, its neighbours at their steps): kind 3 against the
+// block one column step to the right, kind 5 against each block of the row one row step up that
+// reaches over it. The fixed id is the block's copy; the moving id the neighbour's copy plus k x
+// copies for the block k column steps along (k = 1 for kind 3). Earlier records of kinds 3 and 5
+// go first; those of kind 1 stay.
+void prepBlockCommonEdges(const nestDrawing& pairDrawing, int copies, double columnStep, double rowStep,
+                          double blockWidth, double gap, double minimumLength, commonEdgeRecList& edges);
+
+// The lines of every record of kinds 3 and 5 turned about the origin by the angle (degrees).
+void prepTurnBlockEdges(commonEdgeRecList& edges, double degrees);
 
 } // namespace zorafit
