@@ -88,7 +88,7 @@ int prepCommonEdgesBetween(const nestDrawing& fixed, const nestDrawing& moving, 
 void prepPairCommonEdges(const nestDrawing& member, const clusterElement& element, double gap, double minimumLength,
                          commonEdgeRecList& edges)
 {
-    edges.items.clear();
+    std::erase_if(edges.items, [](const commonEdgeRec& r) { return r.kind == 1; });
     if (element.positionCount() < 2) return;
     const clusterElementPosn& first = element.positions[0];
     const clusterElementPosn& second = element.positions[1];

@@ -21,8 +21,8 @@ int prepCommonEdgesBetween(const nestDrawing& fixed, const nestDrawing& moving, 
 
 // The common edges between the two copies of element 0 at its placements (the member's drawing
 // turned by each placement's angle and moved to its position), in the pair's own frame: the second
-// copy moving (element number 1), the first fixed (0), kind 1. The list is cleared first; without
-// two placements it stays empty.
+// copy moving (element number 1), the first fixed (0), kind 1. Earlier records of kind 1 go
+// first, the others stay; without two placements none is added.
 void prepPairCommonEdges(const nestDrawing& member, const clusterElement& element, double gap, double minimumLength,
                          commonEdgeRecList& edges);
 

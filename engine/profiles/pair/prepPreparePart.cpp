@@ -139,7 +139,6 @@ bool grownPair(const partToBeNested& part, const cmapPrepParams& run, const nest
 void keepPairEdges(partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing)
 {
     partClusterInfo& cluster = *part.cluster;
-    cluster.commonEdges.items.clear();
     const clusterElement* element = cluster.members.find(0);
     if (run.commonEdge == 0 || part.commonEdge != 1 || !element) return;
     double distance = 0.0;
@@ -243,6 +242,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
         element->positions.resize(2);
         element->positions[0] = base[0];
         element->positions[1] = base[1];
+        cluster.commonEdges.items.clear(); // each kind's pair keeps its own edges
 
         if (passKind == 10) {
             prepPairGridResult grid =
