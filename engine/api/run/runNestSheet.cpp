@@ -220,6 +220,8 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
     placeSheetMaps maps;
     maps.maps[0] = &records[0];
     placeParams placement = runPlaceParams(params);
+    // The orientation searches keep the grid working map while grid parts share the run.
+    for (int i = 0; i < parts.count(); ++i) placement.gridPartsInRun += parts.at(i)->fitType == 3 ? 1 : 0;
     if (params.FlatEndActive && params.RunPassCount == 1 && records[0].cmap) {
         // The flat-end retry counts rows up to a fraction below the first nesting's extent as low.
         const int bound = static_cast<int>(std::floor((1.0 - params.FlatEndFraction / 100.0) * params.RunPassValue));

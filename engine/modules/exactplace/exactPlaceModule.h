@@ -56,6 +56,12 @@ public:
     // shaken before it already moved), its outline is replaced by the moved one and the copy is
     // stored at the moved position. One pass; 1, or 0 before the run is set.
     int shakeRecordedParts();
+    // The grid fit's steps on exact outlines: the free travel of copies moved together, by the
+    // fine fit of module 2 (module 4 with part-distance type 1) within its window; and a copy
+    // stored where its pattern put it, its outline joining the placed list.
+    double gridFreeTravel(const partToBeNested& part, const std::vector<partPosnOnSheet>& origins,
+                          int direction) override;
+    int gridStoreAt(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
     // While a group's trial placements run, recorded copies get no outline.
     void setTrialGroupNesting(int flag) { trialGroup_ = flag; }
     int recordedParts() const { return static_cast<int>(records_.size()); }

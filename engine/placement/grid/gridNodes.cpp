@@ -1,6 +1,7 @@
 #include "engine/placement/grid/gridNodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -53,6 +54,44 @@ int gridNodeLinkNeighbours(gridNodeList& nodes, bool mirrored, int elementStep, 
         number += elementStep;
     }
     return lone;
+}
+
+bool gridNodePairTarget(const gridNodeList& nodes, const gridNode& node, commonEdgeRec& record, bool mirrored,
+                        double angle, int elementStep)
+{
+    const int s = gridIndexSpan(record.movingId, record.fixedId, elementStep);
+    const int u = mirrored ? -1 : 1;
+    const bool five = record.kind == 5, three = record.kind == 3;
+    auto near = [angle](double value) { return std::fabs(angle - value) <= 1e-6; };
+    int dc = 0, dr = 0;
+    if (angle > -1e-6 && angle < 90.000001 && !near(90.0)) {
+        if (!five && !three) return true;
+        dc = five ? s * u : u;
+        dr = five ? 1 : 0;
+    } else if (angle > 89.999999 && angle < 180.000001 && !near(180.0)) {
+        if (!five && !three) return true;
+        dc = five ? -u : 0;
+        dr = five ? s : 1;
+    } else if (angle > 179.999999 && angle < 270.000001 && !near(270.0)) {
+        dc = five ? -s * u : three ? -u : 0;
+        dr = five ? -1 : 0;
+    } else if (angle > 269.999999) {
+        dc = five ? u : 0;
+        dr = five ? -s : three ? -1 : 0;
+    }
+    const auto neighbour = std::find_if(nodes.begin(), nodes.end(), [&](const gridNode& n) {
+        return &n != &node && n.linked && n.patternRow == node.patternRow + dr &&
+               n.patternColumn == node.patternColumn + dc;
+    });
+    if (neighbour == nodes.end() || elementStep <= 0) return false;
+    // An element number counted from 1 within its cluster, moved onto the copy's own numbers.
+    auto onto = [elementStep](std::int32_t element, int number) {
+        while (element <= 0) element += elementStep;
+        return (element - 1) % elementStep + number;
+    };
+    record.movingId = onto(record.movingId, node.number);
+    record.fixedId = onto(record.fixedId, neighbour->number);
+    return true;
 }
 
 void gridNodeSortByColumn(gridNodeList& nodes)

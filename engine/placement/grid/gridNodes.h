@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/profiles/parts/commonEdgeRec.h"
+
 namespace zorafit {
 
 struct gridNode {
@@ -32,6 +34,16 @@ int gridIndexSpan(int a, int b, int step);
 // row in the same column) and numbers the linked ones firstNumber, firstNumber + step, ... in list
 // order; with mirrored set the row flag goes on the copy to the right. The number of lone copies.
 int gridNodeLinkNeighbours(gridNodeList& nodes, bool mirrored, int elementStep, int firstNumber);
+
+// Rewrites a cluster pair record between the copy and a neighbour in the pattern: the record's
+// kind and the pattern's angle (degrees) say where the neighbour lies (kind 3 the next copy along
+// the row or up the column, kind 5 a copy in the next row, as many columns on as the record's
+// elements span), mirrored nesting turns the columns round. True when that neighbour is a linked
+// copy: the record then names the copy's element and the neighbour's, each counted on from the
+// copy's number by its place in its own cluster. Kinds other than 3 and 5 are left as they are
+// and true in the first half turn.
+bool gridNodePairTarget(const gridNodeList& nodes, const gridNode& node, commonEdgeRec& record, bool mirrored,
+                        double angle, int elementStep);
 
 // The copies column by column, within a column row by row, for a pattern of any size.
 void gridNodeSortByColumn(gridNodeList& nodes);

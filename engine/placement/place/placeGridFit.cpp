@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/placement/grid/gridNodes.h"
+#include "engine/placement/place/placeGridFitExact.h"
 #include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
@@ -128,6 +129,23 @@ int placeGridFit(placeCall& call)
         gridPitches pitch;
         if (!gridPatternPitches(part, o, turned, params.cellSize, pitch)) break;
         const int sc = pitch.columnCells, sr = pitch.rowCells;
+        if (params.exactStore()) {
+            // The exact modes repeat the copy at its pitches in length units.
+            stampRun exactStamps(work.cmap ? *work.cmap : sheet, o.cmap());
+            const gridExactCycle cycle{
+                &o, recordIndex, rf, cf, c0, gridExactPitchesOf(part, turned, sc, sr, params.cellSize), sc, sr};
+            int storedInCycle = 0;
+            const int done = gridFitExactCycle(call, sheetRecord, cycle, work.cmap ? &exactStamps : nullptr, placed,
+                                               notFirst, storedInCycle);
+            if (done == 0 || !exactStamps.flush()) return 0;
+            if (done == 2) {
+                *call.placedCount = placed;
+                return 1;
+            }
+            if (storedInCycle == 0) break;
+            call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
+            continue;
+        }
         int np = std::max(cf - c0, 0) / sc;
         int cs = cf - np * sc;
         if (fillUp && part.gridRecall.firstColumn > 0 && part.gridRecall.firstColumn <= cf) {
@@ -144,11 +162,8 @@ int placeGridFit(placeCall& call)
         // The pattern, each position tested once with the true shape. Steps smaller than the map
         // could let two copies of the pattern share a cell: there the copies taken so far are
         // marked on a scratch copy of the sheet.
-        // In the exact modes each copy is stored as soon as it is found, settled on its outline by
-        // the exact module, so the next position is tested on the sheet with it marked.
-        const bool storeAtOnce = params.exactStore();
         cellMapHolder scratch;
-        if (!storeAtOnce && sc < map.columns && sr < map.rows) {
+        if (sc < map.columns && sr < map.rows) {
             scratch = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
             if (!scratch) return 0;
         }
@@ -187,21 +202,6 @@ int placeGridFit(placeCall& call)
                     n.yOffset = (j - 1) * pitch.row;
                     nodes.push_back(n);
                     ++inRow;
-                    if (storeAtOnce) {
-                        if (work.cmap && !stamps.add(r, c)) return 0;
-                        cmapCellToSheetPosition(worker, sheetRecord, o, params, r, c, part.type.mirrorOption);
-                        if (placeStoreFoundCopy(call, sheetRecord, o, r, c, notFirst) != 1) {
-                            patternEnds = true;
-                            break;
-                        }
-                        notFirst = 1;
-                        ++placed;
-                        ++storedInCycle;
-                        if (worker.stopRequested) {
-                            *call.placedCount = placed;
-                            return stamps.flush() ? 1 : 0;
-                        }
-                    }
                 }
                 c += sc;
                 ++i;
@@ -218,7 +218,6 @@ int placeGridFit(placeCall& call)
 
         const gridNode* columnStart = nullptr;
         for (const gridNode& n : nodes) {
-            if (storeAtOnce) break;
             // Fit type 5: a column may not start above and right of the one before it.
             if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
                 if (columnStart && n.patternRow > columnStart->patternRow &&

@@ -26,10 +26,10 @@ struct gridPitches {
 bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bool turned, double cellSize,
                         gridPitches& out);
 
-// The grid fit on the sheet map; 1, or 0 when a map could not be made. In the exact modes each copy
-// is stored through the exact module as soon as it is found; the common-edge and part-in-part
-// modes store copies through their own modules: there the part is placed by the orientation search
-// instead.
+// The grid fit on the sheet map; 1, or 0 when a map could not be made. In the exact modes the
+// pattern runs at its pitches in length units (placeGridFitExact.h); the common-edge and
+// part-in-part modes store copies through their own modules: there the part is placed by the
+// orientation search instead.
 int placeGridFit(placeCall& call);
 
 } // namespace zorafit

@@ -104,6 +104,23 @@ bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord)
     return true;
 }
 
+bool keepWorkArea(placeWorker& worker, const angularCmap& sheetRecord)
+{
+    if (worker.gridWorkArea.cmap) return true;
+    return updateWorkArea(worker, sheetRecord);
+}
+
+bool markWorkRectangle(placeWorker& worker, const cellMap& part, int row, int column)
+{
+    cellMap* work = worker.gridWorkArea.cmap.get();
+    if (!work) return true;
+    const int rows = std::min(static_cast<int>(part.rows), work->rows - row + 1);
+    const int columns = std::min(static_cast<int>(part.columns), work->columns - column + 1);
+    if (rows < 1 || columns < 1) return true;
+    cellMapPtr stamp = fullRectangle(rows, columns);
+    return stamp && cmapMarkPlacedPart(*work, *stamp, row, column) == 1;
+}
+
 void placeReleaseWorkArea(placeWorker& worker)
 {
     worker.gridWorkArea = angularCmap{};

@@ -56,6 +56,12 @@ bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowO
 // be made or marked.
 bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord);
 
+// The orientation search's copies beside grid parts: the grid working map made from the sheet
+// map when the sheet has none yet, and the rectangle of each stored copy (its map's rows by
+// columns) marked into it at the copy's cell. False when a map could not be made or marked.
+bool keepWorkArea(placeWorker& worker, const angularCmap& sheetRecord);
+bool markWorkRectangle(placeWorker& worker, const cellMap& part, int row, int column);
+
 // Releases the grid working map of the sheet, at the start of every sheet.
 void placeReleaseWorkArea(placeWorker& worker);
 

@@ -9,6 +9,8 @@
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeCommonEdge.h"
 #include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/place/placeGridFitCommonEdge.h"
+#include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeMultiCorner.h"
@@ -33,6 +35,8 @@ angularCmap& searchedSheet(placeCall& call)
     if (call.counterparts && call.part.commonEdge == 1) return *call.sheetMaps.maps[1];
     return call.params.alternateSheet && call.sheetMaps.maps[2] ? *call.sheetMaps.maps[2] : call.sheetMaps.plain();
 }
+
+} // namespace
 
 // The record of the angle among the other kind's maps, else that kind's map read from the part's
 // work file (code 1 part maps, 4 common-cut maps); null when there is none.
@@ -59,6 +63,8 @@ void pairOfCell(const angularCmap& sheet, const placeEntry& record, int row, int
         placeCellOriginPosition(sheet, record, row, column, params, pair[1]);
     }
 }
+
+namespace {
 
 // The frame shared by the routines: the fillers' height and every orientation's start row.
 void beginRoutine(placeCall& call)
@@ -168,6 +174,10 @@ int placeFitType2BothMaps(placeCall& call)
     windowOf(edgeMap, edgeFirst, edgeLast);
     windowOf(plain, plainFirst, plainLast);
     beginRoutine(call);
+    // Both maps' searches compare orientations in length units: the maps' cells are alike, but a
+    // common-cut map and a part map of one orientation are not.
+    worker.lengthUnitMode = 1;
+    if (params.gridPartsInRun > 0 && !keepWorkArea(worker, edgeMap)) return 0;
     if (params.fillersUpToHeight) edgeLast.row = plainLast.row = call.result.rowExtent;
     int edgeLimit = std::min(call.rowLimit, edgeLast.row);
     int plainLimit = std::min(call.rowLimit, plainLast.row);
@@ -200,6 +210,12 @@ int placeFitType2BothMaps(placeCall& call)
             if (worker.stopRequested) return 1;
             if (!found) break;
             stored = storeOnPlainMap(call, index, row, column, notFirst);
+            if (stored == copyStored && params.gridPartsInRun > 0 &&
+                !markWorkRectangle(worker, (*call.counterparts)[static_cast<std::size_t>(index)].cmap(), row, column))
+                stored = copyFailed;
+        } else if (stored == copyStored && params.gridPartsInRun > 0 &&
+                   !markWorkRectangle(worker, record.cmap(), row, column)) {
+            stored = copyFailed;
         }
         if (stored != copyStored) {
             --placed;
@@ -348,7 +364,8 @@ int placeFitType2(placeCall& call)
     placeWorker& worker = call.worker;
     placeParams& params = call.params;
     angularCmap& sheetRecord = searchedSheet(call);
-    worker.lengthUnitMode = 0;
+    // Beside common edges the search compares in length units, as on both maps.
+    worker.lengthUnitMode = call.counterparts ? 1 : 0;
     worker.sheetOriginX = sheetRecord.originX;
     worker.sheetOriginY = sheetRecord.originY;
     worker.sheetRefX = sheetRecord.refX;
@@ -357,6 +374,10 @@ int placeFitType2(placeCall& call)
     worker.columnsMirrored = worker.rowsMirrored = 0;
     if (call.counterparts && call.part.commonEdge == 1) return placeFitType2BothMaps(call);
     beginRoutine(call);
+    // Beside grid parts every copy's rectangle goes on the grid working map (in a common-edge run
+    // the common-edge map's, which the grid fit keeps), so that no later pattern starts inside it.
+    const bool keepsWork = params.gridPartsInRun > 0;
+    if (keepsWork && !keepWorkArea(worker, call.counterparts ? *call.sheetMaps.maps[1] : sheetRecord)) return 0;
     bool corners = params.anyMultiCorner() && worker.corners && call.part.multiCornerType != 0;
     if (params.anyMultiCorner() && worker.corners) {
         if (params.multiCorner[1] || params.multiCorner[2])
@@ -403,6 +424,10 @@ int placeFitType2(placeCall& call)
             --placed;
             if (stored == copyRefused && !call.counterparts && retryNextRow(record, row, call.last.row)) continue;
             break;
+        }
+        if (keepsWork && !markWorkRectangle(worker, record.cmap(), row, column)) {
+            *call.placedCount = placed; // the copy is stored; the working map could not take it
+            return 0;
         }
         NEST_INVARIANT(placePlacedCountHolds(call.part, placed));
         worker.interaction.manualUsed = 0;
@@ -480,13 +505,15 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
     if (bothMaps) call.counterparts = &counterparts;
     // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
-    // on the sheet map, plainly or settled by the exact module; with common edges, part-in-part,
-    // guillotine cuts, multiple corners or the alternate sheet its part takes the orientation
-    // search.
+    // on the sheet map, plainly or settled by the exact module, or with both sheet maps of a
+    // common-edge run through the common-edge stores; with part-in-part, guillotine cuts,
+    // multiple corners or the alternate sheet its part takes the orientation search.
     const bool plainGrid = params.commonEdge != 1 && !params.partInPart && !params.guillotine &&
                            !params.anyMultiCorner() && !params.alternateSheet;
     if (fitType == 3 && plainGrid) {
         placeGridFit(call);
+    } else if (fitType == 3 && bothMaps && !params.guillotine && !params.anyMultiCorner()) {
+        gridFitPlaceCommonEdge(call);
     } else if (fitType == 3) {
         placeFitType2(call);
     } else if (fitType == 1) {

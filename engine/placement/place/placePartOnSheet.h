@@ -29,6 +29,14 @@ struct placeCall {
     std::vector<placeEntry>* counterparts = nullptr;
 };
 
+// The record of the angle among the other kind's maps, else that kind's map read from the part's
+// work file (code 1 part maps, 4 common-cut maps); null when there is none.
+const placeEntry* counterpartOf(const placeCall& call, const placeEntry& record, int code, placeEntry& scratch);
+// The pair of a found cell: the placed position and the cell's origin (in mirrored nesting with
+// the modules, the position in the sheet's frame and the cell in the mirrored map's).
+void pairOfCell(const angularCmap& sheet, const placeEntry& record, int row, int column, const placeParams& params,
+                partPosnOnSheet (&pair)[2]);
+
 // Stores a copy found at the cell the way the run's mode stores it: through the common-edge fine
 // fit, the exact module (or the shake's record with accurate nesting), or the plain store.
 // 1 stored, -1 refused by the common-edge fine fit, 0 failed.

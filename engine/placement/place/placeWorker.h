@@ -59,6 +59,7 @@ struct placeParams {
     int fillerWithMainQty = 0;         // the filler option of the run
     int fillUpPass = 0;                // 1 while the run adds the optional copies to the sheet
     int removeLeadinsOnCommonEdge = 0; // flame lead-ins are dropped where parts share an edge
+    int gridPartsInRun = 0;            // parts of fit type 3 in the run's order
     double clearance = 0.0;
     double cutterDiameter = 0.0;
 
@@ -122,6 +123,18 @@ public:
     {
         return false;
     }
+    // The grid fit's exact steps, on the part's outline with its lower-left corner at the cell
+    // origin of a position (the second of a pair). The free travel of the outlines at the
+    // positions, moved together, towards smaller x (direction 1) or y (4) of the module's frame:
+    // at most 0, -1000000 when nothing lies in the way; by default 0, so nothing moves.
+    virtual double gridFreeTravel(const partToBeNested&, const std::vector<partPosnOnSheet>& /*origins*/,
+                                  int /*direction*/)
+    {
+        return 0.0;
+    }
+    // Stores a grid copy exactly at the pair, without a settle: 1 stored, 0 refused, -1 when
+    // the module does not store grid copies.
+    virtual int gridStoreAt(partToBeNested&, const partPosnOnSheet (&)[2], int /*row*/, int /*column*/) { return -1; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
 

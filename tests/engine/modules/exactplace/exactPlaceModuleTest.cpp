@@ -404,3 +404,38 @@ TEST_F(ExactPlaceModule, PartDistanceTypeOneStoresAtOnceUnderAccurateNesting)
     expectSettledRow();
     EXPECT_EQ(module.recordedParts(), 0);
 }
+
+// A grid part's pattern at its pitch of 3 (its outline's width) is stored where the pattern puts
+// it, without a settle: the outlines stand side by side from the sheet's corner. The free travel
+// of copies moved together is the least any of them may go: above the row, a copy over it falls
+// 3 onto it, one beside the row 5 onto the sheet's edge, and both together 3.
+TEST_F(ExactPlaceModule, GridCopiesStandWhereThePatternPutsThemAndMoveTogether)
+{
+    const auto part = addExactPart("G", 3);
+    writeOutline("G", 0.0);
+    parts[part].fitType = 3;
+    auto cluster = std::make_unique<partClusterInfo>();
+    cluster->columnStep = 3.0;
+    cluster->rowStep = 2.0;
+    parts[part].cluster = std::move(cluster);
+    EXPECT_EQ(place(part), 3);
+    const std::vector<contourSet>& sets = module.placedSets();
+    ASSERT_EQ(sets.size(), 4u);
+    const std::vector<partPosnOnSheet> stored = positionsOf("G");
+    ASSERT_EQ(stored.size(), 3u);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_NEAR(sets[i + 1].box.xmin, 3.0 * double(i), 1e-9) << i;
+        EXPECT_NEAR(sets[i + 1].box.ymin, 0.0, 1e-9) << i;
+        EXPECT_NEAR(stored[i].x, 3.0 * double(i), 1e-9) << i;
+        EXPECT_NEAR(stored[i].refX, stored[i].x - 0.3, 1e-9) << i;
+    }
+    auto origin = [](double x, double y) {
+        partPosnOnSheet p;
+        p.x = p.refX = x;
+        p.y = p.refY = y;
+        return p;
+    };
+    EXPECT_NEAR(module.gridFreeTravel(parts[part], {origin(0, 5)}, travelTowardsNegY), -3.0, 1e-9);
+    EXPECT_NEAR(module.gridFreeTravel(parts[part], {origin(12, 5)}, travelTowardsNegY), -5.0, 1e-9);
+    EXPECT_NEAR(module.gridFreeTravel(parts[part], {origin(0, 5), origin(12, 5)}, travelTowardsNegY), -3.0, 1e-9);
+}

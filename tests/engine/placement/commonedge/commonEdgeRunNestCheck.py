@@ -7,7 +7,8 @@ point, instance id) and the common edges the inquiries answered (moving id and l
 line). Arcs are sampled at a chord error of CHORD. A copy is its part turned by its angle about the
 origin and moved to its matrix point.
 
-No two copies come closer than the cutting gap, and every copy lies inside the sheet
+No two copies come closer than the cutting gap (the smaller of their own where a part keeps its own,
+as a grid part does), and every copy lies inside the sheet
 less its collar; on a drawn sheet (its outline and defects given) no copy comes nearer a defect
 than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
 names, exactly one cutting gap apart and facing each other over at least the minimum length; no
@@ -98,6 +99,11 @@ def picture(layout, shapes, path):
 def check(layout, pictures):
     where = layout['label']
     gap = layout['gap']
+    # A part may keep a smaller gap of its own (a grid part's copies lie one cutter apart); two
+    # copies keep at least the smaller of theirs.
+    own = layout.get('partGaps', {})
+    gaps = [own.get(name, gap) for name, _, _, _, _ in layout['placed']]
+    gap_of = {c[4]: g for c, g in zip(layout['placed'], gaps)}
     parts = {name: shape(p) for name, p in layout['parts'].items()}
     shapes = [affinity.translate(affinity.rotate(parts[name], angle, origin=(0, 0)), x, y)
               for name, angle, x, y, _ in layout['placed']]
@@ -116,14 +122,16 @@ def check(layout, pictures):
         if s.difference(usable).area > 1e-9 or s.distance(usable.exterior) < 0 or not usable.buffer(TOLERANCE).contains(s):
             errors.append(f'{where}: copy {i} leaves the sheet less its collar')
         for d in defects:
-            if s.distance(d) < gap / 2 - TOLERANCE:
+            if s.distance(d) < gaps[i] / 2 - TOLERANCE:
                 errors.append(f'{where}: copy {i} is {s.distance(d):.7f} from a defect')
         for j in range(i + 1, len(shapes)):
             d = s.distance(shapes[j])
-            if d < gap - TOLERANCE:
+            if d < min(gaps[i], gaps[j]) - TOLERANCE:
                 errors.append(f'{where}: copies {i} and {j} are {d:.7f} apart')
     for k, e in enumerate(layout['edges']):
-        errors += [f'{where}: edge {k}: {text}' for text in edge_errors(e, copies, gap, layout['minimumLength'])]
+        # The copy fitted later moves to its own gap from the one it meets.
+        errors += [f'{where}: edge {k}: {text}'
+                   for text in edge_errors(e, copies, gap_of.get(e[0], gap), layout['minimumLength'])]
         for j in range(k):
             if layout['edges'][j][0::2] == e[0::2] and all(
                     abs(a - b) <= EXACT for a, b in zip(layout['edges'][j][1] + layout['edges'][j][3], e[1] + e[3])):

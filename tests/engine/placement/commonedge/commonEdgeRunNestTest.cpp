@@ -41,6 +41,8 @@ struct partDef {
     std::vector<profile> profiles;
     profile leadin;
     std::string file = {};
+    int fitType = 2;
+    int commonEdge = -1; // -1: the run's switch
 };
 
 // A sample part file of the repository: its boundary, then its holes and other inner profiles.
@@ -219,8 +221,9 @@ protected:
             NEndSetParam();
             NStartNewPartList();
             for (const partDef& p : parts)
-                ASSERT_EQ(
-                    NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, 2, v.commonTool, 0), 1);
+                ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, p.fitType,
+                                       p.commonEdge < 0 ? v.commonTool : p.commonEdge, 0),
+                          1);
             if (clusters) clusters();
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
@@ -269,7 +272,17 @@ protected:
             f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
               << ", \"gap\": " << (v.commonTool == 1 ? gapOf(v.partCutter >= 0.0 ? v.partCutter : v.cutter) : 0.0)
               << ", \"collar\": " << collar << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length
-              << ", \"width\": " << l.width << ", \"sheet\": ";
+              << ", \"width\": " << l.width << ", \"partGaps\": {";
+            // A grid part's common-cut offset is half the cutter: its copies lie one cutter apart.
+            // A grid part without common edges keeps the run's part distance, twice its part offset.
+            const char* separator = "";
+            for (const partDef& p : parts)
+                if (p.fitType == 3 && v.commonTool == 1) {
+                    const double own = p.commonEdge == 0 ? clearance + 2.0 * v.cutter : v.cutter;
+                    f << separator << "\"" << p.name << "\": " << own;
+                    separator = ", ";
+                }
+            f << "}, \"sheet\": ";
             if (v.outline) profiles(outlineSheet);
             else f << "null";
             f << ", \"parts\": {";
@@ -448,6 +461,27 @@ TEST_F(CommonEdgeRunNest, DiscsAmongPlatesStillNest)
                                         {"disc", 6, {{{'C', {2, 2, 2, 0, 0}}}}, {}}};
     for (const variant& v : {variant{"discs", 1, 0.0, 361.0, 0}, variant{"discs-mirrored", 1, 0.0, 361.0, 0, 2}})
         nest(v, parts, v.length, v.width);
+}
+
+// Grid parts in a common-edge run: plates of fit type 3 laid as a pattern one cutting gap apart,
+// alone and ahead of parts placed by the orientation search; every copy on the sheet, the gaps
+// kept and the neighbours' shared sides reported as common edges.
+TEST_F(CommonEdgeRunNest, GridPartsNestAsPatternsSharingEdges)
+{
+    partDef grid{"plate", 12, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}};
+    grid.fitType = 3;
+    const std::vector<partDef> alone = {grid};
+    const std::vector<partDef> mixed = {grid, mixedParts()[1]};
+    for (const variant& v : {variant{"grid", 1, 0.0, 361.0, 0}, variant{"grid-mirrored", 1, 0.0, 361.0, 0, 2}})
+        nest(v, alone, v.length, v.width);
+    const variant beside{"grid-and-angles", 1, 0.0, 361.0, 0};
+    nest(beside, mixed, beside.length, beside.width);
+    // A grid part without common edges keeps its plain distances beside the common-edge parts.
+    partDef plainGrid = grid;
+    plainGrid.commonEdge = 0;
+    const std::vector<partDef> apart = {plainGrid, mixedParts()[1]};
+    const variant besidePlain{"plain-grid-and-angles", 1, 0.0, 361.0, 0};
+    nest(besidePlain, apart, besidePlain.length, besidePlain.width);
 }
 
 } // namespace

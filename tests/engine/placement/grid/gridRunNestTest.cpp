@@ -1,8 +1,9 @@
 // Grid-fit orders nested end to end through the public header: an L shape nests as pairs of
 // itself and its half-turned copy, every pair alike (or as single copies when it may not turn),
-// its quantity as whole pairs, and a disc in staggered rows. Each run must place the copies it
-// was asked for. With TARNEX_GRID_LAYOUTS set, the parts, the sheet and
-// the placed copies are written as JSON for gridRunNestCheck.py, which checks them with shapely.
+// its quantity as whole pairs, a disc in staggered rows, and in the exact modes the copies lie
+// their pitches apart in length units. Each run must place the copies it was asked for. With
+// TARNEX_GRID_LAYOUTS set, the parts, the sheet and the placed copies are written as JSON for
+// gridRunNestCheck.py, which checks them with shapely.
 
 #include "engine/api/zorafit.h"
 #include "engine/base/nestParameters.h"
@@ -113,17 +114,21 @@ protected:
             EXPECT_EQ(NSetCircleGridType(circleGrid), 1);
             NSetFlatEndParams(1, 20.0);
             NSetFitPartInPart(1, 0);
+            if (distance == exactDistance) {
+                EXPECT_EQ(NSetExactDistance(1), 1);
+            }
+            NSetPartDistType(distance == distanceType1 ? 1 : 0);
             NEndSetParam();
             NStartNewPartList();
             ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, step, 'N', 0, 3, 0, 0), 1);
             if (!partner.empty()) {
-                ASSERT_EQ(NAddPartInfo(partner.c_str(), 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+                ASSERT_EQ(NAddPartInfo(partner.c_str(), 2, 2, 0, 0, 0, 90.0, 'N', partnerPriority, 2, 0, 0), 1);
             }
             NEndNewPartList();
             ASSERT_EQ(NStartNestOrder(), 1);
-            ASSERT_EQ(
-                NAddSheetInfo("plate", 4, 1, 1, sheetLength, sheetWidth, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, collar, 0, 0),
-                1);
+            ASSERT_EQ(NAddSheetInfo("plate", 4, 1, 1, sheetLength, sheetWidth, 0, 0, 0, 0, 0, corner, 'Y', 'N', 0,
+                                    collar, 0, 0),
+                      1);
             // A stopped run reports an error.
             EXPECT_EQ(NNestOrder(), stopAtGrid ? NRESULT_ERROR : 1);
             // What the pairing switched for the run is the caller's again.
@@ -153,8 +158,8 @@ protected:
         std::ofstream f(out, std::ios::app);
         f.precision(17);
         for (const std::vector<engineTest::nestedCopy>& placed : run.layouts) {
-            f << "{\"label\": \"" << label << "\", \"gap\": " << gap << ", \"edge\": " << collar + cutter + clearance
-              << ", \"sheet\": ";
+            f << "{\"label\": \"" << label << "\", \"gap\": " << gapOf(distance)
+              << ", \"edge\": " << collar + cutter + clearance << ", \"sheet\": ";
             engineTest::writeProfiles(
                 f, {polygon({{0, 0}, {sheetLength, 0}, {sheetLength, sheetWidth}, {0, sheetWidth}})});
             f << ", \"parts\": {\"" << label << "\": ";
@@ -172,7 +177,15 @@ protected:
         }
     }
 
+    // How copies keep their distance: on raster maps, settled on exact outlines, or by
+    // part-distance type 1 (half the clearance more on each part).
+    enum distanceMode { raster, exactDistance, distanceType1 };
+    static double gapOf(distanceMode m) { return m == distanceType1 ? gap + clearance : gap; }
+
     runRecord run;
+    distanceMode distance = raster;
+    int partnerPriority = 0; // above the part's 0: the partner is nested first
+    int corner = 1;          // 2: the sheet is filled from its right side
 };
 
 // The copies turned half round from c, as matrix points in c's own frame.
@@ -329,6 +342,54 @@ TEST_F(GridRunNest, ASlantedBarFillingTheSheetPairsAtARefinedAngle)
         });
         EXPECT_EQ(between, c.refined);
     }
+}
+
+// In the exact modes the copies of a pattern lie their pitch apart in length units, their grown
+// outlines touching along the rows: a 6 x 2.5 plate keeps 6 plus the gap to the next copy in its
+// row, though that is no whole number of cells; with exact distance the L nests as pairs. Every copy is on the sheet
+// and apart from the others by the gap (the outline check).
+TEST_F(GridRunNest, InTheExactModesCopiesLieOnePitchApart)
+{
+    const std::vector<profile> plate = {polygon({{0, 0}, {6, 0}, {6, 2.5}, {0, 2.5}})};
+    for (distanceMode m : {exactDistance, distanceType1}) {
+        SCOPED_TRACE(m);
+        distance = m;
+        // Part-distance type 1 nests with the common punch on: the common-tool warning answers it.
+        auto quiet = [&] { std::erase(run.messages, m == distanceType1 ? 636 : 0); };
+        if (m == exactDistance) {
+            nest("ell", ell, 24, 24);
+            EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+            EXPECT_EQ(run.copies.size(), 24u);
+        }
+        // From either side of the sheet.
+        for (int from : {1, 2}) {
+            SCOPED_TRACE(from);
+            corner = from;
+            nest("plate", plate, 30, 30, 1, 360.0);
+            quiet();
+            EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+            ASSERT_EQ(run.copies.size(), 30u);
+            std::vector<engineTest::nestedCopy> copies = run.copies;
+            std::sort(copies.begin(), copies.end(),
+                      [](const auto& a, const auto& b) { return std::fabs(a.y - b.y) > 1e-6 ? a.y < b.y : a.x < b.x; });
+            int neighbours = 0;
+            for (std::size_t i = 1; i < copies.size(); ++i) {
+                if (std::fabs(copies[i].y - copies[i - 1].y) > 1e-6) continue;
+                EXPECT_NEAR(copies[i].x - copies[i - 1].x, 6.0 + gapOf(m), 1e-6) << i;
+                ++neighbours;
+            }
+            EXPECT_GT(neighbours, 0);
+        }
+        corner = 1;
+        // Beside copies of another part nested first the pattern is pushed left onto them.
+        partnerPriority = 1;
+        nest("plate", plate, 30, 30, 1, 360.0, false, "spare");
+        partnerPriority = 0;
+        quiet();
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        EXPECT_EQ(run.copies.size(), 32u);
+    }
+    distance = raster;
 }
 
 } // namespace

@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,196 @@ TEST_F(PlaceGridFit, LaterCallsOnTheSheetKeepClearOfEarlierPatterns)
         EXPECT_DOUBLE_EQ(placed[1].x, 3.0);
         EXPECT_DOUBLE_EQ(placed[2].x, 7.0);
     }
+}
+
+// A copy the orientation search places in a run with grid parts takes its whole rectangle off the
+// grid working map: a later pattern does not start in the notch under its arch, which the sheet
+// alone leaves free and the lowest of all places.
+TEST_F(PlaceGridFit, APatternDoesNotStartInsideAnEarlierCopysRectangle)
+{
+    struct runCase {
+        int gridParts; // of the run's order
+        double x;      // where the grid part's copy goes
+    };
+    for (const runCase& c : {runCase{0, 1.0}, runCase{1, 4.0}}) {
+        SCOPED_TRACE(c.gridParts);
+        parts.clear();
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        worker.clearMaps();
+        params = zorafit::placeParams{};
+        params.cellSize = cellSize;
+        params.gridPartsInRun = c.gridParts;
+        const auto arch = addPart("arch", {{picture({"#..#", "####"}), 0.0}}, 1);
+        parts[arch].fitType = 2;
+        const auto bar = addPart("bar", {{picture({"##"}), 0.0}}, 1);
+        parts[bar].fitType = 3;
+        makeSheet(2, 12);
+        EXPECT_EQ(place(arch), 1);
+        EXPECT_EQ(place(bar), 1);
+        const std::vector<zorafit::partPosnOnSheet> placed = positionsOf("bar");
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_DOUBLE_EQ(placed[0].x, c.x);
+        EXPECT_DOUBLE_EQ(placed[0].y, 0.0);
+    }
+}
+
+// In the exact modes the module answers the pattern's free travels and stores its copies; this
+// one answers from the test's values and keeps the positions it is given.
+class travelModule : public zorafit::placeModules {
+public:
+    double down = 0.0;      // the free travel towards smaller y
+    double left = 0.0;      // and towards smaller x
+    bool blockLone = false; // a lone copy meets something at once: only whole rows move
+    std::vector<zorafit::partPosnOnSheet> stored;
+
+    double gridFreeTravel(const zorafit::partToBeNested&, const std::vector<zorafit::partPosnOnSheet>& origins,
+                          int direction) override
+    {
+        if (blockLone && origins.size() == 1) return 0.0;
+        return direction == 4 ? down : left;
+    }
+    int gridStoreAt(zorafit::partToBeNested&, const zorafit::partPosnOnSheet (&pair)[2], int, int) override
+    {
+        stored.push_back(pair[0]);
+        return 1;
+    }
+    bool exactFineFitStore(zorafit::partToBeNested&, const zorafit::partPosnOnSheet (&pair)[2], int, int) override
+    {
+        stored.push_back(pair[0]);
+        return true;
+    }
+};
+
+class PlaceGridFitExact : public placeTest::fixture {
+protected:
+    // A 3 x 2 block of fit type 3 whose pattern steps 3.4 along the rows and 2.5 up them.
+    std::size_t exactBlock(int copies)
+    {
+        const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, copies);
+        parts[part].fitType = 3;
+        auto cluster = std::make_unique<zorafit::partClusterInfo>();
+        cluster->columnStep = 3.4;
+        cluster->rowStep = 2.5;
+        parts[part].cluster = std::move(cluster);
+        params.cellSize = cellSize;
+        params.exactDistance = 1;
+        worker.modules = &module;
+        return part;
+    }
+    // A new sheet with nothing on it, for the next case of a table.
+    void restart()
+    {
+        result = zorafit::placeSheetResult{};
+        zorafit::placeResetCounter(worker);
+        worker.clearMaps();
+        parts.clear();
+        module.stored.clear();
+    }
+    std::vector<std::pair<double, double>> storedCorners() const
+    {
+        std::vector<std::pair<double, double>> out;
+        for (const zorafit::partPosnOnSheet& p : module.stored) out.emplace_back(p.x, p.y);
+        return out;
+    }
+
+    travelModule module;
+};
+
+void expectCorners(const std::vector<std::pair<double, double>>& got,
+                   const std::vector<std::pair<double, double>>& want)
+{
+    ASSERT_GE(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].first, want[i].first, 1e-6) << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 1e-6) << i;
+    }
+}
+
+// The copies lie whole pitches apart in length units, though their cells are whole cells: the
+// pattern is collected, then stored in its order.
+TEST_F(PlaceGridFitExact, CopiesLieExactlyOnePitchApart)
+{
+    const auto part = exactBlock(6);
+    makeSheet(6, 14);
+    EXPECT_EQ(place(part), 6);
+    expectCorners(storedCorners(), {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}, {0, 2.5}, {3.4, 2.5}});
+}
+
+// The second position's cell is taken on the sheet one column into it; the raster refuses it.
+// The exact test takes it when the copy, put at the next whole cell where the raster has room,
+// can slide left onto the position, and leaves it empty when it meets something first.
+TEST_F(PlaceGridFitExact, APositionTheRasterRefusesIsTakenWhenTheOutlinesAllowIt)
+{
+    struct refusedCase {
+        const char* name;
+        double left;
+        std::vector<std::pair<double, double>> corners;
+    };
+    const refusedCase cases[] = {
+        {"nothing in the way", -1000000.0, {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}}},
+        {"free far enough", -0.6, {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}}},
+        {"met before the position", -0.3, {{0, 0}, {6.8, 0}, {10.2, 0}}},
+    };
+    for (const refusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const auto part = exactBlock(static_cast<int>(c.corners.size()));
+        module.left = c.left;
+        makeSheet(picture({"###.##########", "##############"}));
+        EXPECT_EQ(place(part), static_cast<int>(c.corners.size()));
+        expectCorners(storedCorners(), c.corners);
+    }
+}
+
+// With copies of an earlier part on the sheet, a pattern that starts above the first row moves
+// down as far as its first row may go together, and one that starts right of the first column
+// moves left; a shift of more than half the part's smaller side (2 cells) is not made.
+TEST_F(PlaceGridFitExact, ShiftsOfMoreThanHalfThePartAreNotMade)
+{
+    struct shiftCase {
+        const char* name;
+        std::vector<std::string> sheet; // rows from the bottom
+        double down, left;
+        std::pair<double, double> first; // the first copy's corner
+    };
+    const std::vector<std::string> lowRowTaken{"..............", "##############", "##############", "##############"};
+    const std::vector<std::string> firstColumnTaken(4, ".#############");
+    const shiftCase cases[] = {
+        {"down by three quarters", lowRowTaken, -0.75, 0, {0, 0.25}},
+        {"down by one cell", lowRowTaken, -1.0, 0, {0, 0}},
+        {"down by one and a half", lowRowTaken, -1.5, 0, {0, 1}},
+        {"down with nothing met", lowRowTaken, -1000000.0, 0, {0, 1}},
+        {"left by half a cell", firstColumnTaken, 0, -0.5, {0.5, 0}},
+        {"left by two cells", firstColumnTaken, 0, -2.0, {1, 0}},
+    };
+    for (const shiftCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        result.parts.emplace_back(); // an earlier part's copies, up to the sheet's top
+        params.nestExtent = 4;
+        const auto part = exactBlock(2);
+        module.down = c.down;
+        module.left = c.left;
+        makeSheet(picture(c.sheet));
+        EXPECT_EQ(place(part), 2);
+        expectCorners(storedCorners(), {c.first, {c.first.first + 3.4, c.first.second}});
+    }
+}
+
+// After the first row moved down by three quarters of a cell the second row lies that much
+// lower than its pattern offset: it is tested at the cell it will lie in (row 3), where the taken
+// cell in column 5 refuses the copy at x 3.4 (the cell above would have taken it).
+TEST_F(PlaceGridFitExact, AfterARowShiftTheNextRowIsTestedWhereItWillLie)
+{
+    const auto part = exactBlock(4);
+    result.parts.emplace_back();
+    params.nestExtent = 6;
+    module.down = -0.75;
+    module.blockLone = true;
+    makeSheet(picture({"...........", "###########", "####.######", "###########", "###########", "###########"}));
+    EXPECT_EQ(place(part), 4);
+    expectCorners(storedCorners(), {{0, 0.25}, {6.8, 0.25}, {0, 2.75}, {6.8, 2.75}});
 }
 
 } // namespace

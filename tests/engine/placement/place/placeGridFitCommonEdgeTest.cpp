@@ -1,0 +1,89 @@
+// The grid fit of a common-edge run on cell pictures: a common-edge part of fit type 3 with 3 x 3
+// part maps and 2 x 2 common-cut maps, steps of 2 in length, laid as a 2 x 2 pattern. Each copy
+// reaches the fine fit at its place in the pattern with the cluster's pair records turned into
+// those between it and its neighbours, and the cluster's own records are back afterwards.
+
+#include "engine/placement/place/placeStore.h"
+#include "tests/engine/placement/place/placeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zorafit::commonEdgeRec;
+
+// A fine fit that takes every copy where it is, noting its place and the pair records the
+// cluster holds meanwhile.
+class notingFit final : public zorafit::placeModules {
+public:
+    int edgeCheck(zorafit::partToBeNested& part, const zorafit::partPosnOnSheet (&pair)[2], double, int) override
+    {
+        at.emplace_back(pair[0].x, pair[0].y);
+        records.push_back(part.cluster->commonEdges.items);
+        return 1;
+    }
+    std::vector<std::pair<double, double>> at;
+    std::vector<std::vector<commonEdgeRec>> records;
+};
+
+commonEdgeRec pairRecord(int kind, int moving, int fixed)
+{
+    commonEdgeRec r;
+    r.kind = kind;
+    r.movingId = moving;
+    r.fixedId = fixed;
+    return r;
+}
+
+class PlaceGridFitCommonEdge : public placeTest::fixture {};
+
+TEST_F(PlaceGridFitCommonEdge, EachCopyIsStoredWithThePairRecordsOfItsNeighbours)
+{
+    addPart("g1", {{placeTest::block(3, 3)}}, 4);
+    parts.pop_back();
+    const std::size_t p = addPart("g1", {{placeTest::block(2, 2)}}, 4, ".cmc");
+    zorafit::partToBeNested& part = parts[p];
+    part.commonEdge = 1;
+    part.fitType = 3;
+    part.cluster = std::make_unique<zorafit::partClusterInfo>();
+    part.cluster->columnStep = part.cluster->rowStep = 2.0;
+    // Between the copy's own two elements, to the next copy along the row, to the copy above, and
+    // a kind the grid has no neighbour for.
+    const std::vector<commonEdgeRec> own = {pairRecord(1, 1, 2), pairRecord(3, 1, 1), pairRecord(5, 1, 1),
+                                            pairRecord(7, 1, 1)};
+    part.cluster->commonEdges.items = own;
+    makeSheet(6, 4);
+    zorafit::angularCmap edgeMap = sheetMap;
+    maps.maps[1] = &edgeMap;
+    params.commonEdge = 1;
+    params.cellSize = cellSize;
+    params.gridPartsInRun = 1;
+    notingFit fit;
+    worker.modules = &fit;
+    worker.reuseMaps = false;
+    const int first = zorafit::placeNextInstanceNumber(worker);
+
+    EXPECT_EQ(place(p), 4);
+    worker.modules = nullptr;
+    maps.maps[1] = nullptr;
+
+    const std::vector<std::pair<double, double>> corners{{0, 0}, {2, 0}, {0, 2}, {2, 2}};
+    EXPECT_EQ(fit.at, corners);
+    // The copies are numbered in pattern order from the sheet's next instance.
+    const int a = first, b = first + 1, c = first + 2, d = first + 3;
+    const std::vector<std::vector<commonEdgeRec>> expected = {
+        {pairRecord(1, a, a + 1), pairRecord(3, a, b), pairRecord(5, a, c)},
+        {pairRecord(1, b, b + 1), pairRecord(5, b, d)},
+        {pairRecord(1, c, c + 1), pairRecord(3, c, d)},
+        {pairRecord(1, d, d + 1)},
+    };
+    EXPECT_EQ(fit.records, expected);
+    EXPECT_EQ(part.cluster->commonEdges.items, own);
+    EXPECT_EQ(positionsOf("g1").size(), 4u);
+}
+
+} // namespace
