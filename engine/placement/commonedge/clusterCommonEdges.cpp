@@ -37,8 +37,8 @@ int clusterPlaceCommonEdges(double x, double y, double angle, double secondX, do
         sheetCommonEdge edge;
         edge.movingEdge = placedLine(rec.movingEdge, x, y, angle);
         contourEntityFromEntity(placedLine(rec.fixedEdge, secondX, secondY, secondAngle), edge.fixedEdge);
-        edge.movingId = firstId + rec.movingId;
-        edge.fixedId = firstId + rec.fixedId;
+        edge.movingId = firstId - 1 + rec.movingId;
+        edge.fixedId = firstId - 1 + rec.fixedId;
         edge.source = 2;
         sheetCommonEdgeAppend(edge);
         ++placed;

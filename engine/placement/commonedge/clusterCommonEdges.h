@@ -9,8 +9,9 @@ namespace zorafit {
 
 // Every record of the part's cluster on the sheet: its moving line turned by angle (degrees) about
 // the origin and moved to (x, y), its fixed line turned by secondAngle and moved to (secondX,
-// secondY), appended to the sheet's common edges as taken over from a cluster (source 2) with the
-// ids firstId plus the record's element numbers, the ids of the member copies the layout lists.
+// secondY), appended to the sheet's common edges as taken over from a cluster (source 2), each id
+// firstId less 1 plus the record's element number (copies numbered from 1): the ids of the member
+// copies the layout lists, the first copy's being firstId.
 // A grid part's records (fit type 3) are left to its grid fit; a fit-type-2 part with the
 // cluster-edge flag puts on only the records whose last value is 1. The number of records put on;
 // 0 without a cluster or records.

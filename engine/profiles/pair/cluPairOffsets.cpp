@@ -22,9 +22,8 @@ bool quarterTurn(double angle)
     return std::fabs(std::cos(radians)) <= 1e-6 || std::fabs(std::sin(radians)) <= 1e-6;
 }
 
-// The offset a pair drawing is grown by for its block: in a common-edge run the half gap every
-// part keeps from the drawing's own cutter (so a part cut on its common edges is grown as its
-// copies are spaced), else the run's part offset.
+// The offset a pair drawing is grown by for its block: the common-edge offsets from the
+// drawing's own cutter, else the run's part offset.
 void blockOffset(const partToBeNested& part, const nestDrawing& drawing, const cmapPrepParams& params, double& distance,
                  int& flag)
 {
@@ -32,8 +31,10 @@ void blockOffset(const partToBeNested& part, const nestDrawing& drawing, const c
     double m = first && first->offset >= -1e-4 ? first->offset - params.clearance / 2.0 : -1.0;
     bool own = m >= -1e-4;
     flag = 1;
-    if (params.commonEdge == 1) {
-        if (part.commonEdge == 1) flag = 0;
+    if (params.commonEdge == 1 && part.commonEdge == 1) {
+        flag = 0;
+        distance = own ? m / 2.0 : params.cutterDiameter / 2.0;
+    } else if (params.commonEdge == 1) {
         distance = (own ? 1.5 * m : 1.5 * params.cutterDiameter) + params.clearance;
     } else {
         distance = params.partOffset;

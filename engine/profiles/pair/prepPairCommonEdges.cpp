@@ -94,7 +94,7 @@ void prepPairCommonEdges(const nestDrawing& member, const clusterElement& elemen
     const clusterElementPosn& second = element.positions[1];
     std::unique_ptr<nestDrawing> fixed = cmapPlacedCopy(member, first.angle, first.x, first.y, 0);
     std::unique_ptr<nestDrawing> moving = cmapPlacedCopy(member, second.angle, second.x, second.y, 0);
-    prepCommonEdgesBetween(*fixed, *moving, gap, minimumLength, 1, 0, 1, edges);
+    prepCommonEdgesBetween(*fixed, *moving, gap, minimumLength, 1, 1, 2, edges);
 }
 
 void prepBlockCommonEdges(const nestDrawing& pairDrawing, int copies, double columnStep, double rowStep,
@@ -103,12 +103,12 @@ void prepBlockCommonEdges(const nestDrawing& pairDrawing, int copies, double col
     std::erase_if(edges.items, [](const commonEdgeRec& r) { return r.kind == 3 || r.kind == 5; });
     if (columnStep <= exact) return;
     std::unique_ptr<nestDrawing> beside = cmapPlacedCopy(pairDrawing, 0.0, columnStep, 0.0, 0);
-    prepCommonEdgesBetween(pairDrawing, *beside, gap, minimumLength, 3, 0, copies, edges);
+    prepCommonEdgesBetween(*beside, pairDrawing, gap, minimumLength, 3, 1 + copies, 1, edges);
     if (rowStep <= exact) return;
     const int reach = static_cast<int>(std::ceil(blockWidth / columnStep));
     for (int k = -reach; k <= reach; ++k) {
         std::unique_ptr<nestDrawing> above = cmapPlacedCopy(pairDrawing, 0.0, k * columnStep, rowStep, 0);
-        prepCommonEdgesBetween(pairDrawing, *above, gap, minimumLength, 5, 0, k * copies, edges);
+        prepCommonEdgesBetween(*above, pairDrawing, gap, minimumLength, 5, 1 + k * copies, 1, edges);
     }
 }
 

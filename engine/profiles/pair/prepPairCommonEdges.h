@@ -21,7 +21,7 @@ int prepCommonEdgesBetween(const nestDrawing& fixed, const nestDrawing& moving, 
 
 // The common edges between the two copies of element 0 at its placements (the member's drawing
 // turned by each placement's angle and moved to its position), in the pair's own frame: the second
-// copy moving (element number 1), the first fixed (0), kind 1. Earlier records of kind 1 go
+// copy moving (element number 2; copies are numbered from 1), the first fixed (1), kind 1. Earlier records of kind 1 go
 // first, the others stay; without two placements none is added.
 void prepPairCommonEdges(const nestDrawing& member, const clusterElement& element, double gap, double minimumLength,
                          commonEdgeRecList& edges);
@@ -29,9 +29,10 @@ void prepPairCommonEdges(const nestDrawing& member, const clusterElement& elemen
 // The common edges a grid of pair blocks shares between neighbouring blocks, the lines in the
 // block's frame (the pair drawing as it lies, its neighbours at their steps): kind 3 against the
 // block one column step to the right, kind 5 against each block of the row one row step up that
-// reaches over it. The fixed id is the block's copy; the moving id the neighbour's copy plus k x
-// copies for the block k column steps along (k = 1 for kind 3). Earlier records of kinds 3 and 5
-// go first; those of kind 1 stay.
+// reaches over it. The moving line is the block's own, its id the block's copy (numbered from 1);
+// the fixed line the neighbour's, its id the neighbour's copy plus k x copies for the block k
+// column steps along (k = 1 for kind 3). Earlier records of kinds 3 and 5 go first; those of
+// kind 1 stay.
 void prepBlockCommonEdges(const nestDrawing& pairDrawing, int copies, double columnStep, double rowStep,
                           double blockWidth, double gap, double minimumLength, commonEdgeRecList& edges);
 

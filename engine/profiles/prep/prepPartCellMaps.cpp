@@ -17,12 +17,14 @@ namespace zorafit {
 
 namespace {
 
-// The common-cut maps' offset: the half gap every part of a common-edge run keeps, so that a
-// cluster's copies lie one cutting gap apart as the sheet's other common edges do. The map build
-// takes it from the first profile's own offset when there is one; this is its fallback.
-double commonEdgeOffset(const partToBeNested&, const cmapPrepParams& run)
+// The common-cut maps' offset: half the cutter for a grid part cut on its common edge (its copies
+// lie one cutter apart), else the half gap the run's other parts keep, so that a pair's copies lie
+// one cutting gap apart as the sheet's other common edges do. The map build takes it from the
+// first profile's own offset when there is one; this is its fallback.
+double commonEdgeOffset(const partToBeNested& part, const cmapPrepParams& run)
 {
-    return 1.5 * run.cutterDiameter + run.clearance;
+    return part.commonEdge == 1 && part.fitType == 3 ? run.cutterDiameter / 2.0
+                                                     : 1.5 * run.cutterDiameter + run.clearance;
 }
 
 // A cluster's work files from its whole drawing: part maps, part-hole maps when asked for (with

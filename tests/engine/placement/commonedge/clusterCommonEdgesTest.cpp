@@ -42,8 +42,8 @@ partToBeNested pairOfPlates(int fitType, int clusterEdgeFlag, double extra)
     part.clusterEdgeFlag = clusterEdgeFlag;
     part.cluster = std::make_unique<partClusterInfo>();
     commonEdgeRec rec;
-    rec.movingId = 1;
-    rec.fixedId = 0;
+    rec.movingId = 2; // the member copies, numbered from 1
+    rec.fixedId = 1;
     const double moving[4] = {4.5, 0.0, 4.5, 2.0}, fixed[4] = {4.0, 2.0, 4.0, 0.0};
     std::copy(moving, moving + 4, rec.movingEdge);
     std::copy(fixed, fixed + 4, rec.fixedEdge);

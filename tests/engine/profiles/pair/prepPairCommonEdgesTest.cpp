@@ -78,10 +78,11 @@ TEST(PairCommonEdges, APairKeepsTheEdgeBetweenItsCopies)
     EXPECT_DOUBLE_EQ(edges.items[0].fixedEdge[1], 4.0);
 }
 
-// Pair blocks of two plates 0.5 apart, at a column step of 21 and a row step of 4.5: the block to
-// the right shares its first copy's left side with this block's second copy (kind 3); the row
-// above shares the tops of both copies with the block right above (kind 5), the blocks beside that
-// one reach no copy. The pair's own edge stays; the edges of an earlier step go.
+// Pair blocks of two plates 0.5 apart, at a column step of 21 and a row step of 4.5: this block's
+// second copy shares its right side with the first copy of the block to the right (kind 3, that
+// block's copies numbered on from 3); both copies share their tops with the block right above
+// (kind 5), the blocks beside that one reach no copy. The pair's own edge stays; the edges of an
+// earlier step go.
 TEST(PairCommonEdges, BlocksShareEdgesWithTheirNeighbours)
 {
     const nestDrawing pair = drawingOf({{0, 0, 10, 4}, {10.5, 0, 10, 4}});
@@ -96,12 +97,13 @@ TEST(PairCommonEdges, BlocksShareEdgesWithTheirNeighbours)
     };
     std::vector<id> ids;
     for (const commonEdgeRec& e : edges.items) ids.push_back({e.kind, e.movingId, e.fixedId});
-    const std::vector<id> expected = {{1, 0, 0}, {3, 2, 1}, {5, 0, 0}, {5, 1, 1}};
+    const std::vector<id> expected = {{1, 0, 0}, {3, 2, 3}, {5, 1, 1}, {5, 2, 2}};
     EXPECT_EQ(ids, expected);
-    EXPECT_DOUBLE_EQ(edges.items[1].movingEdge[0], 21.0);
+    EXPECT_DOUBLE_EQ(edges.items[1].movingEdge[0], 20.5);
+    EXPECT_DOUBLE_EQ(edges.items[1].fixedEdge[0], 21.0);
     // Turned back by a quarter turn, the block edges alone move.
     prepTurnBlockEdges(edges, 90.0);
-    EXPECT_NEAR(edges.items[1].movingEdge[1], 21.0, 1e-12);
+    EXPECT_NEAR(edges.items[1].fixedEdge[1], 21.0, 1e-12);
     EXPECT_EQ(edges.items[0].movingEdge[1], 0.0);
 }
 
