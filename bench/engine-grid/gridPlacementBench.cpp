@@ -1,15 +1,20 @@
-// The grid fit itself against the orientation search: 500 plates (10.4 by 4.4, the plate with its
-// part offset) placed on one fresh 170 by 150 sheet map by placePartOnSheet, with fit type 3 and
-// with fit type 2, from maps prepared once in the memory store. Without a progress callback the
-// stores format no report, so what is timed is the placement: searches, pattern tests, marks and
-// the stored positions. Both must place every copy; the benchmark stops with an error otherwise.
+// The grid fit itself against the orientation search: 500 copies of one part placed on one fresh
+// 170 by 150 sheet map by placePartOnSheet, with fit type 3 and with fit type 2, from maps prepared
+// once in the memory store. Two parts, each with its part offset drawn in: the plate (10.4 by 4.4)
+// and an L of the same box whose arms are 2.4 wide, a part whose rows differ as most grid parts'
+// do. Without a progress callback the stores format no report, so what is timed is the placement:
+// searches, pattern tests, marks and the stored positions; making the fresh sheet map before each
+// placement is left out of the time. Both must place every copy; the benchmark stops with an error
+// otherwise.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/nestEngine.h"
 #include "engine/placement/place/placePartOnSheet.h"
@@ -27,41 +32,51 @@ constexpr int copies = 500;
 
 using engineTest::copyGeometry;
 
-nestDrawing plateDrawing(double length, double width)
+// A closed outline through the corners.
+nestDrawing outlineDrawing(const std::vector<std::array<double, 2>>& corners)
 {
     nestDrawing drawing(10, 100);
     nestPartProfile profile;
     profile.kind = profileBoundary;
     profile.entities = std::make_unique<profileEntityList>(50, 1000);
-    const double corners[5][2] = {{0, 0}, {length, 0}, {length, width}, {0, width}, {0, 0}};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const std::array<double, 2>& from = corners[i];
+        const std::array<double, 2>& to = corners[(i + 1) % corners.size()];
         profileEntity e;
         e.kind = entityLine;
-        e.setLineStart({corners[i][0], corners[i][1]});
-        e.setLineEnd({corners[i + 1][0], corners[i + 1][1]});
+        e.setLineStart({from[0], from[1]});
+        e.setLineEnd({to[0], to[1]});
         profile.entities->append(e);
     }
     drawing.append(std::move(profile));
     return drawing;
 }
 
-// The engine, the plate prepared into the memory store, and what a placement needs.
+enum shapeKind { plateShape = 0, lShape = 1 };
+
+// The engine, the parts prepared into the memory store, and what a placement needs.
 struct plateBench {
     plateBench()
     {
         folder = engineTest::benchWorkFolder("bench-engine-grid-placement");
         engine.workFolder = folder.string();
+        cmapSetWorkStore(&memory);
+        prepare(parts[plateShape], "plate", outlineDrawing({{0, 0}, {10.4, 0}, {10.4, 4.4}, {0, 4.4}}));
+        prepare(parts[lShape], "ell",
+                outlineDrawing({{0, 0}, {10.4, 0}, {10.4, 2.4}, {2.4, 2.4}, {2.4, 4.4}, {0, 4.4}}));
+    }
+    void prepare(partToBeNested& part, const char* name, const nestDrawing& drawing)
+    {
         copyGeometry geometry;
         const cmapPrepParams prep = engineTest::benchPrepParams(folder, cell);
-        cmapSetWorkStore(&memory);
         cmapPrepPart prepared;
-        prepared.shortId = "plate";
+        prepared.shortId = name;
         prepared.name = prepared.shortId;
         prepared.orientation.stepAngle = 90.0;
-        if (!cmapBuildPartWorkFile(prepared, plateDrawing(10.4, 4.4), prep, geometry, 0.0, 1, 1, ".cmp", ".ext"))
-            problem = "the plate cannot be prepared";
-        nestSetText(part.type.name, "plate");
-        nestSetText(part.type.shortId, "plate");
+        if (!cmapBuildPartWorkFile(prepared, drawing, prep, geometry, 0.0, 1, 1, ".cmp", ".ext"))
+            problem = std::string(name) + " cannot be prepared";
+        nestSetText(part.type.name, name);
+        nestSetText(part.type.shortId, name);
         part.prepared = 1;
         part.stepAngle = 90.0;
     }
@@ -71,12 +86,16 @@ struct plateBench {
         std::filesystem::remove_all(folder);
     }
 
-    // Places the plates on a fresh sheet by the fit type; the number placed.
-    int placeAll(placeWorker& worker, int fitType)
+    // A fresh sheet and the part's copies all to nest.
+    void freshSheet(placeWorker& worker, partToBeNested& part, int fitType)
     {
         engineTest::freshSheetMap(170.0, 150.0, cell, sheetMap, maps, params, worker, result);
         part.fitType = fitType;
         part.stillToNest = copies;
+    }
+    // Places the part's copies on the sheet; the number placed.
+    int placeAll(placeWorker& worker, partToBeNested& part)
+    {
         int placed = 0;
         placePartOnSheet(worker, sheet, maps, part, params, result, &placed);
         return placed;
@@ -87,7 +106,7 @@ struct plateBench {
     std::string problem;
     std::filesystem::path folder;
     cmapMemoryStore memory;
-    partToBeNested part;
+    partToBeNested parts[2];
     sheetRecord sheet;
     angularCmap sheetMap;
     placeSheetMaps maps;
@@ -101,7 +120,7 @@ plateBench& bench()
     return shared;
 }
 
-void placePlates(benchmark::State& state)
+void placeCopies(benchmark::State& state, shapeKind shape)
 {
     plateBench& b = bench();
     if (!b.problem.empty()) {
@@ -109,9 +128,13 @@ void placePlates(benchmark::State& state)
         return;
     }
     const int fitType = static_cast<int>(state.range(0));
+    partToBeNested& part = b.parts[shape];
     placeWorker worker;
     for (auto _ : state) {
-        const int n = b.placeAll(worker, fitType);
+        state.PauseTiming();
+        b.freshSheet(worker, part, fitType);
+        state.ResumeTiming();
+        const int n = b.placeAll(worker, part);
         if (n != copies) {
             state.SkipWithError(("placed " + std::to_string(n) + " of 500").c_str());
             break;
@@ -119,6 +142,10 @@ void placePlates(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * copies);
 }
+
+void placePlates(benchmark::State& state) { placeCopies(state, plateShape); }
+void placeLShapes(benchmark::State& state) { placeCopies(state, lShape); }
 BENCHMARK(placePlates)->ArgName("fitType")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(placeLShapes)->ArgName("fitType")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

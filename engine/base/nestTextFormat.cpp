@@ -1,6 +1,7 @@
 #include "engine/base/nestTextFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace zorafit {
@@ -83,6 +84,29 @@ template <class Value> std::string formatValue(const std::string& cFormat, Value
     return out;
 }
 
+// A conversion without flags, width or precision: %d and %i, %f and %s. to_chars writes what
+// printf writes for these in the C locale, without a second pass to measure; every stored copy's
+// progress text takes some.
+bool appendPlain(const nestConversion& conv, const nestArg& arg, std::string& out)
+{
+    char buffer[400];
+    std::to_chars_result written{};
+    if (conv.cFormat == "%lld" || conv.cFormat == "%lli") {
+        written = std::to_chars(buffer, buffer + sizeof buffer, arg.integer());
+    } else if (conv.cFormat == "%f") {
+        written = std::to_chars(buffer, buffer + sizeof buffer, arg.real(), std::chars_format::fixed, 6);
+    } else if (conv.cFormat == "%s" && conv.kind == nestArgKind::text) {
+        const std::string_view text = arg.text();
+        out.append(text.substr(0, text.find('\0')));
+        return true;
+    } else {
+        return false;
+    }
+    if (written.ec != std::errc()) return false;
+    out.append(buffer, written.ptr);
+    return true;
+}
+
 std::string formatOne(const nestConversion& conv, const nestArg& arg)
 {
     switch (conv.kind) {
@@ -150,19 +174,29 @@ std::string nestFormatText(std::string_view format, std::span<const nestArg> arg
     std::string out;
     std::size_t pos = 0;
     std::size_t next = 0;
+    out.reserve(format.size() + 32);
+    // The text up to end as it stands, each "%%" written as one '%'.
     auto appendLiteral = [&](std::size_t end) {
-        for (; pos < end; ++pos) {
-            out += format[pos];
-            if (format[pos] == '%' && pos + 1 < end && format[pos + 1] == '%') ++pos;
+        while (pos < end) {
+            const std::size_t percent = format.find('%', pos);
+            if (percent == std::string_view::npos || percent >= end) {
+                out.append(format.substr(pos, end - pos));
+                pos = end;
+                return;
+            }
+            out.append(format.substr(pos, percent + 1 - pos));
+            pos = percent + 1;
+            if (pos < end && format[pos] == '%') ++pos;
         }
     };
     if (parsed) {
         for (const nestConversion& conv : convs) {
             appendLiteral(conv.begin);
-            if (next < args.size() && args[next].kind() == conv.kind)
-                out += formatOne(conv, args[next]);
-            else
+            if (next < args.size() && args[next].kind() == conv.kind) {
+                if (!appendPlain(conv, args[next], out)) out += formatOne(conv, args[next]);
+            } else {
                 out.append(format.substr(conv.begin, conv.end - conv.begin));
+            }
             ++next;
             pos = conv.end;
         }

@@ -10,6 +10,7 @@
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
 #include "engine/placement/place/placeClusterMembers.h"
+#include "engine/placement/place/placeMaps.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
 
@@ -33,9 +34,10 @@ bool numberClusterMembers(const partToBeNested& part, contourSet& set)
 }
 
 // The part's drawn outline at the placement, its profiles numbered by member copy for a cluster.
-bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourSet& set, commonEdgePartKind& kind)
+bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourSet& set, commonEdgePartKind& kind,
+                 int reuseSets)
 {
-    if (!commonEdgeLoadPartSet(part, at, set, 1, 1)) return false;
+    if (!commonEdgeLoadPartSet(part, at, set, reuseSets, 1)) return false;
     kind.cluster = part.clusterFlag == 1;
     kind.clusterOwnIds = numberClusterMembers(part, set) || (kind.cluster && part.fitType != 3);
     return true;
@@ -51,15 +53,27 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
     partPosnOnSheet moved[2] = {pair[0], pair[1]};
     contourSet set;
     commonEdgePartKind kind;
-    if (!loadPartSet(part, pair[0], set, kind) || !sheetForHalfGap(set.halfGap)) return 0;
+    // Each fit reads the part's outlines afresh.
+    if (!loadPartSet(part, pair[0], set, kind, 0) || !sheetForHalfGap(set.halfGap)) return 0;
     if (commonEdgeFineFitSet(std::move(set), moved, reach, nestParams(), kind) == 1) {
         moveX_ = moved[0].x - pair[0].x;
         moveY_ = moved[0].y - pair[0].y;
         return 1;
     }
-    // No contact within reach. The raster's common-cut maps let copies come closer than the gap,
-    // so the copy stays where the raster put it only when it keeps the gap to every set there.
-    if (!loadPartSet(part, pair[0], set, kind)) return 0;
+    // No contact within reach: the copy is looked for again on the plain map, where it keeps the
+    // plain distances.
+    if (plainFallBack && !(params && placeGetFitType(part, *params) == 3)) return 0;
+    return keepUnmoved(part, pair[0], reach);
+}
+
+int runCommonEdgeModule::keepUnmoved(const partToBeNested& part, const partPosnOnSheet& at, double reach)
+{
+    // The raster's common-cut maps let copies come closer than the gap, so the copy stays where
+    // the raster put it only when it keeps the gap to every set there.
+    commonEdgeModule& m = commonEdgeState();
+    contourSet set;
+    commonEdgePartKind kind;
+    if (!loadPartSet(part, at, set, kind, 1)) return 0;
     commonEdgeAssignIds(set, kind.clusterOwnIds);
     commonEdgeLeadExtent(set);
     commonEdgeCandidate none;
@@ -102,7 +116,7 @@ void runCommonEdgeModule::edgeStampRecord(int instance) { commonEdgeState().newI
 bool runCommonEdgeModule::loadPending()
 {
     if (pendingLoaded_) return true;
-    if (!pendingPart_ || !loadPartSet(*pendingPart_, pendingAt_, pending_, pendingKind_)) return false;
+    if (!pendingPart_ || !loadPartSet(*pendingPart_, pendingAt_, pending_, pendingKind_, 1)) return false;
     commonEdgeAssignIds(pending_, pendingKind_.clusterOwnIds);
     pendingLoaded_ = true;
     return true;
@@ -195,11 +209,15 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     if (commonEdge != 1) return;
     module_.worker = &worker;
     module_.mirrored = mirrored;
+    module_.params = &placement;
     previous_ = worker.modules;
     worker.modules = &module_;
     installed_ = true;
     placement.commonEdge = 1;
     commonEdgeState().run = commonEdgeSettingsFromParameters();
+    // The parts' outlines are read again for each sheet: a later order of the same open may
+    // analyse its parts anew under the same names.
+    commonEdgeState().loadedFiles.clear();
     commonEdgeSheetSetsCreate();
     commonEdgeNeighboursCreate();
     sheetCommonEdgesCreate();
@@ -228,6 +246,7 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     if (maps.maps[0] && maps.maps[0]->cmap && !placement.alternateSheet) {
         angularCmapCopy(*maps.maps[0], commonEdgeMap_);
         maps.maps[1] = &commonEdgeMap_;
+        module_.plainFallBack = true;
     }
 }
 
@@ -236,6 +255,7 @@ runCommonEdgeSheet::~runCommonEdgeSheet()
     if (!installed_) return;
     if (maps_.maps[1] == &commonEdgeMap_) maps_.maps[1] = nullptr;
     module_.freeEdgeModuleLists();
+    commonEdgeState().loadedFiles.clear();
     worker_.modules = previous_;
 }
 

@@ -16,11 +16,16 @@ class runCommonEdgeModule : public placeModules {
 public:
     placeWorker* worker = nullptr;
     int mirrored = 0; // the raster counts columns from the sheet's far side
+    // The placement looks for a copy the fit refuses on the plain sheet map (both sheet maps in),
+    // except the grid fit, which leaves such a copy out.
+    bool plainFallBack = false;
+    const placeParams* params = nullptr; // the sheet's placement values
 
     // The fine fit of the copy at its raster position. A copy the fit moves keeps the move for
-    // the store; one without a contact stays where the raster put it when it keeps the gap to
-    // every set there, its set joining the sheet's all the same, so that later fits see it. 0
-    // when it does not, or the part has no outline of the angle.
+    // the store; one without a contact is refused (0) when the plain map can take it. Otherwise
+    // (a single sheet map, a grid part) it stays where the raster put it when it keeps the gap to
+    // every set there, its set joining the sheet's all the same, so that later fits see it. 0 when
+    // it does not, or the part has no outline of the angle.
     int edgeCheck(partToBeNested& part, const partPosnOnSheet (&pair)[2], double reach, int count) override;
     // The move of the last fit, and the copy a plain store places: its set joins the sheet's at
     // that position, as is, when the store appends its record.
@@ -44,6 +49,8 @@ public:
     void freeEdgeModuleLists() override;
 
 private:
+    // The copy at its raster position when it keeps the gap there: 1 with its set added.
+    int keepUnmoved(const partToBeNested& part, const partPosnOnSheet& at, double reach);
     // The pending record of a plain store; false when its outline could not be had.
     bool loadPending();
 

@@ -197,6 +197,10 @@ placeParams runPlaceParams(const nestParameters& params)
     p.clearance = params.Clearance;
     p.cutterDiameter = params.CutterDiameter;
     p.fillerWithMainQty = params.FillerWithMainQty;
+    // The few-rows-above search reads its rows and weight from here: without them the caller's
+    // setting installed the search but every refinement ran with no rows.
+    p.fewRowsAbove = params.FewRowsAbove;
+    p.fewRowsAboveWeight = params.FewRowsAboveFraction;
     return p;
 }
 

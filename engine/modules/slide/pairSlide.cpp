@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/nestParameters.h"
+#include "engine/base/parray1.h"
 #include "engine/modules/exact/exactTravelRange.h"
 #include "engine/placement/commonedge/commonEdgeCandidates.h"
 #include "engine/placement/commonedge/commonEdgeCheck.h"
@@ -81,6 +82,19 @@ void recordEdges(const commonEdgeModule& m, const std::vector<commonEdgeCandidat
     }
 }
 
+// The candidates by score, highest first, with the quicksort of the fit's lists; a score within
+// 1e-6 of another counts as not lower. Unlike the fit's order, neither the neighbour's kind nor
+// the length of the move decides.
+void sortByScore(std::vector<commonEdgeCandidate>& list)
+{
+    parray1Detail::quickSort(
+        0, static_cast<int>(list.size()),
+        [&](int i, int j) {
+            return list[static_cast<std::size_t>(i)].score >= list[static_cast<std::size_t>(j)].score - 1e-6 ? -1 : 1;
+        },
+        [&](int i, int j) { std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]); });
+}
+
 } // namespace
 
 int commonEdgeSearch(const contourSet& moving, const contourSet& fixed, double gap, int axis, double& distance,
@@ -109,7 +123,7 @@ int commonEdgeSearch(const contourSet& moving, const contourSet& fixed, double g
     }
     std::vector<commonEdgeCandidate> list;
     commonEdgeCopyCandidates(list, commonEdgeCandidateCapacity);
-    commonEdgeSortCandidates(list);
+    sortByScore(list);
 
     int result = 0;
     if (axis == slideAxisX || axis == slideAxisY) {

@@ -71,6 +71,30 @@ contourSet placedForm(const commonEdgeModule& m, const contourSet& set)
     return plain;
 }
 
+// The sets of a part's outline file, read into the kept ones unless a reuse finds them there; null
+// when the file cannot be read.
+const std::vector<contourSet>* partSets(commonEdgeModule& m, const std::string& path, int reuseSets)
+{
+    auto it = m.loadedFiles.find(path);
+    if (reuseSets != 1 || it == m.loadedFiles.end()) {
+        std::vector<contourSet> sets;
+        if (!profileWorkFileLoad(path, sets)) {
+            m.loadedFiles.erase(path);
+            return nullptr;
+        }
+        it = m.loadedFiles.insert_or_assign(path, std::move(sets)).first;
+    }
+    return &it->second;
+}
+
+// The first set of the angle, within 1e-4; null when there is none.
+const contourSet* setAtAngle(const std::vector<contourSet>& sets, double angle)
+{
+    for (const contourSet& s : sets)
+        if (std::fabs(s.angle - angle) < 1e-4) return &s;
+    return nullptr;
+}
+
 void endFit(commonEdgeModule& m)
 {
     commonEdgeFreeCandidateLists();
@@ -171,16 +195,12 @@ int commonEdgeLoadPartSet(const partToBeNested& part, const partPosnOnSheet& pla
     target = contourSet{};
     if (fileKind != 1) return 0;
     commonEdgeModule& m = commonEdgeState();
-    const std::string path = profileWorkFilePath(std::string(part.type.shortId.data()), ".org");
-    auto it = m.loadedFiles.find(path);
-    if (reuseSets != 1 || it == m.loadedFiles.end()) {
-        std::vector<contourSet> sets;
-        if (!profileWorkFileLoad(path, sets)) return 0;
-        it = m.loadedFiles.insert_or_assign(path, std::move(sets)).first;
-    }
-    const contourSet* found = nullptr;
-    for (const contourSet& s : it->second)
-        if (std::fabs(s.angle - placement.angle) < 1e-4) found = found ? found : &s;
+    const std::string name(part.type.shortId.data());
+    // Both outline files of the part: as drawn, and grown by its offset.
+    const std::vector<contourSet>* drawn = partSets(m, profileWorkFilePath(name, ".org"), reuseSets);
+    const std::vector<contourSet>* grown = partSets(m, profileWorkFilePath(name, ".off"), reuseSets);
+    if (!drawn || !grown) return 0;
+    const contourSet* found = setAtAngle(*drawn, placement.angle);
     if (!found) return 0;
     m.keptMin = {found->box.xmin, found->box.ymin};
     m.keptMax = {found->box.xmax, found->box.ymax};

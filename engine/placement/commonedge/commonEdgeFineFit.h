@@ -29,7 +29,9 @@ int commonEdgeFineFit(partToBeNested& part, partPosnOnSheet (&placement)[2], dou
                       nestParameters& prm);
 
 // The part's drawn outline of the placement angle, its kept min corner moved onto the placement's
-// position. fileKind 1 reads ".org" and ".off"; another kind, whose files no step writes, answers 0.
+// position. fileKind 1 reads ".org" and ".off" (reuseSets 1 keeps files read before); another
+// kind, whose files no step writes, answers 0. 0 as well, with the target empty, when either file
+// cannot be read or the ".org" file holds no outline of the angle.
 int commonEdgeLoadPartSet(const partToBeNested& part, const partPosnOnSheet& placement, contourSet& target,
                           int reuseSets, int fileKind);
 void commonEdgeOrientationCorners(Dpoint2& minCorner, Dpoint2& maxCorner);

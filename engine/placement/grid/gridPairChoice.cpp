@@ -51,15 +51,23 @@ int gridChooseCandidate(std::vector<gridPairCandidate>& candidates)
     return chosen;
 }
 
-int gridChooseByCount(std::vector<gridPairCandidate>& candidates, int minimumQuantity)
+int gridChooseByCount(std::vector<gridPairCandidate>& candidates, int minimumQuantity, gridSingleMeasure single)
 {
-    int chosen = -1, bestCount = 0;
-    double bestArea = 0.0;
+    int largest = 0, largestTurned = 0;
+    for (const gridPairCandidate& c : candidates) {
+        if (c.blockArea >= 1e12) continue;
+        largest = std::max(largest, c.count);
+        largestTurned = std::max(largestTurned, c.countTurned);
+    }
+    const bool turned = largestTurned > largest;
+    const int cap = std::max(minimumQuantity / 2, 0);
+    int chosen = -1, bestCount = std::min(single.count, cap);
+    double bestArea = single.measure;
     for (std::size_t u = 0; u < candidates.size(); ++u) {
         const gridPairCandidate& c = candidates[u];
         if (c.blockArea >= 1e12) continue;
-        const int count = std::min(std::max(c.count, c.countTurned), std::max(minimumQuantity / 2, 0));
-        if (chosen < 0 || count > bestCount || (count == bestCount && c.blockArea < bestArea - 1e-6)) {
+        const int count = std::min(turned ? c.countTurned : c.count, cap);
+        if (count > bestCount || (count == bestCount && c.blockArea < bestArea - 1e-6)) {
             chosen = static_cast<int>(u);
             bestCount = count;
             bestArea = c.blockArea;

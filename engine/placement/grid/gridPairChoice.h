@@ -39,11 +39,19 @@ void gridCountCandidate(gridPairCandidate& c, double width, double height, bool 
 // only when it is really smaller. Marks the chosen flag.
 int gridChooseCandidate(std::vector<gridPairCandidate>& candidates);
 
-// With two parts on one rectangular sheet: the candidate of the most clusters on the sheet
-// either way round, each count capped at half the minimum quantity; ties go to the smaller block,
-// then to the earlier candidate. Candidates that were not built (block area 1e12) take no part;
-// -1 when none was. Marks the chosen flag.
-int gridChooseByCount(std::vector<gridPairCandidate>& candidates, int minimumQuantity);
+// What the part alone gives on the sheet, in the candidates' terms: its count and block area.
+struct gridSingleMeasure {
+    int count = 0;
+    double measure = 1e12;
+};
+
+// With two parts on one rectangular sheet, by clusters on the sheet: the counts with the sheet
+// turned take the place of all counts when their largest is larger; every count, the single
+// one's too, is capped at half the minimum quantity; walking the candidates from the single
+// part, one wins with a higher count, or an equal count and a block smaller by more than 1e-6.
+// Candidates that were not built (block area 1e12) take no part. The chosen index, or -1 when
+// none won (the part stays single). Marks the chosen flag.
+int gridChooseByCount(std::vector<gridPairCandidate>& candidates, int minimumQuantity, gridSingleMeasure single = {});
 
 // Same-angle trials: by count first on a rectangular sheet with two parts, else by area.
 bool gridSameAngleBetter(bool byCount, int count, double area, int bestCount, double bestArea);

@@ -1,5 +1,6 @@
 #include "engine/placement/grid/gridPreparePart.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -224,6 +225,20 @@ int refineAngle(partToBeNested& part, double stepAngle, pairTrials& t, int mode,
     return 1;
 }
 
+// The part alone in the candidates' terms: its grown box repeated over the sheet either way
+// round, two copies to a cluster, and the block two copies take.
+gridSingleMeasure singleOnSheet(const pairTrials& t, const gridSheetFrame& frame)
+{
+    double box[4] = {0, 0, 0, 0};
+    if (!cmapProfilesBox(t.offset, box)) return {};
+    gridPairCandidate one;
+    one.columnStep = one.blockWidth = box[2] - box[0];
+    one.rowStep = one.blockHeight = box[3] - box[1];
+    const int copies = std::max(gridClustersOnFrame(frame.width, frame.height, one),
+                                gridClustersOnFrame(frame.height, frame.width, one));
+    return {copies / 2, 2.0 * one.columnStep * one.rowStep};
+}
+
 } // namespace
 
 double gridBestSameAnglePair(partToBeNested& part, double stepAngle, gridPrepRun& run, bool byCount, double& angle)
@@ -287,7 +302,8 @@ int gridChoosePairing(partToBeNested& part, double stepAngle, gridPrepRun& run)
         sameRecord = *part.cluster;
     }
 
-    const int chosen = byCount ? gridChooseByCount(candidates, part.minQuantity) : gridChooseCandidate(candidates);
+    const int chosen = byCount ? gridChooseByCount(candidates, part.minQuantity, singleOnSheet(t, run.frame))
+                               : gridChooseCandidate(candidates);
     if (chosen < 0) return restore();
     const double chosenArea = candidates[static_cast<std::size_t>(chosen)].blockArea;
     bool sameOrientation = false;
@@ -375,16 +391,28 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
     }
     if (!run.geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return 0;
 
+    // Grown beforehand, the single copies and the circle grid are cut with common punch.
+    auto markCommonPunch = [&] {
+        if (prep.partDistanceType != 1) return;
+        part.commonPunch = 1;
+        part.hasPunchProfiles = 1;
+        part.cluster->commonPunchRequest = 1;
+    };
     gridCircle circle;
-    if (dwgIsCirclePair(drawing, offset, circle) && run.params.partInPartMaps == 0)
+    if (dwgIsCirclePair(drawing, offset, circle) && run.params.partInPartMaps == 0) {
+        markCommonPunch();
         return gridCirclePattern(part, own, run.circleGridType, drawing, offset, circle, run.geometry, run.steps);
-    // The pair search reads the member's own drawing, so a mirror twin is nested as single copies.
+    }
+    // A cluster names its drawing, so a mirror twin's pairs would count as its parent's: a twin is
+    // nested as single copies.
     const bool single =
         part.angles.size() == 1 || std::fabs(stepAngle - 360.0) <= 1e-6 || mirror != 0 || boxCover(drawing) > 0.98;
-    if (single || gridChoosePairing(part, stepAngle, run) == 0)
+    if (single || gridChoosePairing(part, stepAngle, run) == 0) {
+        markCommonPunch();
         return partPrepareOffsetProfiles(part, drawing, stepAngle, distance, flag, own, run.geometry, run.steps) == 1
                    ? part.prepared
                    : 0;
+    }
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/placement/place/placeClusterMembers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -49,9 +50,8 @@ const nestDrawing* memberDrawing(placeWorker& worker, std::string_view name)
     return found->second.get();
 }
 
-} // namespace
-
-bool clusterMemberBox(const nestDrawing& drawing, bool mirrored, partPosnOnSheet& placement)
+// The box of the drawing, mirrored first when asked, turned by the angle.
+bool turnedBox(const nestDrawing& drawing, bool mirrored, double angle, double box[4])
 {
     std::unique_ptr<nestDrawing> mirror;
     const nestDrawing* source = &drawing;
@@ -60,12 +60,43 @@ bool clusterMemberBox(const nestDrawing& drawing, bool mirrored, partPosnOnSheet
         cmapMirrorDrawing(drawing, *mirror);
         source = mirror.get();
     }
-    double box[4] = {0.0, 0.0, 0.0, 0.0};
-    if (!cmapProfilesBox(*cmapRotateDrawing(*source, placement.angle), box)) return false;
+    return cmapProfilesBox(*cmapRotateDrawing(*source, angle), box) != 0;
+}
+
+void takeBox(const double box[4], partPosnOnSheet& placement)
+{
     placement.x = placement.refX + box[0];
     placement.y = placement.refY + box[1];
     placement.boxLength = box[2] - box[0];
     placement.boxWidth = box[3] - box[1];
+}
+
+// clusterMemberBox through the worker's boxes: a cluster's copies repeat a few angles, and
+// turning the drawing again for every copy cost more than all the rest of its store.
+bool keptMemberBox(placeWorker& worker, const nestDrawing& drawing, bool mirrored, partPosnOnSheet& placement)
+{
+    auto same = [&](const placeWorker::memberBox& kept) {
+        return kept.drawing == &drawing && kept.mirrored == mirrored && kept.angle == placement.angle;
+    };
+    auto kept = std::find_if(worker.memberBoxes.begin(), worker.memberBoxes.end(), same);
+    if (kept == worker.memberBoxes.end()) {
+        placeWorker::memberBox made{&drawing, mirrored, placement.angle, false, {0.0, 0.0, 0.0, 0.0}};
+        made.made = turnedBox(drawing, mirrored, placement.angle, made.box);
+        if (worker.memberBoxes.size() >= 16) worker.memberBoxes.erase(worker.memberBoxes.begin());
+        worker.memberBoxes.push_back(made);
+        kept = worker.memberBoxes.end() - 1;
+    }
+    if (kept->made) takeBox(kept->box, placement);
+    return kept->made;
+}
+
+} // namespace
+
+bool clusterMemberBox(const nestDrawing& drawing, bool mirrored, partPosnOnSheet& placement)
+{
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!turnedBox(drawing, mirrored, placement.angle, box)) return false;
+    takeBox(box, placement);
     return true;
 }
 
@@ -150,7 +181,7 @@ int placeClusterElements(placeWorker& worker, const partToBeNested& clusterPart,
         }
         // The copy's own box at its angle; without its drawing it keeps the cluster's, moved.
         if (const nestDrawing* drawing = memberDrawing(worker, type.name.data()))
-            clusterMemberBox(*drawing, mirrored, stored);
+            keptMemberBox(worker, *drawing, mirrored, stored);
         placeAppendPartRecord(worker, result, stored, type, firstOfMember ? 0 : 1);
         if (!reportCopy(worker, params, result)) return 0;
     }

@@ -54,6 +54,9 @@ bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bo
         columns = cluster->columnStepCells;
         rows = cluster->rowStepCells;
     } else if (cluster && cluster->columnStep > 0.0 && cluster->rowStep > 0.0) {
+        // A step shorter than a cell would put the next copy in the cell of the one before: in
+        // the exact modes, which step by the length, every copy would land on one spot.
+        if (cluster->columnStep < cellSize - 1e-6 || cluster->rowStep < cellSize - 1e-6) return false;
         columns = stepCells(cluster->columnStep, cellSize);
         rows = stepCells(cluster->rowStep, cellSize);
     } else {

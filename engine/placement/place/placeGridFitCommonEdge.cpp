@@ -108,12 +108,16 @@ int gridFitPlaceCommonEdge(placeCall& call)
         // earlier pattern.
         int index = 0, rf = 0, cf = 0;
         {
+            // The whole window: a pattern's stamps reach a row past its copies, so a first copy
+            // held to the nest extent would find no room above a pattern that reaches it.
             placeCorner first = windowFirst, last = windowLast;
-            int rowLimit = call.rowLimit, counted = placed;
+            int rowLimit = windowLast.row, counted = placed;
             worker.sheetOriginX = edgeMap.originX;
             worker.sheetOriginY = edgeMap.originY;
             worker.sheetRefX = edgeMap.refX;
             worker.sheetRefY = edgeMap.refY;
+            const gridFewRowsRefinement refinement(params,
+                                                   gridFewRowsCount(call.result, part, work.cmap->rows, placed));
             const int found = placeSearchOrientations(worker, work, part, rectangles.entries, params, first, last,
                                                       rowLimit, call.result.rowExtent, counted, &index, &rf, &cf);
             if (worker.stopRequested) return 1; // the run stops without reading the count
@@ -126,12 +130,22 @@ int gridFitPlaceCommonEdge(placeCall& call)
         const placeEntry& o = *tried;
         const cellMap& map = o.cmap();
         const std::uint16_t* order = o.rowOrder.empty() ? nullptr : o.rowOrder.data();
-        // The first copy takes the column its true shape fits at in that row.
+        // The first copy takes the column its true shape fits at in that row. When that lies well
+        // right of the rectangle's, what stands in the way in this row is passed a gap's rows
+        // higher, where the copy is taken when it fits there.
         {
-            int failing = 0, at = 0;
-            if (!cmapFindFitInRowsOrdered(*tested.cmap, map, order, &failing, rf, cf, windowLast.column,
-                                          params.nestExtent, windowLast.row, &at))
-                break;
+            auto fitFrom = [&](int row, int* at) {
+                int failing = 0;
+                return cmapFindFitInRowsOrdered(*tested.cmap, map, order, &failing, row, cf, windowLast.column,
+                                                params.nestExtent, windowLast.row, at) != 0;
+            };
+            int at = 0, raised = 0;
+            if (!fitFrom(rf, &at)) break;
+            const int gapRows = static_cast<int>(std::ceil((params.clearance + params.cutterDiameter) / k - 1e-9));
+            if (at > cf + gapRows + 1 && rf > 1 && fitFrom(rf + gapRows, &raised)) {
+                rf += gapRows;
+                at = raised;
+            }
             cf = at;
         }
         gridPitches pitch;
@@ -253,7 +267,6 @@ int gridFitPlaceCommonEdge(placeCall& call)
         }
         if (!stamps.flush()) return failed();
         if (nodes.empty() || storedInCycle == 0) break;
-        call.rowLimit = std::min(params.nestExtent + 1, static_cast<int>(windowLast.row));
     }
     *call.placedCount = placed;
     return 1;

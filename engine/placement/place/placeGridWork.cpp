@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/profiles/cellmap/cellMapFit.h"
+#include "engine/profiles/pair/cmapGridPitches.h"
 
 namespace zorafit {
 
@@ -60,8 +61,7 @@ bool stampRun::flush()
     const int rows = std::min(rows_, work_.rows - row_ + 1);
     const int columns = std::min(last_ - first_ + columns_, work_.columns - first_ + 1);
     if (rows < 1 || columns < 1) return true;
-    cellMapPtr stamp = fullRectangle(rows, columns);
-    return stamp && cmapMarkPlacedPart(work_, *stamp, row_, first_) == 1;
+    return cmapMarkRectangle(work_, row_, first_, rows, columns) == 1;
 }
 
 bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
@@ -117,14 +117,55 @@ bool markWorkRectangle(placeWorker& worker, const cellMap& part, int row, int co
     const int rows = std::min(static_cast<int>(part.rows), work->rows - row + 1);
     const int columns = std::min(static_cast<int>(part.columns), work->columns - column + 1);
     if (rows < 1 || columns < 1) return true;
-    cellMapPtr stamp = fullRectangle(rows, columns);
-    return stamp && cmapMarkPlacedPart(*work, *stamp, row, column) == 1;
+    return cmapMarkRectangle(*work, row, column, rows, columns) == 1;
 }
 
 void placeReleaseWorkArea(placeWorker& worker)
 {
     worker.gridWorkArea = angularCmap{};
     worker.gridWorkSheet = nullptr;
+}
+
+int gridFewRowsCount(const placeSheetResult& result, const partToBeNested& part, int rows, int placed)
+{
+    if (result.parts.empty() || part.stillToNest - placed < 2) return 0;
+    return static_cast<int>(std::trunc((rows + 1) * 0.2));
+}
+
+bool gridPitchesOfLoadedMaps(partToBeNested& part, const std::vector<placeEntry>& records, const placeParams& params)
+{
+    if (part.fitType != 3 || part.commonEdge != 0 || records.empty()) return false;
+    if (params.exactDistance != 0 && !params.partInPart) return false;
+    const partClusterInfo* cluster = part.cluster.get();
+    if (cluster && (cluster->columnStepCells != 0 || cluster->rowStepCells != 0)) return false;
+    angularCmap first;
+    angularCmapCopyHeader(records.front().header, first);
+    first.cmap = cellMapHolder(cmapCopyTo(records.front().cmap(), cmapKind::working));
+    if (!first.cmap) return false;
+    if (cluster && cluster->kind == 12) return cmapGridPitchesPair(part, first, params.nestingAngle) == 1;
+    return cmapGridPitchesSingle(part, first, params.nestingAngle) == 1;
+}
+
+gridFewRowsRefinement::gridFewRowsRefinement(placeParams& params, int count)
+    : params_(params), weight_(params.fewRowsAboveWeight), hook_(runHooksCurrent().slots[runHookFewRowsAbove])
+{
+    setHook(runHookRoutine::fewRowsAboveSearch);
+    params.fewRowsAboveWeight = 0.5;
+    params.fewRowsAbove = count;
+}
+
+gridFewRowsRefinement::~gridFewRowsRefinement()
+{
+    params_.fewRowsAboveWeight = weight_;
+    setHook(hook_);
+}
+
+void gridFewRowsRefinement::setHook(runHookRoutine routine)
+{
+    if (runHooksCurrent().slots[runHookFewRowsAbove] == routine) return;
+    runHookTable table = runHooksCurrent();
+    table.slots[runHookFewRowsAbove] = routine;
+    runHooksInstall(table);
 }
 
 } // namespace zorafit

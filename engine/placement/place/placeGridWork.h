@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeWorker.h"
 
 namespace zorafit {
@@ -64,5 +65,34 @@ bool markWorkRectangle(placeWorker& worker, const cellMap& part, int row, int co
 
 // Releases the grid working map of the sheet, at the start of every sheet.
 void placeReleaseWorkArea(placeWorker& worker);
+
+// How many rows above the found one a pattern's first copy may be taken nearer the first column:
+// none on a sheet that holds no copy yet or with fewer than two copies to go (the part's count
+// less those placed so far), else a fifth of the searched map's rows and one more.
+int gridFewRowsCount(const placeSheetResult& result, const partToBeNested& part, int rows, int placed = 0);
+
+// A grid part whose preparation left its cell steps at zero takes them from its first loaded map
+// (a kind-12 pair at its preset pair pitch): only with the plain raster distances, that is without
+// common edges and, unless part-hole maps are in use, without the exact distance. True when the
+// steps were measured.
+bool gridPitchesOfLoadedMaps(partToBeNested& part, const std::vector<placeEntry>& records, const placeParams& params);
+
+// The few-rows-above refinement for a pattern's first-copy search: installed with weight 0.5 and
+// the given count while the value lives; the refinement hook and the weight are put back after,
+// the count stays for later searches.
+class gridFewRowsRefinement {
+public:
+    gridFewRowsRefinement(placeParams& params, int count);
+    ~gridFewRowsRefinement();
+    gridFewRowsRefinement(const gridFewRowsRefinement&) = delete;
+    gridFewRowsRefinement& operator=(const gridFewRowsRefinement&) = delete;
+
+private:
+    static void setHook(runHookRoutine routine);
+
+    placeParams& params_;
+    double weight_;
+    runHookRoutine hook_;
+};
 
 } // namespace zorafit

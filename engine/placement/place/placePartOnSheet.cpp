@@ -490,6 +490,7 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
         }
     }
     if (records.empty()) return 1;
+    gridPitchesOfLoadedMaps(part, records, params);
 
     const cellMap& sheetMap = *sheetRecord.cmap;
     placeCorner first{sheetRecord.windowFirstRow, sheetRecord.windowFirstColumn};

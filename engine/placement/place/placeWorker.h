@@ -289,6 +289,15 @@ public:
     const cellMap* gridWorkSheet = nullptr;
     // The drawings of cluster members fetched for the boxes of their copies, by member name.
     std::map<std::string, std::unique_ptr<nestDrawing>> memberDrawings;
+    // The boxes of those drawings at the angles their copies were stored at (a few per cluster).
+    struct memberBox {
+        const nestDrawing* drawing = nullptr;
+        bool mirrored = false;
+        double angle = 0.0;
+        bool made = false;
+        double box[4] = {0.0, 0.0, 0.0, 0.0};
+    };
+    std::vector<memberBox> memberBoxes;
 
     placeModules& module();
     // Forgets every decoded map and member drawing (a part prepared again, another run).
@@ -296,6 +305,7 @@ public:
     {
         decoded_.clear();
         memberDrawings.clear();
+        memberBoxes.clear();
     }
     placeDecodedFile* decodedFile(const std::string& path);
     placeDecodedFile& decodedSlot(const std::string& path) { return decoded_[path]; }

@@ -179,7 +179,9 @@ int prlgmSearchLattice(const prlgmSearchInput& in, prlgmBest& best)
     const prlgmBest before = best;
     const double factor = before.cellSize > 0.0 ? before.cellSize / in.cellSize : 1.0;
     const prlgmCell nearRow = scaled(before.row, factor), nearColumn = scaled(before.column, factor);
-    const int reach = static_cast<int>(std::ceil(factor)) + 2;
+    // A coarse vector is rounded to its cells: within three of them, the finer cells can still
+    // find the lattice that the rounding hid.
+    const int reach = 3 * static_cast<int>(std::ceil(factor)) + 2;
     prlgmCell previous{-1, -1};
     for (double r = in.ratioFrom; r <= in.ratioTo + 1e-9; r += in.ratioStep) {
         prlgmCell partner = prlgmPlacePartner(*in.part, *in.turned, static_cast<int>(in.part->columns * (r - 1.0)));

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/nestError.h"
+#include "engine/base/nestMessageIds.h"
 #include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/geomExtents.h"
@@ -139,6 +141,14 @@ pairLayout latticeLayout(const nestDrawing& outline, double separation, const pr
     return l;
 }
 
+// A part that gives no lattice is reported under its name, so that a batch job says why it
+// wrote no grid.
+int noLattice(const std::string& name)
+{
+    nestReportMessage(nestMsgPartAnalysis, nestSeverity::error, nestOutput::shown, name);
+    return -1;
+}
+
 } // namespace
 
 int prlgmSolveGrid(const char* name, double separation, double cellSize, prlgmResult& out)
@@ -148,7 +158,7 @@ int prlgmSolveGrid(const char* name, double separation, double cellSize, prlgmRe
     if (dwgFetchDrawing(asked, dwgFetchPart, drawing) != 1 || !drawing) return 0;
     std::unique_ptr<nestDrawing> outline = outlineOf(*drawing);
     drawing.reset();
-    if (outline->count == 0) return -1;
+    if (outline->count == 0) return noLattice(asked);
     if (separation < 0.0) separation = 0.0;
     const nestPartProfile& first = *outline->at(0);
     const double area = std::fabs(geomProfileArea(*first.entities, 1));
@@ -160,7 +170,7 @@ int prlgmSolveGrid(const char* name, double separation, double cellSize, prlgmRe
         prlgmBest best;
         const double coarse = 2.0 * cellSize;
         for (int a = 0; a < 180; a += 10) searchAt(*outline, separation, area, a, coarse, 1.1, 1.9, 0.2, 0, best);
-        if (best.utilisation <= 0.0) return -1;
+        if (best.utilisation <= 0.0) return noLattice(asked);
         const double around = best.angle, ratio = best.ratio;
         for (double a = around - 9.0; a < around + 10.0; a += 2.0)
             searchAt(*outline, separation, area, a, coarse, ratio - 0.1, ratio + 0.1, 0.1, 1, best);

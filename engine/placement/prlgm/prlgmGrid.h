@@ -15,7 +15,8 @@ struct prlgmResult {
 };
 
 // 1 with the grid of the named part at the cell size; 0 when its drawing cannot be had (the fetch
-// has reported it); -1 when no lattice could be searched (a map could not be made, reported).
+// has reported it); -1 when the drawing has no outer outline or no lattice could be searched
+// (reported as 607 under the part's name).
 // The first part keeps its drawn angle, the second is turned by 180 degrees about the drawing
 // origin; the first's grown outline has its lower-left corner at minus the separation.
 int prlgmSolveGrid(const char* name, double separation, double cellSize, prlgmResult& out);

@@ -92,7 +92,8 @@ int cmapFindFitInRowsFailing(const cellMap& sheetMap, const cellMap& partMap, co
 namespace {
 
 // Calls cells(sheetRow, first, length) for every part run placed at (row, column), clipped to the target.
-template <class Cells> void forPlacedCells(cellMap& target, const cellMap& part, int row, int column, bool gaps, Cells cells)
+template <class Cells>
+void forPlacedCells(cellMap& target, const cellMap& part, int row, int column, bool gaps, Cells cells)
 {
     int columns = target.columns;
     for (int i = 0; i < part.rows; ++i) {
@@ -112,15 +113,97 @@ template <class Cells> void forPlacedCells(cellMap& target, const cellMap& part,
     }
 }
 
+// Takes the cells low..high (within 1..columns) from a row's free runs. A copy placed on free
+// cells takes them from one free run: from one end, the whole run or its middle, done in place;
+// a range over several runs or gaps goes the general way.
+// Splits run i of the row around low..high, which lies inside it; a full row stays unchanged, as
+// in the general removal.
+void splitRun(cellMapRow& row, int i, int low, int high)
+{
+    const int count = row.runCount;
+    if (!row.runs.itemAt(count)) return;
+    const int first = row.runs[i].first, end = first + row.runs[i].length - 1;
+    for (int k = count; k > i + 1; --k) row.runs[k] = row.runs[k - 1];
+    row.runs[i].length = static_cast<std::uint16_t>(low - first);
+    row.runs[i + 1] = {static_cast<std::uint16_t>(high + 1), static_cast<std::uint16_t>(end - high)};
+    row.runCount = static_cast<std::uint16_t>(count + 1);
+}
+
+void eraseRun(cellMapRow& row, int i)
+{
+    const int count = row.runCount;
+    for (int k = i; k + 1 < count; ++k) row.runs[k] = row.runs[k + 1];
+    row.runCount = static_cast<std::uint16_t>(count - 1);
+}
+
+inline void takeCells(cellMapRow& row, int columns, int low, int high)
+{
+    const int count = row.runCount;
+    if (count > 0) {
+        cellRun* runs = &row.runs[0];
+        int i = 0; // the last run starting at or before low
+        for (int hi = count - 1; i < hi;) {
+            const int middle = i + (hi - i + 1) / 2;
+            if (runs[middle].first <= low) i = middle;
+            else hi = middle - 1;
+        }
+        const int first = runs[i].first, end = first + runs[i].length - 1;
+        if (first <= low && high <= end) {
+            if (first == low && high < end) {
+                runs[i] = {static_cast<std::uint16_t>(high + 1), static_cast<std::uint16_t>(end - high)};
+            } else if (first < low && high == end) {
+                runs[i].length = static_cast<std::uint16_t>(low - first);
+            } else if (first < low) {
+                splitRun(row, i, low, high);
+            } else {
+                eraseRun(row, i);
+            }
+            return;
+        }
+    }
+    cmapRowRemoveCells(row, columns, low, high - low + 1, 1, 0);
+}
+
+void recountLongest(cellMapRow& row)
+{
+    int longest = 0;
+    for (int k = 0; k < row.runCount; ++k) longest = std::max<int>(longest, row.runs[k].length);
+    row.longestRun = static_cast<std::uint16_t>(longest);
+}
+
 } // namespace
 
 int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column)
 {
     if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
-    int columns = sheetMap.columns;
-    forPlacedCells(sheetMap, partMap, row, column, false, [columns](cellMapRow& target, int first, int length) {
-        cmapRowRemoveCells(target, columns, first, length, 1, 0);
-    });
+    const int columns = sheetMap.columns;
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + partMap.rows - 1, static_cast<int>(sheetMap.rows));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const cellMapRow& partRow = partMap.row(r - row);
+        cellMapRow& target = sheetMap.row(r - 1);
+        for (int k = 0; k < partRow.runCount; ++k) {
+            const cellRun& run = partRow.runs[k];
+            const int low = std::max(column + run.first - 1, 1);
+            const int high = std::min(column + run.first + run.length - 2, columns);
+            if (high >= low) takeCells(target, columns, low, high);
+        }
+        recountLongest(target);
+    }
+    NEST_INVARIANT(cmapInvariantsHold(sheetMap));
+    return 1;
+}
+
+int cmapMarkRectangle(cellMap& sheetMap, int row, int column, int rows, int columns)
+{
+    if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
+    const int sheetColumns = sheetMap.columns;
+    const int low = std::max(column, 1), high = std::min(column + columns - 1, sheetColumns);
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + rows - 1, static_cast<int>(sheetMap.rows));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        cellMapRow& target = sheetMap.row(r - 1);
+        if (high >= low) takeCells(target, sheetColumns, low, high);
+        recountLongest(target);
+    }
     NEST_INVARIANT(cmapInvariantsHold(sheetMap));
     return 1;
 }

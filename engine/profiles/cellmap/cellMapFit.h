@@ -25,6 +25,9 @@ int cmapFindFitInRowsFailing(const cellMap& sheetMap, const cellMap& partMap, co
                              int* failingPosition);
 // Removes the part's cells from the sheet's free runs at (row, column); 0 beyond the position limit.
 int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column);
+// Marks what the map of a full rectangle of rows by columns cells marks at (row, column), without
+// making the map.
+int cmapMarkRectangle(cellMap& sheetMap, int row, int column, int rows, int columns);
 // Adds the empty cells between a part row's runs to the target's runs at (row, column).
 int cmapAddPartGaps(cellMap& targetMap, const cellMap& partMap, int row, int column);
 // The order in which a part map's rows are tried: the fullest row first, then the ends, then

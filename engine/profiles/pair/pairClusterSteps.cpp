@@ -26,14 +26,12 @@ bool pairClusterSteps::findBestPairAngle(partToBeNested& part, const nestDrawing
     return geometry_ && cluFindBestPairAngle(part, pairDrawing, params_, *geometry_, *this) == 1;
 }
 
-bool pairClusterSteps::choosePairAngle(partToBeNested& part, double& angle)
+bool pairClusterSteps::choosePairAngle(partToBeNested& part, const nestDrawing& member, double& angle)
 {
     prepPairAngleChoice choice;
-    // Without the member's drawing only the list decides; no half-turn pair leaves the first
-    // list angle to the caller.
-    if (prepChoosePairAngles(part, false, nullptr, choice) != 1) return false;
-    if (choice.found != 1 && part.angles.size() != 1) return false;
-    angle = choice.first;
+    if (prepChoosePairAngles(part, false, &member, choice) != 1) return false;
+    // The first of a half-turn pair, else the single angle the member sits best at.
+    angle = choice.found == 1 ? choice.first : choice.single;
     return true;
 }
 

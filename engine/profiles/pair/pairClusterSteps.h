@@ -28,7 +28,7 @@ public:
     // multiple of 90 took the part over.
     bool findBestPairAngle(partToBeNested& part, const nestDrawing& pairDrawing) override;
     // The first of a half-turn pair of list angles, or the one list angle.
-    bool choosePairAngle(partToBeNested& part, double& angle) override;
+    bool choosePairAngle(partToBeNested& part, const nestDrawing& member, double& angle) override;
 
 private:
     const cmapPrepParams& params_;

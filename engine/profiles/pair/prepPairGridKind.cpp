@@ -49,7 +49,7 @@ prepPairGridResult prepPairGridKind(partToBeNested& part, const cmapAnalysisPara
     if (grouping && nestParams().SinglePartGridParams == 0) {
         double distance = 0.0;
         int flag = 1;
-        prepMemberOffset(part, run, distance, flag);
+        prepMemberOffset(part, run, drawing, distance, flag);
         if (partPrepareOffsetProfiles(part, drawing, part.stepAngle, distance, flag, params, geometry, steps))
             return prepPairGridResult::single;
     }

@@ -1,5 +1,7 @@
 #include "engine/profiles/pair/prepPairSearch.h"
 
+#include <cmath>
+
 #include "engine/profiles/cellmap/cmapPairSteps.h"
 #include "engine/profiles/pair/cmapInterlockPair.h"
 
@@ -7,20 +9,38 @@ namespace zorafit {
 
 namespace {
 
-// Stacked or side by side in both orders: the best-filled pair, the squarer box on a tie.
-bool bestAligned(bool stacked, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
-                 const prepPairOrders& orders, bool& found, prepPairPlacement& best)
+// Two measures within this of each other count as equal.
+constexpr double measureTolerance = 1e-6;
+
+// Order 1 replaces order 0 only when it is better by the tolerance: for kind 3 by the ratio
+// when the utilisations agree, else by the utilisation; other kinds by the utilisation alone.
+bool secondOrderWins(bool byRatio, const prepPairPlacement& zero, const prepPairPlacement& one)
+{
+    if (byRatio && std::fabs(one.utilisation - zero.utilisation) <= measureTolerance)
+        return one.ratio - zero.ratio >= measureTolerance;
+    return one.utilisation - zero.utilisation >= measureTolerance;
+}
+
+// Kind 3: the side-by-side pair replaces the stacked one when it fills its box better, or as
+// well with a squarer box; a full tie stays stacked.
+bool besideWins(const prepPairPlacement& stacked, const prepPairPlacement& beside)
+{
+    if (std::fabs(beside.utilisation - stacked.utilisation) > measureTolerance)
+        return beside.utilisation > stacked.utilisation;
+    return beside.ratio - stacked.ratio > measureTolerance;
+}
+
+// Stacked or side by side in both orders: the order chosen as above.
+bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap& second,
+                 const prepPairSearchValues& values, const prepPairOrders& orders, prepPairPlacement& best)
 {
     bool each[2] = {false, false};
     prepPairPlacement pairs[2];
     prepPairOrderPlacements(stacked, first, second, values, orders, each, pairs);
+    bool found = false;
     for (int order = 0; order < 2; ++order) {
-        if (!each[order]) continue;
-        const prepPairPlacement& fit = pairs[order];
-        if (found &&
-            !(fit.utilisation > best.utilisation || (fit.utilisation == best.utilisation && fit.ratio > best.ratio)))
-            continue;
-        best = fit;
+        if (!each[order] || (found && !secondOrderWins(byRatio, best, pairs[order]))) continue;
+        best = pairs[order];
         found = true;
     }
     return found;
@@ -64,15 +84,19 @@ void prepPairOrderPlacements(bool stacked, const cellMap& first, const cellMap& 
 int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
                    const prepPairOrders& orders, prepPairPlacement& placement, int* pairPitch)
 {
-    bool found = false;
     switch (kind) {
     case 1:
-        return bestAligned(true, first, second, values, orders, found, placement) ? 1 : 0;
+        return bestAligned(true, false, first, second, values, orders, placement) ? 1 : 0;
     case 2:
-        return bestAligned(false, first, second, values, orders, found, placement) ? 2 : 0;
-    case 3:
-        bestAligned(true, first, second, values, orders, found, placement);
-        return bestAligned(false, first, second, values, orders, found, placement) ? 3 : 0;
+        return bestAligned(false, false, first, second, values, orders, placement) ? 2 : 0;
+    case 3: {
+        prepPairPlacement stacked, beside;
+        bool up = bestAligned(true, true, first, second, values, orders, stacked);
+        bool across = bestAligned(false, true, first, second, values, orders, beside);
+        if (!up && !across) return 0;
+        placement = up && !(across && besideWins(stacked, beside)) ? stacked : beside;
+        return 3;
+    }
     case 12: {
         cmapInterlock pair;
         if (cmapFindInterlockPair(first, second, pair)) {
@@ -82,7 +106,7 @@ int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const 
             if (pairPitch) *pairPitch = pair.pairPitch;
             return 12;
         }
-        return bestAligned(true, first, second, values, orders, found, placement) ? 1 : 0;
+        return bestAligned(true, false, first, second, values, orders, placement) ? 1 : 0;
     }
     default:
         return 0;

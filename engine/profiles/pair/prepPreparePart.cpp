@@ -128,7 +128,7 @@ bool grownPair(const partToBeNested& part, const cmapPrepParams& run, const nest
 {
     double distance = 0.0;
     int flag = 1;
-    prepMemberOffset(part, run, distance, flag);
+    prepMemberOffset(part, run, pair, distance, flag);
     if (run.partDistanceType == 1) distance = 0.0;
     return geometry.offsetPartDrawing(pair, distance, flag, grown) && grown.count > 0;
 }
@@ -143,7 +143,7 @@ void keepPairEdges(partToBeNested& part, const cmapPrepParams& run, const nestDr
     if (run.commonEdge == 0 || part.commonEdge != 1 || !element) return;
     double distance = 0.0;
     int flag = 1;
-    prepMemberOffset(part, run, distance, flag);
+    prepMemberOffset(part, run, drawing, distance, flag);
     prepPairCommonEdges(drawing, *element, 2.0 * distance, nestParams().MinComnEdgeLength, cluster.commonEdges);
 }
 
@@ -302,7 +302,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
                 bool measured = part.fitType != 3 || (pair && measureBlock(part, run, *pair, true, geometry, steps));
                 // An overlapping pair nested with common punch has punch profiles of its own.
                 if (built == 7 && run.partDistanceType == 1) part.hasPunchProfiles = 1;
-                part.prepared = prepPreparePairCluster(part, params, services, geometry);
+                part.prepared = prepPreparePairCluster(part, params, services, geometry, false);
                 return measured ? part.prepared : 0;
             }
             if (!pair || !measureBlock(part, run, *pair, false, geometry, steps)) {

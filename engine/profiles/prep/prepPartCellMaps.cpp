@@ -10,6 +10,7 @@
 #include "engine/profiles/parts/gridClusterQuantities.h"
 #include "engine/profiles/prep/cluGridCluster.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 
@@ -118,8 +119,12 @@ int prepBuildPartCellMaps(partToBeNested& part, const cmapAnalysisParams& params
 
     if (writeFiles == 1) {
         cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
-        analysed.prep.orientation.stepAngle = 90.0;
-        analysed.prep.orientation.ownAngles.clear();
+        // The copies stand at their own angles, so the maps turn by quarters; a block measured at
+        // its best angle is mapped at that angle.
+        if (!takenOver) {
+            analysed.prep.orientation.stepAngle = 90.0;
+            analysed.prep.orientation.ownAngles.clear();
+        }
         // With part-distance type 1 the drawing comes grown: it is not grown again.
         analysed.prep.preOffset = params.prep.partDistanceType == 1 && params.prep.commonPunch == 1 ? 1 : 0;
         part.prepared = writeClusterWorkFiles(analysed, part, *clusterDrawing, params, geometry, 1);
@@ -140,7 +145,7 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
 
     double angle = 0.0;
     if (part.angles.size() > 1) {
-        if (!steps.choosePairAngle(part, angle)) angle = part.angles.front();
+        if (!steps.choosePairAngle(part, drawing, angle)) angle = part.angles.front();
     } else if (part.angles.size() == 1) {
         angle = part.angles.front();
     }
@@ -175,7 +180,7 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
 }
 
 int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
-                           cmapPrepGeometry& geometry)
+                           cmapPrepGeometry& geometry, bool quarterTurns)
 {
     if (!part.cluster) return 0;
     partClusterInfo& cluster = *part.cluster;
@@ -184,12 +189,7 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     std::string member(element->nameView());
     nestDrawing drawing(100, 15000);
     // The fetch reports its own failure.
-    if (!services.fetchDrawing(member, drawing)) return 0;
-    if (part.type.mirrorOption != 0 && part.type.mirrorOption != 4) {
-        nestDrawing mirror(100, 15000);
-        services.mirrorDrawing(drawing, mirror);
-        drawing = std::move(mirror);
-    }
+    if (!prepMemberDrawing(part, member, services, drawing)) return 0;
 
     bool pairKind = cluster.kind == 10;
     int copies = pairKind ? std::min(element->positionCount(), 2) : element->positionCount();
@@ -215,8 +215,10 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
         run.prep.commonPunch = 1;
         prmSetCommonPunchFlag(1);
     }
-    analysed.prep.orientation.stepAngle = 90.0;
-    analysed.prep.orientation.ownAngles.clear();
+    if (quarterTurns) {
+        analysed.prep.orientation.stepAngle = 90.0;
+        analysed.prep.orientation.ownAngles.clear();
+    }
     bool plain = run.prep.commonPunch
                      ? (part.commonPunch == 1 || cluster.commonPunchRequest == 1) && part.hasPunchProfiles == 1
                      : run.prep.commonEdge && part.commonEdge == 1;
@@ -238,35 +240,74 @@ clusterElement* prepOnlyElement(partToBeNested& part)
     return element;
 }
 
-void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag)
+double prepOwnCutter(const nestDrawing& drawing, const cmapPrepParams& run)
+{
+    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
+    return first && first->offset >= -1e-4 ? first->offset - run.clearance / 2.0 : -1.0;
+}
+
+void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing,
+                      double& distance, int& flag)
 {
     distance = run.partOffset;
     flag = 1;
     if (run.commonPunch) {
-        bool own = part.commonPunch == 1 || (part.cluster && part.cluster->commonPunchRequest == 1);
-        distance = own ? 0.0 : run.clearance / 2.0;
+        // Only a part whose own punch profiles make its outline is left as drawn.
+        bool own = (part.commonPunch == 1 || (part.cluster && part.cluster->commonPunchRequest == 1)) &&
+                   part.hasPunchProfiles == 1;
+        if (own) distance = 0.0;
         flag = own ? 0 : 1;
     } else if (run.commonEdge) {
-        distance = commonEdgeOffset(part, run);
+        const double m = prepOwnCutter(drawing, run);
         flag = 0;
+        // A pair cut on its common edges keeps the run's other parts' half gap, so that its copies
+        // lie one cutting gap apart as they lie from their neighbours.
+        if (part.commonEdge == 1 && part.fitType == 3) distance = m < 0.0 ? run.cutterDiameter / 2.0 : m / 2.0;
+        else if (part.fitType == 3) distance = m < 0.0 ? run.partOffset : run.clearance / 2.0 + m;
+        else distance = m < 0.0 ? commonEdgeOffset(part, run) : 1.5 * m + run.clearance;
     }
+}
+
+bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cmapAnalysisServices& services,
+                       nestDrawing& drawing)
+{
+    if (!services.fetchDrawing(member, drawing)) return false;
+    if (part.type.mirrorOption != 0 && part.type.mirrorOption != 4) {
+        nestDrawing mirror(drawing.pageSize(), drawing.capacity());
+        services.mirrorDrawing(drawing, mirror);
+        drawing = std::move(mirror);
+    }
+    cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
+    services.takeDrawingFlags(drawing, analysed);
+    return true;
 }
 
 bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
                         cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
                         nestDrawing& offset)
 {
-    if (!services.fetchDrawing(member, drawing)) return false;
+    if (!prepMemberDrawing(part, member, services, drawing)) return false;
     double distance = 0.0;
     int flag = 1;
-    prepMemberOffset(part, run, distance, flag);
-    if (part.leadInOffsetFlag == 1)
-        for (int p = 0; p < drawing.count; ++p) {
-            nestPartProfile* profile = drawing.at(p);
-            if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
-                profile->offset = part.leadInOffsetDistance;
-        }
-    if (!geometry.offsetPartDrawing(drawing, distance, flag, offset) || offset.count == 0) return false;
+    prepMemberOffset(part, run, drawing, distance, flag);
+    const double lead = part.leadInOffsetFlag == 1 ? part.leadInOffsetDistance : -1.0;
+    bool grown = false;
+    if (run.partDistanceType == 1) {
+        // Distances are kept between grown outlines: the copies' maps come from the outline the
+        // drawing is grown to, as the single copies' do.
+        std::unique_ptr<nestDrawing> banded = cmapCopyDrawing(drawing);
+        if (!banded || !cmapPreOffsetDrawing(*banded, run.clearance / 2.0, distance, lead, geometry)) return false;
+        grown = geometry.offsetPartDrawing(*banded, 0.0, 1, offset);
+    } else {
+        if (lead >= -1e-4)
+            for (int p = 0; p < drawing.count; ++p) {
+                nestPartProfile* profile = drawing.at(p);
+                if (profile && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
+                    profile->offset = lead;
+            }
+        grown = geometry.offsetPartDrawing(drawing, distance, flag, offset);
+    }
+    if (!grown || offset.count == 0) return false;
     dwgDropDegenerateEntities(offset);
     return true;
 }

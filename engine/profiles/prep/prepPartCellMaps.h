@@ -32,9 +32,10 @@ public:
     {
         return false;
     }
-    // Several list angles: the angle of a single element (the first of a half-turn pair); false
-    // when nothing is chosen, and the first list angle is used.
-    virtual bool choosePairAngle(partToBeNested&, double& /*angle*/) { return false; }
+    // Several list angles: the angle of a single element (the first of a half-turn pair, else
+    // the list angle the member's drawing sits best at); false when nothing is chosen, and the
+    // first list angle is used.
+    virtual bool choosePairAngle(partToBeNested&, const nestDrawing& /*member*/, double& /*angle*/) { return false; }
 };
 
 // The cluster drawing from the member's drawing and offset drawing (both unrotated) at the
@@ -55,20 +56,35 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
 // element 0 has two): the member's drawing (mirrored unless the part's mirror option is 0 or 4)
 // at each placement, merged; with part-distance type 1 it takes in its own offset outline and
 // is nested with common punch. Writes part maps, part-hole maps when asked for and common-cut
-// maps with common edge. 1, or 0 when the drawing cannot be had or the part maps fail.
+// maps with common edge, in quarter turns or, when quarterTurns is false, at the part's own step
+// angle or angle list. 1, or 0 when the drawing cannot be had or the part maps fail.
 int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
-                           cmapPrepGeometry& geometry);
+                           cmapPrepGeometry& geometry, bool quarterTurns = true);
 
 // Element 0 of a cluster of one element; null after 629 without one or 628 with more.
 clusterElement* prepOnlyElement(partToBeNested& part);
 
-// The member's offset for its copies: none for a part cut with common punch, the common-edge
-// offsets, else the part offset.
-void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, double& distance, int& flag);
+// The part's own cutter allowance from the drawing's first profile offset less half the
+// clearance, -1 when it has none.
+double prepOwnCutter(const nestDrawing& drawing, const cmapPrepParams& run);
 
-// The member's drawing fetched and its offset outline for its copies: the member offset above,
-// lead-ins at the part's own lead-in distance when it asks for one, degenerate entities dropped.
-// false when the drawing cannot be had or the outline is empty.
+// The member's offset for its copies. Common punch: none (and own profile offsets ignored) for a
+// part or cluster cut with common punch whose punch profiles make its outline, else the part
+// offset. Common edge (own offsets ignored), from the own cutter m of the drawing: m / 2 (half
+// the cutter) for a grid part cut on its common edge, clearance / 2 + m (the part offset) for
+// another grid part, else 1.5 m + clearance (1.5 cutters + clearance). Otherwise the part offset.
+void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing,
+                      double& distance, int& flag);
+
+// The member's drawing as the pair nests it: mirrored unless the part's mirror option is 0 or 4,
+// its flags taken into the part. false when it cannot be had (the fetch reports it).
+bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cmapAnalysisServices& services,
+                       nestDrawing& drawing);
+
+// The member's drawing (above) and its offset outline for its copies: the member offset above,
+// lead-ins at the part's own lead-in distance when it asks for one, degenerate entities dropped;
+// with part-distance type 1 the outline the drawing is grown to with half the clearance added
+// to its profile offsets. false when the drawing cannot be had or the outline is empty.
 bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
                         cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
                         nestDrawing& offset);

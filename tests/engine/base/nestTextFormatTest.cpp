@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace zorafit;
@@ -28,6 +31,43 @@ TEST(nestFormatText, FillsConversionsOfEachKind)
     };
     for (const formatCase& c : cases)
         EXPECT_EQ(nestFormatText(c.format, c.args, 999), c.expected) << c.format;
+}
+
+TEST(nestFormatText, PlainConversionsWriteWhatPrintfWrites)
+{
+    const double reals[] = {0.0,
+                            -0.0,
+                            0.5,
+                            2.5e-7,
+                            0.0000005,
+                            1.0000005,
+                            42.1234565,
+                            -170.25,
+                            1e300,
+                            -1e-300,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            -std::numeric_limits<double>::quiet_NaN()};
+    for (double value : reals) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", value);
+        const std::array<nestArg, 1> args{nestArg(value)};
+        EXPECT_EQ(nestFormatText("%lf", args, 999), expected) << value;
+        EXPECT_EQ(nestFormatText("%f", args, 999), expected) << value;
+    }
+    const long long integers[] = {
+        0, -1, 7, 65535, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()};
+    for (long long value : integers) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%lld", value);
+        const std::array<nestArg, 1> args{nestArg(value)};
+        EXPECT_EQ(nestFormatText("%d", args, 999), expected) << value;
+        EXPECT_EQ(nestFormatText("%i", args, 999), expected) << value;
+    }
+    const std::string withNul("ab\0cd", 5);
+    const std::array<nestArg, 1> text{nestArg(withNul)};
+    EXPECT_EQ(nestFormatText("[%s]", text, 999), "[ab]") << "a text ends at its first NUL, as printf reads it";
 }
 
 TEST(nestFormatText, CutsAtTheLimit)

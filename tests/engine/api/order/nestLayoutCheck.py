@@ -31,7 +31,10 @@ PARTS = {
     'ring': box(0, 0, 8, 8).difference(Point(4, 4).buffer(2, 64)),
     'wedge': Polygon([(0, 0), (6, 0), (0, 5)]),
     'tab': tab(),
+    'slant': Polygon([(0, 0), (7, 7), (6, 8), (-1, 1)]),
 }
+# The step angle each part turns by, where it is not a quarter turn.
+STEPS = {'slant': 45.0}
 
 
 def sheet_of(kind, length, width):
@@ -57,7 +60,8 @@ def check(path):
         placed = []
         while lines[i][0] != 'end':
             part, angle, x, y = lines[i][0], float(lines[i][1]), float(lines[i][2]), float(lines[i][3])
-            if abs(angle / 90.0 - round(angle / 90.0)) > 1e-9:
+            step = STEPS.get(part, 90.0)
+            if abs(angle / step - round(angle / step)) > 1e-9:
                 sys.exit(f'layout {layouts} ({name}): {part} at {angle} degrees, which the part does not offer')
             shape = affinity.translate(affinity.rotate(PARTS[part], angle, origin=(0, 0)), x, y)
             if not shape.within(sheet):

@@ -102,6 +102,12 @@ int onPartGeometry(const char* name, nestErrorCB)
             square(0, 0, 10, 4);
         } else if (part == "ring") {
             square(0, 0, 8, 8);
+        } else if (part == "slant") {
+            // A bar lying at 45 degrees.
+            NDwgAddLine(0, 0, 7, 7);
+            NDwgAddLine(7, 7, 6, 8);
+            NDwgAddLine(6, 8, -1, 1);
+            NDwgAddLine(-1, 1, 0, 0);
         } else if (part == "tab") {
             // A 6 x 3 bar with a half-round end.
             NDwgAddLine(0, 0, 6, 0);
@@ -348,14 +354,14 @@ protected:
     // The member asked for as a pair cluster of the kind, eight copies nested on sheets of the
     // size: every copy placed, each checked to be the member's.
     std::vector<placedCopy> nestPairsOf(const std::string& member, int kind, double length, double width,
-                                        int quantity = 8)
+                                        int quantity = 8, double stepAngle = 90.0, int fitType = 2)
     {
         NCloseZorafit();
-        moreParts = [member, kind, quantity] {
+        moreParts = [member, kind, quantity, stepAngle, fitType] {
             ASSERT_EQ(NAddPartInfo(member.c_str(), quantity, quantity, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
             ASSERT_EQ(NStartCluster("pair", kind, 0, 0, 0), 1);
             ASSERT_EQ(NAddClusterElement(member.c_str(), 0, 0.0, 0.0, 0.0), 1);
-            ASSERT_EQ(NAddPairInfo("pair", 90.0, 'N', 1, 2), 1);
+            ASSERT_EQ(NAddPairInfo("pair", stepAngle, 'N', 1, fitType), 1);
             ASSERT_EQ(NEndCluster(), 1);
         };
         open();
@@ -895,5 +901,16 @@ TEST_F(NestRunCalls, AutomaticPairClusterInterlocksItsMember)
         }
     }
     EXPECT_EQ(partnered, 8);
+    writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
+}
+
+// A grid pair of a slanted bar turning in steps of 45 degrees is mapped at the angle its block
+// is smallest at: its copies lie at that angle and its partner's, every copy on the sheet and
+// kept apart (the outline check).
+TEST_F(NestRunCalls, AutomaticPairSlantedGridPairNestsAtItsAngle)
+{
+    const std::vector<placedCopy> copies = nestPairsOf("slant", 3, 40.0, 30.0, 8, 45.0, 3);
+    ASSERT_EQ(copies.size(), 8u);
+    for (const placedCopy& c : copies) EXPECT_NEAR(std::remainder(c.angle - 45.0, 90.0), 0.0, 1e-9) << c.angle;
     writeLayouts(2 * (0.1 + 0.1), 0.5 + 0.1 + 0.2);
 }

@@ -35,7 +35,11 @@ int drawPart(const char* name, nestErrorCB)
     if (n == "rectangle") polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}});
     else if (n == "triangle") polygon({{0, 0}, {40, 0}, {0, 30}});
     else if (n == "ell") polygon({{0, 0}, {40, 0}, {40, 15}, {15, 15}, {15, 40}, {0, 40}});
-    else if (n == "disc") {
+    else if (n == "hole only") {
+        NDwgClosedProfStart(0);
+        NDwgAddCircle(20, 20, 5);
+        NDwgClosedProfEnd();
+    } else if (n == "disc") {
         NDwgClosedProfStart(1);
         NDwgAddCircle(20, 20, 20);
         NDwgClosedProfEnd();
@@ -99,6 +103,11 @@ TEST_F(PrlgmCalls, StatesAndRefusals)
     EXPECT_EQ(g.v[6], 123.0);
     EXPECT_EQ(engine.state, zorafit::nestStateParallelogram);
     EXPECT_FALSE(errors().empty());
+    // A drawing without an outer outline gives no lattice, and says so under the part's name.
+    errors().clear();
+    EXPECT_EQ(perform("hole only", 1.0, g), -1);
+    EXPECT_EQ(g.v[6], 123.0);
+    EXPECT_EQ(reportedNumbers(), std::vector<int>{607});
     NPrlgmEndGridGeneration();
     EXPECT_EQ(engine.state, zorafit::nestStateOrder);
     errors().clear();

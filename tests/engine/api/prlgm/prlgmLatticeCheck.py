@@ -7,7 +7,7 @@ origin and moved by the first move, the second likewise; this pair is laid at i*
 i, j in 0..2. Checked: no two parts overlap or come nearer than the separation; the pairs next
 to each other along each pitch vector are exactly the separation apart; the utilisation equals
 2 * area / |h x v|; a rectangle at separation 0 covers 100 %; the disc with its turned copy
-comes closer to the hexagonal density as the resolution halves, ending within 1.5 points of it,
+comes no farther from the hexagonal density at any halving of the resolution, ending within 1.5 points of it,
 never above it; the triangle ends within 1.5 points of 100 %.
 """
 
@@ -98,7 +98,9 @@ def main(path):
         failures += 1
     else:
         gaps = [HEXAGONAL - u for _, u in discs]
-        if not gaps[-1] <= gaps[0] or gaps[-1] > 1.5:
+        # Each halving comes closer or stays; none moves away.
+        closing = all(finer <= coarser + 1e-9 for coarser, finer in zip(gaps, gaps[1:]))
+        if not closing or not gaps[-1] <= gaps[0] or gaps[-1] > 1.5:
             print(f'disc densities {[round(u, 4) for _, u in discs]} do not close on {HEXAGONAL:.4f}')
             failures += 1
     if failures:

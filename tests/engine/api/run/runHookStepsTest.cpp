@@ -8,6 +8,7 @@
 #include "engine/geometry/primitives/profileTransform.h"
 #include "engine/profiles/prep/partMeasures.h"
 #include "engine/profiles/prep/partPreRotation.h"
+#include "engine/api/run/runNestSheet.h"
 #include "engine/api/run/runPlaceSheetEntry.h"
 #include "tests/engine/support/entityBuilders.h"
 #include "tests/engine/support/openEngineFixture.h"
@@ -114,8 +115,8 @@ TEST_F(RunHookSteps, PreRotationModesPickTheirMeasure)
 {
     auto shape = [] {
         auto drawing = dwgNewDrawing();
-        drawing->append(profile(profileBoundary, entities({line(0, 0, 7, 0), line(7, 0, 4, 7), line(4, 7, -7, 2),
-                                                           line(-7, 2, 0, 0)})));
+        drawing->append(profile(profileBoundary,
+                                entities({line(0, 0, 7, 0), line(7, 0, 4, 7), line(4, 7, -7, 2), line(-7, 2, 0, 0)})));
         return drawing;
     };
     const double rectangle = partMinRectangleAngle(*shape(), nullptr, nullptr);
@@ -192,3 +193,14 @@ TEST(RunPlaceSheetEntry, AsksTheRunForThePlainMode)
 }
 
 } // namespace
+
+// The rows and weight given with NSetFewRowsAbove reach the searches of every sheet.
+TEST_F(RunHookSteps, FewRowsAboveReachesThePlacement)
+{
+    install([] { return NSetFewRowsAbove(3, 0.25); });
+    nestParameters* params = nullptr;
+    ASSERT_EQ(nestGetParameters(&params), 1);
+    const placeParams placement = runPlaceParams(*params);
+    EXPECT_EQ(placement.fewRowsAbove, 3);
+    EXPECT_DOUBLE_EQ(placement.fewRowsAboveWeight, 0.25);
+}

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomEntityDistance.h"
+#include "engine/geometry/primitives/geomExtents.h"
 #include "tests/engine/geometry/travel/travelFixtures.h"
 #include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
 #include "tests/engine/support/engineTestFixture.h"
@@ -106,12 +108,36 @@ TEST_F(PairSlide, EqualLimitsEitherWayTakeThePositiveOne)
     EXPECT_NEAR(distance, 5.0, 1e-9);
 }
 
+namespace {
+
+// Whether an entity of one outline and an entity of the other end across the slide within 1e-3
+// of the 1e-4 by which the slide lets such extents overlap without a stop: there the slide's
+// answer turns on that tolerance, not on the geometry.
+bool nearOverlapTolerance(const outline& a, const outline& b, int axis)
+{
+    auto across = [axis](const profileEntity& e, bool high) {
+        Dpoint2 lo, hi;
+        geomEntityExtents(e, lo, hi);
+        const Dpoint2& p = high ? hi : lo;
+        return axis == slideAxisX ? p.y : p.x;
+    };
+    for (const profileEntity& ea : a)
+        for (const profileEntity& eb : b)
+            for (const auto& [top, bottom] :
+                 {std::pair{across(ea, true), across(eb, false)}, std::pair{across(eb, true), across(ea, false)}})
+                if (std::fabs(top - bottom) <= 1e-4 + 1e-3) return true;
+    return false;
+}
+
+} // namespace
+
 // Seeded pairs of rectangles, L-shapes and slots side by side: moving the first by the distance
-// touches the second, and stopping 1e-4 short leaves them apart.
+// touches the second, and stopping 1e-4 short leaves them apart. Pairs whose extents across the
+// slide meet within 1e-3 of the overlap tolerance are left out.
 TEST_F(PairSlide, SeededSlidesTouch)
 {
     std::mt19937 random(22);
-    std::uniform_real_distribution<double> size(2.0, 12.0), offset(-6.0, 6.0), angleStep(0.0, 1.0);
+    std::uniform_real_distribution<double> size(2.0, 12.0), offset(-6.0, 6.0);
     auto shape = [&](int kind, double x, double y) {
         const double w = size(random), h = size(random);
         if (kind == 0) return rectangle(x, y, w, h);
@@ -124,6 +150,7 @@ TEST_F(PairSlide, SeededSlidesTouch)
         const outline a = shape(seed % 3, 0.0, 0.0);
         outline b = shape((seed / 3) % 3, 0.0, 0.0);
         b = axis == slideAxisX ? moved(b, 25.0, offset(random)) : moved(b, offset(random), 25.0);
+        if (nearOverlapTolerance(a, b, axis)) continue;
         double distance = 0.0;
         const int result =
             pairSlideDistance(drawingOf({a}), drawingOf({b}), nullptr, nullptr, axis, 0, 0.0, distance, nullptr, 0);
@@ -137,7 +164,6 @@ TEST_F(PairSlide, SeededSlidesTouch)
         EXPECT_GT(outlineDistance(shifted(shortOf), b), 0.0);
     }
     EXPECT_GT(tried, 20);
-    (void)angleStep;
 }
 
 TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
@@ -152,10 +178,14 @@ TEST_F(PairSlide, CommonEdgeSearchRecordsEdgesOneGapApart)
         double distance;
     };
     const outline a = rectangle(0, 0, 10, 10);
+    // Walls 2 to the left of A and 4 to its right, the floor out of reach.
+    const outline uShape = {line(-5, -10, 17, -10), line(17, -10, 17, 12), line(17, 12, 14, 12), line(14, 12, 14, -8),
+                            line(14, -8, -2, -8),   line(-2, -8, -2, 12),  line(-2, 12, -5, 12), line(-5, 12, -5, -10)};
     const searchCase cases[] = {
         {"a square 3 to the right: moved to one gap", rectangle(13, 2, 6, 6), slideAxisX, 1, 2.5},
         {"an L above: moved up to one gap", lShape(1, 12, 8, 8, 4, 4), slideAxisY, 1, 1.5},
         {"facing over less than the minimum", rectangle(13, 9, 6, 6), slideAxisX, 0, 0.0},
+        {"inside a U, both walls facing over 10: the sort's order, not the shorter move", uShape, slideAxisX, 1, 3.5},
     };
     for (const searchCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,9 @@
 #include <random>
 
 #include "engine/geometry/primitives/geomEntityDistance.h"
+#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/cmapWorkFile.h"
+#include "engine/profiles/cellmap/cmapWorkStore.h"
 #include "engine/placement/commonedge/commonEdgeCandidates.h"
 #include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
 
@@ -110,15 +113,59 @@ TEST_F(CommonEdgeFit, InterlockedLShapesRecordEachEdgeOnce)
     }
 }
 
-// File kind 3 names outline files that no step writes: its load answers 0 with the target empty.
-TEST_F(CommonEdgeFit, FileKindThreeLoadsNothing)
+// A part's outline files as the analysis writes them, in memory: which files it has, and the
+// angles of each. The load needs both, and the drawn outline of the placement's angle; file kind 3
+// names outline files that no step writes. A refused load leaves the target empty.
+TEST_F(CommonEdgeFit, TheLoadReadsBothOutlineFiles)
 {
+    struct loadCase {
+        const char* what;
+        std::vector<double> drawn, grown; // the angles of the ".org" and ".off" sets; empty: no file
+        int fileKind;
+        int result;
+    };
+    const loadCase cases[] = {
+        {"both files with the angle", {0.0, 90.0}, {0.0, 90.0}, 1, 1},
+        {"no grown outlines", {0.0, 90.0}, {}, 1, 0},
+        {"no drawn outlines", {}, {0.0, 90.0}, 1, 0},
+        {"no drawn outline of the angle", {0.0}, {0.0, 90.0}, 1, 0},
+        {"file kind 3", {0.0, 90.0}, {0.0, 90.0}, 3, 0},
+    };
+    cmapMemoryStore memory;
+    cmapSetWorkStore(&memory);
     partToBeNested part;
     nestSetText(part.type.shortId, "Q1");
-    partPosnOnSheet at;
-    contourSet target = commonEdgeTest::partSet({rectangle(0, 0, 4, 4)}, 0.25);
-    EXPECT_EQ(commonEdgeLoadPartSet(part, at, target, 0, 3), 0);
-    EXPECT_TRUE(target.profiles.empty());
+    auto write = [&](const char* extension, const std::vector<double>& angles) {
+        const std::string path = profileWorkFilePath("Q1", extension);
+        memory.remove(path);
+        if (angles.empty()) return;
+        std::unique_ptr<cmapByteSink> file = memory.create(path);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(cmapWriteProfileCount(*file, static_cast<std::int32_t>(angles.size())), 1);
+        const double box[4] = {0.0, 0.0, 4.0, 6.0};
+        for (double angle : angles)
+            ASSERT_EQ(
+                cmapWriteProfileBlock(*file, commonEdgeTest::drawingOf({rectangle(0, 0, 4, 6)}), box, angle, 0.25, 0),
+                1);
+        ASSERT_TRUE(file->close());
+    };
+    for (const loadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(".org", c.drawn);
+        write(".off", c.grown);
+        partPosnOnSheet at;
+        at.x = 10.0;
+        at.y = 20.0;
+        at.angle = 90.0;
+        contourSet target = commonEdgeTest::partSet({rectangle(0, 0, 4, 4)}, 0.25);
+        EXPECT_EQ(commonEdgeLoadPartSet(part, at, target, 0, c.fileKind), c.result);
+        EXPECT_EQ(target.profiles.empty(), c.result == 0);
+        if (c.result == 1) {
+            EXPECT_NEAR(target.box.xmin, 10.0, 1e-9);
+            EXPECT_NEAR(target.box.ymin, 20.0, 1e-9);
+        }
+    }
+    cmapSetWorkStore(nullptr);
 }
 
 TEST_F(CommonEdgeFit, NothingWithinReachLeavesThePlacement)
@@ -316,6 +363,28 @@ TEST_F(CommonEdgeFit, EverySetNearThePartIsANeighbour)
     EXPECT_EQ(fit({rectangle(45, 3, 10, 10)}, 0.25, at), 0);
     EXPECT_EQ(at.y, 3);
     EXPECT_EQ(commonEdgeState().sheet.sets.size(), 601u);
+}
+
+// The sheet's list of sets has no bound: with 10020 sets on it (the sheet and a tiny part far
+// away, again and again), a square fitted into the corner joins it, and the next square meets it
+// one gap away.
+TEST_F(CommonEdgeFit, APartPlacedOnAFullSheetListIsSeenByLaterFits)
+{
+    const contourSet tiny = commonEdgeTest::partSet({rectangle(80.0, 40.0, 0.04, 0.04)}, 0.0);
+    for (int i = 1; i < 10020; ++i) {
+        commonEdgeState().newInstanceId = i;
+        commonEdgeAddPlacedSet(tiny, 1); // the copies share the profile
+    }
+    placed_ = 10019;
+    partPosnOnSheet at;
+    at.x = at.y = 2.0;
+    ASSERT_EQ(fit({rectangle(2, 2, 10, 10)}, 0.25, at), 1);
+    EXPECT_EQ(commonEdgeState().sheet.sets.size(), 10021u);
+    at.x = 13.0;
+    at.y = 2.0;
+    ASSERT_EQ(fit({rectangle(13, 2, 10, 10)}, 0.25, at), 1);
+    EXPECT_NEAR(at.x, 11.0, 1e-9);
+    EXPECT_EQ(edgeCount(), 1);
 }
 
 namespace {

@@ -7,10 +7,13 @@ point, instance id) and the common edges the inquiries answered (moving id and l
 line). Arcs are sampled at a chord error of CHORD. A copy is its part turned by its angle about the
 origin and moved to its matrix point.
 
-No two copies come closer than the cutting gap (the smaller of their own where a part keeps its own,
-as a grid part does), and every copy lies inside the sheet
-less its collar; on a drawn sheet (its outline and defects given) no copy comes nearer a defect
-than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
+A copy the fine fit moved keeps the cutting gap from every copy placed before it (the smaller of
+their own where a part keeps its own, as a grid part does); a copy the fit refused is placed on
+the plain map, which keeps the plain distance (twice the part offset) from the copies there, so a
+pair whose later copy names no common edge is held to the smaller of the two. A layout flagged
+fallBack must have such a pair closer than the gap: a copy the plain map placed. Every copy lies
+inside the sheet less its collar; on a drawn sheet (its outline and defects given) no copy comes
+nearer a defect than half the gap. Each common edge is a pair of parallel lines, each on the outline of the copy it
 names, exactly one cutting gap apart and facing each other over at least the minimum length; no
 edge is reported twice. With a second argument, an SVG picture of each layout with its common edges goes to that folder.
 """
@@ -22,6 +25,7 @@ import sys
 
 from shapely import affinity
 from shapely.geometry import Point, Polygon, box
+from shapely.ops import clip_by_rect
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
 import drawn_outlines  # noqa: E402
@@ -71,6 +75,28 @@ def edge_errors(edge, copies, gap, minimum):
     return errors
 
 
+def boxes_apart(a, b):
+    """How far apart two bounding boxes (min x, min y, max x, max y) lie; 0 when they meet."""
+    dx = max(a[0] - b[2], b[0] - a[2], 0.0)
+    dy = max(a[1] - b[3], b[1] - a[3], 0.0)
+    return math.hypot(dx, dy)
+
+
+def near_distance(a, b, box_a, box_b, reach):
+    """The distance of two shapes where it is below reach, else a value of at least reach.
+
+    Points closer than reach to the other shape lie within its box grown by reach, so each shape
+    is cut to the other's grown box first: the distance of the pieces is the same, and much quicker
+    to find on finely sampled arcs."""
+    def grown(bounds):
+        return bounds[0] - reach, bounds[1] - reach, bounds[2] + reach, bounds[3] + reach
+    near_a = clip_by_rect(a, *grown(box_b))
+    near_b = clip_by_rect(b, *grown(box_a))
+    if near_a.is_empty or near_b.is_empty:
+        return reach
+    return near_a.distance(near_b)
+
+
 def picture(layout, shapes, path):
     scale = 20.0
     h = layout['width']
@@ -118,6 +144,11 @@ def check(layout, pictures):
     errors = []
     if len(copies) != len(shapes):
         errors.append(f'{where}: two copies share an id')
+    ids = [c[4] for c in layout['placed']]
+    fitted = {e[0] for e in layout['edges']}
+    plain_gap = layout.get('plainGap', gap)
+    below_gap = 0
+    bounds = [s.bounds for s in shapes]
     for i, s in enumerate(shapes):
         if s.difference(usable).area > 1e-9 or s.distance(usable.exterior) < 0 or not usable.buffer(TOLERANCE).contains(s):
             errors.append(f'{where}: copy {i} leaves the sheet less its collar')
@@ -125,9 +156,18 @@ def check(layout, pictures):
             if s.distance(d) < gaps[i] / 2 - TOLERANCE:
                 errors.append(f'{where}: copy {i} is {s.distance(d):.7f} from a defect')
         for j in range(i + 1, len(shapes)):
-            d = s.distance(shapes[j])
-            if d < min(gaps[i], gaps[j]) - TOLERANCE:
+            pair_gap = min(gaps[i], gaps[j])
+            if boxes_apart(bounds[i], bounds[j]) > pair_gap:
+                continue
+            d = near_distance(s, shapes[j], bounds[i], bounds[j], pair_gap + 1.0)
+            later = ids[i] if ids[i] > ids[j] else ids[j]
+            wanted = pair_gap if later in fitted else min(pair_gap, plain_gap)
+            if d < wanted - TOLERANCE:
                 errors.append(f'{where}: copies {i} and {j} are {d:.7f} apart')
+            elif d < pair_gap - TOLERANCE:
+                below_gap += 1
+    if layout.get('fallBack') and below_gap == 0:
+        errors.append(f'{where}: no copy placed by the plain map')
     for k, e in enumerate(layout['edges']):
         # The copy fitted later moves to its own gap from the one it meets.
         errors += [f'{where}: edge {k}: {text}'

@@ -8,6 +8,7 @@
 #include "engine/api/zorafit.h"
 #include "engine/io/geometry/geometryFromFile.h"
 #include "engine/io/geometry/prfFile.h"
+#include "engine/modules/exact/profileWorkFile.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"
@@ -45,11 +46,9 @@ struct partDef {
     int commonEdge = -1; // -1: the run's switch
 };
 
-// A sample part file of the repository: its boundary, then its holes and other inner profiles.
-partDef samplePart(const std::string& name, int quantity, const std::string& file)
+// A part file: its boundary, then its holes and other inner profiles.
+partDef filePart(const std::string& name, int quantity, const std::string& path)
 {
-    const std::string path =
-        (std::filesystem::path(TARNEX_TEST_DATA).parent_path().parent_path() / "data" / file).string();
     zorafit::prfGeometry geometry;
     EXPECT_EQ(zorafit::prfReadFile(path, geometry), zorafit::prfRead) << path;
     partDef part{name, quantity, {}, {}, path};
@@ -64,6 +63,13 @@ partDef samplePart(const std::string& name, int quantity, const std::string& fil
                 part.profiles.push_back(out);
             }
     return part;
+}
+
+// A sample part file of the repository.
+partDef samplePart(const std::string& name, int quantity, const std::string& file)
+{
+    return filePart(name, quantity,
+                    (std::filesystem::path(TARNEX_TEST_DATA).parent_path().parent_path() / "data" / file).string());
 }
 
 std::vector<partDef> mixedParts()
@@ -92,6 +98,7 @@ struct commonEdge {
 
 struct layout {
     double length = 0.0, width = 0.0;
+    double halfGap = -1.0; // the parts' sets' half gap as their work files keep it; -1 none read
     std::vector<placedCopy> placed;
     std::vector<commonEdge> edges;
     int countAnswer = -2;
@@ -107,6 +114,27 @@ struct runRecord {
 };
 
 runRecord* record = nullptr;
+
+// The half gap of every set of the parts' drawn outlines in the work folder (the analysis names a
+// part's files "p" and its place in the list), grid parts left out, which keep their own: one
+// value when they all agree, -1 when there is none, -2 when they differ.
+double workFileHalfGap()
+{
+    double found = -1.0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(record->workFolder)) {
+        if (f.path().extension() != ".org") continue;
+        const std::string stem = f.path().stem().string();
+        const std::size_t index = stem.size() > 1 && stem[0] == 'p' ? std::strtoul(stem.c_str() + 1, nullptr, 10) : 0;
+        if (index < record->parts->size() && (*record->parts)[index].fitType == 3) continue;
+        std::vector<zorafit::contourSet> sets;
+        if (!zorafit::profileWorkFileLoad(f.path().string(), sets)) return -2.0;
+        for (const zorafit::contourSet& set : sets) {
+            if (found >= 0.0 && std::fabs(set.halfGap - found) > 1e-12) return -2.0;
+            found = set.halfGap;
+        }
+    }
+    return found;
+}
 
 int onError(int number, int, int, const char*)
 {
@@ -142,6 +170,7 @@ int onNestedSheet(int)
     l.length = sheet.length;
     l.width = sheet.width;
     l.placed = std::move(sheet.copies);
+    l.halfGap = workFileHalfGap();
     int count = -1;
     l.countAnswer = NInqCommonEdgeCount(&count);
     for (int i = 0; i < count; ++i) {
@@ -173,17 +202,15 @@ struct variant {
     int bestDirection = 0;              // 1: both directions tried on the whole order, the better one reported
     double length = 40.0, width = 25.0; // the plate
     double cutter = 0.1;                // the run's; a part file may name its own
-    double partCutter = -1.0;           // the parts' own, when they all name one
     bool edgeless = false;              // no part nested asks for common edges: none are made
+    bool fallBack = false;              // the fit refuses some copy, which the plain map places
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, collar = 0.5, minimumLength = 1.0;
-// The parts' sets keep the common-cut offset of their analysis as half gap: 1.5 cutters and the
-// clearance (a part's own cutter where its file names one). Common edges lie twice that apart.
-// With the switch off the check looks only at the sheet and the missing edges: the plain
-// distances are the exact runs' to check.
-constexpr double gapOf(double cutter) { return 2.0 * (1.5 * cutter + clearance); }
-constexpr double gap = gapOf(variant{}.cutter);
+// The plain maps keep copies twice the part offset apart (the run's cutter and half the
+// clearance); a copy the fit refuses is placed there. With the switch off the check looks only
+// at the sheet and the missing edges: the plain distances are the exact runs' to check.
+constexpr double plainGapOf(double cutter) { return 2.0 * (cutter + clearance / 2.0); }
 
 class CommonEdgeRunNest : public ::testing::Test {
 protected:
@@ -194,45 +221,76 @@ protected:
     }
     void TearDown() override { record = nullptr; }
 
-    // clusters adds the order's clusters after its parts; wanted counts the copies laid out.
-    void nest(const variant& v, const std::vector<partDef>& parts, double length, double width,
-              const std::function<void()>& clusters = {}, int wanted = -1)
+    void nest(const variant& v, const std::vector<partDef>& parts, const std::function<void()>& clusters = {},
+              int wanted = -1)
+    {
+        nestInOneOpen(v, {&parts}, clusters, wanted);
+    }
+
+    // One order nested again and again in one open of the engine, each time checked: the part
+    // geometry callback draws the parts of the run's turn, which have the names and quantities of
+    // the first.
+    void nestInOneOpen(const variant& v, const std::vector<const std::vector<partDef>*>& turns,
+                       const std::function<void()>& clusters = {}, int wanted = -1)
     {
         SCOPED_TRACE(v.name);
         run = runRecord{};
-        run.parts = &parts;
-        {
-            tarnex::test::TempFolder temp{"tarnex-common-edge-run"};
-            run.workFolder = temp.path();
-            ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
-            engineTest::installRunCallbacks(
-                {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
-            NStartSetParams();
-            NSetResolution(resolution);
-            NSetClearance(clearance);
-            NSetCutterDiameter(v.cutter);
-            NSetMinComnEdgeLength(minimumLength);
-            NSetComnEdgeProximity(v.proximity);
-            NSetProxAngle(v.proximityAngle);
-            NSetComnFlameRemoveLeadins(v.removeLeadins);
-            if (v.bestDirection) {
-                EXPECT_EQ(NSetApplyBestNestingDirection(1), 1);
-            }
-            NEndSetParam();
-            NStartNewPartList();
-            for (const partDef& p : parts)
-                ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, p.fitType,
-                                       p.commonEdge < 0 ? v.commonTool : p.commonEdge, 0),
-                          1);
-            if (clusters) clusters();
-            NEndNewPartList();
-            ASSERT_EQ(NStartNestOrder(), 1);
-            ASSERT_EQ(NAddSheetInfo(v.outline ? "outline" : "plate", 4, 1, v.outline ? 0 : 1, v.outline ? 0.0 : length,
-                                    v.outline ? 0.0 : width, 0, 0, 0, 0, 0, v.corner, 'Y', 'N', 0, collar, 0, 0),
-                      1);
+        tarnex::test::TempFolder temp{"tarnex-common-edge-run"};
+        run.workFolder = temp.path();
+        ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+        engineTest::installRunCallbacks(
+            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
+        startOrder(v, *turns.front(), clusters);
+        for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+            SCOPED_TRACE(testing::Message() << "run " << turn + 1);
+            const std::vector<partDef>& parts = *turns[turn];
+            run.parts = &parts;
+            // Each run nests the quantities once more.
+            if (turn > 0)
+                for (const partDef& p : parts) {
+                    const int quantity = static_cast<int>(turn + 1) * p.quantity;
+                    ASSERT_EQ(NChgPartMaxQty(p.name.c_str(), quantity), 1);
+                    ASSERT_EQ(NChgPartMinQty(p.name.c_str(), quantity), 1);
+                }
             EXPECT_EQ(NNestOrder(), 1);
-            NCloseZorafit();
+            check(v, parts, wanted, turn ? std::string(v.name) + "-again-" + std::to_string(turn) : v.name);
+            run.messages.clear();
+            run.layouts.clear();
+            run.workFiles.clear();
         }
+        NCloseZorafit();
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    }
+
+    void startOrder(const variant& v, const std::vector<partDef>& parts, const std::function<void()>& clusters)
+    {
+        NStartSetParams();
+        NSetResolution(resolution);
+        NSetClearance(clearance);
+        NSetCutterDiameter(v.cutter);
+        NSetMinComnEdgeLength(minimumLength);
+        NSetComnEdgeProximity(v.proximity);
+        NSetProxAngle(v.proximityAngle);
+        NSetComnFlameRemoveLeadins(v.removeLeadins);
+        if (v.bestDirection) {
+            EXPECT_EQ(NSetApplyBestNestingDirection(1), 1);
+        }
+        NEndSetParam();
+        NStartNewPartList();
+        for (const partDef& p : parts)
+            ASSERT_EQ(NAddPartInfo(p.name.c_str(), p.quantity, p.quantity, 0, 0, 0, 90.0, 'N', 0, p.fitType,
+                                   p.commonEdge < 0 ? v.commonTool : p.commonEdge, 0),
+                      1);
+        if (clusters) clusters();
+        NEndNewPartList();
+        ASSERT_EQ(NStartNestOrder(), 1);
+        ASSERT_EQ(NAddSheetInfo(v.outline ? "outline" : "plate", 4, 1, v.outline ? 0 : 1, v.outline ? 0.0 : v.length,
+                                v.outline ? 0.0 : v.width, 0, 0, 0, 0, 0, v.corner, 'Y', 'N', 0, collar, 0, 0),
+                  1);
+    }
+
+    void check(const variant& v, const std::vector<partDef>& parts, int wanted, const std::string& label)
+    {
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
         int placed = 0, edges = 0;
         if (wanted < 0) {
@@ -245,6 +303,11 @@ protected:
             // An empty list answers 0; with the switch off the count is 0 and the answer 1.
             EXPECT_EQ(l.countAnswer, v.commonTool == 1 ? (l.edges.empty() ? 0 : 1) : 1);
             EXPECT_EQ(l.pastLastAnswer, 0);
+            // The check takes the gap from the sets the fit read: every part's must agree.
+            if (v.commonTool == 1 &&
+                !std::all_of(parts.begin(), parts.end(), [](const partDef& p) { return p.fitType == 3; })) {
+                EXPECT_GT(l.halfGap, 0.0);
+            }
         }
         EXPECT_EQ(placed, wanted);
         // The fine fit reads each part's drawn outlines and the raster its common-cut maps with
@@ -256,11 +319,11 @@ protected:
         }
         if (v.commonTool == 1 && !v.edgeless) EXPECT_GT(edges, 0);
         else EXPECT_EQ(edges, 0);
-        write(v, parts);
+        write(v, parts, label);
     }
 
     // The parts' outlines and every layout's copies and edges, one JSON object a line.
-    void write(const variant& v, const std::vector<partDef>& parts)
+    void write(const variant& v, const std::vector<partDef>& parts, const std::string& label)
     {
         const char* out = std::getenv("TARNEX_COMMON_EDGE_LAYOUTS");
         if (!out) return;
@@ -269,10 +332,12 @@ protected:
         auto profiles = [&](const std::vector<profile>& list) { engineTest::writeProfiles(f, list); };
         int sheet = 0;
         for (const layout& l : run.layouts) {
-            f << "{\"label\": \"" << v.name << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
-              << ", \"gap\": " << (v.commonTool == 1 ? gapOf(v.partCutter >= 0.0 ? v.partCutter : v.cutter) : 0.0)
-              << ", \"collar\": " << collar << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length
-              << ", \"width\": " << l.width << ", \"partGaps\": {";
+            f << "{\"label\": \"" << label << "-" << ++sheet << "\", \"commonEdge\": " << v.commonTool
+              << ", \"gap\": " << (v.commonTool == 1 ? 2.0 * std::max(l.halfGap, 0.0) : 0.0)
+              << ", \"plainGap\": " << (v.commonTool == 1 ? plainGapOf(v.cutter) : 0.0)
+              << ", \"fallBack\": " << (v.fallBack ? "true" : "false") << ", \"collar\": " << collar
+              << ", \"minimumLength\": " << minimumLength << ", \"length\": " << l.length << ", \"width\": " << l.width
+              << ", \"partGaps\": {";
             // A grid part's common-cut offset is half the cutter: its copies lie one cutter apart.
             // A grid part without common edges keeps the run's part distance, twice its part offset.
             const char* separator = "";
@@ -328,7 +393,7 @@ TEST_F(CommonEdgeRunNest, MixedPartsShareEdgesOnAPlate)
     };
     // clang-format on
     const std::vector<partDef> parts = mixedParts();
-    for (const variant& v : variants) nest(v, parts, v.length, v.width);
+    for (const variant& v : variants) nest(v, parts);
 }
 
 // Clusters are fitted whole and laid out as their members: plates asked for as a pair cluster,
@@ -347,7 +412,8 @@ TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
         ASSERT_EQ(NStartCluster("duo", 4, 0, 0, 1), 1);
         ASSERT_EQ(NAddClusterInfo("duo", 90.0, 'N', 1, 2, 1), 1);
         ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 0.0, 0.0), 1);
-        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 4.0 + gap, 0.0), 1);
+        // One common-cut gap apart: 1.5 cutters and the clearance, twice.
+        ASSERT_EQ(NAddClusterElement("plate", 0, 0.0, 4.0 + 2.0 * (1.5 * variant{}.cutter + clearance), 0.0), 1);
         ASSERT_EQ(NEndCluster(), 1);
     };
     // The pair's own settings come with its pair information, which gives it no common edges: it is
@@ -356,7 +422,7 @@ TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
     pairRun.edgeless = true;
     const std::pair<variant, std::function<void()>> runs[] = {{pairRun, pair},
                                                               {{"user-cluster", 1, 0.0, 361.0, 0}, user}};
-    for (const auto& [v, clusters] : runs) nest(v, parts, v.length, v.width, clusters, 6);
+    for (const auto& [v, clusters] : runs) nest(v, parts, clusters, 6);
 }
 
 // Pairs of parts cut on their common edges: a pair cluster defined without pair information takes
@@ -388,7 +454,7 @@ TEST_F(CommonEdgeRunNest, PairsReportTheEdgesBetweenTheirCopies)
             ASSERT_EQ(NEndCluster(), 1);
         };
         const variant v{r.name, 1, 0.0, 361.0, 0, r.corner};
-        nest(v, {*r.member}, v.length, v.width, pair, 6);
+        nest(v, {*r.member}, pair, 6);
         for (const layout& l : run.layouts) {
             ASSERT_EQ(l.placed.size() % 2, 0u) << r.name;
             for (std::size_t i = 0; i < l.placed.size(); i += 2) {
@@ -402,13 +468,16 @@ TEST_F(CommonEdgeRunNest, PairsReportTheEdgesBetweenTheirCopies)
     }
 }
 
-// The sample bracket of the repository's jobs (an arc in its outline, a slot and a bore, a lead-in
-// and an arc lead-out), read from its part file, with plates: plain, with proximity and with
-// lead-ins removed on common cuts. The file names a cutter of 0.2 and the run cuts with it, so
-// that every pair of parts has one gap.
-TEST_F(CommonEdgeRunNest, SampleBracketsShareEdges)
+// The sample parts of the repository's jobs, read from their part files: the bracket (an arc in its
+// outline, a slot and a bore, a lead-in and an arc lead-out), the angle (an L with a bore) and the
+// link (round ends, two bores, a lead-in and an arc lead-out), with plates: plain, with proximity
+// and with lead-ins removed on common cuts. The files name a cutter of 0.2 and the run cuts with
+// it, so that every pair of parts has one gap.
+TEST_F(CommonEdgeRunNest, SamplePartsShareEdges)
 {
-    const std::vector<partDef> parts = {samplePart("bracket", 4, "jobs/parts/bracket.prf"),
+    const std::vector<partDef> parts = {samplePart("bracket", 3, "jobs/parts/bracket.prf"),
+                                        samplePart("angle", 3, "jobs/parts/angle.prf"),
+                                        samplePart("link", 4, "jobs/parts/link.prf"),
                                         {"plate", 4, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}}};
     // clang-format off
     const variant variants[] = {
@@ -417,7 +486,7 @@ TEST_F(CommonEdgeRunNest, SampleBracketsShareEdges)
         {"bracket-remove-leadins", 1, 0.0, 361.0, 1, 1, false, 0, 200.0, 120.0, 0.2},
     };
     // clang-format on
-    for (const variant& v : variants) nest(v, parts, v.length, v.width);
+    for (const variant& v : variants) nest(v, parts);
 }
 
 // Part groups in a common-edge run, placed on trial (type 1) and one after another (type 2): the
@@ -435,7 +504,7 @@ TEST_F(CommonEdgeRunNest, GroupsLeaveNoTrialEdges)
             ASSERT_EQ(NEndGroup(), 1);
         };
         const variant v{type == 1 ? "group-trial" : "group-sequential", 1, 0.0, 361.0, 0};
-        nest(v, parts, v.length, v.width, group, 13); // the fourth angle belongs to no whole group
+        nest(v, parts, group, 13); // the fourth angle belongs to no whole group
     }
 }
 
@@ -444,23 +513,50 @@ TEST_F(CommonEdgeRunNest, GroupsLeaveNoTrialEdges)
 TEST_F(CommonEdgeRunNest, APartsOwnCutterKeepsItInsideTheCollar)
 {
     const std::vector<partDef> parts = {samplePart("bracket", 3, "jobs/parts/bracket.prf")};
-    const variant v{"bracket-own-cutter", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 1.0, 0.2};
-    nest(v, parts, v.length, v.width);
+    const variant v{"bracket-own-cutter", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 1.0};
+    nest(v, parts);
 }
 
 } // namespace
 
 namespace {
 
-// Discs among plates: a disc has no straight edge to lie one gap from any other. It stays where the
-// raster found it when it keeps the gap there, else the plain map takes it. Every copy nests, and
-// the check holds the discs to the gap like any part.
-TEST_F(CommonEdgeRunNest, DiscsAmongPlatesStillNest)
+// Discs among plates: a disc has no straight edge to lie one gap from any other, so the fit refuses
+// every disc and the plain map takes it, keeping the plain distances there (closer than the gap,
+// which only the plain map allows). Every copy nests.
+TEST_F(CommonEdgeRunNest, DiscsAmongPlatesNestThroughThePlainMap)
 {
     const std::vector<partDef> parts = {{"plate", 8, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}},
                                         {"disc", 6, {{{'C', {2, 2, 2, 0, 0}}}}, {}}};
-    for (const variant& v : {variant{"discs", 1, 0.0, 361.0, 0}, variant{"discs-mirrored", 1, 0.0, 361.0, 0, 2}})
-        nest(v, parts, v.length, v.width);
+    for (variant v : {variant{"discs", 1, 0.0, 361.0, 0}, variant{"discs-mirrored", 1, 0.0, 361.0, 0, 2}}) {
+        v.fallBack = true;
+        nest(v, parts);
+    }
+}
+
+// An order nested twice in one open of the engine, its parts drawn anew for the second run with
+// the same names: the second run fits its parts' own outlines and gap, not those the first run's
+// fits read. Reshaped parts; and plates whose file names a thicker cutter, so that their common
+// edges lie one new gap apart.
+TEST_F(CommonEdgeRunNest, ASecondRunFitsItsOwnOutlines)
+{
+    const std::vector<partDef> first = {{"plate", 5, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}},
+                                        {"angle", 3, {polygon({{0, 0}, {7, 0}, {7, 2}, {2, 2}, {2, 5}, {0, 5}})}, {}}};
+    const std::vector<partDef> reshaped = {
+        {"plate", 5, {polygon({{0, 0}, {5, 0}, {5, 6}, {0, 6}})}, {}},
+        {"angle", 3, {polygon({{0, 0}, {9, 0}, {9, 3}, {3, 3}, {3, 6}, {0, 6}})}, {}}};
+    nestInOneOpen({"new-geometry", 1, 0.0, 361.0, 0}, {&first, &reshaped});
+
+    tarnex::test::TempFolder files{"tarnex-common-edge-parts"};
+    auto plateCut = [&](double cutter) {
+        const std::string path = (files.path() / ("plate-" + std::to_string(cutter) + ".prf")).string();
+        std::ofstream(path) << "A plate.\nBOUNDARIES\nPROFILE\n  CUTTERDIA " << cutter
+                            << "\n  STARTPT 0 0\n  VLINE 8 0\n  VLINE 8 4\n  VLINE 0 4\n  VLINE 0 0\n"
+                               " END PROFILE\nEND BOUNDARIES\n";
+        return std::vector<partDef>{filePart("plate", 6, path)};
+    };
+    const std::vector<partDef> thin = plateCut(0.1), thick = plateCut(0.3);
+    nestInOneOpen({"new-cutter", 1, 0.0, 361.0, 0}, {&thin, &thick});
 }
 
 // Grid parts in a common-edge run: plates of fit type 3 laid as a pattern one cutting gap apart,
@@ -473,15 +569,15 @@ TEST_F(CommonEdgeRunNest, GridPartsNestAsPatternsSharingEdges)
     const std::vector<partDef> alone = {grid};
     const std::vector<partDef> mixed = {grid, mixedParts()[1]};
     for (const variant& v : {variant{"grid", 1, 0.0, 361.0, 0}, variant{"grid-mirrored", 1, 0.0, 361.0, 0, 2}})
-        nest(v, alone, v.length, v.width);
+        nest(v, alone);
     const variant beside{"grid-and-angles", 1, 0.0, 361.0, 0};
-    nest(beside, mixed, beside.length, beside.width);
+    nest(beside, mixed);
     // A grid part without common edges keeps its plain distances beside the common-edge parts.
     partDef plainGrid = grid;
     plainGrid.commonEdge = 0;
     const std::vector<partDef> apart = {plainGrid, mixedParts()[1]};
     const variant besidePlain{"plain-grid-and-angles", 1, 0.0, 361.0, 0};
-    nest(besidePlain, apart, besidePlain.length, besidePlain.width);
+    nest(besidePlain, apart);
 }
 
 } // namespace

@@ -121,8 +121,9 @@ TEST(GridPairChoice, FillsQuantityAndUtilisation)
     EXPECT_EQ(gridCellSteps(1e9, 1, true, false), 32767);
 }
 
-// Two parts on one rectangular sheet: the most clusters either way round, capped at half the
-// minimum quantity, then the smaller block; a candidate that was not built takes no part.
+// Two parts on one rectangular sheet: the most clusters, counted with the sheet turned for all
+// candidates when that gives the most, capped at half the minimum quantity, then the smaller
+// block; the single part is the first choice to beat; a candidate that was not built takes no part.
 TEST(GridPairChoice, ChoosesByCount)
 {
     auto counted = [](int count, int turned, double area) {
@@ -137,6 +138,7 @@ TEST(GridPairChoice, ChoosesByCount)
         std::vector<gridPairCandidate> candidates;
         int minimum;
         int chosen;
+        gridSingleMeasure single = {};
     };
     const countChoice cases[] = {
         {"more clusters win", {counted(10, 4, 50), counted(12, 3, 60)}, 100, 1},
@@ -145,10 +147,17 @@ TEST(GridPairChoice, ChoosesByCount)
         {"a full tie stays with the first", {counted(8, 8, 50), counted(8, 8, 50)}, 100, 0},
         {"not built takes no part", {counted(99, 99, 1e12), counted(2, 2, 60)}, 100, 1},
         {"none built", {counted(9, 9, 1e12)}, 100, -1},
+        {"the turned counts stay out when they are not larger", {counted(10, 2, 50), counted(3, 10, 40)}, 100, 0},
+        {"the turned counts replace all", {counted(10, 30, 50), counted(20, 2, 40)}, 30, 0},
+        {"the single part stays without a pair of more clusters", {counted(6, 6, 50)}, 100, -1, {6, 40}},
+        {"a smaller block within 1e-6 leaves the single part", {counted(6, 6, 39.9999995)}, 100, -1, {6, 40}},
+        {"a smaller block beats the single part", {counted(6, 6, 39)}, 100, 0, {6, 40}},
+        {"more clusters beat the single part", {counted(7, 6, 50)}, 100, 0, {6, 40}},
+        {"the single count is capped too", {counted(8, 8, 50)}, 16, 0, {9, 60}},
     };
     for (const countChoice& c : cases) {
         std::vector<gridPairCandidate> candidates = c.candidates;
-        EXPECT_EQ(gridChooseByCount(candidates, c.minimum), c.chosen) << c.what;
+        EXPECT_EQ(gridChooseByCount(candidates, c.minimum, c.single), c.chosen) << c.what;
         for (int u = 0; u < static_cast<int>(candidates.size()); ++u)
             EXPECT_EQ(candidates[static_cast<std::size_t>(u)].chosen, u == c.chosen) << c.what;
     }

@@ -3,6 +3,8 @@
 // reaches the fine fit at its place in the pattern with the cluster's pair records turned into
 // those between it and its neighbours, and the cluster's own records are back afterwards.
 
+#include "engine/base/runHookTable.h"
+#include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeStore.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
 
@@ -39,7 +41,112 @@ commonEdgeRec pairRecord(int kind, int moving, int fixed)
     return r;
 }
 
-class PlaceGridFitCommonEdge : public placeTest::fixture {};
+class PlaceGridFitCommonEdge : public placeTest::fixture {
+protected:
+    // A fit-type-3 part with 2 x 2 part maps and common-cut maps at steps of 2 in length.
+    zorafit::partToBeNested& gridPart(int copies, int commonEdge)
+    {
+        addPart("g1", {{placeTest::block(2, 2)}}, copies, ".cmc");
+        parts.pop_back();
+        zorafit::partToBeNested& part = parts[addPart("g1", {{placeTest::block(2, 2)}}, copies)];
+        part.commonEdge = commonEdge;
+        part.fitType = 3;
+        part.cluster = std::make_unique<zorafit::partClusterInfo>();
+        part.cluster->columnStep = part.cluster->rowStep = 2.0;
+        return part;
+    }
+    // The common-edge sheet map beside the plain one, of its own free cells.
+    void edgeSheet(const placeTest::dense& free)
+    {
+        edgeMap = sheetMap;
+        edgeMap.cmap = zorafit::cellMapHolder(cellMapTest::mapOf(free, int(free[0].size())));
+        maps.maps[1] = &edgeMap;
+        params.commonEdge = 1;
+        params.cellSize = cellSize;
+        params.gridPartsInRun = 1;
+    }
+    zorafit::angularCmap edgeMap;
+};
+
+// The first copy is searched with the few-rows-above refinement: a ledge leaves the two lowest
+// rows free only from column 9; two rows higher it fits at column 1. The count a fifth of
+// the working map's rows stays afterwards; the weight and the hook are put back.
+TEST_F(PlaceGridFitCommonEdge, TheFirstCopyIsTakenAFewRowsHigherNearerTheFirstColumn)
+{
+    struct row {
+        bool sheetHoldsCopy;
+        int copies;
+        std::pair<double, double> first;
+        int countAfter;
+    };
+    const row rows[] = {{true, 2, {0, 2}, 2}, {false, 2, {8, 0}, 0}, {true, 1, {8, 0}, 0}};
+    for (const row& c : rows) {
+        parts.clear();
+        result = {};
+        zorafit::placeReleaseWorkArea(worker);
+        std::vector<std::string> picture(10, "############");
+        picture[0] = picture[1] = "........####";
+        placeTest::dense free = placeTest::picture(picture);
+        makeSheet(free);
+        edgeSheet(free);
+        gridPart(c.copies, 1);
+        if (c.sheetHoldsCopy) result.parts.emplace_back();
+        params.fewRowsAbove = 7;
+        params.fewRowsAboveWeight = 0.8;
+        notingFit fit;
+        worker.modules = &fit;
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(parts.size() - 1), c.copies) << c.sheetHoldsCopy << " " << c.copies;
+        worker.modules = nullptr;
+        ASSERT_FALSE(fit.at.empty());
+        EXPECT_EQ(fit.at.front(), c.first) << c.sheetHoldsCopy << " " << c.copies;
+        EXPECT_EQ(params.fewRowsAbove, c.countAfter);
+        EXPECT_EQ(params.fewRowsAboveWeight, 0.8);
+        EXPECT_EQ(zorafit::runHooksCurrent().slots[zorafit::runHookFewRowsAbove],
+                  zorafit::runHookRoutine::defaultRoutine);
+    }
+    maps.maps[1] = nullptr;
+}
+
+// The first copy's rectangle fits on the common-edge map where the plain map, which keeps the
+// larger distances, pushes the true shape along the row: pushed more than a gap's columns and one
+// further (gap 1 here), the copy is taken a gap's rows higher where it fits there; pushed less, or
+// in the first row, it stays in its row.
+TEST_F(PlaceGridFitCommonEdge, AFirstCopyPushedFarAlongItsRowIsRaisedByTheGap)
+{
+    struct row {
+        std::vector<std::string> plain, edge;
+        std::pair<double, double> at;
+    };
+    const row rows[] = {
+        {{"..........", ".....#####", "##########", "##########"},
+         {"..........", "##########", "##########", "##########"},
+         {0, 2}},
+        {{"..........", "..########", "##########", "##########"},
+         {"..........", "##########", "##########", "##########"},
+         {2, 1}},
+        {{".....#####", "##########", "##########", "##########"},
+         {"##########", "##########", "##########", "##########"},
+         {5, 0}},
+    };
+    params.clearance = 0.0;
+    params.cutterDiameter = 1.0;
+    for (const row& c : rows) {
+        parts.clear();
+        result = {};
+        zorafit::placeReleaseWorkArea(worker);
+        makeSheet(placeTest::picture(c.plain));
+        edgeSheet(placeTest::picture(c.edge));
+        gridPart(1, 0);
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(parts.size() - 1), 1) << c.plain[0] << " " << c.plain[1];
+        const std::vector<zorafit::partPosnOnSheet> at = positionsOf("g1");
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_NEAR(at[0].x, c.at.first, 1e-9) << c.plain[1];
+        EXPECT_NEAR(at[0].y, c.at.second, 1e-9) << c.plain[1];
+    }
+    maps.maps[1] = nullptr;
+}
 
 TEST_F(PlaceGridFitCommonEdge, EachCopyIsStoredWithThePairRecordsOfItsNeighbours)
 {

@@ -228,6 +228,25 @@ TEST_F(PlaceGridFitExact, CopiesLieExactlyOnePitchApart)
     expectCorners(storedCorners(), {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}, {0, 2.5}, {3.4, 2.5}});
 }
 
+// A pattern step shorter than a cell is refused: stepping by its length would leave every copy in
+// the cell of the one before.
+TEST_F(PlaceGridFitExact, StepsBelowOneCellAreRefused)
+{
+    struct stepCase {
+        double column, row;
+        int placed;
+    };
+    for (const stepCase& c : {stepCase{0.5, 2.5, 0}, stepCase{3.4, 0.99, 0}, stepCase{3.4, 2.5, 6}}) {
+        SCOPED_TRACE(c.column);
+        restart();
+        const auto part = exactBlock(6);
+        parts[part].cluster->columnStep = c.column;
+        parts[part].cluster->rowStep = c.row;
+        makeSheet(6, 14);
+        EXPECT_EQ(place(part), c.placed);
+    }
+}
+
 // The second position's cell is taken on the sheet one column into it; the raster refuses it.
 // The exact test takes it when the copy, put at the next whole cell where the raster has room,
 // can slide left onto the position, and leaves it empty when it meets something first.

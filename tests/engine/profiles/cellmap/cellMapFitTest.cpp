@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -46,6 +47,20 @@ int denseFit(const dense& sheet, const dense& part, int partColumns, int sheetRo
         if (ok) return e;
     }
     return 0;
+}
+
+// The same runs row for row, one for one, with the same longest runs.
+void expectSameRuns(const cellMap& got, const cellMap& expected)
+{
+    ASSERT_EQ(got.rows, expected.rows);
+    for (int r = 0; r < expected.rows; ++r) {
+        ASSERT_EQ(got.row(r).runCount, expected.row(r).runCount) << "row " << r + 1;
+        EXPECT_EQ(got.row(r).longestRun, cmapRowLongestRun(expected.row(r))) << "row " << r + 1;
+        for (int k = 0; k < expected.row(r).runCount; ++k) {
+            EXPECT_EQ(got.row(r).runs[k].first, expected.row(r).runs[k].first) << "row " << r + 1;
+            EXPECT_EQ(got.row(r).runs[k].length, expected.row(r).runs[k].length) << "row " << r + 1;
+        }
+    }
 }
 
 class CellMapFit : public engineTest::fixture {};
@@ -114,8 +129,27 @@ TEST_F(CellMapFit, FitsAgreeWithDenseReference)
             }
         }
         cellMapPtr gapMap = cmapCopyTo(*sheetMap, cmapKind::working);
+        // The same runs, one for one, as the general removal of each part run leaves.
+        cellMapPtr general = cmapCopyTo(*sheetMap, cmapKind::working);
+        for (int m = 0; m < partRows; ++m)
+            if (row + m >= 1 && row + m <= sheetRows)
+                for (int k = 0; k < partMap->row(m).runCount; ++k) {
+                    const cellRun run = partMap->row(m).runs[k];
+                    int low = std::max(column + run.first - 1, 1),
+                        high = std::min(column + run.first + run.length - 2, sheetColumns);
+                    if (high >= low)
+                        cmapRowRemoveCells(general->row(row + m - 1), sheetColumns, low, high - low + 1, 1, 0);
+                }
+        // A rectangle marks what the map of a full rectangle marks.
+        cellMapPtr byMap = cmapCopyTo(*sheetMap, cmapKind::working),
+                   byRectangle = cmapCopyTo(*sheetMap, cmapKind::working);
+        cellMapPtr full = cmapCreate(partRows, partColumns, cmapCompactPageSize, cmapCompactRectCapacity);
+        ASSERT_EQ(cmapMarkPlacedPart(*byMap, *full, row, column), 1);
+        ASSERT_EQ(cmapMarkRectangle(*byRectangle, row, column, partRows, partColumns), 1);
+        expectSameRuns(*byRectangle, *byMap);
         ASSERT_EQ(cmapMarkPlacedPart(*sheetMap, *partMap, row, column), 1);
         EXPECT_EQ(denseOf(*sheetMap), marked);
+        expectSameRuns(*sheetMap, *general);
         ASSERT_EQ(cmapAddPartGaps(*gapMap, *partMap, row, column), 1);
         EXPECT_EQ(denseOf(*gapMap), gapped);
         for (int r = 0; r < sheetRows; ++r) EXPECT_EQ(sheetMap->row(r).longestRun, cmapRowLongestRun(sheetMap->row(r)));

@@ -19,6 +19,8 @@
 #include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/pair/prepCopyMapCache.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
+#include "engine/profiles/prep/cmapPartBuild.h"
+#include "engine/profiles/prep/prepPartCellMaps.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
 #include "tests/engine/support/engineTestFixture.h"
 #include "tests/engine/support/entityBuilders.h"
@@ -29,7 +31,7 @@ namespace {
 
 // The members by name, as outlines: a 4 x 4 "square", a 10 x 4 "plate", an "ell" of 6 x 4 with a 4 x 2 corner cut
 // away, a right-angled "wedge" with legs 6 and 5, a "tee", a "chevron", "stairs" of three steps
-// and a "hook".
+// a "hook" and a "slant" bar at 45 degrees.
 const std::map<std::string, std::vector<std::pair<double, double>>>& memberOutlines()
 {
     static const std::map<std::string, std::vector<std::pair<double, double>>> outlines = {
@@ -41,6 +43,7 @@ const std::map<std::string, std::vector<std::pair<double, double>>>& memberOutli
         {"chevron", {{0, 0}, {3, 2}, {6, 0}, {6, 2}, {3, 4}, {0, 2}}},
         {"stairs", {{0, 0}, {6, 0}, {6, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 6}, {0, 6}}},
         {"hook", {{0, 0}, {7, 0}, {7, 5}, {5, 5}, {5, 2}, {2, 2}, {2, 3}, {0, 3}}},
+        {"slant", {{0, 0}, {7, 7}, {6, 8}, {-1, 1}}},
     };
     return outlines;
 }
@@ -61,13 +64,33 @@ public:
         drawing.append(engineTest::profile(profileBoundary, std::move(list)));
         return true;
     }
-    void mirrorDrawing(const nestDrawing&, nestDrawing&) override {}
+    void mirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror) override
+    {
+        ++mirrors;
+        cmapMirrorDrawing(drawing, mirror);
+    }
     double netArea(const nestDrawing& drawing) override
     {
         return drawing.count > 0 ? std::fabs(geomProfileArea(*drawing.at(0)->entities, 0)) : 0.0;
     }
     bool isSingleCircle(const nestDrawing&) override { return false; }
+    int mirrors = 0;
 };
+
+// The angles of the maps a work file holds, in file order.
+std::vector<double> mapAngles(cmapMemoryStore& memory, const std::string& path)
+{
+    std::vector<double> angles;
+    auto source = memory.open(path);
+    std::int32_t count = 0;
+    if (!source || !cmapReadWorkHeader(*source, nullptr, nullptr, nullptr, &count)) return angles;
+    for (int i = 0; i < count; ++i) {
+        angularCmap record;
+        if (!cmapReadFromFile(*source, record, cmapKind::compact)) break;
+        angles.push_back(record.angle);
+    }
+    return angles;
+}
 
 // The engine's geometry, counting the copies mapped (one centroid each).
 class countingGeometry final : public cmapPrepGeometry {
@@ -316,27 +339,137 @@ TEST_F(PrepPreparePart, AGridPartChoosesTheKindWithTheSmallestBlock)
 // A grid part that turns in steps other than quarter turns looks for the angle of its smallest
 // pair block before its work files are written: it keeps one such angle with the block's steps,
 // or quarter turns when no angle beats them. A part nested freely keeps its step.
+// The pair's maps follow the part's own angles: a grid pair at the best angle of its block (or
+// in quarter turns when that is one), any other pair at its step angle or angle list.
 TEST_F(PrepPreparePart, AGridPairLooksForItsBestAngleBeforeItsFiles)
 {
     for (int fitType : {3, 2}) {
         SCOPED_TRACE(fitType);
-        partToBeNested part = pairOf("wedge", 3, fitType);
-        part.stepAngle = 45.0;
-        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
-        EXPECT_TRUE(memory.exists("/w/P1.cmp"));
-        if (fitType == 2) {
-            EXPECT_EQ(part.stepAngle, 45.0);
-            continue;
+        for (const char* member : {"wedge", "slant"}) {
+            SCOPED_TRACE(member);
+            partToBeNested part = pairOf(member, 3, fitType);
+            part.stepAngle = 45.0;
+            ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+            EXPECT_TRUE(memory.exists("/w/P1.cmp"));
+            const std::vector<double> angles = mapAngles(memory, "/w/P1.cmp");
+            if (fitType == 2) {
+                EXPECT_EQ(part.stepAngle, 45.0);
+                EXPECT_EQ(angles, (std::vector<double>{0, 45, 90, 135, 180, 225, 270, 315}));
+                continue;
+            }
+            // The slanted bar's block is smallest with the bar along an axis.
+            ASSERT_EQ(part.angles.empty(), std::string(member) == "wedge");
+            if (part.angles.empty()) {
+                EXPECT_EQ(part.stepAngle, 90.0);
+                EXPECT_EQ(angles, (std::vector<double>{0, 90, 180, 270}));
+            } else {
+                ASSERT_EQ(part.angles.size(), 1u);
+                const double best = part.angles.front();
+                EXPECT_NE(std::fmod(best, 90.0), 0.0);
+                ASSERT_EQ(angles.size(), 4u);
+                for (int q = 0; q < 4; ++q) EXPECT_NEAR(angles[static_cast<std::size_t>(q)], best + 90.0 * q, 1e-9);
+            }
+            EXPECT_GT(part.cluster->columnStep, 0.0);
+            EXPECT_GT(part.cluster->rowStep, 0.0);
+            EXPECT_GT(part.cluster->blockWidth, 0.0);
         }
-        if (part.angles.empty()) {
-            EXPECT_EQ(part.stepAngle, 90.0);
-        } else {
-            ASSERT_EQ(part.angles.size(), 1u);
-            EXPECT_NE(std::fmod(part.angles.front(), 90.0), 0.0);
-        }
-        EXPECT_GT(part.cluster->columnStep, 0.0);
-        EXPECT_GT(part.cluster->rowStep, 0.0);
-        EXPECT_GT(part.cluster->blockWidth, 0.0);
+    }
+}
+
+// The member as the pair nests it: mirrored for a mirrored pair part (mirror options other than
+// 0 and 4), so the copies are searched as the files are written.
+TEST_F(PrepPreparePart, AMirroredPairSearchesTheMirroredMember)
+{
+    for (int option : {0, 1, 2, 4}) {
+        SCOPED_TRACE(option);
+        partToBeNested part = pairOf("wedge", 1);
+        part.type.mirrorOption = option;
+        services.mirrors = 0;
+        nestDrawing drawing(100, 15000), offset(100, 15000);
+        ASSERT_TRUE(prepMemberOutlines(part, "wedge", params.prep, services, geometry, drawing, offset));
+        const bool mirrored = option != 0 && option != 4;
+        EXPECT_EQ(services.mirrors, mirrored ? 1 : 0);
+        double box[4] = {0, 0, 0, 0};
+        cmapProfilesBox(drawing, box);
+        EXPECT_NEAR(box[0], mirrored ? -6.0 : 0.0, 1e-9);
+        EXPECT_NEAR(box[2], mirrored ? 0.0 : 6.0, 1e-9);
+    }
+}
+
+// The member's offset for its copies, with clearance 2, cutter 0.4 and the part offset 1.4;
+// an own distance of 3 on the first profile gives the own cutter 2.
+TEST_F(PrepPreparePart, TheMemberIsGrownAsItsSingleCopiesAre)
+{
+    struct offsetCase {
+        const char* what;
+        int commonPunch, commonEdge; // the run's
+        int partPunch, clusterPunch, punchProfiles;
+        int partEdge, fitType;
+        double own;
+        double distance;
+        int flag;
+    };
+    const offsetCase cases[] = {
+        {"plain", 0, 0, 0, 0, 0, 0, 2, -1, 1.4, 1},
+        {"plain, own distance left to the profile", 0, 0, 0, 0, 0, 0, 2, 3, 1.4, 1},
+        {"common punch on punch profiles of its own", 1, 0, 1, 0, 1, 0, 2, -1, 0.0, 0},
+        {"common punch asked by the cluster", 1, 0, 0, 1, 1, 0, 2, -1, 0.0, 0},
+        {"common punch without punch profiles", 1, 0, 1, 0, 0, 0, 2, -1, 1.4, 1},
+        {"common punch, the part not punched in common", 1, 0, 0, 0, 1, 0, 2, -1, 1.4, 1},
+        {"common edge, ordinary part", 0, 1, 0, 0, 0, 0, 2, 3, 5.0, 0},
+        {"common edge, grid part", 0, 1, 0, 0, 0, 0, 3, 3, 3.0, 0},
+        // A pair cut on its common edges keeps the half gap of the parts beside it.
+        {"common edge, cut on its edge", 0, 1, 0, 0, 0, 1, 2, 3, 5.0, 0},
+        {"common edge, grid part cut on its edge", 0, 1, 0, 0, 0, 1, 3, 3, 1.0, 0},
+        {"common edge, ordinary part without own distance", 0, 1, 0, 0, 0, 0, 2, -1, 2.6, 0},
+        {"common edge, grid part without own distance", 0, 1, 0, 0, 0, 0, 3, -1, 1.4, 0},
+        {"common edge, cut on its edge without own distance", 0, 1, 0, 0, 0, 1, 3, -1, 0.2, 0},
+    };
+    cmapPrepParams run = params.prep;
+    run.clearance = 2.0;
+    run.cutterDiameter = 0.4;
+    run.partOffset = 1.4;
+    nestDrawing drawing(100, 15000);
+    ASSERT_TRUE(services.fetchDrawing("plate", drawing));
+    for (const offsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.commonPunch = c.commonPunch;
+        run.commonEdge = c.commonEdge;
+        partToBeNested part = pairOf("plate", 1, c.fitType);
+        part.commonPunch = c.partPunch;
+        part.cluster->commonPunchRequest = c.clusterPunch;
+        part.hasPunchProfiles = c.punchProfiles;
+        part.commonEdge = c.partEdge;
+        drawing.at(0)->offset = c.own;
+        double distance = -9.0;
+        int flag = -9;
+        prepMemberOffset(part, run, drawing, distance, flag);
+        EXPECT_NEAR(distance, c.distance, 1e-12);
+        EXPECT_EQ(flag, c.flag);
+    }
+}
+
+// A single element of a part with several list angles stands at the first of a half-turn pair
+// in the list, else at the list angle that brings the member's centroid nearest the x axis.
+TEST_F(PrepPreparePart, ASingleElementTakesTheListAngleNearestTheAxis)
+{
+    struct angleCase {
+        std::vector<double> list;
+        double angle;
+    };
+    // The plate's centroid (5, 2) lies 2 from the axis at 0 and 180, 5 at 90 and 270.
+    const angleCase cases[] = {
+        {{90, 0}, 0}, {{270, 180}, 180}, {{90, 0, 270}, 90}, {{90, 270, 0}, 90}, {{0, 180}, 0},
+    };
+    nestDrawing drawing(100, 15000);
+    ASSERT_TRUE(services.fetchDrawing("plate", drawing));
+    for (const angleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list.front() << " first of " << c.list.size());
+        partToBeNested part = pairOf("plate", 4);
+        part.angles = c.list;
+        pairClusterSteps steps(params.prep, &geometry);
+        ASSERT_EQ(partPrepareOffsetProfiles(part, drawing, 90.0, 0.25, 1, params, geometry, steps), 1);
+        EXPECT_EQ(part.cluster->members.find(0)->positions[0].angle, c.angle);
     }
 }
 
