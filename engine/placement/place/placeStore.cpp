@@ -8,6 +8,7 @@
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestInvariant.h"
 #include "engine/base/runHookTable.h"
+#include "engine/placement/commonedge/clusterCommonEdges.h"
 #include "engine/placement/place/placeClusterMembers.h"
 #include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeIslandFill.h"
@@ -338,7 +339,12 @@ int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& s
 
     bool cluster = part.clusterFlag == 1 && part.cluster;
     if (cluster && part.cluster->unifiedGeometry != 1) {
+        const int firstMember = placeNextInstanceNumber(worker);
         if (!placeClusterElements(worker, part, stored, params, result)) return 0;
+        // The edges between the cluster's own copies go on the sheet with them, named by them.
+        if (params.commonEdge == 1)
+            clusterPlaceCommonEdges(stored.refX, stored.refY, stored.angle, stored.refX, stored.refY, stored.angle,
+                                    part, firstMember);
     } else {
         const clusterElement* first = part.cluster ? part.cluster->members.find(0) : nullptr;
         if (!cluster && part.singlePartGrid && first && first->positionCount() > 0) {

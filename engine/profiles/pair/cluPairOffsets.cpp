@@ -1,12 +1,15 @@
 #include "engine/profiles/pair/cluPairOffsets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
+#include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/pair/cmapGridSteps.h"
+#include "engine/profiles/pair/prepPairCommonEdges.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 
 namespace zorafit {
@@ -105,6 +108,16 @@ int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, co
             cluChainPairCopies(part, drawing, offsetDrawing, *shifted, *shiftedOffset, part.commonEdge, mapColumns * c,
                                height, x, y, steps);
     }
+    if (part.cluster && params.commonEdge == 1 && part.commonEdge == 1 &&
+        (params.exactDistance == 1 || params.commonPunch == 1)) {
+        // The cuts shared with the neighbouring blocks, for the grid to put on the sheet.
+        double distance = 0.0;
+        int flag = 1;
+        blockOffset(part, drawing, params, distance, flag);
+        const clusterElement* element = part.cluster->members.find(0);
+        prepBlockCommonEdges(drawing, element ? std::max(element->positionCount(), 1) : 1, x, y, mapColumns * c,
+                             2.0 * distance, nestParams().MinComnEdgeLength, part.cluster->commonEdges);
+    }
     if (part.cluster) {
         part.cluster->columnStepCells = static_cast<std::int16_t>(s);
         part.cluster->rowStepCells = static_cast<std::int16_t>(t);
@@ -175,13 +188,20 @@ int cluFindBestPairAngle(partToBeNested& part, const nestDrawing& pairDrawing, c
     part.angles.clear();
     if (!found || quarterTurn(bestAngle)) {
         part.stepAngle = 90.0;
-        if (part.cluster) part.cluster->columnStepCells = part.cluster->rowStepCells = 0;
+        if (part.cluster) {
+            part.cluster->columnStepCells = part.cluster->rowStepCells = 0;
+            // The trial angles' block edges go; the steps measured next bring the block's own.
+            std::erase_if(part.cluster->commonEdges.items,
+                          [](const commonEdgeRec& r) { return r.kind == 3 || r.kind == 5; });
+        }
         return 0;
     }
     part.angles = {bestAngle};
     double x = 0.0, y = 0.0, box[4] = {0, 0, 0, 0};
     if (!blockAt(part, pairDrawing, bestAngle, params, geometry, steps, x, y, box)) return 0;
     if (part.cluster) {
+        // The block edges were found on the turned pair: back into the pair's own frame.
+        prepTurnBlockEdges(part.cluster->commonEdges, -bestAngle);
         part.cluster->columnStep = x;
         part.cluster->rowStep = y;
         part.cluster->blockWidth = box[2] - box[0];

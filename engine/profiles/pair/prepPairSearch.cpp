@@ -14,7 +14,7 @@ constexpr double measureTolerance = 1e-6;
 
 // Order 1 replaces order 0 only when it is better by the tolerance: for kind 3 by the ratio
 // when the utilisations agree, else by the utilisation; other kinds by the utilisation alone.
-bool secondOrderWins(bool byRatio, const cmapPairFit& zero, const cmapPairFit& one)
+bool secondOrderWins(bool byRatio, const prepPairPlacement& zero, const prepPairPlacement& one)
 {
     if (byRatio && std::fabs(one.utilisation - zero.utilisation) <= measureTolerance)
         return one.ratio - zero.ratio >= measureTolerance;
@@ -34,11 +34,29 @@ bool besideWins(const prepPairPlacement& stacked, const prepPairPlacement& besid
 bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap& second,
                  const prepPairSearchValues& values, const prepPairOrders& orders, prepPairPlacement& best)
 {
+    bool each[2] = {false, false};
+    prepPairPlacement pairs[2];
+    prepPairOrderPlacements(stacked, first, second, values, orders, each, pairs);
+    bool found = false;
+    for (int order = 0; order < 2; ++order) {
+        if (!each[order] || (found && !secondOrderWins(byRatio, best, pairs[order]))) continue;
+        best = pairs[order];
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+void prepPairOrderPlacements(bool stacked, const cellMap& first, const cellMap& second,
+                             const prepPairSearchValues& values, const prepPairOrders& orders, bool (&found)[2],
+                             prepPairPlacement (&placements)[2])
+{
     const cellMap* fixed[2] = {&first, &second};
     const cellMap* searched[2] = {&second, &first};
-    bool found = false;
-    cmapPairFit kept;
-    for (int order = 0; order < (values.sameOrientation ? 1 : 2); ++order) {
+    for (int order = 0; order < 2; ++order) {
+        found[order] = false;
+        if (order == 1 && values.sameOrientation) break;
         cmapPairFit fit;
         bool ok = false;
         if (orders.tried[order]) {
@@ -50,21 +68,18 @@ bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap
                           : cmapPairSideBySide(*fixed[order], *searched[order], values.cellSize, values.pairArea,
                                                values.cutOff, fit)) != 0;
         }
-        if (!ok || (found && !secondOrderWins(byRatio, kept, fit))) continue;
-        kept = fit;
-        best = prepPairPlacement{};
-        best.moved = order == 0 ? 1 : 0;
-        best.arrangement = stacked ? 2 : 1;
-        best.columnShift = stacked ? 0 : fit.offset;
-        best.rowShift = stacked ? fit.offset : 0;
-        best.utilisation = fit.utilisation;
-        best.ratio = fit.ratio;
-        found = true;
+        if (!ok) continue;
+        prepPairPlacement& pair = placements[order];
+        pair = prepPairPlacement{};
+        pair.moved = order == 0 ? 1 : 0;
+        pair.arrangement = stacked ? 2 : 1;
+        pair.columnShift = stacked ? 0 : fit.offset;
+        pair.rowShift = stacked ? fit.offset : 0;
+        pair.utilisation = fit.utilisation;
+        pair.ratio = fit.ratio;
+        found[order] = true;
     }
-    return found;
 }
-
-} // namespace
 
 int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
                    const prepPairOrders& orders, prepPairPlacement& placement, int* pairPitch)

@@ -23,4 +23,11 @@ struct prepPairSearchValues {
 int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const prepPairSearchValues& values,
                    const prepPairOrders& orders, prepPairPlacement& placement, int* pairPitch = nullptr);
 
+// The pair of each order of one arrangement (stacked, else side by side): order 0 searches the
+// second copy against the first, order 1 the first against the second (none with both copies
+// turned alike); found says which reached the cut-off.
+void prepPairOrderPlacements(bool stacked, const cellMap& first, const cellMap& second,
+                             const prepPairSearchValues& values, const prepPairOrders& orders, bool (&found)[2],
+                             prepPairPlacement (&placements)[2]);
+
 } // namespace zorafit

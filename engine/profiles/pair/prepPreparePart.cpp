@@ -12,6 +12,8 @@
 #include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/pair/prepOverlapPair.h"
 #include "engine/profiles/pair/prepPairCommonCut.h"
+#include "engine/profiles/pair/prepPairCommonEdges.h"
+#include "engine/profiles/pair/prepPairCutTrials.h"
 #include "engine/profiles/pair/prepPairGridKind.h"
 #include "engine/profiles/pair/prepPairSearch.h"
 #include "engine/profiles/pair/prepTryPairPlacement.h"
@@ -41,6 +43,17 @@ cmapPairParams searchParams(double cellSize)
     return search;
 }
 
+// The values of the stacked and side-by-side searches.
+prepPairSearchValues alignedValues(const cmapPrepParams& run, double pairArea, double cutOff, bool sameOrientation)
+{
+    prepPairSearchValues values;
+    values.cellSize = run.resolution;
+    values.pairArea = pairArea;
+    values.cutOff = cutOff;
+    values.sameOrientation = sameOrientation;
+    return values;
+}
+
 // The kind's search on the two maps: the kind built, or 0 without a pair. orders are the
 // worth-pairing test's trials; the given kind searches its own shifts.
 int searchPair(int kind, partClusterInfo& cluster, const cmapPrepParams& run, const cellMap& first,
@@ -59,11 +72,7 @@ int searchPair(int kind, partClusterInfo& cluster, const cmapPrepParams& run, co
         values.sameOrientation = sameOrientation;
         return prepOverlapPair(first, second, values, orders, placement) ? 7 : 0;
     }
-    prepPairSearchValues values;
-    values.cellSize = run.resolution;
-    values.pairArea = pairArea;
-    values.cutOff = cutOff;
-    values.sameOrientation = sameOrientation;
+    const prepPairSearchValues values = alignedValues(run, pairArea, cutOff, sameOrientation);
     int pitch = 0;
     int built = prepPairSearch(kind, first, second, values, orders, placement, &pitch);
     if (built == 12) cluster.interlockColumnStep = static_cast<std::int16_t>(pitch);
@@ -124,6 +133,20 @@ bool grownPair(const partToBeNested& part, const cmapPrepParams& run, const nest
     return geometry.offsetPartDrawing(pair, distance, flag, grown) && grown.count > 0;
 }
 
+// In a common-edge run a pair of a part cut on its common edges keeps the common edges between
+// its copies at their final placements, which lie one cutting gap apart where their grown
+// outlines were closed up; any other pair keeps none.
+void keepPairEdges(partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing)
+{
+    partClusterInfo& cluster = *part.cluster;
+    const clusterElement* element = cluster.members.find(0);
+    if (run.commonEdge == 0 || part.commonEdge != 1 || !element) return;
+    double distance = 0.0;
+    int flag = 1;
+    prepMemberOffset(part, run, drawing, distance, flag);
+    prepPairCommonEdges(drawing, *element, 2.0 * distance, nestParams().MinComnEdgeLength, cluster.commonEdges);
+}
+
 bool quarterStep(double step)
 {
     for (double q : {90.0, 180.0, 270.0, 360.0})
@@ -170,6 +193,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
     const int listed = list ? list->findNoCase(member) : -1;
     part.commonPunchKind = listed >= 0 ? list->at(listed)->commonPunchKind : 0;
 
+    part.cluster->commonEdges.items.clear(); // a pair's edges are those of its last preparation
     nestDrawing drawing(100, 15000), offset(100, 15000);
     if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
     const double pairArea = 2.0 * services.netArea(offset);
@@ -218,6 +242,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
         element->positions.resize(2);
         element->positions[0] = base[0];
         element->positions[1] = base[1];
+        cluster.commonEdges.items.clear(); // each kind's pair keeps its own edges
 
         if (passKind == 10) {
             prepPairGridResult grid =
@@ -227,6 +252,7 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             if (grid == prepPairGridResult::none && !found) return 0;
             found = true;
             part.cluster->kind = 10;
+            if (grid == prepPairGridResult::pair) keepPairEdges(part, run, drawing);
             if (!choose) return part.prepared;
         } else {
             prepPairPlacement placement;
@@ -252,20 +278,23 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
             trial.utilisation = placement.utilisation;
             trial.ratio = placement.ratio;
             int placed = 0;
+            int arrangement = placement.arrangement;
             if (cluster.preferCommonEdge == 1 && built >= 1 && built <= 3) {
-                prepPairCutPass first;
-                double bestLength = 0.0;
                 pairCommonCutFinder cuts;
-                prepTryPairPlacement(part, run, offset, trial, placed, element->positions[0].angle,
-                                     element->positions[1].angle, 0, first, bestLength, placement.arrangement, cuts);
+                const double cutOff = cluster.cutoffUtil > 0.0 ? cluster.cutoffUtil : 0.0;
+                placed = prepPairCutTrials(built, part, run, offset, *maps[0].cmap, *maps[1].cmap,
+                                           alignedValues(run, pairArea, cutOff, sameOrientation), orders, base, cuts,
+                                           trial, arrangement)
+                             ? 1
+                             : 0;
             }
             for (int i = 0; i < 2; ++i) {
                 clusterElementPosn& at = element->positions[static_cast<std::size_t>(i)];
                 at.x = trial.x[i] + (placed ? 0.0 : at.marginX);
                 at.y = trial.y[i] + (placed ? 0.0 : at.marginY);
             }
-            int arrangement = placement.arrangement;
             if (!placed) prepPairCommonCut(part, run, offset, built, arrangement, steps);
+            keepPairEdges(part, run, drawing);
             std::unique_ptr<nestDrawing> pair = pairDrawingOf(drawing, *element);
             if (!choose) {
                 // A grid part takes its pair block before the work files; its failure fails the

@@ -22,7 +22,9 @@ int prepTryPairPlacement(partToBeNested& part, const cmapPrepParams& run, const 
     placed = 1;
     if (!pair.cut.found) {
         pair.cut = prepCommonCut{};
+        // A second order without a cut does not take over from a first that has one.
         if (pass == 0) saved = pair;
+        else if (bestLength > 0.0) pair = saved;
         return 1;
     }
 

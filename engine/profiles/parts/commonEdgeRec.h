@@ -10,7 +10,11 @@
 namespace zorafit {
 
 struct commonEdgeRec {
+    // A cluster's records: 1 between its own copies, 3 with the block beside it in a grid of
+    // blocks, 5 with the row of blocks above.
     std::int32_t kind = 1;
+    // Of a cluster's records, the copies' element numbers, counted from 1 within a block and on
+    // by the block's copies for each block along (negative to the left).
     std::int32_t movingId = 0;
     std::int32_t fixedId = 0;
     double movingEdge[4] = {0.0, 0.0, 0.0, 0.0}; // start x, y, end x, y

@@ -138,6 +138,8 @@ public:
     std::int32_t keepElementParts = 0;  // a cluster's element parts stay parts of their own
     std::int32_t automaticFirst = 0;    // the first element of an automatic cluster was given
     std::int32_t drawingOffsetOption = 0;
+    // 1: a fit-type-2 cluster puts on the sheet only those of its own common edges marked 1.
+    std::int32_t clusterEdgeFlag = 0;
     // What the grid fit keeps of the part's last pattern for the fill-up pass: its last row, its
     // column and row steps, its first column and the index of its orientation among the part's maps.
     struct gridRecallValues {

@@ -18,11 +18,14 @@ namespace zorafit {
 
 namespace {
 
-// The common-cut maps' offset: half the cutter for a part cut on its common edge, else clear of it.
-// The map build takes it from the first profile's own offset when there is one; this is its fallback.
+// The common-cut maps' offset: half the cutter for a grid part cut on its common edge (its copies
+// lie one cutter apart), else the half gap the run's other parts keep, so that a pair's copies lie
+// one cutting gap apart as the sheet's other common edges do. The map build takes it from the
+// first profile's own offset when there is one; this is its fallback.
 double commonEdgeOffset(const partToBeNested& part, const cmapPrepParams& run)
 {
-    return part.commonEdge == 1 ? run.cutterDiameter / 2.0 : 1.5 * run.cutterDiameter + run.clearance;
+    return part.commonEdge == 1 && part.fitType == 3 ? run.cutterDiameter / 2.0
+                                                     : 1.5 * run.cutterDiameter + run.clearance;
 }
 
 // A cluster's work files from its whole drawing: part maps, part-hole maps when asked for (with
@@ -257,7 +260,9 @@ void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, con
     } else if (run.commonEdge) {
         const double m = prepOwnCutter(drawing, run);
         flag = 0;
-        if (part.commonEdge == 1) distance = m < 0.0 ? run.cutterDiameter / 2.0 : m / 2.0;
+        // A pair cut on its common edges keeps the run's other parts' half gap, so that its copies
+        // lie one cutting gap apart as they lie from their neighbours.
+        if (part.commonEdge == 1 && part.fitType == 3) distance = m < 0.0 ? run.cutterDiameter / 2.0 : m / 2.0;
         else if (part.fitType == 3) distance = m < 0.0 ? run.partOffset : run.clearance / 2.0 + m;
         else distance = m < 0.0 ? commonEdgeOffset(part, run) : 1.5 * m + run.clearance;
     }

@@ -425,6 +425,49 @@ TEST_F(CommonEdgeRunNest, ClustersShareEdgesAsTheirMembers)
     for (const auto& [v, clusters] : runs) nest(v, parts, clusters, 6);
 }
 
+// Pairs of parts cut on their common edges: a pair cluster defined without pair information takes
+// its common edges from its part, and its copies lie one gap apart like the parts beside them. The
+// edge between each pair's own copies is reported with the edges the fine fit made, naming the
+// pair's two member copies (the order holds nothing but the pairs, so they are listed in turn).
+TEST_F(CommonEdgeRunNest, PairsReportTheEdgesBetweenTheirCopies)
+{
+    const partDef plate{"plate", 6, {polygon({{0, 0}, {8, 0}, {8, 4}, {0, 4}})}, {}};
+    const partDef angle{"angle", 6, mixedParts()[1].profiles, {}};
+    struct pairRun {
+        const char* name;
+        const partDef* member;
+        int kind; // 1 stacked, 3 the better of stacked and side by side
+        int corner;
+        int preferCommonEdge = 0; // the longer common cut chooses the copies' order and arrangement
+    };
+    const pairRun runs[] = {
+        {"pair-edges-plates", &plate, 1, 1},           {"pair-edges-plates-mirrored", &plate, 1, 2},
+        {"pair-edges-angles", &angle, 3, 1},           {"pair-edges-angles-mirrored", &angle, 3, 2},
+        {"pair-edges-plates-prefer", &plate, 3, 1, 1}, {"pair-edges-angles-prefer", &angle, 3, 1, 1}};
+    for (const pairRun& r : runs) {
+        const auto pair = [&r] {
+            ASSERT_EQ(NStartCluster("twins", r.kind, 1, 0, 1), 1);
+            ASSERT_EQ(NAddClusterElement(r.member->name.c_str(), 2, 0.0, 0.0, 0.0), 1);
+            if (r.preferCommonEdge) {
+                ASSERT_EQ(NSetClusterPreferCommonEdge(1), 1);
+            }
+            ASSERT_EQ(NEndCluster(), 1);
+        };
+        const variant v{r.name, 1, 0.0, 361.0, 0, r.corner};
+        nest(v, {*r.member}, pair, 6);
+        for (const layout& l : run.layouts) {
+            ASSERT_EQ(l.placed.size() % 2, 0u) << r.name;
+            for (std::size_t i = 0; i < l.placed.size(); i += 2) {
+                const int first = l.placed[i].id;
+                const bool inner = std::any_of(l.edges.begin(), l.edges.end(), [&](const commonEdge& e) {
+                    return e.moving == first + 1 && e.fixed == first;
+                });
+                EXPECT_TRUE(inner) << r.name << ": no edge between copies " << first << " and " << first + 1;
+            }
+        }
+    }
+}
+
 // The sample parts of the repository's jobs, read from their part files: the bracket (an arc in its
 // outline, a slot and a bore, a lead-in and an arc lead-out), the angle (an L with a bore) and the
 // link (round ends, two bores, a lead-in and an arc lead-out), with plates: plain, with proximity

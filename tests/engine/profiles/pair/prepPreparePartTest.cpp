@@ -418,7 +418,9 @@ TEST_F(PrepPreparePart, TheMemberIsGrownAsItsSingleCopiesAre)
         {"common punch, the part not punched in common", 1, 0, 0, 0, 1, 0, 2, -1, 1.4, 1},
         {"common edge, ordinary part", 0, 1, 0, 0, 0, 0, 2, 3, 5.0, 0},
         {"common edge, grid part", 0, 1, 0, 0, 0, 0, 3, 3, 3.0, 0},
-        {"common edge, cut on its edge", 0, 1, 0, 0, 0, 1, 2, 3, 1.0, 0},
+        // A pair cut on its common edges keeps the half gap of the parts beside it.
+        {"common edge, cut on its edge", 0, 1, 0, 0, 0, 1, 2, 3, 5.0, 0},
+        {"common edge, grid part cut on its edge", 0, 1, 0, 0, 0, 1, 3, 3, 1.0, 0},
         {"common edge, ordinary part without own distance", 0, 1, 0, 0, 0, 0, 2, -1, 2.6, 0},
         {"common edge, grid part without own distance", 0, 1, 0, 0, 0, 0, 3, -1, 1.4, 0},
         {"common edge, cut on its edge without own distance", 0, 1, 0, 0, 0, 1, 3, -1, 0.2, 0},

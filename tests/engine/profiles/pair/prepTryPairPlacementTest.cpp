@@ -79,7 +79,7 @@ TEST_F(TryPairPlacement, TheSecondCopyClosesUpOnItsCutAlongTheArrangement)
 }
 
 // The second order stays with a longer cut, or an equal one that fills its box better; a
-// shorter cut or an equal one filling no better puts the first order's pair back.
+// shorter cut, none, or an equal one filling no better puts the first order's pair back.
 TEST_F(TryPairPlacement, TheOrderWithTheLongerCutStays)
 {
     struct row {
@@ -87,14 +87,12 @@ TEST_F(TryPairPlacement, TheOrderWithTheLongerCutStays)
         bool secondStays;
         double best;
     };
-    const row rows[] = {{5.0, 40.0, true, 5.0},
-                        {3.0, 60.0, true, 3.0},
-                        {3.0, 50.0, false, 3.0},
-                        {3.0, 40.0, false, 3.0},
-                        {2.0, 90.0, false, 3.0}};
+    const row rows[] = {
+        {5.0, 40.0, true, 5.0},  {3.0, 60.0, true, 3.0}, {3.0, 50.0, false, 3.0}, {3.0, 40.0, false, 3.0},
+        {2.0, 90.0, false, 3.0}, {0.0, 90.0, false, 3.0}}; // no cut at all: the first order's cut is kept
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << "length " << r.length << ", utilisation " << r.utilisation);
-        scriptedCuts finder({{true, 0.0, 3.0}, {true, 0.0, r.length}});
+        scriptedCuts finder({{true, 0.0, 3.0}, {r.length > 0.0, 0.0, r.length}});
         prepPairCutPass first = order(6.0, 0.0, 50.0), saved;
         int placed = 0;
         double best = 0.0;
