@@ -26,6 +26,21 @@ struct gridNode {
 
 using gridNodeList = std::vector<gridNode>;
 
+// Appends a copy found at its pattern position: pattern row and column from 1, its sheet-map cell,
+// and its offsets from the cycle's first copy in length units.
+inline void gridNodeAppend(gridNodeList& nodes, int patternRow, int patternColumn, int row, int column, double xOffset,
+                           double yOffset)
+{
+    gridNode n;
+    n.patternRow = patternRow;
+    n.patternColumn = patternColumn;
+    n.row = static_cast<std::uint16_t>(row);
+    n.column = static_cast<std::uint16_t>(column);
+    n.xOffset = xOffset;
+    n.yOffset = yOffset;
+    nodes.push_back(n);
+}
+
 // With a' = a + 1 when a is neither 0 nor a multiple of step (else a), and b' likewise:
 // (b' - a') / step in integers; 0 when both are 0 or the step is not positive.
 int gridIndexSpan(int a, int b, int step);

@@ -187,14 +187,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
                     }
                 }
                 if (scratch && cmapMarkPlacedPart(*scratch, map, r, c) != 1) return failed();
-                gridNode n;
-                n.patternRow = j;
-                n.patternColumn = i;
-                n.row = static_cast<std::uint16_t>(r);
-                n.column = static_cast<std::uint16_t>(c);
-                n.xOffset = (i - np - 1) * px;
-                n.yOffset = (j - 1) * py;
-                nodes.push_back(n);
+                gridNodeAppend(nodes, j, i, r, c, (i - np - 1) * px, (j - 1) * py);
                 ++inRow;
             }
             if (inRow == 0 || patternEnds) break;

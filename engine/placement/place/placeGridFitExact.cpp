@@ -187,14 +187,7 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                 }
             }
             if (fits) {
-                gridNode n;
-                n.patternRow = j;
-                n.patternColumn = i;
-                n.row = static_cast<std::uint16_t>(row);
-                n.column = static_cast<std::uint16_t>(column);
-                n.xOffset = (i - np - 1) * px;
-                n.yOffset = (j - 1) * py;
-                nodes.push_back(n);
+                gridNodeAppend(nodes, j, i, row, column, (i - np - 1) * px, (j - 1) * py);
                 ++inRow;
             }
             // The next position's cell: the whole cells of its offset from the first copy.
