@@ -55,6 +55,12 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
     commonEdgePartKind kind;
     // Each fit reads the part's outlines afresh.
     if (!loadPartSet(part, pair[0], set, kind, 0) || !sheetForHalfGap(set.halfGap)) return 0;
+    // A part whose own cutter keeps it further apart than the run's parts looks as much further
+    // for its contacts and checks: within the run's reach alone it would find no edge and could
+    // stay closer than its gap to a neighbour it never compared.
+    const nestParameters& run = nestParams();
+    const double usual = 1.5 * run.CutterDiameter + run.Clearance;
+    if (set.halfGap > usual + 1e-6) reach += 2.0 * (set.halfGap - usual);
     if (commonEdgeFineFitSet(std::move(set), moved, reach, nestParams(), kind) == 1) {
         moveX_ = moved[0].x - pair[0].x;
         moveY_ = moved[0].y - pair[0].y;

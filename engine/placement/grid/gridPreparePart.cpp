@@ -18,6 +18,7 @@
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/prep/gridSelfCluster.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
+#include "engine/profiles/prep/prepCommonCutOffset.h"
 #include "engine/profiles/prep/prepPartForRun.h"
 
 namespace zorafit {
@@ -27,18 +28,10 @@ namespace {
 constexpr int progressAnalysingForGrid = 6008;
 constexpr int objectKindPart = 2;
 
-// The part's own cutter allowance from its first profile's offset, -1 when it has none.
-double ownCutter(const nestDrawing& drawing, const cmapPrepParams& run)
-{
-    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
-    return first && first->offset >= -1e-4 ? first->offset - run.clearance / 2.0 : -1.0;
-}
-
 // The offset the single copy or the circle is grown by, and whether own profile offsets win.
 void gridPartOffset(const partToBeNested& part, const nestDrawing& drawing, const cmapPrepParams& run,
                     bool zeroOffsetAllowed, double& distance, int& flag)
 {
-    const double m = ownCutter(drawing, run);
     distance = run.partOffset;
     flag = 1;
     if (run.commonPunch && part.commonPunch == 1) {
@@ -48,8 +41,8 @@ void gridPartOffset(const partToBeNested& part, const nestDrawing& drawing, cons
         }
     } else if (run.commonEdge) {
         flag = 0;
-        if (part.commonEdge == 1) distance = m < 0.0 ? run.cutterDiameter / 2.0 : m / 2.0;
-        else distance = m < 0.0 ? run.partOffset : run.clearance / 2.0 + m;
+        distance = prepCommonCutOffset(prepOwnCutter(drawing, run),
+                                       part.commonEdge == 1 ? commonCutRole::halfCut : commonCutRole::gridPart, run);
     } else if (zeroOffsetAllowed && part.hasPunchProfiles == 1) {
         distance = 0.0;
         flag = 0;

@@ -10,6 +10,7 @@
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/prep/negCollar.h"
+#include "engine/profiles/prep/prepCommonCutOffset.h"
 
 namespace zorafit {
 
@@ -18,19 +19,18 @@ namespace {
 constexpr int progressAnalysing = 6005;
 constexpr int progressPartDone = 10;
 
-// The offset of common-cut maps, from the first profile's own offset value.
+// The offset of common-cut maps, from the first profile's own offset value: the own cutter takes
+// the run's cutter's place in 1.5 cutters + clearance, as for every other part of the run.
 double commonCutOffset(const cmapAnalysisPart& part, const nestDrawing& drawing, const cmapPrepParams& params)
 {
-    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
-    double v = first ? first->offset : -1.0;
-    double r = v >= -1e-4 ? v - params.clearance / 2.0 : -1.0;
-    if (part.halfOffset) return r >= -1e-4 ? r / 2.0 : params.cutterDiameter / 2.0;
-    return r >= -1e-4 ? 1.5 * params.clearance + r : 1.5 * params.cutterDiameter + params.clearance;
+    return prepCommonCutOffset(prepOwnCutter(drawing, params),
+                               part.halfOffset ? commonCutRole::halfCut : commonCutRole::ordinary, params);
 }
 
 bool preOffsetDrawing(nestDrawing& drawing, const cmapPrepParams& params, cmapPrepGeometry& geometry)
 {
-    return cmapPreOffsetDrawing(drawing, params.clearance / 2.0, params.clearance / 2.0 + params.partOffset, -1.0, geometry);
+    return cmapPreOffsetDrawing(drawing, params.clearance / 2.0, params.clearance / 2.0 + params.partOffset, -1.0,
+                                geometry);
 }
 
 // Progress with a stop: false when the answer was 0, which sets the engine's stop flag.
@@ -62,13 +62,15 @@ bool partPrepareProfileSets(cmapAnalysisPart& part, const nestDrawing& drawing)
     return true;
 }
 
-bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry)
+bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset,
+                          cmapPrepGeometry& geometry)
 {
     for (int p = 0; p < drawing.count; ++p) {
         nestPartProfile* profile = drawing.at(p);
         if (!profile) continue;
         profile->offset += raise;
-        if (leadOffset >= -1e-4 && (profile->kind == profileLeads || profile->kind == profileAngleLeads)) profile->offset = leadOffset;
+        if (leadOffset >= -1e-4 && (profile->kind == profileLeads || profile->kind == profileAngleLeads))
+            profile->offset = leadOffset;
     }
     nestDrawing grown(drawing.pageSize(), drawing.capacity());
     if (!geometry.offsetPartDrawing(drawing, distance, 1, grown)) return false;

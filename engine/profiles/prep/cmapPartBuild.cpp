@@ -15,6 +15,7 @@
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/prep/dwgPartUtilities.h"
 #include "engine/profiles/prep/partPreRotation.h"
+#include "engine/profiles/prep/prepCommonCutOffset.h"
 #include "engine/profiles/prep/prepPartForRun.h"
 
 namespace zorafit {
@@ -272,9 +273,6 @@ void dwgDropDegenerateEntities(nestDrawing& drawing)
 void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, const cmapPrepParams& params, int kind,
                       double& offsetDistance, int& offsetFlag)
 {
-    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
-    double o = first ? first->offset : -1.0;
-    double m = o >= -1e-4 ? o - params.clearance / 2.0 : -1.0;
     if (params.commonPunch && part.preOffset) {
         // The drawing already holds its offset outline: growing it again would double the gap.
         offsetDistance = 0.0;
@@ -293,7 +291,7 @@ void cmapChooseOffset(const cmapPrepPart& part, const nestDrawing& drawing, cons
     } else if (params.commonEdge && (part.orientation.fitType != 3 || kind == 2)) {
         offsetFlag = 0;
         if (part.commonEdgeFlag == 0)
-            offsetDistance = m >= -1e-4 ? 1.5 * m + params.clearance : 1.5 * params.cutterDiameter + params.clearance;
+            offsetDistance = prepCommonCutOffset(prepOwnCutter(drawing, params), commonCutRole::ordinary, params);
     }
 }
 

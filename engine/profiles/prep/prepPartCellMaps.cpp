@@ -13,6 +13,7 @@
 #include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
+#include "engine/profiles/prep/prepCommonCutOffset.h"
 
 namespace zorafit {
 
@@ -20,12 +21,13 @@ namespace {
 
 // The common-cut maps' offset: half the cutter for a grid part cut on its common edge (its copies
 // lie one cutter apart), else the half gap the run's other parts keep, so that a pair's copies lie
-// one cutting gap apart as the sheet's other common edges do. The map build takes it from the
-// first profile's own offset when there is one; this is its fallback.
-double commonEdgeOffset(const partToBeNested& part, const cmapPrepParams& run)
+// one cutting gap apart as the sheet's other common edges do; the member's own cutter in place
+// of the run's when its drawing names one.
+double commonEdgeOffset(const partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing)
 {
-    return part.commonEdge == 1 && part.fitType == 3 ? run.cutterDiameter / 2.0
-                                                     : 1.5 * run.cutterDiameter + run.clearance;
+    const bool halfCut = part.commonEdge == 1 && part.fitType == 3;
+    return prepCommonCutOffset(prepOwnCutter(drawing, run), halfCut ? commonCutRole::halfCut : commonCutRole::ordinary,
+                               run);
 }
 
 // A cluster's work files from its whole drawing: part maps, part-hole maps when asked for (with
@@ -39,7 +41,8 @@ int writeClusterWorkFiles(cmapAnalysisPart& analysed, partToBeNested& part, cons
     if (params.partInPartMaps)
         cmapBuildAndCachePartMaps(analysed.prep, drawing, run, geometry, run.partOffset, 4, holeFlag, ".php", ".exp");
     if (run.commonEdge)
-        cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run), 2, 0, ".cmc", ".exc");
+        cmapBuildPartWorkFile(analysed.prep, drawing, run, geometry, commonEdgeOffset(part, run, drawing), 2, 0, ".cmc",
+                              ".exc");
     return result;
 }
 
@@ -151,13 +154,9 @@ int partPrepareOffsetProfiles(partToBeNested& part, const nestDrawing& drawing, 
     }
 
     const cmapPrepParams& run = params.prep;
-    const nestPartProfile* firstProfile = drawing.count > 0 ? drawing.at(0) : nullptr;
-    double m = firstProfile ? firstProfile->offset : -1.0;
-    bool unset = m < -1e-4;
-    if (run.commonEdge) {
-        if (part.commonEdge == 1) offsetDistance = unset ? run.cutterDiameter / 2.0 : m / 2.0;
-        else offsetDistance = unset ? run.partOffset : run.clearance / 2.0 + m;
-    }
+    if (run.commonEdge)
+        offsetDistance = prepCommonCutOffset(
+            prepOwnCutter(drawing, run), part.commonEdge == 1 ? commonCutRole::halfCut : commonCutRole::gridPart, run);
     if (run.partDistanceType == 1) offsetDistance = 0.0;
 
     std::unique_ptr<nestDrawing> turned = cmapRotateDrawing(drawing, angle);
@@ -240,12 +239,6 @@ clusterElement* prepOnlyElement(partToBeNested& part)
     return element;
 }
 
-double prepOwnCutter(const nestDrawing& drawing, const cmapPrepParams& run)
-{
-    const nestPartProfile* first = drawing.count > 0 ? drawing.at(0) : nullptr;
-    return first && first->offset >= -1e-4 ? first->offset - run.clearance / 2.0 : -1.0;
-}
-
 void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing,
                       double& distance, int& flag)
 {
@@ -258,13 +251,13 @@ void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, con
         if (own) distance = 0.0;
         flag = own ? 0 : 1;
     } else if (run.commonEdge) {
-        const double m = prepOwnCutter(drawing, run);
         flag = 0;
         // A pair cut on its common edges keeps the run's other parts' half gap, so that its copies
         // lie one cutting gap apart as they lie from their neighbours.
-        if (part.commonEdge == 1 && part.fitType == 3) distance = m < 0.0 ? run.cutterDiameter / 2.0 : m / 2.0;
-        else if (part.fitType == 3) distance = m < 0.0 ? run.partOffset : run.clearance / 2.0 + m;
-        else distance = m < 0.0 ? commonEdgeOffset(part, run) : 1.5 * m + run.clearance;
+        const commonCutRole role = part.fitType != 3      ? commonCutRole::ordinary
+                                   : part.commonEdge == 1 ? commonCutRole::halfCut
+                                                          : commonCutRole::gridPart;
+        distance = prepCommonCutOffset(prepOwnCutter(drawing, run), role, run);
     }
 }
 

@@ -64,10 +64,6 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
 // Element 0 of a cluster of one element; null after 629 without one or 628 with more.
 clusterElement* prepOnlyElement(partToBeNested& part);
 
-// The part's own cutter allowance from the drawing's first profile offset less half the
-// clearance, -1 when it has none.
-double prepOwnCutter(const nestDrawing& drawing, const cmapPrepParams& run);
-
 // The member's offset for its copies. Common punch: none (and own profile offsets ignored) for a
 // part or cluster cut with common punch whose punch profiles make its outline, else the part
 // offset. Common edge (own offsets ignored), from the own cutter m of the drawing: m / 2 (half

@@ -204,6 +204,7 @@ struct variant {
     double cutter = 0.1;                // the run's; a part file may name its own
     bool edgeless = false;              // no part nested asks for common edges: none are made
     bool fallBack = false;              // the fit refuses some copy, which the plain map places
+    double halfGap = -1.0;              // the half gap every part's sets must keep, when known
 };
 
 constexpr double resolution = 0.25, clearance = 0.2, collar = 0.5, minimumLength = 1.0;
@@ -307,6 +308,9 @@ protected:
             if (v.commonTool == 1 &&
                 !std::all_of(parts.begin(), parts.end(), [](const partDef& p) { return p.fitType == 3; })) {
                 EXPECT_GT(l.halfGap, 0.0);
+            }
+            if (v.halfGap >= 0.0) {
+                EXPECT_NEAR(l.halfGap, v.halfGap, 1e-9);
             }
         }
         EXPECT_EQ(placed, wanted);
@@ -514,6 +518,27 @@ TEST_F(CommonEdgeRunNest, APartsOwnCutterKeepsItInsideTheCollar)
 {
     const std::vector<partDef> parts = {samplePart("bracket", 3, "jobs/parts/bracket.prf")};
     const variant v{"bracket-own-cutter", 1, 0.0, 361.0, 0, 1, false, 0, 200.0, 120.0, 1.0};
+    nest(v, parts);
+}
+
+// Plates and angles whose files name a cutter of 0.5, apart from the clearance of 0.2, in a run
+// that cuts with 0.1: their sets keep 1.5 own cutters + clearance each, so their common edges lie
+// twice that apart.
+TEST_F(CommonEdgeRunNest, APartsOwnCutterSetsItsGap)
+{
+    tarnex::test::TempFolder files{"tarnex-common-edge-own-cutter"};
+    auto partFile = [&](const char* name, int quantity, const char* outline) {
+        const std::string path = (files.path() / (std::string(name) + ".prf")).string();
+        std::ofstream(path) << "A part.\nBOUNDARIES\nPROFILE\n  CUTTERDIA 0.5\n"
+                            << outline << " END PROFILE\nEND BOUNDARIES\n";
+        return filePart(name, quantity, path);
+    };
+    const std::vector<partDef> parts = {
+        partFile("plate", 6, "  STARTPT 0 0\n  VLINE 8 0\n  VLINE 8 4\n  VLINE 0 4\n  VLINE 0 0\n"),
+        partFile("angle", 3,
+                 "  STARTPT 0 0\n  VLINE 7 0\n  VLINE 7 2\n  VLINE 2 2\n  VLINE 2 5\n  VLINE 0 5\n  VLINE 0 0\n")};
+    variant v{"own-cutter-gap", 1, 0.0, 361.0, 0};
+    v.halfGap = 1.5 * 0.5 + clearance;
     nest(v, parts);
 }
 

@@ -424,6 +424,12 @@ TEST_F(PrepPreparePart, TheMemberIsGrownAsItsSingleCopiesAre)
         {"common edge, ordinary part without own distance", 0, 1, 0, 0, 0, 0, 2, -1, 2.6, 0},
         {"common edge, grid part without own distance", 0, 1, 0, 0, 0, 0, 3, -1, 1.4, 0},
         {"common edge, cut on its edge without own distance", 0, 1, 0, 0, 0, 1, 3, -1, 0.2, 0},
+        // An own distance of 2 (own cutter 1, not the clearance): 1.5 cutters + clearance, not
+        // 1.5 clearances + cutter.
+        {"common edge, own cutter apart from the clearance", 0, 1, 0, 0, 0, 0, 2, 2, 3.5, 0},
+        {"common edge, pair cut on its edge, own cutter apart from the clearance", 0, 1, 0, 0, 0, 1, 2, 2, 3.5, 0},
+        {"common edge, grid part, own cutter apart from the clearance", 0, 1, 0, 0, 0, 0, 3, 2, 2.0, 0},
+        {"common edge, grid part cut on its edge, own cutter apart from the clearance", 0, 1, 0, 0, 0, 1, 3, 2, 0.5, 0},
     };
     cmapPrepParams run = params.prep;
     run.clearance = 2.0;

@@ -36,7 +36,10 @@ public:
         if (!emptyCluster) drawing.append(cellMapTest::rectangleProfile(clusterCorner[0], clusterCorner[1], 6.0, 4.0));
         return true;
     }
-    void takeDrawingFlags(const nestDrawing& drawing, cmapAnalysisPart&) override { flagDrawings.push_back(drawing.count); }
+    void takeDrawingFlags(const nestDrawing& drawing, cmapAnalysisPart&) override
+    {
+        flagDrawings.push_back(drawing.count);
+    }
     bool beforeMaps(nestDrawing&) override
     {
         ++hooks;
@@ -67,7 +70,7 @@ public:
     int clusterDrawings = 0;
     bool emptyCluster = false;
     double clusterCorner[2] = {0.0, 0.0}; // of the cluster's 6 x 4 drawing
-    std::vector<int> flagDrawings; // profile counts of the drawings the flags were taken from
+    std::vector<int> flagDrawings;        // profile counts of the drawings the flags were taken from
     int hooks = 0;
     bool turns = false;
     double area = 9.0;
@@ -234,6 +237,40 @@ TEST_F(CmapAnalysePart, TurningStepsRemakeTheMirrorOfModeFour)
     EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
     EXPECT_EQ(services.hooks, 0);
     EXPECT_EQ(services.mirrors, 1);
+}
+
+// The common-cut maps are grown by 1.5 cutters + clearance, the part's own cutter (its first
+// profile's offset less half the clearance) in place of the run's, and without the profiles' own
+// offsets; a part flagged for half offsets takes half the cutter. The own cutter differs from the
+// clearance, so a formula that swaps the two is caught.
+TEST_F(CmapAnalysePart, CommonCutMapsTakeThePartsOwnCutter)
+{
+    struct offsetCase {
+        const char* what;
+        double ownOffset; // -1: none
+        int halfOffset;
+        double distance;
+    };
+    const offsetCase cases[] = {
+        {"own cutter 0.3", 0.4, 0, 1.5 * 0.3 + 0.2},   {"own cutter 0", 0.1, 0, 0.2},
+        {"no own cutter", -1.0, 0, 1.5 * 1.0 + 0.2},   {"half offsets, own cutter 0.3", 0.4, 1, 0.15},
+        {"half offsets, no own cutter", -1.0, 1, 0.5},
+    };
+    params.commonTool = 1;
+    params.prep.clearance = 0.2;
+    params.prep.cutterDiameter = 1.0;
+    params.prep.partOffset = 1.1;
+    for (const offsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.offsets.clear();
+        services.ownOffset = c.ownOffset;
+        part.halfOffset = c.halfOffset;
+        EXPECT_EQ(cmapAnalysePart(part, params, services, services), 5);
+        ASSERT_EQ(services.offsets.size(), 2u);
+        EXPECT_EQ(services.offsets.front(), (std::pair<double, int>{1.1, 1})); // the part maps
+        EXPECT_NEAR(services.offsets.back().first, c.distance, 1e-12);
+        EXPECT_EQ(services.offsets.back().second, 0);
+    }
 }
 
 TEST_F(CmapAnalysePart, PartDrawingsFeedTheRunsNegativeCollar)

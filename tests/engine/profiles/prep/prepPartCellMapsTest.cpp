@@ -12,7 +12,10 @@ using namespace zorafit;
 
 namespace {
 
-void addSquare(nestDrawing& drawing, double x, double y, double size) { drawing.append(cellMapTest::rectangleProfile(x, y, size, size)); }
+void addSquare(nestDrawing& drawing, double x, double y, double size)
+{
+    drawing.append(cellMapTest::rectangleProfile(x, y, size, size));
+}
 
 // Grows each square profile by the distance.
 class growSquares final : public cmapPrepGeometry {
@@ -150,6 +153,39 @@ TEST_F(PrepPartCellMaps, OffsetProfilesPrepareOneElementAtTheListAngle)
     geometry.distances.clear();
     ASSERT_EQ(partPrepareOffsetProfiles(part, drawing, 90.0, 0.5, 1, params, geometry, steps), 1);
     EXPECT_EQ(geometry.distances.front(), 0.0);
+}
+
+// A single grid element in a common-edge run is grown by its common-cut offset from its own cutter
+// (its first profile's offset less half the clearance): half of it when cut on its common edge,
+// else half the clearance more; without one the run's half cutter or part offset.
+TEST_F(PrepPartCellMaps, OffsetProfilesOfAGridElementTakeItsOwnCutter)
+{
+    struct offsetCase {
+        const char* what;
+        double own;
+        int commonEdge;
+        double distance;
+    };
+    const offsetCase cases[] = {
+        {"own cutter 0.3, cut on its edge", 0.4, 1, 0.15},
+        {"own cutter 0.3", 0.4, 0, 0.4},
+        {"no own cutter, cut on its edge", -1.0, 1, 0.5},
+        {"no own cutter", -1.0, 0, 1.1},
+    };
+    part.angles = {90.0};
+    params.prep.commonEdge = 1;
+    params.prep.clearance = 0.2;
+    params.prep.cutterDiameter = 1.0;
+    params.prep.partOffset = 1.1;
+    for (const offsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawing.at(0)->offset = c.own;
+        part.commonEdge = c.commonEdge;
+        geometry.distances.clear();
+        ASSERT_EQ(partPrepareOffsetProfiles(part, drawing, 90.0, 9.0, 0, params, geometry, steps), 1);
+        ASSERT_FALSE(geometry.distances.empty());
+        EXPECT_NEAR(geometry.distances.front(), c.distance, 1e-12);
+    }
 }
 
 TEST_F(PrepPartCellMaps, PairClusterMergesTheMemberAtItsPlacements)
