@@ -193,6 +193,31 @@ int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int c
     return 1;
 }
 
+int cmapMarkPlacedParts(cellMap& sheetMap, const cellMap& partMap, int row, const int* columns, int count)
+{
+    if (row > cmapMaxPosition) return 0;
+    for (int q = 0; q < count; ++q)
+        if (columns[q] > cmapMaxPosition) return 0;
+    // Rows are independent and each row takes the copies' runs in the given order, as one mark
+    // after another would; the longest free run is counted once per row instead of per copy.
+    const int sheetColumns = sheetMap.columns;
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + partMap.rows - 1, static_cast<int>(sheetMap.rows));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const cellMapRow& partRow = partMap.row(r - row);
+        cellMapRow& target = sheetMap.row(r - 1);
+        for (int q = 0; q < count; ++q)
+            for (int k = 0; k < partRow.runCount; ++k) {
+                const cellRun& run = partRow.runs[k];
+                const int low = std::max(columns[q] + run.first - 1, 1);
+                const int high = std::min(columns[q] + run.first + run.length - 2, sheetColumns);
+                if (high >= low) takeCells(target, sheetColumns, low, high);
+            }
+        recountLongest(target);
+    }
+    NEST_INVARIANT(cmapInvariantsHold(sheetMap));
+    return 1;
+}
+
 int cmapMarkRectangle(cellMap& sheetMap, int row, int column, int rows, int columns)
 {
     if (row > cmapMaxPosition || column > cmapMaxPosition) return 0;
