@@ -205,6 +205,8 @@ int placeGridFit(placeCall& call)
             ++j;
             part.gridRecall = {r, sc, sr, part.gridRecall.firstColumn, recordIndex};
             int inRow = 0, lastFitted = 0;
+            // On rows the sheet leaves free in one run, a copy inside that run needs no test.
+            const clearColumns clear = scratch || holes.active() ? clearColumns{} : clearColumnsOf(sheet, r, map.rows);
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
                 int at = c, holeMap = 0;
                 bool fits = false;
@@ -217,7 +219,8 @@ int placeGridFit(placeCall& call)
                     holeMap = v.holeMap;
                     if (fits) lastFitted = at;
                 } else {
-                    fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c, windowLast.row,
+                    fits = clear.hold(map, r, c, std::min<int>(sheet.rows, windowLast.row), windowLast.column) ||
+                           fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c, windowLast.row,
                                   windowLast.column);
                 }
                 if (fits && part.fitType5Marker) {

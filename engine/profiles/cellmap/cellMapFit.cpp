@@ -136,16 +136,24 @@ void eraseRun(cellMapRow& row, int i)
     row.runCount = static_cast<std::uint16_t>(count - 1);
 }
 
-inline void takeCells(cellMapRow& row, int columns, int low, int high)
+// hint, when given, is a run at or before the last run starting at or before low (copies taken
+// left to right find it there), and is left at that run.
+inline void takeCells(cellMapRow& row, int columns, int low, int high, int* hint = nullptr)
 {
     const int count = row.runCount;
     if (count > 0) {
         cellRun* runs = &row.runs[0];
         int i = 0; // the last run starting at or before low
-        for (int hi = count - 1; i < hi;) {
-            const int middle = i + (hi - i + 1) / 2;
-            if (runs[middle].first <= low) i = middle;
-            else hi = middle - 1;
+        if (hint && *hint < count && runs[*hint].first <= low) {
+            for (i = *hint; i + 1 < count && runs[i + 1].first <= low;) ++i;
+            *hint = i;
+        } else {
+            for (int hi = count - 1; i < hi;) {
+                const int middle = i + (hi - i + 1) / 2;
+                if (runs[middle].first <= low) i = middle;
+                else hi = middle - 1;
+            }
+            if (hint) *hint = i;
         }
         const int first = runs[i].first, end = first + runs[i].length - 1;
         if (first <= low && high <= end) {
@@ -205,13 +213,17 @@ int cmapMarkPlacedParts(cellMap& sheetMap, const cellMap& partMap, int row, cons
     for (int r = firstRow; r <= lastRow; ++r) {
         const cellMapRow& partRow = partMap.row(r - row);
         cellMapRow& target = sheetMap.row(r - 1);
-        for (int q = 0; q < count; ++q)
-            for (int k = 0; k < partRow.runCount; ++k) {
-                const cellRun& run = partRow.runs[k];
-                const int low = std::max(columns[q] + run.first - 1, 1);
-                const int high = std::min(columns[q] + run.first + run.length - 2, sheetColumns);
-                if (high >= low) takeCells(target, sheetColumns, low, high);
+        const int runs = partRow.runCount;
+        const cellRun* part = runs > 0 ? &partRow.runs[0] : nullptr;
+        int hint = 0;
+        for (int q = 0; q < count; ++q) {
+            const int at = columns[q];
+            for (int k = 0; k < runs; ++k) {
+                const int low = std::max(at + part[k].first - 1, 1);
+                const int high = std::min(at + part[k].first + part[k].length - 2, sheetColumns);
+                if (high >= low) takeCells(target, sheetColumns, low, high, &hint);
             }
+        }
         recountLongest(target);
     }
     NEST_INVARIANT(cmapInvariantsHold(sheetMap));
