@@ -15,9 +15,56 @@ int gridIndexSpan(int a, int b, int step)
     return (raised(b) - raised(a)) / step;
 }
 
+namespace {
+
+// Numbers the linked nodes in list order, elementStep apart from firstNumber; the count of the
+// others.
+int numberLinked(gridNodeList& nodes, int elementStep, int firstNumber)
+{
+    int lone = 0, number = firstNumber;
+    for (gridNode& n : nodes) {
+        if (!n.linked) {
+            ++lone;
+            continue;
+        }
+        n.number = number;
+        number += elementStep;
+    }
+    return lone;
+}
+
+} // namespace
+
 int gridNodeLinkNeighbours(gridNodeList& nodes, bool mirrored, int elementStep, int firstNumber)
 {
     for (gridNode& n : nodes) n.number = -1;
+    auto before = [](const gridNode& a, int row, int column) {
+        return a.patternRow != row ? a.patternRow < row : a.patternColumn < column;
+    };
+    bool ordered = true;
+    for (std::size_t q = 1; ordered && q < nodes.size(); ++q)
+        ordered = before(nodes[q - 1], nodes[q].patternRow, nodes[q].patternColumn);
+    if (ordered) {
+        // The pattern's own order, row by row and each position once: a node's neighbours lie
+        // after it, the one beside it next, the one above it where a forward cursor reaches.
+        std::size_t above = 0;
+        for (std::size_t q = 0; q < nodes.size(); ++q) {
+            gridNode& a = nodes[q];
+            if (q + 1 < nodes.size() && nodes[q + 1].patternRow == a.patternRow &&
+                nodes[q + 1].patternColumn == a.patternColumn + 1) {
+                (mirrored ? nodes[q + 1] : a).rowNeighbour = 1;
+                a.linked = nodes[q + 1].linked = 1;
+            }
+            above = std::max(above, q + 1);
+            while (above < nodes.size() && before(nodes[above], a.patternRow + 1, a.patternColumn)) ++above;
+            if (above < nodes.size() && nodes[above].patternRow == a.patternRow + 1 &&
+                nodes[above].patternColumn == a.patternColumn) {
+                a.nextRowNeighbour = 1;
+                a.linked = nodes[above].linked = 1;
+            }
+        }
+        return numberLinked(nodes, elementStep, firstNumber);
+    }
     // The nodes by pattern position, so that each finds its neighbours without a pass over all.
     auto key = [](int row, int column) {
         return (static_cast<long long>(row) << 32) ^ static_cast<std::uint32_t>(column);
@@ -44,16 +91,7 @@ int gridNodeLinkNeighbours(gridNodeList& nodes, bool mirrored, int elementStep, 
             a.linked = b.linked = 1;
         });
     }
-    int lone = 0, number = firstNumber;
-    for (gridNode& n : nodes) {
-        if (!n.linked) {
-            ++lone;
-            continue;
-        }
-        n.number = number;
-        number += elementStep;
-    }
-    return lone;
+    return numberLinked(nodes, elementStep, firstNumber);
 }
 
 bool gridNodePairTarget(const gridNodeList& nodes, const gridNode& node, commonEdgeRec& record, bool mirrored,

@@ -205,6 +205,8 @@ int placeGridFit(placeCall& call)
             ++j;
             part.gridRecall = {r, sc, sr, part.gridRecall.firstColumn, recordIndex};
             int inRow = 0, lastFitted = 0;
+            // On rows the sheet leaves free in one run, a copy inside that run needs no test.
+            const clearColumns clear = scratch || holes.active() ? clearColumns{} : clearColumnsOf(sheet, r, map.rows);
             while (static_cast<int>(nodes.size()) < remaining && windowLast.column + 1 >= c + map.columns) {
                 int at = c, holeMap = 0;
                 bool fits = false;
@@ -217,7 +219,8 @@ int placeGridFit(placeCall& call)
                     holeMap = v.holeMap;
                     if (fits) lastFitted = at;
                 } else {
-                    fits = fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c, windowLast.row,
+                    fits = clear.hold(map, r, c, std::min<int>(sheet.rows, windowLast.row), windowLast.column) ||
+                           fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c, windowLast.row,
                                   windowLast.column);
                 }
                 if (fits && part.fitType5Marker) {
@@ -252,6 +255,10 @@ int placeGridFit(placeCall& call)
                                placeNextInstanceNumber(worker));
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
+        // Without hole maps only the sheet map takes a copy's marks: those of a pattern row are
+        // marked together (the stored values, extents and reports stay each copy's own).
+        placeHeldMarks held;
+        const bool holdMarks = !holes.active() && placeMarksCanWait(worker, params);
         const gridNode* columnStart = nullptr;
         for (const gridNode& n : nodes) {
             // Fit type 5: a column may not start above and right of the one before it.
@@ -266,6 +273,9 @@ int placeGridFit(placeCall& call)
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);
             if (holes.store(part, o, n.holeMap, params, [&] {
+                    if (holdMarks)
+                        return placeStoreHeldMark(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
+                                                  notFirst, params, call.result, held);
                     return placeStorePartPosition(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
                                                   notFirst, params, call.result);
                 }) != 1)
@@ -274,11 +284,12 @@ int placeGridFit(placeCall& call)
             ++placed;
             ++storedInCycle;
             if (worker.stopRequested) {
+                if (!placeFlushHeldMarks(worker, sheetRecord, held)) return 0;
                 *call.placedCount = placed;
                 return 1;
             }
         }
-        if (!stamps.flush()) return 0;
+        if (!placeFlushHeldMarks(worker, sheetRecord, held) || !stamps.flush()) return 0;
         if (storedInCycle == 0) break;
         placeGridCycleEnd(worker, storedInCycle, part);
     }

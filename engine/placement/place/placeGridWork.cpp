@@ -85,6 +85,20 @@ bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowO
     return true;
 }
 
+clearColumns clearColumnsOf(const cellMap& sheet, int row, int rows)
+{
+    clearColumns clear;
+    if (row < 1 || row + rows - 1 > sheet.rows) return clear;
+    clear.last = sheet.columns;
+    for (int r = row; r < row + rows && clear.first <= clear.last; ++r) {
+        const cellMapRow& sheetRow = sheet.row(r - 1);
+        if (sheetRow.runCount != 1) return clearColumns{};
+        clear.first = std::max<int>(clear.first, sheetRow.runs[0].first);
+        clear.last = std::min<int>(clear.last, sheetRow.runs[0].first + sheetRow.runs[0].length - 1);
+    }
+    return clear;
+}
+
 bool updateWorkArea(placeWorker& worker, const angularCmap& sheetRecord)
 {
     const cellMap& sheet = *sheetRecord.cmap;

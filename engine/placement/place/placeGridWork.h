@@ -4,6 +4,7 @@
 // grid working map of the sheet (its free cells less every pattern's rectangles) and the stamps
 // marked into it, and the test of one pattern position.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,18 @@ private:
 // the next column that fits.
 bool fitsAt(const cellMap& sheet, const cellMap& part, const std::uint16_t* rowOrder, int row, int column, int lastRow,
             int lastColumn);
+// The columns that the sheet rows row .. row + rows - 1 all leave free in their one free run
+// (first > last when a row lies off the sheet or has another number of runs): a copy on those
+// rows whose box lies in them fits as fitsAt finds, without its rows being tested.
+struct clearColumns {
+    int first = 1, last = 0;
+    bool hold(const cellMap& part, int row, int column, int lastRow, int lastColumn) const
+    {
+        return row >= 1 && column >= first && column + part.columns - 1 <= std::min(last, lastColumn) &&
+               row + part.rows - 1 <= lastRow;
+    }
+};
+clearColumns clearColumnsOf(const cellMap& sheet, int row, int rows);
 
 // The grid working map brought up to the sheet: made from it on the sheet's first call; on later
 // calls every cell the sheet has taken since is taken from it too (the sheet's occupied cells,

@@ -384,6 +384,11 @@ void reportStored(placeWorker& worker, const partToBeNested& part, const placePa
 
 } // namespace
 
+namespace {
+void keepExtents(const cellMap& map, const cellMap& sheet, int row, int column, placeParams& params,
+                 placeSheetResult& result);
+} // namespace
+
 int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angularCmap& sheetMapRecord,
                         const placeEntry& record, int row, int column, placeParams& params, placeSheetResult& result)
 {
@@ -391,7 +396,16 @@ int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angular
     cellMap& sheet = *sheetMapRecord.cmap;
     if (!placeMarkPart(worker, part, record, row, column, sheet, params)) return 0;
     NEST_INVARIANT(placeSheetLedgerHolds(worker, sheet));
+    keepExtents(map, sheet, row, column, params, result);
+    return 1;
+}
 
+namespace {
+
+// The extents after a copy's marks.
+void keepExtents(const cellMap& map, const cellMap& sheet, int row, int column, placeParams& params,
+                 placeSheetResult& result)
+{
     params.nestExtent = std::max(params.nestExtent, map.rows + row - 1);
     if (params.exactDistance) {
         result.rowExtent = std::min(result.rowExtent, static_cast<int>(sheet.rows));
@@ -400,8 +414,9 @@ int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angular
     }
     result.rowExtent = std::max(result.rowExtent, map.rows + row - 1);
     result.columnExtent = std::max(result.columnExtent, map.columns + column - 1);
-    return 1;
 }
+
+} // namespace
 
 int placeMarkOtherSheet(placeWorker& worker, angularCmap& sheetMapRecord, const cellMap& map, int row, int column,
                         placeParams& params)
@@ -421,6 +436,47 @@ int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCma
         return 0;
     if (!placeMarkStoredPart(worker, part, sheetMapRecord, record, row, column, params, result)) return 0;
     reportStored(worker, part, params, result);
+    return 1;
+}
+
+bool placeMarksCanWait(const placeWorker& worker, const placeParams& params)
+{
+    if (params.guillotine || params.exactStore() || params.commonEdge) return false;
+    if (params.anyMultiCorner() && worker.corners) return false;
+    if (params.partInPart && !params.quiet && worker.partInPartMap && worker.partInPartMap->cmap) return false;
+    return !(params.islandFill && !params.quiet && worker.islandFill);
+}
+
+int placeStoreHeldMark(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord, const placeEntry& record,
+                       const partPosnOnSheet& position, partType typeCopy, int row, int column, int notFirst,
+                       placeParams& params, placeSheetResult& result, placeHeldMarks& held)
+{
+    if (!appendStored(worker, part, sheetMapRecord, record, position, typeCopy, row, column, notFirst, params, result))
+        return 0;
+    const cellMap& map = record.cmap();
+    if ((held.map != &map || held.row != row) && !placeFlushHeldMarks(worker, sheetMapRecord, held)) return 0;
+    held.map = &map;
+    held.row = row;
+    held.columns.push_back(column);
+    keepExtents(map, *sheetMapRecord.cmap, row, column, params, result);
+    reportStored(worker, part, params, result);
+    return 1;
+}
+
+int placeFlushHeldMarks(placeWorker& worker, angularCmap& sheetMapRecord, placeHeldMarks& held)
+{
+    if (held.columns.empty()) return 1;
+    cellMap& sheet = *sheetMapRecord.cmap;
+    if constexpr (nestInvariantsChecked) {
+        placeWorker::sheetLedger& ledger = ledgerOf(worker, sheet);
+        for (int column : held.columns)
+            ledger.marks.push_back({cellMapHolder(cmapCopyTo(*held.map, cmapKind::compact)), held.row, column});
+    }
+    const int done =
+        cmapMarkPlacedParts(sheet, *held.map, held.row, held.columns.data(), static_cast<int>(held.columns.size()));
+    held.columns.clear();
+    if (!done) return 0;
+    NEST_INVARIANT(placeSheetLedgerHolds(worker, sheet));
     return 1;
 }
 

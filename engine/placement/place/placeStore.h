@@ -4,6 +4,8 @@
 // marking of a placed map into the sheet's maps, the sheet's placement list and the checks that
 // hold after every placement.
 
+#include <vector>
+
 #include "engine/placement/place/placeWorker.h"
 
 namespace zorafit {
@@ -44,6 +46,23 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
 int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
                            const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
                            int column, int notFirst, placeParams& params, placeSheetResult& result);
+// Copies stored with their marks held back: the columns of the copies of one map on one row,
+// marked into the sheet map together when the row or map changes or the caller flushes.
+struct placeHeldMarks {
+    const cellMap* map = nullptr;
+    int row = 0;
+    std::vector<int> columns;
+};
+// Whether a copy's marks may be held back: only the sheet map takes them (no guillotine, corner,
+// hole or island maps, no exact or common-edge store).
+bool placeMarksCanWait(const placeWorker& worker, const placeParams& params);
+// placeStorePartPosition with the copy's marks held back in held; the stored values, extents and
+// progress are those of the plain store.
+int placeStoreHeldMark(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord, const placeEntry& record,
+                       const partPosnOnSheet& position, partType typeCopy, int row, int column, int notFirst,
+                       placeParams& params, placeSheetResult& result, placeHeldMarks& held);
+// Marks the held copies into the sheet map; 0 when marking failed.
+int placeFlushHeldMarks(placeWorker& worker, angularCmap& sheetMapRecord, placeHeldMarks& held);
 // The marking half of the store, for a copy recorded now and stored later: its marks and the
 // extents. 0 when marking failed.
 int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angularCmap& sheetMapRecord,

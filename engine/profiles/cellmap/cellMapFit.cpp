@@ -136,16 +136,24 @@ void eraseRun(cellMapRow& row, int i)
     row.runCount = static_cast<std::uint16_t>(count - 1);
 }
 
-inline void takeCells(cellMapRow& row, int columns, int low, int high)
+// hint, when given, is a run at or before the last run starting at or before low (copies taken
+// left to right find it there), and is left at that run.
+inline void takeCells(cellMapRow& row, int columns, int low, int high, int* hint = nullptr)
 {
     const int count = row.runCount;
     if (count > 0) {
         cellRun* runs = &row.runs[0];
         int i = 0; // the last run starting at or before low
-        for (int hi = count - 1; i < hi;) {
-            const int middle = i + (hi - i + 1) / 2;
-            if (runs[middle].first <= low) i = middle;
-            else hi = middle - 1;
+        if (hint && *hint < count && runs[*hint].first <= low) {
+            for (i = *hint; i + 1 < count && runs[i + 1].first <= low;) ++i;
+            *hint = i;
+        } else {
+            for (int hi = count - 1; i < hi;) {
+                const int middle = i + (hi - i + 1) / 2;
+                if (runs[middle].first <= low) i = middle;
+                else hi = middle - 1;
+            }
+            if (hint) *hint = i;
         }
         const int first = runs[i].first, end = first + runs[i].length - 1;
         if (first <= low && high <= end) {
@@ -186,6 +194,35 @@ int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int c
             const int low = std::max(column + run.first - 1, 1);
             const int high = std::min(column + run.first + run.length - 2, columns);
             if (high >= low) takeCells(target, columns, low, high);
+        }
+        recountLongest(target);
+    }
+    NEST_INVARIANT(cmapInvariantsHold(sheetMap));
+    return 1;
+}
+
+int cmapMarkPlacedParts(cellMap& sheetMap, const cellMap& partMap, int row, const int* columns, int count)
+{
+    if (row > cmapMaxPosition) return 0;
+    for (int q = 0; q < count; ++q)
+        if (columns[q] > cmapMaxPosition) return 0;
+    // Rows are independent and each row takes the copies' runs in the given order, as one mark
+    // after another would; the longest free run is counted once per row instead of per copy.
+    const int sheetColumns = sheetMap.columns;
+    const int firstRow = std::max(row, 1), lastRow = std::min(row + partMap.rows - 1, static_cast<int>(sheetMap.rows));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const cellMapRow& partRow = partMap.row(r - row);
+        cellMapRow& target = sheetMap.row(r - 1);
+        const int runs = partRow.runCount;
+        const cellRun* part = runs > 0 ? &partRow.runs[0] : nullptr;
+        int hint = 0;
+        for (int q = 0; q < count; ++q) {
+            const int at = columns[q];
+            for (int k = 0; k < runs; ++k) {
+                const int low = std::max(at + part[k].first - 1, 1);
+                const int high = std::min(at + part[k].first + part[k].length - 2, sheetColumns);
+                if (high >= low) takeCells(target, sheetColumns, low, high, &hint);
+            }
         }
         recountLongest(target);
     }

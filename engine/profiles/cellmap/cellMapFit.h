@@ -25,6 +25,9 @@ int cmapFindFitInRowsFailing(const cellMap& sheetMap, const cellMap& partMap, co
                              int* failingPosition);
 // Removes the part's cells from the sheet's free runs at (row, column); 0 beyond the position limit.
 int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column);
+// Marks copies of the part placed on one row at the given columns (count of them, in the order
+// given), leaving what marking them one after another leaves; 0 beyond the position limit.
+int cmapMarkPlacedParts(cellMap& sheetMap, const cellMap& partMap, int row, const int* columns, int count);
 // Marks what the map of a full rectangle of rows by columns cells marks at (row, column), without
 // making the map.
 int cmapMarkRectangle(cellMap& sheetMap, int row, int column, int rows, int columns);

@@ -49,6 +49,23 @@ TEST(GridNodes, NeighboursAreLinkedAndNumberedLoneCopiesCounted)
     }
 }
 
+TEST(GridNodes, ANodeLinksOnlyToNeighboursLaterInTheList)
+{
+    // (1, 3) under (2, 3), (2, 2) beside it, (3, 3) over it, (1, 1) alone: in the pattern's order
+    // every neighbour comes later; the same nodes the other way round have none later.
+    const gridNodeList pattern = {at(1, 1), at(1, 3), at(2, 2), at(2, 3), at(3, 3)};
+    gridNodeList nodes = pattern;
+    EXPECT_EQ(gridNodeLinkNeighbours(nodes, false, 1, 1), 1);
+    EXPECT_EQ(nodes[0].number, -1);
+    EXPECT_EQ(nodes[1].nextRowNeighbour, 1);
+    EXPECT_EQ(nodes[2].rowNeighbour, 1);
+    EXPECT_EQ(nodes[3].nextRowNeighbour, 1);
+    EXPECT_EQ(nodes[3].rowNeighbour, 0);
+    EXPECT_EQ(nodes[4].number, 4);
+    nodes.assign(pattern.rbegin(), pattern.rend());
+    EXPECT_EQ(gridNodeLinkNeighbours(nodes, false, 1, 1), 5);
+}
+
 TEST(GridNodes, PairTargetsFollowTheAngleRangeKindAndMirror)
 {
     // A 3 x 3 pattern, numbered 1, 3, 5, ... row by row (two elements per copy); the records

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/engine/placement/place/placeTestSupport.h"
@@ -67,3 +68,44 @@ TEST(GridPitchesOfLoadedMaps, AGridPartWithoutStepsMeasuresItsFirstMap)
 }
 
 } // namespace
+
+// A pattern position inside the one free run of each of its rows fits without its rows being
+// tested; a row of two runs (or off the sheet) gives no such run. Where the run holds, the full
+// test agrees with it for a block, at every window edge.
+TEST(GridClearColumns, ACopyInsideTheOneFreeRunOfItsRowsFitsAsTheFullTestFinds)
+{
+    using namespace zorafit;
+    cellMapPtr sheet = cmapCreate(6, 12, cmapWorkPageSize, cmapWorkCapacity);
+    ASSERT_TRUE(sheet);
+    // Rows 1 to 3 free in columns 3 to 10, row 4 in 2 to 11, row 5 split at column 6.
+    for (int r : {0, 1, 2}) {
+        cmapRowRemoveCells(sheet->row(r), 12, 1, 2, 1, 0);
+        cmapRowRemoveCells(sheet->row(r), 12, 11, 2, 1, 0);
+    }
+    cmapRowRemoveCells(sheet->row(3), 12, 1, 1, 1, 0);
+    cmapRowRemoveCells(sheet->row(3), 12, 12, 1, 1, 0);
+    cmapRowRemoveCells(sheet->row(4), 12, 6, 1, 1, 0);
+    cmapUpdateLongestRuns(*sheet);
+    cellMapPtr block = cmapCreate(2, 3, cmapCompactPageSize, cmapCompactRectCapacity);
+    ASSERT_TRUE(block);
+    const clearColumns first = clearColumnsOf(*sheet, 1, 2);
+    EXPECT_EQ(first.first, 3);
+    EXPECT_EQ(first.last, 10);
+    EXPECT_EQ(clearColumnsOf(*sheet, 3, 2).last, 10);
+    EXPECT_GT(clearColumnsOf(*sheet, 4, 2).first, clearColumnsOf(*sheet, 4, 2).last) << "row 5 has two runs";
+    EXPECT_GT(clearColumnsOf(*sheet, 6, 2).first, clearColumnsOf(*sheet, 6, 2).last) << "row 7 is off the sheet";
+    int held = 0;
+    for (int lastRow : {6, 3})
+        for (int lastColumn : {12, 8})
+            for (int row = 0; row <= 7; ++row)
+                for (int column = 0; column <= 13; ++column) {
+                    const clearColumns clear = clearColumnsOf(*sheet, row, block->rows);
+                    const bool holds = clear.hold(*block, row, column, std::min(6, lastRow), lastColumn);
+                    const bool fits = fitsAt(*sheet, *block, nullptr, row, column, lastRow, lastColumn);
+                    if (clear.first <= clear.last) EXPECT_EQ(holds, fits) << row << " " << column;
+                    else EXPECT_FALSE(holds) << row << " " << column;
+                    held += holds ? 1 : 0;
+                }
+    // Columns 3 to 8 on rows 1, 2 and 3, to 6 in the narrow window; rows 1 and 2 below row 3.
+    EXPECT_EQ(held, 3 * 6 + 3 * 4 + 2 * 6 + 2 * 4);
+}

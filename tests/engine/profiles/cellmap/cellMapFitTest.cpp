@@ -147,6 +147,15 @@ TEST_F(CellMapFit, FitsAgreeWithDenseReference)
         ASSERT_EQ(cmapMarkPlacedPart(*byMap, *full, row, column), 1);
         ASSERT_EQ(cmapMarkRectangle(*byRectangle, row, column, partRows, partColumns), 1);
         expectSameRuns(*byRectangle, *byMap);
+        // Copies along the row, overlapping or off the sheet, marked together leave what marking
+        // them one after another leaves.
+        std::vector<int> along{column};
+        for (int q = 0; q < 3; ++q) along.push_back(along.back() + int(random() % (partColumns + 2)));
+        cellMapPtr together = cmapCopyTo(*sheetMap, cmapKind::working),
+                   oneByOne = cmapCopyTo(*sheetMap, cmapKind::working);
+        ASSERT_EQ(cmapMarkPlacedParts(*together, *partMap, row, along.data(), int(along.size())), 1);
+        for (int at : along) ASSERT_EQ(cmapMarkPlacedPart(*oneByOne, *partMap, row, at), 1);
+        expectSameRuns(*together, *oneByOne);
         ASSERT_EQ(cmapMarkPlacedPart(*sheetMap, *partMap, row, column), 1);
         EXPECT_EQ(denseOf(*sheetMap), marked);
         expectSameRuns(*sheetMap, *general);
