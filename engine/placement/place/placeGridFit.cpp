@@ -231,14 +231,7 @@ int placeGridFit(placeCall& call)
                     }
                 }
                 if (fits && (!scratch || cmapMarkPlacedPart(*scratch, map, r, at) == 1)) {
-                    gridNode n;
-                    n.patternRow = j;
-                    n.patternColumn = i;
-                    n.row = static_cast<std::uint16_t>(r);
-                    n.column = static_cast<std::uint16_t>(at);
-                    n.xOffset = (i - np - 1) * pitch.column;
-                    n.yOffset = (j - 1) * pitch.row;
-                    nodes.push_back(n);
+                    gridNodeAppend(nodes, j, i, r, at, (i - np - 1) * pitch.column, (j - 1) * pitch.row);
                     gridNodeSetHoleMap(nodes, holeMap);
                     ++inRow;
                 }
