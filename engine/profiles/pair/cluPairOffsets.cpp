@@ -96,8 +96,20 @@ int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, co
         // step when the part is cut on its common edge, else at the pair's height.
         const bool cut = params.exactDistance == 1 || params.commonPunch == 1;
         if (cut && (part.commonPunchKind == 0 || part.commonPunchKind == 2)) {
+            // The block to the right meets the block and its copies one row step up and down,
+            // so neighbours at a slant count as well as those straight beside.
+            const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
+            const int members = element ? element->positionCount() : 1;
             std::unique_ptr<nestDrawing> right = cmapPlacedCopy(offsetDrawing, 0.0, x, 0.0, 0);
-            x -= steps.commonCutOverlap(part, offsetDrawing, *right, 1);
+            for (int p = 0; p < right->count; ++p) right->at(p)->memberNo += members;
+            std::unique_ptr<nestDrawing> column = cmapPlacedCopy(offsetDrawing, 0.0, 0.0, y, 0);
+            std::unique_ptr<nestDrawing> down = cmapPlacedCopy(offsetDrawing, 0.0, 0.0, -y, 0);
+            for (nestDrawing* d : {column.get(), down.get()})
+                for (int p = 0; p < d->count; ++p) d->at(p)->memberNo = -1;
+            prepMergeDrawings(*column, *down);
+            std::unique_ptr<nestDrawing> self = cmapPlacedCopy(offsetDrawing, 0.0, 0.0, 0.0, 0);
+            prepMergeDrawings(*column, *self);
+            x -= steps.commonCutOverlap(part, *column, *right, 1);
         }
         const double height = mapRows * c;
         const double up = part.commonEdge == 1 ? y : height;

@@ -94,15 +94,25 @@ TEST_F(PairOffsets, PlatePairStepsAreItsBox)
 // neighbours, with a fixed overlap per direction.
 class recordingCuts final : public prepPairSteps {
 public:
-    double commonCutOverlap(partToBeNested&, const nestDrawing&, const nestDrawing& neighbour, int mode) override
+    double commonCutOverlap(partToBeNested&, const nestDrawing& block, const nestDrawing& neighbour, int mode) override
     {
-        if (mode == 1) return 0.5;
+        if (mode == 1) {
+            for (int p = 0; p < block.count; ++p) {
+                double box[4];
+                cmapProfileBox(*block.at(p), box);
+                besideRows.insert({box[1], block.at(p)->memberNo});
+            }
+            for (int p = 0; p < neighbour.count; ++p) besideMembers.insert(neighbour.at(p)->memberNo);
+            return 0.5;
+        }
         upProfiles = neighbour.count;
         for (int p = 0; p < neighbour.count; ++p) upMembers.insert(neighbour.at(p)->memberNo);
         return 0.25;
     }
     int upProfiles = 0;
     std::set<int> upMembers;
+    std::set<std::pair<double, int>> besideRows; // bottom and member of each block profile
+    std::set<int> besideMembers;
 };
 
 // With exact distance the plate pair's steps shrink by the cuts it shares: beside unless punched
@@ -141,6 +151,13 @@ TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
         EXPECT_DOUBLE_EQ(y, r.y);
         EXPECT_EQ(steps.upProfiles, r.upProfiles);
         EXPECT_EQ(steps.upMembers, r.upMembers);
+        // The block to the right is numbered past the element's copies and meets the block
+        // with its copies one row step up and down, so slanted neighbours count too.
+        using rows = std::set<std::pair<double, int>>;
+        const bool beside = r.punchKind != 1;
+        const rows column = beside ? rows{{-4.0, -1}, {0.0, 0}, {4.0, -1}} : rows{};
+        EXPECT_EQ(steps.besideRows, column);
+        EXPECT_EQ(steps.besideMembers, beside ? std::set<int>{2} : std::set<int>{});
     }
 }
 
