@@ -205,8 +205,12 @@ int prepPreparePairCluster(partToBeNested& part, const cmapAnalysisParams& param
     cmapAnalysisParams run = params;
     cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
     if (run.prep.partDistanceType == 1) {
+        // Grown as the single copies are, so the files keep the distances the trials kept.
+        double distance = 0.0;
+        int flag = 1;
+        prepMemberOffset(part, run.prep, drawing, distance, flag);
         double lead = part.leadInOffsetFlag ? part.leadInOffsetDistance : -1.0;
-        if (!cmapPreOffsetDrawing(*merged, run.prep.clearance / 2.0, run.prep.partOffset, lead, geometry)) return 0;
+        if (!cmapPreOffsetDrawing(*merged, run.prep.clearance / 2.0, distance, lead, geometry)) return 0;
         part.commonPunch = 1;
         cluster.commonPunchRequest = 1;
         analysed.prep.commonPunchFlag = 1;

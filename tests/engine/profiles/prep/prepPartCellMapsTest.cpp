@@ -221,6 +221,19 @@ TEST_F(PrepPartCellMaps, PairClusterMergesTheMemberAtItsPlacements)
     EXPECT_EQ(geometry.distances[1], 0.0);
     EXPECT_EQ(part.commonPunch, 1);
     EXPECT_TRUE(memory.exists("/w/Q3.ext"));
+    // In a common-edge run the files grow by the common-cut offset, as the single copies do:
+    // 1.5 cutters and the clearance without an own cutter.
+    params.prep.commonEdge = 1;
+    params.prep.cutterDiameter = 0.4;
+    params.prep.clearance = 0.2;
+    part.commonPunch = 0;
+    part.cluster->commonPunchRequest = 0;
+    geometry.distances.clear();
+    ASSERT_EQ(prepPreparePairCluster(part, params, services, geometry), 1);
+    ASSERT_FALSE(geometry.distances.empty());
+    EXPECT_NEAR(geometry.distances[0], 0.8, 1e-12);
+    params.prep.commonEdge = 0;
+    params.prep.commonPunch = 0;
 
     nestSetText(element.name, "unknown");
     std::size_t reported = errors().size();
