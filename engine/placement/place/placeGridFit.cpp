@@ -102,6 +102,12 @@ int placeGridFit(placeCall& call)
     const placeCorner windowFirst = call.first, windowLast = call.last;
     const int c0 = std::max(windowFirst.column, 1);
     int placed = 0, notFirst = 0;
+    // A map that cannot be made or marked ends the placement with the copies stored so far
+    // counted, so that they are not nested again.
+    auto failed = [&] {
+        *call.placedCount = placed;
+        return 0;
+    };
     // The first copies come from the working map (or, in the fill-up pass, from the part's last
     // pattern) until one is not found there; from then on from the plain sheet map.
     bool firstPhase = true;
@@ -159,7 +165,7 @@ int placeGridFit(placeCall& call)
             int storedInCycle = 0;
             const int done = gridFitExactCycle(call, sheetRecord, cycle, work.cmap ? &exactStamps : nullptr, placed,
                                                notFirst, storedInCycle);
-            if (done == 0 || !exactStamps.flush()) return 0;
+            if (done == 0 || !exactStamps.flush()) return failed();
             if (done == 2) {
                 *call.placedCount = placed;
                 return 1;
@@ -187,11 +193,11 @@ int placeGridFit(placeCall& call)
         cellMapHolder scratch;
         if (sc < map.columns && sr < map.rows) {
             scratch = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
-            if (!scratch) return 0;
+            if (!scratch) return failed();
         }
         const cellMap& tested = scratch ? *scratch : sheet;
         gridNodeList nodes;
-        if (!holes.beginPattern()) return 0;
+        if (!holes.beginPattern()) return failed();
         int storedInCycle = 0;
         bool patternEnds = false;
         stampRun stamps(work.cmap ? *work.cmap : sheet, map);
@@ -261,7 +267,10 @@ int placeGridFit(placeCall& call)
                     break;
                 columnStart = &n;
             }
-            if (work.cmap && !stamps.add(n.row, n.column)) return 0;
+            if (work.cmap && !stamps.add(n.row, n.column)) {
+                placeFlushHeldMarks(worker, sheetRecord, held); // the copies stored keep their marks
+                return failed();
+            }
             partPosnOnSheet position;
             placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);
@@ -277,12 +286,12 @@ int placeGridFit(placeCall& call)
             ++placed;
             ++storedInCycle;
             if (worker.stopRequested) {
-                if (!placeFlushHeldMarks(worker, sheetRecord, held)) return 0;
+                if (!placeFlushHeldMarks(worker, sheetRecord, held)) return failed();
                 *call.placedCount = placed;
                 return 1;
             }
         }
-        if (!placeFlushHeldMarks(worker, sheetRecord, held) || !stamps.flush()) return 0;
+        if (!placeFlushHeldMarks(worker, sheetRecord, held) || !stamps.flush()) return failed();
         if (storedInCycle == 0) break;
         placeGridCycleEnd(worker, storedInCycle, part);
     }

@@ -26,10 +26,11 @@ struct gridPitches {
 bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bool turned, double cellSize,
                         gridPitches& out);
 
-// The grid fit on the sheet map; 1, or 0 when a map could not be made. In the exact modes the
-// pattern runs at its pitches in length units (placeGridFitExact.h); with part-in-part the holes
-// of the placed parts come first (placeGridFitHoles.h); the common-edge mode stores copies through
-// its own module: there the part is placed by the orientation search instead.
+// The grid fit on the sheet map; 1, or 0 when a map could not be made or marked (the copies
+// stored so far counted). In the exact modes the pattern runs at its pitches in length units
+// (placeGridFitExact.h); with part-in-part the holes of the placed parts come first
+// (placeGridFitHoles.h); the common-edge mode stores copies through its own module: there the
+// part is placed by the orientation search instead.
 int placeGridFit(placeCall& call);
 
 } // namespace zorafit
