@@ -139,14 +139,17 @@ int gridFitPlaceCommonEdge(placeCall& call)
                 return cmapFindFitInRowsOrdered(*tested.cmap, map, order, &failing, row, cf, windowLast.column,
                                                 params.nestExtent, windowLast.row, at) != 0;
             };
+            // Where the true shape fits nowhere along the row the copy stays at the rectangle's
+            // place (see the pattern's first position below).
             int at = 0, raised = 0;
-            if (!fitFrom(rf, &at)) break;
-            const int gapRows = static_cast<int>(std::ceil((params.clearance + params.cutterDiameter) / k - 1e-9));
-            if (at > cf + gapRows + 1 && rf > 1 && fitFrom(rf + gapRows, &raised)) {
-                rf += gapRows;
-                at = raised;
+            if (fitFrom(rf, &at)) {
+                const int gapRows = static_cast<int>(std::ceil((params.clearance + params.cutterDiameter) / k - 1e-9));
+                if (at > cf + gapRows + 1 && rf > 1 && fitFrom(rf + gapRows, &raised)) {
+                    rf += gapRows;
+                    at = raised;
+                }
+                cf = at;
             }
-            cf = at;
         }
         gridPitches pitch;
         if (!exactPitches(part, partMap, k, pitch)) {
@@ -178,7 +181,10 @@ int gridFitPlaceCommonEdge(placeCall& call)
             for (int i = j == 1 ? np + 1 : 1; static_cast<int>(nodes.size()) < remaining; ++i) {
                 const int c = i == np + 1 ? cf : std::max(cellPast(cf, (i - np - 1) * px, k), 1);
                 if (windowLast.column + 1 < c + map.columns) break;
-                if (!fitsAt(sheetMap, map, order, r, c, windowLast.row, windowLast.column)) continue;
+                // The cycle's first position is its first copy, which the fine fit's check takes
+                // or refuses; a part without common edges is stored unchecked, so it must fit.
+                const bool first = edgePart && nodes.empty() && j == 1 && i == np + 1;
+                if (!first && !fitsAt(sheetMap, map, order, r, c, windowLast.row, windowLast.column)) continue;
                 if (part.fitType5Marker) {
                     if (firstColumnTaken < 0) firstColumnTaken = c;
                     else if (j > 1 && c != firstColumnTaken) {
@@ -192,7 +198,10 @@ int gridFitPlaceCommonEdge(placeCall& call)
             }
             if (inRow == 0 || patternEnds) break;
         }
-        gridNodeLinkNeighbours(nodes, params.mirrored != 0, elementStep, placeNextInstanceNumber(worker));
+        // The pattern's count is of its linked copies: a pattern of lone copies stores them all.
+        const int lone =
+            gridNodeLinkNeighbours(nodes, params.mirrored != 0, elementStep, placeNextInstanceNumber(worker));
+        const bool fewCopies = static_cast<int>(nodes.size()) - lone < 2;
         if (part.fitType5Marker) gridNodeSortByColumn(nodes);
 
         // Storing: a common-edge part's lone copies wait for a pattern of their own. Each copy
@@ -202,7 +211,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
         const gridNode* columnStart = nullptr;
         int storedInCycle = 0;
         for (const gridNode& n : nodes) {
-            if (edgePart && !n.linked && nodes.size() >= 2) continue;
+            if (edgePart && !n.linked && !fewCopies) continue;
             if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
                 if (columnStart && n.patternRow > columnStart->patternRow &&
                     n.patternColumn > columnStart->patternColumn)

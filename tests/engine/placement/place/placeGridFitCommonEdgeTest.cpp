@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,18 +19,21 @@ namespace {
 
 using zorafit::commonEdgeRec;
 
-// A fine fit that takes every copy where it is, noting its place and the pair records the
-// cluster holds meanwhile.
+// A fine fit that takes every copy where it is (or refuses every copy), noting its place and the
+// pair records the cluster holds meanwhile.
 class notingFit final : public zorafit::placeModules {
 public:
     int edgeCheck(zorafit::partToBeNested& part, const zorafit::partPosnOnSheet (&pair)[2], double, int) override
     {
         at.emplace_back(pair[0].x, pair[0].y);
         records.push_back(part.cluster->commonEdges.items);
-        return 1;
+        if (checked) checked(part);
+        return answer;
     }
     std::vector<std::pair<double, double>> at;
     std::vector<std::vector<commonEdgeRec>> records;
+    int answer = 1;
+    std::function<void(zorafit::partToBeNested&)> checked;
 };
 
 commonEdgeRec pairRecord(int kind, int moving, int fixed)
@@ -191,6 +195,104 @@ TEST_F(PlaceGridFitCommonEdge, EachCopyIsStoredWithThePairRecordsOfItsNeighbours
     EXPECT_EQ(fit.records, expected);
     EXPECT_EQ(part.cluster->commonEdges.items, own);
     EXPECT_EQ(positionsOf("g1").size(), 4u);
+}
+
+// Copies with no neighbour in the pattern wait for a pattern of their own only while the pattern
+// holds linked copies: a pattern of lone copies (every other position taken on the sheet) stores
+// them all; beside a linked pair the lone copy is left to the next cycle, where it is alone.
+TEST_F(PlaceGridFitCommonEdge, APatternOfLoneCopiesStoresThem)
+{
+    struct row {
+        const char* name;
+        std::vector<std::string> sheet; // rows from the bottom
+        std::vector<std::pair<double, double>> stored;
+    };
+    const row rows[] = {
+        {"every other position taken",
+         {"##..##..", "##..##..", "..##..##", "..##..##"},
+         {{0, 0}, {4, 0}, {2, 2}, {6, 2}}},
+        {"a pair and a lone copy", {"####..##", "####..##", "........", "........"}, {{0, 0}, {2, 0}, {6, 0}}},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.name);
+        parts.clear();
+        result = {};
+        zorafit::placeReleaseWorkArea(worker);
+        const placeTest::dense free = placeTest::picture(c.sheet);
+        makeSheet(free);
+        edgeSheet(free);
+        gridPart(4, 1);
+        notingFit fit;
+        worker.modules = &fit;
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(parts.size() - 1), static_cast<int>(c.stored.size()));
+        worker.modules = nullptr;
+        EXPECT_EQ(fit.at, c.stored);
+    }
+    maps.maps[1] = nullptr;
+}
+
+// The first copy's rectangle fits where the copy's common-cut map fits nowhere along the row (here
+// that map reaches a row higher than the part map the rectangle is made from): the first position
+// is taken as it is, and the fine fit's check decides whether the copy is stored.
+TEST_F(PlaceGridFitCommonEdge, AFirstCopyTheRowRefusesIsLeftToTheFineFit)
+{
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        parts.clear();
+        result = {};
+        zorafit::placeReleaseWorkArea(worker);
+        addPart("g1", {{placeTest::block(2, 2)}}, 1);
+        parts.pop_back();
+        const std::size_t p = addPart("g1", {{placeTest::block(3, 3)}}, 1, ".cmc");
+        parts[p].commonEdge = 1;
+        parts[p].fitType = 3;
+        parts[p].cluster = std::make_unique<zorafit::partClusterInfo>();
+        parts[p].cluster->columnStep = parts[p].cluster->rowStep = 2.0;
+        makeSheet(4, 4);
+        edgeSheet(placeTest::picture({"####", "####", "##..", "####"}));
+        notingFit fit;
+        fit.answer = answer;
+        worker.modules = &fit;
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(p), answer);
+        worker.modules = nullptr;
+        EXPECT_EQ(fit.at, (std::vector<std::pair<double, double>>{{0, 0}}));
+        EXPECT_EQ(positionsOf("g1").size(), static_cast<std::size_t>(answer));
+    }
+    maps.maps[1] = nullptr;
+}
+
+// A pattern pitch within 1e-6 of 0 ends the placement: from the start nothing is stored; when it
+// comes to that after a first pattern (a blocked row ends it), that pattern's two copies are
+// counted.
+TEST_F(PlaceGridFitCommonEdge, APitchOfNothingEndsThePlacementWithTheCopiesCounted)
+{
+    struct row {
+        const char* name;
+        bool fromTheStart;
+        int placed;
+    };
+    for (const row& c : {row{"from the start", true, 0}, row{"after a first pattern", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        parts.clear();
+        result = {};
+        zorafit::placeReleaseWorkArea(worker);
+        const placeTest::dense free = placeTest::picture({"####", "####", "....", "####", "####"});
+        makeSheet(free);
+        edgeSheet(free);
+        zorafit::partToBeNested& part = gridPart(4, 1);
+        part.cluster->columnStepCells = part.cluster->rowStepCells = 2;
+        if (c.fromTheStart) part.cluster->columnStep = 1e-7;
+        notingFit fit;
+        fit.checked = [](zorafit::partToBeNested& checkedPart) { checkedPart.cluster->columnStep = 1e-7; };
+        worker.modules = &fit;
+        worker.reuseMaps = false;
+        EXPECT_EQ(place(parts.size() - 1), c.placed);
+        worker.modules = nullptr;
+        EXPECT_EQ(positionsOf("g1").size(), static_cast<std::size_t>(c.placed));
+    }
+    maps.maps[1] = nullptr;
 }
 
 } // namespace
