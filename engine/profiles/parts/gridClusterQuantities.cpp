@@ -23,6 +23,8 @@ gridClusterCounts gridClusterQuantities(std::string_view part, int minimum, int 
     const int optional = std::min(std::max(maximum - counts.minimum * n, 0) / n, 32767);
     counts.minimum = std::min(counts.minimum, 32767);
     counts.maximum = counts.minimum + optional;
+    // The copies past the largest count of clusters are short too.
+    counts.copiesShort = static_cast<int>(std::max(static_cast<long long>(minimum) - 1LL * counts.minimum * n, 0LL));
     if (counts.copiesShort > 0)
         nestReportMessage(nestMsgGridCopiesShort, nestSeverity::warning, nestOutput::shown, std::string(part),
                           counts.copiesShort);

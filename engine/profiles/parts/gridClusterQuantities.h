@@ -15,7 +15,8 @@ struct gridClusterCounts {
 
 // The minimum and maximum copies as clusters of the given copies. A minimum that is no whole
 // number of clusters is rounded up where the maximum has room for the extra copies; otherwise the
-// copies left short are reported (warning 653, naming the part). Both counts stay within 32767.
+// copies left short are reported (warning 653, naming the part). Both counts stay within 32767;
+// the copies of a minimum beyond that many clusters are short as well.
 gridClusterCounts gridClusterQuantities(std::string_view part, int minimum, int maximum, int copiesPerCluster);
 
 } // namespace zorafit

@@ -19,9 +19,15 @@ TEST_F(GridClusterQuantities, MinimumRoundsUpToWholeClustersOrWarns)
         int clusters, most, copiesShort;
     };
     const quantityCase cases[] = {
-        {6, 10, 2, 3, 5, 0}, {7, 10, 2, 4, 5, 0}, // the seventh copy takes a cluster the maximum has room for
-        {7, 8, 2, 4, 4, 0},  {7, 7, 2, 3, 3, 1},  // no room: three pairs and one copy short
-        {5, 5, 3, 1, 1, 2},  {4, 4, 1, 4, 4, 0},  {0, 4, 2, 0, 2, 0}, {100000, 100000, 1, 32767, 32767, 0},
+        {6, 10, 2, 3, 5, 0},
+        {7, 10, 2, 4, 5, 0}, // the seventh copy takes a cluster the maximum has room for
+        {7, 8, 2, 4, 4, 0},
+        {7, 7, 2, 3, 3, 1}, // no room: three pairs and one copy short
+        {5, 5, 3, 1, 1, 2},
+        {4, 4, 1, 4, 4, 0},
+        {0, 4, 2, 0, 2, 0},
+        {100000, 100000, 1, 32767, 32767, 67233}, // past the largest count
+        {100000, 200000, 2, 32767, 32767 + 32767, 34466},
     };
     for (const quantityCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minimum << " " << c.maximum << " " << c.copies);
