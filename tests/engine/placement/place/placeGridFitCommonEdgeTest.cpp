@@ -263,6 +263,22 @@ TEST_F(PlaceGridFitCommonEdge, AFirstCopyTheRowRefusesIsLeftToTheFineFit)
     maps.maps[1] = nullptr;
 }
 
+// A part without common edges is stored without the fine fit's check: its first copy is taken only
+// where its true shape fits the plain map, which here has taken the row the rectangle was found in.
+TEST_F(PlaceGridFitCommonEdge, APartWithoutCommonEdgesIsNotTakenWhereItDoesNotFit)
+{
+    makeSheet(placeTest::picture({"....", "####", "####", "####"}));
+    edgeSheet(placeTest::picture({"####", "####", "####", "####"}));
+    gridPart(1, 0);
+    notingFit fit;
+    worker.modules = &fit;
+    worker.reuseMaps = false;
+    EXPECT_EQ(place(parts.size() - 1), 0);
+    worker.modules = nullptr;
+    EXPECT_TRUE(positionsOf("g1").empty());
+    maps.maps[1] = nullptr;
+}
+
 // A pattern pitch within 1e-6 of 0 ends the placement: from the start nothing is stored; when it
 // comes to that after a first pattern (a blocked row ends it), that pattern's two copies are
 // counted.
