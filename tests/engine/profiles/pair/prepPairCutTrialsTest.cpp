@@ -5,26 +5,11 @@
 #include <vector>
 
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/profiles/pair/scriptedCuts.h"
 
 using namespace zorafit;
 
 namespace {
-
-// Answers the cut lengths it is given, one per call; 0 is no cut.
-class scriptedLengths final : public prepCommonCutFinder {
-public:
-    explicit scriptedLengths(std::vector<double> lengths) : lengths_(std::move(lengths)) {}
-    prepCommonCut find(partToBeNested&, const nestDrawing&, const nestDrawing&, int) override
-    {
-        const double length = calls < lengths_.size() ? lengths_[calls] : 0.0;
-        ++calls;
-        return {length > 0.0, 0.0, length};
-    }
-    std::size_t calls = 0;
-
-private:
-    std::vector<double> lengths_;
-};
 
 // Of a kind-3 pair's stacked and side-by-side trials the longer cut stays, then the better fill,
 // then the squarer box, with 1e-6 in each; a full tie stays stacked. Both copies are turned
@@ -67,7 +52,7 @@ TEST(PairCutTrials, TheLongerCutThenTheFillThenTheSquarerBoxStays)
         orders.stackedFound[0] = orders.besideFound[0] = true;
         orders.stacked[0] = cmapPairFit{r.stackedUtilisation, 4, r.stackedRatio};
         orders.beside[0] = cmapPairFit{r.besideUtilisation, 5, r.besideRatio};
-        scriptedLengths finder({r.stackedCut, r.besideCut});
+        pairTest::scriptedCuts finder({{r.stackedCut > 0.0, 0.0, r.stackedCut}, {r.besideCut > 0.0, 0.0, r.besideCut}});
         prepPairCutPass trial;
         int arrangement = 0;
         ASSERT_TRUE(

@@ -5,24 +5,12 @@
 #include <vector>
 
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/profiles/pair/scriptedCuts.h"
 
 using namespace zorafit;
+using pairTest::scriptedCuts;
 
 namespace {
-
-// Answers the cuts it is given, one per call.
-class scriptedCuts final : public prepCommonCutFinder {
-public:
-    explicit scriptedCuts(std::vector<prepCommonCut> cuts) : cuts_(std::move(cuts)) {}
-    prepCommonCut find(partToBeNested&, const nestDrawing&, const nestDrawing&, int) override
-    {
-        return calls < cuts_.size() ? cuts_[calls++] : prepCommonCut{};
-    }
-    std::size_t calls = 0;
-
-private:
-    std::vector<prepCommonCut> cuts_;
-};
 
 class TryPairPlacement : public ::testing::Test {
 protected:
@@ -129,7 +117,7 @@ TEST_F(TryPairPlacement, WithoutACutTheBetterFilledOrderStays)
         SCOPED_TRACE(testing::Message() << "kind " << r.kind << ", " << r.utilisation0 << " / " << r.ratio0
                                         << " against " << r.utilisation1 << " / " << r.ratio1);
         part.cluster->kind = r.kind;
-        scriptedCuts finder({prepCommonCut{}, prepCommonCut{}});
+        scriptedCuts finder({});
         prepPairCutPass first = order(6.0, 0.0, r.utilisation0), saved;
         first.ratio = r.ratio0;
         int placed = 0;
