@@ -40,9 +40,9 @@ void gridPartOffset(const partToBeNested& part, const nestDrawing& drawing, cons
             flag = 0;
         }
     } else if (run.commonEdge) {
-        flag = 0;
-        distance = prepCommonCutOffset(prepOwnCutter(drawing, run),
-                                       part.commonEdge == 1 ? commonCutRole::halfCut : commonCutRole::gridPart, run);
+        const commonCutRole role = part.commonEdge == 1 ? commonCutRole::halfCut : commonCutRole::gridPart;
+        distance = prepCommonCutOffset(prepOwnCutter(drawing, run), role, run);
+        flag = prepCommonCutOffsetFlag(role);
     } else if (zeroOffsetAllowed && part.hasPunchProfiles == 1) {
         distance = 0.0;
         flag = 0;

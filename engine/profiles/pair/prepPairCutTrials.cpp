@@ -44,8 +44,10 @@ bool prepPairCutTrials(int kind, partToBeNested& part, const cmapPrepParams& run
             ++pass;
         }
         if (pass == 0) continue;
+        // Stacked comes first, so a full tie keeps it.
         const bool better = !kept || pair.cut.length > trial.cut.length + 1e-6 ||
-                            (pair.cut.length >= trial.cut.length - 1e-6 && pair.utilisation > trial.utilisation + 1e-6);
+                            (pair.cut.length >= trial.cut.length - 1e-6 &&
+                             prepBesideWins(trial.utilisation, trial.ratio, pair.utilisation, pair.ratio));
         if (better) {
             trial = pair;
             arrangement = stacked ? 2 : 1;

@@ -12,25 +12,7 @@ namespace {
 // Two measures within this of each other count as equal.
 constexpr double measureTolerance = 1e-6;
 
-// Order 1 replaces order 0 only when it is better by the tolerance: for kind 3 by the ratio
-// when the utilisations agree, else by the utilisation; other kinds by the utilisation alone.
-bool secondOrderWins(bool byRatio, const prepPairPlacement& zero, const prepPairPlacement& one)
-{
-    if (byRatio && std::fabs(one.utilisation - zero.utilisation) <= measureTolerance)
-        return one.ratio - zero.ratio >= measureTolerance;
-    return one.utilisation - zero.utilisation >= measureTolerance;
-}
-
-// Kind 3: the side-by-side pair replaces the stacked one when it fills its box better, or as
-// well with a squarer box; a full tie stays stacked.
-bool besideWins(const prepPairPlacement& stacked, const prepPairPlacement& beside)
-{
-    if (std::fabs(beside.utilisation - stacked.utilisation) > measureTolerance)
-        return beside.utilisation > stacked.utilisation;
-    return beside.ratio - stacked.ratio > measureTolerance;
-}
-
-// Stacked or side by side in both orders: the order chosen as above.
+// Stacked or side by side in both orders: order 1 kept where prepSecondOrderWins says so.
 bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap& second,
                  const prepPairSearchValues& values, const prepPairOrders& orders, prepPairPlacement& best)
 {
@@ -39,7 +21,9 @@ bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap
     prepPairOrderPlacements(stacked, first, second, values, orders, each, pairs);
     bool found = false;
     for (int order = 0; order < 2; ++order) {
-        if (!each[order] || (found && !secondOrderWins(byRatio, best, pairs[order]))) continue;
+        if (!each[order] || (found && !prepSecondOrderWins(byRatio, best.utilisation, best.ratio,
+                                                           pairs[order].utilisation, pairs[order].ratio)))
+            continue;
         best = pairs[order];
         found = true;
     }
@@ -47,6 +31,21 @@ bool bestAligned(bool stacked, bool byRatio, const cellMap& first, const cellMap
 }
 
 } // namespace
+
+bool prepSecondOrderWins(bool byRatio, double firstUtilisation, double firstRatio, double secondUtilisation,
+                         double secondRatio)
+{
+    if (byRatio && std::fabs(secondUtilisation - firstUtilisation) <= measureTolerance)
+        return secondRatio - firstRatio >= measureTolerance;
+    return secondUtilisation - firstUtilisation >= measureTolerance;
+}
+
+bool prepBesideWins(double stackedUtilisation, double stackedRatio, double besideUtilisation, double besideRatio)
+{
+    if (std::fabs(besideUtilisation - stackedUtilisation) > measureTolerance)
+        return besideUtilisation > stackedUtilisation;
+    return besideRatio - stackedRatio > measureTolerance;
+}
 
 void prepPairOrderPlacements(bool stacked, const cellMap& first, const cellMap& second,
                              const prepPairSearchValues& values, const prepPairOrders& orders, bool (&found)[2],
@@ -94,7 +93,10 @@ int prepPairSearch(int kind, const cellMap& first, const cellMap& second, const 
         bool up = bestAligned(true, true, first, second, values, orders, stacked);
         bool across = bestAligned(false, true, first, second, values, orders, beside);
         if (!up && !across) return 0;
-        placement = up && !(across && besideWins(stacked, beside)) ? stacked : beside;
+        placement =
+            up && !(across && prepBesideWins(stacked.utilisation, stacked.ratio, beside.utilisation, beside.ratio))
+                ? stacked
+                : beside;
         return 3;
     }
     case 12: {

@@ -17,6 +17,16 @@ struct prepPairSearchValues {
     bool sameOrientation = false;
 };
 
+// Whether the second order's pair replaces the first's, from their utilisations and box ratios:
+// only when better by 1e-6, for kind 3 by the ratio when the utilisations agree within 1e-6,
+// else (and for other kinds) by the utilisation.
+bool prepSecondOrderWins(bool byRatio, double firstUtilisation, double firstRatio, double secondUtilisation,
+                         double secondRatio);
+
+// Whether the side-by-side pair replaces the stacked one: it fills its box better by more than
+// 1e-6, or as well with a squarer box; a full tie stays stacked.
+bool prepBesideWins(double stackedUtilisation, double stackedRatio, double besideUtilisation, double besideRatio);
+
 // The kind built (kind 12 without an interlock is built as kind 1), or 0 when no pair reaches
 // the cut-off. orders are the worth-pairing test's trials, reused where they ran. For kind 12
 // pairPitch takes the interlocked pair's pitch.

@@ -1,8 +1,26 @@
 #include "engine/profiles/pair/prepTryPairPlacement.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/profiles/pair/prepPairSearch.h"
+
 namespace zorafit {
+
+namespace {
+
+// A common cut no longer than this counts as none.
+constexpr double cutTolerance = 1e-6;
+
+// Without a cut in either order the pairs' fill decides: the second order stays only when it is
+// better by the tolerance (for a kind-3 cluster by the ratio when the utilisations agree).
+void keepBetterFilled(const partToBeNested& part, prepPairCutPass& pair, const prepPairCutPass& saved)
+{
+    const bool byRatio = part.cluster && part.cluster->kind == 3;
+    if (!prepSecondOrderWins(byRatio, saved.utilisation, saved.ratio, pair.utilisation, pair.ratio)) pair = saved;
+}
+
+} // namespace
 
 int prepTryPairPlacement(partToBeNested& part, const cmapPrepParams& run, const nestDrawing& offsetDrawing,
                          prepPairCutPass& pair, int& placed, double angle1, double angle2, int pass,
@@ -24,7 +42,8 @@ int prepTryPairPlacement(partToBeNested& part, const cmapPrepParams& run, const 
         pair.cut = prepCommonCut{};
         // A second order without a cut does not take over from a first that has one.
         if (pass == 0) saved = pair;
-        else if (bestLength > 0.0) pair = saved;
+        else if (bestLength > cutTolerance) pair = saved;
+        else keepBetterFilled(part, pair, saved);
         return 1;
     }
 
@@ -36,6 +55,11 @@ int prepTryPairPlacement(partToBeNested& part, const cmapPrepParams& run, const 
     if (pass == 0) {
         saved = pair;
         if (length > bestLength) bestLength = length;
+        return 1;
+    }
+    if (std::max(length, bestLength) <= cutTolerance) {
+        keepBetterFilled(part, pair, saved);
+        bestLength = std::max(length, bestLength);
         return 1;
     }
     if (length > bestLength) bestLength = length;

@@ -42,8 +42,10 @@ struct prepPairCutPass {
 // angle2): the positions are raised by element 0's margins and, with exact distance or common
 // punch, the second copy moves onto the first by the cut's overlap (along y when stacked). On
 // pass 0 the pair is kept in saved; on pass 1 a shorter cut than the best so far (or none, after
-// a pass 0 with a cut), or an equal one filling its box no better, puts pass 0's pair back. placed becomes 1; bestLength follows
-// the longest cut. Result 1.
+// a pass 0 with a cut), or an equal one filling its box no better, puts pass 0's pair back; with
+// no cut longer than 1e-6 in either pass, pass 0's pair comes back unless pass 1's fills its box
+// better by 1e-6 (a kind-3 cluster's by its ratio when the utilisations agree). placed becomes 1;
+// bestLength follows the longest cut. Result 1.
 int prepTryPairPlacement(partToBeNested& part, const cmapPrepParams& run, const nestDrawing& offsetDrawing,
                          prepPairCutPass& pair, int& placed, double angle1, double angle2, int pass,
                          prepPairCutPass& saved, double& bestLength, int arrangement, prepCommonCutFinder& finder);

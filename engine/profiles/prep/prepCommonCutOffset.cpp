@@ -22,4 +22,6 @@ double prepCommonCutOffset(double ownCutter, commonCutRole role, const cmapPrepP
     return 1.5 * (own ? ownCutter : run.cutterDiameter) + run.clearance;
 }
 
+int prepCommonCutOffsetFlag(commonCutRole role) { return role == commonCutRole::gridPart ? 1 : 0; }
+
 } // namespace zorafit

@@ -23,4 +23,11 @@ enum class commonCutRole {
 // run's part offset without one), half cut m / 2.
 double prepCommonCutOffset(double ownCutter, commonCutRole role, const cmapPrepParams& run);
 
+// Whether the offset keeps the distances an outline names for itself (the offsetter's own-offset
+// flag): only for a grid part, whose first outline's own distance is clearance / 2 + m already,
+// so its other outlines keep theirs. A part cut on its common edge is grown by half its cutter;
+// an ordinary part by 1.5 m + clearance, which an outline's own distance (m + clearance / 2)
+// would undercut, leaving its copies closer than the run's other parts.
+int prepCommonCutOffsetFlag(commonCutRole role);
+
 } // namespace zorafit

@@ -255,13 +255,13 @@ void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, con
         if (own) distance = 0.0;
         flag = own ? 0 : 1;
     } else if (run.commonEdge) {
-        flag = 0;
         // A pair cut on its common edges keeps the run's other parts' half gap, so that its copies
         // lie one cutting gap apart as they lie from their neighbours.
         const commonCutRole role = part.fitType != 3      ? commonCutRole::ordinary
                                    : part.commonEdge == 1 ? commonCutRole::halfCut
                                                           : commonCutRole::gridPart;
         distance = prepCommonCutOffset(prepOwnCutter(drawing, run), role, run);
+        flag = prepCommonCutOffsetFlag(role);
     }
 }
 

@@ -66,9 +66,10 @@ clusterElement* prepOnlyElement(partToBeNested& part);
 
 // The member's offset for its copies. Common punch: none (and own profile offsets ignored) for a
 // part or cluster cut with common punch whose punch profiles make its outline, else the part
-// offset. Common edge (own offsets ignored), from the own cutter m of the drawing: m / 2 (half
-// the cutter) for a grid part cut on its common edge, clearance / 2 + m (the part offset) for
-// another grid part, else 1.5 m + clearance (1.5 cutters + clearance). Otherwise the part offset.
+// offset. Common edge, from the own cutter m of the drawing: m / 2 (half the cutter) for a grid
+// part cut on its common edge, clearance / 2 + m (the part offset) for another grid part, whose
+// outlines keep their own offsets, else 1.5 m + clearance (1.5 cutters + clearance); own offsets
+// ignored but for the grid part (prepCommonCutOffsetFlag). Otherwise the part offset.
 void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, const nestDrawing& drawing,
                       double& distance, int& flag);
 

@@ -175,3 +175,26 @@ TEST_F(PrlgmCalls, GridsOfEveryShape)
     if (file) std::fclose(file);
     EXPECT_TRUE(errors().empty());
 }
+
+// A resolution of 0 or less is taken as 1: a part whose lattice is searched on its maps (the
+// rectangle's short cut builds none) gives the same grid as at resolution 1, and another at 2.
+TEST_F(PrlgmCalls, ResolutionZeroOrLessIsTakenAsOne)
+{
+    registerAll();
+    auto gridAt = [&](const char* name, double resolution) {
+        zorafit::nestParams().Resolution = resolution;
+        grid g{};
+        EXPECT_EQ(NPrlgmInitGridGeneration(), 1);
+        EXPECT_EQ(perform(name, 1.5, g), 1) << name << " at " << resolution;
+        NPrlgmEndGridGeneration();
+        return std::vector<double>(g.v, g.v + 11);
+    };
+    for (const char* name : {"triangle", "disc"}) {
+        SCOPED_TRACE(name);
+        const std::vector<double> one = gridAt(name, 1.0);
+        EXPECT_EQ(gridAt(name, 0.0), one);
+        EXPECT_EQ(gridAt(name, -2.0), one);
+        EXPECT_NE(gridAt(name, 2.0), one);
+    }
+    EXPECT_TRUE(errors().empty());
+}

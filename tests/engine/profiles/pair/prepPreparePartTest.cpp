@@ -417,18 +417,19 @@ TEST_F(PrepPreparePart, TheMemberIsGrownAsItsSingleCopiesAre)
         {"common punch without punch profiles", 1, 0, 1, 0, 0, 0, 2, -1, 1.4, 1},
         {"common punch, the part not punched in common", 1, 0, 0, 0, 1, 0, 2, -1, 1.4, 1},
         {"common edge, ordinary part", 0, 1, 0, 0, 0, 0, 2, 3, 5.0, 0},
-        {"common edge, grid part", 0, 1, 0, 0, 0, 0, 3, 3, 3.0, 0},
+        // A grid part's outlines keep their own distances; its first one names 3.0 already.
+        {"common edge, grid part", 0, 1, 0, 0, 0, 0, 3, 3, 3.0, 1},
         // A pair cut on its common edges keeps the half gap of the parts beside it.
         {"common edge, cut on its edge", 0, 1, 0, 0, 0, 1, 2, 3, 5.0, 0},
         {"common edge, grid part cut on its edge", 0, 1, 0, 0, 0, 1, 3, 3, 1.0, 0},
         {"common edge, ordinary part without own distance", 0, 1, 0, 0, 0, 0, 2, -1, 2.6, 0},
-        {"common edge, grid part without own distance", 0, 1, 0, 0, 0, 0, 3, -1, 1.4, 0},
+        {"common edge, grid part without own distance", 0, 1, 0, 0, 0, 0, 3, -1, 1.4, 1},
         {"common edge, cut on its edge without own distance", 0, 1, 0, 0, 0, 1, 3, -1, 0.2, 0},
         // An own distance of 2 (own cutter 1, not the clearance): 1.5 cutters + clearance, not
         // 1.5 clearances + cutter.
         {"common edge, own cutter apart from the clearance", 0, 1, 0, 0, 0, 0, 2, 2, 3.5, 0},
         {"common edge, pair cut on its edge, own cutter apart from the clearance", 0, 1, 0, 0, 0, 1, 2, 2, 3.5, 0},
-        {"common edge, grid part, own cutter apart from the clearance", 0, 1, 0, 0, 0, 0, 3, 2, 2.0, 0},
+        {"common edge, grid part, own cutter apart from the clearance", 0, 1, 0, 0, 0, 0, 3, 2, 2.0, 1},
         {"common edge, grid part cut on its edge, own cutter apart from the clearance", 0, 1, 0, 0, 0, 1, 3, 2, 0.5, 0},
     };
     cmapPrepParams run = params.prep;
@@ -452,6 +453,51 @@ TEST_F(PrepPreparePart, TheMemberIsGrownAsItsSingleCopiesAre)
         prepMemberOffset(part, run, drawing, distance, flag);
         EXPECT_NEAR(distance, c.distance, 1e-12);
         EXPECT_EQ(flag, c.flag);
+    }
+}
+
+// The member grown as offset above, on a drawing of two outlines naming their own distances, 3
+// and 1.5: a grid part's outlines each keep their own (the first's is the chosen distance), the
+// others are grown by the chosen distance throughout.
+TEST_F(PrepPreparePart, OnlyAGridMembersOutlinesKeepTheirOwnDistances)
+{
+    struct growCase {
+        const char* what;
+        int partEdge, fitType;
+        double first, second; // how far each outline grows
+    };
+    const growCase cases[] = {
+        {"grid part", 0, 3, 3.0, 1.5},
+        {"grid part cut on its edge", 1, 3, 1.0, 1.0},
+        {"ordinary part", 0, 2, 5.0, 5.0},
+    };
+    cmapPrepParams run = params.prep;
+    run.clearance = 2.0;
+    run.cutterDiameter = 0.4;
+    run.partOffset = 1.4;
+    run.commonEdge = 1;
+    nestDrawing drawing(100, 15000);
+    drawing.append(cellMapTest::rectangleProfile(0, 0, 10, 4));
+    drawing.append(cellMapTest::rectangleProfile(20, 0, 4, 4));
+    drawing.at(0)->offset = 3.0;
+    drawing.at(1)->offset = 1.5;
+    for (const growCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        partToBeNested part = pairOf("plate", 1, c.fitType);
+        part.commonEdge = c.partEdge;
+        double distance = 0.0;
+        int flag = 0;
+        prepMemberOffset(part, run, drawing, distance, flag);
+        nestDrawing grown(100, 15000);
+        ASSERT_TRUE(geometry.offsetPartDrawing(drawing, distance, flag, grown));
+        ASSERT_EQ(grown.count, 2);
+        double a[4], b[4];
+        cmapProfileBox(*grown.at(0), a);
+        cmapProfileBox(*grown.at(1), b);
+        EXPECT_NEAR(a[0], -c.first, 1e-6);
+        EXPECT_NEAR(a[3], 4.0 + c.first, 1e-6);
+        EXPECT_NEAR(b[0], 20.0 - c.second, 1e-6);
+        EXPECT_NEAR(b[3], 4.0 + c.second, 1e-6);
     }
 }
 

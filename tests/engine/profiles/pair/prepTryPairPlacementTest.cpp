@@ -5,24 +5,12 @@
 #include <vector>
 
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
+#include "tests/engine/profiles/pair/scriptedCuts.h"
 
 using namespace zorafit;
+using pairTest::scriptedCuts;
 
 namespace {
-
-// Answers the cuts it is given, one per call.
-class scriptedCuts final : public prepCommonCutFinder {
-public:
-    explicit scriptedCuts(std::vector<prepCommonCut> cuts) : cuts_(std::move(cuts)) {}
-    prepCommonCut find(partToBeNested&, const nestDrawing&, const nestDrawing&, int) override
-    {
-        return calls < cuts_.size() ? cuts_[calls++] : prepCommonCut{};
-    }
-    std::size_t calls = 0;
-
-private:
-    std::vector<prepCommonCut> cuts_;
-};
 
 class TryPairPlacement : public ::testing::Test {
 protected:
@@ -104,6 +92,46 @@ TEST_F(TryPairPlacement, TheOrderWithTheLongerCutStays)
         EXPECT_DOUBLE_EQ(second.utilisation, r.secondStays ? r.utilisation : 50.0);
         EXPECT_DOUBLE_EQ(second.cut.length, r.secondStays ? r.length : 3.0);
         EXPECT_DOUBLE_EQ(best, r.best);
+    }
+}
+
+// With no cut in either order the first order's pair comes back unless the second fills its
+// box better by 1e-6; a kind-3 cluster lets the ratio decide when the utilisations agree.
+TEST_F(TryPairPlacement, WithoutACutTheBetterFilledOrderStays)
+{
+    struct row {
+        int kind;
+        double utilisation0, ratio0, utilisation1, ratio1;
+        bool secondStays;
+    };
+    const row rows[] = {
+        {1, 60.0, 0.5, 50.0, 0.5, false}, // the first order fills its box better
+        {1, 50.0, 0.5, 60.0, 0.5, true},  {1, 50.0, 0.5, 50.0 + 5e-7, 0.5, false},
+        {1, 50.0, 0.5, 50.0, 0.9, false}, // only kind 3 looks at the ratio
+        {2, 60.0, 0.5, 50.0, 0.9, false}, {3, 50.0, 0.5, 50.0 + 5e-7, 0.9, true},
+        {3, 50.0, 0.9, 50.0, 0.5, false}, {3, 50.0, 0.5, 50.0, 0.5 + 5e-7, false},
+        {3, 60.0, 0.5, 50.0, 0.9, false}, // utilisations apart: they decide
+        {3, 50.0, 0.9, 60.0, 0.5, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << ", " << r.utilisation0 << " / " << r.ratio0
+                                        << " against " << r.utilisation1 << " / " << r.ratio1);
+        part.cluster->kind = r.kind;
+        scriptedCuts finder({});
+        prepPairCutPass first = order(6.0, 0.0, r.utilisation0), saved;
+        first.ratio = r.ratio0;
+        int placed = 0;
+        double best = 0.0;
+        prepTryPairPlacement(part, run, offset, first, placed, 0.0, 180.0, 0, saved, best, 1, finder);
+        prepPairCutPass second = order(0.0, 6.0, r.utilisation1);
+        second.ratio = r.ratio1;
+        prepTryPairPlacement(part, run, offset, second, placed, 0.0, 180.0, 1, saved, best, 2, finder);
+        EXPECT_EQ(finder.calls, 2u);
+        EXPECT_DOUBLE_EQ(second.x[1], r.secondStays ? 0.5 : 6.5);
+        EXPECT_DOUBLE_EQ(second.y[1], r.secondStays ? 6.5 : 0.5);
+        EXPECT_DOUBLE_EQ(second.utilisation, r.secondStays ? r.utilisation1 : r.utilisation0);
+        EXPECT_DOUBLE_EQ(second.ratio, r.secondStays ? r.ratio1 : r.ratio0);
+        EXPECT_DOUBLE_EQ(best, 0.0);
     }
 }
 
