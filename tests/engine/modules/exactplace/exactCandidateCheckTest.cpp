@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/modules/exactplace/exactPlaceModule.h"
 #include "engine/placement/place/placeSheetModules.h"
@@ -165,4 +169,37 @@ TEST_F(ExactCandidateCheck, ACommonEdgePartIsTestedAgainstTheCommonEdgeSheet)
     }
     params.commonEdge = 0;
     commonEdgeSheetSetsFree();
+}
+
+// A grid of the same outline stepping 3.4 by 2.5 beside the settled row: the raster, whose
+// exact-distance marks keep a cell to spare, refuses the second row's position at x 6.6 (5.6
+// after the pattern's shift left) at its whole cells; the check takes it where the box is free,
+// and no two sets on the sheet overlap.
+TEST_F(ExactCandidateCheck, AGridTakesAPositionTheRasterRefusesWhereItsBoxIsFree)
+{
+    addPart("G", {{placeTest::block(4, 5), 0.0}}, 8, ".ext");
+    parts.pop_back();
+    const auto part = addPart("G", {{placeTest::block(3, 4), 0.0}}, 8);
+    writeOutline("G");
+    parts[part].fitType = 3;
+    auto cluster = std::make_unique<partClusterInfo>();
+    cluster->columnStep = 3.4;
+    cluster->rowStep = 2.5;
+    parts[part].cluster = std::move(cluster);
+    EXPECT_EQ(place(part), 8);
+    const std::vector<partPosnOnSheet> stored = positionsOf("G");
+    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const partPosnOnSheet& p) {
+        return std::fabs(p.x - 5.6) < 1e-9 && std::fabs(p.y - 2.5) < 1e-9;
+    }));
+    const std::vector<contourSet>& sets = module.placedSets();
+    ASSERT_EQ(sets.size(), 12u);
+    for (std::size_t i = 1; i < sets.size(); ++i) {
+        for (std::size_t j = i + 1; j < sets.size(); ++j) {
+            const nestBox& a = sets[i].box;
+            const nestBox& b = sets[j].box;
+            EXPECT_FALSE(a.xmin < b.xmax - 1e-9 && b.xmin < a.xmax - 1e-9 && a.ymin < b.ymax - 1e-9 &&
+                         b.ymin < a.ymax - 1e-9)
+                << i << " " << j;
+        }
+    }
 }
