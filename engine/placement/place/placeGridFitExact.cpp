@@ -132,7 +132,7 @@ bool gridExactCheck(placeCall& call, const angularCmap& sheet, const placeEntry&
     if (x < -1e-6 || y < -1e-6) return false;
     // The raster refused the cell that holds the position; it is asked at the whole cells at or
     // past it, where the copy's map covers all of the copy but what lies less than a cell below
-    // and left of it. There the set's box at the position itself decides.
+    // and left of it. The set's box at the position itself must meet no placed part's box.
     placeCandidate candidate;
     candidate.record = &o;
     candidate.column = truncated(std::ceil(x / k - 1e-6)) + 1;
@@ -141,8 +141,16 @@ bool gridExactCheck(placeCall& call, const angularCmap& sheet, const placeEntry&
     gridExactPair(sheet, o, x, y, call.params, pair);
     candidate.placement = pair[1];
     // The pattern's rows may lie anywhere in the window, above the nest extent too.
-    return placeCheckCandidateExact(call.worker, call.params, call.part, &sheet, candidate, call.last.row,
-                                    call.last.column) == 1;
+    if (placeCheckCandidateExact(call.worker, call.params, call.part, &sheet, candidate, call.last.row,
+                                 call.last.column) != 1)
+        return false;
+    // The box test sees the sheet only as its box: the band between the raster's cell and the
+    // position is swept on the exact outlines, so that a drawn sheet's edges and holes are kept.
+    const double down = (candidate.row - 1) * k - y, left = (candidate.column - 1) * k - x;
+    const double atX = (candidate.column - 1) * k;
+    if (!nearZero(down) && -freeTravel(call, sheet, o, {{atX, (candidate.row - 1) * k}}, towardsSmallerY) < down - 1e-9)
+        return false;
+    return nearZero(left) || -freeTravel(call, sheet, o, {{atX, y}}, towardsSmallerX) >= left - 1e-9;
 }
 
 int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle& cycle, stampRun* stamps, int& placed,

@@ -13,6 +13,7 @@
 
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/modules/exactplace/exactPlaceModule.h"
+#include "engine/placement/place/placeGridFitExact.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
@@ -201,5 +202,33 @@ TEST_F(ExactCandidateCheck, AGridTakesAPositionTheRasterRefusesWhereItsBoxIsFree
                          b.ymin < a.ymax - 1e-9)
                 << i << " " << j;
         }
+    }
+}
+
+// A hole in the sheet less than a cell left of the raster's cell: the box test sees the sheet only
+// as its box and takes the copy there; the grid's check sweeps that band on the exact outlines and
+// takes the copy only where it keeps off the hole.
+TEST_F(ExactCandidateCheck, AGridCopyKeepsOffASheetHoleTheBoxTestCannotSee)
+{
+    moduleSheetFromDrawing(worker,
+                           commonEdgeTest::drawingOf(
+                               {commonEdgeTest::rectangle(0, 0, 20, 12), commonEdgeTest::rectangle(10.2, 6, 0.6, 0.5)}),
+                           params);
+    ASSERT_EQ(module.placedSets().size(), 1u);
+    const cellMapHolder extMap(cellMapTest::mapOf(placeTest::block(4, 5), 5));
+    placeEntry ext;
+    ext.map = extMap.get();
+    std::vector<placeEntry> records;
+    placeCall call{worker, sheet, maps, parts[row], records, params, {1, 1}, {12, 20}, 12, result};
+    struct holeCase {
+        double x;
+        bool kept; // by the grid's check
+    };
+    for (const holeCase& c : {holeCase{10.5, false}, holeCase{11.5, true}}) {
+        SCOPED_TRACE(c.x);
+        placeCandidate candidate = at(c.x, 5, 6, static_cast<int>(std::ceil(c.x)) + 1);
+        candidate.record = &ext;
+        EXPECT_EQ(placeCheckCandidateExact(worker, params, parts[row], &sheetMap, candidate, 12, 20), 1);
+        EXPECT_EQ(gridExactCheck(call, sheetMap, ext, c.x, 5.0), c.kept);
     }
 }

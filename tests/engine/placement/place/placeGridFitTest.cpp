@@ -284,25 +284,32 @@ TEST_F(PlaceGridFitExact, StepsBelowOneCellAreRefused)
 }
 
 // The second position's cell is taken on the sheet one column into it; the raster refuses it.
-// The exact test takes it when the raster has room at the next whole cell and the copy's box at
-// the position meets nothing placed (touching is free), and leaves it empty when it does.
+// The exact test takes it when the raster has room at the next whole cell, the copy's box at the
+// position meets nothing placed (touching is free) and the copy can slide left from that cell onto
+// the position; it leaves it empty when either meets something.
 TEST_F(PlaceGridFitExact, APositionTheRasterRefusesIsTakenWhenTheOutlinesAllowIt)
 {
     struct refusedCase {
         const char* name;
         std::vector<zorafit::geomBox> placed; // what stands in the taken cell
+        double left;                          // the free travel from the next whole cell
         std::vector<std::pair<double, double>> corners;
     };
+    const std::vector<std::pair<double, double>> all{{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}};
+    const std::vector<std::pair<double, double>> withoutSecond{{0, 0}, {6.8, 0}, {10.2, 0}};
     const refusedCase cases[] = {
-        {"nothing in the way", {}, {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}}},
-        {"a box touching the copy", {{3.0, 0.0, 3.4, 1.0}}, {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}}},
-        {"a box the copy meets", {{3.0, 0.0, 3.7, 1.0}}, {{0, 0}, {6.8, 0}, {10.2, 0}}},
+        {"nothing in the way", {}, -1000000.0, all},
+        {"free far enough", {}, -0.6, all},
+        {"met on the slide", {}, -0.3, withoutSecond},
+        {"a box touching the copy", {{3.0, 0.0, 3.4, 1.0}}, -1000000.0, all},
+        {"a box the copy meets", {{3.0, 0.0, 3.7, 1.0}}, -1000000.0, withoutSecond},
     };
     for (const refusedCase& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         const auto part = exactBlock(static_cast<int>(c.corners.size()));
         module.placedBoxes = c.placed;
+        module.left = c.left;
         makeSheet(picture({"###.##########", "##############"}));
         EXPECT_EQ(place(part), static_cast<int>(c.corners.size()));
         expectCorners(storedCorners(), c.corners);
