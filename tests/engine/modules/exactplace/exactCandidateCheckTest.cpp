@@ -9,54 +9,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
-#include "engine/modules/exact/profileWorkFile.h"
-#include "engine/modules/exactplace/exactPlaceModule.h"
 #include "engine/placement/place/placeGridFitExact.h"
-#include "engine/placement/place/placeSheetModules.h"
+#include "tests/engine/modules/exactplace/exactModuleFixture.h"
 #include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
-#include "tests/engine/support/entityBuilders.h"
 
 using namespace zorafit;
-using engineTest::line;
 
 namespace {
 
-class ExactCandidateCheck : public placeTest::fixture {
+class ExactCandidateCheck : public exactTest::moduleFixture {
 protected:
     ExactCandidateCheck()
     {
-        makeSheet(12, 20);
-        params.exactDistance = 1;
-        module.run = {&worker, &sheet, maps, &params, &result};
-        worker.modules = &module;
-        moduleSheetFromBoxes(worker, {0, 0, 20, 12}, {0, 0, 20, 12}, params);
-        // The search map 3 x 4 and the exact-distance map 4 x 5 of an outline 3 x 2.
-        addPart("R", {{placeTest::block(4, 5), 0.0}}, 3, ".ext");
-        parts.pop_back();
-        row = addPart("R", {{placeTest::block(3, 4), 0.0}}, 3);
-        writeOutline("R");
+        row = addExactPart("R", 3);
+        writeOutline("R", 0.0);
         EXPECT_EQ(place(row), 3);
         candidateMap = cellMapHolder(cellMapTest::mapOf(placeTest::block(2, 3), 3));
         record.map = candidateMap.get();
-    }
-
-    static void writeOutline(const std::string& shortId)
-    {
-        nestDrawing d{10, 100};
-        d.append(engineTest::profile(profileBoundary,
-                                     engineTest::entities({line(0.3, 0.2, 3.3, 0.2), line(3.3, 0.2, 3.3, 2.2),
-                                                           line(3.3, 2.2, 0.3, 2.2), line(0.3, 2.2, 0.3, 0.2)})));
-        cmapBufferSink sink;
-        const double box[4] = {0.3, 0.2, 3.3, 2.2};
-        cmapWriteProfileCount(sink, 1);
-        cmapWriteProfileBlock(sink, d, box, 0.0, 0.0, 0);
-        auto file = cmapCurrentWorkStore().create(profileWorkFilePath(shortId, ".off"));
-        ASSERT_TRUE(file);
-        ASSERT_TRUE(file->write(sink.bytes.data(), sink.bytes.size()));
-        ASSERT_TRUE(file->close());
     }
 
     placeCandidate at(double x, double y, int cellRow, int cellColumn, bool noRowCheck = false) const
@@ -75,7 +45,6 @@ protected:
         return placeCheckCandidateExact(worker, params, parts[part], on, c, 12, 20);
     }
 
-    exactPlaceModule module;
     std::size_t row = 0;
     cellMapHolder candidateMap;
     placeEntry record;
@@ -178,15 +147,7 @@ TEST_F(ExactCandidateCheck, ACommonEdgePartIsTestedAgainstTheCommonEdgeSheet)
 // and no two sets on the sheet overlap.
 TEST_F(ExactCandidateCheck, AGridTakesAPositionTheRasterRefusesWhereItsBoxIsFree)
 {
-    addPart("G", {{placeTest::block(4, 5), 0.0}}, 8, ".ext");
-    parts.pop_back();
-    const auto part = addPart("G", {{placeTest::block(3, 4), 0.0}}, 8);
-    writeOutline("G");
-    parts[part].fitType = 3;
-    auto cluster = std::make_unique<partClusterInfo>();
-    cluster->columnStep = 3.4;
-    cluster->rowStep = 2.5;
-    parts[part].cluster = std::move(cluster);
+    const auto part = addGridPart("G", 8, 3.4, 2.5);
     EXPECT_EQ(place(part), 8);
     const std::vector<partPosnOnSheet> stored = positionsOf("G");
     EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const partPosnOnSheet& p) {
