@@ -110,7 +110,12 @@ public:
 
     // 1 when the box overlaps no placed part's set box and, in mode 1, lies inside the sheet's set
     // box, each within just under 1e-4; else 0.
-    int placedBoxIsFree(int mode, const nestBox& box) const;
+    int placedBoxIsFree(int mode, const nestBox& box) const override;
+    // The box of the part's offset set of the placement's angle put with its min corner on the
+    // placement's x and y, in the module's frame; the set is released again. False when the
+    // part's set cannot be had.
+    bool exactSetBox(const partToBeNested& part, const partPosnOnSheet& placement, const placeParams& params,
+                     nestBox& box) override;
 
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }

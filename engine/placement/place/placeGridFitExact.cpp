@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/placement/grid/gridShift.h"
+#include "engine/placement/place/placeCheckCandidateExact.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
@@ -129,16 +130,25 @@ bool gridExactCheck(placeCall& call, const angularCmap& sheet, const placeEntry&
 {
     const double k = call.params.cellSize;
     if (x < -1e-6 || y < -1e-6) return false;
-    const int column = truncated(std::ceil(x / k - 1e-6)) + 1, row = truncated(std::ceil(y / k - 1e-6)) + 1;
-    const cellMap& map = o.cmap();
-    if (!fitsAt(*sheet.cmap, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), row, column, call.last.row,
-                call.last.column))
+    // The raster refused the cell that holds the position; it is asked at the whole cells at or
+    // past it, where the copy's map covers all of the copy but what lies less than a cell below
+    // and left of it. The set's box at the position itself must meet no placed part's box.
+    placeCandidate candidate;
+    candidate.record = &o;
+    candidate.column = truncated(std::ceil(x / k - 1e-6)) + 1;
+    candidate.row = truncated(std::ceil(y / k - 1e-6)) + 1;
+    partPosnOnSheet pair[2];
+    gridExactPair(sheet, o, x, y, call.params, pair);
+    candidate.placement = pair[1];
+    // The pattern's rows may lie anywhere in the window, above the nest extent too.
+    if (placeCheckCandidateExact(call.worker, call.params, call.part, &sheet, candidate, call.last.row,
+                                 call.last.column) != 1)
         return false;
-    // The raster's cell is free on the outlines too; what lies between it and the position is
-    // swept by the two slides.
-    const double down = (row - 1) * k - y, left = (column - 1) * k - x;
-    const double atX = (column - 1) * k;
-    if (!nearZero(down) && -freeTravel(call, sheet, o, {{atX, (row - 1) * k}}, towardsSmallerY) < down - 1e-9)
+    // The box test sees the sheet only as its box: the band between the raster's cell and the
+    // position is swept on the exact outlines, so that a drawn sheet's edges and holes are kept.
+    const double down = (candidate.row - 1) * k - y, left = (candidate.column - 1) * k - x;
+    const double atX = (candidate.column - 1) * k;
+    if (!nearZero(down) && -freeTravel(call, sheet, o, {{atX, (candidate.row - 1) * k}}, towardsSmallerY) < down - 1e-9)
         return false;
     return nearZero(left) || -freeTravel(call, sheet, o, {{atX, y}}, towardsSmallerX) >= left - 1e-9;
 }

@@ -42,8 +42,9 @@ void gridExactPair(const angularCmap& sheet, const placeEntry& o, double x, doub
                    partPosnOnSheet (&pair)[2]);
 
 // Whether a copy at (x, y) of the sheet map's frame is free on the exact outlines: the raster
-// takes it at the whole cells at or past the position, and from there it slides down and left
-// onto the position without meeting anything.
+// takes it at the whole cells at or past the position, its set's box at the position itself
+// meets no placed part's box and lies on the sheet's, and from the raster's cell it slides down
+// and left onto the position without meeting anything.
 bool gridExactCheck(placeCall& call, const angularCmap& sheet, const placeEntry& o, double x, double y);
 
 // One cycle: the pattern collected, shifted and stored. placed and notFirst run on over the

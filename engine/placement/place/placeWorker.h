@@ -135,6 +135,16 @@ public:
     // Stores a grid copy exactly at the pair, without a settle: 1 stored, 0 refused, -1 when
     // the module does not store grid copies.
     virtual int gridStoreAt(partToBeNested&, const partPosnOnSheet (&)[2], int /*row*/, int /*column*/) { return -1; }
+    // The exact check of a candidate: the box of the part's offset set with its min corner on the
+    // placement, in the module's frame (false when the set cannot be had, so no copy is taken
+    // on it); and 1 when a box overlaps no placed part's set box and, in mode 1, lies inside the
+    // sheet's. By default there is no set.
+    virtual bool exactSetBox(const partToBeNested&, const partPosnOnSheet& /*placement*/, const placeParams&,
+                             geomBox& /*box*/)
+    {
+        return false;
+    }
+    virtual int placedBoxIsFree(int /*mode*/, const geomBox& /*box*/) const { return 1; }
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
 

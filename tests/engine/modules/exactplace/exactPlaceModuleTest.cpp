@@ -7,58 +7,16 @@
 #include "engine/modules/exact/profileWorkFile.h"
 #include "engine/placement/place/placeSearch.h"
 #include "engine/placement/place/placeSheetModules.h"
+#include "tests/engine/modules/exactplace/exactModuleFixture.h"
 #include "tests/engine/placement/place/placeTestSupport.h"
 #include "tests/engine/support/entityBuilders.h"
 
 using namespace zorafit;
-using engineTest::line;
 
 namespace {
 
-// The grown outline of a part in its orientation at angle 0, 3 x 2 inside its 4 x 3 search map
-// and its 5 x 4 exact-distance map (exact-distance marks go one row and column lower after the
-// first copy, so that map covers the outline with a cell to spare): the raster puts copies
-// further apart than their outlines need.
-nestDrawing grownOutline()
-{
-    nestDrawing d{10, 100};
-    d.append(engineTest::profile(profileBoundary,
-                                 engineTest::entities({line(0.3, 0.2, 3.3, 0.2), line(3.3, 0.2, 3.3, 2.2),
-                                                       line(3.3, 2.2, 0.3, 2.2), line(0.3, 2.2, 0.3, 0.2)})));
-    return d;
-}
-
-class ExactPlaceModule : public placeTest::fixture {
+class ExactPlaceModule : public exactTest::moduleFixture {
 protected:
-    ExactPlaceModule()
-    {
-        makeSheet(12, 20);
-        params.exactDistance = 1;
-        module.run = {&worker, &sheet, maps, &params, &result};
-        worker.modules = &module;
-        moduleSheetFromBoxes(worker, {0, 0, 20, 12}, {0, 0, 20, 12}, params);
-    }
-
-    // A part with its search map and its exact-distance map (".ext").
-    std::size_t addExactPart(const std::string& shortId, int copies)
-    {
-        addPart(shortId, {{placeTest::block(4, 5), 0.0}}, copies, ".ext");
-        parts.pop_back();
-        return addPart(shortId, {{placeTest::block(3, 4), 0.0}}, copies);
-    }
-
-    void writeOutline(const std::string& shortId, double angle)
-    {
-        cmapBufferSink sink;
-        const double box[4] = {0.3, 0.2, 3.3, 2.2};
-        cmapWriteProfileCount(sink, 1);
-        cmapWriteProfileBlock(sink, grownOutline(), box, angle, 0.0, 0);
-        auto file = cmapCurrentWorkStore().create(profileWorkFilePath(shortId, ".off"));
-        ASSERT_TRUE(file);
-        ASSERT_TRUE(file->write(sink.bytes.data(), sink.bytes.size()));
-        ASSERT_TRUE(file->close());
-    }
-
     // Three copies placed, then each outline checked on the sheet and against its neighbours.
     void expectSettledRow()
     {
@@ -110,8 +68,6 @@ protected:
             EXPECT_NEAR(stored[i].boxWidth, 3.0 * params.cellSize, 1e-9) << i;
         }
     }
-
-    exactPlaceModule module;
 };
 
 // The caller's answer to a found position: its own point for the copy.
@@ -411,13 +367,7 @@ TEST_F(ExactPlaceModule, PartDistanceTypeOneStoresAtOnceUnderAccurateNesting)
 // 3 onto it, one beside the row 5 onto the sheet's edge, and both together 3.
 TEST_F(ExactPlaceModule, GridCopiesStandWhereThePatternPutsThemAndMoveTogether)
 {
-    const auto part = addExactPart("G", 3);
-    writeOutline("G", 0.0);
-    parts[part].fitType = 3;
-    auto cluster = std::make_unique<partClusterInfo>();
-    cluster->columnStep = 3.0;
-    cluster->rowStep = 2.0;
-    parts[part].cluster = std::move(cluster);
+    const auto part = addGridPart("G", 3, 3.0, 2.0);
     EXPECT_EQ(place(part), 3);
     const std::vector<contourSet>& sets = module.placedSets();
     ASSERT_EQ(sets.size(), 4u);

@@ -165,14 +165,31 @@ TEST_F(PlaceGridFit, APatternDoesNotStartInsideAnEarlierCopysRectangle)
     }
 }
 
-// In the exact modes the module answers the pattern's free travels and stores its copies; this
-// one answers from the test's values and keeps the positions it is given.
+// In the exact modes the module answers the pattern's free travels and box tests and stores its
+// copies; this one answers from the test's values and keeps the positions it is given.
 class travelModule : public zorafit::placeModules {
 public:
-    double down = 0.0;      // the free travel towards smaller y
-    double left = 0.0;      // and towards smaller x
-    bool blockLone = false; // a lone copy meets something at once: only whole rows move
+    double down = 0.0;                         // the free travel towards smaller y
+    double left = 0.0;                         // and towards smaller x
+    bool blockLone = false;                    // a lone copy meets something at once: only whole rows move
+    std::vector<zorafit::geomBox> placedBoxes; // the boxes of what the sheet holds
     std::vector<zorafit::partPosnOnSheet> stored;
+
+    // The 3 x 2 block's set, with its min corner on the placement.
+    bool exactSetBox(const zorafit::partToBeNested&, const zorafit::partPosnOnSheet& at, const zorafit::placeParams&,
+                     zorafit::geomBox& box) override
+    {
+        box = {at.x, at.y, at.x + 3.0, at.y + 2.0};
+        return true;
+    }
+    int placedBoxIsFree(int, const zorafit::geomBox& box) const override
+    {
+        for (const zorafit::geomBox& p : placedBoxes)
+            if (box.xmin < p.xmax - 1e-9 && p.xmin < box.xmax - 1e-9 && box.ymin < p.ymax - 1e-9 &&
+                p.ymin < box.ymax - 1e-9)
+                return 0;
+        return 1;
+    }
 
     double gridFreeTravel(const zorafit::partToBeNested&, const std::vector<zorafit::partPosnOnSheet>& origins,
                           int direction) override
@@ -267,24 +284,31 @@ TEST_F(PlaceGridFitExact, StepsBelowOneCellAreRefused)
 }
 
 // The second position's cell is taken on the sheet one column into it; the raster refuses it.
-// The exact test takes it when the copy, put at the next whole cell where the raster has room,
-// can slide left onto the position, and leaves it empty when it meets something first.
+// The exact test takes it when the raster has room at the next whole cell, the copy's box at the
+// position meets nothing placed (touching is free) and the copy can slide left from that cell onto
+// the position; it leaves it empty when either meets something.
 TEST_F(PlaceGridFitExact, APositionTheRasterRefusesIsTakenWhenTheOutlinesAllowIt)
 {
     struct refusedCase {
         const char* name;
-        double left;
+        std::vector<zorafit::geomBox> placed; // what stands in the taken cell
+        double left;                          // the free travel from the next whole cell
         std::vector<std::pair<double, double>> corners;
     };
+    const std::vector<std::pair<double, double>> all{{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}};
+    const std::vector<std::pair<double, double>> withoutSecond{{0, 0}, {6.8, 0}, {10.2, 0}};
     const refusedCase cases[] = {
-        {"nothing in the way", -1000000.0, {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}}},
-        {"free far enough", -0.6, {{0, 0}, {3.4, 0}, {6.8, 0}, {10.2, 0}}},
-        {"met before the position", -0.3, {{0, 0}, {6.8, 0}, {10.2, 0}}},
+        {"nothing in the way", {}, -1000000.0, all},
+        {"free far enough", {}, -0.6, all},
+        {"met on the slide", {}, -0.3, withoutSecond},
+        {"a box touching the copy", {{3.0, 0.0, 3.4, 1.0}}, -1000000.0, all},
+        {"a box the copy meets", {{3.0, 0.0, 3.7, 1.0}}, -1000000.0, withoutSecond},
     };
     for (const refusedCase& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         const auto part = exactBlock(static_cast<int>(c.corners.size()));
+        module.placedBoxes = c.placed;
         module.left = c.left;
         makeSheet(picture({"###.##########", "##############"}));
         EXPECT_EQ(place(part), static_cast<int>(c.corners.size()));
@@ -329,7 +353,8 @@ TEST_F(PlaceGridFitExact, ShiftsOfMoreThanHalfThePartAreNotMade)
 
 // After the first row moved down by three quarters of a cell the second row lies that much
 // lower than its pattern offset: it is tested at the cell it will lie in (row 3), where the taken
-// cell in column 5 refuses the copy at x 3.4 (the cell above would have taken it).
+// cell in column 5 refuses the copy at x 3.4 (the cell above would have taken it), and the exact
+// test finds its box meeting what stands there.
 TEST_F(PlaceGridFitExact, AfterARowShiftTheNextRowIsTestedWhereItWillLie)
 {
     const auto part = exactBlock(4);
@@ -337,6 +362,7 @@ TEST_F(PlaceGridFitExact, AfterARowShiftTheNextRowIsTestedWhereItWillLie)
     params.nestExtent = 6;
     module.down = -0.75;
     module.blockLone = true;
+    module.placedBoxes = {{4.0, 2.0, 5.0, 3.0}};
     makeSheet(picture({"...........", "###########", "####.######", "###########", "###########", "###########"}));
     EXPECT_EQ(place(part), 4);
     expectCorners(storedCorners(), {{0, 0.25}, {6.8, 0.25}, {0, 2.75}, {6.8, 2.75}});
