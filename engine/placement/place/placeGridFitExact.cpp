@@ -211,7 +211,8 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                     break;
                 }
             }
-            if (fits && holes && holes->inHolePass() && !holes->accept(o, row, column)) fits = false;
+            // In the in-hole pass a copy taken in a hole is marked on the pattern's scratch map.
+            if (fits && holeMap && holes->inHolePass() && !holes->accept(o, row, column)) fits = false;
             if (fits) {
                 gridNodeAppend(nodes, j, i, row, column, (i - np - 1) * px, (j - 1) * py);
                 if (holes) gridNodeSetHoleMap(nodes, holeMap);
