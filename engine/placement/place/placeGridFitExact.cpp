@@ -199,7 +199,8 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                 fits = fitsAt(*sheet.cmap, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), row, column, last.row,
                               last.column);
             }
-            // A copy at whole cells takes no remainder of a row shift.
+            // A refused position gets the exact test at its position: with part-in-part at its
+            // whole cells, without a row shift's remainder.
             if (!fits)
                 fits = gridExactCheck(call, sheet, o, (i - np - 1) * px + (cf - 1) * k,
                                       (j - 1) * py + (rf - 1) * k + (holes ? 0.0 : fy));
@@ -309,8 +310,11 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
         if (worker.stopRequested) return 2;
     }
     // The settled copies lie down and left of the stamps of their cells: the next cycle's first
-    // copy, taken without a fit, is searched where the sheet has them.
-    if (holes && stored > 0 && worker.gridWorkArea.cmap && !updateWorkArea(worker, sheet)) return 0;
+    // copy, taken without a fit, is searched where the sheet has them (the working map of this
+    // sheet is brought up to date in place, its stamps kept).
+    if (holes && stored > 0 && worker.gridWorkArea.cmap && worker.gridWorkSheet == sheet.cmap.get() &&
+        !updateWorkArea(worker, sheet))
+        return 0;
     return 1;
 }
 
