@@ -161,7 +161,7 @@ int placeGridFit(placeCall& call)
             // The exact modes repeat the copy at its pitches in length units.
             stampRun exactStamps(work.cmap ? *work.cmap : sheet, o.cmap());
             const gridExactCycle cycle{
-                &o, recordIndex, rf, cf, c0, gridExactPitchesOf(part, turned, sc, sr, params.cellSize), sc, sr};
+                &o, recordIndex, rf, cf, c0, gridExactPitchesOf(part, turned, sc, sr, params.cellSize), sc, sr, &holes};
             int storedInCycle = 0;
             const int done = gridFitExactCycle(call, sheetRecord, cycle, work.cmap ? &exactStamps : nullptr, placed,
                                                notFirst, storedInCycle);

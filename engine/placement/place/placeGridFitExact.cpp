@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/placement/grid/gridShift.h"
 #include "engine/placement/place/placeCheckCandidateExact.h"
+#include "engine/placement/place/placeGridFitHoles.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {
@@ -161,11 +163,19 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
     partToBeNested& part = call.part;
     const placeEntry& o = *cycle.o;
     const cellMap& map = o.cmap();
-    const double k = params.cellSize, px = cycle.pitch.column, py = cycle.pitch.row;
+    const double k = params.cellSize;
     const placeCorner last = call.last;
+    // With part-in-part the pattern steps by whole cells, the holes' and the sheet's own unit, and
+    // each position's fit decides for the rest of its row.
+    std::optional<gridHoleFit> ownHoles;
+    gridHoleFit* holes = nullptr;
+    if (params.partInPart) holes = cycle.holes ? cycle.holes : &ownHoles.emplace(worker, params);
+    const int sc = cycle.columnCells, sr = cycle.rowCells;
+    const double px = holes ? sc * k : cycle.pitch.column, py = holes ? sr * k : cycle.pitch.row;
     int rf = cycle.rf, cf = cycle.cf, np = 0, cs = 1;
     gridExactFirstColumns(cf, cycle.c0, px, k, np, cs);
     if (params.fillerWithMainQty == 1 && params.fillUpPass != 1) part.gridRecall.firstColumn = cs;
+    if (holes && !holes->beginPattern()) return 0;
 
     // The pattern, each position tested once: on the raster at the whole cells of its offset,
     // then, when the raster refuses it, on the exact outlines at the position itself.
@@ -178,17 +188,33 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
     while (static_cast<int>(nodes.size()) < remaining && r <= last.row && last.row + 1 >= r + map.rows) {
         ++j;
         part.gridRecall = {r, cycle.columnCells, cycle.rowCells, part.gridRecall.firstColumn, cycle.recordIndex};
-        int inRow = 0;
+        int inRow = 0, lastFitted = 0;
         while (static_cast<int>(nodes.size()) < remaining && last.column + 1 >= c + map.columns) {
             // Row rf and the first copy's column are kept as they are; others are at least 1.
             const int row = r == rf ? r : std::max(r, 1);
             const int column = row == rf && c == cf ? c : std::max(c, 1);
-            bool fits = nodes.empty() && j == 1 && i == np + 1;
+            const bool firstCopy = nodes.empty() && j == 1 && i == np + 1;
+            bool fits = firstCopy, holeKnown = false;
+            int holeMap = 0;
+            if (firstCopy) {
+                lastFitted = column;
+            } else if (holes) {
+                const gridHoleFit::verdict v =
+                    holes->fit(*sheet.cmap, o, row, column, last, params.nestExtent, true, sc, lastFitted);
+                if (v.endsRow) break;
+                lastFitted = v.column;
+                fits = holeKnown = v.fits;
+                holeMap = v.holeMap;
+            } else {
+                fits = fitsAt(*sheet.cmap, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), row, column, last.row,
+                              last.column);
+            }
+            // A refused position gets the exact test at its position: with part-in-part at its
+            // whole cells, without a row shift's remainder.
             if (!fits)
-                fits =
-                    fitsAt(*sheet.cmap, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), row, column, last.row,
-                           last.column) ||
-                    gridExactCheck(call, sheet, o, (i - np - 1) * px + (cf - 1) * k, (j - 1) * py + (rf - 1) * k + fy);
+                fits = gridExactCheck(call, sheet, o, (i - np - 1) * px + (cf - 1) * k,
+                                      (j - 1) * py + (rf - 1) * k + (holes ? 0.0 : fy));
+            if (fits && holes && !holeKnown) holeMap = holes->holeMapAt(o, row, column, last);
             if (fits && part.fitType5Marker) {
                 if (firstColumnTaken < 0) firstColumnTaken = column;
                 else if (j > 1 && column != firstColumnTaken) {
@@ -196,14 +222,17 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                     break;
                 }
             }
+            // In the in-hole pass a copy taken in a hole is marked on the pattern's scratch map.
+            if (fits && holeMap && holes->inHolePass() && !holes->accept(o, row, column)) fits = false;
             if (fits) {
                 gridNodeAppend(nodes, j, i, row, column, (i - np - 1) * px, (j - 1) * py);
+                if (holes) gridNodeSetHoleMap(nodes, holeMap);
                 ++inRow;
             }
             // The next position's cell: the whole cells of its offset from the first copy.
             if (i == np) c = cf;
-            else if (i > np) c = cf + truncated((i - np) * px / k);
-            else c = std::max(cf - truncated((np - i) * px / k), 1);
+            else if (i > np) c = holes ? cf + sc * (i - np) : cf + truncated((i - np) * px / k);
+            else c = std::max(holes ? cf - sc * (np - i) : cf - truncated((np - i) * px / k), 1);
             ++i;
         }
         if (inRow == 0 || patternEnds) break;
@@ -214,7 +243,8 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                 const double dy = rowShift(call, sheet, o, nodes, (cf - 1) * k, (rf - 1) * k);
                 const gridShiftSplit split = gridRowShiftSplit(dy, k);
                 rf -= split.cells;
-                fy = split.remainder;
+                // Copies at whole cells keep to them: each settles the rest on its own.
+                fy = holes ? 0.0 : split.remainder;
                 gridNodesShiftRows(nodes, dy, k);
             }
         }
@@ -222,7 +252,8 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
         c = cs;
         // A cell the raster takes holds a copy anywhere in it: after a shift by part of a cell the
         // next row is tested at the cell its copies will lie in.
-        if (nearZero(fy)) r = rf + truncated(j * py / k);
+        if (holes) r = rf + sr * j;
+        else if (nearZero(fy)) r = rf + truncated(j * py / k);
         else r = truncated(((rf - 1) * k + j * py + fy) / k + 1e-6) + 1;
     }
 
@@ -236,7 +267,7 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
         const double dx = columnShift(call, sheet, o, nodes, (cf - 1) * k, (rf - 1) * k + fy);
         const gridShiftSplit split = gridColumnShiftSplit(dx, k);
         cf -= split.cells;
-        fx = split.remainder;
+        fx = holes ? 0.0 : split.remainder;
         gridNodesShiftColumns(nodes, dx, k);
     }
     const double x0 = (cf - 1) * k, y0 = (rf - 1) * k;
@@ -251,7 +282,18 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
             columnStart = &n;
         }
         int done = 0;
-        if (nodes.size() > 1 || params.partDistanceType == 1) {
+        if (holes) {
+            // The copy settles from its cell like any found copy, the holes it fills or brings
+            // marked by its hole flag. A copy stored before it may have settled into its cells.
+            if (stored > 0 && !fitsAt(*sheet.cmap, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), n.row,
+                                      n.column, last.row, last.column))
+                continue;
+            if (stamps && !stamps->add(n.row, n.column)) return 0;
+            cmapCellToSheetPosition(worker, sheet, o, params, n.row, n.column, part.type.mirrorOption);
+            done = holes->store(part, o, n.holeMap, params, [&] {
+                return placeStoreFoundCopy(call, sheet, o, n.row, n.column, notFirst) == 1 ? 1 : 0;
+            });
+        } else if (nodes.size() > 1 || params.partDistanceType == 1) {
             // Where the pattern puts the copy, in length units; its cell the one that holds it.
             const double x = n.xOffset + x0 + fx, y = n.yOffset + y0 + fy;
             if (!nearZero(fx) && truncated(x / k + 1e-6) + 1 < cellLimit)
@@ -277,6 +319,12 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
         ++stored;
         if (worker.stopRequested) return 2;
     }
+    // The settled copies lie down and left of the stamps of their cells: the next cycle's first
+    // copy, taken without a fit, is searched where the sheet has them (the working map of this
+    // sheet is brought up to date in place, its stamps kept).
+    if (holes && stored > 0 && worker.gridWorkArea.cmap && worker.gridWorkSheet == sheet.cmap.get() &&
+        !updateWorkArea(worker, sheet))
+        return 0;
     return 1;
 }
 

@@ -4,13 +4,17 @@
 // the pattern repeats the first copy at the part's pitches in length units, each position's cell
 // the whole cells of its offset; a position the raster refuses is tested on the exact outlines.
 // The pattern is collected first, pushed as a whole down once its first row is known and left
-// once it is complete, then stored copy by copy exactly where it lies.
+// once it is complete, then stored copy by copy exactly where it lies. With part-in-part on the
+// pattern keeps to whole cells: a failed fit ends its row, in the holes of the placed parts as on
+// the sheet, and each copy settles from its cell with its hole flag.
 
 #include "engine/placement/grid/gridNodes.h"
 #include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placePartOnSheet.h"
 
 namespace zorafit {
+
+class gridHoleFit;
 
 // The pitches of the pattern in length units: the cluster's steps in length (less what the
 // copies share when they are cut together), else its steps in cells; exchanged when the
@@ -31,6 +35,8 @@ struct gridExactCycle {
     int c0 = 1;
     gridExactPitches pitch;
     int columnCells = 0, rowCells = 0;
+    // The call's part-in-part side (with part-in-part on).
+    gridHoleFit* holes = nullptr;
 };
 
 // The pattern positions left of the first copy and the column of the pattern's first one.

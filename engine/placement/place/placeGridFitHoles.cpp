@@ -118,8 +118,16 @@ gridHoleFit::verdict gridHoleFit::fit(const cellMap& sheet, const placeEntry& re
     }
     v.column = column;
     v.fits = at == column;
-    if (v.fits && fitsAt(*map_->cmap, map, rowOrderOf(record), row, column, last.row, last.column)) v.holeMap = 1;
+    if (v.fits) v.holeMap = holeMapAt(record, row, column, last);
     return v;
+}
+
+int gridHoleFit::holeMapAt(const placeEntry& record, int row, int column, const placeCorner& last) const
+{
+    if (!map_) return 0;
+    // In the in-hole pass the copies taken so far are on the scratch map.
+    const cellMap& holes = scratch_ ? *scratch_ : *map_->cmap;
+    return fitsAt(holes, record.cmap(), rowOrderOf(record), row, column, last.row, last.column) ? 1 : 0;
 }
 
 bool gridHoleFit::accept(const placeEntry& record, int row, int column)

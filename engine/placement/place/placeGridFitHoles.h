@@ -56,12 +56,16 @@ public:
     };
     // One pattern position, (row, column) on the tested sheet map. In the in-hole pass the part's
     // true shape is fitted on the part-in-part map from the column on and taken where it fits,
-    // provided the sheet takes it at that cell too (in the exact modes only at the column, and a
-    // fit more than one column step past the last fitted column ends the row). Otherwise it is
-    // taken where the sheet fits it at the column, a fit nowhere along the row ending the row,
-    // and lies in a hole when the part-in-part map fits it at the same cell.
+    // provided the sheet takes it at that cell too (in the exact modes only at the column, a fit
+    // nowhere along the row or more than one column step past the last fitted column ending the
+    // row). Otherwise it is taken where the sheet fits it at the column, a fit nowhere along the
+    // row ending the row, and lies in a hole when the part-in-part map fits it at the same cell
+    // (without a part-in-part map, in no hole).
     verdict fit(const cellMap& sheet, const placeEntry& record, int row, int column, const placeCorner& last,
                 int nestExtent, bool exact, int columnStep, int lastFittedColumn);
+    // Whether a copy taken at the cell otherwise (the cycle's first, or by the exact test) lies in
+    // a hole: the part-in-part map fits it there.
+    int holeMapAt(const placeEntry& record, int row, int column, const placeCorner& last) const;
     // An accepted copy of the in-hole pass is marked on the pattern's scratch map. False when the
     // mark fails.
     bool accept(const placeEntry& record, int row, int column);

@@ -506,12 +506,12 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     placeCall call{worker, sheet, sheetMaps, part, records, params, first, last, rowLimit, result, placedCount};
     if (bothMaps) call.counterparts = &counterparts;
     // With common edges the routines' stores move each copy by the fine fit. The grid fit stores
-    // on the sheet map, plainly or settled by the exact module, holes first with part-in-part, or
-    // with both sheet maps of a common-edge run through the common-edge stores; with guillotine
-    // cuts, multiple corners, the alternate sheet or part-in-part in the exact modes (where each
-    // copy settles into the holes on its own) its part takes the orientation search.
-    const bool plainGrid = params.commonEdge != 1 && !params.guillotine && !params.anyMultiCorner() &&
-                           !params.alternateSheet && !(params.partInPart && params.exactStore());
+    // on the sheet map, plainly or settled by the exact module, holes first with part-in-part (in
+    // the exact modes at whole cells, each copy settling from its cell), or with both sheet maps
+    // of a common-edge run through the common-edge stores; with guillotine cuts, multiple corners
+    // or the alternate sheet its part takes the orientation search.
+    const bool plainGrid =
+        params.commonEdge != 1 && !params.guillotine && !params.anyMultiCorner() && !params.alternateSheet;
     if (fitType == 3 && plainGrid) {
         placeGridFit(call);
     } else if (fitType == 3 && bothMaps && !params.guillotine && !params.anyMultiCorner()) {

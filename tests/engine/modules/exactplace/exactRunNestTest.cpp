@@ -371,6 +371,43 @@ TEST_F(ExactRunNest, GridStudsSettleInsideTheHoleOfARing)
     }
 }
 
+// Grid studs with part-in-part on and exact distance, on a plate with room beside the ring: the
+// pattern steps by whole cells, and the studs fill the ring's hole and the plate around it.
+TEST_F(ExactRunNest, GridStudsNestInsideAndAroundTheHoleOfARing)
+{
+    const std::vector<partDef> parts = {
+        {"frame", 1, {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), {{'C', {5, 5, 4, 0, 0}}}}},
+        {"stud", 14, {polygon({{0, 0}, {2.5, 0}, {2.5, 2}, {0, 2}})}, 3},
+    };
+    for (int corner : {1, 2}) {
+        nest(corner == 1 ? "grid ring around" : "grid ring around mirrored", parts, mode::exactDistance, false, 20.5,
+             12.5, 'Y', corner);
+        ASSERT_EQ(run.layouts.size(), 1u);
+        const std::vector<placedCopy>& placed = run.layouts[0].placed;
+        const auto frame =
+            std::find_if(placed.begin(), placed.end(), [](const placedCopy& c) { return c.part == "frame"; });
+        ASSERT_NE(frame, placed.end());
+        // A copy is its part turned about the origin and moved to its point.
+        auto at = [](const placedCopy& c, double x, double y) {
+            const double a = c.angle * pi / 180.0;
+            return std::pair{c.x + x * std::cos(a) - y * std::sin(a), c.y + x * std::sin(a) + y * std::cos(a)};
+        };
+        const auto [cx, cy] = at(*frame, 5.0, 5.0);
+        int inside = 0, around = 0;
+        for (const placedCopy& c : placed) {
+            if (c.part != "stud") continue;
+            bool in = true;
+            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {2.5, 0.0}, {2.5, 2.0}, {0.0, 2.0}}) {
+                const auto [px, py] = at(c, x, y);
+                in = in && std::hypot(px - cx, py - cy) < 4.0;
+            }
+            ++(in ? inside : around);
+        }
+        EXPECT_GE(inside, 2);
+        EXPECT_GE(around, 2);
+    }
+}
+
 // Grid-fit parts in the exact modes: each copy of the pattern settles on its outline as it is
 // stored, and the next is tested with it on the sheet.
 TEST_F(ExactRunNest, GridFitPartsSettleInTheExactModes)
