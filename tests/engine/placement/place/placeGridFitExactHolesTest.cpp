@@ -46,6 +46,14 @@ public:
     zorafit::placeWorker* worker = nullptr;
     std::vector<storedCopy> stored;
 
+    // The 2 x 2 copy's set, with its min corner on the placement; nothing placed meets it, so
+    // the sheet's cells decide.
+    bool exactSetBox(const zorafit::partToBeNested&, const zorafit::partPosnOnSheet& at, const zorafit::placeParams&,
+                     zorafit::geomBox& box) override
+    {
+        box = {at.x, at.y, at.x + 2.0, at.y + 2.0};
+        return true;
+    }
     bool exactFineFitStore(zorafit::partToBeNested& part, const zorafit::partPosnOnSheet (&pair)[2], int row,
                            int column) override
     {
