@@ -319,10 +319,11 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
         ++stored;
         if (worker.stopRequested) return 2;
     }
-    // The settled copies lie down and left of the stamps of their cells: the next cycle's first
-    // copy, taken without a fit, is searched where the sheet has them (the working map of this
-    // sheet is brought up to date in place, its stamps kept).
-    if (holes && stored > 0 && worker.gridWorkArea.cmap && worker.gridWorkSheet == sheet.cmap.get() &&
+    // Settled copies (every copy with part-in-part, a pattern's lone copy otherwise) lie down and
+    // left of the stamps of their cells: the next cycle's first copy, taken without a fit, is
+    // searched where the sheet has them (the working map of this sheet is brought up to date in
+    // place, its stamps kept).
+    if (stored > 0 && worker.gridWorkArea.cmap && worker.gridWorkSheet == sheet.cmap.get() &&
         !updateWorkArea(worker, sheet))
         return 0;
     return 1;
