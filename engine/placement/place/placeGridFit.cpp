@@ -187,11 +187,11 @@ int placeGridFit(placeCall& call)
         }
         const cellMap& map = o.cmap();
 
-        // The pattern, each position tested once with the true shape. Steps smaller than the map
-        // could let two copies of the pattern share a cell: there the copies taken so far are
-        // marked on a scratch copy of the sheet.
+        // The pattern, each position tested once with the true shape. A step smaller than the map
+        // along either side could let two copies of the pattern share a cell: there the copies
+        // taken so far are marked on a scratch copy of the sheet.
         cellMapHolder scratch;
-        if (sc < map.columns && sr < map.rows) {
+        if (sc < map.columns || sr < map.rows) {
             scratch = cellMapHolder(cmapCopyTo(sheet, cmapKind::working));
             if (!scratch) return failed();
         }

@@ -136,6 +136,26 @@ TEST_F(PlaceGridFit, ANewCycleStartsAboveTheNestedRows)
 // A copy the orientation search places in a run with grid parts takes its whole rectangle off the
 // grid working map: a later pattern does not start in the notch under its arch, which the sheet
 // alone leaves free and the lowest of all places.
+// A column step shorter than the block with a row step longer than it: the copies along the row
+// would share cells, so each is tested against the copies taken before it and the pattern keeps
+// only the positions clear of them (every other step here).
+TEST_F(PlaceGridFit, ACopyIsNotTakenOverAnEarlierCopyOfItsPattern)
+{
+    params.cellSize = cellSize;
+    const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, 20);
+    parts[part].fitType = 3;
+    auto cluster = std::make_unique<zorafit::partClusterInfo>();
+    cluster->columnStepCells = 2;
+    cluster->rowStepCells = 3;
+    parts[part].cluster = std::move(cluster);
+    makeSheet(3, 12);
+    EXPECT_EQ(place(part), 3);
+    std::set<std::pair<int, int>> corners;
+    for (const zorafit::partPosnOnSheet& p : positionsOf("block"))
+        corners.insert({static_cast<int>(p.x), static_cast<int>(p.y)});
+    EXPECT_EQ(corners, (std::set<std::pair<int, int>>{{0, 0}, {4, 0}, {8, 0}}));
+}
+
 TEST_F(PlaceGridFit, APatternDoesNotStartInsideAnEarlierCopysRectangle)
 {
     struct runCase {
