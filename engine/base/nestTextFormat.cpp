@@ -45,11 +45,20 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
     if (pos >= text.size()) return false;
     char c = text[pos++];
     switch (c) {
-    case 'd': case 'i': case 'u': case 'x': case 'X':
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
         out.kind = nestArgKind::integer;
         cFormat += "ll";
         break;
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
         out.kind = nestArgKind::real;
         break;
     case 's':
@@ -60,6 +69,9 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
         return false;
     }
     cFormat += c;
+    if (cFormat == "%lld" || cFormat == "%lli") out.plain = 'd';
+    else if (cFormat == "%f") out.plain = 'f';
+    else if (cFormat == "%s") out.plain = 's';
     out.cFormat = std::move(cFormat);
     out.end = pos;
     return true;
@@ -68,9 +80,12 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
 const char* kindFormat(nestArgKind kind)
 {
     switch (kind) {
-    case nestArgKind::integer: return "%d";
-    case nestArgKind::real: return "%lf";
-    case nestArgKind::text: return "%s";
+    case nestArgKind::integer:
+        return "%d";
+    case nestArgKind::real:
+        return "%lf";
+    case nestArgKind::text:
+        return "%s";
     }
     return "";
 }
@@ -91,11 +106,11 @@ bool appendPlain(const nestConversion& conv, const nestArg& arg, std::string& ou
 {
     char buffer[400];
     std::to_chars_result written{};
-    if (conv.cFormat == "%lld" || conv.cFormat == "%lli") {
+    if (conv.plain == 'd') {
         written = std::to_chars(buffer, buffer + sizeof buffer, arg.integer());
-    } else if (conv.cFormat == "%f") {
+    } else if (conv.plain == 'f') {
         written = std::to_chars(buffer, buffer + sizeof buffer, arg.real(), std::chars_format::fixed, 6);
-    } else if (conv.cFormat == "%s" && conv.kind == nestArgKind::text) {
+    } else if (conv.plain == 's' && conv.kind == nestArgKind::text) {
         const std::string_view text = arg.text();
         out.append(text.substr(0, text.find('\0')));
         return true;
@@ -112,7 +127,8 @@ std::string formatOne(const nestConversion& conv, const nestArg& arg)
     switch (conv.kind) {
     case nestArgKind::integer: {
         char c = conv.cFormat.back();
-        if (c == 'u' || c == 'x' || c == 'X') return formatValue(conv.cFormat, static_cast<unsigned long long>(arg.integer()));
+        if (c == 'u' || c == 'x' || c == 'X')
+            return formatValue(conv.cFormat, static_cast<unsigned long long>(arg.integer()));
         return formatValue(conv.cFormat, arg.integer());
     }
     case nestArgKind::real:
@@ -170,7 +186,13 @@ bool nestTextFitsArguments(std::string_view text, std::string_view argumentForma
 std::string nestFormatText(std::string_view format, std::span<const nestArg> args, std::size_t maxLength)
 {
     std::vector<nestConversion> convs;
-    bool parsed = nestParseConversions(format, convs);
+    const bool parsed = nestParseConversions(format, convs);
+    return nestFormatParsed(format, parsed, convs, args, maxLength);
+}
+
+std::string nestFormatParsed(std::string_view format, bool parsed, std::span<const nestConversion> convs,
+                             std::span<const nestArg> args, std::size_t maxLength)
+{
     std::string out;
     std::size_t pos = 0;
     std::size_t next = 0;
@@ -201,10 +223,8 @@ std::string nestFormatText(std::string_view format, std::span<const nestArg> arg
             pos = conv.end;
         }
     }
-    if (parsed)
-        appendLiteral(format.size());
-    else
-        out.append(format.substr(pos));
+    if (parsed) appendLiteral(format.size());
+    else out.append(format.substr(pos));
     if (out.size() > maxLength) out.resize(maxLength);
     return out;
 }
