@@ -49,20 +49,29 @@ nestMessageTable::nestMessageTable()
 {
     for (const nestCatalogueEntry& entry : nestMessageCatalogue()) {
         if (leftOut(entry.number)) continue;
-        rows_.push_back({entry.number, nestArgumentFormat(entry.text), std::string(entry.text), 0});
+        rows_.push_back({entry.number, nestArgumentFormat(entry.text), std::string(entry.text), 0, {}, false});
     }
     for (const ownText& own : ownTexts) {
         auto it = std::find_if(rows_.begin(), rows_.end(), [&](const row& r) { return r.number == own.number; });
-        if (it == rows_.end()) it = rows_.insert(rows_.end(), row{own.number, {}, {}, 0});
+        if (it == rows_.end()) it = rows_.insert(rows_.end(), row{own.number, {}, {}, 0, {}, false});
         it->text = own.text;
         it->argumentFormat = nestArgumentFormat(own.text);
     }
+    index_.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        parseText(rows_[i]);
+        index_.emplace_back(rows_[i].number, i);
+    }
+    std::sort(index_.begin(), index_.end());
 }
+
+void nestMessageTable::parseText(row& r) { r.parsed = nestParseConversions(r.text, r.conversions); }
 
 const nestMessageTable::row* nestMessageTable::find(int number) const
 {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const row& r) { return r.number == number; });
-    return it == rows_.end() ? nullptr : &*it;
+    auto it = std::lower_bound(index_.begin(), index_.end(), number,
+                               [](const std::pair<int, std::size_t>& e, int n) { return e.first < n; });
+    return it == index_.end() || it->first != number ? nullptr : &rows_[it->second];
 }
 
 int nestMessageTable::lookup(int number, int* type, std::string* text) const
@@ -81,6 +90,7 @@ int nestMessageTable::set(int number, int type, std::string_view text)
     std::string_view kept = text.substr(0, textLimit);
     if (!nestTextFitsArguments(kept, it->argumentFormat)) return 0;
     it->text = kept;
+    parseText(*it);
     it->type = type;
     return 1;
 }
@@ -88,7 +98,8 @@ int nestMessageTable::set(int number, int type, std::string_view text)
 std::string nestMessageTable::format(int number, std::span<const nestArg> args) const
 {
     const row* r = find(number);
-    return nestFormatText(r ? std::string_view(r->text) : nestUnknownMessageText, args, textLimit);
+    if (!r) return nestFormatText(nestUnknownMessageText, args, textLimit);
+    return nestFormatParsed(r->text, r->parsed, r->conversions, args, textLimit);
 }
 
 } // namespace zorafit

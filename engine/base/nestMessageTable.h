@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/nestTextFormat.h"
@@ -22,6 +23,10 @@ public:
         std::string argumentFormat;
         std::string text;
         int type = 0;
+        // The text's conversions, parsed whenever the text is set: the run formats some texts
+        // for every copy it stores.
+        std::vector<nestConversion> conversions;
+        bool parsed = false;
     };
 
     nestMessageTable();
@@ -39,7 +44,11 @@ public:
     const row* find(int number) const;
 
 private:
+    static void parseText(row& r);
+
     std::vector<row> rows_;
+    // The rows' numbers in ascending order with their places, the first of equal numbers first.
+    std::vector<std::pair<int, std::size_t>> index_;
 };
 
 } // namespace zorafit

@@ -60,6 +60,9 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
         return false;
     }
     cFormat += c;
+    if (cFormat == "%lld" || cFormat == "%lli") out.plain = 'd';
+    else if (cFormat == "%f") out.plain = 'f';
+    else if (cFormat == "%s") out.plain = 's';
     out.cFormat = std::move(cFormat);
     out.end = pos;
     return true;
@@ -91,11 +94,11 @@ bool appendPlain(const nestConversion& conv, const nestArg& arg, std::string& ou
 {
     char buffer[400];
     std::to_chars_result written{};
-    if (conv.cFormat == "%lld" || conv.cFormat == "%lli") {
+    if (conv.plain == 'd') {
         written = std::to_chars(buffer, buffer + sizeof buffer, arg.integer());
-    } else if (conv.cFormat == "%f") {
+    } else if (conv.plain == 'f') {
         written = std::to_chars(buffer, buffer + sizeof buffer, arg.real(), std::chars_format::fixed, 6);
-    } else if (conv.cFormat == "%s" && conv.kind == nestArgKind::text) {
+    } else if (conv.plain == 's' && conv.kind == nestArgKind::text) {
         const std::string_view text = arg.text();
         out.append(text.substr(0, text.find('\0')));
         return true;
@@ -170,7 +173,13 @@ bool nestTextFitsArguments(std::string_view text, std::string_view argumentForma
 std::string nestFormatText(std::string_view format, std::span<const nestArg> args, std::size_t maxLength)
 {
     std::vector<nestConversion> convs;
-    bool parsed = nestParseConversions(format, convs);
+    const bool parsed = nestParseConversions(format, convs);
+    return nestFormatParsed(format, parsed, convs, args, maxLength);
+}
+
+std::string nestFormatParsed(std::string_view format, bool parsed, std::span<const nestConversion> convs,
+                             std::span<const nestArg> args, std::size_t maxLength)
+{
     std::string out;
     std::size_t pos = 0;
     std::size_t next = 0;

@@ -43,6 +43,9 @@ struct nestConversion {
     std::size_t end = 0;   // one past the conversion character
     nestArgKind kind = nestArgKind::integer;
     std::string cFormat;      // the conversion rewritten for the argument's C type
+    // A conversion without flags, width or precision (%d or %i, %f, %s), which is written without
+    // printf; 0 for the others.
+    char plain = 0;
 };
 
 // The conversions of a text in order; false when a '%' starts no conversion this formatter knows
@@ -59,5 +62,9 @@ bool nestTextFitsArguments(std::string_view text, std::string_view argumentForma
 // The text with its conversions filled from the arguments, cut to at most maxLength characters.
 // A conversion without an argument of its kind is written as it stands.
 std::string nestFormatText(std::string_view format, std::span<const nestArg> args, std::size_t maxLength);
+// The same with the format's conversions parsed beforehand by nestParseConversions, whose answer
+// parsed is; for texts formatted again and again.
+std::string nestFormatParsed(std::string_view format, bool parsed, std::span<const nestConversion> convs,
+                             std::span<const nestArg> args, std::size_t maxLength);
 
 } // namespace zorafit

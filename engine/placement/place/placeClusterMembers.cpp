@@ -39,9 +39,9 @@ bool reportCopy(placeWorker& worker, const placeParams& params, const placeSheet
 // The member's drawing, fetched once per run; null when it cannot be had.
 const nestDrawing* memberDrawing(placeWorker& worker, std::string_view name)
 {
-    const std::string key(name);
-    auto found = worker.memberDrawings.find(key);
+    auto found = worker.memberDrawings.find(name);
     if (found == worker.memberDrawings.end()) {
+        const std::string key(name);
         std::string asked = key;
         std::unique_ptr<nestDrawing> fetched;
         if (dwgFetchDrawing(asked, dwgFetchPart, fetched) != 1) fetched.reset();
@@ -100,37 +100,54 @@ bool clusterMemberBox(const nestDrawing& drawing, bool mirrored, partPosnOnSheet
     return true;
 }
 
-std::vector<clusterMemberCopy> clusterMemberCopies(const partClusterInfo& cluster)
+namespace {
+
+// Hands each member copy of the cluster to visit in turn, as clusterMemberCopies lists them, until
+// visit answers false; false then.
+template <class Visit> bool forEachMemberCopy(const partClusterInfo& cluster, Visit&& visit)
 {
-    std::vector<clusterMemberCopy> copies;
     if (clusterIsAutomaticKind(cluster.kind)) {
         const clusterElement* first = cluster.members.find(0);
-        if (!first) return copies;
+        if (!first) return true;
         for (int b = 0; b < std::min(first->positionCount(), 2); ++b) {
             const clusterElementPosn& at = first->positions[static_cast<std::size_t>(b)];
-            copies.push_back({0, at.x, at.y, at.angle, at.mirror});
+            if (!visit(clusterMemberCopy{0, at.x, at.y, at.angle, at.mirror})) return false;
         }
     } else if (cluster.kind == clusterKindUser) {
         for (int i = 0; i < cluster.memberCount; ++i) {
             const clusterElement* element = cluster.members.find(i);
             if (!element) continue;
             for (const clusterElementPosn& at : element->positions)
-                copies.push_back({i, at.marginX + at.x, at.marginY + at.y, at.angle, at.mirror});
+                if (!visit(clusterMemberCopy{i, at.marginX + at.x, at.marginY + at.y, at.angle, at.mirror}))
+                    return false;
         }
     } else if (cluster.kind == clusterKindMatrix) {
         // The grid's drawing repeats its member, or its pair, at the steps kept in the third
         // placement, so each cell's copies are the cell's offset plus the copy's own position.
         const clusterElement* first = cluster.members.find(0);
-        if (!first || first->positionCount() < 3) return copies;
+        if (!first || first->positionCount() < 3) return true;
         const int perCell = first->kind == 3 ? 2 : 1;
         const double columnPitch = first->positions[2].x, rowPitch = first->positions[2].y;
         for (int j = 0; j < cluster.gridRows; ++j)
             for (int k = 0; k < cluster.gridColumns; ++k)
                 for (int b = 0; b < perCell; ++b) {
                     const clusterElementPosn& at = first->positions[static_cast<std::size_t>(b)];
-                    copies.push_back({0, k * columnPitch + at.x, j * rowPitch + at.y, at.angle, at.mirror});
+                    if (!visit(clusterMemberCopy{0, k * columnPitch + at.x, j * rowPitch + at.y, at.angle, at.mirror}))
+                        return false;
                 }
     }
+    return true;
+}
+
+} // namespace
+
+std::vector<clusterMemberCopy> clusterMemberCopies(const partClusterInfo& cluster)
+{
+    std::vector<clusterMemberCopy> copies;
+    forEachMemberCopy(cluster, [&](const clusterMemberCopy& copy) {
+        copies.push_back(copy);
+        return true;
+    });
     return copies;
 }
 
@@ -157,35 +174,41 @@ int placeClusterElements(placeWorker& worker, const partToBeNested& clusterPart,
     const partClusterInfo& cluster = *clusterPart.cluster;
     nestEngine& engine = nestCurrentEngine();
     int lastElement = -1;
-    partToBeNested member;
+    // Only the member's type is read: its listed record is not copied whole for every cluster.
+    partType memberType;
     bool found = false;
-    for (const clusterMemberCopy& copy : clusterMemberCopies(cluster)) {
+    // The copies are visited where they are listed, without a list made for every cluster.
+    const bool done = forEachMemberCopy(cluster, [&](const clusterMemberCopy& copy) {
         const bool firstOfMember = copy.element != lastElement;
         if (firstOfMember) {
             lastElement = copy.element;
             const clusterElement* element = cluster.members.find(copy.element);
             int index = 0;
-            found = element && nestFindPartByName(engine, element->nameView(), &index, &member) == 1;
+            found = element && nestFindPartByName(engine, element->nameView(), &index, nullptr) == 1;
+            if (found) memberType = nestPartListOf(engine)->at(index)->type;
         }
         // A member no longer listed has no record to hold its copies.
-        if (!found) continue;
+        if (!found) return true;
         partPosnOnSheet stored = clusterMemberPlacement(placement, copy);
-        partType type = member.type;
         const bool mirrored = cluster.kind == clusterKindUser && copy.mirror == 1;
-        if (mirrored) {
-            stored.mirror = 1;
+        stored.mirror = mirrored ? 1 : memberType.mirrorOption;
+        auto append = [&](const partType& type) {
+            // The copy's own box at its angle; without its drawing it keeps the cluster's, moved.
+            if (const nestDrawing* drawing = memberDrawing(worker, type.name.data()))
+                keptMemberBox(worker, *drawing, mirrored, stored);
+            placeAppendPartRecord(worker, result, stored, type, firstOfMember ? 0 : 1);
+        };
+        if (mirrored && clusterPart.skip == 0) {
             // The mirrored copy is drawn from its own name.
-            if (clusterPart.skip == 0) nestSetText(type.parentName, std::string_view(type.name.data()));
+            partType drawnFromItsName = memberType;
+            nestSetText(drawnFromItsName.parentName, std::string_view(memberType.name.data()));
+            append(drawnFromItsName);
         } else {
-            stored.mirror = member.type.mirrorOption;
+            append(memberType);
         }
-        // The copy's own box at its angle; without its drawing it keeps the cluster's, moved.
-        if (const nestDrawing* drawing = memberDrawing(worker, type.name.data()))
-            keptMemberBox(worker, *drawing, mirrored, stored);
-        placeAppendPartRecord(worker, result, stored, type, firstOfMember ? 0 : 1);
-        if (!reportCopy(worker, params, result)) return 0;
-    }
-    return 1;
+        return reportCopy(worker, params, result);
+    });
+    return done ? 1 : 0;
 }
 
 bool nestIsClusterMember(const partToBeNested& clusterPart, const partToBeNested& part)

@@ -259,6 +259,10 @@ int placeGridFit(placeCall& call)
         placeHeldMarks held;
         const bool holdMarks = !holes.active() && placeMarksCanWait(worker, params);
         const gridNode* columnStart = nullptr;
+        // The plain store sets a copy's position from its cell; only the exact and common-edge
+        // stores take it as given, so only there is it worked out beforehand.
+        const bool positionGiven = params.exactStore() || params.commonEdge;
+        partPosnOnSheet position;
         for (const gridNode& n : nodes) {
             // Fit type 5: a column may not start above and right of the one before it.
             if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
@@ -271,17 +275,17 @@ int placeGridFit(placeCall& call)
                 placeFlushHeldMarks(worker, sheetRecord, held); // the copies stored keep their marks
                 return failed();
             }
-            partPosnOnSheet position;
-            placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
+            if (positionGiven) placePositionFromCell(sheetRecord, o, n.row, n.column, params, position);
             cmapCellToSheetPosition(worker, sheetRecord, o, params, n.row, n.column, part.type.mirrorOption);
-            if (holes.store(part, o, n.holeMap, params, [&] {
-                    if (holdMarks)
-                        return placeStoreHeldMark(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
-                                                  notFirst, params, call.result, held);
-                    return placeStorePartPosition(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
-                                                  notFirst, params, call.result);
-                }) != 1)
-                break;
+            auto storeCopy = [&] {
+                if (holdMarks)
+                    return placeStoreHeldMark(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
+                                              notFirst, params, call.result, held);
+                return placeStorePartPosition(worker, part, sheetRecord, o, position, part.type, n.row, n.column,
+                                              notFirst, params, call.result);
+            };
+            // Without hole maps the copy is stored directly, without wrapping the store for them.
+            if ((holes.active() ? holes.store(part, o, n.holeMap, params, storeCopy) : storeCopy()) != 1) break;
             notFirst = 1;
             ++placed;
             ++storedInCycle;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestEngine.h"
@@ -272,8 +273,8 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
                           const partType& type, int notFirst)
 {
     auto holds = [&](const partRunRecord& record) {
-        std::string_view name(record.type.name.data());
-        return name == std::string_view(type.name.data()) || name == std::string_view(type.parentName.data());
+        const char* name = record.type.name.data();
+        return std::strcmp(name, type.name.data()) == 0 || std::strcmp(name, type.parentName.data()) == 0;
     };
     int index = -1;
     int remembered = worker.lastRecordIndex;
@@ -282,8 +283,6 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
         index = remembered;
     for (int i = 0; index < 0 && i < static_cast<int>(result.parts.size()); ++i)
         if (holds(result.parts[static_cast<std::size_t>(i)])) index = i;
-    partPosnOnSheet stored = position;
-    stored.instance = static_cast<std::int16_t>(placeNextInstanceNumber(worker));
     if (index < 0) {
         partRunRecord record;
         record.type = type;
@@ -292,8 +291,15 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
         index = static_cast<int>(result.parts.size()) - 1;
     }
     partRunRecord& record = result.parts[static_cast<std::size_t>(index)];
-    record.positionList().append(stored);
-    record.copyTotal += stored.copyCount;
+    // The position goes straight into its slot, numbered there (as append would, without the
+    // copies of the element on the way).
+    partPositionList& list = record.positions ? *record.positions : record.positionList();
+    if (partPosnOnSheet* slot = list.itemAt(list.count)) {
+        *slot = position;
+        slot->instance = static_cast<std::int16_t>(placeNextInstanceNumber(worker));
+        ++list.count;
+    }
+    record.copyTotal += position.copyCount;
     worker.lastRecordIndex = index;
     worker.lastPlacedType = worker.keptPlacedType = index + 1;
     worker.lastPlacedInstance = worker.keptPlacedInstance = record.positions ? record.positions->count : 0;
@@ -346,8 +352,9 @@ int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& s
             clusterPlaceCommonEdges(stored.refX, stored.refY, stored.angle, stored.refX, stored.refY, stored.angle,
                                     part, firstMember);
     } else {
-        const clusterElement* first = part.cluster ? part.cluster->members.find(0) : nullptr;
-        if (!cluster && part.singlePartGrid && first && first->positionCount() > 0) {
+        const clusterElement* first =
+            !cluster && part.singlePartGrid && part.cluster ? part.cluster->members.find(0) : nullptr;
+        if (first && first->positionCount() > 0) {
             const clusterElementPosn& at = first->positions[0];
             stored.angle = std::fmod(stored.angle + at.angle, 360.0);
             if (stored.angle < 0.0) stored.angle += 360.0;
@@ -368,14 +375,16 @@ void reportStored(placeWorker& worker, const partToBeNested& part, const placePa
 {
     if (!(part.clusterFlag == 1 && part.cluster && part.cluster->unifiedGeometry != 1)) {
         nestEngine& engine = nestCurrentEngine();
-        const double c = params.cellSize;
-        const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(worker.instanceCounter),
-                                          nestArg(result.columnExtent * c), nestArg(result.rowExtent * c)};
-        int state = params.quiet || params.bestDirectionTrial || (followUp && params.quietFollowUps) ? 0 : 1;
-        if (engine.callbacks.progress &&
-            nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0) {
-            worker.stopRequested = 1;
-            engine.callbacks.stopRequested = 1;
+        // Without a callback nobody reads the report: its text is not written.
+        if (engine.callbacks.progress) {
+            const double c = params.cellSize;
+            const std::array<nestArg, 4> args{nestArg(result.sheetName), nestArg(worker.instanceCounter),
+                                              nestArg(result.columnExtent * c), nestArg(result.rowExtent * c)};
+            int state = params.quiet || params.bestDirectionTrial || (followUp && params.quietFollowUps) ? 0 : 1;
+            if (nsIOCallShowProgressCB(state, engine.messages.format(progressNestSize, args).c_str()) == 0) {
+                worker.stopRequested = 1;
+                engine.callbacks.stopRequested = 1;
+            }
         }
         worker.lastPlacedType = worker.lastPlacedInstance = 0;
     }
@@ -429,7 +438,7 @@ int placeMarkOtherSheet(placeWorker& worker, angularCmap& sheetMapRecord, const 
 }
 
 int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
-                           const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
+                           const placeEntry& record, const partPosnOnSheet& position, const partType& typeCopy, int row,
                            int column, int notFirst, placeParams& params, placeSheetResult& result)
 {
     if (!appendStored(worker, part, sheetMapRecord, record, position, typeCopy, row, column, notFirst, params, result))
@@ -448,7 +457,7 @@ bool placeMarksCanWait(const placeWorker& worker, const placeParams& params)
 }
 
 int placeStoreHeldMark(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord, const placeEntry& record,
-                       const partPosnOnSheet& position, partType typeCopy, int row, int column, int notFirst,
+                       const partPosnOnSheet& position, const partType& typeCopy, int row, int column, int notFirst,
                        placeParams& params, placeSheetResult& result, placeHeldMarks& held)
 {
     if (!appendStored(worker, part, sheetMapRecord, record, position, typeCopy, row, column, notFirst, params, result))

@@ -44,7 +44,7 @@ int placeAppendPartRecord(placeWorker& worker, placeSheetResult& result, const p
 // extents and the progress. 1, or 0 when marking failed or the stop was asked for during a
 // cluster placement.
 int placeStorePartPosition(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord,
-                           const placeEntry& record, const partPosnOnSheet& position, partType typeCopy, int row,
+                           const placeEntry& record, const partPosnOnSheet& position, const partType& typeCopy, int row,
                            int column, int notFirst, placeParams& params, placeSheetResult& result);
 // Copies stored with their marks held back: the columns of the copies of one map on one row,
 // marked into the sheet map together when the row or map changes or the caller flushes.
@@ -59,7 +59,7 @@ bool placeMarksCanWait(const placeWorker& worker, const placeParams& params);
 // placeStorePartPosition with the copy's marks held back in held; the stored values, extents and
 // progress are those of the plain store.
 int placeStoreHeldMark(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord, const placeEntry& record,
-                       const partPosnOnSheet& position, partType typeCopy, int row, int column, int notFirst,
+                       const partPosnOnSheet& position, const partType& typeCopy, int row, int column, int notFirst,
                        placeParams& params, placeSheetResult& result, placeHeldMarks& held);
 // Marks the held copies into the sheet map; 0 when marking failed.
 int placeFlushHeldMarks(placeWorker& worker, angularCmap& sheetMapRecord, placeHeldMarks& held);

@@ -301,7 +301,7 @@ public:
     angularCmap gridWorkArea;
     const cellMap* gridWorkSheet = nullptr;
     // The drawings of cluster members fetched for the boxes of their copies, by member name.
-    std::map<std::string, std::unique_ptr<nestDrawing>> memberDrawings;
+    std::map<std::string, std::unique_ptr<nestDrawing>, std::less<>> memberDrawings;
     // The boxes of those drawings at the angles their copies were stored at (a few per cluster).
     struct memberBox {
         const nestDrawing* drawing = nullptr;

@@ -3,7 +3,8 @@
 #include "engine/base/nestEngine.h"
 #include "engine/geometry/primitives/geomVector2.h"
 
-#include <string>
+#include <charconv>
+#include <string_view>
 
 namespace zorafit {
 
@@ -16,9 +17,12 @@ double partGeomLib::Perimeter() const
 
 char* partType::UnknownPartName(std::array<char, 10>& shortIdBuffer, std::array<char, 250>& nameBuffer)
 {
-    std::string n = std::to_string(++nestCurrentEngine().partNameCounter);
-    nestSetText(nameBuffer, "Part" + n);
-    nestSetText(shortIdBuffer, "Q" + n);
+    // Written in place: every part record made, temporaries included, takes a number.
+    char text[4 + 16] = {'P', 'a', 'r', 't'};
+    const std::to_chars_result n = std::to_chars(text + 4, text + sizeof text, ++nestCurrentEngine().partNameCounter);
+    nestSetText(nameBuffer, std::string_view(text, n.ptr));
+    text[3] = 'Q';
+    nestSetText(shortIdBuffer, std::string_view(text + 3, n.ptr));
     return nameBuffer.data();
 }
 

@@ -63,4 +63,9 @@ TEST(nestMessageTable, FormatsProgressTextsWithTheirArguments)
     const std::array<nestArg, 2> args{nestArg("S1"), nestArg(2)};
     EXPECT_EQ(table.format(6003, args), "SHEET : \"S1\", INSTANCE : 2");
     EXPECT_EQ(table.format(9999, {}), "Error type is unknown");
+    // A reworded row is formatted with its new conversions, widths and precisions included.
+    const std::array<nestArg, 4> size{nestArg("S1"), nestArg(3), nestArg(12.5), nestArg(7.25)};
+    EXPECT_EQ(table.format(6004, size), "Sheet : 'S1', Instance : 3. Nest size : 12.500000 X 7.250000");
+    ASSERT_EQ(table.set(6004, 0, "%s #%d: %.1lf by %8.3lf (100%%)"), 1);
+    EXPECT_EQ(table.format(6004, size), "S1 #3: 12.5 by    7.250 (100%)");
 }
