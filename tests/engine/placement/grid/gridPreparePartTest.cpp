@@ -17,7 +17,7 @@
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/pair/pairClusterSteps.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
-#include "tests/engine/support/engineTestFixture.h"
+#include "tests/engine/support/workStoreFixture.h"
 #include "tests/engine/support/entityBuilders.h"
 
 using namespace zorafit;
@@ -56,17 +56,9 @@ public:
     int fetches = 0;
 };
 
-class RunPrepareGridPart : public engineTest::fixture {
+class RunPrepareGridPart : public engineTest::workStoreFixture {
 protected:
-    RunPrepareGridPart()
-    {
-        engine.callbacks.error = engineTest::recordError;
-        cmapSetWorkStore(&memory);
-        params.prep.workFolder = "/w";
-        params.prep.resolution = 0.5;
-        params.prep.partOffset = 0.25;
-    }
-    ~RunPrepareGridPart() override { cmapSetWorkStore(nullptr); }
+    RunPrepareGridPart() : workStoreFixture(0.5, 0.25) {}
 
     partToBeNested gridPart(const std::string& name, int minimum, int maximum)
     {
@@ -86,10 +78,8 @@ protected:
         return runPrepareGridPart(part, part.stepAngle, run, false);
     }
 
-    cmapMemoryStore memory;
     drawnParts services;
     cmapEngineGeometry geometry;
-    cmapAnalysisParams params;
 };
 
 // One list angle, or a step of a whole turn, leaves nothing to pair: the part is a single element

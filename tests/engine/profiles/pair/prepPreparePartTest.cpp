@@ -22,7 +22,7 @@
 #include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/prep/prepPartCellMaps.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
-#include "tests/engine/support/engineTestFixture.h"
+#include "tests/engine/support/workStoreFixture.h"
 #include "tests/engine/support/entityBuilders.h"
 
 using namespace zorafit;
@@ -108,17 +108,9 @@ public:
     int centroids = 0;
 };
 
-class PrepPreparePart : public engineTest::fixture {
+class PrepPreparePart : public engineTest::workStoreFixture {
 protected:
-    PrepPreparePart()
-    {
-        engine.callbacks.error = engineTest::recordError;
-        cmapSetWorkStore(&memory);
-        params.prep.workFolder = "/w";
-        params.prep.resolution = 0.5;
-        params.prep.partOffset = 0.25;
-    }
-    ~PrepPreparePart() override { cmapSetWorkStore(nullptr); }
+    PrepPreparePart() : workStoreFixture(0.5, 0.25) {}
 
     // A pair part of the member asking for the kind.
     partToBeNested pairOf(const std::string& member, int kind, int fitType = 2)
@@ -148,10 +140,8 @@ protected:
         return box;
     }
 
-    cmapMemoryStore memory;
     drawnMembers services;
     countingGeometry geometry;
-    cmapAnalysisParams params;
 };
 
 TEST_F(PrepPreparePart, ACopyAngleMetAgainIsTakenFromTheCache)

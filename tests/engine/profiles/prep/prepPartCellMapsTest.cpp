@@ -6,7 +6,7 @@
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
-#include "tests/engine/support/engineTestFixture.h"
+#include "tests/engine/support/workStoreFixture.h"
 
 using namespace zorafit;
 
@@ -67,29 +67,21 @@ public:
     int failedFetches = 0;
 };
 
-class PrepPartCellMaps : public engineTest::fixture {
+class PrepPartCellMaps : public engineTest::workStoreFixture {
 protected:
-    PrepPartCellMaps()
+    PrepPartCellMaps() : workStoreFixture(1.0, 0.5)
     {
-        engine.callbacks.error = engineTest::recordError;
-        cmapSetWorkStore(&memory);
-        params.prep.workFolder = "/w";
-        params.prep.resolution = 1.0;
-        params.prep.partOffset = 0.5;
         nestSetText(part.type.name, "Link");
         nestSetText(part.type.shortId, "Q3");
         part.cluster = std::make_unique<partClusterInfo>();
         addSquare(drawing, 2, 3, 4);
         addSquare(offsetDrawing, 1.5, 2.5, 5);
     }
-    ~PrepPartCellMaps() override { cmapSetWorkStore(nullptr); }
 
     std::int32_t mapCount(const std::string& path) { return cellMapTest::mapCount(memory, path); }
 
-    cmapMemoryStore memory;
     growSquares geometry;
     recordingSteps steps;
-    cmapAnalysisParams params;
     partToBeNested part;
     nestDrawing drawing{10, 100}, offsetDrawing{10, 100};
 };
