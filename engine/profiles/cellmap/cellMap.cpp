@@ -98,16 +98,19 @@ void copyRows(const cellMap& source, cellMap& target, cmapKind kind, bool flip)
     for (int i = 0; i < rows; ++i) {
         cellMapRow& to = target.row(i);
         if (i >= refused) {
-            to.runs = cellRunList(pageSize, cmapWorkCapacity, block, cmapWorkPageSize);
+            to.runs.share(pageSize, cmapWorkCapacity, block, cmapWorkPageSize);
             block += cmapWorkPageSize;
+            std::fill(block - cmapWorkPageSize, block, cellRun{});
             setFullRow(to, source.columns);
             continue;
         }
         const cellMapRow& row = from(i);
         const int slots = copySlots(row.runCount, kind);
-        to.runs = cellRunList(pageSize, working ? cmapWorkCapacity : row.runCount, block, slots);
+        cellRun* const at = block;
         block += slots;
-        if (row.runCount > 0) std::copy(row.runs.data(), row.runs.data() + row.runCount, &to.runs[0]);
+        std::copy(row.runs.data(), row.runs.data() + row.runCount, at);
+        std::fill(at + row.runCount, block, cellRun{});
+        to.runs.share(pageSize, working ? cmapWorkCapacity : row.runCount, at, slots);
         to.runCount = row.runCount;
         to.totalCells = row.totalCells;
         // A working copy has its longest runs recounted.
@@ -133,10 +136,9 @@ static_assert(std::is_trivially_copyable_v<cellRun> && std::is_aggregate_v<cellR
 
 cellRun* cellRunBlock::make(std::size_t size)
 {
-    // Raw storage, zeroed as a whole: constructing the slots one by one costs more than the rows'
-    // copies themselves. A run is a plain pair of counts, so the zeroed bytes are empty runs.
+    // Raw storage: constructing the slots one by one costs more than the rows' copies themselves.
+    // A run is a plain pair of counts; whoever hands out the slots writes every one of them.
     slots_.reset(static_cast<cellRun*>(::operator new(std::max<std::size_t>(size, 1) * sizeof(cellRun))));
-    std::memset(static_cast<void*>(slots_.get()), 0, size * sizeof(cellRun));
     return slots_.get();
 }
 
@@ -179,27 +181,33 @@ cellRunList& cellRunList::operator=(const cellRunList& other)
     return *this;
 }
 
-cellRunList::cellRunList(cellRunList&& other) noexcept
-    : data_(other.data_), slots_(other.slots_), pageSize_(other.pageSize_), capacity_(other.capacity_),
-      shared_(other.shared_)
+void cellRunList::share(int pageSize, int capacity, cellRun* block, int slots) noexcept
 {
-    other.data_ = nullptr;
-    other.slots_ = 0;
-    other.shared_ = false;
+    release();
+    data_ = block;
+    slots_ = slots;
+    pageSize_ = pageSize > 0 ? pageSize : 1;
+    capacity_ = capacity > 0 ? capacity : 0;
+    shared_ = true;
 }
 
-cellRunList& cellRunList::operator=(cellRunList&& other) noexcept
+cellRunList::cellRunList(cellRunList&& other) { *this = std::move(other); }
+
+cellRunList& cellRunList::operator=(cellRunList&& other)
 {
     if (this == &other) return *this;
+    // Slots in a map's block stay with the map: this list takes a copy of its own.
+    cellRun* slots = other.shared_ ? ownSlots(other.slots_, other.data_, other.slots_) : other.data_;
     release();
-    data_ = other.data_;
+    data_ = slots;
     slots_ = other.slots_;
     pageSize_ = other.pageSize_;
     capacity_ = other.capacity_;
-    shared_ = other.shared_;
-    other.data_ = nullptr;
-    other.slots_ = 0;
-    other.shared_ = false;
+    shared_ = false;
+    if (!other.shared_) {
+        other.data_ = nullptr;
+        other.slots_ = 0;
+    }
     return *this;
 }
 
@@ -238,8 +246,9 @@ cellMapPtr cmapCreate(int rows, int columns, int runPageSize, int runCapacity)
     }
     cellRun* block = map->runBlock.make(std::size_t(rows) * std::size_t(page));
     for (cellMapRow& row : map->rowArray) {
-        row.runs = cellRunList(runPageSize, runCapacity, block, page);
+        row.runs.share(runPageSize, runCapacity, block, page);
         block += page;
+        std::fill(block - page, block, cellRun{});
         setFullRow(row, columns);
     }
     NEST_INVARIANT(cmapRunsHold(*map) && cmapStatisticsHold(*map));

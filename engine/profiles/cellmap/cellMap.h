@@ -34,27 +34,26 @@ struct cellRun {
 // overflows. Slots are contiguous, so the address of a run is valid until the row changes.
 // A map may give its rows their first slots from one block it owns (cellMap::runBlock), so that
 // making or copying a map is not an allocation per row; a row moves to storage of its own when it
-// grows past them, and a copy of a list always owns its slots.
+// grows past them. A list copied or moved from such a row owns its slots, so no list outlives
+// the block it points into.
 class cellRunList {
 public:
     cellRunList() = default;
     cellRunList(int pageSize, int capacity)
         : pageSize_(pageSize > 0 ? pageSize : 1), capacity_(capacity > 0 ? capacity : 0)
     {}
-    // The slots lie in a block the row's map owns; slots is within the capacity.
-    cellRunList(int pageSize, int capacity, cellRun* block, int slots)
-        : data_(block), slots_(slots), pageSize_(pageSize > 0 ? pageSize : 1), capacity_(capacity > 0 ? capacity : 0),
-          shared_(true)
-    {}
     cellRunList(const cellRunList& other);
     cellRunList& operator=(const cellRunList& other);
-    cellRunList(cellRunList&& other) noexcept;
-    cellRunList& operator=(cellRunList&& other) noexcept;
+    cellRunList(cellRunList&& other);
+    cellRunList& operator=(cellRunList&& other);
     ~cellRunList() { release(); }
 
     int pageSize() const { return pageSize_; }
     int capacity() const { return capacity_; }
     int slots() const { return slots_; }
+    // Takes slots (within the capacity) from the block of the row's map, which must outlive the
+    // list's use of them; the list's own slots are released.
+    void share(int pageSize, int capacity, cellRun* block, int slots) noexcept;
 
     // The slot of index, making pages up to it; null when the index is refused.
     cellRun* itemAt(int index)
