@@ -170,15 +170,18 @@ cellRunList::cellRunList(const cellRunList& other)
 
 cellRunList& cellRunList::operator=(const cellRunList& other)
 {
-    if (this == &other) return *this;
-    cellRun* slots = ownSlots(other.slots_, other.data_, other.slots_);
+    if (this != &other) adopt(ownSlots(other.slots_, other.data_, other.slots_), other);
+    return *this;
+}
+
+void cellRunList::adopt(cellRun* slots, const cellRunList& from) noexcept
+{
     release();
     data_ = slots;
-    slots_ = other.slots_;
-    pageSize_ = other.pageSize_;
-    capacity_ = other.capacity_;
+    slots_ = from.slots_;
+    pageSize_ = from.pageSize_;
+    capacity_ = from.capacity_;
     shared_ = false;
-    return *this;
 }
 
 void cellRunList::share(int pageSize, int capacity, cellRun* block, int slots) noexcept
@@ -197,13 +200,7 @@ cellRunList& cellRunList::operator=(cellRunList&& other)
 {
     if (this == &other) return *this;
     // Slots in a map's block stay with the map: this list takes a copy of its own.
-    cellRun* slots = other.shared_ ? ownSlots(other.slots_, other.data_, other.slots_) : other.data_;
-    release();
-    data_ = slots;
-    slots_ = other.slots_;
-    pageSize_ = other.pageSize_;
-    capacity_ = other.capacity_;
-    shared_ = false;
+    adopt(other.shared_ ? ownSlots(other.slots_, other.data_, other.slots_) : other.data_, other);
     if (!other.shared_) {
         other.data_ = nullptr;
         other.slots_ = 0;

@@ -68,6 +68,8 @@ public:
 private:
     cellRun* grow(int index);
     void release() noexcept;
+    // Releases the list's slots and takes slots of its own with from's counts.
+    void adopt(cellRun* slots, const cellRunList& from) noexcept;
 
     // Kept small: a map's rows are indexed on every fit.
     cellRun* data_ = nullptr; // slots of its own (new[]), or in the map's block
