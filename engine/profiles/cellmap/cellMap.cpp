@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestError.h"
@@ -52,28 +54,75 @@ cellMapPtr trackedMap(int rows, int columns)
     return map;
 }
 
+// A full row, one run (1, columns), with its statistics.
+void setFullRow(cellMapRow& row, int columns)
+{
+    row.runs[0] = makeRun(1, columns);
+    row.runCount = 1;
+    row.totalCells = static_cast<std::uint16_t>(columns);
+    row.longestRun = static_cast<std::uint16_t>(columns);
+}
+
+// The slots a copied working row takes from the map's block beyond its runs, a page at most:
+// room for a few more runs; a row that needs more takes its pages as any list does.
+constexpr int blockHeadroom = 8;
+
+// A working row's slots in the block; a compact row has exactly its runs.
+int copySlots(int runs, cmapKind kind)
+{
+    if (kind == cmapKind::compact) return runs;
+    const int pages = std::max(1, (runs + cmapWorkPageSize - 1) / cmapWorkPageSize);
+    return std::min({pages * cmapWorkPageSize, cmapWorkCapacity, runs + blockHeadroom});
+}
+
+// The rows' slots come from one block of the target. A working row with more runs than its list
+// holds is refused (fatal message 2) and it and the rows after it are left full, as in a fresh
+// map.
 void copyRows(const cellMap& source, cellMap& target, cmapKind kind, bool flip)
 {
-    int rows = source.rows;
+    const int rows = source.rows;
+    const bool working = kind == cmapKind::working;
+    const int pageSize = working ? cmapWorkPageSize : cmapCompactPageSize;
+    auto from = [&](int i) -> const cellMapRow& { return source.row(flip ? rows - 1 - i : i); };
+    int refused = rows;
+    std::size_t total = 0;
     for (int i = 0; i < rows; ++i) {
-        const cellMapRow& from = source.row(flip ? rows - 1 - i : i);
-        cellMapRow& to = target.row(i);
-        if (kind == cmapKind::compact) to.runs = cellRunList(cmapCompactPageSize, from.runCount);
-        if (from.runCount > 0 && !to.runs.itemAt(from.runCount - 1)) return;
-        for (int k = 0; k < from.runCount; ++k) to.runs[k] = from.runs[k];
-        to.runCount = from.runCount;
-        to.totalCells = from.totalCells;
-        to.longestRun = from.longestRun;
+        if (working && from(i).runCount > cmapWorkCapacity) {
+            refused = i;
+            total += std::size_t(rows - i) * cmapWorkPageSize;
+            break;
+        }
+        total += std::size_t(copySlots(from(i).runCount, kind));
     }
-    if (kind == cmapKind::working) cmapUpdateLongestRuns(target);
+    cellRun* block = target.runBlock.make(total);
+    for (int i = 0; i < rows; ++i) {
+        cellMapRow& to = target.row(i);
+        if (i >= refused) {
+            to.runs.share(pageSize, cmapWorkCapacity, block, cmapWorkPageSize);
+            block += cmapWorkPageSize;
+            std::fill(block - cmapWorkPageSize, block, cellRun{});
+            setFullRow(to, source.columns);
+            continue;
+        }
+        const cellMapRow& row = from(i);
+        const int slots = copySlots(row.runCount, kind);
+        cellRun* const at = block;
+        block += slots;
+        std::copy(row.runs.data(), row.runs.data() + row.runCount, at);
+        std::fill(at + row.runCount, block, cellRun{});
+        to.runs.share(pageSize, working ? cmapWorkCapacity : row.runCount, at, slots);
+        to.runCount = row.runCount;
+        to.totalCells = row.totalCells;
+        // A working copy has its longest runs recounted.
+        to.longestRun = working && refused == rows ? static_cast<std::uint16_t>(cmapRowLongestRun(to)) : row.longestRun;
+    }
+    if (refused < rows) target.row(refused).runs.itemAt(from(refused).runCount - 1);
 }
 
 cellMapPtr copyMap(const cellMap& map, cmapKind kind, bool flip)
 {
-    cellMapPtr copy;
-    if (kind == cmapKind::working) copy = cmapCreate(map.rows, map.columns, cmapWorkPageSize, cmapWorkCapacity);
-    else if (kind == cmapKind::compact) copy = cmapCreateEmpty(map.rows, map.columns);
-    else return nullptr;
+    if (kind != cmapKind::working && kind != cmapKind::compact) return nullptr;
+    cellMapPtr copy = cmapCreateEmpty(map.rows, map.columns);
     if (!copy) return copy;
     copyRows(map, *copy, kind, flip);
     // A compact copy carries the statistics of its source; a working copy has its longest runs recounted.
@@ -83,15 +132,96 @@ cellMapPtr copyMap(const cellMap& map, cmapKind kind, bool flip)
 
 } // namespace
 
+static_assert(std::is_trivially_copyable_v<cellRun> && std::is_aggregate_v<cellRun>);
+
+cellRun* cellRunBlock::make(std::size_t size)
+{
+    // Raw storage: constructing the slots one by one costs more than the rows' copies themselves.
+    // A run is a plain pair of counts; whoever hands out the slots writes every one of them.
+    slots_.reset(static_cast<cellRun*>(::operator new(std::max<std::size_t>(size, 1) * sizeof(cellRun))));
+    return slots_.get();
+}
+
+void cellRunBlock::release::operator()(cellRun* slots) const noexcept { ::operator delete(slots); }
+
+namespace {
+
+// Slots of a list's own, zeroed, with the first count copied from runs.
+cellRun* ownSlots(int size, const cellRun* runs, int count)
+{
+    if (size <= 0) return nullptr;
+    cellRun* slots = new cellRun[static_cast<std::size_t>(size)];
+    if (count > 0) std::copy(runs, runs + count, slots);
+    return slots;
+}
+
+} // namespace
+
+void cellRunList::release() noexcept
+{
+    if (!shared_) delete[] data_;
+    data_ = nullptr;
+}
+
+cellRunList::cellRunList(const cellRunList& other)
+    : data_(ownSlots(other.slots_, other.data_, other.slots_)), slots_(other.slots_), pageSize_(other.pageSize_),
+      capacity_(other.capacity_)
+{}
+
+cellRunList& cellRunList::operator=(const cellRunList& other)
+{
+    if (this != &other) adopt(ownSlots(other.slots_, other.data_, other.slots_), other);
+    return *this;
+}
+
+void cellRunList::adopt(cellRun* slots, const cellRunList& from) noexcept
+{
+    release();
+    data_ = slots;
+    slots_ = from.slots_;
+    pageSize_ = from.pageSize_;
+    capacity_ = from.capacity_;
+    shared_ = false;
+}
+
+void cellRunList::share(int pageSize, int capacity, cellRun* block, int slots) noexcept
+{
+    release();
+    data_ = block;
+    slots_ = slots;
+    pageSize_ = pageSize > 0 ? pageSize : 1;
+    capacity_ = capacity > 0 ? capacity : 0;
+    shared_ = true;
+}
+
+cellRunList::cellRunList(cellRunList&& other) { *this = std::move(other); }
+
+cellRunList& cellRunList::operator=(cellRunList&& other)
+{
+    if (this == &other) return *this;
+    // Slots in a map's block stay with the map: this list takes a copy of its own.
+    adopt(other.shared_ ? ownSlots(other.slots_, other.data_, other.slots_) : other.data_, other);
+    if (!other.shared_) {
+        other.data_ = nullptr;
+        other.slots_ = 0;
+    }
+    return *this;
+}
+
 cellRun* cellRunList::grow(int index)
 {
     if (index < 0 || index >= capacity_) {
         parray1DefaultError(parray1IndexRefused);
         return nullptr;
     }
-    int wanted = (index / pageSize_ + 1) * pageSize_;
-    runs_.resize(static_cast<std::size_t>(std::min(wanted, capacity_)));
-    return &runs_[static_cast<std::size_t>(index)];
+    // A list in the map's block moves to slots of its own here.
+    const int wanted = std::min((index / pageSize_ + 1) * pageSize_, capacity_);
+    cellRun* slots = ownSlots(wanted, data_, std::min(slots_, wanted));
+    release();
+    data_ = slots;
+    slots_ = wanted;
+    shared_ = false;
+    return data_ + index;
 }
 
 void cellMapDeleter::operator()(cellMap* map) const noexcept
@@ -104,13 +234,19 @@ cellMapPtr cmapCreate(int rows, int columns, int runPageSize, int runCapacity)
 {
     if (!sizeInRange(rows, columns)) return nullptr;
     cellMapPtr map = trackedMap(rows, columns);
+    if (rows == 0) return map;
+    // Every row's first page, from one block: a fresh map's rows are about to take runs.
+    const int page = std::min(runPageSize > 0 ? runPageSize : 1, runCapacity);
+    if (page < 1) {
+        parray1DefaultError(parray1IndexRefused);
+        return nullptr;
+    }
+    cellRun* block = map->runBlock.make(std::size_t(rows) * std::size_t(page));
     for (cellMapRow& row : map->rowArray) {
-        row.runs = cellRunList(runPageSize, runCapacity);
-        if (!row.runs.itemAt(0)) return nullptr;
-        row.runs[0] = makeRun(1, columns);
-        row.runCount = 1;
-        row.totalCells = static_cast<std::uint16_t>(columns);
-        row.longestRun = static_cast<std::uint16_t>(columns);
+        row.runs.share(runPageSize, runCapacity, block, page);
+        block += page;
+        std::fill(block - page, block, cellRun{});
+        setFullRow(row, columns);
     }
     NEST_INVARIANT(cmapRunsHold(*map) && cmapStatisticsHold(*map));
     return map;

@@ -32,32 +32,72 @@ struct cellRun {
 // A row's run list: slots are made page by page up to the capacity; an index at or past the
 // capacity goes to the engine's array error callback (fatal message 2), so a row never
 // overflows. Slots are contiguous, so the address of a run is valid until the row changes.
+// A map may give its rows their first slots from one block it owns (cellMap::runBlock), so that
+// making or copying a map is not an allocation per row; a row moves to storage of its own when it
+// grows past them. A list copied or moved from such a row owns its slots, so no list outlives
+// the block it points into.
 class cellRunList {
 public:
     cellRunList() = default;
     cellRunList(int pageSize, int capacity)
-        : pageSize_(pageSize > 0 ? pageSize : 1), capacity_(capacity > 0 ? capacity : 0) {}
+        : pageSize_(pageSize > 0 ? pageSize : 1), capacity_(capacity > 0 ? capacity : 0)
+    {}
+    cellRunList(const cellRunList& other);
+    cellRunList& operator=(const cellRunList& other);
+    cellRunList(cellRunList&& other);
+    cellRunList& operator=(cellRunList&& other);
+    ~cellRunList() { release(); }
 
     int pageSize() const { return pageSize_; }
     int capacity() const { return capacity_; }
-    int slots() const { return static_cast<int>(runs_.size()); }
+    int slots() const { return slots_; }
+    // Takes slots (within the capacity) from the block of the row's map, which must outlive the
+    // list's use of them; the list's own slots are released.
+    void share(int pageSize, int capacity, cellRun* block, int slots) noexcept;
 
     // The slot of index, making pages up to it; null when the index is refused.
     cellRun* itemAt(int index)
     {
-        if (index >= 0 && index < slots()) return &runs_[static_cast<std::size_t>(index)];
+        if (index >= 0 && index < slots_) return data_ + index;
         return grow(index);
     }
-    cellRun& operator[](int index) { return runs_[static_cast<std::size_t>(index)]; }
-    const cellRun& operator[](int index) const { return runs_[static_cast<std::size_t>(index)]; }
-    const cellRun* data() const { return runs_.data(); }
+    cellRun& operator[](int index) { return data_[index]; }
+    const cellRun& operator[](int index) const { return data_[index]; }
+    const cellRun* data() const { return data_; }
 
 private:
     cellRun* grow(int index);
+    void release() noexcept;
+    // Releases the list's slots and takes slots of its own with from's counts.
+    void adopt(cellRun* slots, const cellRunList& from) noexcept;
 
+    // Kept small: a map's rows are indexed on every fit.
+    cellRun* data_ = nullptr; // slots of its own (new[]), or in the map's block
+    int slots_ = 0;
     int pageSize_ = 1;
     int capacity_ = 0;
-    std::vector<cellRun> runs_;
+    bool shared_ = false; // data_ lies in the map's block
+};
+
+// The block of a map's rows' first slots (cellRunList), zeroed when made. A copy of a map owns
+// its rows' runs, so a block is never copied: a copied map starts without one.
+class cellRunBlock {
+public:
+    cellRunBlock() = default;
+    cellRunBlock(const cellRunBlock&) noexcept {}
+    cellRunBlock& operator=(const cellRunBlock&) noexcept { return *this; }
+    cellRunBlock(cellRunBlock&&) noexcept = default;
+    cellRunBlock& operator=(cellRunBlock&&) noexcept = default;
+    ~cellRunBlock() = default;
+
+    // A fresh block of size slots; rows in the one before must not use it any more.
+    cellRun* make(std::size_t size);
+
+private:
+    struct release {
+        void operator()(cellRun* slots) const noexcept;
+    };
+    std::unique_ptr<cellRun[], release> slots_;
 };
 
 struct cellMapRow {
@@ -71,6 +111,8 @@ struct cellMap {
     std::uint16_t columns = 0;
     std::uint16_t rows = 0;
     std::vector<cellMapRow> rowArray;
+    // The first slots of the rows made with the map (cmapCreate, cmapCopyTo): one block for all.
+    cellRunBlock runBlock;
 
     cellMapRow& row(int index) { return rowArray[static_cast<std::size_t>(index)]; }
     const cellMapRow& row(int index) const { return rowArray[static_cast<std::size_t>(index)]; }

@@ -179,6 +179,138 @@ void recountLongest(cellMapRow& row)
     row.longestRun = static_cast<std::uint16_t>(longest);
 }
 
+// A sheet row's free runs less ranges taken in column order, written to out (room for every run
+// the row and the ranges can make).
+class rowMerge {
+public:
+    rowMerge(const cellMapRow& row, cellRun* out) : sheet_(row.runs.data()), runs_(row.runCount), out_(out)
+    {
+        if (runs_ > 0) start(0);
+    }
+    // Takes low..high, which begins at or after every range taken before.
+    void take(int low, int high)
+    {
+        while (i_ < runs_ && end_ < low) {
+            keep(from_, end_);
+            if (++i_ < runs_) start(i_);
+        }
+        while (i_ < runs_ && sheet_[i_].first <= high) {
+            if (low > from_) keep(from_, low - 1);
+            if (high < end_) {
+                from_ = std::max(from_, high + 1);
+                return;
+            }
+            if (++i_ < runs_) start(i_);
+        }
+    }
+    // Keeps what is left; the number of runs written.
+    int finish()
+    {
+        if (i_ < runs_) keep(from_, end_);
+        for (++i_; i_ < runs_; ++i_) keep(sheet_[i_].first, sheet_[i_].first + sheet_[i_].length - 1);
+        return n_;
+    }
+    int longest() const { return longest_; }
+
+private:
+    void start(int i)
+    {
+        from_ = sheet_[i].first;
+        end_ = from_ + sheet_[i].length - 1;
+    }
+    void keep(int first, int end)
+    {
+        out_[n_++] = cellRun{static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end - first + 1)};
+        longest_ = std::max(longest_, end - first + 1);
+    }
+
+    const cellRun* sheet_;
+    int runs_;
+    cellRun* out_;
+    int i_ = 0; // the run under way; its cells before from_ are settled
+    int from_ = 0, end_ = 0;
+    int n_ = 0, longest_ = 0;
+};
+
+// How copies on one row stand: columns[0..count) and the steps between neighbours.
+struct copyColumns {
+    const int* columns = nullptr;
+    int count = 0;
+    bool ascending = true;
+    int minStep = 0, maxStep = 0;
+
+    copyColumns(const int* at, int n) : columns(at), count(n)
+    {
+        for (int q = 1; q < n; ++q) {
+            const int step = at[q] - at[q - 1];
+            ascending = ascending && step >= 0;
+            minStep = q == 1 ? step : std::min(minStep, step);
+            maxStep = std::max(maxStep, step);
+        }
+    }
+};
+
+// Takes the runs of copies of a part row from a sheet row's free runs in one merge, when the
+// copies stand in column order far enough apart that their runs come in column order: what
+// taking them one after another leaves, longest run recounted. False, with the row unchanged,
+// when they do not, or when the row's list might not hold the runs on the way (every run taken
+// splits at most one).
+bool takeCopiesInOrder(cellMapRow& row, int sheetColumns, const cellMapRow& partRow, const copyColumns& copies)
+{
+    const int runs = row.runCount, partRuns = partRow.runCount, count = copies.count;
+    if (partRuns == 0 || count == 0) {
+        row.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(row));
+        return true;
+    }
+    const cellRun* part = partRow.runs.data();
+    const int firstOffset = part[0].first - 1, lastOffset = part[partRuns - 1].first - 1;
+    const int reach = part[partRuns - 1].first + part[partRuns - 1].length - 2;
+    // Out of order, a later run could reach back into runs already kept.
+    if (count > 1 && (!copies.ascending || copies.minStep < lastOffset - firstOffset)) return false;
+    const int bound = runs + count * partRuns + 1;
+    if (bound > row.runs.capacity()) return false;
+    thread_local std::vector<cellRun> scratch;
+    if (scratch.size() < std::size_t(bound)) scratch.resize(std::size_t(bound));
+    rowMerge merge(row, scratch.data());
+    const int* columns = copies.columns;
+    // Every copy lies on the sheet, so no run is cut; one run a copy that meets or overlaps its
+    // neighbour's makes one range of them all.
+    const bool inside = columns[0] + firstOffset >= 1 && columns[count - 1] + reach <= sheetColumns;
+    if (inside && partRuns == 1 && copies.maxStep <= part[0].length) {
+        merge.take(columns[0] + firstOffset, columns[count - 1] + reach);
+    } else {
+        // Runs that meet or overlap are taken as one: copies side by side take one range.
+        int pendingLow = 1, pendingHigh = -1;
+        for (int q = 0; q < count; ++q) {
+            const int at = columns[q];
+            for (int k = 0; k < partRuns; ++k) {
+                int low = at + part[k].first - 1, high = low + part[k].length - 1;
+                if (!inside) {
+                    low = std::max(low, 1);
+                    high = std::min(high, sheetColumns);
+                    if (high < low) continue;
+                }
+                if (low <= pendingHigh + 1) {
+                    pendingHigh = std::max(pendingHigh, high);
+                    continue;
+                }
+                if (pendingHigh >= pendingLow) merge.take(pendingLow, pendingHigh);
+                pendingLow = low;
+                pendingHigh = high;
+            }
+        }
+        if (pendingHigh >= pendingLow) merge.take(pendingLow, pendingHigh);
+    }
+    const int n = merge.finish();
+    if (n > 0) {
+        if (!row.runs.itemAt(n - 1)) return false;
+        std::copy(scratch.data(), scratch.data() + n, &row.runs[0]);
+    }
+    row.runCount = static_cast<std::uint16_t>(n);
+    row.longestRun = static_cast<std::uint16_t>(merge.longest());
+    return true;
+}
+
 } // namespace
 
 int cmapMarkPlacedPart(cellMap& sheetMap, const cellMap& partMap, int row, int column)
@@ -206,13 +338,16 @@ int cmapMarkPlacedParts(cellMap& sheetMap, const cellMap& partMap, int row, cons
     if (row > cmapMaxPosition) return 0;
     for (int q = 0; q < count; ++q)
         if (columns[q] > cmapMaxPosition) return 0;
-    // Rows are independent and each row takes the copies' runs in the given order, as one mark
-    // after another would; the longest free run is counted once per row instead of per copy.
+    // Rows are independent; a row whose copies' runs do not come in column order takes them in
+    // the given order, as one mark after another would. Either way the longest free run is
+    // counted once per row instead of per copy.
     const int sheetColumns = sheetMap.columns;
     const int firstRow = std::max(row, 1), lastRow = std::min(row + partMap.rows - 1, static_cast<int>(sheetMap.rows));
+    const copyColumns copies(columns, count);
     for (int r = firstRow; r <= lastRow; ++r) {
         const cellMapRow& partRow = partMap.row(r - row);
         cellMapRow& target = sheetMap.row(r - 1);
+        if (takeCopiesInOrder(target, sheetColumns, partRow, copies)) continue;
         const int runs = partRow.runCount;
         const cellRun* part = runs > 0 ? &partRow.runs[0] : nullptr;
         int hint = 0;

@@ -1,5 +1,6 @@
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -92,15 +93,15 @@ cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind 
     if (!map) return nullptr;
     int pageSize = kind == cmapKind::compact ? cmapCompactPageSize : cmapWorkPageSize;
     std::vector<std::uint8_t> buffer;
+    // The rows' runs are read first, then given their slots from one block of the map.
+    std::vector<cellRun> runs;
+    runs.reserve(2 * std::size_t(rows));
     for (int r = 0; r < rows; ++r) {
         std::uint8_t countBytes[2];
         if (!file.read(countBytes, 2)) return nullptr;
         int count = int(getU16(countBytes));
         buffer.resize(4 * std::size_t(count));
         if (count && !file.read(buffer.data(), buffer.size())) return nullptr;
-        cellMapRow& row = map->row(r);
-        row.runs = cellRunList(pageSize, count);
-        if (count && !row.runs.itemAt(count - 1)) return nullptr;
         int previousEnd = 0;
         for (int k = 0; k < count; ++k) {
             int first = int(getU16(&buffer[4 * std::size_t(k)]));
@@ -108,9 +109,16 @@ cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind 
             // Runs stand in order inside the row; adjacent runs are allowed (part rows keep them).
             if (first <= previousEnd || length < 1 || first + length - 1 > columns) return nullptr;
             previousEnd = first + length - 1;
-            row.runs[k] = cellRun{std::uint16_t(first), std::uint16_t(length)};
+            runs.push_back(cellRun{std::uint16_t(first), std::uint16_t(length)});
         }
-        row.runCount = std::uint16_t(count);
+        map->row(r).runCount = std::uint16_t(count);
+    }
+    cellRun* block = map->runBlock.make(runs.size());
+    std::copy(runs.begin(), runs.end(), block);
+    for (int r = 0; r < rows; ++r) {
+        cellMapRow& row = map->row(r);
+        row.runs.share(pageSize, row.runCount, block, row.runCount);
+        block += row.runCount;
     }
     return map;
 }

@@ -323,6 +323,41 @@ TEST_F(CellMap, AngularRecordCopyOwnsAWorkingCopy)
     EXPECT_EQ(copy.centroidY, 1.5);
 }
 
+// A map's rows take their first slots from one block of the map: a row that grows past them, a
+// copied or moved row, and a map copied from another keep their runs after the source is gone.
+TEST_F(CellMap, RowsKeepTheirRunsBeyondTheMapsBlock)
+{
+    cellMapPtr source = cmapCreate(3, 200, cmapWorkPageSize, cmapWorkCapacity);
+    cmapMarkRange(source->row(0), 200, 5, 3);
+    // Row 1 grows past its first page into slots of its own.
+    for (int c = 2; c <= 200 - 2; c += 3) {
+        ASSERT_EQ(cmapMarkRange(source->row(1), 200, c, 2), 1);
+    }
+    const runList grown = runsOf(source->row(1));
+    ASSERT_GT(source->row(1).runCount, cmapWorkPageSize);
+    cmapUpdateLongestRuns(*source);
+
+    cellMapPtr working = cmapCopyTo(*source, cmapKind::working);
+    cellMapPtr compact = cmapCopyTo(*source, cmapKind::compact);
+    cellMap copiedMap = *source;
+    cellMapRow copiedRow = source->row(0);
+    cellMapRow movedRow = std::move(source->row(2));
+    cmapDestroy(source);
+
+    for (const cellMap* map : {working.get(), compact.get(), &copiedMap}) {
+        EXPECT_EQ(runsOf(map->row(0)), (runList{{1, 4}, {8, 193}}));
+        EXPECT_EQ(runsOf(map->row(1)), grown);
+        EXPECT_TRUE(cmapRunsHold(*map));
+    }
+    EXPECT_EQ(runsOf(copiedRow), (runList{{1, 4}, {8, 193}}));
+    EXPECT_EQ(runsOf(movedRow), (runList{{1, 200}}));
+    // A copied working row takes more runs, past its slots in the copy's block, as any row does.
+    for (int c = 10; c <= 190; c += 4) ASSERT_EQ(cmapMarkRange(working->row(0), 200, c, 1), 1);
+    EXPECT_EQ(working->row(0).runCount, 2 + 46);
+    EXPECT_EQ(runsOf(working->row(1)), grown) << "the next row's slots are its own";
+    EXPECT_TRUE(cmapRunsHold(*working));
+}
+
 // A copied record equals its original in every header field and cell, and owns its map.
 TEST_F(CellMap, AngularRecordCopiesAreDeepAndAlike)
 {
