@@ -3,6 +3,7 @@
 // preparation included. Both must place every copy; the benchmark stops with an error otherwise.
 
 #include "engine/api/zorafit.h"
+#include "tests/engine/support/placeBenchSupport.h"
 #include "tests/engine/support/runCallbacks.h"
 
 #include <benchmark/benchmark.h>
@@ -78,8 +79,7 @@ int nestPlates(const std::string& folder, int fitType)
 void nestOrder(benchmark::State& state)
 {
     const int fitType = static_cast<int>(state.range(0));
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnex-bench-grid";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = engineTest::benchWorkFolder("tarnex-bench-grid");
     for (auto _ : state) {
         const int n = nestPlates(folder.string(), fitType);
         if (n != copies) {

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/placement/place/placePartOnSheet.h"
@@ -33,10 +36,13 @@ public:
 };
 
 // The bench's work folder under TMPDIR (or /tmp), made, and the map building in it at the cell.
+// The folder is the process's own, so two runs at once (a profiler beside the bench) do not
+// share work files.
 inline std::filesystem::path benchWorkFolder(const char* name)
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / name;
+    std::filesystem::path folder =
+        std::filesystem::path(tmp ? tmp : "/tmp") / (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     return folder;
 }
