@@ -28,7 +28,8 @@ def main():
         table = os.path.join(work, "tool.tbl")
         with open(table, "w") as f:
             f.write("T1 P1 D0.1 ;\n")
-        lib = dict(os.environ, LD_LIBRARY_PATH=os.path.join(folder, "usr", "lib"))
+        # rs274 maps its tool table through $HOME/.tool.mmap; a HOME of its own keeps other runs out of it.
+        lib = dict(os.environ, LD_LIBRARY_PATH=os.path.join(folder, "usr", "lib"), HOME=work)
         best = None
         for _ in range(3):
             before = resource.getrusage(resource.RUSAGE_CHILDREN)

@@ -11,10 +11,11 @@ if [ ! -x "$dir/usr/bin/rs274" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# rs274 maps its tool table through $HOME/.tool.mmap: a HOME of its own keeps parallel runs out of it.
 : > "$work/tool.tbl"
 status=0
 for program in "$root"/tests/data/nc/generic-*.cnc; do
-  if ! LD_LIBRARY_PATH="$dir/usr/lib" "$dir/usr/bin/rs274" -t "$work/tool.tbl" -g "$program" "$work/out" > "$work/log" 2>&1; then
+  if ! HOME="$work" LD_LIBRARY_PATH="$dir/usr/lib" "$dir/usr/bin/rs274" -t "$work/tool.tbl" -g "$program" "$work/out" > "$work/log" 2>&1; then
     echo "$(basename "$program"): rs274 stopped"; cat "$work/log"; status=1
   elif ! grep -q "PROGRAM_END" "$work/out"; then
     echo "$(basename "$program"): rs274 did not reach the end"; status=1

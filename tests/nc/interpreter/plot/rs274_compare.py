@@ -80,7 +80,9 @@ def theirs(rs274, path, work):
     with open(table, "w") as f:
         f.write("T1 P1 D0.1 ;\n")
     result = os.path.join(work, "out.txt")
-    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(os.path.dirname(os.path.dirname(rs274)), "lib"))
+    # rs274 maps its tool table through $HOME/.tool.mmap: runs sharing a HOME truncate each other's map
+    # (SIGBUS), so each run keeps it in its own work folder.
+    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(os.path.dirname(os.path.dirname(rs274)), "lib"), HOME=work)
     subprocess.run([rs274, "-t", table, "-g", path, result], stdin=subprocess.DEVNULL, capture_output=True, env=env,
                    check=True)
     moves = []
