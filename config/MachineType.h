@@ -9,6 +9,32 @@ namespace tarnex {
 
 inline constexpr int kMachineTypeCount = 18;
 
+// The machine types by name, in the order of the machine page's list (the stored value).
+enum class MachineKind : int {
+    RV20Sm,
+    RV10,
+    RV30Sm,
+    RV10_160i,
+    RV30Dc,
+    RV20Dc,
+    RV30PcDc,
+    RV20Fnc,
+    RV30PcFnc,
+    RV40Fnc,
+    RV40Dc,
+    GenericPost,
+    RV60Fiber,
+    RV50Prc,
+    RV70,
+    KVFiber,
+    RV60PPmac,
+    KVBeamora,
+};
+static_assert(static_cast<int>(MachineKind::KVBeamora) + 1 == kMachineTypeCount);
+
+// Whether the stored machine type value is the named one.
+constexpr bool IsMachine(int machineType, MachineKind kind) { return machineType == static_cast<int>(kind); }
+
 // What a machine type is; the predicates of the configuration read these bits.
 enum MachineTrait : uint32_t {
     kTraitFullFeature = 1u << 0,
