@@ -303,6 +303,9 @@ constexpr Entry kEntries[] = {
     {61713, "Enter a number."},
     {61714, "Enter an integer between %1 and %2."},
     {61715, "Enter a number between %1 and %2."},
+    // E-mail
+    {61840, "Unable to load mail system support."},
+    {61842, "Send Mail failed to send message."},
 };
 
 // Several subsystems add their texts here; a lookup by binary search needs them sorted and unique.
