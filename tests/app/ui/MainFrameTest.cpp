@@ -35,6 +35,7 @@
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
+#include <QWidgetAction>
 
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,25 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
                    CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup,
                    CMainFrame::kIdExit, CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+}
+
+// Every button of the toolbar shows a picture of 24 pixels, none of them letters.
+TEST_F(MainFrameTest, EveryToolbarButtonHasAPicture)
+{
+    int buttons = 0;
+    for (QAction* action : Frame().ToolBar()->actions()) {
+        if (action->isSeparator() || qobject_cast<QWidgetAction*>(action))
+            continue;
+        ++buttons;
+        const QImage picture = action->icon().pixmap(QSize(24, 24)).toImage();
+        EXPECT_EQ(picture.size(), QSize(24, 24)) << action->objectName().toStdString();
+        int painted = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                painted += qAlpha(picture.pixel(x, y)) > 32;
+        EXPECT_GT(painted, 20) << action->objectName().toStdString();
+    }
+    EXPECT_EQ(buttons, 30);
 }
 
 TEST_F(MainFrameTest, ShowsTheConfigurationOnTheBackgroundAndSavesAPicture)
