@@ -61,9 +61,7 @@ void ShowMainWindow(CInteractiveSession& session)
         frame.show();
     frame.ShowConfigName();
     if (!session.FirstStartFolder.IsEmpty())
-        frame.ShowStatus(CString::Formatted(
-            CString(u"First start: the sample configuration was copied to %s, where your changes to it stay."),
-            session.FirstStartFolder));
+        frame.ShowStatus(CString::Formatted(CString(u"Sample configuration copied to %s"), session.FirstStartFolder));
 }
 
 int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files)

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileSystemModel>
@@ -581,6 +582,10 @@ TEST_F(DocumentWindowsTest, CommandsGoToTheActiveWindowFirstAndAreDisabledWhereN
 
     Frame().Action(CMainFrame::kIdEmail)->trigger();
     EXPECT_EQ(mail.sent, (std::vector<std::vector<CString>>{{CString((dir / "a.rpt").string())}}));
+    Frame().resize(1100, 700);
+    frame->resize(520, 320);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    Frame().grab().save(QStringLiteral("screenshots/main-window-document.png"));
 
     Frame().Action(CMainFrame::kIdClose)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
