@@ -42,7 +42,10 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
     session.Services = std::make_unique<CProgramServices>(objects);
 
     const CLaserReg& settings = objects.Settings();
-    session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
+    // A first start has no place of its own yet: the window keeps the size the desktop gave it
+    // rather than the small one of the default settings.
+    if (session.FirstStartFolder.IsEmpty())
+        session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
     frame.SetInchUnits(settings.ViewInch != 0);
     frame.RestorePartExplorer();
 

@@ -33,6 +33,8 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QMimeData>
 #include <QTreeView>
@@ -681,6 +683,8 @@ TEST(MainFrameFirstStart, AFirstStartShowsNoMessageAndSaysWhereTheConfigurationI
         << session.Frame->statusBar()->currentMessage().toStdString();
     EXPECT_EQ(session.Frame->Pane(CMainFrame::kIdPaneConfig)->text(), QStringLiteral("Sample"));
     EXPECT_TRUE(fs::exists(home / "tarnex" / "config" / "Sample.CFG"));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(session.Frame->size(), screen * 3 / 4) << "not the small size of the default settings";
     session.Frame->close();
     session.Frame.reset();
     // The window's close wrote the settings that name the copy.
