@@ -1,13 +1,20 @@
 #pragma once
 
+#include "platform/Commands.h"
+#include "platform/Document.h"
 #include "platform/Interaction.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/draw/ViewMapping.h"
+#include "platform/ui/DocFrame.h"
 
 #include <QAbstractScrollArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 
 class QLabel;
@@ -24,32 +31,56 @@ namespace tarnex::ui {
 
 // Command ids of the graphic views, the keys of their menus and accelerators.
 enum : int {
-    kIdZoomExtents = 37000,
-    kIdZoomIn = 37001,
-    kIdZoomOut = 37002,
-    kIdZoomWindow = 37003,
-    kIdMeasure = 37004,
+    kIdZoomExtents = tarnex::kIdViewZoomExtents,
+    kIdZoomIn = tarnex::kIdViewZoomIn,
+    kIdZoomOut = tarnex::kIdViewZoomOut,
+    kIdZoomWindow = tarnex::kIdViewZoomWindow,
+    kIdMeasure = tarnex::kIdViewMeasure,
     kIdStatusPane = 37006,
-    kIdSaveAsBitmap = 32816,
-    kIdFilePrint = 57607,
-    kIdFilePrintPreview = 57609,
+    kIdSaveAsBitmap = tarnex::kIdViewSaveAsBitmap,
+    kIdFilePrint = tarnex::kIdFilePrint,
+    kIdFilePrintPreview = tarnex::kIdFilePrintPreview,
 };
 
 // The drawing's box in model inches; a new document holds an empty box that any point widens.
-class CGraphDoc {
+class CGraphDoc : public CDocumentBase {
 public:
-    virtual ~CGraphDoc() = default;
+    explicit CGraphDoc(int templateId = 0) : CDocumentBase(templateId) {}
     double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
     double Width = 1.0, Height = 1.0;
+};
+
+// A box in model inches.
+struct CModelBox {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+// Something drawn over the view's picture (a rubber band, a drag outline, a marker, a note): in
+// the view's logical units (0.01 inch, y up; Mapping().ToLogical turns model inches into them),
+// with a pen of the drawing surface. Lines join their points in pairs, a polyline joins them all,
+// a rectangle spans the first two; a marker centred on the first point is a square for kind 1,
+// else a cross, `MarkerSize` logical units from its centre; a text has its top-left corner at
+// the first point.
+struct COverlayItem {
+    enum class Kind { line, polyline, rectangle, marker, text };
+    Kind Shape = Kind::line;
+    draw::CPen Pen;
+    std::vector<QPoint> Points;
+    int MarkerKind = 1;
+    int MarkerSize = 6;
+    QString Text;
 };
 
 // A scroll view that draws its document in logical units of 0.01 inch, y up, through the view
 // arithmetic of CViewMapping: zoom in and out by 1.5 within 0.1 to 64, the zoom window, zoom
 // extents, the measure tool with snapping, the context menu and Save As Bitmap. Derived views draw
-// and give the drawing's extents through the virtual operations.
-class CGraphView : public QAbstractScrollArea {
+// and give the drawing's extents through the virtual operations. Its commands are the first
+// target of its frame.
+class CGraphView : public QAbstractScrollArea, public ICommandTarget {
 public:
     explicit CGraphView(CGraphDoc* document = nullptr, QWidget* parent = nullptr);
+
+    CCommandTable& Commands() override { return commands_; }
 
     virtual int GetInitialViewSize() const { return 500; }
     virtual int GetMarginX() const { return 10; }
@@ -91,8 +122,26 @@ public:
     // when none is given.
     void SetPrinter(QPrinter* printer) { printer_ = printer; }
     QPrinter& Printer();
+    // Run before Print and Print Preview (the frame sets the kind's orientation again).
+    void SetPrintPreparation(std::function<void()> prepare) { preparePrint_ = std::move(prepare); }
     // The context menu; without "Measure Distance" when the view cannot measure.
     QMenu* CreateContextMenu(QWidget* parent);
+
+    // The overlay: items painted after OnDraw, in the order of their ids. A change repaints only
+    // where the item was and where it is now.
+    int AddOverlay(COverlayItem item);
+    void SetOverlay(int id, COverlayItem item);
+    void RemoveOverlay(int id);
+    // Removes the items added through AddOverlay; the zoom band and the measure line stay.
+    void ClearOverlay();
+    const COverlayItem* FindOverlay(int id) const;
+    // The items in painting order, the view's own tools included.
+    std::vector<COverlayItem> OverlayItems() const;
+    // Where an item is on the screen, in device pixels, with room for its pen.
+    QRect OverlayBounds(const COverlayItem& item) const;
+    // Repaints the part of the view that shows the model box, `marginPx` device pixels wider on
+    // each side.
+    void InvalidateModelBox(const CModelBox& box, int marginPx);
 
     const draw::CViewMapping& Mapping() const { return mapping_; }
     bool ZoomWindowArmed() const { return zoomWindowMode_; }
@@ -123,6 +172,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
     CGraphDoc* Document() const { return document_; }
 
+    CCommandTable commands_;
+
 private:
     void Configure();
     void ShowError(const QString& text);
@@ -133,6 +184,9 @@ private:
     void Snap(QPoint device, Qt::KeyboardModifiers modifiers);
     int ClientWidth() const;
     int ClientHeight() const;
+    // The zoom band, the rubber line and the snap marker as overlay items, from the tool state.
+    void SyncToolOverlay();
+    void PaintOverlay(draw::CDrawSurface& surface, QPainter& painter) const;
 
     CGraphDoc* document_;
     draw::CViewMapping mapping_;
@@ -160,14 +214,21 @@ private:
     uint32_t measureColour_ = 0xFFFFFF;
     QPrinter* printer_ = nullptr;
     std::unique_ptr<QPrinter> ownPrinter_;
+    std::function<void()> preparePrint_;
+    std::map<int, COverlayItem> overlay_;
+    int nextOverlayId_ = 1;
+    // The ids of the tools' own items, 0 while not shown.
+    int bandItem_ = 0, rubberItem_ = 0, markerItem_ = 0;
 };
 
-// The MDI child frame of a graphic view, with the status pane that shows the view's text or the
-// cursor position or the drawing's size.
-class CGraphFrm : public QMdiSubWindow {
+// The document window of a graphic view, with the status pane that shows the view's text or the
+// cursor position or the drawing's size. Its units start as the host's.
+class CGraphFrm : public CDocFrame {
 public:
-    CGraphFrm(CGraphView* view, bool inchUnits, QWidget* parent = nullptr);
-    virtual void SetInchUnits(bool inch);
+    CGraphFrm(CGraphDoc& document, IDocumentHost& host, CGraphView* view, bool allowMaximize = true,
+              QWidget* parent = nullptr);
+    void SetInchUnits(bool inch) override;
+    CGraphView* GraphView() const { return view_; }
     bool InchUnits() const { return inchUnits_; }
     void SetShowCursorPosition(bool show) { showCursorPosition_ = show; }
     // The status pane's text, as the idle update sets it.
