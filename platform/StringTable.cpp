@@ -91,6 +91,7 @@ constexpr Entry kEntries[] = {
           "Vuvav Udivid when the program is run.  Do you wish to continue generating NC code? "},
     {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
           "NC code can be created."},
+    {370, "Preprocessed Features"},
     {371, "Warning - A laser cut feature is located inside of a preprocessed feature.  Do you wish to continue?"},
     {373, "Text string contains an illegal character.  The valid characters are: %s"},
     {375, "Text: %s"},
