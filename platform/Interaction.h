@@ -11,6 +11,7 @@
 namespace tarnex {
 
 enum class MessageKind { information, warning, error };
+enum class Answer { yes, no, cancel };
 
 class IInteraction {
 public:
@@ -18,6 +19,11 @@ public:
 
     virtual void ShowMessage(const CString& text, MessageKind kind) = 0;
     virtual bool AskYesNo(const CString& question, bool defaultAnswer) = 0;
+    // Yes, No or Cancel ("Save changes to %s?"); an answerer without a Cancel answers as AskYesNo.
+    virtual Answer AskYesNoCancel(const CString& question, Answer defaultAnswer)
+    {
+        return AskYesNo(question, defaultAnswer == Answer::yes) ? Answer::yes : Answer::no;
+    }
     // Returns the index of the chosen option, or -1 when the user cancels.
     virtual int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) = 0;
 

@@ -265,6 +265,10 @@ constexpr Entry kEntries[] = {
     // Process library files and records
     {7201, "The program would call two subprograms by one number.  Nothing was written."},
     {7202, "The NC program was not written: this writer does not write %s yet."},
+    // Documents
+    {7220, "Unable to open the file."},
+    {7221, "An error occurred writing the file.  Make sure the destination drive is not full or write protected."},
+    {7222, "This kind of document cannot be saved."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},
@@ -300,6 +304,9 @@ constexpr Entry kEntries[] = {
     {61713, "Enter a number."},
     {61714, "Enter an integer between %1 and %2."},
     {61715, "Enter a number between %1 and %2."},
+    // E-mail
+    {61840, "Unable to load mail system support."},
+    {61842, "Send Mail failed to send message."},
 };
 
 // Several subsystems add their texts here; a lookup by binary search needs them sorted and unique.

@@ -15,6 +15,19 @@ CFileOpener::CFileOpener(CSettingsStore& store, IInteraction& messages) : store_
 
 void CFileOpener::RegisterOpener(int resourceId, Opener opener) { openers_[resourceId] = std::move(opener); }
 
+void CFileOpener::RegisterNew(int resourceId, Maker maker)
+{
+    if (!makers_.count(resourceId))
+        newOrder_.push_back(resourceId);
+    makers_[resourceId] = std::move(maker);
+}
+
+bool CFileOpener::New(int resourceId)
+{
+    const auto maker = makers_.find(resourceId);
+    return maker != makers_.end() && maker->second();
+}
+
 bool CFileOpener::Open(const CString& path)
 {
     std::error_code error;
@@ -22,6 +35,10 @@ bool CFileOpener::Open(const CString& path)
         messages_->ShowMessage(CString::Formatted(CString(u"The file \"%s\" cannot be found."), path),
                                MessageKind::error);
         return false;
+    }
+    if (OnAlreadyOpen && OnAlreadyOpen(path)) {
+        AddToRecentFileList(path);
+        return true;
     }
     const int index = FindTemplateForFile(path);
     if (index < 0) {

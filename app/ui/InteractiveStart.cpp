@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/WindowKinds.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/LaserReg.h"
 #include "platform/SettingsStore.h"
@@ -34,6 +35,7 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
     session.Frame = std::make_unique<CMainFrame>(objects, store);
     CMainFrame& frame = *session.Frame;
     frame.SetInteraction(messages);
+    RegisterWindowKinds(frame, objects);
     StartUp(objects, store, dataFolder, frame.Interaction());
     session.Services = std::make_unique<CProgramServices>(objects);
 

@@ -8,15 +8,19 @@
 #include "config/LaserReg.h"
 #include "config/ui/ColorDlg.h"
 #include "nestui/reports/NestReport.h"
+#include "app/DocTemplates.h"
+#include "platform/Path.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/DocFrame.h"
 #include "platform/ui/GraphView.h"
+#include "platform/ui/Icons.h"
 #include "program/ProgramObjects.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
 #include <QApplication>
@@ -28,37 +32,21 @@
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace tarnex::app {
 
 namespace {
 
-// A toolbar picture for a command without a standard one: its short name on a plain button face.
-QIcon GlyphIcon(const QString& glyph)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(70, 80, 95));
-    p.setBrush(QColor(236, 240, 245));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 3, 3);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(glyph.size() > 2 ? 8 : 10);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(30, 60, 110));
-    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
+QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // Splits "Label\tShortcut".
 void SetText(QAction& action, const QString& text)
@@ -72,7 +60,181 @@ void SetText(QAction& action, const QString& text)
     action.setShortcut(QKeySequence(text.mid(tab + 1).trimmed()));
 }
 
+// The text and icon of every command the menus and the toolbar show, whoever answers it. A
+// command that a window adds of its own takes its text from that window's table.
+struct KnownCommand {
+    int id;
+    const char* text;
+    const char* icon;
+};
+constexpr KnownCommand kKnownCommands[] = {
+    {CMainFrame::kIdNew, "&New\tCtrl+N", "document-new"},
+    {CMainFrame::kIdOpen, "&Open...\tCtrl+O", "document-open"},
+    {CMainFrame::kIdClose, "&Close", "window-close"},
+    {CMainFrame::kIdSave, "&Save\tCtrl+S", "document-save"},
+    {CMainFrame::kIdSaveAs, "Save &As...", "document-save-as"},
+    {CMainFrame::kIdImportCad, "&Import CAD File  \tCtrl+I", "tarnex-import-cad"},
+    {CMainFrame::kIdShapeLibrary, "S&hape Library\tCtrl+H", "tarnex-shape-library"},
+    {CMainFrame::kIdPlotNc, "Plot NC File", "tarnex-plot-nc"},
+    {CMainFrame::kIdFileConversion, "File Conversion", "tarnex-file-conversion"},
+    {CMainFrame::kIdNewNest, "New Nest File", "tarnex-new-nest"},
+    {CMainFrame::kIdNewGridNest, "New Grid Nest File", "tarnex-new-grid-nest"},
+    {CMainFrame::kIdNewFixtureNest, "New Fixture Nest File", "tarnex-new-fixture-nest"},
+    {CMainFrame::kIdPrint, "&Print...\tCtrl+P", "document-print"},
+    {CMainFrame::kIdPrintPreview, "Print Pre&view", "document-print-preview"},
+    {CMainFrame::kIdPrintSetup, "P&rint Setup...", "document-page-setup"},
+    {CMainFrame::kIdEmail, "&Email File...", "mail-send"},
+    {CMainFrame::kIdExit, "E&xit", "application-exit"},
+    {CMainFrame::kIdUndo, "&Undo\tCtrl+Z", "edit-undo"},
+    {CMainFrame::kIdRedo, "&Redo\tCtrl+Y", "edit-redo"},
+    {CMainFrame::kIdCut, "Cu&t\tCtrl+X", "edit-cut"},
+    {CMainFrame::kIdCopy, "&Copy\tCtrl+C", "edit-copy"},
+    {CMainFrame::kIdPaste, "&Paste\tCtrl+V", "edit-paste"},
+    {CMainFrame::kIdViewToolbar, "&Toolbar", ""},
+    {CMainFrame::kIdViewStatusBar, "&Status Bar", ""},
+    {CMainFrame::kIdPartExplorer, "Part Explorer", "tarnex-part-explorer"},
+    {ui::kIdZoomIn, "Zoom In\tCtrl+PgUp", "zoom-in"},
+    {ui::kIdZoomOut, "Zoom Out\tCtrl+PgDown", "zoom-out"},
+    {ui::kIdZoomWindow, "Zoom Window", "tarnex-zoom-window"},
+    {ui::kIdZoomExtents, "Zoom Extents\tCtrl+Home", "zoom-fit-best"},
+    {CMainFrame::kIdConfiguration, "&Configuration...\tCtrl+G", "tarnex-configuration"},
+    {CMainFrame::kIdEnglish, "&English", ""},
+    {CMainFrame::kIdMetric, "&Metric", ""},
+    {CMainFrame::kIdGraphicsSimple, "Simple (Original)", ""},
+    {CMainFrame::kIdGraphicsShaded, "Shaded ", ""},
+    {CMainFrame::kIdGraphicsSmooth, "", ""},
+    {CMainFrame::kIdPreferences, "&Preferences", "tarnex-preferences"},
+    {CMainFrame::kIdUpdate, "", ""},
+    {CMainFrame::kIdWindowCascade, "&Cascade", "tarnex-window-cascade"},
+    {CMainFrame::kIdWindowTile, "&Tile", "tarnex-window-tile"},
+    {CMainFrame::kIdWindowArrange, "&Arrange Icons", ""},
+    {CMainFrame::kIdHelpIndex, "&Help Topics", "help-contents"},
+    {CMainFrame::kIdAbout, "&About Tarnex...", "help-about"},
+    {CMainFrame::kIdHelp, "Help\tF1", ""},
+    {CMainFrame::kIdSendToControl, "Open NC file in Laser Control", "tarnex-send-to-control"},
+    {CMainFrame::kIdMoveLeft, "Move Left", "go-previous"},
+    {CMainFrame::kIdMoveRight, "Move Right", "go-next"},
+    {CMainFrame::kIdMoveUp, "Move Up", "go-up"},
+    {CMainFrame::kIdMoveDown, "Move Down", "go-down"},
+    {CMainFrame::kIdIncrementUp, "Larger Move Increment", "list-add"},
+    {CMainFrame::kIdIncrementDown, "Smaller Move Increment", "list-remove"},
+    {CMainFrame::kIdRotateCcw, "Rotate Counter-Clockwise", "object-rotate-left"},
+    {CMainFrame::kIdRotateCw, "Rotate Clockwise", "object-rotate-right"},
+};
+
+const KnownCommand* FindKnown(int id)
+{
+    for (const KnownCommand& known : kKnownCommands)
+        if (known.id == id)
+            return &known;
+    return nullptr;
+}
+
+// The menus of the main window in order; 0 is a separator, a negative id marks the place of a
+// sub-menu or list built apart.
+enum : int { kUnitsMenu = -1, kGraphicsMenu = -2, kRecentList = -3 };
+struct MenuSpec {
+    const char* title;
+    std::vector<int> ids;
+};
+const std::vector<MenuSpec>& MainMenus()
+{
+    static const std::vector<MenuSpec> menus = {
+        {"&File",
+         {CMainFrame::kIdNew,
+          CMainFrame::kIdOpen,
+          CMainFrame::kIdClose,
+          CMainFrame::kIdSave,
+          CMainFrame::kIdSaveAs,
+          0,
+          CMainFrame::kIdImportCad,
+          CMainFrame::kIdShapeLibrary,
+          CMainFrame::kIdPlotNc,
+          CMainFrame::kIdFileConversion,
+          0,
+          CMainFrame::kIdNewNest,
+          CMainFrame::kIdNewGridNest,
+          CMainFrame::kIdNewFixtureNest,
+          0,
+          CMainFrame::kIdPrint,
+          CMainFrame::kIdPrintPreview,
+          CMainFrame::kIdPrintSetup,
+          CMainFrame::kIdEmail,
+          0,
+          kRecentList,
+          0,
+          CMainFrame::kIdExit}},
+        {"&Edit",
+         {CMainFrame::kIdUndo, CMainFrame::kIdRedo, 0, CMainFrame::kIdCut, CMainFrame::kIdCopy, CMainFrame::kIdPaste}},
+        {"&View",
+         {CMainFrame::kIdViewToolbar, CMainFrame::kIdViewStatusBar, CMainFrame::kIdPartExplorer, 0, ui::kIdZoomIn,
+          ui::kIdZoomOut, ui::kIdZoomWindow, ui::kIdZoomExtents}},
+        {"&Options", {CMainFrame::kIdConfiguration, kUnitsMenu, kGraphicsMenu, 0, CMainFrame::kIdPreferences}},
+        {"&Window", {CMainFrame::kIdWindowCascade, CMainFrame::kIdWindowTile, CMainFrame::kIdWindowArrange}},
+        // No help file ships, so help stays disabled.
+        {"&Help", {CMainFrame::kIdHelpIndex, 0, CMainFrame::kIdAbout}},
+    };
+    return menus;
+}
+
+// The toolbar's buttons in order, 0 a separator.
+constexpr int kToolBar[] = {
+    CMainFrame::kIdNew,
+    CMainFrame::kIdOpen,
+    CMainFrame::kIdSave,
+    0,
+    CMainFrame::kIdSendToControl,
+    0,
+    CMainFrame::kIdUndo,
+    CMainFrame::kIdRedo,
+    CMainFrame::kIdCut,
+    CMainFrame::kIdCopy,
+    CMainFrame::kIdPaste,
+    CMainFrame::kIdPrint,
+    0,
+    CMainFrame::kIdAbout,
+    CMainFrame::kIdConfiguration,
+    0,
+    ui::kIdZoomIn,
+    ui::kIdZoomOut,
+    ui::kIdZoomWindow,
+    ui::kIdZoomExtents,
+    0,
+    CMainFrame::kIdPlotNc,
+    CMainFrame::kIdImportCad,
+    CMainFrame::kIdShapeLibrary,
+    0,
+    CMainFrame::kIdNewNest,
+    CMainFrame::kIdNewGridNest,
+    CMainFrame::kIdNewFixtureNest,
+    0,
+    CMainFrame::kIdMoveLeft,
+    CMainFrame::kIdMoveRight,
+    CComboToolBar::kIdMoveIncrement,
+    CMainFrame::kIdIncrementUp,
+    CMainFrame::kIdIncrementDown,
+    CMainFrame::kIdMoveUp,
+    CMainFrame::kIdMoveDown,
+    CMainFrame::kIdRotateCcw,
+    CMainFrame::kIdRotateCw,
+};
+
+std::string CanonicalKey(const CString& path)
+{
+    std::error_code error;
+    const std::filesystem::path native(ToNative(path));
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(native, error);
+    return (error ? std::filesystem::absolute(native, error) : canonical).lexically_normal().string();
+}
+
 } // namespace
+
+// An open document, the window it shows in, and the main window listening to it.
+struct CMainFrame::OpenDocument {
+    std::unique_ptr<CDocumentBase> Document;
+    QPointer<ui::CDocFrame> Frame;
+    CDocSubscription Subscription;
+};
 
 CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store, QWidget* parent)
     : QMainWindow(parent), objects_(objects), store_(store), interaction_(this), files_(store, interaction_),
@@ -93,16 +255,23 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
                                QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, partExplorer_);
     files_.OnPartOpened = [this](const CString& path) { partExplorer_->AddToHistory(path, true); };
+    files_.OnAlreadyOpen = [this](const CString& path) { return ActivateDocument(path); };
     AddUnitsListener([this](bool inches) { partExplorer_->SetInches(inches); });
+    // Command states are refreshed once after a burst of document changes.
+    stateTimer_.setSingleShot(true);
+    stateTimer_.setInterval(0);
+    connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    AddOwnCommands();
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    connect(client_, &QMdiArea::subWindowActivated, this, [this] { OnActiveFrameChanged(); });
 
     connect(&clock_, &QTimer::timeout, this, &CMainFrame::TickClock);
     clock_.start(1000);
     TickClock();
     RebuildReports();
-    UpdateChecks();
+    UpdateCommandStates();
     qApp->installEventFilter(this);
 }
 
@@ -111,134 +280,117 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
     // The pane is hidden while the window's base tears it down, when this frame is gone.
     disconnect(partExplorer_, nullptr, this, nullptr);
+    disconnect(client_, nullptr, this, nullptr);
+    // The windows go while their documents are still there; then the documents.
+    tearingDown_ = true;
+    for (const auto& open : documents_)
+        delete open->Frame.data();
+    documents_.clear();
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool enabled)
+void CMainFrame::AddOwnCommands()
 {
-    QAction* action = nullptr;
-    const auto known = actions_.find(id);
-    if (known != actions_.end()) {
-        action = known->second;
-    } else {
-        action = new QAction(this);
-        SetText(*action, text);
-        action->setObjectName(QStringLiteral("id%1").arg(id));
-        action->setEnabled(enabled);
-        actions_[id] = action;
+    commands_.Add(
+        kIdNew, CString(), "", [this] { OnFileNew(); }, [this] { return !files_.NewKinds().empty(); });
+    commands_.Add(kIdOpen, CString(), "", [this] { OnFileOpen(); });
+    commands_.Add(kIdPrintSetup, CString(), "", [this] { OnPrintSetup(); });
+    commands_.Add(kIdExit, CString(), "", [this] { close(); });
+    commands_.Add(
+        kIdViewToolbar, CString(), "", [this] { toolBar_->setVisible(toolBar_->isHidden()); }, {},
+        [this] { return !toolBar_->isHidden(); });
+    commands_.Add(
+        kIdViewStatusBar, CString(), "", [this] { statusBar()->setVisible(statusBar()->isHidden()); }, {},
+        [this] { return !statusBar()->isHidden(); });
+    commands_.Add(
+        kIdPartExplorer, CString(), "", [this] { OnPartExplorer(); }, {},
+        [this] { return !partExplorer_->isHidden(); });
+    for (const auto& [id, inches] : {std::pair{kIdEnglish, true}, std::pair{kIdMetric, false}})
+        commands_.Add(
+            id, CString(), "", [this, inch = inches] { SetInchUnits(inch); }, {},
+            [this, inch = inches] { return inches_ == inch; });
+    for (const auto& [id, type] :
+         {std::pair{kIdGraphicsSimple, 0}, std::pair{kIdGraphicsShaded, 1}, std::pair{kIdGraphicsSmooth, 2}}) {
+        std::function<bool()> checked;
+        // The anti-aliased method has a command but no menu item, and so no check mark.
+        if (type != 2)
+            checked = [this, method = type] { return objects_.Settings().GraphicsType == method; };
+        commands_.Add(
+            id, CString(), "", [this, method = type] { SetGraphicsType(method); }, {}, checked);
     }
-    if (menu)
-        menu->addAction(action);
+    commands_.Add(kIdPreferences, CString(), "", [this] { OnPreferences(); });
+    commands_.Add(kIdWindowCascade, CString(), "", [this] { client_->cascadeSubWindows(); });
+    commands_.Add(kIdWindowTile, CString(), "", [this] { client_->tileSubWindows(); });
+    // Minimized windows line up along the bottom of the area as they are; nothing to arrange.
+    commands_.Add(kIdWindowArrange, CString(), "", [] {});
+}
+
+QAction* CMainFrame::EnsureAction(int id)
+{
+    const auto known = actions_.find(id);
+    if (known != actions_.end())
+        return known->second;
+    QString text;
+    std::string icon;
+    if (const KnownCommand* entry = FindKnown(id)) {
+        text = QString::fromLatin1(entry->text);
+        icon = entry->icon;
+    } else if (const CRoutedCommand routed = RouteCommand(CommandChain(), id)) {
+        text = ToQ(routed.Command->Text);
+        icon = routed.Command->IconName;
+    }
+    auto* action = new QAction(this);
+    SetText(*action, text);
+    action->setObjectName(QStringLiteral("id%1").arg(id));
+    action->setIcon(ui::Icon(icon));
+    action->setEnabled(false);
+    const CCommand* own = commands_.Find(id);
+    action->setCheckable(own && own->IsCheckable());
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    actions_[id] = action;
+    routed_.push_back(id);
     return action;
 }
 
-void CMainFrame::AddCommands(QMenu* menu, std::initializer_list<MenuCommand> commands)
+void CMainFrame::AddMenu(QMenu* menu, const std::vector<int>& ids)
 {
-    for (const MenuCommand& command : commands) {
-        if (command.id == 0)
+    for (const int id : ids) {
+        if (id == 0)
             menu->addSeparator();
-        else
-            AddCommand(menu, command.id, QString::fromLatin1(command.text), command.enabled);
+        else if (id > 0)
+            menu->addAction(EnsureAction(id));
     }
 }
 
 void CMainFrame::BuildMenus()
 {
-    // Commands whose windows come with later work stay in their places, disabled.
-    constexpr bool later = false;
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    AddCommands(file, {{kIdNew, "&New\tCtrl+N", later},
-                       {kIdOpen, "&Open...\tCtrl+O", later},
-                       {kIdSave, "&Save\tCtrl+S", later},
-                       {},
-                       {kIdImportCad, "&Import CAD File  \tCtrl+I", later},
-                       {kIdShapeLibrary, "S&hape Library\tCtrl+H", later},
-                       {kIdPlotNc, "Plot NC File", later},
-                       {kIdFileConversion, "File Conversion", later},
-                       {},
-                       {kIdNewNest, "New Nest File", later},
-                       {kIdNewGridNest, "New Grid Nest File", later},
-                       {kIdNewFixtureNest, "New Fixture Nest File", later},
-                       {},
-                       {kIdPrint, "&Print...\tCtrl+P", later},
-                       {kIdPrintSetup, "P&rint Setup...", true},
-                       {}});
-    fileMenu_ = file;
-    recentEnd_ = file->addSeparator();
+    for (const MenuSpec& spec : MainMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.title));
+        // States are those of the moment the menu opens.
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        for (const int id : spec.ids) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else if (id == kRecentList) {
+                fileMenu_ = menu;
+                recentEnd_ = menu->addSeparator();
+            } else if (id == kUnitsMenu || id == kGraphicsMenu) {
+                QMenu* sub = menu->addMenu(id == kUnitsMenu ? QStringLiteral("Units") : QStringLiteral("Graphics"));
+                AddMenu(sub, id == kUnitsMenu ? std::vector<int>{kIdEnglish, kIdMetric}
+                                              : std::vector<int>{kIdGraphicsSimple, kIdGraphicsShaded});
+            } else {
+                menu->addAction(EnsureAction(id));
+            }
+        }
+        if (spec.ids.front() == kIdWindowCascade)
+            windowMenu_ = menu;
+    }
+    // Commands without a menu item keep their keys in the window.
+    for (const int id : {kIdGraphicsSmooth, kIdUpdate, kIdHelp})
+        addAction(EnsureAction(id));
     files_.OnRecentChanged = [this] { RebuildRecentMenu(); };
     RebuildRecentMenu();
-    connect(AddCommand(file, kIdExit, QStringLiteral("E&xit"), true), &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    AddCommands(edit, {{kIdUndo, "&Undo\tCtrl+Z", later},
-                       {kIdRedo, "&Redo\tCtrl+Y", later},
-                       {},
-                       {kIdCut, "Cu&t\tCtrl+X", later},
-                       {kIdCopy, "&Copy\tCtrl+C", later},
-                       {kIdPaste, "&Paste\tCtrl+V", later}});
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* showToolBar = AddCommand(view, kIdViewToolbar, QStringLiteral("&Toolbar"), true);
-    QAction* showStatusBar = AddCommand(view, kIdViewStatusBar, QStringLiteral("&Status Bar"), true);
-    for (QAction* toggle : {showToolBar, showStatusBar}) {
-        toggle->setCheckable(true);
-        toggle->setChecked(true);
-    }
-    connect(showToolBar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
-    connect(showStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    QAction* showExplorer = AddCommand(view, kIdPartExplorer, QStringLiteral("Part Explorer"), true);
-    showExplorer->setCheckable(true);
-    connect(showExplorer, &QAction::triggered, this, &CMainFrame::OnPartExplorer);
     // Closing the pane by its own button unchecks the command.
-    connect(partExplorer_, &QDockWidget::visibilityChanged, this, [this] { UpdateChecks(); });
-    view->addSeparator();
-    AddCommands(view, {{ui::kIdZoomIn, "Zoom In", later},
-                       {ui::kIdZoomOut, "Zoom Out", later},
-                       {ui::kIdZoomWindow, "Zoom Window", later},
-                       {ui::kIdZoomExtents, "Zoom Extents", later}});
-
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    AddCommand(options, kIdConfiguration, QStringLiteral("&Configuration...\tCtrl+G"), later);
-    QMenu* units = options->addMenu(QStringLiteral("Units"));
-    auto* unitGroup = new QActionGroup(this);
-    for (const auto& [id, text, inches] :
-         {std::tuple{kIdEnglish, "&English", true}, std::tuple{kIdMetric, "&Metric", false}}) {
-        QAction* action = AddCommand(units, id, QString::fromLatin1(text), true);
-        action->setCheckable(true);
-        unitGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, inch = inches] { SetInchUnits(inch); });
-    }
-    QMenu* graphics = options->addMenu(QStringLiteral("Graphics"));
-    auto* graphicsGroup = new QActionGroup(this);
-    for (const auto& [id, text, type] :
-         {std::tuple{kIdGraphicsSimple, "Simple (Original)", 0}, std::tuple{kIdGraphicsShaded, "Shaded ", 1}}) {
-        QAction* action = AddCommand(graphics, id, QString::fromLatin1(text), true);
-        action->setCheckable(true);
-        graphicsGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, method = type] { SetGraphicsType(method); });
-    }
-    // The anti-aliased method has a command but no menu item.
-    QAction* smooth = AddCommand(nullptr, kIdGraphicsSmooth, QString(), true);
-    addAction(smooth);
-    connect(smooth, &QAction::triggered, this, [this] { SetGraphicsType(2); });
-    options->addSeparator();
-    connect(AddCommand(options, kIdPreferences, QStringLiteral("&Preferences"), true), &QAction::triggered, this,
-            &CMainFrame::OnPreferences);
-    connect(actions_[kIdPrintSetup], &QAction::triggered, this, &CMainFrame::OnPrintSetup);
-    AddCommand(nullptr, kIdUpdate, QString(), later);
-
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    connect(AddCommand(window, kIdWindowCascade, QStringLiteral("&Cascade"), true), &QAction::triggered, client_,
-            &QMdiArea::cascadeSubWindows);
-    connect(AddCommand(window, kIdWindowTile, QStringLiteral("&Tile"), true), &QAction::triggered, client_,
-            &QMdiArea::tileSubWindows);
-    AddCommand(window, kIdWindowArrange, QStringLiteral("&Arrange Icons"), true);
-
-    // No help file ships, so help stays disabled.
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, kIdHelpIndex, QStringLiteral("&Help Topics"), later);
-    help->addSeparator();
-    AddCommand(help, kIdAbout, QStringLiteral("&About Tarnex..."), later);
-    AddCommand(nullptr, kIdHelp, QStringLiteral("Help\tF1"), later);
+    connect(partExplorer_, &QDockWidget::visibilityChanged, this, [this] { ScheduleCommandStates(); });
 }
 
 void CMainFrame::RebuildRecentMenu()
@@ -293,68 +445,17 @@ void CMainFrame::BuildToolBar()
     toolBar_->setWindowTitle(QStringLiteral("Standard"));
     toolBar_->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, toolBar_);
-    QStyle* look = style();
-    struct Button {
-        int id;
-        const char* name;
-        QIcon icon;
-    };
-    // The move and rotate commands belong to the nest view; they are enabled with its selection.
-    const Button buttons[] = {
-        {kIdNew, "New", look->standardIcon(QStyle::SP_FileIcon)},
-        {kIdOpen, "Open", look->standardIcon(QStyle::SP_DialogOpenButton)},
-        {kIdSave, "Save", look->standardIcon(QStyle::SP_DialogSaveButton)},
-        {0, nullptr, {}},
-        {32886, "", GlyphIcon(QStringLiteral("..."))},
-        {0, nullptr, {}},
-        {kIdUndo, "Undo", GlyphIcon(QStringLiteral("Un"))},
-        {kIdRedo, "Redo", GlyphIcon(QStringLiteral("Re"))},
-        {kIdCut, "Cut", GlyphIcon(QStringLiteral("Ct"))},
-        {kIdCopy, "Copy", GlyphIcon(QStringLiteral("Cp"))},
-        {kIdPaste, "Paste", GlyphIcon(QStringLiteral("Pa"))},
-        {kIdPrint, "Print", GlyphIcon(QStringLiteral("Pr"))},
-        {0, nullptr, {}},
-        {kIdAbout, "About", GlyphIcon(QStringLiteral("?"))},
-        {kIdConfiguration, "Configuration", GlyphIcon(QStringLiteral("Cfg"))},
-        {0, nullptr, {}},
-        {ui::kIdZoomIn, "Zoom In", GlyphIcon(QStringLiteral("Z+"))},
-        {ui::kIdZoomOut, "Zoom Out", GlyphIcon(QStringLiteral("Z-"))},
-        {ui::kIdZoomWindow, "Zoom Window", GlyphIcon(QStringLiteral("ZW"))},
-        {ui::kIdZoomExtents, "Zoom Extents", GlyphIcon(QStringLiteral("ZE"))},
-        {0, nullptr, {}},
-        {kIdPlotNc, "Plot NC File", GlyphIcon(QStringLiteral("NC"))},
-        {kIdImportCad, "Import CAD File", GlyphIcon(QStringLiteral("CAD"))},
-        {kIdShapeLibrary, "Shape Library", GlyphIcon(QStringLiteral("Shp"))},
-        {0, nullptr, {}},
-        {kIdNewNest, "New Nest File", GlyphIcon(QStringLiteral("N"))},
-        {kIdNewGridNest, "New Grid Nest File", GlyphIcon(QStringLiteral("GN"))},
-        {kIdNewFixtureNest, "New Fixture Nest File", GlyphIcon(QStringLiteral("FN"))},
-        {0, nullptr, {}},
-        {32854, "Move Left", look->standardIcon(QStyle::SP_ArrowLeft)},
-        {32855, "Move Right", look->standardIcon(QStyle::SP_ArrowRight)},
-        {CComboToolBar::kIdMoveIncrement, "Move Increment", {}},
-        {32957, "", GlyphIcon(QStringLiteral("+"))},
-        {32958, "", GlyphIcon(QStringLiteral("-"))},
-        {32856, "Move Up", look->standardIcon(QStyle::SP_ArrowUp)},
-        {32857, "Move Down", look->standardIcon(QStyle::SP_ArrowDown)},
-        {32859, "Rotate Counter-Clockwise", GlyphIcon(QStringLiteral("CCW"))},
-        {32860, "Rotate Clockwise", GlyphIcon(QStringLiteral("CW"))},
-    };
-    for (const Button& button : buttons) {
-        if (button.id == 0) {
+    for (const int id : kToolBar) {
+        if (id == 0) {
             toolBar_->addSeparator();
-            continue;
-        }
-        if (button.id == CComboToolBar::kIdMoveIncrement) {
+        } else if (id == CComboToolBar::kIdMoveIncrement) {
             toolBar_->addWidget(toolBar_->IncrementBox());
-            continue;
+        } else {
+            QAction* action = EnsureAction(id);
+            if (action->toolTip().isEmpty())
+                action->setToolTip(action->text());
+            toolBar_->addAction(action);
         }
-        const bool known = actions_.count(button.id) != 0;
-        QAction* action = AddCommand(nullptr, button.id, QString::fromLatin1(button.name), false);
-        if (!known)
-            action->setToolTip(QString::fromLatin1(button.name));
-        action->setIcon(button.icon);
-        toolBar_->addAction(action);
     }
     QFont boxFont(QStringLiteral("Segoe UI"));
     boxFont.setPointSize(9);
@@ -422,23 +523,266 @@ void CMainFrame::SetInchUnits(bool inches)
     BroadcastUnits();
 }
 
+void CMainFrame::AddUnitsListener(QObject* owner, std::function<void(bool)> listener)
+{
+    unitsListeners_.push_back({owner != nullptr, owner, std::move(listener)});
+}
+
 void CMainFrame::BroadcastUnits()
 {
     toolBar_->SetUnits(inches_);
-    for (const auto& listener : unitsListeners_)
-        listener(inches_);
+    // Listeners whose owner is gone are dropped; a listener may add others while it is told.
+    std::erase_if(unitsListeners_, [](const UnitsListener& l) { return l.owned && !l.owner; });
+    const std::vector<UnitsListener> listeners = unitsListeners_;
+    for (const UnitsListener& listener : listeners)
+        if (!listener.owned || listener.owner)
+            listener.call(inches_);
+    for (ui::CDocFrame* frame : Frames())
+        frame->SetInchUnits(inches_);
     RebuildReports();
     UpdateChecks();
 }
 
-void CMainFrame::UpdateChecks()
+void CMainFrame::UpdateChecks() { UpdateCommandStates(); }
+
+std::vector<ui::CDocFrame*> CMainFrame::Frames() const
 {
-    actions_[kIdEnglish]->setChecked(inches_);
-    actions_[kIdMetric]->setChecked(!inches_);
-    const int type = objects_.Settings().GraphicsType;
-    actions_[kIdGraphicsSimple]->setChecked(type == 0);
-    actions_[kIdGraphicsShaded]->setChecked(type == 1);
-    actions_[kIdPartExplorer]->setChecked(!partExplorer_->isHidden());
+    std::vector<ui::CDocFrame*> frames;
+    for (const auto& open : documents_)
+        if (open->Frame && !open->Frame->IsClosing())
+            frames.push_back(open->Frame.data());
+    return frames;
+}
+
+ui::CDocFrame* CMainFrame::ActiveFrame() const
+{
+    // The current window, also while the program is not the active one.
+    const QMdiSubWindow* current = client_ ? client_->currentSubWindow() : nullptr;
+    if (!current)
+        return nullptr;
+    for (ui::CDocFrame* frame : Frames())
+        if (frame == current)
+            return frame;
+    return nullptr;
+}
+
+ui::CDocFrame* CMainFrame::FrameOf(const CDocumentBase& document) const
+{
+    for (const auto& open : documents_)
+        if (open->Document.get() == &document && open->Frame && !open->Frame->IsClosing())
+            return open->Frame.data();
+    return nullptr;
+}
+
+std::vector<ICommandTarget*> CMainFrame::CommandChain()
+{
+    std::vector<ICommandTarget*> chain;
+    if (ui::CDocFrame* frame = ActiveFrame())
+        chain = frame->CommandChain();
+    chain.push_back(this);
+    return chain;
+}
+
+bool CMainFrame::RunCommand(int id)
+{
+    const CRoutedCommand routed = RouteCommand(CommandChain(), id);
+    const bool ran = routed && routed.Target->Commands().Run(id);
+    // The command may have closed this window's last document or the window itself.
+    if (!tearingDown_)
+        UpdateCommandStates();
+    return ran;
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    stateTimer_.stop();
+    const std::vector<ICommandTarget*> chain = CommandChain();
+    for (const int id : routed_) {
+        QAction* action = actions_[id];
+        const CRoutedCommand routed = RouteCommand(chain, id);
+        // An id that nobody has now is disabled.
+        action->setEnabled(routed && routed.Command->IsEnabled());
+        const bool checkable = routed && routed.Command->IsCheckable();
+        action->setCheckable(checkable);
+        if (checkable)
+            action->setChecked(routed.Command->IsChecked());
+    }
+}
+
+void CMainFrame::ScheduleCommandStates()
+{
+    if (!tearingDown_)
+        stateTimer_.start();
+}
+
+void CMainFrame::OnActiveFrameChanged()
+{
+    if (tearingDown_)
+        return;
+    ui::CDocFrame* frame = ActiveFrame();
+    if (menusOf_ != frame || (!frame && !frameMenus_.empty()))
+        ShowFrameMenus(frame);
+    UpdateCommandStates();
+}
+
+void CMainFrame::ShowFrameMenus(ui::CDocFrame* frame)
+{
+    for (QMenu* menu : frameMenus_)
+        delete menu;
+    frameMenus_.clear();
+    menusOf_ = frame;
+    if (!frame)
+        return;
+    for (const ui::CFrameMenu& spec : frame->Menus()) {
+        auto* menu = new QMenu(ToQ(spec.Title), this);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        AddMenu(menu, spec.Ids);
+        menuBar()->insertMenu(windowMenu_->menuAction(), menu);
+        frameMenus_.push_back(menu);
+    }
+}
+
+CMainFrame::OpenDocument* CMainFrame::FindOpen(const CString& path) const
+{
+    if (path.IsEmpty())
+        return nullptr;
+    const std::string key = CanonicalKey(path);
+    for (const auto& open : documents_)
+        if (open->Frame && !open->Frame->IsClosing() && !open->Document->Path().IsEmpty() &&
+            CanonicalKey(open->Document->Path()) == key)
+            return open.get();
+    return nullptr;
+}
+
+CDocumentBase* CMainFrame::FindDocument(const CString& path) const
+{
+    const OpenDocument* open = FindOpen(path);
+    return open ? open->Document.get() : nullptr;
+}
+
+bool CMainFrame::ActivateDocument(const CString& path)
+{
+    const OpenDocument* open = FindOpen(path);
+    if (!open)
+        return false;
+    if (open->Frame->isMinimized())
+        open->Frame->showNormal();
+    client_->setActiveSubWindow(open->Frame.data());
+    open->Frame->raise();
+    return true;
+}
+
+bool CMainFrame::CloseDocument(const CString& path)
+{
+    const OpenDocument* open = FindOpen(path);
+    return !open || open->Frame->close();
+}
+
+void CMainFrame::AddDocument(std::unique_ptr<CDocumentBase> document, ui::CDocFrame* frame)
+{
+    auto open = std::make_unique<OpenDocument>();
+    open->Document = std::move(document);
+    open->Frame = frame;
+    open->Subscription = open->Document->Listen([this](const CDocChange&) { ScheduleCommandStates(); });
+    const CDocumentBase* raw = open->Document.get();
+    documents_.push_back(std::move(open));
+    connect(frame, &QObject::destroyed, this, [this, raw] {
+        if (!tearingDown_)
+            ForgetDocument(raw);
+    });
+    client_->addSubWindow(frame);
+    const QSize size = frame->InitialSize();
+    if (size.isValid())
+        frame->resize(size);
+    frame->show();
+    client_->setActiveSubWindow(frame);
+    OnActiveFrameChanged();
+}
+
+void CMainFrame::ForgetDocument(const CDocumentBase* document)
+{
+    std::unique_ptr<OpenDocument> gone;
+    for (auto it = documents_.begin(); it != documents_.end(); ++it)
+        if ((*it)->Document.get() == document) {
+            gone = std::move(*it);
+            documents_.erase(it);
+            break;
+        }
+    if (menusOf_.isNull() && !frameMenus_.empty())
+        ShowFrameMenus(ActiveFrame());
+    ScheduleCommandStates();
+}
+
+bool CMainFrame::SaveAllModified()
+{
+    for (ui::CDocFrame* frame : Frames()) {
+        if (!frame->Document().IsModified())
+            continue;
+        client_->setActiveSubWindow(frame);
+        if (!frame->SaveModified())
+            return false;
+    }
+    return true;
+}
+
+bool CMainFrame::Mail(const std::vector<CString>& files)
+{
+    // The desktop's mail program comes with the mail service; until then nothing is sent.
+    (void)files;
+    Interaction().ShowMessage(CString(u"Unable to load mail system support."), MessageKind::error);
+    return false;
+}
+
+bool CMainFrame::OpenWithShell(const CString& path) { return reports::OpenWithShell(path); }
+
+void CMainFrame::ShowStatus(const CString& text) { statusBar()->showMessage(ToQ(text)); }
+
+void CMainFrame::OnFileOpen()
+{
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList filters;
+    for (const CDocTemplateInfo& kind : DocTemplates()) {
+        const CString name = DocStringPart(kind, DocStringField::filterName);
+        const CString ext = DocStringPart(kind, DocStringField::filterExt);
+        if (!name.IsEmpty() && !ext.IsEmpty() && files_.IsRegistered(kind.ResourceId))
+            filters << QStringLiteral("%1 (*%2)").arg(ToQ(name).section(QLatin1Char('('), 0, 0).trimmed(), ToQ(ext));
+    }
+    filters << QStringLiteral("All Files (*)");
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const QString& file : dialog.selectedFiles()) {
+        const CString path(file.toStdU16String());
+        if (ExtensionPart(path).EqualsNoCase(CString(u".pdf")))
+            OpenWithShell(path);
+        else
+            OpenDocumentFile(path);
+    }
+}
+
+void CMainFrame::OnFileNew()
+{
+    const std::vector<int> kinds = files_.NewKinds();
+    if (kinds.empty())
+        return;
+    int chosen = 0;
+    if (kinds.size() > 1) {
+        std::vector<CString> names;
+        for (const int id : kinds) {
+            CString name;
+            for (const CDocTemplateInfo& kind : DocTemplates())
+                if (kind.ResourceId == id)
+                    name = DocStringPart(kind, DocStringField::fileNewName);
+            names.push_back(name.IsEmpty() ? CString(std::to_string(id)) : name);
+        }
+        chosen = Interaction().Choose(CString(u"New"), names, 0);
+        if (chosen < 0)
+            return;
+    }
+    files_.New(kinds[static_cast<size_t>(chosen)]);
 }
 
 void CMainFrame::RestorePartExplorer()
@@ -466,8 +810,8 @@ void CMainFrame::SetGraphicsType(int type)
     objects_.Settings().GraphicsType = type;
     WriteSettings();
     UpdateChecks();
-    for (QMdiSubWindow* child : client_->subWindowList())
-        child->update();
+    for (ui::CDocFrame* frame : Frames())
+        frame->update();
 }
 
 void CMainFrame::OnPreferences()
@@ -475,8 +819,9 @@ void CMainFrame::OnPreferences()
     ui::CColorDlg dialog(
         objects_.Settings().ColorItems,
         [this] {
-            for (QMdiSubWindow* child : client_->subWindowList())
-                child->widget()->update();
+            for (ui::CDocFrame* frame : Frames())
+                if (frame->widget())
+                    frame->widget()->update();
         },
         this);
     dialog.DoModal();
@@ -491,11 +836,11 @@ void CMainFrame::OnPrintSetup()
 
 void CMainFrame::RememberPrintOrientation()
 {
-    const QMdiSubWindow* child = client_->activeSubWindow();
-    if (!child)
+    const ui::CDocFrame* frame = ActiveFrame();
+    if (!frame)
         return;
-    if (const auto* view = dynamic_cast<const ui::IPrintKindView*>(child->widget()))
-        printLandscape_[static_cast<int>(view->GetPrintKind())] = IsPrintLandscape();
+    if (const auto kind = frame->PrintKind())
+        printLandscape_[static_cast<int>(*kind)] = IsPrintLandscape();
 }
 
 void CMainFrame::PreparePrint(ui::PrintKind kind)
@@ -514,12 +859,10 @@ void CMainFrame::EnableFrames(bool enable, const QWidget* skip)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const QMdiSubWindow* child = client_->activeSubWindow();
-        if (child && child->isAncestorOf(qobject_cast<QWidget*>(watched))) {
-            auto* view = dynamic_cast<ui::ITabKeyView*>(child->widget());
-            if (view && view->HandleTabKeys(static_cast<const QKeyEvent&>(*event)))
-                return true;
-        }
+        ui::CDocFrame* frame = ActiveFrame();
+        if (frame && frame->isAncestorOf(qobject_cast<QWidget*>(watched)) &&
+            frame->HandleTabKeys(static_cast<const QKeyEvent&>(*event)))
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -619,6 +962,13 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // Each modified document is asked for; Cancel keeps the program running.
+    if (!SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    for (ui::CDocFrame* frame : Frames())
+        frame->CloseWithoutAsking();
     clock_.stop();
     SaveSettings();
     QMainWindow::closeEvent(event);

@@ -3,15 +3,18 @@
 #include "app/ui/FileOpener.h"
 #include "nestui/reports/ReportServices.h"
 #include "platform/CString.h"
-#include "platform/ui/ViewKinds.h"
+#include "platform/Commands.h"
+#include "platform/Document.h"
+#include "platform/ui/DocumentHost.h"
+#include "platform/ui/PrintKind.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <ctime>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,10 +22,15 @@
 class CSettingsStore;
 class QAction;
 class QLabel;
+class QMenu;
+class QMdiSubWindow;
 class QPrinter;
 
 namespace tarnex::program {
 class CProgramObjects;
+}
+namespace tarnex::ui {
+class CDocFrame;
 }
 class CNestReport;
 
@@ -33,25 +41,32 @@ class CMainClient;
 class CPartExplorer;
 
 // The program's main window: menus, the toolbar with the move-increment box, the status bar with
-// the configuration's name and a clock, the document area, and the commands that belong to no
-// document. It writes the settings record back when it is closed.
-class CMainFrame : public QMainWindow {
+// the configuration's name and a clock, the document area with the open documents, and the
+// commands that belong to no document. Its menus and toolbar hold one command per id; a command
+// goes to the active document window's view, document and frame, then to this window, and is
+// enabled as the first of them that has it says (disabled when none has it). It owns the open
+// documents, asks for each modified one when it is closed, and writes the settings record back.
+class CMainFrame : public QMainWindow, public ui::IDocumentHost, public ICommandTarget {
 public:
     enum : int {
-        kIdNew = 57600,
-        kIdOpen = 57601,
-        kIdSave = 57603,
-        kIdPrint = 57607,
-        kIdPrintSetup = 57606,
-        kIdExit = 57665,
-        kIdUndo = 57643,
-        kIdRedo = 57644,
-        kIdCut = 57635,
-        kIdCopy = 57634,
-        kIdPaste = 57637,
-        kIdAbout = 57664,
-        kIdHelpIndex = 57666,
-        kIdHelp = 57670,
+        kIdNew = tarnex::kIdFileNew,
+        kIdOpen = tarnex::kIdFileOpen,
+        kIdClose = tarnex::kIdFileClose,
+        kIdSave = tarnex::kIdFileSave,
+        kIdSaveAs = tarnex::kIdFileSaveAs,
+        kIdPrint = tarnex::kIdFilePrint,
+        kIdPrintPreview = tarnex::kIdFilePrintPreview,
+        kIdPrintSetup = tarnex::kIdFilePrintSetup,
+        kIdEmail = tarnex::kIdEmailFile,
+        kIdExit = tarnex::kIdAppExit,
+        kIdUndo = tarnex::kIdEditUndo,
+        kIdRedo = tarnex::kIdEditRedo,
+        kIdCut = tarnex::kIdEditCut,
+        kIdCopy = tarnex::kIdEditCopy,
+        kIdPaste = tarnex::kIdEditPaste,
+        kIdAbout = tarnex::kIdAppAbout,
+        kIdHelpIndex = tarnex::kIdHelpIndex,
+        kIdHelp = tarnex::kIdHelp,
         kIdConfiguration = 32787,
         kIdEnglish = 32784,
         kIdMetric = 32785,
@@ -79,6 +94,15 @@ public:
         kIdPaneScroll = 59139,
         kIdPaneClock = 59143,
         kIdRecentFile1 = 57616,
+        kIdSendToControl = 32886,
+        kIdMoveLeft = 32854,
+        kIdMoveRight = 32855,
+        kIdMoveUp = 32856,
+        kIdMoveDown = 32857,
+        kIdRotateCcw = 32859,
+        kIdRotateCw = 32860,
+        kIdIncrementUp = 32957,
+        kIdIncrementDown = 32958,
     };
 
     CMainFrame(program::CProgramObjects& objects, CSettingsStore& store, QWidget* parent = nullptr);
@@ -86,6 +110,18 @@ public:
 
     // The command of the menus and the toolbar by its id; null for an id the frame has not.
     QAction* Action(int id) const;
+    // The main window's own commands, the last target of every command.
+    CCommandTable& Commands() override { return commands_; }
+    // The targets a command goes to now, in order: the active document window's, then this one.
+    std::vector<ICommandTarget*> CommandChain();
+    // Runs the command of the id on the first target that has it; false when none has it or it
+    // is disabled. The states of all commands are refreshed after it.
+    bool RunCommand(int id);
+    // Every command enabled and checked as its first target says.
+    void UpdateCommandStates();
+    // The active document window, null when none is.
+    ui::CDocFrame* ActiveFrame() const;
+    std::vector<ui::CDocFrame*> Frames() const;
     CComboToolBar* ToolBar() const { return toolBar_; }
     CMainClient* Client() const { return client_; }
     QLabel* Pane(int id) const;
@@ -100,11 +136,12 @@ public:
     // Writes the active configuration's name into its pane.
     void ShowConfigName();
     // The display units: 1 inches, 0 millimetres. A change is pushed to the toolbar and the views.
-    bool Inches() const { return inches_; }
+    bool Inches() const override { return inches_; }
     void SetInchUnits(bool inches);
     void BroadcastUnits();
     // Views that show lengths ask to be told when the display units change.
-    void AddUnitsListener(std::function<void(bool)> listener) { unitsListeners_.push_back(std::move(listener)); }
+    void AddUnitsListener(std::function<void(bool)> listener) { AddUnitsListener(nullptr, std::move(listener)); }
+    void AddUnitsListener(QObject* owner, std::function<void(bool)> listener) override;
 
     // Stores the drawing method of the graphic views and writes the settings at once.
     void SetGraphicsType(int type);
@@ -112,18 +149,18 @@ public:
     void OnPreferences();
     // The printer setup that printing starts from.
     void OnPrintSetup();
-    QPrinter& Printer() { return *printer_; }
+    QPrinter& Printer() override { return *printer_; }
     bool IsPrintLandscape() const;
     void SetPrintLandscape(bool landscape);
     // After Print Setup the orientation is remembered for the kind of the active view; a view
     // calls this before it prints, and with the configuration's "Remember print orientation for
     // each file type" its kind's orientation is set again.
     void RememberPrintOrientation();
-    void PreparePrint(ui::PrintKind kind);
+    void PreparePrint(ui::PrintKind kind) override;
 
     // Every document window enabled or disabled, but the one to skip (while one window runs a
     // task the others must not disturb).
-    void EnableFrames(bool enable, const QWidget* skip);
+    void EnableFrames(bool enable, const QWidget* skip) override;
     void DisableFramesExcept(const QWidget* frame) { EnableFrames(false, frame); }
     void EnableAllFrames() { EnableFrames(true, nullptr); }
 
@@ -134,12 +171,33 @@ public:
     // pictures and part run times, in the display units.
     nc::INcReports& Reports();
     // Where the frame's messages go: its own message boxes unless another answer is set.
-    tarnex::IInteraction& Interaction() { return messages_ ? *messages_ : interaction_; }
+    tarnex::IInteraction& Interaction() override { return messages_ ? *messages_ : interaction_; }
     void SetInteraction(tarnex::IInteraction* messages);
 
     // Opening files as documents, and the recent-file list of the File menu.
     CFileOpener& Files() { return files_; }
-    bool OpenDocumentFile(const CString& path) { return files_.Open(path); }
+    bool OpenDocumentFile(const CString& path) override { return files_.Open(path); }
+    // The open documents.
+    CDocumentBase* FindDocument(const CString& path) const override;
+    bool CloseDocument(const CString& path) override;
+    void AddDocument(std::unique_ptr<CDocumentBase> document, ui::CDocFrame* frame) override;
+    int DocumentCount() const { return static_cast<int>(documents_.size()); }
+    // The frame of an open document, null for none.
+    ui::CDocFrame* FrameOf(const CDocumentBase& document) const;
+    // Brings the window of an open file to the front; false when the file is not open.
+    bool ActivateDocument(const CString& path);
+    // Asks for each modified document whether to save it; false when the user cancelled.
+    bool SaveAllModified();
+
+    // E-mail, the desktop's program for a file and the status bar.
+    bool Mail(const std::vector<CString>& files) override;
+    bool OpenWithShell(const CString& path) override;
+    void ShowStatus(const CString& text) override;
+
+    // File Open: a file dialog over every kind the program opens; each chosen file opens.
+    void OnFileOpen();
+    // File New: a new empty document of a kind that can be made new.
+    void OnFileNew();
     // A later start has written a path as the settings value "FileToOpen": it is read now and
     // opened once the caller has its answer. An empty or missing value is ignored.
     void OnFileToOpen();
@@ -157,18 +215,21 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // A menu's commands in order; an entry without an id is a separator.
-    struct MenuCommand {
-        int id = 0;
-        const char* text = nullptr;
-        bool enabled = false;
-    };
-    QAction* AddCommand(QMenu* menu, int id, const QString& text, bool enabled);
-    void AddCommands(QMenu* menu, std::initializer_list<MenuCommand> commands);
+    struct OpenDocument;
+    // The action of an id, made on first use with the text and icon of the first command of the
+    // id: this window's table, the active window's targets, the known texts.
+    QAction* EnsureAction(int id);
+    void AddMenu(QMenu* menu, const std::vector<int>& ids);
+    void AddOwnCommands();
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
     void UpdateChecks();
+    void OnActiveFrameChanged();
+    void ShowFrameMenus(ui::CDocFrame* frame);
+    void ScheduleCommandStates();
+    void ForgetDocument(const CDocumentBase* document);
+    OpenDocument* FindOpen(const CString& path) const;
     void TickClock();
     bool WriteSettings();
     void RebuildReports();
@@ -176,6 +237,13 @@ private:
 
     program::CProgramObjects& objects_;
     CSettingsStore& store_;
+    CCommandTable commands_;
+    std::vector<std::unique_ptr<OpenDocument>> documents_;
+    QMenu* windowMenu_ = nullptr;
+    std::vector<QMenu*> frameMenus_;
+    QPointer<QMdiSubWindow> menusOf_;
+    QTimer stateTimer_;
+    bool tearingDown_ = false;
     ui::CWindowedInteraction interaction_;
     tarnex::IInteraction* messages_ = nullptr;
     CFileOpener files_;
@@ -183,13 +251,20 @@ private:
     QAction* recentEnd_ = nullptr;
     std::vector<QAction*> recentActions_;
     std::map<int, QAction*> actions_;
+    // The ids whose actions are routed (the recent-file entries are not).
+    std::vector<int> routed_;
     std::map<int, QLabel*> panes_;
     CComboToolBar* toolBar_ = nullptr;
     CMainClient* client_ = nullptr;
     CPartExplorer* partExplorer_ = nullptr;
     QTimer clock_;
     bool inches_ = true;
-    std::vector<std::function<void(bool)>> unitsListeners_;
+    struct UnitsListener {
+        bool owned = false;
+        QPointer<QObject> owner;
+        std::function<void(bool)> call;
+    };
+    std::vector<UnitsListener> unitsListeners_;
     std::unique_ptr<QPrinter> printer_;
     bool printLandscape_[ui::kPrintKinds] = {};
     reports::CDesktopReportDocuments reportDocuments_;

@@ -168,6 +168,14 @@ void DDV_MinMaxInt(CDataExchange& dx, int value, int minimum, int maximum)
 
 void DDX_TextFloatFmt(CDataExchange& dx, int id, float& value, int decimals)
 {
+    double v = value;
+    DDX_TextDoubleFmt(dx, id, v, decimals);
+    if (dx.SaveAndValidate)
+        value = float(v);
+}
+
+void DDX_TextDoubleFmt(CDataExchange& dx, int id, double& value, int decimals)
+{
     QLineEdit* edit = Edit(dx, id);
     if (!dx.SaveAndValidate) {
         edit->setText(QString::fromStdString(FormatFixed(value, decimals)));
@@ -178,7 +186,7 @@ void DDX_TextFloatFmt(CDataExchange& dx, int id, float& value, int decimals)
         dx.Message(Table(kEnterNumber), MessageKind::warning);
         dx.Fail();
     }
-    value = float(v);
+    value = v;
 }
 
 void DDV_MinMaxFloatPretty(CDataExchange& dx, float value, float minimum, float maximum, int decimals)

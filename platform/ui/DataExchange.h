@@ -46,6 +46,8 @@ void DDV_MinMaxInt(CDataExchange& dx, int value, int minimum, int maximum);
 // A float shown with "%0.*f"; saving takes the leading number of the text ("12.5abc" reads 12.5)
 // and fails with "Enter a number." when there is none.
 void DDX_TextFloatFmt(CDataExchange& dx, int id, float& value, int decimals);
+// The same for a double, read and kept at full precision.
+void DDX_TextDoubleFmt(CDataExchange& dx, int id, double& value, int decimals);
 // Range check with exact limits.
 void DDV_MinMaxFloatPretty(CDataExchange& dx, float value, float minimum, float maximum, int decimals);
 // Range check that lets through values within one unit of the last shown decimal of a limit.

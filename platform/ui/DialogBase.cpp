@@ -15,6 +15,8 @@ namespace tarnex::ui {
 
 QWidget* CExchangeHost::AddControl(int id, QWidget* control)
 {
+    if (control)
+        control->setObjectName(QStringLiteral("id%1").arg(id));
     controls_[id] = control;
     return control;
 }

@@ -29,8 +29,9 @@ public:
     CExchangeHost(const CExchangeHost&) = delete;
     CExchangeHost& operator=(const CExchangeHost&) = delete;
 
-    // Names the widget by the id; the buttons of a radio group are named one by one, the first
-    // naming the group, and belong to it in the order they were named.
+    // Registers the widget under the id and gives it the object name "id<N>", by which tests find
+    // it. The buttons of a radio group are registered one by one, the first naming the group, and
+    // belong to it in the order they were registered.
     QWidget* AddControl(int id, QWidget* control);
     void AddRadioGroup(const std::vector<std::pair<int, QAbstractButton*>>& buttons);
     QWidget* Control(int id) const;

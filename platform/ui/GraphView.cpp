@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/DocumentHost.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QContextMenuEvent>
@@ -45,6 +46,26 @@ CGraphView::CGraphView(CGraphDoc* document, QWidget* parent) : QAbstractScrollAr
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::StrongFocus);
+    struct Entry {
+        int id;
+        const char16_t* text;
+        const char* icon;
+    };
+    const Entry entries[] = {
+        {kIdZoomExtents, u"Zoom Extents\tCtrl+Home", "zoom-fit-best"},
+        {kIdZoomIn, u"Zoom In\tCtrl+PgUp", "zoom-in"},
+        {kIdZoomOut, u"Zoom Out\tCtrl+PgDown", "zoom-out"},
+        {kIdZoomWindow, u"Zoom Window", "tarnex-zoom-window"},
+        {kIdMeasure, u"Measure Distance", "tarnex-measure"},
+        {kIdSaveAsBitmap, u"Save As Bitmap", "image-x-generic"},
+        {kIdFilePrint, u"&Print...\tCtrl+P", "document-print"},
+        {kIdFilePrintPreview, u"Print Pre&view", "document-print-preview"},
+    };
+    for (const Entry& entry : entries)
+        commands_.Add(entry.id, CString(entry.text), entry.icon, [this, id = entry.id] { OnCommand(id); });
+    commands_.Find(kIdZoomWindow)->Checked = [this] { return zoomWindowMode_; };
+    commands_.Find(kIdMeasure)->Enabled = [this] { return CanMeasure(); };
+    commands_.Find(kIdMeasure)->Checked = [this] { return measuring_; };
 }
 
 void CGraphView::GetExtents(double& width, double& height, bool) const
@@ -260,12 +281,16 @@ void CGraphView::OnCommand(int id)
         break;
     }
     case kIdFilePrint: {
+        if (preparePrint_)
+            preparePrint_();
         QPrintDialog dialog(&Printer(), this);
         if (dialog.exec() == QDialog::Accepted)
             PrintTo(Printer());
         break;
     }
     case kIdFilePrintPreview: {
+        if (preparePrint_)
+            preparePrint_();
         QPrintPreviewDialog preview(&Printer(), this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
         preview.exec();
@@ -536,8 +561,8 @@ void CGraphView::paintEvent(QPaintEvent*)
     }
 }
 
-CGraphFrm::CGraphFrm(CGraphView* view, bool inchUnits, QWidget* parent)
-    : QMdiSubWindow(parent), view_(view), inchUnits_(inchUnits)
+CGraphFrm::CGraphFrm(CGraphDoc& document, IDocumentHost& host, CGraphView* view, bool allowMaximize, QWidget* parent)
+    : CDocFrame(document, host, allowMaximize, parent), view_(view), inchUnits_(host.Inches())
 {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -550,8 +575,13 @@ CGraphFrm::CGraphFrm(CGraphView* view, bool inchUnits, QWidget* parent)
     pane_->setMinimumWidth(pane_->fontMetrics().horizontalAdvance(TableText(kIdStatusPane)));
     status_->addWidget(pane_, 1);
     layout->addWidget(status_);
-    setWidget(body);
-    view->SetInchUnits(inchUnits);
+    SetView(view, view, body);
+    view->SetInchUnits(inchUnits_);
+    view->SetPrinter(&host.Printer());
+    view->SetPrintPreparation([this] {
+        if (const auto kind = PrintKind())
+            Host().PreparePrint(*kind);
+    });
 }
 
 void CGraphFrm::SetInchUnits(bool inch)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/Commands.h"
+#include "platform/Document.h"
 #include "platform/Interaction.h"
 #include "platform/draw/ViewMapping.h"
+#include "platform/ui/DocFrame.h"
 
 #include <QAbstractScrollArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -24,21 +28,21 @@ namespace tarnex::ui {
 
 // Command ids of the graphic views, the keys of their menus and accelerators.
 enum : int {
-    kIdZoomExtents = 37000,
-    kIdZoomIn = 37001,
-    kIdZoomOut = 37002,
-    kIdZoomWindow = 37003,
-    kIdMeasure = 37004,
+    kIdZoomExtents = tarnex::kIdViewZoomExtents,
+    kIdZoomIn = tarnex::kIdViewZoomIn,
+    kIdZoomOut = tarnex::kIdViewZoomOut,
+    kIdZoomWindow = tarnex::kIdViewZoomWindow,
+    kIdMeasure = tarnex::kIdViewMeasure,
     kIdStatusPane = 37006,
-    kIdSaveAsBitmap = 32816,
-    kIdFilePrint = 57607,
-    kIdFilePrintPreview = 57609,
+    kIdSaveAsBitmap = tarnex::kIdViewSaveAsBitmap,
+    kIdFilePrint = tarnex::kIdFilePrint,
+    kIdFilePrintPreview = tarnex::kIdFilePrintPreview,
 };
 
 // The drawing's box in model inches; a new document holds an empty box that any point widens.
-class CGraphDoc {
+class CGraphDoc : public CDocumentBase {
 public:
-    virtual ~CGraphDoc() = default;
+    explicit CGraphDoc(int templateId = 0) : CDocumentBase(templateId) {}
     double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
     double Width = 1.0, Height = 1.0;
 };
@@ -46,10 +50,13 @@ public:
 // A scroll view that draws its document in logical units of 0.01 inch, y up, through the view
 // arithmetic of CViewMapping: zoom in and out by 1.5 within 0.1 to 64, the zoom window, zoom
 // extents, the measure tool with snapping, the context menu and Save As Bitmap. Derived views draw
-// and give the drawing's extents through the virtual operations.
-class CGraphView : public QAbstractScrollArea {
+// and give the drawing's extents through the virtual operations. Its commands are the first
+// target of its frame.
+class CGraphView : public QAbstractScrollArea, public ICommandTarget {
 public:
     explicit CGraphView(CGraphDoc* document = nullptr, QWidget* parent = nullptr);
+
+    CCommandTable& Commands() override { return commands_; }
 
     virtual int GetInitialViewSize() const { return 500; }
     virtual int GetMarginX() const { return 10; }
@@ -91,6 +98,8 @@ public:
     // when none is given.
     void SetPrinter(QPrinter* printer) { printer_ = printer; }
     QPrinter& Printer();
+    // Run before Print and Print Preview (the frame sets the kind's orientation again).
+    void SetPrintPreparation(std::function<void()> prepare) { preparePrint_ = std::move(prepare); }
     // The context menu; without "Measure Distance" when the view cannot measure.
     QMenu* CreateContextMenu(QWidget* parent);
 
@@ -122,6 +131,8 @@ protected:
     void scrollContentsBy(int, int) override;
     bool viewportEvent(QEvent* event) override;
     CGraphDoc* Document() const { return document_; }
+
+    CCommandTable commands_;
 
 private:
     void Configure();
@@ -160,14 +171,17 @@ private:
     uint32_t measureColour_ = 0xFFFFFF;
     QPrinter* printer_ = nullptr;
     std::unique_ptr<QPrinter> ownPrinter_;
+    std::function<void()> preparePrint_;
 };
 
-// The MDI child frame of a graphic view, with the status pane that shows the view's text or the
-// cursor position or the drawing's size.
-class CGraphFrm : public QMdiSubWindow {
+// The document window of a graphic view, with the status pane that shows the view's text or the
+// cursor position or the drawing's size. Its units start as the host's.
+class CGraphFrm : public CDocFrame {
 public:
-    CGraphFrm(CGraphView* view, bool inchUnits, QWidget* parent = nullptr);
-    virtual void SetInchUnits(bool inch);
+    CGraphFrm(CGraphDoc& document, IDocumentHost& host, CGraphView* view, bool allowMaximize = true,
+              QWidget* parent = nullptr);
+    void SetInchUnits(bool inch) override;
+    CGraphView* GraphView() const { return view_; }
     bool InchUnits() const { return inchUnits_; }
     void SetShowCursorPosition(bool show) { showCursorPosition_ = show; }
     // The status pane's text, as the idle update sets it.

@@ -41,6 +41,17 @@ bool CWindowedInteraction::AskYesNo(const CString& question, bool defaultAnswer)
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer CWindowedInteraction::AskYesNoCancel(const CString& question, Answer defaultAnswer)
+{
+    QMessageBox box(QMessageBox::Question, Title(), ToQ(question),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(defaultAnswer == Answer::yes  ? QMessageBox::Yes
+                         : defaultAnswer == Answer::no ? QMessageBox::No
+                                                       : QMessageBox::Cancel);
+    const int chosen = box.exec();
+    return chosen == QMessageBox::Yes ? Answer::yes : chosen == QMessageBox::No ? Answer::no : Answer::cancel;
+}
+
 int CWindowedInteraction::Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex)
 {
     QStringList items;

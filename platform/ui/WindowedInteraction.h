@@ -21,6 +21,7 @@ public:
 
     void ShowMessage(const CString& text, MessageKind kind) override;
     bool AskYesNo(const CString& question, bool defaultAnswer) override;
+    Answer AskYesNoCancel(const CString& question, Answer defaultAnswer) override;
     int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) override;
     void BeginProgress(const CString& title, int total) override;
     bool StepProgress(int done, const CString& note) override;

@@ -10,7 +10,10 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/Interaction.h"
+#include "platform/Document.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/DocFrame.h"
+#include "platform/ui/GraphView.h"
 #include "program/ProgramObjects.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/TempFolder.h"
@@ -32,12 +35,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using tarnex::CDocumentBase;
 using tarnex::app::CComboToolBar;
 using tarnex::app::CMainFrame;
 
@@ -122,7 +128,8 @@ TEST_F(MainFrameTest, UnitsRefillTheMoveIncrementsAndTellTheViewsOnlyOnAChange)
     EXPECT_FALSE(bar.IncrementBox()->isEnabled()) << "no nest view has a selection";
 }
 
-// The commands whose windows come later are there with their labels, disabled.
+// The commands whose windows come later, and those of document windows while none is open, are
+// there with their labels, disabled: nobody answers them.
 TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled)
 {
     const std::pair<int, const char*> disabled[] = {
@@ -130,13 +137,23 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         {CMainFrame::kIdImportCad, "&Import CAD File  "},
         {CMainFrame::kIdShapeLibrary, "S&hape Library"},
         {CMainFrame::kIdNew, "&New"},
-        {CMainFrame::kIdOpen, "&Open..."},
         {CMainFrame::kIdNewNest, "New Nest File"},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
         {CMainFrame::kIdFileConversion, "File Conversion"},
         {CMainFrame::kIdAbout, "&About Tarnex..."},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
+        {CMainFrame::kIdHelp, "Help"},
         {CMainFrame::kIdUpdate, ""},
+        {CMainFrame::kIdSave, "&Save"},
+        {CMainFrame::kIdSaveAs, "Save &As..."},
+        {CMainFrame::kIdClose, "&Close"},
+        {CMainFrame::kIdPrint, "&Print..."},
+        {CMainFrame::kIdEmail, "&Email File..."},
+        {CMainFrame::kIdUndo, "&Undo"},
+        {CMainFrame::kIdPaste, "&Paste"},
+        {tarnex::ui::kIdZoomIn, "Zoom In"},
+        {CMainFrame::kIdMoveLeft, "Move Left"},
+        {CMainFrame::kIdSendToControl, "Open NC file in Laser Control"},
     };
     for (const auto& [id, text] : disabled) {
         QAction* action = Frame().Action(id);
@@ -145,9 +162,9 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         EXPECT_EQ(action->text(), QString::fromLatin1(text)) << id;
     }
     EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
-    for (int id :
-         {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple, CMainFrame::kIdGraphicsShaded,
-          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit, CMainFrame::kIdPartExplorer})
+    for (int id : {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple,
+                   CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup,
+                   CMainFrame::kIdExit, CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
 }
 
@@ -300,19 +317,29 @@ TEST_F(MainFrameTest, ThePartExplorerTogglesAndListsOpenedParts)
     EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(last.data()), qsizetype(last.size())), folder);
 }
 
-// A document view that prints as a kind and takes Enter before anyone else.
-class KindView : public QWidget, public tarnex::ui::IPrintKindView, public tarnex::ui::ITabKeyView {
+// A document window that prints as a kind and takes Enter before anyone else.
+class KindFrame : public tarnex::ui::CDocFrame {
 public:
-    explicit KindView(tarnex::ui::PrintKind kind) : kind_(kind) { setFocusPolicy(Qt::StrongFocus); }
-    tarnex::ui::PrintKind GetPrintKind() const override { return kind_; }
+    KindFrame(CDocumentBase& document, tarnex::ui::IDocumentHost& host, tarnex::ui::PrintKind kind)
+        : CDocFrame(document, host), kind_(kind)
+    {
+        auto* view = new KeyView;
+        SetView(view);
+        keys = view;
+    }
+    std::optional<tarnex::ui::PrintKind> PrintKind() const override { return kind_; }
     bool HandleTabKeys(const QKeyEvent& key) override
     {
         taken += key.key() == Qt::Key_Return;
         return key.key() == Qt::Key_Return;
     }
-    void keyPressEvent(QKeyEvent* event) override { reached.push_back(event->key()); }
+    struct KeyView : QWidget {
+        KeyView() { setFocusPolicy(Qt::StrongFocus); }
+        void keyPressEvent(QKeyEvent* event) override { reached.push_back(event->key()); }
+        std::vector<int> reached;
+    };
+    KeyView* keys = nullptr;
     int taken = 0;
-    std::vector<int> reached;
 
 private:
     tarnex::ui::PrintKind kind_;
@@ -320,13 +347,15 @@ private:
 
 TEST_F(MainFrameTest, DocumentWindowsShareEnablingKeysAndPrintOrientations)
 {
-    auto* part = new KindView(tarnex::ui::PrintKind::part);
-    auto* report = new KindView(tarnex::ui::PrintKind::report);
-    QMdiSubWindow* partWindow = Frame().Client()->addSubWindow(part);
-    QMdiSubWindow* reportWindow = Frame().Client()->addSubWindow(report);
+    auto partDocument = std::make_unique<CDocumentBase>(106);
+    auto* part = new KindFrame(*partDocument, Frame(), tarnex::ui::PrintKind::part);
+    auto reportDocument = std::make_unique<CDocumentBase>(194);
+    auto* report = new KindFrame(*reportDocument, Frame(), tarnex::ui::PrintKind::report);
     Frame().show();
-    partWindow->show();
-    reportWindow->show();
+    Frame().AddDocument(std::move(partDocument), part);
+    Frame().AddDocument(std::move(reportDocument), report);
+    QMdiSubWindow* partWindow = part;
+    QMdiSubWindow* reportWindow = report;
 
     Frame().DisableFramesExcept(reportWindow);
     EXPECT_FALSE(partWindow->isEnabled());
@@ -337,10 +366,10 @@ TEST_F(MainFrameTest, DocumentWindowsShareEnablingKeysAndPrintOrientations)
     Frame().Client()->setActiveSubWindow(partWindow);
     for (int key : {Qt::Key_Return, Qt::Key_A}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(part, &press);
+        QApplication::sendEvent(part->keys, &press);
     }
     EXPECT_EQ(part->taken, 1);
-    EXPECT_EQ(part->reached, std::vector<int>{Qt::Key_A});
+    EXPECT_EQ(part->keys->reached, std::vector<int>{Qt::Key_A});
 
     // Each kind keeps the orientation set while its view was active; it is put back before
     // printing only while the configuration asks for it.

@@ -3,6 +3,7 @@
 #include "platform/draw/DrawSurface.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/platform/ui/TestDocumentHost.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ protected:
         doc.Width = 10;
         doc.Height = 5;
         view = new CPlateView(&doc);
-        frame = new CGraphFrm(view, true);
+        frame = new CGraphFrm(doc, host, view);
         frame->resize(440, 360);
         frame->show();
         view->OnInitialUpdate();
@@ -95,10 +96,11 @@ protected:
         QApplication::sendEvent(view->viewport(), &event);
     }
 
+    CRecorder messages;
+    tarnex::ui::test::CTestDocumentHost host{messages};
     CGraphDoc doc;
     CPlateView* view = nullptr;
     CGraphFrm* frame = nullptr;
-    CRecorder messages;
 };
 
 } // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/CString.h"
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+// A page or dialog that is mostly fields describes each field as a row: which control, its label,
+// the member it shows, how it converts with the display units, its range and decimals, and when
+// it is enabled and shown. The page model returns its rows; the widget side builds its controls
+// and runs the exchange from the same rows, so the rules are tested without a window.
+namespace tarnex {
+
+enum class FormKind {
+    Float, // an edit of a float or double member
+    Int,   // an edit of a whole number
+    Check, // a check box: 0, 1 (2 for a third state)
+    Radio, // a group of radio buttons: the index of the checked one, -1 for none
+    Combo, // a drop-down list: the index of its selection, -1 for none
+    Text,  // an edit of a text
+};
+
+// How a value kept in inches (or inches per minute) is shown: times 25.4 with metric display.
+enum class FormUnits { None, Length, Feed };
+
+// How the range is checked when the row is saved, on the shown value against the limits times
+// the unit factor.
+enum class FormRange {
+    None,
+    Exact,       // both limits allowed, nothing beyond
+    LastDecimal, // passes values within one unit of the last shown decimal beyond a limit
+};
+
+// The member a row exchanges; it belongs to the page model, which outlives its rows.
+using FormMember = std::variant<std::monostate, float*, double*, int*, CString*>;
+
+struct CFormRow {
+    int Id = 0;
+    // The label in front of the control; a check box carries it as its own text.
+    CString Label = {};
+    FormKind Kind = FormKind::Float;
+    FormMember Member = {};
+    FormUnits Units = FormUnits::None;
+    // Limits in the member's own units (inches, inches per minute).
+    FormRange Range = FormRange::None;
+    double Min = 0;
+    double Max = 0;
+    // Decimals of a Float row; a row without units shows DecimalsInch in both displays.
+    int DecimalsInch = 3;
+    int DecimalsMm = 2;
+    // The items of a Combo, the buttons of a Radio.
+    std::vector<CString> Choices = {};
+    // Ids of a Radio's buttons; when empty they follow the row's id: Id, Id + 1, ...
+    std::vector<int> ChoiceIds = {};
+    // Rules the page evaluates from its members; an empty rule means always.
+    std::function<bool()> Enabled = {};
+    std::function<bool()> Shown = {};
+
+    int Decimals(bool metric) const { return metric && Units != FormUnits::None ? DecimalsMm : DecimalsInch; }
+    double UnitFactor(bool metric) const { return metric && Units != FormUnits::None ? 25.4 : 1.0; }
+    int ChoiceId(size_t index) const { return index < ChoiceIds.size() ? ChoiceIds[index] : Id + int(index); }
+    bool IsEnabled() const { return !Enabled || Enabled(); }
+    bool IsShown() const { return !Shown || Shown(); }
+};
+
+// The text after a row's control: "in." or "mm." for lengths, "ipm" or "mm./min." for feeds,
+// none without units.
+CString FormUnitsLabel(FormUnits units, bool metric);
+
+} // namespace tarnex

@@ -1,0 +1,220 @@
+#include "platform/ui/FormRows.h"
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
+
+namespace tarnex::ui {
+
+namespace {
+
+QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
+
+template <class T> T& MemberAs(const CFormRow& row)
+{
+    T* const* member = std::get_if<T*>(&row.Member);
+    if (!member || !*member)
+        throw std::logic_error("form row " + std::to_string(row.Id) + " has no member of its kind");
+    return **member;
+}
+
+// The widget that holds the row's control in the grid: the control, or the box of a radio row.
+QWidget* Holder(CExchangeHost& host, const CFormRow& row)
+{
+    QWidget* control = host.Control(row.Id);
+    if (control && row.Kind == FormKind::Radio)
+        return control->parentWidget();
+    return control;
+}
+
+QLabel* RowLabel(CExchangeHost& host, const char* kind, int id)
+{
+    return host.Window().findChild<QLabel*>(QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(id));
+}
+
+bool Checks(const CFormRow& row) { return row.Range != FormRange::None && row.IsShown() && row.IsEnabled(); }
+
+void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
+{
+    const double factor = row.UnitFactor(metric);
+    const int decimals = row.Decimals(metric);
+    double shown = 0;
+    if (auto* f = std::get_if<float*>(&row.Member); f && *f)
+        shown = double(float(**f * factor));
+    else
+        shown = MemberAs<double>(row) * factor;
+    DDX_TextDoubleFmt(dx, row.Id, shown, decimals);
+    if (!dx.SaveAndValidate)
+        return;
+    if (Checks(row)) {
+        const float low = float(row.Min * factor), high = float(row.Max * factor);
+        if (row.Range == FormRange::Exact)
+            DDV_MinMaxFloatPretty(dx, float(shown), low, high, decimals);
+        else
+            DDV_MinMaxFlt(dx, float(shown), low, high, decimals);
+    }
+    if (auto* f = std::get_if<float*>(&row.Member); f && *f)
+        **f = float(shown / factor);
+    else
+        MemberAs<double>(row) = shown / factor;
+}
+
+void ExchangeInt(CDataExchange& dx, const CFormRow& row, bool metric)
+{
+    int& value = MemberAs<int>(row);
+    const double factor = row.UnitFactor(metric);
+    int shown = factor == 1.0 ? value : ToDisplayWhole(value, factor);
+    DDX_Text(dx, row.Id, shown);
+    if (!dx.SaveAndValidate)
+        return;
+    if (Checks(row)) {
+        const int low = int(row.Min), high = int(row.Max);
+        DDV_MinMaxInt(dx, shown, factor == 1.0 ? low : ToDisplayWhole(low, factor),
+                      factor == 1.0 ? high : ToDisplayWhole(high, factor));
+    }
+    value = factor == 1.0 ? shown : FromDisplayWhole(shown, factor);
+}
+
+} // namespace
+
+void BuildRows(CExchangeHost& host, QGridLayout& grid, const std::vector<CFormRow>& rows, bool metric)
+{
+    QWidget* window = &host.Window();
+    // An empty grid still reports one row.
+    int at = grid.count() == 0 ? 0 : grid.rowCount();
+    for (const CFormRow& row : rows) {
+        QWidget* control = nullptr;
+        QWidget* holder = nullptr;
+        switch (row.Kind) {
+        case FormKind::Float:
+        case FormKind::Int:
+        case FormKind::Text:
+            control = holder = host.AddControl(row.Id, new QLineEdit(window));
+            break;
+        case FormKind::Check:
+            control = holder = host.AddControl(row.Id, new QCheckBox(Q(row.Label), window));
+            break;
+        case FormKind::Combo: {
+            auto* combo = new QComboBox(window);
+            for (const CString& choice : row.Choices)
+                combo->addItem(Q(choice));
+            control = holder = host.AddControl(row.Id, combo);
+            break;
+        }
+        case FormKind::Radio: {
+            holder = new QWidget(window);
+            holder->setObjectName(QStringLiteral("group%1").arg(row.Id));
+            auto* box = new QVBoxLayout(holder);
+            box->setContentsMargins(0, 0, 0, 0);
+            std::vector<std::pair<int, QAbstractButton*>> buttons;
+            for (size_t i = 0; i < row.Choices.size(); ++i) {
+                auto* button = new QRadioButton(Q(row.Choices[i]), holder);
+                box->addWidget(button);
+                buttons.emplace_back(row.ChoiceId(i), button);
+            }
+            host.AddRadioGroup(buttons);
+            control = buttons.empty() ? nullptr : buttons.front().second;
+            break;
+        }
+        }
+        if (row.Kind == FormKind::Check) {
+            grid.addWidget(holder, at, 0, 1, 2);
+        } else {
+            if (!row.Label.IsEmpty()) {
+                auto* label = new QLabel(Q(row.Label), window);
+                label->setObjectName(QStringLiteral("label%1").arg(row.Id));
+                label->setBuddy(control);
+                grid.addWidget(label, at, 0);
+            }
+            grid.addWidget(holder, at, 1);
+        }
+        if (row.Units != FormUnits::None) {
+            auto* units = new QLabel(Q(FormUnitsLabel(row.Units, metric)), window);
+            units->setObjectName(QStringLiteral("units%1").arg(row.Id));
+            grid.addWidget(units, at, 2);
+        }
+        ++at;
+    }
+}
+
+void WatchRows(CExchangeHost& host, const std::vector<CFormRow>& rows, bool metric)
+{
+    for (const CFormRow& row : rows) {
+        if (row.Kind == FormKind::Float || row.Kind == FormKind::Int || row.Kind == FormKind::Text) {
+            host.WatchChanges(row.Id);
+            continue;
+        }
+        // The rows are copied: the handler lives as long as the controls.
+        auto choice = [&host, row, metric] {
+            CDataExchange dx(host, true);
+            try {
+                ExchangeRow(dx, row, metric);
+            } catch (const CExchangeFailure&) {
+                return;
+            }
+            host.UpdateControls();
+        };
+        if (row.Kind == FormKind::Radio) {
+            for (size_t i = 0; i < row.Choices.size(); ++i)
+                host.WatchChanges(row.ChoiceId(i), choice);
+        } else {
+            host.WatchChanges(row.Id, choice);
+        }
+    }
+}
+
+void ExchangeRow(CDataExchange& dx, const CFormRow& row, bool metric)
+{
+    switch (row.Kind) {
+    case FormKind::Float:
+        ExchangeFloat(dx, row, metric);
+        break;
+    case FormKind::Int:
+        ExchangeInt(dx, row, metric);
+        break;
+    case FormKind::Check:
+        DDX_Check(dx, row.Id, MemberAs<int>(row));
+        break;
+    case FormKind::Radio:
+        DDX_Radio(dx, row.Id, MemberAs<int>(row));
+        break;
+    case FormKind::Combo:
+        DDX_CBIndex(dx, row.Id, MemberAs<int>(row));
+        break;
+    case FormKind::Text:
+        DDX_Text(dx, row.Id, MemberAs<CString>(row));
+        break;
+    }
+}
+
+void ExchangeRows(CDataExchange& dx, const std::vector<CFormRow>& rows, bool metric)
+{
+    for (const CFormRow& row : rows)
+        ExchangeRow(dx, row, metric);
+}
+
+void ApplyRowRules(CExchangeHost& host, const std::vector<CFormRow>& rows)
+{
+    for (const CFormRow& row : rows) {
+        const bool shown = row.IsShown(), enabled = row.IsEnabled();
+        for (QWidget* w : {Holder(host, row), static_cast<QWidget*>(RowLabel(host, "label", row.Id)),
+                           static_cast<QWidget*>(RowLabel(host, "units", row.Id))}) {
+            if (!w)
+                continue;
+            w->setVisible(shown);
+            w->setEnabled(enabled);
+        }
+    }
+}
+
+} // namespace tarnex::ui

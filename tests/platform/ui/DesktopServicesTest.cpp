@@ -1,0 +1,197 @@
+#include "platform/ui/DesktopServices.h"
+
+#include "tests/platform/ui/TestApplication.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using tarnex::CHeadlessInteraction;
+using tarnex::ui::CXdgMail;
+using tarnex::ui::test::EnsureApplication;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder that holds a fake xdg-email, put first on PATH for the test's lifetime. The fake
+// writes each argument it gets on a line of its own to `calls`, waits `seconds` as a mail composer
+// would, writes "done" and exits with `status`.
+class FakeMailProgram {
+public:
+    explicit FakeMailProgram(int status = 0, double seconds = 0) : oldPath_(qgetenv("PATH"))
+    {
+        fs::create_directory(bin_.path() / "bin");
+        const fs::path script = bin_.path() / "bin" / "xdg-email";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << Calls().string()
+                              << "'; done\n"
+                              << (seconds > 0 ? "sleep " + std::to_string(seconds) + "\n" : "")
+                              << "printf 'done\\n' >> '" << Calls().string() << "'\nexit " << status << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString((bin_.path() / "bin").string()) + ":" + oldPath_);
+    }
+    ~FakeMailProgram() { qputenv("PATH", oldPath_); }
+    FakeMailProgram(const FakeMailProgram&) = delete;
+    FakeMailProgram& operator=(const FakeMailProgram&) = delete;
+
+    fs::path Calls() const { return bin_.path() / "calls"; }
+    bool Called() const { return fs::exists(Calls()); }
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(Calls());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    tarnex::test::TempFolder bin_{"tarnex-fake-mail"};
+    QByteArray oldPath_;
+};
+
+// Keeps the text of every message shown.
+struct Messages {
+    struct Recorder : CHeadlessInteraction {
+        std::vector<std::string>* texts = nullptr;
+        void ShowMessage(const CString& text, tarnex::MessageKind) override { texts->push_back(text.ToUtf8()); }
+    };
+    std::vector<std::string> texts;
+    Recorder interaction;
+    Messages() { interaction.texts = &texts; }
+};
+
+CString PathOf(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+void Touch(const fs::path& p) { std::ofstream(p) << "report"; }
+
+} // namespace
+
+TEST(CXdgMail, EachExistingFileIsAttachedOnceAndMissingOnesAreLeftOut)
+{
+    EnsureApplication();
+    FakeMailProgram mail;
+    tarnex::test::TempFolder files{"tarnex-mail-files"};
+    Touch(files / "a.rpt");
+    Touch(files / "c.cnc");
+    fs::create_directory(files / "folder.rpt");
+    Messages messages;
+    CXdgMail sender(messages.interaction);
+    // The list is taken from its last path to its first; a folder is no attachment.
+    ASSERT_TRUE(sender.SendFiles({PathOf(files / "a.rpt"), PathOf(files / "b-missing.rpt"), PathOf(files / "c.cnc"),
+                                  PathOf(files / "folder.rpt"), CString()}));
+    const std::vector<std::string> expected = {"--attach", (files / "c.cnc").string(), "--attach",
+                                               (files / "a.rpt").string(), "done"};
+    EXPECT_EQ(mail.Arguments(), expected);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST(CXdgMail, NothingToAttachAnswersTrueAndStartsNothing)
+{
+    EnsureApplication();
+    FakeMailProgram mail;
+    tarnex::test::TempFolder files{"tarnex-mail-files"};
+    Messages messages;
+    CXdgMail sender(messages.interaction);
+    EXPECT_TRUE(sender.SendFiles({}));
+    EXPECT_TRUE(sender.SendFiles({PathOf(files / "gone.rpt"), PathOf(files / "also-gone.nst")}));
+    EXPECT_FALSE(mail.Called());
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// File names reach the mail program as they are: no shell reads them, and a name that looks like
+// an option stays a path.
+TEST(CXdgMail, NamesThatAShellOrTheMailProgramWouldReadAreAttachedAsTheyAre)
+{
+    EnsureApplication();
+    FakeMailProgram mail;
+    tarnex::test::TempFolder files{"tarnex-mail-files"};
+    const std::vector<std::string> names = {"$(touch pwned)", "`touch pwned`; touch pwned", "--help", "a b'c\".rpt"};
+    std::vector<CString> paths;
+    for (const std::string& name : names) {
+        Touch(files / name);
+        paths.push_back(PathOf(files / name));
+    }
+    Messages messages;
+    CXdgMail sender(messages.interaction);
+    // Relative paths are made absolute, so "--help" cannot pass for an option either.
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(files.path().string())));
+    paths.push_back(CString(u"--help"));
+    const bool sent = sender.SendFiles(paths);
+    QDir::setCurrent(oldCurrent);
+    ASSERT_TRUE(sent);
+
+    std::vector<std::string> expected = {"--attach", (files / "--help").string()};
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        expected.insert(expected.end(), {"--attach", (files / *it).string()});
+    expected.push_back("done");
+    EXPECT_EQ(mail.Arguments(), expected);
+    EXPECT_FALSE(fs::exists(files / "pwned"));
+    EXPECT_FALSE(fs::exists(fs::path(oldCurrent.toStdString()) / "pwned"));
+}
+
+TEST(CXdgMail, AMissingMailProgramNamesThePackageToInstall)
+{
+    EnsureApplication();
+    tarnex::test::TempFolder empty{"tarnex-no-mail"};
+    tarnex::test::TempFolder files{"tarnex-mail-files"};
+    Touch(files / "a.rpt");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(empty.path().string()));
+    Messages messages;
+    CXdgMail sender(messages.interaction);
+    const bool sent = sender.SendFiles({PathOf(files / "a.rpt")});
+    qputenv("PATH", oldPath);
+    EXPECT_FALSE(sent);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Unable to load mail system support."), std::string::npos);
+    EXPECT_NE(messages.texts[0].find("xdg-utils"), std::string::npos);
+}
+
+TEST(CXdgMail, AFailedHandOverIsReportedAndAnswersFalse)
+{
+    EnsureApplication();
+    struct Case {
+        int status;
+        const char* message;
+    } cases[] = {{3, "Unable to load mail system support."},
+                 {4, "Send Mail failed to send message."},
+                 {1, "Send Mail failed to send message."}};
+    tarnex::test::TempFolder files{"tarnex-mail-files"};
+    Touch(files / "a.rpt");
+    for (const Case& c : cases) {
+        FakeMailProgram mail(c.status);
+        Messages messages;
+        CXdgMail sender(messages.interaction);
+        EXPECT_FALSE(sender.SendFiles({PathOf(files / "a.rpt")})) << c.status;
+        EXPECT_TRUE(mail.Called());
+        EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.status;
+    }
+}
+
+// A composer that keeps xdg-email waiting is handed the message and left running, not killed.
+TEST(CXdgMail, AMailProgramThatKeepsRunningIsLeftToFinish)
+{
+    EnsureApplication();
+    FakeMailProgram mail(0, 0.5);
+    tarnex::test::TempFolder files{"tarnex-mail-files"};
+    Touch(files / "a.rpt");
+    Messages messages;
+    CXdgMail sender(messages.interaction, 50);
+    EXPECT_TRUE(sender.SendFiles({PathOf(files / "a.rpt")}));
+    EXPECT_TRUE(messages.texts.empty());
+    QElapsedTimer waited;
+    waited.start();
+    while (mail.Arguments().size() < 3 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(mail.Arguments(), (std::vector<std::string>{"--attach", (files / "a.rpt").string(), "done"}));
+}
