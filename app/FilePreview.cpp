@@ -10,6 +10,8 @@
 #include "part/Part.h"
 #include "part/PartImage.h"
 #include "platform/Path.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/draw/PreviewFit.h"
 
 #include <cmath>
 
@@ -249,6 +251,36 @@ void CFilePreview::Show(const CString& path, bool previewOn, bool inches)
     }
     if (width_ * unitInches > kLeastSize && height_ * unitInches > kLeastSize)
         texts_.Size = nest::PreviewSizeText(width_ * unitInches, height_ * unitInches, inches);
+}
+
+bool CFilePreview::PreviewBox(double& minX, double& minY, double& maxX, double& maxY) const
+{
+    minX = minX_;
+    minY = minY_;
+    maxX = minX_ + width_;
+    maxY = minY_ + height_;
+    return kind_ == Kind::part || kind_ == Kind::group || kind_ == Kind::drawing;
+}
+
+uint32_t CFilePreview::PreviewColour(int selector) const
+{
+    // The drawing colours' item is named with two blanks.
+    const CString item(kind_ == Kind::drawing ? u"CAD  Files" : u"Part Preview");
+    return SettingsOf(services_).GetColor(item, CString(), selector);
+}
+
+void CFilePreview::DrawPreview(tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const
+{
+    const uint32_t foreground = PreviewColour(1), background = PreviewColour(2);
+    const double x = fit.OffsetX - minX_, y = fit.OffsetY - minY_;
+    if (part_) {
+        part_->Draw(dc, fit.Scale, x, y, 0, foreground, background, 0, false, false);
+        part_->DrawGrainArrow(dc, fit.Scale, x, y, 0, part_->Grain);
+    } else if (group_) {
+        group_->Draw(dc, fit.Scale, x, y, foreground, background);
+    } else if (drawing_) {
+        drawing_->DrawEntities(dc, fit.Scale, x, y);
+    }
 }
 
 } // namespace tarnex::app

@@ -4,6 +4,7 @@
 #include "platform/CString.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class CPartImage;
 
 namespace tarnex::draw {
 class CDrawSurface;
+struct CPreviewFit;
 }
 namespace tarnex::nest {
 struct CNestServices;
@@ -83,9 +85,16 @@ public:
     double Width() const { return width_; }
     double Height() const { return height_; }
 
-    // The background of "Part Preview" ("CAD  Files" for drawings); with a preview the object in
-    // the foreground colour, fitted into the `width` × `height` pixel area.
-    void Draw(tarnex::draw::CDrawSurface& dc, int width, int height) const;
+    // The box of the part, group or drawing for the preview's fit; false for a nest (which shows
+    // its picture) and without a preview.
+    bool PreviewBox(double& minX, double& minY, double& maxX, double& maxY) const;
+    // The object at the fit, in the colours.
+    void DrawPreview(tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const;
+    // The nest's layout picture, null when it has none.
+    const CPartImage* Picture() const { return picture_.get(); }
+    // The foreground (1) or background (2) colour of "Part Preview", of "CAD  Files" for a
+    // drawing.
+    uint32_t PreviewColour(int selector) const;
 
 private:
     const nest::CNestServices& services_;

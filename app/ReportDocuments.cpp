@@ -1,7 +1,9 @@
 #include "app/ReportDocuments.h"
 
 #include "platform/FileIO.h"
+#include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 #include "platform/TextEncoding.h"
 
 #include <QFileInfo>
@@ -11,9 +13,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
+#include <ctime>
 
 namespace tarnex::app {
 
@@ -23,6 +28,9 @@ std::u16string_view View(const QString& text)
 {
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
 }
+
+// The documents' "could not be written" status.
+constexpr int kStatusWriteFailed = 7221;
 
 QString ToQ(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
@@ -303,6 +311,100 @@ CXmlReportPage TransformXmlReport(const CString& reportPath, const QString& xslt
     CReportTextForm form;
     page.Text = ToQ(page.Why) + QStringLiteral("\n\n") + DecodeReportText(bytes, form);
     return page;
+}
+
+CTextReportDocument::CTextReportDocument(IInteraction* interaction)
+    : CDocumentBase(kTemplateId), interaction_(interaction), text_(std::make_unique<QTextDocument>())
+{
+    // Told of every edit whether or not a view lays the text out.
+    QObject::connect(text_.get(), &QTextDocument::contentsChanged, text_.get(), [this] {
+        if (!loading_)
+            Change(kChangeContents);
+    });
+}
+
+CTextReportDocument::~CTextReportDocument() = default;
+
+QString CTextReportDocument::PlainText() const
+{
+    QString text;
+    for (QTextBlock block = text_->begin(); block.isValid(); block = block.next()) {
+        if (block != text_->begin())
+            text += QLatin1Char('\n');
+        text += block.text();
+    }
+    // A line break typed within a line (Shift+Enter) is a line end in the file.
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+int CTextReportDocument::LineCount() const { return text_->blockCount(); }
+
+int CTextReportDocument::ReadBytes(const std::string& bytes)
+{
+    CReportTextForm form;
+    const QString text = DecodeReportText(bytes, form);
+    loading_ = true;
+    text_->setUndoRedoEnabled(false);
+    text_->setPlainText(text);
+    text_->setUndoRedoEnabled(true);
+    text_->setModified(false);
+    loading_ = false;
+    form_ = form;
+    return kStatusSuccess;
+}
+
+int CTextReportDocument::WriteBytes(std::string& bytes) const
+{
+    bytes = EncodeReportText(PlainText(), form_, nullptr);
+    return kStatusSuccess;
+}
+
+int CTextReportDocument::Save(const CString& path)
+{
+    CReportTextForm form = form_;
+    const QString text = PlainText();
+    bool lossy = false;
+    std::string bytes = EncodeReportText(text, form, &lossy);
+    if (lossy) {
+        const CString question(
+            u"The report holds characters that Windows-1252 cannot store. Save it as UTF-8, which keeps them?");
+        if (interaction_ && !interaction_->AskYesNo(question, true))
+            return kStatusNotSavedEncoding;
+        form.Encoding = CReportTextForm::Charset::utf8;
+        form.ByteOrderMark = false;
+        bytes = EncodeReportText(text, form, nullptr);
+    }
+    if (!AtomicSaveFile(ToNative(path), bytes))
+        return kStatusWriteFailed;
+    form_ = form;
+    text_->setModified(false);
+    Saved(path);
+    return kStatusSuccess;
+}
+
+CReportPrintPlan CTextReportDocument::PrintPlan(int printableHeight, int lineHeight) const
+{
+    return PlanReportPrint(LineCount(), printableHeight, lineHeight);
+}
+
+bool CTextReportDocument::Print(QPagedPaintDevice& device, const QString& family) const
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[128] = {};
+    std::strftime(stamp, sizeof stamp, "%c", &local);
+    return PrintReportText(device, PlainText(), Path(), QString::fromLocal8Bit(stamp), family);
+}
+
+CXmlReportDocument::CXmlReportDocument(QString xsltproc) : CDocumentBase(kTemplateId), xsltproc_(std::move(xsltproc)) {}
+
+int CXmlReportDocument::Load(const CString& path)
+{
+    page_ = TransformXmlReport(path, xsltproc_);
+    Loaded(path);
+    return kStatusSuccess;
 }
 
 } // namespace tarnex::app

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/Document.h"
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 class QPagedPaintDevice;
+class QTextDocument;
+
+namespace tarnex {
+class IInteraction;
+}
 
 namespace tarnex::app {
 
@@ -81,5 +88,64 @@ struct CXmlReportPage {
 // the XML text under a line saying why. `xsltproc` names the program (found on PATH).
 CXmlReportPage TransformXmlReport(const CString& reportPath, const QString& xsltproc = QStringLiteral("xsltproc"),
                                   int timeoutMs = 30000);
+
+// ---- The documents ----
+
+// A text report (".rpt"): its text, kept as the text document the view edits, and the form it was
+// read in. A save writes the text in that form; when Windows-1252 lacks a character of the text
+// the user is asked whether to save as UTF-8 instead, and No saves nothing.
+class CTextReportDocument : public CDocumentBase {
+public:
+    static constexpr int kTemplateId = 194;
+    // The report's text holds characters that Windows-1252 lacks, and the user kept it.
+    static constexpr int kStatusNotSavedEncoding = 7223;
+
+    // `interaction` (may be null: the defaults answer) asks about the encoding.
+    explicit CTextReportDocument(IInteraction* interaction = nullptr);
+    ~CTextReportDocument() override;
+
+    // The text; every edit of it is a change of the document.
+    QTextDocument& Text() const { return *text_; }
+    // The text with its lines ended by '\n'.
+    QString PlainText() const;
+    const CReportTextForm& Form() const { return form_; }
+    int LineCount() const;
+
+    int Save(const CString& path) override;
+
+    // The plan for the report's lines on a printable height, in device pixels.
+    CReportPrintPlan PrintPlan(int printableHeight, int lineHeight) const;
+    // Prints the report with its path and the date and time as "%c".
+    bool Print(QPagedPaintDevice& device, const QString& family) const;
+
+protected:
+    int ReadBytes(const std::string& bytes) override;
+    int WriteBytes(std::string& bytes) const override;
+
+private:
+    IInteraction* interaction_;
+    std::unique_ptr<QTextDocument> text_;
+    CReportTextForm form_;
+    bool loading_ = false;
+};
+
+// An XML report: what its own style sheet makes of it, or its XML under a line saying why. It is
+// never saved.
+class CXmlReportDocument : public CDocumentBase {
+public:
+    static constexpr int kTemplateId = 419;
+
+    // `xsltproc` names the program that applies the sheet.
+    explicit CXmlReportDocument(QString xsltproc = QStringLiteral("xsltproc"));
+
+    // Always succeeds: a report that cannot be read or shown says why on its page.
+    int Load(const CString& path) override;
+    bool CanSave() const override { return false; }
+    const CXmlReportPage& Page() const { return page_; }
+
+private:
+    QString xsltproc_;
+    CXmlReportPage page_;
+};
 
 } // namespace tarnex::app

@@ -4,12 +4,16 @@
 #include "config/LaserReg.h"
 #include "part/Part.h"
 #include "platform/Path.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/draw/PreviewFit.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tarnex::nest {
 
@@ -28,6 +32,17 @@ const CConfigData& ConfigOf(const CNestServices& services)
 {
     static const CConfigData defaults;
     return services.Config ? *services.Config : defaults;
+}
+
+// The same file, however the two paths name it.
+bool SamePath(const CString& a, const CString& b)
+{
+    if (a == b)
+        return true;
+    std::error_code error;
+    const auto canonicalA = std::filesystem::weakly_canonical(ToNative(a), error);
+    const auto canonicalB = std::filesystem::weakly_canonical(ToNative(b), error);
+    return !error && canonicalA == canonicalB;
 }
 
 bool HasExtension(const CString& path, const char16_t* extension)
@@ -87,7 +102,8 @@ CPartListEditModel::CStart CPartListEditModel::Begin(const CString& initialPath,
         start.Folder = SettingsOf(services_).PartFilePath;
     start.FileName = initialPath;
     start.FilterIndex = type == FileType::groups ? 2 : 1;
-    start.SkipFirstChange = skipFirstChange_ = !initialPath.IsEmpty();
+    start.SkipFirstChange = !initialPath.IsEmpty();
+    initialFile_ = initialPath;
     return start;
 }
 
@@ -121,7 +137,7 @@ void CPartListEditModel::Load(const CString& file, bool checkExtension)
         if (group_.Load(file, services_).status != kStatusSuccess || !group_.Structured)
             return;
         valid_ = true;
-        if (materialMode_ && !skipFirstChange_ && !group_.Parts.IsEmpty())
+        if (materialMode_ && !IsInitialFile(file) && !group_.Parts.IsEmpty())
             TakeMaterial(group_.Parts.GetHead()->Material);
     } else {
         if (checkExtension && !HasExtension(file, u".prt"))
@@ -131,9 +147,14 @@ void CPartListEditModel::Load(const CString& file, bool checkExtension)
             return;
         part_ = std::move(part);
         valid_ = true;
-        if (materialMode_ && !skipFirstChange_)
+        if (materialMode_ && !IsInitialFile(file))
             TakeMaterial(part_->Material);
     }
+}
+
+bool CPartListEditModel::IsInitialFile(const CString& file) const
+{
+    return !initialFile_.IsEmpty() && SamePath(file, initialFile_);
 }
 
 void CPartListEditModel::TakeMaterial(const CString& material)
@@ -154,7 +175,9 @@ void CPartListEditModel::OnFileNameChange(const CString& currentFile)
     if (!previewOn_)
         return;
     Load(currentFile, true);
-    skipFirstChange_ = false;
+    // Once another file was pointed at, the one given at the start brings its material too.
+    if (!IsInitialFile(currentFile))
+        initialFile_.Empty();
 }
 
 void CPartListEditModel::OnPreviewClicked(bool on, const CString& currentFile)
@@ -204,6 +227,47 @@ void CPartListEditModel::PreviewSize(double& width, double& height) const
         group->GetExtents(minX, minY, maxX, maxY, services_);
         width = std::fabs(maxX - minX);
         height = std::fabs(maxY - minY);
+    }
+}
+
+bool CPartListEditModel::PreviewBox(double& minX, double& minY, double& maxX, double& maxY) const
+{
+    minX = minY = maxX = maxY = 0;
+    double width = 0, height = 0;
+    PreviewSize(width, height);
+    if (const CPart* part = PreviewPart()) {
+        minX = part->MinX;
+        minY = part->MinY;
+    } else if (const CGroup* group = PreviewGroup()) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        group->GetExtents(x0, y0, x1, y1, services_);
+        minX = std::min(x0, x1);
+        minY = std::min(y0, y1);
+    } else {
+        return false;
+    }
+    maxX = minX + width;
+    maxY = minY + height;
+    return true;
+}
+
+uint32_t CPartListEditModel::PreviewColour(int selector) const
+{
+    return SettingsOf(services_).GetColor(CString(u"Part Preview"), CString(), selector);
+}
+
+void CPartListEditModel::DrawPreview(tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const
+{
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (!PreviewBox(minX, minY, maxX, maxY))
+        return;
+    const uint32_t foreground = PreviewColour(1), background = PreviewColour(2);
+    const double x = fit.OffsetX - minX, y = fit.OffsetY - minY;
+    if (const CPart* part = PreviewPart()) {
+        part->Draw(dc, fit.Scale, x, y, 0, foreground, background, 0, false, false);
+        part->DrawGrainArrow(dc, fit.Scale, x, y, 0, part->Grain);
+    } else if (const CGroup* group = PreviewGroup()) {
+        group->Draw(dc, fit.Scale, x, y, foreground, background);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/CString.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ class CPart;
 
 namespace tarnex::draw {
 class CDrawSurface;
+struct CPreviewFit;
 }
 
 namespace tarnex::nest {
@@ -98,13 +100,18 @@ public:
     void PreviewSize(double& width, double& height) const;
     // Empty texts without a valid preview.
     CPreviewTexts Texts() const;
-    // The preview drawn into a `width` × `height` pixel area: the background of "Part Preview",
-    // and with a valid preview the part or group fitted in its foreground colour.
-    void Draw(tarnex::draw::CDrawSurface& dc, int width, int height) const;
+    // The previewed object's box for the preview's fit; false without a valid preview.
+    bool PreviewBox(double& minX, double& minY, double& maxX, double& maxY) const;
+    // The part with its grain arrow, or the group's placed members, at the fit, in the colours
+    // of "Part Preview".
+    void DrawPreview(tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const;
+    // The foreground (1) and background (2) colours of "Part Preview".
+    uint32_t PreviewColour(int selector) const;
 
 private:
     void Load(const CString& file, bool checkExtension);
     void TakeMaterial(const CString& material);
+    bool IsInitialFile(const CString& file) const;
 
     const CNestServices& services_;
     FileType type_ = FileType::parts;
@@ -113,7 +120,9 @@ private:
     bool metric_ = false;
     bool materialMode_ = false;
     bool fillRemaining_ = false;
-    bool skipFirstChange_ = false;
+    // The file the dialog started with, until another one is pointed at: it keeps the material
+    // chosen before.
+    CString initialFile_;
     bool materialChanged_ = false;
     CString material_;
     std::unique_ptr<CPart> part_;

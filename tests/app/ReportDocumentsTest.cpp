@@ -1,6 +1,8 @@
 #include "app/ReportDocuments.h"
 
 #include "platform/FileIO.h"
+#include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/TempFolder.h"
 
@@ -8,11 +10,15 @@
 
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +113,90 @@ TEST(ReportText, ASavedReportKeepsItsEncodingAndLineEnds)
     }
     EXPECT_EQ(tarnex::app::EncodeReportText(QStringLiteral("\u03a9 \u00e4"), CReportTextForm{}, &lossy), "? \xE4");
     EXPECT_TRUE(lossy);
+}
+
+// Answers each yes-or-no question as told and keeps the questions.
+class CAnswering : public tarnex::CHeadlessInteraction {
+public:
+    bool AskYesNo(const CString& question, bool) override
+    {
+        asked.push_back(question);
+        return answer;
+    }
+    bool answer = false;
+    std::vector<CString> asked;
+};
+
+class TextReportDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tarnex::test::EnsureGuiApplication();
+        fs::copy_file(kReports / "sample.rpt", path);
+        ASSERT_EQ(document.Load(Str(path)), tarnex::kStatusSuccess);
+    }
+    void Type(const QString& text, int line)
+    {
+        QTextCursor cursor(document.Text().findBlockByNumber(line));
+        cursor.insertText(text);
+    }
+
+    tarnex::test::TempFolder folder{"text-report"};
+    fs::path path = folder / "job1.rpt";
+    CAnswering answers;
+    tarnex::app::CTextReportDocument document{&answers};
+};
+
+TEST_F(TextReportDocument, AnEditMarksItAndASaveKeepsWindows1252)
+{
+    EXPECT_FALSE(document.IsModified());
+    int told = 0;
+    tarnex::CDocSubscription listening = document.Listen([&](const tarnex::CDocChange&) { ++told; });
+    Type(QStringLiteral("\u00fc"), 2);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_GT(told, 0);
+    ASSERT_EQ(document.Save(Str(path)), tarnex::kStatusSuccess);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(answers.asked.empty());
+    const std::string bytes = Bytes(path);
+    EXPECT_EQ(bytes.substr(bytes.find("Program Name") - 3, 15), "\r\n\xFC"
+                                                                "Program Name");
+    EXPECT_NE(bytes.find("Tr\xE4ger"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xC3"), std::string::npos);
+}
+
+// Saving through the ANSI code page used to drop a character that it lacks; now the user is asked.
+TEST_F(TextReportDocument, ACharacterWindows1252LacksAsksToSaveAsUtf8)
+{
+    const std::string before = Bytes(path);
+    Type(QStringLiteral("\u03a9"), 2);
+    answers.answer = false;
+    EXPECT_EQ(document.Save(Str(path)), tarnex::app::CTextReportDocument::kStatusNotSavedEncoding);
+    EXPECT_EQ(answers.asked.size(), 1u);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Bytes(path), before);
+
+    answers.answer = true;
+    ASSERT_EQ(document.Save(Str(path)), tarnex::kStatusSuccess);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.Form().Encoding, Charset::utf8);
+    const std::string after = Bytes(path);
+    EXPECT_NE(after.find("\xCE\xA9Program Name"), std::string::npos);
+    EXPECT_NE(after.find("Tr\xC3\xA4ger"), std::string::npos);
+
+    tarnex::app::CTextReportDocument again;
+    ASSERT_EQ(again.Load(Str(path)), tarnex::kStatusSuccess);
+    EXPECT_EQ(again.PlainText(), document.PlainText());
+    EXPECT_EQ(again.Form().Encoding, Charset::utf8);
+}
+
+TEST_F(TextReportDocument, ItsPrintPlanCountsItsLines)
+{
+    const int lines = document.LineCount();
+    EXPECT_EQ(lines, 98);
+    const CReportPrintPlan plan = document.PrintPlan(570, 10);
+    EXPECT_EQ(plan.LinesPerPage, 50);
+    EXPECT_EQ(plan.PageCount, 2);
 }
 
 TEST(ReportPrintPlan, EveryPageHoldsALineAndEveryReportAPage)

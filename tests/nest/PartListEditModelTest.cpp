@@ -159,14 +159,21 @@ TEST_F(PartListEditModelTest, InMaterialModeTheFileGivenAtTheStartKeepsTheChosen
     const auto start = model.Begin(Str(folder / "plate.prt"), Type::parts, true, CString(u"MS 0.250"), false);
     // The material mode previews whatever the setting says.
     EXPECT_TRUE(model.PreviewOn());
-    model.OnFileNameChange(start.FileName);
-    EXPECT_TRUE(model.PreviewValid());
-    EXPECT_EQ(model.SelectedMaterial(), CString(u"MS 0.250"));
-    EXPECT_FALSE(model.TakeMaterialChanged());
+    // However often the dialog points at it, and by whatever path.
+    for (const CString& same : {start.FileName, Str(folder / "." / "plate.prt")}) {
+        model.OnFileNameChange(same);
+        EXPECT_TRUE(model.PreviewValid());
+        EXPECT_EQ(model.SelectedMaterial(), CString(u"MS 0.250"));
+        EXPECT_FALSE(model.TakeMaterialChanged());
+    }
     model.OnFileNameChange(Str(folder / "tab.prt"));
     EXPECT_EQ(model.SelectedMaterial(), CString(u"AL 0.090"));
     EXPECT_TRUE(model.TakeMaterialChanged());
     EXPECT_FALSE(model.TakeMaterialChanged());
+    // Back at the first file, its material is taken now.
+    model.OnFileNameChange(start.FileName);
+    EXPECT_EQ(model.SelectedMaterial(), CString(u"SS 0.060"));
+    model.OnFileNameChange(Str(folder / "tab.prt"));
     // A group brings the material of its first member.
     model.OnTypeChange(2);
     model.OnFileNameChange(Str(folder / "pair.grp"));
