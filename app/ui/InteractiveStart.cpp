@@ -10,6 +10,7 @@
 #include "app/ui/WindowKinds.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/LaserReg.h"
+#include "nest/NestModel.h"
 #include "platform/SettingsStore.h"
 #include "process/library/NozzleList.h"
 #include "program/ProgramObjects.h"
@@ -32,6 +33,8 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
                                      const CString& dataFolder, IInteraction* messages)
 {
     CInteractiveSession session;
+    // Group files and older nest files are archives of the nest model's classes.
+    RegisterNestClasses();
     session.Frame = std::make_unique<CMainFrame>(objects, store);
     CMainFrame& frame = *session.Frame;
     frame.SetInteraction(messages);
