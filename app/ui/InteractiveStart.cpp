@@ -78,6 +78,18 @@ int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files)
     return opened;
 }
 
+namespace {
+
+std::function<void(CMainFrame&)>& WindowShownHook()
+{
+    static std::function<void(CMainFrame&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetWindowShownHook(std::function<void(CMainFrame&)> hook) { WindowShownHook() = std::move(hook); }
+
 int RunInteractive(int argc, char** argv)
 {
     if (!HaveDisplay()) {
@@ -110,6 +122,8 @@ int RunInteractive(int argc, char** argv)
     QApplication::setWindowIcon(ui::Icon("org.tarnex.Tarnex"));
     // The files open once the window shows, in the order they were named.
     QTimer::singleShot(0, &frame, [&frame, files] { OpenStartFiles(frame, files); });
+    if (WindowShownHook())
+        QTimer::singleShot(0, &frame, [&frame] { WindowShownHook()(frame); });
     const int status = QApplication::exec();
     bus.reset();
     // The window goes before the services and the program-wide objects it reaches.
