@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
@@ -137,6 +138,18 @@ CPersistOpenDlg::~CPersistOpenDlg()
     const Profile& profile = TheProfile();
     if (profile.store)
         profile.store->SetInt(profile.key, CString(kViewModeValue), ViewModeId());
+}
+
+void CPersistOpenDlg::showEvent(QShowEvent* event)
+{
+    if (!shown_) {
+        shown_ = true;
+        QSize room = size().expandedTo(QSize(panel_ ? 860 : 680, 460));
+        if (const QScreen* where = screen())
+            room = room.boundedTo(where->availableSize());
+        resize(room);
+    }
+    QFileDialog::showEvent(event);
 }
 
 QWidget* CPersistOpenDlg::SidePanel()
