@@ -45,7 +45,10 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
     session.Services = std::make_unique<CProgramServices>(objects);
 
     const CLaserReg& settings = objects.Settings();
-    session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
+    // A first start has no place of its own yet: the window keeps the size the desktop gave it
+    // rather than the small one of the default settings.
+    if (session.FirstStartFolder.IsEmpty())
+        session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
     frame.SetInchUnits(settings.ViewInch != 0);
     frame.RestorePartExplorer();
 
@@ -64,9 +67,7 @@ void ShowMainWindow(CInteractiveSession& session)
         frame.show();
     frame.ShowConfigName();
     if (!session.FirstStartFolder.IsEmpty())
-        frame.ShowStatus(CString::Formatted(
-            CString(u"First start: the sample configuration was copied to %s, where your changes to it stay."),
-            session.FirstStartFolder));
+        frame.ShowStatus(CString::Formatted(CString(u"Sample configuration copied to %s"), session.FirstStartFolder));
 }
 
 int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files)

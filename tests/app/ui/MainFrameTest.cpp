@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileSystemModel>
@@ -37,6 +38,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QMimeData>
 #include <QTreeView>
@@ -586,6 +589,10 @@ TEST_F(DocumentWindowsTest, CommandsGoToTheActiveWindowFirstAndAreDisabledWhereN
 
     Frame().Action(CMainFrame::kIdEmail)->trigger();
     EXPECT_EQ(mail.sent, (std::vector<std::vector<CString>>{{CString((dir / "a.rpt").string())}}));
+    Frame().resize(1100, 700);
+    frame->resize(520, 320);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    Frame().grab().save(QStringLiteral("screenshots/main-window-document.png"));
 
     Frame().Action(CMainFrame::kIdClose)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -691,6 +698,8 @@ TEST(MainFrameFirstStart, AFirstStartShowsNoMessageAndSaysWhereTheConfigurationI
         << session.Frame->statusBar()->currentMessage().toStdString();
     EXPECT_EQ(session.Frame->Pane(CMainFrame::kIdPaneConfig)->text(), QStringLiteral("Sample"));
     EXPECT_TRUE(fs::exists(home / "tarnex" / "config" / "Sample.CFG"));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(session.Frame->size(), screen * 3 / 4) << "not the small size of the default settings";
     session.Frame->close();
     session.Frame.reset();
     // The window's close wrote the settings that name the copy.
