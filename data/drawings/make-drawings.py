@@ -100,8 +100,9 @@ def write_iges(path, entities, units):
         return ("%.6f" % v).rstrip("0").rstrip(".") if "." in ("%.6f" % v) else "%d" % v
     start = ["Sample plate for the CAD import demo."]
     name = "plate.igs"
-    g = ["1H,", "1H;", "7HTarnex", "%dH%s" % (len(name), name), "7HTarnex", "7HTarnex", "32", "38", "6", "308",
-         "15", "7HTarnex", "1.0", str(units), "2HMM", "1", "0.01", "15H20261217.120000", "1E-06", "1000.0",
+    sender = "%dH%s" % (len("Tarnex"), "Tarnex")
+    g = ["1H,", "1H;", sender, "%dH%s" % (len(name), name), sender, sender, "32", "38", "6", "308",
+         "15", sender, "1.0", str(units), "2HMM", "1", "0.01", "15H20261217.120000", "1E-06", "1000.0",
          "6HTarnex", "6HTarnex", "11", "0"]
     gtext = ",".join(g) + ";"
     glines = [gtext[i:i + 72] for i in range(0, len(gtext), 72)]
