@@ -68,26 +68,32 @@ CString ProposedOutputName(const CString& drawingPath, const CString& folder, in
 
 std::vector<CadBatchResult> ConvertBatch(const std::vector<CString>& drawings, const CString& folder,
                                          const CadConvertSettings& settings, const CadReadOptions& options,
-                                         const CadConvertContext& context)
+                                         const CadConvertContext& context, const CadBatchProgress* progress)
 {
     std::vector<CadBatchResult> results;
     CCadFile drawing;
     for (const CString& path : drawings) {
+        if (progress && progress->StopRequested && progress->StopRequested())
+            break;
+        if (progress && progress->Status)
+            progress->Status(CString::Formatted(u"Converting File : %s", path));
         CadBatchResult r;
         r.Drawing = path;
         r.Output = ProposedOutputName(path, folder, settings.ConvertTo);
-        if (tarnex::cad::DrawingKind(path, {}) == "IGES")
-            drawing.ReadIges(path);
+        const CadReadResult read =
+            tarnex::cad::DrawingKind(path, {}) == "IGES" ? drawing.ReadIges(path) : drawing.ReadDxfDwg(path, options);
+        // A drawing that could not be read is reported in the reader's words, not as one without
+        // entities.
+        if (read)
+            r.Status = drawing.ConvertToPart(path, r.Output, settings, context);
         else
-            drawing.ReadDxfDwg(path, options);
-        // An unreadable file leaves the drawing empty, and its conversion fails.
-        r.Status = drawing.ConvertToPart(path, r.Output, settings, context);
+            r.ReadMessage = read.message.IsEmpty() ? CString(u"The drawing could not be read.") : read.message;
         drawing.ClearLists();
         drawing.ResetExtents();
         results.push_back(r);
         if (r.Status == CadStatus::Success)
             continue;
-        CString question = CString::FromUtf8(std::string(tarnex::StringTableText(r.Status)));
+        CString question = read ? CString::FromUtf8(std::string(tarnex::StringTableText(r.Status))) : r.ReadMessage;
         question += CString(u" \r\n ");
         question += path;
         question += CString(u" not converted");

@@ -3,6 +3,7 @@
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
 
+#include <functional>
 #include <vector>
 
 // The headless halves of the conversion dialog, its layer grid and the batch import.
@@ -21,16 +22,26 @@ void RemoveDefaultRows(CDefaultPartProps& props);
 // The output name the dialog proposes: the folder + the drawing's name + ".prt" or ".sht".
 CString ProposedOutputName(const CString& drawingPath, const CString& folder, int convertTo);
 
-// One file of a batch and what became of it.
+// One file of a batch and what became of it: the conversion's status, or for a drawing that could
+// not be read 0 and the reader's message.
 struct CadBatchResult {
     CString Drawing;
     CString Output;
     int Status = 0;
+    CString ReadMessage;
+};
+
+// What a batch tells while it runs and how it is stopped: the status line before each file
+// ("Converting File : %s"), and a stop asked for, seen after the file at work.
+struct CadBatchProgress {
+    std::function<void(const CString& status)> Status;
+    std::function<bool()> StopRequested;
 };
 
 // Converts every drawing with the same settings into `folder`. A failure asks
-// "%s \r\n %s not converted" (the status text, the path): yes goes on, no ends the batch. The files
-// converted before stay written.
+// "%s \r\n %s not converted" (the status text, or the reader's message for a drawing that could
+// not be read, and the path): yes goes on, no ends the batch. The files converted before stay
+// written.
 std::vector<CadBatchResult> ConvertBatch(const std::vector<CString>& drawings, const CString& folder,
                                          const CadConvertSettings& settings, const CadReadOptions& options,
-                                         const CadConvertContext& context);
+                                         const CadConvertContext& context, const CadBatchProgress* progress = nullptr);

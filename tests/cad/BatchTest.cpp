@@ -76,7 +76,10 @@ TEST(Batch, AFailedFileAsksOnceAndNoStopsTheRest)
         ASSERT_EQ(results.size(), goOn ? 3u : 2u);
         EXPECT_EQ(results[0].Status, 318);
         EXPECT_EQ(results[0].Output, JoinPath(folder, CString(u"batch-good.prt")));
-        EXPECT_EQ(results[1].Status, 136);
+        // A file that is no drawing is reported in the reader's words, not as one without entities.
+        EXPECT_NE(results[1].Status, 318);
+        EXPECT_FALSE(results[1].ReadMessage.IsEmpty());
+        EXPECT_EQ(asked[0].find("no entities selected"), std::string::npos) << asked[0];
     }
     for (const CString& p : {good, bad, JoinPath(folder, CString(u"batch-good.prt"))})
         std::remove(ToNative(p).c_str());
