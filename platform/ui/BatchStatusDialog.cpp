@@ -1,6 +1,8 @@
 #include "platform/ui/BatchStatusDialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
@@ -12,6 +14,19 @@ CBatchStatDlg::CBatchStatDlg(QWidget* parent) : CDialogBase(1698, QString(), par
     status_ = new QLabel(this);
     status_->setMinimumWidth(320);
     column->addWidget(AddControl(kStatus, status_));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* stop = new QPushButton(QStringLiteral("Stop"), this);
+    row->addWidget(AddButton(kStop, stop));
+    column->addLayout(row);
+}
+
+void CBatchStatDlg::OnCancel()
+{
+    // The window stays until the batch ends; it only tells the batch to stop.
+    stop_ = true;
+    if (auto* stop = ControlAs<QPushButton>(kStop))
+        stop->setEnabled(false);
 }
 
 void CBatchStatDlg::SetStatus(const CString& text) { status_->setText(QString::fromStdU16String(text.Str())); }

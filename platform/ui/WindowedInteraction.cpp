@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QFileInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QStringList>
 
@@ -151,6 +153,25 @@ bool CWindowedInteraction::WaitPump()
     }
     // The run stops when the user cancelled or the program is quitting.
     return wait_->PumpMessages() && !wait_->Closed();
+}
+
+QStringList CWindowedInteraction::NoticeCommand(const CString& file)
+{
+    const QString path = QString::fromStdU16String(file.Str());
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+        return {};
+    // The file is one argument of the player, never a shell's word.
+    return {QStringLiteral("paplay"), info.absoluteFilePath()};
+}
+
+void CWindowedInteraction::PlayNotice(const CString& file)
+{
+    QStringList command = NoticeCommand(file);
+    if (command.isEmpty())
+        return;
+    const QString program = command.takeFirst();
+    QProcess::startDetached(program, command);
 }
 
 } // namespace tarnex::ui

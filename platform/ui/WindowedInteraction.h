@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QProgressDialog;
 class QWidget;
@@ -39,6 +40,11 @@ public:
     void WaitSetBarPosition(int bar, int position) override;
     void WaitShowBar(int bar, bool shown) override;
     bool WaitPump() override;
+    // Plays a sound file through the desktop's sound server ("paplay"), without waiting; a name
+    // that is no file, or a desktop without the player, stays silent.
+    void PlayNotice(const CString& file) override;
+    // The player and its arguments for a sound file; none for a name that is no readable file.
+    static QStringList NoticeCommand(const CString& file);
 
 private:
     CWaitDialog* wait_ = nullptr;

@@ -60,6 +60,23 @@ TEST(BatchStatus, ShowsWhatItsOwnerWrites)
     EXPECT_EQ(dlg.ControlAs<QLabel>(CBatchStatDlg::kStatus)->text().toStdString(), "Converting flange.dxf");
 }
 
+TEST(BatchStatus, StopAndEscapeAskTheBatchToEndAndTheWindowStays)
+{
+    EnsureApplication();
+    for (bool escape : {false, true}) {
+        CBatchStatDlg dlg;
+        dlg.show();
+        EXPECT_FALSE(dlg.StopRequested());
+        if (escape)
+            dlg.reject();
+        else
+            dlg.ControlAs<QAbstractButton>(CBatchStatDlg::kStop)->click();
+        EXPECT_TRUE(dlg.StopRequested());
+        EXPECT_TRUE(dlg.isVisible()) << "the batch closes it when the file at work is done";
+        EXPECT_FALSE(dlg.Control(CBatchStatDlg::kStop)->isEnabled());
+    }
+}
+
 TEST(MonEdit, ColoursFollowEditableFocusAndChange)
 {
     EnsureApplication();

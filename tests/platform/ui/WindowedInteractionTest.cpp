@@ -10,9 +10,13 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <functional>
 #include <utility>
 
@@ -78,6 +82,44 @@ TEST(WindowedInteraction, ChooseFileAsksWithAFileDialog)
         EXPECT_EQ(filters, (QStringList{"*.prt *.PRT", "*"}));
         EXPECT_EQ(found, choose ? CString(target.toStdU16String()) : CString());
     }
+}
+
+// The sound is handed to the desktop's player as one argument, whatever its name holds; a name
+// that is no file plays nothing.
+TEST(WindowedInteraction, ASoundFileGoesToThePlayerAsOneArgument)
+{
+    EnsureApplication();
+    tarnex::test::TempFolder folder{"tarnex-sound"};
+    const std::filesystem::path bin = folder.path() / "bin";
+    std::filesystem::create_directory(bin);
+    const std::filesystem::path calls = folder.path() / "calls";
+    std::ofstream(bin / "paplay") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << calls.string()
+                                  << "'; done\n";
+    std::filesystem::permissions(bin / "paplay", std::filesystem::perms::owner_all);
+    const std::filesystem::path sound = folder.path() / "done; rm -rf x.wav";
+    std::ofstream(sound) << "RIFF";
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + oldPath);
+
+    EXPECT_TRUE(CWindowedInteraction::NoticeCommand(CString(u"SystemAsterisk")).isEmpty());
+    EXPECT_TRUE(CWindowedInteraction::NoticeCommand(CString()).isEmpty());
+    const QStringList command = CWindowedInteraction::NoticeCommand(CString(sound.string()));
+    ASSERT_EQ(command.size(), 2);
+    EXPECT_EQ(command[0].toStdString(), "paplay");
+    CWindowedInteraction windowed;
+    windowed.PlayNotice(CString(sound.string()));
+    windowed.PlayNotice(CString(u"SystemAsterisk"));
+    // The player runs on its own; wait for what it wrote.
+    for (int i = 0; i < 100 && !std::filesystem::exists(calls); ++i)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    qputenv("PATH", oldPath);
+    std::ifstream in(calls);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{sound.string()});
 }
 
 } // namespace

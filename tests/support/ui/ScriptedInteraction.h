@@ -46,6 +46,9 @@ public:
     void WaitAddMessage(const CString& text) override { progress_.push_back(text); }
     void WaitReplaceLastMessage(const CString& text) override { progress_.push_back(text); }
     bool WaitPump() override { return !stop_; }
+    void PlayNotice(const CString& file) override { sounds_.push_back(file); }
+    // The sounds played, in order.
+    const std::vector<CString>& Sounds() const { return sounds_; }
 
 private:
     using Answer = std::variant<bool, int, CString>;
@@ -55,6 +58,7 @@ private:
     std::vector<CMessage> messages_;
     std::vector<CString> questions_;
     std::vector<CString> progress_;
+    std::vector<CString> sounds_;
     int unanswered_ = 0;
     bool stop_ = false;
 };
