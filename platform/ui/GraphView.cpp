@@ -193,6 +193,19 @@ void CGraphView::ZoomExtents()
     viewport()->update();
 }
 
+void CGraphView::ZoomToModelBox(const CModelBox& box, int marginUnits)
+{
+    CancelZoomWindow();
+    Configure();
+    const int cw = ClientWidth(), ch = ClientHeight();
+    const QPoint a = mapping_.ToLogical(box.MinX, box.MinY), b = mapping_.ToLogical(box.MaxX, box.MaxY);
+    mapping_.ZoomToRectangle(a, b, std::max(1, cw - 2 * marginUnits), std::max(1, ch - 2 * marginUnits));
+    UpdateScrollBars();
+    const QPoint centre = mapping_.ToLogical((box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2);
+    ScrollTo(centre.x() - cw / 2, centre.y() + ch / 2);
+    viewport()->update();
+}
+
 void CGraphView::UpdateScrollBars()
 {
     const int totalW = mapping_.LogicalWidth() + 2 * GetMarginX();
@@ -695,7 +708,8 @@ void CGraphView::SyncToolOverlay()
     show(markerItem_, snapKind_ != 0, {COverlayItem::Kind::marker, pen, {snapped_}, snapKind_, 6, {}});
 }
 
-CGraphFrm::CGraphFrm(CGraphDoc& document, IDocumentHost& host, CGraphView* view, bool allowMaximize, QWidget* parent)
+CGraphFrm::CGraphFrm(CDocumentBase& document, IDocumentHost& host, CGraphView* view, bool allowMaximize,
+                     QWidget* parent)
     : CDocFrame(document, host, allowMaximize, parent), view_(view), inchUnits_(host.Inches())
 {
     auto* body = new QWidget(this);

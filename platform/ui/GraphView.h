@@ -171,6 +171,9 @@ protected:
     void scrollContentsBy(int, int) override;
     bool viewportEvent(QEvent* event) override;
     CGraphDoc* Document() const { return document_; }
+    // Zooms so that the model box fills the client less `marginUnits` logical units on each side
+    // (within the zoom limits) and scrolls its centre to the client's centre.
+    void ZoomToModelBox(const CModelBox& box, int marginUnits);
 
     CCommandTable commands_;
 
@@ -225,7 +228,7 @@ private:
 // cursor position or the drawing's size. Its units start as the host's.
 class CGraphFrm : public CDocFrame {
 public:
-    CGraphFrm(CGraphDoc& document, IDocumentHost& host, CGraphView* view, bool allowMaximize = true,
+    CGraphFrm(CDocumentBase& document, IDocumentHost& host, CGraphView* view, bool allowMaximize = true,
               QWidget* parent = nullptr);
     void SetInchUnits(bool inch) override;
     CGraphView* GraphView() const { return view_; }
