@@ -3,6 +3,10 @@
 #include "app/ReportDocuments.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ReportViewers.h"
+#include "cad/CadDocument.h"
+#include "cad/ui/CadImpSel.h"
+#include "cad/ui/CadWindows.h"
+#include "cad/ui/ShapeEdit.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -20,6 +24,32 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     frame.Files().RegisterOpener(CXmlReportDocument::kTemplateId, [&frame, &objects](const CString& path) {
         return OpenXmlReport(frame, objects.Settings(), objects.Config(), path);
     });
+
+    // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.
+    const auto cadServices = [&objects] {
+        return cad::CCadServices{objects.Config(), objects.Settings(), objects.PartServices()};
+    };
+    for (int kind : {cad::kDxfTemplateId, cad::kDwgTemplateId, cad::kIgesTemplateId})
+        frame.Files().RegisterOpener(kind, [&frame, cadServices, kind](const CString& path) {
+            return cad::ui::OpenCadDrawing(frame, cadServices(), kind, path) != nullptr;
+        });
+
+    // Import CAD File: one drawing opens, several are converted in a batch.
+    frame.Commands().Add(CMainFrame::kIdImportCad, CString(), "", [&frame, cadServices] {
+        cad::ui::CCadImpSel chooser(cadServices(), frame.Interaction(), frame.Inches(), &frame);
+        chooser.Run([&frame](const CString& path) { return frame.OpenDocumentFile(path); });
+    });
+    // Shape Library: the part written opens in its window.
+    frame.Commands().Add(CMainFrame::kIdShapeLibrary, CString(), "", [&frame, cadServices] {
+        cad::ui::CShapeEdit library(cadServices(), frame.Interaction(), frame.Inches(), &frame);
+        library.CloseOpenPart = [&frame](const CString& path) {
+            if (frame.FindDocument(path))
+                frame.CloseDocument(path);
+        };
+        if (library.DoModal() == ui::kIdOk && !library.FilePath().IsEmpty())
+            frame.OpenDocumentFile(library.FilePath());
+    });
+    frame.UpdateCommandStates();
 }
 
 } // namespace tarnex::app

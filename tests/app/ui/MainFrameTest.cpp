@@ -148,8 +148,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
 {
     const std::pair<int, const char*> disabled[] = {
         {CMainFrame::kIdConfiguration, "&Configuration..."},
-        {CMainFrame::kIdImportCad, "&Import CAD File  "},
-        {CMainFrame::kIdShapeLibrary, "S&hape Library"},
         {CMainFrame::kIdNew, "&New"},
         {CMainFrame::kIdNewNest, "New Nest File"},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
@@ -180,6 +178,12 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
                    CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup,
                    CMainFrame::kIdExit, CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    // The drawing import and the shape library have their windows.
+    for (const auto& [id, text] : {std::pair<int, const char*>{CMainFrame::kIdImportCad, "&Import CAD File  "},
+                                   std::pair<int, const char*>{CMainFrame::kIdShapeLibrary, "S&hape Library"}}) {
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+        EXPECT_EQ(Frame().Action(id)->text(), QString::fromLatin1(text)) << id;
+    }
 }
 
 // Every button of the toolbar shows a picture of 24 pixels, none of them letters.
