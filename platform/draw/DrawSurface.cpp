@@ -49,6 +49,8 @@ QPolygon ToPolygon(const QPoint* points, size_t count)
 CDrawSurface::CDrawSurface(QPainter& painter) : painter_(painter)
 {
     painter_.save();
+    if (const QPaintDevice* device = painter_.device())
+        visible_ = QRectF(0, 0, device->width(), device->height());
     SetMapping(1.0, 0.0, 0.0, false);
     SetAntialiasing(false);
     ApplyPen();
@@ -182,6 +184,27 @@ void CDrawSurface::TextOut(QPoint at, const QString& text)
     const QFontMetricsF metrics(font_);
     painter_.drawText(QPointF(device.x(), device.y() + metrics.ascent()), text);
     painter_.restore();
+}
+
+void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
+{
+    const QPointF device = ToDevice(baseline);
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setFont(font_);
+    painter_.setPen(ToQColor(textColour_));
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetricsF metrics(font_);
+    painter_.drawText(QPointF(device.x() - metrics.horizontalAdvance(text) / 2, device.y()), text);
+    painter_.restore();
+}
+
+bool CDrawSurface::IsVisible(const QRect& logical) const
+{
+    // Compared side by side, so that a rectangle of no width or height still counts.
+    const QRectF d = painter_.worldTransform().mapRect(QRectF(logical).normalized());
+    return d.right() >= visible_.left() && d.left() <= visible_.right() && d.bottom() >= visible_.top() &&
+           d.top() <= visible_.bottom();
 }
 
 void CDrawSurface::BeginPath()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -77,6 +78,15 @@ public:
     void Rectangle(QPoint a, QPoint b);
     // Upright text whose top-left corner is at the point.
     void TextOut(QPoint at, const QString& text);
+    // Upright text centred on the point, which is on its baseline; the background shows through.
+    void TextOutCentred(QPoint baseline, const QString& text);
+
+    // The part of the device that is drawn on, in device pixels: the whole device unless a
+    // paint asks for less (the window's damaged area).
+    void SetVisibleArea(const QRectF& device) { visible_ = device; }
+    QRectF VisibleArea() const { return visible_; }
+    // Whether any of the rectangle (logical units) falls inside the visible area.
+    bool IsVisible(const QRect& logical) const;
 
     // Model coordinates through the transform.
     void MoveToModel(double x, double y) { MoveTo(ToLogical(x, y)); }
@@ -101,6 +111,7 @@ private:
     uint32_t textColour_ = 0;
     bool antialias_ = false;
     QPoint current_;
+    QRectF visible_;
     bool inPath_ = false;
     QPainterPath path_;
     QPainterPath finished_;
