@@ -77,9 +77,11 @@ CDocumentBase::~CDocumentBase() = default;
 
 void CDocumentBase::SetPath(const CString& path)
 {
-    if (path == path_)
+    if (path == path_ && title_.IsEmpty())
         return;
     path_ = path;
+    // A document that has a file is titled by it.
+    title_ = CString();
     Change(kChangePath, -1, false);
 }
 

@@ -62,8 +62,9 @@ public:
     int TemplateId() const { return templateId_; }
     // Empty while the document was never saved or loaded.
     const CString& Path() const { return path_; }
+    // A new path also makes the file's name the title.
     void SetPath(const CString& path);
-    // The title set, else the file name of the path.
+    // The title set since the path, else the file name of the path.
     CString Title() const;
     void SetTitle(const CString& title);
     bool IsModified() const { return modified_; }

@@ -11,6 +11,7 @@
 #include "app/DocTemplates.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/DocFrame.h"
 #include "platform/ui/GraphView.h"
 #include "platform/ui/Icons.h"
@@ -727,10 +728,11 @@ bool CMainFrame::SaveAllModified()
 
 bool CMainFrame::Mail(const std::vector<CString>& files)
 {
-    // The desktop's mail program comes with the mail service; until then nothing is sent.
-    (void)files;
-    Interaction().ShowMessage(CString(u"Unable to load mail system support."), MessageKind::error);
-    return false;
+    if (mailOverride_)
+        return mailOverride_->SendFiles(files);
+    if (!mail_)
+        mail_ = std::make_unique<ui::CXdgMail>(Interaction());
+    return mail_->SendFiles(files);
 }
 
 bool CMainFrame::OpenWithShell(const CString& path) { return reports::OpenWithShell(path); }
@@ -896,6 +898,8 @@ QString CMainFrame::ClockText(const std::tm& time)
 void CMainFrame::SetInteraction(tarnex::IInteraction* messages)
 {
     messages_ = messages;
+    // The mail service says its failures where the window's messages go.
+    mail_.reset();
     files_.SetInteraction(Interaction());
     RebuildReports();
 }

@@ -31,7 +31,8 @@ class CProgramObjects;
 }
 namespace tarnex::ui {
 class CDocFrame;
-}
+class IMailService;
+} // namespace tarnex::ui
 class CNestReport;
 
 namespace tarnex::app {
@@ -189,8 +190,10 @@ public:
     // Asks for each modified document whether to save it; false when the user cancelled.
     bool SaveAllModified();
 
-    // E-mail, the desktop's program for a file and the status bar.
+    // E-mail through the desktop's mail program (or the service set), the desktop's program for
+    // a file, and the status bar.
     bool Mail(const std::vector<CString>& files) override;
+    void SetMailService(ui::IMailService* mail) { mailOverride_ = mail; }
     bool OpenWithShell(const CString& path) override;
     void ShowStatus(const CString& text) override;
 
@@ -243,6 +246,8 @@ private:
     std::vector<QMenu*> frameMenus_;
     QPointer<QMdiSubWindow> menusOf_;
     QTimer stateTimer_;
+    std::unique_ptr<ui::IMailService> mail_;
+    ui::IMailService* mailOverride_ = nullptr;
     bool tearingDown_ = false;
     ui::CWindowedInteraction interaction_;
     tarnex::IInteraction* messages_ = nullptr;

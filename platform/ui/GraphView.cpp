@@ -240,7 +240,7 @@ void CGraphView::CancelZoomWindow()
     buttonDown_ = false;
     band_ = QRect();
     viewport()->setCursor(Qt::CrossCursor);
-    viewport()->update();
+    SyncToolOverlay();
 }
 
 void CGraphView::OnCommand(int id)
@@ -476,7 +476,7 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
     first_ = mapping_.ToLogical(firstX_, firstY_);
     rubberEnd_ = first_;
     firstPicked_ = true;
-    viewport()->update();
+    SyncToolOverlay();
 }
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
@@ -489,7 +489,7 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event)
         if (bandDrawn_ || (std::abs(at.x() - pressPoint_.x()) >= 5 && std::abs(at.y() - pressPoint_.y()) >= 5)) {
             bandDrawn_ = true;
             band_ = QRect(pressPoint_, at).normalized();
-            viewport()->update();
+            SyncToolOverlay();
         }
         return;
     }
@@ -497,7 +497,7 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event)
     if (firstPicked_)
         rubberEnd_ = snapKind_ ? snapped_ : ToLogical(at);
     if (measuring_ || snapMode_)
-        viewport()->update();
+        SyncToolOverlay();
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event)
@@ -526,7 +526,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
         snapMode_ = 0;
         snapKind_ = 0;
         viewport()->setCursor(Qt::CrossCursor);
-        viewport()->update();
+        SyncToolOverlay();
     }
 }
 
@@ -539,26 +539,160 @@ void CGraphView::paintEvent(QPaintEvent*)
         const double ppu = PixelsPerUnit();
         surface.SetMapping(ppu, -scrollX_ * ppu, scrollY_ * ppu, true);
         surface.SetTransform(ModelToLogical());
+        painter.save();
         OnDraw(surface);
+        painter.restore();
+        // Rubber lines, markers and what the derived view adds are drawn over the picture.
+        PaintOverlay(surface, painter);
     }
-    // Rubber lines and markers are an overlay in the item's colour, redrawn with every paint.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(ToQColor(measureColour_), 1));
-    painter.setBrush(Qt::NoBrush);
-    if (bandDrawn_)
-        painter.drawRect(band_);
-    if (firstPicked_)
-        painter.drawLine(ToDevice(first_), ToDevice(rubberEnd_));
-    if (snapKind_) {
-        const QPointF c = ToDevice(snapped_);
-        const double r = 6 * PixelsPerUnit();
-        if (snapKind_ == 1) {
-            painter.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
-        } else {
-            painter.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
-            painter.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+}
+
+void CGraphView::PaintOverlay(draw::CDrawSurface& surface, QPainter& painter) const
+{
+    surface.SetAntialiasing(false);
+    surface.SelectBrush({draw::BrushStyle::Null, 0});
+    for (const auto& [id, item] : overlay_) {
+        (void)id;
+        if (item.Points.empty())
+            continue;
+        surface.SelectPen(item.Pen);
+        const QPoint first = item.Points.front();
+        switch (item.Shape) {
+        case COverlayItem::Kind::line:
+            for (size_t i = 0; i + 1 < item.Points.size(); i += 2) {
+                surface.MoveTo(item.Points[i]);
+                surface.LineTo(item.Points[i + 1]);
+            }
+            break;
+        case COverlayItem::Kind::polyline:
+            surface.Polyline(item.Points.data(), item.Points.size());
+            break;
+        case COverlayItem::Kind::rectangle:
+            if (item.Points.size() >= 2)
+                surface.Rectangle(item.Points[0], item.Points[1]);
+            break;
+        case COverlayItem::Kind::marker: {
+            const int r = item.MarkerSize;
+            if (item.MarkerKind == 1) {
+                surface.Rectangle(first + QPoint(-r, -r), first + QPoint(r, r));
+            } else {
+                surface.MoveTo(first + QPoint(-r, -r));
+                surface.LineTo(first + QPoint(r, r));
+                surface.MoveTo(first + QPoint(-r, r));
+                surface.LineTo(first + QPoint(r, -r));
+            }
+            break;
+        }
+        case COverlayItem::Kind::text:
+            surface.SetTextColour(item.Pen.Colour);
+            surface.SetFont(painter.font());
+            surface.TextOut(first, item.Text);
+            break;
         }
     }
+}
+
+int CGraphView::AddOverlay(COverlayItem item)
+{
+    const int id = nextOverlayId_++;
+    viewport()->update(OverlayBounds(item));
+    overlay_.emplace(id, std::move(item));
+    return id;
+}
+
+void CGraphView::SetOverlay(int id, COverlayItem item)
+{
+    const auto known = overlay_.find(id);
+    if (known == overlay_.end())
+        return;
+    viewport()->update(OverlayBounds(known->second));
+    viewport()->update(OverlayBounds(item));
+    known->second = std::move(item);
+}
+
+void CGraphView::RemoveOverlay(int id)
+{
+    const auto known = overlay_.find(id);
+    if (known == overlay_.end())
+        return;
+    viewport()->update(OverlayBounds(known->second));
+    overlay_.erase(known);
+}
+
+void CGraphView::ClearOverlay()
+{
+    for (auto it = overlay_.begin(); it != overlay_.end();) {
+        if (it->first == bandItem_ || it->first == rubberItem_ || it->first == markerItem_) {
+            ++it;
+            continue;
+        }
+        viewport()->update(OverlayBounds(it->second));
+        it = overlay_.erase(it);
+    }
+}
+
+const COverlayItem* CGraphView::FindOverlay(int id) const
+{
+    const auto known = overlay_.find(id);
+    return known == overlay_.end() ? nullptr : &known->second;
+}
+
+std::vector<COverlayItem> CGraphView::OverlayItems() const
+{
+    std::vector<COverlayItem> items;
+    for (const auto& [id, item] : overlay_) {
+        (void)id;
+        items.push_back(item);
+    }
+    return items;
+}
+
+QRect CGraphView::OverlayBounds(const COverlayItem& item) const
+{
+    if (item.Points.empty())
+        return {};
+    QRectF box;
+    const int r = item.Shape == COverlayItem::Kind::marker ? item.MarkerSize : 0;
+    for (const QPoint& p : item.Points) {
+        const QPointF a = ToDevice(p + QPoint(-r, -r)), b = ToDevice(p + QPoint(r, r));
+        box = box.united(QRectF(a, b).normalized());
+        if (box.isEmpty())
+            box = QRectF(a, b).normalized().adjusted(0, 0, 1, 1);
+    }
+    if (item.Shape == COverlayItem::Kind::text) {
+        const QPointF at = ToDevice(item.Points.front());
+        box = box.united(QRectF(at, QSizeF(fontMetrics().boundingRect(item.Text).size())));
+    }
+    // The pen's width on both sides, and a pixel for rounding.
+    const int grow = item.Pen.Width + 2;
+    return box.toAlignedRect().adjusted(-grow, -grow, grow, grow);
+}
+
+void CGraphView::InvalidateModelBox(const CModelBox& box, int marginPx)
+{
+    const QPointF a = ToDevice(mapping_.ToLogical(box.MinX, box.MinY));
+    const QPointF b = ToDevice(mapping_.ToLogical(box.MaxX, box.MaxY));
+    viewport()->update(QRectF(a, b).normalized().toAlignedRect().adjusted(-marginPx, -marginPx, marginPx, marginPx));
+}
+
+void CGraphView::SyncToolOverlay()
+{
+    const draw::CPen pen{draw::PenStyle::Solid, 1, measureColour_};
+    const auto show = [this](int& id, bool shown, COverlayItem item) {
+        if (!shown) {
+            if (id)
+                RemoveOverlay(id);
+            id = 0;
+        } else if (id) {
+            SetOverlay(id, std::move(item));
+        } else {
+            id = AddOverlay(std::move(item));
+        }
+    };
+    show(bandItem_, bandDrawn_,
+         {COverlayItem::Kind::rectangle, pen, {ToLogical(band_.topLeft()), ToLogical(band_.bottomRight())}, 1, 6, {}});
+    show(rubberItem_, firstPicked_, {COverlayItem::Kind::line, pen, {first_, rubberEnd_}, 1, 6, {}});
+    show(markerItem_, snapKind_ != 0, {COverlayItem::Kind::marker, pen, {snapped_}, snapKind_, 6, {}});
 }
 
 CGraphFrm::CGraphFrm(CGraphDoc& document, IDocumentHost& host, CGraphView* view, bool allowMaximize, QWidget* parent)

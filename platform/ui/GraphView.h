@@ -3,6 +3,7 @@
 #include "platform/Commands.h"
 #include "platform/Document.h"
 #include "platform/Interaction.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/draw/ViewMapping.h"
 #include "platform/ui/DocFrame.h"
 
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 
 class QLabel;
@@ -45,6 +48,27 @@ public:
     explicit CGraphDoc(int templateId = 0) : CDocumentBase(templateId) {}
     double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
     double Width = 1.0, Height = 1.0;
+};
+
+// A box in model inches.
+struct CModelBox {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+// Something drawn over the view's picture (a rubber band, a drag outline, a marker, a note): in
+// the view's logical units (0.01 inch, y up; Mapping().ToLogical turns model inches into them),
+// with a pen of the drawing surface. Lines join their points in pairs, a polyline joins them all,
+// a rectangle spans the first two; a marker centred on the first point is a square for kind 1,
+// else a cross, `MarkerSize` logical units from its centre; a text has its top-left corner at
+// the first point.
+struct COverlayItem {
+    enum class Kind { line, polyline, rectangle, marker, text };
+    Kind Shape = Kind::line;
+    draw::CPen Pen;
+    std::vector<QPoint> Points;
+    int MarkerKind = 1;
+    int MarkerSize = 6;
+    QString Text;
 };
 
 // A scroll view that draws its document in logical units of 0.01 inch, y up, through the view
@@ -103,6 +127,22 @@ public:
     // The context menu; without "Measure Distance" when the view cannot measure.
     QMenu* CreateContextMenu(QWidget* parent);
 
+    // The overlay: items painted after OnDraw, in the order of their ids. A change repaints only
+    // where the item was and where it is now.
+    int AddOverlay(COverlayItem item);
+    void SetOverlay(int id, COverlayItem item);
+    void RemoveOverlay(int id);
+    // Removes the items added through AddOverlay; the zoom band and the measure line stay.
+    void ClearOverlay();
+    const COverlayItem* FindOverlay(int id) const;
+    // The items in painting order, the view's own tools included.
+    std::vector<COverlayItem> OverlayItems() const;
+    // Where an item is on the screen, in device pixels, with room for its pen.
+    QRect OverlayBounds(const COverlayItem& item) const;
+    // Repaints the part of the view that shows the model box, `marginPx` device pixels wider on
+    // each side.
+    void InvalidateModelBox(const CModelBox& box, int marginPx);
+
     const draw::CViewMapping& Mapping() const { return mapping_; }
     bool ZoomWindowArmed() const { return zoomWindowMode_; }
     bool BandDrawn() const { return bandDrawn_; }
@@ -144,6 +184,9 @@ private:
     void Snap(QPoint device, Qt::KeyboardModifiers modifiers);
     int ClientWidth() const;
     int ClientHeight() const;
+    // The zoom band, the rubber line and the snap marker as overlay items, from the tool state.
+    void SyncToolOverlay();
+    void PaintOverlay(draw::CDrawSurface& surface, QPainter& painter) const;
 
     CGraphDoc* document_;
     draw::CViewMapping mapping_;
@@ -172,6 +215,10 @@ private:
     QPrinter* printer_ = nullptr;
     std::unique_ptr<QPrinter> ownPrinter_;
     std::function<void()> preparePrint_;
+    std::map<int, COverlayItem> overlay_;
+    int nextOverlayId_ = 1;
+    // The ids of the tools' own items, 0 while not shown.
+    int bandItem_ = 0, rubberItem_ = 0, markerItem_ = 0;
 };
 
 // The document window of a graphic view, with the status pane that shows the view's text or the

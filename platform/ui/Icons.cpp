@@ -1,6 +1,8 @@
 #include "platform/ui/Icons.h"
 
 #include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QString>
 
 namespace tarnex::ui {
@@ -12,10 +14,22 @@ QString OwnPath(std::string_view name)
     return QStringLiteral(":/tarnex/icons/%1.png").arg(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
+// Desktops name their own theme; without one (no desktop, the offscreen platform) the generic
+// theme is used, searched for in the data folders. Behind every theme stands Adwaita, whose
+// pictures the generic names find.
 void UseFallbackTheme()
 {
     static const bool set = [] {
-        if (QIcon::fallbackThemeName().isEmpty())
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(
+                 QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!paths.contains(folder))
+                paths << folder;
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName(QStringLiteral("hicolor"));
+        const QString fallback = QIcon::fallbackThemeName();
+        if (fallback.isEmpty() || fallback == QStringLiteral("hicolor"))
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         return true;
     }();

@@ -12,6 +12,8 @@
 #include "platform/Interaction.h"
 #include "platform/Document.h"
 #include "platform/SettingsStore.h"
+#include "platform/StatusCodes.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/DocFrame.h"
 #include "platform/ui/GraphView.h"
 #include "program/ProgramObjects.h"
@@ -29,12 +31,15 @@
 #include <QDropEvent>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
+#include <QWidgetAction>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,6 +171,25 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
                    CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup,
                    CMainFrame::kIdExit, CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+}
+
+// Every button of the toolbar shows a picture of 24 pixels, none of them letters.
+TEST_F(MainFrameTest, EveryToolbarButtonHasAPicture)
+{
+    int buttons = 0;
+    for (QAction* action : Frame().ToolBar()->actions()) {
+        if (action->isSeparator() || qobject_cast<QWidgetAction*>(action))
+            continue;
+        ++buttons;
+        const QImage picture = action->icon().pixmap(QSize(24, 24)).toImage();
+        EXPECT_EQ(picture.size(), QSize(24, 24)) << action->objectName().toStdString();
+        int painted = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                painted += qAlpha(picture.pixel(x, y)) > 32;
+        EXPECT_GT(painted, 20) << action->objectName().toStdString();
+    }
+    EXPECT_EQ(buttons, 30);
 }
 
 TEST_F(MainFrameTest, ShowsTheConfigurationOnTheBackgroundAndSavesAPicture)
@@ -386,6 +410,232 @@ TEST_F(MainFrameTest, DocumentWindowsShareEnablingKeysAndPrintOrientations)
     objects.Config().RememberPrintOrientation = 0;
     Frame().PreparePrint(tarnex::ui::PrintKind::part);
     EXPECT_FALSE(Frame().IsPrintLandscape());
+}
+
+// A text document of the report kind, its view answering Zoom In and its frame Zoom In and
+// Zoom Out, with a menu of its own.
+class ReportDoc : public CDocumentBase {
+public:
+    ReportDoc() : CDocumentBase(194) {}
+    std::string Text;
+    void Type(const std::string& more)
+    {
+        Text += more;
+        Change(1);
+    }
+
+protected:
+    int ReadBytes(const std::string& bytes) override
+    {
+        Text = bytes;
+        return tarnex::kStatusSuccess;
+    }
+    int WriteBytes(std::string& bytes) const override
+    {
+        bytes = Text;
+        return tarnex::kStatusSuccess;
+    }
+};
+
+class ReportView : public QWidget, public tarnex::ICommandTarget {
+public:
+    explicit ReportView(std::vector<std::string>& ran) : ran_(ran)
+    {
+        table.Add(tarnex::ui::kIdZoomIn, CString(u"Zoom In"), "zoom-in", [this] { ran_.push_back("view zoom in"); });
+    }
+    tarnex::CCommandTable& Commands() override { return table; }
+    tarnex::CCommandTable table;
+
+private:
+    std::vector<std::string>& ran_;
+};
+
+class ReportFrame : public tarnex::ui::CDocFrame {
+public:
+    ReportFrame(ReportDoc& doc, tarnex::ui::IDocumentHost& host, std::vector<std::string>& ran) : CDocFrame(doc, host)
+    {
+        auto* view = new ReportView(ran);
+        SetView(view, view);
+        commands_.Add(tarnex::ui::kIdZoomIn, CString(u"Zoom In"), "zoom-in",
+                      [&ran] { ran.push_back("frame zoom in"); });
+        commands_.Add(tarnex::ui::kIdZoomOut, CString(u"Zoom Out"), "zoom-out",
+                      [&ran] { ran.push_back("frame zoom out"); });
+        commands_.Add(40001, CString(u"&Word Wrap"), "", [&ran] { ran.push_back("wrap"); });
+    }
+    std::vector<tarnex::ui::CFrameMenu> Menus() const override
+    {
+        return {{CString(u"&Report"), {40001, 0, tarnex::ui::kIdZoomOut}}};
+    }
+};
+
+// The main window with a report kind registered as every kind registers, and a mail service
+// that keeps what it was given.
+class DocumentWindowsTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        Frame().Files().RegisterOpener(194, [this](const CString& path) {
+            auto doc = std::make_unique<ReportDoc>();
+            const int status = doc->Load(path);
+            if (status != tarnex::kStatusSuccess)
+                return false;
+            auto* frame = new ReportFrame(*doc, Frame(), ran);
+            Frame().AddDocument(std::move(doc), frame);
+            return true;
+        });
+        Frame().SetMailService(&mail);
+        Frame().show();
+    }
+    struct Mail : tarnex::ui::IMailService {
+        bool SendFiles(const std::vector<CString>& paths) override
+        {
+            sent.push_back(paths);
+            return true;
+        }
+        std::vector<std::vector<CString>> sent;
+    };
+    std::string Report(const char* name, const char* text)
+    {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    bool Enabled(int id) { return Frame().Action(id) && Frame().Action(id)->isEnabled(); }
+    QStringList MenuTitles()
+    {
+        QStringList titles;
+        for (QAction* menu : Frame().menuBar()->actions())
+            titles << menu->text();
+        return titles;
+    }
+
+    std::vector<std::string> ran;
+    Mail mail;
+};
+
+// The opener puts the file's document into a window of the document area; the same file named
+// another way brings that window forward instead of opening it twice.
+TEST_F(DocumentWindowsTest, AFileOpensOnceInAWindowOfTheDocumentArea)
+{
+    const std::string path = Report("one.rpt", "report text");
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(path)));
+    ASSERT_EQ(Frame().DocumentCount(), 1);
+    tarnex::ui::CDocFrame* frame = Frame().ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Frame().Client()->subWindowList().size(), 1);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("one.rpt"));
+
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(path)));
+    Report("two.rpt", "more");
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString((dir / "two.rpt").string())));
+    EXPECT_EQ(Frame().DocumentCount(), 2);
+    const std::string other = (dir / "." / "sub" / ".." / "one.rpt").string();
+    fs::create_directory(dir / "sub");
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(other)));
+    EXPECT_EQ(Frame().DocumentCount(), 2);
+    EXPECT_EQ(Frame().ActiveFrame(), frame) << "the open window came to the front";
+    EXPECT_EQ(Frame().FindDocument(CString(other)), &frame->Document());
+
+    // Closing the path's window forgets the document.
+    EXPECT_TRUE(Frame().CloseDocument(CString(path)));
+    EXPECT_EQ(Frame().FindDocument(CString(path)), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame().DocumentCount(), 1);
+    EXPECT_EQ(Frame().Client()->subWindowList().size(), 1);
+}
+
+// A command goes to the active window's view before its frame, and to the main window last; an
+// id that nobody answers is disabled; Save follows the document.
+TEST_F(DocumentWindowsTest, CommandsGoToTheActiveWindowFirstAndAreDisabledWhereNobodyAnswers)
+{
+    EXPECT_FALSE(Enabled(CMainFrame::kIdSave));
+    EXPECT_FALSE(Enabled(tarnex::ui::kIdZoomIn));
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(Report("a.rpt", "old"))));
+    tarnex::ui::CDocFrame* frame = Frame().ActiveFrame();
+    auto& doc = static_cast<ReportDoc&>(frame->Document());
+
+    EXPECT_TRUE(Enabled(tarnex::ui::kIdZoomIn));
+    Frame().Action(tarnex::ui::kIdZoomIn)->trigger();
+    Frame().Action(tarnex::ui::kIdZoomOut)->trigger();
+    EXPECT_EQ(ran, (std::vector<std::string>{"view zoom in", "frame zoom out"}));
+    EXPECT_FALSE(Enabled(CMainFrame::kIdUndo)) << "no window answers Undo";
+    EXPECT_FALSE(Enabled(tarnex::ui::kIdZoomWindow));
+    EXPECT_TRUE(Enabled(CMainFrame::kIdPartExplorer)) << "the main window's own";
+
+    // The window's menu stands before Window while it is active; its command runs there.
+    EXPECT_EQ(MenuTitles().indexOf(QStringLiteral("&Report")), MenuTitles().indexOf(QStringLiteral("&Window")) - 1);
+    ASSERT_NE(Frame().Action(40001), nullptr);
+    EXPECT_EQ(Frame().Action(40001)->text(), QStringLiteral("&Word Wrap"));
+    Frame().Action(40001)->trigger();
+    EXPECT_EQ(ran.back(), "wrap");
+
+    doc.Type(" new");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.rpt*"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Enabled(CMainFrame::kIdSave));
+    Frame().Action(CMainFrame::kIdSave)->trigger();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.rpt"));
+    std::ifstream written(dir / "a.rpt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "old new");
+
+    Frame().Action(CMainFrame::kIdEmail)->trigger();
+    EXPECT_EQ(mail.sent, (std::vector<std::vector<CString>>{{CString((dir / "a.rpt").string())}}));
+
+    Frame().Action(CMainFrame::kIdClose)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame().DocumentCount(), 0);
+    EXPECT_FALSE(Enabled(CMainFrame::kIdSave));
+    EXPECT_EQ(MenuTitles().indexOf(QStringLiteral("&Report")), -1) << "the window's menu went with it";
+}
+
+// Leaving the program asks for each modified document: Cancel keeps the program running with
+// the document, Yes (the headless answer) saves it and the window closes.
+TEST_F(DocumentWindowsTest, ExitAsksForEachModifiedDocument)
+{
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(Report("kept.rpt", "on disk"))));
+    static_cast<ReportDoc&>(Frame().ActiveFrame()->Document()).Type(" typed");
+    struct Cancelling : tarnex::CHeadlessInteraction {
+        tarnex::Answer AskYesNoCancel(const CString& question, tarnex::Answer) override
+        {
+            asked.push_back(question.ToUtf8());
+            return tarnex::Answer::cancel;
+        }
+        std::vector<std::string> asked;
+    } cancelling;
+    Frame().SetInteraction(&cancelling);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(cancelling.asked, std::vector<std::string>{"Save changes to kept.rpt?"});
+    EXPECT_EQ(Frame().DocumentCount(), 1);
+    EXPECT_TRUE(Frame().isVisible());
+
+    Frame().SetInteraction(&messages);
+    EXPECT_TRUE(Frame().close());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.takeFirst(), QStringLiteral("Question: Save changes to kept.rpt? -> Yes"));
+    std::ifstream kept(dir / "kept.rpt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "on disk typed");
+}
+
+// File New offers the kinds that can start empty; with none it is disabled.
+TEST_F(DocumentWindowsTest, FileNewMakesADocumentOfARegisteredKind)
+{
+    EXPECT_FALSE(Enabled(CMainFrame::kIdNew));
+    int made = 0;
+    Frame().Files().RegisterNew(194, [&] {
+        auto doc = std::make_unique<ReportDoc>();
+        doc->SetTitle(CString(u"Report") + CString(std::to_string(++made)));
+        auto* frame = new ReportFrame(*doc, Frame(), ran);
+        Frame().AddDocument(std::move(doc), frame);
+        return true;
+    });
+    Frame().UpdateCommandStates();
+    ASSERT_TRUE(Enabled(CMainFrame::kIdNew));
+    EXPECT_TRUE(Frame().Files().IsNewRegistered(194));
+    EXPECT_FALSE(Frame().Files().IsNewRegistered(128));
+    Frame().Action(CMainFrame::kIdNew)->trigger();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(Frame().ActiveFrame(), nullptr);
+    EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("Report1"));
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPageSize>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -54,6 +56,13 @@ public:
                     return 1;
                 }
         return 0;
+    }
+    // Where the view was repainted since the last look.
+    QRegion painted;
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        CGraphView::paintEvent(event);
     }
     void OnDraw(tarnex::draw::CDrawSurface& surface) override
     {
@@ -273,4 +282,93 @@ TEST_F(GraphViewTest, PrintingPutsTheDrawingWhereTheMappingDoesAtTheScaleShown)
     EXPECT_EQ(qGray(picture.pixel(at(5, 2.5))), 255);
     EXPECT_EQ(qGray(picture.pixel(at(5, -2))), 255);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// Overlay items are painted over the drawing in their pens; moving one repaints only where it
+// was and where it is.
+TEST_F(GraphViewTest, OverlayItemsArePaintedOverTheDrawingAndRepaintOnlyTheirPlaces)
+{
+    view->OnCommand(kIdZoomExtents);
+    const QPoint a = view->Mapping().ToLogical(1, 1), b = view->Mapping().ToLogical(3, 1);
+    const int line = view->AddOverlay(
+        {COverlayItem::Kind::line, {tarnex::draw::PenStyle::Solid, 1, tarnex::draw::Rgb(255, 0, 0)}, {a, b}, 1, 6, {}});
+    const int marker = view->AddOverlay({COverlayItem::Kind::marker,
+                                         {tarnex::draw::PenStyle::Solid, 1, tarnex::draw::Rgb(0, 160, 0)},
+                                         {view->Mapping().ToLogical(8, 4)},
+                                         2,
+                                         20,
+                                         {}});
+    QImage picture = view->viewport()->grab().toImage();
+    const QPoint mid = view->ToDevice((a + b) / 2).toPoint();
+    EXPECT_EQ(QColor(picture.pixel(mid)), QColor(255, 0, 0)) << "the line";
+    EXPECT_EQ(QColor(picture.pixel(DeviceOf(8, 4))), QColor(0, 160, 0)) << "the cross's centre";
+    bool outline = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        outline |= QColor(picture.pixel(DeviceOf(0, 2.5) + QPoint(dx, 0))) == QColor(0, 0, 255);
+    EXPECT_TRUE(outline) << "the drawing below stays";
+
+    QCoreApplication::processEvents();
+    view->painted = QRegion();
+    const QRect before = view->OverlayBounds(*view->FindOverlay(line));
+    const QPoint c = view->Mapping().ToLogical(1, 3), d = view->Mapping().ToLogical(3, 3);
+    view->SetOverlay(
+        line,
+        {COverlayItem::Kind::line, {tarnex::draw::PenStyle::Solid, 1, tarnex::draw::Rgb(255, 0, 0)}, {c, d}, 1, 6, {}});
+    const QRect after = view->OverlayBounds(*view->FindOverlay(line));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->painted.isEmpty());
+    EXPECT_TRUE(view->painted.subtracted(QRegion(before) + QRegion(after)).isEmpty())
+        << "painted only where the line was and is";
+    EXPECT_TRUE(view->painted.contains(before.center()));
+    EXPECT_TRUE(view->painted.contains(after.center()));
+    EXPECT_FALSE(view->painted.contains(DeviceOf(8, 4))) << "the marker's place is not repainted";
+    picture = view->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(picture.pixel(view->ToDevice((c + d) / 2).toPoint())), QColor(255, 0, 0));
+    EXPECT_NE(QColor(picture.pixel(mid)), QColor(255, 0, 0)) << "gone from its old place";
+
+    view->RemoveOverlay(marker);
+    EXPECT_EQ(view->OverlayItems().size(), 1u);
+    view->ClearOverlay();
+    EXPECT_TRUE(view->OverlayItems().empty());
+}
+
+TEST_F(GraphViewTest, AModelBoxRepaintsItsPlaceWithTheMargin)
+{
+    view->OnCommand(kIdZoomExtents);
+    QCoreApplication::processEvents();
+    view->painted = QRegion();
+    view->InvalidateModelBox({1, 1, 2, 2}, 3);
+    QCoreApplication::processEvents();
+    const QRect box =
+        QRectF(view->ToDevice(view->Mapping().ToLogical(1, 2)), view->ToDevice(view->Mapping().ToLogical(2, 1)))
+            .toAlignedRect()
+            .adjusted(-3, -3, 3, 3);
+    EXPECT_EQ(view->painted.boundingRect(), box);
+}
+
+// The zoom band and the measure line are items of the overlay while they show.
+TEST_F(GraphViewTest, TheZoomBandAndTheMeasureLineJoinTheOverlay)
+{
+    view->OnCommand(kIdZoomWindow);
+    Mouse(QEvent::MouseButtonPress, QPoint(60, 60));
+    Mouse(QEvent::MouseMove, QPoint(140, 120));
+    std::vector<COverlayItem> items = view->OverlayItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Shape, COverlayItem::Kind::rectangle);
+    EXPECT_EQ(items[0].Pen.Colour, tarnex::draw::Rgb(255, 0, 0));
+    view->OnCommand(kIdZoomWindow);
+    EXPECT_TRUE(view->OverlayItems().empty()) << "a cancelled band goes";
+
+    view->OnCommand(kIdMeasure);
+    Mouse(QEvent::MouseMove, DeviceOf(4, 2));
+    Mouse(QEvent::MouseButtonPress, DeviceOf(4, 2));
+    Mouse(QEvent::MouseMove, DeviceOf(10, 5) + QPoint(1, 1));
+    items = view->OverlayItems();
+    ASSERT_EQ(items.size(), 2u) << "the line and the snap marker";
+    EXPECT_EQ(items[0].Shape, COverlayItem::Kind::line);
+    EXPECT_EQ(items[0].Points.back(), view->Mapping().ToLogical(10, 5)) << "to the snapped corner";
+    EXPECT_EQ(items[1].Shape, COverlayItem::Kind::marker);
+    EXPECT_EQ(items[1].MarkerKind, 1);
+    Mouse(QEvent::MouseButtonRelease, DeviceOf(10, 5));
+    EXPECT_TRUE(view->OverlayItems().empty());
 }

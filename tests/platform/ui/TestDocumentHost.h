@@ -24,7 +24,13 @@ public:
     {
         unitsListeners.push_back(std::move(listener));
     }
-    QPrinter& Printer() override { return printer; }
+    QPrinter& Printer() override
+    {
+        // Made on first use: a printer needs the application object.
+        if (!printer)
+            printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return *printer;
+    }
     void PreparePrint(PrintKind kind) override { prepared.push_back(kind); }
     void EnableFrames(bool, const QWidget*) override {}
     bool OpenDocumentFile(const CString& path) override
@@ -57,7 +63,7 @@ public:
     void ShowStatus(const CString& text) override { status.push_back(text); }
 
     bool inches = true;
-    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> printer;
     std::vector<std::function<void(bool)>> unitsListeners;
     std::vector<PrintKind> prepared;
     std::vector<CString> opened;
