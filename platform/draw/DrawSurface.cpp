@@ -1,5 +1,7 @@
 #include "platform/draw/DrawSurface.h"
 
+#include "platform/draw/DrawRecord.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QPainter>
@@ -34,6 +36,23 @@ Qt::BrushStyle ToQtStyle(BrushStyle s)
         return Qt::DiagCrossPattern;
     }
     return Qt::NoBrush;
+}
+
+Qt::PenStyle ToQtStyle(PenStyle s)
+{
+    switch (s) {
+    case PenStyle::Solid:
+        return Qt::SolidLine;
+    case PenStyle::Dot:
+        return Qt::DotLine;
+    case PenStyle::Null:
+        return Qt::NoPen;
+    case PenStyle::Dash:
+        return Qt::DashLine;
+    case PenStyle::DashDot:
+        return Qt::DashDotLine;
+    }
+    return Qt::SolidLine;
 }
 
 QPolygon ToPolygon(const QPoint* points, size_t count)
@@ -105,7 +124,7 @@ void CDrawSurface::ApplyPen()
         return;
     }
     QPen pen(ToQColor(pen_.Colour));
-    pen.setStyle(pen_.Style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    pen.setStyle(ToQtStyle(pen_.Style));
     // Widths are device pixels at every zoom, as a view's pens are.
     pen.setCosmetic(true);
     pen.setWidth(pen_.Width < 1 ? 1 : pen_.Width);
@@ -141,8 +160,11 @@ void CDrawSurface::LineTo(QPoint p)
         if (path_.elementCount() == 0)
             path_.moveTo(current_);
         path_.lineTo(p);
-    } else if (pen_.Style != PenStyle::Null) {
-        StrokeSegment(current_, p);
+    } else {
+        const QPoint ends[] = {current_, p};
+        Record(DrawKind::Line, ends, 2);
+        if (pen_.Style != PenStyle::Null)
+            StrokeSegment(current_, p);
     }
     current_ = p;
 }
@@ -151,6 +173,7 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
 {
     if (count < 2)
         return;
+    Record(DrawKind::Polyline, points, count);
     painter_.drawPolyline(ToPolygon(points, count));
 }
 
@@ -158,6 +181,7 @@ void CDrawSurface::Polygon(const QPoint* points, size_t count)
 {
     if (count < 2)
         return;
+    Record(DrawKind::Polygon, points, count);
     painter_.drawPolygon(ToPolygon(points, count), Qt::OddEvenFill);
 }
 
@@ -165,6 +189,7 @@ void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
 {
     if (count < 3)
         return;
+    Record(DrawKind::FillPolygon, points, count);
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     path.addPolygon(ToPolygon(points, count));
@@ -172,10 +197,16 @@ void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
     painter_.fillPath(path, painter_.brush());
 }
 
-void CDrawSurface::Rectangle(QPoint a, QPoint b) { painter_.drawRect(QRect(a, b).normalized()); }
+void CDrawSurface::Rectangle(QPoint a, QPoint b)
+{
+    const QPoint corners[] = {a, b};
+    Record(DrawKind::Rectangle, corners, 2);
+    painter_.drawRect(QRect(a, b).normalized());
+}
 
 void CDrawSurface::TextOut(QPoint at, const QString& text)
 {
+    Record(DrawKind::Text, &at, 1, text);
     const QPointF device = ToDevice(at);
     painter_.save();
     painter_.resetTransform();
@@ -224,12 +255,14 @@ void CDrawSurface::EndPath()
 
 void CDrawSurface::StrokePath()
 {
+    RecordPath(DrawKind::StrokePath);
     painter_.strokePath(finished_, painter_.pen());
     finished_ = QPainterPath();
 }
 
 void CDrawSurface::StrokeAndFillPath()
 {
+    RecordPath(DrawKind::StrokeAndFillPath);
     // Every figure of the path is closed for the fill, as a filled path closes its figures.
     QPainterPath closed;
     closed.setFillRule(Qt::OddEvenFill);
@@ -238,6 +271,35 @@ void CDrawSurface::StrokeAndFillPath()
     painter_.fillPath(closed, painter_.brush());
     painter_.strokePath(finished_, painter_.pen());
     finished_ = QPainterPath();
+}
+
+void CDrawSurface::Record(DrawKind kind, const QPoint* points, size_t count, const QString& text)
+{
+    if (!record_)
+        return;
+    CDrawnPrimitive item;
+    item.Kind = kind;
+    item.Pen = pen_;
+    item.Brush = brush_;
+    item.Text = text;
+    for (size_t i = 0; i < count; ++i) {
+        item.Points.push_back(points[i]);
+        item.Device.push_back(ToDevice(points[i]));
+    }
+    record_->Items.push_back(std::move(item));
+}
+
+void CDrawSurface::RecordPath(DrawKind kind)
+{
+    if (!record_)
+        return;
+    // The path is built from logical points, so its elements are whole numbers.
+    std::vector<QPoint> points;
+    for (int i = 0; i < finished_.elementCount(); ++i) {
+        const QPainterPath::Element e = finished_.elementAt(i);
+        points.emplace_back(qRound(e.x), qRound(e.y));
+    }
+    Record(kind, points.data(), points.size());
 }
 
 } // namespace tarnex::draw

@@ -15,10 +15,14 @@ class QPainter;
 
 namespace tarnex::draw {
 
+class CDrawRecord;
+enum class DrawKind;
+
 // Colours are 0x00BBGGRR, the order the settings record keeps them in.
 inline constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
 
-enum class PenStyle { Solid, Dot, Null };
+// Dash and DashDot follow the first three, so that stored values of those keep their meaning.
+enum class PenStyle { Solid, Dot, Null, Dash, DashDot };
 
 struct CPen {
     PenStyle Style = PenStyle::Solid;
@@ -56,6 +60,10 @@ public:
     void SetTransform(const CTransform2D& t) { transform_ = t; }
     const CTransform2D& Transform() const { return transform_; }
     QPoint ToLogical(double x, double y) const;
+
+    // Every primitive drawn from now on is also kept in the record (none: no longer); the record
+    // is borrowed.
+    void SetRecorder(CDrawRecord* record) { record_ = record; }
 
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return antialias_; }
@@ -102,6 +110,8 @@ private:
     void ApplyPen();
     void ApplyBrush();
     void StrokeSegment(QPoint a, QPoint b);
+    void Record(DrawKind kind, const QPoint* points, size_t count, const QString& text = {});
+    void RecordPath(DrawKind kind);
 
     QPainter& painter_;
     CTransform2D transform_;
@@ -115,6 +125,7 @@ private:
     bool inPath_ = false;
     QPainterPath path_;
     QPainterPath finished_;
+    CDrawRecord* record_ = nullptr;
 };
 
 } // namespace tarnex::draw

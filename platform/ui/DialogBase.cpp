@@ -8,8 +8,11 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnex::ui {
 
@@ -156,12 +159,144 @@ void CPropertyPageBase::OnSetActive()
     UpdateControls();
 }
 
+CPropertyPageHost::CPropertyPageHost(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs_ = new QTabWidget(this);
+    layout->addWidget(tabs_);
+    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (switching_ || index < 0 || Page(index) == current_)
+            return;
+        // A tab clicked: the current page is checked first and may keep the tab from changing.
+        if (!SetActivePage(index))
+            ShowCurrent();
+    });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const bool backwards = keys != QKeySequence(Qt::CTRL | Qt::Key_Tab);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, backwards] { NextPage(backwards); });
+    }
+}
+
+void CPropertyPageHost::ShowCurrent()
+{
+    switching_ = true;
+    tabs_->setCurrentIndex(ActiveIndex());
+    switching_ = false;
+}
+
+void CPropertyPageHost::AddPage(CPropertyPageBase* page) { InsertPage(PageCount(), page); }
+
+void CPropertyPageHost::InsertPage(int index, CPropertyPageBase* page)
+{
+    if (!page)
+        return;
+    index = std::clamp(index, 0, PageCount());
+    pages_.insert(pages_.begin() + index, page);
+    switching_ = true;
+    tabs_->insertTab(index, page, page->Caption());
+    switching_ = false;
+    if (!current_) {
+        current_ = page;
+        ShowCurrent();
+        page->OnSetActive();
+    } else {
+        ShowCurrent();
+    }
+}
+
+std::unique_ptr<CPropertyPageBase> CPropertyPageHost::RemovePage(int index)
+{
+    CPropertyPageBase* page = Page(index);
+    if (!page)
+        return nullptr;
+    const bool wasCurrent = page == current_;
+    pages_.erase(pages_.begin() + index);
+    switching_ = true;
+    tabs_->removeTab(index);
+    switching_ = false;
+    page->setParent(nullptr);
+    if (wasCurrent) {
+        current_ = pages_.empty() ? nullptr : pages_[size_t(std::min(index, PageCount() - 1))];
+        ShowCurrent();
+        if (current_) {
+            current_->OnSetActive();
+            if (ActivePageChanged)
+                ActivePageChanged(ActiveIndex());
+        }
+    } else {
+        ShowCurrent();
+    }
+    return std::unique_ptr<CPropertyPageBase>(page);
+}
+
+void CPropertyPageHost::SetPageTitle(int index, const QString& title)
+{
+    if (Page(index))
+        tabs_->setTabText(index, title);
+}
+
+QString CPropertyPageHost::PageTitle(int index) const { return Page(index) ? tabs_->tabText(index) : QString(); }
+
+CPropertyPageBase* CPropertyPageHost::Page(int index) const
+{
+    return index >= 0 && index < PageCount() ? pages_[size_t(index)] : nullptr;
+}
+
+int CPropertyPageHost::PageIndex(const CPropertyPageBase* page) const
+{
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i] == page)
+            return int(i);
+    return -1;
+}
+
+bool CPropertyPageHost::SetActivePage(int index)
+{
+    CPropertyPageBase* next = Page(index);
+    if (!next)
+        return false;
+    if (next == current_)
+        return true;
+    if (current_ && !current_->OnKillActive())
+        return false;
+    current_ = next;
+    ShowCurrent();
+    next->OnSetActive();
+    if (ActivePageChanged)
+        ActivePageChanged(index);
+    return true;
+}
+
+bool CPropertyPageHost::NextPage(bool backwards)
+{
+    const int count = PageCount();
+    if (count < 2)
+        return false;
+    const int at = ActiveIndex();
+    return SetActivePage((at + (backwards ? count - 1 : 1)) % count);
+}
+
+bool CPropertyPageHost::Apply()
+{
+    if (current_ && !current_->OnKillActive())
+        return false;
+    for (CPropertyPageBase* page : pages_) {
+        page->OnApply();
+        page->SetModified(false);
+    }
+    return true;
+}
+
 CPropertySheetBase::CPropertySheetBase(const QString& title, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    layout->addWidget(tabs_);
+    host_ = new CPropertyPageHost(this);
+    layout->addWidget(host_);
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     layout->addWidget(buttons);
@@ -170,56 +305,6 @@ CPropertySheetBase::CPropertySheetBase(const QString& title, QWidget* parent) : 
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
     QObject::connect(applyButton_, &QAbstractButton::clicked, this, [this] { Apply(); });
-    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (switching_ || index == current_)
-            return;
-        if (!SetActivePage(index)) {
-            switching_ = true;
-            tabs_->setCurrentIndex(current_);
-            switching_ = false;
-        }
-    });
-}
-
-void CPropertySheetBase::AddPage(CPropertyPageBase* page)
-{
-    pages_.push_back(page);
-    switching_ = true;
-    tabs_->addTab(page, page->Caption());
-    switching_ = false;
-    if (current_ < 0) {
-        current_ = 0;
-        page->OnSetActive();
-    }
-}
-
-CPropertyPageBase* CPropertySheetBase::ActivePage() const { return current_ >= 0 ? pages_[size_t(current_)] : nullptr; }
-
-bool CPropertySheetBase::SetActivePage(int index)
-{
-    if (index < 0 || index >= int(pages_.size()))
-        return false;
-    if (index == current_)
-        return true;
-    if (CPropertyPageBase* leaving = ActivePage(); leaving && !leaving->OnKillActive())
-        return false;
-    current_ = index;
-    switching_ = true;
-    tabs_->setCurrentIndex(index);
-    switching_ = false;
-    pages_[size_t(index)]->OnSetActive();
-    return true;
-}
-
-bool CPropertySheetBase::Apply()
-{
-    if (CPropertyPageBase* page = ActivePage(); page && !page->OnKillActive())
-        return false;
-    for (CPropertyPageBase* page : pages_) {
-        page->OnApply();
-        page->SetModified(false);
-    }
-    return true;
 }
 
 void CPropertySheetBase::accept()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -112,25 +113,64 @@ private:
     bool loaded_ = false;
 };
 
-// Property pages on tabs with OK, Cancel and Apply.
+// Property pages on tabs, as a widget of its own so that frames can hold pages as well as sheets
+// do. Leaving a page checks it (OnKillActive) and a failing page stays current; Ctrl+Tab and
+// Ctrl+Shift+Tab move to the next and previous page, round the ends. The pages belong to the host.
+class CPropertyPageHost : public QWidget {
+public:
+    explicit CPropertyPageHost(QWidget* parent = nullptr);
+
+    // The first page added becomes current.
+    void AddPage(CPropertyPageBase* page);
+    // At the index (held within 0 and the page count); the current page stays current.
+    void InsertPage(int index, CPropertyPageBase* page);
+    // Takes the page out and hands it back; when it was current, the page after it (else the one
+    // before) becomes current without the removed page being checked. None for a bad index.
+    std::unique_ptr<CPropertyPageBase> RemovePage(int index);
+    void SetPageTitle(int index, const QString& title);
+    QString PageTitle(int index) const;
+
+    int PageCount() const { return int(pages_.size()); }
+    CPropertyPageBase* Page(int index) const;
+    int PageIndex(const CPropertyPageBase* page) const;
+    CPropertyPageBase* ActivePage() const { return current_; }
+    int ActiveIndex() const { return PageIndex(current_); }
+    // False for a bad index or when the current page refuses to be left.
+    bool SetActivePage(int index);
+    // The next page (the previous one when `backwards`), round the ends; false when refused.
+    bool NextPage(bool backwards = false);
+    // Checks the current page, then applies every page; false when the current page failed.
+    bool Apply();
+
+    // Called after another page became current, with its index.
+    std::function<void(int)> ActivePageChanged;
+
+private:
+    void ShowCurrent();
+
+    QTabWidget* tabs_ = nullptr;
+    std::vector<CPropertyPageBase*> pages_;
+    CPropertyPageBase* current_ = nullptr;
+    bool switching_ = false;
+};
+
+// Property pages on tabs with OK, Cancel and Apply, around one page host.
 class CPropertySheetBase : public QDialog {
 public:
     explicit CPropertySheetBase(const QString& title, QWidget* parent = nullptr);
-    void AddPage(CPropertyPageBase* page);
-    CPropertyPageBase* ActivePage() const;
-    bool SetActivePage(int index);
+    void AddPage(CPropertyPageBase* page) { host_->AddPage(page); }
+    CPropertyPageBase* ActivePage() const { return host_->ActivePage(); }
+    bool SetActivePage(int index) { return host_->SetActivePage(index); }
     // Checks the current page, then applies every page; false when the current page failed.
-    bool Apply();
+    bool Apply() { return host_->Apply(); }
     void accept() override;
     void reject() override { done(kIdCancel); }
     QAbstractButton* ApplyButton() const { return applyButton_; }
     QAbstractButton* OkButton() const { return okButton_; }
+    CPropertyPageHost& Host() const { return *host_; }
 
 private:
-    QTabWidget* tabs_ = nullptr;
-    std::vector<CPropertyPageBase*> pages_;
-    int current_ = -1;
-    bool switching_ = false;
+    CPropertyPageHost* host_ = nullptr;
     QAbstractButton* okButton_ = nullptr;
     QAbstractButton* applyButton_ = nullptr;
 };
