@@ -1,6 +1,8 @@
 #include "app/ui/WindowKinds.h"
 
 #include "app/ui/MainFrame.h"
+#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/ui/PartWindow.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -14,6 +16,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     // (frame.Files().RegisterNew); the frame is handed to frame.AddDocument with its document.
 
     // Text report (194) and XML report (419).
+
+    // Part (106): a part file opens in the part window.
+    frame.Files().RegisterOpener(partedit::kPartTemplateId, [&frame, &objects](const CString& path) {
+        return partedit::OpenPartWindow(frame, objects.PartServices(), objects.Config(), objects.Settings(), path);
+    });
 }
 
 } // namespace tarnex::app

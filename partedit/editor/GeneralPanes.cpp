@@ -130,10 +130,11 @@ std::vector<CPaneText> CPathPane::Texts()
 
 std::vector<CPaneButton> CPathPane::Buttons() { return {Command(kSetAllPaths, u" Set All Paths")}; }
 
-void CPathPane::OnChanged(int id)
+int CPathPane::OnChanged(int id)
 {
     if (id == kProcessList && IsIgnoreSelected())
         method_ = 0;
+    return kStatusSuccess;
 }
 
 // ---- Lead-ins and tabs ----
@@ -310,6 +311,14 @@ void CPrecutEdgePane::AfterSave()
         Part().OffsetX = Part().PrecutOffset;
 }
 
+int CPrecutEdgePane::OnChanged(int id)
+{
+    if (id != kPrecut)
+        return kStatusSuccess;
+    // A click turns the flag over; the offsets are still those of before it.
+    return OnPrecutClicked(Part().PrecutEdge ? 0 : 1, Part().OffsetX, Part().OffsetY);
+}
+
 int CPrecutEdgePane::OnPrecutClicked(int flagBefore, float offsetXBefore, float offsetYBefore)
 {
     CPart& p = Part();
@@ -415,9 +424,13 @@ std::vector<CPaneText> CVisionPane::Texts()
         return CString(u"Click on a feature to set Feature 1 and Shift click on a feature to set Feature 2.");
     })};
     const int ids[2][3] = {{kCentreX1, kCentreY1, kSize1}, {kCentreX2, kCentreY2, kSize2}};
+    const char16_t* labels[3] = {u"X Center", u"Y Center", u"Dia./Area"};
     for (int which = 1; which <= 2; ++which)
         for (int k = 0; k < 3; ++k)
-            texts.push_back({ids[which - 1][k], [this, which, k] { return FeatureInfo(which)[size_t(k)]; }, {}});
+            texts.push_back({ids[which - 1][k],
+                             [this, which, k] { return FeatureInfo(which)[size_t(k)]; },
+                             {},
+                             CString(labels[k])});
     return texts;
 }
 

@@ -56,7 +56,7 @@ public:
     std::vector<CPaneText> Texts() override;
     std::vector<CPaneButton> Buttons() override;
     bool IsOwnState(int) const override { return true; }
-    void OnChanged(int id) override;
+    int OnChanged(int id) override;
     int SelectionMethod() const override { return method_; }
     void SetSelectionMethod(int method) override { method_ = method; }
 
@@ -168,6 +168,10 @@ public:
     std::vector<CFormRow> Rows() override;
     std::vector<CLegendSwatch> Legend() override;
     void AfterSave() override;
+    // The check box: applies or clears the edge as OnPrecutClicked does, from the part as it
+    // was before the click.
+    int OnChanged(int id) override;
+    bool ReloadAfterChange(int id) const override { return id == kPrecut; }
 
     // The check box clicked, after its value was saved: applies or clears the precut edge; the
     // part's offsets become 0. A failed application puts the flag and both offsets back as they

@@ -181,7 +181,8 @@ bool CServoPane::FullFeature() const { return Config().IsFullFeatureControl(); }
 
 std::vector<CFormRow> CServoPane::Rows()
 {
-    CFormRow p = rows::Integer(kPValue, u"", &pValue_, [this] { return code_ == 1; });
+    // Its label reads "P" where the field shows, on full-feature controls.
+    CFormRow p = rows::Integer(kPValue, FullFeature() ? u"P" : u"", &pValue_, [this] { return code_ == 1; });
     p.Shown = [this] { return FullFeature(); };
     return {rows::Radio(kM36, &code_, {u"M36", u"M38"}, {kM36, kM38}), p,
             rows::Combo(
@@ -191,8 +192,7 @@ std::vector<CFormRow> CServoPane::Rows()
 
 std::vector<CPaneText> CServoPane::Texts()
 {
-    return {CPaneText{kInstruction, [this] { return SelectionPrompt(kModeServoHold, placement_, code_); }, {}},
-            CPaneText{kPLabel, [this] { return CString(FullFeature() ? u"P" : u""); }, {}}};
+    return {CPaneText{kInstruction, [this] { return SelectionPrompt(kModeServoHold, placement_, code_); }, {}}};
 }
 
 std::vector<CPaneButton> CServoPane::Buttons()

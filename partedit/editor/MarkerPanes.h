@@ -134,7 +134,6 @@ public:
         kM36 = 1141,
         kM38 = 1142,
         kPValue = 1146,
-        kPLabel = 1624,
         kPlacement = 1865,
         kInstruction = 1140,
         kAfterAllLeadIns = 1147,

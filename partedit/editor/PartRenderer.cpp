@@ -286,7 +286,7 @@ bool CPartRenderer::DrawFeature(const CPartFeature& f, DrawnPath path, int numbe
 {
     if (counter_ >= limit_)
         return false;
-    if (!Visible(f.Extents)) {
+    if (&f == options_.Hidden || !Visible(f.Extents)) {
         counter_ += CountedElements(f);
         return false;
     }

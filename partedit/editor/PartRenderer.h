@@ -88,6 +88,9 @@ struct CRenderOptions {
     bool FullFeatureControl = false;
     bool MacroExecutor = false;
     bool RapidPierce = false;
+    // A feature the view draws over the picture itself (a text being dragged): left out here,
+    // its elements still counted.
+    const CPartFeature* Hidden = nullptr;
 };
 
 // The marker side of a zoom factor: int(zoom x 0.21875 + 0.5) + 8 logical units.

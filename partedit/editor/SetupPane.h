@@ -2,6 +2,7 @@
 
 #include "platform/CString.h"
 #include "platform/FormRow.h"
+#include "platform/StatusCodes.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,8 @@ struct CPaneText {
     int Id = 0;
     std::function<CString()> Text;
     std::function<bool()> Shown;
+    // A read-out's caption, shown in front of it; empty for an instruction.
+    CString Label = {};
 };
 
 // One item of the cutting-process list: its text, sample colour and whether the sample is dotted.
@@ -112,8 +115,12 @@ public:
     // exchange that passed it stores them and applies its rules.
     virtual void BeforeLoad() {}
     virtual void AfterSave() {}
-    // A choice control changed and its row was saved.
-    virtual void OnChanged(int id) { (void)id; }
+    // A choice control changed and its row was saved: the status to show, 318 for none.
+    virtual int OnChanged(int id)
+    {
+        (void)id;
+        return kStatusSuccess;
+    }
     // Whether the pane wants its controls filled again after that change.
     virtual bool ReloadAfterChange(int id) const
     {

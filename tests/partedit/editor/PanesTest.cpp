@@ -275,7 +275,7 @@ TEST(SetupPanes, ServoPValueBelongsToFullFeatureControlsAndM38)
         const CFormRow* p = RowOf(rows, CServoPane::kPValue);
         EXPECT_EQ(p->IsShown(), c.shown) << c.machineType;
         EXPECT_EQ(p->IsEnabled(), c.enabled) << c.machineType << " code " << c.code;
-        EXPECT_EQ(TextOf(servo, CServoPane::kPLabel), CString(c.label));
+        EXPECT_EQ(p->Label, CString(c.label));
         const auto legend = servo.Legend();
         ASSERT_EQ(legend.size(), 2u);
         EXPECT_EQ(legend[1].Text, CString(c.m38Legend));

@@ -1,0 +1,75 @@
+#include "PartWindowFixture.h"
+
+#include "partedit/editor/EditModes.h"
+#include "partedit/editor/GeneralPanes.h"
+#include "partedit/editor/MarkerPanes.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace partwindow_test;
+using namespace tarnex::partedit;
+using tarnex::uitest::Find;
+
+namespace {
+
+QColor Colour(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+
+// How many pixels of the picture have the colour.
+int CountColour(const QImage& image, uint32_t colour)
+{
+    const QRgb want = Colour(colour).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+TEST_F(PartWindowTest, FileOpenShowsThePartInOneWindow)
+{
+    CPartFrame* frame = OpenByDialog(part);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Main().DocumentCount(), 1);
+    EXPECT_EQ(Main().Frames().size(), 1u);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("bracket.prt"));
+    EXPECT_EQ(frame->Mode(), kModeGeneral);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.MessageTexts().front();
+}
+
+// Every mode a command selects: its pane shows alone above the view, which paints in the mode's
+// background; a picture of each goes to the screenshot folder.
+TEST_F(PartWindowTest, EveryModeCommandShowsItsPaneAndColours)
+{
+    CPartFrame* frame = Open(part);
+    ASSERT_NE(frame, nullptr);
+    const QString folder = QStringLiteral(TARNEX_SCREENSHOT_DIR "/partedit");
+    QDir().mkpath(folder);
+    for (int command : EditModeCommands()) {
+        ASSERT_TRUE(frame->RunCommand(command)) << command;
+        QApplication::processEvents();
+        const int mode = EditModeOfCommand(command);
+        EXPECT_EQ(frame->Mode(), mode);
+        const int paneId = EditModeInfo(mode).PaneId;
+        int shown = 0;
+        for (const CEditModeInfo& info : EditModeTable())
+            for (int id : {info.PaneId, int(kPaneAnimate)})
+                if (CPaneWidget* pane = frame->PaneWidget(id); pane && pane->isVisible() && id == info.PaneId) {
+                    ++shown;
+                    EXPECT_EQ(pane->PaneId(), paneId) << "mode " << mode;
+                }
+        EXPECT_EQ(shown, 1) << "mode " << mode;
+        auto* title = Find<QLabel>(frame->PaneWidget(paneId), kIdPaneTitle);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QString::fromStdU16String(CString(EditModeInfo(mode).PaneTitle).Str()));
+
+        const QImage picture = frame->View().viewport()->grab().toImage();
+        const int back = CountColour(picture, frame->View().Pens().BackColour);
+        EXPECT_GT(back, picture.width() * picture.height() / 2) << "mode " << mode;
+        frame->grab().save(QStringLiteral("%1/mode-%2.png").arg(folder).arg(mode, 2, 10, QLatin1Char('0')));
+    }
+}
