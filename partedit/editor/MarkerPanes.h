@@ -149,7 +149,8 @@ public:
     std::vector<CPaneText> Texts() override;
     std::vector<CPaneButton> Buttons() override;
     std::vector<CLegendSwatch> Legend() override;
-    bool IsOwnState(int id) const override { return id == kM36 || id == kPlacement || id == kPValue; }
+    // The P value is kept for the next part and saved with this one: typing it is an edit.
+    bool IsOwnState(int id) const override { return id == kM36 || id == kPlacement; }
     bool ReloadAfterChange(int id) const override { return id == kM36 || id == kPlacement; }
     int SelectionMethod() const override { return placement_; }
     void SetSelectionMethod(int method) override { placement_ = method; }

@@ -357,7 +357,27 @@ bool CPaneWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CPaneWidget::DoDataExchange(ui::CDataExchange& dx) { ui::ExchangeRows(dx, rows_, metric_); }
+void CPaneWidget::DoDataExchange(ui::CDataExchange& dx)
+{
+    for (const CFormRow& row : rows_) {
+        // A field left as it was shown keeps the part's value: read back from its rounded text
+        // it would lose digits (0.03 inch shown as 0.76 mm comes back as 0.02992), and a value
+        // the user never touched is no reason to refuse the pane.
+        if (dx.SaveAndValidate) {
+            const auto* edit = ControlAs<QLineEdit>(row.Id);
+            const auto shown = loaded_.find(row.Id);
+            if (edit && shown != loaded_.end() && edit->text() == shown->second)
+                continue;
+        }
+        ui::ExchangeRow(dx, row, metric_);
+    }
+    if (!dx.SaveAndValidate) {
+        loaded_.clear();
+        for (const CFormRow& row : rows_)
+            if (const auto* edit = ControlAs<QLineEdit>(row.Id))
+                loaded_[row.Id] = edit->text();
+    }
+}
 
 void CPaneWidget::RefreshCombos()
 {

@@ -96,6 +96,8 @@ private:
     ui::CGridList* notesGrid_ = nullptr;
     QSlider* speed_ = nullptr;
     bool filling_ = false;
+    // The texts of the edits as the last showing exchange wrote them.
+    std::map<int, QString> loaded_;
 };
 
 } // namespace tarnex::partedit
