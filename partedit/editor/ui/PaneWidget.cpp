@@ -494,6 +494,13 @@ void CPaneWidget::OnChoice(const CFormRow& row)
     if (!model_.IsOwnState(row.Id))
         model_.MarkModified();
     const int status = model_.OnChanged(row.Id);
+    // The pane may have put the value back (a precut edge that cannot be found).
+    {
+        filling_ = true;
+        ui::CDataExchange show(*this, false);
+        ui::ExchangeRow(show, row, metric_);
+        filling_ = false;
+    }
     if (model_.ReloadAfterChange(row.Id)) {
         if (Pull())
             Push();
