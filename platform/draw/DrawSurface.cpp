@@ -9,6 +9,9 @@
 #include <QPolygon>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarnex::draw {
 
 namespace {
@@ -127,7 +130,7 @@ void CDrawSurface::ApplyPen()
     pen.setStyle(ToQtStyle(pen_.Style));
     // Widths are device pixels at every zoom, as a view's pens are.
     pen.setCosmetic(true);
-    pen.setWidth(pen_.Width < 1 ? 1 : pen_.Width);
+    pen.setWidth(std::max(1, int(std::lround((pen_.Width < 1 ? 1 : pen_.Width) * penScale_))));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(pen);

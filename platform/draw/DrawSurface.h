@@ -65,6 +65,13 @@ public:
     // is borrowed.
     void SetRecorder(CDrawRecord* record) { record_ = record; }
 
+    // Pen widths are device pixels times this (1 on screens; a printer draws a pen of width 1 one
+    // logical unit wide).
+    void SetPenScale(double scale)
+    {
+        penScale_ = scale;
+        ApplyPen();
+    }
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return antialias_; }
     // Both return the previous pen or brush, for the caller to put back.
@@ -120,6 +127,7 @@ private:
     QFont font_;
     uint32_t textColour_ = 0;
     bool antialias_ = false;
+    double penScale_ = 1.0;
     QPoint current_;
     QRectF visible_;
     bool inPath_ = false;

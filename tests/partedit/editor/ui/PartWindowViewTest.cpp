@@ -16,11 +16,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSlider>
 #include <QTest>
 #include <QToolBar>
@@ -490,4 +494,82 @@ TEST(WorkCoordinatesDialog, ShowsThePointInTheDisplayUnit)
         }
         dialog.close();
     }
+}
+
+namespace {
+
+struct CRun {
+    int Code = -1;
+    std::string Out;
+};
+
+CRun RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000))
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput().toStdString()};
+}
+
+} // namespace
+
+// The printed part: title, setup notes, date and size in the text, the part fitted across the
+// page, and the orientation kept as the part's.
+TEST_F(PartWindowTest, PrintingToPdfGivesTitleNotesFooterAndTheFittedPart)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "qpdf or poppler's tools missing";
+    CPartFrame* frame = Open(part);
+    ASSERT_NE(frame, nullptr);
+    objects.Settings().SetupLines[0] = u"Part Number -";
+    frame->PartDocument().Part().SetupLines[0] = u"BR-1234";
+    ASSERT_TRUE(frame->RunCommand(kIdModeSequence));
+
+    const fs::path pdf = dir / "bracket.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(frame->PrintTo(printer));
+    EXPECT_EQ(objects.Settings().PartLandscape, 1);
+
+    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), QString::fromStdString(pdf.string())}).Code,
+              0);
+    const CRun text = RunTool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    ASSERT_EQ(text.Code, 0);
+    EXPECT_NE(text.Out.find("bracket.prt"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("Part Number - BR-1234"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("X Dim:6.000 in."), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("Y Dim:4.000 in."), std::string::npos) << text.Out;
+    // The sequence numbers of the mode are printed too.
+    EXPECT_NE(text.Out.find('3'), std::string::npos);
+
+    // A 6 x 4 part on a landscape letter page is limited by the page's width: it spans all of
+    // it but the margins of 0.15 inch.
+    const QString folder = QStringLiteral(TARNEX_SCREENSHOT_DIR "/partedit");
+    QDir().mkpath(folder);
+    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
+                                                   folder + QStringLiteral("/print-page")})
+                  .Code,
+              0);
+    const QImage page(folder + QStringLiteral("/print-page.png"));
+    ASSERT_FALSE(page.isNull());
+    int left = page.width(), right = -1;
+    // A band in the middle of the page holds nothing but the part.
+    for (int y = page.height() * 3 / 10; y < page.height() * 7 / 10; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(right, left);
+    const QRectF paper = printer.pageRect(QPrinter::Inch);
+    EXPECT_NEAR(left, (paper.left() + 0.15) * 40, 3);
+    EXPECT_NEAR(right, (paper.right() - 0.15) * 40, 3);
 }
