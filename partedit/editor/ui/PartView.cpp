@@ -17,8 +17,6 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDateTime>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -27,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace tarnex::partedit {
 
@@ -264,9 +263,12 @@ CPartPrintLayout CPartView::PrintLayout(int pageWidth, int pageHeight, const CSt
     in.PageHeight = pageHeight;
     in.Title = title;
     in.Notes = notes;
-    in.Date = CString(QLocale::c()
-                          .toString(QDateTime::currentDateTime(), QStringLiteral("ddd MMM d HH:mm:ss yyyy"))
-                          .toStdU16String());
+    // The date and time as the user's locale writes them ("%c").
+    const std::time_t now = std::time(nullptr);
+    char date[128] = {};
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(date, sizeof date, "%c", local);
+    in.Date = CString(QString::fromLocal8Bit(date).toStdU16String());
     in.MinX = document_.MinX;
     in.MinY = document_.MinY;
     in.MaxX = document_.MaxX;
