@@ -1,12 +1,12 @@
 #include "cad/CadFile.h"
 
 #include "cad/CadConvertSettings.h"
-#include "common/Transform2D.h"
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveMeasure.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/Path.h"
+#include "platform/Transform2D.h"
 #include "platform/draw/ArcDraw.h"
 #include "platform/draw/DrawSurface.h"
 

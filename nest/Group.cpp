@@ -1,6 +1,5 @@
 #include "nest/Group.h"
 
-#include "common/Transform2D.h"
 #include "config/LaserReg.h"
 #include "nest/FileLocate.h"
 #include "nest/NestModel.h"
@@ -15,6 +14,7 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/Transform2D.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // Sheet cutoffs that divide the skeleton, the remnant cut from the free side of the sheet, the
 // numbering of cutoffs, and the layout list edits.
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 #include <algorithm>

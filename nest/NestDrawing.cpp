@@ -1,5 +1,4 @@
 // Sheets and groups on the drawing surface, for previews and the layout picture.
-#include "common/Transform2D.h"
 #include "config/LaserReg.h"
 #include "nest/Group.h"
 #include "nest/Nest.h"
@@ -9,6 +8,7 @@
 #include "part/PartFeature.h"
 #include "part/PartImage.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/Transform2D.h"
 
 #include <QCoreApplication>
 #include <QFont>

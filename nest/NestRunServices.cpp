@@ -1,7 +1,6 @@
 // The job services the nesting run, the cut sequencing and the NC writer share: the part check
 // that fills the process slots, the part summaries, instance extents and areas, and the overlap
 // listing of a layout.
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Group.h"
 #include "nest/Nest.h"
@@ -9,6 +8,7 @@
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/Vector.h"
+#include "platform/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "nest/Sheet.h"
 
-#include "common/Transform2D.h"
 #include "nest/NestModel.h"
 #include "nest/NestStatus.h"
 #include "part/AppXmlDocument.h"
@@ -11,6 +10,7 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "part/PartFeature.h"
 
 #include "common/PlaneDistance.h"
-#include "common/Transform2D.h"
 #include "part/PartConstants.h"
 #include "part/PartServices.h"
 #include "part/VectorGeometry.h"
+#include "platform/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -58,10 +58,10 @@ template <class T> void WriteList(CArchive& ar, const CTypedPtrList<T>& list)
         ar.WriteObject(item);
 }
 
-template <class T> zorafit::clonePtr<T> ReadOptional(CArchive& ar)
+template <class T> clonePtr<T> ReadOptional(CArchive& ar)
 {
     std::unique_ptr<T> item = ar.ReadObjectAs<T>();
-    return zorafit::clonePtr<T>(std::move(item));
+    return clonePtr<T>(std::move(item));
 }
 
 bool ShowsMetric(const tarnex::part::CPartServices& services)

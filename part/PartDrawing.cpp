@@ -1,4 +1,3 @@
-#include "common/Transform2D.h"
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
@@ -8,6 +7,7 @@
 #include "part/Vector.h"
 #include "platform/draw/ArcDraw.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/Transform2D.h"
 
 #include <QImage>
 #include <QPainter>

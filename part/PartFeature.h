@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/base/clonePtr.h"
 #include "part/FloatBox.h"
 #include "part/RampSEData.h"
 #include "part/TextEtchData.h"
 #include "part/Vector.h"
+#include "platform/clonePtr.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/Object.h"
@@ -67,9 +67,9 @@ public:
     int32_t CCW = 1;
     float X = 0;
     float Y = 0;
-    zorafit::clonePtr<CRampSEData> RampStart;
-    zorafit::clonePtr<CRampSEData> RampEnd;
-    zorafit::clonePtr<CTextEtchData> EtchText;
+    clonePtr<CRampSEData> RampStart;
+    clonePtr<CRampSEData> RampEnd;
+    clonePtr<CTextEtchData> EtchText;
     CTypedPtrList<CVector> VectorList;
     CFloatBox Extents;
     int32_t Outline = 0;

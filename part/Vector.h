@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/clonePtr.h"
 #include "part/FloatBox.h"
 #include "part/RampSEData.h"
+#include "platform/clonePtr.h"
 #include "platform/Object.h"
 
 #include <cstddef>
@@ -66,10 +66,10 @@ public:
     int16_t F = kProcessFeed;
     uint16_t TA = 0;
     uint16_t TS = 0;
-    zorafit::clonePtr<CRampSEData> RampIn;
-    zorafit::clonePtr<CRampSEData> RampOut;
-    zorafit::clonePtr<CLeadInOutData, CLeadInOutDataCopier> LeadData;
-    zorafit::clonePtr<CMicroWeldData> MicroWeld;
+    clonePtr<CRampSEData> RampIn;
+    clonePtr<CRampSEData> RampOut;
+    clonePtr<CLeadInOutData, CLeadInOutDataCopier> LeadData;
+    clonePtr<CMicroWeldData> MicroWeld;
     float X = 0;
     float Y = 0;
     float Dwell = 0;

@@ -1,7 +1,7 @@
 // The part queries that run for every click and every nested part: loading a part file, its
 // areas and extents, and the hit and containment tests, on the sample parts.
-#include "common/Transform2D.h"
 #include "part/Part.h"
+#include "platform/Transform2D.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,6 @@
 // the path with its arcs, ramps and micro-welds, the lead-out and the path end.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "part/LeadInOutData.h"
@@ -11,6 +10,7 @@
 #include "part/PartServices.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 #include <algorithm>

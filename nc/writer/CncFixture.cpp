@@ -2,12 +2,12 @@
 // temporary layout of the table's size, written in the macro dialect whatever the machine type.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>

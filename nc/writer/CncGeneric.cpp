@@ -2,13 +2,13 @@
 // parts and the cuts, and plain RS274 moves between them.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // placed part inline or as a call of its part subprogram.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcText.h"
@@ -12,6 +11,7 @@
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 #include <algorithm>

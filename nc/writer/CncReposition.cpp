@@ -3,7 +3,6 @@
 // of the second position under the G55 work offset of that distance.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
@@ -11,6 +10,7 @@
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 using tarnex::kStatusSuccess;

@@ -1,13 +1,13 @@
 // The identification etched on each sheet: its text, where it lies on the sheet, and its strokes.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
 #include "part/TextEtchData.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 
 using tarnex::kStatusSuccess;
 

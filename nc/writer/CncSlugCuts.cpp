@@ -2,12 +2,12 @@
 // through the slats, written before the hole is cut.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartServices.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 #include <algorithm>

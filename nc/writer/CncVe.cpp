@@ -3,7 +3,6 @@
 // technology call chosen by the kind and size of each path.
 #include "nc/writer/CncWriter.h"
 
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcText.h"
@@ -13,6 +12,7 @@
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "nc/writer/NcSequencingService.h"
 
-#include "common/Transform2D.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
 #include "nest/NestServices.h"
@@ -9,6 +8,7 @@
 #include "partedit/sequencing/CommonLines.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 #include "partedit/sequencing/NestLevel.h"
+#include "platform/Transform2D.h"
 
 namespace tarnex::nc {
 

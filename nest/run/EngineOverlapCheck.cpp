@@ -1,6 +1,6 @@
 #include "nest/run/EngineOverlapCheck.h"
 
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"

@@ -1,6 +1,6 @@
 // The geometry the engine asks for during a run: parts and sheets sent by name as loose
 // primitives, closed profiles and lead-in paths.
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"

@@ -1,6 +1,6 @@
 // The nesting run: the checks, the plans over the sheet sizes, the layout loop with its trials,
 // and one engine connection per trial.
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Group.h"

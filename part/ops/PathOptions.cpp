@@ -45,7 +45,7 @@ void CPartFeature::SetProcess(const tarnex::part::CPartServices& services, int p
 
 namespace {
 
-void SetRamp(CPartFeature& f, zorafit::clonePtr<CRampSEData>& ramp, const CRampSEData& t, uint32_t flag)
+void SetRamp(CPartFeature& f, clonePtr<CRampSEData>& ramp, const CRampSEData& t, uint32_t flag)
 {
     if (f.Opt & (FeatureFlag::CentrePierce | FeatureFlag::Text))
         return;

@@ -1,11 +1,11 @@
 // Etched text on parts: text features, their strokes from a stroke font, counters and order numbers.
 
-#include "common/Transform2D.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/TextEtchData.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/Numbers.h"
+#include "platform/Transform2D.h"
 
 #include <cmath>
 

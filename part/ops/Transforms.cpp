@@ -1,6 +1,5 @@
 // Placing, copying, mirroring and rotating parts and paths; offset contours and centroids.
 
-#include "common/Transform2D.h"
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
@@ -9,6 +8,7 @@
 #include "part/ops/LeadSettings.h"
 #include "part/ops/PartOpsServices.h"
 #include "platform/Path.h"
+#include "platform/Transform2D.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "common/Transform2D.h"
 #include "config/LaserReg.h"
 #include "part/Vector.h"
 #include "partedit/leads/LeadIn.h"
 #include "platform/draw/ArcDraw.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/Transform2D.h"
 
 #include <limits>
 #include <vector>

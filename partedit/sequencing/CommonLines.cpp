@@ -4,7 +4,6 @@
 
 #include "partedit/sequencing/CommonLines.h"
 
-#include "common/Transform2D.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -13,6 +12,7 @@
 #include "partedit/sequencing/NestLevel.h"
 #include "partedit/sequencing/SequencingSupport.h"
 #include "platform/Interaction.h"
+#include "platform/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 
-#include "common/Transform2D.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/Vector.h"
+#include "platform/Transform2D.h"
 
 #include <cmath>
 

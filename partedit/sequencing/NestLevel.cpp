@@ -2,10 +2,10 @@
 
 #include "partedit/sequencing/NestLevel.h"
 
-#include "common/Transform2D.h"
 #include "nest/NestModel.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "platform/Transform2D.h"
 
 namespace tarnex::sequencing {
 

@@ -3,7 +3,6 @@
 
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 
-#include "common/Transform2D.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
 #include "nest/Sheet.h"
@@ -12,6 +11,7 @@
 #include "partedit/sequencing/CommonLines.h"
 #include "partedit/sequencing/NestLevel.h"
 #include "partedit/sequencing/SequencingSupport.h"
+#include "platform/Transform2D.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "platform/draw/ArcDraw.h"
 
-#include "common/Transform2D.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>

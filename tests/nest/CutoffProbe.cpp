@@ -1,12 +1,12 @@
 // Seeded random layouts with their sheet cutoffs and remnants, written as JSON for the geometric
 // check of check_cutoffs.py: placed outlines, cut segments with what their ends meet, remnant
 // rectangles and the distances the cuts keep.
-#include "common/Transform2D.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 
 #include <cmath>
 #include <cstdio>

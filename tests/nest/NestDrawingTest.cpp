@@ -1,4 +1,3 @@
-#include "common/Transform2D.h"
 #include "nest/Group.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
@@ -8,6 +7,7 @@
 #include "part/PartImage.h"
 #include "part/PartServices.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/Transform2D.h"
 
 #include <QGuiApplication>
 #include <QImage>

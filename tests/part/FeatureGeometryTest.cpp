@@ -1,7 +1,7 @@
 #include "part/Part.h"
 
 #include "FakeServices.h"
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 
 #include <gtest/gtest.h>
 

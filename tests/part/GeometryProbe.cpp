@@ -6,9 +6,9 @@
 //   inside I X Y 0|1      (every feature, on a grid over the part)
 //   hit X Y I             (nearest feature within the tolerance, -1 for none)
 
-#include "common/Transform2D.h"
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 
 #include <cstdio>
 #include <vector>

@@ -39,5 +39,26 @@ lay
 printf 'int stray() { return 1; }\n' > "$work/tree/engine/base/nestStray.cpp"
 expect 1 'nestStray.cpp: not named in engine/base/CMakeLists.txt' 'a file its folder does not build'
 
-[ $fail -eq 0 ] && echo "layering check: 4 passed, 0 failed"
+# A platform header that stands alone (header-only, standard library only) may serve the engine;
+# one with a source file of its own, or one over another project header, may not.
+lay
+mkdir -p "$work/tree/platform"
+printf '#pragma once\n#include <memory>\n' > "$work/tree/platform/holder.h"
+printf '#pragma once\n#include "platform/holder.h"\n' > "$work/tree/engine/base/nestLow.h"
+expect 0 'layering: ok' 'a stand-alone platform header in the engine'
+
+lay
+mkdir -p "$work/tree/platform"
+printf '#pragma once\n#include <memory>\n' > "$work/tree/platform/holder.h"
+printf '#include "platform/holder.h"\n' > "$work/tree/platform/holder.cpp"
+printf '#pragma once\n#include "platform/holder.h"\n' > "$work/tree/engine/base/nestLow.h"
+expect 1 'engine file includes a Qt or application header: platform/holder.h' 'a platform header with a source file'
+
+lay
+mkdir -p "$work/tree/platform"
+printf '#pragma once\n#include "platform/CString.h"\n' > "$work/tree/platform/holder.h"
+printf '#pragma once\n#include "platform/holder.h"\n' > "$work/tree/engine/base/nestLow.h"
+expect 1 'engine file includes a Qt or application header: platform/holder.h' 'a platform header over another project header'
+
+[ $fail -eq 0 ] && echo "layering check: 7 passed, 0 failed"
 exit $fail

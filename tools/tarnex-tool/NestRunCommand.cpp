@@ -5,7 +5,6 @@
 // (atomically); with --outlines also each placed outline as a polygon, for outside checks.
 // Ctrl-C stops the run and nothing is written. Exit codes: 0 nested, 1 wrong use, 2 the job could
 // not be read or OUT.nst not written, 3 stopped or nothing nested.
-#include "common/Transform2D.h"
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
@@ -15,6 +14,7 @@
 #include "part/PartServices.h"
 #include "part/Vector.h"
 #include "platform/Interaction.h"
+#include "platform/Transform2D.h"
 #include "program/ProgramObjects.h"
 
 #include <csignal>

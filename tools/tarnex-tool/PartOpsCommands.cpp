@@ -8,7 +8,6 @@
 //   offset IN OUT PATH DISTANCE         offset contours by the nesting engine
 // PATH is "outline" or the index of a feature (0 first). The fonts are read from the folder in
 // TARNEX_FONTS, else from the program's own fonts.
-#include "common/Transform2D.h"
 #include "part/Part.h"
 #include "part/ops/EngineOffsetService.h"
 #include "part/ops/PartOpsServices.h"
@@ -16,6 +15,7 @@
 #include "part/ops/TabSettings.h"
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
+#include "platform/Transform2D.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include <cstdio>

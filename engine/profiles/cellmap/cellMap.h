@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/clonePtr.h"
+#include "platform/clonePtr.h"
 
 namespace zorafit {
 

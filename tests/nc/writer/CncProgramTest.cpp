@@ -1,8 +1,8 @@
 #include "NcWriterFixture.h"
 
-#include "common/Transform2D.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/FileIO.h"
+#include "platform/Transform2D.h"
 
 #include <gtest/gtest.h>
 

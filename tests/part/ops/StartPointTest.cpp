@@ -1,6 +1,6 @@
-#include "common/Transform2D.h"
 #include "part/Part.h"
 #include "part/ops/PartOpsServices.h"
+#include "platform/Transform2D.h"
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"

@@ -1,5 +1,5 @@
-#include "common/Transform2D.h"
 #include "part/Part.h"
+#include "platform/Transform2D.h"
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"

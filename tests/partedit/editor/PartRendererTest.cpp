@@ -1,7 +1,7 @@
 #include "partedit/editor/PartRenderer.h"
 
 #include "EditorFixtures.h"
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/ModePens.h"
 #include "platform/draw/DrawSurface.h"

@@ -1,7 +1,7 @@
-#include "common/Transform2D.h"
 #include "config/LaserReg.h"
 #include "partedit/leads/LeadIn.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/Transform2D.h"
 #include "tests/partedit/leads/LeadSegments.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/draw/ArcDraw.h"
 
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 
 #include <gtest/gtest.h>
 

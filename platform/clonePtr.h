@@ -4,12 +4,11 @@
 // over, and null is allowed. A record that owns its children through holders copies with its
 // defaulted copy constructor and assignment, so a field added later is copied without anyone
 // remembering to. Constness reaches the pointee: a const record gives its children out const.
+// Standard C++ only and header-only, so the nesting engine uses it too.
 
 #include <cstddef>
 #include <memory>
 #include <utility>
-
-namespace zorafit {
 
 // Copies a pointee with its copy constructor.
 template <class T> struct clonePtrCopier {
@@ -71,5 +70,3 @@ private:
 
     owner_type owner_;
 };
-
-} // namespace zorafit

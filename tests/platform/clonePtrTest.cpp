@@ -1,12 +1,10 @@
-#include "engine/base/clonePtr.h"
+#include "platform/clonePtr.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <type_traits>
 #include <vector>
-
-using namespace zorafit;
 
 namespace {
 

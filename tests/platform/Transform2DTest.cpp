@@ -1,4 +1,4 @@
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/GenFrame.h"
+#include "config/ui/GenFrame.h"
 
 #include "platform/Interaction.h"
 #include "tests/platform/ui/TestApplication.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/AutoTabDialog.h"
+#include "part/ui/AutoTabDialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "platform/ui/GenFrame.h"
+#include "config/ui/GenFrame.h"
 
 #include "platform/StringTable.h"
 #include "platform/ui/WindowedInteraction.h"
