@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Transform2D.h"
+#include "platform/Transform2D.h"
 
 namespace tarnex::draw {
 
