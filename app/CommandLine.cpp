@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace tarnex::app {
 
@@ -168,7 +170,13 @@ bool IsHelpRequest(const std::vector<std::string>& args)
 
 bool NamesFiles(const std::vector<std::string>& args)
 {
-    return !args.empty() && !args[0].empty() && args[0][0] != '-' && !FindCommand(args[0]);
+    if (args.empty() || args[0].empty())
+        return false;
+    // A file manager hands over what the user chose: an existing file is a file, whatever its name.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::path(args[0]), error))
+        return true;
+    return args[0][0] != '-' && !FindCommand(args[0]);
 }
 
 CommandOutput RunHelp(const std::vector<std::string>& args)

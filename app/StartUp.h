@@ -2,6 +2,8 @@
 
 #include "platform/CString.h"
 
+#include <string>
+
 class CSettingsStore;
 
 namespace tarnex {
@@ -22,7 +24,18 @@ CString ProgramDataFolder();
 // a trailing separator removed) and the configuration named in "Last Config" loaded as the
 // program's one configuration. A failure is said through the interaction and start-up goes on
 // with what the loader left. The settings are never written. Answers the loader's status.
+//
+// A first start (no settings record written yet, no "Last Config" in the system file) asks nothing: the sample
+// configuration folder is copied into the user's configuration folder, beside the settings file,
+// unless that folder holds a configuration already, and "Config Path" and "Last Config" name it.
+// `firstStartFolder`, when given, receives that folder on a first start and is emptied otherwise.
 int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, const CString& dataFolder,
-            IInteraction& interaction);
+            IInteraction& interaction, CString* firstStartFolder = nullptr);
+
+// The user's own configuration folder of a first start: "config" beside the settings file.
+CString UserConfigFolder(const CSettingsStore& store);
+// Copies the sample configuration folder to `folder` unless it holds a ".CFG" file already, and
+// answers the name of its first configuration (empty when there is none, or the copy failed).
+CString ProvideUserConfiguration(const CString& sampleFolder, const CString& folder, std::string* error = nullptr);
 
 } // namespace tarnex::app

@@ -11,12 +11,14 @@
 #include "app/ui/WindowPlacement.h"
 #include "config/LaserReg.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/Icons.h"
 #include "process/library/NozzleList.h"
 #include "program/ProgramObjects.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -36,11 +38,14 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
     CMainFrame& frame = *session.Frame;
     frame.SetInteraction(messages);
     RegisterWindowKinds(frame, objects);
-    StartUp(objects, store, dataFolder, frame.Interaction());
+    StartUp(objects, store, dataFolder, frame.Interaction(), &session.FirstStartFolder);
     session.Services = std::make_unique<CProgramServices>(objects);
 
     const CLaserReg& settings = objects.Settings();
-    session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
+    // A first start has no place of its own yet: the window keeps the size the desktop gave it
+    // rather than the small one of the default settings.
+    if (session.FirstStartFolder.IsEmpty())
+        session.Maximized = RestorePlacement(frame, settings, ScreenGeometries());
     frame.SetInchUnits(settings.ViewInch != 0);
     frame.RestorePartExplorer();
 
@@ -58,6 +63,17 @@ void ShowMainWindow(CInteractiveSession& session)
     else
         frame.show();
     frame.ShowConfigName();
+    if (!session.FirstStartFolder.IsEmpty())
+        frame.ShowStatus(CString::Formatted(CString(u"Sample configuration copied to %s"), session.FirstStartFolder));
+}
+
+int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files)
+{
+    int opened = 0;
+    // The opener names a file it cannot open in its message; the next file still opens.
+    for (const CString& file : files)
+        opened += frame.OpenDocumentFile(file) ? 1 : 0;
+    return opened;
 }
 
 int RunInteractive(int argc, char** argv)
@@ -89,15 +105,9 @@ int RunInteractive(int argc, char** argv)
     auto bus = std::make_unique<CFileToOpenBus>(QDBusConnection::sessionBus(), [&frame] { frame.OnFileToOpen(); });
     bus->Register(busError);
     ShowMainWindow(session);
-    for (const CString& file : files) {
-        // A file named at the start that cannot be opened ends the program, after its message.
-        if (!frame.OpenDocumentFile(file)) {
-            bus.reset();
-            frame.close();
-            session.Frame.reset();
-            return 1;
-        }
-    }
+    QApplication::setWindowIcon(ui::Icon("org.tarnex.Tarnex"));
+    // The files open once the window shows, in the order they were named.
+    QTimer::singleShot(0, &frame, [&frame, files] { OpenStartFiles(frame, files); });
     const int status = QApplication::exec();
     bus.reset();
     // The window goes before the services and the program-wide objects it reaches.

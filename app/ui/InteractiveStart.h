@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 
 #include <memory>
+#include <vector>
 
 class CSettingsStore;
 
@@ -26,6 +27,8 @@ struct CInteractiveSession {
     std::unique_ptr<CMainFrame> Frame;
     std::unique_ptr<CProgramServices> Services;
     bool Maximized = false;
+    // Where a first start put the user's copy of the sample configuration; empty otherwise.
+    CString FirstStartFolder;
     CInteractiveSession();
     ~CInteractiveSession();
     CInteractiveSession(CInteractiveSession&&) noexcept;
@@ -34,7 +37,13 @@ struct CInteractiveSession {
 CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSettingsStore& store,
                                      const CString& dataFolder, IInteraction* messages = nullptr);
 
-// Shows the main window (maximized when the placement asked for it) with the configuration's name.
+// Shows the main window (maximized when the placement asked for it) with the configuration's name,
+// and after a first start says in the status bar where the configuration is.
 void ShowMainWindow(CInteractiveSession& session);
+
+// Opens the files named at the start, each through the file opener once the window shows: one
+// that cannot be opened is said in a message naming it, and the others still open. Answers how
+// many opened.
+int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files);
 
 } // namespace tarnex::app

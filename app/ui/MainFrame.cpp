@@ -323,6 +323,13 @@ void CMainFrame::AddOwnCommands()
     commands_.Add(kIdWindowTile, CString(), "", [this] { client_->tileSubWindows(); });
     // Minimized windows line up along the bottom of the area as they are; nothing to arrange.
     commands_.Add(kIdWindowArrange, CString(), "", [] {});
+    // The texts and icons of the menus.
+    for (const CCommand& command : commands_.All())
+        if (const KnownCommand* known = FindKnown(command.Id)) {
+            CCommand* own = commands_.Find(command.Id);
+            own->Text = CString(known->text);
+            own->IconName = known->icon;
+        }
 }
 
 QAction* CMainFrame::EnsureAction(int id)

@@ -5,6 +5,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/PersistOpenDlg.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,8 @@ CDocFrame::CDocFrame(CDocumentBase& document, IDocumentHost& host, bool allowMax
     : CSnapWnd(allowMaximize, parent), document_(document), host_(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program's picture until a kind gives its own.
+    setWindowIcon(Icon("org.tarnex.Tarnex"));
     subscription_ = document_.Listen([this](const CDocChange& change) { OnDocumentChanged(change); });
     commands_.Add(kIdFileClose, CString(u"&Close"), "window-close", [this] { close(); });
     commands_.Add(
@@ -54,7 +57,13 @@ CDocFrame::CDocFrame(CDocumentBase& document, IDocumentHost& host, bool allowMax
     UpdateTitle();
 }
 
-CDocFrame::~CDocFrame() = default;
+CDocFrame::~CDocFrame()
+{
+    subscription_.Reset();
+    // The view goes while the frame and the document it shows are still whole; the host lets the
+    // document go only after the frame.
+    delete widget();
+}
 
 void CDocFrame::SetView(QWidget* view, ICommandTarget* target, QWidget* body)
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,14 @@ TEST(CommandLine, ArgumentsThatAreNoCommandAndNoOptionAreFiles)
     EXPECT_FALSE(NamesFiles({"--help"}));
     EXPECT_FALSE(NamesFiles({"--embedding"}));
     EXPECT_FALSE(NamesFiles({""}));
+
+    // A file that happens to bear a command's or an option's name is still a file.
+    tarnex::test::TempFolder dir("tarnex-names");
+    for (const char* name : {"config-list", "--help"}) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << "x";
+        EXPECT_TRUE(NamesFiles({path})) << name;
+    }
 }
 
 TEST(CommandLine, CommandsTakeTheMethodsArgumentsAndExitWithTheirCode)

@@ -5,6 +5,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/FileIO.h"
+#include "platform/Interaction.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,78 @@ TEST(StartUp, LoadsTheLastConfigurationFromTheConfiguredFolder)
         tarnex::ReadFileBytes(userFile, after);
         EXPECT_EQ(after, before);
     }
+}
+
+// A first start (no settings record written, no "Last Config") asks nothing: the sample configuration is
+// copied beside the settings file and named. A later start copies nothing over the user's files.
+TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)
+{
+    tarnex::test::TempFolder home("tarnex-first");
+    const fs::path settingsFile = home / "tarnex" / "settings.ini";
+    const fs::path copied = home / "tarnex" / "config";
+    std::vector<std::string> said;
+    tarnex::CHeadlessInteraction interaction(
+        [&](const CString& kind, const CString& text) { said.push_back(kind.ToUtf8() + ": " + text.ToUtf8()); });
+    auto start = [&](CString& folder) {
+        CSettingsStore store(settingsFile.string(), "");
+        store.Load();
+        tarnex::program::CProgramObjects objects;
+        const int status = tarnex::app::StartUp(objects, store, CString(kData.string()), interaction, &folder);
+        EXPECT_EQ(objects.Config().ConfigFolder, CString(copied.string()));
+        EXPECT_EQ(objects.Settings().LastConfig, CString(u"Sample"));
+        EXPECT_EQ(objects.Config().Name, CString(u"Sample"));
+        return status;
+    };
+
+    CString folder;
+    EXPECT_EQ(start(folder), 318);
+    EXPECT_TRUE(said.empty()) << said.front();
+    EXPECT_EQ(folder, CString(copied.string()));
+    std::string sample, copy;
+    tarnex::ReadFileBytes((kData / "config" / "Sample.CFG").string(), sample);
+    tarnex::ReadFileBytes((copied / "Sample.CFG").string(), copy);
+    EXPECT_EQ(copy, sample);
+    EXPECT_TRUE(fs::exists(copied / "lib" / "fiber.lib"));
+    EXPECT_FALSE(fs::exists(settingsFile)) << "the settings are written by the window at its close";
+
+    // The user's own changes stay: nothing is copied again.
+    fs::remove(copied / "lib" / "fiber.lib");
+    std::ofstream(copied / "NozzleList.dat", std::ios::app) << "\n";
+    const auto nozzles = fs::file_size(copied / "NozzleList.dat");
+    EXPECT_EQ(start(folder), 318);
+    EXPECT_TRUE(said.empty());
+    EXPECT_FALSE(fs::exists(copied / "lib" / "fiber.lib"));
+    EXPECT_EQ(fs::file_size(copied / "NozzleList.dat"), nozzles);
+
+    // Once the settings name the configuration, the start is an ordinary one.
+    CSettingsStore written(settingsFile.string(), "");
+    written.SetString(CString(CLaserReg::kKey), CString(u"Start X"), CString(u"0"));
+    written.SetString(CString(CLaserReg::kKey), CString(u"Last Config"), CString(u"Sample"));
+    written.SetString(CString(CLaserReg::kKey), CString(u"Config Path"), CString(copied.string()));
+    ASSERT_TRUE(written.Save());
+    EXPECT_EQ(start(folder), 318);
+    EXPECT_TRUE(folder.IsEmpty());
+    EXPECT_TRUE(said.empty());
+}
+
+// Settings that exist but name no configuration are no first start: the missing one still warns.
+TEST(StartUp, ANamedConfigurationThatIsMissingStillWarns)
+{
+    tarnex::test::TempFolder home("tarnex-first");
+    const fs::path settingsFile = home / "settings.ini";
+    std::ofstream(settingsFile) << "[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=0\n";
+    CSettingsStore store(settingsFile.string(), "");
+    store.Load();
+    std::vector<std::string> said;
+    tarnex::CHeadlessInteraction interaction(
+        [&](const CString& kind, const CString& text) { said.push_back(kind.ToUtf8() + ": " + text.ToUtf8()); });
+    tarnex::program::CProgramObjects objects;
+    CString folder(u"x");
+    EXPECT_EQ(tarnex::app::StartUp(objects, store, CString(kData.string()), interaction, &folder), 2000);
+    EXPECT_TRUE(folder.IsEmpty());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "MessageBox: Warning: " + std::string(tarnex::StringTableText(2000)));
+    EXPECT_FALSE(fs::exists(home / "config"));
 }
 
 } // namespace

@@ -27,11 +27,15 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
@@ -580,6 +584,10 @@ TEST_F(DocumentWindowsTest, CommandsGoToTheActiveWindowFirstAndAreDisabledWhereN
 
     Frame().Action(CMainFrame::kIdEmail)->trigger();
     EXPECT_EQ(mail.sent, (std::vector<std::vector<CString>>{{CString((dir / "a.rpt").string())}}));
+    Frame().resize(1100, 700);
+    frame->resize(520, 320);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    Frame().grab().save(QStringLiteral("screenshots/main-window-document.png"));
 
     Frame().Action(CMainFrame::kIdClose)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -636,6 +644,55 @@ TEST_F(DocumentWindowsTest, FileNewMakesADocumentOfARegisteredKind)
     EXPECT_EQ(made, 1);
     ASSERT_NE(Frame().ActiveFrame(), nullptr);
     EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("Report1"));
+}
+
+// The files named at the start open in order; a missing one is named in a message and the others
+// still open.
+TEST_F(DocumentWindowsTest, StartFilesOpenInOrderPastOneThatIsMissing)
+{
+    const std::string missing = (dir / "missing.prt").string();
+    const std::vector<CString> files = {CString(missing), CString(Report("first.rpt", "1")),
+                                        CString(Report("second.rpt", "2"))};
+    EXPECT_EQ(tarnex::app::OpenStartFiles(Frame(), files), 2);
+    EXPECT_EQ(Frame().DocumentCount(), 2);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_NE(said.takeFirst().indexOf(QString::fromStdString(missing)), -1);
+    EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("second.rpt"));
+}
+
+// A first start under an empty home asks nothing and says in the status bar where the user's
+// configuration now is.
+TEST(MainFrameFirstStart, AFirstStartShowsNoMessageAndSaysWhereTheConfigurationIs)
+{
+    tarnex::ui::test::EnsureApplication();
+    tarnex::test::TempFolder home("tarnex-first-start");
+    CSettingsStore store((home / "tarnex" / "settings.ini").string(), "");
+    store.Load();
+    QStringList said;
+    tarnex::CHeadlessInteraction messages([&](const CString& kind, const CString& text) {
+        said << QString::fromStdU16String(kind.Str() + u": " + text.Str());
+    });
+    tarnex::program::CProgramObjects objects;
+    tarnex::app::CInteractiveSession session =
+        tarnex::app::StartInteractive(objects, store, CString(kData.string()), &messages);
+    tarnex::app::ShowMainWindow(session);
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+    const QString folder = QString::fromStdString((home / "tarnex" / "config").string());
+    EXPECT_EQ(session.FirstStartFolder, CString(folder.toStdU16String()));
+    EXPECT_NE(session.Frame->statusBar()->currentMessage().indexOf(folder), -1)
+        << session.Frame->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(session.Frame->Pane(CMainFrame::kIdPaneConfig)->text(), QStringLiteral("Sample"));
+    EXPECT_TRUE(fs::exists(home / "tarnex" / "config" / "Sample.CFG"));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(session.Frame->size(), screen * 3 / 4) << "not the small size of the default settings";
+    session.Frame->close();
+    session.Frame.reset();
+    // The window's close wrote the settings that name the copy.
+    CSettingsStore written((home / "tarnex" / "settings.ini").string(), "");
+    written.Load();
+    EXPECT_EQ(written.GetString(CString(CLaserReg::kKey), CString(u"Config Path"), CString()),
+              CString(folder.toStdU16String()));
+    EXPECT_EQ(written.GetString(CString(CLaserReg::kKey), CString(u"Last Config"), CString()), CString(u"Sample"));
 }
 
 TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
