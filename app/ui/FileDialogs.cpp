@@ -115,11 +115,14 @@ CAllFileOpen::CAllFileOpen(const CConfigData& config, CLaserReg& settings, const
     pane_ = new tarnex::ui::CPreviewPane(panel);
     pane_->setObjectName(QStringLiteral("id3194"));
     pane_->setMinimumSize(200, 150);
+    QSizePolicy keep = pane_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    pane_->setSizePolicy(keep);
     column->addWidget(pane_, 1);
     previewOn_ = new QCheckBox(QStringLiteral("Preview file"), panel);
     previewOn_->setObjectName(QStringLiteral("id3329"));
     previewOn_->setChecked(settings.PartPreviewFlag != 0);
-    column->addWidget(previewOn_);
+    column->addWidget(previewOn_, 0, Qt::AlignLeft);
     for (int i = 0; i < int(texts_.size()); ++i) {
         auto* text = new QLabel(panel);
         text->setObjectName(QStringLiteral("id%1").arg(3321 + i));
@@ -161,7 +164,7 @@ void CAllFileOpen::ShowPreview()
     } else {
         pane_->Clear();
     }
-    // The pane shows what was found, and nothing hides behind an empty frame.
+    // The pane shows only what was found; its place stays, so the dialog does not jump.
     pane_->setVisible(preview_.PreviewKind() != CFilePreview::Kind::none);
 }
 

@@ -40,8 +40,7 @@ public:
     bool Run(CFileOpener& files);
 
     QListWidget* List() const { return list_; }
-
-protected:
+    // Takes the selected kind when it has a window.
     void accept() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/Icons.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -94,6 +95,7 @@ CReportFrame::CReportFrame(CTextReportDocument& document, tarnex::ui::IDocumentH
     : CDocFrame(document, host, config.AllowWindowMaximize != 0, parent), report_(document), settings_(settings)
 {
     setObjectName(QStringLiteral("CReportFrame"));
+    setWindowIcon(tarnex::ui::Icon("text-x-generic"));
     view_ = new CReportView(document, this);
     SetView(view_, view_);
     SetSaveAs(ReportSaveAs(settings, config));
@@ -144,6 +146,7 @@ CHtmlReportFrame::CHtmlReportFrame(CXmlReportDocument& document, tarnex::ui::IDo
     : CDocFrame(document, host, config.AllowWindowMaximize != 0, parent), settings_(settings)
 {
     setObjectName(QStringLiteral("CHtmlReportFrame"));
+    setWindowIcon(tarnex::ui::Icon("text-html"));
     view_ = new CHtmlReportView(document, this);
     SetView(view_);
 }

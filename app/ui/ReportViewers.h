@@ -45,6 +45,8 @@ public:
     bool CanPrint() const override { return true; }
     // Prints the report; the orientation it printed in is remembered for the next report.
     bool PrintTo(QPrinter& printer) override;
+    // Room for the report's lines of 80 characters.
+    QSize DefaultSize() const override { return {720, 540}; }
 
 private:
     CTextReportDocument& report_;

@@ -60,7 +60,7 @@ CPartListEdit::CPartListEdit(const CString& filter, const CNestServices& service
     column->addWidget(preview_, 1);
     previewOn_ = new QCheckBox(QStringLiteral("Preview part"), panel);
     previewOn_->setObjectName(QStringLiteral("id3195"));
-    column->addWidget(previewOn_);
+    column->addWidget(previewOn_, 0, Qt::AlignLeft);
     size_ = NamedLabel(3196, panel);
     material_ = NamedLabel(3197, panel);
     column->addWidget(size_);
@@ -82,7 +82,7 @@ CPartListEdit::CPartListEdit(const CString& filter, const CNestServices& service
     column->addLayout(materialRow);
     fillRemaining_ = new QCheckBox(QStringLiteral("Fill remaining sheet(s) with this part"), panel);
     fillRemaining_->setObjectName(QStringLiteral("id3290"));
-    column->addWidget(fillRemaining_);
+    column->addWidget(fillRemaining_, 0, Qt::AlignLeft);
     column->addStretch();
 
     connect(previewOn_, &QCheckBox::clicked, this, [this](bool on) {

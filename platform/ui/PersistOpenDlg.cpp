@@ -2,11 +2,13 @@
 
 #include "platform/SettingsStore.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
@@ -116,11 +118,14 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
         current_ = path;
         OnFileNameChange();
     });
-    connect(this, &QFileDialog::filterSelected, this, [this](const QString&) {
-        if (FilterIndex() != previousFilter_)
-            OnTypeChange();
-        previousFilter_ = FilterIndex();
-    });
+    // However the filter changes: the user's choice, a test's, the program's.
+    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        connect(types, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (FilterIndex() != previousFilter_) {
+                previousFilter_ = FilterIndex();
+                OnTypeChange();
+            }
+        });
     if (QLineEdit* box = NameBox())
         connect(box, &QLineEdit::textEdited, this, [this](const QString&) {
             current_.clear();
@@ -133,6 +138,18 @@ CPersistOpenDlg::~CPersistOpenDlg()
     const Profile& profile = TheProfile();
     if (profile.store)
         profile.store->SetInt(profile.key, CString(kViewModeValue), ViewModeId());
+}
+
+void CPersistOpenDlg::showEvent(QShowEvent* event)
+{
+    if (!shown_) {
+        shown_ = true;
+        QSize room = size().expandedTo(QSize(panel_ ? 860 : 680, 460));
+        if (const QScreen* where = screen())
+            room = room.boundedTo(where->availableSize());
+        resize(room);
+    }
+    QFileDialog::showEvent(event);
 }
 
 QWidget* CPersistOpenDlg::SidePanel()
@@ -160,6 +177,9 @@ void CPersistOpenDlg::AllowMultipleSelection(bool multiple)
 
 int CPersistOpenDlg::FilterIndex() const
 {
+    // The dialog names a filter by its shown text; its place in the list is the index.
+    if (const auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        return types->currentIndex() < 0 ? 0 : types->currentIndex() + 1;
     const qsizetype index = nameFilters().indexOf(selectedNameFilter());
     return index < 0 ? 0 : int(index) + 1;
 }
@@ -169,8 +189,8 @@ void CPersistOpenDlg::SetFilterIndex(int index)
     const QStringList filters = nameFilters();
     if (index < 1 || index > filters.size())
         return;
-    selectNameFilter(filters[index - 1]);
     previousFilter_ = index;
+    selectNameFilter(filters[index - 1]);
     ApplyFilterExtension();
 }
 

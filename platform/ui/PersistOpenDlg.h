@@ -78,6 +78,8 @@ protected:
     virtual void OnTypeChange();
 
     QLineEdit* NameBox() const;
+    // The first showing makes room for the file list's columns and the side panel.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyFilterExtension();
@@ -89,6 +91,7 @@ private:
     int previousFilter_ = 0;
     QWidget* panel_ = nullptr;
     QString current_;
+    bool shown_ = false;
 };
 
 } // namespace tarnex::ui
