@@ -175,7 +175,7 @@ public:
 
     // The check box clicked, after its value was saved: applies or clears the precut edge; the
     // part's offsets become 0. A failed application puts the flag and both offsets back as they
-    // were before the click and gives the status to show (318 when it worked).
+    // were before the click and gives the status to show (kStatusSuccess when it worked).
     int OnPrecutClicked(int flagBefore, float offsetXBefore, float offsetYBefore);
 };
 

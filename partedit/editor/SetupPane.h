@@ -115,7 +115,7 @@ public:
     // exchange that passed it stores them and applies its rules.
     virtual void BeforeLoad() {}
     virtual void AfterSave() {}
-    // A choice control changed and its row was saved: the status to show, 318 for none.
+    // A choice control changed and its row was saved: the status to show, kStatusSuccess for none.
     virtual int OnChanged(int id)
     {
         (void)id;

@@ -9,6 +9,8 @@
 #include "platform/ui/GridList.h"
 #include "platform/ui/Icons.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,9 +222,11 @@ CPaneWidget::CPaneWidget(CSetupPane& model, bool metric, QWidget* parent)
         }
     }
 
-    // Buttons, two to a column.
+    // Buttons, two to a column; picture buttons (the animation's play, pause and stop) side by side.
     auto* buttons = new QGridLayout;
     int n = 0;
+    const bool pictures = std::ranges::all_of(
+        model.Buttons(), [](const CPaneButton& b) { return !b.Icon.empty() && !ui::Icon(b.Icon).isNull(); });
     for (const CPaneButton& b : model.Buttons()) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("id%1").arg(b.Id));
@@ -238,7 +242,10 @@ CPaneWidget::CPaneWidget(CSetupPane& model, bool metric, QWidget* parent)
                 ButtonPressed(id);
         });
         buttons_[b.Id] = button;
-        buttons->addWidget(button, n % 2, n / 2);
+        if (pictures)
+            buttons->addWidget(button, 0, n);
+        else
+            buttons->addWidget(button, n % 2, n / 2);
         ++n;
     }
     buttons->setRowStretch(2, 1);

@@ -58,7 +58,7 @@ public:
     // A button was pressed; the window carries it out.
     std::function<void(int id)> ButtonPressed;
     // A choice changed the part or the pane's state; the window repaints and tells what failed
-    // (a status other than 318).
+    // (a status other than kStatusSuccess).
     std::function<void(int id, int status)> Changed;
     // The animation speed moved.
     std::function<void(int speed)> SpeedChanged;

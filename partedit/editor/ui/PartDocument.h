@@ -19,7 +19,7 @@ public:
     CPart& Part() { return part_; }
     const CPart& Part() const { return part_; }
 
-    // Reads the part: 318, else the reader's message id (171 the file cannot be opened, 210 a
+    // Reads the part: kStatusSuccess, else the reader's message id (171 the file cannot be opened, 210 a
     // read error) with the document as good as new.
     int Load(const CString& path) override;
     // Asks the window to put its pane's values into the part first (false: a value failed its

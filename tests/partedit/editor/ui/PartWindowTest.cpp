@@ -4,6 +4,9 @@
 #include "partedit/editor/GeneralPanes.h"
 #include "partedit/editor/MarkerPanes.h"
 
+#include "part/Part.h"
+#include "partedit/editor/PartRenderer.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,4 +75,74 @@ TEST_F(PartWindowTest, EveryModeCommandShowsItsPaneAndColours)
         EXPECT_GT(back, picture.width() * picture.height() / 2) << "mode " << mode;
         frame->grab().save(QStringLiteral("%1/mode-%2.png").arg(folder).arg(mode, 2, 10, QLatin1Char('0')));
     }
+}
+
+// A part carrying a marker of every kind: each marker mode paints its markers in the colour of its
+// colour item, and the other modes paint none.
+TEST_F(PartWindowTest, MarkerModesPaintTheirMarkers)
+{
+    CPartFrame* frame = Open(part);
+    ASSERT_NE(frame, nullptr);
+    CPart& p = frame->PartDocument().Part();
+    p.AddExactStopsToAll(VectorFlag::ExactStop, 179);
+    p.SetM67AfterAllLeadIns();
+    p.SetM45AfterAllLeadIns();
+    p.SetM68AfterAllLeadIns();
+    p.SetServoHoldAll(true, true, 5);
+    ASSERT_TRUE(p.Outline);
+    ASSERT_GE(p.Features.GetCount(), 2);
+    CPartFeature* first = p.Outline.get();
+    CPartFeature* second = p.Features.GetHead();
+    CPartFeature* third = p.Features.GetTail();
+    first->Opt |= FeatureFlag::RampedStart | FeatureFlag::RampedEnd | FeatureFlag::OptionalStop | FeatureFlag::M37;
+    second->Opt |= FeatureFlag::CentrePierce;
+    ASSERT_FALSE(third->VectorList.IsEmpty());
+    third->VectorList.GetHead()->Opts |= VectorFlag::CornerRamp;
+    third->VectorList.GetHead()->Dwell = 1;
+
+    const auto& colours = objects.PartServices().DrawingColours();
+    auto colour = [&](const char16_t* item, const char16_t* sub) {
+        return colours.Colour(CString(item), CString(sub));
+    };
+    const uint32_t red = 0x0000FF;
+    const std::map<int, uint32_t> markerModes = {
+        {kModeExactStop, colour(u"Part - Exact Stop", u"Exact Stop Marker")},
+        {kModeOptionalGas, colour(u"Part - Optional Gas", u"Optional Gas Marker")},
+        {kModeOptionalStandoff, colour(u"Part - Optional Gas", u"Optional Gas Marker")},
+        {kModeDynamicGas, colour(u"Part - Optional Gas", u"Optional Gas Marker")},
+        {kModeServoHold, colour(u"Part - Servo Hold", u"Servo Hold M38 Marker")},
+        {kModeRampedStart, colour(u"Part - Ramped Start/Stop", u"Ramped Stop Marker")},
+        {kModeCornerRamp, colour(u"Part - Corner Ramping", u"Corner Ramping Marker")},
+        {kModeOptionalStop, colour(u"Part - Exact Stop", u"Exact Stop Marker")},
+        {kModeEndOfCut, colour(u"Part - Pierce", u"Pierce Mode G85 Marker")},
+        {kModeStartOfCut, colour(u"Part - Pierce", u"Pierce Mode G84 Marker")},
+        {kModeCenterPierce, red},
+        {kModeDwell, colour(u"Part - Corner Blend", u"Corner Blend Marker")},
+    };
+
+    const QString folder = QStringLiteral(TARNEX_SCREENSHOT_DIR "/partedit");
+    QDir().mkpath(folder);
+    CDisplayList list;
+    frame->View().SetDisplayList(&list);
+    for (int command : EditModeCommands()) {
+        ASSERT_TRUE(frame->RunCommand(command)) << command;
+        QApplication::processEvents();
+        const int mode = EditModeOfCommand(command);
+        list.Clear();
+        frame->View().viewport()->repaint();
+        const QImage picture = frame->View().viewport()->grab().toImage();
+        auto it = markerModes.find(mode);
+        if (it == markerModes.end()) {
+            EXPECT_TRUE(list.Markers.empty()) << "mode " << mode;
+            continue;
+        }
+        EXPECT_FALSE(list.Markers.empty()) << "mode " << mode;
+        EXPECT_TRUE(std::ranges::any_of(
+            list.Markers,
+            [&](const CDrawnMarker& m) { return m.Fill == it->second || (m.Split && m.RightFill == it->second); }))
+            << "mode " << mode;
+        EXPECT_GT(CountColour(picture, it->second), 20) << "mode " << mode;
+        frame->grab().save(QStringLiteral("%1/markers-%2.png").arg(folder).arg(mode, 2, 10, QLatin1Char('0')));
+    }
+    frame->View().SetDisplayList(nullptr);
 }
