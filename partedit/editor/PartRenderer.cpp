@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tarnex::partedit {
 
@@ -114,12 +115,19 @@ CPartRenderer::CPartRenderer(const CModePens& pens, const part::CPartServices& s
 
 uint32_t CPartRenderer::Colour(const char16_t* item, const char16_t* subItem) const
 {
-    return services_.DrawingColours().Colour(CString(item), CString(subItem));
+    // Looked up once a paint for each pair of names (the names are literals).
+    for (const CachedColour& c : colours_)
+        if (c.Item == item && c.SubItem == subItem)
+            return c.Colour;
+    const uint32_t colour = services_.DrawingColours().Colour(CString(item), CString(subItem));
+    colours_.push_back({item, subItem, colour});
+    return colour;
 }
 
 void CPartRenderer::Select(PenRole role)
 {
     current_ = role;
+    penKnown_ = true;
     dc_->SelectPen(role == PenRole::Offset ? CPen{PenStyle::Solid, 1, kRed} : pens_.Of(role));
 }
 
@@ -149,10 +157,19 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
     dc_ = &dc;
     part_ = &part;
     counter_ = 0;
+    penKnown_ = false;
+    colours_.clear();
     limit_ = kNoLimit;
     markerSide_ = MarkerSide(options_.Zoom);
     const QPointF o = dc.ToDevice(QPoint(0, 0)), u = dc.ToDevice(QPoint(100, 0));
     pixelsPerUnit_ = std::max(1e-6, std::fabs(u.x() - o.x()) / 100.0);
+    // The lead mark's ring, an octagon, and its cross, the same for every mark of the paint.
+    const double r = kLeadMarkRadius / pixelsPerUnit_;
+    for (size_t i = 0; i < kRingPoints; ++i) {
+        const double a = double(i) * 3.14159265358979 / 4;
+        ringOffsets_[i] = QPoint(int(std::lround(r * std::cos(a))), int(std::lround(r * std::sin(a))));
+    }
+    markReach_ = int(std::lround(r)) + 1;
 
     QFont font;
     font.setStyleHint(QFont::SansSerif);
@@ -188,15 +205,27 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
     if (animating)
         limit_ = options_.AnimationSteps;
     const bool rapids = mode_ == kModeLeadIn || mode_ == kModeSequence;
+    const CPartFeature* outline = part.Outline && !part.Outline->IsExcluded() ? part.Outline.get() : nullptr;
+    // Without the animation's limit the rapids and the lead marks go first, each kind with one pen,
+    // under the paths they join; while animating, each before its feature, so that the step count
+    // alone tells how far the picture goes.
+    const bool inTurn = animating;
+    if (!inTurn) {
+        if (rapids)
+            DrawRapids(part, outline);
+        if (mode_ == kModeLeadIn)
+            DrawLeadMarks(part, outline);
+    }
     const CPartFeature* previous = nullptr;
     n = 0;
     for (const CPartFeature* f : part.Features) {
         ++n;
-        if (rapids && previous)
+        if (inTurn && rapids && previous)
             DrawRapid(*previous, *f, n);
-        if (mode_ == kModeLeadIn && counter_ < limit_) {
+        if (inTurn && mode_ == kModeLeadIn && counter_ < limit_) {
             double x = 0, y = 0;
             RapidEnd(*f, x, y);
+            SelectLeadMarkPen();
             LeadMark(x, y, n);
         }
         const PenRole given = ModePen(0);
@@ -205,12 +234,13 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
             SequenceNumber(*f, n);
         previous = f;
     }
-    const CPartFeature* outline = part.Outline && !part.Outline->IsExcluded() ? part.Outline.get() : nullptr;
     if (outline) {
-        if (rapids && previous)
+        if (inTurn && rapids && previous)
             DrawRapid(*previous, *outline, 0);
-        if (mode_ == kModeLeadIn && counter_ < limit_)
+        if (inTurn && mode_ == kModeLeadIn && counter_ < limit_) {
+            SelectLeadMarkPen();
             LeadMark(outline->LeadX, outline->LeadY, 0);
+        }
         const PenRole given = ModePen(0);
         DrawFeature(*outline, DrawnPath::Outline, 0, mode_ == kModeVision ? &given : nullptr);
     }
@@ -295,7 +325,8 @@ bool CPartRenderer::DrawFeature(const CPartFeature& f, DrawnPath path, int numbe
         pen = {PenRole::Preprocessed, true};
     const bool counted = !HasFlag(f, FeatureFlag::CentrePierce);
 
-    Select(pen.Role);
+    if (!penKnown_ || current_ != pen.Role)
+        Select(pen.Role);
     if (f.LeadInList.IsEmpty()) {
         dc_->MoveToModel(f.X, f.Y);
     } else {
@@ -332,7 +363,7 @@ void CPartRenderer::DrawLeadList(const CTypedPtrList<CVector>& list, DrawnPath p
                 return;
             ++counter_;
         }
-        if (current_ != role)
+        if (!penKnown_ || current_ != role)
             Select(role);
         v->Draw(*dc_, t, false);
         Stroke(path, number, i++, kind, role);
@@ -352,7 +383,7 @@ void CPartRenderer::DrawElements(const CPartFeature& f, DrawnPath path, int numb
             ++counter_;
         }
         const PenRole role = ElementPen(*v, pen);
-        if (role != current_)
+        if (!penKnown_ || role != current_)
             Select(role);
         if (v == last) {
             float ex = 0, ey = 0;
@@ -379,8 +410,10 @@ void CPartRenderer::DrawElements(const CPartFeature& f, DrawnPath path, int numb
             const CLeadInOutData& leads = *v->LeadData;
             dc_->MoveToModel(leads.LeadOutStartX, leads.LeadOutStartY);
             DrawLeadList(leads.LeadOut, path, number, StrokeKind::TabLeadOut, role, false);
-            if (mode_ == kModeLeadIn)
+            if (mode_ == kModeLeadIn) {
+                SelectLeadMarkPen();
                 LeadMark(leads.LeadInStartX, leads.LeadInStartY, number);
+            }
             dc_->MoveToModel(leads.LeadInStartX, leads.LeadInStartY);
             DrawLeadList(leads.LeadIn, path, number, StrokeKind::TabLeadIn, role, false);
             dc_->MoveToModel(v->X, v->Y);
@@ -392,6 +425,39 @@ void CPartRenderer::DrawElements(const CPartFeature& f, DrawnPath path, int numb
         }
         ++i;
     }
+}
+
+void CPartRenderer::DrawRapids(const CPart& part, const CPartFeature* outline)
+{
+    const CPartFeature* previous = nullptr;
+    int n = 0;
+    for (const CPartFeature* f : part.Features) {
+        ++n;
+        if (previous)
+            DrawRapid(*previous, *f, n);
+        previous = f;
+    }
+    if (outline && previous)
+        DrawRapid(*previous, *outline, 0);
+}
+
+void CPartRenderer::DrawLeadMarks(const CPart& part, const CPartFeature* outline)
+{
+    SelectLeadMarkPen();
+    int n = 0;
+    for (const CPartFeature* f : part.Features) {
+        double x = 0, y = 0;
+        RapidEnd(*f, x, y);
+        LeadMark(x, y, ++n);
+    }
+    if (outline)
+        LeadMark(outline->LeadX, outline->LeadY, 0);
+}
+
+void CPartRenderer::SelectLeadMarkPen()
+{
+    dc_->SelectPen(CPen{PenStyle::Solid, 1, kLeadMarkColour});
+    penKnown_ = false;
 }
 
 void CPartRenderer::DrawRapid(const CPartFeature& from, const CPartFeature& to, int number)
@@ -408,7 +474,8 @@ void CPartRenderer::DrawRapid(const CPartFeature& from, const CPartFeature& to, 
                          : HasFlag(from, kForcedHeadUp)           ? PenRole::RapidHeadUpSolid
                          : HasFlag(from, FeatureFlag::RapidClear) ? PenRole::RapidHeadDownDashed
                                                                   : PenRole::RapidHeadUpDashed;
-    Select(role);
+    if (!penKnown_ || current_ != role)
+        Select(role);
     dc_->MoveToModel(x1, y1);
     dc_->LineToModel(x2, y2);
     Stroke(DrawnPath::Feature, number, -1, StrokeKind::Rapid, role);
@@ -429,20 +496,19 @@ void CPartRenderer::LeadMark(double x, double y, int number)
 {
     // A small red ring with a cross, of a fixed size on the screen, where the beam pierces.
     const QPoint c = dc_->ToLogical(x, y);
-    const double r = kLeadMarkRadius / pixelsPerUnit_;
-    const CPen old = dc_->SelectPen(CPen{PenStyle::Solid, 1, kLeadMarkColour});
-    QPoint ring[13];
-    for (int i = 0; i <= 12; ++i) {
-        const double a = i * 3.14159265358979 / 6;
-        ring[i] = QPoint(c.x() + int(std::lround(r * std::cos(a))), c.y() + int(std::lround(r * std::sin(a))));
+    const int reach = markReach_;
+    if (!dc_->IsVisible(QRect(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1))) {
+        if (list_)
+            list_->Marks.push_back({MarkKind::LeadPoint, x, y, number});
+        return;
     }
-    dc_->Polyline(ring, 13);
-    const int k = int(std::lround(r * 0.6));
-    dc_->MoveTo(QPoint(c.x() - k, c.y()));
-    dc_->LineTo(QPoint(c.x() + k, c.y()));
-    dc_->MoveTo(QPoint(c.x(), c.y() - k));
-    dc_->LineTo(QPoint(c.x(), c.y() + k));
-    dc_->SelectPen(old);
+    // One line: round the ring from its right end, across to the left end, on round to the
+    // bottom and up to the top, a circle with a cross.
+    static constexpr size_t kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 5, 6, 2};
+    QPoint mark[std::size(kOrder)];
+    for (size_t i = 0; i < std::size(kOrder); ++i)
+        mark[i] = c + ringOffsets_[kOrder[i]];
+    dc_->Polyline(mark, std::size(kOrder));
     if (list_)
         list_->Marks.push_back({MarkKind::LeadPoint, x, y, number});
 }
@@ -467,8 +533,13 @@ void CPartRenderer::Marker(double x, double y, uint32_t fill, int number)
 {
     const QPoint c = dc_->ToLogical(x, y);
     const int h = markerSide_ / 2;
-    dc_->SelectBrush(CBrush{BrushStyle::Solid, fill});
-    dc_->Rectangle(QPoint(c.x() - h, c.y() - h), QPoint(c.x() - h + markerSide_, c.y() - h + markerSide_));
+    const QPoint a(c.x() - h, c.y() - h), b(c.x() - h + markerSide_, c.y() - h + markerSide_);
+    // Markers off the visible area are not drawn (the paint clips them anyway).
+    if (dc_->IsVisible(QRect(a, b))) {
+        if (dc_->Brush().Style != BrushStyle::Solid || dc_->Brush().Colour != fill)
+            dc_->SelectBrush(CBrush{BrushStyle::Solid, fill});
+        dc_->Rectangle(a, b);
+    }
     if (list_)
         list_->Markers.push_back({x, y, markerSide_, fill, fill, false, pens_.Of(current_), number});
 }

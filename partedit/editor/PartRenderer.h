@@ -122,6 +122,9 @@ private:
     void DrawLeadList(const CTypedPtrList<CVector>& list, DrawnPath path, int number, StrokeKind kind, PenRole role,
                       bool counted);
     void DrawRapid(const CPartFeature& from, const CPartFeature& to, int number);
+    void DrawRapids(const CPart& part, const CPartFeature* outline);
+    void DrawLeadMarks(const CPart& part, const CPartFeature* outline);
+    void SelectLeadMarkPen();
     void DrawMarkers(const CPartFeature& f, int number);
     void Marker(double x, double y, uint32_t fill, int number);
     void SplitMarker(double x, double y, uint32_t left, uint32_t right, int number);
@@ -146,6 +149,17 @@ private:
     int counter_ = 0;
     int limit_ = 0;
     PenRole current_ = PenRole::Mode0;
+    // Whether the surface's pen is that of current_.
+    bool penKnown_ = false;
+    static constexpr size_t kRingPoints = 9;
+    QPoint ringOffsets_[kRingPoints];
+    struct CachedColour {
+        const char16_t* Item;
+        const char16_t* SubItem;
+        uint32_t Colour;
+    };
+    mutable std::vector<CachedColour> colours_;
+    int markReach_ = 0;
     int markerSide_ = 8;
     // Device pixels per logical unit, for marks of a fixed size on the screen.
     double pixelsPerUnit_ = 1.0;
