@@ -131,7 +131,7 @@ std::vector<CStep> FirstStart(CMainFrame& frame)
                 if (window != &frame && window->isVisible() && qobject_cast<QDialog*>(window))
                     return "a dialog is open beside the main window: " + uitest::Describe(window);
             const QString status = frame.statusBar()->currentMessage();
-            if (!status.startsWith(QStringLiteral("First start")))
+            if (!status.startsWith(QStringLiteral("Sample configuration copied to")))
                 return "the status bar does not say where the configuration went: \"" + status.toStdString() + "\"";
             // Where the toolbar lies on the screen, for the script that looks at its icons.
             auto* bar = frame.findChild<QToolBar*>(QStringLiteral("id%1").arg(0xE800));
