@@ -262,6 +262,13 @@ void CPartFrame::InitialUpdate()
     if (initialised_)
         return;
     initialised_ = true;
+    // A window larger than the document area would hang over its edges: it is fitted into it, at
+    // its top left corner.
+    if (const QWidget* area = parentWidget();
+        area && area->width() > 0 && area->height() > 0 && (width() > area->width() || height() > area->height())) {
+        resize(std::min(width(), area->width()), std::min(height(), area->height()));
+        move(0, 0);
+    }
     view_->OnInitialUpdate();
     if (auto* general = dynamic_cast<CGeneralPane*>(PaneOfMode(kModeGeneral)))
         general->SetCadFileNewer(IsCadFileNewer(document_.Part()));

@@ -44,6 +44,22 @@ TEST_F(PartWindowTest, FileOpenShowsThePartInOneWindow)
     EXPECT_TRUE(messages.Messages().empty()) << messages.MessageTexts().front();
 }
 
+// In a small main window the part window fits its document area instead of hanging over it.
+TEST_F(PartWindowTest, ANewWindowFitsASmallDocumentArea)
+{
+    Main().resize(640, 480);
+    QApplication::processEvents();
+    ASSERT_TRUE(Main().OpenDocumentFile(CString(part.string())));
+    CPartFrame* frame = tarnex::partedit::LastPartWindow();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    const QRect area = frame->parentWidget()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << "window " << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+        << frame->height() << " in " << area.width() << "x" << area.height();
+    EXPECT_GT(frame->View().viewport()->width(), 100);
+}
+
 // Every mode a command selects: its pane shows alone above the view, which paints in the mode's
 // background; a picture of each goes to the screenshot folder.
 TEST_F(PartWindowTest, EveryModeCommandShowsItsPaneAndColours)
