@@ -11,7 +11,7 @@
 namespace tarnex::partedit {
 
 CWorkCoordinatesDialog::CWorkCoordinatesDialog(CWorkCoordinates& values, QWidget* parent)
-    : ui::CDialogBase(235, QStringLiteral("Machine Coordinates"), parent), values_(values), rows_(values.Rows())
+    : ui::CDialogBase(235, QStringLiteral("Machine Coordinates"), parent), rows_(values.Rows())
 {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

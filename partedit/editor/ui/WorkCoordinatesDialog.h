@@ -14,7 +14,7 @@ public:
     void UpdateControls() override;
 
 private:
-    CWorkCoordinates& values_;
+    // Bound to the values given.
     std::vector<tarnex::CFormRow> rows_;
 };
 

@@ -25,8 +25,7 @@ using tarnex::draw::Rgb;
 namespace {
 
 constexpr uint32_t kBlack = 0, kWhite = Rgb(255, 255, 255), kRed = Rgb(255, 0, 0), kGreen = Rgb(0, 255, 0),
-                   kBlue = Rgb(0, 0, 255), kCyan = Rgb(0, 255, 255), kOrange = Rgb(255, 128, 0),
-                   kGrey = Rgb(192, 192, 192);
+                   kBlue = Rgb(0, 0, 255), kCyan = Rgb(0, 255, 255), kGrey = Rgb(192, 192, 192);
 
 // Draws the part in the mode into the picture (background first, as the view paints it) and
 // returns what the renderer recorded.
