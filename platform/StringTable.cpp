@@ -91,6 +91,7 @@ constexpr Entry kEntries[] = {
           "Vuvav Udivid when the program is run.  Do you wish to continue generating NC code? "},
     {368, "Warning - Part(s) have been placed outside the travel limits of the machine.  This must be corrected before "
           "NC code can be created."},
+    {370, "Preprocessed Features"},
     {371, "Warning - A laser cut feature is located inside of a preprocessed feature.  Do you wish to continue?"},
     {373, "Text string contains an illegal character.  The valid characters are: %s"},
     {375, "Text: %s"},
@@ -168,6 +169,8 @@ constexpr Entry kEntries[] = {
     {2006, "Cannot delete the current configuration, only 1 file exists.  Create a new configuration before deleting "
            "the current."},
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
+    {2018, "Add/Edit Part"},
+    {2020, "OK"},
     {2023, "Partial Z-up distance in the configuration is less than the recommended minimum of %.2f\" (%i mm)."},
     // NC interpreter
     {2027, "Mirror Image"},
@@ -268,6 +271,7 @@ constexpr Entry kEntries[] = {
     {7220, "Unable to open the file."},
     {7221, "An error occurred writing the file.  Make sure the destination drive is not full or write protected."},
     {7222, "This kind of document cannot be saved."},
+    {7223, "The report was not saved: it holds characters that Windows-1252 cannot store."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},

@@ -10,6 +10,7 @@
 #include "app/ui/WindowKinds.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/LaserReg.h"
+#include "nest/NestModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Icons.h"
 #include "process/library/NozzleList.h"
@@ -34,6 +35,8 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
                                      const CString& dataFolder, IInteraction* messages)
 {
     CInteractiveSession session;
+    // Group files and older nest files are archives of the nest model's classes.
+    RegisterNestClasses();
     session.Frame = std::make_unique<CMainFrame>(objects, store);
     CMainFrame& frame = *session.Frame;
     frame.SetInteraction(messages);
@@ -76,6 +79,18 @@ int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files)
     return opened;
 }
 
+namespace {
+
+std::function<void(CMainFrame&)>& WindowShownHook()
+{
+    static std::function<void(CMainFrame&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetWindowShownHook(std::function<void(CMainFrame&)> hook) { WindowShownHook() = std::move(hook); }
+
 int RunInteractive(int argc, char** argv)
 {
     if (!HaveDisplay()) {
@@ -108,6 +123,8 @@ int RunInteractive(int argc, char** argv)
     QApplication::setWindowIcon(ui::Icon("org.tarnex.Tarnex"));
     // The files open once the window shows, in the order they were named.
     QTimer::singleShot(0, &frame, [&frame, files] { OpenStartFiles(frame, files); });
+    if (WindowShownHook())
+        QTimer::singleShot(0, &frame, [&frame] { WindowShownHook()(frame); });
     const int status = QApplication::exec();
     bus.reset();
     // The window goes before the services and the program-wide objects it reaches.

@@ -2,6 +2,7 @@
 
 #include "platform/CString.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,5 +46,9 @@ void ShowMainWindow(CInteractiveSession& session);
 // that cannot be opened is said in a message naming it, and the others still open. Answers how
 // many opened.
 int OpenStartFiles(CMainFrame& frame, const std::vector<CString>& files);
+
+// What runs once the main window shows, after the start files were handed to the opener: the
+// window tests' road scripts, in their own binary; the program itself sets none.
+void SetWindowShownHook(std::function<void(CMainFrame&)> hook);
 
 } // namespace tarnex::app

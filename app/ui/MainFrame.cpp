@@ -1,27 +1,29 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/ComboToolBar.h"
+#include "app/ui/FileDialogs.h"
 #include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
+#include "app/ui/ReportViewers.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "config/ui/ColorDlg.h"
+#include "nest/NestServices.h"
 #include "nestui/reports/NestReport.h"
-#include "app/DocTemplates.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/DocFrame.h"
 #include "platform/ui/GraphView.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/PersistOpenDlg.h"
 #include "program/ProgramObjects.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
 #include <QApplication>
@@ -271,13 +273,18 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     connect(&clock_, &QTimer::timeout, this, &CMainFrame::TickClock);
     clock_.start(1000);
     TickClock();
+    // Reports written after an NC program open in this window's report viewers.
+    reportDocuments_ = std::make_unique<CHostReportDocuments>(*this);
     RebuildReports();
+    // The file dialogs keep their view beside the Part Explorer's last folder.
+    ui::CPersistOpenDlg::SetProfile(&store_, CString(CLaserReg::kKey) + u"\\Settings");
     UpdateCommandStates();
     qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    ui::CPersistOpenDlg::SetProfile(nullptr, CString());
     qApp->removeEventFilter(this);
     // The pane is hidden while the window's base tears it down, when this frame is gone.
     disconnect(partExplorer_, nullptr, this, nullptr);
@@ -748,50 +755,20 @@ void CMainFrame::ShowStatus(const CString& text) { statusBar()->showMessage(ToQ(
 
 void CMainFrame::OnFileOpen()
 {
-    QFileDialog dialog(this, QStringLiteral("Open"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    QStringList filters;
-    for (const CDocTemplateInfo& kind : DocTemplates()) {
-        const CString name = DocStringPart(kind, DocStringField::filterName);
-        const CString ext = DocStringPart(kind, DocStringField::filterExt);
-        if (!name.IsEmpty() && !ext.IsEmpty() && files_.IsRegistered(kind.ResourceId))
-            filters << QStringLiteral("%1 (*%2)").arg(ToQ(name).section(QLatin1Char('('), 0, 0).trimmed(), ToQ(ext));
-    }
-    filters << QStringLiteral("All Files (*)");
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    for (const QString& file : dialog.selectedFiles()) {
-        const CString path(file.toStdU16String());
-        if (ExtensionPart(path).EqualsNoCase(CString(u".pdf")))
-            OpenWithShell(path);
-        else
-            OpenDocumentFile(path);
-    }
+    // The preview reads files as they are pointed at and asks nothing.
+    nest::CNestServices preview;
+    preview.Config = &objects_.Config();
+    preview.Settings = &objects_.Settings();
+    preview.PartServices = &objects_.PartServices();
+    CAllFileOpen dialog(objects_.Config(), objects_.Settings(), preview, inches_, this);
+    if (dialog.DoModal() == QDialog::Accepted)
+        dialog.OpenChosen(*this);
 }
 
 void CMainFrame::OnFileNew()
 {
-    const std::vector<int> kinds = files_.NewKinds();
-    if (kinds.empty())
-        return;
-    int chosen = 0;
-    if (kinds.size() > 1) {
-        std::vector<CString> names;
-        for (const int id : kinds) {
-            CString name;
-            for (const CDocTemplateInfo& kind : DocTemplates())
-                if (kind.ResourceId == id)
-                    name = DocStringPart(kind, DocStringField::fileNewName);
-            names.push_back(name.IsEmpty() ? CString(std::to_string(id)) : name);
-        }
-        chosen = Interaction().Choose(CString(u"New"), names, 0);
-        if (chosen < 0)
-            return;
-    }
-    files_.New(kinds[static_cast<size_t>(chosen)]);
+    CNewFile dialog(objects_.Config(), files_, this);
+    dialog.Run(files_);
 }
 
 void CMainFrame::RestorePartExplorer()
@@ -848,13 +825,21 @@ void CMainFrame::RememberPrintOrientation()
     const ui::CDocFrame* frame = ActiveFrame();
     if (!frame)
         return;
-    if (const auto kind = frame->PrintKind())
+    if (const auto kind = frame->PrintKind()) {
         printLandscape_[static_cast<int>(*kind)] = IsPrintLandscape();
+        // The reports keep theirs in the settings record, which their windows set after printing.
+        if (*kind == ui::PrintKind::report)
+            objects_.Settings().ReportLandscape = IsPrintLandscape() ? 1 : 0;
+    }
 }
 
 void CMainFrame::PreparePrint(ui::PrintKind kind)
 {
-    if (objects_.Config().RememberPrintOrientation != 0)
+    if (objects_.Config().RememberPrintOrientation == 0)
+        return;
+    if (kind == ui::PrintKind::report)
+        SetPrintLandscape(objects_.Settings().ReportLandscape != 0);
+    else
         SetPrintLandscape(printLandscape_[static_cast<int>(kind)]);
 }
 
@@ -920,7 +905,7 @@ void CMainFrame::RebuildReports()
     services.Config = &objects_.Config();
     services.Settings = &objects_.Settings();
     services.Interaction = &Interaction();
-    services.Documents = &reportDocuments_;
+    services.Documents = reportDocuments_.get();
     services.RunTimes = runTimes_.get();
     services.LayoutPictures = &layoutPictures_;
     services.Inches = inches_;

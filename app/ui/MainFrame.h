@@ -168,8 +168,8 @@ public:
     // The clock pane's text for a time: "%I:%M:%S %p".
     static QString ClockText(const std::tm& time);
 
-    // The reports written after an NC program: opened in the desktop's viewer, with layout
-    // pictures and part run times, in the display units.
+    // The reports written after an NC program: opened again in the program's report windows,
+    // with layout pictures and part run times, in the display units.
     nc::INcReports& Reports();
     // Where the frame's messages go: its own message boxes unless another answer is set.
     tarnex::IInteraction& Interaction() override { return messages_ ? *messages_ : interaction_; }
@@ -197,9 +197,10 @@ public:
     bool OpenWithShell(const CString& path) override;
     void ShowStatus(const CString& text) override;
 
-    // File Open: a file dialog over every kind the program opens; each chosen file opens.
+    // File Open: the program's file types with a folder each and a preview; each chosen file
+    // opens, a PDF file in the desktop's viewer.
     void OnFileOpen();
-    // File New: a new empty document of a kind that can be made new.
+    // File New: the kinds that can start empty, those without a window greyed.
     void OnFileNew();
     // A later start has written a path as the settings value "FileToOpen": it is read now and
     // opened once the caller has its answer. An empty or missing value is ignored.
@@ -272,7 +273,7 @@ private:
     std::vector<UnitsListener> unitsListeners_;
     std::unique_ptr<QPrinter> printer_;
     bool printLandscape_[ui::kPrintKinds] = {};
-    reports::CDesktopReportDocuments reportDocuments_;
+    std::unique_ptr<reports::IReportDocuments> reportDocuments_;
     reports::CLayoutPictures layoutPictures_;
     std::unique_ptr<reports::CPlotPartRunTimes> runTimes_;
     std::unique_ptr<CNestReport> reports_;

@@ -6,10 +6,9 @@
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/PersistOpenDlg.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -155,27 +154,21 @@ bool CDocFrame::SaveDocumentAs()
 
 CString CDocFrame::ChooseSavePath(const CString& suggested)
 {
-    QFileDialog dialog(this, QStringLiteral("Save As"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    if (!saveAs_.Filter.IsEmpty())
-        filters << ToQ(saveAs_.Filter);
-    filters << QStringLiteral("All Files (*)");
-    dialog.setNameFilters(filters);
-    if (!saveAs_.Extension.IsEmpty())
-        dialog.setDefaultSuffix(ToQ(saveAs_.Extension).mid(1));
+    CString filter = saveAs_.Filter;
+    if (!filter.IsEmpty())
+        filter += u";;";
+    filter += u"All Files (*)";
+    CPersistOpenDlg dialog(false, saveAs_.Extension, suggested, filter, this);
     QString folder = document_.Path().IsEmpty() ? QString() : QFileInfo(ToQ(document_.Path())).absolutePath();
     if (folder.isEmpty() && saveAs_.Folder)
         folder = ToQ(saveAs_.Folder());
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
+    dialog.SetInitialFolder(FromQ(folder));
     if (!suggested.IsEmpty())
         dialog.selectFile(ToQ(suggested));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.DoModal() != QDialog::Accepted)
         return {};
-    return FromQ(dialog.selectedFiles().constFirst());
+    const std::vector<CString> chosen = dialog.ChosenFiles();
+    return chosen.empty() ? CString() : chosen.front();
 }
 
 bool CDocFrame::SaveModified()

@@ -3,6 +3,7 @@
 #include "app/AutomationRoads.h"
 #include "app/RecentFiles.h"
 #include "app/ui/ComboToolBar.h"
+#include "app/ui/FileDialogs.h"
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
@@ -19,6 +20,8 @@
 #include "program/ProgramObjects.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/WidgetDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,8 @@
 #include <QDropEvent>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
@@ -629,7 +634,7 @@ TEST_F(DocumentWindowsTest, FileNewMakesADocumentOfARegisteredKind)
 {
     EXPECT_FALSE(Enabled(CMainFrame::kIdNew));
     int made = 0;
-    Frame().Files().RegisterNew(194, [&] {
+    Frame().Files().RegisterNew(128, [&] {
         auto doc = std::make_unique<ReportDoc>();
         doc->SetTitle(CString(u"Report") + CString(std::to_string(++made)));
         auto* frame = new ReportFrame(*doc, Frame(), ran);
@@ -638,9 +643,19 @@ TEST_F(DocumentWindowsTest, FileNewMakesADocumentOfARegisteredKind)
     });
     Frame().UpdateCommandStates();
     ASSERT_TRUE(Enabled(CMainFrame::kIdNew));
-    EXPECT_TRUE(Frame().Files().IsNewRegistered(194));
-    EXPECT_FALSE(Frame().Files().IsNewRegistered(128));
+    EXPECT_TRUE(Frame().Files().IsNewRegistered(128));
+    EXPECT_FALSE(Frame().Files().IsNewRegistered(113));
+    // The New dialog lists the kinds; the nest, the only one with a window, is chosen.
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect<tarnex::app::CNewFile>(
+        [](tarnex::app::CNewFile* dialog) {
+            ASSERT_EQ(dialog->List()->count(), 8);
+            EXPECT_EQ(dialog->List()->currentItem()->text(), QStringLiteral("Nest File"));
+            tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(dialog, 1));
+        },
+        "the New dialog");
     Frame().Action(CMainFrame::kIdNew)->trigger();
+    EXPECT_TRUE(driver.WaitUntilMet());
     EXPECT_EQ(made, 1);
     ASSERT_NE(Frame().ActiveFrame(), nullptr);
     EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("Report1"));
