@@ -8,6 +8,7 @@
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/Colours.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -134,6 +135,10 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, con
     layout->setSpacing(1);
 
     tabs_ = new QTabWidget(page);
+    // The tabs keep the desktop's colours: the page's white text would vanish on their light face.
+    QPalette desktop = QApplication::palette(tabs_);
+    desktop.setResolveMask(~QPalette::ResolveMask(0)); // every role its own, none from the page
+    tabs_->setPalette(desktop);
     tabs_->setTabPosition(QTabWidget::South);
     history_ = new CHistoryList(tabs_);
     history_->setObjectName(QStringLiteral("id1002"));

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMdiArea>
 #include <QPageLayout>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
@@ -21,6 +22,15 @@
 namespace tarnex::app {
 
 namespace {
+
+// A first size that the document area shows whole, when the window is in one.
+QSize WithinArea(const QMdiSubWindow& frame, QSize size)
+{
+    if (const QMdiArea* area = frame.mdiArea())
+        if (const QSize room = area->viewport()->size(); room.width() > 100 && room.height() > 100)
+            size = size.boundedTo(room);
+    return size;
+}
 
 QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
@@ -101,6 +111,8 @@ CReportFrame::CReportFrame(CTextReportDocument& document, tarnex::ui::IDocumentH
     SetSaveAs(ReportSaveAs(settings, config));
 }
 
+QSize CReportFrame::DefaultSize() const { return WithinArea(*this, {720, 540}); }
+
 CReportFrame::~CReportFrame()
 {
     // The document may go before the view's own end; the view lets go of its text first.
@@ -150,6 +162,8 @@ CHtmlReportFrame::CHtmlReportFrame(CXmlReportDocument& document, tarnex::ui::IDo
     view_ = new CHtmlReportView(document, this);
     SetView(view_);
 }
+
+QSize CHtmlReportFrame::DefaultSize() const { return WithinArea(*this, {600, 500}); }
 
 bool CHtmlReportFrame::PrintTo(QPrinter& printer)
 {

@@ -45,8 +45,8 @@ public:
     bool CanPrint() const override { return true; }
     // Prints the report; the orientation it printed in is remembered for the next report.
     bool PrintTo(QPrinter& printer) override;
-    // Room for the report's lines of 80 characters.
-    QSize DefaultSize() const override { return {720, 540}; }
+    // Room for the report's lines of 80 characters, within the document area.
+    QSize DefaultSize() const override;
 
 private:
     CTextReportDocument& report_;
@@ -75,7 +75,8 @@ public:
     std::optional<tarnex::ui::PrintKind> PrintKind() const override { return tarnex::ui::PrintKind::report; }
     bool CanPrint() const override { return true; }
     bool PrintTo(QPrinter& printer) override;
-    QSize DefaultSize() const override { return {600, 500}; }
+    // 600 × 500 within the document area.
+    QSize DefaultSize() const override;
 
 private:
     CLaserReg& settings_;

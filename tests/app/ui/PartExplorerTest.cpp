@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QUrl>
@@ -235,6 +236,28 @@ TEST_F(PartExplorerTest, ThePreviewFitsThePartWithItsGrainWhereverItLies)
     EXPECT_TRUE(inked(image, 190, 194, 49));
     EXPECT_TRUE(inked(image, 95, 105, 49));
     EXPECT_FALSE(inked(image, 20, 80, 49));
+}
+
+// The page is dark with white text; the tabs' names once took the white onto the tabs' light
+// face, where they could not be read.
+TEST_F(PartExplorerTest, TheTabsNamesShowDarkOnTheirLightFace)
+{
+    pane->resize(250, 400);
+    pane->show();
+    QTabBar* bar = pane->Tabs()->tabBar();
+    const QImage shown = bar->grab().toImage();
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const QRect inside = bar->tabRect(tab).adjusted(4, 4, -4, -4);
+        int face = 0, dark = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const int grey = qGray(shown.pixel(x, y));
+                face += grey > 200;
+                dark += grey < 110;
+            }
+        EXPECT_GT(face, inside.width() * inside.height() / 2) << "tab " << tab << ": the face is not light";
+        EXPECT_GE(dark, 15) << "tab " << tab << " (" << bar->tabText(tab).toStdString() << "): its name is not dark";
+    }
 }
 
 } // namespace

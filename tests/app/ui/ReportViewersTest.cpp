@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -238,6 +239,39 @@ TEST_F(ReportWindowsTest, AWrittenReportOpensAgainInItsWindow)
     documents.OpenDocument(Str(report));
     EXPECT_NE(Frame().FindDocument(Str(report)), nullptr);
     EXPECT_NE(dynamic_cast<CReportFrame*>(Frame().ActiveFrame()), nullptr);
+}
+
+// A first report window fits the document area, whatever the size of the main window.
+TEST_F(ReportWindowsTest, AReportWindowsFirstSizeFitsTheDocumentArea)
+{
+    fs::create_directories(dir / "styles");
+    fs::copy_file(kReports / "sample.report.xml", dir / "sample.report.xml");
+    fs::copy_file(kSheets / "NestReport.xsl", dir / "styles" / "NestReport.xsl");
+    CReportFrame* text = OpenText();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "sample.report.xml")));
+    auto* xml = dynamic_cast<CHtmlReportFrame*>(Frame().ActiveFrame());
+    ASSERT_NE(xml, nullptr);
+    auto* area = Frame().findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    struct Case {
+        QSize window;
+        bool roomy;
+    };
+    for (const Case c : {Case{{1400, 1000}, true}, Case{{640, 480}, false}}) {
+        Frame().resize(c.window);
+        QApplication::processEvents();
+        const QSize room = area->viewport()->size();
+        for (const auto& [frame, size] : {std::pair<tarnex::ui::CDocFrame*, QSize>{text, QSize(720, 540)},
+                                          std::pair<tarnex::ui::CDocFrame*, QSize>{xml, QSize(600, 500)}}) {
+            if (c.roomy) {
+                EXPECT_EQ(frame->DefaultSize(), size);
+            } else {
+                EXPECT_LT(room.width(), size.width());
+                EXPECT_EQ(frame->DefaultSize(), size.boundedTo(room));
+            }
+        }
+    }
 }
 
 } // namespace
