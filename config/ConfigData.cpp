@@ -418,6 +418,10 @@ bool CConfigData::IsRV70Control() const { return MachineTypeHas(MachineType, kTr
 bool CConfigData::IsRV70OrKVFiberControl() const { return MachineTypeHas(MachineType, kTraitRV70OrKVFiber); }
 bool CConfigData::IsOlderControl() const { return MachineTypeHas(MachineType, kTraitOlder); }
 bool CConfigData::IsPpmacControl() const { return MachineTypeHas(MachineType, kTraitPpmac); }
+bool CConfigData::IsModelType11Or15() const
+{
+    return IsMachine(MachineType, MachineKind::GenericPost) || IsMachine(MachineType, MachineKind::KVFiber);
+}
 
 int CConfigData::GetLibraryFamily() const { return MachineTypeRow(MachineType).libraryFamily; }
 

@@ -274,6 +274,8 @@ public:
     bool IsRV70OrKVFiberControl() const;
     bool IsOlderControl() const;
     bool IsPpmacControl() const;
+    // The generic post and the KV fiber machine, which share the short edit-mode toolbar.
+    bool IsModelType11Or15() const;
 
     // Derived values and lookups.
     int GetLibraryFamily() const;

@@ -7,6 +7,8 @@
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ShapeEdit.h"
+#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/ui/PartWindow.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -23,6 +25,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
     frame.Files().RegisterOpener(CXmlReportDocument::kTemplateId, [&frame, &objects](const CString& path) {
         return OpenXmlReport(frame, objects.Settings(), objects.Config(), path);
+    });
+
+    // Part (106): a part file opens in the part window.
+    frame.Files().RegisterOpener(partedit::kPartTemplateId, [&frame, &objects](const CString& path) {
+        return partedit::OpenPartWindow(frame, objects.PartServices(), objects.Config(), objects.Settings(), path);
     });
 
     // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.

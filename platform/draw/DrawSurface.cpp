@@ -9,6 +9,9 @@
 #include <QPolygon>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarnex::draw {
 
 namespace {
@@ -68,6 +71,8 @@ QPolygon ToPolygon(const QPoint* points, size_t count)
 CDrawSurface::CDrawSurface(QPainter& painter) : painter_(painter)
 {
     painter_.save();
+    if (const QPaintDevice* device = painter_.device())
+        visible_ = QRectF(0, 0, device->width(), device->height());
     SetMapping(1.0, 0.0, 0.0, false);
     SetAntialiasing(false);
     ApplyPen();
@@ -125,7 +130,7 @@ void CDrawSurface::ApplyPen()
     pen.setStyle(ToQtStyle(pen_.Style));
     // Widths are device pixels at every zoom, as a view's pens are.
     pen.setCosmetic(true);
-    pen.setWidth(pen_.Width < 1 ? 1 : pen_.Width);
+    pen.setWidth(std::max(1, int(std::lround((pen_.Width < 1 ? 1 : pen_.Width) * penScale_))));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(pen);
@@ -213,6 +218,27 @@ void CDrawSurface::TextOut(QPoint at, const QString& text)
     const QFontMetricsF metrics(font_);
     painter_.drawText(QPointF(device.x(), device.y() + metrics.ascent()), text);
     painter_.restore();
+}
+
+void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
+{
+    const QPointF device = ToDevice(baseline);
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setFont(font_);
+    painter_.setPen(ToQColor(textColour_));
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetricsF metrics(font_);
+    painter_.drawText(QPointF(device.x() - metrics.horizontalAdvance(text) / 2, device.y()), text);
+    painter_.restore();
+}
+
+bool CDrawSurface::IsVisible(const QRect& logical) const
+{
+    // Compared side by side, so that a rectangle of no width or height still counts.
+    const QRectF d = painter_.worldTransform().mapRect(QRectF(logical).normalized());
+    return d.right() >= visible_.left() && d.left() <= visible_.right() && d.bottom() >= visible_.top() &&
+           d.top() <= visible_.bottom();
 }
 
 void CDrawSurface::BeginPath()

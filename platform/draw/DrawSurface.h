@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +65,13 @@ public:
     // is borrowed.
     void SetRecorder(CDrawRecord* record) { record_ = record; }
 
+    // Pen widths are device pixels times this (1 on screens; a printer draws a pen of width 1 one
+    // logical unit wide).
+    void SetPenScale(double scale)
+    {
+        penScale_ = scale;
+        ApplyPen();
+    }
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return antialias_; }
     // Both return the previous pen or brush, for the caller to put back.
@@ -85,6 +93,15 @@ public:
     void Rectangle(QPoint a, QPoint b);
     // Upright text whose top-left corner is at the point.
     void TextOut(QPoint at, const QString& text);
+    // Upright text centred on the point, which is on its baseline; the background shows through.
+    void TextOutCentred(QPoint baseline, const QString& text);
+
+    // The part of the device that is drawn on, in device pixels: the whole device unless a
+    // paint asks for less (the window's damaged area).
+    void SetVisibleArea(const QRectF& device) { visible_ = device; }
+    QRectF VisibleArea() const { return visible_; }
+    // Whether any of the rectangle (logical units) falls inside the visible area.
+    bool IsVisible(const QRect& logical) const;
 
     // Model coordinates through the transform.
     void MoveToModel(double x, double y) { MoveTo(ToLogical(x, y)); }
@@ -110,7 +127,9 @@ private:
     QFont font_;
     uint32_t textColour_ = 0;
     bool antialias_ = false;
+    double penScale_ = 1.0;
     QPoint current_;
+    QRectF visible_;
     bool inPath_ = false;
     QPainterPath path_;
     QPainterPath finished_;

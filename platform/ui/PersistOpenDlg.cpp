@@ -228,8 +228,27 @@ void CPersistOpenDlg::OnTypeChange()
 
 std::vector<CString> CPersistOpenDlg::ChosenFiles() const
 {
+    const QStringList selected = selectedFiles();
+    // The name box lists several files in the order the user gave them, by typing or clicking; the
+    // list's own selection keeps them in the order the view happened to select them while the box
+    // was typed, which depends on when the folder listing arrived. The box's order stands when it
+    // names exactly the selected files.
+    QStringList ordered;
+    if (const QLineEdit* box = NameBox(); box && selected.size() > 1) {
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+        const QDir folder = directory();
+        for (auto match = quoted.globalMatch(box->text()); match.hasNext();)
+            ordered << QDir::cleanPath(folder.absoluteFilePath(match.next().captured(1)));
+        QStringList a = ordered, b;
+        for (const QString& file : selected)
+            b << QDir::cleanPath(file);
+        a.sort();
+        b.sort();
+        if (a != b)
+            ordered.clear();
+    }
     std::vector<CString> files;
-    for (const QString& file : selectedFiles())
+    for (const QString& file : ordered.isEmpty() ? selected : ordered)
         files.push_back(FromQ(file));
     return files;
 }

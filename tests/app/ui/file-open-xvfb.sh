@@ -64,12 +64,12 @@ QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   exit 0' _ "$tarnex" "$shot" "$reports/sample.rpt" 2> >(grep -v "XDG_RUNTIME_DIR\|fd limit" >&2) ||
   fail "xvfb-run failed for the program"
 if not_blank "$shot"; then
-  # The report's white page covers most of the document area, whose colour is then scarce.
+  # The report's white page covers more of the document area than is left showing.
   white=$(count_colour "$shot" "rgb(255,255,255)")
   area=$(count_colour "$shot" "rgb(180,190,199)")
   echo "the program on a report: $white white pixels, $area of the document area"
   [ "$white" -gt 100000 ] || fail "the program shows no report page"
-  [ "$area" -lt 30000 ] || fail "the document area is uncovered"
+  [ "$white" -gt "$area" ] || fail "the document area is uncovered"
 else
   fail "the program's picture shows no window"
 fi

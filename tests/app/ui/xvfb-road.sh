@@ -44,8 +44,10 @@ count_colour() {
   local file=$1 colour=$2
   local -a part=()
   [ -n "${3:-}" ] && part=(-crop "$3" +repage)
-  convert "$file" "${part[@]}" -alpha off -fill black +opaque "$colour" -fill white -opaque "$colour" \
-    -format "%[fx:int(mean*w*h+0.5)]" info:
+  # The picture less a plane of the colour is black exactly where they agree, whatever the colour
+  # (two swaps of black and white would cancel for either); the count is printed without exponent.
+  convert "$file" "${part[@]}" -alpha off \( +clone -fill "$colour" -colorize 100 \) -compose difference -composite \
+    -colorspace gray -threshold 0 -negate -precision 16 -format "%[fx:round(mean*w*h)]" info:
 }
 
 not_blank() {

@@ -36,6 +36,12 @@ struct CRoad {
 // Every road, by name.
 const std::vector<CRoad>& Roads();
 
+// A road kept beside the window it drives joins the list through a static object of its source
+// file, which is linked into the binary.
+struct CRoadRegistration {
+    explicit CRoadRegistration(CRoad road);
+};
+
 // A picture of the whole screen, saved as $TARNEX_SCREENSHOTS/<area>/<name>.png (the current
 // folder when the variable is unset); why it could not be saved, empty when it was.
 std::string Shoot(const std::string& area, const std::string& name);

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace tarnex::roads {
 
@@ -249,16 +250,28 @@ std::vector<CStep> StartFiles(CMainFrame& frame)
     return {missing, report};
 }
 
+std::vector<CRoad>& Registered()
+{
+    static std::vector<CRoad> roads;
+    return roads;
+}
+
 } // namespace
+
+CRoadRegistration::CRoadRegistration(CRoad road) { Registered().push_back(std::move(road)); }
 
 const std::vector<CRoad>& Roads()
 {
-    static const std::vector<CRoad> roads{
-        {"first-start", "app", FirstStart},
-        {"file-open", "app", FileOpen},
-        {"reports", "app", Reports},
-        {"start-files", "app", StartFiles},
-    };
+    static const std::vector<CRoad> roads = [] {
+        std::vector<CRoad> all{
+            {"first-start", "app", FirstStart},
+            {"file-open", "app", FileOpen},
+            {"reports", "app", Reports},
+            {"start-files", "app", StartFiles},
+        };
+        all.insert(all.end(), Registered().begin(), Registered().end());
+        return all;
+    }();
     return roads;
 }
 
