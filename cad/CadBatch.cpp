@@ -63,7 +63,10 @@ CString ProposedOutputName(const CString& drawingPath, const CString& folder, in
     if (dot >= 0)
         name = name.Left(dot);
     name += CString(convertTo == 1 ? u".sht" : u".prt");
-    return folder.IsEmpty() ? name : tarnex::JoinPath(folder, name);
+    // Without a folder of its own the output goes beside the drawing, not wherever the program
+    // was started.
+    const CString into = folder.IsEmpty() ? tarnex::FolderPart(drawingPath) : folder;
+    return into.IsEmpty() ? name : tarnex::JoinPath(into, name);
 }
 
 std::vector<CadBatchResult> ConvertBatch(const std::vector<CString>& drawings, const CString& folder,

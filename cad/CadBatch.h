@@ -19,7 +19,8 @@ bool DeleteLayerRow(CDefaultPartProps& props, const CLayerItem* row);
 // On OK the rows that repeat the default process are removed before the properties are stored.
 void RemoveDefaultRows(CDefaultPartProps& props);
 
-// The output name the dialog proposes: the folder + the drawing's name + ".prt" or ".sht".
+// The output name the dialog proposes: the folder + the drawing's name + ".prt" or ".sht"; with no
+// folder, the drawing's own.
 CString ProposedOutputName(const CString& drawingPath, const CString& folder, int convertTo);
 
 // One file of a batch and what became of it: the conversion's status, or for a drawing that could

@@ -221,6 +221,31 @@ TEST_F(ConvertDialog, APartPropertiesFileThatCannotBeWrittenIsSaidAndTheConversi
     EXPECT_EQ(settings.CadConversionType, 0);
 }
 
+TEST(ProposedOutput, TheFolderOrElseTheDrawingsOwnNeverTheStartingFolder)
+{
+    struct Case {
+        const char16_t* drawing;
+        const char16_t* folder;
+        int convertTo;
+        const char* proposed;
+    } cases[] = {
+        {u"/drawings/bracket.dxf", u"/parts/", 0, "/parts/bracket.prt"},
+        {u"/drawings/bracket.dxf", u"/sheets", 1, "/sheets/bracket.sht"},
+        {u"/drawings/bracket.dxf", u"", 0, "/drawings/bracket.prt"},
+        {u"/drawings/plate.mm.igs", u"", 1, "/drawings/plate.mm.sht"},
+        {u"bracket.dxf", u"", 0, "bracket.prt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProposedOutputName(CString(c.drawing), CString(c.folder), c.convertTo).ToUtf8(), c.proposed)
+            << CString(c.drawing).ToUtf8() << " into \"" << CString(c.folder).ToUtf8() << '"';
+}
+
+TEST_F(ConvertDialog, WithoutAPartFolderThePartGoesBesideTheDrawing)
+{
+    settings.PartFilePath = CString();
+    EXPECT_EQ(Model(false, true).OutputName.ToUtf8(), "/drawings/bracket.prt");
+}
+
 TEST_F(ConvertDialog, ABatchHasNoCloseSwitchAndKeepsItsOutputAsAFolder)
 {
     CCadConvertModel m = Model(true, true);
