@@ -25,6 +25,8 @@ public:
     void GetOrigin(double& x, double& y) const override;
     void GetFarCorner(double& x, double& y) const override;
     uint32_t GetBackColor() const override;
+    // The pens the drawing is drawn with on the screen.
+    CCadPens Pens() const { return CCadPens::Screen(settings_); }
     void ZoomExtents() override;
     void OnDraw(draw::CDrawSurface& surface) override;
 

@@ -139,8 +139,8 @@ TEST_F(CadWindows, ConvertMakesAPartTheDumpReadsAndPlaysTheConfiguredSound)
     const std::string dump = Dump(part);
     EXPECT_NE(dump.find("Features[5]/"), std::string::npos) << "the outline, the bore and four bolt holes";
     EXPECT_NE(dump.find("CadFile = "), std::string::npos);
-    // The part goes to its window (or the program says it has none yet).
-    EXPECT_TRUE(Frame().FindDocument(Str(part)) || AnyMessageHolds(part.string()));
+    // The part goes to its window.
+    EXPECT_NE(Frame().FindDocument(Str(part)), nullptr);
     ASSERT_EQ(answers.Sounds().size(), 1u);
     EXPECT_EQ(answers.Sounds()[0].ToUtf8(), sound.string());
 }
@@ -287,7 +287,7 @@ TEST_F(CadWindows, TheShapeLibraryWritesTheRectangleAndItOpens)
     const fs::path part = out / "rect.prt";
     ASSERT_TRUE(fs::exists(part)) << (answers.MessageTexts().empty() ? "" : answers.MessageTexts().back());
     EXPECT_NE(Dump(part).find("Features[0]/"), std::string::npos);
-    EXPECT_TRUE(Frame().FindDocument(Str(part)) || AnyMessageHolds(part.string()));
+    EXPECT_NE(Frame().FindDocument(Str(part)), nullptr) << "the written part opens in its window";
     EXPECT_EQ(Settings().PartFilePath.ToUtf8(), out.string() + "/");
 }
 
