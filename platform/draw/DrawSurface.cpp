@@ -4,6 +4,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarnex::draw {
 
@@ -180,6 +183,31 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
     painter_.drawPolyline(ToPolygon(points, count));
 }
 
+void CDrawSurface::Lines(const QPoint* points, size_t count)
+{
+    count -= count % 2;
+    if (count == 0)
+        return;
+    for (size_t i = 0; i < count; i += 2)
+        Record(DrawKind::Line, points + i, 2);
+    current_ = points[count - 1];
+    if (pen_.Style == PenStyle::Null)
+        return;
+    std::vector<QLine> lines;
+    std::vector<QPoint> dots;
+    lines.reserve(count / 2);
+    for (size_t i = 0; i < count; i += 2) {
+        if (points[i] == points[i + 1])
+            dots.push_back(points[i]);
+        else
+            lines.emplace_back(points[i], points[i + 1]);
+    }
+    if (!lines.empty())
+        painter_.drawLines(lines.data(), int(lines.size()));
+    if (!dots.empty())
+        painter_.drawPoints(dots.data(), int(dots.size()));
+}
+
 void CDrawSurface::Polygon(const QPoint* points, size_t count)
 {
     if (count < 2)
@@ -205,6 +233,23 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
     const QPoint corners[] = {a, b};
     Record(DrawKind::Rectangle, corners, 2);
     painter_.drawRect(QRect(a, b).normalized());
+}
+
+void CDrawSurface::DrawPicture(const QImage& picture, QPointF deviceTopLeft)
+{
+    if (record_) {
+        CDrawnPrimitive item;
+        item.Kind = DrawKind::Rectangle;
+        item.Pen = pen_;
+        item.Brush = brush_;
+        const QSizeF size = picture.deviceIndependentSize();
+        item.Device = {deviceTopLeft, deviceTopLeft + QPointF(size.width(), size.height())};
+        record_->Items.push_back(std::move(item));
+    }
+    painter_.save();
+    painter_.resetTransform();
+    painter_.drawImage(deviceTopLeft, picture);
+    painter_.restore();
 }
 
 void CDrawSurface::TextOut(QPoint at, const QString& text)

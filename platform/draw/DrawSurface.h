@@ -13,6 +13,8 @@
 
 class QPainter;
 
+class QImage;
+
 namespace tarnex::draw {
 
 class CDrawRecord;
@@ -87,10 +89,17 @@ public:
     void LineTo(QPoint p);
     QPoint CurrentPosition() const { return current_; }
     void Polyline(const QPoint* points, size_t count);
+    // Separate lines from points[2i] to points[2i + 1] (an odd last point is left out), drawn in
+    // one call as LineTo draws each (a line of no length is a point) and recorded as lines; the
+    // current position moves to the last end.
+    void Lines(const QPoint* points, size_t count);
     // Filled with the brush by the alternate rule, outlined with the pen.
     void Polygon(const QPoint* points, size_t count);
     void FillPolygon(const QPoint* points, size_t count);
     void Rectangle(QPoint a, QPoint b);
+    // A picture drawn unscaled (at its own device pixel ratio) with its top-left corner at the
+    // device point; the record keeps it as a rectangle of its device corners.
+    void DrawPicture(const QImage& picture, QPointF deviceTopLeft);
     // Upright text whose top-left corner is at the point.
     void TextOut(QPoint at, const QString& text);
     // Upright text centred on the point, which is on its baseline; the background shows through.

@@ -140,3 +140,57 @@ TEST(CDrawRecord, EveryPrimitiveIsKeptWithItsPenPointsAndDevicePixels)
     EXPECT_EQ(record.OfKind(DrawKind::Line).size(), 1u);
     EXPECT_EQ(record.WithPen(PenStyle::DashDot).size(), 4u);
 }
+
+// Lines in one call draw and record as LineTo would, one by one; a picture lands unscaled at its
+// device corner whatever the mapping.
+TEST(CDrawSurface, LinesInOneCallAndPicturesAtTheirDeviceCorner)
+{
+    tarnex::test::EnsureGuiApplication();
+    QImage batched(40, 40, QImage::Format_RGB32), single(40, 40, QImage::Format_RGB32);
+    const QPoint ends[] = {{2, 2}, {30, 2}, {5, 5}, {5, 30}, {20, 20}, {20, 20}, {9, 9}};
+    CDrawRecord record;
+    for (QImage* image : {&batched, &single}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        CDrawSurface dc(painter);
+        dc.SetupBottomLeft(40, 0, 0);
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        if (image == &batched) {
+            dc.SetRecorder(&record);
+            dc.Lines(ends, 7); // the odd last point is left out
+            EXPECT_EQ(dc.CurrentPosition(), QPoint(20, 20));
+            dc.SetRecorder(nullptr);
+        } else {
+            for (int i = 0; i < 6; i += 2) {
+                dc.MoveTo(ends[i]);
+                dc.LineTo(ends[i + 1]);
+            }
+        }
+    }
+    EXPECT_EQ(batched, single);
+    ASSERT_EQ(record.Items.size(), 3u);
+    for (const CDrawnPrimitive& item : record.Items)
+        EXPECT_EQ(item.Kind, DrawKind::Line);
+    EXPECT_EQ(record.Items[2].Points, (std::vector<QPoint>{{20, 20}, {20, 20}}));
+    EXPECT_EQ(batched.pixel(20, 40 - 1 - 20) & 0xFFFFFF, 0xFF0000u) << "a line of no length is a point";
+
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QImage target(20, 20, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        CDrawSurface dc(painter);
+        dc.SetMapping(0.01, 3, 17, true);
+        dc.SetRecorder(&record);
+        dc.DrawPicture(picture, QPointF(5, 6));
+    }
+    int blue = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            blue += target.pixelColor(x, y) == QColor(Qt::blue);
+    EXPECT_EQ(blue, 12);
+    EXPECT_EQ(target.pixelColor(5, 6), QColor(Qt::blue));
+    EXPECT_EQ(target.pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(record.Items.back().Device, (std::vector<QPointF>{{5, 6}, {9, 9}}));
+}
