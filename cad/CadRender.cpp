@@ -3,10 +3,13 @@
 #include "common/curves/Curve.h"
 #include "common/curves/CurveMeasure.h"
 #include "config/LaserReg.h"
-#include "platform/draw/ArcDraw.h"
 #include "platform/draw/DrawSurface.h"
 
+#include <QImage>
+#include <QTransform>
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace tarnex::curves;
@@ -37,11 +40,60 @@ bool Misses(const CTransform2D& t, const Box2& box, const QRect& visible)
     return x1 < visible.left() || x0 > visible.right() || y1 < visible.top() || y0 > visible.bottom();
 }
 
-class CPainterRun {
+bool On(const CLayerItem* layer) { return !layer || layer->Flag; }
+
+constexpr double kPi = 3.14159265358979323846;
+// Chords need not be finer than half a pixel: a finer chord lights the same pixels.
+constexpr double kPixelChord = 0.5;
+constexpr int kMaxArcSegments = 20000;
+
+// Walks the drawing as it is drawn, whatever draws it: a pass per pen (entities unselected, then
+// selected; then the texts' strokes alike when shown), each entity culled against the visible
+// area, lines and arcs in logical units, an arc as chords within the tolerance. The sink hears
+// Pass(colour) at the start of a pass, Line(a, b) and Chords(points) for what it draws, and
+// EndPass(ends) with the logical end points the pass marks (none unless endpoints are shown).
+template <class Sink> class CWalker {
 public:
-    CPainterRun(draw::CDrawSurface& dc, const CCadDrawOptions& options, double chord)
-        : dc_(dc), t_(dc.Transform()), options_(options), chord_(chord)
-    {}
+    CWalker(Sink& sink, const CTransform2D& t, const CCadDrawOptions& options, double chord, double pixelsPerModel)
+        : sink_(sink), t_(t), options_(options), chord_(chord)
+    {
+        tolerance_ = pixelsPerModel > 0 ? std::max(chord_, kPixelChord / pixelsPerModel) : chord_;
+    }
+
+    void Run(const CCadFile& drawing, const CCadPens& pens)
+    {
+        for (int selected : {0, 1}) {
+            if (pens.Printer && !selected)
+                continue;
+            sink_.Pass(pens.Printer ? 0 : (selected ? pens.Selected : pens.Unselected));
+            for (const CEntityData* e : drawing.Entities)
+                if (On(e->Layer) && (e->Selected != 0) == bool(selected))
+                    Entity(*e);
+            EndPass();
+        }
+        if (!options_.ShowText || drawing.Texts.IsEmpty())
+            return;
+        for (int selected : {0, 1}) {
+            if (pens.Printer && !selected)
+                continue;
+            sink_.Pass(pens.Printer ? 0 : (selected ? pens.TextSelected : pens.TextUnselected));
+            for (const CTextEntity* text : drawing.Texts) {
+                if (!On(text->Layer) || (text->Selected != 0) != bool(selected))
+                    continue;
+                for (const CPolyline* stroke : text->Strokes)
+                    for (const CEntityData* segment : stroke->Segments)
+                        Entity(*segment);
+            }
+            EndPass();
+        }
+    }
+
+private:
+    void EndPass()
+    {
+        sink_.EndPass(ends_);
+        ends_.clear();
+    }
 
     void Entity(const CEntityData& e)
     {
@@ -52,14 +104,13 @@ public:
         CurveStartPoint(c, &s);
         CurveEndPoint(c, &en);
         if (c->kind == CURVE_LINE) {
-            dc_.MoveTo(Map(t_, s.x, s.y));
-            dc_.LineTo(Map(t_, en.x, en.y));
+            sink_.Line(Map(t_, s.x, s.y), Map(t_, en.x, en.y));
         } else if (c->kind == CURVE_ARC) {
             Point2 centre;
             int direction = 1;
             ArcCurveCenter(c, &centre);
             ArcCurveDirection(c, &direction);
-            draw::CArcDraw::DrawArc(dc_, s.x, s.y, centre.x, centre.y, en.x, en.y, t_, direction == 1 ? 1 : 0, chord_);
+            Arc(s, centre, en, direction == 1);
         } else {
             return;
         }
@@ -69,29 +120,205 @@ public:
         }
     }
 
-    // The end markers go on top of every line of the pass.
-    void Markers()
+    // The arc as chords through the transform, each within the tolerance of the arc, joining its
+    // logical points with repeated points left out. Start and end within the drawing's
+    // tolerance of each other make the full circle.
+    void Arc(const Point2& s, const Point2& centre, const Point2& e, bool counterClockwise)
     {
-        if (ends_.empty())
+        const double r = std::hypot(s.x - centre.x, s.y - centre.y);
+        const double a0 = std::atan2(s.y - centre.y, s.x - centre.x);
+        double sweep = 2 * kPi;
+        if (std::fabs(s.x - e.x) >= chord_ || std::fabs(s.y - e.y) >= chord_) {
+            const double a1 = std::atan2(e.y - centre.y, e.x - centre.x);
+            sweep = counterClockwise ? a1 - a0 : a0 - a1;
+            while (sweep <= 0)
+                sweep += 2 * kPi;
+        }
+        points_.clear();
+        points_.push_back(Map(t_, s.x, s.y));
+        int segments = 1;
+        if (r > tolerance_ && std::isfinite(sweep) && std::isfinite(r)) {
+            const double step = 2 * std::acos(1 - tolerance_ / r);
+            segments = std::clamp(int(std::ceil(sweep / step)), 1, kMaxArcSegments);
+        }
+        const double angle = (counterClockwise ? sweep : -sweep) / segments;
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        double dx = s.x - centre.x, dy = s.y - centre.y;
+        for (int i = 1; i < segments; ++i) {
+            const double nx = dx * cs - dy * sn;
+            dy = dx * sn + dy * cs;
+            dx = nx;
+            const QPoint p = Map(t_, centre.x + dx, centre.y + dy);
+            if (p != points_.back())
+                points_.push_back(p);
+        }
+        const QPoint end = sweep == 2 * kPi ? points_.front() : Map(t_, e.x, e.y);
+        if (end != points_.back() || points_.size() == 1)
+            points_.push_back(end);
+        sink_.Chords(points_);
+    }
+
+    Sink& sink_;
+    const CTransform2D& t_;
+    const CCadDrawOptions& options_;
+    double chord_;
+    double tolerance_ = 0;
+    std::vector<QPoint> ends_;
+    std::vector<QPoint> points_;
+};
+
+// Device pixels per model unit: the transform's logical units times the mapping's pixels.
+double PixelsPerModel(const CTransform2D& t, const QTransform& toDevice)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    t.Apply(0, 0, x0, y0);
+    t.Apply(1, 0, x1, y1);
+    const QPointF d = toDevice.map(QPointF(1000, 0)) - toDevice.map(QPointF(0, 0));
+    return std::hypot(x1 - x0, y1 - y0) * std::hypot(d.x(), d.y()) / 1000;
+}
+
+// Draws through the drawing surface: lines gathered and drawn in batches, arcs as polylines, end
+// markers as squares five pixels wide.
+class CSurfaceSink {
+public:
+    CSurfaceSink(draw::CDrawSurface& dc, const CCadPens& pens, double pixelsPerLogical)
+        : dc_(dc), printer_(pens.Printer), pixelsPerLogical_(pixelsPerLogical)
+    {}
+    void Pass(uint32_t colour) { dc_.SelectPen({draw::PenStyle::Solid, printer_ ? 0 : 1, colour}); }
+    void Line(QPoint a, QPoint b)
+    {
+        lines_.push_back(a);
+        lines_.push_back(b);
+        if (lines_.size() >= kLineBatch)
+            Flush();
+    }
+    void Chords(const std::vector<QPoint>& points)
+    {
+        if (points.size() == 2)
+            Line(points[0], points[1]);
+        else
+            dc_.Polyline(points.data(), points.size());
+    }
+    void EndPass(const std::vector<QPoint>& ends)
+    {
+        Flush();
+        if (ends.empty() || !(pixelsPerLogical_ > 0))
             return;
+        // Five pixels across: the rectangle holds both corners, so it is 2 * half + 1 units wide.
+        const int half = std::max(0, int(std::floor((kMarkerPixels / pixelsPerLogical_ - 1) / 2)));
         const draw::CPen pen = dc_.SelectPen({draw::PenStyle::Null, 1, kEndpointRed});
         const draw::CBrush brush = dc_.SelectBrush({draw::BrushStyle::Solid, kEndpointRed});
-        for (const QPoint& p : ends_)
-            dc_.Rectangle(p + QPoint(-2, -2), p + QPoint(3, 3));
+        for (const QPoint& p : ends)
+            dc_.Rectangle(p - QPoint(half, half), p + QPoint(half, half));
         dc_.SelectPen(pen);
         dc_.SelectBrush(brush);
-        ends_.clear();
     }
 
 private:
+    void Flush()
+    {
+        dc_.Lines(lines_.data(), lines_.size());
+        lines_.clear();
+    }
+    static constexpr size_t kLineBatch = 16384;
+    static constexpr double kMarkerPixels = 5;
+
     draw::CDrawSurface& dc_;
-    CTransform2D t_;
-    const CCadDrawOptions& options_;
-    double chord_;
-    std::vector<QPoint> ends_;
+    bool printer_;
+    double pixelsPerLogical_;
+    std::vector<QPoint> lines_; // pairs of ends
 };
 
-bool On(const CLayerItem* layer) { return !layer || layer->Flag; }
+// Writes the pixels of one-pixel lines and the end markers straight into a 32-bit picture.
+class CRasterSink {
+public:
+    CRasterSink(QImage& image, const QTransform& toPixels)
+        : bits_(reinterpret_cast<uint32_t*>(image.bits())), stride_(int(image.bytesPerLine() / 4)),
+          width_(image.width()), height_(image.height()), toPixels_(toPixels)
+    {}
+    void Pass(uint32_t colour)
+    {
+        // A COLORREF (0x00BBGGRR) as an opaque 32-bit pixel (0xAARRGGBB).
+        colour_ = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+    }
+    void Line(QPoint a, QPoint b) { Segment(toPixels_.map(QPointF(a)), toPixels_.map(QPointF(b))); }
+    void Chords(const std::vector<QPoint>& points)
+    {
+        QPointF last = toPixels_.map(QPointF(points.front()));
+        for (size_t i = 1; i < points.size(); ++i) {
+            const QPointF next = toPixels_.map(QPointF(points[i]));
+            Segment(last, next);
+            last = next;
+        }
+    }
+    void EndPass(const std::vector<QPoint>& ends)
+    {
+        const uint32_t red = 0xFFFF0000u;
+        for (const QPoint& p : ends) {
+            const QPointF d = toPixels_.map(QPointF(p));
+            if (!std::isfinite(d.x()) || !std::isfinite(d.y()) || std::fabs(d.x()) > 1e9 || std::fabs(d.y()) > 1e9)
+                continue;
+            const int cx = int(std::floor(d.x() + 0.5)), cy = int(std::floor(d.y() + 0.5));
+            for (int y = std::max(0, cy - 2); y <= std::min(height_ - 1, cy + 2); ++y)
+                for (int x = std::max(0, cx - 2); x <= std::min(width_ - 1, cx + 2); ++x)
+                    bits_[y * stride_ + x] = red;
+        }
+    }
+
+private:
+    // Clips the segment to the picture (Liang-Barsky) and steps along its longer axis.
+    void Segment(QPointF a, QPointF b)
+    {
+        double t0 = 0, t1 = 1;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        const auto clip = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double r = q / p;
+            if (p < 0) {
+                if (r > t1)
+                    return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0)
+                    return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        const double lo = -0.5, hiX = width_ - 0.5, hiY = height_ - 0.5;
+        if (!std::isfinite(dx) || !std::isfinite(dy) || !clip(-dx, a.x() - lo) || !clip(dx, hiX - a.x()) ||
+            !clip(-dy, a.y() - lo) || !clip(dy, hiY - a.y()))
+            return;
+        int x0 = int(std::floor(a.x() + t0 * dx + 0.5)), y0 = int(std::floor(a.y() + t0 * dy + 0.5));
+        const int x1 = int(std::floor(a.x() + t1 * dx + 0.5)), y1 = int(std::floor(a.y() + t1 * dy + 0.5));
+        const int ax = std::abs(x1 - x0), ay = std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int error = ax - ay;
+        for (;;) {
+            if (x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_)
+                bits_[y0 * stride_ + x0] = colour_;
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int twice = 2 * error;
+            if (twice > -ay) {
+                error -= ay;
+                x0 += sx;
+            }
+            if (twice < ax) {
+                error += ax;
+                y0 += sy;
+            }
+        }
+    }
+
+    uint32_t* bits_;
+    int stride_, width_, height_;
+    QTransform toPixels_;
+    uint32_t colour_ = 0xFF000000u;
+};
+
+double ChordOf(const CCadFile& drawing) { return drawing.Inch ? 0.0001 : 0.00254; }
 
 } // namespace
 
@@ -115,42 +342,40 @@ CCadPens CCadPens::Paper()
 
 uint32_t CadBackground(const CLaserReg& settings) { return settings.GetColor(CString(kCadItem), CString(), 2); }
 
+QTransform SurfaceMapping(const draw::CDrawSurface& dc)
+{
+    const QPointF o = dc.ToDevice(QPoint(0, 0));
+    const QPointF x = (dc.ToDevice(QPoint(1000, 0)) - o) / 1000, y = (dc.ToDevice(QPoint(0, 1000)) - o) / 1000;
+    return QTransform(x.x(), x.y(), y.x(), y.y(), o.x(), o.y());
+}
+
 void DrawCadDrawing(draw::CDrawSurface& dc, const CCadFile& drawing, const CCadPens& pens,
                     const CCadDrawOptions& options)
 {
-    const double chord = drawing.Inch ? 0.0001 : 0.00254;
     const draw::CPen callersPen = dc.Pen();
     const draw::CBrush callersBrush = dc.SelectBrush({draw::BrushStyle::Null, 0});
-    CPainterRun run(dc, options, chord);
-    // One pass per pen, so that the pen changes twice rather than once per entity.
-    for (int selected : {0, 1}) {
-        if (pens.Printer && !selected)
-            continue;
-        dc.SelectPen({draw::PenStyle::Solid, pens.Printer ? 0 : 1,
-                      pens.Printer ? 0 : (selected ? pens.Selected : pens.Unselected)});
-        for (const CEntityData* e : drawing.Entities)
-            if (On(e->Layer) && (e->Selected != 0) == bool(selected))
-                run.Entity(*e);
-        run.Markers();
-    }
-    if (options.ShowText && !drawing.Texts.IsEmpty()) {
-        for (int selected : {0, 1}) {
-            if (pens.Printer && !selected)
-                continue;
-            dc.SelectPen({draw::PenStyle::Solid, pens.Printer ? 0 : 1,
-                          pens.Printer ? 0 : (selected ? pens.TextSelected : pens.TextUnselected)});
-            for (const CTextEntity* text : drawing.Texts) {
-                if (!On(text->Layer) || (text->Selected != 0) != bool(selected))
-                    continue;
-                for (const CPolyline* stroke : text->Strokes)
-                    for (const CEntityData* segment : stroke->Segments)
-                        run.Entity(*segment);
-            }
-            run.Markers();
-        }
-    }
+    const QTransform toDevice = SurfaceMapping(dc);
+    const QPointF unit = toDevice.map(QPointF(1000, 0)) - toDevice.map(QPointF(0, 0));
+    CSurfaceSink sink(dc, pens, std::hypot(unit.x(), unit.y()) / 1000);
+    CWalker<CSurfaceSink> walker(sink, dc.Transform(), options, ChordOf(drawing),
+                                 PixelsPerModel(dc.Transform(), toDevice));
+    walker.Run(drawing, pens);
     dc.SelectPen(callersPen);
     dc.SelectBrush(callersBrush);
+}
+
+bool RasteriseCadDrawing(QImage& image, const CTransform2D& modelToLogical, const QTransform& logicalToPixels,
+                         const CCadFile& drawing, const CCadPens& pens, const CCadDrawOptions& options)
+{
+    const QImage::Format f = image.format();
+    if (image.isNull() ||
+        (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    CRasterSink sink(image, logicalToPixels);
+    CWalker<CRasterSink> walker(sink, modelToLogical, options, ChordOf(drawing),
+                                PixelsPerModel(modelToLogical, logicalToPixels));
+    walker.Run(drawing, pens);
+    return true;
 }
 
 } // namespace tarnex::cad

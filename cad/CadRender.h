@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class CLaserReg;
+class CTransform2D;
+class QImage;
+class QTransform;
 
 namespace tarnex::draw {
 class CDrawSurface;
@@ -39,9 +42,21 @@ struct CCadDrawOptions {
 };
 
 // Draws the entities, and the texts when shown, of the layers that are on through the surface's
-// transform, each in the pen of its state; with endpoints shown, a 5 x 5 red square on each end.
-// Arcs are drawn within a chord tolerance of a ten-thousandth of an inch.
+// transform, each in the pen of its state; with endpoints shown, a red square five pixels wide on
+// each end. Arcs are drawn as chords within a ten-thousandth of an inch of the arc, or within half
+// a pixel when that is coarser.
 void DrawCadDrawing(draw::CDrawSurface& dc, const CCadFile& drawing, const CCadPens& pens,
                     const CCadDrawOptions& options);
+
+// The surface's mapping of logical units to device pixels.
+QTransform SurfaceMapping(const draw::CDrawSurface& dc);
+
+// The same drawing written straight into the pixels of a 32-bit picture (RGB32 or ARGB32) that
+// already holds the background, as the drawing window shows it: one-pixel lines in the pens'
+// colours and the end squares five pixels wide. `modelToLogical` places the drawing in logical
+// units, `logicalToPixels` maps those to the picture's pixels. False, drawing nothing, for a
+// picture of another format.
+bool RasteriseCadDrawing(QImage& image, const CTransform2D& modelToLogical, const QTransform& logicalToPixels,
+                         const CCadFile& drawing, const CCadPens& pens, const CCadDrawOptions& options);
 
 } // namespace tarnex::cad

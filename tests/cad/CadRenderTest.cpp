@@ -1,0 +1,247 @@
+#include "cad/CadPrintLayout.h"
+#include "cad/CadRender.h"
+#include "config/LaserReg.h"
+#include "platform/Transform2D.h"
+#include "platform/draw/DrawRecord.h"
+#include "platform/draw/DrawSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace tarnex::cad;
+
+namespace {
+
+constexpr int kSize = 200;
+constexpr uint32_t kBack = tarnex::draw::Rgb(210, 210, 210);
+constexpr uint32_t kSelected = tarnex::draw::Rgb(0, 0, 255);
+constexpr uint32_t kUnselected = tarnex::draw::Rgb(0, 160, 0);
+constexpr QRgb kRed = 0xFFFF0000u;
+
+QRgb Pixel(uint32_t colour) { return qRgb(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)); }
+
+// A drawing in units that map to `pixelsPerUnit` pixels: a selected line and circle and a
+// quarter arc on layer CUT, an unselected line, and a line on the switched-off layer OFF.
+struct CSample {
+    CCadFile drawing;
+    CSample()
+    {
+        CLayerItem* cut = drawing.FindOrAddLayer(CString(u"CUT"));
+        CLayerItem* off = drawing.FindOrAddLayer(CString(u"OFF"));
+        off->Flag = 0;
+        drawing.AddEntity(cut)->SetLine(10, 20, 90, 20);              // y = 20, x 10..90
+        drawing.AddEntity(cut)->SetCircle(30, 140, 140);              // centre (140, 140), r 30
+        drawing.AddEntity(cut)->SetArc(60, 100, 30, 100, 30, 130, 0); // quarter, centre (30, 100)
+        CEntityData* unselected = drawing.AddEntity(cut);
+        unselected->SetLine(10, 60, 90, 60);
+        unselected->Selected = 0;
+        drawing.AddEntity(off)->SetLine(110, 60, 190, 60);
+        drawing.ComputeExtents();
+    }
+};
+
+CCadPens Pens()
+{
+    CCadPens p;
+    p.Selected = kSelected;
+    p.Unselected = kUnselected;
+    return p;
+}
+
+enum class Path { painter, raster };
+
+// Draws the drawing into a picture of kSize pixels square, one drawing unit a pixel at
+// `pixelsPerLogical` = 1 (logical units of a hundredth of a unit otherwise), y up.
+QImage Draw(Path path, const CCadFile& drawing, const CCadPens& pens, CCadDrawOptions options,
+            double logicalPerUnit = 1, tarnex::draw::CDrawRecord* record = nullptr)
+{
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(Pixel(kBack));
+    CTransform2D t;
+    t.Set(logicalPerUnit, 0, 0, 0, 0);
+    const double ppu = 1 / logicalPerUnit;
+    if (path == Path::raster) {
+        EXPECT_TRUE(RasteriseCadDrawing(image, t, QTransform(ppu, 0, 0, -ppu, 0, kSize - 1), drawing, pens, options));
+        return image;
+    }
+    QPainter painter(&image);
+    tarnex::draw::CDrawSurface dc(painter);
+    dc.SetMapping(ppu, 0, kSize - 1, true);
+    dc.SetTransform(t);
+    dc.SetRecorder(record);
+    DrawCadDrawing(dc, drawing, pens, options);
+    return image;
+}
+
+// Pixel (x, y) of the drawing's unit grid: y counts up from the picture's bottom row.
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, kSize - 1 - y); }
+
+int Count(const QImage& image, QRgb colour, QRect area = QRect(0, 0, kSize, kSize))
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+std::string Name(Path p) { return p == Path::painter ? "painter" : "picture"; }
+
+TEST(CadRender, EachPenDrawsItsEntitiesAndASwitchedOffLayerNothing)
+{
+    CSample s;
+    for (Path path : {Path::painter, Path::raster}) {
+        const QImage image = Draw(path, s.drawing, Pens(), {});
+        EXPECT_EQ(At(image, 50, 20), Pixel(kSelected)) << Name(path);
+        EXPECT_EQ(At(image, 50, 60), Pixel(kUnselected)) << Name(path);
+        EXPECT_EQ(At(image, 150, 60), Pixel(kBack)) << Name(path) << ": the layer is off";
+        EXPECT_EQ(Count(image, kRed), 0) << Name(path) << ": endpoints are off";
+        // On paper the unselected entities are left out and the rest is black.
+        CCadPens paper = CCadPens::Paper();
+        const QImage printed = Draw(path, s.drawing, paper, {});
+        EXPECT_EQ(At(printed, 50, 20), qRgb(0, 0, 0)) << Name(path);
+        EXPECT_EQ(At(printed, 50, 60), Pixel(kBack)) << Name(path);
+    }
+}
+
+TEST(CadRender, ArcsLieOnTheirCircleAtEveryScale)
+{
+    // The circle's pixels lie within a pixel and a half of the radius (half a pixel of chord, half
+    // of rounding, half of the painter's pixel rule), and they close around it.
+    CSample s;
+    for (Path path : {Path::painter, Path::raster})
+        for (double logicalPerUnit : {1.0, 100.0}) {
+            const QImage image = Draw(path, s.drawing, Pens(), {}, logicalPerUnit);
+            int onCircle = 0, off = 0;
+            for (int y = 100; y < kSize; ++y)
+                for (int x = 100; x < kSize; ++x) {
+                    if (At(image, x, y) != Pixel(kSelected))
+                        continue;
+                    const double d = std::hypot(x - 140.0, y - 140.0);
+                    ++(std::fabs(d - 30) <= 1.5 ? onCircle : off);
+                }
+            EXPECT_GT(onCircle, int(2 * 3.14159 * 30 * 0.8)) << Name(path) << " at " << logicalPerUnit;
+            EXPECT_EQ(off, 0) << Name(path) << " at " << logicalPerUnit;
+            // The quarter arc runs counter-clockwise from (60, 100) to (30, 130), not the other way.
+            EXPECT_EQ(At(image, 51, 121), Pixel(kSelected)) << Name(path);
+            EXPECT_EQ(At(image, 9, 121), Pixel(kBack)) << Name(path);
+        }
+}
+
+TEST(CadRender, EndSquaresAreFivePixelsWideWhateverTheLogicalUnit)
+{
+    CSample s;
+    CCadDrawOptions options;
+    options.ShowEndpoints = true;
+    for (Path path : {Path::painter, Path::raster})
+        for (double logicalPerUnit : {1.0, 100.0}) {
+            const QImage image = Draw(path, s.drawing, Pens(), options, logicalPerUnit);
+            // The square around the selected line's start (10, 20): 5 x 5 red, nothing beyond; a
+            // painter's square of logical units finer than pixels may gain or lose a row.
+            const QRect square(10 - 2, kSize - 1 - 20 - 2, 5, 5);
+            const int red = Count(image, kRed, square.adjusted(-1, -1, 1, 1));
+            if (path == Path::raster || logicalPerUnit == 1) {
+                EXPECT_EQ(red, 25) << Name(path) << " at " << logicalPerUnit;
+            } else {
+                EXPECT_GE(red, 20) << Name(path) << " at " << logicalPerUnit;
+                EXPECT_LE(red, 30) << Name(path) << " at " << logicalPerUnit;
+            }
+            EXPECT_EQ(Count(image, kRed, square.adjusted(-2, -2, 2, 2)), red) << Name(path) << " at " << logicalPerUnit;
+            // Seven squares apart: four ends of the lines, two of the arc, the circle's one point
+            // twice; the switched-off line has none.
+            EXPECT_EQ(At(image, 190, 60), Pixel(kBack)) << Name(path);
+            EXPECT_GE(Count(image, kRed), 7 * red) << Name(path);
+            EXPECT_LE(Count(image, kRed), 7 * 30) << Name(path);
+        }
+}
+
+TEST(CadRender, ThePictureMatchesThePainterWithinAPixel)
+{
+    CSample s;
+    CCadDrawOptions options;
+    const QImage painted = Draw(Path::painter, s.drawing, Pens(), options);
+    const QImage picture = Draw(Path::raster, s.drawing, Pens(), options);
+    // Every drawn pixel of one has a pixel of the same colour within one pixel in the other.
+    const auto near = [](const QImage& a, const QImage& b, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < kSize && ny < kSize && b.pixel(nx, ny) == a.pixel(x, y))
+                    return true;
+            }
+        return false;
+    };
+    int drawn = 0, unmatched = 0;
+    for (const auto& [a, b] : {std::pair{&painted, &picture}, std::pair{&picture, &painted}})
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (a->pixel(x, y) != Pixel(kBack)) {
+                    ++drawn;
+                    unmatched += !near(*a, *b, x, y);
+                }
+    EXPECT_GT(drawn, 600);
+    EXPECT_EQ(unmatched, 0);
+}
+
+TEST(CadRender, WhatLiesOutsideTheVisibleAreaIsNotDrawn)
+{
+    CSample s;
+    CCadDrawOptions options;
+    options.Visible = QRect(QPoint(0, 0), QPoint(100, 100)); // the lines' and the arc's corner
+    tarnex::draw::CDrawRecord record;
+    const QImage image = Draw(Path::painter, s.drawing, Pens(), options, 1, &record);
+    EXPECT_EQ(Count(image, qRgb(0, 0, 255), QRect(100, 0, 100, 100)), 0) << "the circle is culled";
+    size_t lines = 0, polylines = 0;
+    for (const auto& item : record.Items) {
+        lines += item.Kind == tarnex::draw::DrawKind::Line;
+        polylines += item.Kind == tarnex::draw::DrawKind::Polyline;
+    }
+    EXPECT_EQ(lines, 2u) << "the two lines on the layer that is on";
+    EXPECT_EQ(polylines, 1u) << "the arc";
+}
+
+TEST(CadRender, APictureOfAnotherFormatIsLeftAlone)
+{
+    CSample s;
+    QImage image(20, 20, QImage::Format_Indexed8);
+    image.fill(0);
+    CTransform2D t;
+    EXPECT_FALSE(RasteriseCadDrawing(image, t, QTransform(), s.drawing, Pens(), {}));
+    QImage none;
+    EXPECT_FALSE(RasteriseCadDrawing(none, t, QTransform(), s.drawing, Pens(), {}));
+}
+
+TEST(CadPrintLayout, TheDrawingFillsThePageBetweenPathAndFooterInTheUnitShown)
+{
+    struct Case {
+        double width, height;
+        bool inch;
+        double scale;
+        const char* size;
+    } cases[] = {
+        // A page of 800 x 1000 units, text 16 high: 770 across and 890 down to use.
+        {100, 50, true, 7.7, "X Dim:3.937 in.  Y Dim:1.969 in."},   // wide: the width decides
+        {50, 100, false, 8.9, "X Dim:50.00 mm.  Y Dim:100.00 mm."}, // tall: the height decides
+        {100, 0, true, 7.7, "X Dim:3.937 in.  Y Dim:0.000 in."},    // a line along x
+        {0, 100, false, 8.9, "X Dim:0.00 mm.  Y Dim:100.00 mm."},   // a line along y
+    };
+    for (const Case& c : cases) {
+        const CCadPrintLayout l =
+            CCadPrintLayout::Make(800, 1000, 16, 5, 10, c.width, c.height, c.width / 25.4, c.height / 25.4, c.inch);
+        EXPECT_NEAR(l.Scale, c.scale, 1e-9) << c.size;
+        EXPECT_EQ(l.SizeText.ToUtf8(), c.size);
+        // The drawing's left edge 15 units in, its top below the path's three text lines.
+        EXPECT_NEAR(l.OffsetX + l.Scale * 5, 15, 1e-9) << c.size;
+        EXPECT_NEAR(l.OffsetY + l.Scale * (10 + c.height), -3.0 * 16 - 15, 1e-9) << c.size;
+        EXPECT_EQ(l.FooterY, -1000 + 16 + 15);
+    }
+}
+
+} // namespace
