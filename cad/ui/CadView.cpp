@@ -1,12 +1,15 @@
 #include "cad/ui/CadView.h"
 
+#include "common/curves/Curve.h"
 #include "config/LaserReg.h"
+#include "platform/ui/Colours.h"
 
 #include <QMouseEvent>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarnex::cad::ui {
 
@@ -58,6 +61,13 @@ void CCadView::ZoomExtents()
     ZoomToModelBox({selected.MinX, selected.MinY, selected.MaxX, selected.MaxY}, 10);
 }
 
+void CCadView::paintEvent(QPaintEvent* event)
+{
+    screenPaint_ = true;
+    CGraphView::paintEvent(event);
+    screenPaint_ = false;
+}
+
 void CCadView::OnDraw(draw::CDrawSurface& surface)
 {
     CCadDrawOptions options;
@@ -65,7 +75,80 @@ void CCadView::OnDraw(draw::CDrawSurface& surface)
     options.ShowText = pane_.ShowText != 0;
     const QRect device = viewport()->rect();
     options.Visible = QRect(ToLogical(device.topLeft()), ToLogical(device.bottomRight())).normalized();
-    DrawCadDrawing(surface, document_.Drawing(), CCadPens::Screen(settings_), options);
+    if (!screenPaint_) {
+        DrawCadDrawing(surface, document_.Drawing(), CCadPens::Screen(settings_), options);
+        return;
+    }
+    const double ratio = viewport()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(viewport()->size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const CPictureKey key = PictureKey(surface, options, pixels, ratio);
+    if (picture_.isNull() || !(key == pictureKey_)) {
+        picture_ = QImage(pixels, QImage::Format_RGB32);
+        picture_.fill(tarnex::ui::ToQColor(GetBackColor()));
+        RasteriseCadDrawing(picture_, surface.Transform(), key.LogicalToDevice * QTransform::fromScale(ratio, ratio),
+                            document_.Drawing(), CCadPens::Screen(settings_), options);
+        picture_.setDevicePixelRatio(ratio);
+        pictureKey_ = key;
+    }
+    surface.DrawPicture(picture_, QPointF(0, 0));
+}
+
+bool CCadView::CPictureKey::operator==(const CPictureKey& other) const
+{
+    return LogicalToDevice == other.LogicalToDevice &&
+           std::equal(std::begin(ModelToLogical), std::end(ModelToLogical), std::begin(other.ModelToLogical)) &&
+           Pixels == other.Pixels && Ratio == other.Ratio && Options.ShowEndpoints == other.Options.ShowEndpoints &&
+           Options.ShowText == other.Options.ShowText && Options.Visible == other.Options.Visible &&
+           std::equal(std::begin(Colours), std::end(Colours), std::begin(other.Colours)) && State == other.State;
+}
+
+CCadView::CPictureKey CCadView::PictureKey(const draw::CDrawSurface& surface, const CCadDrawOptions& options,
+                                           QSize pixels, double ratio) const
+{
+    CPictureKey key;
+    key.LogicalToDevice = SurfaceMapping(surface);
+    const CTransform2D& t = surface.Transform();
+    t.Apply(0, 0, key.ModelToLogical[0], key.ModelToLogical[1]);
+    t.Apply(1, 0, key.ModelToLogical[2], key.ModelToLogical[3]);
+    t.Apply(0, 1, key.ModelToLogical[4], key.ModelToLogical[5]);
+    key.Pixels = pixels;
+    key.Ratio = ratio;
+    key.Options = options;
+    const CCadPens pens = CCadPens::Screen(settings_);
+    key.Colours[0] = pens.Selected;
+    key.Colours[1] = pens.Unselected;
+    key.Colours[2] = pens.TextSelected;
+    key.Colours[3] = pens.TextUnselected;
+    key.Colours[4] = GetBackColor();
+    // The states that change what shows without moving it: every entity's and text's selection
+    // and layer switch, the entities' boxes (a drawing read again) and the unit (FNV-1a).
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    const CCadFile& d = document_.Drawing();
+    mix(uint64_t(d.Inch));
+    mix(uint64_t(d.Entities.GetCount()));
+    mix(uint64_t(d.Texts.GetCount()));
+    const auto bits = [](double v) {
+        uint64_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    for (const CEntityData* e : d.Entities) {
+        mix(uint64_t(e->Selected != 0) | (e->Layer && !e->Layer->Flag ? 2u : 0u));
+        if (const curves::Curve* c = e->Geometry.get()) {
+            mix(bits(c->box.xmin) ^ bits(c->box.ymax) << 1);
+            mix(bits(c->box.xmax) ^ bits(c->box.ymin) << 1);
+        }
+    }
+    for (const CTextEntity* text : d.Texts)
+        mix(uint64_t(text->Selected != 0) | (text->Layer && !text->Layer->Flag ? 2u : 0u));
+    key.State = h;
+    return key;
 }
 
 void CCadView::InvalidateDrawingBox(const CDrawingBox& box)

@@ -2,6 +2,7 @@
 #include "cad/ui/CadConvertDlg.h"
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/ShapeEdit.h"
+#include "platform/ui/Colours.h"
 #include "tests/cad/ui/CadWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace tarnex::cad;
 using namespace tarnex::cad::ui;
@@ -117,6 +119,52 @@ TEST_F(CadWindows, AWindowDragShowsItsRectangleWhileItRunsAndDeselectsWhatItHold
     view.ZoomExtents();
     const QPointF left = OnScreen(view, 0, 100), right = OnScreen(view, 200, 100);
     EXPECT_GT(right.x() - left.x(), std::min(port->width(), port->height()) * 0.6);
+}
+
+// The window shows the drawing from a picture of its own; a selection or a layer switched off
+// shows at once, and so do the endpoints.
+TEST_F(CadWindows, TheShownDrawingFollowsSelectionLayersAndEndpoints)
+{
+    CCadFrame* frame = Open(drawings / "bracket-blocks-in.dxf");
+    ASSERT_NE(frame, nullptr);
+    frame->resize(900, 640);
+    CCadView& view = *frame->CadView();
+    view.ZoomExtents();
+    const QColor selected = tarnex::ui::ToQColor(view.Pens().Selected);
+    const QColor unselected = tarnex::ui::ToQColor(view.Pens().Unselected);
+    ASSERT_NE(selected, unselected);
+    const auto count = [&view](QColor colour) {
+        const QImage shown = view.viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += shown.pixelColor(x, y) == colour;
+        return n;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool selectedShows, unselectedShows, redShows;
+    } steps[] = {
+        {"opened", [] {}, true, false, false},
+        {"Select All deselects", [&] { Click(Find(frame->Pane(), CCadDialog::kSelectAll)); }, false, true, false},
+        {"Select All again", [&] { Click(Find(frame->Pane(), CCadDialog::kSelectAll)); }, true, false, false},
+        {"endpoints on", [&] { Click(Find(frame->Pane(), CCadDialog::kShowEndpoints)); }, true, false, true},
+        {"every layer off",
+         [&] {
+             QListWidget* layers = frame->Pane()->Layers();
+             for (int i = 0; i < layers->count(); ++i)
+                 layers->item(i)->setCheckState(Qt::Unchecked);
+         },
+         false, false, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(count(selected) > 50, step.selectedShows) << step.what;
+        EXPECT_EQ(count(unselected) > 50, step.unselectedShows) << step.what;
+        EXPECT_EQ(count(QColor(255, 0, 0)) >= 25, step.redShows) << step.what;
+    }
 }
 
 TEST_F(CadWindows, ConvertMakesAPartTheDumpReadsAndPlaysTheConfiguredSound)
