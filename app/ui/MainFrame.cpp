@@ -6,6 +6,7 @@
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
 #include "app/ui/ReportViewers.h"
+#include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "config/ui/ColorDlg.h"
@@ -710,6 +711,7 @@ void CMainFrame::AddDocument(std::unique_ptr<CDocumentBase> document, ui::CDocFr
     if (size.isValid())
         frame->resize(size);
     frame->show();
+    frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect()));
     client_->setActiveSubWindow(frame);
     OnActiveFrameChanged();
 }

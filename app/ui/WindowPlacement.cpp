@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tarnex::app {
 
 bool PointOnScreen(const QPoint& point, const QList<QRect>& screens)
@@ -26,6 +28,16 @@ bool RestorePlacement(QWidget& window, const CLaserReg& settings, const QList<QR
     else
         window.move(corner);
     return settings.Maximized != 0;
+}
+
+QRect FitIntoArea(const QRect& window, const QRect& area)
+{
+    if (area.isEmpty() || area.contains(window))
+        return window;
+    const QSize size = window.size().boundedTo(area.size());
+    const int x = std::clamp(window.x(), area.left(), area.left() + area.width() - size.width());
+    const int y = std::clamp(window.y(), area.top(), area.top() + area.height() - size.height());
+    return QRect(QPoint(x, y), size);
 }
 
 QList<QRect> ScreenGeometries()

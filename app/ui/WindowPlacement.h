@@ -17,6 +17,11 @@ bool PointOnScreen(const QPoint& point, const QList<QRect>& screens);
 // Answers whether the window is to be shown maximized.
 bool RestorePlacement(QWidget& window, const CLaserReg& settings, const QList<QRect>& screens);
 
+// Where a document window goes in the document area: where it stands when it fits; otherwise moved
+// up and left until it does, and cut to the area's size only when it is larger than the area. The
+// area's own placement puts a new window beside the last one, which can leave it half outside.
+QRect FitIntoArea(const QRect& window, const QRect& area);
+
 // The geometries of the screens the application has.
 QList<QRect> ScreenGeometries();
 

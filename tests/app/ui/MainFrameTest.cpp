@@ -740,6 +740,23 @@ TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
     }
 }
 
+TEST(DocumentWindowPlacement, AWindowHalfOutsideTheAreaIsMovedInAndOnlyAnOversizedOneIsCut)
+{
+    const QRect area(0, 0, 1000, 600);
+    const struct {
+        QRect window, expected;
+    } cases[] = {
+        {QRect(10, 20, 300, 200), QRect(10, 20, 300, 200)},     // fits: stays
+        {QRect(720, 0, 700, 500), QRect(300, 0, 700, 500)},     // beside the last window: moved left
+        {QRect(100, 500, 300, 300), QRect(100, 300, 300, 300)}, // below: moved up
+        {QRect(-40, -10, 300, 200), QRect(0, 0, 300, 200)},     // above and left: moved in
+        {QRect(50, 50, 1200, 900), QRect(0, 0, 1000, 600)},     // larger than the area: cut to it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tarnex::app::FitIntoArea(c.window, area), c.expected) << c.window.x() << "," << c.window.y();
+    EXPECT_EQ(tarnex::app::FitIntoArea(QRect(5, 5, 10, 10), QRect()), QRect(5, 5, 10, 10));
+}
+
 TEST(MainFrameClock, ShowsTwelveHourTime)
 {
     std::tm time{};
