@@ -45,22 +45,41 @@ double geomAngleSweepRad(double a, double b)
     return b - a;
 }
 
-int geomDirectionsParallel(double a, double b)
+geomDirection::geomDirection(double degrees) : c(geomCosDeg(degrees)), s(geomSinDeg(degrees)) {}
+
+namespace {
+
+// The range tests below compare each direction with two others several times: its cosine and sine
+// are taken once, and the same values give the same comparisons bit for bit.
+using unitDirection = geomDirection;
+
+double cross(const unitDirection& a, const unitDirection& b) { return a.c * b.s - b.c * a.s; }
+
+bool parallel(const unitDirection& a, const unitDirection& b) { return std::fabs(cross(a, b)) < geomParallelSine; }
+
+bool same(const unitDirection& a, const unitDirection& b) { return parallel(a, b) && a.c * b.c + a.s * b.s > 0.0; }
+
+bool meetOnRadius(const unitDirection& a, const unitDirection& b, double r)
 {
-    return std::fabs(geomCosDeg(a) * geomSinDeg(b) - geomCosDeg(b) * geomSinDeg(a)) < geomParallelSine ? 1 : 0;
+    return std::fabs(r * a.c - r * b.c) <= geomCoincidence && std::fabs(r * a.s - r * b.s) <= geomCoincidence;
 }
 
-int geomDirectionsSame(double a, double b)
+// Steps 2 to 4 of the range test: inside the open range from lo to hi.
+int strictlyBetween(const unitDirection& a, const unitDirection& lo, const unitDirection& hi)
 {
-    return geomDirectionsParallel(a, b) && geomCosDeg(a) * geomCosDeg(b) + geomSinDeg(a) * geomSinDeg(b) > 0.0 ? 1 : 0;
+    if (cross(lo, hi) > 0.0) return cross(lo, a) > 0.0 && cross(a, hi) > 0.0 ? 1 : 0;
+    return cross(lo, a) > 0.0 || cross(a, hi) > 0.0 ? 1 : 0;
 }
+
+} // namespace
+
+int geomDirectionsParallel(double a, double b) { return parallel(unitDirection(a), unitDirection(b)) ? 1 : 0; }
+
+int geomDirectionsSame(double a, double b) { return same(unitDirection(a), unitDirection(b)) ? 1 : 0; }
 
 int geomAnglesMeetOnRadius(double a, double b, double r)
 {
-    return std::fabs(r * geomCosDeg(a) - r * geomCosDeg(b)) <= geomCoincidence &&
-                   std::fabs(r * geomSinDeg(a) - r * geomSinDeg(b)) <= geomCoincidence
-               ? 1
-               : 0;
+    return meetOnRadius(unitDirection(a), unitDirection(b), r) ? 1 : 0;
 }
 
 int geomAnglesParallel(double a, double b)
@@ -69,29 +88,22 @@ int geomAnglesParallel(double a, double b)
     return d <= geomCoincidence || std::fabs(d - 180.0) <= geomCoincidence ? 1 : 0;
 }
 
-namespace {
-
-double cross(double a, double b) { return geomCosDeg(a) * geomSinDeg(b) - geomSinDeg(a) * geomCosDeg(b); }
-
-// Steps 2 to 4 of the range test: inside the open range from lo to hi.
-int strictlyBetween(double a, double lo, double hi)
+int geomAngleBetween(const geomDirection& a, const geomDirection& lo, const geomDirection& hi)
 {
-    if (cross(lo, hi) > 0.0) return cross(lo, a) > 0.0 && cross(a, hi) > 0.0 ? 1 : 0;
-    return cross(lo, a) > 0.0 || cross(a, hi) > 0.0 ? 1 : 0;
+    if (same(a, lo) || same(a, hi)) return 1;
+    return strictlyBetween(a, lo, hi);
 }
-
-} // namespace
 
 int geomAngleBetween(double a, double lo, double hi)
 {
-    if (geomDirectionsSame(a, lo) || geomDirectionsSame(a, hi)) return 1;
-    return strictlyBetween(a, lo, hi);
+    return geomAngleBetween(geomDirection(a), geomDirection(lo), geomDirection(hi));
 }
 
 int geomAngleBetweenTol(double a, double lo, double hi, double r)
 {
-    if (geomAnglesMeetOnRadius(a, lo, r) || geomAnglesMeetOnRadius(a, hi, r)) return 1;
-    return strictlyBetween(a, lo, hi);
+    const unitDirection u(a), l(lo), h(hi);
+    if (meetOnRadius(u, l, r) || meetOnRadius(u, h, r)) return 1;
+    return strictlyBetween(u, l, h);
 }
 
 } // namespace zorafit

@@ -37,6 +37,14 @@ int geomAnglesParallel(double a, double b);
 
 // Direction a lies on the counter-clockwise range from lo to hi, ends included.
 int geomAngleBetween(double a, double lo, double hi);
+
+// A direction by its cosine and sine, taken once where one range is tested against many directions.
+struct geomDirection {
+    double c, s;
+    explicit geomDirection(double degrees);
+};
+// The same range test on directions already taken; it answers as the test on their angles does.
+int geomAngleBetween(const geomDirection& a, const geomDirection& lo, const geomDirection& hi);
 // The same with the ends compared as points on a circle of radius r.
 int geomAngleBetweenTol(double a, double lo, double hi, double r);
 

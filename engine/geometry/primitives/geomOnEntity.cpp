@@ -87,7 +87,7 @@ int arcAngleContains(const Dpoint2& c, double r, double start, double sweep, con
 
 int geomArcAngleContains(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
-    return arcAngleContains(c, r, start, sweep, p, geomAngleBetween);
+    return arcAngleContains(c, r, start, sweep, p, static_cast<int (*)(double, double, double)>(geomAngleBetween));
 }
 
 int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
@@ -100,6 +100,38 @@ int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const
 {
     if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) return 0;
     return geomArcAngleContains(c, r, start, sweep, p);
+}
+
+void geomPointsOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2* points, int n, int* on)
+{
+    // The early answers of the angle test, in its order, before any direction is taken.
+    int whole = -1;
+    if (r < geomCoincidence)
+        whole = 0;
+    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence)
+        whole = 1;
+    else if (std::fabs(sweep) < geomCoincidence)
+        whole = 0;
+    double lo = start, hi = start;
+    if (sweep >= 0.0) {
+        hi = start + sweep;
+        geomWrapAngle360(hi);
+    } else {
+        lo = start + sweep;
+        geomWrapAngle360(lo);
+    }
+    const geomDirection from(whole < 0 ? lo : 0.0), to(whole < 0 ? hi : 0.0);
+    for (int i = 0; i < n; ++i) {
+        const Dpoint2& p = points[i];
+        if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack))
+            on[i] = 0;
+        else if (whole >= 0)
+            on[i] = whole;
+        else if (geomPointsEqual(p, c))
+            on[i] = 1;
+        else
+            on[i] = geomAngleBetween(geomDirection(geomLineAngle(c, p)), from, to);
+    }
 }
 
 int geomPointOnArcStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
@@ -116,8 +148,10 @@ void geomArcExtremePoints(const Dpoint2& c, double r, double start, double sweep
     geomArcEndPoint(c, r, start, sweep, e);
     // Ties give the end point.
     const bool startWins[4] = {s.x > e.x, s.y > e.y, e.x > s.x, e.y > s.y};
+    int on[4];
+    geomPointsOnArc(c, r, start, sweep, out, 4, on);
     for (int i = 0; i < 4; ++i)
-        if (!geomPointOnArc(c, r, start, sweep, out[i])) out[i] = startWins[i] ? s : e;
+        if (!on[i]) out[i] = startWins[i] ? s : e;
 }
 
 } // namespace zorafit

@@ -20,6 +20,9 @@ int geomArcAngleContains(const Dpoint2& c, double r, double start, double sweep,
 int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p);
 // Radius within 1e-5 and the angular test; the strict form within 1e-6 and ends compared as points.
 int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p);
+// geomPointOnArc for each of n points of one arc, the arc's range taken once: on[i] as
+// geomPointOnArc answers for points[i].
+void geomPointsOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2* points, int n, int* on);
 int geomPointOnArcStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p);
 
 // The arc's points of largest x, largest y, smallest x and smallest y.
