@@ -9,6 +9,7 @@
 #include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/offset/offProfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -36,17 +37,64 @@ struct queuedChain {
     std::unique_ptr<offSegmentList> chain;
 };
 
+// The chain's boxes side by side, and the box around each run of kCrossingBlock of them: the
+// crossing search tests one segment's box against those of all later segments, and a chain's
+// neighbours lie near each other, so most runs are passed over by their common box.
+struct crossingBox {
+    double lox, loy, hix, hiy;
+    bool point; // a collapsed segment crosses nothing
+};
+
+constexpr int kCrossingBlock = 16;
+
+struct crossingBoxes {
+    std::vector<crossingBox> boxes;
+    std::vector<crossingBox> blocks;
+    int valid = 0; // the segments before this one are as they were when last boxed
+
+    void build(const offSegmentList& chain)
+    {
+        const int from = std::min(valid, chain.count) / kCrossingBlock * kCrossingBlock;
+        valid = chain.count;
+        boxes.resize(std::size_t(chain.count));
+        blocks.resize(std::size_t((chain.count + kCrossingBlock - 1) / kCrossingBlock));
+        for (std::size_t b = std::size_t(from / kCrossingBlock); b < blocks.size(); ++b)
+            blocks[b] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, true};
+        for (int i = from; i < chain.count; ++i) {
+            const offSegment& s = *chain.at(i);
+            const crossingBox b{s.boxMin.x, s.boxMin.y, s.boxMax.x, s.boxMax.y, s.state == offStatePoint};
+            boxes[std::size_t(i)] = b;
+            if (b.point) continue;
+            crossingBox& u = blocks[std::size_t(i / kCrossingBlock)];
+            u = {std::min(u.lox, b.lox), std::min(u.loy, b.loy), std::max(u.hix, b.hix), std::max(u.hiy, b.hiy), false};
+        }
+    }
+};
+
+// The test of geomBoxesMeet on boxes side by side; a box grown around others meets whatever one
+// of them meets, so a run whose common box misses holds nothing that meets.
+bool boxesMeet(const crossingBox& a, const crossingBox& b)
+{
+    const double slack = geomArcRadiusSlack;
+    return !(b.point || a.lox > b.hix + slack || a.loy > b.hiy + slack || b.lox - slack > a.hix ||
+             b.loy - slack > a.hiy);
+}
+
+int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a, int closed, int& k, Dpoint2& point);
+
 // Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
 // loop goes to the queue.
-int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, int closed, std::vector<queuedChain>& queue)
+int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, int closed,
+                         std::vector<queuedChain>& queue, crossingBoxes& index)
 {
     offSegmentList& c = *chain;
     int n = c.count;
     if (n == 1 && c.at(0)->entity.kind == entityCircle) return 0;
     int i = position, k = 0;
     Dpoint2 x;
+    index.build(c);
     for (; i < n; ++i)
-        if (offFindCrossing(c, i, closed, k, x)) break;
+        if (findCrossing(c, index, i, closed, k, x)) break;
     if (i >= n) return 0;
     offSegment i1 = *c.at(i), i2 = i1, k1 = *c.at(k), k2 = k1;
     // A crossing that the touch windows place just past the end of an arc would turn the part
@@ -67,17 +115,24 @@ int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, 
     offSegmentAppend(i2, *loop);
     for (int j = i + 1; j < k; ++j) offSegmentAppend(*c.at(j), *loop);
     offSegmentAppend(k2, *loop);
-    int outerCount = 0;
-    for (int j = 0; j < i; ++j) outerCount += c.at(j)->state == offStateKept ? 1 : 0;
-    outerCount += (i1.state == offStateKept) + (k1.state == offStateKept);
-    for (int j = k + 1; j < n; ++j) outerCount += c.at(j)->state == offStateKept ? 1 : 0;
-    if (outerCount == 0 || loop->count == 0) return 0;
+    // The cut needs one kept segment outside the loop; the first found settles it.
+    bool outerKept = i1.state == offStateKept || k1.state == offStateKept;
+    for (int j = 0; j < i && !outerKept; ++j) outerKept = c.at(j)->state == offStateKept;
+    for (int j = k + 1; j < n && !outerKept; ++j) outerKept = c.at(j)->state == offStateKept;
+    if (!outerKept || loop->count == 0) return 0;
     int tag = c.at(i)->sourceIndex;
     // The outer part stays in the chain's own storage: segment i and k are replaced by their first
     // copies and the tail moves up over the loop, so a cut costs the tail and no new chain.
-    int w = 0;
+    int w = 0, unmoved = i;
     for (int j = 0; j < i; ++j)
-        if (c.at(j)->state == offStateKept) *c.at(w++) = *c.at(j);
+        if (c.at(j)->state == offStateKept) {
+            if (w != j) *c.at(w) = *c.at(j);
+            ++w;
+        } else if (unmoved == i) {
+            unmoved = j;
+        }
+    // The boxes of the segments that kept their places stay good.
+    index.valid = unmoved;
     if (i1.state == offStateKept) *c.at(w++) = i1;
     if (k1.state == offStateKept) *c.at(w++) = k1;
     for (int j = k + 1; j < n; ++j)
@@ -166,16 +221,23 @@ int offChainIsClosed(const offSegmentList& chain, int& closed)
     return 1;
 }
 
-int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
+namespace {
+
+int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a, int closed, int& k, Dpoint2& point)
 {
     const offSegment& sa = *chain.at(a);
     if (sa.state == offStatePoint) return 0;
     int n = chain.count;
     int intersecting = offCurrentFlags().primsMayIntersect;
     Dpoint2 aStart = offSegmentStart(sa), aEnd = offSegmentEnd(sa);
+    const crossingBox& ba = index.boxes[std::size_t(a)];
     for (int kk = a + 1; kk < n; ++kk) {
+        if (kk % kCrossingBlock == 0) {
+            while (kk < n && !boxesMeet(ba, index.blocks[std::size_t(kk / kCrossingBlock)])) kk += kCrossingBlock;
+            if (kk >= n) break;
+        }
+        if (!boxesMeet(ba, index.boxes[std::size_t(kk)])) continue;
         const offSegment& sk = *chain.at(kk);
-        if (sk.state == offStatePoint || !geomBoxesMeet(sa.boxMin, sa.boxMax, sk.boxMin, sk.boxMax)) continue;
         Dpoint2 p[2];
         int count = 0, stretch = 0;
         offEntityPairMeet(sa.entity, sk.entity, p, count, stretch);
@@ -225,22 +287,33 @@ int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoi
     return 0;
 }
 
+} // namespace
+
+int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
+{
+    crossingBoxes index;
+    index.build(chain);
+    return findCrossing(chain, index, a, closed, k, point);
+}
+
 int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
 {
     if (!chain || chain->count == 0) return 1;
     std::vector<queuedChain> queue;
+    crossingBoxes index;
     queue.push_back({0, std::move(chain)});
     for (std::size_t qi = 0; qi < queue.size(); ++qi) {
         int tag = queue[qi].tag;
         std::unique_ptr<offSegmentList> current = std::move(queue[qi].chain);
         int position = 0;
+        index.valid = 0;
         // Every cut takes at least one crossing away; the bound only guards against a
         // degenerate chain that keeps cutting at the same place.
         int cutsLeft = 4 * current->count + 64;
         for (;;) {
             int closed = 0;
             offChainIsClosed(*current, closed);
-            if (cutsLeft-- <= 0 || !splitAtFirstCrossing(current, position, closed, queue)) break;
+            if (cutsLeft-- <= 0 || !splitAtFirstCrossing(current, position, closed, queue, index)) break;
         }
         offLinkRecord record;
         record.tag = tag;

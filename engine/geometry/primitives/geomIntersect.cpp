@@ -146,13 +146,15 @@ int arcOverlap(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest
 
 int geomIntersectLines(const Dpoint2& p1, double a1, const Dpoint2& p2, double a2, Dpoint2* out)
 {
-    if (geomDirectionsParallel(a1, a2)) return 0;
+    // The directions are taken once for the parallel test and the crossing: the test is that of
+    // geomDirectionsParallel on the same values.
+    const double u1x = geomCosDeg(a1), u1y = geomSinDeg(a1);
+    const double u2x = geomCosDeg(a2), u2y = geomSinDeg(a2);
+    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
     if (geomPointsEqual(p1, p2)) {
         out[0] = p1;
         return 1;
     }
-    double u1x = geomCosDeg(a1), u1y = geomSinDeg(a1);
-    double u2x = geomCosDeg(a2), u2y = geomSinDeg(a2);
     double vx = p2.x - p1.x, vy = p2.y - p1.y;
     double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
     out[0] = {p1.x + t * u1x, p1.y + t * u1y};
