@@ -363,10 +363,11 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
     auto chain = offBuildOffsetChain(source, d, side, closed, removeLoops ? offCornerType::round : cornerType);
     if (!chain) return 1;
     // Finding the lowest point boxes every segment of the chain it turns.
-    if (chain->count > 1)
+    if (chain->count > 1) {
         offStartAtLowestPoint(*chain);
-    else
+    } else {
         for (int i = 0; i < chain->count; ++i) offSegmentUpdateBox(*chain->at(i));
+    }
     if (!removeLoops || chain->count == 1) {
         offLinkRecord record;
         record.keep = 1;

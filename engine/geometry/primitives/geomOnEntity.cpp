@@ -106,12 +106,9 @@ void geomPointsOnArc(const Dpoint2& c, double r, double start, double sweep, con
 {
     // The early answers of the angle test, in its order, before any direction is taken.
     int whole = -1;
-    if (r < geomCoincidence)
-        whole = 0;
-    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence)
-        whole = 1;
-    else if (std::fabs(sweep) < geomCoincidence)
-        whole = 0;
+    if (r < geomCoincidence) whole = 0;
+    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole = 1;
+    else if (std::fabs(sweep) < geomCoincidence) whole = 0;
     double lo = start, hi = start;
     if (sweep >= 0.0) {
         hi = start + sweep;
@@ -123,14 +120,10 @@ void geomPointsOnArc(const Dpoint2& c, double r, double start, double sweep, con
     const geomDirection from(whole < 0 ? lo : 0.0), to(whole < 0 ? hi : 0.0);
     for (int i = 0; i < n; ++i) {
         const Dpoint2& p = points[i];
-        if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack))
-            on[i] = 0;
-        else if (whole >= 0)
-            on[i] = whole;
-        else if (geomPointsEqual(p, c))
-            on[i] = 1;
-        else
-            on[i] = geomAngleBetween(geomDirection(geomLineAngle(c, p)), from, to);
+        if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) on[i] = 0;
+        else if (whole >= 0) on[i] = whole;
+        else if (geomPointsEqual(p, c)) on[i] = 1;
+        else on[i] = geomAngleBetween(geomDirection(geomLineAngle(c, p)), from, to);
     }
 }
 
