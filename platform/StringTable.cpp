@@ -106,6 +106,8 @@ constexpr Entry kEntries[] = {
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
           "without any grain constraint."},
     {662, "Sheet, %s, exceeds machine travel limits"},
+    {664, "Version: %s"},
+    {665, "Part Number: %s"},
     {666, "START %s"},
     {667, "END %s"},
     {668, "START SHEET %i"},

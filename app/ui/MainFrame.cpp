@@ -1,6 +1,10 @@
 #include "app/ui/MainFrame.h"
 
+#include "app/Automation.h"
+#include "app/SystemMemory.h"
+#include "app/ui/AboutDlg.h"
 #include "app/ui/ComboToolBar.h"
+#include "app/ui/FileConvertDlg.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/FileToOpenBus.h"
 #include "app/ui/MainClient.h"
@@ -327,6 +331,8 @@ void CMainFrame::AddOwnCommands()
             id, CString(), "", [this, method = type] { SetGraphicsType(method); }, {}, checked);
     }
     commands_.Add(kIdPreferences, CString(), "", [this] { OnPreferences(); });
+    commands_.Add(kIdAbout, CString(), "", [this] { OnAbout(); });
+    commands_.Add(kIdFileConversion, CString(), "", [this] { OnFileConversion(); });
     commands_.Add(kIdWindowCascade, CString(), "", [this] { client_->cascadeSubWindows(); });
     commands_.Add(kIdWindowTile, CString(), "", [this] { client_->tileSubWindows(); });
     // Minimized windows line up along the bottom of the area as they are; nothing to arrange.
@@ -812,6 +818,24 @@ void CMainFrame::OnPreferences()
                     frame->widget()->update();
         },
         this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDlg dialog(ToQ(CAutomation::VersionText()), ReadSystemMemory(), this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnFileConversion()
+{
+    // A nest's parts are found as the program finds them, and its questions come to this window.
+    nest::CNestServices services;
+    services.Config = &objects_.Config();
+    services.Settings = &objects_.Settings();
+    services.PartServices = &objects_.PartServices();
+    services.Interaction = &Interaction();
+    CFileConvert dialog(objects_.Settings().PartFilePath, services, this);
     dialog.DoModal();
 }
 

@@ -150,6 +150,9 @@ public:
     void OnPreferences();
     // The printer setup that printing starts from.
     void OnPrintSetup();
+    // About Tarnex, and the conversion of a folder's part or nest files to the current form.
+    void OnAbout();
+    void OnFileConversion();
     QPrinter& Printer() override { return *printer_; }
     bool IsPrintLandscape() const;
     void SetPrintLandscape(bool landscape);

@@ -44,9 +44,18 @@ QIcon Icon(std::string_view name)
 {
     if (name.empty())
         return {};
+    // The program's own pictures are drawn from its PNGs: a theme holding the same name may have
+    // only an SVG of it, which draws nothing where Qt's SVG plugin is not installed.
+    if (HasOwnIcon(name)) {
+        // Both sizes, so that a larger picture (the About box's) is drawn from the larger one.
+        QIcon own(OwnPath(name));
+        own.addFile(
+            QStringLiteral(":/tarnex/icons/%1@2x.png").arg(QString::fromUtf8(name.data(), qsizetype(name.size()))),
+            QSize(48, 48));
+        return own;
+    }
     UseFallbackTheme();
-    const QIcon own = HasOwnIcon(name) ? QIcon(OwnPath(name)) : QIcon();
-    return QIcon::fromTheme(QString::fromUtf8(name.data(), qsizetype(name.size())), own);
+    return QIcon::fromTheme(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
 } // namespace tarnex::ui

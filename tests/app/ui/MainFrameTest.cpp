@@ -151,8 +151,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         {CMainFrame::kIdNew, "&New"},
         {CMainFrame::kIdNewNest, "New Nest File"},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
-        {CMainFrame::kIdFileConversion, "File Conversion"},
-        {CMainFrame::kIdAbout, "&About Tarnex..."},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdHelp, "Help"},
         {CMainFrame::kIdUpdate, ""},
@@ -177,6 +175,9 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
     for (int id : {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple,
                    CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup,
                    CMainFrame::kIdExit, CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen})
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    // About and the file converter have their windows.
+    for (int id : {CMainFrame::kIdAbout, CMainFrame::kIdFileConversion})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     // The drawing import and the shape library have their windows.
     for (const auto& [id, text] : {std::pair<int, const char*>{CMainFrame::kIdImportCad, "&Import CAD File  "},

@@ -3,8 +3,11 @@
 //   file-open    File Open pointing at a part of the data folder, its preview drawn
 //   reports      a text report opened through File Open, then an XML report beside its style sheet
 //   start-files  started with a missing file and a report: the message naming it, then the report
+//   shell-windows File Conversion over a folder of old and damaged parts, then About
 
 #include "app/StartUp.h"
+#include "app/ui/AboutDlg.h"
+#include "app/ui/FileConvertDlg.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ReportViewers.h"
@@ -22,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -250,6 +254,74 @@ std::vector<CStep> StartFiles(CMainFrame& frame)
     return {missing, report};
 }
 
+std::vector<CStep> ShellWindows(CMainFrame& frame)
+{
+    auto folder = std::make_shared<QTemporaryDir>();
+    CStep convert{"file-conversion",
+                  [&frame, folder]() -> std::string {
+                      if (!folder->isValid())
+                          return "no folder for the parts";
+                      const QString legacy = TestData() + QStringLiteral("/part/legacy/");
+                      for (const char* name : {"legacy-v6.prt", "legacy-v11.prt", "legacy-v16.prt"})
+                          if (!QFile::copy(legacy + QLatin1String(name), folder->filePath(QLatin1String(name))))
+                              return "the old parts could not be copied";
+                      if (!QFile::copy(ProgramData() + QStringLiteral("/parts/plate.prt"),
+                                       folder->filePath(QStringLiteral("plate.prt"))))
+                          return "the current part could not be copied";
+                      QFile junk(folder->filePath(QStringLiteral("junk.prt")));
+                      if (!junk.open(QIODevice::WriteOnly) || junk.write("junk") != 4)
+                          return "the damaged part could not be written";
+                      junk.close();
+                      std::string why;
+                      uitest::CModalDriver driver;
+                      driver.Expect<app::CFileConvert>(
+                          [&](app::CFileConvert* dialog) {
+                              dialog->Chooser = [folder](QWidget*, const CString&) {
+                                  return CString(folder->path().toStdU16String());
+                              };
+                              uitest::Click(uitest::Find<QPushButton>(dialog, app::CFileConvert::kIdBrowse));
+                              uitest::Click(uitest::Find<QPushButton>(dialog, app::CFileConvert::kIdConvert));
+                              if (!dialog->LogText().endsWith(QStringLiteral("5 files found, 3 converted")))
+                                  why = "the log does not end with the counts: " + dialog->LogText().toStdString();
+                              Settle();
+                              if (why.empty())
+                                  why = Shoot("app", "file-conversion");
+                              dialog->reject();
+                          },
+                          "File Conversion", 10000);
+                      frame.Action(CMainFrame::kIdFileConversion)->trigger();
+                      if (!driver.WaitUntilMet(30000))
+                          return "File Conversion was not answered";
+                      return why;
+                  },
+                  {}};
+    convert.shoot = false;
+    CStep about{"about",
+                [&frame]() -> std::string {
+                    std::string why;
+                    uitest::CModalDriver driver;
+                    driver.Expect<app::CAboutDlg>(
+                        [&](app::CAboutDlg* dialog) {
+                            if (!uitest::Find<QLabel>(dialog, app::CAboutDlg::kIdPhysicalTotal)
+                                     ->text()
+                                     .endsWith(QStringLiteral(" K")))
+                                why = "the About box shows no memory figure";
+                            Settle();
+                            if (why.empty())
+                                why = Shoot("app", "about");
+                            dialog->accept();
+                        },
+                        "About", 10000);
+                    frame.Action(CMainFrame::kIdAbout)->trigger();
+                    if (!driver.WaitUntilMet(30000))
+                        return "About was not answered";
+                    return why;
+                },
+                {}};
+    about.shoot = false;
+    return {convert, about};
+}
+
 std::vector<CRoad>& Registered()
 {
     static std::vector<CRoad> roads;
@@ -268,6 +340,7 @@ const std::vector<CRoad>& Roads()
             {"file-open", "app", FileOpen},
             {"reports", "app", Reports},
             {"start-files", "app", StartFiles},
+            {"shell-windows", "app", ShellWindows},
         };
         all.insert(all.end(), Registered().begin(), Registered().end());
         return all;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The small windows of the main window under a virtual X server, each leaving a picture under
+# screenshots/app: File Conversion with its log over a folder of old and damaged parts, and About.
+# A picture without a window in it fails. Skipped when xvfb-run or ImageMagick is missing.
+#   bash tests/app/ui/shell-windows-xvfb.sh build/bin/tarnex
+set -u
+. "$(dirname "$0")/xvfb-road.sh" "${1:?name the program}"
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+if run_road app shell-windows; then
+  for shot in file-conversion about; do
+    not_blank "$shots/app/$shot.png" || fail "the picture $shot.png shows no window"
+  done
+  # The log's white page holds the lines of the run.
+  white=$(count_colour "$shots/app/file-conversion.png" "rgb(255,255,255)")
+  [ "$white" -gt 50000 ] || fail "the conversion log shows no page ($white white pixels)"
+else
+  fail "the shell-windows road"
+fi
+[ $failed = 0 ] && echo "every road passed; pictures in $shots/app"
+exit $failed
