@@ -83,7 +83,8 @@ CFileConverter::Counts CFileConverter::Run(const std::function<void(const CStrin
         log(ConvertOne(path, written) + CString(u"\r\n"));
         counts.Converted += written ? 1 : 0;
     }
-    log(CString::Formatted(u"\r\nConversion finished.\r\n%i files found, %i converted", counts.Found, counts.Converted));
+    log(CString::Formatted(u"\r\nConversion finished.\r\n%i files found, %i converted", counts.Found,
+                           counts.Converted));
     return counts;
 }
 

@@ -36,8 +36,8 @@ std::string Shape(const fs::path& file)
     EXPECT_TRUE(part.Load(Str(file), true)) << file;
     int features = 0, elements = 0;
     part.CountFeaturesAndElements(features, elements);
-    return std::to_string(features) + " " + std::to_string(elements) + " " + std::to_string(part.GetSizeX(true)) +
-           " " + std::to_string(part.GetSizeY(true));
+    return std::to_string(features) + " " + std::to_string(elements) + " " + std::to_string(part.GetSizeX(true)) + " " +
+           std::to_string(part.GetSizeY(true));
 }
 
 TEST(FileConverter, OldPartsAreRewrittenCurrentOnesLeftAndDamagedOnesNamed)
@@ -105,7 +105,8 @@ TEST(FileConverter, AMissingFolderFindsNothing)
     const CFileConverter converter(CString(u"/no/such/folder"), CFileConverter::Kind::parts,
                                    tarnex::nest::NeutralNestServices());
     CFileConverter::Counts counts;
-    EXPECT_EQ(RunLog(converter, counts), "Starting conversion\r\n\r\nConversion finished.\r\n0 files found, 0 converted");
+    EXPECT_EQ(RunLog(converter, counts),
+              "Starting conversion\r\n\r\nConversion finished.\r\n0 files found, 0 converted");
 }
 
 } // namespace

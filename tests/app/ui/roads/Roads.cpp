@@ -336,11 +336,8 @@ const std::vector<CRoad>& Roads()
 {
     static const std::vector<CRoad> roads = [] {
         std::vector<CRoad> all{
-            {"first-start", "app", FirstStart},
-            {"file-open", "app", FileOpen},
-            {"reports", "app", Reports},
-            {"start-files", "app", StartFiles},
-            {"shell-windows", "app", ShellWindows},
+            {"first-start", "app", FirstStart}, {"file-open", "app", FileOpen},         {"reports", "app", Reports},
+            {"start-files", "app", StartFiles}, {"shell-windows", "app", ShellWindows},
         };
         all.insert(all.end(), Registered().begin(), Registered().end());
         return all;
