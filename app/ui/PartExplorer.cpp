@@ -1,5 +1,7 @@
 #include "app/ui/PartExplorer.h"
 
+#include "app/ui/ExplorerTree.h"
+
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "part/Part.h"
@@ -148,17 +150,8 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, con
     history_->setMovement(QListView::Static);
     history_->setSelectionMode(QAbstractItemView::SingleSelection);
     history_->setDragEnabled(true);
-    tree_ = new QTreeView(tabs_);
+    tree_ = new CExplorerTree([this](const QString& path) { open_(FromQ(path)); }, tabs_);
     tree_->setObjectName(QStringLiteral("id1003"));
-    folders_ = new QFileSystemModel(tree_);
-    folders_->setNameFilters({QStringLiteral("*.prt"), QStringLiteral("*.grp")});
-    folders_->setNameFilterDisables(false);
-    folders_->setRootPath(QString());
-    tree_->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        tree_->hideColumn(column);
-    tree_->setHeaderHidden(true);
-    tree_->setDragEnabled(true);
     tabs_->addTab(history_, QStringLiteral("Recent Parts"));
     tabs_->addTab(tree_, QStringLiteral("Explorer"));
     layout->addWidget(tabs_, 1);
@@ -185,14 +178,7 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, con
     });
     connect(history_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { open_(FromQ(item->data(kPathRole).toString())); });
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { ShowPart(FromQ(folders_->filePath(index))); });
-    connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) {
-        const QString path = folders_->filePath(index);
-        if (path.endsWith(QStringLiteral(".prt"), Qt::CaseInsensitive) ||
-            path.endsWith(QStringLiteral(".grp"), Qt::CaseInsensitive))
-            open_(FromQ(path));
-    });
+    tree_->Selected = [this](const QString& path) { ShowPart(FromQ(path)); };
     connect(tabs_, &QTabWidget::currentChanged, this, &CPartExplorer::OnTabChanged);
     UpdateInfo();
 }
@@ -361,7 +347,7 @@ void CPartExplorer::RestoreLastPath(const CSettingsStore& store, const NetworkTe
     const QString path = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     if (settings_.PartExplorerRestoreMode != 2 && isNetwork(path))
         return;
-    const QModelIndex index = folders_->index(path);
+    const QModelIndex index = tree_->Model()->index(path);
     if (!index.isValid())
         return;
     tree_->setCurrentIndex(index);
@@ -374,7 +360,7 @@ void CPartExplorer::StoreLastPath(CSettingsStore& store) const
     const QModelIndex current = tree_->currentIndex();
     if (!current.isValid())
         return;
-    const QByteArray path = folders_->filePath(current).toUtf8();
+    const QByteArray path = tree_->Model()->filePath(current).toUtf8();
     store.SetBinary(kProfileKey, kLastPath, std::vector<uint8_t>(path.begin(), path.end()));
 }
 
@@ -389,7 +375,7 @@ void CPartExplorer::OnTabChanged(int index)
     } else {
         const QModelIndex current = tree_->currentIndex();
         if (current.isValid())
-            ShowPart(FromQ(folders_->filePath(current)));
+            ShowPart(FromQ(tree_->Model()->filePath(current)));
         else
             ClearPart();
     }

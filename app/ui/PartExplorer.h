@@ -17,13 +17,14 @@ class QLabel;
 class QListWidget;
 class QPainter;
 class QTabWidget;
-class QTreeView;
 
 namespace tarnex::part {
 struct CPartServices;
 }
 
 namespace tarnex::app {
+
+class CExplorerTree;
 
 // The docking pane that finds part and group files: the parts opened most recently as thumbnails
 // ("Recent Parts", newest first) and a folder tree that shows only part and group files
@@ -64,7 +65,7 @@ public:
 
     QTabWidget* Tabs() const { return tabs_; }
     QListWidget* History() const { return history_; }
-    QTreeView* Tree() const { return tree_; }
+    CExplorerTree* Tree() const { return tree_; }
     QWidget* Preview() const { return preview_; }
     QLabel* SizeText() const { return size_; }
     QLabel* MaterialText() const { return material_; }
@@ -84,8 +85,7 @@ private:
     OpenFile open_;
     QTabWidget* tabs_ = nullptr;
     QListWidget* history_ = nullptr;
-    QTreeView* tree_ = nullptr;
-    QFileSystemModel* folders_ = nullptr;
+    CExplorerTree* tree_ = nullptr;
     QWidget* preview_ = nullptr;
     QLabel* path_ = nullptr;
     QLabel* size_ = nullptr;

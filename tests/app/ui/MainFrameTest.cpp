@@ -7,6 +7,7 @@
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
+#include "app/ui/ExplorerTree.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"

@@ -1,4 +1,5 @@
 #include "app/ui/PartExplorer.h"
+#include "app/ui/ExplorerTree.h"
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
