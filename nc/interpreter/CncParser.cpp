@@ -1140,8 +1140,9 @@ int CCncParser::EnterProgram(const CString& name, bool macro, bool custom)
     CNcModalState& s = State();
     if (s.callDepth >= CNcModalState::kMaxCallDepth)
         return kSubroutineNesting;
+    // L repeats a macro call as it repeats a subprogram call; it is no macro argument.
     int repeat = 1;
-    if (!macro && Has('L') && !TruncateToInt(Value('L'), repeat))
+    if (Has('L') && !TruncateToInt(Value('L'), repeat))
         return kDataRange;
     if (macro) {
         if (!PushLocalFrame())
