@@ -753,8 +753,13 @@ int CCncParser::ExecuteBlock()
 {
     if (Group(12) == 65)
         return CallMacro();
-    if (Group(17) >= 0)
-        return CallCustomGCode(Group(17));
+    if (Group(17) >= 0) {
+        const int status = CallCustomGCode(Group(17));
+        // Lenient reading passes over a code it does not know and runs the rest of the block, so
+        // that a G21 beside it still sets the units.
+        if (status != kInvalidGCode || !IsLenientSyntax())
+            return status;
+    }
     if (Group(9) >= 0) {
         int status = kOk;
         switch (Group(9)) {

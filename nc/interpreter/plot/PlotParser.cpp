@@ -133,12 +133,10 @@ int CPlotParser::CallCustomGCode(int code)
         State().process.pierceTime = static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
         done = true;
     }
-    int status = kOk;
-    if (!done) {
-        status = CPmacParser::CallCustomGCode(code);
-        if (status != kInvalidGCode || !(c.MachineType == 11 || c.MachineType == 15))
-            return status;
-    }
+    // An unknown code goes back to the block, which the lenient reading of machine types 11 and 15
+    // runs without it.
+    if (!done)
+        return CPmacParser::CallCustomGCode(code);
     Advance();
     return kOk;
 }

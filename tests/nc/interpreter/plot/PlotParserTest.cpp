@@ -211,6 +211,26 @@ TEST(PlotParser, CodesThePlotPassesOver)
     }
 }
 
+// The lenient reading of machine types 11 and 15 passes over the codes it does not know, G49 and
+// G80 of the usual safety block among them, and keeps the rest of the block: here its G21.
+TEST(PlotParser, LenientReadingKeepsTheKnownWordsOfABlock)
+{
+    for (int machineType : {11, 15}) {
+        PlotFixture f(machineType);
+        ASSERT_EQ(f.Run("G20\nG21 G17 G40 G49 G80 G90\nG01 X25.4 Y12.7 F1000\nG300 G91 Y25.4\nM30\n"), kEndOfProgram)
+            << machineType;
+        ASSERT_EQ(f.doc.sheets[0]->moves.size(), 2u) << machineType;
+        const auto& first = *f.doc.sheets[0]->moves[0];
+        const auto& second = *f.doc.sheets[0]->moves[1];
+        EXPECT_NEAR(first.x1, 1.0, 1e-5) << machineType;
+        EXPECT_NEAR(first.y1, 0.5, 1e-5) << machineType;
+        EXPECT_NEAR(second.x1, 1.0, 1e-5) << machineType;
+        EXPECT_NEAR(second.y1, 1.5, 1e-5) << machineType;
+    }
+    PlotFixture strict(5);
+    EXPECT_EQ(strict.Run("G21 G17 G40 G49 G80 G90\nM30\n"), kInvalidGCode);
+}
+
 TEST(PlotParser, LocalFramesStartWithThePlotsVariables)
 {
     PlotFixture f;
