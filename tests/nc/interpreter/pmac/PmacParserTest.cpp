@@ -129,6 +129,7 @@ TEST(PmacTranslation, StatusesOfTheHandlers)
         {"a rounding too large for its moves", "G01 X1 Y0 F100 ,R5\nX1 Y1\nM30\n", 7078},
         {"M43 then a pallet change", "M43\nM50\n", kPalletsLowerPallet},
         {"G121 I out of range", "G121 I0\n", kDataRange},
+        {"a pierce kind beyond the whole numbers", "G89 D1 Q1000 T1000\nG84 T99999999999\n", kDataRange},
     };
     for (const auto& c : cases) {
         TranslatorFixture f;
