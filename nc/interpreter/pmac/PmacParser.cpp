@@ -1408,6 +1408,15 @@ int CPmacParser::PlanAroundSmartRapid()
     rapid.move.segmentTa[0] = plan.ta1;
     rapid.move.segmentTa[1] = plan.ta2;
     rapid.move.segmentTa[2] = planner_.dynamics.minBlendMs;
+    rapid.move.segmentTs[0] = plan.ts1;
+    rapid.move.segmentTs[1] = plan.ts2;
+    rapid.move.segmentTs[2] = planner_.dynamics.minBlendMs / 2;
+    for (int i = 0; i < 4; ++i)
+        rapid.move.path[i] = plan.p[i];
+    rapid.move.slowdown = plan.slowdown;
+    rapid.move.slowdownStart = plan.slowdownStart;
+    rapid.move.rapidFeed = RoundToInt(plan.rapidSpeed * 60);
+    rapid.move.slowdownFeed = RoundToInt(plan.reducedSpeed * 60);
     CPmacText motion;
     if (!AppendSmartRapidText(plan, planner_.dynamics.minBlendMs, enter.move.feed, motion))
         return kCommandTooLong;

@@ -438,8 +438,9 @@ int CPmacPlanner::BlockTimeMs(const PmacMove& m, bool& moving) const
     }
     const double v = std::max(1, m.feed) / 60.0;
     ms += std::max(wholeMs(std::max(0.0, e) * 1000 / v), static_cast<double>(m.ta));
+    // The corner arc from the move's end around the programmed corner, timed by its chord.
     if (m.arcKerfCorner)
-        ms += std::max(wholeMs(Distance(m.offsetEnd, m.junction) * 1000 / v), static_cast<double>(m.ta));
+        ms += std::max(wholeMs(Distance(m.junction, m.cornerEnd) * 1000 / v), static_cast<double>(m.ta));
     moving = true;
     if (m.stopTa > 0) {
         ms += m.stopTa / 2;
