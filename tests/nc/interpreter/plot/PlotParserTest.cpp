@@ -311,6 +311,13 @@ TEST(PlotModel, MotionDetailsCarryEachMovesTiming)
     EXPECT_EQ(feed.programmedFeed, 600);
     EXPECT_EQ(feed.actualFeed, 600);
     EXPECT_TRUE(feed.flags & 2) << "the feed stops at the program's end";
+
+    // Without a feed limit a feed beyond the 16 bits of the record is held at their largest.
+    PlotFixture fast(11);
+    fast.config.RapidSpeed = 0;
+    fast.doc.motionDetails = true;
+    ASSERT_EQ(fast.Run("G20 G90\nG01 X100 Y0 F40000\nM30\n"), kEndOfProgram);
+    EXPECT_EQ(dynamic_cast<const CMoveBlkEx&>(*fast.doc.sheets[0]->moves[0]).programmedFeed, 32767);
 }
 
 TEST(PlotDoc, LoadDropsAnEmptyLastSheetAndShowsTheFirst)
