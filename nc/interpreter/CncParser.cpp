@@ -753,8 +753,13 @@ int CCncParser::ExecuteBlock()
 {
     if (Group(12) == 65)
         return CallMacro();
-    if (Group(17) >= 0)
-        return CallCustomGCode(Group(17));
+    if (Group(17) >= 0) {
+        const int status = CallCustomGCode(Group(17));
+        // Lenient reading passes over a code it does not know and runs the rest of the block, so
+        // that a G21 beside it still sets the units.
+        if (status != kInvalidGCode || !IsLenientSyntax())
+            return status;
+    }
     if (Group(9) >= 0) {
         int status = kOk;
         switch (Group(9)) {
@@ -1140,8 +1145,9 @@ int CCncParser::EnterProgram(const CString& name, bool macro, bool custom)
     CNcModalState& s = State();
     if (s.callDepth >= CNcModalState::kMaxCallDepth)
         return kSubroutineNesting;
+    // L repeats a macro call as it repeats a subprogram call; it is no macro argument.
     int repeat = 1;
-    if (!macro && Has('L') && !TruncateToInt(Value('L'), repeat))
+    if (Has('L') && !TruncateToInt(Value('L'), repeat))
         return kDataRange;
     if (macro) {
         if (!PushLocalFrame())

@@ -185,6 +185,16 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
     return end;
 }
 
+size_t CParseBlock::SkipUnrecognisedWord(const char* text, size_t start, size_t end) const
+{
+    // A word without letters (a stray sign or point) is one character at least.
+    if (end == start && text[end] != '\0' && text[end] != '\n' && !IsDigit(text[end]) && text[end] != '.')
+        ++end;
+    while (IsDigit(text[end]) || text[end] == '.' || text[end] == '-' || text[end] == '+')
+        ++end;
+    return end;
+}
+
 size_t CParseBlock::ReadName(const char* text, size_t pos, std::string& out, int& status, bool stopAtMacroNumber) const
 {
     status = kOk;
@@ -468,7 +478,11 @@ int CParseBlock::ParseLine(const char* text)
         int status = kOk;
         switch (kind) {
         case kWordUnrecognised:
-            return lenient_ ? kOk : kSyntax;
+            if (!lenient_)
+                return kSyntax;
+            // Lenient reading passes over the word with its number and keeps the rest of the block.
+            pos = SkipUnrecognisedWord(text, start, pos);
+            break;
         case kWordEnd:
         case kWordPercent:
         case kWordQuote:
@@ -616,6 +630,8 @@ int CParseBlock::ParseLine(const char* text)
                     return status;
                 int code = 0;
                 const int group = TruncateToInt(v, code) ? GetModalGroup(code) : -1;
+                if (group < 0 && lenient_)
+                    break;
                 if (group < 0)
                     return kInvalidGCode;
                 groups_[static_cast<size_t>(group)] = code;

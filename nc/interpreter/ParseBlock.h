@@ -70,6 +70,9 @@ public:
     // Readers of the statement level. Each takes the line and a position in it and returns the
     // position after what it read.
     size_t ClassifyWord(const char* text, size_t pos, WordKind& kind, char& letter) const;
+    // The position after an unrecognised word that starts at `start` and whose letters end at
+    // `end`, with the number that follows them.
+    size_t SkipUnrecognisedWord(const char* text, size_t start, size_t end) const;
     size_t ReadName(const char* text, size_t pos, std::string& out, int& status, bool stopAtMacroNumber) const;
     size_t ReadReal(const char* text, size_t pos, double& value, int& status);
     // The value is truncated toward zero; the caller checks its range.

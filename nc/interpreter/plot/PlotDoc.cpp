@@ -23,16 +23,19 @@ void CMoveBlk::Set(int k, float ax, float ay, float bx, float by)
 
 float CMoveBlk::Length() const { return std::hypot(x1 - x2, y1 - y2); }
 
+// The record's 16-bit fields hold larger values at their largest instead of wrapping round.
+static int16_t Held(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
 void CMoveBlkEx::SetTiming(float length, float time, int ta0, int ts0, int ta1, int ts1, int programmed, int actual)
 {
     moveLength = length;
     moveTime = time;
-    startTa = static_cast<int16_t>(ta0);
-    startTs = static_cast<int16_t>(ts0);
-    endTa = static_cast<int16_t>(ta1);
-    endTs = static_cast<int16_t>(ts1);
-    programmedFeed = static_cast<int16_t>(programmed);
-    actualFeed = static_cast<int16_t>(actual);
+    startTa = Held(ta0);
+    startTs = Held(ts0);
+    endTa = Held(ta1);
+    endTs = Held(ts1);
+    programmedFeed = Held(programmed);
+    actualFeed = Held(actual);
 }
 
 void CSheetData::Extend(double x, double y)

@@ -133,12 +133,10 @@ int CPlotParser::CallCustomGCode(int code)
         State().process.pierceTime = static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
         done = true;
     }
-    int status = kOk;
-    if (!done) {
-        status = CPmacParser::CallCustomGCode(code);
-        if (status != kInvalidGCode || !(c.MachineType == 11 || c.MachineType == 15))
-            return status;
-    }
+    // An unknown code goes back to the block, which the lenient reading of machine types 11 and 15
+    // runs without it.
+    if (!done)
+        return CPmacParser::CallCustomGCode(code);
     Advance();
     return kOk;
 }
@@ -304,7 +302,10 @@ int CPlotParser::DoPierce(bool withPierce)
     SlotRecord& r = Slot();
     const CConfigData& c = Config();
     const CNcProcessParams& p = State().process;
-    const int t = Has('T') ? static_cast<int>(Value('T')) : 0;
+    // The translator's pierce has read T as a whole number already.
+    int t = 0;
+    if (Has('T'))
+        TruncateToInt(Value('T'), t);
     const bool pierce = withPierce && t != 3;
     const double dwell = p.pierceTime;
     ++r.pierces;
@@ -626,7 +627,8 @@ void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& s
         (void)state;
         int error = 0;
         const double kind = GetVariable(118, error, false) + 0.5;
-        part_->currentKind = std::isfinite(kind) && static_cast<long long>(kind) != 0 ? 1 : 0;
+        // Truncated toward zero, the kind is 0 for values below 1 in size.
+        part_->currentKind = std::isfinite(kind) && std::fabs(kind) >= 1 ? 1 : 0;
         ++part_->counts[static_cast<size_t>(part_->currentKind)];
     } else if (upper.find("PART END") != std::string::npos && part_) {
         part_->totals[static_cast<size_t>(part_->currentKind)] += sheet_->totalTime - part_->startTime;

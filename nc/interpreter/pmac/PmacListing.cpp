@@ -3,6 +3,8 @@
 #include "nc/interpreter/pmac/PmacPlanner.h"
 #include "platform/CString.h"
 
+#include <cmath>
+
 namespace tarnex::nc {
 
 namespace {
@@ -19,13 +21,19 @@ std::string IntField(int width, long value)
 
 std::string Fixed(const char16_t* format, double value) { return CString::Formatted(CString(format), value).ToUtf8(); }
 
-// "<label>TA=%3.0i  TS=%3.0i  L=%8.4f in  T=%7.4f sec  F=%5.0i ipm\r\n" with T = L x 60 / F.
-void TimingLine(std::string& out, const char* label, int ta, int ts, double length, int feed)
+// "L=%8.4f in  T=%7.4f sec  F=%5.0i ipm\r\n" with T = L x 60 / F.
+std::string TimedLength(double length, int feed)
 {
     const double t = feed != 0 ? length * 60 / feed : 0;
+    return "L=" + Fixed(u"%8.4f", length) + " in  T=" + Fixed(u"%7.4f", t) + " sec  F=" + IntField(5, feed) +
+           " ipm\r\n";
+}
+
+// "<label>TA=%3.0i  TS=%3.0i  " and the timed length.
+void TimingLine(std::string& out, const char* label, int ta, int ts, double length, int feed)
+{
     out += label;
-    out += "TA=" + IntField(3, ta) + "  TS=" + IntField(3, ts) + "  L=" + Fixed(u"%8.4f", length) +
-           " in  T=" + Fixed(u"%7.4f", t) + " sec  F=" + IntField(5, feed) + " ipm\r\n";
+    out += "TA=" + IntField(3, ta) + "  TS=" + IntField(3, ts) + "  " + TimedLength(length, feed);
 }
 
 } // namespace
@@ -43,11 +51,22 @@ std::string PmacListingHeader(const CPmacPlanner& p)
 void AppendPmacTimingLines(const CPmacPlanner& p, const PmacMove& m, std::string& out)
 {
     const int tb = p.dynamics.minBlendMs;
-    if (m.rapid) {
+    if (m.rapid && m.smartRapid) {
+        // Line by line as the text drives it: out of the cut to the first path point at the cut's
+        // feed, into the rapid feed to the second, at constant speed to the slowdown's start,
+        // then the blend to the third point at the reduced or the rapid feed.
+        auto distance = [](const PmacPoint& a, const PmacPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+        const PmacPoint& beforeThird = m.slowdown ? m.slowdownStart : m.path[1];
+        TimingLine(out, "Smart Rapid  ", tb, tb / 2, distance(m.start, m.path[0]), RoundToInt(m.segmentSpeed[0] * 60));
+        TimingLine(out, "             ", m.segmentTa[0], m.segmentTs[0], distance(m.path[0], m.path[1]), m.rapidFeed);
+        if (m.slowdown)
+            out += "                             " + TimedLength(distance(m.path[1], m.slowdownStart), m.rapidFeed);
+        TimingLine(out, "             ", m.segmentTa[1], m.segmentTs[1], distance(beforeThird, m.path[2]),
+                   m.slowdown ? m.slowdownFeed : m.rapidFeed);
+    } else if (m.rapid) {
         out += "Rapid\r\n";
         return;
-    }
-    if (m.bigArc) {
+    } else if (m.bigArc) {
         const double half = m.length / 2;
         TimingLine(out, "Big Arc      ", m.ta, m.ts, half + m.extraLength, m.feed);
         TimingLine(out, "             ", tb, tb / 2, half, m.feed);

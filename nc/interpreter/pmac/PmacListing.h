@@ -11,8 +11,7 @@ class CPmacPlanner;
 
 // The three header lines: jerks, acceleration and speed, and the smart-rapid speed step.
 std::string PmacListingHeader(const CPmacPlanner& planner);
-// The timing lines of one block's move, and its stop line when it stops. Smart rapids are
-// listed by the translation, which holds their segments.
+// The timing lines of one block's move, and its stop line when it stops.
 void AppendPmacTimingLines(const CPmacPlanner& planner, const PmacMove& move, std::string& out);
 
 } // namespace tarnex::nc

@@ -106,7 +106,7 @@ int CPmacMotionPlanner::PlanTransition(CMotionRecord& cut, CMotionRecord& rapid,
         rapid.Points[3][0] = plan.slowdownStart.x;
         rapid.Points[3][1] = plan.slowdownStart.y;
     }
-    rapid.Feed = static_cast<int>(plan.rapidSpeed * 60 + 0.5);
+    rapid.Feed = RoundToInt(plan.rapidSpeed * 60);
     rapid.BlendTimeMs = plan.ta1;
     return text.Length();
 }

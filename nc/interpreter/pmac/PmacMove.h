@@ -67,11 +67,18 @@ struct PmacMove {
     PmacPoint pieceEnd[4];
     double pieceLength[4] = {0, 0, 0, 0};
 
-    // A smart rapid: its three segments.
+    // A smart rapid: its three timed segments (to the middle, the middle, to the next cut), and
+    // the path as its text drives it: from the cut's end to the four path points, the middle at
+    // the rapid feed and, with a slowdown, from its start at the reduced feed.
     bool smartRapid = false;
     double segmentLength[3] = {0, 0, 0};
     double segmentSpeed[3] = {0, 0, 0}; // in/s
     int segmentTa[3] = {0, 0, 0};
+    int segmentTs[3] = {0, 0, 0};
+    PmacPoint path[4];
+    bool slowdown = false;
+    PmacPoint slowdownStart;
+    int rapidFeed = 0, slowdownFeed = 0;
 };
 
 } // namespace tarnex::nc

@@ -18,6 +18,12 @@ constexpr int kNoneCounter = 2147483600;
 
 bool Same(double a, double b) { return std::fabs(a - b) < 0.0001; }
 
+// No table reaches this far (inches, about 254 m); nothing beyond it can be planned or drawn.
+constexpr double kBeyondAnyTable = 10000;
+// The longest cut the planner times, in milliseconds (about eleven days): the block times and
+// their sums stay well inside the range of whole milliseconds.
+constexpr double kLongestCutMs = 1e9;
+
 // The block counter word that starts every block's text: "M25==17".
 bool AppendCounterWord(CPmacText& t, int counter) { return t.AppendInt("M25==", counter); }
 
@@ -255,7 +261,7 @@ int CPmacParser::CheckTravelLimits(double x, double y)
 {
     const CConfigData& c = Config();
     auto out = [](double v, float low, float high) {
-        return (high != 0 && v >= high - 0.001) || (low != 0 && v <= low + 0.001);
+        return !(std::fabs(v) < kBeyondAnyTable) || (high != 0 && v >= high - 0.001) || (low != 0 && v <= low + 0.001);
     };
     if (out(x, c.TravelMinX, c.TravelMaxX))
         return kXTravel;
@@ -270,6 +276,14 @@ int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, 
     if (status != kOk)
         return status;
     r = std::fabs(r);
+    // A circle reaching beyond any table is refused whichever part of it is cut: so flat an arc
+    // has no sweep that can be measured.
+    for (const double v : {cx - r, cx + r})
+        if (!(std::fabs(v) < kBeyondAnyTable))
+            return kXTravel;
+    for (const double v : {cy - r, cy + r})
+        if (!(std::fabs(v) < kBeyondAnyTable))
+            return kYTravel;
     // The extremes in the order top, right, bottom, left.
     const int extreme[4] = {CheckTravelLimits(cx, cy + r), CheckTravelLimits(cx + r, cy), CheckTravelLimits(cx, cy - r),
                             CheckTravelLimits(cx - r, cy)};
@@ -309,6 +323,15 @@ int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, 
     return kOk;
 }
 
+int CPmacParser::CheckCutTime(const PmacMove& m)
+{
+    PmacMove probe = m;
+    probe.compensated = false;
+    probe.pieces = 0;
+    const double minutes = CPmacPlanner::MoveLength(probe, false) / std::max(1, State().feedrate);
+    return minutes * 60000 < kLongestCutMs ? kOk : kDataRange;
+}
+
 int CPmacParser::MoveLinear(double x, double y)
 {
     CNcModalState& s = State();
@@ -334,6 +357,8 @@ int CPmacParser::MoveLinear(double x, double y)
     if (m.rapid) {
         b.move.wrap = true;
         m.compensated = false;
+    } else if (const int time = CheckCutTime(m); time != kOk) {
+        return time;
     }
     b.motionPos = b.text.Length();
     if (Group(0) == 31) {
@@ -397,6 +422,8 @@ int CPmacParser::MoveArc(double x, double y, double cx, double cy, double radius
     m.arc = true;
     m.smartRapid = false;
     m.radiusCommand = false;
+    if (const int time = CheckCutTime(m); time != kOk)
+        return time;
     b.motionPos = b.text.Length();
     b.cornerRadius = CornerRadius();
     if (b.cornerRadius != 0)
@@ -710,7 +737,9 @@ int CPmacParser::DoPierce(bool withPierce)
         return kWaiting;
     const CConfigData& c = Config();
     CNcModalState& s = State();
-    const int t = Has('T') ? static_cast<int>(Value('T')) : 0;
+    int t = 0;
+    if (Has('T') && !TruncateToInt(Value('T'), t))
+        return kDataRange;
     const bool microWeldValues = s.process.microWeld != 0;
     if (withPierce || t == 6) {
         if (t == 6 && !c.MicroWeld)
@@ -1379,6 +1408,15 @@ int CPmacParser::PlanAroundSmartRapid()
     rapid.move.segmentTa[0] = plan.ta1;
     rapid.move.segmentTa[1] = plan.ta2;
     rapid.move.segmentTa[2] = planner_.dynamics.minBlendMs;
+    rapid.move.segmentTs[0] = plan.ts1;
+    rapid.move.segmentTs[1] = plan.ts2;
+    rapid.move.segmentTs[2] = planner_.dynamics.minBlendMs / 2;
+    for (int i = 0; i < 4; ++i)
+        rapid.move.path[i] = plan.p[i];
+    rapid.move.slowdown = plan.slowdown;
+    rapid.move.slowdownStart = plan.slowdownStart;
+    rapid.move.rapidFeed = RoundToInt(plan.rapidSpeed * 60);
+    rapid.move.slowdownFeed = RoundToInt(plan.reducedSpeed * 60);
     CPmacText motion;
     if (!AppendSmartRapidText(plan, planner_.dynamics.minBlendMs, enter.move.feed, motion))
         return kCommandTooLong;

@@ -166,8 +166,11 @@ private:
     bool StopsAtEnd() const;
     static bool NeedsBigArc(const PmacMove& m);
 
+    // A point beyond the configured table limits, or beyond any table where a limit is 0.
     int CheckTravelLimits(double x, double y);
     int CheckArcTravelLimits(double x, double y, double cx, double cy, double r, bool clockwise);
+    // A cut of the block's move that would last longer than the planner's times can hold.
+    int CheckCutTime(const PmacMove& m);
     // G102 and G103 after the interpreter's handling: the rotating counter stepped when `step`.
     int AfterProcessChange(int status, bool step);
     int AppendMText(int m);

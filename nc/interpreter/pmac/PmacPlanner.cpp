@@ -22,7 +22,7 @@ double ArcTangentAt(const PmacMove& m, const PmacPoint& p)
     return m.clockwise ? radial - kPi / 2 : radial + kPi / 2;
 }
 
-int Round(double v) { return static_cast<int>(v + 0.5); }
+int Round(double v) { return RoundToInt(v); }
 
 } // namespace
 
@@ -186,8 +186,9 @@ void CPmacPlanner::StopTaTs(const PmacMove& m, int& taOut, int& tsOut) const
         if (r > 0)
             f = (v * v / r) * 500 / j;
     }
-    taOut = static_cast<int>(2 * f + ta + 0.999);
-    tsOut = static_cast<int>(f + ts + 0.999);
+    // Rounded up to whole milliseconds.
+    taOut = Round(2 * f + ta + 0.499);
+    tsOut = Round(f + ts + 0.499);
     const int halfBlend = dynamics.minBlendMs / 2;
     if (tsOut < halfBlend) {
         tsOut = halfBlend;
@@ -407,42 +408,45 @@ bool CPmacPlanner::PlanFeedTransition(PmacMove& m, PmacMove& n) const
 
 int CPmacPlanner::BlockTimeMs(const PmacMove& m, bool& moving) const
 {
-    int ms = 0;
+    // Summed in double and rounded once at the end, so that no sum overflows.
+    double ms = 0;
     if (m.rapid) {
         if (m.smartRapid) {
             for (int i = 0; i < 3; ++i) {
                 const double speed = m.segmentSpeed[i];
-                const int t = speed > 0 ? Round(m.segmentLength[i] * 1000 / speed) : 0;
-                ms += std::max(t, m.segmentTa[i]);
+                const double t = speed > 0 ? std::floor(m.segmentLength[i] * 1000 / speed + 0.5) : 0;
+                ms += std::max(t, static_cast<double>(m.segmentTa[i]));
             }
         } else {
             // The controller's own rapid timing is not modelled.
             ms += 20;
         }
         moving = false;
-        return ms;
+        return Round(ms);
     }
     if (!moving)
         ms += m.ta / 2 + 20;
     double e = m.length + m.extraLength;
+    auto wholeMs = [](double v) { return std::floor(v + 0.5); };
     if (m.startTransition && m.startTransitionFeed > 0) {
-        ms += Round(m.startTransitionLength * 60000 / m.startTransitionFeed);
+        ms += wholeMs(m.startTransitionLength * 60000 / m.startTransitionFeed);
         e -= m.startTransitionLength;
     }
     if (m.endTransition && m.endTransitionFeed > 0) {
-        ms += Round(m.endTransitionLength * 60000 / m.endTransitionFeed);
+        ms += wholeMs(m.endTransitionLength * 60000 / m.endTransitionFeed);
         e -= m.endTransitionLength;
     }
     const double v = std::max(1, m.feed) / 60.0;
-    ms += std::max(Round(std::max(0.0, e) * 1000 / v), m.ta);
+    ms += std::max(wholeMs(std::max(0.0, e) * 1000 / v), static_cast<double>(m.ta));
+    // The corner arc from the move's end around the programmed corner, timed by its chord.
     if (m.arcKerfCorner)
-        ms += std::max(Round(Distance(m.offsetEnd, m.junction) * 1000 / v), m.ta);
+        ms += std::max(wholeMs(Distance(m.junction, m.cornerEnd) * 1000 / v), static_cast<double>(m.ta));
     moving = true;
     if (m.stopTa > 0) {
         ms += m.stopTa / 2;
         moving = false;
     }
-    return ms;
+    return Round(ms);
 }
 
 } // namespace tarnex::nc

@@ -10,6 +10,17 @@
 // allocated: it runs for every move of every plot.
 namespace tarnex::nc {
 
+// The nearest whole number, held within the range of int (0 for NaN): planned values come from
+// programs, and a conversion out of range is undefined.
+inline int RoundToInt(double v)
+{
+    if (!(v < 2147483647.0))
+        return v != v ? 0 : 2147483647;
+    if (!(v > -2147483648.0))
+        return -2147483647 - 1;
+    return static_cast<int>(v + 0.5);
+}
+
 // A corner rounding that does not fit between its two moves.
 inline constexpr int kCornerRadiusTooLarge = 7078;
 // A compensated corner whose junction lies more than an inch from the programmed corner.

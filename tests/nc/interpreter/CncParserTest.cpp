@@ -224,6 +224,7 @@ TEST(CncParserCalls, SubprogramsAndMacros)
     Write(dir / "1", "M98 P1\nM99\n");
     Write(dir / "5", "X1\n");
     Write(dir / "9", "X[#1+#2]\nM99\n");
+    Write(dir / "8", "G91\nX#1\nM99\n");
     Write(dir / "macro" / "9010", "X#24 Y#25\nM99\n");
     Write(dir / "macro" / "9020", "M71\nX#13\nM99\n");
     const Program cases[] = {
@@ -233,6 +234,8 @@ TEST(CncParserCalls, SubprogramsAndMacros)
         {"missing subprogram", "M98 P404\nM30", kSubroutineNotFound, ""},
         {"no name", "M98\nM30", kNoProgramName, ""},
         {"macro with arguments and its own locals", "#1=7\nG65 P9 A1 B2\nX#1\nM30", kEndOfProgram, "L(3,0) L(7,0)"},
+        // Repeated as M98 repeats, the later passes from the second line, its arguments kept.
+        {"G65 with repeats", "G65 P8 A1 L3\nM30", kEndOfProgram, "L(1,0) L(2,0) L(3,0)"},
         {"custom G code calls its macro", "G73 X2.5 Y1\nM30", kEndOfProgram, "L(2.5,1)"},
         {"unlisted custom G code", "G74 X1", kInvalidGCode, ""},
         {"custom M code, not again inside its macro", "M71\nM30", kInvalidMCode, ""},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 namespace {
@@ -84,6 +86,17 @@ TEST(ParseBlockParseLine, LenientSyntaxAcceptsUnknownWordsAndEmptyNumbers)
     }
     ASSERT_EQ(p.ParseLine("G1.5"), kOk);
     EXPECT_EQ(p.Group(1), 1);
+    // An unknown word or an out-of-range G code is passed over; the words around it stay.
+    ASSERT_EQ(p.ParseLine("G21 FOO1 X2 G300 Y3 .5 $ Z4 G1.5 F6"), kOk);
+    EXPECT_EQ(p.Group(6), 21);
+    EXPECT_EQ(p.Group(1), 1);
+    for (const auto& [letter, value] : {std::pair{'X', 2.0}, {'Y', 3.0}, {'Z', 4.0}, {'F', 6.0}}) {
+        EXPECT_TRUE(p.Has(letter)) << letter;
+        EXPECT_EQ(p.Value(letter), value) << letter;
+    }
+    p.SetLenientSyntax(false);
+    EXPECT_EQ(p.ParseLine("G300 X1"), kInvalidGCode);
+    EXPECT_EQ(p.ParseLine("FOO1 X1"), kSyntax);
 }
 
 TEST(ParseBlockParseLine, WordsGroupsAndTexts)

@@ -2,6 +2,7 @@
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "nc/interpreter/pmac/PmacParser.h"
 #include "process/library/NcProcessParams.h"
 #include "process/records/RVIParameters.h"
 
@@ -211,6 +212,62 @@ TEST(PlotParser, CodesThePlotPassesOver)
     }
 }
 
+// The lenient reading of machine types 11 and 15 passes over the codes it does not know, G49 and
+// G80 of the usual safety block among them, and keeps the rest of the block: here its G21.
+TEST(PlotParser, LenientReadingKeepsTheKnownWordsOfABlock)
+{
+    for (int machineType : {11, 15}) {
+        PlotFixture f(machineType);
+        ASSERT_EQ(f.Run("G20\nG21 G17 G40 G49 G80 G90\nG01 X25.4 Y12.7 F1000\nG300 G91 Y25.4\nM30\n"), kEndOfProgram)
+            << machineType;
+        ASSERT_EQ(f.doc.sheets[0]->moves.size(), 2u) << machineType;
+        const auto& first = *f.doc.sheets[0]->moves[0];
+        const auto& second = *f.doc.sheets[0]->moves[1];
+        EXPECT_NEAR(first.x1, 1.0, 1e-5) << machineType;
+        EXPECT_NEAR(first.y1, 0.5, 1e-5) << machineType;
+        EXPECT_NEAR(second.x1, 1.0, 1e-5) << machineType;
+        EXPECT_NEAR(second.y1, 1.5, 1e-5) << machineType;
+    }
+    PlotFixture strict(5);
+    EXPECT_EQ(strict.Run("G21 G17 G40 G49 G80 G90\nM30\n"), kInvalidGCode);
+}
+
+// A move or arc beyond any table, or a cut too long for its feed to be timed, ends the run with
+// its own line, plotted or timed only, also where the configuration sets no table limits (0). The
+// arc's circle of 1.3e28 inches once overflowed the planner's whole milliseconds.
+TEST(PlotParser, MovesThatCannotBePlannedAreErrorsOfTheirLine)
+{
+    struct Case {
+        bool tableLimits;
+        const char* program;
+        int status;
+        const char* line;
+    };
+    const char* hugeArc = "G20 G90\nG00 X1 Y1\nG01 X3 Y1 F100\nG02 X3 Y3 I0 J13333333333333333333333333333\nM30\n";
+    const Case cases[] = {
+        {true, hugeArc, kXTravel, "G02 X3 Y3 I0 J13333333333333333333333333333"},
+        {false, hugeArc, kXTravel, "G02 X3 Y3 I0 J13333333333333333333333333333"},
+        {false, "G00 X20000\nM30\n", kXTravel, "G00 X20000"},
+        {false, "G01 Y-10000 F100\nM30\n", kYTravel, "G01 Y-10000 F100"},
+        {false, "G02 X1 Y0 I-9999.5 F100\nM30\n", kXTravel, "G02 X1 Y0 I-9999.5 F100"},
+        {false, "G03 X0 Y1 I0 J9999.5 F100\nM30\n", kYTravel, "G03 X0 Y1 I0 J9999.5 F100"},
+        // 25456 inches at 1 in/min, and a full turn of 25133 inches: more than eleven days each.
+        {false, "G00 X-9000 Y-9000\nG01 X9000 Y9000 F1\nM30\n", kDataRange, "G01 X9000 Y9000 F1"},
+        {false, "G00 X-4000\nG02 X-4000 Y0 I4000 F1\nM30\n", kDataRange, "G02 X-4000 Y0 I4000 F1"},
+        // Within bounds: a long cut at a usual feed is timed.
+        {false, "G00 X-9000 Y-9000\nG01 X9000 Y9000 F100\nM30\n", kEndOfProgram, "M30"},
+    };
+    for (const Case& c : cases) {
+        for (const bool timingOnly : {true, false}) {
+            PlotFixture f;
+            if (!c.tableLimits)
+                f.config.TravelMinX = f.config.TravelMinY = f.config.TravelMaxX = f.config.TravelMaxY = 0;
+            EXPECT_EQ(f.Run(c.program, timingOnly), c.status) << c.program;
+            EXPECT_STREQ(f.parser.Line(), c.line) << c.program;
+        }
+    }
+}
+
 TEST(PlotParser, LocalFramesStartWithThePlotsVariables)
 {
     PlotFixture f;
@@ -254,6 +311,13 @@ TEST(PlotModel, MotionDetailsCarryEachMovesTiming)
     EXPECT_EQ(feed.programmedFeed, 600);
     EXPECT_EQ(feed.actualFeed, 600);
     EXPECT_TRUE(feed.flags & 2) << "the feed stops at the program's end";
+
+    // Without a feed limit a feed beyond the 16 bits of the record is held at their largest.
+    PlotFixture fast(11);
+    fast.config.RapidSpeed = 0;
+    fast.doc.motionDetails = true;
+    ASSERT_EQ(fast.Run("G20 G90\nG01 X100 Y0 F40000\nM30\n"), kEndOfProgram);
+    EXPECT_EQ(dynamic_cast<const CMoveBlkEx&>(*fast.doc.sheets[0]->moves[0]).programmedFeed, 32767);
 }
 
 TEST(PlotDoc, LoadDropsAnEmptyLastSheetAndShowsTheFirst)

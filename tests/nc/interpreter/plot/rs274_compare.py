@@ -2,6 +2,8 @@
 """Seeded plain programs (lines and arcs by I/J and by R, G90 and G91, G20 or G21, four decimals)
 plotted by `tarnex-tool plot --moves` and interpreted by LinuxCNC's stand-alone rs274: the two
 move lists must agree move for move, end points and centres within rs274's printed precision.
+Some begin with the safety block of a generic post ("G21 G17 G40 G49 G80 G90") and are plotted
+with a generic (machine type 11) configuration, whose lenient reading passes over G49 and G80.
 usage: rs274_compare.py TARNEX_TOOL [RS274_DIR]   (exit 77 when rs274 is not installed)"""
 import math
 import os
@@ -14,9 +16,15 @@ import tempfile
 METRIC = 25.399999618530273
 
 
-def program(rng, metric):
+GENERIC_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "data", "config",
+                              "v64_generic.CFG")
+
+
+def program(rng, metric, safety_block=False):
     unit = METRIC if metric else 1.0
-    lines = ["G21" if metric else "G20", "G90", f"G00 X{20 * unit:.4f} Y{20 * unit:.4f}", "F100"]
+    units = "G21" if metric else "G20"
+    start = [f"{units} G17 G40 G49 G80 G90"] if safety_block else [units, "G90"]
+    lines = start + [f"G00 X{20 * unit:.4f} Y{20 * unit:.4f}", "F100"]
     x, y = 20.0, 20.0
     absolute = True
     for _ in range(60):
@@ -60,8 +68,9 @@ def program(rng, metric):
     return "\n".join(lines) + "\n"
 
 
-def ours(tool, path, unit):
-    out = subprocess.run([tool, "plot", path, "--moves"], capture_output=True, text=True)
+def ours(tool, path, unit, config=None):
+    out = subprocess.run([tool, "plot", path, "--moves"] + (["--config", config] if config else []),
+                         capture_output=True, text=True)
     if out.returncode != 0:
         raise SystemExit(f"tarnex-tool plot {path}: {out.stderr}")
     moves = []
@@ -109,13 +118,14 @@ def main():
     rng = random.Random(20261217)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
-        for n in range(12):
+        for n in range(16):
             metric = n % 2 == 1
-            text = program(rng, metric)
+            generic = n >= 12
+            text = program(rng, metric, generic)
             path = os.path.join(work, f"p{n}.ngc")
             with open(path, "w") as f:
                 f.write(text)
-            a = ours(tool, path, METRIC if metric else 1.0)
+            a = ours(tool, path, METRIC if metric else 1.0, GENERIC_CONFIG if generic else None)
             b = theirs(rs274, path, work)
             # rs274 prints four decimals; our values are rounded the same way before comparing.
             tolerance = 0.00005 + 1e-6

@@ -74,6 +74,23 @@ TEST(PmacKerf, JunctionsOfCompensatedCorners)
     }
 }
 
+// The corner arc after a compensated move adds the time of its chord, from the move's offset end
+// to the next move's offset start, at the move's feed.
+TEST(PmacKerf, ACornerArcAddsTheTimeOfItsChord)
+{
+    const CPmacPlanner p;
+    // Straight back under G42 with an offset of 0.05: the chord from (1, -0.05) to (1, 0.05) is
+    // 0.1 inch, 100 ms at 60 in/min; the line itself takes 1000 ms.
+    PmacMove m = Line(0, 0, 1, 0, 60, 0.05);
+    PmacMove n = Line(1, 0, 0, 0, 60, 0.05);
+    ASSERT_EQ(p.OffsetCorner(m, n, false), kOk);
+    ASSERT_TRUE(m.arcKerfCorner);
+    CPmacPlanner::MoveLength(m, false);
+    m.ta = 10;
+    bool moving = true;
+    EXPECT_EQ(p.BlockTimeMs(m, moving), 1000 + 100);
+}
+
 TEST(PmacKerf, JunctionsFarFromTheCornerFail)
 {
     // A left turn of 170 degrees with the offset outside: the offset lines meet offset / cos 85

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -129,6 +130,7 @@ TEST(PmacTranslation, StatusesOfTheHandlers)
         {"a rounding too large for its moves", "G01 X1 Y0 F100 ,R5\nX1 Y1\nM30\n", 7078},
         {"M43 then a pallet change", "M43\nM50\n", kPalletsLowerPallet},
         {"G121 I out of range", "G121 I0\n", kDataRange},
+        {"a pierce kind beyond the whole numbers", "G89 D1 Q1000 T1000\nG84 T99999999999\n", kDataRange},
     };
     for (const auto& c : cases) {
         TranslatorFixture f;
@@ -303,6 +305,75 @@ TEST(PmacTranslation, ListingFile)
         EXPECT_EQ(text.str(), c.expected) << "M220" << c.mode;
     }
     std::filesystem::remove_all(dir);
+}
+
+// A smart rapid is listed line by line as its text drives it: the lead-out at the cut's feed, the
+// middle into the rapid feed, its constant-speed part, and the blend into the lead-in at the
+// reduced feed; lengths and feeds are read back from the words of the text.
+TEST(PmacTranslation, ListingOfASmartRapid)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-listing-smart";
+    std::filesystem::create_directories(dir);
+    TranslatorFixture f;
+    const auto path = (dir / "main.cnc").string();
+    const auto t = f.Run("M220 A1\nG121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X3 Y1\nG84\n"
+                         "G01 X4 Y1\nX4 Y2\nM30\n",
+                         1, 0, path);
+    ASSERT_EQ(t.status, kEndOfProgram);
+    std::ifstream in(dir / "main.pmc", std::ios::binary);
+    std::stringstream listing;
+    listing << in.rdbuf();
+    std::filesystem::remove_all(dir);
+    const std::string text = t.Joined();
+    // CALL5A10S5LINX1Y1.0333 / CALL5A87S44F900X1Y1.116X2.4136Y1.0294 / CALL5A58S29F500X2.8938Y1
+    int ta1, ts1, rapidFeed, ta2, ts2, reducedFeed;
+    double x1, y1, x2, y2, xs, ys, x3, y3;
+    const size_t at = text.find("CALL5A10S5LINX");
+    ASSERT_NE(at, std::string::npos) << text;
+    ASSERT_EQ(std::sscanf(text.c_str() + at,
+                          "CALL5A10S5LINX%lfY%lf\nCALL5A%dS%dF%dX%lfY%lfX%lfY%lf\nCALL5A%dS%dF%dX%lfY%lf", &x1, &y1,
+                          &ta1, &ts1, &rapidFeed, &x2, &y2, &xs, &ys, &ta2, &ts2, &reducedFeed, &x3, &y3),
+              14)
+        << text;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listing, line);)
+        lines.push_back(line);
+    const size_t first = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.rfind("Smart Rapid  ", 0) == 0; }) -
+                         lines.begin();
+    ASSERT_LT(first + 3, lines.size()) << listing.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Rapid\r"), 0);
+    struct Expected {
+        const char* label;
+        int ta, ts;
+        double length;
+        int feed;
+    };
+    const Expected expected[] = {
+        {"Smart Rapid  ", 10, 5, std::hypot(x1 - 1, y1 - 1), 100},
+        {"             ", ta1, ts1, std::hypot(x2 - x1, y2 - y1), rapidFeed},
+        {"                             ", -1, -1, std::hypot(xs - x2, ys - y2), rapidFeed},
+        {"             ", ta2, ts2, std::hypot(x3 - xs, y3 - ys), reducedFeed},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        const std::string& line = lines[first + i];
+        ASSERT_EQ(line.rfind(e.label, 0), 0u) << line;
+        int ta = -1, ts = -1, feed = 0;
+        double length = 0, time = 0;
+        const char* rest = line.c_str() + std::strlen(e.label);
+        if (e.ta >= 0)
+            ASSERT_EQ(std::sscanf(rest, "TA=%d TS=%d L=%lf in T=%lf sec F=%d", &ta, &ts, &length, &time, &feed), 5)
+                << line;
+        else
+            ASSERT_EQ(std::sscanf(rest, "L=%lf in T=%lf sec F=%d", &length, &time, &feed), 3) << line;
+        EXPECT_EQ(ta, e.ta) << line;
+        EXPECT_EQ(ts, e.ts) << line;
+        // The text's coordinates have four decimals.
+        EXPECT_NEAR(length, e.length, 2e-4) << line;
+        EXPECT_EQ(feed, e.feed) << line;
+        EXPECT_NEAR(time, length * 60 / feed, 1e-4) << line;
+    }
 }
 
 // The block time a block leaves with: its fixed times, and for a move its planned duration.

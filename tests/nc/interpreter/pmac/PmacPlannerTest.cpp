@@ -136,6 +136,26 @@ TEST(PmacPlannerPlanMove, OneLineFromRestToRest)
     EXPECT_FALSE(moving);
 }
 
+// Times beyond whole milliseconds are held at the largest one instead of wrapping round.
+TEST(PmacPlannerPlanMove, TimesBeyondTheRangeOfWholeMillisecondsStayAtItsEnd)
+{
+    const CPmacPlanner p = HalfG();
+    // A stop on an arc of radius 1e-300 at 300 in/min: its centripetal term is about 1e301 ms.
+    const PmacMove tight = Arc(1e-300, 0, 1e-300, 0, 0, 0, false);
+    int ta = 0, ts = 0;
+    p.StopTaTs(tight, ta, ts);
+    EXPECT_EQ(ta, 2147483647);
+    EXPECT_EQ(ts, 2147483647);
+    // 1e12 inches at 1 in/min.
+    PmacMove far = Line(0, 0, 1e12, 0, 1);
+    CPmacPlanner::MoveLength(far, false);
+    bool moving = true;
+    EXPECT_EQ(p.BlockTimeMs(far, moving), 2147483647);
+    EXPECT_EQ(RoundToInt(std::nan("")), 0);
+    EXPECT_EQ(RoundToInt(-1e300), -2147483647 - 1);
+    EXPECT_EQ(RoundToInt(2.5), 3);
+}
+
 TEST(PmacPlannerPlanMove, TwoCollinearLinesTakeTheMinimumBlend)
 {
     // dv = 0 and no centripetal term: TA = Tb = 10, TS = 5.
