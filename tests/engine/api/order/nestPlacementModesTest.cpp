@@ -334,4 +334,31 @@ TEST_F(PlacementModes, TheLocalAreaBoundsEveryExactSettle)
     }
 }
 
+TEST_F(PlacementModes, APartReadFromAFileWithAProfileTypeReportsNoMessage)
+{
+    // The profile type reaches the drawing input inside the primitives block of a drawing file,
+    // never outside one (message 17).
+    const std::string prf = (temp.path() / "filed.prf").string();
+    std::ofstream(prf) << "BOUNDARIES\nPROFILE\nSTARTPT 0 0\nVLINE 10 0\nVLINE 10 4\nVLINE 0 4\nVLINE 0 0\n"
+                          "END PROFILE\nEND BOUNDARIES\n";
+    const std::string dxf = (temp.path() / "filed.dxf").string();
+    ioTest::dxfGroups square = ioTest::dxfLineOn("0", 0, 0, 10, 0);
+    ioTest::dxfAppend(square, ioTest::dxfLineOn("0", 10, 0, 10, 4));
+    ioTest::dxfAppend(square, ioTest::dxfLineOn("0", 10, 4, 0, 4));
+    ioTest::dxfAppend(square, ioTest::dxfLineOn("0", 0, 4, 0, 0));
+    std::ofstream(dxf, std::ios::binary) << ioTest::dxfDrawingOf(square);
+    for (const std::string& file : {prf, dxf})
+        for (int type : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << file << ", profile type " << type);
+            run.partFile = file;
+            open([type] { NSetPartProfileType(type); },
+                 [] { ASSERT_EQ(NAddPartInfo("filed", 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1); });
+            ASSERT_EQ(NAddSheetInfo("plain", 1, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            EXPECT_TRUE(run.messages.empty()) << run.messages.front() << " of " << run.messages.size();
+            EXPECT_EQ(copies().size(), 2u);
+        }
+    NSetPartProfileType(0); // kept by the program from one engine to the next
+}
+
 } // namespace
