@@ -361,4 +361,55 @@ TEST_F(PlacementModes, APartReadFromAFileWithAProfileTypeReportsNoMessage)
     NSetPartProfileType(0); // kept by the program from one engine to the next
 }
 
+TEST_F(PlacementModes, AManualPointIsTakenOnlyWhereTheCopyFits)
+{
+    // The second copy is asked for at a point of the caller's: on the first copy it is placed
+    // where the search found room, on free ground at the point itself.
+    struct pointCase {
+        const char* what;
+        bool onFirstCopy;
+        double x, y;
+    };
+    const pointCase cases[] = {
+        {"on the first copy", true, 0.0, 0.0},
+        {"on free ground", false, 15.0, 10.0},
+    };
+    for (int exact : {0, 1})
+        for (const pointCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", exact distance " << exact);
+            int best = 0;
+            double firstX = 0.0, firstY = 0.0;
+            run.onProgress = [&](int code) {
+                if (code != 14) return;
+                char name[256];
+                int orientation, mirror;
+                double angle, xll, yll, xm, ym, length, width;
+                ASSERT_EQ(NInqNestedPartOrientation(name, &orientation, &angle, &xll, &yll, &xm, &ym, &length, &width,
+                                                    &mirror),
+                          1);
+                if (++best == 1) {
+                    firstX = xll;
+                    firstY = yll;
+                } else if (best == 2) {
+                    EXPECT_EQ(c.onFirstCopy ? NPlaceMyPart(firstX, firstY, 0.0, 0) : NPlaceMyPart(c.x, c.y, 0.0, 0),
+                              NRESULT_DONE);
+                }
+            };
+            open([exact] { NSetExactDistance(exact); }, [] { plates(2); });
+            ASSERT_EQ(NAddSheetInfo("plain", 1, 1, 1, 30.0, 20.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            const std::vector<placedCopy> placed = copies();
+            ASSERT_EQ(placed.size(), 2u);
+            EXPECT_TRUE(boxesApart(placed[0], placed[1], 0.2))
+                << placed[0].x << " " << placed[0].y << " / " << placed[1].x << " " << placed[1].y;
+            if (!c.onFirstCopy) {
+                const placedCopy& second = placed[0].x > placed[1].x ? placed[0] : placed[1];
+                EXPECT_NEAR(second.xll, c.x, 0.25);
+                EXPECT_NEAR(second.yll, c.y, 0.25);
+            }
+            expectTotalsOfTheLayouts("plate", 40.0);
+            run.onProgress = nullptr;
+        }
+}
+
 } // namespace
