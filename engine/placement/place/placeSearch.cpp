@@ -446,7 +446,10 @@ int placeSearchIslandsFirst(placeWorker& worker, angularCmap& sheetRecord, angul
 {
     worker.suppressStartRowUpdate = 1;
     int counted = placedCount;
-    if (placeSearchOrientations(worker, islandRecord, part, records, params, first, last, rowLimit, sheetRowExtent,
+    // The islands lie anywhere on the sheet: their search reaches past the nest's extent, to the
+    // window's last row.
+    int islandLimit = last.row;
+    if (placeSearchOrientations(worker, islandRecord, part, records, params, first, last, islandLimit, sheetRowExtent,
                                 placedCount, index, row, column)) {
         if (fitsAtSameCell(*sheetRecord.cmap, records[static_cast<std::size_t>(*index)], params, last, *row, *column))
             return 1;

@@ -254,7 +254,7 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
         }
     }
     if (params.islandFill && !params.quiet && worker.islandFill)
-        if (!worker.islandFill->markPlaced(map, row, column)) return 0;
+        if (!worker.islandFill->markPlaced(map, markRow, markColumn)) return 0;
     return 1;
 }
 

@@ -289,6 +289,24 @@ TEST_F(PlacementModes, ACopyTheExactStoreRefusesIsNeitherCountedNorReported)
     run.onProgress = nullptr;
 }
 
+TEST_F(PlacementModes, IslandFillingPutsTheFirstCopiesOnTheSheetsIsland)
+{
+    // The island's edge is kept off as a defect's is, by the part offset.
+    const region island{12.2, 12.2, 27.8, 23.8};
+    for (int fill : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "island filling " << fill);
+        open([fill] { NSetIfPrefIsleFill(fill); }, [] { plates(2); });
+        ASSERT_EQ(NAddSheetInfo("islands", 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        const std::vector<placedCopy> placed = copies();
+        ASSERT_EQ(placed.size(), 2u);
+        for (const placedCopy& c : placed) EXPECT_EQ(inside(c, island), fill == 1) << c.x << " " << c.y;
+        EXPECT_TRUE(boxesApart(placed[0], placed[1], 0.2));
+        expectTotalsOfTheLayouts("plate", 40.0);
+    }
+}
+
 TEST_F(PlacementModes, TheLocalAreaBoundsEveryExactSettle)
 {
     // The copies found inside the local area settle against its border, not the sheet's.
