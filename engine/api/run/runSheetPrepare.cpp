@@ -277,6 +277,16 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
         double c = sheetCollar(sheet, params);
         nestDrawing source(drawing->pageSize(), drawing->capacity());
         dwgAppendProfiles(source, *drawing);
+        // The sheet keeps at least its collar from the edge, and a defect grows by the part
+        // offset as a neighbouring copy does, whatever own offsets the drawing input gave its
+        // profiles (a cutter's of its own, or those of part-distance type 1): the offset of the
+        // drawing leaves defects as they are but for their own offsets.
+        for (int i = 0; i < source.count; ++i) {
+            nestPartProfile& profile = *source.at(i);
+            const bool defect = profile.kind == profileHole;
+            const double least = defect ? params.PartOffsetDistance : c;
+            if (profile.offset < least - unsetSlack) profile.offset = defect ? least : -1.0;
+        }
         if (!runSheetOffset(source, params.PartOffsetDistance, c, *usableDrawing)) return 0;
     }
     geomBox outer;

@@ -7,6 +7,8 @@
 #include "engine/api/zorafit.h"
 #include "engine/io/geometry/geometryFromFile.h" // the batch run's file reader of part drawings
 #include "tests/engine/io/geometry/dxfText.h"
+#include "tests/engine/support/drawnOutlines.h"
+#include "tests/engine/support/layoutCheckParts.h"
 #include "tests/engine/support/runCallbacks.h"
 #include "tests/support/TempFolder.h"
 
@@ -65,54 +67,34 @@ int onProgress(int code, const char* text)
     return 1;
 }
 
-void square(double x0, double y0, double x1, double y1)
-{
-    NDwgAddLine(x0, y0, x1, y0);
-    NDwgAddLine(x1, y0, x1, y1);
-    NDwgAddLine(x1, y1, x0, y1);
-    NDwgAddLine(x0, y1, x0, y0);
-}
-
 int onPartGeometry(const char* name, nestErrorCB error)
 {
     if (std::string(name) == "filed") return NReadGeometryFromDwg(record->partFile.c_str(), error);
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    NDwgClosedProfStart(1);
-    square(0, 0, 10, 4);
-    NDwgClosedProfEnd();
-    NDwgProfsEnd();
-    NDwgGeomEnd();
-    return 1;
+    return engineTest::drawLayoutCheckPart(name);
 }
 
 // "outline": a 40 x 30 plate with a 12 x 10 corner cut away and a round defect; "islands": a
 // 40 x 34 plate with a 24 x 20 cut-out that holds a 16 x 12 island of material.
 int onSheetGeometry(const char* name, nestErrorCB)
 {
+    using engineTest::polygon;
+    auto rectangle = [](double x0, double y0, double x1, double y1) {
+        return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    };
+    const bool islands = std::string(name) == "islands";
+    // Each profile with its kind: 1 material, 0 a cut-out or defect.
+    const std::vector<std::pair<engineTest::profile, int>> profiles =
+        islands ? std::vector<std::pair<engineTest::profile, int>>{{rectangle(0, 0, 40, 34), 1},
+                                                                   {rectangle(8, 8, 32, 28), 0},
+                                                                   {rectangle(12, 12, 28, 24), 1}}
+                : std::vector<std::pair<engineTest::profile, int>>{
+                      {polygon({{0, 0}, {40, 0}, {40, 20}, {28, 20}, {28, 30}, {0, 30}}), 1},
+                      {{{'C', {15, 15, 3, 0, 0}}}, 0}};
     NDwgGeomStart();
     NDwgProfsStart(0);
-    if (std::string(name) == "islands") {
-        NDwgClosedProfStart(1);
-        square(0, 0, 40, 34);
-        NDwgClosedProfEnd();
-        NDwgClosedProfStart(0);
-        square(8, 8, 32, 28);
-        NDwgClosedProfEnd();
-        NDwgClosedProfStart(1);
-        square(12, 12, 28, 24);
-        NDwgClosedProfEnd();
-    } else {
-        NDwgClosedProfStart(1);
-        NDwgAddLine(0, 0, 40, 0);
-        NDwgAddLine(40, 0, 40, 20);
-        NDwgAddLine(40, 20, 28, 20);
-        NDwgAddLine(28, 20, 28, 30);
-        NDwgAddLine(28, 30, 0, 30);
-        NDwgAddLine(0, 30, 0, 0);
-        NDwgClosedProfEnd();
-        NDwgClosedProfStart(0);
-        NDwgAddCircle(15, 15, 3);
+    for (const auto& [outline, kind] : profiles) {
+        NDwgClosedProfStart(kind);
+        engineTest::drawEntities(outline);
         NDwgClosedProfEnd();
     }
     NDwgProfsEnd();
@@ -247,8 +229,8 @@ protected:
     }
 
     // The layouts for the outline check, the parts kept the gap apart and the edge distance from
-    // the sheet's edge and its defects.
-    void writeLayouts(double gap, double edge) const
+    // the sheet's edge and its defects (or the defect distance, when given).
+    void writeLayouts(double gap, double edge, double defect = -1.0) const
     {
         const char* out = std::getenv("TARNEX_NEST_LAYOUTS");
         if (!out) return;
@@ -256,7 +238,9 @@ protected:
         for (const layout& l : run.layouts) {
             if (l.placed.empty()) continue;
             f << "layout " << l.sheet << " " << (l.sheet == "outline" ? "outline" : "rectangle") << " 40 30 " << gap
-              << " " << edge << "\n";
+              << " " << edge;
+            if (defect >= 0.0) f << " " << defect;
+            f << "\n";
             for (const placedCopy& c : l.placed) f << c.part << " " << c.angle << " " << c.x << " " << c.y << "\n";
             f << "end\n";
         }
@@ -349,6 +333,46 @@ TEST_F(PlacementModes, TheLocalAreaBoundsEveryExactSettle)
         // The area of a part grown for part-distance type 1 is not the drawn one's (left alone).
         expectTotalsOfTheLayouts("plate", c.partDistanceType == 1 ? -1.0 : 40.0);
         writeLayouts(0.2, 0.5);
+    }
+}
+
+TEST_F(PlacementModes, ClearancesHoldAgainstTheEdgeAndTheDefectInEveryMode)
+{
+    // On the outline sheet every mode keeps the copies the collar and half the clearance from the
+    // edge, and from the round defect the gap two copies keep, each beyond the copy's part offset
+    // (half the clearance and the cutter): 0.8 and 0.4 from the drawn plate.
+    struct modeCase {
+        const char* what;
+        int exactDistance, accurate, partDistanceType;
+    };
+    const modeCase cases[] = {
+        {"plain", 0, 0, 0},
+        {"exact distance 1", 1, 0, 0},
+        {"exact distance 2", 2, 0, 0},
+        {"accurate nesting", 0, 1, 0},
+        {"part distance type 1", 0, 0, 1},
+    };
+    for (const modeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(
+            [&c] {
+                NSetExactDistance(c.exactDistance);
+                NSetAccuNest(c.accurate);
+                NSetPartDistType(c.partDistanceType);
+            },
+            [] { plates(30); });
+        ASSERT_EQ(NAddSheetInfo("outline", 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+        EXPECT_EQ(NNestOrder(), 1);
+        const std::vector<placedCopy> placed = copies();
+        EXPECT_GE(placed.size(), 10u);
+        for (const placedCopy& copy : placed) {
+            // The defect is the circle of radius 3 about (15, 15).
+            const region p = drawnPlate(copy);
+            const double dx = std::max({p.x0 - 15.0, 0.0, 15.0 - p.x1}), dy = std::max({p.y0 - 15.0, 0.0, 15.0 - p.y1});
+            EXPECT_GE(std::hypot(dx, dy) - 3.0, 0.4 - 1e-4) << copy.x << " " << copy.y << " " << copy.angle;
+        }
+        expectTotalsOfTheLayouts("plate", c.partDistanceType == 1 ? -1.0 : 40.0);
+        writeLayouts(0.4, 0.8, 0.4);
     }
 }
 
