@@ -350,30 +350,37 @@ TEST_F(PlacementModes, ClearancesHoldAgainstTheEdgeAndTheDefectInEveryMode)
         {"exact distance 1", 1, 0, 0},
         {"exact distance 2", 2, 0, 0},
         {"accurate nesting", 0, 1, 0},
+        {"exact distance with accurate nesting", 1, 1, 0},
         {"part distance type 1", 0, 0, 1},
+        {"part distance type 1 with exact distance", 1, 0, 1},
     };
-    for (const modeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        open(
-            [&c] {
-                NSetExactDistance(c.exactDistance);
-                NSetAccuNest(c.accurate);
-                NSetPartDistType(c.partDistanceType);
-            },
-            [] { plates(30); });
-        ASSERT_EQ(NAddSheetInfo("outline", 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
-        EXPECT_EQ(NNestOrder(), 1);
-        const std::vector<placedCopy> placed = copies();
-        EXPECT_GE(placed.size(), 10u);
-        for (const placedCopy& copy : placed) {
-            // The defect is the circle of radius 3 about (15, 15).
-            const region p = drawnPlate(copy);
-            const double dx = std::max({p.x0 - 15.0, 0.0, 15.0 - p.x1}), dy = std::max({p.y0 - 15.0, 0.0, 15.0 - p.y1});
-            EXPECT_GE(std::hypot(dx, dy) - 3.0, 0.4 - 1e-4) << copy.x << " " << copy.y << " " << copy.angle;
+    for (const modeCase& c : cases)
+        for (bool outline : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (outline ? ", outline" : ", rectangle"));
+            open(
+                [&c] {
+                    NSetExactDistance(c.exactDistance);
+                    NSetAccuNest(c.accurate);
+                    NSetPartDistType(c.partDistanceType);
+                },
+                [] { plates(30); });
+            if (outline)
+                ASSERT_EQ(NAddSheetInfo("outline", 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            else ASSERT_EQ(NAddSheetInfo("plain", 2, 1, 1, 40.0, 30.0, 0, 0, 0, 0, 0, 1, 'Y', 'N', 0, 0.5, 0, 0), 1);
+            EXPECT_EQ(NNestOrder(), 1);
+            const std::vector<placedCopy> placed = copies();
+            EXPECT_GE(placed.size(), 10u);
+            for (const placedCopy& copy : placed) {
+                if (!outline) break;
+                // The defect is the circle of radius 3 about (15, 15).
+                const region p = drawnPlate(copy);
+                const double dx = std::max({p.x0 - 15.0, 0.0, 15.0 - p.x1});
+                const double dy = std::max({p.y0 - 15.0, 0.0, 15.0 - p.y1});
+                EXPECT_GE(std::hypot(dx, dy) - 3.0, 0.4 - 1e-4) << copy.x << " " << copy.y << " " << copy.angle;
+            }
+            expectTotalsOfTheLayouts("plate", c.partDistanceType == 1 ? -1.0 : 40.0);
+            writeLayouts(0.4, 0.8, 0.4);
         }
-        expectTotalsOfTheLayouts("plate", c.partDistanceType == 1 ? -1.0 : 40.0);
-        writeLayouts(0.4, 0.8, 0.4);
-    }
 }
 
 TEST_F(PlacementModes, APartReadFromAFileWithAProfileTypeReportsNoMessage)
