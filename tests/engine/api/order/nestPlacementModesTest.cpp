@@ -412,16 +412,19 @@ TEST_F(PlacementModes, APartReadFromAFileWithAProfileTypeReportsNoMessage)
 
 TEST_F(PlacementModes, AManualPointIsTakenOnlyWhereTheCopyFits)
 {
-    // The second copy is asked for at a point of the caller's: on the first copy it is placed
-    // where the search found room, on free ground at the point itself.
+    // The second copy is asked for at a point of the caller's, given from the first copy's box
+    // corner: where the copy would come on the first copy or into the gap the two keep, it is
+    // placed where the search found room; where it fits, at the point itself.
     struct pointCase {
         const char* what;
-        bool onFirstCopy;
-        double x, y;
+        double dx, dy; // from the first copy's box corner
+        bool taken;
     };
     const pointCase cases[] = {
-        {"on the first copy", true, 0.0, 0.0},
-        {"on free ground", false, 15.0, 10.0},
+        {"on the first copy", 0.0, 0.0, false},
+        {"into the gap beside the first copy", 10.2, 0.3, false},
+        {"a cell beside the first copy", 11.0, 0.3, true},
+        {"on free ground", 14.2, 9.2, true},
     };
     for (int exact : {0, 1})
         for (const pointCase& c : cases) {
@@ -440,8 +443,7 @@ TEST_F(PlacementModes, AManualPointIsTakenOnlyWhereTheCopyFits)
                     firstX = xll;
                     firstY = yll;
                 } else if (best == 2) {
-                    EXPECT_EQ(c.onFirstCopy ? NPlaceMyPart(firstX, firstY, 0.0, 0) : NPlaceMyPart(c.x, c.y, 0.0, 0),
-                              NRESULT_DONE);
+                    EXPECT_EQ(NPlaceMyPart(firstX + c.dx, firstY + c.dy, 0.0, 0), NRESULT_DONE);
                 }
             };
             open([exact] { NSetExactDistance(exact); }, [] { plates(2); });
@@ -449,13 +451,13 @@ TEST_F(PlacementModes, AManualPointIsTakenOnlyWhereTheCopyFits)
             EXPECT_EQ(NNestOrder(), 1);
             const std::vector<placedCopy> placed = copies();
             ASSERT_EQ(placed.size(), 2u);
-            EXPECT_TRUE(boxesApart(placed[0], placed[1], 0.2))
+            // Two copies keep twice the part offset between their drawn outlines.
+            EXPECT_TRUE(boxesApart(placed[0], placed[1], 0.4))
                 << placed[0].x << " " << placed[0].y << " / " << placed[1].x << " " << placed[1].y;
-            if (!c.onFirstCopy) {
-                const placedCopy& second = placed[0].x > placed[1].x ? placed[0] : placed[1];
-                EXPECT_NEAR(second.xll, c.x, 0.25);
-                EXPECT_NEAR(second.yll, c.y, 0.25);
-            }
+            const placedCopy& second = placed[0].x > placed[1].x ? placed[0] : placed[1];
+            const bool atPoint =
+                std::fabs(second.xll - (firstX + c.dx)) <= 0.25 && std::fabs(second.yll - (firstY + c.dy)) <= 0.25;
+            EXPECT_EQ(atPoint, c.taken) << second.xll << " " << second.yll;
             expectTotalsOfTheLayouts("plate", 40.0);
             run.onProgress = nullptr;
         }
