@@ -16,6 +16,7 @@
 #include "engine/api/run/runSheetPrepare.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/modules/exactplace/exactPlaceModule.h"
+#include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeSheetModules.h"
@@ -193,6 +194,7 @@ placeParams runPlaceParams(const nestParameters& params)
     p.disablePreCheck = params.DisablePartOrientationPreCheck;
     p.alongSheetWidth = params.NestPartsAlongSheetWidth;
     p.partDistanceType = params.PartDistType;
+    p.islandFill = params.IfPrefIsleFill;
     p.guillotine = params.GuillotineCut;
     p.clearance = params.Clearance;
     p.cutterDiameter = params.CutterDiameter;
@@ -230,6 +232,18 @@ int sheetNestParts(nestEngine& engine, sheetRecord& sheet, nestPartList& parts, 
         // The flat-end retry counts rows up to a fraction below the first nesting's extent as low.
         const int bound = static_cast<int>(std::floor((1.0 - params.FlatEndFraction / 100.0) * params.RunPassValue));
         if (bound <= 60000) placement.goodRowBound = std::max(bound, 1);
+    }
+    // Island filling: the islands of an outline sheet (its material inside its cut-outs) are
+    // searched first; a rectangular sheet has none.
+    islandFillMap islands;
+    struct islandsEnd {
+        placeWorker& worker;
+        ~islandsEnd() { worker.islandFill = nullptr; }
+    } islandMapEnd{run.worker};
+    if (placement.islandFill && outline.drawing && records[0].cmap) {
+        islands.setSheetProfiles(*outline.drawing);
+        islands.build(placement, records[0]);
+        run.worker.islandFill = &islands;
     }
     // Exact distance and part-distance type 1 settle every copy on the exact outlines.
     exactSheetModule exact(run.worker, sheet, maps, placement, result.layout, params.AccuNest, params.SheetMirror,

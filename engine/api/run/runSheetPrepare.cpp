@@ -83,6 +83,105 @@ void writeSheetScript(const sheetRecord& sheet, const nestDrawing& drawing)
     if (!path.empty()) dwgWriteScriptFile(path, 1, drawing, 0);
 }
 
+// The runs of a row united with more runs.
+void addFreeRuns(cellMapRow& row, std::vector<cellRun>& more)
+{
+    for (int k = 0; k < row.runCount; ++k) more.push_back(row.runs[k]);
+    std::sort(more.begin(), more.end(), [](const cellRun& a, const cellRun& b) { return a.first < b.first; });
+    std::vector<cellRun> merged;
+    for (const cellRun& r : more) {
+        if (r.length == 0) continue;
+        if (!merged.empty() && r.first <= merged.back().first + merged.back().length) {
+            const int end = std::max(merged.back().first + merged.back().length, r.first + r.length);
+            merged.back().length = static_cast<std::uint16_t>(end - merged.back().first);
+        } else {
+            merged.push_back(r);
+        }
+    }
+    row.runCount = 0;
+    for (const cellRun& r : merged) {
+        cellRun* slot = row.runs.itemAt(row.runCount);
+        if (!slot) return;
+        *slot = r;
+        ++row.runCount;
+    }
+}
+
+// The free cells (r, c) of the map whose neighbours (r, c + 1), (r + 1, c) and (r + 1, c + 1) are
+// free too, per row: such a cell moved by less than a cell up and right stays inside the free
+// region.
+std::vector<std::vector<cellRun>> erodedRuns(const cellMap& map)
+{
+    std::vector<std::vector<cellRun>> rows(map.rows);
+    for (int r = 0; r + 1 < map.rows; ++r) {
+        const cellMapRow &a = map.row(r), &b = map.row(r + 1);
+        for (int i = 0; i < a.runCount; ++i)
+            for (int j = 0; j < b.runCount; ++j) {
+                const int first = std::max(a.runs[i].first, b.runs[j].first);
+                const int end = std::min(a.runs[i].first + a.runs[i].length, b.runs[j].first + b.runs[j].length);
+                if (end - first >= 2)
+                    rows[static_cast<std::size_t>(r)].push_back(
+                        {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end - first - 1)});
+            }
+    }
+    return rows;
+}
+
+bool boxWithin(const geomBox& inner, const geomBox& outer)
+{
+    return inner.xmin >= outer.xmin && inner.ymin >= outer.ymin && inner.xmax <= outer.xmax && inner.ymax <= outer.ymax;
+}
+
+// The islands of an outline sheet (material inside its cut-outs, each with the defects inside
+// it) join the free cells of its map: the map of the outline offers only the material outside
+// the cut-outs. Each island is mapped on its own and put on the sheet's cells that lie wholly
+// inside it; the drawing is the usable one, before its kinds are turned for the map.
+void addIslandCells(const nestDrawing& usableDrawing, const geomBox& usable, double cellSize, cellMap& map)
+{
+    std::vector<geomBox> boxes(static_cast<std::size_t>(usableDrawing.count));
+    for (int i = 0; i < usableDrawing.count; ++i)
+        if (const nestPartProfile* profile = usableDrawing.at(i); profile && profile->entities)
+            geomProfileExtents(*profile->entities, boxes[static_cast<std::size_t>(i)]);
+    for (int i = 1; i < usableDrawing.count; ++i) {
+        const nestPartProfile* island = usableDrawing.at(i);
+        if (!island || island->kind != profileBoundary) continue;
+        const geomBox& box = boxes[static_cast<std::size_t>(i)];
+        bool inCutOut = false;
+        for (int h = 0; h < usableDrawing.count; ++h) {
+            const nestPartProfile* hole = usableDrawing.at(h);
+            inCutOut =
+                inCutOut || (hole && hole->kind == profileHole && boxWithin(box, boxes[static_cast<std::size_t>(h)]));
+        }
+        if (!inCutOut) continue;
+        std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(usableDrawing);
+        nestDrawing own(usableDrawing.pageSize(), usableDrawing.capacity());
+        own.append(std::move(*copy->at(i)));
+        for (int h = 1; h < usableDrawing.count; ++h) {
+            const nestPartProfile* defect = usableDrawing.at(h);
+            if (h != i && defect && defect->kind == profileHole && boxWithin(boxes[static_cast<std::size_t>(h)], box))
+                own.append(std::move(*copy->at(h)));
+        }
+        profileListFlipOrientationFlag(own);
+        cmapMapSet set = cmapCreateFromProfiles(own, cellSize, cmapKind::working, 1);
+        if (!set.map) continue;
+        const int rowShift = static_cast<int>(std::ceil((box.ymin - usable.ymin) / cellSize - 1e-6));
+        const int columnShift = static_cast<int>(std::ceil((box.xmin - usable.xmin) / cellSize - 1e-6));
+        std::vector<std::vector<cellRun>> rows = erodedRuns(*set.map);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const int at = r + rowShift;
+            if (at < 0 || at >= map.rows || rows[static_cast<std::size_t>(r)].empty()) continue;
+            std::vector<cellRun> more;
+            for (cellRun run : rows[static_cast<std::size_t>(r)]) {
+                const int first = run.first + columnShift, end = std::min(first + run.length, map.columns + 1);
+                if (first >= 1 && end > first)
+                    more.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end - first)});
+            }
+            addFreeRuns(map.row(at), more);
+        }
+    }
+    cmapRowStatistics(map);
+}
+
 int prepareRectangle(sheetRecord& sheet, const nestParameters& params, angularCmap& record, geomBox& usable,
                      sheetOutline* outline)
 {
@@ -178,6 +277,16 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
         double c = sheetCollar(sheet, params);
         nestDrawing source(drawing->pageSize(), drawing->capacity());
         dwgAppendProfiles(source, *drawing);
+        // The sheet keeps at least its collar from the edge, and a defect grows by the part
+        // offset as a neighbouring copy does, whatever own offsets the drawing input gave its
+        // profiles (a cutter's of its own, or those of part-distance type 1): the offset of the
+        // drawing leaves defects as they are but for their own offsets.
+        for (int i = 0; i < source.count; ++i) {
+            nestPartProfile& profile = *source.at(i);
+            const bool defect = profile.kind == profileHole;
+            const double least = defect ? params.PartOffsetDistance : c;
+            if (profile.offset < least - unsetSlack) profile.offset = defect ? least : -1.0;
+        }
         if (!runSheetOffset(source, params.PartOffsetDistance, c, *usableDrawing)) return 0;
     }
     geomBox outer;
@@ -190,6 +299,9 @@ int prepareOutline(sheetRecord& sheet, const nestParameters& params, angularCmap
     // The map offers only the cells wholly inside the sheet and outside its defects.
     profileListFlipOrientationFlag(*usableDrawing);
     cmapMapSet set = cmapCreateFromProfiles(*usableDrawing, params.Resolution, cmapKind::working, 1);
+    profileListFlipOrientationFlag(*usableDrawing);
+    if (set.map) addIslandCells(*usableDrawing, usable, params.Resolution, *set.map);
+    profileListFlipOrientationFlag(*usableDrawing);
     record.cmap = cellMapHolder(std::move(set.map));
     if (outline) {
         outline->outer = outer;

@@ -197,7 +197,6 @@ extern "C" int NReadGeometryFromDwg(const char* name, nestErrorCB errorCallback)
     }
     std::string path = *found;
     std::string extension = ioUpperExtension(path);
-    if (engine.order.settings.PartProfileType != 0) NDwgSetIfIntersecting(engine.order.settings.PartProfileType);
     if (extension == ".CLS" && engine.order.unifiedGeometrySwitch == 1) {
         const std::string stem = path.substr(0, path.size() - 4);
         if (auto prf = ioFindFile(stem + ".PRF")) {
@@ -210,5 +209,6 @@ extern "C" int NReadGeometryFromDwg(const char* name, nestErrorCB errorCallback)
             return 0;
         }
     }
+    // The DXF reader passes the part profile type inside its own primitives block.
     return readByExtension(path, extension);
 }

@@ -306,8 +306,9 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
-    placeStorePartPosition(*run.worker, part, sheetMap, entry, position, part.type, row, column, 0, params,
-                           *run.result);
+    if (!placeStorePartPosition(*run.worker, part, sheetMap, entry, position, part.type, row, column, 0, params,
+                                *run.result))
+        return false;
     if (settle) {
         settled.instanceId = run.worker->instanceCounter;
         placed_.push_back(std::move(settled));
@@ -391,11 +392,19 @@ exactSheetModule::exactSheetModule(placeWorker& worker, sheetRecord& sheet, cons
     previous_ = worker.modules;
     worker.modules = &module_;
     installed_ = true;
-    if (params.partDistanceType == 1) {
-        if (outline.drawing) module_.module4SheetDrawn(*outline.drawing, outline.usable);
-        else module_.module4SheetRect(outline.outer, outline.usable);
+    // The local area bounds every settle: a rectangle's inner box is cut to it, a drawing gets it
+    // as one more profile.
+    if (params.partDistanceType == 1 && outline.drawing) {
+        nestDrawing bounded(outline.drawing->pageSize(), outline.drawing->capacity() + 1);
+        dwgAppendProfiles(bounded, *outline.drawing);
+        addLocalAreaProfile(sheet, params.nestingAngle, 0.0, bounded);
+        module_.module4SheetDrawn(bounded, outline.usable);
+    } else if (params.partDistanceType == 1) {
+        geomBox clipped = outline.usable;
+        clipBoxToLocalArea(sheet, params.nestingAngle, clipped);
+        module_.module4SheetRect(outline.outer, clipped);
     } else if (outline.drawing) {
-        moduleSheetFromDrawing(worker, *outline.drawing, params);
+        moduleSheetFromDrawing(worker, *outline.drawing, params, &sheet);
     } else {
         geomBox clipped = outline.usable;
         clipBoxToLocalArea(sheet, params.nestingAngle, clipped);

@@ -73,9 +73,15 @@ void refine(const placeParams& params, const cellMap& sheet, const placeEntry& e
     fewRowsAboveSearch(input, probe, row, column);
 }
 
-// The manual position in the orientation of the given angle: its index and cell, or false.
+bool fitsAtSameCell(const cellMap& other, const placeEntry& e, const placeParams& params, placeCorner last, int row,
+                    int column);
+
+// The manual position in the orientation of the given angle: its index and cell, or false. The
+// cell is checked as any candidate is, inside the window and free on the sheet map, so that the
+// exact move onto the point starts from a place that holds the copy.
 bool manualPosition(const placeWorker& worker, const placeParams& params, const angularCmap& sheet,
-                    const std::vector<placeEntry>& records, int* index, int* row, int* column)
+                    const std::vector<placeEntry>& records, placeCorner first, placeCorner last, int* index, int* row,
+                    int* column)
 {
     const placeInteraction& talk = worker.interaction;
     for (int i = 0; i < static_cast<int>(records.size()); ++i) {
@@ -85,6 +91,7 @@ bool manualPosition(const placeWorker& worker, const placeParams& params, const 
         placeTurnToMapFrame(params.nestingAngle, e.header.boxLength, e.header.boxWidth, x, y);
         int r = 0, c = 0;
         if (!placeManualCell(x, y, params, sheet, e, &r, &c)) return false;
+        if (r < first.row || c < first.column || !fitsAtSameCell(*sheet.cmap, e, params, last, r, c)) return false;
         *index = i;
         *row = r;
         *column = c;
@@ -208,7 +215,7 @@ int placeSearchOrientations(placeWorker& worker, angularCmap& sheetRecord, partT
     auto takeManual = [&](int fallbackIndex, int fallbackRow, int fallbackColumn) {
         talk.manualGiven = 0;
         int mi = 0, mr = 0, mc = 0;
-        if (!manualPosition(worker, params, sheetRecord, records, &mi, &mr, &mc))
+        if (!manualPosition(worker, params, sheetRecord, records, first, last, &mi, &mr, &mc))
             return takeBest(fallbackIndex, fallbackRow, fallbackColumn);
         talk.manualUsed = 1;
         return takeBest(mi, mr, mc);
@@ -439,7 +446,10 @@ int placeSearchIslandsFirst(placeWorker& worker, angularCmap& sheetRecord, angul
 {
     worker.suppressStartRowUpdate = 1;
     int counted = placedCount;
-    if (placeSearchOrientations(worker, islandRecord, part, records, params, first, last, rowLimit, sheetRowExtent,
+    // The islands lie anywhere on the sheet: their search reaches past the nest's extent, to the
+    // window's last row.
+    int islandLimit = last.row;
+    if (placeSearchOrientations(worker, islandRecord, part, records, params, first, last, islandLimit, sheetRowExtent,
                                 placedCount, index, row, column)) {
         if (fitsAtSameCell(*sheetRecord.cmap, records[static_cast<std::size_t>(*index)], params, last, *row, *column))
             return 1;

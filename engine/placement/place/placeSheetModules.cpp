@@ -39,14 +39,19 @@ int moduleSheetFromBoxes(placeWorker& worker, const geomBox& usable, const geomB
     return 1;
 }
 
-int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const placeParams& params)
+int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const placeParams& params,
+                           const sheetRecord* localArea)
 {
     if (!params.exactDistance) return 1;
     placeModules& modules = worker.module();
     modules.initModule3();
     modules.initModule2();
-    modules.module3Sheet(sheet);
-    modules.module2Sheet(sheet);
+    // The local area joins the outline as one more profile, so that no settle leaves it.
+    nestDrawing bounded(sheet.pageSize(), sheet.capacity() + 1);
+    dwgAppendProfiles(bounded, sheet);
+    if (localArea) addLocalAreaProfile(*localArea, params.nestingAngle, 0.0, bounded);
+    modules.module3Sheet(bounded);
+    modules.module2Sheet(bounded);
     return 1;
 }
 

@@ -20,8 +20,10 @@ std::vector<angularCmap> sheetMapRecordsCreate(int commonEdge, int alternateShee
 // The usable box and the box clipped to the local area, as two closed sheet outlines, for
 // module 3 and, in exact-distance mode, module 2 (both initialised first); 1.
 int moduleSheetFromBoxes(placeWorker& worker, const geomBox& usable, const geomBox& clipped, const placeParams& params);
-// A drawing sheet for modules 3 and 2, in exact-distance mode only; 1.
-int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const placeParams& params);
+// A drawing sheet for modules 3 and 2, in exact-distance mode only, with the local area of the
+// sheet record when given; 1.
+int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const placeParams& params,
+                           const sheetRecord* localArea = nullptr);
 
 // After a sheet: unless common punch is on, with common edges the edge module's lists and the
 // contour sets of modules 3 and 2 are freed, else with exact distance module 2's list is reset

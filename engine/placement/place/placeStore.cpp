@@ -254,7 +254,7 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
         }
     }
     if (params.islandFill && !params.quiet && worker.islandFill)
-        if (!worker.islandFill->markPlaced(map, row, column)) return 0;
+        if (!worker.islandFill->markPlaced(map, markRow, markColumn)) return 0;
     return 1;
 }
 
@@ -502,8 +502,8 @@ int placeStoreMarkedPart(placeWorker& worker, partToBeNested& part, const angula
 int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], int row,
                            int column)
 {
-    worker.module().exactFineFitStore(part, pair, row, column);
-    return 1;
+    // A copy the module refused (no exact outline, a cell beyond its range) is not on the sheet.
+    return worker.module().exactFineFitStore(part, pair, row, column) ? 1 : 0;
 }
 
 void placeLocalAreaWindow(const double* areaBox, const double usableBox[4], double cellSize, int mirrored, int mapRows,

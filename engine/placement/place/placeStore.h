@@ -76,7 +76,8 @@ int placeMarkOtherSheet(placeWorker& worker, angularCmap& sheetMapRecord, const 
 int placeStoreMarkedPart(placeWorker& worker, partToBeNested& part, const angularCmap& sheetMapRecord,
                          const placeEntry& record, const partPosnOnSheet& position, const partType& typeCopy, int row,
                          int column, const placeParams& params, placeSheetResult& result);
-// The module 2 store of an exact-distance copy; always 1: the routine never stores it itself.
+// The module 2 store of an exact-distance copy: 1 when the module stored it, 0 when it refused it
+// (the routine then counts no copy).
 int placeExactFineFitStore(placeWorker& worker, partToBeNested& part, const partPosnOnSheet (&pair)[2], int row,
                            int column);
 
