@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +41,11 @@ CExplorerTree::CExplorerTree(OpenFile open, QWidget* parent)
     Attach();
     setHeaderHidden(true);
     setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    // A folder hovered over for 400 ms opens, as a file manager's do.
+    setAutoExpandDelay(400);
     // Enter and a double click open; F2 and a slow click do not edit names, the menu's Rename does.
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeView::activated, this, [this](const QModelIndex& index) {
@@ -48,6 +58,31 @@ CExplorerTree::CExplorerTree(OpenFile open, QWidget* parent)
         bool ok = false;
         const QString typed = QInputDialog::getText(this, title, QStringLiteral("Name:"), QLineEdit::Normal, name, &ok);
         return ok ? typed : QString();
+    };
+    AskConflict = [this](const QString& name) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Tarnex"),
+                        QStringLiteral("The folder holds \"%1\" already.").arg(name), QMessageBox::NoButton, this);
+        QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::AcceptRole);
+        QPushButton* skip = box.addButton(QStringLiteral("&Skip"), QMessageBox::RejectRole);
+        box.addButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == replace)
+            return ConflictAnswer::replace;
+        return box.clickedButton() == skip ? ConflictAnswer::skip : ConflictAnswer::cancel;
+    };
+    AskDropMenu = [this](DropEffect proposed, bool canCopy, bool canMove) {
+        QMenu menu(this);
+        QAction* copy = menu.addAction(QStringLiteral("&Copy Here"));
+        copy->setObjectName(QStringLiteral("id32943"));
+        QAction* move = menu.addAction(QStringLiteral("&Move Here"));
+        move->setObjectName(QStringLiteral("id32944"));
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("id32945"));
+        copy->setEnabled(canCopy);
+        move->setEnabled(canMove);
+        menu.setDefaultAction(proposed == DropEffect::move ? move : copy);
+        QAction* chosen = menu.exec(QCursor::pos());
+        return chosen == copy ? DropEffect::copy : chosen == move ? DropEffect::move : DropEffect::none;
     };
     OpenFolder = [](const QString& folder) { return reports::OpenWithShell(CString(folder.toStdU16String())); };
 }
@@ -257,6 +292,97 @@ void CExplorerTree::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+QString CExplorerTree::DropTarget(const QPoint& point) const
+{
+    const QModelIndex at = indexAt(point);
+    if (!at.isValid())
+        return {};
+    const QString path = model_->filePath(at);
+    return QFileInfo(path).isDir() ? path : QString();
+}
+
+bool CExplorerTree::DropFiles(const QStringList& files, const QString& folder, DropEffect effect)
+{
+    const CExplorerDrop drop(files, folder, effect);
+    if (const QString wrong = drop.Check(); !wrong.isEmpty()) {
+        Message(wrong);
+        return false;
+    }
+    const QStringList failed = drop.Perform(AskConflict);
+    if (!failed.isEmpty())
+        Message(failed.join(QLatin1Char('\n')));
+    if (drop.MovedOrCopiedAny())
+        Refresh();
+    return drop.MovedOrCopiedAny();
+}
+
+namespace {
+
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+
+Qt::DropAction ActionOf(DropEffect effect)
+{
+    return effect == DropEffect::move ? Qt::MoveAction : effect == DropEffect::copy ? Qt::CopyAction : Qt::IgnoreAction;
+}
+
+} // namespace
+
+void CExplorerTree::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void CExplorerTree::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The view scrolls near its edges and opens hovered folders by itself.
+    QTreeView::dragMoveEvent(event);
+    const QStringList files = DroppedFiles(event->mimeData());
+    const QString target = DropTarget(event->position().toPoint());
+    if (files.isEmpty() || target.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    const DropEffect effect = DefaultDropEffect(target, files, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
+    event->setDropAction(ActionOf(effect));
+    event->accept();
+}
+
+void CExplorerTree::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    const QString target = DropTarget(event->position().toPoint());
+    if (files.isEmpty() || target.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    DropEffect effect = DefaultDropEffect(target, files, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
+    if (event->buttons() & Qt::RightButton)
+        effect =
+            AskDropMenu(effect, event->possibleActions() & Qt::CopyAction, event->possibleActions() & Qt::MoveAction);
+    if (effect == DropEffect::none) {
+        event->ignore();
+        return;
+    }
+    // The files are moved here: the source must not remove them again.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    DropFiles(files, target, effect);
 }
 
 void CExplorerTree::contextMenuEvent(QContextMenuEvent* event)

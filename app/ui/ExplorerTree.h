@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExplorerDrop.h"
 #include "app/TreeHistory.h"
 
 #include <QString>
@@ -64,10 +65,23 @@ public:
     AskName AskForName;
     // Opens a folder in the desktop's file manager.
     std::function<bool(const QString& folder)> OpenFolder;
+    // Asks what to do with a dropped name the folder holds already.
+    std::function<ConflictAnswer(const QString& name)> AskConflict;
+    // The choice of a drop with the right button: copy, move or none; what the source does not
+    // allow is offered greyed.
+    std::function<DropEffect(DropEffect proposed, bool canCopy, bool canMove)> AskDropMenu;
+
+    // The folder a drop at the point goes into: an existing folder under it, else empty.
+    QString DropTarget(const QPoint& point) const;
+    // Drops the files onto the folder with the effect; whether anything was copied or moved.
+    bool DropFiles(const QStringList& files, const QString& folder, DropEffect effect);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Shows the model and follows its selection into the history.

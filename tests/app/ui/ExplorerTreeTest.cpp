@@ -12,8 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileSystemModel>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include <filesystem>
@@ -156,6 +160,52 @@ TEST_F(ExplorerTreeTest, AltLeftAndRightGoBackAndForwardAndBackspaceSelectsThePa
     QTest::keyClick(tree.get(), Qt::Key_F5);
     EXPECT_TRUE(tarnex::uitest::WaitFor([&] { return tree->SelectedPath() == Q(dir / "a"); }));
     EXPECT_FALSE(tree->History().CanGoBack());
+}
+
+TEST_F(ExplorerTreeTest, DroppedFilesAreCopiedWithCtrlAndARightButtonDropAsks)
+{
+    std::ofstream(dir / "one.prt") << "1";
+    std::ofstream(dir / "two.prt") << "2";
+    std::ofstream(dir / "c" / "two.prt") << "old";
+    ASSERT_TRUE(Select(dir / "c"));
+    const QPoint onto = tree->visualRect(tree->currentIndex()).center();
+    EXPECT_EQ(tree->DropTarget(onto), Q(dir / "c"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Q(dir / "one.prt")), QUrl::fromLocalFile(Q(dir / "two.prt"))});
+    QStringList asked;
+    tree->AskConflict = [&](const QString& name) {
+        asked << name;
+        return tarnex::app::ConflictAnswer::skip;
+    };
+    // A drop follows the drag's entry, as a real drag sends them.
+    QDragEnterEvent enter(onto, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(onto), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("two.prt")});
+    EXPECT_TRUE(fs::exists(dir / "c" / "one.prt"));
+    EXPECT_TRUE(fs::exists(dir / "one.prt")); // copied, not moved
+    std::ifstream kept(dir / "c" / "two.prt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+
+    // With the right button the menu decides; Cancel drops nothing.
+    ASSERT_TRUE(Select(dir / "a"));
+    const QPoint ontoA = tree->visualRect(tree->currentIndex()).center();
+    bool menuAsked = false;
+    tree->AskDropMenu = [&](tarnex::app::DropEffect proposed, bool canCopy, bool canMove) {
+        menuAsked = true;
+        EXPECT_EQ(proposed, tarnex::app::DropEffect::move); // one device, no keys
+        EXPECT_TRUE(canCopy);
+        EXPECT_FALSE(canMove);
+        return tarnex::app::DropEffect::none;
+    };
+    QDragEnterEvent rightEnter(ontoA, Qt::CopyAction, &data, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &rightEnter);
+    QDropEvent right(QPointF(ontoA), Qt::CopyAction, &data, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &right);
+    EXPECT_TRUE(menuAsked);
+    EXPECT_FALSE(fs::exists(dir / "a" / "one.prt"));
 }
 
 } // namespace
