@@ -132,7 +132,8 @@ QStringList CExplorerDrop::Perform(const std::function<ConflictAnswer(const QStr
             ok = CopyTree(item.from, landing);
         if (!ok) {
             RemoveTree(landing);
-            failed << QStringLiteral("\"%1\" could not be %2.").arg(name, effect_ == DropEffect::move ? "moved" : "copied");
+            failed << QStringLiteral("\"%1\" could not be %2.")
+                          .arg(name, effect_ == DropEffect::move ? "moved" : "copied");
             continue;
         }
         if (item.replace && (!RemoveTree(item.to) || !QFile::rename(landing, item.to))) {

@@ -208,12 +208,22 @@ bool CExplorerTree::RunCommand(int id)
             return false;
         open_(path);
         return true;
-    case kIdOpenFolder: return OpenFolder(info.isDir() ? path : info.absolutePath());
-    case kIdCopyPath: QApplication::clipboard()->setText(QDir::toNativeSeparators(path)); return true;
-    case kIdRename: Rename(path); return true;
-    case kIdNewFolder: NewFolder(info.isDir() ? path : info.absolutePath()); return true;
-    case kIdTrash: Trash(path); return true;
-    default: return false;
+    case kIdOpenFolder:
+        return OpenFolder(info.isDir() ? path : info.absolutePath());
+    case kIdCopyPath:
+        QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
+        return true;
+    case kIdRename:
+        Rename(path);
+        return true;
+    case kIdNewFolder:
+        NewFolder(info.isDir() ? path : info.absolutePath());
+        return true;
+    case kIdTrash:
+        Trash(path);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -84,18 +84,18 @@ TEST(ExplorerDrop, ConflictsAreAskedBeforeAnythingMovesAndSkipKeepsTheOldFile)
     // Cancel at the second question touches nothing.
     int asked = 0;
     const CExplorerDrop copy(files, Q(dir / "to"), DropEffect::copy);
-    EXPECT_TRUE(copy.Perform([&](const QString&) {
-                        return ++asked == 1 ? ConflictAnswer::replace : ConflictAnswer::cancel;
-                    }).isEmpty());
+    EXPECT_TRUE(
+        copy.Perform([&](const QString&) { return ++asked == 1 ? ConflictAnswer::replace : ConflictAnswer::cancel; })
+            .isEmpty());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Read(dir / "to" / "a.prt"), "old a");
     EXPECT_FALSE(copy.MovedOrCopiedAny());
 
     // Replace the first, skip the second; the folder is copied whole.
     asked = 0;
-    EXPECT_TRUE(copy.Perform([&](const QString&) {
-                        return ++asked == 1 ? ConflictAnswer::replace : ConflictAnswer::skip;
-                    }).isEmpty());
+    EXPECT_TRUE(
+        copy.Perform([&](const QString&) { return ++asked == 1 ? ConflictAnswer::replace : ConflictAnswer::skip; })
+            .isEmpty());
     EXPECT_EQ(Read(dir / "to" / "a.prt"), "new a");
     EXPECT_EQ(Read(dir / "to" / "b.prt"), "old b");
     EXPECT_EQ(Read(dir / "to" / "folder" / "in.prt"), "in");
