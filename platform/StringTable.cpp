@@ -173,6 +173,7 @@ constexpr Entry kEntries[] = {
     {2014, "Configuration file is corrupt.\nDefault values will be used."},
     {2018, "Add/Edit Part"},
     {2020, "OK"},
+    {2021, "Select a Sheet File"},
     {2023, "Partial Z-up distance in the configuration is less than the recommended minimum of %.2f\" (%i mm)."},
     // NC interpreter
     {2027, "Mirror Image"},

@@ -107,6 +107,8 @@ public:
     };
 
     CMainFrame(program::CProgramObjects& objects, CSettingsStore& store, QWidget* parent = nullptr);
+    // The program's configuration, settings and services the windows work with.
+    program::CProgramObjects& Objects() { return objects_; }
     ~CMainFrame() override;
 
     // The command of the menus and the toolbar by its id; null for an id the frame has not.

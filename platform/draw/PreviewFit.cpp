@@ -41,4 +41,22 @@ CPreviewFit FitPreview(double width, double height, int clientWidth, int clientH
     return fit;
 }
 
+CPreviewFit FitInside(double width, double height, int clientWidth, int clientHeight, int margin)
+{
+    width = std::fabs(width);
+    height = std::fabs(height);
+    const double acrossW = std::max(clientWidth - 2 * margin, 1), acrossH = std::max(clientHeight - 2 * margin, 1);
+    CPreviewFit fit;
+    if (HasSize(width) && HasSize(height))
+        fit.Scale = std::min(acrossW / width, acrossH / height);
+    else if (HasSize(width))
+        fit.Scale = acrossW / width;
+    else if (HasSize(height))
+        fit.Scale = acrossH / height;
+    const double w = HasSize(width) ? width : 0, h = HasSize(height) ? height : 0;
+    fit.OffsetX = ((clientWidth - 2 * kPreviewMargin) / fit.Scale - w) * 0.5;
+    fit.OffsetY = ((clientHeight - 2 * kPreviewMargin) / fit.Scale - h) * 0.5;
+    return fit;
+}
+
 } // namespace tarnex::draw

@@ -28,4 +28,9 @@ inline constexpr int kPreviewMargin = 2;
 // one pixel.
 CPreviewFit FitPreview(double width, double height, int clientWidth, int clientHeight);
 
+// The fit of the sheet previews: one scale at which the object fits both across and up with
+// `margin` pixels clear on each side, centred as FitPreview centres. Sides of no size count as
+// FitPreview counts them.
+CPreviewFit FitInside(double width, double height, int clientWidth, int clientHeight, int margin);
+
 } // namespace tarnex::draw

@@ -197,8 +197,19 @@ void CPersistOpenDlg::SetFilterIndex(int index)
 void CPersistOpenDlg::SetInitialFolder(const CString& folder)
 {
     const QString path = ToQ(folder);
-    if (!path.isEmpty() && QDir(path).exists())
-        setDirectory(path);
+    if (path.isEmpty() || !QDir(path).exists())
+        return;
+    setDirectory(path);
+    // The dialog judges the name box only when its text changes: a name given before the folder
+    // would keep OK greyed although the file is there. Given again, it is judged in this folder.
+    if (QLineEdit* box = NameBox(); box && !box->text().isEmpty()) {
+        const QString name = box->text();
+        box->clear();
+        if (name.contains(QLatin1Char('"')))
+            box->setText(name);
+        else
+            selectFile(name);
+    }
 }
 
 void CPersistOpenDlg::ApplyFilterExtension()

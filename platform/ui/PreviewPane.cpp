@@ -47,7 +47,13 @@ void CPreviewPane::Clear()
     update();
 }
 
-draw::CPreviewFit CPreviewPane::Fit() const { return draw::FitPreview(width_, height_, width(), height()); }
+draw::CPreviewFit CPreviewPane::Fit() const { return FitAt(size()); }
+
+draw::CPreviewFit CPreviewPane::FitAt(QSize size) const
+{
+    return fitMargin_ > 0 ? draw::FitInside(width_, height_, size.width(), size.height(), fitMargin_)
+                          : draw::FitPreview(width_, height_, size.width(), size.height());
+}
 
 QImage CPreviewPane::Render(QSize size) const
 {
@@ -75,7 +81,7 @@ void CPreviewPane::Paint(QPainter& painter, QSize size) const
     }
     if (!draw_)
         return;
-    const draw::CPreviewFit fit = draw::FitPreview(width_, height_, size.width(), size.height());
+    const draw::CPreviewFit fit = FitAt(size);
     draw::CDrawSurface dc(painter);
     dc.SetupBottomLeft(size.height(), draw::kPreviewMargin, draw::kPreviewMargin);
     dc.SetTransform(fit.Transform(minX_, minY_));

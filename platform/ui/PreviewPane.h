@@ -34,8 +34,10 @@ public:
     void Clear();
     bool HasContent() const { return bool(draw_) || !picture_.isNull(); }
 
-    // The fit of the object at the pane's present size.
+    // The fit of the object at the pane's present size: FitPreview's, or with a margin set,
+    // FitInside's with that margin.
     draw::CPreviewFit Fit() const;
+    void SetFitMargin(int pixels) { fitMargin_ = pixels; }
     // The pane as painted, at its present size or at `size`.
     QImage Render() const { return Render(size()); }
     QImage Render(QSize size) const;
@@ -46,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    draw::CPreviewFit FitAt(QSize size) const;
     void Paint(QPainter& painter, QSize size) const;
 
     uint32_t background_ = 0xFFFFFF;
@@ -53,6 +56,7 @@ private:
     double minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
     DrawFn draw_;
     QImage picture_;
+    int fitMargin_ = 0;
 };
 
 } // namespace tarnex::ui

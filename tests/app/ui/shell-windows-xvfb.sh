@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The small windows of the main window under a virtual X server, each leaving a picture under
-# screenshots/app: File Conversion with its log over a folder of old and damaged parts, and About.
+# screenshots/app: File Conversion with its log over a folder of old and damaged parts, About, and
+# the remnant picker previewing a sheet.
 # A picture without a window in it fails. Skipped when xvfb-run or ImageMagick is missing.
 #   bash tests/app/ui/shell-windows-xvfb.sh build/bin/tarnex
 set -u
@@ -11,12 +12,15 @@ fail() {
   failed=1
 }
 if run_road app shell-windows; then
-  for shot in file-conversion about; do
+  for shot in file-conversion about remnant-preview; do
     not_blank "$shots/app/$shot.png" || fail "the picture $shot.png shows no window"
   done
   # The log's white page holds the lines of the run.
   white=$(count_colour "$shots/app/file-conversion.png" "rgb(255,255,255)")
   [ "$white" -gt 50000 ] || fail "the conversion log shows no page ($white white pixels)"
+  # The sheet is drawn filled light grey in the preview.
+  grey=$(count_colour "$shots/app/remnant-preview.png" "rgb(220,220,220)")
+  [ "$grey" -gt 2000 ] || fail "the remnant preview shows no sheet ($grey grey pixels)"
 else
   fail "the shell-windows road"
 fi

@@ -62,3 +62,31 @@ TEST(FitPreview, TheTransformPutsTheLowerLeftCornerAtTheOffsets)
     EXPECT_NEAR(196 - x, fit.OffsetX * fit.Scale, 1e-9);
     EXPECT_NEAR(96 - y, fit.OffsetY * fit.Scale, 1e-9);
 }
+
+TEST(FitInside, TheObjectFitsBothWaysWithTheMarginClearAndIsCentred)
+{
+    struct Case {
+        double w, h;
+        int clientW, clientH, margin;
+        double scale;
+    } cases[] = {
+        // 120 x 60 into 216 x 116 with 8 clear: min(200 / 120, 100 / 60) = 1.6667 (height limits too).
+        {120, 60, 216, 116, 8, 100.0 / 60},
+        // A tall object: the height decides.
+        {10, 100, 216, 116, 8, 1.0},
+        // A line: its length alone.
+        {50, 0, 216, 116, 8, 4.0},
+        // Nothing of any size: scale 1.
+        {0, 0, 216, 116, 8, 1.0},
+    };
+    for (const Case& c : cases) {
+        const CPreviewFit fit = FitInside(c.w, c.h, c.clientW, c.clientH, c.margin);
+        EXPECT_NEAR(fit.Scale, c.scale, 1e-12) << c.w << " x " << c.h;
+        // Centred in the pane less the logical origin's margin, as the other fit centres.
+        EXPECT_NEAR(fit.OffsetX, ((c.clientW - 4) / fit.Scale - c.w) * 0.5, 1e-9) << c.w << " x " << c.h;
+        EXPECT_NEAR(fit.OffsetY, ((c.clientH - 4) / fit.Scale - c.h) * 0.5, 1e-9) << c.w << " x " << c.h;
+        // What is drawn keeps the margin on every side.
+        EXPECT_LE(c.w * fit.Scale, c.clientW - 2 * c.margin + 1e-9);
+        EXPECT_LE(c.h * fit.Scale, c.clientH - 2 * c.margin + 1e-9);
+    }
+}

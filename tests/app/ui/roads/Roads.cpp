@@ -3,11 +3,18 @@
 //   file-open    File Open pointing at a part of the data folder, its preview drawn
 //   reports      a text report opened through File Open, then an XML report beside its style sheet
 //   start-files  started with a missing file and a report: the message naming it, then the report
-//   shell-windows File Conversion over a folder of old and damaged parts, then About
+//   shell-windows File Conversion over a folder of old and damaged parts, About, the remnant
+//                picker previewing a sheet
 
 #include "app/StartUp.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/FileConvertDlg.h"
+#include "config/LaserReg.h"
+#include "nest/NestServices.h"
+#include "nest/Sheet.h"
+#include "nest/ui/RemnantSelect.h"
+#include "platform/StatusCodes.h"
+#include "program/ProgramObjects.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ReportViewers.h"
@@ -319,7 +326,42 @@ std::vector<CStep> ShellWindows(CMainFrame& frame)
                 },
                 {}};
     about.shoot = false;
-    return {convert, about};
+    CStep remnant{"remnant-preview",
+                  [&frame, folder]() -> std::string {
+                      CSheet sheet;
+                      sheet.SetRectangle(96, 48);
+                      sheet.AddRectVoid(20, 10, 40, 30, 1, frame.Objects().PartServices());
+                      const CString path(folder->filePath(QStringLiteral("remnant.sht")).toStdU16String());
+                      if (sheet.Save(path) != kStatusSuccess)
+                          return "the sheet could not be saved";
+                      nest::CNestServices services;
+                      services.Config = &frame.Objects().Config();
+                      services.Settings = &frame.Objects().Settings();
+                      services.PartServices = &frame.Objects().PartServices();
+                      frame.Objects().Settings().SheetPreviewFlag = 1;
+                      frame.Objects().Settings().SheetFilePath = CString(folder->path().toStdU16String()) + u"/";
+                      nest::ui::CRemnantSelect dialog(CString(u"remnant.sht"), CString(u"Sheet Files (*.sht)|*.sht|"),
+                                                      services, false, &frame);
+                      std::string why;
+                      uitest::CModalDriver driver;
+                      driver.Expect<nest::ui::CRemnantSelect>(
+                          [&](nest::ui::CRemnantSelect* shown) {
+                              if (!uitest::WaitFor([shown] { return shown->Preview()->HasContent(); }, 5000))
+                                  why = "the sheet's preview stayed empty";
+                              Settle();
+                              if (why.empty())
+                                  why = Shoot("app", "remnant-preview");
+                              shown->reject();
+                          },
+                          "the sheet dialog", 10000);
+                      dialog.Choose();
+                      if (!driver.WaitUntilMet(30000))
+                          return "the sheet dialog was not answered";
+                      return why;
+                  },
+                  {}};
+    remnant.shoot = false;
+    return {convert, about, remnant};
 }
 
 std::vector<CRoad>& Registered()
