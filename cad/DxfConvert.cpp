@@ -254,11 +254,16 @@ void CDxfConvert::ComputeAreas()
         }
         double sum = 0;
         if (p->Kind != 2) {
-            const size_t n = p->Segments.size();
-            for (size_t i = 0; i < n; ++i) {
-                const CSegment* s = p->Segments[i];
-                const CSegment* next = p->Segments[(i + 1) % n];
-                const bool forward = s->End == next->Start || s->End == next->End;
+            // The first segment runs towards the vertex it shares with the second; each other one
+            // runs on from where the one before it ended, so the last closes the walk where it
+            // began. With two segments both vertices are shared, and only this walk tells which
+            // way the second one runs.
+            const CSegment* first = p->Segments[0];
+            const CSegment* second = p->Segments[1];
+            int at = first->End == second->Start || first->End == second->End ? first->Start : first->End;
+            for (const CSegment* s : p->Segments) {
+                const bool forward = s->Start == at;
+                at = forward ? s->End : s->Start;
                 const Curve* c = s->Entity->Geometry.get();
                 Point2 from = forward ? StartOf(c) : EndOf(c), to = forward ? EndOf(c) : StartOf(c);
                 sum += (from.y + to.y) * (to.x - from.x) / 2;
