@@ -527,6 +527,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             (void)start;
             f->X = PartX(entry.x), f->Y = PartY(entry.y);
             float sx = f->X, sy = f->Y;
+            bool merged = false;
             for (const CSegment* s : order) {
                 const bool back = s->Start != current;
                 auto v = MakeVector(*s, back);
@@ -550,8 +551,10 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                     if (std::hypot(ex - prev->X, ey - prev->Y) > 1e-4f)
                         IntersectVectors(*v, ex, ey, *prev, psx, psy, float(tolerance_));
                 }
-                if (prev && MergeVectors(psx, psy, *prev, *v))
+                if (prev && MergeVectors(psx, psy, *prev, *v)) {
+                    merged = true;
                     continue;
+                }
                 sx = v->X, sy = v->Y;
                 f->VectorList.AddTail(std::move(v));
             }
@@ -575,6 +578,10 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                     f->X = last->X, f->Y = last->Y;
                 }
             }
+            // Lines and arcs joined into arcs enclose another area than the drawing's: the area
+            // is that of the contour stored.
+            if (merged && plane.Kind != 2)
+                f->ComputeArea();
         }
     }
     if (plane.Kind == 3) {

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Drawings made with ezdxf, imported with tarnex-tool and read back. Every closed contour the part
-stores runs counter-clockwise and its stored area is the area of what it stores; the areas of the
-outline and its holes, and the part's net area, are those that shapely finds in ezdxf's reading of
-the drawing. Skips (77) without ezdxf or shapely.
+stores closes, runs counter-clockwise and turns once, and its stored area is the area of what it
+stores; the areas of the outline and its holes, and the part's net area, are those that shapely
+finds in ezdxf's reading of the drawing, within what the clean-up may move the contour. Round
+holes drawn as polygons of many short lines, as other CAD programs write them, come from a fixed
+seed. Skips (77) without ezdxf or shapely.
 
 check_contours.py TARNEX_TOOL
 """
 import math
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -58,7 +61,23 @@ def cases():
         m.add_arc((1, 2), 1.5, 270, 90)
 
     out += [("major-arc-and-chord", major), ("circle-of-two-arcs", halves)]
+
+    # Polygons of 24 to 72 lines, which the clean-up joins into arcs.
+    rnd = random.Random(51)
+    for k in range(12):
+        n, r, phase = rnd.randint(24, 72), rnd.uniform(0.1, 3), rnd.uniform(0, 2 * math.pi)
+        pts = [(r * math.cos(phase + 2 * math.pi * i / n), r * math.sin(phase + 2 * math.pi * i / n)) for i in range(n)]
+
+        def polygon(m, pts=pts):
+            m.add_lwpolyline([(-10, -10), (10, -10), (10, 10), (-10, 10)], close=True)
+            m.add_lwpolyline(pts, close=True)
+
+        out.append(("polygon-%d-of-%d" % (k, n), polygon))
     return out
+
+
+# What the clean-up may move a contour: its tolerance, inches.
+CLEANUP_TOLERANCE = 0.002
 
 
 def dump(tool, part):
@@ -94,6 +113,28 @@ def sweep(g, sx, sy, x, y, cx, cy):
     if abs(s) < 1e-9:  # a whole circle
         s = 2 * math.pi if g == CCW else -2 * math.pi
     return s
+
+
+def turning(start, elements):
+    """The turns of a stored contour: its arcs' sweeps and the angles at its corners, in turns."""
+    def directions(g, sx, sy, x, y, cx, cy):
+        if g in (CW, CCW):
+            s = 1 if g == CCW else -1
+            return (math.atan2(sy - cy, sx - cx) + s * math.pi / 2, math.atan2(y - cy, x - cx) + s * math.pi / 2)
+        a = math.atan2(y - sy, x - sx)
+        return a, a
+
+    total = 0.0
+    sx, sy = start
+    ends = []
+    for g, x, y, cx, cy in elements:
+        if g in (CW, CCW):
+            total += sweep(g, sx, sy, x, y, cx, cy)
+        ends.append(directions(g, sx, sy, x, y, cx, cy))
+        sx, sy = x, y
+    for (_, out_dir), (in_dir, _) in zip(ends, ends[1:] + ends[:1]):
+        total += (in_dir - out_dir + math.pi) % (2 * math.pi) - math.pi
+    return total / (2 * math.pi)
 
 
 def signed_area(start, elements):
@@ -145,12 +186,22 @@ def main():
             dxf = os.path.join(work, name + ".dxf")
             part = os.path.join(work, name + ".prt")
             doc.saveas(dxf)
-            subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", "1"], check=True)
+            subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", "1", "--cleanup", "1"],
+                           check=True)
             d = dump(tool, part)
             theirs = source_loops(ezdxf.readfile(dxf))
             ours = []
+            slack = []
             for prefix, start, elements in stored_contours(d):
                 exact = signed_area(start, elements)
+                end = elements[-1][1:3] if elements else start
+                if math.dist(end, start) > 1e-4:
+                    failures.append("%s %s: ends at %s, not at its start %s" % (name, prefix, end, start))
+                turns = turning(start, elements)
+                if abs(turns - 1) > 1e-3:
+                    failures.append("%s %s: turns %.3f times" % (name, prefix, turns))
+                length = float(d[prefix + "/CutLength"])
+                slack.append(length * CLEANUP_TOLERANCE)
                 stored = float(d[prefix + "/Area"])
                 if exact <= 0:
                     failures.append("%s %s: runs clockwise (area %.5f)" % (name, prefix, exact))
@@ -158,13 +209,14 @@ def main():
                     failures.append("%s %s: stored area %.5f, its contour %.5f" % (name, prefix, stored, exact))
                 ours.append(abs(exact))
             ours.sort(reverse=True)
-            if len(ours) != len(theirs) or any(abs(a - b) > 1e-3 * max(1.0, b) for a, b in zip(ours, theirs)):
+            near = max(slack + [0.0])
+            if len(ours) != len(theirs) or any(abs(a - b) > near + 1e-3 * max(1.0, b) for a, b in zip(ours, theirs)):
                 failures.append("%s: areas %s, shapely %s" % (name, ["%.4f" % a for a in ours], ["%.4f" % a for a in theirs]))
             if not theirs:
                 failures.append("%s: shapely finds no closed loop" % name)
                 continue
             net = theirs[0] - sum(theirs[1:])
-            if abs(float(d["Area"]) - net) > 1e-3 * max(1.0, net):
+            if abs(float(d["Area"]) - net) > sum(slack) + 1e-3 * max(1.0, net):
                 failures.append("%s: part area %s, shapely %.4f" % (name, d["Area"], net))
     for line in failures:
         print(line)
