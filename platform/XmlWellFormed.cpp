@@ -214,21 +214,27 @@ private:
         return true;
     }
 
+    // A comment or a processing instruction, when one starts here; false when it is broken.
+    bool CommentOrPi(bool& found)
+    {
+        found = true;
+        if (Starts(u"<!--"))
+            return Comment();
+        if (Starts(u"<?"))
+            return Pi();
+        found = false;
+        return true;
+    }
+
     // Comments, processing instructions and blanks.
     bool Misc()
     {
-        for (;;) {
+        for (bool found = true; found;) {
             Blanks();
-            if (Starts(u"<!--")) {
-                if (!Comment())
-                    return false;
-            } else if (Starts(u"<?")) {
-                if (!Pi())
-                    return false;
-            } else {
-                return true;
-            }
+            if (!CommentOrPi(found))
+                return false;
         }
+        return true;
     }
 
     bool Comment()
@@ -333,13 +339,12 @@ private:
                 return Fail(i_, "the internal subset is not closed by \"]\"");
             if (Take(u"]"))
                 return true;
-            if (Starts(u"<!--")) {
-                if (!Comment())
-                    return false;
-            } else if (Starts(u"<?")) {
-                if (!Pi())
-                    return false;
-            } else if (Take(u"%")) {
+            bool found = false;
+            if (!CommentOrPi(found))
+                return false;
+            if (found)
+                continue;
+            if (Take(u"%")) {
                 if (!Name())
                     return false;
                 if (!Take(u";"))
@@ -499,6 +504,11 @@ private:
             if (End())
                 return Fail(i_, "an element is not closed by its end tag");
             const char32_t c = At();
+            bool found = false;
+            if (!CommentOrPi(found))
+                return false;
+            if (found)
+                continue;
             if (c == '<') {
                 if (Starts(u"</")) {
                     i_ += 2;
@@ -511,9 +521,6 @@ private:
                     if (!Take(u">"))
                         return Fail(i_, "the end tag is not closed by \">\" here");
                     open.pop_back();
-                } else if (Starts(u"<!--")) {
-                    if (!Comment())
-                        return false;
                 } else if (Starts(u"<![CDATA[")) {
                     const size_t from = i_;
                     i_ += 9;
@@ -523,9 +530,6 @@ private:
                         if (!Char("a character that XML does not allow"))
                             return false;
                     }
-                } else if (Starts(u"<?")) {
-                    if (!Pi())
-                        return false;
                 } else if (Starts(u"<!")) {
                     return Fail(i_, "markup that XML does not know");
                 } else {
