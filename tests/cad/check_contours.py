@@ -62,10 +62,11 @@ def cases():
 
     out += [("major-arc-and-chord", major), ("circle-of-two-arcs", halves)]
 
-    # Polygons of 24 to 72 lines, which the clean-up joins into arcs.
-    rnd = random.Random(51)
-    for k in range(12):
-        n, r, phase = rnd.randint(24, 72), rnd.uniform(0.1, 3), rnd.uniform(0, 2 * math.pi)
+    # Polygons of 24 to 72 lines, which the clean-up joins into arcs; each also with the lead
+    # placed by the sequencer, which moves the contour's start.
+    rnd = random.Random(7)
+    for k in range(24):
+        n, r, phase = rnd.randint(24, 72), rnd.uniform(0.05, 3), rnd.uniform(0, 2 * math.pi)
         pts = [(r * math.cos(phase + 2 * math.pi * i / n), r * math.sin(phase + 2 * math.pi * i / n)) for i in range(n)]
 
         def polygon(m, pts=pts):
@@ -73,6 +74,7 @@ def cases():
             m.add_lwpolyline(pts, close=True)
 
         out.append(("polygon-%d-of-%d" % (k, n), polygon))
+        out.append(("polygon-%d-of-%d-sequenced" % (k, n), polygon))
     return out
 
 
@@ -186,7 +188,8 @@ def main():
             dxf = os.path.join(work, name + ".dxf")
             part = os.path.join(work, name + ".prt")
             doc.saveas(dxf)
-            subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", "1", "--cleanup", "1"],
+            order = "0" if name.endswith("-sequenced") else "1"
+            subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", order, "--cleanup", "1"],
                            check=True)
             d = dump(tool, part)
             theirs = source_loops(ezdxf.readfile(dxf))
