@@ -3,8 +3,6 @@
 #include "NestFixture.h"
 #include "config/ConfigData.h"
 #include "nest/NestStatus.h"
-#include "nest/Sheet.h"
-#include "part/Part.h"
 #include "part/PartImage.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
@@ -598,17 +596,7 @@ TEST_F(NestFileTest, ArchiveLegacySequencesAndValidityRule)
 TEST_F(NestFileTest, EachLayoutCarriesItsPictureAsAGif)
 {
     CNest nest;
-    auto part = std::make_unique<CPart>();
-    part->FileName = u"r.prt";
-    part->Outline = std::make_unique<CPartFeature>();
-    part->Outline->MakeRectangle(0, 0, 4, 2);
-    part->Outline->Outline = 1;
-    nest.LoadedParts.AddTail(std::move(part));
-    auto entry = std::make_unique<CSheetEntry>();
-    entry->Name = u"S";
-    entry->Sheet = std::make_unique<CSheet>();
-    entry->Sheet->SetRectangle(10, 5);
-    nest.SheetList.AddTail(std::move(entry));
+    const CPart& part = AddRectanglePartAndSheet(nest);
     for (const char16_t* name : {u"r.prt", u"missing.prt"}) {
         auto layout = std::make_unique<CNestLayout>();
         layout->Sheet = u"S";
@@ -618,7 +606,7 @@ TEST_F(NestFileTest, EachLayoutCarriesItsPictureAsAGif)
         i->Id = 1;
         i->XMatrix = 1;
         i->YMatrix = 2;
-        i->ComputeExtents(*nest.LoadedParts.GetHead());
+        i->ComputeExtents(part);
         list->Instances.AddTail(std::move(i));
         layout->InstanceLists.AddTail(std::move(list));
         nest.LayoutList.AddTail(std::move(layout));
