@@ -254,11 +254,16 @@ void CDxfConvert::ComputeAreas()
         }
         double sum = 0;
         if (p->Kind != 2) {
-            const size_t n = p->Segments.size();
-            for (size_t i = 0; i < n; ++i) {
-                const CSegment* s = p->Segments[i];
-                const CSegment* next = p->Segments[(i + 1) % n];
-                const bool forward = s->End == next->Start || s->End == next->End;
+            // The first segment runs towards the vertex it shares with the second; each other one
+            // runs on from where the one before it ended, so the last closes the walk where it
+            // began. With two segments both vertices are shared, and only this walk tells which
+            // way the second one runs.
+            const CSegment* first = p->Segments[0];
+            const CSegment* second = p->Segments[1];
+            int at = first->End == second->Start || first->End == second->End ? first->Start : first->End;
+            for (const CSegment* s : p->Segments) {
+                const bool forward = s->Start == at;
+                at = forward ? s->End : s->Start;
                 const Curve* c = s->Entity->Geometry.get();
                 Point2 from = forward ? StartOf(c) : EndOf(c), to = forward ? EndOf(c) : StartOf(c);
                 sum += (from.y + to.y) * (to.x - from.x) / 2;
@@ -522,6 +527,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             (void)start;
             f->X = PartX(entry.x), f->Y = PartY(entry.y);
             float sx = f->X, sy = f->Y;
+            bool merged = false;
             for (const CSegment* s : order) {
                 const bool back = s->Start != current;
                 auto v = MakeVector(*s, back);
@@ -545,8 +551,10 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                     if (std::hypot(ex - prev->X, ey - prev->Y) > 1e-4f)
                         IntersectVectors(*v, ex, ey, *prev, psx, psy, float(tolerance_));
                 }
-                if (prev && MergeVectors(psx, psy, *prev, *v))
+                if (prev && MergeVectors(psx, psy, *prev, *v)) {
+                    merged = true;
                     continue;
+                }
                 sx = v->X, sy = v->Y;
                 f->VectorList.AddTail(std::move(v));
             }
@@ -570,6 +578,10 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                     f->X = last->X, f->Y = last->Y;
                 }
             }
+            // Lines and arcs joined into arcs enclose another area than the drawing's: the area
+            // is that of the contour stored.
+            if (merged && plane.Kind != 2)
+                f->ComputeArea();
         }
     }
     if (plane.Kind == 3) {

@@ -23,8 +23,10 @@ bool ToInt32(const CString& text, int32_t& out)
 
 } // namespace
 
-std::string tarnex::EncodeCp1252WithReferences(std::u16string_view text)
+std::string tarnex::EncodeCp1252WithReferences(std::u16string_view text, bool* referenced)
 {
+    if (referenced)
+        *referenced = false;
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -45,6 +47,8 @@ std::string tarnex::EncodeCp1252WithReferences(std::u16string_view text)
             ++i;
         }
         out += "&#x" + tarnex::FormatHex(cp, true) + ";";
+        if (referenced)
+            *referenced = true;
     }
     return out;
 }
@@ -74,16 +78,22 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
     case tarnex::ReadResult::cannotOpen: result.status = loadCannotOpen; return result;
     default: result.status = loadReadFailed; return result;
     }
+    return LoadBytes(bytes);
+}
+
+tarnex::CFileResult CXmlDoc::LoadBytes(std::string_view bytes)
+{
+    tarnex::CFileResult result;
     // Where the decoded text begins in the file, and how a place in it maps back to a byte.
     enum class Form { cp1252, utf8, utf16 } form = Form::cp1252;
     size_t skip = 0;
     std::u16string text;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        text = tarnex::DecodeUtf16LE(std::string_view(bytes).substr(2));
+        text = tarnex::DecodeUtf16LE(bytes.substr(2));
         form = Form::utf16;
         skip = 2;
     } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text = tarnex::Utf8ToUtf16(std::string_view(bytes).substr(3));
+        text = tarnex::Utf8ToUtf16(bytes.substr(3));
         form = Form::utf8;
         skip = 3;
     } else if (tarnex::XmlDeclaresUtf8(bytes) || (!tarnex::IsAscii(bytes) && tarnex::IsValidUtf8(bytes))) {
@@ -98,15 +108,22 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
     if (!SetDoc(CString(text), &error)) {
         result.status = loadNotWellFormed;
         const size_t stop = std::min(error.offset, text.size());
-        const std::string_view body = std::string_view(bytes).substr(skip);
+        const std::string_view body = bytes.substr(skip);
         size_t byte = stop;  // Windows-1252: one byte a character
         if (form == Form::utf16)
             byte = std::min(2 * stop, body.size());
         else if (form == Form::utf8)
             byte = tarnex::Utf8BytesForUnits(body, stop);
         result.offset = static_cast<int64_t>(skip + byte);
-        // Line breaks are the same characters in every form.
+        // Line breaks are the same characters in every form; a column counts characters, so the
+        // second half of a surrogate pair is not one.
         result.line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::ptrdiff_t(stop), u'\n'));
+        size_t lineStart = stop;
+        while (lineStart > 0 && text[lineStart - 1] != u'\n')
+            --lineStart;
+        result.column = 1 + static_cast<int>(std::count_if(text.begin() + std::ptrdiff_t(lineStart),
+                                                           text.begin() + std::ptrdiff_t(stop),
+                                                           [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
         result.detail = error.description;
         return result;
     }
@@ -120,7 +137,19 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
 std::string CXmlDoc::EncodeForFile() const
 {
     const CString text = GetDoc();
-    return writeUtf8_ ? text.ToUtf8() : tarnex::EncodeCp1252WithReferences(text.Str());
+    if (writeUtf8_)
+        return text.ToUtf8();
+    bool referenced = false;
+    std::string bytes = tarnex::EncodeCp1252WithReferences(text.Str(), &referenced);
+    // Bytes that a load takes for UTF-8 would read as other characters.
+    const bool readAs1252 = !tarnex::XmlDeclaresUtf8(bytes) && (tarnex::IsAscii(bytes) || !tarnex::IsValidUtf8(bytes));
+    if (readAs1252 && !referenced)
+        return bytes;
+    // A reference reads back as its character only in a value or in text.
+    CMarkup back;
+    if (readAs1252 && back.SetDoc(CString(tarnex::DecodeWindows1252(bytes))) && back.GetDoc() == text)
+        return bytes;
+    return text.ToUtf8();
 }
 
 int CXmlDoc::SaveFile(const CString& path) const

@@ -11,7 +11,8 @@
 namespace tarnex {
 // Windows-1252 bytes of the text, with characters that it lacks written as character references:
 // what a Windows-1252 document holds for it.
-std::string EncodeCp1252WithReferences(std::u16string_view text);
+// `referenced`, when given, tells whether any character was written as a reference.
+std::string EncodeCp1252WithReferences(std::u16string_view text, bool* referenced = nullptr);
 } // namespace tarnex
 
 // The program's XML document: typed reading and writing of elements, child elements and
@@ -38,11 +39,15 @@ public:
     // offset in the file and the line; the encoding found ("Windows-1252", "UTF-8", "UTF-16LE"),
     // also when the text then fails; and the parser's words.
     tarnex::CFileResult LoadFileResult(const CString& path);
+    // The same load from the bytes of a file already read.
+    tarnex::CFileResult LoadBytes(std::string_view bytes);
     // Writes the document atomically: on failure the old file stays.
     int SaveFile(const CString& path) const;
     // The encoding the last load found: "Windows-1252" or "UTF-8".
     const CString& LoadedEncoding() const { return encoding_; }
-    // The bytes SaveFile writes.
+    // The bytes SaveFile writes. A document to be written in Windows-1252 is written in UTF-8
+    // instead when it holds characters that Windows-1252 lacks where references do not stand for
+    // them (names, comments, instructions, CDATA), so that it reads back the same.
     std::string EncodeForFile() const;
 
     // Setters on the main element.

@@ -27,6 +27,7 @@ namespace {
 
 constexpr size_t kSniffBytes = 10;
 constexpr int kDecimals = 5;
+constexpr int kLayoutPictureWidth = 640;
 
 // --- writing: the text straight, as the typed XML document lays out a new document ---
 
@@ -258,7 +259,7 @@ void WriteNestParms(XmlOut& d, const CNestParms& p)
     d.OutOfElem();
 }
 
-void WriteLayout(XmlOut& d, const CNestLayout& l)
+void WriteLayout(XmlOut& d, const CNest& nest, const CNestLayout& l)
 {
     Enter(d, "Layout");
     Int(d, "Num", l.Num);
@@ -366,9 +367,11 @@ void WriteLayout(XmlOut& d, const CNestLayout& l)
         d.OutOfElem();
     }
     d.Typed([&l](CXmlDoc& x) { tarnex::part::WriteXmlList(x, u"RemnantList", l.Remnants); });
-    // The layout picture needs the drawing surface; until it exists the element stays empty.
-    d.Enter("Bitmap");
-    d.OutOfElem();
+    // The layout's picture as a GIF in Base64; empty when it cannot be drawn (a part not loaded).
+    std::string picture;
+    if (const std::unique_ptr<CPartImage> image = l.DrawPicture(nest, kLayoutPictureWidth, 0))
+        ImageToBase64Gif(*image, picture);
+    d.Typed([&picture](CXmlDoc& x) { x.AddChildElem(u"Bitmap", CString(picture)); });
     d.OutOfElem();
 }
 
@@ -446,7 +449,7 @@ std::string CNest::XmlText() const
     if (!LayoutList.IsEmpty()) {
         Enter(doc, "LayoutList");
         for (const CNestLayout* l : LayoutList)
-            WriteLayout(doc, *l);
+            WriteLayout(doc, *this, *l);
         doc.OutOfElem();
     }
     if (GridNest && !GridPartList.IsEmpty()) {

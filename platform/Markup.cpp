@@ -1,6 +1,7 @@
 #include "platform/Markup.h"
 
 #include "platform/TextEncoding.h"
+#include "platform/XmlWellFormed.h"
 
 #include <pugixml.hpp>
 
@@ -10,8 +11,9 @@
 
 namespace {
 
-constexpr unsigned kParseFlags =
-    (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
+// Line breaks in text stay as they were read, so a file writes back byte for byte; in attribute
+// values each blank becomes a space as XML reads it, so that a value written back means the same.
+constexpr unsigned kParseFlags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
 constexpr unsigned kFormatFlags = pugi::format_raw | pugi::format_no_declaration;
 
 bool IsBlank16(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -112,6 +114,16 @@ CMarkup& CMarkup::operator=(CMarkup&&) noexcept = default;
 bool CMarkup::SetDoc(const CString& text, CMarkupParseError* error)
 {
     const std::u16string& s = text.Str();
+    // The parser lets through much that is not XML (a second declaration, a stray "?" in a tag),
+    // and what it reads of such a text does not write back as the same document.
+    tarnex::XmlBreak broken;
+    if (!tarnex::CheckXmlWellFormed(s, &broken)) {
+        if (error) {
+            error->offset = broken.offset;
+            error->description = CString(broken.description);
+        }
+        return false;
+    }
     const size_t declEnd = DeclarationLength(s);
     const size_t epilogStart = std::max(declEnd, EpilogStart(s));
     auto doc = std::make_unique<pugi::xml_document>();

@@ -1,5 +1,6 @@
 // The XML loader on arbitrary bytes: a text that loads must walk, save and load again to the
-// same text.
+// same text, both as a text and through the bytes a file gets; the bytes themselves load as a
+// file's would.
 #include "common/XmlDoc.h"
 
 #include "platform/TextEncoding.h"
@@ -42,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Walk(doc, 0);
         CXmlDoc again;
         if (!again.SetDoc(before) || again.GetDoc() != before)
+            std::abort();
+        CXmlDoc saved;
+        if (!saved.LoadBytes(doc.EncodeForFile()) || saved.GetDoc() != before)
+            std::abort();
+    }
+    CXmlDoc file;
+    if (file.LoadBytes(bytes)) {
+        const CString before = file.GetDoc();
+        Walk(file, 0);
+        CXmlDoc saved;
+        if (!saved.LoadBytes(file.EncodeForFile()) || saved.GetDoc() != before)
             std::abort();
     }
     return 0;

@@ -75,6 +75,13 @@ void CFeatureAvoidSequencer::Finish(CSeqWork& w, CVector* element, float lx, flo
         piece->X = lx;
         piece->Y = ly;
         f.VectorList.InsertBefore(f.VectorList.Find(element), std::move(piece));
+    } else if (f.StartSplitsElement()) {
+        // The last element runs on into the first, and the element after the one before it is
+        // taken to be the first: join the two, or the last would be cut again after the new
+        // start and the first from there.
+        if (element == f.VectorList.GetTail())
+            element = f.VectorList.GetHead();
+        f.VectorList.RemoveTail();
     }
     f.RotateStartTo(element);
     f.X = lx;

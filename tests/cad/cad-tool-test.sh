@@ -24,6 +24,20 @@ done
 "$tool" dump "$work/flange.prt" > "$work/flange.txt"
 grep -q "^Size = 7.874" "$work/flange.txt" || { echo "FAILED: flange size"; grep Size "$work/flange.txt"; fail=1; }
 
+# Without --units the drawing's unit is the user's "CAD Units", as `tarnex-tool settings` shows it:
+# the 200 mm flange is 7.874 inches with 0 (metric) and 200 with 1 (inch).
+mkdir -p "$work/home/tarnex"
+for units in 0 1; do
+    printf '[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=4\nCAD Units=%s\n' "$units" > "$work/home/tarnex/settings.ini"
+    XDG_CONFIG_HOME=$work/home "$tool" settings > "$work/settings.txt"
+    check grep -qF "Quillmark\CAD Units = $units [user file]" "$work/settings.txt"
+    XDG_CONFIG_HOME=$work/home check "$tool" import "$drawings/flange-mm.dxf" "$work/units$units.prt" --layer NOTES=12
+    size=$(grep "^Size = " <("$tool" dump "$work/units$units.prt"))
+    want="Size = 7.874"
+    [ "$units" = 1 ] && want="Size = 200"
+    case "$size" in "$want"*) ;; *) echo "FAILED: CAD Units $units: $size, not $want"; fail=1 ;; esac
+done
+
 # A damaged copy and a drawing in DWG form: exit 2 and the status.
 head -c 3000 "$drawings/flange-mm.dxf" > "$work/damaged.dxf"
 "$tool" import "$work/damaged.dxf" "$work/damaged.prt" 2> "$work/err.txt"

@@ -119,13 +119,17 @@ def net_area_failure(tool, part, drawing=None):
     if not items or items[0][0] != "Outline":
         return None
     ours = items[0][2]
-    if drawing and drawing.endswith(".dxf"):
-        # The part's areas are its drawing's: against the drawing's own curves.
-        area = drawing_net_area(drawing, 25.4 if "-mm." in drawing else 1.0)
-    else:
-        area = Polygon(items[0][1]).area - sum(Polygon(pts).area for _, pts, _ in items[1:])
+    # The part's area is that of the contours it stores.
+    area = Polygon(items[0][1]).area - sum(Polygon(pts).area for _, pts, _ in items[1:])
     if abs(area - ours) > 1e-4 * max(1.0, area):
         return "%s: net area %.6f, shapely %.6f" % (part, ours, area)
+    if drawing and drawing.endswith(".dxf"):
+        # Against the drawing's own curves, from which the clean-up may move a contour by its
+        # tolerance (0.002 inches).
+        area = drawing_net_area(drawing, 25.4 if "-mm." in drawing else 1.0)
+        length = sum(math.dist(a, b) for _, pts, _ in items for a, b in zip(pts, pts[1:]))
+        if abs(area - ours) > 0.002 * length + 1e-4 * max(1.0, area):
+            return "%s: net area %.6f, shapely %.6f of the drawing" % (part, ours, area)
     return None
 
 

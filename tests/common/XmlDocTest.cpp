@@ -286,6 +286,113 @@ TEST_F(XmlFiles, DamagedFilesTellWhereInTheFile)
     EXPECT_EQ(good.encoding, CString(u"Windows-1252"));
 }
 
+// A text that is not XML is refused at the place where it breaks, told as line and column, and
+// xmllint refuses it too. The first is a fuzzer's find: two declarations and a "?" in a tag.
+TEST_F(XmlFiles, TextsThatAreNotXmlAreRefusedWhereTheyBreak)
+{
+    const struct {
+        const char* text;
+        int line, column;
+    } cases[] = {
+        {"<?xml /><?xml ?><F?>", 1, 7},
+        {"<?xml version=\"1.0\"?>\r\n<?xml version=\"1.0\"?><a/>", 2, 1},
+        {"<?xml version=\"2.0\"?><a/>", 1, 15},
+        {"<?xml version=\"1.0\" standalone=\"maybe\"?><a/>", 1, 32},
+        {"<a><b></a>", 1, 9},
+        {"<a>\r\n  <b x='1' x='2'/></a>", 2, 12},
+        {"<a b='1'c='2'/>", 1, 9},
+        {"<a>\n<b c=\"<\"/></a>", 2, 7},
+        {"<a/><b/>", 1, 5},
+        {"text<a/>", 1, 1},
+        {"<a/>text", 1, 5},
+        {"<a>&nbsp;</a>", 1, 4},
+        {"<a>&#0;</a>", 1, 4},
+        {"<a>AT&T</a>", 1, 6},
+        {"<a>]]></a>", 1, 4},
+        {"<a>\x01</a>", 1, 4},
+        {"<!-- a -- b --><a/>", 1, 8},
+        {"<!DOCTYPE a><!DOCTYPE a><a/>", 1, 13},
+        {"<a><?xml version=\"1.0\"?></a>", 1, 4},
+        {"<a>\n\ntext", 3, 5},
+        {"", 1, 1},
+    };
+    for (const auto& c : cases) {
+        Write(P("bad.xml"), c.text);
+        CXmlDoc doc(u"Keep");
+        const CString before = doc.GetDoc();
+        const tarnex::CFileResult r = doc.LoadFileResult(P("bad.xml"));
+        EXPECT_EQ(r.status, CXmlDoc::loadNotWellFormed) << c.text;
+        EXPECT_EQ(r.line, c.line) << c.text;
+        EXPECT_EQ(r.column, c.column) << c.text;
+        EXPECT_FALSE(r.detail.IsEmpty()) << c.text;
+        EXPECT_EQ(doc.GetDoc(), before) << c.text;
+        if (*c.text && std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+            const std::string cmd = "xmllint --noout '" + P("bad.xml").ToUtf8() + "' 2>/dev/null";
+            EXPECT_NE(std::system(cmd.c_str()), 0) << "xmllint takes " << c.text;
+        }
+    }
+}
+
+// What loads saves and loads again to the same text, and to the document xmllint reads in the
+// original: their canonical forms are the same.
+TEST_F(XmlFiles, WhatLoadsSavesAsTheSameDocument)
+{
+    const char* texts[] = {
+        "<?xml version=\"1.0\" ?><F a='?'>?</F>",
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- c -->\r\n"
+        "<!DOCTYPE r [\r\n<!ELEMENT r ANY>\r\n<!ATTLIST r a CDATA #IMPLIED>\r\n<!-- in -->\r\n<?p i?>\r\n]>\r\n"
+        "<r a='1 &amp; &lt; &quot; &gt;' b=\"'\"><?pi some data?><![CDATA[<raw> & ]]>t&#x20AC;&#65;<e/></r>\r\n"
+        "<!-- after -->\r\n",
+        "<r a=\"x\ty\nz\r\nw\" b=\"&#9;&#10;&#13;\"/>",
+        "<r>a\r\nb\tc</r>",
+        "<r x:y='1' _z.-9='2'><r></r  ><s\r\n/></r>",
+        "<?xml-stylesheet href='a.xsl'?><r>&apos;&quot;&gt;</r>",
+    };
+    for (const char* text : texts) {
+        Write(P("in.xml"), text);
+        CXmlDoc doc;
+        ASSERT_EQ(doc.LoadFile(P("in.xml")), CXmlDoc::loadOk) << text;
+        ASSERT_EQ(doc.SaveFile(P("out.xml")), CXmlDoc::saveOk);
+        CXmlDoc again;
+        ASSERT_EQ(again.LoadFile(P("out.xml")), CXmlDoc::loadOk) << text;
+        EXPECT_EQ(again.GetDoc(), doc.GetDoc()) << text;
+        if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+            continue;
+        const auto canonical = [this](const char* name) {
+            const std::string out = P("c14n.txt").ToUtf8();
+            const std::string cmd = "xmllint --c14n '" + P(name).ToUtf8() + "' > '" + out + "' 2>/dev/null";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            return Bytes(CString(out));
+        };
+        EXPECT_EQ(canonical("out.xml"), canonical("in.xml")) << text;
+    }
+}
+
+// A new document is written in Windows-1252, with references for what it lacks; where a reference
+// would not read back (a name, a comment), or where the bytes would read as UTF-8, it is written
+// in UTF-8 instead, so that it loads again as the same document.
+TEST_F(XmlFiles, WhatWindows1252CannotHoldIsSavedInUtf8)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* encoding;
+    } cases[] = {
+        {u"<r a='\u03A9'>\u03A9</r>", u"Windows-1252"},
+        {u"<r><!-- \u03A9 --><\u03A9 a='x'/></r>", u"UTF-8"},
+        {u"<r a='\u00C3\u00A9'/>", u"UTF-8"},
+    };
+    for (const auto& c : cases) {
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.SetDoc(CString(c.text)));
+        ASSERT_EQ(doc.SaveFile(P("out.xml")), CXmlDoc::saveOk);
+        ExpectXmllintAccepts(P("out.xml"));
+        CXmlDoc again;
+        ASSERT_EQ(again.LoadFile(P("out.xml")), CXmlDoc::loadOk);
+        EXPECT_EQ(again.GetDoc(), doc.GetDoc());
+        EXPECT_EQ(again.LoadedEncoding(), CString(c.encoding));
+    }
+}
+
 // Every cut of a Windows-1252 sample stops inside the bytes it has, on the line those bytes end on.
 TEST_F(XmlFiles, EveryTruncationStopsWithinTheFile)
 {

@@ -1,3 +1,4 @@
+#include "NestFixture.h"
 #include "nest/Group.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
@@ -88,20 +89,9 @@ TEST(NestDrawing, AStructuredGroupDrawsItsMembersAtTheirPlaces)
 TEST(NestDrawing, TheLayoutPictureFillsPartsOnTheSheetWithLabelsAndFailsWithoutItsParts)
 {
     CNest nest;
-    auto part = std::make_unique<CPart>();
-    part->FileName = u"r.prt";
-    part->Outline = std::make_unique<CPartFeature>();
-    part->Outline->MakeRectangle(0, 0, 4, 2);
-    part->Outline->Outline = 1;
     auto hole = std::make_unique<CPartFeature>();
     hole->MakeRectangle(0.5f, 0.5f, 1.5f, 1.5f);
-    part->Features.AddTail(std::move(hole));
-    nest.LoadedParts.AddTail(std::move(part));
-    auto entry = std::make_unique<CSheetEntry>();
-    entry->Name = u"S";
-    entry->Sheet = std::make_unique<CSheet>();
-    entry->Sheet->SetRectangle(10, 5);
-    nest.SheetList.AddTail(std::move(entry));
+    AddRectanglePartAndSheet(nest).Features.AddTail(std::move(hole));
     CNestLayout layout;
     layout.Sheet = u"S";
     auto list = std::make_unique<CInstanceList>();

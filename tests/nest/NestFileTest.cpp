@@ -3,12 +3,16 @@
 #include "NestFixture.h"
 #include "config/ConfigData.h"
 #include "nest/NestStatus.h"
+#include "part/PartImage.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
 #include "ReadOnlySave.h"
 #include "tests/support/TempFolder.h"
+
+#include <QByteArray>
+#include <QImage>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -585,6 +589,50 @@ TEST_F(NestFileTest, ArchiveLegacySequencesAndValidityRule)
         EXPECT_EQ(sequence, (std::vector<int>{2, 3, 1}));
         EXPECT_EQ(l.FirstPosCutoffs, 0);
     }
+}
+
+// Each layout carries its picture: the sheet 640 pixels wide with its parts, a GIF in Base64 that
+// Qt's own GIF reader reads. A layout whose part is not loaded has an empty picture.
+TEST_F(NestFileTest, EachLayoutCarriesItsPictureAsAGif)
+{
+    CNest nest;
+    const CPart& part = AddRectanglePartAndSheet(nest);
+    for (const char16_t* name : {u"r.prt", u"missing.prt"}) {
+        auto layout = std::make_unique<CNestLayout>();
+        layout->Sheet = u"S";
+        auto list = std::make_unique<CInstanceList>();
+        list->Part = name;
+        auto i = std::make_unique<CPartInstance>();
+        i->Id = 1;
+        i->XMatrix = 1;
+        i->YMatrix = 2;
+        i->ComputeExtents(part);
+        list->Instances.AddTail(std::move(i));
+        layout->InstanceLists.AddTail(std::move(list));
+        nest.LayoutList.AddTail(std::move(layout));
+    }
+    ASSERT_EQ(nest.Save(PathOf("p.nst")), kStatusSuccess);
+    ExpectWellFormed("p.nst");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((dir_ / "p.nst").c_str()));
+    const pugi::xml_node layouts = doc.child("Document").child("Nest").child("LayoutList");
+    const pugi::xml_node first = layouts.child("Layout");
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(QByteArray::fromBase64(first.child("Bitmap").child_value()), "GIF"));
+    ASSERT_EQ(picture.width(), 640);
+    ASSERT_EQ(picture.height(), 320);
+    // 64 pixels an inch, y up from the bottom row: the part from (1, 2) to (5, 4) on a grey sheet.
+    auto at = [&](double x, double y) { return picture.pixel(int(x * 64), 319 - int(y * 64)) & 0xFFFFFFu; };
+    EXPECT_EQ(at(8, 1), 0xDCDCDCu);
+    EXPECT_NE(at(3, 3), 0xDCDCDCu);
+    EXPECT_NE(at(3, 3), 0xFFFFFFu);
+    EXPECT_STREQ(first.next_sibling("Layout").child("Bitmap").child_value(), "");
+
+    CPartImage image(1, 1, 0);
+    CNest again;
+    ASSERT_EQ(again.Load(PathOf("p.nst"), true, &image).status, kStatusSuccess);
+    EXPECT_EQ(image.Width(), 640);
+    EXPECT_EQ(image.Pixel(3 * 64, 319 - 3 * 64), uint32_t(at(3, 3)));
 }
 
 TEST_F(NestFileTest, EveryTruncationOfAGoodFileGivesAStatus)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "nest/Nest.h"
+#include "nest/Sheet.h"
+#include "part/Part.h"
 #include "part/PartFeature.h"
 
 #include <memory>
@@ -151,4 +153,22 @@ inline void FillRichNest(CNest& nest)
     layout->FirstPosCutoffs = 1;
     layout->AddRemnantRect(80, 0, 96, 48);
     nest.LayoutList.AddTail(std::move(layout));
+}
+
+// What a layout picture is drawn from: a 4 x 2 rectangle part "r.prt" loaded in the nest, and a
+// 10 x 5 sheet "S". The part, for the caller to add to.
+inline CPart& AddRectanglePartAndSheet(CNest& nest)
+{
+    auto part = std::make_unique<CPart>();
+    part->FileName = u"r.prt";
+    part->Outline = std::make_unique<CPartFeature>();
+    part->Outline->MakeRectangle(0, 0, 4, 2);
+    part->Outline->Outline = 1;
+    nest.LoadedParts.AddTail(std::move(part));
+    auto entry = std::make_unique<CSheetEntry>();
+    entry->Name = u"S";
+    entry->Sheet = std::make_unique<CSheet>();
+    entry->Sheet->SetRectangle(10, 5);
+    nest.SheetList.AddTail(std::move(entry));
+    return *nest.LoadedParts.GetTail();
 }

@@ -38,12 +38,13 @@ result_is() { # name pattern
 part="$data/tools/bracket.prt"
 head -c 1500 "$part" >"$work/cut.prt"
 check "cut-off part" 2 "$tool" dump "$work/cut.prt"
-result_is "cut-off part" '^.*/cut\.prt: 210 Error occured reading part file \(stopped at byte 1[0-9]{3}, line [0-9]+; Windows-1252; .+\)$'
+result_is "cut-off part" '^.*/cut\.prt: 210 Error occured reading part file \(stopped at byte 1[0-9]{3}, line [0-9]+, column [0-9]+; Windows-1252; .+\)$'
 sed '0,/<\/Feature>/s//<\/Featurx>/' "$part" >"$work/tag.prt"
 byte=$(( $(grep -bo '</Featurx>' "$work/tag.prt" | head -1 | cut -d: -f1) + 2 ))
 line=$(( $(head -c "$byte" "$work/tag.prt" | wc -l) + 1 ))
+column=$(( $(head -c "$byte" "$work/tag.prt" | tail -n 1 | wc -c) + 1 ))
 check "broken tag" 2 "$tool" dump "$work/tag.prt"
-result_is "broken tag" "^.*/tag\.prt: 210 Error occured reading part file \(stopped at byte $byte, line $line; Windows-1252; Start-end tags mismatch\)\$"
+result_is "broken tag" "^.*/tag\.prt: 210 Error occured reading part file \(stopped at byte $byte, line $line, column $column; Windows-1252; the end tag does not match the start tag\)\$"
 head -c 700 "$data/tools/machine.CFG" >"$work/cut.CFG"
 check "cut-off configuration" 2 "$tool" dump "$work/cut.CFG"
 result_is "cut-off configuration" '^.*/cut\.CFG: 2014 .+ \(stopped at byte [0-9]+; version 94; archive: .+\)$'

@@ -86,6 +86,8 @@ std::string ResultText(const CFileResult& result, std::string_view statusText)
         add(where, "stopped at byte " + FormatInt(result.offset));
     if (result.line >= 0)
         add(where, "line " + FormatInt(result.line));
+    if (result.column >= 0)
+        add(where, "column " + FormatInt(result.column));
     std::string found = result.encoding.ToUtf8();
     if (result.version >= 0)
         add(found, "version " + FormatInt(result.version));

@@ -37,8 +37,8 @@ const std::vector<FileKind>& FileKinds();
 const FileKind* FindKind(const CString& path);
 
 // A failed load in one line: the status id, its text, then what the result knows, e.g.
-// "210 Error occured reading part file (stopped at byte 1234, line 12; Windows-1252, version 18;
-// Start-end tags mismatch)".
+// "210 Error occured reading part file (stopped at byte 1234, line 12, column 3; Windows-1252,
+// version 18; the end tag does not match the start tag)".
 std::string ResultText(const CFileResult& result, std::string_view statusText);
 
 // The values of a ramp record under `prefix`; nothing for none.

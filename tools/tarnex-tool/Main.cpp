@@ -159,6 +159,7 @@ int ConvertJobFile(const std::string& in, const std::string& out)
 int main(int argc, char** argv)
 {
     tarnex::program::CProgramObjects program;
+    tarnex::tool::ReadShownSettings(program.Settings());
     // The services of the subsystems above the program-wide objects: lead files and processes.
     tarnex::part::CPartServices& services = program.PartServices();
     services.LeadFiles = &ToolLeadFiles();

@@ -7,10 +7,18 @@
 
 namespace tarnex::tool {
 
-int SettingsCommand()
+CSettingsStore LoadSettingsStore()
 {
     CSettingsStore store(CSettingsStore::DefaultUserFile(), CSettingsStore::DefaultSystemFile());
     store.Load();
+    return store;
+}
+
+void ReadShownSettings(CLaserReg& settings) { settings.Read(LoadSettingsStore()); }
+
+int SettingsCommand()
+{
+    const CSettingsStore store = LoadSettingsStore();
     std::printf("user file = %s\nsystem file = %s\n", store.UserFile().c_str(), store.SystemFile().c_str());
     for (const CLaserReg::ValueSource& v : CLaserReg::Sources(store)) {
         std::string name = v.name.ToUtf8();
