@@ -71,6 +71,17 @@ void castCrossings(const Dpoint2& q, const profileEntity& e, int axis, double& n
     farAlong = beyond ? along(c, axis) - h : along(c, axis) + h;
 }
 
+// A moving line with one end on the fixed line and its other end at other: it crosses the fixed
+// line when it moves towards -x if the end moved left and other lie on opposite sides of it (the
+// side of a point moved left from the fixed line is the sign of the line's rise). Which side of
+// the contact other lies on along x does not tell it for a slanted fixed line.
+bool entersLeftward(const Dpoint2& f0, const Dpoint2& f1, const Dpoint2& other)
+{
+    const double dx = f1.x - f0.x, dy = f1.y - f0.y;
+    const double side = dx * (other.y - f0.y) - dy * (other.x - f0.x);
+    return dy * side < 0.0;
+}
+
 // The two line kernels in one: the x form on points as they are, the y form on points with x and y
 // exchanged. The y form has no touching case and no angle test in its fourth no-travel case.
 int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, double& neg, bool yForm, int mirrored)
@@ -98,7 +109,7 @@ int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, d
     if (segTravelInRange(m0.y, f0.y, f1.y) && segTravelHorizontalHitX(m0, f0, f1, x)) {
         hit = true;
         if (!yForm && std::fabs(m0.x - x) <= c) {
-            if (m1.x > x + c) neg = 0.0;
+            if (entersLeftward(f0, f1, m1)) neg = 0.0;
             else pos = 0.0;
             m0Touches = true;
         } else {
@@ -108,7 +119,7 @@ int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, d
     if (segTravelInRange(m1.y, f0.y, f1.y) && segTravelHorizontalHitX(m1, f0, f1, x)) {
         hit = true;
         if (!yForm && std::fabs(m1.x - x) <= c) {
-            if (m0.x > x + c) neg = 0.0;
+            if (entersLeftward(f0, f1, m0)) neg = 0.0;
             else pos = 0.0;
             if (m0Touches) {
                 // The moving line lies along the fixed one: its run decides whether it may leave.
