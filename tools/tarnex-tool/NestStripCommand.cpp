@@ -3,7 +3,8 @@
 // alone, on one sheet as wide as the strip and long enough. The budget goes to whole runs in a fixed
 // order: each placement mode named (all of them without --mode, the plain raster first) over the
 // engine's own options at coarse cells, then the options that gave the shortest strips at finer
-// cells. The run of the shortest used length that placed every item inside the strip is kept.
+// cells (without --mode the plain runs come first, at every cell count). The run of the shortest
+// used length that placed every item inside the strip is kept.
 // Nothing is placed here.
 #include "engine/api/zorafit.h"
 #include "tools/esicup/esicupInstance.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,13 @@ std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, c
     return out;
 }
 
+// The run's options in words, one key per run.
+std::string keyOf(const runOptions& o)
+{
+    return o.mode.name + " " + std::to_string(o.cellsAcross) + " " + std::to_string(o.fitType) + " " +
+           std::to_string(o.partOrder) + " " + std::to_string(o.corners) + " " + std::to_string(o.flatEnd);
+}
+
 // Every item placed as often as its demand, each inside the strip's width (within 1e-6 of it).
 bool completeInStrip(const esicup::instance& instance, const stripRun& run)
 {
@@ -361,7 +370,8 @@ int NestStripCommand(int argc, char** argv)
     }
     if (svg.empty() || !(seconds > 0.0))
         return 1;
-    if (modes.empty())
+    const bool sweepAll = modes.empty();
+    if (sweepAll)
         modes = knownModes();
     esicup::instance instance;
     std::string error;
@@ -394,23 +404,24 @@ int NestStripCommand(int argc, char** argv)
         if (!found || trial.usedLength < best.usedLength)
             best = trial, bestName = options.mode.name, found = true;
     };
-    // Every mode over the engine's own options at the coarse cells: the fit types, the part
-    // orders, the corner search and the flat end.
-    bool out = false;
+    // First the plain runs at every cell count (without --mode), then every mode over the engine's
+    // own options at the coarse cells.
+    std::vector<runOptions> fixed;
     for (const placementMode& mode : modes) {
-        for (int cells : {100, 200}) {
-            for (const runOptions& options : optionSets(mode, cells)) {
-                if (found && elapsed() >= seconds) {
-                    out = true;
-                    break;
-                }
-                runOne(options);
-            }
-            if (out)
-                break;
-        }
-        if (out)
+        const bool plainSweep = sweepAll && mode.name == "plain";
+        for (int cells : plainSweep ? std::vector<int>{100, 200, 400, 800, 1600} : std::vector<int>{100, 200})
+            for (const runOptions& options : optionSets(mode, cells))
+                fixed.push_back(options);
+    }
+    std::set<std::string> done;
+    bool out = false;
+    for (const runOptions& options : fixed) {
+        if (found && elapsed() >= seconds) {
+            out = true;
             break;
+        }
+        done.insert(keyOf(options));
+        runOne(options);
     }
     // What is left of the budget goes to the options that gave the shortest strips, best first, at
     // finer cells. The order depends only on the runs before, so a longer budget runs more of the
@@ -418,16 +429,18 @@ int NestStripCommand(int argc, char** argv)
     std::stable_sort(valid.begin(), valid.end(),
                      [](const tried& a, const tried& b) { return a.usedLength < b.usedLength; });
     const std::vector<tried> ranked = valid;
-    for (int cells : {400, 800, 1600}) {
+    for (int cells : {400, 800, 1600, 3200}) {
         if (out)
             break;
         for (const tried& t : ranked) {
+            runOptions finer = t.options;
+            finer.cellsAcross = cells;
+            if (t.options.cellsAcross >= cells || !done.insert(keyOf(finer)).second)
+                continue;
             if (elapsed() >= seconds) {
                 out = true;
                 break;
             }
-            runOptions finer = t.options;
-            finer.cellsAcross = cells;
             runOne(finer);
         }
     }
