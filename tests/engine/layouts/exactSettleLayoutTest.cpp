@@ -113,7 +113,9 @@ TEST_P(ExactSettleLayouts, EveryCopyPlacedOnce)
     EXPECT_TRUE(errors.empty());
     ASSERT_EQ(nested.size(), 1u);
     EXPECT_EQ(nested.front().placed.size(), 18u);
-    engineLayouts::writeRun({std::string("exact settle, ") + mode.name, 0.0, 0.0, {}, {}}, shirtParts(), nested);
+    engineLayouts::runLimits limits;
+    limits.name = std::string("exact settle, ") + mode.name;
+    engineLayouts::writeRun(limits, shirtParts(), nested);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ExactSettleLayouts,

@@ -65,7 +65,9 @@ void writeRun(const runLimits& limits, const std::map<std::string, partShape>& p
     std::ofstream f(path, std::ios::app);
     f.precision(17);
     f << "{\"run\": " << quoted(limits.name) << ", \"gap\": " << limits.gap << ", \"edge\": " << limits.edge
-      << ", \"sheet_outline\": ";
+      << ", \"defect\": " << (limits.defect < 0.0 ? limits.edge : limits.defect) << ", \"local_area\": [";
+    for (std::size_t i = 0; i < limits.localArea.size(); ++i) f << (i ? ", " : "") << limits.localArea[i];
+    f << "], \"sheet_outline\": ";
     writeOutline(f, limits.sheetOutline);
     f << ", \"defects\": ";
     writeOutlines(f, limits.defects);

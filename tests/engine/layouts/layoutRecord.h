@@ -40,8 +40,10 @@ struct runLimits {
     std::string name;
     double gap = 0.0;     // between two copies
     double edge = 0.0;    // from the sheet's edge
+    double defect = -1.0; // from a defect; below 0 the edge's
     outline sheetOutline; // empty: the sheet's rectangle
     std::vector<outline> defects;
+    std::vector<double> localArea; // min x, min y, max x, max y every copy lies in; empty: none
 };
 
 // Reads the nested sheet in hand through the inquiries.
