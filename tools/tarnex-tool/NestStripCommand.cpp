@@ -1,10 +1,9 @@
 // tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg [--placements OUT.json]
 // [--mode NAME[,NAME...]]: a strip packing instance nested by the engine through its call interface
 // alone, on one sheet as wide as the strip and long enough. The budget goes to whole runs in a fixed
-// order: each placement mode named (all of them without --mode, the plain raster first) over the
+// order: each placement mode named (all of them without --mode, after the plain runs) over the
 // engine's own options at coarse cells, then the options that gave the shortest strips at finer
-// cells (without --mode the plain runs come first, at every cell count). The run of the shortest
-// used length that placed every item inside the strip is kept.
+// cells. The run of the shortest used length that placed every item inside the strip is kept.
 // Nothing is placed here.
 #include "engine/api/zorafit.h"
 #include "tools/esicup/esicupInstance.h"
@@ -404,46 +403,49 @@ int NestStripCommand(int argc, char** argv)
         if (!found || trial.usedLength < best.usedLength)
             best = trial, bestName = options.mode.name, found = true;
     };
-    // First the plain runs at every cell count (without --mode), then every mode over the engine's
-    // own options at the coarse cells.
-    std::vector<runOptions> fixed;
-    for (const placementMode& mode : modes) {
-        const bool plainSweep = sweepAll && mode.name == "plain";
-        for (int cells : plainSweep ? std::vector<int>{100, 200, 400, 800, 1600} : std::vector<int>{100, 200})
-            for (const runOptions& options : optionSets(mode, cells))
-                fixed.push_back(options);
-    }
+    // Each stage runs its options in order while the budget lasts; done holds every run made.
     std::set<std::string> done;
     bool out = false;
-    for (const runOptions& options : fixed) {
-        if (found && elapsed() >= seconds) {
-            out = true;
-            break;
-        }
-        done.insert(keyOf(options));
-        runOne(options);
-    }
-    // What is left of the budget goes to the options that gave the shortest strips, best first, at
-    // finer cells. The order depends only on the runs before, so a longer budget runs more of the
-    // same sequence and never keeps a longer strip.
-    std::stable_sort(valid.begin(), valid.end(),
-                     [](const tried& a, const tried& b) { return a.usedLength < b.usedLength; });
-    const std::vector<tried> ranked = valid;
-    for (int cells : {400, 800, 1600, 3200}) {
-        if (out)
-            break;
-        for (const tried& t : ranked) {
-            runOptions finer = t.options;
-            finer.cellsAcross = cells;
-            if (t.options.cellsAcross >= cells || !done.insert(keyOf(finer)).second)
+    auto runAll = [&](const std::vector<runOptions>& stage) {
+        for (const runOptions& options : stage) {
+            if (out || !done.insert(keyOf(options)).second)
                 continue;
-            if (elapsed() >= seconds) {
+            if (found && elapsed() >= seconds) {
                 out = true;
-                break;
+                return;
             }
-            runOne(finer);
+            runOne(options);
         }
+    };
+    // The options that gave the shortest strips so far, best first, at finer cells. The order
+    // depends only on the runs before, so a longer budget runs more of the same sequence and never
+    // keeps a longer strip.
+    auto finer = [&] {
+        std::vector<tried> ranked = valid;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const tried& a, const tried& b) { return a.usedLength < b.usedLength; });
+        std::vector<runOptions> stage;
+        for (int cells : {400, 800, 1600, 3200})
+            for (const tried& t : ranked)
+                if (t.options.cellsAcross < cells) {
+                    stage.push_back(t.options);
+                    stage.back().cellsAcross = cells;
+                }
+        runAll(stage);
+    };
+    auto coarse = [&](const placementMode& mode) {
+        for (int cells : {100, 200})
+            runAll(optionSets(mode, cells));
+    };
+    // Without --mode the plain runs come first, each mode's options at coarse cells after them,
+    // then what is left of the budget goes to the best of all at finer cells.
+    if (sweepAll) {
+        coarse(modes.front());
+        finer();
     }
+    for (const placementMode& mode : modes)
+        coarse(mode);
+    finer();
     if (!found) {
         std::fprintf(stderr, "%s: the engine could not nest every item on the strip\n", input.c_str());
         return 2;
