@@ -29,6 +29,14 @@ if [ -n "$bench" ] && [ -d "$bench/esicup" ]; then
       exact1+best-direction accurate+best-direction distance1+best-direction; do
     for name in albano fu jakobs1 shapes0 shirts; do run "$bench/esicup/$name.json" 0.05 --mode "$mode"; done
   done
+  # Modes run one after another in one process do not carry their settings over: plain runs
+  # after part-distance type 1 keep their own, and the shortest of both is no longer than plain's.
+  used() { sed -n 's/^used length = //p' "$work/albano.txt"; }
+  run "$bench/esicup/albano.json" 60 --mode plain
+  plain="$(used)"
+  run "$bench/esicup/albano.json" 60 --mode distance1,plain
+  awk -v a="$(used)" -v b="$plain" 'BEGIN { exit !(a <= b + 1e-9) }' ||
+    { echo "distance1,plain kept $(used), plain alone $plain"; exit 1; }
 fi
 run "$root/data/strip/tiles.json" 0.2 --mode exact1,accurate
 grep -q '^mode = \(exact1\|accurate\)$' "$work/tiles.txt"

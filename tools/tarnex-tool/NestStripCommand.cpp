@@ -142,8 +142,8 @@ bool nestOnce(const esicup::instance& instance, double scale, const runOptions& 
         NSetExactDistance(options.mode.exactDistance);
     if (options.mode.accurate)
         NSetAccuNest(1);
-    if (options.mode.partDistanceType)
-        NSetPartDistType(options.mode.partDistanceType);
+    // The part-distance type outlives an open of the engine: every run sets its own.
+    NSetPartDistType(options.mode.partDistanceType);
     if (options.mode.bestDirection)
         NSetApplyBestNestingDirection(options.mode.bestDirection);
     if (options.flatEnd)
