@@ -40,9 +40,12 @@ if [ -n "$bench" ] && [ -d "$bench/esicup" ]; then
 fi
 run "$root/data/strip/tiles.json" 0.2 --mode exact1,accurate
 grep -q '^mode = \(exact1\|accurate\)$' "$work/tiles.txt"
+# A combination is named back in one order, whatever the order given.
+run "$root/data/strip/tiles.json" 0.1 --mode best-direction+accurate+exact2
+grep -q '^mode = exact2+accurate+best-direction$' "$work/tiles.txt"
 
 # A mode the engine does not have, or a combination it does not run as such, is a wrong use.
-for mode in exact3 exact1+exact2 distance1+accurate plain+exact1 "exact1,"; do
+for mode in exact3 exact1+exact2 distance1+accurate distance1+exact2 plain+exact1 accurate+accurate "exact1,"; do
   set +e
   "$tool" nest-strip "$root/data/strip/tiles.json" --mode "$mode" --svg "$work/wrong.svg" 2> "$work/wrong.err"
   rc=$?

@@ -201,8 +201,9 @@ const std::vector<placementMode>& knownModes()
     return modes;
 }
 
-// A mode named as in knownModes, its parts joined by '+' in any order; false for an unknown name
-// or a combination the engine does not run as such (two exact distances; part-distance type 1,
+// A mode named by its parts (plain, exact1, exact2, accurate, distance1, best-direction) joined by
+// '+' in any order, named back in that order; false for an unknown part or a combination the
+// engine does not run as such (plain with another, two exact distances, part-distance type 1,
 // which settles every copy itself, with exact distance or accurate nesting).
 bool parseMode(const std::string& name, placementMode& out)
 {
@@ -229,14 +230,23 @@ bool parseMode(const std::string& name, placementMode& out)
     }
     if (plain && parts > 1)
         return false;
-    for (const placementMode& known : knownModes()) {
-        if (known.exactDistance == m.exactDistance && known.accurate == m.accurate &&
-            known.partDistanceType == m.partDistanceType && known.bestDirection == m.bestDirection) {
-            out = known;
-            return true;
-        }
-    }
-    return false;
+    if (m.partDistanceType && (m.exactDistance || m.accurate))
+        return false;
+    // The name in the order of the parts above.
+    std::vector<std::string> named;
+    if (m.exactDistance)
+        named.push_back(m.exactDistance == 1 ? "exact1" : "exact2");
+    if (m.accurate)
+        named.push_back("accurate");
+    if (m.partDistanceType)
+        named.push_back("distance1");
+    if (m.bestDirection)
+        named.push_back("best-direction");
+    m.name = named.empty() ? "plain" : named.front();
+    for (std::size_t i = 1; i < named.size(); ++i)
+        m.name += "+" + named[i];
+    out = m;
+    return true;
 }
 
 // The engine's own options for a mode at one cell count: the fit types, the part orders, then the
