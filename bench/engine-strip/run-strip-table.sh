@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Re-runs the strip table of bench/README.md: tarnex-tool nest-strip on the five ESICUP
-# instances at each budget given (seconds; default 1 and 10) and, when the peer driver is given,
-# libnest2d's one pass beside them; every layout is checked by shapely.
+# instances at each budget given (seconds; default 1 and 10), the whole sweep and each placement
+# mode alone (--mode), and, when the peer driver is given, libnest2d's one pass beside them; every
+# layout is checked by shapely.
 # usage: run-strip-table.sh TARNEX-TOOL [BENCH-FOLDER] [SECONDS...]
-# The peer runs when STRIP_PEER names its driver (build/bench/strip_peer_nest2d).
+# The peer runs when STRIP_PEER names its driver (build/bench/strip_peer_nest2d); STRIP_MODES
+# names the modes run alone (default: plain exact1 exact2 accurate exact1+accurate distance1
+# best-direction).
 set -euo pipefail
 tool="$1"
 bench="${2:-$(dirname "$0")/../../../shared/bench}"
@@ -11,6 +14,7 @@ shift $(( $# >= 2 ? 2 : 1 ))
 budgets=("$@")
 [ ${#budgets[@]} -gt 0 ] || budgets=(1 10)
 peer="${STRIP_PEER:-}"
+read -r -a modes <<< "${STRIP_MODES:-plain exact1 exact2 accurate exact1+accurate distance1 best-direction}"
 check="$(dirname "$0")/../../tests/tools/stripPlacementCheck.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -31,12 +35,21 @@ for name in albano fu jakobs1 shapes0 shirts; do
     row "$name" "libnest2d, one pass" "$(field 'used length' "$out")" "$peerDensity" "$(field seconds "$out")" "1"
   fi
   for s in "${budgets[@]}"; do
-    out="$("$tool" nest-strip "$instance" --seconds "$s" --svg "$work/$name.svg" \
-      --placements "$work/$name.json")"
-    /usr/bin/python3 "$check" "$instance" "$work/$name.json" > /dev/null
-    density="$(field density "$out")"
-    ratio="-"
-    [ -z "$peerDensity" ] || ratio="$(awk -v a="$density" -v b="$peerDensity" 'BEGIN { printf "%.3f", a / b }')"
-    row "$name" "tarnex, $s s" "$(field 'used length' "$out")" "$density" "$(field seconds "$out")" "$ratio"
+    for mode in all "${modes[@]}"; do
+      args=()
+      label="tarnex, all modes ($s s)"
+      if [ "$mode" != all ]; then
+        args=(--mode "$mode")
+        label="tarnex, $mode ($s s)"
+      fi
+      out="$("$tool" nest-strip "$instance" --seconds "$s" "${args[@]}" --svg "$work/$name.svg" \
+        --placements "$work/$name.json")"
+      /usr/bin/python3 "$check" "$instance" "$work/$name.json" > /dev/null
+      density="$(field density "$out")"
+      [ "$mode" != all ] || label="tarnex, all modes, kept $(field mode "$out") ($s s)"
+      ratio="-"
+      [ -z "$peerDensity" ] || ratio="$(awk -v a="$density" -v b="$peerDensity" 'BEGIN { printf "%.3f", a / b }')"
+      row "$name" "$label" "$(field 'used length' "$out")" "$density" "$(field seconds "$out")" "$ratio"
+    done
   done
 done

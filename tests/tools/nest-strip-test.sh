@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 run() {
   local instance="$1" seconds="$2" name
   name="$(basename "$instance" .json)"
-  "$tool" nest-strip "$instance" --seconds "$seconds" --svg "$work/$name.svg" --placements "$work/$name.json" \
+  "$tool" nest-strip "$instance" --seconds "$seconds" "${@:3}" --svg "$work/$name.svg" --placements "$work/$name.json" \
     > "$work/$name.txt"
   grep -q '^density = ' "$work/$name.txt"
   /usr/bin/python3 "$check" "$instance" "$work/$name.json"
@@ -24,7 +24,35 @@ run() {
 run "$root/data/strip/tiles.json" 0.5
 if [ -n "$bench" ] && [ -d "$bench/esicup" ]; then
   for name in albano fu jakobs1 shapes0 shirts; do run "$bench/esicup/$name.json" 0.3; done
+  # Each placement mode alone: its first runs, checked alike.
+  for mode in plain exact1 exact2 accurate exact1+accurate exact2+accurate distance1 best-direction \
+      exact1+best-direction accurate+best-direction distance1+best-direction; do
+    for name in albano fu jakobs1 shapes0 shirts; do run "$bench/esicup/$name.json" 0.05 --mode "$mode"; done
+  done
+  # Modes run one after another in one process do not carry their settings over: plain runs
+  # after part-distance type 1 keep their own, and the shortest of both is no longer than plain's.
+  used() { sed -n 's/^used length = //p' "$work/albano.txt"; }
+  run "$bench/esicup/albano.json" 60 --mode plain
+  plain="$(used)"
+  run "$bench/esicup/albano.json" 60 --mode distance1,plain
+  awk -v a="$(used)" -v b="$plain" 'BEGIN { exit !(a <= b + 1e-9) }' ||
+    { echo "distance1,plain kept $(used), plain alone $plain"; exit 1; }
 fi
+run "$root/data/strip/tiles.json" 0.2 --mode exact1,accurate
+grep -q '^mode = \(exact1\|accurate\)$' "$work/tiles.txt"
+# A combination is named back in one order, whatever the order given.
+run "$root/data/strip/tiles.json" 0.1 --mode best-direction+accurate+exact2
+grep -q '^mode = exact2+accurate+best-direction$' "$work/tiles.txt"
+
+# A mode the engine does not have, or a combination it does not run as such, is a wrong use.
+for mode in exact3 exact1+exact2 distance1+accurate distance1+exact2 plain+exact1 accurate+accurate "exact1,"; do
+  set +e
+  "$tool" nest-strip "$root/data/strip/tiles.json" --mode "$mode" --svg "$work/wrong.svg" 2> "$work/wrong.err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || { echo "--mode $mode gave exit code $rc"; exit 1; }
+  grep -q 'no placement mode' "$work/wrong.err" || { echo "--mode $mode gave no reason"; exit 1; }
+done
 
 printf '{"name": "broken", "strip_height": 10, "items": [{"id": 0, "demand": 1, "shape": {"type": "simple_polygon", "data": [[0, 0], [1, 0]]}}]}' \
   > "$work/broken.json"

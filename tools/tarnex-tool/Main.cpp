@@ -79,7 +79,9 @@ int Usage()
                          "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
                          "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
                          "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
-                         "                  [--placements OUT.json]\n"
+                         "                  [--placements OUT.json] [--mode NAME[,NAME...]]\n"
+                         "                  NAME: plain, exact1, exact2, accurate, distance1, best-direction\n"
+                         "                  or a combination such as exact1+accurate\n"
                          "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves]\n"
                          "                        [--block-limit N] [--config FILE.CFG]\n"
                          "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");

@@ -1,7 +1,10 @@
-// tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg [--placements OUT.json]: a strip
-// packing instance nested by the engine through its call interface alone, on one sheet as wide
-// as the strip and long enough. The budget goes to whole runs over the engine's own options in a
-// fixed order; the run of the shortest used length is kept. Nothing is placed here.
+// tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg [--placements OUT.json]
+// [--mode NAME[,NAME...]]: a strip packing instance nested by the engine through its call interface
+// alone, on one sheet as wide as the strip and long enough. The budget goes to whole runs in a fixed
+// order: each placement mode named (all of them without --mode, after the plain runs) over the
+// engine's own options at coarse cells, then the options that gave the shortest strips at finer
+// cells. The run of the shortest used length that placed every item inside the strip is kept.
+// Nothing is placed here.
 #include "engine/api/zorafit.h"
 #include "tools/esicup/esicupInstance.h"
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +30,17 @@ struct placement {
     double angle = 0.0, x = 0.0, y = 0.0; // scaled: the polygon turned about the origin, then moved
 };
 
+// One of the engine's placement modes: the parameters the strip run adds for it.
+struct placementMode {
+    std::string name;
+    int exactDistance = 0;
+    int accurate = 0;
+    int partDistanceType = 0;
+    int bestDirection = 0;
+};
+
 struct runOptions {
+    placementMode mode;
     int cellsAcross = 200;
     int fitType = 2;
     int partOrder = 1;
@@ -124,6 +138,14 @@ bool nestOnce(const esicup::instance& instance, double scale, const runOptions& 
     NStartSetParams();
     NSetResolution(scaledWidth / options.cellsAcross);
     NSetPartSeqMethod(options.partOrder);
+    if (options.mode.exactDistance)
+        NSetExactDistance(options.mode.exactDistance);
+    if (options.mode.accurate)
+        NSetAccuNest(1);
+    // The part-distance type outlives an open of the engine: every run sets its own.
+    NSetPartDistType(options.mode.partDistanceType);
+    if (options.mode.bestDirection)
+        NSetApplyBestNestingDirection(options.mode.bestDirection);
     if (options.flatEnd)
         NSetFlatEndParams(1, 10.0);
     NEndSetParam();
@@ -160,6 +182,86 @@ bool nestOnce(const esicup::instance& instance, double scale, const runOptions& 
     return result == 1 && out.problems == 0;
 }
 
+// The modes the sweep runs without --mode, in its order; the plain raster first.
+const std::vector<placementMode>& knownModes()
+{
+    static const std::vector<placementMode> modes = {
+        {"plain", 0, 0, 0, 0},
+        {"exact1", 1, 0, 0, 0},
+        {"exact2", 2, 0, 0, 0},
+        {"accurate", 0, 1, 0, 0},
+        {"exact1+accurate", 1, 1, 0, 0},
+        {"exact2+accurate", 2, 1, 0, 0},
+        {"distance1", 0, 0, 1, 0},
+        {"best-direction", 0, 0, 0, 1},
+        {"exact1+best-direction", 1, 0, 0, 1},
+        {"accurate+best-direction", 0, 1, 0, 1},
+        {"distance1+best-direction", 0, 0, 1, 1},
+    };
+    return modes;
+}
+
+// A mode named by its parts (plain, exact1, exact2, accurate, distance1, best-direction) joined by
+// '+' in any order, named back in that order; false for an unknown part or a combination the
+// engine does not run as such (plain with another, two exact distances, part-distance type 1,
+// which settles every copy itself, with exact distance or accurate nesting).
+bool parseMode(const std::string& name, placementMode& out)
+{
+    placementMode m;
+    std::size_t from = 0;
+    int parts = 0, plain = 0;
+    while (from <= name.size()) {
+        const std::size_t plus = std::min(name.find('+', from), name.size());
+        const std::string part = name.substr(from, plus - from);
+        from = plus + 1;
+        ++parts;
+        if (part == "plain")
+            ++plain;
+        else if ((part == "exact1" || part == "exact2") && !m.exactDistance)
+            m.exactDistance = part == "exact1" ? 1 : 2;
+        else if (part == "accurate" && !m.accurate)
+            m.accurate = 1;
+        else if (part == "distance1" && !m.partDistanceType)
+            m.partDistanceType = 1;
+        else if (part == "best-direction" && !m.bestDirection)
+            m.bestDirection = 1;
+        else
+            return false;
+    }
+    if (plain && parts > 1)
+        return false;
+    if (m.partDistanceType && (m.exactDistance || m.accurate))
+        return false;
+    // The name in the order of the parts above.
+    std::vector<std::string> named;
+    if (m.exactDistance)
+        named.push_back(m.exactDistance == 1 ? "exact1" : "exact2");
+    if (m.accurate)
+        named.push_back("accurate");
+    if (m.partDistanceType)
+        named.push_back("distance1");
+    if (m.bestDirection)
+        named.push_back("best-direction");
+    m.name = named.empty() ? "plain" : named.front();
+    for (std::size_t i = 1; i < named.size(); ++i)
+        m.name += "+" + named[i];
+    out = m;
+    return true;
+}
+
+// The engine's own options for a mode at one cell count: the fit types, the part orders, then the
+// corner search and the flat end.
+std::vector<runOptions> optionSets(const placementMode& mode, int cells)
+{
+    std::vector<runOptions> sets;
+    for (int fit : {2, 1, 4})
+        for (int partOrder : {1, 2})
+            sets.push_back({mode, cells, fit, partOrder, 0, 0});
+    sets.push_back({mode, cells, 2, 1, 1, 0});
+    sets.push_back({mode, cells, 2, 1, 0, 1});
+    return sets;
+}
+
 double itemArea(const esicup::item& item)
 {
     double a = 0.0;
@@ -180,6 +282,27 @@ std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, c
     for (const auto& [x, y] : item.polygon)
         out.emplace_back(x * c - y * s + p.x / scale, x * s + y * c + p.y / scale);
     return out;
+}
+
+// The run's options in words, one key per run.
+std::string keyOf(const runOptions& o)
+{
+    return o.mode.name + " " + std::to_string(o.cellsAcross) + " " + std::to_string(o.fitType) + " " +
+           std::to_string(o.partOrder) + " " + std::to_string(o.corners) + " " + std::to_string(o.flatEnd);
+}
+
+// Every item placed as often as its demand, each inside the strip's width (within 1e-6 of it).
+bool completeInStrip(const esicup::instance& instance, const stripRun& run)
+{
+    if (static_cast<int>(run.placed.size()) != instance.itemCount())
+        return false;
+    const double tolerance = 1e-6 * instance.stripHeight;
+    for (const placement& p : run.placed) {
+        for (const auto& [x, y] : placedPolygon(instance.items.at(static_cast<std::size_t>(p.item)), p, run.scale))
+            if (y < -tolerance || y > instance.stripHeight + tolerance || x < -tolerance)
+                return false;
+    }
+    return true;
 }
 
 bool writeSvg(const std::string& path, const esicup::instance& instance, const stripRun& run, double used)
@@ -228,6 +351,7 @@ int NestStripCommand(int argc, char** argv)
         return 1;
     std::string input = argv[2], svg, placementsPath;
     double seconds = 1.0;
+    std::vector<placementMode> modes;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc)
@@ -236,11 +360,28 @@ int NestStripCommand(int argc, char** argv)
             svg = argv[++i];
         else if (a == "--placements" && i + 1 < argc)
             placementsPath = argv[++i];
-        else
+        else if (a == "--mode" && i + 1 < argc) {
+            const std::string list = argv[++i];
+            std::size_t from = 0;
+            while (from <= list.size()) {
+                const std::size_t comma = std::min(list.find(',', from), list.size());
+                placementMode mode;
+                if (!parseMode(list.substr(from, comma - from), mode)) {
+                    std::fprintf(stderr, "nest-strip: no placement mode \"%s\"\n",
+                                 list.substr(from, comma - from).c_str());
+                    return 1;
+                }
+                modes.push_back(mode);
+                from = comma + 1;
+            }
+        } else
             return 1;
     }
     if (svg.empty() || !(seconds > 0.0))
         return 1;
+    const bool sweepAll = modes.empty();
+    if (sweepAll)
+        modes = knownModes();
     esicup::instance instance;
     std::string error;
     if (!esicup::readInstanceFile(input, instance, error)) {
@@ -255,30 +396,66 @@ int NestStripCommand(int argc, char** argv)
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp");
 
-    // The engine's own options in a fixed order: finer cells, then the fit types, then the part
-    // orders, then the corner search and the flat end.
-    std::vector<runOptions> order;
-    for (int cells : {100, 200, 400, 800, 1600}) {
-        for (int fit : {2, 1, 4})
-            for (int partOrder : {1, 2})
-                order.push_back({cells, fit, partOrder, 0, 0});
-        order.push_back({cells, 2, 1, 1, 0});
-        order.push_back({cells, 2, 1, 0, 1});
-    }
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     stripRun best, trial;
     bool found = false;
-    for (const runOptions& options : order) {
-        if (found && elapsed() >= seconds)
-            break;
-        if (!nestOnce(instance, scale, options, folder, trial))
-            continue;
-        if (static_cast<int>(trial.placed.size()) != instance.itemCount())
-            continue;
+    std::string bestName;
+    struct tried {
+        runOptions options;
+        double usedLength;
+    };
+    std::vector<tried> valid;
+    auto runOne = [&](const runOptions& options) {
+        if (!nestOnce(instance, scale, options, folder, trial) || !completeInStrip(instance, trial))
+            return;
+        valid.push_back({options, trial.usedLength});
         if (!found || trial.usedLength < best.usedLength)
-            best = trial, found = true;
+            best = trial, bestName = options.mode.name, found = true;
+    };
+    // Each stage runs its options in order while the budget lasts; done holds every run made.
+    std::set<std::string> done;
+    bool out = false;
+    auto runAll = [&](const std::vector<runOptions>& stage) {
+        for (const runOptions& options : stage) {
+            if (out || !done.insert(keyOf(options)).second)
+                continue;
+            if (found && elapsed() >= seconds) {
+                out = true;
+                return;
+            }
+            runOne(options);
+        }
+    };
+    // The options that gave the shortest strips so far, best first, at finer cells. The order
+    // depends only on the runs before, so a longer budget runs more of the same sequence and never
+    // keeps a longer strip.
+    auto finer = [&] {
+        std::vector<tried> ranked = valid;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const tried& a, const tried& b) { return a.usedLength < b.usedLength; });
+        std::vector<runOptions> stage;
+        for (int cells : {400, 800, 1600, 3200})
+            for (const tried& t : ranked)
+                if (t.options.cellsAcross < cells) {
+                    stage.push_back(t.options);
+                    stage.back().cellsAcross = cells;
+                }
+        runAll(stage);
+    };
+    auto coarse = [&](const placementMode& mode) {
+        for (int cells : {100, 200})
+            runAll(optionSets(mode, cells));
+    };
+    // Without --mode the plain runs come first, each mode's options at coarse cells after them,
+    // then what is left of the budget goes to the best of all at finer cells.
+    if (sweepAll) {
+        coarse(modes.front());
+        finer();
     }
+    for (const placementMode& mode : modes)
+        coarse(mode);
+    finer();
     if (!found) {
         std::fprintf(stderr, "%s: the engine could not nest every item on the strip\n", input.c_str());
         return 2;
@@ -287,9 +464,9 @@ int NestStripCommand(int argc, char** argv)
     for (const esicup::item& item : instance.items)
         itemsArea += item.demand * itemArea(item);
     const double used = best.usedLength / scale;
-    std::printf("instance = %s\nitems = %d\nused length = %.6f\ndensity = %.4f\nseconds = %.3f\n",
-                instance.name.c_str(), instance.itemCount(), used, itemsArea / (instance.stripHeight * used),
-                elapsed());
+    std::printf("instance = %s\nitems = %d\nmode = %s\nused length = %.6f\ndensity = %.4f\nseconds = %.3f\n",
+                instance.name.c_str(), instance.itemCount(), bestName.c_str(), used,
+                itemsArea / (instance.stripHeight * used), elapsed());
     if (!writeSvg(svg, instance, best, used)) {
         std::fprintf(stderr, "%s: cannot be written\n", svg.c_str());
         return 2;

@@ -71,6 +71,17 @@ void castCrossings(const Dpoint2& q, const profileEntity& e, int axis, double& n
     farAlong = beyond ? along(c, axis) - h : along(c, axis) + h;
 }
 
+// A moving line with one end on the fixed line and its other end at other: it crosses the fixed
+// line when it moves towards -x if the end moved left and other lie on opposite sides of it (the
+// side of a point moved left from the fixed line is the sign of the line's rise). Which side of
+// the contact other lies on along x does not tell it for a slanted fixed line.
+bool entersLeftward(const Dpoint2& f0, const Dpoint2& f1, const Dpoint2& other)
+{
+    const double dx = f1.x - f0.x, dy = f1.y - f0.y;
+    const double side = dx * (other.y - f0.y) - dy * (other.x - f0.x);
+    return dy * side < 0.0;
+}
+
 // The two line kernels in one: the x form on points as they are, the y form on points with x and y
 // exchanged. The y form has no touching case and no angle test in its fourth no-travel case.
 int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, double& neg, bool yForm, int mirrored)
@@ -98,7 +109,7 @@ int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, d
     if (segTravelInRange(m0.y, f0.y, f1.y) && segTravelHorizontalHitX(m0, f0, f1, x)) {
         hit = true;
         if (!yForm && std::fabs(m0.x - x) <= c) {
-            if (m1.x > x + c) neg = 0.0;
+            if (entersLeftward(f0, f1, m1)) neg = 0.0;
             else pos = 0.0;
             m0Touches = true;
         } else {
@@ -108,7 +119,7 @@ int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, d
     if (segTravelInRange(m1.y, f0.y, f1.y) && segTravelHorizontalHitX(m1, f0, f1, x)) {
         hit = true;
         if (!yForm && std::fabs(m1.x - x) <= c) {
-            if (m0.x > x + c) neg = 0.0;
+            if (entersLeftward(f0, f1, m0)) neg = 0.0;
             else pos = 0.0;
             if (m0Touches) {
                 // The moving line lies along the fixed one: its run decides whether it may leave.
@@ -142,6 +153,40 @@ int lineClearOfCentre(const profileEntity& m, const Dpoint2& c, double r)
     geomFootOnLineAtAngle(c, m.lineStart(), geomLineAngle(m.lineStart(), m.lineEnd()), foot);
     Dpoint2 crossings[2];
     return geomIntersectSegmentCircleParametric(c, foot, c, r, crossings);
+}
+
+// The tangencies of a moving arc's circle with a fixed circle or arc along the axis, outside and
+// inside, whose contact lies on the moving arc (and on the fixed arc when fixedIsArc): each is a
+// contact of the two, and its travel tightens the slot of its sign. Together with the ends cast
+// onto the other entity they are every first contact. A tangency under 1e-4 away blocks the side
+// the contact lies on (the other side for a fixed circle inside the moving one). 1 when one was
+// found.
+int tangentContacts(const profileEntity& m, const profileEntity& f, bool fixedIsArc, double& p, double& n, int axis)
+{
+    const Dpoint2 cm = m.centre();
+    const Dpoint2 cf = f.centre();
+    const double rm = m.radius();
+    const double rf = f.radius();
+    int result = 0;
+    for (int mode : {tangentOutside, tangentInside}) {
+        Dpoint2 positions[2];
+        Dpoint2 contacts[2];
+        const int count = segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, mode);
+        for (int k = 0; k < count; ++k) {
+            const Dpoint2 q = moved(contacts[k], cm, positions[k]);
+            if (!onArc(m, q) || (fixedIsArc && !onArc(f, contacts[k]))) continue;
+            result = 1;
+            const double t = along(positions[k], axis) - along(cm, axis);
+            if (std::fabs(t) >= geomRangeSlack) {
+                segTravelKeepGap(p, n, 0.0, t);
+                continue;
+            }
+            const bool flipped = mode == tangentInside && rm > rf;
+            segTravelBlockSide(along(q, axis), along(positions[k], axis), mode == tangentOutside ? 1 : 0,
+                               flipped ? n : p, flipped ? p : n);
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -534,40 +579,9 @@ int segTravelArcCircleEnds(const profileEntity& m, const profileEntity& f, doubl
 
 int segTravelArcCircle(const profileEntity& m, const profileEntity& f, double& p, double& n, int axis)
 {
-    const Dpoint2 cm = m.centre();
-    const Dpoint2 cf = f.centre();
-    const double rm = m.radius();
-    const double rf = f.radius();
-    const double d = geomDistance(cm, cf);
-    Dpoint2 positions[2];
-    Dpoint2 contacts[2];
-    if (std::fabs(d - (rm + rf)) < geomRangeSlack || d > rm + rf) {
-        if (!segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentOutside)) return 0;
-        const Dpoint2 q = moved(contacts[0], cm, positions[0]);
-        if (!onArc(m, q)) return segTravelArcCircleEnds(m, f, p, n, axis) == 1 ? 1 : 0;
-        const double t = along(positions[0], axis) - along(cm, axis);
-        if (std::fabs(t) < geomRangeSlack) segTravelBlockSide(along(q, axis), along(positions[0], axis), 1, p, n);
-        else segTravelSet(t, p, n);
-        return 1;
-    }
-    if (!segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentInside)) return 0;
-    double& first = rf > rm ? p : n;
-    double& second = rf > rm ? n : p;
-    bool found = false;
-    for (int k = 0; k < 2; ++k) {
-        const Dpoint2 q = moved(contacts[k], cm, positions[k]);
-        if (!onArc(m, q)) continue;
-        const double t = along(positions[k], axis) - along(cm, axis);
-        if (std::fabs(t) < geomRangeSlack) {
-            segTravelBlockSide(along(q, axis), along(positions[k], axis), 0, first, second);
-            if (k == 1) return 1;
-        } else {
-            segTravelSet(t, p, n);
-            found = true;
-        }
-    }
-    if (found) return 1;
-    return segTravelArcCircleEnds(m, f, p, n, axis) != 0 ? 1 : 0;
+    const int tangents = tangentContacts(m, f, false, p, n, axis);
+    const int ends = segTravelArcCircleEnds(m, f, p, n, axis);
+    return tangents || ends ? 1 : 0;
 }
 
 int segTravelArcArcEnds(const profileEntity& m, const profileEntity& f, double& p, double& n, int axis)
@@ -580,69 +594,28 @@ int segTravelArcArcEnds(const profileEntity& m, const profileEntity& f, double& 
     geomEntityExtents(f, fLo, fHi);
     int result = 0;
     double values[2];
+    // Every crossing of the cast counts: an end inside the other arc's circle meets it ahead and
+    // behind.
     for (const Dpoint2& point : {arcStart(m), arcEnd(m)}) {
-        if (segTravelInRange(across(point, axis), across(fLo, axis), across(fHi, axis)) &&
-            segTravelCastToArc(point, f, axis, values) >= 1) {
-            segTravelKeepGap(p, n, along(point, axis), values[0]);
-            result = 1;
-        }
+        if (!segTravelInRange(across(point, axis), across(fLo, axis), across(fHi, axis))) continue;
+        const int count = segTravelCastToArc(point, f, axis, values);
+        for (int k = 0; k < count; ++k) segTravelKeepGap(p, n, along(point, axis), values[k]);
+        if (count) result = 1;
     }
     for (const Dpoint2& point : {arcStart(f), arcEnd(f)}) {
-        if (segTravelInRange(across(point, axis), across(mLo, axis), across(mHi, axis)) &&
-            segTravelCastToArc(point, m, axis, values) >= 1) {
-            segTravelKeepGap(p, n, values[0], along(point, axis));
-            result = 1;
-        }
+        if (!segTravelInRange(across(point, axis), across(mLo, axis), across(mHi, axis))) continue;
+        const int count = segTravelCastToArc(point, m, axis, values);
+        for (int k = 0; k < count; ++k) segTravelKeepGap(p, n, values[k], along(point, axis));
+        if (count) result = 1;
     }
     return result;
 }
 
 int segTravelArcArc(const profileEntity& m, const profileEntity& f, double& p, double& n, int axis)
 {
-    const Dpoint2 cm = m.centre();
-    const Dpoint2 cf = f.centre();
-    const double rm = m.radius();
-    const double rf = f.radius();
-    const double d = geomDistance(cm, cf);
-    Dpoint2 positions[2];
-    Dpoint2 contacts[2];
-    auto ends = [&] { return segTravelArcArcEnds(m, f, p, n, axis) != 0 ? 1 : 0; };
-    if (std::fabs(d - (rm + rf)) < geomRangeSlack || d > rm + rf) {
-        if (segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentOutside) != 1) return 0;
-        const Dpoint2 q = moved(contacts[0], cm, positions[0]);
-        const bool onM = onArc(m, q);
-        const bool onF = onArc(f, contacts[0]);
-        if (onM && onF) {
-            const double t = along(positions[0], axis) - along(cm, axis);
-            if (std::fabs(t) < geomRangeSlack) segTravelBlockSide(along(q, axis), along(positions[0], axis), 1, p, n);
-            else segTravelSet(t, p, n);
-            return 1;
-        }
-        if (onM && segTravelCircleSpanInside(cm, rm, cf, rf, axis) &&
-            segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentInside) != 0) {
-            segTravelOrderTangentPositions(cm, positions, contacts, axis);
-            if (onArc(f, contacts[0])) {
-                segTravelSet(along(positions[0], axis) - along(cm, axis), p, n);
-                return 1;
-            }
-        }
-        return segTravelArcArcEnds(m, f, p, n, axis) == 1 ? 1 : 0;
-    }
-    if (!segTravelCircleTangentPositions(cm, rm, cf, rf, positions, contacts, axis, tangentInside)) return ends();
-    double& first = rf > rm ? p : n;
-    double& second = rf > rm ? n : p;
-    for (int k = 0; k < 2; ++k) {
-        const Dpoint2 q = moved(contacts[k], cm, positions[k]);
-        if (!(onArc(m, q) && onArc(f, contacts[k]))) {
-            if (k == 1) return ends();
-            continue;
-        }
-        const double t = along(positions[k], axis) - along(cm, axis);
-        if (std::fabs(t) < geomRangeSlack)
-            segTravelBlockSide(along(q, axis), along(positions[k], axis), 0, first, second);
-        else segTravelSet(t, p, n);
-    }
-    return 1;
+    const int tangents = tangentContacts(m, f, true, p, n, axis);
+    const int ends = segTravelArcArcEnds(m, f, p, n, axis);
+    return tangents || ends ? 1 : 0;
 }
 
 } // namespace zorafit

@@ -127,6 +127,10 @@ TEST(TravelKernels, LinePairs)
         {"parallel verticals, fixed on the left", lineLineX0, line(0, 0, 0, 10), line(-5, 2, -5, 12), 1, 1, U, -5},
         {"an end on the fixed line, the other to its right", lineLineX0, line(0, 5, 3, 7), line(0, 0, 0, 10), 1, 1, U,
          0},
+        {"an end on a fixed line rising to the left, the other above it: left enters it", lineLineX0,
+         line(2.5, 0.5, 1.5, 1.5), line(5, 0, 0, 1), 1, 1, U, 0},
+        {"the same line below the fixed one: right enters it", lineLineX0, line(2.5, 0.5, 3.5, -0.5), line(5, 0, 0, 1),
+         1, 1, 0, -U},
         {"lying along it, upwards", lineLineX0, line(0, 0, 0, 10), line(0, -5, 0, 15), 1, 1, 0, -U},
         {"lying along it, downwards", lineLineX0, line(0, 10, 0, 0), line(0, -5, 0, 15), 1, 1, 0, 0},
         {"mirrored layout, upwards", lineLineX1, line(0, 0, 0, 10), line(0, -5, 0, 15), 1, 1, 0, 0},
@@ -166,6 +170,11 @@ TEST(TravelKernels, LineAgainstCircleAndArc)
 
 TEST(TravelKernels, CirclesAndArcs)
 {
+    // The ends of an arc of radius 5 about (0, 2) from 250 to 290 degrees, and where a round hole
+    // of radius 4.36 about the origin lies below and above them.
+    const double endX = 5 * std::cos(250 * 3.141592653589793 / 180),
+                 endY = 2 + 5 * std::sin(250 * 3.141592653589793 / 180);
+    const double endInHole = std::sqrt(4.36 * 4.36 - endX * endX);
     const kernelCase cases[] = {
         {"circles apart along x", segTravelCircleCircle, circle(0, 0, 1), circle(5, 0, 1), 1, 1, 3, -U},
         {"circles apart, offset across", segTravelCircleCircle, circle(0, 0, 1), circle(5, 1, 1), 1, 1,
@@ -183,7 +192,12 @@ TEST(TravelKernels, CirclesAndArcs)
         {"a ring resting on a disc in its hole", segTravelCircleCircle, circle(0, 0, 3), circle(2, 0, 1), 1, 1, 4, 0},
         {"an arc facing a circle", segTravelArcCircle, arc(0, 0, 1, -90, 180), circle(5, 0, 1), 1, 1, 3, -U},
         {"an arc turned away: end points", segTravelArcCircle, arc(0, 0, 1, 90, 180), circle(5, 0, 1), 1, 1, 5, -U},
-        {"an arc inside a circle", segTravelArcCircle, arc(0, 0, 1, -90, 180), circle(0, 0, 3), 1, 1, 2, -U},
+        {"an arc inside a circle: its bulge meets it ahead, its ends behind", segTravelArcCircle,
+         arc(0, 0, 1, -90, 180), circle(0, 0, 3), 1, 1, 2, -std::sqrt(8.0)},
+        {"a flat arc in a round hole: its ends meet the hole first", segTravelArcCircle, arc(0, 2, 5, 250, 40),
+         circle(0, 0, 4.36), 2, 1, endInHole - endY, -endInHole - endY},
+        {"the same in a hole drawn as arcs", segTravelArcArc, arc(0, 2, 5, 250, 40), arc(0, 0, 4.36, 180, 180), 2, 1, U,
+         -endInHole - endY},
         {"arcs facing each other", segTravelArcArc, arc(0, 0, 1, -90, 180), arc(5, 0, 1, 90, 180), 1, 1, 3, -U},
         {"arcs facing each other along y", segTravelArcArc, arc(0, 0, 1, 0, 180), arc(0, 5, 1, 180, 180), 2, 1, 3, -U},
         {"arcs turned away: end points", segTravelArcArc, arc(0, 0, 1, 90, 180), arc(5, 0, 1, -90, 180), 1, 1, 5, -U},

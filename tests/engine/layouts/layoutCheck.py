@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""Checks nested layouts with shapely, independently of the engine's maps and exact outlines.
+
+Reads the JSON lines that tests/engine/layouts write (one run per line: the distances its
+parameters imply, the sheet's outline and defects, the parts as drawn with their angles and
+quantities, and each layout with its placed copies and the engine's reported totals). Each copy is
+rebuilt from its part's outline, turned by its angle about the origin and moved to its matrix
+point. Checked for every layout:
+- every angle is one the part allows;
+- no copy comes into another deeper than 1e-6 of the sheet's size (overlap area over the longest
+  side of the overlap's box), nor nearer it than the gap;
+- every copy lies inside the sheet within that depth and keeps the edge distance from the sheet's
+  outline, the defect distance from each defect and, with a local area, lies inside the area;
+- the reported copy count and part area are those of the copies placed;
+and for the run: no part is placed more often than its quantity.
+The distances are held less 1e-4, as the engine counts a travel under 1e-4 as a touch.
+"""
+
+import collections
+import json
+import math
+import sys
+
+from shapely import affinity
+from shapely.geometry import Polygon, box
+
+SLACK = 1e-4
+
+
+class LayoutFault(Exception):
+    pass
+
+
+def depth(a, b):
+    overlap = a.intersection(b)
+    if overlap.is_empty or overlap.area == 0.0:
+        return 0.0
+    x0, y0, x1, y1 = overlap.bounds
+    return overlap.area / max(x1 - x0, y1 - y0)
+
+
+def allowed(angle, angles):
+    return any(abs((angle - a + 180.0) % 360.0 - 180.0) < 1e-6 for a in angles)
+
+
+def check_run(run):
+    name = run['run']
+    gap, edge, defect = float(run['gap']), float(run['edge']), float(run['defect'])
+    area = box(*run['local_area']) if run['local_area'] else None
+    parts = {n: Polygon(p['boundary'], p['holes']) for n, p in run['parts'].items()}
+    counts = collections.Counter()
+    for k, layout in enumerate(run['layouts']):
+        where = f'{name}, layout {k} ({layout["sheet"]})'
+        length, width = float(layout['length']), float(layout['width'])
+        outline = Polygon(run['sheet_outline']) if run['sheet_outline'] else box(0, 0, length, width)
+        tolerance = 1e-6 * max(length, width, outline.bounds[2] - outline.bounds[0],
+                               outline.bounds[3] - outline.bounds[1])
+        defects = [Polygon(d) for d in run['defects']]
+        placed = []
+        placed_area = 0.0
+        for c in layout['placed']:
+            part = c['part']
+            spec = run['parts'][part]
+            if c['mirror'] != 0:
+                raise LayoutFault(f'{where}: {part} mirrored, which the run does not ask for')
+            if not allowed(c['angle'], spec['angles']):
+                raise LayoutFault(f'{where}: {part} at {c["angle"]} degrees, which it does not allow ({spec["angles"]})')
+            shape = affinity.translate(affinity.rotate(parts[part], c['angle'], origin=(0, 0)), c['x'], c['y'])
+            at = f'{part} at ({c["x"]}, {c["y"]}, {c["angle"]})'
+            outside = shape.difference(outline)
+            if not outside.is_empty and outside.area > 0.0:
+                x0, y0, x1, y1 = outside.bounds
+                if outside.area / max(x1 - x0, y1 - y0) > tolerance:
+                    raise LayoutFault(f'{where}: {at} leaves the sheet')
+            margin = outline.exterior.distance(shape)
+            for hole in outline.interiors:
+                margin = min(margin, hole.distance(shape))
+            if margin < edge - SLACK:
+                raise LayoutFault(f'{where}: {at} is {margin} from the sheet edge, under {edge}')
+            for d in defects:
+                if depth(shape, d) > tolerance or d.distance(shape) < defect - SLACK:
+                    raise LayoutFault(f'{where}: {at} is {d.distance(shape)} from a defect, under {defect}')
+            if area is not None:
+                outside = shape.difference(area)
+                if not outside.is_empty and outside.area > 0.0:
+                    x0, y0, x1, y1 = outside.bounds
+                    if outside.area / max(x1 - x0, y1 - y0) > tolerance:
+                        raise LayoutFault(f'{where}: {at} leaves the local area')
+            for other_part, other in placed:
+                ox0, oy0, ox1, oy1 = other.bounds
+                sx0, sy0, sx1, sy1 = shape.bounds
+                if ox0 > sx1 + gap or sx0 > ox1 + gap or oy0 > sy1 + gap or sy0 > oy1 + gap:
+                    continue
+                deep = depth(shape, other)
+                if deep > tolerance:
+                    raise LayoutFault(f'{where}: {at} overlaps a {other_part} {deep} deep')
+                d = shape.distance(other)
+                if d < gap - SLACK:
+                    raise LayoutFault(f'{where}: {at} is {d} from a {other_part}, under {gap}')
+            placed.append((part, shape))
+            placed_area += parts[part].area
+            counts[part] += int(layout['copies'])
+        if layout['reported_count'] != len(layout['placed']):
+            raise LayoutFault(f'{where}: {layout["reported_count"]} copies reported, {len(layout["placed"])} placed')
+        if abs(layout['part_area'] - placed_area) > 1e-4 * max(1.0, placed_area):
+            raise LayoutFault(f'{where}: part area {layout["part_area"]} reported, {placed_area} placed')
+    for part, n in counts.items():
+        if n > run['parts'][part]['quantity']:
+            raise LayoutFault(f'{name}: {part} placed {n} times, its quantity is {run["parts"][part]["quantity"]}')
+    return sum(len(l['placed']) for l in run['layouts'])
+
+
+def main(path):
+    runs = copies = 0
+    faults = []
+    with open(path) as f:
+        for line in f:
+            if line.strip():
+                runs += 1
+                try:
+                    copies += check_run(json.loads(line))
+                except LayoutFault as fault:
+                    faults.append(str(fault))
+    for fault in faults:
+        print(fault)
+    if runs == 0:
+        sys.exit('no run to check')
+    if faults:
+        sys.exit(f'{len(faults)} of {runs} runs fail the check')
+    print(f'{runs} runs with {copies} copies: inside their sheets, apart as their parameters imply')
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])

@@ -1,0 +1,421 @@
+// The property run: seeded random orders nested through the public header alone, every layout
+// written for the shapely check of layoutCheck.py. Each seed draws its parts (star-shaped outlines
+// of lines and outward arcs, some with a hole, some frames with a large hole), quantities that need
+// several sheets, a sheet (a rectangle, a rectangle with a local area, or a drawn outline with
+// defects) and its options from the matrix: exact distance 0, 1 or 2, accurate nesting, part
+// distance type 0 or 1, island fill, part-in-part, a group, a cluster, the fit type and the
+// multiple corners.
+//   engine_property_run FIRST LAST [--off OPTION]...
+// runs seeds FIRST to LAST and appends their runs to the file TARNEX_ENGINE_LAYOUTS names. An
+// option named by --off (exact, accurate, distance1, island, partinpart, group, cluster, corners,
+// localarea, defects: drawn sheets without defects) is never drawn. Exit 1 when a run fails in the engine, with the seed.
+
+#include "engine/api/zorafit.h"
+#include "tests/engine/layouts/layoutRecord.h"
+#include "tests/engine/support/runCallbacks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+// One entity of a drawn outline: a line from (x0, y0) or an arc from it about (cx, cy).
+struct edge {
+    double x0, y0, x1, y1;
+    bool arc = false;
+    double cx = 0, cy = 0, sweep = 0; // radians, counter-clockwise positive
+};
+
+struct drawnPart {
+    std::vector<edge> boundary;
+    std::vector<edge> hole;  // empty: none
+    double holeRadius = 0.0; // a round hole about the origin when above 0
+};
+
+struct order {
+    std::map<std::string, drawnPart> parts;
+    std::vector<edge> sheetOutline; // drawn sheet
+    std::vector<std::vector<edge>> defects;
+};
+
+order* current = nullptr;
+std::vector<engineLayouts::layout>* nested = nullptr;
+int fatal = 0;
+
+// The outline's points, arcs as chords within 1e-5.
+engineLayouts::outline pointsOf(const std::vector<edge>& edges)
+{
+    engineLayouts::outline out;
+    for (const edge& e : edges) {
+        out.emplace_back(e.x0, e.y0);
+        if (!e.arc) continue;
+        const double r = std::hypot(e.x0 - e.cx, e.y0 - e.cy);
+        const double step = 2.0 * std::acos(1.0 - 1e-5 / r);
+        const int n = static_cast<int>(std::ceil(std::fabs(e.sweep) / step));
+        const double a0 = std::atan2(e.y0 - e.cy, e.x0 - e.cx);
+        for (int k = 1; k < n; ++k) {
+            const double a = a0 + e.sweep * k / n;
+            out.emplace_back(e.cx + r * std::cos(a), e.cy + r * std::sin(a));
+        }
+    }
+    return out;
+}
+
+engineLayouts::outline circlePoints(double cx, double cy, double r)
+{
+    engineLayouts::outline out;
+    const int n = static_cast<int>(std::ceil(2.0 * pi / (2.0 * std::acos(1.0 - 1e-5 / r))));
+    for (int k = 0; k < n; ++k)
+        out.emplace_back(cx + r * std::cos(2.0 * pi * k / n), cy + r * std::sin(2.0 * pi * k / n));
+    return out;
+}
+
+double ringArea(const engineLayouts::outline& o)
+{
+    double a = 0.0;
+    for (std::size_t i = 0; i < o.size(); ++i) {
+        const auto& p = o[i];
+        const auto& q = o[(i + 1) % o.size()];
+        a += p.first * q.second - q.first * p.second;
+    }
+    return std::fabs(a) / 2.0;
+}
+
+double areaOf(const engineLayouts::partShape& shape)
+{
+    double a = ringArea(shape.boundary);
+    for (const auto& h : shape.holes) a -= ringArea(h);
+    return a;
+}
+
+void drawEdges(const std::vector<edge>& edges)
+{
+    for (const edge& e : edges) {
+        if (e.arc) NDwgAddArc(e.cx, e.cy, e.x0, e.y0, e.sweep);
+        else NDwgAddLine(e.x0, e.y0, e.x1, e.y1);
+    }
+}
+
+std::vector<edge> polygonEdges(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<edge> edges;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i];
+        const auto& q = points[(i + 1) % points.size()];
+        edges.push_back({p.first, p.second, q.first, q.second});
+    }
+    return edges;
+}
+
+int onError(int, int severity, int, const char* text)
+{
+    if (severity >= 3) {
+        std::fprintf(stderr, "property run: the engine reports: %s\n", text ? text : "");
+        ++fatal;
+    }
+    return 1;
+}
+
+int onProgress(int, const char*) { return 1; }
+
+int onPartGeometry(const char* name, nestErrorCB)
+{
+    const drawnPart& p = current->parts.at(name);
+    NDwgGeomStart();
+    NDwgProfsStart(0);
+    NDwgClosedProfStart(1);
+    drawEdges(p.boundary);
+    NDwgClosedProfEnd();
+    if (p.holeRadius > 0.0) {
+        NDwgClosedProfStart(0);
+        NDwgAddCircle(0.0, 0.0, p.holeRadius);
+        NDwgClosedProfEnd();
+    } else if (!p.hole.empty()) {
+        NDwgClosedProfStart(0);
+        drawEdges(p.hole);
+        NDwgClosedProfEnd();
+    }
+    NDwgProfsEnd();
+    NDwgGeomEnd();
+    return 1;
+}
+
+int onSheetGeometry(const char*, nestErrorCB)
+{
+    NDwgGeomStart();
+    NDwgProfsStart(0);
+    NDwgClosedProfStart(1);
+    drawEdges(current->sheetOutline);
+    NDwgClosedProfEnd();
+    for (const auto& d : current->defects) {
+        NDwgClosedProfStart(0);
+        drawEdges(d);
+        NDwgClosedProfEnd();
+    }
+    NDwgProfsEnd();
+    NDwgGeomEnd();
+    return 1;
+}
+
+int onNestedSheet(int copies)
+{
+    nested->push_back(engineLayouts::readNestedSheet(copies));
+    return 1;
+}
+
+int onNestedOrder(int, int) { return 0; }
+
+// A star-shaped outline about the origin: lines, and outward arcs on some edges between convex
+// corners.
+drawnPart randomStar(std::mt19937& rng, double size, bool arcs)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int n = 5 + static_cast<int>(unit(rng) * 5);
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * pi * (i + 0.3 * unit(rng)) / n;
+        const double r = size * (0.55 + 0.45 * unit(rng));
+        points.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    auto convexAt = [&](int i) {
+        const auto& a = points[static_cast<std::size_t>((i + n - 1) % n)];
+        const auto& b = points[static_cast<std::size_t>(i)];
+        const auto& c = points[static_cast<std::size_t>((i + 1) % n)];
+        return (b.first - a.first) * (c.second - b.second) - (b.second - a.second) * (c.first - b.first) > 0.0;
+    };
+    drawnPart part;
+    part.boundary = polygonEdges(points);
+    for (int i = 0; i < n; ++i) {
+        edge& e = part.boundary[static_cast<std::size_t>(i)];
+        if (!arcs || unit(rng) > 0.35 || !convexAt(i) || !convexAt((i + 1) % n)) continue;
+        // An outward bulge of a tenth of the chord.
+        const double dx = e.x1 - e.x0, dy = e.y1 - e.y0, L = std::hypot(dx, dy), h = 0.1 * L;
+        const double R = (L * L / 4.0 + h * h) / (2.0 * h);
+        const double mx = (e.x0 + e.x1) / 2.0, my = (e.y0 + e.y1) / 2.0;
+        e.arc = true;
+        e.cx = mx - dy / L * (R - h);
+        e.cy = my + dx / L * (R - h);
+        e.sweep = 2.0 * std::asin(L / (2.0 * R));
+    }
+    if (unit(rng) < 0.4) part.holeRadius = 0.25 * size;
+    return part;
+}
+
+// A piece of slanted lines only, the kind strip packing knows: a trapezoid or a chevron with
+// sloping sides, its corners sharp.
+drawnPart randomSlanted(std::mt19937& rng, double size)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double w = size * (1.0 + unit(rng)), h = size * (0.3 + 0.5 * unit(rng));
+    const double a = w * 0.3 * unit(rng), b = w * 0.3 * unit(rng);
+    drawnPart part;
+    if (unit(rng) < 0.5) part.boundary = polygonEdges({{0, 0}, {w, 0}, {w - b, h}, {a, h}});
+    else part.boundary = polygonEdges({{0, 0}, {w * 0.5, h * 0.4}, {w, 0}, {w - b, h}, {w * 0.5, h * 1.4}, {a, h}});
+    return part;
+}
+
+// A square frame with a large round or square hole, for part-in-part.
+drawnPart randomFrame(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double s = 4.0 + 3.0 * unit(rng);
+    drawnPart part;
+    part.boundary = polygonEdges({{-s, -s}, {s, -s}, {s, s}, {-s, s}});
+    if (unit(rng) < 0.5) part.holeRadius = 0.7 * s;
+    else {
+        const double t = 0.7 * s;
+        part.hole = polygonEdges({{-t, -t}, {-t, t}, {t, t}, {t, -t}});
+    }
+    return part;
+}
+
+struct options {
+    int exact = 0, accurate = 0, distance1 = 0, island = 0, partInPart = 0, group = 0, cluster = 0, fitType = 2,
+        corners = 0, sheetKind = 0; // sheet: 0 rectangle, 1 rectangle with a local area, 2 drawn with defects
+    double clearance = 0.2, cutter = 0.1, collar = 0.5, resolution = 0.25, step = 90.0;
+};
+
+std::string describe(const options& o)
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "exact %d accurate %d distance1 %d island %d partinpart %d group %d cluster %d fit %d corners %d "
+                  "sheet %d clearance %g cutter %g step %g",
+                  o.exact, o.accurate, o.distance1, o.island, o.partInPart, o.group, o.cluster, o.fitType, o.corners,
+                  o.sheetKind, o.clearance, o.cutter, o.step);
+    return text;
+}
+
+bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesystem::path& folder)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto pick = [&](int n) { return static_cast<int>(unit(rng) * n); };
+    auto drawn = [&](const char* name, int value) { return off.count(name) ? 0 : value; };
+    options o;
+    o.exact = drawn("exact", pick(3));
+    o.accurate = drawn("accurate", pick(2));
+    o.distance1 = drawn("distance1", pick(3) == 0);
+    o.island = drawn("island", pick(3) == 0);
+    o.partInPart = drawn("partinpart", pick(3) == 0 ? 1 + pick(2) : 0);
+    o.group = drawn("group", pick(4) == 0);
+    o.cluster = drawn("cluster", pick(4) == 0);
+    o.fitType = std::vector<int>{2, 2, 1, 4}[static_cast<std::size_t>(pick(4))];
+    o.corners = drawn("corners", pick(4) == 0 ? 1 + pick(3) : 0);
+    o.sheetKind = pick(3);
+    if (o.sheetKind == 1 && off.count("localarea")) o.sheetKind = 0;
+    o.clearance = std::vector<double>{0.0, 0.0, 0.2, 0.5}[static_cast<std::size_t>(pick(4))];
+    o.cutter = pick(3) == 0 ? 0.1 : 0.0;
+    o.collar = pick(2) ? 0.5 : 0.0;
+    o.resolution = std::vector<double>{0.2, 0.25, 0.5}[static_cast<std::size_t>(pick(3))];
+    o.step = std::vector<double>{90.0, 180.0, 45.0}[static_cast<std::size_t>(pick(3))];
+
+    order job;
+    std::map<std::string, engineLayouts::partShape> shapes;
+    std::vector<double> angles;
+    for (double a = 0.0; a < 360.0 - 1e-9; a += o.step) angles.push_back(a);
+    // The sheet, 30 to 50 by 20 to 35; the parts fill it 1.2 to 2.5 times over.
+    const double length = 30.0 + 20.0 * unit(rng), width = 20.0 + 15.0 * unit(rng);
+    const double fill = 1.2 + 1.3 * unit(rng);
+    const int types = 2 + pick(4);
+    for (int i = 0; i < types; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        const int kind = pick(3);
+        const double size = 1.0 + 3.0 * unit(rng);
+        drawnPart part = i == 0 && o.partInPart ? randomFrame(rng)
+                         : kind == 2            ? randomSlanted(rng, size)
+                                                : randomStar(rng, size, kind == 0);
+        engineLayouts::partShape shape;
+        shape.boundary = pointsOf(part.boundary);
+        if (part.holeRadius > 0.0) shape.holes.push_back(circlePoints(0.0, 0.0, part.holeRadius));
+        else if (!part.hole.empty()) shape.holes.push_back(pointsOf(part.hole));
+        shape.angles = angles;
+        const double share = length * width * fill * (0.5 + unit(rng)) / types;
+        shape.quantity = std::clamp(static_cast<int>(share / areaOf(shape)), 1, 60);
+        shapes[name] = shape;
+        job.parts[name] = std::move(part);
+    }
+
+    engineLayouts::runLimits limits;
+    limits.name = "seed " + std::to_string(seed) + ": " + describe(o);
+    limits.gap = o.clearance + 2.0 * o.cutter;
+    limits.edge = o.collar + o.clearance + o.cutter;
+    limits.defect = o.clearance + o.cutter;
+    if (o.sheetKind == 2) {
+        const double notchX = length * (0.6 + 0.2 * unit(rng)), notchY = width * (0.6 + 0.2 * unit(rng));
+        job.sheetOutline =
+            polygonEdges({{0, 0}, {length, 0}, {length, notchY}, {notchX, notchY}, {notchX, width}, {0, width}});
+        limits.sheetOutline = pointsOf(job.sheetOutline);
+        const int defects = off.count("defects") ? 0 : 1 + pick(2);
+        for (int d = 0; d < defects; ++d) {
+            const double cx = 5.0 + (notchX - 10.0) * unit(rng), cy = 5.0 + (notchY - 10.0) * unit(rng);
+            const double r = 0.5 + 1.5 * unit(rng);
+            const std::vector<std::pair<double, double>> square = {
+                {cx - r, cy - r}, {cx - r, cy + r}, {cx + r, cy + r}, {cx + r, cy - r}};
+            job.defects.push_back(polygonEdges(square));
+            engineLayouts::outline hole;
+            for (const auto& p : square) hole.push_back(p);
+            limits.defects.push_back(hole);
+        }
+    }
+    double area[4] = {0, 0, length, width};
+    if (o.sheetKind == 1) {
+        const double inset = o.collar + o.clearance + o.cutter + 1.0;
+        area[0] = inset + 5.0 * unit(rng);
+        area[1] = inset + 4.0 * unit(rng);
+        area[2] = length - inset - 5.0 * unit(rng);
+        area[3] = width - inset - 4.0 * unit(rng);
+        limits.localArea = {area[0], area[1], area[2], area[3]};
+    }
+
+    current = &job;
+    std::vector<engineLayouts::layout> layouts;
+    nested = &layouts;
+    fatal = 0;
+    std::filesystem::create_directories(folder);
+    if (engineTest::openForRun(folder.c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet,
+                                                onNestedOrder}) != NRESULT_DONE)
+        return false;
+    NStartSetParams();
+    NSetResolution(o.resolution);
+    if (o.clearance > 0.0) NSetClearance(o.clearance);
+    if (o.cutter > 0.0) NSetCutterDiameter(o.cutter);
+    if (o.exact) NSetExactDistance(o.exact);
+    if (o.accurate) NSetAccuNest(1);
+    // The part-distance type outlives an open: every run sets its own.
+    NSetPartDistType(o.distance1);
+    if (o.island) NSetIfPrefIsleFill(1);
+    if (o.partInPart) NSetFitPartInPart(o.partInPart, 0);
+    NEndSetParam();
+    NStartNewPartList();
+    for (const auto& [name, shape] : shapes)
+        NAddPartInfo(name.c_str(), shape.quantity, shape.quantity, 0, 0.0, 0.0, o.step, 'N', 0, o.fitType, 0, 0);
+    // A group of the first two parts, one copy of each per group copy, its copies taken from theirs.
+    if (o.group) {
+        NStartGroup("G", 1, 1, 0, 2);
+        NAddGroupMember("p0", 1, -1);
+        NAddGroupMember("p1", 1, -1);
+        NEndGroup();
+    }
+    // A user cluster of two copies of the last part side by side, apart by more than the gap.
+    if (o.cluster) {
+        const std::string member = "p" + std::to_string(types - 1);
+        double x0 = 1e300, x1 = -1e300;
+        for (const auto& p : shapes[member].boundary) x0 = std::min(x0, p.first), x1 = std::max(x1, p.first);
+        NStartCluster("C", 4, 0, 0, 0);
+        NAddClusterInfo("C", o.step, 'N', 1, 2, 0);
+        NAddClusterElement(member.c_str(), 0, 0.0, 0.0, 0.0);
+        NAddClusterElement(member.c_str(), 0, x1 - x0 + limits.gap + 0.5, 0.0, 0.0);
+        NEndCluster();
+    }
+    NEndNewPartList();
+    NStartNestOrder();
+    const int rectangular = o.sheetKind == 2 ? 0 : 1;
+    NAddSheetInfo("sheet", 8, 1, rectangular, rectangular ? length : 0.0, rectangular ? width : 0.0,
+                  o.sheetKind == 1 ? 1 : 0, area[0], area[1], area[2], area[3], 1, 'Y', 'N', 0, o.collar, 0, 0);
+    if (o.corners) NSetSheetApplyMultipleCorners("sheet", o.corners);
+    const int result = NNestOrder();
+    NCloseZorafit();
+    if (result != 1 || fatal) {
+        std::fprintf(stderr, "%s: the run failed (%d)\n", limits.name.c_str(), result);
+        return false;
+    }
+    for (engineLayouts::layout& l : layouts) {
+        if (o.sheetKind == 2) l.length = length, l.width = width;
+    }
+    engineLayouts::writeRun(limits, shapes, layouts);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: engine_property_run FIRST LAST [--off OPTION]...\n");
+        return 2;
+    }
+    const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
+    const unsigned last = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    std::set<std::string> off;
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--off") off.insert(argv[i + 1]);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("tarnex-property-" + std::to_string(first));
+    int failed = 0;
+    for (unsigned seed = first; seed <= last; ++seed)
+        if (!runSeed(seed, off, folder)) ++failed;
+    std::filesystem::remove_all(folder);
+    return failed ? 1 : 0;
+}
