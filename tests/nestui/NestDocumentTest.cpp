@@ -1,12 +1,9 @@
 #include "nestui/NestDocument.h"
 
-#include "config/ConfigData.h"
-#include "config/LaserReg.h"
+#include "NestFixture.h"
 #include "nest/Nest.h"
 #include "nestui/NestDefaults.h"
 #include "platform/StatusCodes.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/ui/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +18,7 @@ namespace fs = std::filesystem;
 
 const std::string kData = TARNEX_ROOT_DATA;
 
-CString Utf(const std::string& s) { return CString::FromUtf8(s); }
-
-struct DocumentFixture : ::testing::Test {
-    tarnex::test::TempFolder folder;
-    CConfigData config;
-    CLaserReg settings;
-    tarnex::uitest::CScriptedInteraction ui;
-    tarnex::nest::CNestServices services;
-    std::unique_ptr<CNestDocument> doc;
-
-    DocumentFixture()
-    {
-        config.ConfigFolder = Utf(folder.path().string());
-        services.Config = &config;
-        services.Settings = &settings;
-        services.Interaction = &ui;
-        doc = std::make_unique<CNestDocument>(services);
-        doc->InitNew(u"Nest1");
-    }
-    CString Part(const char* name) const { return Utf(kData + "/parts/" + name); }
-};
+using DocumentFixture = NestDocFixture;
 
 TEST(PartExtension, OnlyTheFileNameDecides)
 {
