@@ -28,8 +28,14 @@ CString WithPartExtension(const CString& path, bool group)
 }
 
 CNestDocument::CNestDocument(const nest::CNestServices& services)
-    : CDocumentBase(kNestTemplateId), services_(services), nest_(services)
+    : CDocumentBase(kNestTemplateId), services_(services), nest_(services_)
 {}
+
+void CNestDocument::SetProcessLoader(std::unique_ptr<nest::IProcessSlotLoader> loader)
+{
+    processes_ = std::move(loader);
+    services_.Processes = processes_.get();
+}
 
 void CNestDocument::InitNew(const CString& title)
 {
@@ -78,8 +84,10 @@ CString CNestDocument::SaveAsFolder() const
 
 void CNestDocument::StoreSaveAsFolder(const CString& folder)
 {
+    // The folders of the settings end in their separator.
     if (services_.Settings && services_.Config && !folder.IsEmpty())
-        services_.Settings->SetNestFilePath(folder, *services_.Config);
+        services_.Settings->SetNestFilePath(folder.Right(1) == CString(u"/") ? folder : folder + CString(u"/"),
+                                            *services_.Config);
 }
 
 void CNestDocument::ShowStatus(int status, const CString& path) const

@@ -5,6 +5,7 @@
 #include "platform/Document.h"
 
 #include <functional>
+#include <memory>
 
 class CPart;
 class CPartEntry;
@@ -32,7 +33,10 @@ public:
         kChangeRunState = 5,  // a nest run began or ended
     };
 
+    // The document keeps its own copy of the services record, which its nest refers to.
     explicit CNestDocument(const tarnex::nest::CNestServices& services);
+    // The loader of the cutting processes a run and NC output need, kept with the document.
+    void SetProcessLoader(std::unique_ptr<tarnex::nest::IProcessSlotLoader> loader);
 
     CNest& Nest() { return nest_; }
     const CNest& Nest() const { return nest_; }
@@ -84,7 +88,8 @@ public:
 private:
     void ShowStatus(int status, const CString& path) const;
 
-    const tarnex::nest::CNestServices& services_;
+    tarnex::nest::CNestServices services_;
+    std::unique_ptr<tarnex::nest::IProcessSlotLoader> processes_;
     CNest nest_;
     bool running_ = false;
 };

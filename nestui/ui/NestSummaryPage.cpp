@@ -1,0 +1,74 @@
+#include "nestui/ui/NestSummaryPage.h"
+
+#include "nestui/NestDocument.h"
+#include "platform/ui/SortingListCtrl.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tarnex::nestui::ui {
+namespace {
+QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
+const QColor kBlue(0x00, 0x0A, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+} // namespace
+
+CNestSummaryPage::CNestSummaryPage(CNestDocument& doc, QWidget* parent)
+    : CPropertyPageBase(1715, QStringLiteral("Summary"), parent), doc_(doc)
+{
+    using tarnex::ui::CSortingListCtrl;
+    auto* layout = new QVBoxLayout(this);
+    partCaption_ = new QLabel(this);
+    layout->addWidget(AddControl(kPartCaption, partCaption_));
+    parts_ = new CSortingListCtrl(this);
+    parts_->setHeaderLabels({QStringLiteral("Part Name"), QStringLiteral("Order #"), QStringLiteral("Req."),
+                             QStringLiteral("Actual"), QStringLiteral("Diff.")});
+    for (int c : {0, 1})
+        parts_->SetColumnType(c, CSortingListCtrl::textNoCase);
+    for (int c : {2, 3, 4})
+        parts_->SetColumnType(c, CSortingListCtrl::integer);
+    layout->addWidget(AddControl(kPartList, parts_), 2);
+    sheetCaption_ = new QLabel(this);
+    layout->addWidget(AddControl(kSheetCaption, sheetCaption_));
+    sheets_ = new CSortingListCtrl(this);
+    sheets_->setHeaderLabels({QStringLiteral("Sheet Name"), QStringLiteral("Copies"), QStringLiteral("Utilization")});
+    sheets_->SetColumnType(0, CSortingListCtrl::textNoCase);
+    sheets_->SetColumnType(1, CSortingListCtrl::integer);
+    sheets_->SetColumnType(2, CSortingListCtrl::real);
+    layout->addWidget(AddControl(kSheetList, sheets_), 1);
+    Refresh();
+}
+
+void CNestSummaryPage::Refresh()
+{
+    model_.Refresh(doc_.Nest());
+    partCaption_->setText(Q(model_.PartCaption()));
+    parts_->clear();
+    sheets_->clear();
+    const bool shown = model_.HasResult();
+    parts_->setVisible(shown);
+    sheets_->setVisible(shown);
+    sheetCaption_->setVisible(shown);
+    if (!shown)
+        return;
+    for (const CNestSummaryModel::CPartRow& row : model_.Parts()) {
+        auto* item =
+            new QTreeWidgetItem(parts_, {Q(row.Name), Q(row.Order), Q(row.Required), Q(row.Actual), Q(row.Diff)});
+        for (int c = 0; c < 5; ++c)
+            item->setForeground(c, QBrush(row.Short ? kRed : kBlue));
+    }
+    for (const CNestSummaryModel::CSheetRow& row : model_.Sheets()) {
+        auto* item = new QTreeWidgetItem(sheets_, {Q(row.Name), Q(row.Copies), Q(row.Utilization)});
+        const QString tip = Q(CNestSummaryModel::LayoutTooltip(*row.Layout));
+        for (int c = 0; c < 3; ++c) {
+            item->setForeground(c, QBrush(kBlue));
+            item->setToolTip(c, tip);
+        }
+    }
+    sheetCaption_->setText(Q(model_.SheetCaption()));
+    sheetCaption_->setToolTip(Q(model_.SheetCaptionTooltip()));
+}
+
+} // namespace tarnex::nestui::ui

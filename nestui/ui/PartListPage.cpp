@@ -1,0 +1,187 @@
+#include "nestui/ui/PartListPage.h"
+
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "nest/ui/PartListEdit.h"
+#include "nestui/NestDocument.h"
+#include "platform/Path.h"
+#include "platform/ui/DocumentHost.h"
+#include "platform/ui/GridList.h"
+#include "platform/ui/PersistOpenDlg.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tarnex::nestui::ui {
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
+CString C(const QString& s) { return CString(s.toStdU16String()); }
+
+const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
+const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
+
+} // namespace
+
+CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
+    : CPropertyPageBase(151, QStringLiteral("Part List"), parent), doc_(doc), host_(host), model_(doc)
+{
+    SetInteraction(&host.Interaction());
+    auto* layout = new QVBoxLayout(this);
+    grid_ = new tarnex::ui::CGridList(this);
+    AddControl(kGrid, grid_);
+    grid_->setColumnCount(6);
+    grid_->setHorizontalHeaderLabels({QString(), QStringLiteral("Part Name"), QStringLiteral("Order #"),
+                                      QStringLiteral("Min Qty"), QStringLiteral("Filler"), QStringLiteral("Priority")});
+    grid_->setColumnHidden(0, true);
+    grid_->verticalHeader()->setDefaultSectionSize(28);
+    grid_->verticalHeader()->hide();
+    grid_->setColumnWidth(kPartName, 230);
+    grid_->setColumnWidth(kPartOrder, 110);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](int id, const QString& text, void (CPartListPage::*run)()) {
+        auto* b = new QPushButton(text, this);
+        AddControl(id, b);
+        QObject::connect(b, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
+        buttons->addWidget(b);
+    };
+    button(kAdd, QStringLiteral("Add "), &CPartListPage::OnAdd);
+    button(kDelete, QStringLiteral("Delete"), &CPartListPage::OnDelete);
+    button(kEditPart, QStringLiteral("Edit Part"), &CPartListPage::OnEditPart);
+    button(kImport, QStringLiteral("Import Part List"), &CPartListPage::OnImport);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
+    setAcceptDrops(true);
+    Refill();
+}
+
+void CPartListPage::FillRow(int row)
+{
+    for (int column = kPartName; column <= kPartPriority; ++column) {
+        auto* item = new QTableWidgetItem(Q(model_.CellText(row, column)));
+        item->setToolTip(Q(model_.CellTooltip(row, column)));
+        if (model_.IsCellReadOnly(row, column))
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        grid_->setItem(row - 1, column, item);
+    }
+}
+
+void CPartListPage::Refill()
+{
+    filling_ = true;
+    grid_->setRowCount(model_.RowCount());
+    for (int row = 1; row <= model_.RowCount(); ++row)
+        FillRow(row);
+    filling_ = false;
+}
+
+void CPartListPage::AppendRow(int index)
+{
+    filling_ = true;
+    grid_->setRowCount(model_.RowCount());
+    FillRow(index + 1);
+    filling_ = false;
+    grid_->setCurrentCell(index, kPartQuantity);
+    grid_->scrollToItem(grid_->item(index, kPartQuantity));
+}
+
+int CPartListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_->currentRow() + 1 : 0; }
+
+void CPartListPage::OnItemChanged(QTableWidgetItem* item)
+{
+    if (filling_)
+        return;
+    const int row = item->row() + 1, column = item->column();
+    CString message;
+    if (model_.ValidateCell(column, C(item->text()), message) != 0) {
+        Interaction().ShowMessage(message, MessageKind::warning);
+        filling_ = true;
+        item->setText(Q(model_.CellText(row, column)));
+        filling_ = false;
+        grid_->setCurrentItem(item);
+        return;
+    }
+    model_.StoreCell(row, column, C(item->text()));
+}
+
+void CPartListPage::OnAdd()
+{
+    tarnex::nest::ui::CPartListEdit dialog(kPartFilter, doc_.Services(), host_.Inches(), this);
+    if (dialog.ChooseParts(CString(), tarnex::nest::CPartListEditModel::FileType::parts, true, false) !=
+        QDialog::Accepted)
+        return;
+    const bool group = dialog.Type() == tarnex::nest::CPartListEditModel::FileType::groups;
+    for (const CString& path : dialog.ChosenFiles())
+        doc_.AddPartFile(path, group);
+    grid_->setFocus();
+    doc_.MarkNestChanged(0);
+}
+
+void CPartListPage::OnDelete()
+{
+    const int row = CurrentRow();
+    if (!model_.DeleteRow(row))
+        return;
+    Refill();
+    if (model_.RowCount() > 0)
+        grid_->setCurrentCell(std::min(row, model_.RowCount()) - 1, kPartName);
+}
+
+void CPartListPage::OnEditPart()
+{
+    if (const CPartEntry* e = model_.Entry(CurrentRow()))
+        host_.OpenDocumentFile(e->Name);
+}
+
+void CPartListPage::OnImport()
+{
+    CString folder = doc_.Services().Settings ? doc_.Services().Settings->PartFilePath : CString();
+    tarnex::ui::CPersistOpenDlg dialog(true, u"txt", CString(), kListFilter, this);
+    dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
+        return;
+    Import(dialog.ChosenFiles().front());
+}
+
+void CPartListPage::Import(const CString& path)
+{
+    if (CLaserReg* settings = doc_.Services().Settings; settings && doc_.Services().Config)
+        if (const CString folder = FolderPart(path); !folder.IsEmpty())
+            settings->SetPartFilePath(folder + u"/", *doc_.Services().Config);
+    if (model_.Import(path) == kCannotOpenList)
+        Interaction().ShowMessage(StatusText(kCannotOpenList), MessageKind::information);
+    Refill();
+}
+
+void CPartListPage::DropFiles(const std::vector<CString>& paths)
+{
+    model_.Drop(paths);
+    grid_->setFocus();
+}
+
+void CPartListPage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CPartListPage::dropEvent(QDropEvent* event)
+{
+    std::vector<CString> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(C(url.toLocalFile()));
+    DropFiles(paths);
+    event->acceptProposedAction();
+}
+
+} // namespace tarnex::nestui::ui

@@ -1,0 +1,202 @@
+#include "config/DefaultSheets.h"
+#include "config/ui/ClampGrid.h"
+#include "config/ui/SheetClampEdit.h"
+#include "nest/Nest.h"
+#include "nest/ui/PartListEdit.h"
+#include "nestui/ui/NestLayoutPage.h"
+#include "nestui/ui/NestSummaryPage.h"
+#include "nestui/ui/PartListPage.h"
+#include "nestui/ui/SheetListEdit.h"
+#include "nestui/ui/SheetListPage.h"
+#include "platform/ui/DialogBase.h"
+#include "platform/ui/GridList.h"
+#include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/WidgetDriving.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace tarnex::nestui;
+using namespace tarnex::nestui::ui;
+namespace fs = std::filesystem;
+using tarnex::uitest::CModalDriver;
+using tarnex::uitest::Find;
+
+namespace {
+
+class NestWindows : public tarnex::test::NestWindowFixture {
+protected:
+    bool AnyMessageHolds(const std::string& part) const
+    {
+        const std::vector<std::string> texts = answers.MessageTexts();
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(NestWindows, NewNestShowsFourPagesThatWrapWithCtrlTab)
+{
+    CNestFrame* frame = NewNest();
+    ASSERT_NE(frame, nullptr);
+    tarnex::ui::CPropertyPageHost& pages = frame->Pages();
+    ASSERT_EQ(pages.PageCount(), 4);
+    EXPECT_EQ(pages.PageTitle(0), QStringLiteral("Part List"));
+    EXPECT_EQ(pages.PageTitle(1), QStringLiteral("Sheet List"));
+    EXPECT_EQ(pages.PageTitle(2), QStringLiteral("Nest Layout"));
+    EXPECT_EQ(pages.PageTitle(3), QStringLiteral("Summary"));
+    EXPECT_EQ(pages.ActiveIndex(), 0);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(frame->HandleTabKeys(back));
+    EXPECT_EQ(pages.ActiveIndex(), 3);
+    QKeyEvent next(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(frame->HandleTabKeys(next));
+    EXPECT_EQ(pages.ActiveIndex(), 0);
+    auto* caption = Find<QLabel>(&frame->SummaryPage(), CNestSummaryPage::kPartCaption);
+    EXPECT_EQ(caption->text(), QStringLiteral("Nest hasn't been created yet."));
+    // The buttons of the NC output stay visible and disabled.
+    for (int id : {CNestFrame::kViewReport, CNestFrame::kCreateNc}) {
+        EXPECT_FALSE(frame->Button(id)->isHidden());
+        EXPECT_FALSE(frame->Button(id)->isEnabled());
+    }
+}
+
+TEST_F(NestWindows, AddAsksForAnotherMaterialAndCancelLeavesTheList)
+{
+    CNestFrame* frame = NewNest();
+    ASSERT_NE(frame, nullptr);
+    CPartListPage& page = frame->PartPage();
+    answers.AnswerYesNo(false);
+    CModalDriver driver;
+    driver.Expect<tarnex::nest::ui::CPartListEdit>(
+        [&](tarnex::nest::ui::CPartListEdit* dialog) {
+            tarnex::uitest::ChooseFiles(dialog, QString::fromStdString((data / "parts").string()),
+                                        {QStringLiteral("plate.prt"), QStringLiteral("bracket.prt")});
+        },
+        "the add-parts dialog");
+    tarnex::uitest::Click(Find(&page, CPartListPage::kAdd));
+    ASSERT_TRUE(driver.WaitUntilMet());
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_NE(answers.Questions()[0].ToUtf8().find("uses material [Mild Steel]"), std::string::npos);
+    ASSERT_EQ(page.Grid().rowCount(), 1);
+    EXPECT_EQ(page.Grid().item(0, kPartName)->text(), QStringLiteral("plate.prt"));
+    EXPECT_EQ(frame->NestDocument().Nest().Material, CString(u"Stainless"));
+    EXPECT_TRUE(frame->NestDocument().IsModified());
+
+    // Priority 0 is refused with its bounds and the cell keeps its value.
+    page.Grid().item(0, kPartPriority)->setText(QStringLiteral("0"));
+    EXPECT_TRUE(AnyMessageHolds("Enter an integer between 1 and 100."));
+    EXPECT_EQ(page.Grid().item(0, kPartPriority)->text(), QStringLiteral("5"));
+    page.Grid().item(0, kPartQuantity)->setText(QStringLiteral("7"));
+    EXPECT_EQ(frame->NestDocument().Nest().PartList.GetHead()->Quantity, 7);
+
+    // A part file dropped with its extension in capitals is added; a drawing is not.
+    fs::copy(data / "parts" / "plate.prt", dir / "PLATE.PRT");
+    page.DropFiles({Str(dir / "PLATE.PRT"), Str(data / "drawings" / "flange-mm.dxf")});
+    EXPECT_EQ(page.Grid().rowCount(), 2);
+}
+
+TEST_F(NestWindows, ThreeDefaultSheetsAndBoundariesTypedInMillimetres)
+{
+    CDefaultSheetEntryList defaults(Config().ConfigFolder, &Settings());
+    for (float length : {96.0f, 120.0f, 144.0f}) {
+        auto d = std::make_unique<CDefaultSheetEntry>(Settings());
+        d->Length = length;
+        d->Width = 48;
+        d->Materials = {u"Stainless"};
+        defaults.AddTail(std::move(d));
+    }
+    ASSERT_TRUE(defaults.Save());
+    CNestFrame* frame = NewNest();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->NestDocument().AddPartFile(Str(data / "parts" / "plate.prt"), false), nullptr);
+    CSheetListPage& page = frame->SheetPage();
+    page.RunSheetDialog = [](CSheetListEdit& dialog) {
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.List()->count(), 5);
+        dialog.SelectItems({0, 2, 3, 4}, 2);
+        dialog.OnOK();
+        return dialog.result();
+    };
+    frame->Pages().SetActivePage(CNestFrame::kSheetPage);
+    page.OnAdd();
+    ASSERT_EQ(page.Grid().rowCount(), 3);
+    EXPECT_EQ(page.Grid().item(0, kSheetName)->text(), QStringLiteral("96.000 in. x 48.000 in."));
+    EXPECT_EQ(page.Grid().item(2, kSheetName)->text(), QStringLiteral("144.000 in. x 48.000 in."));
+    const CNest& nest = frame->NestDocument().Nest();
+    int counter = 0;
+    for (const CSheetEntry* s : nest.SheetList)
+        EXPECT_TRUE(s->Name.ToUtf8().ends_with("[" + std::to_string(++counter) + "]")) << s->Name.ToUtf8();
+
+    // Boundaries in millimetres: 12.70 typed is half an inch on the sheet.
+    Frame().SetInchUnits(false);
+    page.Grid().setCurrentCell(1, kSheetName);
+    CModalDriver driver;
+    driver.Expect<tarnex::ui::CSheetClampEdit>(
+        [](tarnex::ui::CSheetClampEdit* dialog) {
+            EXPECT_EQ(Find<QWidget>(dialog, tarnex::ui::CSheetClampEdit::kEdgeGroup)->property("title").toString(),
+                      QStringLiteral("Distance from Sheet Edges (mm.)"));
+            tarnex::uitest::TypeInto(Find(dialog, 1100), QStringLiteral("12.70"));
+            tarnex::uitest::Click(Find(dialog, tarnex::ui::kIdOk));
+        },
+        "the sheet boundaries");
+    tarnex::uitest::Click(Find(&page, CSheetListPage::kBoundaries));
+    ASSERT_TRUE(driver.WaitUntilMet());
+    const CSheetEntry* second = nest.SheetList.GetHead();
+    int row = 0;
+    for (const CSheetEntry* s : nest.SheetList)
+        if (++row == 2)
+            second = s;
+    EXPECT_FLOAT_EQ(second->XMin, 0.5f);
+    EXPECT_FLOAT_EQ(Settings().SheetEdgeXMin, 0.5f);
+}
+
+TEST_F(NestWindows, CreateNestOnTheSampleSummarisesRefusesASecondRunAndSavesAs)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr) << (answers.MessageTexts().empty() ? "" : answers.MessageTexts().front());
+    CNestDocument& doc = frame->NestDocument();
+    bool refusedClose = false, refusedRun = false;
+    // While the run pumps the events: closing the window and a second run are refused.
+    QTimer::singleShot(0, frame, [&] {
+        if (!doc.IsRunning())
+            return;
+        refusedClose = !frame->close() && !frame->IsClosing();
+        frame->OnCreateNest();
+        refusedRun = AnyMessageHolds("Stop the nest run first.");
+    });
+    frame->OnCreateNest();
+    EXPECT_TRUE(refusedClose);
+    EXPECT_TRUE(refusedRun);
+    ASSERT_EQ(doc.Nest().NestValid, 1) << (answers.MessageTexts().empty() ? "" : answers.MessageTexts().back());
+    EXPECT_FALSE(doc.Nest().LayoutList.IsEmpty());
+    EXPECT_TRUE(doc.IsModified());
+    auto* caption = Find<QLabel>(&frame->SummaryPage(), CNestSummaryPage::kSheetCaption);
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Total Sheets Used:"))) << caption->text().toStdString();
+
+    const fs::path job = dir / "job.nst";
+    CModalDriver driver;
+    driver.Expect(
+        [&](QWidget* modal) {
+            tarnex::uitest::ChooseFiles(modal, QString::fromStdString(dir.path().string()), {"job"});
+        },
+        "the save-as dialog");
+    EXPECT_TRUE(frame->SaveDocumentAs());
+    ASSERT_TRUE(driver.WaitUntilMet());
+    ASSERT_TRUE(fs::exists(job));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.Name(), CString(u"job"));
+    const std::string dump = Dump(job);
+    EXPECT_NE(dump.find("Nest/NestValid = 1"), std::string::npos) << dump;
+    for (int i = 0; i < doc.Nest().LayoutList.GetCount(); ++i)
+        EXPECT_NE(dump.find("Layout[" + std::to_string(i) + "]"), std::string::npos) << dump;
+}
+
+} // namespace
