@@ -1,6 +1,7 @@
 #include "nestui/NestSummaryModel.h"
 
 #include "nest/Nest.h"
+#include "platform/Path.h"
 
 namespace tarnex::nestui {
 
@@ -31,9 +32,9 @@ void CNestSummaryModel::Refresh(CNest& nest)
     int nested = 0;
     if (nest.Summary)
         for (const CPartSummary* s : nest.Summary->PartSummaries) {
-            const int slash = s->Name.ReverseFind(u'\\');
             CPartRow row;
-            row.Name = slash >= 0 ? s->Name.Mid(slash + 1) : s->Name;
+            // Names from files may hold either separator.
+            row.Name = FileNamePart(NormalizeSeparators(s->Name));
             row.Order = s->Order;
             row.Required = CString::Formatted(u"%i", s->Total);
             row.Actual = CString::Formatted(u"%i", s->Nested);

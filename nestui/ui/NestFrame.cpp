@@ -3,6 +3,8 @@
 #include "nest/Nest.h"
 #include "nest/run/NestRun.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/NestGraphFrame.h"
+#include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestLayoutPage.h"
 #include "nestui/ui/NestSummaryPage.h"
 #include "nestui/ui/PartListPage.h"
@@ -60,6 +62,7 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     }
     layout->addWidget(commandPane_);
     QObject::connect(Button(kCreateNest), &QPushButton::clicked, this, [this] { OnCreateNest(); });
+    QObject::connect(Button(kViewNest), &QPushButton::clicked, this, [this] { OpenGraphWindow(); });
     SetView(pages_, nullptr, body);
 
     tarnex::ui::CSaveAsSpec spec;
@@ -89,13 +92,11 @@ void CNestFrame::RefreshSummaryPage() { summaryPage_->Refresh(); }
 
 void CNestFrame::UpdateButtons()
 {
-    const CNest& nest = doc_.Nest();
     Button(kCreateNest)->setEnabled(!doc_.IsRunning());
-    // The layout window, the report and the NC output come with their own windows.
-    Button(kViewNest)->setEnabled(false);
+    Button(kViewNest)->setEnabled(doc_.Nest().NestValid != 0);
+    // The report and the NC output come with their own windows.
     Button(kViewReport)->setEnabled(false);
     Button(kCreateNc)->setEnabled(false);
-    (void)nest;
 }
 
 void CNestFrame::OnDocumentChanged(const CDocChange& change)
@@ -109,7 +110,12 @@ void CNestFrame::OnDocumentChanged(const CDocChange& change)
         sheetPage_->FillMaterials();
         break;
     case CNestDocument::kChangeResult:
+        CloseGraphWindow();
         RefreshSummaryPage();
+        break;
+    case CNestDocument::kChangeNest:
+        if (graph_)
+            graph_->ShowProcesses();
         break;
     default:
         break;
@@ -129,6 +135,8 @@ void CNestFrame::OnCreateNest()
     doc_.SaveParametersAsDefaults();
     nest.NestValid = 0;
     RefreshSummaryPage();
+    QPointer<CNestGraphFrame> graph = OpenGraphWindow();
+    CNestGraphView* view = graph ? &graph->View() : nullptr;
     doc_.SetModified(true);
     nest.CancelRequested = 0;
     int result = 0;
@@ -136,8 +144,13 @@ void CNestFrame::OnCreateNest()
         tarnex::ui::CWaitDialog wait(&nest.CancelRequested, nest.SilentRun == 0, window());
         CRunInteraction run(Host().Interaction(), wait);
         doc_.SetRunning(true);
-        result = nest.RunNesting(nullptr, &run);
+        result = nest.RunNesting(view, &run);
         doc_.SetRunning(false);
+        if (graph) {
+            graph->View().EndLive();
+            graph->Model().SetCurrentIndex(0);
+            graph->ShowLayout();
+        }
         if (result != 0 || nest.GridNest)
             wait.Close();
         else
@@ -145,10 +158,15 @@ void CNestFrame::OnCreateNest()
     }
     if (result == tarnex::nest::kRunRefusedBusy)
         return;
-    doc_.MarkNestChanged(0);
+    nest.CollectUsedProcesses();
     RefreshSummaryPage();
-    if (!nest.NestValid)
+    UpdateButtons();
+    if (graph)
+        graph->RefreshLayoutPane();
+    if (!nest.NestValid) {
+        CloseGraphWindow();
         Host().Interaction().ShowMessage(StatusText(kNoValidNest), MessageKind::error);
+    }
 }
 
 bool CNestFrame::HandleTabKeys(const QKeyEvent& key)
@@ -168,6 +186,32 @@ void CNestFrame::SetInchUnits(bool inches)
     sheetPage_->SetInches(inches);
 }
 
+CNestGraphFrame* CNestFrame::OpenGraphWindow()
+{
+    if (graph_) {
+        if (graph_->isMinimized())
+            graph_->showNormal();
+        graph_->raise();
+        return graph_;
+    }
+    auto document = std::make_unique<CNestGraphDoc>();
+    CNestGraphDoc& doc = *document;
+    auto* frame = new CNestGraphFrame(doc, *this, Host());
+    Host().AddDocument(std::move(document), frame);
+    graph_ = frame;
+    frame->ShowLayout();
+    return frame;
+}
+
+CNestGraphFrame* CNestFrame::GraphWindow() const { return graph_.data(); }
+
+void CNestFrame::CloseGraphWindow()
+{
+    if (graph_)
+        graph_->CloseWithoutAsking();
+    graph_ = nullptr;
+}
+
 void CNestFrame::closeEvent(QCloseEvent* event)
 {
     // A window manager's close does not honour the disabled windows of a run.
@@ -177,6 +221,8 @@ void CNestFrame::closeEvent(QCloseEvent* event)
         return;
     }
     CDocFrame::closeEvent(event);
+    if (event->isAccepted())
+        CloseGraphWindow();
 }
 
 } // namespace tarnex::nestui::ui

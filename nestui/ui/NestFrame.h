@@ -17,6 +17,7 @@ class CNestDocument;
 
 namespace tarnex::nestui::ui {
 
+class CNestGraphFrame;
 class CNestSummaryPage;
 class CNestLayoutPage;
 class CPartListPage;
@@ -47,8 +48,13 @@ public:
     // The button states from the nest's result.
     void UpdateButtons();
 
-    // Create Nest: the nest run with the wait window and its Stop.
+    // Create Nest: the nest run with the wait window and its Stop, drawn live in the layout
+    // window.
     void OnCreateNest();
+    // View Nest: the one layout window of this nest, made or brought to the front.
+    CNestGraphFrame* OpenGraphWindow();
+    void CloseGraphWindow();
+    CNestGraphFrame* GraphWindow() const;
 
     bool HandleTabKeys(const QKeyEvent& key) override;
     void SetInchUnits(bool inches) override;
@@ -66,6 +72,7 @@ private:
     CNestLayoutPage* layoutPage_ = nullptr;
     CNestSummaryPage* summaryPage_ = nullptr;
     QWidget* commandPane_ = nullptr;
+    QPointer<CNestGraphFrame> graph_;
 };
 
 } // namespace tarnex::nestui::ui

@@ -1,5 +1,6 @@
 #include "nestui/ui/NestSummaryPage.h"
 
+#include "config/ConfigData.h"
 #include "nestui/NestDocument.h"
 #include "platform/ui/SortingListCtrl.h"
 
@@ -7,6 +8,8 @@
 #include <QColor>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnex::nestui::ui {
 namespace {
@@ -67,6 +70,18 @@ void CNestSummaryPage::Refresh()
             item->setToolTip(c, tip);
         }
     }
+    // The columns share the list's width; the order column only when the configuration shows it.
+    const CConfigData* config = doc_.Services().Config;
+    const bool order = config && config->ShowOrderNumberColumn;
+    const double d = std::max(parts_->viewport()->width() - 4, 100);
+    parts_->setColumnWidth(0, int(d * (order ? 0.34 : 0.64)));
+    parts_->setColumnWidth(1, order ? int(d * 0.3) : 0);
+    parts_->setColumnHidden(1, !order);
+    for (int c : {2, 3, 4})
+        parts_->setColumnWidth(c, int(d * 0.12));
+    const double l = std::max(sheets_->viewport()->width() - 4, 100);
+    sheets_->setColumnWidth(0, int(l * 0.65));
+    sheets_->setColumnWidth(1, int(l * 0.15));
     sheetCaption_->setText(Q(model_.SheetCaption()));
     sheetCaption_->setToolTip(Q(model_.SheetCaptionTooltip()));
 }

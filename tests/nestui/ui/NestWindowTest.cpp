@@ -3,6 +3,8 @@
 #include "config/ui/SheetClampEdit.h"
 #include "nest/Nest.h"
 #include "nest/ui/PartListEdit.h"
+#include "nestui/ui/NestGraphFrame.h"
+#include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestLayoutPage.h"
 #include "nestui/ui/NestSummaryPage.h"
 #include "nestui/ui/PartListPage.h"
@@ -10,6 +12,7 @@
 #include "nestui/ui/SheetListPage.h"
 #include "platform/ui/DialogBase.h"
 #include "platform/ui/GridList.h"
+#include "platform/ui/SortingListCtrl.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -23,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace tarnex::nestui;
 using namespace tarnex::nestui::ui;
@@ -181,6 +185,36 @@ TEST_F(NestWindows, CreateNestOnTheSampleSummarisesRefusesASecondRunAndSavesAs)
     auto* caption = Find<QLabel>(&frame->SummaryPage(), CNestSummaryPage::kSheetCaption);
     EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Total Sheets Used:"))) << caption->text().toStdString();
 
+    // Each placed part repainted its own box and its margin, never the whole view.
+    CNestGraphFrame* graph = frame->GraphWindow();
+    ASSERT_NE(graph, nullptr);
+    const std::vector<QRect>& repaints = graph->View().LiveRepaints();
+    int placed = 0;
+    for (const CNestLayout* l : doc.Nest().LayoutList)
+        for (const CInstanceList* list : l->InstanceLists)
+            placed += list->Instances.GetCount();
+    EXPECT_GE(int(repaints.size()), placed);
+    const QRect whole = graph->View().viewport()->rect();
+    for (const QRect& r : repaints) {
+        EXPECT_LT(r.width() * r.height(), whole.width() * whole.height() / 4) << r.width() << "x" << r.height();
+        EXPECT_LE(r.width(), whole.width());
+    }
+    // The pane lists the first layout with its utilization and parts.
+    EXPECT_FALSE(Find<QLabel>(graph->Pane(), CNestGraphFrame::kUtilization)->text().isEmpty());
+    EXPECT_GT(graph->Parts().topLevelItemCount(), 0);
+    EXPECT_EQ(graph->windowTitle().left(8), QStringLiteral("Plot of "));
+    EXPECT_FALSE(graph->View().Live());
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        fs::create_directories(fs::path(shots) / "nestui");
+        graph->resize(900, 700);
+        graph->ShowLayout();
+        graph->grab().save(QString::fromStdString((fs::path(shots) / "nestui" / "layout-offscreen.png").string()));
+        frame->Pages().SetActivePage(CNestFrame::kSummaryPage);
+        frame->resize(760, 560);
+        frame->grab().save(QString::fromStdString((fs::path(shots) / "nestui" / "summary-offscreen.png").string()));
+        frame->Pages().SetActivePage(CNestFrame::kPartPage);
+    }
+
     const fs::path job = dir / "job.nst";
     CModalDriver driver;
     driver.Expect(
@@ -193,6 +227,11 @@ TEST_F(NestWindows, CreateNestOnTheSampleSummarisesRefusesASecondRunAndSavesAs)
     ASSERT_TRUE(fs::exists(job));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.Name(), CString(u"job"));
+    // Redo Cutoffs: one undo step, and the nest needs saving again.
+    tarnex::uitest::Click(graph->PaneControl(CNestGraphFrame::kRedoCutoffs));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(frame->windowTitle().contains(QLatin1Char('*'))) << frame->windowTitle().toStdString();
+    EXPECT_EQ(doc.Nest().LayoutList.GetHead()->UndoList.GetCount(), 1);
     const std::string dump = Dump(job);
     EXPECT_NE(dump.find("Nest/NestValid = 1"), std::string::npos) << dump;
     for (int i = 0; i < doc.Nest().LayoutList.GetCount(); ++i)
