@@ -5,6 +5,7 @@
 #include "platform/ui/FormRows.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -14,12 +15,24 @@ namespace tarnex::nestui::ui {
 CNestLayoutPage::CNestLayoutPage(CNestDocument& doc, bool inches, QWidget* parent)
     : CPropertyPageBase(148, QStringLiteral("Nest Layout"), parent), model_(doc), inches_(inches)
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    outer->addStretch(1);
+    // The choices on the left, the switches and values on the right.
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addLayout(left);
+    leftColumn->addStretch(1);
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addLayout(right);
+    rightColumn->addStretch(1);
+    outer->addLayout(leftColumn, 1);
+    outer->addLayout(rightColumn, 1);
     const std::vector<CFormRow>& rows = model_.Rows();
-    tarnex::ui::BuildRows(*this, *grid, rows, !inches_);
+    std::vector<CFormRow> choices, values;
+    for (const CFormRow& row : rows)
+        (row.Kind == FormKind::Radio ? choices : values).push_back(row);
+    tarnex::ui::BuildRows(*this, *left, choices, !inches_);
+    tarnex::ui::BuildRows(*this, *right, values, !inches_);
     tarnex::ui::WatchRows(*this, rows, !inches_);
     for (const CFormRow& row : rows) {
         if (row.Kind == FormKind::Float) {

@@ -7,6 +7,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QLabel>
+#include <QEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +43,8 @@ CNestSummaryPage::CNestSummaryPage(CNestDocument& doc, QWidget* parent)
     sheets_->SetColumnType(1, CSortingListCtrl::integer);
     sheets_->SetColumnType(2, CSortingListCtrl::real);
     layout->addWidget(AddControl(kSheetList, sheets_), 1);
+    parts_->installEventFilter(this);
+    sheets_->installEventFilter(this);
     Refresh();
 }
 
@@ -70,20 +74,34 @@ void CNestSummaryPage::Refresh()
             item->setToolTip(c, tip);
         }
     }
+    sheetCaption_->setText(Q(model_.SheetCaption()));
+    sheetCaption_->setToolTip(Q(model_.SheetCaptionTooltip()));
+    SizeColumns();
+}
+
+bool CNestSummaryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The lists' widths are known once they are laid out, whenever that is.
+    if (event->type() == QEvent::Resize && (watched == parts_ || watched == sheets_))
+        SizeColumns();
+    return CPropertyPageBase::eventFilter(watched, event);
+}
+
+void CNestSummaryPage::SizeColumns()
+{
     // The columns share the list's width; the order column only when the configuration shows it.
     const CConfigData* config = doc_.Services().Config;
     const bool order = config && config->ShowOrderNumberColumn;
-    const double d = std::max(parts_->viewport()->width() - 4, 100);
+    const int bar = parts_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double d = std::max(parts_->width() - bar - 4, 100);
     parts_->setColumnWidth(0, int(d * (order ? 0.34 : 0.64)));
     parts_->setColumnWidth(1, order ? int(d * 0.3) : 0);
     parts_->setColumnHidden(1, !order);
     for (int c : {2, 3, 4})
         parts_->setColumnWidth(c, int(d * 0.12));
-    const double l = std::max(sheets_->viewport()->width() - 4, 100);
+    const double l = std::max(sheets_->width() - bar - 4, 100);
     sheets_->setColumnWidth(0, int(l * 0.65));
     sheets_->setColumnWidth(1, int(l * 0.15));
-    sheetCaption_->setText(Q(model_.SheetCaption()));
-    sheetCaption_->setToolTip(Q(model_.SheetCaptionTooltip()));
 }
 
 } // namespace tarnex::nestui::ui

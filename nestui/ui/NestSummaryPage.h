@@ -28,7 +28,12 @@ public:
     tarnex::ui::CSortingListCtrl& Parts() const { return *parts_; }
     tarnex::ui::CSortingListCtrl& Sheets() const { return *sheets_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void SizeColumns();
+
     CNestDocument& doc_;
     CNestSummaryModel model_;
     QLabel* partCaption_ = nullptr;

@@ -1,5 +1,6 @@
 #include "nestui/ui/PartListPage.h"
 
+#include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/ui/PartListEdit.h"
@@ -42,8 +43,11 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
     grid_->setColumnHidden(0, true);
     grid_->verticalHeader()->setDefaultSectionSize(28);
     grid_->verticalHeader()->hide();
-    grid_->setColumnWidth(kPartName, 230);
+    // The order column only when the configuration shows order numbers.
+    const bool order = doc.Services().Config && doc.Services().Config->ShowOrderNumberColumn;
+    grid_->setColumnWidth(kPartName, order ? 230 : 340);
     grid_->setColumnWidth(kPartOrder, 110);
+    grid_->setColumnHidden(kPartOrder, !order);
     grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;

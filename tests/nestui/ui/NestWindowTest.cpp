@@ -209,9 +209,14 @@ TEST_F(NestWindows, CreateNestOnTheSampleSummarisesRefusesASecondRunAndSavesAs)
         graph->resize(900, 700);
         graph->ShowLayout();
         graph->grab().save(QString::fromStdString((fs::path(shots) / "nestui" / "layout-offscreen.png").string()));
-        frame->Pages().SetActivePage(CNestFrame::kSummaryPage);
         frame->resize(760, 560);
-        frame->grab().save(QString::fromStdString((fs::path(shots) / "nestui" / "summary-offscreen.png").string()));
+        for (const auto& [page, name] :
+             {std::pair{CNestFrame::kSheetPage, "sheet-list"}, std::pair{CNestFrame::kLayoutPage, "nest-layout"},
+              std::pair{CNestFrame::kSummaryPage, "summary"}}) {
+            frame->Pages().SetActivePage(page);
+            frame->grab().save(
+                QString::fromStdString((fs::path(shots) / "nestui" / (std::string(name) + "-offscreen.png")).string()));
+        }
         frame->Pages().SetActivePage(CNestFrame::kPartPage);
     }
 
