@@ -34,6 +34,9 @@ check_view() {
   [ "$have" -ge 30 ] || fail "$name: the view holds $have pixels of the $what's colour $drawn"
 }
 
+# Create Nest keeps the nest's cutoff settings in the configuration folder: a copy of its own.
+cp -r "$root/data/config" "$work/config-copy"
+printf 'Config Path=%s\n' "$work/config-copy" >>"$XDG_CONFIG_HOME/tarnex/settings.ini"
 cp "$root/data/nests/sample.nst" "$work/sample.nst"
 if (cd "$root" && run_road nestui nest "$work/sample.nst"); then
   not_blank "$shots/nestui/xvfb-part-list.png" || fail "the part list page is blank"
@@ -45,6 +48,7 @@ else
   fail "the nest road"
 fi
 cmp -s "$root/data/nests/sample.nst" "$work/sample.nst" || fail "looking at the nest changed its file"
+[ -e "$root/data/config/DefaultSheetCutoffs.xml" ] && fail "the run wrote into the program's sample configuration"
 
 [ $failed = 0 ] && echo "the nest window passed; pictures in $shots/nestui"
 exit $failed
