@@ -110,6 +110,18 @@ CInstanceBox CNestDrawing::InstanceBox(const CPartInstance& i)
     return {i.XLoc, i.YLoc, i.XLoc + i.Length, i.YLoc + i.Height};
 }
 
+void CNestDrawing::SetCullRect(const QRect& logical)
+{
+    if (logical.isEmpty() || scale_ <= 0) {
+        cull_ = {1, 1, 0, 0};
+        return;
+    }
+    const QRect r = logical.normalized();
+    const double margin = kBoxMargin / scale_;
+    cull_ = {r.left() / scale_ + originX_ - margin, r.top() / scale_ + originY_ - margin,
+             (r.right() + 1) / scale_ + originX_ + margin, (r.bottom() + 1) / scale_ + originY_ + margin};
+}
+
 QRect CNestDrawing::LogicalBox(const CPartInstance& instance) const
 {
     const CInstanceBox b = InstanceBox(instance);
@@ -198,8 +210,16 @@ void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const 
 void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
                                 bool erase, bool force, int number) const
 {
-    if (!force && !dc.IsVisible(LogicalBox(instance)))
-        return;
+    if (!force) {
+        if (cull_.MinX <= cull_.MaxX) {
+            // Plain comparisons in inches: a layout has thousands of instances to test.
+            if (instance.XLoc > cull_.MaxX || instance.XLoc + instance.Length < cull_.MinX ||
+                instance.YLoc > cull_.MaxY || instance.YLoc + instance.Height < cull_.MinY)
+                return;
+        } else if (!dc.IsVisible(LogicalBox(instance))) {
+            return;
+        }
+    }
     CSurfaceState keep(dc);
     const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
     const bool selected = selection_.count(&instance) != 0;

@@ -65,6 +65,10 @@ public:
     void SetPlacement(double scale, double originX = 0, double originY = 0);
     void SetOptions(CNestDrawOptions options) { options_ = options; }
     const CNestDrawOptions& Options() const { return options_; }
+    // The part of the picture to draw, in logical units, when the caller knows it: instances are
+    // then culled against it alone, which is cheaper than asking the surface for each; an empty
+    // rectangle asks the surface.
+    void SetCullRect(const QRect& logical);
     // The parts drawn green (styles 1 and 2) or with the selection pen (style 0).
     std::set<const CPartInstance*>& Selection() { return selection_; }
 
@@ -95,6 +99,8 @@ private:
     double scale_ = 1;
     double originX_ = 0, originY_ = 0;
     std::set<const CPartInstance*> selection_;
+    // The cull rectangle in model inches, widened by the boxes' margin; none while MinX > MaxX.
+    CInstanceBox cull_{1, 1, 0, 0};
 };
 
 } // namespace tarnex::nestui

@@ -56,9 +56,12 @@ void CNestGraphView::paintEvent(QPaintEvent* event)
 
 void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
 {
-    if (!damaged_.isEmpty())
+    CNestDrawing drawing = Drawing();
+    if (!damaged_.isEmpty()) {
         surface.SetVisibleArea(QRectF(damaged_));
-    const CNestDrawing drawing = Drawing();
+        drawing.SetCullRect(QRect(ToLogical(QPointF(damaged_.topLeft())), ToLogical(QPointF(damaged_.bottomRight())))
+                                .adjusted(-1, -1, 1, 1));
+    }
     if (!live_) {
         drawing.OnDraw(surface, model_.CurrentLayout());
         return;

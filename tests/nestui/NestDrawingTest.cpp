@@ -195,6 +195,16 @@ TEST_F(DrawingFixture, InstancesOutsideTheVisibleAreaAreLeftOut)
     dc.SetRecorder(&record);
     plain.OnDraw(dc, layout);
     EXPECT_TRUE(record.OfKind(DrawKind::Text).empty());
+
+    // A cull rectangle of the caller's decides alone: away from the part nothing, over it the part.
+    dc.SetVisibleArea(QRectF(0, 0, 600, 450));
+    plain.SetCullRect(QRect(0, 0, 50, 50));
+    record.Clear();
+    plain.OnDraw(dc, layout);
+    EXPECT_TRUE(record.OfKind(DrawKind::Text).empty());
+    plain.SetCullRect(box);
+    plain.OnDraw(dc, layout);
+    EXPECT_EQ(record.OfKind(DrawKind::Text).size(), 1u);
 }
 
 } // namespace
