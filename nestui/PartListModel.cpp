@@ -269,6 +269,28 @@ int CPartListModel::Drop(const std::vector<CString>& paths)
     return added;
 }
 
+bool CPartListModel::Replace(int row, const CString& path, bool group)
+{
+    CPartEntry* e = Entry(row);
+    if (!e || (e->Name.EqualsNoCase(path) && (e->IsGroup != 0) == group))
+        return false;
+    const CString oldName = e->Name;
+    const int32_t oldGroup = e->IsGroup;
+    e->Name = path;
+    e->IsGroup = group ? 1 : 0;
+    CNest& nest = doc_.Nest();
+    const int status = group ? nest.LoadGroupOfEntry(*e, true) : nest.LoadPart(e->Name, true);
+    if (status != kStatusSuccess || !doc_.CheckPartMaterial(*e)) {
+        if (status != kStatusSuccess && doc_.Services().Interaction)
+            doc_.Services().Interaction->ShowMessage(StatusText(status), MessageKind::warning);
+        e->Name = oldName;
+        e->IsGroup = oldGroup;
+        return false;
+    }
+    doc_.MarkNestChanged(1);
+    return true;
+}
+
 bool CPartListModel::AddImported(std::unique_ptr<CPartEntry> entry, bool quiet)
 {
     CNest& nest = doc_.Nest();

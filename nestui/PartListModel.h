@@ -64,6 +64,11 @@ public:
     // Adds the dropped part files; the number added.
     int Drop(const std::vector<CString>& paths);
 
+    // Replaces the row's file by another part or group file: loaded and checked for its material
+    // like an added one (the nest's result is then lost); a file that does not load (said) or a
+    // refused material leaves the entry as it was. False when nothing changed.
+    bool Replace(int row, const CString& path, bool group);
+
     // Reads a part list file (text or XML) into the part list: 318, 207, or 212 at a bad line (the
     // lines before stay).
     int Import(const CString& path);

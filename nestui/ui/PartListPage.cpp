@@ -64,6 +64,10 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
     buttons->addStretch(1);
     layout->addLayout(buttons);
     QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
+    QObject::connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == kPartName)
+            ReplacePartFile(row + 1);
+    });
     setAcceptDrops(true);
     Refill();
 }
@@ -128,6 +132,21 @@ void CPartListPage::OnAdd()
         doc_.AddPartFile(path, group);
     grid_->setFocus();
     doc_.MarkNestChanged(0);
+}
+
+void CPartListPage::ReplacePartFile(int row)
+{
+    const CPartEntry* e = model_.Entry(row);
+    if (!e)
+        return;
+    using FileType = tarnex::nest::CPartListEditModel::FileType;
+    tarnex::nest::ui::CPartListEdit dialog(kPartFilter, doc_.Services(), host_.Inches(), this);
+    if (dialog.ChooseParts(e->Name, e->IsGroup ? FileType::groups : FileType::parts, false, false) !=
+            QDialog::Accepted ||
+        dialog.ChosenFiles().empty())
+        return;
+    model_.Replace(row, dialog.ChosenFiles().front(), dialog.Type() == FileType::groups);
+    Refill();
 }
 
 void CPartListPage::OnDelete()

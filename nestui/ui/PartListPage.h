@@ -35,6 +35,8 @@ public:
     void OnDelete();
     void OnEditPart();
     void OnImport();
+    // The name cell's button: another file for the row, chosen in the add-parts dialog.
+    void ReplacePartFile(int row);
     // The import's file once chosen (the tests call it directly).
     void Import(const CString& path);
     void DropFiles(const std::vector<CString>& paths);

@@ -72,6 +72,10 @@ CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& ho
     buttons->addStretch(1);
     layout->addLayout(buttons);
     QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
+    QObject::connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == kSheetName)
+            EditSheet(row + 1);
+    });
     QObject::connect(material_, QOverload<int>::of(&QComboBox::activated), this,
                      [this](int) { model_.SetMaterial(C(material_->currentText())); });
     FillMaterials();

@@ -99,6 +99,24 @@ TEST_F(PartListPage, CellChecksAndStores)
     EXPECT_EQ(Nest().NestValid, 1);
 }
 
+TEST_F(PartListPage, ReplaceLoadsChecksAndOtherwiseKeepsTheEntry)
+{
+    CPartListModel model(*doc);
+    ASSERT_NE(doc->AddPartFile(Part("plate.prt"), false), nullptr);
+    Nest().NestValid = 1;
+    EXPECT_FALSE(model.Replace(1, Part("PLATE.prt"), false)) << "the same file in other letters";
+    EXPECT_EQ(Nest().NestValid, 1);
+    EXPECT_FALSE(model.Replace(1, Part("missing.prt"), false));
+    EXPECT_EQ(model.Entry(1)->Name, Part("plate.prt"));
+    ui.AnswerYesNo(false);
+    EXPECT_FALSE(model.Replace(1, Part("bracket.prt"), false)) << "another material, refused";
+    EXPECT_EQ(model.Entry(1)->Name, Part("plate.prt"));
+    ui.AnswerYesNo(true);
+    EXPECT_TRUE(model.Replace(1, Part("bracket.prt"), false));
+    EXPECT_EQ(model.CellText(1, kPartName), CString(u"bracket.prt"));
+    EXPECT_EQ(Nest().NestValid, 0);
+}
+
 TEST_F(PartListPage, DropTakesPartAndGroupFilesInAnyCase)
 {
     const auto parts = CPartListModel::DroppedParts({u"/a/PLATE.PRT", u"/a/drawing.dxf", u"/a/pair.Grp", u"/a/prt"});
