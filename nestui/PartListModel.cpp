@@ -2,6 +2,7 @@
 
 #include "nest/Nest.h"
 #include "nest/PartListFile.h"
+#include "nestui/ListText.h"
 #include "nestui/NestDocument.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -22,41 +23,9 @@ namespace {
 constexpr size_t kMaxQuotedName = 254;
 constexpr size_t kMaxWord = 255;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// The next blank-separated word from `at`; empty at the end of the line.
-std::string_view NextWord(std::string_view line, size_t& at)
-{
-    while (at < line.size() && IsBlank(line[at]))
-        ++at;
-    const size_t start = at;
-    while (at < line.size() && !IsBlank(line[at]))
-        ++at;
-    return line.substr(start, at - start);
-}
-
 CString Decode(std::string_view bytes)
 {
     return CString(IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : DecodeWindows1252(bytes));
-}
-
-// The lines of a text file without their line ends; blank lines are left out.
-template <class F> bool EachLine(std::string_view text, F f)
-{
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        bool blank = true;
-        for (char c : line)
-            blank = blank && IsBlank(c);
-        if (!blank && !f(line))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -64,7 +33,7 @@ template <class F> bool EachLine(std::string_view text, F f)
 int ParsePartListLine(std::string_view line, CPartListLine& out)
 {
     size_t at = 0;
-    while (at < line.size() && IsBlank(line[at]))
+    while (at < line.size() && IsListBlank(line[at]))
         ++at;
     std::string_view name;
     if (at < line.size() && line[at] == '"') {
@@ -74,7 +43,7 @@ int ParsePartListLine(std::string_view line, CPartListLine& out)
         name = line.substr(at + 1, std::min(close - at - 1, kMaxQuotedName));
         at = close + 1;
     } else {
-        name = NextWord(line, at);
+        name = NextListWord(line, at);
         if (name.size() > kMaxWord)
             return kPartListBadFormat;
     }
@@ -83,7 +52,7 @@ int ParsePartListLine(std::string_view line, CPartListLine& out)
     int fields = 1;
     int64_t numbers[3] = {-1, -1, -1};
     for (int64_t& n : numbers) {
-        const std::string_view word = NextWord(line, at);
+        const std::string_view word = NextListWord(line, at);
         if (word.empty() || !ParseInt(word, n) || n < INT32_MIN || n > INT32_MAX) {
             n = -1;
             break;
@@ -92,7 +61,7 @@ int ParsePartListLine(std::string_view line, CPartListLine& out)
     }
     std::string_view order;
     if (fields == 4) {
-        order = NextWord(line, at);
+        order = NextListWord(line, at);
         if (order.size() > kMaxWord)
             return kPartListBadFormat;
         if (!order.empty())
@@ -337,7 +306,7 @@ int CPartListModel::ImportText(std::string_view text)
         return kStatusSuccess;
     }
     int status = kStatusSuccess;
-    EachLine(text, [&](std::string_view line) {
+    EachListLine(text, [&](std::string_view line) {
         CPartListLine read;
         status = ParsePartListLine(line, read);
         if (status != kStatusSuccess)

@@ -5,6 +5,7 @@
 #include "config/DefaultSheets.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
+#include "nestui/ListText.h"
 #include "nestui/NestDefaults.h"
 #include "nestui/NestDocument.h"
 #include "nestui/PartListModel.h"
@@ -26,18 +27,6 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr size_t kMaxWord = 255;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view NextWord(std::string_view line, size_t& at)
-{
-    while (at < line.size() && IsBlank(line[at]))
-        ++at;
-    const size_t start = at;
-    while (at < line.size() && !IsBlank(line[at]))
-        ++at;
-    return line.substr(start, at - start);
-}
-
 int GrainOfLetter(std::string_view word)
 {
     if (word == "y" || word == "Y")
@@ -52,8 +41,8 @@ int GrainOfLetter(std::string_view word)
 int ParseSheetListLine(std::string_view line, CSheetListLine& out)
 {
     size_t at = 0;
-    const std::string_view length = NextWord(line, at), width = NextWord(line, at), quantity = NextWord(line, at),
-                           grain = NextWord(line, at);
+    const std::string_view length = NextListWord(line, at), width = NextListWord(line, at),
+                           quantity = NextListWord(line, at), grain = NextListWord(line, at);
     int64_t count = 0;
     CSheetListLine read;
     if (grain.empty() || grain.size() > kMaxWord || !ParseDouble(length, read.Length) ||
@@ -258,18 +247,13 @@ int CSheetListModel::ImportText(std::string_view text)
             }
         return kStatusSuccess;
     }
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (std::all_of(line.begin(), line.end(), IsBlank))
-            continue;
+    int status = kStatusSuccess;
+    EachListLine(text, [&](std::string_view line) {
         CSheetListLine read;
-        if (ParseSheetListLine(line, read) != kStatusSuccess)
-            return fail(kSheetListBadFormat);
+        if (ParseSheetListLine(line, read) != kStatusSuccess) {
+            status = fail(kSheetListBadFormat);
+            return false;
+        }
         std::unique_ptr<CSheetEntry> e = doc_.Nest().NewSheetEntry();
         const double factor = inches_ ? 1.0 : kMmPerInch;
         e->Remnant = 0;
@@ -277,10 +261,13 @@ int CSheetListModel::ImportText(std::string_view text)
         e->Grain = read.Grain;
         e->Length = float(read.Length / factor);
         e->Width = float(read.Width / factor);
-        if (const int status = add(std::move(e), read.Length, read.Width, inches_); status != kStatusSuccess)
-            return fail(status);
-    }
-    return kStatusSuccess;
+        if (const int added = add(std::move(e), read.Length, read.Width, inches_); added != kStatusSuccess) {
+            status = fail(added);
+            return false;
+        }
+        return true;
+    });
+    return status;
 }
 
 int CSheetListModel::Import(const CString& path)

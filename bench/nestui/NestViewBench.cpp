@@ -36,6 +36,15 @@ struct CLargeLayout {
     std::vector<std::pair<const CPart*, const CPartInstance*>> placed;
     std::vector<uint32_t> colours;
     double scale = 1;
+    CNestPens pens;
+
+    // The layout's drawing in lines, fitted.
+    CNestDrawing Drawing() const
+    {
+        CNestDrawing drawing(*nest, pens, {0, false});
+        drawing.SetPlacement(scale);
+        return drawing;
+    }
 
     CLargeLayout()
     {
@@ -82,13 +91,20 @@ struct CLargeLayout {
         }
         nest->NestValid = 1;
         scale = std::min((kWidth - 20) / kSheetLength, (kHeight - 20) / kSheetWidth);
+        pens = CNestPens::FromSettings(&settings);
     }
 };
 
-CLargeLayout& Large()
+// The layout, made once; null, with the bench's error set, when the sample parts did not load.
+CLargeLayout* Large(benchmark::State& state)
 {
+    tarnex::test::EnsureGuiApplication();
     static CLargeLayout large;
-    return large;
+    if (!large.layout) {
+        state.SkipWithError("the sample parts did not load");
+        return nullptr;
+    }
+    return &large;
 }
 
 void Map(tarnex::draw::CDrawSurface& dc)
@@ -99,15 +115,11 @@ void Map(tarnex::draw::CDrawSurface& dc)
 
 void BM_LayoutPaint(benchmark::State& state)
 {
-    tarnex::test::EnsureGuiApplication();
-    CLargeLayout& large = Large();
-    if (!large.layout) {
-        state.SkipWithError("the sample parts did not load");
+    CLargeLayout* found = Large(state);
+    if (!found)
         return;
-    }
-    const CNestPens pens = CNestPens::FromSettings(&large.settings);
-    CNestDrawing drawing(*large.nest, pens, {0, false});
-    drawing.SetPlacement(large.scale);
+    CLargeLayout& large = *found;
+    CNestDrawing drawing = large.Drawing();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -123,15 +135,11 @@ void BM_LayoutPaint(benchmark::State& state)
 // clipped and culled to that box, as the view's paint of the damaged area does.
 void BM_LiveDrawing(benchmark::State& state)
 {
-    tarnex::test::EnsureGuiApplication();
-    CLargeLayout& large = Large();
-    if (!large.layout) {
-        state.SkipWithError("the sample parts did not load");
+    CLargeLayout* found = Large(state);
+    if (!found)
         return;
-    }
-    const CNestPens pens = CNestPens::FromSettings(&large.settings);
-    CNestDrawing drawing(*large.nest, pens, {0, false});
-    drawing.SetPlacement(large.scale);
+    CLargeLayout& large = *found;
+    CNestDrawing drawing = large.Drawing();
     const CSheetEntry& sheet = *large.nest->SheetList.GetHead();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "nest/Nest.h"
 #include "nest/ui/PartListEdit.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/PageGrid.h"
 #include "platform/Path.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
@@ -35,32 +36,20 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
 {
     SetInteraction(&host.Interaction());
     auto* layout = new QVBoxLayout(this);
-    grid_ = new tarnex::ui::CGridList(this);
-    AddControl(kGrid, grid_);
-    grid_->setColumnCount(6);
-    grid_->setHorizontalHeaderLabels({QString(), QStringLiteral("Part Name"), QStringLiteral("Order #"),
-                                      QStringLiteral("Min Qty"), QStringLiteral("Filler"), QStringLiteral("Priority")});
-    grid_->setColumnHidden(0, true);
-    grid_->verticalHeader()->setDefaultSectionSize(28);
-    grid_->verticalHeader()->hide();
+    grid_ = MakePageGrid(*this, this, kGrid,
+                         {QStringLiteral("Part Name"), QStringLiteral("Order #"), QStringLiteral("Min Qty"),
+                          QStringLiteral("Filler"), QStringLiteral("Priority")});
     // The order column only when the configuration shows order numbers.
     const bool order = doc.Services().Config && doc.Services().Config->ShowOrderNumberColumn;
     grid_->setColumnWidth(kPartName, order ? 230 : 340);
     grid_->setColumnWidth(kPartOrder, 110);
     grid_->setColumnHidden(kPartOrder, !order);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
-    auto button = [&](int id, const QString& text, void (CPartListPage::*run)()) {
-        auto* b = new QPushButton(text, this);
-        AddControl(id, b);
-        QObject::connect(b, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
-        buttons->addWidget(b);
-    };
-    button(kAdd, QStringLiteral("Add "), &CPartListPage::OnAdd);
-    button(kDelete, QStringLiteral("Delete"), &CPartListPage::OnDelete);
-    button(kEditPart, QStringLiteral("Edit Part"), &CPartListPage::OnEditPart);
-    button(kImport, QStringLiteral("Import Part List"), &CPartListPage::OnImport);
+    AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
+    AddPageButton(*this, *buttons, this, kDelete, QStringLiteral("Delete"), [this] { OnDelete(); });
+    AddPageButton(*this, *buttons, this, kEditPart, QStringLiteral("Edit Part"), [this] { OnEditPart(); });
+    AddPageButton(*this, *buttons, this, kImport, QStringLiteral("Import Part List"), [this] { OnImport(); });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
@@ -106,19 +95,11 @@ int CPartListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_-
 
 void CPartListPage::OnItemChanged(QTableWidgetItem* item)
 {
-    if (filling_)
-        return;
-    const int row = item->row() + 1, column = item->column();
-    CString message;
-    if (model_.ValidateCell(column, C(item->text()), message) != 0) {
-        Interaction().ShowMessage(message, MessageKind::warning);
-        filling_ = true;
-        item->setText(Q(model_.CellText(row, column)));
-        filling_ = false;
-        grid_->setCurrentItem(item);
-        return;
-    }
-    model_.StoreCell(row, column, C(item->text()));
+    TakeCellEdit(*this, *item,
+                 {[this](int c, const CString& t, CString& m) { return model_.ValidateCell(c, t, m); },
+                  [this](int r, int c) { return model_.CellText(r, c); },
+                  [this](int r, int c, const CString& t) { model_.StoreCell(r, c, t); }},
+                 filling_);
 }
 
 void CPartListPage::OnAdd()

@@ -4,6 +4,7 @@
 #include "config/ui/SheetClampEdit.h"
 #include "nest/Nest.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/PageGrid.h"
 #include "nestui/ui/SheetListEdit.h"
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
@@ -41,16 +42,9 @@ CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& ho
     material_->setEditable(true);
     top->addWidget(AddControl(kMaterial, material_), 1);
     layout->addLayout(top);
-    grid_ = new tarnex::ui::CGridList(this);
-    AddControl(kGrid, grid_);
-    grid_->setColumnCount(4);
-    grid_->setHorizontalHeaderLabels(
-        {QString(), QStringLiteral("Sheet Name"), QStringLiteral("Quantity"), QStringLiteral("Grain")});
-    grid_->setColumnHidden(0, true);
+    grid_ = MakePageGrid(*this, this, kGrid,
+                         {QStringLiteral("Sheet Name"), QStringLiteral("Quantity"), QStringLiteral("Grain")});
     grid_->setColumnWidth(kSheetName, 265);
-    grid_->verticalHeader()->setDefaultSectionSize(28);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_, 1);
     for (const auto& [id, text] : {std::pair{kBestSize, "Automatically select best sheet size"},
                                    std::pair{kBestPerLayout, "Best size for each layout"},
@@ -59,16 +53,10 @@ CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& ho
         WatchChanges(id, [this] { OnOptionChanged(); });
     }
     auto* buttons = new QHBoxLayout;
-    auto button = [&](int id, const QString& text, void (CSheetListPage::*run)()) {
-        auto* b = new QPushButton(text, this);
-        AddControl(id, b);
-        QObject::connect(b, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
-        buttons->addWidget(b);
-    };
-    button(kAdd, QStringLiteral("Add"), &CSheetListPage::OnAdd);
-    button(kDelete, QStringLiteral("Delete"), &CSheetListPage::OnDelete);
-    button(kBoundaries, QStringLiteral("Boundaries"), &CSheetListPage::OnBoundaries);
-    button(kImport, QStringLiteral("Import List"), &CSheetListPage::OnImport);
+    AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add"), [this] { OnAdd(); });
+    AddPageButton(*this, *buttons, this, kDelete, QStringLiteral("Delete"), [this] { OnDelete(); });
+    AddPageButton(*this, *buttons, this, kBoundaries, QStringLiteral("Boundaries"), [this] { OnBoundaries(); });
+    AddPageButton(*this, *buttons, this, kImport, QStringLiteral("Import List"), [this] { OnImport(); });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
@@ -119,18 +107,11 @@ int CSheetListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_
 
 void CSheetListPage::OnItemChanged(QTableWidgetItem* item)
 {
-    if (filling_)
-        return;
-    const int row = item->row() + 1, column = item->column();
-    CString message;
-    if (model_.ValidateCell(column, C(item->text()), message) != 0) {
-        Interaction().ShowMessage(message, MessageKind::warning);
-        filling_ = true;
-        item->setText(Q(model_.CellText(row, column)));
-        filling_ = false;
-        return;
-    }
-    model_.StoreCell(row, column, C(item->text()));
+    TakeCellEdit(*this, *item,
+                 {[this](int c, const CString& t, CString& m) { return model_.ValidateCell(c, t, m); },
+                  [this](int r, int c) { return model_.CellText(r, c); },
+                  [this](int r, int c, const CString& t) { model_.StoreCell(r, c, t); }},
+                 filling_);
 }
 
 void CSheetListPage::DoDataExchange(tarnex::ui::CDataExchange& dx)
