@@ -139,7 +139,8 @@ CPartEntry* CNestDocument::AddPartFile(const CString& path, bool group)
     entry->Name = WithPartExtension(path, group);
     entry->IsGroup = group ? 1 : 0;
     entry->ID = CString::Formatted(u"%i", nest_.IDNum++);
-    const int status = group ? nest_.LoadGroupOfEntry(*entry, true) : nest_.LoadPart(entry->Name, true);
+    // Loaded when absent; a part the nest holds already stays as it is.
+    const int status = group ? nest_.LoadGroupOfEntry(*entry, false) : nest_.LoadPart(entry->Name, false);
     if (status != kStatusSuccess) {
         ShowStatus(status, entry->Name);
         return nullptr;
