@@ -88,9 +88,14 @@ void CSheetListPage::FillRow(int row)
     if (!editable)
         quantity->setFlags(quantity->flags() & ~Qt::ItemIsEditable);
     grid_->setItem(row - 1, kSheetQuantity, quantity);
-    auto* grain = new QTableWidgetItem(Q(model_.CellText(row, kSheetGrain)));
-    grain->setFlags(grain->flags() & ~Qt::ItemIsEditable);
-    grid_->setItem(row - 1, kSheetGrain, grain);
+    // The grain is a choice of "X", "Y" and "None", stored as it is chosen.
+    auto* grain = new QComboBox(grid_);
+    grain->addItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("None")});
+    if (const CSheetEntry* e = model_.Entry(row))
+        grain->setCurrentIndex(e->Grain >= 0 && e->Grain <= 2 ? e->Grain : 2);
+    QObject::connect(grain, QOverload<int>::of(&QComboBox::activated), this,
+                     [this, row](int index) { model_.StoreCell(row, kSheetGrain, CString::Formatted(u"%i", index)); });
+    grid_->setCellWidget(row - 1, kSheetGrain, grain);
 }
 
 void CSheetListPage::Refill()

@@ -18,6 +18,7 @@
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,14 @@ TEST_F(NestWindows, ThreeDefaultSheetsAndBoundariesTypedInMillimetres)
     int counter = 0;
     for (const CSheetEntry* s : nest.SheetList)
         EXPECT_TRUE(s->Name.ToUtf8().ends_with("[" + std::to_string(++counter) + "]")) << s->Name.ToUtf8();
+
+    // The grain is chosen in its cell and stored at once, as the next sheet's default too.
+    auto* grain = qobject_cast<QComboBox*>(page.Grid().cellWidget(0, kSheetGrain));
+    ASSERT_NE(grain, nullptr);
+    grain->setCurrentIndex(1);
+    emit grain->activated(1);
+    EXPECT_EQ(nest.SheetList.GetHead()->Grain, 1);
+    EXPECT_EQ(Settings().SheetGrainDirection, 1);
 
     // Boundaries in millimetres: 12.70 typed is half an inch on the sheet.
     Frame().SetInchUnits(false);
