@@ -1,5 +1,8 @@
 #include "nestui/PartListModel.h"
 
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Group.h"
 #include "nest/Nest.h"
 #include "nest/PartListFile.h"
 #include "nestui/ListText.h"
@@ -10,6 +13,8 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/TextEncoding.h"
+#include "platform/draw/PreviewFit.h"
+#include "part/Part.h"
 
 #include <pugixml.hpp>
 
@@ -236,6 +241,65 @@ int CPartListModel::Drop(const std::vector<CString>& paths)
         added += doc_.AddPartFile(path, group) != nullptr;
     doc_.MarkNestChanged(0);
     return added;
+}
+
+bool CPartListModel::PreviewBox(int row, double& minX, double& minY, double& maxX, double& maxY) const
+{
+    const CPartEntry* e = Entry(row);
+    if (!e)
+        return false;
+    const CNest& nest = doc_.Nest();
+    if (e->IsGroup) {
+        const CGroup* group = nest.FindGroup(*e);
+        if (!group)
+            return false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        group->GetExtents(x0, y0, x1, y1, nest.Services());
+        minX = std::min(x0, x1), minY = std::min(y0, y1), maxX = std::max(x0, x1), maxY = std::max(y0, y1);
+        return true;
+    }
+    const CPart* part = nest.FindPart(e->Name);
+    if (!part)
+        return false;
+    const bool fromExtents = !nest.Services().Config || nest.Services().Config->IgnoreLeadInPartSize == 0;
+    minX = part->MinX, minY = part->MinY;
+    maxX = minX + part->GetSizeX(fromExtents);
+    maxY = minY + part->GetSizeY(fromExtents);
+    return true;
+}
+
+void CPartListModel::DrawPreview(int row, tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const
+{
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    const CPartEntry* e = Entry(row);
+    if (!e || !PreviewBox(row, minX, minY, maxX, maxY))
+        return;
+    const CNest& nest = doc_.Nest();
+    const uint32_t colour = DisplayColorForId(e->ID);
+    const uint32_t background =
+        nest.Services().Settings ? nest.Services().Settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF;
+    const double x = fit.OffsetX - minX, y = fit.OffsetY - minY;
+    if (e->IsGroup) {
+        if (const CGroup* group = nest.FindGroup(*e))
+            group->Draw(dc, fit.Scale, x, y, colour, background);
+    } else if (const CPart* part = nest.FindPart(e->Name)) {
+        part->Draw(dc, fit.Scale, x, y, 0, colour, background, 0, false, false);
+        part->DrawGrainArrow(dc, fit.Scale, x, y, 0, part->Grain);
+    }
+}
+
+tarnex::nest::CPreviewTexts CPartListModel::PreviewTexts(int row, bool inches) const
+{
+    tarnex::nest::CPreviewTexts texts;
+    const CPartEntry* e = Entry(row);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (!e || e->IsGroup || !PreviewBox(row, minX, minY, maxX, maxY))
+        return texts;
+    texts.Size = tarnex::nest::PreviewSizeText(maxX - minX, maxY - minY, inches);
+    const CNest& nest = doc_.Nest();
+    if (const CPart* part = nest.FindPart(e->Name); part && nest.Services().Settings)
+        tarnex::nest::FillPartPreviewTexts(*part, *nest.Services().Settings, texts);
+    return texts;
 }
 
 bool CPartListModel::Replace(int row, const CString& path, bool group)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nest/PartListEditModel.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -7,7 +8,14 @@
 #include <string_view>
 #include <vector>
 
+class CGroup;
+class CPart;
 class CPartEntry;
+
+namespace tarnex::draw {
+class CDrawSurface;
+struct CPreviewFit;
+} // namespace tarnex::draw
 
 namespace tarnex::nestui {
 
@@ -68,6 +76,13 @@ public:
     // like an added one (the nest's result is then lost); a file that does not load (said) or a
     // refused material leaves the entry as it was. False when nothing changed.
     bool Replace(int row, const CString& path, bool group);
+
+    // The preview of a row's part or group: its box in inches, its drawing at the fit in the
+    // entry's colour on the "Part Preview" background, and the texts beside it (a part's size,
+    // preprocessed features and notes; none for a group). False without a loaded part or group.
+    bool PreviewBox(int row, double& minX, double& minY, double& maxX, double& maxY) const;
+    void DrawPreview(int row, tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const;
+    tarnex::nest::CPreviewTexts PreviewTexts(int row, bool inches) const;
 
     // Reads a part list file (text or XML) into the part list: 318, 207, or 212 at a bad line (the
     // lines before stay).

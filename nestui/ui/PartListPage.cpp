@@ -10,11 +10,14 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/PreviewPane.h"
 
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -44,7 +47,32 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
     grid_->setColumnWidth(kPartName, order ? 230 : 340);
     grid_->setColumnWidth(kPartOrder, 110);
     grid_->setColumnHidden(kPartOrder, !order);
-    layout->addWidget(grid_, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(grid_, 3);
+    auto* side = new QVBoxLayout;
+    preview_ = new tarnex::ui::CPreviewPane(this);
+    preview_->setMinimumSize(200, 160);
+    side->addWidget(preview_, 1);
+    previewOn_ = new QCheckBox(QStringLiteral("Preview  Part"), this);
+    AddControl(kPreviewOn, previewOn_);
+    previewOn_->setChecked(doc.Services().Settings && doc.Services().Settings->PartPreviewFlag != 0);
+    QObject::connect(previewOn_, &QCheckBox::toggled, this, [this](bool on) {
+        if (CLaserReg* settings = doc_.Services().Settings)
+            settings->PartPreviewFlag = on ? 1 : 0;
+        UpdatePreview();
+    });
+    side->addWidget(previewOn_);
+    std::vector<int> ids = {kSize, kExtra};
+    for (int i = 0; i < tarnex::nest::CPreviewTexts::kNoteCount; ++i)
+        ids.push_back(kFirstNote + i);
+    for (int id : ids) {
+        auto* label = new QLabel(this);
+        AddControl(id, label);
+        side->addWidget(label);
+        texts_.push_back(label);
+    }
+    top->addLayout(side, 1);
+    layout->addLayout(top, 1);
     auto* buttons = new QHBoxLayout;
     AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
     AddPageButton(*this, *buttons, this, kDelete, QStringLiteral("Delete"), [this] { OnDelete(); });
@@ -57,8 +85,34 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
         if (column == kPartName)
             ReplacePartFile(row + 1);
     });
+    QObject::connect(grid_, &QTableWidget::currentCellChanged, this, [this] { UpdatePreview(); });
     setAcceptDrops(true);
     Refill();
+    if (model_.RowCount() > 0)
+        grid_->setCurrentCell(0, kPartName);
+    UpdatePreview();
+}
+
+void CPartListPage::UpdatePreview()
+{
+    const CLaserReg* settings = doc_.Services().Settings;
+    preview_->SetColours(settings ? settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF,
+                         settings ? settings->GetColor(u"Part Preview", {}, 1) : 0);
+    const int row = CurrentRow();
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    tarnex::nest::CPreviewTexts texts;
+    if (previewOn_->isChecked() && model_.PreviewBox(row, minX, minY, maxX, maxY)) {
+        preview_->SetObject(minX, minY, maxX, maxY, [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit& fit) {
+            model_.DrawPreview(row, dc, fit);
+        });
+        texts = model_.PreviewTexts(row, host_.Inches());
+    } else {
+        preview_->Clear();
+    }
+    std::vector<CString> lines = {texts.Size, texts.Extra};
+    lines.insert(lines.end(), texts.Notes.begin(), texts.Notes.end());
+    for (size_t i = 0; i < texts_.size() && i < lines.size(); ++i)
+        texts_[i]->setText(Q(lines[i]));
 }
 
 void CPartListPage::FillRow(int row)

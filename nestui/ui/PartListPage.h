@@ -7,8 +7,12 @@ class QDragEnterEvent;
 class QDropEvent;
 class QTableWidgetItem;
 
+class QCheckBox;
+class QLabel;
+
 namespace tarnex::ui {
 class CGridList;
+class CPreviewPane;
 class IDocumentHost;
 } // namespace tarnex::ui
 
@@ -18,7 +22,17 @@ namespace tarnex::nestui::ui {
 // dialog), Delete, Edit Part, Import Part List and files dropped on the page.
 class CPartListPage : public tarnex::ui::CPropertyPageBase {
 public:
-    enum : int { kGrid = 1380, kAdd = 1348, kDelete = 1349, kEditPart = 1386, kImport = 1350 };
+    enum : int {
+        kGrid = 1380,
+        kAdd = 1348,
+        kDelete = 1349,
+        kEditPart = 1386,
+        kImport = 1350,
+        kPreviewOn = 1352,
+        kSize = 1786,
+        kExtra = 1789,
+        kFirstNote = 3198,
+    };
 
     CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
 
@@ -40,6 +54,9 @@ public:
     // The import's file once chosen (the tests call it directly).
     void Import(const CString& path);
     void DropFiles(const std::vector<CString>& paths);
+    // The preview of the current row's part or group, while "Preview  Part" is on.
+    void UpdatePreview();
+    tarnex::ui::CPreviewPane& Preview() const { return *preview_; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,6 +70,9 @@ private:
     tarnex::ui::IDocumentHost& host_;
     CPartListModel model_;
     tarnex::ui::CGridList* grid_ = nullptr;
+    tarnex::ui::CPreviewPane* preview_ = nullptr;
+    QCheckBox* previewOn_ = nullptr;
+    std::vector<QLabel*> texts_;
     bool filling_ = false;
 };
 

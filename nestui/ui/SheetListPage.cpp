@@ -68,6 +68,8 @@ CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& ho
                      [this](int) { model_.SetMaterial(C(material_->currentText())); });
     FillMaterials();
     Refill();
+    if (model_.RowCount() > 0)
+        grid_->setCurrentCell(0, kSheetName);
 }
 
 void CSheetListPage::FillMaterials()

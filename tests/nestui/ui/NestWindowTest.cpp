@@ -12,6 +12,7 @@
 #include "nestui/ui/SheetListPage.h"
 #include "platform/ui/DialogBase.h"
 #include "platform/ui/GridList.h"
+#include "platform/ui/PreviewPane.h"
 #include "platform/ui/SortingListCtrl.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
@@ -94,6 +95,14 @@ TEST_F(NestWindows, AddAsksForAnotherMaterialAndCancelLeavesTheList)
     EXPECT_EQ(page.Grid().item(0, kPartName)->text(), QStringLiteral("plate.prt"));
     EXPECT_EQ(frame->NestDocument().Nest().Material, CString(u"Stainless"));
     EXPECT_TRUE(frame->NestDocument().IsModified());
+    // The current part's preview with its size; none once "Preview  Part" is off.
+    Find<QCheckBox>(&page, CPartListPage::kPreviewOn)->setChecked(true);
+    EXPECT_TRUE(page.Preview().HasContent());
+    EXPECT_EQ(Find<QLabel>(&page, CPartListPage::kSize)->text(), QStringLiteral("5.000 in. x 3.000 in."));
+    EXPECT_EQ(Settings().PartPreviewFlag, 1);
+    Find<QCheckBox>(&page, CPartListPage::kPreviewOn)->setChecked(false);
+    EXPECT_FALSE(page.Preview().HasContent());
+    EXPECT_TRUE(Find<QLabel>(&page, CPartListPage::kSize)->text().isEmpty());
 
     // Priority 0 is refused with its bounds and the cell keeps its value.
     page.Grid().item(0, kPartPriority)->setText(QStringLiteral("0"));
