@@ -6,6 +6,7 @@
 #include "config/ui/DefaultSheets.h"
 #include "nest/NestModel.h"
 #include "nest/NestServices.h"
+#include "nest/ui/RemnantSelect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PersistOpenDlg.h"
 
@@ -140,9 +141,12 @@ void CSheetListEdit::OnCommand(int id)
 {
     if (id == kBrowse) {
         UpdateData(true);
-        tarnex::ui::CPersistOpenDlg dialog(true, u"sht", model_->Text, u"Sheet Files (*.sht) |*.sht||", this);
-        if (dialog.DoModal() == QDialog::Accepted && !dialog.ChosenFiles().empty()) {
-            model_->Text = dialog.ChosenFiles().front();
+        if (!services_.Settings)
+            return;
+        tarnex::nest::ui::CRemnantSelect dialog(model_->Text, u"Sheet Files (*.sht) |*.sht||", *services_.Settings,
+                                                tarnex::nest::PartServicesOf(services_), model_->Inches(), this);
+        if (dialog.Run() == QDialog::Accepted && !dialog.Path().IsEmpty()) {
+            model_->Text = dialog.Path();
             UpdateData(false);
         }
     } else if (id == kConfigure && services_.Config && services_.Settings) {

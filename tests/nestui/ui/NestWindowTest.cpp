@@ -2,7 +2,9 @@
 #include "config/ui/ClampGrid.h"
 #include "config/ui/SheetClampEdit.h"
 #include "nest/Nest.h"
+#include "nest/Sheet.h"
 #include "nest/ui/PartListEdit.h"
+#include "nest/ui/RemnantSelect.h"
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestLayoutPage.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 using namespace tarnex::nestui;
 using namespace tarnex::nestui::ui;
@@ -178,6 +181,41 @@ TEST_F(NestWindows, ThreeDefaultSheetsAndBoundariesTypedInMillimetres)
             second = s;
     EXPECT_FLOAT_EQ(second->XMin, 0.5f);
     EXPECT_FLOAT_EQ(Settings().SheetEdgeXMin, 0.5f);
+}
+
+TEST_F(NestWindows, TheRemnantChooserPreviewsSheetsAndStillTakesAFileThatIsNone)
+{
+    CSheet good;
+    good.SetRectangle(40, 20);
+    ASSERT_EQ(good.Save(Str(dir / "good.sht")), tarnex::kStatusSuccess);
+    std::ofstream(dir / "junk.sht") << "not a sheet";
+    Settings().SheetPreviewFlag = 1;
+    tarnex::nest::ui::CRemnantSelect dialog(CString(), u"Sheet Files (*.sht) |*.sht||", Settings(),
+                                            objects.PartServices(), true, &Frame());
+    CModalDriver driver;
+    driver.Expect<tarnex::nest::ui::CRemnantSelect>(
+        [&](tarnex::nest::ui::CRemnantSelect* shown) {
+            const QString folder = QString::fromStdString(dir.path().string());
+            tarnex::uitest::ChooseFiles(shown, folder, {QStringLiteral("good.sht")}, {}, false);
+            EXPECT_TRUE(shown->PreviewLoaded());
+            EXPECT_TRUE(shown->Preview()->HasContent());
+            EXPECT_EQ(shown->SizeText(), CString(u"40.000 in. x 20.000 in."));
+            tarnex::uitest::ChooseFiles(shown, {}, {QStringLiteral("junk.sht")}, {}, false);
+            EXPECT_FALSE(shown->PreviewLoaded());
+            EXPECT_FALSE(shown->Preview()->HasContent());
+            EXPECT_TRUE(shown->SizeText().IsEmpty());
+            // With the preview off nothing is loaded.
+            Find<QCheckBox>(shown, 3195)->click();
+            tarnex::uitest::ChooseFiles(shown, {}, {QStringLiteral("good.sht")}, {}, false);
+            EXPECT_FALSE(shown->PreviewLoaded());
+            tarnex::uitest::ChooseFiles(shown, {}, {QStringLiteral("junk.sht")});
+        },
+        "the remnant chooser");
+    EXPECT_EQ(dialog.Run(), QDialog::Accepted);
+    EXPECT_TRUE(driver.WaitUntilMet());
+    EXPECT_EQ(dialog.Path(), Str(dir / "junk.sht"));
+    EXPECT_EQ(Settings().SheetFilePath, Str(dir.path()) + u"/");
+    EXPECT_EQ(Settings().SheetPreviewFlag, 0);
 }
 
 TEST_F(NestWindows, CreateNestOnTheSampleSummarisesRefusesASecondRunAndSavesAs)
