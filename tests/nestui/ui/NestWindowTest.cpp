@@ -20,6 +20,7 @@
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -181,6 +182,43 @@ TEST_F(NestWindows, ThreeDefaultSheetsAndBoundariesTypedInMillimetres)
             second = s;
     EXPECT_FLOAT_EQ(second->XMin, 0.5f);
     EXPECT_FLOAT_EQ(Settings().SheetEdgeXMin, 0.5f);
+}
+
+TEST_F(NestWindows, StopInTheWaitWindowEndsTheRun)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    CNestDocument& doc = frame->NestDocument();
+    size_t placedAtStop = 0;
+    // Stopped as soon as the first part shows.
+    bool pressed = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CNestGraphFrame* graph = frame->GraphWindow();
+        if (pressed || !doc.IsRunning() || !graph || graph->View().LiveRepaints().empty())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (w->isVisible() && b->text() == QStringLiteral("Cancel") && !pressed) {
+                    placedAtStop = graph->View().LiveRepaints().size();
+                    pressed = true;
+                    b->click();
+                }
+    });
+    poll.start();
+    frame->OnCreateNest();
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(doc.IsRunning());
+    EXPECT_EQ(doc.Nest().CancelRequested, 1);
+    // The run ended where it was stopped: nothing was placed after the stop, the nest has no
+    // layout as before the run, and the layout window closed after saying so.
+    EXPECT_EQ(placedAtStop, 1u);
+    EXPECT_EQ(frame->GraphWindow(), nullptr);
+    EXPECT_EQ(doc.Nest().NestValid, 0);
+    EXPECT_TRUE(doc.Nest().LayoutList.IsEmpty());
+    EXPECT_TRUE(AnyMessageHolds("No valid nest was found"));
 }
 
 TEST_F(NestWindows, TheRemnantChooserPreviewsSheetsAndStillTakesAFileThatIsNone)
