@@ -50,13 +50,14 @@ bool ParseTextLine(std::string_view line, std::string& path, int32_t& quantity)
     return true;
 }
 
+} // namespace
+
 bool NamesGroupFile(const CString& path)
 {
-    CString lower = path;
-    lower.MakeLower();
-    const int at = lower.Find(CString(u".grp"));
-    return at > 0;
+    return ExtensionPart(FileNamePart(NormalizeSeparators(path))).EqualsNoCase(CString(u".grp"));
 }
+
+namespace {
 
 enum class Taken { more, full, failed };
 

@@ -15,6 +15,9 @@ struct CPartListItem {
     int32_t Quantity = 1;
 };
 
+// Whether a list names a group file: the file name's extension is ".grp" in any case.
+bool NamesGroupFile(const CString& path);
+
 inline constexpr int kPartListCannotOpen = 207;
 inline constexpr int kPartListMaxMembers = 100;
 

@@ -62,6 +62,11 @@ constexpr Entry kEntries[] = {
           "one now or press Cancel."},
     {276, "Operation aborted"},
     {277, "Sheet name = %s"},
+    // The nest window
+    {281, "Distance from Sheet Edges (in.)"},
+    {282, "Distance from Sheet Edges (mm.)"},
+    {283, "Sheet Clamp Zones (in.)"},
+    {284, "Sheet Clamp Zones (mm.)"},
     {285, "Part file [%s] cannot be found.  Do you want to search for this file?"},
     {286, "Group file [%s] cannot be found.  Do you want to search for this file?"},
     // Process libraries: the parameter table
@@ -70,6 +75,7 @@ constexpr Entry kEntries[] = {
     {290, "Invalid X code number"},
     {291, "Invalid or corrupt parameter file.  Please use another file."},
     {296, "Clamp %i =  X[%.*f - %.*f]  Y[%.*f - %.*f]"},
+    {297, "Nest Files (*.nst) |*.nst||"},
     {314, "Pallets disabled by M43 mode"},
     {315, "Y axis travel exceeds lower pallet special function travel limit."},
     {316,
@@ -97,12 +103,15 @@ constexpr Entry kEntries[] = {
     {375, "Text: %s"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
+    {413, "Sheet list does not have correct format!\n(ex: 96.0 48.0 1 N)"},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
     {457, "Both location features have not been defined.  You must define both features before using the Vision "
           "System option."},
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "
           "entry in the Process Parameters Configuration for this combination and try again."},
+    {657, "Part: %s uses material [%s] which does not match material for sheet [%s].\nContinue adding part to parts "
+          "list?"},
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
           "without any grain constraint."},
     {662, "Sheet, %s, exceeds machine travel limits"},

@@ -7,8 +7,12 @@
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ShapeEdit.h"
+#include "nest/NestServices.h"
+#include "nestui/NestDocument.h"
+#include "nestui/ui/NestWindow.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/ui/PartWindow.h"
+#include "partedit/sequencing/NestSequencingService.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -31,6 +35,24 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     frame.Files().RegisterOpener(partedit::kPartTemplateId, [&frame, &objects](const CString& path) {
         return partedit::OpenPartWindow(frame, objects.PartServices(), objects.Config(), objects.Settings(), path);
     });
+
+    // Nest (128): a nest file opens in the nest window; New Nest and File New make an empty one.
+    const auto nestServices = [&objects] {
+        nest::CNestServices services;
+        services.Config = &objects.Config();
+        services.Settings = &objects.Settings();
+        services.PartServices = &objects.PartServices();
+        services.Sequencing = &sequencing::NestSequencingService();
+        return services;
+    };
+    frame.Files().RegisterOpener(nestui::kNestTemplateId, [&frame, &objects, nestServices](const CString& path) {
+        return nestui::ui::OpenNestWindow(frame, nestServices(), objects.Config(), path);
+    });
+    frame.Files().RegisterNew(nestui::kNestTemplateId, [&frame, &objects, nestServices] {
+        return nestui::ui::NewNestWindow(frame, nestServices(), objects.Config());
+    });
+    frame.Commands().Add(CMainFrame::kIdNewNest, CString(), "",
+                         [&frame] { frame.Files().New(nestui::kNestTemplateId); });
 
     // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.
     const auto cadServices = [&objects] {

@@ -16,7 +16,7 @@ enum class DrawKind {
     Polygon,     // outlined and filled
     FillPolygon, // filled only
     Rectangle,   // two corners
-    Text,        // the top-left corner
+    Text,        // the top-left corner, or the baseline's centre of centred text
     StrokePath,  // every point of the path's figures, in order
     StrokeAndFillPath,
 };

@@ -267,6 +267,7 @@ void CDrawSurface::TextOut(QPoint at, const QString& text)
 
 void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
 {
+    Record(DrawKind::Text, &baseline, 1, text);
     const QPointF device = ToDevice(baseline);
     painter_.save();
     painter_.resetTransform();

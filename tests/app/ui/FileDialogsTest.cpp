@@ -166,11 +166,12 @@ TEST_F(FileOpenTest, FileNewListsTheEightKindsAndGreysThoseWithoutAWindow)
     EXPECT_EQ(names,
               (QStringList{"Nest File", "Grid Nest File", "Fixture Nest File", "Group File", "Custom Lead in file",
                            "Custom Lead out file", "Process Parameter File", "CNC Program File"}));
+    // The nest window makes new nests; the test's maker new groups.
     for (int row = 0; row < list->count(); ++row)
-        EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled), row == 3) << row;
-    EXPECT_EQ(list->currentRow(), 3);
+        EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled), row == 0 || row == 3) << row;
+    EXPECT_EQ(list->currentRow(), 0);
     // A greyed kind cannot be chosen.
-    list->setCurrentRow(0);
+    list->setCurrentRow(1);
     dialog.accept();
     EXPECT_EQ(dialog.ChosenKind(), 0);
 }

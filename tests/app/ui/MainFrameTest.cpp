@@ -149,8 +149,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
 {
     const std::pair<int, const char*> disabled[] = {
         {CMainFrame::kIdConfiguration, "&Configuration..."},
-        {CMainFrame::kIdNew, "&New"},
-        {CMainFrame::kIdNewNest, "New Nest File"},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdHelp, "Help"},
@@ -173,9 +171,10 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         EXPECT_EQ(action->text(), QString::fromLatin1(text)) << id;
     }
     EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
-    for (int id : {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple,
-                   CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup,
-                   CMainFrame::kIdExit, CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen})
+    for (int id :
+         {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple, CMainFrame::kIdGraphicsShaded,
+          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit, CMainFrame::kIdPartExplorer,
+          CMainFrame::kIdOpen, CMainFrame::kIdNew, CMainFrame::kIdNewNest})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     // About and the file converter have their windows.
     for (int id : {CMainFrame::kIdAbout, CMainFrame::kIdFileConversion})
@@ -635,10 +634,10 @@ TEST_F(DocumentWindowsTest, ExitAsksForEachModifiedDocument)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "on disk typed");
 }
 
-// File New offers the kinds that can start empty; with none it is disabled.
+// File New offers the kinds that can start empty (the nest window's from the start).
 TEST_F(DocumentWindowsTest, FileNewMakesADocumentOfARegisteredKind)
 {
-    EXPECT_FALSE(Enabled(CMainFrame::kIdNew));
+    EXPECT_TRUE(Enabled(CMainFrame::kIdNew));
     int made = 0;
     Frame().Files().RegisterNew(128, [&] {
         auto doc = std::make_unique<ReportDoc>();

@@ -1,0 +1,336 @@
+#include "nestui/NestDrawing.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "nest/Sheet.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
+#include "part/PartServices.h"
+
+#include <QFont>
+
+#include <cmath>
+
+namespace tarnex::nestui {
+
+using draw::BrushStyle;
+using draw::CBrush;
+using draw::CDrawSurface;
+using draw::CPen;
+using draw::PenStyle;
+
+namespace {
+
+constexpr double kDefaultRepositionX = 72.0;
+
+// Puts the surface's pen, brush and transform back when it goes.
+class CSurfaceState {
+public:
+    explicit CSurfaceState(CDrawSurface& dc) : dc_(dc), pen_(dc.Pen()), brush_(dc.Brush()), t_(dc.Transform()) {}
+    ~CSurfaceState()
+    {
+        dc_.SelectPen(pen_);
+        dc_.SelectBrush(brush_);
+        dc_.SetTransform(t_);
+    }
+    CSurfaceState(const CSurfaceState&) = delete;
+    CSurfaceState& operator=(const CSurfaceState&) = delete;
+
+private:
+    CDrawSurface& dc_;
+    CPen pen_;
+    CBrush brush_;
+    CTransform2D t_;
+};
+
+void DrawFeature(CDrawSurface& dc, const CPartFeature& f, const CTransform2D& t, const CPen& pen,
+                 const tarnex::part::CPartServices& services)
+{
+    dc.SelectPen(pen);
+    dc.SetTransform(t);
+    f.Draw(dc, t, services);
+}
+
+} // namespace
+
+CNestPens CNestPens::FromSettings(const CLaserReg* settings)
+{
+    const CLaserReg fallback;
+    const CLaserReg& s = settings ? *settings : fallback;
+    auto nests = [&](const char16_t* sub) { return s.GetColor(u"Nests", sub, 0); };
+    auto solid = [](uint32_t c) { return CPen{PenStyle::Solid, 1, c}; };
+    CNestPens p;
+    p.Background = s.GetColor(u"Nests", CString(), 2);
+    p.PartOutline = solid(s.GetColor(u"Nests", CString(), 1));
+    p.PartFeature = solid(nests(u"Nest Feature"));
+    p.SheetCutoff = solid(nests(u"Nest Sheet Cutoff"));
+    p.RapidMove = solid(nests(u"Nest Rapid Move"));
+    p.Erase = solid(p.Background);
+    p.EditSelection = solid(nests(u"Nest Edit Selection"));
+    p.CommonCut = solid(nests(u"Nest Common"));
+    p.DraggingColour = nests(u"Nest Edit Dragging");
+    p.SheetVoid = solid(nests(u"Nest Sheet Void"));
+    p.SheetOutline = solid(nests(u"Nest Sheet Outline"));
+    p.Preprocessed = CPen{PenStyle::Dot, 1, s.GetColor(u"Part - Sequence", u"Preprocessed Cut", 0)};
+    p.Ignored = solid(draw::Rgb(255, 128, 255));
+    p.SecondOutline = solid(nests(u"Nest 2nd Pos Outline"));
+    p.SecondFeature = solid(nests(u"Nest 2nd Pos Feature"));
+    p.SplitOutline = solid(nests(u"Nest Split Outline"));
+    p.SplitFeature = solid(nests(u"Nest Split Feature"));
+    p.TextColour = nests(u"Nest Text");
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t c = s.GetColor(u"Part - Process", CString::Formatted(u"Process Type %i", i + 1), 0);
+        p.Process[size_t(i)] = CPen{PenStyle::Solid, 1, c};
+        p.Process[size_t(i + 12)] = CPen{PenStyle::Dot, 1, c};
+    }
+    return p;
+}
+
+CNestDrawing::CNestDrawing(const CNest& nest, const CNestPens& pens, CNestDrawOptions options)
+    : nest_(nest), pens_(pens), options_(options)
+{}
+
+void CNestDrawing::SetPlacement(double scale, double originX, double originY)
+{
+    scale_ = scale;
+    originX_ = originX;
+    originY_ = originY;
+}
+
+CTransform2D CNestDrawing::Place(double x, double y, double angle, int mirror) const
+{
+    CTransform2D t;
+    t.Set(scale_, x - originX_, y - originY_, angle, mirror);
+    return t;
+}
+
+CInstanceBox CNestDrawing::InstanceBox(const CPartInstance& i)
+{
+    return {i.XLoc, i.YLoc, i.XLoc + i.Length, i.YLoc + i.Height};
+}
+
+void CNestDrawing::SetCullRect(const QRect& logical)
+{
+    if (logical.isEmpty() || scale_ <= 0) {
+        cull_ = {1, 1, 0, 0};
+        return;
+    }
+    const QRect r = logical.normalized();
+    const double margin = kBoxMargin / scale_;
+    cull_ = {r.left() / scale_ + originX_ - margin, r.top() / scale_ + originY_ - margin,
+             (r.right() + 1) / scale_ + originX_ + margin, (r.bottom() + 1) / scale_ + originY_ + margin};
+}
+
+QRect CNestDrawing::LogicalBox(const CPartInstance& instance) const
+{
+    const CInstanceBox b = InstanceBox(instance);
+    const int x0 = int(std::floor((b.MinX - originX_) * scale_)) - kBoxMargin;
+    const int y0 = int(std::floor((b.MinY - originY_) * scale_)) - kBoxMargin;
+    const int x1 = int(std::ceil((b.MaxX - originX_) * scale_)) + kBoxMargin;
+    const int y1 = int(std::ceil((b.MaxY - originY_) * scale_)) + kBoxMargin;
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+void CNestDrawing::OnDraw(CDrawSurface& dc, const CNestLayout* layout) const
+{
+    if (!nest_.NestValid || !layout)
+        return;
+    DrawLayout(dc, *layout);
+    DrawCommonEdges(dc, *layout);
+}
+
+void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
+{
+    const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet);
+    if (!sheet)
+        return;
+    if (layout.Reposition)
+        DrawTableLines(dc);
+    DrawSheet(dc, &layout, *sheet);
+    DrawCutoffs(dc, layout);
+    int number = 0;
+    for (const CInstanceList* list : layout.InstanceLists) {
+        ++number;
+        const CPart* part = nest_.FindPart(list->Part);
+        // The lists after a part that is not loaded are not drawn either.
+        if (!part)
+            return;
+        const uint32_t colour = DisplayColorForId(list->ID);
+        for (const CPartInstance* instance : list->Instances)
+            DrawInstance(dc, *part, *instance, colour, false, false, number);
+    }
+}
+
+void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const CSheetEntry& entry) const
+{
+    if (!entry.Sheet || !entry.Sheet->Outline)
+        return;
+    const CSheet& sheet = *entry.Sheet;
+    CSurfaceState keep(dc);
+    const CTransform2D t = Place(0, 0, 0, 0);
+    dc.SetTransform(t);
+    const tarnex::part::CPartServices& services = tarnex::nest::PartServicesOf(nest_.Services());
+    if (options_.Style == 0) {
+        DrawFeature(dc, *sheet.Outline, t, pens_.SheetOutline, services);
+        for (const CPartFeature* v : sheet.Voids)
+            DrawFeature(dc, *v, t, pens_.SheetVoid, services);
+        if (layout)
+            for (const CPartFeature* r : layout->Remnants)
+                DrawFeature(dc, *r, t, pens_.SheetVoid, services);
+        if (entry.Grain == 0 || entry.Grain == 1) {
+            CPartFeature arrow;
+            arrow.BuildGrainArrow(*sheet.Outline, entry.Grain);
+            DrawFeature(dc, arrow, t, pens_.SheetVoid, services);
+        }
+        return;
+    }
+    // The shaded styles: a hatch along the grain over the light grey, the voids darker.
+    const bool smooth = options_.Style == 2;
+    const bool oldSmooth = dc.Antialiasing();
+    dc.SetAntialiasing(smooth);
+    dc.SelectPen(smooth ? CPen{PenStyle::Solid, 1, 0} : pens_.SheetOutline);
+    dc.SelectBrush({BrushStyle::Solid, kSheetFill});
+    sheet.Outline->AddToPath(dc, t);
+    if (entry.Grain == 0 || entry.Grain == 1) {
+        dc.SelectPen(CPen{PenStyle::Null, 0, 0});
+        dc.SelectBrush({entry.Grain == 0 ? BrushStyle::Horizontal : BrushStyle::Vertical, kHatchLines});
+        sheet.Outline->AddToPath(dc, t);
+        dc.SelectPen(smooth ? CPen{PenStyle::Solid, 1, 0} : pens_.SheetOutline);
+    }
+    dc.SelectBrush({BrushStyle::Solid, kVoidFill});
+    for (const CPartFeature* v : sheet.Voids)
+        v->AddToPath(dc, t);
+    if (layout)
+        for (const CPartFeature* r : layout->Remnants)
+            r->AddToPath(dc, t);
+    dc.SetAntialiasing(oldSmooth);
+}
+
+void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
+                                bool erase, bool force, int number) const
+{
+    if (!force) {
+        if (cull_.MinX <= cull_.MaxX) {
+            // Plain comparisons in inches: a layout has thousands of instances to test.
+            if (instance.XLoc > cull_.MaxX || instance.XLoc + instance.Length < cull_.MinX ||
+                instance.YLoc > cull_.MaxY || instance.YLoc + instance.Height < cull_.MinY)
+                return;
+        } else if (!dc.IsVisible(LogicalBox(instance))) {
+            return;
+        }
+    }
+    CSurfaceState keep(dc);
+    const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
+    const bool selected = selection_.count(&instance) != 0;
+    const tarnex::part::CPartServices& services = part.Services();
+    if (options_.Style == 0) {
+        const CPen* fixed = erase ? &pens_.Erase : selected ? &pens_.EditSelection : nullptr;
+        auto penOf = [&](const CPartFeature& f, bool outline) -> const CPen& {
+            if (fixed)
+                return *fixed;
+            if (options_.ProcessColours)
+                return pens_.ProcessPen(f.Type % 12);
+            return outline ? pens_.PartOutline : pens_.PartFeature;
+        };
+        const CPartFeature* outline = part.Outline.get();
+        if (outline && !(outline->Opt & FeatureFlag::Excluded))
+            DrawFeature(dc, *outline, t, penOf(*outline, true), services);
+        for (const CPartFeature* f : part.Features)
+            DrawFeature(dc, *f, t, penOf(*f, false), services);
+        for (const CPartFeature* f : part.Ignore)
+            DrawFeature(dc, *f, t, fixed ? *fixed : pens_.Ignored, services);
+        for (const CPartFeature* f : part.PreProcessed)
+            DrawFeature(dc, *f, t, fixed ? *fixed : pens_.Preprocessed, services);
+        if (outline && (outline->Opt & FeatureFlag::OutlineDrawnFirst))
+            DrawFeature(dc, *outline, t, penOf(*outline, true), services);
+        if (number > 0 && !options_.ProcessColours)
+            DrawLabel(dc, instance, QString::number(number), erase);
+        return;
+    }
+    const uint32_t fill = erase ? kSheetFill : selected ? kSelectedFill : colour;
+    dc.SetTransform(t);
+    if (options_.Style == 2)
+        part.DrawAntialiased(dc, fill, kSheetFill, t, false, options_.ProcessColours);
+    else
+        part.DrawShaded(dc, fill, kSheetFill, t, false, options_.ProcessColours);
+    if (erase)
+        return;
+    // The parts placed inside this one's holes are drawn over it again.
+    for (const CPartInstInfo* inner : instance.InfoList) {
+        if (!inner->Part || !inner->Instance)
+            continue;
+        const CTransform2D ti =
+            Place(inner->Instance->XMatrix, inner->Instance->YMatrix, inner->Instance->Angle, inner->Instance->Mirror);
+        const uint32_t c = selection_.count(inner->Instance) ? kSelectedFill
+                           : inner->List                     ? DisplayColorForId(inner->List->ID)
+                                                             : colour;
+        dc.SetTransform(ti);
+        if (options_.Style == 2)
+            inner->Part->DrawAntialiased(dc, c, kSheetFill, ti, false, options_.ProcessColours);
+        else
+            inner->Part->DrawShaded(dc, c, kSheetFill, ti, false, options_.ProcessColours);
+    }
+    if (number > 0 && !options_.ProcessColours)
+        DrawLabel(dc, instance, QString::number(number), erase);
+}
+
+void CNestDrawing::DrawLabel(CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const
+{
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(11);
+    dc.SetFont(font);
+    dc.SetTextColour(erase ? pens_.Background : pens_.TextColour);
+    const CInstanceBox b = InstanceBox(instance);
+    const QPoint centre(int(std::lround(((b.MinX + b.MaxX) / 2 - originX_) * scale_)),
+                        int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
+    dc.TextOutCentred(centre, text);
+}
+
+void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) const
+{
+    const CNestParms* p = nest_.NestParms.get();
+    if (!p || !p->DivideSkeleton || layout.Cutoffs.IsEmpty())
+        return;
+    CSurfaceState keep(dc);
+    dc.SetTransform(Place(0, 0, 0, 0));
+    for (const CCutoff* c : layout.Cutoffs) {
+        const int process = c->Process < 0 ? p->SkeletonProc : c->Process;
+        dc.SelectPen(options_.ProcessColours ? pens_.ProcessPen(process) : pens_.SheetCutoff);
+        dc.MoveToModel(c->StartX, c->StartY);
+        dc.LineToModel(c->EndX, c->EndY);
+    }
+}
+
+void CNestDrawing::DrawCommonEdges(CDrawSurface& dc, const CNestLayout& layout) const
+{
+    if (layout.CommonEdges.IsEmpty())
+        return;
+    CSurfaceState keep(dc);
+    dc.SetTransform(Place(0, 0, 0, 0));
+    dc.SelectPen(pens_.CommonCut);
+    for (const CCommonEdge* e : layout.CommonEdges) {
+        dc.MoveToModel(e->Edge1x1, e->Edge1y1);
+        dc.LineToModel(e->Edge1x2, e->Edge1y2);
+        dc.MoveToModel(e->Edge2x1, e->Edge2y1);
+        dc.LineToModel(e->Edge2x2, e->Edge2y2);
+    }
+}
+
+void CNestDrawing::DrawTableLines(CDrawSurface& dc) const
+{
+    const CConfigData* config = nest_.Services().Config;
+    if (!config)
+        return;
+    CSurfaceState keep(dc);
+    dc.SetTransform(Place(0, 0, 0, 0));
+    dc.SelectPen(CPen{PenStyle::DashDot, 1, kTableLines});
+    const double repositionX = config->RepoIndexX > 0 ? config->RepoIndexX : kDefaultRepositionX;
+    for (double x : {repositionX, double(config->TravelMaxX)}) {
+        dc.MoveToModel(x, config->TravelMinY);
+        dc.LineToModel(x, config->TravelMaxY);
+    }
+}
+
+} // namespace tarnex::nestui

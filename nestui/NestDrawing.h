@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/draw/DrawSurface.h"
+
+#include <array>
+#include <cstdint>
+#include <set>
+
+class CLaserReg;
+class CNest;
+class CNestLayout;
+class CPart;
+class CPartInstance;
+class CSheetEntry;
+class CConfigData;
+
+namespace tarnex::nestui {
+
+// The pens of the layout drawing, from the settings' colour items, one pixel wide.
+struct CNestPens {
+    draw::CPen PartOutline, PartFeature, SheetCutoff, RapidMove, Erase, EditSelection, CommonCut, SheetVoid,
+        SheetOutline, Preprocessed, Ignored, SecondOutline, SecondFeature, SplitOutline, SplitFeature;
+    // "Nest Edit Dragging": drawn in the view's overlay, never by exclusive-or.
+    uint32_t DraggingColour = 0;
+    uint32_t Background = 0xFFFFFF;
+    uint32_t TextColour = 0;
+    // 0 to 11 solid, 12 to 23 dotted, in the colours of "Process Type 1" to "Process Type 12".
+    std::array<draw::CPen, 24> Process{};
+
+    static CNestPens FromSettings(const CLaserReg* settings);
+    // Pen n for 0 to 22, the dotted "Process Type 12" for any other number.
+    const draw::CPen& ProcessPen(int n) const { return Process[size_t(n >= 0 && n <= 22 ? n : 23)]; }
+};
+
+// How a layout is drawn: the graphics type (0 lines, 1 shaded, 2 anti-aliased) and whether paths
+// take their process colours.
+struct CNestDrawOptions {
+    int Style = 0;
+    bool ProcessColours = false;
+};
+
+// A box in model inches.
+struct CInstanceBox {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+// One layout of a nest drawn on a surface, in model inches through a scale and an offset into
+// logical units: the sheet with its voids and grain, the placed parts with their numbers, the
+// cutoffs, the common edges, and the table lines of a layout cut in two positions. Instances
+// whose box is not visible are left out.
+class CNestDrawing {
+public:
+    // Grey of the sheet, of its voids, and the green of a selected part.
+    static constexpr uint32_t kSheetFill = draw::Rgb(220, 220, 220);
+    static constexpr uint32_t kVoidFill = draw::Rgb(166, 166, 166);
+    static constexpr uint32_t kHatchLines = draw::Rgb(200, 200, 200);
+    static constexpr uint32_t kSelectedFill = draw::Rgb(0, 255, 0);
+    static constexpr uint32_t kTableLines = draw::Rgb(150, 80, 0);
+    // The visibility box of an instance is this many logical units wider on each side.
+    static constexpr int kBoxMargin = 4;
+
+    CNestDrawing(const CNest& nest, const CNestPens& pens, CNestDrawOptions options);
+
+    // Logical units per inch and the model point at logical (0, 0).
+    void SetPlacement(double scale, double originX = 0, double originY = 0);
+    void SetOptions(CNestDrawOptions options) { options_ = options; }
+    const CNestDrawOptions& Options() const { return options_; }
+    // The part of the picture to draw, in logical units, when the caller knows it: instances are
+    // then culled against it alone, which is cheaper than asking the surface for each; an empty
+    // rectangle asks the surface.
+    void SetCullRect(const QRect& logical);
+    // The parts drawn green (styles 1 and 2) or with the selection pen (style 0).
+    std::set<const CPartInstance*>& Selection() { return selection_; }
+
+    // Nothing without a result; else the layout and its common edges.
+    void OnDraw(draw::CDrawSurface& dc, const CNestLayout* layout) const;
+    void DrawLayout(draw::CDrawSurface& dc, const CNestLayout& layout) const;
+    void DrawSheet(draw::CDrawSurface& dc, const CNestLayout* layout, const CSheetEntry& sheet) const;
+    // One placed part in its colour; `erase` draws it in the background, `force` skips the
+    // visibility test, a number above 0 is its label (only without process colours).
+    void DrawInstance(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
+                      bool erase, bool force, int number) const;
+    void DrawCutoffs(draw::CDrawSurface& dc, const CNestLayout& layout) const;
+    void DrawCommonEdges(draw::CDrawSurface& dc, const CNestLayout& layout) const;
+    // A layout cut in two table positions: dash-dot lines at the reposition X and the table's end.
+    void DrawTableLines(draw::CDrawSurface& dc) const;
+
+    // The instance's placed box in inches, and in logical units widened by the margin.
+    static CInstanceBox InstanceBox(const CPartInstance& instance);
+    QRect LogicalBox(const CPartInstance& instance) const;
+
+private:
+    CTransform2D Place(double x, double y, double angle, int mirror) const;
+    void DrawLabel(draw::CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const;
+
+    const CNest& nest_;
+    const CNestPens& pens_;
+    CNestDrawOptions options_;
+    double scale_ = 1;
+    double originX_ = 0, originY_ = 0;
+    std::set<const CPartInstance*> selection_;
+    // The cull rectangle in model inches, widened by the boxes' margin; none while MinX > MaxX.
+    CInstanceBox cull_{1, 1, 0, 0};
+};
+
+} // namespace tarnex::nestui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ui/DocFrame.h"
+
+#include <QPointer>
+
+class QKeyEvent;
+class QPushButton;
+
+namespace tarnex::ui {
+class CPropertyPageHost;
+}
+
+namespace tarnex::nestui {
+class CNestDocument;
+}
+
+namespace tarnex::nestui::ui {
+
+class CNestGraphFrame;
+class CNestSummaryPage;
+class CNestLayoutPage;
+class CPartListPage;
+class CSheetListPage;
+
+// The nest window: the job's pages on tabs (part list, sheet list, nest layout, summary) over the
+// command pane with Create Nest, View Nest, View Report and Create NC. Every edit of a page ends
+// in the document's change entry; the frame keeps the pages, the summary and the title in step.
+class CNestFrame : public tarnex::ui::CDocFrame {
+public:
+    enum : int { kCreateNest = 1341, kViewNest = 1342, kViewReport = 1343, kCreateNc = 1344 };
+    enum : int { kPartPage = 0, kSheetPage = 1, kLayoutPage = 2, kSummaryPage = 3 };
+
+    CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
+    ~CNestFrame() override;
+
+    CNestDocument& NestDocument() const { return doc_; }
+    tarnex::ui::CPropertyPageHost& Pages() const { return *pages_; }
+    CPartListPage& PartPage() const { return *partPage_; }
+    CSheetListPage& SheetPage() const { return *sheetPage_; }
+    CNestLayoutPage& LayoutPage() const { return *layoutPage_; }
+    CNestSummaryPage& SummaryPage() const { return *summaryPage_; }
+    QPushButton* Button(int id) const;
+
+    // The current page takes its controls' values; false when one is refused (said).
+    bool ValidateCurrentPage();
+    void RefreshSummaryPage();
+    // The button states from the nest's result.
+    void UpdateButtons();
+
+    // Create Nest: the nest run with the wait window and its Stop, drawn live in the layout
+    // window.
+    void OnCreateNest();
+    // View Nest: the one layout window of this nest, made or brought to the front.
+    CNestGraphFrame* OpenGraphWindow();
+    void CloseGraphWindow();
+    CNestGraphFrame* GraphWindow() const;
+
+    bool HandleTabKeys(const QKeyEvent& key) override;
+    void SetInchUnits(bool inches) override;
+    QSize DefaultSize() const override { return {760, 560}; }
+
+protected:
+    void OnDocumentChanged(const CDocChange& change) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CNestDocument& doc_;
+    tarnex::ui::CPropertyPageHost* pages_ = nullptr;
+    CPartListPage* partPage_ = nullptr;
+    CSheetListPage* sheetPage_ = nullptr;
+    CNestLayoutPage* layoutPage_ = nullptr;
+    CNestSummaryPage* summaryPage_ = nullptr;
+    QWidget* commandPane_ = nullptr;
+    QPointer<CNestGraphFrame> graph_;
+};
+
+} // namespace tarnex::nestui::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "nest/run/NestRun.h"
+#include "nestui/NestDrawing.h"
+#include "platform/ui/GraphView.h"
+
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+namespace tarnex::nestui {
+class CNestDocument;
+class CNestGraphModel;
+} // namespace tarnex::nestui
+
+namespace tarnex::nestui::ui {
+
+// The layout window's document: no file of its own; Save and Save As are the nest's.
+class CNestGraphDoc : public tarnex::ui::CGraphDoc {
+public:
+    static constexpr int kTemplateId = 112;
+    CNestGraphDoc() : CGraphDoc(kTemplateId) {}
+    bool CanSave() const override { return false; }
+};
+
+// The view of one layout, drawn through the layout drawing and culled by the damaged area. While
+// a nest run places parts it shows the sheet being filled: each placed part repaints its own box.
+class CNestGraphView : public tarnex::ui::CGraphView, public tarnex::nest::INestRunView {
+public:
+    CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGraphModel& model, QWidget* parent = nullptr);
+    ~CNestGraphView() override;
+
+    int GetInitialViewSize() const override;
+    void GetExtents(double& width, double& height, bool inInches) const override;
+    uint32_t GetBackColor() const override { return pens_.Background; }
+    QString GetStatusText() const override;
+    void OnDraw(draw::CDrawSurface& surface) override;
+
+    // The live picture of a run.
+    void ShowSheet(const CString& sheetName) override;
+    void DrawNewInstance(const CInstanceList& list, const CPartInstance& instance, uint32_t colour) override;
+    // The run is over: the view shows the model's layout again.
+    void EndLive();
+    bool Live() const { return live_; }
+    // The device rectangles the live drawing asked to repaint, one per placed part.
+    const std::vector<QRect>& LiveRepaints() const { return liveRepaints_; }
+
+    bool ProcessColours() const { return processColours_; }
+    void SetProcessColours(bool on);
+    const CNestPens& Pens() const { return pens_; }
+    // The drawing the view paints with, placed at the view's current scale.
+    CNestDrawing Drawing() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct CLiveInstance {
+        std::unique_ptr<CPartInstance> Instance;
+        CString Part;
+        uint32_t Colour = 0;
+    };
+
+    CNestGraphDoc& doc_;
+    CNestDocument& nest_;
+    CNestGraphModel& model_;
+    CNestPens pens_;
+    bool processColours_ = false;
+    bool live_ = false;
+    CString liveSheet_;
+    std::vector<CLiveInstance> liveItems_;
+    std::vector<QRect> liveRepaints_;
+    QRect damaged_;
+};
+
+} // namespace tarnex::nestui::ui

@@ -1,0 +1,67 @@
+#include "nestui/ui/NestWindow.h"
+
+#include "nest/NestServices.h"
+#include "nestui/NestDocument.h"
+#include "nestui/ui/NestFrame.h"
+#include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
+#include "platform/ui/DocumentHost.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tarnex::nestui::ui {
+namespace {
+
+QPointer<CNestFrame>& Last()
+{
+    static QPointer<CNestFrame> last;
+    return last;
+}
+
+std::unique_ptr<CNestDocument> MakeDocument(tarnex::ui::IDocumentHost& host,
+                                            const tarnex::nest::CNestServices& services, CConfigData& config)
+{
+    tarnex::nest::CNestServices own = services;
+    own.Interaction = &host.Interaction();
+    auto document = std::make_unique<CNestDocument>(own);
+    document->SetProcessLoader(std::make_unique<tarnex::nest::CLibraryProcessSlots>(config, &host.Interaction()));
+    return document;
+}
+
+void Show(tarnex::ui::IDocumentHost& host, std::unique_ptr<CNestDocument> document)
+{
+    CNestDocument& doc = *document;
+    auto* frame = new CNestFrame(doc, host);
+    host.AddDocument(std::move(document), frame);
+    Last() = frame;
+}
+
+} // namespace
+
+bool OpenNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config,
+                    const CString& path)
+{
+    std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config);
+    const int status = document->Load(path);
+    if (status != kStatusSuccess) {
+        host.Interaction().ShowMessage(StatusText(status), MessageKind::warning);
+        return false;
+    }
+    Show(host, std::move(document));
+    return true;
+}
+
+bool NewNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config)
+{
+    static int count = 0;
+    std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config);
+    document->InitNew(CString::Formatted(u"Nest%i", ++count));
+    Show(host, std::move(document));
+    return true;
+}
+
+CNestFrame* LastNestWindow() { return Last().data(); }
+
+} // namespace tarnex::nestui::ui
