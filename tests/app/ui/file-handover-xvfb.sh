@@ -9,7 +9,7 @@ done
 . "$(dirname "$0")/sample-home.sh"
 touch "$work/plate.nst"
 
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+xvfb-run -a -n "$((100 + $$ % 4000))" -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
   cd "$2"
   "$1" & pid=$!
   up=0

@@ -51,7 +51,7 @@ fi
 
 # The program itself, as a user starts it on a report.
 shot=$shots/app/tarnex-report.png
-QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -n "$((100 + $$ % 4000))" -s "-screen 0 1280x800x24" bash -c '
   "$1" "$3" & pid=$!
   for i in $(seq 1 60); do
     sleep 0.5

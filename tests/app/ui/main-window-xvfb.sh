@@ -8,7 +8,7 @@ command -v import >/dev/null || { echo "ImageMagick's import missing: skipped"; 
 . "$(dirname "$0")/sample-home.sh"
 shot=${SCREENSHOT:-$PWD/main-window-xvfb.png}
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb-run -a -n "$((100 + $$ % 4000))" -s "-screen 0 1280x800x24" bash -c '
   "$1" & pid=$!
   # The window is up when the root window holds more than the black of an empty screen.
   for i in $(seq 1 60); do

@@ -19,6 +19,8 @@ export XDG_DATA_HOME=$work/share
 # No session bus: a window of another run cannot take the files named at the start.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
+# xvfb-run -a looks for a free display from the number given, and two servers started at once can
+# both find the same one: each script starts its search at a number of its own.
 run_road() {
   local area=$1 name=$2
   shift 2
@@ -31,7 +33,7 @@ run_road() {
   fi
   local status=0
   env "${home[@]}" QT_QPA_PLATFORM=xcb TARNEX_UI_ROAD="$name" TARNEX_SCREENSHOTS="$shots" \
-    timeout "${ROAD_TIMEOUT:-120}" xvfb-run -a -s "-screen 0 1280x800x24" "$roads" "$@" \
+    timeout "${ROAD_TIMEOUT:-120}" xvfb-run -a -n "$((100 + $$ % 4000))" -s "-screen 0 1280x800x24" "$roads" "$@" \
     2> >(grep -v "XDG_RUNTIME_DIR\|fd limit" >&2) || status=$?
   if [ $status != 0 ]; then
     [ $status = 124 ] && echo "road $name: did not end within ${ROAD_TIMEOUT:-120} s"

@@ -85,7 +85,7 @@ cmp -s "$drawings/bracket-blocks-in.dxf" "$work/bracket.dxf" || fail "the road c
 # The program itself on a copy of the bracket: beside the program alone, the picture gains the
 # drawing window's background (as the road's check file names it) and the entities' colour.
 shoot_program() {
-  QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -n "$((100 + $$ % 4000))" -s "-screen 0 1280x800x24" bash -c '
     "$1" ${3:+"$3"} & pid=$!
     for i in $(seq 1 60); do
       sleep 0.5

@@ -73,7 +73,7 @@ convert -size 200x100 xc:white -fill black -draw "rectangle 10,10 20,20" -fill r
 # the part its window shows the part view, white in mode 0 with the part drawn in black, over the
 # main window's grey document area.
 shoot_program() {
-  QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -n "$((100 + $$ % 4000))" -s "-screen 0 1280x800x24" bash -c '
     "$1" ${3:+"$3"} & pid=$!
     for i in $(seq 1 60); do
       sleep 0.5
