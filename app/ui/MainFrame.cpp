@@ -984,6 +984,12 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A window at long work (a nesting run) keeps the program running; it says why.
+    for (ui::CDocFrame* frame : Frames())
+        if (frame->RefusesToClose()) {
+            event->ignore();
+            return;
+        }
     // Each modified document is asked for; Cancel keeps the program running.
     if (!SaveAllModified()) {
         event->ignore();

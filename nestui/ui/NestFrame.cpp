@@ -212,11 +212,18 @@ void CNestFrame::CloseGraphWindow()
     graph_ = nullptr;
 }
 
+bool CNestFrame::RefusesToClose()
+{
+    if (!doc_.IsRunning())
+        return false;
+    Host().Interaction().ShowMessage(kStopRunFirst, MessageKind::warning);
+    return true;
+}
+
 void CNestFrame::closeEvent(QCloseEvent* event)
 {
     // A window manager's close does not honour the disabled windows of a run.
-    if (doc_.IsRunning()) {
-        Host().Interaction().ShowMessage(kStopRunFirst, MessageKind::warning);
+    if (RefusesToClose()) {
         event->ignore();
         return;
     }

@@ -62,6 +62,7 @@ public:
 
 protected:
     void OnDocumentChanged(const CDocChange& change) override;
+    bool RefusesToClose() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -91,6 +91,8 @@ public:
     bool SaveModified();
     // Closes the window without asking (the question was asked already).
     void CloseWithoutAsking();
+    // A window at long work refuses to close and says why; the program then goes on running.
+    virtual bool RefusesToClose() { return false; }
     // True once the window agreed to close; it is deleted soon after.
     bool IsClosing() const { return closing_; }
 

@@ -266,17 +266,19 @@ TEST_F(NestWindows, CreateNestOnTheSampleSummarisesRefusesASecondRunAndSavesAs)
     CNestFrame* frame = Open(data / "nests" / "sample.nst");
     ASSERT_NE(frame, nullptr) << (answers.MessageTexts().empty() ? "" : answers.MessageTexts().front());
     CNestDocument& doc = frame->NestDocument();
-    bool refusedClose = false, refusedRun = false;
-    // While the run pumps the events: closing the window and a second run are refused.
+    bool refusedClose = false, refusedRun = false, refusedExit = false;
+    // While the run pumps the events: closing the window, the program and a second run are refused.
     QTimer::singleShot(0, frame, [&] {
         if (!doc.IsRunning())
             return;
         refusedClose = !frame->close() && !frame->IsClosing();
+        refusedExit = !Frame().close() && Frame().isVisible();
         frame->OnCreateNest();
         refusedRun = AnyMessageHolds("Stop the nest run first.");
     });
     frame->OnCreateNest();
     EXPECT_TRUE(refusedClose);
+    EXPECT_TRUE(refusedExit);
     EXPECT_TRUE(refusedRun);
     ASSERT_EQ(doc.Nest().NestValid, 1) << (answers.MessageTexts().empty() ? "" : answers.MessageTexts().back());
     EXPECT_FALSE(doc.Nest().LayoutList.IsEmpty());
