@@ -43,22 +43,6 @@ namespace {
 
 using namespace tarnex::cad::ui;
 
-QString ShotFolder()
-{
-    const char* folder = std::getenv("TARNEX_SCREENSHOTS");
-    return QString::fromLocal8Bit(folder && *folder ? folder : ".");
-}
-
-QString Rgb(uint32_t colour)
-{
-    return QStringLiteral("rgb(%1,%2,%3)").arg(colour & 0xFF).arg(colour >> 8 & 0xFF).arg(colour >> 16 & 0xFF);
-}
-
-void Settle(int ms = 500)
-{
-    uitest::WaitFor([] { return false; }, ms);
-}
-
 CCadFrame* DrawingWindow(app::CMainFrame& frame)
 {
     for (ui::CDocFrame* open : frame.Frames())

@@ -32,22 +32,6 @@ namespace {
 using namespace tarnex::nestui;
 using namespace tarnex::nestui::ui;
 
-QString ShotFolder()
-{
-    const char* folder = std::getenv("TARNEX_SCREENSHOTS");
-    return QString::fromLocal8Bit(folder && *folder ? folder : ".");
-}
-
-QString Rgb(uint32_t colour)
-{
-    return QStringLiteral("rgb(%1,%2,%3)").arg(colour & 0xFF).arg(colour >> 8 & 0xFF).arg(colour >> 16 & 0xFF);
-}
-
-void Settle(int ms = 400)
-{
-    uitest::WaitFor([] { return false; }, ms);
-}
-
 // The check file of a picture of the layout view: where the view is and the colour it drew.
 std::string WriteCheck(CNestGraphView& view, const QString& name, uint32_t drawn, const QString& what)
 {

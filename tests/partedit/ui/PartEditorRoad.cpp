@@ -35,22 +35,6 @@ namespace {
 
 using namespace tarnex::partedit;
 
-QString ShotFolder()
-{
-    const char* folder = std::getenv("TARNEX_SCREENSHOTS");
-    return QString::fromLocal8Bit(folder && *folder ? folder : ".");
-}
-
-QString Rgb(uint32_t colour)
-{
-    return QStringLiteral("rgb(%1,%2,%3)").arg(colour & 0xFF).arg(colour >> 8 & 0xFF).arg(colour >> 16 & 0xFF);
-}
-
-void Settle(int ms = 400)
-{
-    uitest::WaitFor([] { return false; }, ms);
-}
-
 // The first stroke of the paint that matches, if any.
 std::optional<uint32_t> StrokeColour(const CDisplayList& list, const std::function<bool(const CDrawnStroke&)>& which)
 {

@@ -1,6 +1,7 @@
 #include "tests/app/ui/roads/RoadRunner.h"
 
 #include "app/ui/MainFrame.h"
+#include "tests/support/ui/WidgetDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,22 @@ void RunNamedRoad(app::CMainFrame& frame)
         known += (known.empty() ? "" : ", ") + road.name;
     std::fprintf(stderr, "no road named \"%s\"; the roads are: %s\n", wanted.c_str(), known.c_str());
     QCoreApplication::exit(1);
+}
+
+QString ShotFolder()
+{
+    const char* folder = std::getenv("TARNEX_SCREENSHOTS");
+    return QString::fromLocal8Bit(folder && *folder ? folder : ".");
+}
+
+QString Rgb(uint32_t colour)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(colour & 0xFF).arg(colour >> 8 & 0xFF).arg(colour >> 16 & 0xFF);
+}
+
+void Settle(int ms)
+{
+    uitest::WaitFor([] { return false; }, ms);
 }
 
 } // namespace tarnex::roads

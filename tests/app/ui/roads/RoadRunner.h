@@ -4,6 +4,9 @@
 // with a picture of the screen after every step. The binary that runs them is the program's
 // libraries and window plus these scripts; the shipped program carries none of them.
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +48,13 @@ struct CRoadRegistration {
 // A picture of the whole screen, saved as $TARNEX_SCREENSHOTS/<area>/<name>.png (the current
 // folder when the variable is unset); why it could not be saved, empty when it was.
 std::string Shoot(const std::string& area, const std::string& name);
+
+// The folder the pictures go to: $TARNEX_SCREENSHOTS, else the current folder.
+QString ShotFolder();
+// A COLORREF (0x00BBGGRR) as ImageMagick names the colour, "rgb(R,G,B)", for the check files.
+QString Rgb(uint32_t colour);
+// Lets the window paint what the last step changed.
+void Settle(int ms = 500);
 
 // Runs the road named by TARNEX_UI_ROAD on the shown window. The program ends with 0 when every
 // step passed, and with 1 after a line naming the step that failed and why.

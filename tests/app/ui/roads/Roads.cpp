@@ -52,24 +52,12 @@ using app::CMainFrame;
 QString TestData() { return QStringLiteral(TARNEX_TEST_DATA); }
 QString ProgramData() { return QString::fromStdString(app::ProgramDataFolder().ToUtf8()); }
 
-QString ShotFolder()
-{
-    const char* folder = std::getenv("TARNEX_SCREENSHOTS");
-    return QString::fromLocal8Bit(folder && *folder ? folder : ".");
-}
-
 template <class F> F* FrameOfKind(CMainFrame& frame)
 {
     for (ui::CDocFrame* open : frame.Frames())
         if (auto* found = dynamic_cast<F*>(open))
             return found;
     return nullptr;
-}
-
-// Lets the window paint what the last step changed.
-void Settle(int ms = 500)
-{
-    uitest::WaitFor([] { return false; }, ms);
 }
 
 // Runs File Open from its command with `step` answering the dialog; why it failed, if it did.
