@@ -58,6 +58,9 @@ CNest::CNest(const CNestServices& services) : services_(&services)
 
 CNest::~CNest() { Clear(); }
 
+CNest::CNest(const CNest&) = default;
+CNest& CNest::operator=(const CNest&) = default;
+
 std::unique_ptr<CSheetEntry> CNest::NewSheetEntry() const
 {
     return std::make_unique<CSheetEntry>(Services().Config, Services().Settings);

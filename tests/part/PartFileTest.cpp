@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/StatusCodes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlValueShift.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,28 @@ TEST_F(PartFileTest, SaveAndLoadKeepEveryStoredField)
     // Saving what was read writes the same file again.
     ASSERT_EQ(back.Save(PathOf("again.prt")), tarnex::kStatusSuccess);
     EXPECT_TRUE(Read("rich.prt") == Read("again.prt"));
+}
+
+// Every value the part file holds, moved off the rich part's values by the file itself, survives a
+// copy of the part: the copy saves byte for byte as the original does.
+TEST_F(PartFileTest, CopySavesAsTheOriginalWithEveryStoredValueChanged)
+{
+    ASSERT_EQ(RichPart(services)->WriteXmlDocument(PathOf("rich.prt")), tarnex::kStatusSuccess);
+    const std::string shifted = tarnex::test::ShiftedXml(Read("rich.prt"));
+    ASSERT_FALSE(shifted.empty());
+    Write("shifted.prt", shifted);
+    CPart original(services);
+    ASSERT_EQ(original.Load(PathOf("shifted.prt")).status, tarnex::kStatusSuccess);
+    ASSERT_EQ(original.WriteXmlDocument(PathOf("original.prt")), tarnex::kStatusSuccess);
+    ASSERT_NE(Read("original.prt"), Read("rich.prt"));
+
+    const CPart copy(original);
+    ASSERT_EQ(copy.WriteXmlDocument(PathOf("copy.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(Read("copy.prt"), Read("original.prt"));
+    CPart assigned(services);
+    assigned = original;
+    ASSERT_EQ(assigned.WriteXmlDocument(PathOf("assigned.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(Read("assigned.prt"), Read("original.prt"));
 }
 
 TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
