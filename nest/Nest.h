@@ -90,6 +90,8 @@ public:
     // The job, its layouts and run results; not the loaded files and processes (see above).
     CNest(const CNest&);
     CNest& operator=(const CNest&);
+    CNest(CNest&&);
+    CNest& operator=(CNest&&);
 
     const tarnex::nest::CNestServices& Services() const { return *services_; }
     // A sheet entry with this nest's configuration defaults.

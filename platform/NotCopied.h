@@ -62,11 +62,7 @@ public:
     constexpr T& operator-=(T value) { return value_ -= value; }
     constexpr operator T&() { return value_; }
     constexpr operator const T&() const { return value_; }
-    constexpr T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return value_;
-    }
+    constexpr T operator->() const requires std::is_pointer_v<T> { return value_; }
 
 private:
     T value_{};

@@ -318,6 +318,19 @@ TEST(ProcessSlots, LoadedForTheNestsMaterialAndGiveTheOutlineKerf)
     EXPECT_EQ(nest.ProcessSlots[2], nullptr);
 }
 
+TEST(Nest, SwapExchangesTheJobAndKeepsEachNestsServices)
+{
+    CNestServices a, b;
+    CNest first(a), second(b);
+    FillRichNest(first);
+    const std::string text = first.XmlText();
+    first.Swap(second);
+    EXPECT_EQ(second.XmlText(), text);
+    EXPECT_TRUE(first.LayoutList.IsEmpty());
+    EXPECT_EQ(&first.Services(), &a);
+    EXPECT_EQ(&second.Services(), &b);
+}
+
 // Every value the nest file holds, moved off the fixture's values by the file itself, survives a
 // copy of the whole nest: the copy saves byte for byte as the original does.
 TEST(Nest, CopySavesAsTheOriginalWithEveryStoredValueChanged)

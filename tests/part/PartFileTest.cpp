@@ -422,6 +422,22 @@ TEST_F(PartFileTest, CopySavesAsTheOriginalWithEveryStoredValueChanged)
     EXPECT_EQ(Read("assigned.prt"), Read("original.prt"));
 }
 
+TEST_F(PartFileTest, SwapExchangesThePartsAndKeepsTheirServices)
+{
+    tarnex::part::CPartServices other;
+    const std::unique_ptr<CPart> rich = RichPart(services);
+    const CString material = rich->Material;
+    const int features = rich->Features.GetCount();
+    ASSERT_GT(features, 0);
+    CPart empty(other);
+    rich->Swap(empty);
+    EXPECT_EQ(empty.Material, material);
+    EXPECT_EQ(empty.Features.GetCount(), features);
+    EXPECT_TRUE(rich->Features.IsEmpty());
+    EXPECT_EQ(&empty.Services(), &other);
+    EXPECT_EQ(&rich->Services(), &services);
+}
+
 TEST_F(PartFileTest, SavingStoresTheNewPartSettings)
 {
     const std::unique_ptr<CPart> part = RichPart(services);
