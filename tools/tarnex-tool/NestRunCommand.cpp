@@ -209,7 +209,7 @@ int NestRunCommand(int argc, char** argv, program::CProgramObjects& program)
         return 3;
     }
     for (const CNestLayout* layout : nest.LayoutList) {
-        std::printf("layout %d: sheet %s %.4f x %.4f, copies %d, parts %d, utilisation %.2f%%\n", int(layout->Num),
+        std::printf("layout %d: sheet %s %.4f x %.4f, copies %d, parts %d, utilisation %.2f%%\n", layout->Num,
                     layout->Sheet.ToUtf8().c_str(), layout->SheetLength, layout->SheetWidth, layout->Copies,
                     layout->CountInstances(), layout->Utilization);
         for (const CInstanceList* list : layout->InstanceLists)
