@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using namespace tarnex::curves;
@@ -42,7 +43,6 @@ bool Misses(const CTransform2D& t, const Box2& box, const QRect& visible)
 
 bool On(const CLayerItem* layer) { return !layer || layer->Flag; }
 
-constexpr double kPi = 3.14159265358979323846;
 // Chords need not be finer than half a pixel: a finer chord lights the same pixels.
 constexpr double kPixelChord = 0.5;
 constexpr int kMaxArcSegments = 20000;
@@ -127,12 +127,12 @@ private:
     {
         const double r = std::hypot(s.x - centre.x, s.y - centre.y);
         const double a0 = std::atan2(s.y - centre.y, s.x - centre.x);
-        double sweep = 2 * kPi;
+        double sweep = 2 * std::numbers::pi;
         if (std::fabs(s.x - e.x) >= chord_ || std::fabs(s.y - e.y) >= chord_) {
             const double a1 = std::atan2(e.y - centre.y, e.x - centre.x);
             sweep = counterClockwise ? a1 - a0 : a0 - a1;
             while (sweep <= 0)
-                sweep += 2 * kPi;
+                sweep += 2 * std::numbers::pi;
         }
         points_.clear();
         points_.push_back(Map(t_, s.x, s.y));
@@ -152,7 +152,7 @@ private:
             if (p != points_.back())
                 points_.push_back(p);
         }
-        const QPoint end = sweep == 2 * kPi ? points_.front() : Map(t_, e.x, e.y);
+        const QPoint end = sweep == 2 * std::numbers::pi ? points_.front() : Map(t_, e.x, e.y);
         if (end != points_.back() || points_.size() == 1)
             points_.push_back(end);
         sink_.Chords(points_);

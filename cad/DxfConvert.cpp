@@ -17,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
 
+#include <numbers>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kDontConvert = 12;
 constexpr int kPreprocessed = 13;
-constexpr double kPi = 3.141592653589793;
 
 class CNeutralOrdering : public ICadFeatureOrdering {
 public:
@@ -72,9 +72,9 @@ double ElementAngle(const CVector& v, float sx, float sy, bool atStart)
 double AngleDifference(double a, double b)
 {
     double d = std::fabs(a - b);
-    while (d > 2 * kPi)
-        d -= 2 * kPi;
-    return std::min(d, 2 * kPi - d);
+    while (d > 2 * std::numbers::pi)
+        d -= 2 * std::numbers::pi;
+    return std::min(d, 2 * std::numbers::pi - d);
 }
 
 } // namespace
@@ -400,7 +400,7 @@ bool CDxfConvert::MergeVectors(float sx, float sy, CVector& prev, CVector& next)
         const double a0 = std::atan2(fy - v.CY, fx - v.CX), a1 = std::atan2(v.Y - v.CY, v.X - v.CX);
         double sweep = v.G == kCounterClockwiseArc ? a1 - a0 : a0 - a1;
         while (sweep <= 0)
-            sweep += 2 * kPi;
+            sweep += 2 * std::numbers::pi;
         const double am = v.G == kCounterClockwiseArc ? a0 + sweep / 2 : a0 - sweep / 2;
         const double r = std::hypot(fx - v.CX, fy - v.CY);
         return Point2{v.CX + r * std::cos(am), v.CY + r * std::sin(am)};

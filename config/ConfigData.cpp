@@ -59,6 +59,8 @@ constexpr LocateRow kLocateByTable[5] = {{98, 49}, {120, 60}, {144, 72}, {240, 9
 CConfigData::CConfigData() { Reset(); }
 
 CConfigData::~CConfigData() = default;
+CConfigData::CConfigData(const CConfigData&) = default;
+CConfigData& CConfigData::operator=(const CConfigData&) = default;
 
 CLaserReg& CConfigData::SettingsRecord() const { return Settings ? *Settings : TheLaserReg(); }
 
@@ -66,231 +68,27 @@ void CConfigData::ClearProcessEntries() { ProcessEntries.RemoveAll(); }
 
 void CConfigData::Reset()
 {
+    static_cast<ConfigDataValues&>(*this) = ConfigDataValues();
+    ClearProcessEntries();
     SetDefaults();
-    ResetPostingOptions();
     ResetCommonPosting();
-    ResetProcessSetup();
-    ResetReportOptions();
     ResetTimeStudy();
-
-    MacroExecutor = AutoRestart = LookAheadControl = 1;
-    UseM25 = 0;
-    G84Usage = 0;
-    G84Interval = 4;
-    PostG102 = 1;
-    ThreeAssistGases = 0;
-    M47UserValue = 0;
-    PartialZUpDistance = 1.0f;
-    SpeedGas = SpeedGasBetweenParts = SpeedGasOverride = 0;
-    SpeedGasOverrideDistance = 24;
-    SmartRapids = 0;
-    EndOfCutDelay = 15;
-    PierceOnTheFly = 0;
-    PierceOnTheFlyFeed = 999;
-    RapidPierce = 0;
-    MistTime = 100;
-    M100PartCounter = InitAuxCutVariables = 0;
-    CutoffPartialZUpDistance = 2.0f;
-    OptionalStandoffM45 = 1;
-    for (auto& row : GenericCodes)
-        for (CString& code : row)
-            code.Empty();
-    GenericEndOfLine.Empty();
-    GenericIncremental = GenericKerfInGeometry = UnitsFromDrawingExtents = 0;
 }
 
 void CConfigData::SetDefaults()
 {
-    FileSignature = 0;
-    Name = u"DEFAULT";
-    MinArcTolerance = 0;
-    ArcToleranceOffset = 0;
-    MachineType = 5;
-    TableSize = 2;
-    TravelMinX = TravelMinY = -0.5f;
-    TravelMaxX = 144.5f;
-    TravelMaxY = 72.5f;
-    ArcFeedrateConstant = 18000;
-    MinArcFeedrate = 30;
-    for (CClampZone& z : ClampZones)
-        z.Clear();
-    FastPackMachine = VeviduvoHead = Raruze = 0;
-
     const double tolerances[4] = {0.003, 0.004, 0.005, 0.006};
     for (int i = 0; i < 4; ++i)
         SearchArcFeedTable(tolerances[i], ArcFeedTable[i]);
-
-    MinHoleArea = 0.0625f;
-    AvoidanceSections = 40;
-    AvoidanceBufferZone = 0.5f;
-    EtchFeaturesFirst = 0;
-    PreferredLeadInLocation = 0;
-    LeadInLineOffset = LeadInArcOffset = 0.25f;
-    OneFolderForAll = UtilizationAreaMode = IgnoreOutlineLeadInNesting = IgnoreLeadInPartSize = 0;
-    ConvertSplines = 1;
-    IgnoreCadText = 0;
-    ShowOrderNumberColumn = 1;
-    CheckOverlapBeforeNc = 1;
-    UtilizationIncludesBorders = 0;
-    RememberPrintOrientation = 1;
-    AppendDateTimeToNames = 1;
-    SortPartEditFunctions = 1;
-    ConversionAccuracy = 0.005f;
-    PlotIgnoresCutterComp = 1;
-    TovelInterface = SorterInterface = NestWithoutOutlines = 0;
-    for (CString& f : SorterFolders)
-        f.Empty();
-    AltNestPrinting = 0;
-    PlaySounds = 0;
-    NestDoneSoundOn = ConvertDoneSoundOn = NcDoneSoundOn = 1;
-    AllowWindowMaximize = 1;
-    const char16_t* materials[5] = {u"Mild Steel", u"Stainless", u"Aluminum", u"", u""};
-    for (int i = 0; i < 5; ++i)
-        SorterMaterialNames[i] = SorterMaterialCodes[i] = materials[i];
-
     NestDoneSoundFile = ConvertDoneSoundFile = NcDoneSoundFile = JoinPath(kSystemSoundFolder, kDefaultSoundFile);
-
-    for (int32_t& v : SorterSavedOptions)
-        v = 0;
-    EtchWithG85 = 1;
-
-    RepositionMode = 0;
-    RepoIndexX = 72.0f;
-    RepoIndexY = 0;
-    RepoMaxSheetLength = 216.0f;
-    RepoAllowDividedPaths = 1;
-    RepoWorkX0AtIndex = 0;
-    RepoProbeFirstPosition = 0;
-    RepoProbeSecondPosition = 1;
-    RepoCutProbeHoles = 1;
-    RepoProbeHoleProcess = 0;
-    RepoProbeHoleCustomLeadIn = 0;
-    RepoProbeHoleLeadInName.Empty();
-    RepoProbeHoleLeadInLength = 0.05f;
-    RepoProbeHoleLeadInAngle = 90;
-    RepoProbeHoleExactStop = 1;
-    RepoProbeHoleLeadInFeed = -30;
-    RepoProbeHoleLeadPosition = 45;
-    RepoProbeHoleLeadOutLength = 0;
-    RepoProbeHoleLeadOutAngle = 90;
-    RepoProbeHoleCustomLeadOut = 0;
-    RepoProbeHoleLeadOutName.Empty();
-    RepoEtchReferenceLines = 1;
-    RepoCornerX = 73.0f;
-    RepoCornerY = 4.0f;
-    RepoReferenceLineLength = 1.0f;
-    RepoReferenceLineProcess = 1;
-
-    UseGasNames = ProcessMonitor = PierceOnlyCodes = 0;
-    NoEtchSlowdown = 0;
-}
-
-void CConfigData::ResetPostingOptions()
-{
-    M47MoveDistance = 12.0f;
-    ReturnHeadX = ReturnHeadY = 0;
-    BetweenPartsCoords = PartSubprogramCoords = M50AtProgramStart = M50AtProgramEnd = M50AtSheetStart = 0;
-    InteriorZMode = 1;
-    ExteriorZMode = 0;
-    M47ForLongMoves = 0;
-    PostInch = 1;
-    SheetSubprograms = 1;
-    OneFilePerSheet = 0;
-    PartSubprograms = 1;
-    GridMacro = SheetOrderDecreasing = SheetOrderCriterion = 0;
-    CustomSheetOrder = 1;
-    M50AtSheetEnd = 1;
-    ReturnHeadAfterSheet = PostAccuracy = PartSubsAtMin = IgnoreHeadRaisePenalty = 0;
 }
 
 void CConfigData::ResetCommonPosting()
 {
-    CommentProgramName = CommentSheetMaterial = CommentClampZones = 1;
-    CommentDateTime = CommentPartNames = 0;
-    CommentSetupNotes = 1;
-    CommentFeatureSequence = CommentSheetNumbers = CommentCadFileInfo = 0;
-    CommentPartQuantities = 1;
-    for (int i = 0; i < 4; ++i) {
-        CommentUserLineOn[i] = 0;
-        CommentUserLine[i].Empty();
-    }
-    LineNumbers = LowerPalletM43 = 0;
-    YTravelLimitReference = 24.0f;
-    for (CDprntInfo& d : Dprnt) {
-        d.Enabled = 0;
-        d.Auto = 1;
-        d.Text.Empty();
-    }
-    for (CCustomCodeData& c : CustomCodes) {
-        c.Enabled = 0;
-        c.Code.Empty();
-    }
-    EdgeDetectMacro = EdgeDetectCalibration = 0;
-    std::fill(std::begin(EdgeCalibArgs), std::end(EdgeCalibArgs), 0.0f);
-    std::fill(std::begin(EdgeArgsABCDE), std::end(EdgeArgsABCDE), 0.0f);
-    std::fill(std::begin(EdgeArgsUVW), std::end(EdgeArgsUVW), 0.0f);
-    EdgeArgNegX = EdgeArgNegY = EdgeArgI = EdgeArgJ = 0;
-    DwellVariableAfterM67 = 1;
-    DwellVariableNumber = 117;
-    LeadInFeedVariable = 0;
-    LeadInFeedVariableNumber = 126;
-    LocateSheetAtMax = 0;
     const LocateRow loc = TableSize >= 0 && TableSize < 5 ? kLocateByTable[TableSize] : LocateRow{0, 0};
     LocateSheetX = std::trunc(loc.x);
     LocateSheetY = std::trunc(loc.y);
-    RotateSheet = 0;
-    SlatSaver = 0;
-    SlatSaverMaxOffset = 0.25f;
-    for (int i = 0; i < 3; ++i)
-        RefHole1[i] = RefHole2[i] = CalibHole[i] = 0;
-    CalibHoleC = 0;
-    ProbeAlignMacro = ProbeCalibration = OpticalProbe = 0;
-    AlignRaiseProbe = CalibRaiseProbe = 1;
-    CalibFeedrate = 100;
     NozzleToProbe = IsRV30Control() ? 3.69f : IsRV10Control() ? 5.6f : 6.98f;
-    MicroWeld = VisionSystem = AlternateMachineCoordsG153 = 0;
-}
-
-void CConfigData::ResetProcessSetup()
-{
-    ClearProcessEntries();
-    LibraryPath.Empty();
-    FeedrateMode = KerfCompensationOff = G89LineMode = 0;
-    const char16_t* names[12] = {u"Cut",   u"Etch",  u"User1", u"User2", u"User3", u"User4",
-                                 u"User5", u"User6", u"User7", u"User8", u"User9", u"User10"};
-    for (int i = 0; i < 12; ++i)
-        ProcessNames[i] = names[i];
-    ArcFeedVariable1 = 123;
-    ArcFeedVariable2 = 124;
-    ArcFeedVariable3 = 125;
-    ArcFeedRadius1 = 0.125f;
-    ArcFeedRadius2 = 0.75f;
-    ArcFeedRadius3 = 4.5f;
-    ArcFeedPercent = ArcFeedVariables = PostKerfVariable = 0;
-}
-
-void CConfigData::ResetReportOptions()
-{
-    for (int32_t& r : ReportReserved)
-        r = 1;
-    ReportSheetList = ReportClampZones = ReportPartQuantities = ReportQuantitiesPerSheet = 1;
-    ReportPartExtents = 0;
-    ReportRunTimes = ReportWeights = ReportLibraryNames = 1;
-    ReportAllUtilization = 0;
-    for (int i = 0; i < 4; ++i) {
-        ReportUserLineOn[i] = 0;
-        ReportUserLine[i].Empty();
-    }
-    for (int i = 0; i < 3; ++i) {
-        ReportSheetLineOn[i] = 0;
-        ReportSheetLine[i].Empty();
-    }
-    ReportShowCutSequence = 0;
-    ReportStyle = 1;
-    ReportFixedFolder = 0;
-    ReportFolder.Empty();
-    ReportStyleSheet = u"Detailed.xsl";
-    StyleSheetPath.Empty();
 }
 
 void CConfigData::SetKVFiberTimeStudy()
@@ -398,12 +196,6 @@ void CConfigData::ResetTimeStudy()
             FocusChangeTime = BeamSizeChangeTime = HighStandoffTime = GasPurgeTime = 0;
         }
     }
-    SpeedGasTiming = ArcRadiusClamping = EnhancedMoveDiagnostics = FastShortRapids = 0;
-    HeadType = 1;
-    BlockDeleteTiming = 1;
-    ArcClampMaxFeed = 100;
-    ArcClampMinFeed = 40;
-    ArcClampRadius = 0.1f;
 }
 
 bool CConfigData::IsFullFeatureControl() const { return MachineTypeHas(MachineType, kTraitFullFeature); }

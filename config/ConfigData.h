@@ -21,41 +21,26 @@ class IInteraction;
 class CDefaultPartProps;
 class CLaserReg;
 
-// The machine configuration: which machine family and control the program writes for, its table
-// and limits, the posting options of every control family, time-study constants, report options,
-// process names and entries, and the preferences kept per configuration. Lengths are inches, feeds
-// inches per minute, times milliseconds unless a field says otherwise.
-//
-// One instance is the program's current configuration (TheConfig()); loading another overwrites it
-// in place, so readers always see the current one. Tests build their own.
-class CConfigData : public CObject {
-    DECLARE_SERIAL(CConfigData)
-public:
-    static constexpr uint32_t kSignature = 0xBEA8CA75u;
-    static constexpr int32_t kFileVersion = 94;
-
-    CConfigData();
-    ~CConfigData() override;
-    CConfigData(const CConfigData&) = delete;
-    CConfigData& operator=(const CConfigData&) = delete;
-
+// The values of a configuration, each initialised with its default: a new configuration has
+// them, and Reset gives them back.
+struct ConfigDataValues {
     // Identity, table and arc feed rates.
     uint32_t FileSignature = 0;
-    CString Name;
+    CString Name = u"DEFAULT";
     int32_t TableSize = 2;
-    float TravelMinX = 0, TravelMinY = 0, TravelMaxX = 0, TravelMaxY = 0;
-    int32_t ArcFeedrateConstant = 0;
+    float TravelMinX = -0.5f, TravelMinY = -0.5f, TravelMaxX = 144.5f, TravelMaxY = 72.5f;
+    int32_t ArcFeedrateConstant = 18000;
     float MinArcTolerance = 0;
     float ArcToleranceOffset = 0;
-    int32_t MinArcFeedrate = 0;
+    int32_t MinArcFeedrate = 30;
 
     // Preferences kept per configuration.
-    float MinHoleArea = 0;
-    int32_t AvoidanceSections = 0;
-    float AvoidanceBufferZone = 0;
+    float MinHoleArea = 0.0625f;
+    int32_t AvoidanceSections = 40;
+    float AvoidanceBufferZone = 0.5f;
     int32_t EtchFeaturesFirst = 0;
     int32_t PreferredLeadInLocation = 0;
-    float LeadInLineOffset = 0, LeadInArcOffset = 0;
+    float LeadInLineOffset = 0.25f, LeadInArcOffset = 0.25f;
     int32_t OneFolderForAll = 0;
     int32_t UtilizationAreaMode = 0;
     int32_t IgnoreOutlineLeadInNesting = 0;
@@ -66,33 +51,33 @@ public:
 
     // Manual repositioning.
     int32_t RepositionMode = 0;
-    float RepoIndexX = 0, RepoIndexY = 0;
-    float RepoMaxSheetLength = 0;
-    int32_t RepoAllowDividedPaths = 0;
+    float RepoIndexX = 72.0f, RepoIndexY = 0;
+    float RepoMaxSheetLength = 216.0f;
+    int32_t RepoAllowDividedPaths = 1;
     int32_t RepoWorkX0AtIndex = 0;
     int32_t RepoProbeFirstPosition = 0;
-    int32_t RepoProbeSecondPosition = 0;
-    int32_t RepoCutProbeHoles = 0;
+    int32_t RepoProbeSecondPosition = 1;
+    int32_t RepoCutProbeHoles = 1;
     int32_t RepoProbeHoleProcess = 0;
     int32_t RepoProbeHoleCustomLeadIn = 0;
     CString RepoProbeHoleLeadInName;
-    float RepoProbeHoleLeadInLength = 0;
-    int32_t RepoProbeHoleLeadInAngle = 0;
-    int32_t RepoProbeHoleExactStop = 0;
-    int16_t RepoProbeHoleLeadInFeed = 0;
-    int32_t RepoProbeHoleLeadPosition = 0;
+    float RepoProbeHoleLeadInLength = 0.05f;
+    int32_t RepoProbeHoleLeadInAngle = 90;
+    int32_t RepoProbeHoleExactStop = 1;
+    int16_t RepoProbeHoleLeadInFeed = -30;
+    int32_t RepoProbeHoleLeadPosition = 45;
     float RepoProbeHoleLeadOutLength = 0;
-    int32_t RepoProbeHoleLeadOutAngle = 0;
+    int32_t RepoProbeHoleLeadOutAngle = 90;
     int32_t RepoProbeHoleCustomLeadOut = 0;
     CString RepoProbeHoleLeadOutName;
-    int32_t RepoEtchReferenceLines = 0;
-    float RepoCornerX = 0, RepoCornerY = 0;
-    float RepoReferenceLineLength = 0;
-    int32_t RepoReferenceLineProcess = 0;
+    int32_t RepoEtchReferenceLines = 1;
+    float RepoCornerX = 73.0f, RepoCornerY = 4.0f;
+    float RepoReferenceLineLength = 1.0f;
+    int32_t RepoReferenceLineProcess = 1;
 
     // Sounds.
     int32_t PlaySounds = 0;
-    int32_t NestDoneSoundOn = 0, ConvertDoneSoundOn = 0, NcDoneSoundOn = 0;
+    int32_t NestDoneSoundOn = 1, ConvertDoneSoundOn = 1, NcDoneSoundOn = 1;
     CString NestDoneSoundFile, ConvertDoneSoundFile, NcDoneSoundFile;
 
     int32_t MachineType = 5;
@@ -100,14 +85,14 @@ public:
     // Common posting options, page 1.
     int32_t BetweenPartsCoords = 0;
     int32_t PartSubprogramCoords = 0;
-    int32_t M50AtProgramStart = 0, M50AtProgramEnd = 0, M50AtSheetStart = 0, M50AtSheetEnd = 0;
-    int32_t InteriorZMode = 0, ExteriorZMode = 0;
+    int32_t M50AtProgramStart = 0, M50AtProgramEnd = 0, M50AtSheetStart = 0, M50AtSheetEnd = 1;
+    int32_t InteriorZMode = 1, ExteriorZMode = 0;
     int32_t M47ForLongMoves = 0;
-    float M47MoveDistance = 0;
-    int32_t PostInch = 0;
-    int32_t SheetSubprograms = 0, PartSubprograms = 0;
+    float M47MoveDistance = 12.0f;
+    int32_t PostInch = 1;
+    int32_t SheetSubprograms = 1, PartSubprograms = 1;
     int32_t GridMacro = 0;
-    int32_t SheetOrderDecreasing = 0, SheetOrderCriterion = 0, CustomSheetOrder = 0;
+    int32_t SheetOrderDecreasing = 0, SheetOrderCriterion = 0, CustomSheetOrder = 1;
     int32_t ReturnHeadAfterSheet = 0;
     float ReturnHeadX = 0, ReturnHeadY = 0;
     int32_t PostAccuracy = 0;
@@ -115,15 +100,15 @@ public:
     int32_t IgnoreHeadRaisePenalty = 0;
 
     // Common posting options, page 2: comments and other NC options.
-    int32_t CommentProgramName = 0, CommentSheetMaterial = 0, CommentClampZones = 0;
-    int32_t CommentDateTime = 0, CommentPartNames = 0, CommentSetupNotes = 0;
+    int32_t CommentProgramName = 1, CommentSheetMaterial = 1, CommentClampZones = 1;
+    int32_t CommentDateTime = 0, CommentPartNames = 0, CommentSetupNotes = 1;
     int32_t CommentFeatureSequence = 0, CommentSheetNumbers = 0, CommentCadFileInfo = 0;
-    int32_t CommentPartQuantities = 0;
+    int32_t CommentPartQuantities = 1;
     int32_t CommentUserLineOn[4] = {};
     CString CommentUserLine[4];
     int32_t LineNumbers = 0;
     int32_t LowerPalletM43 = 0;
-    float YTravelLimitReference = 0;
+    float YTravelLimitReference = 24.0f;
     CDprntInfo Dprnt[6];
     CCustomCodeData CustomCodes[6];
     int32_t EdgeDetectMacro = 0, EdgeDetectCalibration = 0;
@@ -132,48 +117,43 @@ public:
     float EdgeArgsUVW[3] = {};
     int32_t EdgeArgNegX = 0, EdgeArgNegY = 0;
     int32_t EdgeArgI = 0, EdgeArgJ = 0;
-    int32_t DwellVariableAfterM67 = 0, DwellVariableNumber = 0;
-    int32_t LeadInFeedVariable = 0, LeadInFeedVariableNumber = 0;
+    int32_t DwellVariableAfterM67 = 1, DwellVariableNumber = 117;
+    int32_t LeadInFeedVariable = 0, LeadInFeedVariableNumber = 126;
     int32_t LocateSheetAtMax = 0;
     float LocateSheetX = 0, LocateSheetY = 0;
     int32_t RotateSheet = 0;
     int32_t SlatSaver = 0;
-    float SlatSaverMaxOffset = 0;
+    float SlatSaverMaxOffset = 0.25f;
 
     // RV-20 family posting flags.
     int32_t PierceOnlyCodes = 0, UseGasNames = 0, ProcessMonitor = 0, RapidPierce = 0;
-    int32_t MistTime = 0;
+    int32_t MistTime = 100;
 
     // Process setup.
-    CTypedPtrList<CProcParmEntry> ProcessEntries;
-    CParmTableFile ParmTable;
-    // The material values of the RVI family (machine type 15), read from its material file, and
-    // the pierce time added to materials cut from high above the sheet (milliseconds, not stored).
-    CTypedPtrList<CRVIParameters> RVIParameters;
-    int32_t RVIExtraPierceTimeMs = 0;
     CString LibraryPath;
     int32_t FeedrateMode = 0;
     int32_t KerfCompensationOff = 0;
     int32_t G89LineMode = 0;
-    CString ProcessNames[12];
+    CString ProcessNames[12] = {u"Cut",   u"Etch",  u"User1", u"User2", u"User3", u"User4",
+                                u"User5", u"User6", u"User7", u"User8", u"User9", u"User10"};
     int32_t OneFilePerSheet = 0;
     int32_t ArcFeedPercent = 0, ArcFeedVariables = 0;
-    int32_t ArcFeedVariable1 = 0, ArcFeedVariable2 = 0, ArcFeedVariable3 = 0;
-    float ArcFeedRadius1 = 0, ArcFeedRadius2 = 0, ArcFeedRadius3 = 0;
+    int32_t ArcFeedVariable1 = 123, ArcFeedVariable2 = 124, ArcFeedVariable3 = 125;
+    float ArcFeedRadius1 = 0.125f, ArcFeedRadius2 = 0.75f, ArcFeedRadius3 = 4.5f;
     int32_t PostKerfVariable = 0;
 
     // Report options.
-    int32_t ReportReserved[3] = {};
-    int32_t ReportSheetList = 0, ReportClampZones = 0, ReportPartQuantities = 0;
-    int32_t ReportQuantitiesPerSheet = 0, ReportPartExtents = 0, ReportRunTimes = 0;
-    int32_t ReportWeights = 0, ReportLibraryNames = 0, ReportAllUtilization = 0;
+    int32_t ReportReserved[3] = {1, 1, 1};
+    int32_t ReportSheetList = 1, ReportClampZones = 1, ReportPartQuantities = 1;
+    int32_t ReportQuantitiesPerSheet = 1, ReportPartExtents = 0, ReportRunTimes = 1;
+    int32_t ReportWeights = 1, ReportLibraryNames = 1, ReportAllUtilization = 0;
     int32_t ReportUserLineOn[4] = {};
     int32_t ReportSheetLineOn[3] = {};
     CString ReportUserLine[4];
     CString ReportSheetLine[3];
-    int32_t ReportStyle = 0;
+    int32_t ReportStyle = 1;
     int32_t ReportFixedFolder = 0;
-    CString ReportFolder, ReportStyleSheet, StyleSheetPath;
+    CString ReportFolder, ReportStyleSheet = u"Detailed.xsl", StyleSheetPath;
     int32_t ReportShowCutSequence = 0;
 
     // Time study.
@@ -182,51 +162,51 @@ public:
     float RapidAccel = 0, ContourAccel = 0;
     int32_t ShutterOpenTime = 0, AssistGasTime = 0, StandoffChangeTime = 0;
     int32_t FocusChangeTime = 0, BeamSizeChangeTime = 0;
-    int32_t HeadType = 0;
+    int32_t HeadType = 1;
     int32_t NonContactZ[4] = {};
     int32_t ContactZ[4] = {};
-    int32_t SpeedGasTiming = 0, BlockDeleteTiming = 0, FastShortRapids = 0;
+    int32_t SpeedGasTiming = 0, BlockDeleteTiming = 1, FastShortRapids = 0;
     int32_t RapidAccelTime = 0, M25Time = 0, CuttingAccelTime = 0, G89Time = 0, G84Time = 0;
     int32_t BeforeInterpolationTime = 0, AfterInterpolationTime = 0;
-    int32_t ArcRadiusClamping = 0, ArcClampMaxFeed = 0, ArcClampMinFeed = 0;
+    int32_t ArcRadiusClamping = 0, ArcClampMaxFeed = 100, ArcClampMinFeed = 40;
     int32_t NoEtchSlowdown = 0;
-    float ArcClampRadius = 0;
+    float ArcClampRadius = 0.1f;
     int32_t MaxCuttingJerk = 0, RapidJerk = 0, SmartRapidJerk = 0;
     int32_t EnhancedMoveDiagnostics = 0;
     int32_t GasPurgeTime = 0, HighStandoffTime = 0;
     int32_t ContourRampTime = 0, RapidRampTime = 0;
 
     // RV-10 and RV-30 family posting options.
-    int32_t MacroExecutor = 0, AutoRestart = 0, LookAheadControl = 0, UseM25 = 0;
-    int32_t G84Usage = 0, G84Interval = 0;
-    int32_t PierceOnTheFly = 0, PierceOnTheFlyFeed = 0;
+    int32_t MacroExecutor = 1, AutoRestart = 1, LookAheadControl = 1, UseM25 = 0;
+    int32_t G84Usage = 0, G84Interval = 4;
+    int32_t PierceOnTheFly = 0, PierceOnTheFlyFeed = 999;
     int32_t M100PartCounter = 0, InitAuxCutVariables = 0, SpeedGasBetweenParts = 0;
-    int32_t PostG102 = 0, ThreeAssistGases = 0;
+    int32_t PostG102 = 1, ThreeAssistGases = 0;
     int32_t ProbeAlignMacro = 0, ProbeCalibration = 0;
     float RefHole1[3] = {}, RefHole2[3] = {}, CalibHole[3] = {};
     float CalibHoleC = 0;
-    int32_t OpticalProbe = 0, AlignRaiseProbe = 0, CalibRaiseProbe = 0, CalibFeedrate = 0;
+    int32_t OpticalProbe = 0, AlignRaiseProbe = 1, CalibRaiseProbe = 1, CalibFeedrate = 100;
     float NozzleToProbe = 0;
 
     // RV-20 and RV70 family posting options.
     int32_t FastPackMachine = 0;
     int32_t M47UserValue = 0;
-    float PartialZUpDistance = 0;
-    int32_t SpeedGas = 0, SpeedGasOverride = 0, SpeedGasOverrideDistance = 0;
+    float PartialZUpDistance = 1.0f;
+    int32_t SpeedGas = 0, SpeedGasOverride = 0, SpeedGasOverrideDistance = 24;
     int32_t SmartRapids = 0;
-    int32_t EndOfCutDelay = 0;
-    float CutoffPartialZUpDistance = 0;
-    int32_t OptionalStandoffM45 = 0;
+    int32_t EndOfCutDelay = 15;
+    float CutoffPartialZUpDistance = 2.0f;
+    int32_t OptionalStandoffM45 = 1;
     int32_t AlternateMachineCoordsG153 = 0;
     int32_t MicroWeld = 0, VisionSystem = 0;
 
     // Program preferences.
-    int32_t AppendDateTimeToNames = 0, CheckOverlapBeforeNc = 0, UtilizationIncludesBorders = 0;
-    int32_t ShowOrderNumberColumn = 0, IgnoreCadText = 0, ConvertSplines = 0;
-    float ConversionAccuracy = 0;
-    int32_t PlotIgnoresCutterComp = 0, SortPartEditFunctions = 0, TovelInterface = 0;
+    int32_t AppendDateTimeToNames = 1, CheckOverlapBeforeNc = 1, UtilizationIncludesBorders = 0;
+    int32_t ShowOrderNumberColumn = 1, IgnoreCadText = 0, ConvertSplines = 1;
+    float ConversionAccuracy = 0.005f;
+    int32_t PlotIgnoresCutterComp = 1, SortPartEditFunctions = 1, TovelInterface = 0;
     int32_t SorterSavedOptions[6] = {};
-    int32_t EtchWithG85 = 0, AltNestPrinting = 0, RememberPrintOrientation = 0;
+    int32_t EtchWithG85 = 1, AltNestPrinting = 0, RememberPrintOrientation = 1;
 
     // Generic post: rows are the eight insertion points, columns the twelve processes.
     CString GenericCodes[8][12];
@@ -237,12 +217,39 @@ public:
     int32_t UnitsFromDrawingExtents = 0;
     int32_t SorterInterface = 0;
     int32_t NestWithoutOutlines = 0;
-    int32_t AllowWindowMaximize = 0;
+    int32_t AllowWindowMaximize = 1;
     CString SorterFolders[3];
-    CString SorterMaterialNames[5];
-    CString SorterMaterialCodes[5];
+    CString SorterMaterialNames[5] = {u"Mild Steel", u"Stainless", u"Aluminum", u"", u""};
+    CString SorterMaterialCodes[5] = {u"Mild Steel", u"Stainless", u"Aluminum", u"", u""};
     int32_t VeviduvoHead = 0;
     int32_t Raruze = 0;
+};
+
+// The machine configuration: which machine family and control the program writes for, its table
+// and limits, the posting options of every control family, time-study constants, report options,
+// process names and entries, and the preferences kept per configuration. Lengths are inches, feeds
+// inches per minute, times milliseconds unless a field says otherwise.
+//
+// One instance is the program's current configuration (TheConfig()); loading another overwrites it
+// in place, so readers always see the current one. Tests build their own.
+class CConfigData : public CObject, public ConfigDataValues {
+    DECLARE_SERIAL(CConfigData)
+public:
+    static constexpr uint32_t kSignature = 0xBEA8CA75u;
+    static constexpr int32_t kFileVersion = 94;
+
+    CConfigData();
+    ~CConfigData() override;
+    CConfigData(const CConfigData&);
+    CConfigData& operator=(const CConfigData&);
+
+    // Process setup the defaults do not cover: the entries are emptied by Reset.
+    CTypedPtrList<CProcParmEntry> ProcessEntries;
+    CParmTableFile ParmTable;
+    // The material values of the RVI family (machine type 15), read from its material file, and
+    // the pierce time added to materials cut from high above the sheet (milliseconds, not stored).
+    CTypedPtrList<CRVIParameters> RVIParameters;
+    int32_t RVIExtraPierceTimeMs = 0;
 
     // Where the configuration files live and where the program is; the application sets them.
     CString ConfigFolder;
@@ -251,13 +258,14 @@ public:
     // unless a test sets another.
     CLaserReg* Settings = nullptr;
 
-    // Resets.
+    // Every value back to its default (the initialisers above), without process entries, and
+    // then the defaults computed from the others, below.
     void Reset();
+    // The arc feed-rate table searched from the feed model, and the system's sound file.
     void SetDefaults();
-    void ResetPostingOptions();
+    // Where the sheet is located for the table size, and the nozzle-to-probe distance of the control.
     void ResetCommonPosting();
-    void ResetProcessSetup();
-    void ResetReportOptions();
+    // The time-study values of the machine type and table.
     void ResetTimeStudy();
     void SetKVFiberTimeStudy();
 

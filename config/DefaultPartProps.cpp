@@ -114,26 +114,6 @@ void CDefaultPartProps::SetDefaults(const CLaserReg& s)
     CLAngle = 95;
 }
 
-void CDefaultPartProps::CopyLayers(const CDefaultPartProps& other)
-{
-    Layers.RemoveAll();
-    for (const CLayerItem* item : other.Layers) {
-        auto copy = std::make_unique<CLayerItem>();
-        copy->Process = item->Process;
-        copy->Name = item->Name;
-        copy->Flag = item->Flag;
-        Layers.AddTail(std::move(copy));
-    }
-}
-
-void CDefaultPartProps::Copy(const CDefaultPartProps& other)
-{
-    if (this == &other)
-        return;
-    static_cast<DefaultPartPropsValues&>(*this) = other;
-    CopyLayers(other);
-}
-
 const CDefaultLead& CDefaultPartProps::ActiveInternalLead() const
 {
     return SameLeads && WhichLead == 1 ? ExtLead : IntLead;

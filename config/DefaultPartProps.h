@@ -12,7 +12,7 @@ class CConfigData;
 class CLaserReg;
 class CXmlDoc;
 
-// The values of a default part-property set that copy as values (everything but the layer map).
+// The values of a default part-property set, apart from the layer map.
 struct DefaultPartPropsValues {
     CString MatName;
     int32_t ProcessIdx = 0;
@@ -68,12 +68,10 @@ public:
 
     CDefaultPartProps();
     explicit CDefaultPartProps(const CLaserReg& settings);
-    CDefaultPartProps(const CDefaultPartProps& other) : CObject() { Copy(other); }
-    CDefaultPartProps& operator=(const CDefaultPartProps& other) { Copy(other); return *this; }
 
     // The new-part defaults of the settings.
     void SetDefaults(const CLaserReg& settings);
-    void Copy(const CDefaultPartProps& other);
+    void Copy(const CDefaultPartProps& other) { *this = other; }
     const CDefaultLead& ActiveInternalLead() const;
     const CDefaultLead& ActiveExternalLead() const;
 
@@ -87,7 +85,4 @@ public:
     bool LoadDpp(const CString& material, const CConfigData& config);
     // Reads the ".dpp" form; storing writes nothing.
     void Serialize(CArchive& ar) override;
-
-private:
-    void CopyLayers(const CDefaultPartProps& other);
 };

@@ -27,22 +27,6 @@ void CProcParmEntry::ComputeWeightFactor()
     WeightFactor = static_cast<float>(static_cast<float>(t) * (aluminium ? 0.1 : 0.284));
 }
 
-void CProcParmEntry::Copy(const CProcParmEntry& other)
-{
-    if (this == &other)
-        return;
-    Material = other.Material;
-    LibraryFile = other.LibraryFile;
-    PostMaterial = other.PostMaterial;
-    PostThickness = other.PostThickness;
-    Process = other.Process;
-    XCode = other.XCode;
-    FeedrateCode = other.FeedrateCode;
-    Kerf = other.Kerf;
-    WeightFactor = other.WeightFactor;
-    Props->Copy(*other.Props);
-}
-
 void CProcParmEntry::SyncProps()
 {
     Props->MatName = Material;

@@ -2,9 +2,9 @@
 #include "config/DefaultPartProps.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "platform/clonePtr.h"
 
 #include <cstdint>
-#include <memory>
 
 // One process entry of the configuration: a material (with its thickness), its process library
 // file and process number, and the default part properties of new parts of that material.
@@ -22,14 +22,13 @@ public:
     int32_t FeedrateCode = 0;
     float Kerf = 0.1f;
     float WeightFactor = 0;
-    std::unique_ptr<CDefaultPartProps> Props;
+    clonePtr<CDefaultPartProps> Props; // always present
 
     CProcParmEntry();
     explicit CProcParmEntry(const CLaserReg& settings);
     // Areal weight from the thickness in the material text: aluminium 0.1, others 0.284 lb per
     // cubic inch; thicknesses above 6 count as none.
     void ComputeWeightFactor();
-    void Copy(const CProcParmEntry& other);
     void SyncProps();
     void Serialize(CArchive& ar) override;
 };

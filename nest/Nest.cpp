@@ -58,6 +58,11 @@ CNest::CNest(const CNestServices& services) : services_(&services)
 
 CNest::~CNest() { Clear(); }
 
+CNest::CNest(const CNest&) = default;
+CNest& CNest::operator=(const CNest&) = default;
+CNest::CNest(CNest&&) = default;
+CNest& CNest::operator=(CNest&&) = default;
+
 std::unique_ptr<CSheetEntry> CNest::NewSheetEntry() const
 {
     return std::make_unique<CSheetEntry>(Services().Config, Services().Settings);
@@ -108,50 +113,15 @@ std::shared_ptr<CCutProcess> tarnex::nest::CLibraryProcessSlots::LoadProcess(int
 
 void CNest::Swap(CNest& o)
 {
-    using std::swap;
-    swap(Version, o.Version);
-    swap(IDNum, o.IDNum);
-    swap(PartList, o.PartList);
-    swap(RunPartList, o.RunPartList);
-    swap(SheetList, o.SheetList);
-    swap(LoadedParts, o.LoadedParts);
-    swap(LoadedGroups, o.LoadedGroups);
-    swap(NestParms, o.NestParms);
-    swap(LayoutList, o.LayoutList);
-    swap(CurrentLayout, o.CurrentLayout);
-    swap(Summary, o.Summary);
-    swap(WorkFolder, o.WorkFolder);
-    swap(Material, o.Material);
-    swap(Report, o.Report);
-    swap(NCName, o.NCName);
-    swap(ProcessSlots, o.ProcessSlots);
-    swap(BestSize, o.BestSize);
-    swap(BestSizePerLayout, o.BestSizePerLayout);
-    swap(UnlimitedSheets, o.UnlimitedSheets);
-    swap(NestValid, o.NestValid);
-    swap(SequenceValid, o.SequenceValid);
-    swap(CNCValid, o.CNCValid);
-    swap(SilentRun, o.SilentRun);
-    swap(CancelRequested, o.CancelRequested);
-    swap(SheetReceived, o.SheetReceived);
-    swap(IsXmlFile, o.IsXmlFile);
-    swap(XmaxYmax, o.XmaxYmax);
-    swap(SheetXMax, o.SheetXMax);
-    swap(SheetYMax, o.SheetYMax);
-    swap(EnginePartInfoList, o.EnginePartInfoList);
-    swap(SheetTrialResults, o.SheetTrialResults);
-    swap(TrialLayouts, o.TrialLayouts);
-    swap(TooLargePartsText, o.TooLargePartsText);
-    swap(GridNest, o.GridNest);
-    swap(GridPartList, o.GridPartList);
-    swap(SheetXDim, o.SheetXDim);
-    swap(SheetYDim, o.SheetYDim);
-    swap(NumCopies, o.NumCopies);
-    swap(NCProgramList, o.NCProgramList);
-    swap(UsedProcessTypes, o.UsedProcessTypes);
-    swap(NextEnginePartNum, o.NextEnginePartNum);
-    swap(NextSheetNum, o.NextSheetNum);
-    swap(FilePath, o.FilePath);
+    // The services and the folder a missing file was last found in stay with each nest.
+    const CNestServices* mine = services_;
+    const CNestServices* theirs = o.services_;
+    CString myFolder = lastFoundFolder_, theirFolder = o.lastFoundFolder_;
+    std::swap(*this, o);
+    services_ = mine;
+    o.services_ = theirs;
+    lastFoundFolder_ = myFolder;
+    o.lastFoundFolder_ = theirFolder;
 }
 
 // --- model operations -------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/FileResult.h"
+#include "platform/NotCopied.h"
 #include "platform/Object.h"
+#include "platform/clonePtr.h"
 
 #include <array>
 #include <cstdint>
@@ -43,17 +45,20 @@ public:
     CTypedPtrList<CPartEntry> PartList;
     CTypedPtrList<CPartEntry> RunPartList;
     CTypedPtrList<CSheetEntry> SheetList;
-    CTypedPtrList<CPart> LoadedParts;
-    CTypedPtrList<CGroup> LoadedGroups;
-    std::unique_ptr<CNestParms> NestParms;
+    // Caches of the part and group files, filled again before each run and after loading.
+    ClearedOnCopy<CTypedPtrList<CPart>> LoadedParts;
+    ClearedOnCopy<CTypedPtrList<CGroup>> LoadedGroups;
+    clonePtr<CNestParms> NestParms;
     CTypedPtrList<CNestLayout> LayoutList;
-    CNestLayout* CurrentLayout = nullptr;
-    std::unique_ptr<CNestSummary> Summary;
+    // One of this nest's own layouts, chosen in its window.
+    ClearedOnCopy<CNestLayout*> CurrentLayout = nullptr;
+    clonePtr<CNestSummary> Summary;
     CString WorkFolder;
     CString Material;
     CString Report;
     CString NCName;
-    std::array<std::shared_ptr<CCutProcess>, kProcessSlotCount> ProcessSlots;
+    // The processes of the run under way, loaded for it.
+    ClearedOnCopy<std::array<std::shared_ptr<CCutProcess>, kProcessSlotCount>> ProcessSlots;
     int32_t BestSize = 0;
     int32_t BestSizePerLayout = 0;
     int32_t UnlimitedSheets = 0;
@@ -82,8 +87,11 @@ public:
 
     explicit CNest(const tarnex::nest::CNestServices& services = tarnex::nest::NeutralNestServices());
     ~CNest() override;
-    CNest(const CNest&) = delete;
-    CNest& operator=(const CNest&) = delete;
+    // The job, its layouts and run results; not the loaded files and processes (see above).
+    CNest(const CNest&);
+    CNest& operator=(const CNest&);
+    CNest(CNest&&);
+    CNest& operator=(CNest&&);
 
     const tarnex::nest::CNestServices& Services() const { return *services_; }
     // A sheet entry with this nest's configuration defaults.

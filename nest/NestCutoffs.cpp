@@ -184,8 +184,7 @@ int CNest::AddCutoffLine(CNestLayout& layout, int axis, double position)
             const double copyStart = o.end + k / 2 + ped;
             if (copyStart >= oldEnd || (o.code == kRemnantVoid && oldEnd - copyStart < 2 * sed + 2 * k))
                 return 1;
-            auto copy = std::make_unique<CCutoff>();
-            copy->Copy(*current);
+            auto copy = std::make_unique<CCutoff>(*current);
             setAlong(*copy, copyStart, oldEnd);
             copy->Id1 = o.code;
             copy->Id2 = oldId2;

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 using namespace tarnex::nest;
@@ -340,16 +341,12 @@ void WriteLayout(XmlOut& d, const CNest& nest, const CNestLayout& l)
     }
     for (const CCommonEdge* e : l.CommonEdges) {
         Enter(d, "CommonEdge");
-        Int(d, "Id1", e->Id1);
-        Int(d, "Id2", e->Id2);
-        Real(d, "Edge1x1", e->Edge1x1);
-        Real(d, "Edge1y1", e->Edge1y1);
-        Real(d, "Edge2x1", e->Edge2x1);
-        Real(d, "Edge2y1", e->Edge2y1);
-        Real(d, "Edge1x2", e->Edge1x2);
-        Real(d, "Edge1y2", e->Edge1y2);
-        Real(d, "Edge2x2", e->Edge2x2);
-        Real(d, "Edge2y2", e->Edge2y2);
+        ForEachFieldRow(*e, CCommonEdge::kFields, [&](const char* name, const auto& field) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int32_t>)
+                Int(d, name, field);
+            else
+                Real(d, name, field);
+        });
         d.OutOfElem();
     }
     for (const CCutoff* c : l.Cutoffs) {

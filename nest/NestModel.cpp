@@ -94,9 +94,7 @@ void CNestParms::DisableCutoffRampEnd()
 
 bool CNestParms::RampsAgree() const
 {
-    auto agree = [](int32_t status, const std::unique_ptr<CRampSEData>& ramp) {
-        return (status != 0) == (ramp != nullptr);
-    };
+    auto agree = [](int32_t status, const auto& ramp) { return (status != 0) == static_cast<bool>(ramp); };
     return agree(CutoffRampStatus, CutoffRampStart) && agree(CutoffRampEndStatus, CutoffRampEnd) &&
            agree(SlugCutParms.RampStartStatus, SlugCutParms.RampStart) &&
            agree(SlugCutParms.RampEndStatus, SlugCutParms.RampEnd);
@@ -147,17 +145,6 @@ void CNestParms::Serialize(CArchive& ar)
 
 // --- entries ----------------------------------------------------------------------------------
 
-void CPartEntry::CopyFrom(const CPartEntry& other)
-{
-    Name = other.Name;
-    Order = other.Order;
-    ID = other.ID;
-    Quantity = other.Quantity;
-    Filler = other.Filler;
-    Priority = other.Priority;
-    IsGroup = other.IsGroup;
-}
-
 void CPartEntry::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -188,6 +175,8 @@ CSheetEntry::CSheetEntry(const CConfigData* config, const CLaserReg* settings)
 }
 
 CSheetEntry::~CSheetEntry() = default;
+CSheetEntry::CSheetEntry(const CSheetEntry&) = default;
+CSheetEntry& CSheetEntry::operator=(const CSheetEntry&) = default;
 
 CString StripCopySuffix(const CString& text)
 {
@@ -237,24 +226,8 @@ void CSheetEntry::Serialize(CArchive& ar)
 
 CPartInstance::CPartInstance() = default;
 CPartInstance::~CPartInstance() = default;
-
-void CPartInstance::Copy(const CPartInstance& o)
-{
-    Id = o.Id;
-    Sequence = o.Sequence;
-    Sequence2 = o.Sequence2;
-    XMatrix = o.XMatrix;
-    YMatrix = o.YMatrix;
-    XLoc = o.XLoc;
-    YLoc = o.YLoc;
-    Angle = o.Angle;
-    Length = o.Length;
-    Height = o.Height;
-    RunValue = o.RunValue;
-    Manual = o.Manual;
-    UsedInRun = o.UsedInRun;
-    Mirror = o.Mirror;
-}
+CPartInstance::CPartInstance(const CPartInstance&) = default;
+CPartInstance& CPartInstance::operator=(const CPartInstance&) = default;
 
 void CPartInstance::Serialize(CArchive& ar)
 {
@@ -276,27 +249,6 @@ void CPartInstance::Serialize(CArchive& ar)
         ar >> Sequence2;
 }
 
-void CGridInstance::Copy(const CGridInstance& o)
-{
-    StartX = o.StartX;
-    StartY = o.StartY;
-    EndX = o.EndX;
-    EndY = o.EndY;
-    FirstX = o.FirstX;
-    FirstY = o.FirstY;
-    Rotation = o.Rotation;
-    FirstLocX = o.FirstLocX;
-    FirstLocY = o.FirstLocY;
-    Height = o.Height;
-    Width = o.Width;
-    HorzSpace = o.HorzSpace;
-    VertSpace = o.VertSpace;
-    Rows = o.Rows;
-    Cols = o.Cols;
-    Sequence = o.Sequence;
-    Mirror = o.Mirror;
-}
-
 void CGridInstance::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -306,25 +258,6 @@ void CGridInstance::Serialize(CArchive& ar)
         Width >> HorzSpace >> VertSpace >> Rows >> Cols >> Sequence;
     if (schema >= 2)
         ar >> Mirror;
-}
-
-void CInstanceList::Copy(const CInstanceList& o)
-{
-    Part = o.Part;
-    Order = o.Order;
-    ID = o.ID;
-    Instances.RemoveAll();
-    for (const CPartInstance* i : o.Instances) {
-        auto c = std::make_unique<CPartInstance>();
-        c->Copy(*i);
-        Instances.AddTail(std::move(c));
-    }
-    GridInstances.RemoveAll();
-    for (const CGridInstance* g : o.GridInstances) {
-        auto c = std::make_unique<CGridInstance>();
-        c->Copy(*g);
-        GridInstances.AddTail(std::move(c));
-    }
 }
 
 void CInstanceList::Serialize(CArchive& ar)
@@ -347,20 +280,6 @@ void CInstanceList::Serialize(CArchive& ar)
 
 // --- cutoffs and edges ------------------------------------------------------------------------
 
-void CCutoff::Copy(const CCutoff& o)
-{
-    StartX = o.StartX;
-    StartY = o.StartY;
-    EndX = o.EndX;
-    EndY = o.EndY;
-    Id1 = o.Id1;
-    Id2 = o.Id2;
-    Process = o.Process;
-    StartCut = o.StartCut;
-    Sequence = o.Sequence;
-    SecondSeq = o.SecondSeq;
-}
-
 void CCutoff::Reverse()
 {
     std::swap(StartX, EndX);
@@ -382,25 +301,24 @@ void CCutoff::Serialize(CArchive& ar)
         ar >> SecondSeq;
 }
 
-void CCommonEdge::Copy(const CCommonEdge& o)
-{
-    Id1 = o.Id1;
-    Id2 = o.Id2;
-    Edge1x1 = o.Edge1x1;
-    Edge1y1 = o.Edge1y1;
-    Edge2x1 = o.Edge2x1;
-    Edge2y1 = o.Edge2y1;
-    Edge1x2 = o.Edge1x2;
-    Edge1y2 = o.Edge1y2;
-    Edge2x2 = o.Edge2x2;
-    Edge2y2 = o.Edge2y2;
-}
+const std::array<CFieldRow<CCommonEdge>, 10> CCommonEdge::kFields{{
+    {"Id1", &CCommonEdge::Id1},
+    {"Id2", &CCommonEdge::Id2},
+    {"Edge1x1", &CCommonEdge::Edge1x1},
+    {"Edge1y1", &CCommonEdge::Edge1y1},
+    {"Edge2x1", &CCommonEdge::Edge2x1},
+    {"Edge2y1", &CCommonEdge::Edge2y1},
+    {"Edge1x2", &CCommonEdge::Edge1x2},
+    {"Edge1y2", &CCommonEdge::Edge1y2},
+    {"Edge2x2", &CCommonEdge::Edge2x2},
+    {"Edge2y2", &CCommonEdge::Edge2y2},
+}};
 
 void CCommonEdge::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
         RefuseStoring(ar);
-    ar >> Id1 >> Id2 >> Edge1x1 >> Edge1y1 >> Edge2x1 >> Edge2y1 >> Edge1x2 >> Edge1y2 >> Edge2x2 >> Edge2y2;
+    ForEachFieldRow(*this, kFields, [&](const char*, auto& field) { ar >> field; });
 }
 
 void CSeqInstance::Serialize(CArchive& ar)
@@ -415,53 +333,21 @@ void CSeqInstance::Serialize(CArchive& ar)
 CNestLayout::CNestLayout() = default;
 CNestLayout::~CNestLayout() = default;
 
+CNestLayout::CNestLayout(const CNestLayout&) = default;
+CNestLayout& CNestLayout::operator=(const CNestLayout&) = default;
+
 void CNestLayout::CopyFrom(const CNestLayout& o)
 {
-    Utilization = o.Utilization;
-    Copies = o.Copies;
-    PartArea = o.PartArea;
-    CutArea = o.CutArea;
-    RectArea = o.RectArea;
-    SheetArea = o.SheetArea;
-    Sheet = o.Sheet;
-    RectSheet = o.RectSheet;
-    SheetLength = o.SheetLength;
-    SheetWidth = o.SheetWidth;
-    NestedLength = o.NestedLength;
-    NestedWidth = o.NestedWidth;
-    GridNest = o.GridNest;
-    InstanceLists.RemoveAll();
-    for (const CInstanceList* l : o.InstanceLists) {
-        auto c = std::make_unique<CInstanceList>();
-        c->Copy(*l);
-        InstanceLists.AddTail(std::move(c));
-    }
-    CommonEdges.RemoveAll();
-    for (const CCommonEdge* e : o.CommonEdges) {
-        auto c = std::make_unique<CCommonEdge>();
-        c->Copy(*e);
-        CommonEdges.AddTail(std::move(c));
-    }
+    if (&o == this)
+        return;
+    const int32_t num = Num, valid = IsValid;
+    *this = o;
+    Num = num;
+    IsValid = valid;
+    // The remnants as the part model copies a feature: without cutter compensation or offsets.
     Remnants.RemoveAll();
     for (const CPartFeature* r : o.Remnants)
         Remnants.AddTail(r->Clone());
-    Cutoffs.RemoveAll();
-    for (const CCutoff* k : o.Cutoffs) {
-        auto c = std::make_unique<CCutoff>();
-        c->Copy(*k);
-        Cutoffs.AddTail(std::move(c));
-    }
-    RapidDistance = o.RapidDistance;
-    CutDistance = o.CutDistance;
-    RunTime = o.RunTime;
-    RunValue = o.RunValue;
-    FirstPosCutoffs = o.FirstPosCutoffs;
-    SecondPosCutoffs = o.SecondPosCutoffs;
-    Reposition = o.Reposition;
-    FirstPosParts = o.FirstPosParts;
-    SecondPosParts = o.SecondPosParts;
-    BeginAtIndex = o.BeginAtIndex;
-    IndexDistance = o.IndexDistance;
     RemoveStaleCommonEdges();
 }
 

@@ -5,7 +5,10 @@
 #include "platform/Archive.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
+#include "platform/FieldRow.h"
+#include "platform/NotCopied.h"
 #include "platform/Object.h"
+#include "platform/clonePtr.h"
 #include "process/records/SlugCutParms.h"
 
 #include <array>
@@ -24,6 +27,8 @@ class CNest;
 // The nest job's records: what is to be nested, the parameters, and the layouts a run produced.
 // Lengths are inches, angles degrees. Owned children are list elements or unique pointers; the
 // archive reader creates every class by name and reads it with the schema stored in the file.
+// Records copy with their defaulted copy (undo snapshots, run copies, duplicated layouts); the
+// members a copy leaves out say so in their type, with the reason beside them.
 
 // Nesting and cutting parameters of one job.
 class CNestParms : public CObject {
@@ -77,8 +82,8 @@ public:
     int32_t CutoffM67Dwell = 0;
     float CutoffM67DwellValue = 0.3f;
     int32_t CutoffOptionalStandoff = 0;
-    std::unique_ptr<CRampSEData> CutoffRampStart; // present exactly while CutoffRampStatus is set
-    std::unique_ptr<CRampSEData> CutoffRampEnd;   // present exactly while CutoffRampEndStatus is set
+    clonePtr<CRampSEData> CutoffRampStart; // present exactly while CutoffRampStatus is set
+    clonePtr<CRampSEData> CutoffRampEnd;   // present exactly while CutoffRampEndStatus is set
     CSlugCutParms SlugCutParms;
     SheetEtchIdSettings EtchIDParms;
     int32_t PvcEtch = 0;
@@ -94,10 +99,6 @@ public:
     int32_t VisionSystem = 0;
     int32_t IgnoreTabs = 0;
     int32_t EtchFirst = 0;
-
-    CNestParms() = default;
-    CNestParms(const CNestParms&) = delete;
-    CNestParms& operator=(const CNestParms&) = delete;
 
     // Turning a ramp on makes its record when missing and fills it with the settings' default.
     void EnableCutoffRampStart(const CRampSEData& defaultRamp);
@@ -123,7 +124,6 @@ public:
     int32_t Priority = 5;
     int32_t IsGroup = 0;
 
-    void CopyFrom(const CPartEntry& other);
     void Serialize(CArchive& ar) override;
 };
 
@@ -154,9 +154,9 @@ public:
     int32_t NeedsReposition = 0;
     float XMin = 0, YMin = 0, XMax = 0, YMax = 0; // trim margins
     int32_t Grain = 2;
-    std::unique_ptr<CPart> FramePart; // built for the overlap check, never stored
+    ClearedOnCopy<std::unique_ptr<CPart>> FramePart; // built for the overlap check, never stored
     double FrameOffset = 0;
-    std::unique_ptr<CSheet> Sheet; // the outline built before a run
+    ClearedOnCopy<std::unique_ptr<CSheet>> Sheet; // the outline built before a run, made again for a copy
     std::array<CClampZone, kClampZoneCount> ClampZones;
     int32_t ClampsEnabled = 1;
 
@@ -164,8 +164,8 @@ public:
     // A new entry takes the configuration's clamp zones and the settings' sheet-edge margins.
     CSheetEntry(const CConfigData* config, const CLaserReg* settings);
     ~CSheetEntry() override;
-    CSheetEntry(const CSheetEntry&) = delete;
-    CSheetEntry& operator=(const CSheetEntry&) = delete;
+    CSheetEntry(const CSheetEntry&);
+    CSheetEntry& operator=(const CSheetEntry&);
 
     // The name without a trailing copy number "[n]".
     CString GetBaseName() const;
@@ -190,16 +190,17 @@ public:
     int32_t Manual = 0;
     int32_t UsedInRun = 0;
     int32_t Mirror = 0;
-    int32_t CheckMark = 0;                          // run state; cleared after a layout copy and by overlap checks
-    std::unique_ptr<CPart> SplitBefore, SplitAfter; // made and dropped by the NC writer
-    CTypedPtrList<class CPartInstInfo> InfoList;
+    int32_t CheckMark = 0; // run state; cleared after a layout copy and by overlap checks
+    // The pieces of a part split for the program being written: made and dropped by the NC writer.
+    ClearedOnCopy<std::unique_ptr<CPart>> SplitBefore, SplitAfter;
+    // Links to the other instances of the layout it was built for.
+    ClearedOnCopy<CTypedPtrList<class CPartInstInfo>> InfoList;
 
     CPartInstance();
     ~CPartInstance() override;
-    CPartInstance(const CPartInstance&) = delete;
-    CPartInstance& operator=(const CPartInstance&) = delete;
+    CPartInstance(const CPartInstance&);
+    CPartInstance& operator=(const CPartInstance&);
 
-    void Copy(const CPartInstance& other);
     // The box of the part's outline placed by this instance into XLoc, YLoc, Length, Height.
     void ComputeExtents(const CPart& part);
     void Serialize(CArchive& ar) override;
@@ -221,9 +222,9 @@ public:
     double FirstX = 0, FirstY = 0, Rotation = 0, FirstLocX = 0, FirstLocY = 0;
     double Height = 0, Width = 0, HorzSpace = 0, VertSpace = 0;
     int32_t Rows = 0, Cols = 0, Sequence = 0, Mirror = 0;
-    CTypedPtrList<CRunInstance> Runs;
+    // Links to the instances of the list the runs were built from.
+    ClearedOnCopy<CTypedPtrList<CRunInstance>> Runs;
 
-    void Copy(const CGridInstance& other);
     // Rows, columns, first placement, steps and covered area from its runs.
     void ComputeFromRuns();
     void Serialize(CArchive& ar) override;
@@ -241,12 +242,13 @@ public:
     CTypedPtrList<CGridInstance> GridInstances;
     int32_t RunInt1 = 0, RunInt2 = 0;
     CString RunText;
-    CTypedPtrList<CRunInstance> Runs;
+    // Links to the instances of this list, built for sequencing.
+    ClearedOnCopy<CTypedPtrList<CRunInstance>> Runs;
     int32_t RunInt3 = -1;
-    int32_t HasEtchFeature = 0;     // set by the process preparation before sequencing and output
-    CPartEntry* RunEntry = nullptr; // the run copy of its part entry, during a run only
+    int32_t HasEtchFeature = 0; // set by the process preparation before sequencing and output
+    // The run copy of its part entry, valid only during the run that set it.
+    ClearedOnCopy<CPartEntry*> RunEntry = nullptr;
 
-    void Copy(const CInstanceList& other);
     void Serialize(CArchive& ar) override;
 };
 
@@ -262,7 +264,6 @@ public:
     int32_t SecondSeq = -1;
     int32_t Numbered = 0;
 
-    void Copy(const CCutoff& other);
     // Swaps the ends and what they meet.
     void Reverse();
     void Serialize(CArchive& ar) override;
@@ -276,7 +277,9 @@ public:
     double Edge1x1 = 0, Edge1y1 = 0, Edge2x1 = 0, Edge2y1 = 0;
     double Edge1x2 = 0, Edge1y2 = 0, Edge2x2 = 0, Edge2y2 = 0;
 
-    void Copy(const CCommonEdge& other);
+    // The fields in file order with their names: the archive and the XML forms walk these rows.
+    static const std::array<CFieldRow<CCommonEdge>, 10> kFields;
+
     void Serialize(CArchive& ar) override;
 };
 
@@ -311,8 +314,9 @@ class CNestLayout : public CObject {
 public:
     static constexpr int kMaxUndo = 30;
 
-    CTypedPtrList<CNestLayout> UndoList; // newest first
-    CTypedPtrList<CNestLayout> RedoList;
+    // The layout's own history: a copy starts without one, and undoing keeps it.
+    NotCopied<CTypedPtrList<CNestLayout>> UndoList; // newest first
+    NotCopied<CTypedPtrList<CNestLayout>> RedoList;
     double Utilization = 0;
     int32_t IsValid = 1;
     int32_t Num = 0;
@@ -337,16 +341,19 @@ public:
     int32_t BeginAtIndex = 0;
     float IndexDistance = 0;
     int32_t RunState = -1;
-    std::unique_ptr<CCommonLineGroups> CommonLineGroups;
+    // Derived from the common edges by the cut sequencer, for this layout's instances only.
+    ClearedOnCopy<std::unique_ptr<CCommonLineGroups>> CommonLineGroups;
     int32_t RepositionedDuringOutput = 0;
     std::vector<CString> ProgramPaths;
 
     CNestLayout();
     ~CNestLayout() override;
-    CNestLayout(const CNestLayout&) = delete;
-    CNestLayout& operator=(const CNestLayout&) = delete;
+    CNestLayout(const CNestLayout&);
+    CNestLayout& operator=(const CNestLayout&);
 
-    // The value copy of undo snapshots and run copies; not the undo lists, IsValid or Num.
+    // The value copy of undo snapshots and duplicated layouts: the layout keeps its own number and
+    // validity in the nest, the remnants come as feature copies (Clone), and the common edges
+    // whose instances are gone or placed by hand go.
     void CopyFrom(const CNestLayout& other);
     std::unique_ptr<CNestLayout> Snapshot() const;
     void Clear();
@@ -430,8 +437,8 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // The instance GetGridSequenceInstance answers with.
-    mutable std::unique_ptr<CPartInstance> GridRecord;
+    // The instance GetGridSequenceInstance answers with; made again on the next call.
+    mutable ClearedOnCopy<std::unique_ptr<CPartInstance>> GridRecord;
 
     // Set by the archive reader for a layout of the oldest schema: ids in cut order.
     std::vector<int32_t> LegacySequence;

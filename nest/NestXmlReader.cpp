@@ -20,6 +20,7 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 using namespace tarnex::nest;
@@ -470,16 +471,12 @@ void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPa
     }
     for (const Attributes c : n.children("CommonEdge")) {
         auto e = std::make_unique<CCommonEdge>();
-        Int(c, "Id1", e->Id1);
-        Int(c, "Id2", e->Id2);
-        Real(c, "Edge1x1", e->Edge1x1);
-        Real(c, "Edge1y1", e->Edge1y1);
-        Real(c, "Edge2x1", e->Edge2x1);
-        Real(c, "Edge2y1", e->Edge2y1);
-        Real(c, "Edge1x2", e->Edge1x2);
-        Real(c, "Edge1y2", e->Edge1y2);
-        Real(c, "Edge2x2", e->Edge2x2);
-        Real(c, "Edge2y2", e->Edge2y2);
+        ForEachFieldRow(*e, CCommonEdge::kFields, [&](const char* name, auto& field) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int32_t>)
+                Int(c, name, field);
+            else
+                Real(c, name, field);
+        });
         l.CommonEdges.AddTail(std::move(e));
     }
     for (const Attributes c : n.children("Cutoff")) {

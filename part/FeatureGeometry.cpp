@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace tarnex::part;
 
@@ -567,16 +568,14 @@ void CPartFeature::SetArcTolInBox(const CFloatBox& box, float tol)
 
 namespace {
 
-constexpr double kFullTurn = 6.283185307179586;
-
 // The angle of (x, y) about the centre measured from `from` in the arc's direction, 0 to 2 pi.
 double SweepTo(double cx, double cy, double fromAngle, double x, double y, bool clockwise)
 {
     double a = std::atan2(y - cy, x - cx) - fromAngle;
     if (clockwise)
         a = -a;
-    a = std::fmod(a, kFullTurn);
-    return a < 0 ? a + kFullTurn : a;
+    a = std::fmod(a, 2 * std::numbers::pi);
+    return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
 } // namespace
@@ -616,7 +615,7 @@ bool CPartFeature::LineCrossingInterval(int axis, double position, double& low, 
                 const bool clockwise = v->G == kClockwiseArc;
                 const double from = std::atan2(sy - cy, sx - cx);
                 const bool full = std::fabs(ex - sx) < 1e-6 && std::fabs(ey - sy) < 1e-6;
-                const double sweep = full ? kFullTurn : SweepTo(cx, cy, from, ex, ey, clockwise);
+                const double sweep = full ? 2 * std::numbers::pi : SweepTo(cx, cy, from, ex, ey, clockwise);
                 const double h = std::sqrt(std::max(0.0, r * r - d * d));
                 for (double sign : {-1.0, 1.0}) {
                     const double w = along(cx, cy) + sign * h;

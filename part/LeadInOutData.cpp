@@ -11,37 +11,6 @@ void AppendCopies(CTypedPtrList<CVector>& to, const CTypedPtrList<CVector>& from
         to.AddTail(v->Clone());
 }
 
-void CLeadInOutData::Copy(const CLeadInOutData& o)
-{
-    if (&o == this)
-        return;
-    LeadIn.RemoveAll();
-    LeadOut.RemoveAll();
-    LeadInStartX = o.LeadInStartX;
-    LeadInStartY = o.LeadInStartY;
-    CustomLeadIn = o.CustomLeadIn;
-    LeadInName = o.LeadInName;
-    LeadInLength = o.LeadInLength;
-    LeadInAngle = o.LeadInAngle;
-    LeadInExact = o.LeadInExact;
-    LeadFeed = o.LeadFeed;
-    LeadOutLength = o.LeadOutLength;
-    LeadOutAngle = o.LeadOutAngle;
-    CustomLeadOut = o.CustomLeadOut;
-    LeadOutName = o.LeadOutName;
-    LeadOutStartX = o.LeadOutStartX;
-    LeadOutStartY = o.LeadOutStartY;
-    AppendCopies(LeadIn, o.LeadIn);
-    AppendCopies(LeadOut, o.LeadOut);
-}
-
-std::unique_ptr<CLeadInOutData> CLeadInOutDataCopier::operator()(const CLeadInOutData& source) const
-{
-    auto copy = std::make_unique<CLeadInOutData>();
-    copy->Copy(source);
-    return copy;
-}
-
 void CLeadInOutData::WriteXml(CXmlDoc& doc) const
 {
     using namespace tarnex::part;

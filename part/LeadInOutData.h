@@ -31,7 +31,7 @@ public:
     float LeadOutStartY = 0;
 
     CLeadInOutData() = default;
-    void Copy(const CLeadInOutData& other);
+    void Copy(const CLeadInOutData& other) { *this = other; }
 
     void WriteXml(CXmlDoc& doc) const;
     bool ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services);

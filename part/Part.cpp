@@ -12,6 +12,11 @@ CPart::CPart(const tarnex::part::CPartServices& services) : services_(&services)
 
 CPart::~CPart() = default;
 
+CPart::CPart(const CPart&) = default;
+CPart& CPart::operator=(const CPart&) = default;
+CPart::CPart(CPart&&) = default;
+CPart& CPart::operator=(CPart&&) = default;
+
 void CPart::ClearProcessCache()
 {
     for (auto& record : ProcessCache)
@@ -95,82 +100,22 @@ void CPart::SetDefaults()
 
 void CPart::Swap(CPart& o)
 {
-    using std::swap;
-    swap(Version, o.Version);
-    swap(HeaderByte, o.HeaderByte);
-    swap(FileName, o.FileName);
-    swap(CadFile, o.CadFile);
-    swap(CadDate, o.CadDate);
-    swap(Material, o.Material);
-    swap(Grain, o.Grain);
-    swap(Mirror, o.Mirror);
-    swap(CommonLine, o.CommonLine);
-    swap(AutoPair, o.AutoPair);
-    swap(Rotation, o.Rotation);
-    swap(RotationIndex, o.RotationIndex);
-    swap(ArcTol, o.ArcTol);
-    swap(ProcessCache, o.ProcessCache);
-    swap(BlendMode, o.BlendMode);
-    swap(G123S, o.G123S);
-    swap(G123A, o.G123A);
-    swap(ESUseAngle, o.ESUseAngle);
-    swap(ESAngle, o.ESAngle);
-    swap(CornerRampUseAngle, o.CornerRampUseAngle);
-    swap(CornerRampAngle, o.CornerRampAngle);
-    swap(CRRadius, o.CRRadius);
-    swap(CRAngle, o.CRAngle);
-    swap(CRLength, o.CRLength);
-    swap(M38, o.M38);
-    swap(DoM67Dwell, o.DoM67Dwell);
-    swap(M67Dwell, o.M67Dwell);
-    swap(CLRadius, o.CLRadius);
-    swap(CLAngle, o.CLAngle);
-    swap(SelfIntersect, o.SelfIntersect);
-    swap(Location1, o.Location1);
-    swap(LocCenter1X, o.LocCenter1X);
-    swap(LocCenter1Y, o.LocCenter1Y);
-    swap(LocDiaArea1, o.LocDiaArea1);
-    swap(LocHole1, o.LocHole1);
-    swap(Location2, o.Location2);
-    swap(LocCenter2X, o.LocCenter2X);
-    swap(LocCenter2Y, o.LocCenter2Y);
-    swap(LocDiaArea2, o.LocDiaArea2);
-    swap(LocHole2, o.LocHole2);
-    swap(LocTolerance, o.LocTolerance);
-    swap(MinX, o.MinX);
-    swap(MinY, o.MinY);
-    swap(MaxX, o.MaxX);
-    swap(MaxY, o.MaxY);
-    swap(Area, o.Area);
-    swap(RawArea, o.RawArea);
-    swap(SizeX, o.SizeX);
-    swap(SizeY, o.SizeY);
-    swap(CentroidX, o.CentroidX);
-    swap(CentroidY, o.CentroidY);
-    swap(SetupLines, o.SetupLines);
-    swap(PrecutEdge, o.PrecutEdge);
-    swap(PrecutExtend, o.PrecutExtend);
-    swap(PrecutOffset, o.PrecutOffset);
-    swap(OffsetX, o.OffsetX);
-    swap(OffsetY, o.OffsetY);
-    swap(IsXmlFile, o.IsXmlFile);
-    swap(Features, o.Features);
-    swap(PreProcessed, o.PreProcessed);
-    swap(Ignore, o.Ignore);
-    swap(Outline, o.Outline);
-    swap(HasOrderNumberText, o.HasOrderNumberText);
-    swap(OrderText, o.OrderText);
-    swap(LeadInTemplate, o.LeadInTemplate);
-    swap(OffsetPart, o.OffsetPart);
-    swap(OffsetDistance, o.OffsetDistance);
-    swap(RunTime, o.RunTime);
+    const tarnex::part::CPartServices* mine = services_;
+    const tarnex::part::CPartServices* theirs = o.services_;
+    std::swap(*this, o);
+    services_ = mine;
+    o.services_ = theirs;
 }
 
 float CPart::GetSizeX(bool fromExtents) const { return fromExtents ? std::abs(MaxX - MinX) : SizeX; }
 
 float CPart::GetSizeY(bool fromExtents) const { return fromExtents ? std::abs(MaxY - MinY) : SizeY; }
 
-CPartFeature* CPart::ActiveOutline() const { return Outline && !Outline->IsExcluded() ? Outline.get() : nullptr; }
+// The outline is handed out as the features are, a changeable borrowed pointer, also from a const part.
+CPartFeature* CPart::ActiveOutline() const
+{
+    return Outline && !Outline->IsExcluded() ? const_cast<CPartFeature*>(Outline.get()) : nullptr;
+}
 
 void CPart::ComputeAreas()
 {

@@ -5,7 +5,9 @@
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/FileResult.h"
+#include "platform/NotCopied.h"
 #include "platform/Object.h"
+#include "platform/clonePtr.h"
 #include "platform/Time.h"
 
 #include <array>
@@ -98,31 +100,36 @@ public:
     CTypedPtrList<CPartFeature> Features;
     CTypedPtrList<CPartFeature> PreProcessed;
     CTypedPtrList<CPartFeature> Ignore;
-    std::unique_ptr<CPartFeature> Outline;
+    clonePtr<CPartFeature> Outline;
     int32_t HasOrderNumberText = 0;
     CString OrderText = CString(u"$#@~");
     CTypedPtrList<CVector> LeadInTemplate;
-    std::unique_ptr<CPart> OffsetPart;
+    // Built for the clearance of one run; a copy builds its own.
+    ClearedOnCopy<std::unique_ptr<CPart>> OffsetPart;
     double OffsetDistance = 0;
     // Seconds one copy takes on the machine, as the last NC program run measured it; memory only.
     double RunTime = 0;
     // Cutting-process records of slots 0 to 11, loaded for the end-of-cut planning; memory only.
-    std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12> ProcessCache;
+    // Loaded again by a copy when it plans.
+    ClearedOnCopy<std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12>> ProcessCache;
 
     // A part asks its services for settings, machine values and everything its operations need;
     // without a record it gets the neutral one.
     CPart();
     explicit CPart(const tarnex::part::CPartServices& services);
     ~CPart() override;
-    CPart(const CPart&) = delete;
-    CPart& operator=(const CPart&) = delete;
+    // The whole part, asking the services of the part it copies.
+    CPart(const CPart&);
+    CPart& operator=(const CPart&);
+    CPart(CPart&&);
+    CPart& operator=(CPart&&);
 
     const tarnex::part::CPartServices& Services() const { return *services_; }
 
     void Reset();
     // The attributes of a new part, from the settings.
     void SetDefaults();
-    // Exchanges the whole content of two parts.
+    // Exchanges the whole content of two parts; each keeps its services.
     void Swap(CPart& other);
     float GetSizeX(bool fromExtents) const;
     float GetSizeY(bool fromExtents) const;

@@ -58,45 +58,17 @@ void CPartFeature::Clear()
     VectorList.RemoveAll();
 }
 
-void CPartFeature::Copy(const CPartFeature& s)
+CPartFeature::CPartFeature(const CPartFeature&) = default;
+CPartFeature& CPartFeature::operator=(const CPartFeature&) = default;
+
+void CPartFeature::Copy(const CPartFeature& source)
 {
-    if (&s == this)
+    if (&source == this)
         return;
-    Clear();
-    Open = s.Open;
-    Outline = s.Outline;
-    Type = s.Type;
-    Opt = s.Opt;
-    M38P = s.M38P;
-    Feedrate = s.Feedrate;
-    CCW = s.CCW;
-    X = s.X;
-    Y = s.Y;
-    Extents = s.Extents;
-    LeadX = s.LeadX;
-    LeadY = s.LeadY;
-    Area = s.Area;
-    AppendCopies(LeadInList, s.LeadInList);
-    CustomLIName = s.CustomLIName;
-    CustomLI = s.CustomLI;
-    CustomLO = s.CustomLO;
-    CustomLOName = s.CustomLOName;
-    LeadOutStartX = s.LeadOutStartX;
-    LeadOutStartY = s.LeadOutStartY;
-    StartDistance = s.StartDistance;
-    StartAngle = s.StartAngle;
-    AppendCopies(LeadOutList, s.LeadOutList);
-    LeadOutLen = s.LeadOutLen;
-    LeadOutAngle = s.LeadOutAngle;
-    LILen = s.LILen;
-    LIAngle = s.LIAngle;
-    LIExact = s.LIExact;
-    LIFeed = s.LIFeed;
-    AppendCopies(VectorList, s.VectorList);
-    RampStart = s.RampStart;
-    RampEnd = s.RampEnd;
-    EtchText = s.EtchText;
-    ContainsNestedPart = s.ContainsNestedPart;
+    const int32_t ownCutterComp = CutterComp;
+    *this = source;
+    CutterComp = ownCutterComp;
+    ClearOffsetFeatures();
 }
 
 std::unique_ptr<CPartFeature> CPartFeature::Clone() const

@@ -7,8 +7,10 @@
 #include "platform/clonePtr.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
+#include "platform/NotCopied.h"
 #include "platform/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,6 +58,8 @@ struct AxisCrossingResult {
 int ClassifySpan(double sx, double ex, double lo, double hi);
 
 // One contour or open path of a part: its elements in cutting order with leads and attributes.
+// A record copy is the whole feature as its file holds it; what was planned for the feature where
+// it lies (end-of-cut and sequencing values) stays with it.
 class CPartFeature : public CObject {
     DECLARE_SERIAL(CPartFeature)
 public:
@@ -101,8 +105,8 @@ public:
 
     CPartFeature() = default;
     ~CPartFeature() override;
-    CPartFeature(const CPartFeature&) = delete;
-    CPartFeature& operator=(const CPartFeature&) = delete;
+    CPartFeature(const CPartFeature&);
+    CPartFeature& operator=(const CPartFeature&);
 
     void Clear();
     void ClearLeadIn();
@@ -110,8 +114,10 @@ public:
     void RemoveRampStart();
     void RemoveRampEnd();
     void ClearOffsetFeatures();
-    // Deep copy; the target keeps its own cutter compensation and loses its offset features.
+    // The path and its technology onto this feature, which keeps its own cutter compensation
+    // and loses its offset features: those belong to where a feature is cut.
     void Copy(const CPartFeature& source);
+    // A new feature made by Copy.
     std::unique_ptr<CPartFeature> Clone() const;
     bool HasOffsetFeatures() const;
     bool UsesPierceT2(const tarnex::part::CPartServices& services) const;
@@ -220,12 +226,13 @@ public:
     // Plans the transition from the previous path (null for none) into this one.
     void UpdateEndOfCut(class CPart& part, CPartFeature* previous);
     void ResetEndOfCut(const tarnex::part::CPartServices& services);
-    int EndOfCutPlanned = 0;
-    float CutEndPointX = 0, CutEndPointY = 0;
-    float EndOfCutPointX = 0, EndOfCutPointY = 0;
-    float BeamOnPoints[4] = {0, 0, 0, 0};
-    float TransitionPoints[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    int NextMoveValues[2] = {0, 0};
+    // The end-of-cut plan of the feature where it lies, against its neighbours there: not copied.
+    NotCopied<int> EndOfCutPlanned = 0;
+    NotCopied<float> CutEndPointX = 0, CutEndPointY = 0;
+    NotCopied<float> EndOfCutPointX = 0, EndOfCutPointY = 0;
+    NotCopied<std::array<float, 4>> BeamOnPoints;
+    NotCopied<std::array<float, 10>> TransitionPoints;
+    NotCopied<std::array<int, 2>> NextMoveValues;
 
     void SetCornerFlags(uint16_t bits, int maxAngle);
     void ClearCornerFlags(uint16_t bits, int maxAngle);
@@ -265,8 +272,8 @@ public:
     void SetOffset(const tarnex::part::CPartServices& services, float distance);
     // Removes the offset contours; the feature takes the attributes of the first one.
     void DropOffsetFeatures(const tarnex::part::CPartServices& services);
-    int GenerateOffsetFeatures(const tarnex::part::CPartServices& services, float distance, CTypedPtrList<CPartFeature>& target,
-                               std::unique_ptr<CPartFeature>* outlineSlot);
+    int GenerateOffsetFeatures(const tarnex::part::CPartServices& services, float distance,
+                               CTypedPtrList<CPartFeature>& target, clonePtr<CPartFeature>* outlineSlot);
     void AddOffsetProfile(const tarnex::part::CPartServices& services, float distance) const;
     bool ComputeCentroid(const tarnex::part::CPartServices& services, double& x, double& y) const;
     void MirrorX(const tarnex::part::CPartServices& services);
@@ -322,11 +329,11 @@ public:
     // Marks of the part view; setting one clears the other.
     void SetMarkA(bool on);
     void SetMarkB(bool on);
-    // Length of the rapid move that leaves the feature.
-    float HeadTravelDistance = 0;
-    // Non-zero: treated as preprocessed while the clearance tests run.
-    int PreprocessMark = 0;
+    // Length of the rapid move that leaves the feature, from the sequencing of its part: not copied.
+    NotCopied<float> HeadTravelDistance = 0;
+    // Non-zero: treated as preprocessed while the clearance tests run; not copied.
+    NotCopied<int> PreprocessMark = 0;
     // Non-zero on a piece of a common-line cut (pierced with the etch-pierce words); run-time
-    // only, never stored.
-    int CommonLinePiece = 0;
+    // only, never stored or copied.
+    NotCopied<int> CommonLinePiece = 0;
 };

@@ -193,7 +193,10 @@ CVector* CPart::FindArcInBox(const CFloatBox& box) const
     return o ? search(*o) : nullptr;
 }
 
-CPartFeature* CPart::GetFirstFeature() const { return Features.IsEmpty() ? Outline.get() : Features.GetHead(); }
+CPartFeature* CPart::GetFirstFeature() const
+{
+    return Features.IsEmpty() ? const_cast<CPartFeature*>(Outline.get()) : Features.GetHead();
+}
 
 void CPart::CountFeaturesAndElements(int& features, int& elements) const
 {

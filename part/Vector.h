@@ -50,11 +50,6 @@ inline constexpr uint16_t CornerLoop = 0x4000;
 // The feed that stands for the process feed.
 inline constexpr int16_t kProcessFeed = -100;
 
-// A lead record copies through its Copy: its element lists do not copy themselves.
-struct CLeadInOutDataCopier {
-    std::unique_ptr<CLeadInOutData> operator()(const CLeadInOutData& source) const;
-};
-
 // One element of a path: a line or an arc to its end point. Its start is the end of the element
 // before it, so every measure takes the start as an argument.
 class CVector : public CObject {
@@ -68,7 +63,7 @@ public:
     uint16_t TS = 0;
     clonePtr<CRampSEData> RampIn;
     clonePtr<CRampSEData> RampOut;
-    clonePtr<CLeadInOutData, CLeadInOutDataCopier> LeadData;
+    clonePtr<CLeadInOutData> LeadData;
     clonePtr<CMicroWeldData> MicroWeld;
     float X = 0;
     float Y = 0;

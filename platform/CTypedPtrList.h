@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 // Opaque position in a list: valid until its element is removed; null past either end.
 struct TarnexListPosition;
@@ -9,7 +12,8 @@ using POSITION = TarnexListPosition*;
 
 // A doubly linked list that owns its elements: a parent's child list deletes its children with it.
 // Elements are handed in as std::unique_ptr (or a fresh pointer the list adopts) and handed out
-// again as std::unique_ptr when removed; lookups give borrowed pointers.
+// again as std::unique_ptr when removed; lookups give borrowed pointers. A copy of the list holds
+// copies of the elements, so a record that owns a list copies with its defaulted copy.
 template <class T>
 class CTypedPtrList {
     struct Node {
@@ -20,8 +24,21 @@ class CTypedPtrList {
 
 public:
     CTypedPtrList() = default;
-    CTypedPtrList(const CTypedPtrList&) = delete;
-    CTypedPtrList& operator=(const CTypedPtrList&) = delete;
+    CTypedPtrList(const CTypedPtrList& other)
+    {
+        for (const T* item : other)
+            AddTail(CopyElement(*item));
+    }
+    // The copy is made before the old elements go, so a failed copy leaves the list as it was.
+    CTypedPtrList& operator=(const CTypedPtrList& other)
+    {
+        if (this != &other) {
+            CTypedPtrList copy(other);
+            RemoveAll();
+            Swap(copy);
+        }
+        return *this;
+    }
     CTypedPtrList(CTypedPtrList&& other) noexcept { Swap(other); }
     CTypedPtrList& operator=(CTypedPtrList&& other) noexcept
     {
@@ -181,6 +198,19 @@ public:
     };
     Iterator begin() const { return Iterator(head_); }
     Iterator end() const { return Iterator(nullptr); }
+
+    // An element copies through its copy constructor, which would cut off what a derived element
+    // adds; a type without one (an interface) copies through its Clone.
+    static std::unique_ptr<T> CopyElement(const T& item)
+    {
+        if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) {
+            if constexpr (std::is_polymorphic_v<T>)
+                assert(typeid(item) == typeid(T));
+            return std::make_unique<T>(item);
+        } else {
+            return item.Clone();
+        }
+    }
 
 private:
     static POSITION ToPos(Node* n) { return reinterpret_cast<POSITION>(n); }

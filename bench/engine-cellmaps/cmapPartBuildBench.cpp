@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "engine/profiles/prep/cmapPartBuild.h"
@@ -22,7 +23,7 @@ nestDrawing gearDrawing()
     profile.entities = std::make_unique<profileEntityList>(50, 1000);
     const int n = 200;
     auto point = [](int i, double& x, double& y) {
-        double a = 2 * M_PI * i / n;
+        double a = 2 * std::numbers::pi * i / n;
         double r = i % 2 ? 30.0 : 26.0;
         x = r * std::cos(a);
         y = r * std::sin(a);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "engine/geometry/assembly/dwgChain.h"
@@ -17,8 +18,8 @@ namespace {
 void addRing(std::vector<profileEntity>& out, double cx, double cy, double r, int n)
 {
     for (int i = 0; i < n; ++i) {
-        double a = 2 * 3.141592653589793 * i / n;
-        double b = 2 * 3.141592653589793 * (i + 1) / n;
+        double a = 2 * std::numbers::pi * i / n;
+        double b = 2 * std::numbers::pi * (i + 1) / n;
         out.push_back(geomMakeLine(cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b), cy + r * std::sin(b)));
     }
 }

@@ -11,6 +11,7 @@
 #include <geos_c.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -41,7 +42,7 @@ std::vector<pairTest::randomPair>& pairs()
 
 void sampleArc(double cx, double cy, double r, double start, double sweep, std::vector<double>& xy)
 {
-    const double pi = 3.141592653589793;
+    using std::numbers::pi;
     double step = r > chordError ? 2 * std::acos(1 - chordError / r) : pi / 8;
     int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep * pi / 180) / step)));
     for (int k = 0; k < n; ++k) {

@@ -5,6 +5,7 @@
 // stretches in incremental mode.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -40,7 +41,7 @@ inline std::string GenerateNcProgram(int blocks, unsigned seed)
         } else {
             const bool clockwise = unit(rng) < 0.5;
             const double r = 0.2 + unit(rng) * 3;
-            const double a0 = unit(rng) * 6.283185307179586;
+            const double a0 = unit(rng) * (2 * std::numbers::pi);
             const double i = round4(r * std::cos(a0)), j = round4(r * std::sin(a0));
             const double cx = x + i, cy = y + j;
             const double rr = std::hypot(i, j);
@@ -60,7 +61,7 @@ inline std::string GenerateNcProgram(int blocks, unsigned seed)
                                   i, j);
                 } else {
                     // The short way round by R, so the arc is the one R names.
-                    const bool small = std::fabs(sweep) <= 3.141592653589793;
+                    const bool small = std::fabs(sweep) <= std::numbers::pi;
                     std::snprintf(line, sizeof line, "%s X%.4f Y%.4f R%.4f\n", clockwise ? "G02" : "G03", ox, oy,
                                   small ? rr : -rr);
                 }

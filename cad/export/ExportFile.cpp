@@ -10,11 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 using tarnex::cad::DxfItem;
 using Item = DxfItem;
@@ -80,14 +79,14 @@ void DxfBox::Widen(const DxfItem& it)
         Widen(it.x1 - it.r, it.y1 - it.r), Widen(it.x1 + it.r, it.y1 + it.r);
     } else {
         // The ends, and each axis direction the arc passes through.
-        const double a0 = it.a0 * M_PI / 180;
-        double span = (it.a1 - it.a0) * M_PI / 180;
+        const double a0 = it.a0 * std::numbers::pi / 180;
+        double span = (it.a1 - it.a0) * std::numbers::pi / 180;
         while (span <= 0)
-            span += kTwoPi;
+            span += 2 * std::numbers::pi;
         Widen(it.x1 + it.r * std::cos(a0), it.y1 + it.r * std::sin(a0));
         Widen(it.x1 + it.r * std::cos(a0 + span), it.y1 + it.r * std::sin(a0 + span));
         for (int q = -4; q <= 8; ++q) {
-            const double at = q * M_PI / 2;
+            const double at = q * std::numbers::pi / 2;
             if (at > a0 && at < a0 + span)
                 Widen(it.x1 + it.r * std::cos(at), it.y1 + it.r * std::sin(at));
         }
@@ -110,19 +109,19 @@ DxfItem DxfArcItem(double fromX, double fromY, double toX, double toY, double cx
     // The directed sweep decides: about a full turn a circle, a tiny arc its chord.
     double sweep = clockwise ? a - b : b - a;
     while (sweep <= 0)
-        sweep += kTwoPi;
-    while (sweep > kTwoPi)
-        sweep -= kTwoPi;
+        sweep += 2 * std::numbers::pi;
+    while (sweep > 2 * std::numbers::pi)
+        sweep -= 2 * std::numbers::pi;
     if (std::hypot(toX - fromX, toY - fromY) == 0)
-        sweep = kTwoPi;
-    if ((kTwoPi - sweep) * r > 0.001 && sweep * r <= 0.001)
+        sweep = 2 * std::numbers::pi;
+    if ((2 * std::numbers::pi - sweep) * r > 0.001 && sweep * r <= 0.001)
         return DxfLineItem(fromX, fromY, toX, toY, scale, layer);
     DxfItem it;
     it.layer = layer;
-    it.kind = (kTwoPi - sweep) * r <= 0.001 ? DxfItem::circle : DxfItem::arc;
+    it.kind = (2 * std::numbers::pi - sweep) * r <= 0.001 ? DxfItem::circle : DxfItem::arc;
     if (it.kind == DxfItem::arc) {
-        it.a0 = (clockwise ? b : a) * 180 / M_PI;
-        it.a1 = (clockwise ? a : b) * 180 / M_PI;
+        it.a0 = (clockwise ? b : a) * 180 / std::numbers::pi;
+        it.a1 = (clockwise ? a : b) * 180 / std::numbers::pi;
     }
     it.x1 = cx * scale, it.y1 = cy * scale, it.r = r * scale;
     return it;

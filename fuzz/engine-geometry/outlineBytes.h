@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "engine/geometry/primitives/geomPoint.h"
@@ -48,7 +49,7 @@ inline std::vector<zorafit::profileEntity> outlineEntities(const outlineRecords&
         double chord = geomDistance(a, b);
         if (sweep != 0.0 && chord > 1e-3) {
             // The arc of that sweep from a to b.
-            double h = chord / 2.0 / std::tan(std::fabs(sweep) * 3.141592653589793 / 360.0);
+            double h = chord / 2.0 / std::tan(std::fabs(sweep) * std::numbers::pi / 360.0);
             double nx = -(b.y - a.y) / chord, ny = (b.x - a.x) / chord, sign = sweep > 0 ? 1.0 : -1.0;
             Dpoint2 c{(a.x + b.x) / 2 + sign * h * nx, (a.y + b.y) / 2 + sign * h * ny};
             e.kind = entityArc;

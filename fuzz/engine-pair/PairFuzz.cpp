@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "engine/geometry/pair/segCandidateSearch.h"
@@ -48,7 +49,8 @@ std::unique_ptr<profileEntityList> profileOf(const std::vector<vertex>& v)
             e.setCentre(a);
             e.setRadius(chord);
         } else if (v[i].bulge != 0 && chord > 1e-3) {
-            const double sweep = v[i].bulge, pi = 3.141592653589793;
+            const double sweep = v[i].bulge;
+            using std::numbers::pi;
             const double h = chord / 2.0 / std::tan(std::fabs(sweep) * pi / 360.0);
             const double sign = sweep > 0 ? 1.0 : -1.0;
             const Dpoint2 c{(a.x + b.x) / 2 - sign * h * (b.y - a.y) / chord,

@@ -1,10 +1,11 @@
 #include "nc/interpreter/NcCoordXform.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Below this |a| the matrix is solved through b and d (a rotation near 90 degrees).
 constexpr double kSmallA = 0.00001;
 constexpr double kKilopascalsPerPsi = 6.892;

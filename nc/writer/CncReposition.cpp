@@ -146,7 +146,7 @@ int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
             // A path is divided into its pieces on either side; a closed path that stays on one
             // side goes to the side of the split line its middle lies on.
             const double line = hi - 1;
-            auto divide = [&](std::unique_ptr<CPartFeature>& f, std::unique_ptr<CPartFeature>& h) {
+            auto divide = [&](auto& f, auto& h) {
                 h = f->SplitAtLine(services, lo, hi);
                 if (!h && (f->Extents.MinX + f->Extents.MaxX) / 2 >= line)
                     std::swap(f, h);

@@ -479,8 +479,7 @@ void CNest::BuildWorkingPartList()
 {
     RunPartList.RemoveAll();
     for (const CPartEntry* e : PartList) {
-        auto copy = std::make_unique<CPartEntry>();
-        copy->CopyFrom(*e);
+        auto copy = std::make_unique<CPartEntry>(*e);
         copy->EngineName = NextEngineName(e->Name);
         if (e->IsGroup)
             if (CGroup* g = FindGroup(*e)) {

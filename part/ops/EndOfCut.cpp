@@ -62,8 +62,8 @@ void CPartFeature::ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs)
                              CutEndPointX, CutEndPointY);
     else
         PointAlongDirection(last->X, last->Y, sx, sy, -d, CutEndPointX, CutEndPointY);
-    EndOfCutPointX = CutEndPointX;
-    EndOfCutPointY = CutEndPointY;
+    EndOfCutPointX = float(CutEndPointX);
+    EndOfCutPointY = float(CutEndPointY);
 }
 
 void CPartFeature::ComputeEndOfCutPoint(const CPart& part)
@@ -81,8 +81,8 @@ void CPartFeature::ResetEndOfCut(const CPartServices& services)
     BeamOnPoints[0] = BeamOnPoints[2] = LeadX;
     BeamOnPoints[1] = BeamOnPoints[3] = LeadY;
     GetCutEndPoint(services, CutEndPointX, CutEndPointY, false);
-    EndOfCutPointX = CutEndPointX;
-    EndOfCutPointY = CutEndPointY;
+    EndOfCutPointX = float(CutEndPointX);
+    EndOfCutPointY = float(CutEndPointY);
     NextMoveValues[0] = NextMoveValues[1] = 0;
 }
 

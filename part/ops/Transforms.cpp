@@ -242,7 +242,7 @@ void CPartFeature::AddOffsetProfile(const CPartServices& services, float v) cons
 }
 
 int CPartFeature::GenerateOffsetFeatures(const CPartServices& services, float d, CTypedPtrList<CPartFeature>& list,
-                                         std::unique_ptr<CPartFeature>* outlineSlot)
+                                         clonePtr<CPartFeature>* outlineSlot)
 {
     if (Open || IsEtchProcess(services))
         return 0;

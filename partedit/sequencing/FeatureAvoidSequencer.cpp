@@ -8,6 +8,7 @@
 #include "part/Vector.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tarnex::sequencing {
 
@@ -149,8 +150,8 @@ void CFeatureAvoidSequencer::PrepareFeature(CPartFeature& f)
         first->TangentAngle(f.X, f.Y, a1, a2);
         last->TangentAngle(beforeLast->X, beforeLast->Y, b1, b2);
         double d = std::fabs(double(a1) - b1);
-        if (d > M_PI)
-            d = 2 * M_PI - d;
+        if (d > std::numbers::pi)
+            d = 2 * std::numbers::pi - d;
         rejoin = d < kCollinearAngle;
     }
     if (rejoin) {

@@ -41,7 +41,7 @@ public:
         }
         outline_ = part.Outline.get();
         if (part.Outline)
-            owned_[outline_] = std::move(part.Outline);
+            owned_[outline_] = part.Outline.release();
     }
     // Gives everything back: the features in `order`, then any the order missed in their old order.
     ~CFeaturePool()
@@ -124,7 +124,7 @@ int SequenceLevel(CPart& temp, CFeaturePool& pool, CPartLevel& node, bool placeO
         if (child)
             ordered.push_back(std::move(child));
     node.Children = std::move(ordered);
-    pool.Return(std::move(temp.Outline));
+    pool.Return(temp.Outline.release());
     return result;
 }
 

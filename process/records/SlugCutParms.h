@@ -2,9 +2,9 @@
 #include "part/RampSEData.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
+#include "platform/clonePtr.h"
 
 #include <cstdint>
-#include <memory>
 
 // Slug-cut parameters: cuts that chop the slugs of the parts' holes. The settings record keeps two
 // of them as byte images.
@@ -18,16 +18,10 @@ public:
     float PierceDist = 0.1f, EndDist = 0.003f;
     int32_t Process = 0;
     int32_t RampStartStatus = 0;
-    std::unique_ptr<CRampSEData> RampStart;
+    clonePtr<CRampSEData> RampStart;
     int32_t RampEndStatus = 0;
-    std::unique_ptr<CRampSEData> RampEnd;
+    clonePtr<CRampSEData> RampEnd;
     int32_t OptGas = 0, OptStandoff = 0;
-
-    CSlugCutParms() = default;
-    CSlugCutParms(const CSlugCutParms& other) { Copy(other); }
-    CSlugCutParms& operator=(const CSlugCutParms& other) { Copy(other); return *this; }
-    // Every value; a ramp the other side has is copied deeply, one it lacks is deleted here.
-    void Copy(const CSlugCutParms& other);
 };
 
 // PVC etching parameters.

@@ -89,6 +89,38 @@ TEST_F(ConfigFile, SavedAndReloadedKeepsEveryField)
     }
 }
 
+// A configuration read from a file of another machine and then changed in every kind of row copies
+// whole: the copy writes the original's file byte for byte, with process entries of its own.
+TEST_F(ConfigFile, CopyWritesTheOriginalsBytes)
+{
+    ASSERT_EQ(config.ReadFile(CString(TARNEX_TEST_DATA "/config/v93_type15.CFG")).status, 318);
+    Customise(config);
+    const CConfigData copy(config);
+    EXPECT_EQ(copy.FileBytes(), config.FileBytes());
+    EXPECT_EQ(copy.Listing(), config.Listing());
+    ASSERT_EQ(copy.ProcessEntries.GetCount(), config.ProcessEntries.GetCount());
+    EXPECT_NE(copy.ProcessEntries.GetHead(), config.ProcessEntries.GetHead());
+    CConfigData assigned;
+    assigned = config;
+    EXPECT_EQ(assigned.FileBytes(), config.FileBytes());
+}
+
+// The defaults are the members' initialisers; Reset gives every one of them back.
+TEST_F(ConfigFile, ResetGivesTheInitialisersBack)
+{
+    const ConfigDataValues defaults;
+    EXPECT_EQ(defaults.MistTime, 100);
+    EXPECT_EQ(defaults.EndOfCutDelay, 15);
+    Customise(config);
+    config.MistTime = 7;
+    config.EndOfCutDelay = 3;
+    config.Reset();
+    EXPECT_EQ(config.MistTime, 100);
+    EXPECT_EQ(config.EndOfCutDelay, 15);
+    EXPECT_TRUE(config.ProcessEntries.IsEmpty());
+    EXPECT_EQ(config.Listing(), ResetListing());
+}
+
 TEST_F(ConfigFile, ResetConfigurationMatchesItsGoldenBytes)
 {
     ASSERT_TRUE(config.Save());

@@ -8,6 +8,7 @@
 #include "platform/Path.h"
 #include "process/library/CutProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlValueShift.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,61 @@ TEST(NestLayout, CopyDropsCommonEdgesToMissingOrManualInstances)
     EXPECT_EQ(copy.Cutoffs.GetCount(), 1);
     EXPECT_EQ(copy.Remnants.GetCount(), 1);
     EXPECT_EQ(copy.InstanceLists.GetHead()->GridInstances.GetCount(), 1);
+}
+
+TEST(NestLayout, CopyKeepsTheRunValuesTheOldCopiesLeftOut)
+{
+    CNest nest;
+    FillRichNest(nest);
+    CNestLayout& layout = *nest.LayoutList.GetHead();
+    CInstanceList& list = *layout.InstanceLists.GetHead();
+    list.SecondText = u"bracket.prt[3]";
+    list.RunText = u"run";
+    list.HasEtchFeature = 1;
+    layout.Cutoffs.GetHead()->Numbered = 1;
+    layout.VoidArea = 12.5;
+    layout.RunState = 4;
+    layout.ProgramPaths = {CString(u"/nc/job-01.cnc")};
+    const std::unique_ptr<CNestLayout> copy = layout.Snapshot();
+    const CInstanceList* found = copy->FindInstanceList(u"BRACKET.PRT[3]", list.Order, list.ID);
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found, &list);
+    EXPECT_EQ(found->RunText, CString(u"run"));
+    EXPECT_EQ(found->HasEtchFeature, 1);
+    EXPECT_EQ(copy->Cutoffs.GetHead()->Numbered, 1);
+    EXPECT_EQ(copy->VoidArea, 12.5);
+    EXPECT_EQ(copy->RunState, 4);
+    EXPECT_EQ(copy->ProgramPaths, layout.ProgramPaths);
+}
+
+TEST(NestLayout, CopyLeavesOutItsHistoryAndLinksAndCopyFromKeepsItsPlace)
+{
+    CNest nest;
+    FillRichNest(nest);
+    CNestLayout& layout = *nest.LayoutList.GetHead();
+    layout.Num = 5;
+    layout.IsValid = 0;
+    layout.SaveUndoState();
+    CInstanceList& list = *layout.InstanceLists.GetHead();
+    auto run = std::make_unique<CRunInstance>();
+    run->Instances.push_back(list.Instances.GetHead());
+    list.Runs.AddTail(std::move(run));
+    list.RunEntry = nest.PartList.GetHead();
+
+    const CNestLayout copy(layout);
+    EXPECT_EQ(copy.Num, 5);
+    EXPECT_TRUE(copy.UndoList.IsEmpty());
+    EXPECT_TRUE(copy.InstanceLists.GetHead()->Runs.IsEmpty());
+    EXPECT_EQ(copy.InstanceLists.GetHead()->RunEntry, nullptr);
+
+    CNestLayout target;
+    target.Num = 2;
+    target.SaveUndoState();
+    target.CopyFrom(layout);
+    EXPECT_EQ(target.Num, 2);
+    EXPECT_EQ(target.IsValid, 1);
+    EXPECT_EQ(target.UndoList.GetCount(), 1);
+    EXPECT_EQ(target.InstanceLists.GetCount(), layout.InstanceLists.GetCount());
 }
 
 TEST(NestLayout, UndoKeepsThirtySnapshotsAndANewOneEmptiesRedo)
@@ -260,6 +316,41 @@ TEST(ProcessSlots, LoadedForTheNestsMaterialAndGiveTheOutlineKerf)
     EXPECT_EQ(processes.asked, (std::vector<CString>{u"2 MS 0.125 Sheet Cutoffs", u"7 MS 0.125 PVC Etching"}));
     nest.ClearRunData();
     EXPECT_EQ(nest.ProcessSlots[2], nullptr);
+}
+
+TEST(Nest, SwapExchangesTheJobAndKeepsEachNestsServices)
+{
+    CNestServices a, b;
+    CNest first(a), second(b);
+    FillRichNest(first);
+    const std::string text = first.XmlText();
+    first.Swap(second);
+    EXPECT_EQ(second.XmlText(), text);
+    EXPECT_TRUE(first.LayoutList.IsEmpty());
+    EXPECT_EQ(&first.Services(), &a);
+    EXPECT_EQ(&second.Services(), &b);
+}
+
+// Every value the nest file holds, moved off the fixture's values by the file itself, survives a
+// copy of the whole nest: the copy saves byte for byte as the original does.
+TEST(Nest, CopySavesAsTheOriginalWithEveryStoredValueChanged)
+{
+    CNest rich;
+    FillRichNest(rich);
+    const std::string plain = rich.XmlText();
+    std::string shifted = tarnex::test::ShiftedXml(plain);
+    ASSERT_FALSE(shifted.empty());
+    CNest original;
+    original.Clear();
+    ASSERT_TRUE(original.ReadXmlText(shifted, nullptr));
+    const std::string saved = original.XmlText();
+    ASSERT_NE(saved, plain);
+
+    const CNest copy(original);
+    EXPECT_EQ(copy.XmlText(), saved);
+    CNest assigned;
+    assigned = original;
+    EXPECT_EQ(assigned.XmlText(), saved);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/StatusCodes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlValueShift.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,44 @@ TEST_F(PartFileTest, SaveAndLoadKeepEveryStoredField)
     // Saving what was read writes the same file again.
     ASSERT_EQ(back.Save(PathOf("again.prt")), tarnex::kStatusSuccess);
     EXPECT_TRUE(Read("rich.prt") == Read("again.prt"));
+}
+
+// Every value the part file holds, moved off the rich part's values by the file itself, survives a
+// copy of the part: the copy saves byte for byte as the original does.
+TEST_F(PartFileTest, CopySavesAsTheOriginalWithEveryStoredValueChanged)
+{
+    ASSERT_EQ(RichPart(services)->WriteXmlDocument(PathOf("rich.prt")), tarnex::kStatusSuccess);
+    const std::string shifted = tarnex::test::ShiftedXml(Read("rich.prt"));
+    ASSERT_FALSE(shifted.empty());
+    Write("shifted.prt", shifted);
+    CPart original(services);
+    ASSERT_EQ(original.Load(PathOf("shifted.prt")).status, tarnex::kStatusSuccess);
+    ASSERT_EQ(original.WriteXmlDocument(PathOf("original.prt")), tarnex::kStatusSuccess);
+    ASSERT_NE(Read("original.prt"), Read("rich.prt"));
+
+    const CPart copy(original);
+    ASSERT_EQ(copy.WriteXmlDocument(PathOf("copy.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(Read("copy.prt"), Read("original.prt"));
+    CPart assigned(services);
+    assigned = original;
+    ASSERT_EQ(assigned.WriteXmlDocument(PathOf("assigned.prt")), tarnex::kStatusSuccess);
+    EXPECT_EQ(Read("assigned.prt"), Read("original.prt"));
+}
+
+TEST_F(PartFileTest, SwapExchangesThePartsAndKeepsTheirServices)
+{
+    tarnex::part::CPartServices other;
+    const std::unique_ptr<CPart> rich = RichPart(services);
+    const CString material = rich->Material;
+    const int features = rich->Features.GetCount();
+    ASSERT_GT(features, 0);
+    CPart empty(other);
+    rich->Swap(empty);
+    EXPECT_EQ(empty.Material, material);
+    EXPECT_EQ(empty.Features.GetCount(), features);
+    EXPECT_TRUE(rich->Features.IsEmpty());
+    EXPECT_EQ(&empty.Services(), &other);
+    EXPECT_EQ(&rich->Services(), &services);
 }
 
 TEST_F(PartFileTest, SavingStoresTheNewPartSettings)

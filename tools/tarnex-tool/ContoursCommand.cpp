@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,6 @@ namespace {
 using zorafit::contourList;
 using zorafit::Dpoint2;
 using zorafit::profileEntity;
-
-constexpr double kPi = 3.141592653589793;
 
 // The path's lines and arcs as engine entities, from its start point on; moves are skipped.
 contourList ContourOf(const CPartFeature& f)
@@ -48,8 +47,8 @@ contourList ContourOf(const CPartFeature& f)
             entity.setLineEnd(e);
         } else if (v.IsArc()) {
             const Dpoint2 c{v.CX, v.CY};
-            double a0 = std::atan2(s.y - c.y, s.x - c.x) * 180.0 / kPi;
-            double a1 = std::atan2(e.y - c.y, e.x - c.x) * 180.0 / kPi;
+            double a0 = std::atan2(s.y - c.y, s.x - c.x) * 180.0 / std::numbers::pi;
+            double a1 = std::atan2(e.y - c.y, e.x - c.x) * 180.0 / std::numbers::pi;
             double sweep = v.G == kCounterClockwiseArc ? a1 - a0 : a0 - a1;
             while (sweep <= 1e-9)
                 sweep += 360.0;

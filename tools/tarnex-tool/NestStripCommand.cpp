@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -277,7 +278,7 @@ double itemArea(const esicup::item& item)
 // The item's polygon in the instance's units, turned about the origin and moved.
 std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, const placement& p, double scale)
 {
-    const double t = p.angle * 3.141592653589793 / 180.0, c = std::cos(t), s = std::sin(t);
+    const double t = p.angle * std::numbers::pi / 180.0, c = std::cos(t), s = std::sin(t);
     std::vector<std::pair<double, double>> out;
     for (const auto& [x, y] : item.polygon)
         out.emplace_back(x * c - y * s + p.x / scale, x * s + y * c + p.y / scale);

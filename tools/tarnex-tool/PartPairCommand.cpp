@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 namespace tarnex::tool {
@@ -59,7 +60,7 @@ int drawPlaced(const char* name, nestErrorCB)
     const placedPart* p = n == "first" ? &placed[0] : n == "second" ? &placed[1] : nullptr;
     if (!p || !p->part || !p->part->Outline)
         return 0;
-    const double a = p->angle * 3.141592653589793 / 180.0;
+    const double a = p->angle * std::numbers::pi / 180.0;
     const turn t{std::cos(a), std::sin(a), p->x, p->y};
     NDwgGeomStart();
     NDwgProfsStart(0);

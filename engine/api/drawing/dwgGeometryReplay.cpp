@@ -1,6 +1,7 @@
 #include "engine/api/drawing/dwgGeometryReplay.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/api/zorafit.h"
 #include "engine/profiles/drawing/dwgInputState.h"
@@ -9,7 +10,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 int replayEntities(const std::vector<geomTreeEntity>& entities)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/base/nestEngine.h"
 #include "engine/geometry/primitives/geomEntityDistance.h"
@@ -74,7 +75,7 @@ geomBox arcBox(const profileEntity& e)
     }
     const Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
     geomBox b{std::min(s.x, t.x), std::min(s.y, t.y), std::max(s.x, t.x), std::max(s.y, t.y)};
-    const double slack = r > 0 ? 1e-5 / r * 180.0 / 3.141592653589793 + 1e-9 : 360.0;
+    const double slack = r > 0 ? 1e-5 / r * 180.0 / std::numbers::pi + 1e-9 : 360.0;
     start = std::fmod(start, 360.0);
     if (start < 0) start += 360.0;
     for (int k = 0; k < 4; ++k) {

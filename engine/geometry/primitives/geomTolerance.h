@@ -1,12 +1,14 @@
 #pragma once
 
+#include <numbers>
+
 // The numeric policy of the geometry kernel: every tolerance in one place. The values are the
 // engine's own and its results depend on them, so they are reproduced exactly.
 
 namespace zorafit {
 
-inline constexpr double geomPi = 3.141592653589793;
-inline constexpr double geomTwoPi = 6.283185307179586;
+inline constexpr double geomPi = std::numbers::pi;
+inline constexpr double geomTwoPi = 2 * std::numbers::pi;
 
 // Coincidence of points, on-entity tests, zero lengths and zero angles.
 inline constexpr double geomCoincidence = 1e-6;

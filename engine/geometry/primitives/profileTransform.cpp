@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
@@ -11,7 +12,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degree = 3.141592653589793 / 180.0;
+constexpr double degree = std::numbers::pi / 180.0;
 
 using pointMap = std::function<void(Dpoint2&)>;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <unordered_map>
 
 namespace zorafit {
@@ -167,7 +168,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 // The area between a chord and its arc of signed sweep: positive for a counter-clockwise arc.
 double segmentArea(double radius, double sweep) { return radius * radius / 2.0 * (sweep - std::sin(sweep)); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <unordered_map>
 
@@ -14,7 +15,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 std::string_view trim(std::string_view s)
 {

@@ -1,6 +1,7 @@
 #include "engine/placement/commonedge/clusterCommonEdges.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/placement/commonedge/commonEdgeSheet.h"
 
@@ -8,7 +9,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr double degrees = std::numbers::pi / 180.0;
 
 profileEntity placedLine(const double (&line)[4], double x, double y, double angle)
 {

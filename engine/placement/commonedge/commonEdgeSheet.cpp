@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
@@ -317,7 +318,7 @@ int sheetCommonEdgesRotate(double rotationDegrees)
 {
     std::vector<sheetCommonEdge>& edges = commonEdgeState().sheet.edges;
     if (edges.empty()) return 0;
-    const double angle = -rotationDegrees * 3.14159265358979323846 / 180.0;
+    const double angle = -rotationDegrees * std::numbers::pi / 180.0;
     for (sheetCommonEdge& e : edges) {
         if (e.source != 1) continue;
         turnLine(e.movingEdge, angle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/base/nestCallbacks.h"
@@ -19,7 +20,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr double degrees = std::numbers::pi / 180.0;
 constexpr int progressInstance = 6003;
 
 // The progress report of one stored member copy; false when the callback asked to stop.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/placement/grid/gridNodes.h"
 #include "engine/placement/place/placeGridCycle.h"
@@ -15,7 +16,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr double degrees = std::numbers::pi / 180.0;
 
 int stepCells(double length, double cellSize)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/placement/place/placeCommonEdge.h"
 #include "engine/placement/place/placeGridFit.h"
@@ -13,7 +14,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr double degrees = std::numbers::pi / 180.0;
 
 const placeEntry* sameAngle(const std::vector<placeEntry>& records, const placeEntry& record)
 {

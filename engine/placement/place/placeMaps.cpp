@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
@@ -123,7 +124,7 @@ int partCheckFitType(int type) { return type >= 1 && type <= 5 ? 1 : 0; }
 
 bool placeGrainAllows(int sheetGrain, int partGrain, double d)
 {
-    double r = d * 3.14159265358979323846 / 180.0;
+    double r = d * std::numbers::pi / 180.0;
     bool alongSin = std::fabs(std::sin(r)) < 1e-4, alongCos = std::fabs(std::cos(r)) < 1e-4;
     if (partGrain == 2) return sheetGrain == 2 ? alongSin : sheetGrain == 3 ? alongCos : false;
     if (partGrain == 3) return sheetGrain == 2 ? alongCos : sheetGrain == 3 ? alongSin : false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestEngine.h"
@@ -20,7 +21,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degrees = 3.14159265358979323846 / 180.0;
+constexpr double degrees = std::numbers::pi / 180.0;
 constexpr int progressNestSize = 6004;
 
 int atLeastOne(int value) { return value < 1 ? 1 : value; }

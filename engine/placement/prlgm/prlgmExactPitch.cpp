@@ -1,6 +1,7 @@
 #include "engine/placement/prlgm/prlgmExactPitch.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/geomExtents.h"
@@ -12,7 +13,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 double length(Dpoint2 v) { return std::hypot(v.x, v.y); }
 

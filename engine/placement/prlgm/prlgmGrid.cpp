@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "engine/base/nestError.h"
@@ -19,7 +20,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 Dpoint2 turnedPoint(Dpoint2 p, double angle)
 {

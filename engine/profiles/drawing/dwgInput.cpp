@@ -1,6 +1,7 @@
 #include "engine/profiles/drawing/dwgInput.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "engine/base/nestError.h"
@@ -19,8 +20,8 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degreesPerRadian = 57.29577951308232;
-constexpr double radiansPerDegree = 0.017453292519943295;
+constexpr double degreesPerRadian = 180 / std::numbers::pi;
+constexpr double radiansPerDegree = std::numbers::pi / 180;
 // 2 pi less 1e-4: the widest sweep an arc may have.
 constexpr double widestSweep = 6.2830853071795865;
 constexpr double sizeLimit = 1e-4;

@@ -13,12 +13,13 @@
 #include "engine/geometry/offset/offProfile.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace zorafit {
 
 namespace {
 
-constexpr double radiansPerDegree = 0.017453292519943295;
+constexpr double radiansPerDegree = std::numbers::pi / 180;
 
 const profileEntity* resultEntity(int i, int j)
 {

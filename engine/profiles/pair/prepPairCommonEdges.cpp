@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/profiles/prep/cmapPartBuild.h"
@@ -114,7 +115,7 @@ void prepBlockCommonEdges(const nestDrawing& pairDrawing, int copies, double col
 
 void prepTurnBlockEdges(commonEdgeRecList& edges, double degrees)
 {
-    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
     auto turn = [&](double(&l)[4]) {
         for (int i = 0; i < 4; i += 2) {
             const double x = l[i], y = l[i + 1];

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 namespace tarnex::nc {
 
@@ -23,12 +24,12 @@ double ArcLength(PmacPoint from, PmacPoint centre, PmacPoint to, bool clockwise)
 {
     const double r = std::hypot(from.x - centre.x, from.y - centre.y);
     if (std::abs(from.x - to.x) < 0.001 && std::abs(from.y - to.y) < 0.001)
-        return 2 * M_PI * r;
+        return 2 * std::numbers::pi * r;
     double sweep = std::atan2(to.y - centre.y, to.x - centre.x) - std::atan2(from.y - centre.y, from.x - centre.x);
     if (clockwise)
         sweep = -sweep;
     if (sweep < 0)
-        sweep += 2 * M_PI;
+        sweep += 2 * std::numbers::pi;
     const double length = r * sweep;
     return std::isfinite(length) ? length : 0;
 }
@@ -725,14 +726,14 @@ void CPlotParser::AddMoveBlocks(const PmacBlock& block, const CNcModalState& sta
         const double a0 = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
         const double a1 = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
         for (int q = 0; q < 4; ++q) {
-            const double a = q * M_PI / 2;
+            const double a = q * std::numbers::pi / 2;
             auto within = [&](double from, double to) {
-                double s = std::remainder(to - from, 2 * M_PI);
+                double s = std::remainder(to - from, 2 * std::numbers::pi);
                 if (s <= 0)
-                    s += 2 * M_PI;
-                double p = std::remainder(a - from, 2 * M_PI);
+                    s += 2 * std::numbers::pi;
+                double p = std::remainder(a - from, 2 * std::numbers::pi);
                 if (p < 0)
-                    p += 2 * M_PI;
+                    p += 2 * std::numbers::pi;
                 return p <= s;
             };
             if (full || (m.clockwise ? within(a1, a0) : within(a0, a1)))

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <numbers>
 
 namespace tarnex::partedit {
 
@@ -584,7 +585,7 @@ void CPartView::DragTextTo(QPoint device, Qt::KeyboardModifiers modifiers)
             return;
         double cx = 0, cy = 0;
         Centre(*candidate_, cx, cy);
-        const double a = step * 3.14159265358979323846 / 180.0;
+        const double a = step * std::numbers::pi / 180.0;
         CTransform2D t;
         t.Set(1, cx - (cx * std::cos(a) - cy * std::sin(a)), cy - (cx * std::sin(a) + cy * std::cos(a)), step, 0);
         candidate_->Transform(services, t);
@@ -693,7 +694,7 @@ void CPartView::EditText(CPartFeature& feature)
                 double cx = 0, cy = 0;
                 Centre(feature, cx, cy);
                 const int step = etch.Angle - before.Angle;
-                const double a = step * 3.14159265358979323846 / 180.0;
+                const double a = step * std::numbers::pi / 180.0;
                 CTransform2D t;
                 t.Set(1, cx - (cx * std::cos(a) - cy * std::sin(a)), cy - (cx * std::sin(a) + cy * std::cos(a)), step,
                       0);

@@ -6,6 +6,7 @@
 #include "process/library/LibraryStatus.h"
 #include "process/library/ProcPrmData.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlValueShift.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,28 @@ TEST_F(LibraryFile, XmlValuesAndConversions)
     EXPECT_EQ(r.dpcMinimumPower, 12u); // the reader's own key first
     EXPECT_EQ(r.UseHSS, 0);
     EXPECT_EQ(r.cutPower, 10u); // integers are decimal
+}
+
+// Every value the XML form holds, moved off the sample's values by the file itself, survives a copy
+// of the record: the copy writes both forms byte for byte as the original does.
+TEST_F(LibraryFile, CopyWritesTheOriginalsFilesWithEveryValueChanged)
+{
+    CXmlDoc sample(u"ProcessParameters");
+    Sample(17).BuildXml(sample);
+    const std::string shifted = tarnex::test::ShiftedXml(sample.EncodeForFile());
+    ASSERT_FALSE(shifted.empty());
+    WriteBytes(Path(u"shifted.libx"), shifted);
+    CProcPrmData original(config);
+    CString error;
+    ASSERT_TRUE(original.LoadFile(Path(u"shifted.libx"), error)) << error.ToUtf8();
+    const CProcPrmData copy(original);
+
+    CXmlDoc a(u"ProcessParameters"), b(u"ProcessParameters");
+    original.BuildXml(a);
+    copy.BuildXml(b);
+    ASSERT_NE(a.EncodeForFile(), sample.EncodeForFile());
+    EXPECT_EQ(b.EncodeForFile(), a.EncodeForFile());
+    EXPECT_EQ(copy.Listing(), original.Listing());
 }
 
 TEST_F(LibraryFile, XmlWrittenIsWellFormedInKeyOrder)
