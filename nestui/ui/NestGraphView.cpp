@@ -87,8 +87,7 @@ void CNestGraphView::DrawNewInstance(const CInstanceList& list, const CPartInsta
     if (!live_)
         return;
     CLiveInstance item;
-    item.Instance = std::make_unique<CPartInstance>();
-    item.Instance->Copy(instance);
+    item.Instance = std::make_unique<CPartInstance>(instance);
     item.Part = list.Part;
     item.Colour = colour;
     const CInstanceBox box = CNestDrawing::InstanceBox(instance);
