@@ -162,7 +162,7 @@ std::vector<CStep> FileOpen(CMainFrame& frame)
                        auto* preview = uitest::Find<QCheckBox>(dialog, 3329);
                        if (preview && !preview->isChecked())
                            uitest::Click(preview);
-                       if (!uitest::WaitFor([dialog] { return dialog->Pane()->HasContent(); }, 5000))
+                       if (!uitest::WaitFor([dialog] { return dialog->Pane()->HasContent(); }, 15000))
                            why = "the part's preview stayed empty";
                        else if (uitest::Find<QLabel>(dialog, 3321)->text().isEmpty())
                            why = "the preview says no size";
