@@ -37,6 +37,7 @@ public:
     CProcPrmData& Record() { return record_; }
     const CProcPrmData& Record() const { return record_; }
     // The form the file was read in; a new library's is the form of its laser code.
+    IInteraction& Interaction() const { return interaction_; }
     LibraryForm Form() const { return readForm_.value_or(NewLibraryForm(record_.laserCode)); }
 
     // Reads the library and asks whether options this control lacks may be turned off. On a
