@@ -9,6 +9,8 @@
 #include "cad/ui/ShapeEdit.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/ui/PartWindow.h"
+#include "process/editor/ProcPrmDocument.h"
+#include "process/editor/ui/ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -30,6 +32,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     // Part (106): a part file opens in the part window.
     frame.Files().RegisterOpener(partedit::kPartTemplateId, [&frame, &objects](const CString& path) {
         return partedit::OpenPartWindow(frame, objects.PartServices(), objects.Config(), objects.Settings(), path);
+    });
+
+    // Process library (151): a ".lib" file opens in the library window.
+    frame.Files().RegisterOpener(process::kProcPrmTemplateId, [&frame, &objects](const CString& path) {
+        return process::ui::OpenProcPrmWindow(frame, objects.Config(), path);
     });
 
     // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.

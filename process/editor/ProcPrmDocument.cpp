@@ -74,10 +74,8 @@ int CProcPrmDocument::Write(const CString& path, LibraryForm form)
     } else {
         written = record_.SaveFile(path, errorText_);
     }
-    if (!written) {
-        interaction_.ShowMessage(errorText_, MessageKind::warning);
+    if (!written)
         return kLibWriteError;
-    }
     errorText_.Empty();
     return kStatusSuccess;
 }
@@ -110,6 +108,7 @@ int CProcPrmDocument::Convert(const CString& newPath, int newFamily)
     const int status = Write(newPath, form);
     if (status != kStatusSuccess) {
         record_.laserCode = oldCode;
+        interaction_.ShowMessage(errorText_, MessageKind::warning);
         return status;
     }
     readForm_ = form;
@@ -120,32 +119,32 @@ int CProcPrmDocument::Convert(const CString& newPath, int newFamily)
 
 CString CProcPrmDocument::FrameIconName(int laserCode)
 {
-    const char16_t* name = u"library-other";
+    const char16_t* name = u"tarnex-library-other";
     switch (laserCode) {
     case 1:
     case 7:
-        name = u"library-sm";
+        name = u"tarnex-library-sm";
         break;
     case 2:
     case 5:
-        name = u"library-dc";
+        name = u"tarnex-library-dc";
         break;
     case 3:
-        name = u"library-rv10";
+        name = u"tarnex-library-rv10";
         break;
     case 8:
     case 9:
     case 11:
-        name = u"library-fanuc";
+        name = u"tarnex-library-fanuc";
         break;
     case 12:
-        name = u"library-rv10-fanuc";
+        name = u"tarnex-library-rv10-fanuc";
         break;
     case 13:
-        name = u"library-prc";
+        name = u"tarnex-library-prc";
         break;
     case 14:
-        name = u"library-fiber";
+        name = u"tarnex-library-fiber";
         break;
     default:
         break;

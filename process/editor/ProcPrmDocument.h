@@ -47,13 +47,14 @@ public:
     int Load(const CString& path) override;
     // Asks the window to put its pages into the record first (false: a page refused a value and
     // said so; nothing is written); then writes the form the file was read in, atomically. A
-    // failure is shown as a warning and the modified flag kept.
+    // failure keeps the old file and the modified flag; its text is ErrorText (the window says
+    // the failure's id with the path).
     int Save(const CString& path) override;
     std::function<bool()> BeforeSave;
 
     // Writes the library for another laser family under a new name, in the archive form of the
     // family's laser code. An existing file of that name is replaced only when the user agrees.
-    // On a failed save the document keeps its name, code and form.
+    // On a failed save, which is said as a warning, the document keeps its name, code and form.
     int Convert(const CString& newPath, int newFamily);
 
     // The name of the frame's icon for the record's laser code (an icon of data/icons/).

@@ -47,6 +47,9 @@ public:
     // Leaving the active page validates it; a refusal keeps it active and is answered.
     CPageCheck SetActive(ProcPage page);
     CPageCheck CheckPage(ProcPage page, bool saving) const;
+    // The page became current after the previous one was checked: it converts to the display
+    // units (and the Cut page writes the DPC feed, the rapid pierce page takes the pierce gas).
+    void Activated(ProcPage page) { ActivatePage(page); }
 
     // The display units: only the active page converts now, the others when next activated.
     void SetMetric(bool metric);

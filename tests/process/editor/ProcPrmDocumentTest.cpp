@@ -130,8 +130,8 @@ TEST_F(ProcPrmDocument, SaveThatFailsKeepsTheFileAndTheModifiedFlag)
     EXPECT_EQ(doc.Save(Native(nowhere)), kLibWriteError);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.Path(), Native(path));
-    ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts()[0].rfind("Error writing process parameters data file ", 0), 0u);
+    EXPECT_EQ(doc.ErrorText().ToUtf8().rfind("Error writing process parameters data file " + nowhere.string(), 0), 0u);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 // Conversion writes the new file with the family's laser code; it asks before replacing a file
@@ -147,7 +147,7 @@ TEST_F(ProcPrmDocument, ConvertWritesTheNewLaser)
     EXPECT_EQ(doc.Convert(Native(prc), 4), tarnex::kStatusSuccess);
     EXPECT_EQ(DumpValue(Dump(prc), "laserCode"), "13");
     EXPECT_EQ(doc.Path(), Native(prc));
-    EXPECT_EQ(doc.FrameIconName(), CString(u"library-prc"));
+    EXPECT_EQ(doc.FrameIconName(), CString(u"tarnex-library-prc"));
     EXPECT_EQ(Bytes(path), Bytes(SampleLibrary()));
 
     // The old file is there: No keeps it and the document.
@@ -160,6 +160,8 @@ TEST_F(ProcPrmDocument, ConvertWritesTheNewLaser)
 
     const fs::path nowhere = temp / "missing" / "x.lib";
     EXPECT_EQ(doc.Convert(Native(nowhere), 3), kLibWriteError);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("Error writing process parameters data file ", 0), 0u);
     EXPECT_EQ(doc.Record().laserCode, 13);
     EXPECT_EQ(doc.Path(), Native(prc));
     EXPECT_EQ(doc.Form(), LibraryForm::Archive);

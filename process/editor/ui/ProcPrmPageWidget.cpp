@@ -1,0 +1,402 @@
+#include "process/editor/ui/ProcPrmPageWidget.h"
+
+#include "config/ConfigData.h"
+#include "platform/ui/DataExchange.h"
+#include "process/editor/ProcPrmDocument.h"
+#include "process/editor/ProcPrmSheetModel.h"
+#include "process/library/ProcPrmData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace tarnex::process::ui {
+
+namespace {
+
+constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
+constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092;
+
+QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
+
+const char16_t* PierceModeName(int mode)
+{
+    static const char16_t* const kNames[] = {u"No pierce",  u"Fixed dwell time", u"Ramped power", u"Adaptive",
+                                             u"Micro Weld", u"Precision Pierce", u"Clean Pierce"};
+    return mode >= 0 && mode < 7 ? kNames[mode] : u"";
+}
+
+CString LengthUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm." : u"in."); }
+CString FeedUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm/min." : u"IPM"); }
+CString PressureUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"kPa." : u"PSI"); }
+
+} // namespace
+
+CProcPrmPageWidget::CProcPrmPageWidget(ProcPage kind, CProcPrmSheetModel& sheet, QWidget* parent)
+    : CPropertyPageBase(0, Q(PageCaption(kind)), parent), kind_(kind), sheet_(sheet)
+{
+    setObjectName(QStringLiteral("page%1").arg(int(kind)));
+    fields_ = Fields();
+    Build();
+}
+
+std::vector<CPageField> CProcPrmPageWidget::Fields()
+{
+    CProcPrmSheetModel& s = sheet_;
+    const CProcPrmData& r = s.Record();
+    const CConfigData& cfg = r.Config();
+    const bool fiber = cfg.IsFiberControl();
+    const bool rv10 = IsRv10StyleCode(r.laserCode);
+    const std::vector<CString> ports = {CString(u"Port 1"), CString(u"Port 2")};
+    std::vector<CPageField> f;
+    switch (kind_) {
+    case ProcPage::Pierce: {
+        CPiercePage& p = s.Pierce;
+        const auto length = [&p] { return LengthUnit(p.Units); };
+        const auto active = [&p] { return p.Mode > 0; };
+        f.push_back({kIdPierceMode, CString(u"Pierce mode:"), &p.Mode});
+        f.push_back({8001, CString(u"Laser power:"), &p.Power, 0, [] { return CString(u"Watts"); }, active});
+        f.push_back(
+            {8003, CString(u"Frequency:"), &p.Frequency, 0, [] { return CString(u"Hz."); },
+             [&p, rv10] { return p.Mode > 0 && !(rv10 && p.Mode == kPierceRamped) && p.Mode != kPierceAdaptive; }});
+        f.push_back(
+            {8005, CString(u"Duty cycle:"), &p.Duty, 0, [] { return CString(u"%"); },
+             [&p, rv10] { return p.Mode > 0 && !(rv10 && p.Mode == kPierceRamped) && p.Mode != kPierceAdaptive; }});
+        f.push_back({8002, CString(u"Pierce dwell:"), &p.Dwell, 2, [] { return CString(u"sec."); },
+                     [&p] { return p.Mode > 0 && p.Mode != 6; }});
+        f.push_back({8006, CString(u"Ramp from:"), &p.StandOffFrom, 3, length, active});
+        f.push_back({8009, CString(u"Ramp to:"), &p.StandOffTo, 3, length,
+                     [&p, rv10] { return p.Mode > 0 && p.Mode != 6 && !rv10; }});
+        f.push_back({8119, CString(u"Z hold distance:"), &p.ZHold, 1, length,
+                     [&p, rv10] { return p.Mode != 6 && p.Mode != kPierceMicroWeld && !rv10; }});
+        f.push_back({8157, CString(u"Assist gas:"), &p.GasPort, 0, {}, active, ports});
+        if (fiber)
+            f.push_back({8017, CString(u"Pressure:"), &p.Pressure, 1, [&p] { return PressureUnit(p.Units); }, active});
+        else
+            f.push_back(
+                {8017, CString(u"Pressure:"), &p.PressureWhole, 0, [&p] { return PressureUnit(p.Units); }, active});
+        f.push_back({8007, CString(u"Part coolant"), &p.PartCoolant, 0, {}, [&p, &s, &cfg] {
+                         return p.Mode > 0 && p.Mode != kPierceMicroWeld && !IsRV40FiberOrPrcMachine(cfg) &&
+                                !s.IsLayeredFabric();
+                     }});
+        break;
+    }
+    case ProcPage::RapidPierce: {
+        CRapidPiercePage& p = s.RapidPierce;
+        f.push_back({8001, CString(u"Laser power:"), &p.Power, 0, [] { return CString(u"Watts"); }});
+        f.push_back({8003, CString(u"Frequency:"), &p.Frequency, 0, [] { return CString(u"Hz."); }, {}, {}, true});
+        f.push_back({8005, CString(u"Duty cycle:"), &p.Duty, 0, [] { return CString(u"%"); }, {}, {}, true});
+        f.push_back({8006, CString(u"Nozzle standoff:"), &p.StandOff, 3, [&p] { return LengthUnit(p.Units); }});
+        f.push_back({8002, CString(u"Pierce time:"), &p.Time, 2, [] { return CString(u"sec."); }});
+        f.push_back({8031, CString(u"Cool time:"), &p.CoolTime, 2, [] { return CString(u"sec."); }});
+        f.push_back({8034, CString(u"Air blast off time:"), &p.BlastOffTime, 2, [] { return CString(u"sec."); }});
+        f.push_back({8033, CString(u"Air blast on time:"), &p.BlastOnTime, 2, [] { return CString(u"sec."); }});
+        if (fiber)
+            f.push_back({8017, CString(u"Pressure:"), &p.Pressure, 1, [&p] { return PressureUnit(p.Units); }});
+        else
+            f.push_back({8017, CString(u"Pressure:"), &p.PressureWhole, 0, [&p] { return PressureUnit(p.Units); }});
+        break;
+    }
+    case ProcPage::Cut: {
+        CCutPage& c = s.Cut;
+        const auto length = [&c] { return LengthUnit(c.Units); };
+        const auto pressure = [&c] { return PressureUnit(c.Units); };
+        const auto notFabric = [&s] { return !s.IsLayeredFabric(); };
+        f.push_back({8001, CString(u"Laser power:"), &c.Power, 0, [] { return CString(u"Watts"); }, notFabric});
+        f.push_back({8003, CString(u"Frequency:"), &c.Frequency, 0, [] { return CString(u"Hz."); }});
+        f.push_back({8005, CString(u"Duty cycle:"), &c.Duty, 0, [] { return CString(u"%"); }});
+        f.push_back({kIdFeedrate, CString(u"Feedrate:"), &c.Feedrate, 0, [&c] { return FeedUnit(c.Units); },
+                     [&s, &r] { return !s.IsLayeredFabric() && r.laserCode != 1; }});
+        f.push_back({8002, CString(u"Pre-cut dwell:"), &c.PrecutDwell, 2, [] { return CString(u"sec."); }});
+        f.push_back({8011, CString(u"Kerf width:"), &c.Kerf, 4, length});
+        f.push_back({8292, CString(u"Material thickness:"), &c.Thickness, 3, length});
+        f.push_back({8006, CString(u"Standoff:"), &c.StandOff, 3, length});
+        f.push_back({8038, CString(u"Optional (M45):"), &c.OptionalStandOff, 3, length});
+        f.push_back({8157, CString(u"Assist gas:"), &c.GasPort, 0, {}, {}, ports});
+        const auto pressure1Shown = [&s, &c, rv10] {
+            return !s.IsLayeredFabric() && (!c.DynamicAssistGas || (rv10 && s.Focus.DagMode == 1));
+        };
+        const auto pressure2Shown = [&c, rv10] { return !c.DynamicAssistGas || rv10; };
+        if (fiber) {
+            f.push_back({8147, CString(u"Pressure 1:"), &c.Pressure1, 1, pressure, pressure1Shown});
+            f.push_back({8010, CString(u"Pressure 2 (optional, M67):"), &c.Pressure2, 1, pressure, pressure2Shown});
+        } else {
+            f.push_back({8147, CString(u"Pressure 1:"), &c.Pressure1Whole, 0, pressure, pressure1Shown});
+            f.push_back(
+                {8010, CString(u"Pressure 2 (optional, M67):"), &c.Pressure2Whole, 0, pressure, pressure2Shown});
+        }
+        if (rv10)
+            f.push_back({8040, CString(u"Power burst length:"), &c.BurstLength, 0, [] { return CString(u"%"); }});
+        else
+            f.push_back({8040, CString(u"Power burst time:"), &c.BurstTime, 2, [] { return CString(u"sec."); }});
+        f.push_back({kIdDpcCheck, CString(u"Dynamic Power Control"), &c.DynamicPowerControl});
+        f.push_back({8041, CString(u"DPC feedrate %:"), &c.DpcPercent, 0, [] { return CString(u"%"); },
+                     [&c] { return c.DynamicPowerControl; }});
+        const int family = r.GetLibraryFamily();
+        f.push_back({kIdDagCheck, CString(u"Dynamic Assist Gas"), &c.DynamicAssistGas, 0, {}, [family] {
+                         return family != 5 && family != 6;
+                     }});
+        const CutOption option = CutOptionOf(r);
+        const char16_t* caption = option == CutOption::Superpulse      ? u"Superpulse:"
+                                  : option == CutOption::LayeredFabric ? u"Layered fabric"
+                                                                       : u"Part coolant:";
+        f.push_back(
+            {kIdOptionCheck, CString(caption), &c.OptionCheck, 0, {}, [option] { return option != CutOption::None; }});
+        f.push_back({8291, CString(u"Use height-sensing system (HSS)"), &c.UseHss, 0, {}, [&cfg] {
+                         return cfg.VeviduvoHead != 0;
+                     }});
+        break;
+    }
+    case ProcPage::Focus: {
+        CFocusPage& p = s.Focus;
+        const auto length = [&p] { return LengthUnit(p.Units); };
+        const bool table = cfg.IsFullFeatureControl() && !rv10;
+        const auto shown = [table] { return table; };
+        const auto cutShown = [table, &s] { return table && !s.IsMicroWeldMode(); };
+        f.push_back({8109, CString(u"Pierce focus, near field:"), &p.PierceNear, 3, length, shown});
+        f.push_back({8110, CString(u"Pierce focus, far field:"), &p.PierceFar, 3, length, shown});
+        f.push_back({8129, CString(u"Ramp:"), &p.Ramp, 3, length, shown});
+        f.push_back({8099, CString(u"Cut focus, near field:"), &p.CutNear, 3, length, cutShown});
+        f.push_back({8114, CString(u"Cut focus, far field:"), &p.CutFar, 3, length, cutShown});
+        f.push_back({8157, CString(u"Nozzle tip:"), &p.Nozzle});
+        break;
+    }
+    case ProcPage::FocusSingle: {
+        CFocusSinglePage& p = s.FocusSingle;
+        const auto length = [&p] { return LengthUnit(p.Units); };
+        const bool table = cfg.IsFullFeatureControl() && !rv10;
+        f.push_back({8183, CString(u"Ramp From:"), &p.RampFrom, 3, length, [table] { return table; }});
+        f.push_back({8182, CString(u"Ramp To:"), &p.RampTo, 3, length, [table] { return table; }});
+        f.push_back({8181, CString(u"Cut Focus:"), &p.CutFocus, 3, length,
+                     [table, &s] { return table && !s.IsMicroWeldMode(); }});
+        f.push_back({8157, CString(u"Nozzle tip:"), &p.Nozzle});
+        break;
+    }
+    case ProcPage::Aux: {
+        CAuxPage& p = s.Aux;
+        const auto length = [&p] { return LengthUnit(p.Units); };
+        const auto shown = [&p] { return p.CustomEdgeDetect; };
+        f.push_back({8317, CString(u"Custom edge of sheet detection"), &p.CustomEdgeDetect});
+        f.push_back({8319, CString(u"Scan X:"), &p.ScanX, 3, length, shown});
+        f.push_back({8318, CString(u"Scan Y:"), &p.ScanY, 3, length, shown});
+        f.push_back({8320, CString(u"Threshold X:"), &p.ThresholdX, 3, length, shown});
+        f.push_back({8321, CString(u"Threshold Y:"), &p.ThresholdY, 3, length, shown});
+        break;
+    }
+    case ProcPage::Notes:
+        f.push_back({kIdNotes, CString(u"Process Parameter Notes"), &s.Notes.Notes});
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+void CProcPrmPageWidget::Build()
+{
+    auto* outer = new QVBoxLayout(this);
+    if (kind_ == ProcPage::Notes) {
+        outer->addWidget(new QLabel(QStringLiteral("Process Parameter Notes"), this));
+        auto* edit = new QPlainTextEdit(this);
+        AddControl(kIdNotes, edit);
+        outer->addWidget(edit, 1);
+        QObject::connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+            if (!filling_)
+                SetModified(true);
+        });
+        return;
+    }
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    for (const CPageField& field : fields_)
+        AddField(*grid, field);
+    grid->setColumnStretch(3, 1);
+}
+
+void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
+{
+    const int row = grid.rowCount();
+    QWidget* control = nullptr;
+    if (std::holds_alternative<bool*>(field.Member)) {
+        auto* box = new QCheckBox(Q(field.Label), this);
+        box->setObjectName(QStringLiteral("label%1").arg(field.Id));
+        control = box;
+        grid.addWidget(box, row, 0, 1, 2);
+        AddControl(field.Id, box);
+        const int id = field.Id;
+        if (id == kIdDpcCheck || id == kIdDagCheck || id == kIdOptionCheck)
+            QObject::connect(box, &QCheckBox::clicked, this, [this, id] { OnCheckClicked(id); });
+        else
+            WatchChanges(id, [this] {
+                UpdateData(true);
+                UpdateControls();
+            });
+        return;
+    }
+    auto* label = new QLabel(Q(field.Label), this);
+    label->setObjectName(QStringLiteral("label%1").arg(field.Id));
+    grid.addWidget(label, row, 0);
+    if (field.Id == kIdPierceMode || !field.Choices.empty()) {
+        auto* combo = new QComboBox(this);
+        for (const CString& choice : field.Choices)
+            combo->addItem(Q(choice));
+        control = combo;
+    } else {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(field.ReadOnly);
+        edit->setEnabled(!field.ReadOnly);
+        control = edit;
+    }
+    label->setBuddy(control);
+    grid.addWidget(control, row, 1);
+    AddControl(field.Id, control);
+    if (field.Unit) {
+        auto* unit = new QLabel(Q(field.Unit()), this);
+        unit->setObjectName(QStringLiteral("units%1").arg(field.Id));
+        grid.addWidget(unit, row, 2);
+    }
+    if (field.Id == kIdPierceMode) {
+        auto* combo = static_cast<QComboBox*>(control);
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, combo](int index) {
+            const int mode = combo->itemData(index).toInt();
+            if (mode == sheet_.Pierce.Mode)
+                return;
+            if (sheet_.Pierce.ChangeMode(mode, sheet_))
+                sheet_.RebuildPages(ProcPage::Pierce);
+            Refresh();
+        });
+        return;
+    }
+    WatchChanges(field.Id);
+    if (field.Id == kIdFeedrate && kind_ == ProcPage::Cut) {
+        auto* edit = static_cast<QLineEdit*>(control);
+        QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            bool ok = false;
+            const int typed = edit->text().toInt(&ok);
+            if (!ok || typed < 0)
+                return;
+            const uint32_t rounded = sheet_.Cut.LeaveFeedrate(uint32_t(typed));
+            if (int(rounded) != typed)
+                edit->setText(QString::number(rounded));
+        });
+    }
+}
+
+void CProcPrmPageWidget::OnCheckClicked(int id)
+{
+    auto* box = ControlAs<QCheckBox>(id);
+    const bool on = box->isChecked();
+    // The page is read with the check as it was; a refusal undoes the click.
+    box->setChecked(!on);
+    if (!UpdateData(true))
+        return;
+    CPageCheck check;
+    if (id == kIdDpcCheck)
+        check = sheet_.Cut.SetDynamicPowerControl(on, sheet_);
+    else if (id == kIdDagCheck)
+        check = sheet_.Cut.SetDynamicAssistGas(on, sheet_);
+    else
+        check = sheet_.Cut.SetOptionCheck(on, sheet_);
+    if (!check.Passed())
+        return;
+    Refresh();
+    box->setFocus();
+}
+
+void CProcPrmPageWidget::OnSetActive()
+{
+    sheet_.Activated(kind_);
+    filling_ = true;
+    CPropertyPageBase::OnSetActive();
+    filling_ = false;
+    Refresh();
+}
+
+void CProcPrmPageWidget::Refresh()
+{
+    filling_ = true;
+    UpdateData(false);
+    filling_ = false;
+    for (const CPageField& field : fields_)
+        if (field.Unit)
+            if (auto* unit = findChild<QLabel*>(QStringLiteral("units%1").arg(field.Id)))
+                unit->setText(Q(field.Unit()));
+    UpdateControls();
+}
+
+void CProcPrmPageWidget::UpdateControls()
+{
+    for (const CPageField& field : fields_) {
+        const bool shown = !field.Shown || field.Shown();
+        if (QWidget* control = Control(field.Id))
+            control->setVisible(shown);
+        for (const QString& name : {QStringLiteral("label%1"), QStringLiteral("units%1")})
+            if (auto* w = findChild<QWidget*>(name.arg(field.Id)))
+                w->setVisible(shown);
+    }
+}
+
+void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
+{
+    using tarnex::ui::CDataExchange;
+    for (const CPageField& field : fields_) {
+        if (field.Id == kIdPierceMode) {
+            auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
+            if (!dx.SaveAndValidate) {
+                combo->clear();
+                for (int mode = 0; mode <= 6; ++mode)
+                    if (CPiercePage::IsModeOffered(mode, sheet_) || mode == sheet_.Pierce.Mode)
+                        combo->addItem(QString::fromStdU16String(PierceModeName(mode)), mode);
+                combo->setCurrentIndex(combo->findData(sheet_.Pierce.Mode));
+            }
+            continue;
+        }
+        std::visit(
+            [&](auto* member) {
+                using T = std::remove_pointer_t<decltype(member)>;
+                if constexpr (std::is_same_v<T, float>) {
+                    tarnex::ui::DDX_TextFloatFmt(dx, field.Id, *member, field.Decimals);
+                } else if constexpr (std::is_same_v<T, uint32_t>) {
+                    int value = int(*member);
+                    tarnex::ui::DDX_Text(dx, field.Id, value);
+                    // A negative number wraps to a value far above any limit, which the check refuses.
+                    *member = uint32_t(value);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    if (field.Choices.empty())
+                        tarnex::ui::DDX_Text(dx, field.Id, *member);
+                    else
+                        tarnex::ui::DDX_CBIndex(dx, field.Id, *member);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    int value = *member ? 1 : 0;
+                    tarnex::ui::DDX_Check(dx, field.Id, value);
+                    *member = value != 0;
+                } else {
+                    if (auto* notes = qobject_cast<QPlainTextEdit*>(dx.PrepareCtrl(field.Id))) {
+                        if (dx.SaveAndValidate)
+                            *member = CString(notes->toPlainText().toStdU16String());
+                        else
+                            notes->setPlainText(Q(*member));
+                    } else {
+                        tarnex::ui::DDX_Text(dx, field.Id, *member);
+                    }
+                }
+            },
+            field.Member);
+    }
+    if (!dx.SaveAndValidate)
+        return;
+    const CPageCheck check = sheet_.CheckPage(kind_, false);
+    if (check.Passed())
+        return;
+    if (Control(check.Id))
+        dx.PrepareCtrl(check.Id);
+    dx.Message(check.Message, MessageKind::warning);
+    dx.Fail();
+}
+
+} // namespace tarnex::process::ui

@@ -1,0 +1,182 @@
+#include "app/ui/InteractiveStart.h"
+#include "app/ui/MainFrame.h"
+#include "config/LaserReg.h"
+#include "platform/SettingsStore.h"
+#include "process/editor/ui/ProcPrmFrame.h"
+#include "process/editor/ui/ProcPrmPageWidget.h"
+#include "program/ProgramObjects.h"
+#include "tests/platform/ui/TestApplication.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/ScriptedInteraction.h"
+#include "tests/support/ui/WidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnex::process::ProcPage;
+using tarnex::process::ui::CProcPrmFrame;
+
+const fs::path kData = fs::path(TARNEX_TEST_DATA) / ".." / ".." / "data";
+
+std::string DumpValue(const fs::path& p, const std::string& key)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(TARNEX_TOOL), {QStringLiteral("dump"), QString::fromStdString(p.string())});
+    tool.waitForFinished(30000);
+    std::istringstream in(tool.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + " = ", 0) == 0)
+            return line.substr(key.size() + 3);
+    return "<none>";
+}
+
+// The main window of the program on settings of its own, with a copy of the sample library.
+class LibraryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tarnex::ui::test::EnsureApplication();
+        store = std::make_unique<CSettingsStore>((dir / "settings.ini").string(), "");
+        const CString key(CLaserReg::kKey);
+        store->SetString(key, CString(u"Start X"), CString(u"0"));
+        store->SetString(key, CString(u"Last Config"), CString(u"Sample"));
+        store->SetString(key, CString(u"View Inch"), CString(u"1"));
+        ASSERT_TRUE(store->Save());
+        store->Load();
+        session = tarnex::app::StartInteractive(objects, *store, CString(kData.string()), &messages);
+        Main().resize(1280, 900);
+        Main().show();
+        library = dir / "fiber.lib";
+        fs::copy_file(kData / "config" / "lib" / "fiber.lib", library);
+    }
+    void TearDown() override
+    {
+        for (tarnex::ui::CDocFrame* f : Main().Frames())
+            f->CloseWithoutAsking();
+        QApplication::processEvents();
+        session.Frame.reset();
+    }
+    tarnex::app::CMainFrame& Main() { return *session.Frame; }
+
+    CProcPrmFrame* OpenByDialog()
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<QFileDialog>(
+            [&](QFileDialog* d) {
+                tarnex::uitest::ChooseFiles(d, QString::fromStdString(dir.path().string()),
+                                            {QStringLiteral("fiber.lib")});
+            },
+            "the Open dialog");
+        Main().Action(tarnex::app::CMainFrame::kIdOpen)->trigger();
+        EXPECT_TRUE(driver.WaitUntilMet());
+        CProcPrmFrame* frame = tarnex::process::ui::LastProcPrmWindow();
+        if (frame) {
+            frame->showMaximized();
+            tarnex::uitest::WaitFor([] { return false; }, 50);
+        }
+        return frame;
+    }
+
+    tarnex::test::TempFolder dir{"tarnex-librarywindow"};
+    fs::path library;
+    tarnex::program::CProgramObjects objects;
+    std::unique_ptr<CSettingsStore> store;
+    tarnex::uitest::CScriptedInteraction messages;
+    tarnex::app::CInteractiveSession session;
+};
+
+} // namespace
+
+TEST_F(LibraryWindow, OpensOnThePagesItsCodeCallsFor)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    std::vector<ProcPage> expected;
+    for (ProcPage page : frame->Sheet().Pages())
+        if (frame->PageWidget(page))
+            expected.push_back(page);
+    EXPECT_EQ(frame->ShownPages(), expected);
+    EXPECT_EQ(frame->ShownPages().front(), ProcPage::Pierce);
+    EXPECT_EQ(frame->Sheet().Active(), ProcPage::Cut);
+    EXPECT_EQ(frame->Pages().ActivePage(), frame->PageWidget(ProcPage::Cut));
+    // The fibre laser's single focus page.
+    EXPECT_NE(std::find(expected.begin(), expected.end(), ProcPage::FocusSingle), expected.end());
+    EXPECT_FALSE(frame->windowIcon().isNull());
+    EXPECT_FALSE(frame->Document().IsModified());
+
+    // Each page as the user sees it, for looking at.
+    const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "process";
+    fs::create_directories(shots);
+    for (ProcPage page : frame->ShownPages()) {
+        ASSERT_TRUE(frame->SelectPage(page));
+        tarnex::uitest::WaitFor([] { return false; }, 20);
+        const std::string name = "library-offscreen-" + std::to_string(int(page)) + ".png";
+        EXPECT_TRUE(Main().grab().save(QString::fromStdString((shots / name).string())));
+    }
+    EXPECT_FALSE(frame->Document().IsModified());
+}
+
+// In millimetres the feed is typed in mm/min, rounded to ten as the box is left, and saved in
+// inches per minute with the laser code the file had.
+TEST_F(LibraryWindow, MetricFeedIsSavedInInchesPerMinute)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    const std::string code = DumpValue(library, "laserCode");
+    Main().Action(tarnex::app::CMainFrame::kIdMetric)->trigger();
+    auto* feed = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Cut), 8004);
+    ASSERT_NE(feed, nullptr);
+    tarnex::uitest::TypeInto(feed, QStringLiteral("1234"));
+    feed->clearFocus();
+    QMetaObject::invokeMethod(feed, "editingFinished");
+    EXPECT_EQ(feed->text(), QStringLiteral("1230"));
+    EXPECT_TRUE(frame->Document().IsModified());
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(library, "cutFeedrate"), "48");
+    EXPECT_EQ(DumpValue(library, "laserCode"), code);
+    EXPECT_EQ(messages.Messages().size(), 0u);
+}
+
+// A stand-off the head cannot reach keeps the page and writes nothing.
+TEST_F(LibraryWindow, RefusedValueKeepsTheFile)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    const std::string before = DumpValue(library, "CutNozzleStandOff");
+    auto* standOff = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Cut), 8006);
+    ASSERT_NE(standOff, nullptr);
+    tarnex::uitest::TypeInto(standOff, QStringLiteral("9"));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_TRUE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(library, "CutNozzleStandOff"), before);
+    ASSERT_FALSE(messages.MessageTexts().empty());
+    EXPECT_EQ(messages.MessageTexts().front(), "Enter a number between 0.010 and 0.250.");
+}
+
+TEST_F(LibraryWindow, ExitAsksToSaveAModifiedLibrary)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    auto* power = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Cut), 8001);
+    ASSERT_NE(power, nullptr);
+    tarnex::uitest::TypeInto(power, QStringLiteral("1234"));
+    messages.AnswerYesNo(true);
+    Main().Action(tarnex::app::CMainFrame::kIdExit)->trigger();
+    tarnex::uitest::WaitFor([] { return false; }, 50);
+    ASSERT_EQ(messages.Questions().size(), 1u);
+    EXPECT_NE(messages.Questions()[0].Find(CString(u"fiber.lib")), -1);
+    EXPECT_EQ(DumpValue(library, "cutPower"), "1234");
+}
