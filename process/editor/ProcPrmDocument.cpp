@@ -37,6 +37,26 @@ int ConvertedLaserCode(int family, int oldCode)
     }
 }
 
+CString LaserFamilyText(int family)
+{
+    switch (family) {
+    case 1:
+        return CString(u"Rofin-Sinar SM laser");
+    case 2:
+        return CString(u"Rofin-Sinar DC laser");
+    case 3:
+        return CString(u"Fanuc CO2 laser");
+    case 4:
+        return CString(u"PRC CO2 laser");
+    case 5:
+        return CString(u"IPG fiber laser");
+    case 7:
+        return CString(u"RV-10 laser system");
+    default:
+        return CString(u"     ?");
+    }
+}
+
 CProcPrmDocument::CProcPrmDocument(const CConfigData& config, IInteraction& interaction)
     : CDocumentBase(kProcPrmTemplateId), interaction_(interaction), record_(config)
 {}

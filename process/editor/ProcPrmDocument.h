@@ -78,3 +78,12 @@ private:
 inline constexpr int kStatusDeclined = -1;
 
 } // namespace tarnex::process
+
+namespace tarnex::process {
+
+// The text of a laser family in the conversion dialog, "     ?" for a family without one.
+CString LaserFamilyText(int family);
+// The families the conversion offers, in the order of its list.
+inline constexpr int kConvertFamilies[] = {4, 5, 3, 2, 1, 7};
+
+} // namespace tarnex::process

@@ -1,10 +1,12 @@
 #include "process/editor/ui/ProcPrmFrame.h"
 
+#include "config/ConfigData.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/ui/DialogBase.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/Icons.h"
+#include "process/editor/ui/ConvProcFileDlg.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
 
 #include <QPointer>
@@ -54,6 +56,9 @@ CProcPrmFrame::CProcPrmFrame(CProcPrmDocument& document, tarnex::ui::IDocumentHo
     SetView(body, nullptr, body);
 
     document_.BeforeSave = [this] { return StoreForSave(); };
+    commands_.Add(
+        kIdConvert, CString(u"&Convert..."), "document-save-as", [this] { ConvertFile(); },
+        [this] { return !document_.Path().IsEmpty(); });
     SetSaveAs({CString(u"Parameter Library Files (*.lib)"), CString(u".lib"), {}, {}});
     UpdateFrameIcon();
 }
@@ -111,6 +116,24 @@ void CProcPrmFrame::SyncPages()
             putOnTabs(kind);
     if (CProcPrmPageWidget* widget = PageWidget(active); widget && pages_->ActivePage() != widget)
         pages_->SetActivePage(pages_->PageIndex(widget));
+}
+
+std::vector<tarnex::ui::CFrameMenu> CProcPrmFrame::Menus() const { return {{CString(u"&Library"), {kIdConvert}}}; }
+
+void CProcPrmFrame::ConvertFile()
+{
+    CConvProcFileDlg dialog(document_.Path(), document_.Record().GetLibraryFamily(),
+                            document_.Record().Config().GetLibraryFamily(), this);
+    if (dialog.DoModal() != tarnex::ui::kIdOk)
+        return;
+    if (document_.Convert(dialog.NewFile(), dialog.NewLaserFamily()) != kStatusSuccess)
+        return;
+    // The pages take the record as stored, with what its new laser code shows.
+    sheet_.LoadPages();
+    for (const auto& [kind, widget] : widgets_)
+        widget->Rebuild();
+    sheet_.RebuildPages();
+    UpdateFrameIcon();
 }
 
 bool CProcPrmFrame::StoreForSave()

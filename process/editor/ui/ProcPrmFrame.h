@@ -30,7 +30,12 @@ public:
     // Makes the page current as a click on its tab does; false when the current page refused.
     bool SelectPage(ProcPage page);
 
+    // Convert: the library written for another laser under a new name, in this window.
+    static constexpr int kIdConvert = 38001;
+    void ConvertFile();
+
     void SetInchUnits(bool inches) override;
+    std::vector<tarnex::ui::CFrameMenu> Menus() const override;
     QSize DefaultSize() const override { return {620, 560}; }
 
 protected:

@@ -196,6 +196,16 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
     return f;
 }
 
+void CProcPrmPageWidget::Rebuild()
+{
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
+    delete layout();
+    fields_ = Fields();
+    Build();
+    Refresh();
+}
+
 void CProcPrmPageWidget::Build()
 {
     auto* outer = new QVBoxLayout(this);

@@ -43,6 +43,8 @@ public:
     void UpdateControls() override;
     // Shows the page model's values again (after a rebuild or a change made elsewhere).
     void Refresh();
+    // The controls made again for a record whose laser code changed.
+    void Rebuild();
 
 private:
     void Build();

@@ -2,6 +2,7 @@
 #include "app/ui/MainFrame.h"
 #include "config/LaserReg.h"
 #include "platform/SettingsStore.h"
+#include "process/editor/ui/ConvProcFileDlg.h"
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
 #include "program/ProgramObjects.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -179,4 +182,34 @@ TEST_F(LibraryWindow, ExitAsksToSaveAModifiedLibrary)
     ASSERT_EQ(messages.Questions().size(), 1u);
     EXPECT_NE(messages.Questions()[0].Find(CString(u"fiber.lib")), -1);
     EXPECT_EQ(DumpValue(library, "cutPower"), "1234");
+}
+
+// Convert from the window's Library menu: the new file has the new laser's code, the window shows
+// it, and the old file is as it was.
+TEST_F(LibraryWindow, ConvertWritesTheLibraryForAnotherLaser)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    const fs::path converted = dir / "prc.lib";
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect<tarnex::process::ui::CConvProcFileDlg>(
+        [&](tarnex::process::ui::CConvProcFileDlg* d) {
+            EXPECT_EQ(tarnex::uitest::Find<QLabel>(d, 8255)->text(), QStringLiteral("IPG fiber laser"));
+            tarnex::uitest::TypeInto(tarnex::uitest::Find(d, 8263), QString::fromStdString(converted.string()));
+            auto* laser = tarnex::uitest::Find<QComboBox>(d, 8261);
+            laser->setCurrentIndex(laser->findText(QStringLiteral("PRC CO2 laser")));
+            tarnex::uitest::Click(tarnex::uitest::Find(d, tarnex::ui::kIdOk));
+        },
+        "the conversion dialog");
+    QAction* convert = Main().Action(CProcPrmFrame::kIdConvert);
+    ASSERT_NE(convert, nullptr);
+    convert->trigger();
+    EXPECT_TRUE(driver.WaitUntilMet());
+    EXPECT_EQ(DumpValue(converted, "laserCode"), "13");
+    EXPECT_EQ(DumpValue(library, "laserCode"), "14");
+    EXPECT_EQ(frame->Document().Path(), CString(converted.string()));
+    // The PRC laser has the focus page of near and far field.
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), ProcPage::Focus), shown.end());
+    EXPECT_FALSE(frame->Document().IsModified());
 }
