@@ -7,6 +7,7 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/Icons.h"
 #include "process/editor/ui/ConvProcFileDlg.h"
+#include "process/editor/ui/ProcPrmPrint.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
 
 #include <QPointer>
@@ -119,6 +120,14 @@ void CProcPrmFrame::SyncPages()
 }
 
 std::vector<tarnex::ui::CFrameMenu> CProcPrmFrame::Menus() const { return {{CString(u"&Library"), {kIdConvert}}}; }
+
+bool CProcPrmFrame::PrintTo(QPrinter& printer)
+{
+    if (!StoreForSave())
+        return false;
+    printedPages_ = PrintProcPrm(printer, document_.Record(), sheet_.IsMetric(), document_.Path());
+    return printedPages_ > 0;
+}
 
 void CProcPrmFrame::ConvertFile()
 {

@@ -34,6 +34,12 @@ public:
     static constexpr int kIdConvert = 38001;
     void ConvertFile();
 
+    // Printing stores the pages first; a page that refuses a value prints nothing.
+    bool CanPrint() const override { return true; }
+    bool PrintTo(QPrinter& printer) override;
+    // The pages the last print painted.
+    int PrintedPages() const { return printedPages_; }
+
     void SetInchUnits(bool inches) override;
     std::vector<tarnex::ui::CFrameMenu> Menus() const override;
     QSize DefaultSize() const override { return {620, 560}; }
@@ -48,6 +54,7 @@ private:
 
     CProcPrmDocument& document_;
     CProcPrmSheetModel sheet_;
+    int printedPages_ = 0;
     tarnex::ui::CPropertyPageHost* pages_ = nullptr;
     std::map<ProcPage, CProcPrmPageWidget*> widgets_;
     // The pages off the tabs, held here until they are shown again.

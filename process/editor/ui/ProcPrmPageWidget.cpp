@@ -387,10 +387,13 @@ void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
                     *member = value != 0;
                 } else {
                     if (auto* notes = qobject_cast<QPlainTextEdit*>(dx.PrepareCtrl(field.Id))) {
+                        // The record keeps its line breaks as "\r\n"; the edit shows them as lines.
                         if (dx.SaveAndValidate)
-                            *member = CString(notes->toPlainText().toStdU16String());
+                            *member = CString(notes->toPlainText()
+                                                  .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                                                  .toStdU16String());
                         else
-                            notes->setPlainText(Q(*member));
+                            notes->setPlainText(Q(*member).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
                     } else {
                         tarnex::ui::DDX_Text(dx, field.Id, *member);
                     }

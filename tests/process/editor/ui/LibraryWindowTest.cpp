@@ -7,6 +7,7 @@
 #include "process/editor/ui/ProcPrmPageWidget.h"
 #include "program/ProgramObjects.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/ScriptedInteraction.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 
 #include <filesystem>
@@ -212,4 +215,39 @@ TEST_F(LibraryWindow, ConvertWritesTheLibraryForAnotherLaser)
     const std::vector<ProcPage> shown = frame->ShownPages();
     EXPECT_NE(std::find(shown.begin(), shown.end(), ProcPage::Focus), shown.end());
     EXPECT_FALSE(frame->Document().IsModified());
+}
+
+// Printing to a PDF: a valid file with the cut values, and long notes on further pages.
+TEST_F(LibraryWindow, PrintsToPdf)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    auto* notes = tarnex::uitest::Find<QPlainTextEdit>(frame->PageWidget(ProcPage::Notes), 8037);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Notes));
+    QString text;
+    for (int i = 1; i <= 200; ++i)
+        text += QStringLiteral("Note line %1\n").arg(i);
+    notes->setPlainText(text);
+    const fs::path pdf = dir / "library.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(frame->PrintTo(printer));
+    EXPECT_GE(frame->PrintedPages(), 2);
+    const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "process";
+    fs::create_directories(shots);
+    fs::copy_file(pdf, shots / "library-printout.pdf", fs::copy_options::overwrite_existing);
+
+    const tarnex::test::CProgramRun check = tarnex::test::RunProgram(
+        QStringLiteral("qpdf"), {QStringLiteral("--check"), QString::fromStdString(pdf.string())});
+    EXPECT_EQ(check.Exit, 0) << check.Output.toStdString();
+    const tarnex::test::CProgramRun shown = tarnex::test::RunProgram(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    ASSERT_EQ(shown.Exit, 0);
+    EXPECT_TRUE(shown.Output.contains(QStringLiteral("Cut Parameters")));
+    EXPECT_TRUE(shown.Output.contains(QStringLiteral("180 IPM")));
+    EXPECT_TRUE(shown.Output.contains(QStringLiteral("Note line 200")));
+    EXPECT_GE(shown.Output.count(QChar('\f')), 2);
 }
