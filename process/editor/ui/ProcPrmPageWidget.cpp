@@ -2,7 +2,9 @@
 
 #include "config/ConfigData.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/draw/DrawSurface.h"
 #include "process/editor/ProcPrmDocument.h"
+#include "process/editor/ProcPrmGraphs.h"
 #include "process/editor/ProcPrmSheetModel.h"
 #include "process/library/ProcPrmData.h"
 
@@ -11,6 +13,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -33,6 +37,37 @@ const char16_t* PierceModeName(int mode)
 CString LengthUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm." : u"in."); }
 CString FeedUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm/min." : u"IPM"); }
 CString PressureUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"kPa." : u"PSI"); }
+
+// The rapid pierce page's timing chart, drawn from the page's values; a click reads the page
+// first, so the chart shows what was typed.
+class CRapidChart : public QWidget {
+public:
+    CRapidChart(CProcPrmPageWidget& page, const CRapidPiercePage& values) : QWidget(&page), page_(page), values_(values)
+    {
+        setObjectName(QStringLiteral("id8084"));
+        setMinimumSize(360, 150);
+        setMaximumHeight(150);
+        setToolTip(QStringLiteral("Click to redraw the graph"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        draw::CDrawSurface surface(painter);
+        surface.SetMapping(1.0, 0, 0, false);
+        DrawRapidPierceChart(surface, rect(), values_);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && page_.UpdateData(true))
+            update();
+    }
+
+private:
+    CProcPrmPageWidget& page_;
+    const CRapidPiercePage& values_;
+};
 
 } // namespace
 
@@ -226,6 +261,10 @@ void CProcPrmPageWidget::Build()
     for (const CPageField& field : fields_)
         AddField(*grid, field);
     grid->setColumnStretch(3, 1);
+    if (kind_ == ProcPage::RapidPierce) {
+        auto* chart = new CRapidChart(*this, sheet_.RapidPierce);
+        outer->insertWidget(1, chart);
+    }
 }
 
 void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
@@ -337,6 +376,8 @@ void CProcPrmPageWidget::Refresh()
             if (auto* unit = findChild<QLabel*>(QStringLiteral("units%1").arg(field.Id)))
                 unit->setText(Q(field.Unit()));
     UpdateControls();
+    if (auto* chart = findChild<QWidget*>(QStringLiteral("id8084")))
+        chart->update();
 }
 
 void CProcPrmPageWidget::UpdateControls()

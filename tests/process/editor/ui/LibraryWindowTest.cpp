@@ -1,5 +1,6 @@
 #include "app/ui/InteractiveStart.h"
 #include "app/ui/MainFrame.h"
+#include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/SettingsStore.h"
 #include "process/editor/ui/ConvProcFileDlg.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -250,4 +252,28 @@ TEST_F(LibraryWindow, PrintsToPdf)
     EXPECT_TRUE(shown.Output.contains(QStringLiteral("180 IPM")));
     EXPECT_TRUE(shown.Output.contains(QStringLiteral("Note line 200")));
     EXPECT_GE(shown.Output.count(QChar('\f')), 2);
+}
+
+// With the "Rapid pierce" option the page is there with its timing chart.
+TEST_F(LibraryWindow, RapidPiercePageDrawsItsChart)
+{
+    objects.Config().RapidPierce = 1;
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::RapidPierce));
+    tarnex::uitest::WaitFor([] { return false; }, 50);
+    QWidget* chart = frame->PageWidget(ProcPage::RapidPierce)->findChild<QWidget*>(QStringLiteral("id8084"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->isVisible());
+    const QImage image = chart->grab().toImage();
+    EXPECT_EQ(image.pixel(3, 3), qRgb(236, 206, 206));
+    int beam = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            beam += image.pixel(x, y) == qRgb(200, 80, 80);
+    EXPECT_GT(beam, 50);
+    const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "process";
+    fs::create_directories(shots);
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString((shots / "library-offscreen-rapid.png").string())));
+    EXPECT_FALSE(frame->Document().IsModified());
 }
