@@ -19,9 +19,11 @@ QImage Chart(const CRapidPiercePage& page)
     QImage image(360, 150, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    tarnex::draw::CDrawSurface surface(painter);
-    surface.SetMapping(1.0, 0, 0, false);
-    DrawRapidPierceChart(surface, QRect(0, 0, 360, 150), page);
+    {
+        tarnex::draw::CDrawSurface surface(painter);
+        surface.SetMapping(1.0, 0, 0, false);
+        DrawRapidPierceChart(surface, QRect(0, 0, 360, 150), page);
+    }
     painter.end();
     return image;
 }
