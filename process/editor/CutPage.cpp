@@ -187,7 +187,7 @@ CPageCheck CCutPage::Check(const CProcPrmSheetModel& sheet, bool saving) const
     if (saving && !IsValidFrequency(cfg, int(frequency), family_, superpulse))
         return Refuse(kIdFrequency, IntRangeMessage(r.GetMinFrequency(superpulse), r.GetMaxFrequency()));
     // The duty limits follow the main cut frequency on both tabs.
-    const int lowDuty = r.GetMinDutyCycle(int(Frequency)), highDuty = r.GetMaxDutyCycle(int(Frequency), superpulse);
+    const auto [lowDuty, highDuty] = AcceptedDutyRange(r, int(Frequency), superpulse);
     if (int(duty) < lowDuty || int(duty) > highDuty)
         return Refuse(kIdDuty, IntRangeMessage(lowDuty, highDuty));
     const int64_t maxFeed = Units.IsMetric() ? int64_t(r.GetMaxFeedrate() * Units.L + 0.5) : r.GetMaxFeedrate();

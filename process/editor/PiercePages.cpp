@@ -25,7 +25,7 @@ CPageCheck CheckPulse(const CProcPrmData& r, uint32_t frequency, uint32_t duty, 
 {
     if (!IsValidFrequency(r.Config(), int(frequency), r.GetLibraryFamily(), superpulse))
         return Refuse(frequencyId, IntRangeMessage(r.GetMinFrequency(superpulse), r.GetMaxFrequency()));
-    const int low = r.GetMinDutyCycle(int(frequency)), high = r.GetMaxDutyCycle(int(frequency), superpulse);
+    const auto [low, high] = AcceptedDutyRange(r, int(frequency), superpulse);
     if (int(duty) < low || int(duty) > high)
         return Refuse(dutyId, IntRangeMessage(low, high));
     return {};

@@ -2,6 +2,8 @@
 
 #include "platform/Printf.h"
 #include "platform/StringTable.h"
+#include "process/library/NcProcessParams.h"
+#include "process/library/ProcPrmData.h"
 
 #include <cmath>
 
@@ -68,6 +70,22 @@ bool OutsideShown(double value, double minimum, double maximum, int decimals)
     const double scale = std::pow(10.0, decimals);
     const auto shown = [scale](double v) { return std::round(v * scale); };
     return shown(value) < shown(minimum) || shown(value) > shown(maximum);
+}
+
+std::pair<int, int> AcceptedDutyRange(const CProcPrmData& record, int frequency, bool superpulse)
+{
+    const CNcProcessParams check(record.Config());
+    int low = 1, high = 0;
+    bool any = false;
+    for (int duty = record.GetMinDutyCycle(frequency); duty <= record.GetMaxDutyCycle(frequency, superpulse); ++duty) {
+        if (!check.CheckDuty(superpulse, frequency, duty))
+            continue;
+        if (!any)
+            low = duty;
+        high = duty;
+        any = true;
+    }
+    return {low, high};
 }
 
 int RoundToTen(int value) { return (value + 5) / 10 * 10; }

@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 
 #include <cstdint>
+#include <utility>
 
 class CConfigData;
 class CProcPrmData;
@@ -38,6 +39,10 @@ bool OutsideShown(double value, double minimum, double maximum, int decimals);
 inline bool IsRv10StyleCode(int code) { return code == 3 || code == 12; }
 
 inline constexpr double kPsiPerKpa = 0.14503683935719672;
+
+// The duty cycles a page accepts at a frequency: those the record's limits allow and the NC range
+// check of the control passes too, as the lowest and the highest; low above high when none.
+std::pair<int, int> AcceptedDutyRange(const CProcPrmData& record, int frequency, bool superpulse);
 
 // A value times a unit factor the way whole display values are made: add 0.5, truncate.
 inline uint32_t RoundedTimes(double value, double factor) { return uint32_t(value * factor + 0.5); }

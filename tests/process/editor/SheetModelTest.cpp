@@ -1,6 +1,7 @@
 #include "tests/process/editor/EditorFixtures.h"
 
 #include "process/editor/ProcPrmSheetModel.h"
+#include "process/library/NcProcessParams.h"
 
 #include <memory>
 
@@ -354,5 +355,45 @@ TEST_F(SheetModel, ScanLimitsFollowTheMachine)
         s.Aux.CustomEdgeDetect = false;
         s.Aux.ScanX = 9;
         EXPECT_TRUE(s.CheckPage(P::Aux, true).Passed());
+    }
+}
+
+// The pages accept a duty cycle only when the NC range check of the control passes it too: at
+// 490 Hz with superpulse the record allows 20 %, the check only 19 %.
+TEST_F(SheetModel, DutyLimitsAreThoseBothChecksAccept)
+{
+    config.MachineType = 0; // an SM laser: family 1, with superpulse
+    setup = [](CProcPrmData& r) {
+        r.cutFrequency = 490;
+        r.cutSuperpulse = 1;
+        r.cutDutyCycle = 20;
+    };
+    CProcPrmSheetModel& s = Open(1);
+    ASSERT_TRUE(s.Cut.OptionCheck);
+    const CPageCheck refused = s.CheckPage(P::Cut, false);
+    EXPECT_EQ(refused.Id, 8005);
+    EXPECT_EQ(refused.Message, CString(u"Enter an integer between 5 and 19."));
+    s.Cut.Duty = 19;
+    EXPECT_TRUE(s.CheckPage(P::Cut, false).Passed());
+
+    // At each family's lowest duty the page and the check agree.
+    struct Case {
+        int machine;
+        int code;
+        int frequency;
+    };
+    for (const Case& c : {Case{0, 1, 1000}, Case{5, 2, 1000}, Case{7, 8, 1000}, Case{13, 13, 5000}, Case{12, 14, 2000},
+                          Case{14, 17, 5000}}) {
+        SCOPED_TRACE(c.code);
+        config.MachineType = c.machine;
+        CProcPrmData r(config);
+        r.SetDefaults(c.code);
+        const CNcProcessParams check(config);
+        const auto [low, high] = AcceptedDutyRange(r, c.frequency, false);
+        ASSERT_LE(low, high);
+        EXPECT_TRUE(check.CheckDuty(0, c.frequency, low));
+        EXPECT_GE(low, r.GetMinDutyCycle(c.frequency));
+        EXPECT_FALSE(low - 1 >= r.GetMinDutyCycle(c.frequency) && check.CheckDuty(0, c.frequency, low - 1));
+        EXPECT_EQ(high, 100);
     }
 }
