@@ -18,6 +18,7 @@ CProcPrmSheetModel::CProcPrmSheetModel(CProcPrmDocument& document, bool metric) 
 {
     const CPageUnits units = CPageUnits::Of(metric);
     Cut.Units = Pierce.Units = RapidPierce.Units = Focus.Units = FocusSingle.Units = Aux.Units = units;
+    Fabric.Units = DynPower.Units = units;
 }
 
 const CProcPrmData& CProcPrmSheetModel::Record() const { return document_.Record(); }
@@ -28,8 +29,10 @@ void CProcPrmSheetModel::LoadPages()
     const CString repaired = Pierce.Load(r);
     RapidPierce.Load(r);
     Cut.Load(r);
+    DynPower.Load(r);
     const CString lensSingle = FocusSingle.Load(r);
     const CString lens = Focus.Load(r);
+    Fabric.Load(r);
     Aux.Load(r);
     Notes.Load(r);
     if (!repaired.IsEmpty())
@@ -108,6 +111,13 @@ void CProcPrmSheetModel::ActivatePage(ProcPage page)
     case ProcPage::Aux:
         Aux.SetMetric(metric_);
         break;
+    case ProcPage::Fabric:
+        Fabric.SetMetric(metric_);
+        break;
+    case ProcPage::DynPower:
+        DynPower.SetMetric(metric_);
+        DynPower.ShowFeedrate(Record());
+        break;
     default:
         break;
     }
@@ -128,6 +138,8 @@ CPageCheck CProcPrmSheetModel::CheckPage(ProcPage page, bool saving) const
         return FocusSingle.Check(*this, saving);
     case ProcPage::Aux:
         return Aux.Check(*this, saving);
+    case ProcPage::DynPower:
+        return DynPower.Check(*this, saving);
     default:
         return {};
     }
@@ -158,10 +170,12 @@ CPageCheck CProcPrmSheetModel::StorePages()
     Pierce.Store(r);
     RapidPierce.Store(r);
     Cut.Store(r);
+    DynPower.Store(r);
     if (HasSingleFocus(r))
         FocusSingle.Store(r);
     else
         Focus.Store(r);
+    Fabric.Store(r);
     Aux.Store(r);
     Notes.Store(r);
     return {};

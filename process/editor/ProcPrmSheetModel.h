@@ -2,6 +2,7 @@
 
 #include "process/editor/AuxNotesPages.h"
 #include "process/editor/CutPage.h"
+#include "process/editor/FabricDpcPages.h"
 #include "process/editor/FocusPages.h"
 #include "process/editor/PiercePages.h"
 #include "process/editor/ProcPrmPage.h"
@@ -29,6 +30,8 @@ public:
     CFocusSinglePage FocusSingle;
     CNotesPage Notes;
     CAuxPage Aux;
+    CFabricPage Fabric;
+    CDynPowerPage DynPower;
 
     CProcPrmDocument& Document() { return document_; }
     const CProcPrmData& Record() const;

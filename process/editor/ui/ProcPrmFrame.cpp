@@ -25,8 +25,9 @@ QPointer<CProcPrmFrame>& Last()
     return last;
 }
 
-// The pages this window shows; the ramp, dynamic power and fabric pages stay with the record.
-constexpr ProcPage kWindowPages[] = {ProcPage::Pierce,      ProcPage::RapidPierce, ProcPage::Cut,  ProcPage::Focus,
+// The pages this window shows; the ramped-pierce pages stay with the record.
+constexpr ProcPage kWindowPages[] = {ProcPage::Pierce,      ProcPage::RapidPierce, ProcPage::Cut,
+                                     ProcPage::Fabric,      ProcPage::DynPower,    ProcPage::Focus,
                                      ProcPage::FocusSingle, ProcPage::Aux,         ProcPage::Notes};
 
 } // namespace

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tarnex::process::ui {
@@ -23,6 +25,7 @@ namespace tarnex::process::ui {
 namespace {
 
 constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
+constexpr int kIdFabricGrid = 8086;
 constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092;
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
@@ -222,6 +225,27 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8321, CString(u"Threshold Y:"), &p.ThresholdY, 3, length, shown});
         break;
     }
+    case ProcPage::DynPower: {
+        CDynPowerPage& p = s.DynPower;
+        const bool rows = CDynPowerPage::HasFrequencyRows(cfg);
+        f.push_back({8035,
+                     CString(u"DPC feedrate:"),
+                     &p.Feedrate,
+                     0,
+                     [&p] { return FeedUnit(p.Units); },
+                     [&s] { return !s.IsLayeredFabric(); },
+                     {},
+                     true});
+        f.push_back({8036, CString(rows ? u"DPC duty cycle, minimum:" : u"DPC minimum duty:"), &p.MinPower, 0,
+                     [] { return CString(u"%"); }});
+        f.push_back({8338, CString(u"DPC duty cycle, maximum:"), &p.MaxPower, 0, [] { return CString(u"%"); },
+                     [rows] { return rows; }});
+        f.push_back({8301, CString(u"Frequency, minimum:"), &p.MinFrequency, 0, [] { return CString(u"Hz."); },
+                     [rows] { return rows; }});
+        f.push_back({8336, CString(u"Frequency, maximum:"), &p.MaxFrequency, 0, [] { return CString(u"Hz."); },
+                     [rows] { return rows; }});
+        break;
+    }
     case ProcPage::Notes:
         f.push_back({kIdNotes, CString(u"Process Parameter Notes"), &s.Notes.Notes});
         break;
@@ -252,6 +276,29 @@ void CProcPrmPageWidget::Build()
         QObject::connect(edit, &QPlainTextEdit::textChanged, this, [this] {
             if (!filling_)
                 SetModified(true);
+        });
+        return;
+    }
+    if (kind_ == ProcPage::Fabric) {
+        outer->addWidget(new QLabel(QStringLiteral("Layered Fabric Parameters"), this));
+        auto* table = new QTableWidget(kFabricLayers, 3, this);
+        AddControl(kIdFabricGrid, table);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        outer->addWidget(table, 1);
+        QObject::connect(table, &QTableWidget::itemChanged, this, [this, table](QTableWidgetItem* item) {
+            if (filling_)
+                return;
+            const int row = item->row() + 1, column = item->column() + 1;
+            const CPageCheck check =
+                sheet_.Fabric.SetCell(sheet_.Record(), row, column, CString(item->text().toStdU16String()));
+            if (!check.Passed())
+                sheet_.Document().Interaction().ShowMessage(check.Message, MessageKind::warning);
+            else
+                SetModified(true);
+            filling_ = true;
+            item->setText(QString::number(sheet_.Fabric.Cell(row, column)));
+            filling_ = false;
+            (void)table;
         });
         return;
     }
@@ -370,6 +417,16 @@ void CProcPrmPageWidget::Refresh()
 {
     filling_ = true;
     UpdateData(false);
+    if (auto* table = ControlAs<QTableWidget>(kIdFabricGrid)) {
+        const CPageUnits& u = sheet_.Fabric.Units;
+        table->setHorizontalHeaderLabels({QStringLiteral("Power\n(W.)"),
+                                          QStringLiteral("Feedrate\n(%1)").arg(Q(FeedUnit(u))),
+                                          QStringLiteral("Assist Gas\n(%1)").arg(Q(PressureUnit(u)))});
+        for (int row = 1; row <= kFabricLayers; ++row)
+            for (int column = 1; column <= 3; ++column)
+                table->setItem(row - 1, column - 1,
+                               new QTableWidgetItem(QString::number(sheet_.Fabric.Cell(row, column))));
+    }
     filling_ = false;
     for (const CPageField& field : fields_)
         if (field.Unit)

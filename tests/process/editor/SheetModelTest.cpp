@@ -397,3 +397,74 @@ TEST_F(SheetModel, DutyLimitsAreThoseBothChecksAccept)
         EXPECT_EQ(high, 100);
     }
 }
+
+TEST_F(SheetModel, FabricCellsReadAndLimitInTheirUnits)
+{
+    setup = [](CProcPrmData& r) { r.fabricLayers[0] = {500, 100, 50}; };
+    CProcPrmSheetModel& s = Open(13);
+    const CProcPrmData& r = doc->Record();
+    struct Case {
+        int column;
+        const char16_t* text;
+        const char* message; // empty: taken
+        int value;
+    };
+    const Case cases[] = {
+        {1, u"abc", "Enter an integer.", 500},
+        {1, u"12a", "", 12},
+        {1, u"25000", "Enter an integer between 0 and 20000.", 12},
+        {1, u"-1", "Enter an integer between 0 and 20000.", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CPageCheck check = s.Fabric.SetCell(r, 1, c.column, CString(c.text));
+        EXPECT_EQ(check.Message.ToUtf8(), c.message);
+        EXPECT_EQ(s.Fabric.Cell(1, c.column), c.value);
+    }
+    // Millimetres: 100 in/min shows 2540 and is allowed where 100 in/min is; 50 psi shows 345.
+    ASSERT_TRUE(s.SetActive(P::Focus).Passed());
+    s.SetMetric(true);
+    s.RebuildPages(P::Cut);
+    ASSERT_TRUE(s.Cut.SetOptionCheck(true, s).Passed());
+    ASSERT_TRUE(s.SetActive(P::Fabric).Passed());
+    EXPECT_EQ(s.Fabric.Cell(1, 2), 2540);
+    EXPECT_EQ(s.Fabric.Cell(1, 3), 345);
+    EXPECT_TRUE(s.Fabric.SetCell(r, 1, 2, CString(u"2540")).Passed());
+    EXPECT_TRUE(s.Fabric.SetCell(r, 1, 3, CString(u"3000")).Passed());
+    s.SetMetric(false);
+    EXPECT_EQ(s.Fabric.Cell(1, 2), 100);
+    EXPECT_EQ(s.Fabric.Cell(1, 3), 435);
+    ASSERT_TRUE(s.StorePages().Passed());
+    EXPECT_EQ(doc->Record().fabricLayers[0].power, 12);
+    EXPECT_EQ(doc->Record().fabricLayers[0].feedrate, 100);
+}
+
+TEST_F(SheetModel, DynamicPowerPage)
+{
+    setup = [](CProcPrmData& r) {
+        r.dynamicPowerControl = 1;
+        r.dpcFeedrate = 402;
+    };
+    CProcPrmSheetModel& s = Open(13, true);
+    ASSERT_TRUE(s.IsShown(P::DynPower));
+    // The Cut page writes the DPC feed on activation; take the stored one back for the probe.
+    doc->Record().dpcFeedrate = 402;
+    ASSERT_TRUE(s.SetActive(P::DynPower).Passed());
+    EXPECT_EQ(s.DynPower.Feedrate, 10210u);
+    for (uint32_t power : {0u, 101u}) {
+        s.DynPower.MinPower = power;
+        const CPageCheck check = s.CheckPage(P::DynPower, false);
+        EXPECT_EQ(check.Id, 8036);
+        EXPECT_EQ(check.Message, CString(u"Enter an integer between 1 and 100."));
+    }
+    s.DynPower.MinPower = 30;
+    ASSERT_TRUE(s.StorePages().Passed());
+    EXPECT_EQ(doc->Record().dpcMinimumPower, 30u);
+
+    // With the frequency rows the minimum may not pass the maximum.
+    config.VeviduvoHead = 1;
+    CProcPrmSheetModel& f = Open(14);
+    f.DynPower.MaxPower = 60;
+    f.DynPower.MinPower = 61;
+    EXPECT_EQ(f.CheckPage(P::DynPower, false).Message, CString(u"Enter an integer between 1 and 60."));
+}

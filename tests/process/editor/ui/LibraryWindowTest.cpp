@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QLabel>
 #include <QFileDialog>
 #include <QImage>
@@ -276,4 +278,35 @@ TEST_F(LibraryWindow, RapidPiercePageDrawsItsChart)
     fs::create_directories(shots);
     EXPECT_TRUE(Main().grab().save(QString::fromStdString((shots / "library-offscreen-rapid.png").string())));
     EXPECT_FALSE(frame->Document().IsModified());
+}
+
+// "Layered fabric" on the Cut page adds the Fabric page after it, the Cut page staying current;
+// a cell typed there is checked, and the table is saved.
+TEST_F(LibraryWindow, LayeredFabricAddsItsPage)
+{
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    auto* fabric = tarnex::uitest::Find<QCheckBox>(frame->PageWidget(ProcPage::Cut), 8092);
+    ASSERT_NE(fabric, nullptr);
+    fabric->click();
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    const auto cut = std::find(shown.begin(), shown.end(), ProcPage::Cut);
+    ASSERT_NE(cut, shown.end());
+    ASSERT_NE(cut + 1, shown.end());
+    EXPECT_EQ(*(cut + 1), ProcPage::Fabric);
+    EXPECT_EQ(frame->Pages().ActivePage(), frame->PageWidget(ProcPage::Cut));
+    EXPECT_TRUE(fabric->isChecked());
+
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Fabric));
+    auto* table = tarnex::uitest::Find<QTableWidget>(frame->PageWidget(ProcPage::Fabric), 8086);
+    ASSERT_NE(table, nullptr);
+    table->item(0, 0)->setText(QStringLiteral("abc"));
+    ASSERT_FALSE(messages.MessageTexts().empty());
+    EXPECT_EQ(messages.MessageTexts().back(), "Enter an integer.");
+    table->item(0, 0)->setText(QStringLiteral("1234"));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1234"));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(library, "layeredFabric"), "1");
+    EXPECT_EQ(DumpValue(library, "fabricLayers.0.power"), "1234");
 }
