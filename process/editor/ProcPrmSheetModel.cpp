@@ -28,6 +28,8 @@ void CProcPrmSheetModel::LoadPages()
     const CProcPrmData& r = Record();
     const CString repaired = Pierce.Load(r);
     RapidPierce.Load(r);
+    RampRv10.Load(r);
+    RampRv20.Load(r);
     Cut.Load(r);
     DynPower.Load(r);
     const CString lensSingle = FocusSingle.Load(r);
@@ -43,6 +45,11 @@ void CProcPrmSheetModel::LoadPages()
         document_.Interaction().ShowMessage(lensChange, MessageKind::information);
         MarkModified();
     }
+}
+
+float CProcPrmSheetModel::RampedDwell() const
+{
+    return IsRv10StyleCode(Record().laserCode) ? RampRv10.GetTotalTime() : RampRv20.GetTotalTime();
 }
 
 bool CProcPrmSheetModel::IsMicroWeldMode() const
@@ -140,6 +147,8 @@ CPageCheck CProcPrmSheetModel::CheckPage(ProcPage page, bool saving) const
         return Aux.Check(*this, saving);
     case ProcPage::DynPower:
         return DynPower.Check(*this, saving);
+    case ProcPage::RampRv10:
+        return RampRv10.Check();
     default:
         return {};
     }
@@ -169,6 +178,10 @@ CPageCheck CProcPrmSheetModel::StorePages()
     CProcPrmData& r = document_.Record();
     Pierce.Store(r);
     RapidPierce.Store(r);
+    if (IsRv10StyleCode(r.laserCode))
+        RampRv10.Store(r);
+    else
+        RampRv20.Store(r);
     Cut.Store(r);
     DynPower.Store(r);
     if (HasSingleFocus(r))

@@ -6,6 +6,7 @@
 #include "process/editor/FocusPages.h"
 #include "process/editor/PiercePages.h"
 #include "process/editor/ProcPrmPage.h"
+#include "process/editor/RampPages.h"
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     CAuxPage Aux;
     CFabricPage Fabric;
     CDynPowerPage DynPower;
+    CRampRv10Page RampRv10;
+    CRampRv20Page RampRv20;
 
     CProcPrmDocument& Document() { return document_; }
     const CProcPrmData& Record() const;
@@ -71,6 +74,9 @@ public:
     // The first stand-off the head could not reach over this material on the upper pallet, in
     // the display units of its page, with its message; 0 and no message when none.
     double CheckZTravel(CString& message) const;
+
+    // The pierce dwell in ramped power: the time of the code's ramp.
+    float RampedDwell() const;
 
     bool IsMicroWeldMode() const;
     bool IsLayeredFabric() const;

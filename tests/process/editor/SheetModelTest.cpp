@@ -468,3 +468,77 @@ TEST_F(SheetModel, DynamicPowerPage)
     f.DynPower.MinPower = 61;
     EXPECT_EQ(f.CheckPage(P::DynPower, false).Message, CString(u"Enter an integer between 1 and 60."));
 }
+
+TEST_F(SheetModel, RampStepsAddDeleteAndCells)
+{
+    setup = [](CProcPrmData& r) {
+        r.pierceType = kPierceRamped;
+        r.rampStepCount = 2;
+        r.rampSteps[0] = {0, 10};
+        r.rampSteps[1] = {0.5f, 40};
+        r.rampSteps[2] = {0.25f, 80};
+        r.rampCoolTime = 0.5f;
+    };
+    CProcPrmSheetModel& s = Open(13);
+    ASSERT_TRUE(s.IsShown(P::RampRv20));
+    CRampRv20Page& ramp = s.RampRv20;
+    EXPECT_FLOAT_EQ(ramp.GetTotalTime(), 1.25f);
+    EXPECT_FLOAT_EQ(s.RampedDwell(), 1.25f);
+
+    // Row 2 (step 1) doubled below itself; the cool row appends after the last step.
+    ASSERT_TRUE(ramp.AddStep(2));
+    EXPECT_EQ(ramp.StepCount, 3);
+    EXPECT_EQ(ramp.Steps[2].power, 40);
+    EXPECT_EQ(ramp.Steps[3].power, 80);
+    ASSERT_TRUE(ramp.AddStep(ramp.StepCount + 2));
+    EXPECT_EQ(ramp.Steps[4].power, 80);
+    while (ramp.CanAddStep())
+        ASSERT_TRUE(ramp.AddStep(0));
+    EXPECT_EQ(ramp.StepCount, 20);
+    EXPECT_FALSE(ramp.AddStep(0));
+    // Deleting stops at one step; the start and the cool row are no steps.
+    EXPECT_EQ(ramp.DeleteStep(1), 0);
+    EXPECT_EQ(ramp.DeleteStep(22), 0);
+    EXPECT_EQ(ramp.DeleteStep(21), 20);
+    while (ramp.CanDeleteStep(2))
+        ramp.DeleteStep(2);
+    EXPECT_EQ(ramp.StepCount, 1);
+    EXPECT_EQ(ramp.DeleteStep(2), 0);
+
+    struct Case {
+        int row;
+        int column;
+        const char16_t* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, 1, u"0.05", "Enter a number between 0.10 and 100.00."},
+        {2, 1, u"x", "Enter a number."},
+        {3, 1, u"0", ""}, // the cool row
+        {2, 2, u"-5", "Enter an integer between 0 and 100."},
+        {2, 2, u"55", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(ramp.SetCell(c.row, c.column, CString(c.text)).Message.ToUtf8(), c.message);
+    }
+    EXPECT_EQ(ramp.CoolTime, 0);
+    EXPECT_EQ(ramp.CellText(2, 2), CString(u"55"));
+    ASSERT_TRUE(s.StorePages().Passed());
+    EXPECT_EQ(doc->Record().rampStepCount, 1u);
+    EXPECT_EQ(doc->Record().rampSteps[1].power, 55);
+}
+
+TEST_F(SheetModel, TwoPointRampNeedsARampTime)
+{
+    setup = [](CProcPrmData& r) {
+        r.pierceType = kPierceRamped;
+        r.rampTime = 0;
+        r.rampHoldTime = 0;
+    };
+    CProcPrmSheetModel& s = Open(3);
+    ASSERT_TRUE(s.IsShown(P::RampRv10));
+    EXPECT_EQ(s.CheckPage(P::RampRv10, false).Message, CString(u"Enter a number between 0.20 and 100.00."));
+    s.RampRv10.RampTime = 0.2f;
+    EXPECT_TRUE(s.CheckPage(P::RampRv10, false).Passed());
+}
