@@ -25,10 +25,11 @@ QPointer<CProcPrmFrame>& Last()
     return last;
 }
 
-// The pages this window shows; the ramped-pierce pages stay with the record.
-constexpr ProcPage kWindowPages[] = {ProcPage::Pierce,      ProcPage::RapidPierce, ProcPage::Cut,
-                                     ProcPage::Fabric,      ProcPage::DynPower,    ProcPage::Focus,
-                                     ProcPage::FocusSingle, ProcPage::Aux,         ProcPage::Notes};
+// Every page of the sheet has its widget.
+constexpr ProcPage kWindowPages[] = {ProcPage::Pierce,   ProcPage::RapidPierce, ProcPage::RampRv10,
+                                     ProcPage::RampRv20, ProcPage::Cut,         ProcPage::Fabric,
+                                     ProcPage::DynPower, ProcPage::Focus,       ProcPage::FocusSingle,
+                                     ProcPage::Aux,      ProcPage::Notes};
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,7 +26,7 @@ namespace tarnex::process::ui {
 namespace {
 
 constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
-constexpr int kIdFabricGrid = 8086;
+constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078;
 constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092;
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
@@ -105,7 +106,16 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
             {8005, CString(u"Duty cycle:"), &p.Duty, 0, [] { return CString(u"%"); },
              [&p, rv10] { return p.Mode > 0 && !(rv10 && p.Mode == kPierceRamped) && p.Mode != kPierceAdaptive; }});
         f.push_back({8002, CString(u"Pierce dwell:"), &p.Dwell, 2, [] { return CString(u"sec."); },
-                     [&p] { return p.Mode > 0 && p.Mode != 6; }});
+                     [&p] { return p.Mode > 0 && p.Mode != 6 && p.Mode != kPierceRamped; }});
+        // In ramped power the dwell is the ramp's time, shown only.
+        f.push_back({8049,
+                     CString(u"Pierce dwell:"),
+                     &rampedDwell_,
+                     2,
+                     [] { return CString(u"sec."); },
+                     [&p] { return p.Mode == kPierceRamped; },
+                     {},
+                     true});
         f.push_back({8006, CString(u"Ramp from:"), &p.StandOffFrom, 3, length, active});
         f.push_back({8009, CString(u"Ramp to:"), &p.StandOffTo, 3, length,
                      [&p, rv10] { return p.Mode > 0 && p.Mode != 6 && !rv10; }});
@@ -225,6 +235,18 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8321, CString(u"Threshold Y:"), &p.ThresholdY, 3, length, shown});
         break;
     }
+    case ProcPage::RampRv10: {
+        CRampRv10Page& p = s.RampRv10;
+        const auto seconds = [] { return CString(u"sec."); };
+        f.push_back({8026, CString(u"Start frequency:"), &p.StartFrequency, 0, [] { return CString(u"Hz."); }});
+        f.push_back({8027, CString(u"Start duty cycle:"), &p.StartDuty, 0, [] { return CString(u"%"); }});
+        f.push_back({8030, CString(u"End frequency:"), &p.EndFrequency, 0, [] { return CString(u"Hz."); }});
+        f.push_back({8029, CString(u"End duty cycle:"), &p.EndDuty, 0, [] { return CString(u"%"); }});
+        f.push_back({8028, CString(u"Ramp time:"), &p.RampTime, 2, seconds});
+        f.push_back({8032, CString(u"Hold time:"), &p.HoldTime, 2, seconds});
+        f.push_back({8031, CString(u"Cool time:"), &p.CoolTime, 2, seconds});
+        break;
+    }
     case ProcPage::DynPower: {
         CDynPowerPage& p = s.DynPower;
         const bool rows = CDynPowerPage::HasFrequencyRows(cfg);
@@ -276,6 +298,54 @@ void CProcPrmPageWidget::Build()
         QObject::connect(edit, &QPlainTextEdit::textChanged, this, [this] {
             if (!filling_)
                 SetModified(true);
+        });
+        return;
+    }
+    if (kind_ == ProcPage::RampRv20) {
+        outer->addWidget(new QLabel(QStringLiteral("Ramped Pierce Parameters (G84 or G84 T4)"), this));
+        auto* table = new QTableWidget(0, 3, this);
+        AddControl(kIdRampGrid, table);
+        table->setHorizontalHeaderLabels(
+            {QStringLiteral("Step\nNum."), QStringLiteral("Time\n(sec.)"), QStringLiteral("Power\n(%)")});
+        table->verticalHeader()->hide();
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        outer->addWidget(table, 1);
+        auto* buttons = new QHBoxLayout;
+        auto* add = new QPushButton(QStringLiteral("Add Step"), this);
+        auto* remove = new QPushButton(QStringLiteral("Delete Step"), this);
+        AddControl(8080, add);
+        AddControl(8081, remove);
+        buttons->addWidget(add);
+        buttons->addWidget(remove);
+        buttons->addStretch(1);
+        outer->addLayout(buttons);
+        const auto currentRow = [table] { return table->currentRow() < 0 ? 0 : table->currentRow() + 1; };
+        QObject::connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            if (filling_ || item->column() == 0)
+                return;
+            const CPageCheck check =
+                sheet_.RampRv20.SetCell(item->row() + 1, item->column(), CString(item->text().toStdU16String()));
+            if (!check.Passed())
+                sheet_.Document().Interaction().ShowMessage(check.Message, MessageKind::warning);
+            else
+                SetModified(true);
+            filling_ = true;
+            item->setText(Q(sheet_.RampRv20.CellText(item->row() + 1, item->column())));
+            filling_ = false;
+        });
+        QObject::connect(table, &QTableWidget::currentCellChanged, this, [this] { UpdateControls(); });
+        QObject::connect(add, &QPushButton::clicked, this, [this, currentRow] {
+            if (sheet_.RampRv20.AddStep(currentRow())) {
+                SetModified(true);
+                Refresh();
+            }
+        });
+        QObject::connect(remove, &QPushButton::clicked, this, [this, table, currentRow] {
+            if (const int row = sheet_.RampRv20.DeleteStep(currentRow())) {
+                SetModified(true);
+                Refresh();
+                table->setCurrentCell(row - 1, 1);
+            }
         });
         return;
     }
@@ -416,7 +486,27 @@ void CProcPrmPageWidget::OnSetActive()
 void CProcPrmPageWidget::Refresh()
 {
     filling_ = true;
+    rampedDwell_ = sheet_.RampedDwell();
     UpdateData(false);
+    if (auto* table = ControlAs<QTableWidget>(kIdRampGrid)) {
+        const CRampRv20Page& ramp = sheet_.RampRv20;
+        const int current = table->currentRow();
+        table->setRowCount(ramp.RowCount());
+        for (int row = 1; row <= ramp.RowCount(); ++row) {
+            const bool cool = row == ramp.RowCount();
+            auto* number = new QTableWidgetItem(cool ? QStringLiteral("Cool") : QString::number(row - 1));
+            number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+            table->setItem(row - 1, 0, number);
+            for (int column = 1; column <= 2; ++column) {
+                auto* item = new QTableWidgetItem(Q(ramp.CellText(row, column)));
+                if (ramp.IsReadOnly(row, column))
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                table->setItem(row - 1, column, item);
+            }
+        }
+        if (current >= 0 && current < table->rowCount())
+            table->setCurrentCell(current, table->currentColumn() < 0 ? 1 : table->currentColumn());
+    }
     if (auto* table = ControlAs<QTableWidget>(kIdFabricGrid)) {
         const CPageUnits& u = sheet_.Fabric.Units;
         table->setHorizontalHeaderLabels({QStringLiteral("Power\n(W.)"),
@@ -439,6 +529,11 @@ void CProcPrmPageWidget::Refresh()
 
 void CProcPrmPageWidget::UpdateControls()
 {
+    if (auto* table = ControlAs<QTableWidget>(kIdRampGrid)) {
+        const int row = table->currentRow() < 0 ? 0 : table->currentRow() + 1;
+        Control(8080)->setEnabled(sheet_.RampRv20.CanAddStep());
+        Control(8081)->setEnabled(sheet_.RampRv20.CanDeleteStep(row));
+    }
     for (const CPageField& field : fields_) {
         const bool shown = !field.Shown || field.Shown();
         if (QWidget* control = Control(field.Id))

@@ -57,6 +57,8 @@ private:
     std::vector<CPageField> fields_;
     // Set while the page shows the model's values, which is no edit.
     bool filling_ = false;
+    // The ramp's time, which the pierce page shows as its dwell in ramped power.
+    float rampedDwell_ = 0;
 };
 
 } // namespace tarnex::process::ui

@@ -3,6 +3,8 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/SettingsStore.h"
+#include "platform/StatusCodes.h"
+#include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ui/ConvProcFileDlg.h"
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 
 #include <filesystem>
 #include <sstream>
@@ -309,4 +312,43 @@ TEST_F(LibraryWindow, LayeredFabricAddsItsPage)
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(DumpValue(library, "layeredFabric"), "1");
     EXPECT_EQ(DumpValue(library, "fabricLayers.0.power"), "1234");
+}
+
+// A ramped-power library opens with its step table: Add Step doubles the selected step, the
+// pierce page shows the ramp's time as its dwell, and the steps are saved.
+TEST_F(LibraryWindow, RampStepsAreEditedInTheirTable)
+{
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().pierceType = tarnex::process::kPierceRamped;
+        made.Record().rampStepCount = 1;
+        made.Record().rampSteps[1] = {0.75f, 60};
+        made.Record().rampCoolTime = 0.25f;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), ProcPage::RampRv20), shown.end());
+    ASSERT_TRUE(frame->SelectPage(ProcPage::RampRv20));
+    auto* table = tarnex::uitest::Find<QTableWidget>(frame->PageWidget(ProcPage::RampRv20), 8078);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 3);
+    table->setCurrentCell(1, 1);
+    auto* add = tarnex::uitest::Find<QPushButton>(frame->PageWidget(ProcPage::RampRv20), 8080);
+    ASSERT_TRUE(add->isEnabled());
+    tarnex::uitest::Click(add);
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("60"));
+    EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("Cool"));
+
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Pierce));
+    auto* dwell = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Pierce), 8049);
+    ASSERT_NE(dwell, nullptr);
+    EXPECT_TRUE(dwell->isVisible());
+    EXPECT_EQ(dwell->text(), QStringLiteral("1.75"));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(library, "rampStepCount"), "2");
 }
