@@ -124,13 +124,7 @@ void CCutPage::Store(CProcPrmData& r) const
     r.layeredFabric = option == CutOption::LayeredFabric ? OptionCheck : LayeredFabric;
     r.cutPartCoolant = option == CutOption::PartCoolant ? OptionCheck : PartCoolant;
     r.dynamicPowerControl = DynamicPowerControl;
-    if (r.Config().UseGasNames) {
-        r.cutAssistGas = AssistGas;
-        r.cutGasPort = AssistGas == kGasOxygen ? 1 : 2;
-    } else {
-        r.cutAssistGas = GasPort == 0 ? kGasOxygen : kGasUnset;
-        r.cutGasPort = GasPort + 1;
-    }
+    StoreGas(r.Config(), GasPort, AssistGas, r.cutAssistGas, r.cutGasPort);
     r.cutBeamProfile = BeamProfile;
     r.lossOfCutDetection = LossOfCut;
     r.lossOfCutLevel = uint16_t(LightLevel);
@@ -215,19 +209,16 @@ CPageCheck CCutPage::Check(const CProcPrmSheetModel& sheet, bool saving) const
     const bool focusPressure = sheet.Focus.DagMode == 1;
     const bool pressure1Shown = !sheet.IsLayeredFabric() && (!DynamicAssistGas || (rv10 && focusPressure));
     const bool pressure2Shown = !DynamicAssistGas || rv10;
-    const long lowPressure = std::lround(r.GetMinGasPressure() * Units.P);
-    const long highPressure = std::lround(r.GetMaxGasPressure(false) * Units.P);
-    const auto pressureRefused = [&](float real, uint32_t whole) {
-        return fiber_ ? OutsideShown(real, double(lowPressure), double(highPressure), 1)
-                      : (long(whole) < lowPressure || long(whole) > highPressure);
-    };
-    const CString pressureMessage = fiber_ ? FloatRangeMessage(double(lowPressure), double(highPressure), 1)
-                                           : IntRangeMessage(lowPressure, highPressure);
-    if ((!DynamicAssistGas || focusPressure) && (!saving || pressure1Shown) &&
-        pressureRefused(Pressure1, Pressure1Whole))
-        return Refuse(kIdPressure1, pressureMessage);
-    if (pressure2Shown && pressureRefused(Pressure2, Pressure2Whole))
-        return Refuse(kIdPressure2, pressureMessage);
+    if (!DynamicAssistGas || focusPressure) {
+        if (!saving || pressure1Shown)
+            if (CPageCheck p1 = CheckPressure(kIdPressure1, r, Units, false, fiber_, Pressure1, Pressure1Whole);
+                !p1.Passed())
+                return p1;
+    }
+    if (pressure2Shown)
+        if (CPageCheck p2 = CheckPressure(kIdPressure2, r, Units, false, fiber_, Pressure2, Pressure2Whole);
+            !p2.Passed())
+            return p2;
     if (rv10 ? BurstLength > 100 : OutsideShown(BurstTime, 0, 100, 2))
         return Refuse(kIdBurst, rv10 ? IntRangeMessage(0, 100) : FloatRangeMessage(0, 100, 2));
     if (cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze) {

@@ -129,14 +129,7 @@ void CPiercePage::Store(CProcPrmData& r) const
     r.piercePartCoolant = PartCoolant;
     r.pierceAirBlast = AirBlast;
     r.pierceSuperpulse = Superpulse;
-    // Without gas names the port decides the gas (Port 2 has none); with them the gas decides the port.
-    if (r.Config().UseGasNames) {
-        r.pierceAssistGas = AssistGas;
-        r.pierceGasPort = AssistGas == kGasOxygen ? 1 : 2;
-    } else {
-        r.pierceAssistGas = GasPort == 0 ? kGasOxygen : kGasUnset;
-        r.pierceGasPort = GasPort + 1;
-    }
+    StoreGas(r.Config(), GasPort, AssistGas, r.pierceAssistGas, r.pierceGasPort);
     if (fiber_) {
         r.pierceGasPressurePsi = uint32_t(std::lround(Pressure / Units.P));
         r.pierceAssistGasPressure = float(Pressure / Units.P);
@@ -220,13 +213,10 @@ CPageCheck CPiercePage::Check(const CProcPrmSheetModel& sheet, bool saving) cons
 
     if (cfg.UseGasNames ? AssistGas == kGasUnset : GasPort < 0)
         return Refuse(kIdGas, PleaseSelectGas());
-    const bool microWeld = Mode == kPierceMicroWeld;
-    const long lowPressure = std::lround(r.GetMinGasPressure() * Units.P);
-    const long highPressure = std::lround(r.GetMaxGasPressure(microWeld) * Units.P);
-    if (fiber_ ? OutsideShown(Pressure, double(lowPressure), double(highPressure), 1)
-               : (long(PressureWhole) < lowPressure || long(PressureWhole) > highPressure))
-        return Refuse(kIdPressure, fiber_ ? FloatRangeMessage(double(lowPressure), double(highPressure), 1)
-                                          : IntRangeMessage(lowPressure, highPressure));
+    if (CPageCheck pressure =
+            CheckPressure(kIdPressure, r, Units, Mode == kPierceMicroWeld, fiber_, Pressure, PressureWhole);
+        !pressure.Passed())
+        return pressure;
     const bool beamSizeShown = cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze;
     if (beamSizeShown) {
         const int low = cfg.Raruze ? 0 : 100, high = cfg.Raruze ? 4 : 250;
@@ -387,12 +377,9 @@ CPageCheck CRapidPiercePage::Check(const CProcPrmSheetModel& sheet, bool saving)
         return Refuse(kIdStandOffFrom, FloatRangeMessage(low, high, Units.LengthDecimals()));
     if (!r.Config().UseGasNames && GasPort < 0)
         return Refuse(kIdGas, PleaseSelectGas());
-    const long lowPressure = std::lround(r.GetMinGasPressure() * Units.P);
-    const long highPressure = std::lround(r.GetMaxGasPressure(false) * Units.P);
-    if (fiber_ ? OutsideShown(Pressure, double(lowPressure), double(highPressure), 1)
-               : (long(PressureWhole) < lowPressure || long(PressureWhole) > highPressure))
-        return Refuse(kIdPressure, fiber_ ? FloatRangeMessage(double(lowPressure), double(highPressure), 1)
-                                          : IntRangeMessage(lowPressure, highPressure));
+    if (CPageCheck pressure = CheckPressure(kIdPressure, r, Units, false, fiber_, Pressure, PressureWhole);
+        !pressure.Passed())
+        return pressure;
     if (saving) {
         CString message;
         const double over = sheet.CheckZTravel(message);

@@ -1,5 +1,6 @@
 #include "process/editor/ProcPrmPage.h"
 
+#include "config/ConfigData.h"
 #include "platform/Printf.h"
 #include "platform/StringTable.h"
 #include "process/library/NcProcessParams.h"
@@ -86,6 +87,27 @@ std::pair<int, int> AcceptedDutyRange(const CProcPrmData& record, int frequency,
         any = true;
     }
     return {low, high};
+}
+
+CPageCheck CheckPressure(int id, const CProcPrmData& record, const CPageUnits& units, bool microWeld, bool fiber,
+                         float real, uint32_t whole)
+{
+    const long low = std::lround(record.GetMinGasPressure() * units.P);
+    const long high = std::lround(record.GetMaxGasPressure(microWeld) * units.P);
+    if (fiber ? OutsideShown(real, double(low), double(high), 1) : (long(whole) < low || long(whole) > high))
+        return {id, fiber ? FloatRangeMessage(double(low), double(high), 1) : IntRangeMessage(low, high)};
+    return {};
+}
+
+void StoreGas(const CConfigData& config, int portIndex, int gasCode, int32_t& gas, int32_t& port)
+{
+    if (config.UseGasNames) {
+        gas = gasCode;
+        port = gasCode == kGasOxygen ? 1 : 2;
+    } else {
+        gas = portIndex == 0 ? kGasOxygen : kGasUnset;
+        port = portIndex + 1;
+    }
 }
 
 int RoundToTen(int value) { return (value + 5) / 10 * 10; }

@@ -66,4 +66,13 @@ struct CPageUnits {
     int LengthDecimals(int inch = 3, int mm = 2) const { return IsMetric() ? mm : inch; }
 };
 
+// A gas pressure against the record's limits in the page's pressure units: the real value with one
+// decimal on fibre controls, the whole value on the others; the check names the control.
+CPageCheck CheckPressure(int id, const CProcPrmData& record, const CPageUnits& units, bool microWeld, bool fiber,
+                         float real, uint32_t whole);
+
+// The gas of a page as stored: without gas names the port decides the gas (Port 2 has none), with
+// them the gas decides the port (1 for oxygen, else 2).
+void StoreGas(const CConfigData& config, int portIndex, int gasCode, int32_t& gas, int32_t& port);
+
 } // namespace tarnex::process
