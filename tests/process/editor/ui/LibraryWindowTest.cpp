@@ -10,6 +10,7 @@
 #include "process/editor/ui/ProcPrmPageWidget.h"
 #include "program/ProgramObjects.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/process/editor/EditorFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ModalDriver.h"
@@ -38,22 +39,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarnex::process::ProcPage;
+using tarnex::process::test::Dump;
+using tarnex::process::test::DumpValue;
 using tarnex::process::ui::CProcPrmFrame;
 
 const fs::path kData = fs::path(TARNEX_TEST_DATA) / ".." / ".." / "data";
-
-std::string DumpValue(const fs::path& p, const std::string& key)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(TARNEX_TOOL), {QStringLiteral("dump"), QString::fromStdString(p.string())});
-    tool.waitForFinished(30000);
-    std::istringstream in(tool.readAllStandardOutput().toStdString());
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key + " = ", 0) == 0)
-            return line.substr(key.size() + 3);
-    return "<none>";
-}
 
 // The main window of the program on settings of its own, with a copy of the sample library.
 class LibraryWindow : public ::testing::Test {
@@ -147,7 +137,7 @@ TEST_F(LibraryWindow, MetricFeedIsSavedInInchesPerMinute)
 {
     CProcPrmFrame* frame = OpenByDialog();
     ASSERT_NE(frame, nullptr);
-    const std::string code = DumpValue(library, "laserCode");
+    const std::string code = DumpValue(Dump(library), "laserCode");
     Main().Action(tarnex::app::CMainFrame::kIdMetric)->trigger();
     auto* feed = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Cut), 8004);
     ASSERT_NE(feed, nullptr);
@@ -158,8 +148,8 @@ TEST_F(LibraryWindow, MetricFeedIsSavedInInchesPerMinute)
     EXPECT_TRUE(frame->Document().IsModified());
     Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
     EXPECT_FALSE(frame->Document().IsModified());
-    EXPECT_EQ(DumpValue(library, "cutFeedrate"), "48");
-    EXPECT_EQ(DumpValue(library, "laserCode"), code);
+    EXPECT_EQ(DumpValue(Dump(library), "cutFeedrate"), "48");
+    EXPECT_EQ(DumpValue(Dump(library), "laserCode"), code);
     EXPECT_EQ(messages.Messages().size(), 0u);
 }
 
@@ -168,13 +158,13 @@ TEST_F(LibraryWindow, RefusedValueKeepsTheFile)
 {
     CProcPrmFrame* frame = OpenByDialog();
     ASSERT_NE(frame, nullptr);
-    const std::string before = DumpValue(library, "CutNozzleStandOff");
+    const std::string before = DumpValue(Dump(library), "CutNozzleStandOff");
     auto* standOff = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Cut), 8006);
     ASSERT_NE(standOff, nullptr);
     tarnex::uitest::TypeInto(standOff, QStringLiteral("9"));
     Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
     EXPECT_TRUE(frame->Document().IsModified());
-    EXPECT_EQ(DumpValue(library, "CutNozzleStandOff"), before);
+    EXPECT_EQ(DumpValue(Dump(library), "CutNozzleStandOff"), before);
     ASSERT_FALSE(messages.MessageTexts().empty());
     EXPECT_EQ(messages.MessageTexts().front(), "Enter a number between 0.010 and 0.250.");
 }
@@ -191,7 +181,7 @@ TEST_F(LibraryWindow, ExitAsksToSaveAModifiedLibrary)
     tarnex::uitest::WaitFor([] { return false; }, 50);
     ASSERT_EQ(messages.Questions().size(), 1u);
     EXPECT_NE(messages.Questions()[0].Find(CString(u"fiber.lib")), -1);
-    EXPECT_EQ(DumpValue(library, "cutPower"), "1234");
+    EXPECT_EQ(DumpValue(Dump(library), "cutPower"), "1234");
 }
 
 // Convert from the window's Library menu: the new file has the new laser's code, the window shows
@@ -215,8 +205,8 @@ TEST_F(LibraryWindow, ConvertWritesTheLibraryForAnotherLaser)
     ASSERT_NE(convert, nullptr);
     convert->trigger();
     EXPECT_TRUE(driver.WaitUntilMet());
-    EXPECT_EQ(DumpValue(converted, "laserCode"), "13");
-    EXPECT_EQ(DumpValue(library, "laserCode"), "14");
+    EXPECT_EQ(DumpValue(Dump(converted), "laserCode"), "13");
+    EXPECT_EQ(DumpValue(Dump(library), "laserCode"), "14");
     EXPECT_EQ(frame->Document().Path(), CString(converted.string()));
     // The PRC laser has the focus page of near and far field.
     const std::vector<ProcPage> shown = frame->ShownPages();
@@ -310,8 +300,8 @@ TEST_F(LibraryWindow, LayeredFabricAddsItsPage)
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1234"));
     Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
     EXPECT_FALSE(frame->Document().IsModified());
-    EXPECT_EQ(DumpValue(library, "layeredFabric"), "1");
-    EXPECT_EQ(DumpValue(library, "fabricLayers.0.power"), "1234");
+    EXPECT_EQ(DumpValue(Dump(library), "layeredFabric"), "1");
+    EXPECT_EQ(DumpValue(Dump(library), "fabricLayers.0.power"), "1234");
 }
 
 // A ramped-power library opens with its step table: Add Step doubles the selected step, the
@@ -350,5 +340,5 @@ TEST_F(LibraryWindow, RampStepsAreEditedInTheirTable)
     EXPECT_EQ(dwell->text(), QStringLiteral("1.75"));
     Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
     EXPECT_FALSE(frame->Document().IsModified());
-    EXPECT_EQ(DumpValue(library, "rampStepCount"), "2");
+    EXPECT_EQ(DumpValue(Dump(library), "rampStepCount"), "2");
 }
