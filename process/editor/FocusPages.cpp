@@ -25,6 +25,37 @@ CString PleaseSelectNozzle() { return CString(u"Please select a nozzle tip."); }
 
 } // namespace
 
+CNozzleChoices NozzleChoices(const std::vector<CString>& nozzles, const CString& current)
+{
+    CNozzleChoices choices;
+    for (size_t i = 0; i < nozzles.size() && i < 51; ++i) {
+        choices.Names.push_back(nozzles[i].Left(32));
+        if (choices.Selected < 0 && choices.Names.back().CompareNoCase(current) == 0)
+            choices.Selected = int(i);
+    }
+    const CString dontCare(u"Don't care");
+    choices.Names.push_back(dontCare);
+    if (current == dontCare)
+        choices.Selected = int(choices.Names.size()) - 1;
+    if (current == CString(u"None specified"))
+        choices.Selected = 0;
+    if (choices.Selected < 0 && !current.IsEmpty()) {
+        choices.Names.push_back(current);
+        choices.Selected = int(choices.Names.size()) - 1;
+    }
+    return choices;
+}
+
+std::vector<std::pair<CString, int>> LensChoices(const CProcPrmData& r, bool metric)
+{
+    std::vector<std::pair<CString, int>> lenses = {{FormatLensName(0, metric, 0), 0},
+                                                   {FormatLensName(1, metric, 1), 1}};
+    if (IsRV40FiberOrPrcMachine(r.Config()))
+        lenses.push_back({FormatLensName(2, metric, 0), 2});
+    lenses.push_back({FormatLensName(3, metric, 0), 3});
+    return lenses;
+}
+
 int LoadedLens(const CProcPrmData& r)
 {
     if (r.focusLens == 2 && !(IsRV40FiberOrPrcMachine(r.Config()) && !IsRv10StyleCode(r.laserCode)))

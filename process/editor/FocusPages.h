@@ -2,6 +2,9 @@
 
 #include "process/editor/ProcPrmPage.h"
 
+#include <utility>
+#include <vector>
+
 namespace tarnex::process {
 
 class CProcPrmSheetModel;
@@ -41,6 +44,20 @@ public:
     void SetMetric(bool metric);
     CPageCheck Check(const CProcPrmSheetModel& sheet, bool saving) const;
 };
+
+// The rows of the nozzle-tip list for the current name: the program's nozzle list (at most 51
+// names, each cut to 32 characters), then "Don't care"; a name matching none is added last. The
+// row to select is the one naming the current name (without regard to case), the first for
+// "None specified", -1 for none.
+struct CNozzleChoices {
+    std::vector<CString> Names;
+    int Selected = -1;
+};
+CNozzleChoices NozzleChoices(const std::vector<CString>& nozzles, const CString& current);
+
+// The lenses offered, with the index the record keeps: 5 and 7.5 in., the 10 in. lens on the
+// machines that take it, and "Don't care".
+std::vector<std::pair<CString, int>> LensChoices(const CProcPrmData& record, bool metric);
 
 // The lens rule of both pages: index 2 (10 in.) is kept only on machines that take that lens and
 // records not of the RV-10 style.

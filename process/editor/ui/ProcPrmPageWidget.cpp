@@ -6,6 +6,7 @@
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ProcPrmGraphs.h"
 #include "process/editor/ProcPrmSheetModel.h"
+#include "process/library/NozzleList.h"
 #include "process/library/ProcPrmData.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ namespace tarnex::process::ui {
 namespace {
 
 constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
-constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078;
+constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078, kIdLens = 8155, kIdNozzle = 8157;
 constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092;
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
@@ -210,7 +211,8 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8129, CString(u"Ramp:"), &p.Ramp, 3, length, shown});
         f.push_back({8099, CString(u"Cut focus, near field:"), &p.CutNear, 3, length, cutShown});
         f.push_back({8114, CString(u"Cut focus, far field:"), &p.CutFar, 3, length, cutShown});
-        f.push_back({8157, CString(u"Nozzle tip:"), &p.Nozzle});
+        f.push_back({kIdLens, CString(u"Focusing lens:"), &p.Lens});
+        f.push_back({kIdNozzle, CString(u"Nozzle tip:"), &p.Nozzle});
         break;
     }
     case ProcPage::FocusSingle: {
@@ -221,7 +223,10 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8182, CString(u"Ramp To:"), &p.RampTo, 3, length, [table] { return table; }});
         f.push_back({8181, CString(u"Cut Focus:"), &p.CutFocus, 3, length,
                      [table, &s] { return table && !s.IsMicroWeldMode(); }});
-        f.push_back({8157, CString(u"Nozzle tip:"), &p.Nozzle});
+        f.push_back({kIdLens, CString(u"Focusing lens:"), &p.Lens, 0, {}, [table, &cfg] {
+                         return table && !cfg.VeviduvoHead;
+                     }});
+        f.push_back({kIdNozzle, CString(u"Nozzle tip:"), &p.Nozzle});
         break;
     }
     case ProcPage::Aux: {
@@ -407,7 +412,7 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     auto* label = new QLabel(Q(field.Label), this);
     label->setObjectName(QStringLiteral("label%1").arg(field.Id));
     grid.addWidget(label, row, 0);
-    if (field.Id == kIdPierceMode || !field.Choices.empty()) {
+    if (field.Id == kIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id)) {
         auto* combo = new QComboBox(this);
         for (const CString& choice : field.Choices)
             combo->addItem(Q(choice));
@@ -451,6 +456,42 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
                 edit->setText(QString::number(rounded));
         });
     }
+}
+
+bool CProcPrmPageWidget::IsFocusList(int id) const
+{
+    return (kind_ == ProcPage::Focus || kind_ == ProcPage::FocusSingle) && (id == kIdLens || id == kIdNozzle);
+}
+
+// The lens and nozzle lists of the focus pages, filled for the page's values as they are shown.
+void CProcPrmPageWidget::ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field)
+{
+    auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
+    const bool single = kind_ == ProcPage::FocusSingle;
+    if (field.Id == kIdLens) {
+        int& lens = single ? sheet_.FocusSingle.Lens : sheet_.Focus.Lens;
+        if (dx.SaveAndValidate) {
+            if (combo->currentIndex() >= 0)
+                lens = combo->currentData().toInt();
+            return;
+        }
+        const bool metric = single ? sheet_.FocusSingle.Units.IsMetric() : sheet_.Focus.Units.IsMetric();
+        combo->clear();
+        for (const auto& [text, index] : LensChoices(sheet_.Record(), metric))
+            combo->addItem(Q(text), index);
+        combo->setCurrentIndex(combo->findData(lens));
+        return;
+    }
+    CString& nozzle = single ? sheet_.FocusSingle.Nozzle : sheet_.Focus.Nozzle;
+    if (dx.SaveAndValidate) {
+        nozzle = combo->currentIndex() < 0 ? CString() : CString(combo->currentText().toStdU16String());
+        return;
+    }
+    const CNozzleChoices choices = NozzleChoices(TheNozzleList().names, nozzle);
+    combo->clear();
+    for (const CString& name : choices.Names)
+        combo->addItem(Q(name));
+    combo->setCurrentIndex(choices.Selected);
 }
 
 void CProcPrmPageWidget::OnCheckClicked(int id)
@@ -548,6 +589,10 @@ void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
 {
     using tarnex::ui::CDataExchange;
     for (const CPageField& field : fields_) {
+        if (IsFocusList(field.Id)) {
+            ExchangeFocusList(dx, field);
+            continue;
+        }
         if (field.Id == kIdPierceMode) {
             auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
             if (!dx.SaveAndValidate) {

@@ -51,6 +51,8 @@ private:
     void AddField(QGridLayout& grid, const CPageField& field);
     std::vector<CPageField> Fields();
     void OnCheckClicked(int id);
+    bool IsFocusList(int id) const;
+    void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
 
     ProcPage kind_;
     CProcPrmSheetModel& sheet_;

@@ -542,3 +542,26 @@ TEST_F(SheetModel, TwoPointRampNeedsARampTime)
     s.RampRv10.RampTime = 0.2f;
     EXPECT_TRUE(s.CheckPage(P::RampRv10, false).Passed());
 }
+
+TEST(NozzleChoices, RowsForTheCurrentName)
+{
+    const std::vector<CString> nozzles = {CString(u"080 str (straight)"), CString(u"100 hc (high capacitance)")};
+    struct Case {
+        const char16_t* current;
+        size_t rows;
+        int selected;
+    };
+    const Case cases[] = {
+        {u"100 HC (high capacitance)", 3, 1}, // without regard to case
+        {u"None specified", 3, 0},
+        {u"Don't care", 3, 2},
+        {u"Nozzle of our own", 4, 3}, // kept as an extra row
+        {u"", 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.current).ToUtf8());
+        const CNozzleChoices choices = NozzleChoices(nozzles, CString(c.current));
+        EXPECT_EQ(choices.Names.size(), c.rows);
+        EXPECT_EQ(choices.Selected, c.selected);
+    }
+}

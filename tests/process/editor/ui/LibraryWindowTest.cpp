@@ -114,8 +114,13 @@ TEST_F(LibraryWindow, OpensOnThePagesItsCodeCallsFor)
     EXPECT_EQ(frame->ShownPages().front(), ProcPage::Pierce);
     EXPECT_EQ(frame->Sheet().Active(), ProcPage::Cut);
     EXPECT_EQ(frame->Pages().ActivePage(), frame->PageWidget(ProcPage::Cut));
-    // The fibre laser's single focus page.
+    // The fibre laser's single focus page, with the nozzle the file names.
     EXPECT_NE(std::find(expected.begin(), expected.end(), ProcPage::FocusSingle), expected.end());
+    ASSERT_TRUE(frame->SelectPage(ProcPage::FocusSingle));
+    auto* nozzle = tarnex::uitest::Find<QComboBox>(frame->PageWidget(ProcPage::FocusSingle), 8157);
+    ASSERT_NE(nozzle, nullptr);
+    EXPECT_EQ(nozzle->currentText(), QStringLiteral("080 str (straight)"));
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Cut));
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_FALSE(frame->Document().IsModified());
 
