@@ -122,7 +122,10 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
                      [&p, rv10] { return p.Mode > 0 && p.Mode != 6 && !rv10; }});
         f.push_back({8119, CString(u"Z hold distance:"), &p.ZHold, 1, length,
                      [&p, rv10] { return p.Mode != 6 && p.Mode != kPierceMicroWeld && !rv10; }});
-        f.push_back({8157, CString(u"Assist gas:"), &p.GasPort, 0, {}, active, ports});
+        if (cfg.UseGasNames)
+            f.push_back({8157, CString(u"Assist gas:"), &p.AssistGas, 0, {}, active});
+        else
+            f.push_back({8157, CString(u"Assist gas:"), &p.GasPort, 0, {}, active, ports});
         if (fiber)
             f.push_back({8017, CString(u"Pressure:"), &p.Pressure, 1, [&p] { return PressureUnit(p.Units); }, active});
         else
@@ -140,6 +143,11 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8003, CString(u"Frequency:"), &p.Frequency, 0, [] { return CString(u"Hz."); }, {}, {}, true});
         f.push_back({8005, CString(u"Duty cycle:"), &p.Duty, 0, [] { return CString(u"%"); }, {}, {}, true});
         f.push_back({8006, CString(u"Nozzle standoff:"), &p.StandOff, 3, [&p] { return LengthUnit(p.Units); }});
+        // The rapid pierce uses the pierce page's gas, shown here only.
+        if (cfg.UseGasNames)
+            f.push_back({8157, CString(u"Assist gas:"), &p.AssistGas, 0, {}, {}, {}, true});
+        else
+            f.push_back({8157, CString(u"Assist gas:"), &p.GasPort, 0, {}, {}, ports, true});
         f.push_back({8002, CString(u"Pierce time:"), &p.Time, 2, [] { return CString(u"sec."); }});
         f.push_back({8031, CString(u"Cool time:"), &p.CoolTime, 2, [] { return CString(u"sec."); }});
         f.push_back({8034, CString(u"Air blast off time:"), &p.BlastOffTime, 2, [] { return CString(u"sec."); }});
@@ -165,7 +173,10 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8292, CString(u"Material thickness:"), &c.Thickness, 3, length});
         f.push_back({8006, CString(u"Standoff:"), &c.StandOff, 3, length});
         f.push_back({8038, CString(u"Optional (M45):"), &c.OptionalStandOff, 3, length});
-        f.push_back({8157, CString(u"Assist gas:"), &c.GasPort, 0, {}, {}, ports});
+        if (cfg.UseGasNames)
+            f.push_back({8157, CString(u"Assist gas:"), &c.AssistGas});
+        else
+            f.push_back({8157, CString(u"Assist gas:"), &c.GasPort, 0, {}, {}, ports});
         const auto pressure1Shown = [&s, &c, rv10] {
             return !s.IsLayeredFabric() && (!c.DynamicAssistGas || (rv10 && s.Focus.DagMode == 1));
         };
@@ -412,10 +423,14 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     auto* label = new QLabel(Q(field.Label), this);
     label->setObjectName(QStringLiteral("label%1").arg(field.Id));
     grid.addWidget(label, row, 0);
-    if (field.Id == kIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id)) {
+    if (field.Id == kIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id) || IsGasList(field.Id)) {
         auto* combo = new QComboBox(this);
         for (const CString& choice : field.Choices)
             combo->addItem(Q(choice));
+        if (IsGasList(field.Id))
+            for (int gas = kGasOxygen; gas <= kGasOther; ++gas)
+                combo->addItem(Q(FormatGasName(gas)), gas);
+        combo->setEnabled(!field.ReadOnly);
         control = combo;
     } else {
         auto* edit = new QLineEdit(this);
@@ -456,6 +471,12 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
                 edit->setText(QString::number(rounded));
         });
     }
+}
+
+bool CProcPrmPageWidget::IsGasList(int id) const
+{
+    return id == kIdNozzle && sheet_.Record().Config().UseGasNames &&
+           (kind_ == ProcPage::Pierce || kind_ == ProcPage::Cut || kind_ == ProcPage::RapidPierce);
 }
 
 bool CProcPrmPageWidget::IsFocusList(int id) const
@@ -591,6 +612,16 @@ void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
     for (const CPageField& field : fields_) {
         if (IsFocusList(field.Id)) {
             ExchangeFocusList(dx, field);
+            continue;
+        }
+        if (IsGasList(field.Id)) {
+            // The gas names carry their codes; no row chosen is no gas.
+            auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
+            int& gas = *std::get<int*>(field.Member);
+            if (dx.SaveAndValidate)
+                gas = combo->currentIndex() < 0 ? kGasUnset : combo->currentData().toInt();
+            else
+                combo->setCurrentIndex(combo->findData(gas));
             continue;
         }
         if (field.Id == kIdPierceMode) {

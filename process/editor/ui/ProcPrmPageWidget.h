@@ -52,6 +52,7 @@ private:
     std::vector<CPageField> Fields();
     void OnCheckClicked(int id);
     bool IsFocusList(int id) const;
+    bool IsGasList(int id) const;
     void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
 
     ProcPage kind_;

@@ -347,3 +347,25 @@ TEST_F(LibraryWindow, RampStepsAreEditedInTheirTable)
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(DumpValue(Dump(library), "rampStepCount"), "2");
 }
+
+// With "Use gas names" the gas lists show the gases; the chosen one is saved with its port.
+TEST_F(LibraryWindow, GasNamesChooseTheGas)
+{
+    objects.Config().UseGasNames = 1;
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    auto* gas = tarnex::uitest::Find<QComboBox>(frame->PageWidget(ProcPage::Cut), 8157);
+    ASSERT_NE(gas, nullptr);
+    EXPECT_EQ(gas->currentText(), QStringLiteral("Oxygen"));
+    const int nitrogen = gas->findText(QStringLiteral("Nitrogen"));
+    ASSERT_GE(nitrogen, 0);
+    gas->setCurrentIndex(nitrogen);
+    emit gas->activated(nitrogen);
+    EXPECT_TRUE(frame->Document().IsModified());
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    const std::string dump = Dump(library);
+    EXPECT_EQ(DumpValue(dump, "cutAssistGas"), "51");
+    EXPECT_EQ(DumpValue(dump, "cutGasPort"), "2");
+    EXPECT_EQ(DumpValue(dump, "pierceAssistGas"), "50");
+    EXPECT_EQ(DumpValue(dump, "pierceGasPort"), "1");
+}
