@@ -6,6 +6,7 @@
 #include "platform/StatusCodes.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ui/ConvProcFileDlg.h"
+#include "process/editor/ui/LibrarySelect.h"
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
 #include "program/ProgramObjects.h"
@@ -27,12 +28,15 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -368,4 +372,37 @@ TEST_F(LibraryWindow, GasNamesChooseTheGas)
     EXPECT_EQ(DumpValue(dump, "cutGasPort"), "2");
     EXPECT_EQ(DumpValue(dump, "pierceAssistGas"), "50");
     EXPECT_EQ(DumpValue(dump, "pierceGasPort"), "1");
+}
+
+// The library chooser lists the configuration's ".lib" files; OK waits for a row.
+TEST(LibrarySelect, OkOnlyWithALibraryPicked)
+{
+    tarnex::ui::test::EnsureApplication();
+    tarnex::test::TempFolder folder{"tarnex-libraryselect"};
+    CConfigData config;
+    config.LibraryPath = CString(folder.path().string());
+    {
+        tarnex::process::ui::CLibrarySelect none(CString(u"Please select one now."), config.LibraryChoices(CString()));
+        none.Open();
+        EXPECT_FALSE(tarnex::uitest::Find(&none, tarnex::ui::kIdOk)->isEnabled());
+        EXPECT_EQ(tarnex::uitest::Find<QListWidget>(&none, 2055)->count(), 0);
+        none.reject();
+    }
+    for (const char* name : {"steel 10.lib", "Alu 5.LIB", "notes.txt"})
+        std::ofstream(folder / name) << "x";
+    tarnex::process::ui::CLibrarySelect chooser(CString(u"Please select one now."), config.LibraryChoices(CString()));
+    chooser.Open();
+    auto* list = tarnex::uitest::Find<QListWidget>(&chooser, 2055);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Alu 5.LIB"));
+    QWidget* ok = tarnex::uitest::Find(&chooser, tarnex::ui::kIdOk);
+    EXPECT_FALSE(ok->isEnabled());
+    tarnex::uitest::Click(list->viewport()); // below the rows: nothing is picked
+    EXPECT_FALSE(ok->isEnabled());
+    const QRect row = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_TRUE(ok->isEnabled());
+    tarnex::uitest::Click(ok);
+    EXPECT_EQ(chooser.result(), tarnex::ui::kIdOk);
+    EXPECT_EQ(chooser.SelectedFile(), CString(u"steel 10.lib"));
 }
