@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -81,6 +82,8 @@ CProcPrmPageWidget::CProcPrmPageWidget(ProcPage kind, CProcPrmSheetModel& sheet,
 {
     setObjectName(QStringLiteral("page%1").arg(int(kind)));
     fields_ = Fields();
+    if (kind_ == ProcPage::Cut)
+        BindCutTab();
     Build();
 }
 
@@ -299,6 +302,8 @@ void CProcPrmPageWidget::Rebuild()
         delete child;
     delete layout();
     fields_ = Fields();
+    if (kind_ == ProcPage::Cut)
+        BindCutTab();
     Build();
     Refresh();
 }
@@ -388,6 +393,28 @@ void CProcPrmPageWidget::Build()
         });
         return;
     }
+    if (kind_ == ProcPage::Cut && IsRv10StyleCode(sheet_.Record().laserCode)) {
+        // RV-10 style records have a second set of power, frequency, duty and feed on "Aux.".
+        auto* tabs = new QTabBar(this);
+        tabs->setObjectName(QStringLiteral("id8118"));
+        tabs->addTab(QStringLiteral("Main"));
+        tabs->addTab(QStringLiteral("Aux."));
+        outer->addWidget(tabs);
+        QObject::connect(tabs, &QTabBar::currentChanged, this, [this, tabs](int tab) {
+            if (filling_ || tab == sheet_.Cut.Tab)
+                return;
+            // The values of the tab that is left are checked first; a refusal keeps it.
+            if (!UpdateData(true)) {
+                filling_ = true;
+                tabs->setCurrentIndex(sheet_.Cut.Tab);
+                filling_ = false;
+                return;
+            }
+            sheet_.Cut.Tab = tab;
+            BindCutTab();
+            Refresh();
+        });
+    }
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
     outer->addStretch(1);
@@ -473,6 +500,22 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     }
 }
 
+void CProcPrmPageWidget::BindCutTab()
+{
+    CCutPage& c = sheet_.Cut;
+    const bool aux = c.Tab == 1;
+    for (CPageField& field : fields_) {
+        if (field.Id == 8001)
+            field.Member = aux ? &c.AuxPower : &c.Power;
+        else if (field.Id == 8003)
+            field.Member = aux ? &c.AuxFrequency : &c.Frequency;
+        else if (field.Id == 8005)
+            field.Member = aux ? &c.AuxDuty : &c.Duty;
+        else if (field.Id == kIdFeedrate)
+            field.Member = aux ? &c.AuxFeedrate : &c.Feedrate;
+    }
+}
+
 bool CProcPrmPageWidget::IsGasList(int id) const
 {
     return id == kIdNozzle && sheet_.Record().Config().UseGasNames &&
@@ -549,6 +592,8 @@ void CProcPrmPageWidget::Refresh()
 {
     filling_ = true;
     rampedDwell_ = sheet_.RampedDwell();
+    if (auto* tabs = findChild<QTabBar*>(QStringLiteral("id8118")))
+        tabs->setCurrentIndex(sheet_.Cut.Tab);
     UpdateData(false);
     if (auto* table = ControlAs<QTableWidget>(kIdRampGrid)) {
         const CRampRv20Page& ramp = sheet_.RampRv20;

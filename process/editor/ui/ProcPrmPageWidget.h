@@ -53,6 +53,8 @@ private:
     void OnCheckClicked(int id);
     bool IsFocusList(int id) const;
     bool IsGasList(int id) const;
+    // The Cut page's four tab values shown from the main or the auxiliary set.
+    void BindCutTab();
     void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
 
     ProcPage kind_;

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QLabel>
 #include <QFileDialog>
@@ -405,4 +406,37 @@ TEST(LibrarySelect, OkOnlyWithALibraryPicked)
     tarnex::uitest::Click(ok);
     EXPECT_EQ(chooser.result(), tarnex::ui::kIdOk);
     EXPECT_EQ(chooser.SelectedFile(), CString(u"steel 10.lib"));
+}
+
+// An RV-10 style library has the Cut page's "Aux." set on a tab of its own; a refused power keeps
+// the tab on "Main".
+TEST_F(LibraryWindow, RvTenCutPageHasItsAuxiliarySet)
+{
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(3);
+        made.Record().auxPower = 700;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    QWidget* cut = frame->PageWidget(ProcPage::Cut);
+    auto* tabs = cut->findChild<QTabBar*>(QStringLiteral("id8118"));
+    ASSERT_NE(tabs, nullptr);
+    auto* power = tarnex::uitest::Find<QLineEdit>(cut, 8001);
+    const QString mainPower = power->text();
+    tarnex::uitest::TypeInto(power, QStringLiteral("30000"));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    ASSERT_FALSE(messages.MessageTexts().empty());
+    EXPECT_EQ(messages.MessageTexts().back(), "Enter an integer between 0 and 20000.");
+    tarnex::uitest::TypeInto(power, mainPower);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(power->text(), QStringLiteral("700"));
+    tarnex::uitest::TypeInto(power, QStringLiteral("750"));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(Dump(library), "auxPower"), "750");
+    EXPECT_EQ(DumpValue(Dump(library), "cutPower"), mainPower.toStdString());
 }
