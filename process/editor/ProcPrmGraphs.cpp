@@ -2,6 +2,7 @@
 
 #include "platform/draw/DrawSurface.h"
 #include "process/editor/PiercePages.h"
+#include "process/editor/RampPages.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -112,6 +113,49 @@ void DrawRapidPierceChart(CDrawSurface& s, const QRect& frame, const CRapidPierc
         blastX = (blastFrom + blastTo - blastWidth) / 2;
     s.SetTextColour(0x006000);
     s.TextOut({blastX, ya - 12}, blastText);
+}
+
+void DrawStepRampGraph(CDrawSurface& s, const QRect& frame, const CRampRv20Page& page)
+{
+    const int x0 = frame.left() + 30, y0 = frame.bottom() - 18;
+    const int w = frame.width() - 41, h = frame.height() - 24;
+    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
+
+    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
+    Line(s, {x0, y0}, {x0, y0 - h});
+    Line(s, {x0, y0}, {x0 + w, y0});
+    for (int i = 1; i <= 10; ++i)
+        Line(s, {x0 - 4, y0 - i * h / 10}, {x0, y0 - i * h / 10});
+    Line(s, {x0, y0}, {x0, y0 + 4});
+    Line(s, {x0 + w, y0}, {x0 + w, y0 + 4});
+
+    const QFont font = SmallFont();
+    s.SetFont(font);
+    s.SetTextColour(kAxisText);
+    s.TextOut({x0 - 28, y0 - h - 5}, QStringLiteral("100 %"));
+    s.TextOut({x0 - 24, y0 - 4}, QStringLiteral("0 %"));
+    s.TextOut({x0 - 3, y0 + 5}, QStringLiteral("0"));
+    const double total = page.GetTotalTime();
+    s.TextOut({x0 + w - 18, y0 + 5}, QString::asprintf("%0.1f", total));
+    s.TextOut({x0 + (w - x0) / 2 - 6, y0 + 4}, QStringLiteral("Time (sec.)"));
+    // No time, no scale: the axes alone.
+    if (total <= 0.001)
+        return;
+
+    s.SelectPen({draw::PenStyle::Solid, 1, 0x0000FF});
+    const auto level = [&](int k) { return y0 - int(page.Steps[size_t(k)].power) * h / 100; };
+    s.MoveTo({x0, level(0)});
+    double t = 0;
+    int x = x0;
+    for (int k = 1; k <= page.StepCount; ++k) {
+        t += page.Steps[size_t(k)].time;
+        x = x0 + int(w * t / total);
+        s.LineTo({x, level(k)});
+    }
+    if (page.CoolTime > 0) {
+        s.LineTo({x, y0});
+        s.LineTo({x0 + w, y0});
+    }
 }
 
 } // namespace tarnex::process

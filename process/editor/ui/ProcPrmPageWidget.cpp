@@ -44,11 +44,12 @@ CString LengthUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm." :
 CString FeedUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm/min." : u"IPM"); }
 CString PressureUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"kPa." : u"PSI"); }
 
-// The rapid pierce page's timing chart, drawn from the page's values; a click reads the page
-// first, so the chart shows what was typed.
-class CRapidChart : public QWidget {
+// A graph of a page, drawn from the page's values; a click reads the page first, so the graph
+// shows what was typed.
+class CPageGraph : public QWidget {
 public:
-    CRapidChart(CProcPrmPageWidget& page, const CRapidPiercePage& values) : QWidget(&page), page_(page), values_(values)
+    using Draw = std::function<void(draw::CDrawSurface&, const QRect&)>;
+    CPageGraph(CProcPrmPageWidget& page, Draw draw) : QWidget(&page), page_(page), draw_(std::move(draw))
     {
         setObjectName(QStringLiteral("id8084"));
         setMinimumSize(360, 150);
@@ -62,7 +63,7 @@ protected:
         QPainter painter(this);
         draw::CDrawSurface surface(painter);
         surface.SetMapping(1.0, 0, 0, false);
-        DrawRapidPierceChart(surface, rect(), values_);
+        draw_(surface, rect());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -72,7 +73,7 @@ protected:
 
 private:
     CProcPrmPageWidget& page_;
-    const CRapidPiercePage& values_;
+    Draw draw_;
 };
 
 } // namespace
@@ -331,6 +332,9 @@ void CProcPrmPageWidget::Build()
         table->verticalHeader()->hide();
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         outer->addWidget(table, 1);
+        outer->addWidget(new CPageGraph(*this, [this](draw::CDrawSurface& surface, const QRect& frame) {
+            DrawStepRampGraph(surface, frame, sheet_.RampRv20);
+        }));
         auto* buttons = new QHBoxLayout;
         auto* add = new QPushButton(QStringLiteral("Add Step"), this);
         auto* remove = new QPushButton(QStringLiteral("Delete Step"), this);
@@ -353,6 +357,8 @@ void CProcPrmPageWidget::Build()
             filling_ = true;
             item->setText(Q(sheet_.RampRv20.CellText(item->row() + 1, item->column())));
             filling_ = false;
+            if (auto* graph = findChild<QWidget*>(QStringLiteral("id8084")))
+                graph->update();
         });
         QObject::connect(table, &QTableWidget::currentCellChanged, this, [this] { UpdateControls(); });
         QObject::connect(add, &QPushButton::clicked, this, [this, currentRow] {
@@ -422,7 +428,9 @@ void CProcPrmPageWidget::Build()
         AddField(*grid, field);
     grid->setColumnStretch(3, 1);
     if (kind_ == ProcPage::RapidPierce) {
-        auto* chart = new CRapidChart(*this, sheet_.RapidPierce);
+        auto* chart = new CPageGraph(*this, [this](draw::CDrawSurface& surface, const QRect& frame) {
+            DrawRapidPierceChart(surface, frame, sheet_.RapidPierce);
+        });
         outer->insertWidget(1, chart);
     }
 }

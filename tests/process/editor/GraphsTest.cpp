@@ -1,5 +1,6 @@
 #include "process/editor/PiercePages.h"
 #include "process/editor/ProcPrmGraphs.h"
+#include "process/editor/RampPages.h"
 #include "platform/draw/DrawSurface.h"
 #include "tests/support/GuiApplication.h"
 
@@ -12,8 +13,8 @@ using namespace tarnex::process;
 
 namespace {
 
-// The chart drawn into a picture of its frame's size.
-QImage Chart(const CRapidPiercePage& page)
+// A graph drawn into a picture of its frame's size.
+template <class Page, class Draw> QImage Picture(const Page& page, Draw draw)
 {
     tarnex::test::EnsureGuiApplication();
     QImage image(360, 150, QImage::Format_RGB32);
@@ -22,11 +23,14 @@ QImage Chart(const CRapidPiercePage& page)
     {
         tarnex::draw::CDrawSurface surface(painter);
         surface.SetMapping(1.0, 0, 0, false);
-        DrawRapidPierceChart(surface, QRect(0, 0, 360, 150), page);
+        draw(surface, QRect(0, 0, 360, 150), page);
     }
     painter.end();
     return image;
 }
+
+QImage Chart(const CRapidPiercePage& page) { return Picture(page, DrawRapidPierceChart); }
+QImage StepGraph(const CRampRv20Page& page) { return Picture(page, DrawStepRampGraph); }
 
 int Count(const QImage& image, QRgb colour)
 {
@@ -69,4 +73,34 @@ TEST(RapidPierceChart, NoTimeShowsTheAxesAlone)
     EXPECT_EQ(Count(image, qRgb(0, 128, 0)), 0);
     EXPECT_GT(Count(image, qRgb(128, 128, 128)), 300);
     EXPECT_GT(Count(image, qRgb(236, 206, 206)), 360 * 150 / 2);
+}
+
+// Two steps up to 50 % and 100 % over 1 s each, then 1 s of cooling at zero.
+TEST(StepRampGraph, PowerOfEachStepOverTheTime)
+{
+    CRampRv20Page page;
+    page.StepCount = 2;
+    page.Steps[0] = {0, 0};
+    page.Steps[1] = {1.0f, 50};
+    page.Steps[2] = {1.0f, 100};
+    page.CoolTime = 1.0f;
+    const QImage image = StepGraph(page);
+    // x0 = 30, y0 = 131, W = 319, H = 126.
+    const int x0 = 30, y0 = 131, w = 319, h = 126;
+    EXPECT_EQ(image.pixel(3, 3), qRgb(236, 206, 206));
+    EXPECT_EQ(image.pixel(x0 + w / 3, y0 - h / 2), qRgb(255, 0, 0)) << "50 % after the first second";
+    EXPECT_EQ(image.pixel(x0 + 2 * w / 3, y0 - h), qRgb(255, 0, 0)) << "100 % after the second";
+    EXPECT_EQ(image.pixel(x0 + 2 * w / 3, y0 - h / 2), qRgb(255, 0, 0)) << "the drop to zero";
+    EXPECT_EQ(image.pixel(x0 + 5 * w / 6, y0), qRgb(255, 0, 0)) << "cooling on the axis";
+}
+
+// A step table whose times are all zero: no scale, the axes alone.
+TEST(StepRampGraph, NoTimeShowsTheAxesAlone)
+{
+    CRampRv20Page page;
+    page.StepCount = 1;
+    page.Steps[1] = {0.0f, 80};
+    const QImage image = StepGraph(page);
+    EXPECT_EQ(Count(image, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(Count(image, qRgb(128, 128, 128)), 300);
 }

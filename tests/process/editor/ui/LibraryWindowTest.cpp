@@ -342,6 +342,17 @@ TEST_F(LibraryWindow, RampStepsAreEditedInTheirTable)
     EXPECT_EQ(table->rowCount(), 4);
     EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("60"));
     EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("Cool"));
+    QWidget* graph = frame->PageWidget(ProcPage::RampRv20)->findChild<QWidget*>(QStringLiteral("id8084"));
+    ASSERT_NE(graph, nullptr);
+    const QImage picture = graph->grab().toImage();
+    EXPECT_EQ(picture.pixel(3, 3), qRgb(236, 206, 206));
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            red += picture.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 50);
+    EXPECT_TRUE(Main().grab().save(
+        QString::fromStdString((fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-ramp.png").string())));
 
     ASSERT_TRUE(frame->SelectPage(ProcPage::Pierce));
     auto* dwell = tarnex::uitest::Find<QLineEdit>(frame->PageWidget(ProcPage::Pierce), 8049);
