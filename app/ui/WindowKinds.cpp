@@ -13,6 +13,8 @@
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/ui/PartWindow.h"
 #include "partedit/sequencing/NestSequencingService.h"
+#include "process/editor/ProcPrmDocument.h"
+#include "process/editor/ui/ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -53,6 +55,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
     frame.Commands().Add(CMainFrame::kIdNewNest, CString(), "",
                          [&frame] { frame.Files().New(nestui::kNestTemplateId); });
+
+    // Process library (151): a ".lib" file opens in the library window.
+    frame.Files().RegisterOpener(process::kProcPrmTemplateId, [&frame, &objects](const CString& path) {
+        return process::ui::OpenProcPrmWindow(frame, objects.Config(), path);
+    });
 
     // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.
     const auto cadServices = [&objects] {

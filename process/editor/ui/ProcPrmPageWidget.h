@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/ui/DialogBase.h"
+#include "process/editor/ProcPrmPage.h"
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+class QGridLayout;
+
+namespace tarnex::process {
+class CProcPrmSheetModel;
+}
+
+namespace tarnex::process::ui {
+
+// One control of a library page and the page model's member it shows. The members hold display
+// units already, so the control shows them as they are.
+struct CPageField {
+    int Id = 0;
+    CString Label;
+    std::variant<float*, uint32_t*, int*, bool*, CString*> Member;
+    int Decimals = 0;
+    // The unit text after the control, as the page's units give it.
+    std::function<CString()> Unit = {};
+    std::function<bool()> Shown = {};
+    // Items of a combo whose index is the member.
+    std::vector<CString> Choices = {};
+    bool ReadOnly = false;
+};
+
+// A page of the library window: its fields in a grid, exchanged with the page model, which
+// checks them. Becoming current converts the model's units and shows its values again.
+class CProcPrmPageWidget : public tarnex::ui::CPropertyPageBase {
+public:
+    CProcPrmPageWidget(ProcPage kind, CProcPrmSheetModel& sheet, QWidget* parent = nullptr);
+
+    ProcPage Kind() const { return kind_; }
+    void OnSetActive() override;
+    void DoDataExchange(tarnex::ui::CDataExchange& dx) override;
+    void UpdateControls() override;
+    // Shows the page model's values again (after a rebuild or a change made elsewhere).
+    void Refresh();
+    // The controls made again for a record whose laser code changed.
+    void Rebuild();
+
+private:
+    void Build();
+    void AddField(QGridLayout& grid, const CPageField& field);
+    std::vector<CPageField> Fields();
+    void OnCheckClicked(int id);
+    bool IsFocusList(int id) const;
+    bool IsGasList(int id) const;
+    // The Cut page's four tab values shown from the main or the auxiliary set.
+    void BindCutTab();
+    void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
+
+    ProcPage kind_;
+    CProcPrmSheetModel& sheet_;
+    std::vector<CPageField> fields_;
+    // Set while the page shows the model's values, which is no edit.
+    bool filling_ = false;
+    // The ramp's time, which the pierce page shows as its dwell in ramped power.
+    float rampedDwell_ = 0;
+};
+
+} // namespace tarnex::process::ui
