@@ -81,6 +81,7 @@ void CNest::Clear()
     GridPartList.RemoveAll();
     EnginePartInfoList.RemoveAll();
     SheetTrialResults.RemoveAll();
+    SheetTrialChosen = -1;
     TrialLayouts.RemoveAll();
     ClearRunData();
 }

@@ -72,7 +72,10 @@ public:
     int32_t XmaxYmax = 0;
     float SheetXMax = 0, SheetYMax = 0;
     CTypedPtrList<CZftPartInfo> EnginePartInfoList;
+    // The sheet sizes automatic sheet selection tried in the last run, and the index of the one it
+    // kept (-1 for none); never saved.
     CTypedPtrList<CNestedSheetInfo> SheetTrialResults;
+    int SheetTrialChosen = -1;
     CTypedPtrList<CNestLayout> TrialLayouts;
     CString TooLargePartsText;
     int32_t GridNest = 0;

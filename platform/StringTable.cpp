@@ -31,6 +31,8 @@ constexpr Entry kEntries[] = {
     {169, "Invalid IGES Parameter Section"},
     {170, "Invalid IGES Terminate  Section"},
     {171, "Unable to open part file."},
+    {175, "YES"},
+    {176, "NO"},
     // Nest job files: nest, group, sheet and part-list files
     {198, " Error occured  when starting to read sheet geometry"},
     {201, "No valid nest was found"},
@@ -103,6 +105,13 @@ constexpr Entry kEntries[] = {
     {375, "Text: %s"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
+    {410, "<TABLE border=1 width=100% ID=\"Table1\" ><TR BGCOLOR=\"#c0c0c0\" ALIGN=center><TD width=40% "
+          "ALIGN=left>Sheet Name</TD><TD width=10%>Total Sheets</TD><TD width=10%>Average Utilization</TD><TD "
+          "width=10%>Best Utilization</TD><TD width=10%>Worst Utilization</TD><TD width=10%>All Parts Nested</TD><TD "
+          "width=10%>Total Filler Parts</TD></TR>"},
+    {411, "<TR BGCOLOR=\"%s\" ALIGN=center><TD ALIGN=left>%s</TD><TD>%i</TD><TD>%0.2f%%</TD><TD>%0.2f%%</TD><TD>%0.2f%%"
+          "</TD><TD>%s</TD><TD>%i</TD></TR>"},
+    {412, "</TABLE>"},
     {413, "Sheet list does not have correct format!\n(ex: 96.0 48.0 1 N)"},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},

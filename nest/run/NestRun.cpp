@@ -330,6 +330,9 @@ void CNest::NestSheetSizeTrials()
     for (CSheetEntry* s : SheetList)
         s->Remaining = 0;
     TrialLayouts.RemoveAll();
+    // Each size tried is kept for the best-sheet table until the next run.
+    SheetTrialResults.RemoveAll();
+    SheetTrialChosen = -1;
     CNestedSheetInfo best;
     const int entries = SheetList.GetCount();
     if (tarnex::IInteraction* wait = RunContext().Wait)
@@ -351,7 +354,9 @@ void CNest::NestSheetSizeTrials()
                                trial.AvgUtil, trial.BestUtil, trial.WorstUtil));
         const bool better =
             (trial.AvgUtil > best.AvgUtil && trial.Complete == best.Complete) || (!best.Complete && trial.Complete);
+        SheetTrialResults.AddTail(std::make_unique<CNestedSheetInfo>(trial));
         if (better) {
+            SheetTrialChosen = SheetTrialResults.GetCount() - 1;
             best.Sheet = trial.Sheet;
             best.Complete = trial.Complete, best.Required = trial.Required, best.Surplus = trial.Surplus;
             best.AvgUtil = trial.AvgUtil, best.BestUtil = trial.BestUtil, best.WorstUtil = trial.WorstUtil;

@@ -1,5 +1,7 @@
 #include "nestui/ui/NestFrame.h"
 
+#include "nest/ui/BestSheetDlg.h"
+
 #include "nest/Nest.h"
 #include "nest/run/NestRun.h"
 #include "nestui/NestDocument.h"
@@ -166,6 +168,12 @@ void CNestFrame::OnCreateNest()
     if (!nest.NestValid) {
         CloseGraphWindow();
         Host().Interaction().ShowMessage(StatusText(kNoValidNest), MessageKind::error);
+        return;
+    }
+    // Automatic sheet selection shows the sizes it tried and the one it kept.
+    if (!nest.SheetTrialResults.IsEmpty() && nest.SilentRun == 0) {
+        tarnex::nest::ui::CBestSheetDlg results(nest.SheetTrialResults, nest.SheetTrialChosen, window());
+        results.DoModal();
     }
 }
 

@@ -601,6 +601,13 @@ TEST(RunDriver, SheetSizeTrialsPreferACompleteSizeToABetterUtilisedOne)
     EXPECT_NE(std::find(wait.begin(), wait.end(), CString(u"Best sheet size: Large")), wait.end());
     EXPECT_NE(std::find(wait.begin(), wait.end(), CString(u"Nesting on Small complete, 1 sheets required")),
               wait.end());
+    // Both sizes tried are kept for the best-sheet table, the complete one chosen.
+    ASSERT_EQ(nest.SheetTrialResults.GetCount(), 2);
+    EXPECT_EQ(nest.SheetTrialResults.GetHead()->Sheet, CString(u"Small"));
+    EXPECT_EQ(nest.SheetTrialResults.GetHead()->Complete, 0);
+    EXPECT_EQ(nest.SheetTrialResults.GetTail()->Sheet, CString(u"Large"));
+    EXPECT_EQ(nest.SheetTrialResults.GetTail()->Complete, 1);
+    EXPECT_EQ(nest.SheetTrialChosen, 1);
 }
 
 // --- the overlap check and the copy shift ---------------------------------------------------

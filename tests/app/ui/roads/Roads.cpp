@@ -4,7 +4,7 @@
 //   reports      a text report opened through File Open, then an XML report beside its style sheet
 //   start-files  started with a missing file and a report: the message naming it, then the report
 //   shell-windows File Conversion over a folder of old and damaged parts, About, the remnant
-//                picker previewing a sheet
+//                picker previewing a sheet, the best-sheet table of two sizes tried
 
 #include "app/StartUp.h"
 #include "app/ui/AboutDlg.h"
@@ -12,6 +12,7 @@
 #include "config/LaserReg.h"
 #include "nest/NestServices.h"
 #include "nest/Sheet.h"
+#include "nest/ui/BestSheetDlg.h"
 #include "nest/ui/RemnantSelect.h"
 #include "platform/StatusCodes.h"
 #include "program/ProgramObjects.h"
@@ -349,7 +350,43 @@ std::vector<CStep> ShellWindows(CMainFrame& frame)
                   },
                   {}};
     remnant.shoot = false;
-    return {convert, about, remnant};
+    CStep bestSheet{
+        "best-sheet",
+        [&frame]() -> std::string {
+            CTypedPtrList<CNestedSheetInfo> trials;
+            const struct {
+                const char16_t* sheet;
+                int complete, required;
+                double avg;
+            } tried[] = {{u"60.000 in. x 48.000 in.", 0, 4, 61.2}, {u"120.000 in. x 60.000 in.", 1, 2, 74.8}};
+            for (const auto& t : tried) {
+                auto trial = std::make_unique<CNestedSheetInfo>();
+                trial->Sheet = CString(t.sheet);
+                trial->Complete = t.complete;
+                trial->Required = t.required;
+                trial->AvgUtil = t.avg;
+                trial->BestUtil = t.avg + 8;
+                trial->WorstUtil = t.avg - 12;
+                trials.AddTail(std::move(trial));
+            }
+            nest::ui::CBestSheetDlg dialog(trials, 1, &frame);
+            std::string why;
+            uitest::CModalDriver driver;
+            driver.Expect<nest::ui::CBestSheetDlg>(
+                [&](nest::ui::CBestSheetDlg* shown) {
+                    Settle();
+                    why = Shoot("app", "best-sheet");
+                    shown->accept();
+                },
+                "the best-sheet table", 10000);
+            dialog.DoModal();
+            if (!driver.WaitUntilMet(30000))
+                return "the best-sheet table was not answered";
+            return why;
+        },
+        {}};
+    bestSheet.shoot = false;
+    return {convert, about, remnant, bestSheet};
 }
 
 std::vector<CRoad>& Registered()
