@@ -50,6 +50,27 @@ bool IsElseKind(CParseBlock::StatementKind k)
 
 bool IsCallBlock(const CParseBlock& block) { return block.Group(12) == 65 || block.Group(17) >= 0; }
 
+// Whether the line may hold an M word or a program name, or an expression whose reading could
+// change something.
+bool MayMarkSection(const char* line)
+{
+    for (const char* c = line; c && *c && *c != '\n'; ++c) {
+        switch (*c) {
+        case 'M':
+        case 'm':
+        case 'O':
+        case 'o':
+        case ':':
+        case '#':
+        case '[':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CCncParser::CCncParser() = default;
@@ -251,7 +272,12 @@ int CCncParser::SplitSubprograms()
     bool added = false;
     const int count = main->GetLineCount();
     for (int i = 0; i < count; ++i) {
-        ParseLine(main->GetLine(i));
+        // A line without these characters has no M word, no name and nothing to evaluate, so its
+        // parse changes nothing here; the last line is parsed all the same for the block it leaves.
+        const char* line = main->GetLine(i);
+        if (i + 1 < count && !MayMarkSection(line))
+            continue;
+        ParseLine(line);
         const bool call = IsCallBlock(*this);
         const double m = Has('M') ? Value('M') : -1;
         if (!call && (m == 30 || m == 2)) {

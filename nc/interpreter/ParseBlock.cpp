@@ -3,6 +3,7 @@
 #include "nc/interpreter/NcStatus.h"
 #include "platform/TextEncoding.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -139,18 +140,28 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
         kind = kWordEnd;
         return pos;
     }
-    static constexpr struct {
-        char c;
-        WordKind kind;
-    } kSingles[] = {{'#', kWordVariable},     {'%', kWordPercent},     {'\'', kWordQuote},      {'(', kWordCommentOpen},
-                    {')', kWordCommentClose}, {'/', kWordBlockDelete}, {':', kWordProgramName}, {'O', kWordProgramName},
-                    {'o', kWordProgramName},  {'N', kWordSequence},    {'P', kWordP},           {'[', kWordBracketOpen},
-                    {']', kWordBracketClose}, {',', kWordComma}};
-    for (const auto& single : kSingles) {
-        if (single.c == c) {
-            kind = single.kind;
-            return pos + 1;
-        }
+    // Every word begins here, so the one-character words are looked up by their character; the
+    // letter-word kind marks the characters that are none.
+    static constexpr auto kSingles = [] {
+        std::array<WordKind, 256> table{};
+        table.fill(kWordLetter);
+        table['#'] = kWordVariable;
+        table['%'] = kWordPercent;
+        table['\''] = kWordQuote;
+        table['('] = kWordCommentOpen;
+        table[')'] = kWordCommentClose;
+        table['/'] = kWordBlockDelete;
+        table[':'] = table['O'] = table['o'] = kWordProgramName;
+        table['N'] = kWordSequence;
+        table['P'] = kWordP;
+        table['['] = kWordBracketOpen;
+        table[']'] = kWordBracketClose;
+        table[','] = kWordComma;
+        return table;
+    }();
+    if (const WordKind single = kSingles[static_cast<unsigned char>(c)]; single != kWordLetter) {
+        kind = single;
+        return pos + 1;
     }
     size_t end = pos;
     while (IsLetter(text[end]))
