@@ -250,6 +250,8 @@ int CCncParser::Begin(CNcProgramList& list)
     State().feedrate = 0;
     libraryName_.Empty();
     programs_ = &list;
+    foundLibraries_.clear();
+    readLibraries_.clear();
     list.SetMacroFolder(chosenMacroFolder_);
     macroFolder_ = list.GetMacroFolder();
     const int status = SplitSubprograms();

@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // One level of subprogram or macro call, with its IF and WHILE state.
 struct CNcCallFrame {
@@ -245,6 +248,7 @@ private:
     void DoVeLine();
     int SelectProcessByWords();
     CString LibraryFilePath(const CString& name) const;
+    CString FindLibraryFile(const CString& name) const;
 
     std::array<CNcModalState, kRingSize> ring_{};
     int current_ = 0;
@@ -254,6 +258,13 @@ private:
     bool running_ = false;
     CString libraryName_;
     CString libraryFolder_;
+    // The libraries this run has found and read: a program selects the same few at every part, and
+    // their files stay as they are while it runs.
+    struct FoundLibrary {
+        CString folder, name, path;
+    };
+    mutable std::vector<FoundLibrary> foundLibraries_;
+    std::vector<std::pair<CString, std::shared_ptr<const CProcPrmData>>> readLibraries_;
     CString chosenLibraryFolder_;
     CString macroFolder_;
     CString chosenMacroFolder_;
