@@ -8,6 +8,7 @@
 #include "platform/CString.h"
 #include "process/library/NcProcessParams.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ struct CNcCallFrame {
 
 // The modal state of one block. The interpreter keeps a ring of them so that a block's state
 // survives while the blocks after it are read ahead.
-struct CNcModalState {
+struct CNcModalValues {
     static constexpr int kGroups = 17;
     static constexpr int kMaxCallDepth = 10;
 
@@ -53,8 +54,6 @@ struct CNcModalState {
     double programX = 0, programY = 0;
     double machineX = 0, machineY = 0, machineZ = 0;
     double arcRadius = 0;
-    std::array<CNcCallFrame, kMaxCallDepth + 1> frames{};
-    int callDepth = 0;
     bool pierceRequest = false;
     bool processFlag2 = false;
     bool processFlag3 = false;
@@ -63,6 +62,23 @@ struct CNcModalState {
     bool partEnd = false;
     std::string comment;
     bool plotFlag = false;
+};
+
+struct CNcModalState : CNcModalValues {
+    std::array<CNcCallFrame, kMaxCallDepth + 1> frames{};
+    int callDepth = 0;
+
+    CNcModalState() = default;
+    CNcModalState(const CNcModalState&) = default;
+    // The ring copies a state for every block. The frames above the call depth stay behind: a call
+    // resets the frame it enters before anything reads it, so they are never read.
+    CNcModalState& operator=(const CNcModalState& other)
+    {
+        CNcModalValues::operator=(other);
+        callDepth = other.callDepth;
+        std::copy_n(other.frames.begin(), callDepth + 1, frames.begin());
+        return *this;
+    }
 };
 
 // The layer that runs an NC program: modal state, program flow with calls, IF and WHILE, the G
