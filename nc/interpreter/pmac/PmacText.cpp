@@ -6,7 +6,14 @@
 
 namespace tarnex::nc {
 
-bool CPmacText::Append(std::string_view text) { return Insert(length_, text); }
+bool CPmacText::Append(std::string_view text)
+{
+    if (text.size() > static_cast<size_t>(kCapacity - length_))
+        return false;
+    std::memcpy(buffer_ + length_, text.data(), text.size());
+    length_ += static_cast<int>(text.size());
+    return true;
+}
 
 bool CPmacText::Insert(int position, std::string_view text)
 {
