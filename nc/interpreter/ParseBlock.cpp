@@ -3,10 +3,12 @@
 #include "nc/interpreter/NcStatus.h"
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using namespace tarnex::nc;
@@ -37,6 +39,32 @@ void MakeUpper(std::string& s)
 
 double ParseDecimal(std::string_view digits)
 {
+    // Most numbers have few digits: with at most 15 of them, the digits as a whole number and the
+    // power of ten are both exact doubles, and their one quotient is the correctly rounded value,
+    // as the full conversion below gives it.
+    if (digits.size() <= 16) {
+        uint64_t whole = 0;
+        int count = 0, decimals = -1;
+        bool plain = !digits.empty();
+        for (const char c : digits) {
+            if (IsDigit(c)) {
+                whole = whole * 10 + static_cast<uint64_t>(c - '0');
+                ++count;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && count > 0 && count <= 15) {
+            static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            return static_cast<double>(whole) / kPowers[std::max(decimals, 0)];
+        }
+    }
     double v = 0.0;
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {
