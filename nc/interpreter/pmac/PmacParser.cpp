@@ -325,10 +325,8 @@ int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, 
 
 int CPmacParser::CheckCutTime(const PmacMove& m)
 {
-    PmacMove probe = m;
-    probe.compensated = false;
-    probe.pieces = 0;
-    const double minutes = CPmacPlanner::MoveLength(probe, false) / std::max(1, State().feedrate);
+    // The programmed path, before any kerf offset or split.
+    const double minutes = CPmacPlanner::SpanLength(m, m.start, m.end, false) / std::max(1, State().feedrate);
     return minutes * 60000 < kLongestCutMs ? kOk : kDataRange;
 }
 

@@ -113,12 +113,14 @@ double CPmacPlanner::MoveLength(PmacMove& m, bool half)
             m.length += m.pieceLength[i];
         return m.length;
     }
-    const PmacPoint s = StartOf(m);
-    const PmacPoint e = EndOf(m);
-    if (!m.arc) {
-        m.length = Distance(s, e);
-        return m.length;
-    }
+    m.length = SpanLength(m, StartOf(m), EndOf(m), half);
+    return m.length;
+}
+
+double CPmacPlanner::SpanLength(const PmacMove& m, PmacPoint s, PmacPoint e, bool half)
+{
+    if (!m.arc)
+        return Distance(s, e);
     const double r = Distance(m.centre, s);
     double sweep = AngleOf(m.centre, e) - AngleOf(m.centre, s);
     if (m.clockwise)
@@ -130,8 +132,7 @@ double CPmacPlanner::MoveLength(PmacMove& m, bool half)
         sweep = kTwoPi;
     if (half)
         sweep = kPi;
-    m.length = r * sweep;
-    return m.length;
+    return r * sweep;
 }
 
 void CPmacPlanner::LimitArcFeed(PmacMove& m) const
