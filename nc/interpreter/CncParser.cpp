@@ -1,6 +1,7 @@
 #include "nc/interpreter/CncParser.h"
 
 #include "config/ConfigData.h"
+#include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/NcStatus.h"
 #include "platform/Path.h"
 #include "platform/Printf.h"
@@ -1072,8 +1073,8 @@ int CCncParser::ExecuteMotion()
             const bool mirrored = s.xform.ScaleRadius(scaled);
             clockwise = (g1 == 2) != mirrored;
             const double rho = clockwise ? -r : r;
-            const double w = std::atan2(ty - sy, tx - sx);
-            const double h = std::hypot(tx - sx, ty - sy) / 2.0 / rho;
+            const double w = tarnex::nc::Atan2(ty - sy, tx - sx);
+            const double h = tarnex::nc::Hypot(tx - sx, ty - sy) / 2.0 / rho;
             const double alpha = h > 1 ? 0.0 : h < -1 ? kHalfTurn : std::acos(h);
             s.xform.Apply(sx + rho * std::cos(w + alpha), sy + rho * std::sin(w + alpha), cx, cy);
             radius = std::fabs(scaled);
@@ -1082,10 +1083,10 @@ int CCncParser::ExecuteMotion()
                 return kNoArcCentre;
             const double i = Has('I') ? Value('I') : 0.0;
             const double j = Has('J') ? Value('J') : 0.0;
-            s.arcRadius = std::hypot(i, j) / u;
+            s.arcRadius = tarnex::nc::Hypot(i, j) / u;
             s.xform.Apply(s.programX + i, s.programY + j, cx, cy);
             clockwise = (g1 == 2) != s.xform.IsMirrored();
-            radius = std::hypot(s.machineX - cx, s.machineY - cy);
+            radius = tarnex::nc::Hypot(s.machineX - cx, s.machineY - cy);
         }
         if (!Finite(cx, cy) || !std::isfinite(radius))
             return kFloatingPoint;

@@ -2,7 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcStatus.h"
-#include "nc/interpreter/pmac/PmacAngles.h"
+#include "nc/interpreter/NcAngles.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "nc/interpreter/pmac/PmacPlanner.h"
 
 #include "nc/interpreter/NcStatus.h"
-#include "nc/interpreter/pmac/PmacAngles.h"
+#include "nc/interpreter/NcAngles.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 #include "nc/interpreter/pmac/PmacParser.h"
 
 #include "nc/interpreter/NcStatus.h"
-#include "nc/interpreter/pmac/PmacAngles.h"
+#include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/pmac/PmacListing.h"
 #include "nc/interpreter/pmac/PmacPierce.h"
 

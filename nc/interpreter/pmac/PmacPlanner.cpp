@@ -1,6 +1,6 @@
 #include "nc/interpreter/pmac/PmacPlanner.h"
 
-#include "nc/interpreter/pmac/PmacAngles.h"
+#include "nc/interpreter/NcAngles.h"
 
 #include <algorithm>
 #include <cmath>

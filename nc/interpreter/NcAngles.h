@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-// The translation and the plot take the angle and the distance of the same point from the same
+// The interpreter, the translation and the plot take the angle and the distance of the same point from the same
 // centre many times for each move: when it is read ahead, planned, checked, written and timed.
 // These remember the latest results by the exact bits of their arguments, so a repeat is a look-up
 // that returns the very value the library gives.
