@@ -37,6 +37,9 @@ void MakeUpper(std::string& s)
         c = Upper(c);
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 double ParseDecimal(std::string_view digits)
 {
     // Most numbers have few digits: with at most 15 of them, the digits as a whole number and the
@@ -60,9 +63,7 @@ double ParseDecimal(std::string_view digits)
             }
         }
         if (plain && count > 0 && count <= 15) {
-            static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            return static_cast<double>(whole) / kPowers[std::max(decimals, 0)];
+            return static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
         }
     }
     double v = 0.0;
@@ -307,14 +308,32 @@ size_t CParseBlock::ReadBracketExpression(const char* text, size_t pos, double& 
 size_t CParseBlock::ReadNumberText(const char* text, size_t pos, double& value, int& status, bool digitsOnly) const
 {
     const size_t start = pos;
-    while (IsDigit(text[pos]) || (!digitsOnly && text[pos] == '.'))
+    // The digits are gathered on the way for the short numbers that ParseDecimal reads exactly so.
+    uint64_t whole = 0;
+    int count = 0, decimals = -1, points = 0;
+    while (true) {
+        const char c = text[pos];
+        if (IsDigit(c)) {
+            whole = whole * 10 + static_cast<uint64_t>(c - '0');
+            ++count;
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (!digitsOnly && c == '.') {
+            decimals = decimals < 0 ? 0 : decimals;
+            ++points;
+        } else {
+            break;
+        }
         ++pos;
+    }
     if (pos == start) {
         value = 0.0;
         status = lenient_ ? kOk : kSyntax;
         return pos;
     }
-    value = ParseDecimal(std::string_view(text + start, pos - start));
+    if (count > 0 && count <= 15 && points <= 1)
+        value = static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
+    else
+        value = ParseDecimal(std::string_view(text + start, pos - start));
     status = kOk;
     return pos;
 }
