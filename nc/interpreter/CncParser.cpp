@@ -1,6 +1,7 @@
 #include "nc/interpreter/CncParser.h"
 
 #include "config/ConfigData.h"
+#include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/NcStatus.h"
 #include "platform/Path.h"
 #include "platform/Printf.h"
@@ -49,6 +50,27 @@ bool IsElseKind(CParseBlock::StatementKind k)
 }
 
 bool IsCallBlock(const CParseBlock& block) { return block.Group(12) == 65 || block.Group(17) >= 0; }
+
+// Whether the line may hold an M word or a program name, or an expression whose reading could
+// change something.
+bool MayMarkSection(const char* line)
+{
+    for (const char* c = line; c && *c && *c != '\n'; ++c) {
+        switch (*c) {
+        case 'M':
+        case 'm':
+        case 'O':
+        case 'o':
+        case ':':
+        case '#':
+        case '[':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -229,6 +251,8 @@ int CCncParser::Begin(CNcProgramList& list)
     State().feedrate = 0;
     libraryName_.Empty();
     programs_ = &list;
+    foundLibraries_.clear();
+    readLibraries_.clear();
     list.SetMacroFolder(chosenMacroFolder_);
     macroFolder_ = list.GetMacroFolder();
     const int status = SplitSubprograms();
@@ -251,7 +275,12 @@ int CCncParser::SplitSubprograms()
     bool added = false;
     const int count = main->GetLineCount();
     for (int i = 0; i < count; ++i) {
-        ParseLine(main->GetLine(i));
+        // A line without these characters has no M word, no name and nothing to evaluate, so its
+        // parse changes nothing here; the last line is parsed all the same for the block it leaves.
+        const char* line = main->GetLine(i);
+        if (i + 1 < count && !MayMarkSection(line))
+            continue;
+        ParseLine(line);
         const bool call = IsCallBlock(*this);
         const double m = Has('M') ? Value('M') : -1;
         if (!call && (m == 30 || m == 2)) {
@@ -1044,8 +1073,8 @@ int CCncParser::ExecuteMotion()
             const bool mirrored = s.xform.ScaleRadius(scaled);
             clockwise = (g1 == 2) != mirrored;
             const double rho = clockwise ? -r : r;
-            const double w = std::atan2(ty - sy, tx - sx);
-            const double h = std::hypot(tx - sx, ty - sy) / 2.0 / rho;
+            const double w = tarnex::nc::Atan2(ty - sy, tx - sx);
+            const double h = tarnex::nc::Hypot(tx - sx, ty - sy) / 2.0 / rho;
             const double alpha = h > 1 ? 0.0 : h < -1 ? kHalfTurn : std::acos(h);
             s.xform.Apply(sx + rho * std::cos(w + alpha), sy + rho * std::sin(w + alpha), cx, cy);
             radius = std::fabs(scaled);
@@ -1054,10 +1083,10 @@ int CCncParser::ExecuteMotion()
                 return kNoArcCentre;
             const double i = Has('I') ? Value('I') : 0.0;
             const double j = Has('J') ? Value('J') : 0.0;
-            s.arcRadius = std::hypot(i, j) / u;
+            s.arcRadius = tarnex::nc::Hypot(i, j) / u;
             s.xform.Apply(s.programX + i, s.programY + j, cx, cy);
             clockwise = (g1 == 2) != s.xform.IsMirrored();
-            radius = std::hypot(s.machineX - cx, s.machineY - cy);
+            radius = tarnex::nc::Hypot(s.machineX - cx, s.machineY - cy);
         }
         if (!Finite(cx, cy) || !std::isfinite(radius))
             return kFloatingPoint;

@@ -8,9 +8,13 @@
 #include "platform/CString.h"
 #include "process/library/NcProcessParams.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // One level of subprogram or macro call, with its IF and WHILE state.
 struct CNcCallFrame {
@@ -38,7 +42,7 @@ struct CNcCallFrame {
 
 // The modal state of one block. The interpreter keeps a ring of them so that a block's state
 // survives while the blocks after it are read ahead.
-struct CNcModalState {
+struct CNcModalValues {
     static constexpr int kGroups = 17;
     static constexpr int kMaxCallDepth = 10;
 
@@ -50,8 +54,6 @@ struct CNcModalState {
     double programX = 0, programY = 0;
     double machineX = 0, machineY = 0, machineZ = 0;
     double arcRadius = 0;
-    std::array<CNcCallFrame, kMaxCallDepth + 1> frames{};
-    int callDepth = 0;
     bool pierceRequest = false;
     bool processFlag2 = false;
     bool processFlag3 = false;
@@ -60,6 +62,23 @@ struct CNcModalState {
     bool partEnd = false;
     std::string comment;
     bool plotFlag = false;
+};
+
+struct CNcModalState : CNcModalValues {
+    std::array<CNcCallFrame, kMaxCallDepth + 1> frames{};
+    int callDepth = 0;
+
+    CNcModalState() = default;
+    CNcModalState(const CNcModalState&) = default;
+    // The ring copies a state for every block. The frames above the call depth stay behind: a call
+    // resets the frame it enters before anything reads it, so they are never read.
+    CNcModalState& operator=(const CNcModalState& other)
+    {
+        CNcModalValues::operator=(other);
+        callDepth = other.callDepth;
+        std::copy_n(other.frames.begin(), callDepth + 1, frames.begin());
+        return *this;
+    }
 };
 
 // The layer that runs an NC program: modal state, program flow with calls, IF and WHILE, the G
@@ -245,6 +264,7 @@ private:
     void DoVeLine();
     int SelectProcessByWords();
     CString LibraryFilePath(const CString& name) const;
+    CString FindLibraryFile(const CString& name) const;
 
     std::array<CNcModalState, kRingSize> ring_{};
     int current_ = 0;
@@ -254,6 +274,13 @@ private:
     bool running_ = false;
     CString libraryName_;
     CString libraryFolder_;
+    // The libraries this run has found and read: a program selects the same few at every part, and
+    // their files stay as they are while it runs.
+    struct FoundLibrary {
+        CString folder, name, path;
+    };
+    mutable std::vector<FoundLibrary> foundLibraries_;
+    std::vector<std::pair<CString, std::shared_ptr<const CProcPrmData>>> readLibraries_;
     CString chosenLibraryFolder_;
     CString macroFolder_;
     CString chosenMacroFolder_;

@@ -46,6 +46,17 @@ CString CCncParser::LibraryFilePath(const CString& name) const
 {
     if (IsRootedName(name))
         return tarnex::NormalizeSeparators(name);
+    for (const FoundLibrary& found : foundLibraries_) {
+        if (found.name == name && found.folder == libraryFolder_)
+            return found.path;
+    }
+    CString path = FindLibraryFile(name);
+    foundLibraries_.push_back({libraryFolder_, name, path});
+    return path;
+}
+
+CString CCncParser::FindLibraryFile(const CString& name) const
+{
     // The library folder first; without it the program's folders, never the working folder.
     if (!libraryFolder_.IsEmpty()) {
         const CString found = tarnex::ResolveInFolder(libraryFolder_, name);
@@ -227,11 +238,18 @@ int CCncParser::SetRampedPierce()
 
 int CCncParser::LoadProcessLibrary(const CString& path, bool force)
 {
-    CProcPrmData record(Config());
-    CString error;
-    if (path.IsEmpty() || !record.LoadFile(path, error))
+    if (path.IsEmpty())
         return kLibraryLoadError;
-    return CopyProcessValues(path, record, State().process, force);
+    for (const auto& [readPath, record] : readLibraries_) {
+        if (readPath == path)
+            return CopyProcessValues(path, *record, State().process, force);
+    }
+    auto record = std::make_shared<CProcPrmData>(Config());
+    CString error;
+    if (!record->LoadFile(path, error))
+        return kLibraryLoadError;
+    readLibraries_.emplace_back(path, record);
+    return CopyProcessValues(path, *record, State().process, force);
 }
 
 int CCncParser::CopyProcessValues(const CString& path, const CProcPrmData& record, CNcProcessParams& values, bool)

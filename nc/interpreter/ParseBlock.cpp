@@ -3,9 +3,12 @@
 #include "nc/interpreter/NcStatus.h"
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using namespace tarnex::nc;
@@ -34,8 +37,35 @@ void MakeUpper(std::string& s)
         c = Upper(c);
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 double ParseDecimal(std::string_view digits)
 {
+    // Most numbers have few digits: with at most 15 of them, the digits as a whole number and the
+    // power of ten are both exact doubles, and their one quotient is the correctly rounded value,
+    // as the full conversion below gives it.
+    if (digits.size() <= 16) {
+        uint64_t whole = 0;
+        int count = 0, decimals = -1;
+        bool plain = !digits.empty();
+        for (const char c : digits) {
+            if (IsDigit(c)) {
+                whole = whole * 10 + static_cast<uint64_t>(c - '0');
+                ++count;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && count > 0 && count <= 15) {
+            return static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
+        }
+    }
     double v = 0.0;
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {
@@ -139,18 +169,28 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
         kind = kWordEnd;
         return pos;
     }
-    static constexpr struct {
-        char c;
-        WordKind kind;
-    } kSingles[] = {{'#', kWordVariable},     {'%', kWordPercent},     {'\'', kWordQuote},      {'(', kWordCommentOpen},
-                    {')', kWordCommentClose}, {'/', kWordBlockDelete}, {':', kWordProgramName}, {'O', kWordProgramName},
-                    {'o', kWordProgramName},  {'N', kWordSequence},    {'P', kWordP},           {'[', kWordBracketOpen},
-                    {']', kWordBracketClose}, {',', kWordComma}};
-    for (const auto& single : kSingles) {
-        if (single.c == c) {
-            kind = single.kind;
-            return pos + 1;
-        }
+    // Every word begins here, so the one-character words are looked up by their character; the
+    // letter-word kind marks the characters that are none.
+    static constexpr auto kSingles = [] {
+        std::array<WordKind, 256> table{};
+        table.fill(kWordLetter);
+        table['#'] = kWordVariable;
+        table['%'] = kWordPercent;
+        table['\''] = kWordQuote;
+        table['('] = kWordCommentOpen;
+        table[')'] = kWordCommentClose;
+        table['/'] = kWordBlockDelete;
+        table[':'] = table['O'] = table['o'] = kWordProgramName;
+        table['N'] = kWordSequence;
+        table['P'] = kWordP;
+        table['['] = kWordBracketOpen;
+        table[']'] = kWordBracketClose;
+        table[','] = kWordComma;
+        return table;
+    }();
+    if (const WordKind single = kSingles[static_cast<unsigned char>(c)]; single != kWordLetter) {
+        kind = single;
+        return pos + 1;
     }
     size_t end = pos;
     while (IsLetter(text[end]))
@@ -268,14 +308,32 @@ size_t CParseBlock::ReadBracketExpression(const char* text, size_t pos, double& 
 size_t CParseBlock::ReadNumberText(const char* text, size_t pos, double& value, int& status, bool digitsOnly) const
 {
     const size_t start = pos;
-    while (IsDigit(text[pos]) || (!digitsOnly && text[pos] == '.'))
+    // The digits are gathered on the way for the short numbers that ParseDecimal reads exactly so.
+    uint64_t whole = 0;
+    int count = 0, decimals = -1, points = 0;
+    while (true) {
+        const char c = text[pos];
+        if (IsDigit(c)) {
+            whole = whole * 10 + static_cast<uint64_t>(c - '0');
+            ++count;
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (!digitsOnly && c == '.') {
+            decimals = decimals < 0 ? 0 : decimals;
+            ++points;
+        } else {
+            break;
+        }
         ++pos;
+    }
     if (pos == start) {
         value = 0.0;
         status = lenient_ ? kOk : kSyntax;
         return pos;
     }
-    value = ParseDecimal(std::string_view(text + start, pos - start));
+    if (count > 0 && count <= 15 && points <= 1)
+        value = static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
+    else
+        value = ParseDecimal(std::string_view(text + start, pos - start));
     status = kOk;
     return pos;
 }

@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/NcAngles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,10 +23,10 @@ std::string Upper(std::string text)
 // The length of the arc from `from` around `centre` to `to`; a full circle when they meet.
 double ArcLength(PmacPoint from, PmacPoint centre, PmacPoint to, bool clockwise)
 {
-    const double r = std::hypot(from.x - centre.x, from.y - centre.y);
+    const double r = Hypot(from.x - centre.x, from.y - centre.y);
     if (std::abs(from.x - to.x) < 0.001 && std::abs(from.y - to.y) < 0.001)
         return 2 * std::numbers::pi * r;
-    double sweep = std::atan2(to.y - centre.y, to.x - centre.x) - std::atan2(from.y - centre.y, from.x - centre.x);
+    double sweep = Atan2(to.y - centre.y, to.x - centre.x) - Atan2(from.y - centre.y, from.x - centre.x);
     if (clockwise)
         sweep = -sweep;
     if (sweep < 0)
@@ -483,7 +484,7 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
     if (block.motion && !block.g31) {
         const double dx = m.end.x - m.start.x, dy = m.end.y - m.start.y;
         if (m.rapid) {
-            sheet_->rapidDistance += std::hypot(dx, dy);
+            sheet_->rapidDistance += Hypot(dx, dy);
             const double D = std::max(std::abs(dx), std::abs(dy));
             switch (family) {
             case RunTimeFamily::A:
@@ -523,7 +524,7 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
         } else {
             const double L = m.length + m.extraLength;
             double v = m.feed / 60.0;
-            const double r = std::hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
+            const double r = Hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
             if (jerkFeeds || family == RunTimeFamily::A) {
                 if (m.arc)
                     v = std::min(v, 22.6 * std::pow(r, 0.666));
@@ -718,13 +719,13 @@ void CPlotParser::AddMoveBlocks(const PmacBlock& block, const CNcModalState& sta
     }
     const bool beam = state.pierceRequest;
     if (m.arc) {
-        const double r = std::hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
+        const double r = Hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
         // The quadrant points the arc passes widen the box of its ends.
         sheet_->Extend(m.start.x - ox, m.start.y - oy);
         sheet_->Extend(m.end.x - ox, m.end.y - oy);
         const bool full = std::abs(m.start.x - m.end.x) < 0.0001 && std::abs(m.start.y - m.end.y) < 0.0001;
-        const double a0 = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
-        const double a1 = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
+        const double a0 = Atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+        const double a1 = Atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
         for (int q = 0; q < 4; ++q) {
             const double a = q * std::numbers::pi / 2;
             auto within = [&](double from, double to) {
@@ -752,7 +753,7 @@ void CPlotParser::AddMoveBlocks(const PmacBlock& block, const CNcModalState& sta
         sheet_->Extend(m.end.x - ox, m.end.y - oy);
         if (m.rapid && m.smartRapid) {
             // The smart rapid's path, segment by segment.
-            const double len = std::hypot(m.end.x - m.start.x, m.end.y - m.start.y);
+            const double len = Hypot(m.end.x - m.start.x, m.end.y - m.start.y);
             double along = 0;
             for (int i = 0; i < 3; ++i) {
                 along += m.segmentLength[i];

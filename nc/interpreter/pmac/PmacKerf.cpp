@@ -1,6 +1,7 @@
 #include "nc/interpreter/pmac/PmacPlanner.h"
 
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/NcAngles.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,7 +21,7 @@ double Fold(double a)
     return a;
 }
 
-double Dist(const PmacPoint& a, const PmacPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Dist(const PmacPoint& a, const PmacPoint& b) { return Hypot(b.x - a.x, b.y - a.y); }
 
 PmacPoint Shifted(const PmacPoint& p, double tangent, double offset)
 {
@@ -148,7 +149,7 @@ bool CPmacPlanner::IntersectOffsets(PmacMove& m, const PmacMove& n, bool kerf, P
         } else {
             // The point met first along m's circle from its start in m's direction.
             auto turnTo = [&](const PmacPoint& p) {
-                const double radial = std::atan2(p.y - m.centre.y, p.x - m.centre.x);
+                const double radial = Atan2(p.y - m.centre.y, p.x - m.centre.x);
                 const double tangent = m.clockwise ? radial - kPi / 2 : radial + kPi / 2;
                 double t = std::fmod((tangent - a0) * (m.clockwise ? -1 : 1), 2 * kPi);
                 return t < 0 ? t + 2 * kPi : t;
@@ -206,11 +207,10 @@ bool FootOn(const PmacMove& m, const PmacPoint& p, PmacPoint& foot)
         return t >= -0.0001 && t <= len + 0.0001;
     }
     const double r = Dist(m.centre, m.start);
-    const double a = std::atan2(p.y - m.centre.y, p.x - m.centre.x);
+    const double a = Atan2(p.y - m.centre.y, p.x - m.centre.x);
     foot = {m.centre.x + r * std::cos(a), m.centre.y + r * std::sin(a)};
     auto sweepTo = [&](const PmacPoint& q) {
-        double s =
-            std::atan2(q.y - m.centre.y, q.x - m.centre.x) - std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+        double s = Atan2(q.y - m.centre.y, q.x - m.centre.x) - Atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
         if (m.clockwise)
             s = -s;
         s = std::fmod(s, 2 * kPi);

@@ -1,6 +1,7 @@
 #include "nc/interpreter/pmac/PmacParser.h"
 
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/pmac/PmacListing.h"
 #include "nc/interpreter/pmac/PmacPierce.h"
 
@@ -290,8 +291,8 @@ int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, 
     if (extreme[0] == kOk && extreme[1] == kOk && extreme[2] == kOk && extreme[3] == kOk)
         return kOk;
     const double sx = State().machineX, sy = State().machineY;
-    const double as = std::atan2(sy - cy, sx - cx);
-    const double ae = std::atan2(y - cy, x - cx);
+    const double as = Atan2(sy - cy, sx - cx);
+    const double ae = Atan2(y - cy, x - cx);
     auto quadrant = [](double a) {
         if (a >= 0 && a <= 1.5707963)
             return 1;
@@ -325,10 +326,8 @@ int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, 
 
 int CPmacParser::CheckCutTime(const PmacMove& m)
 {
-    PmacMove probe = m;
-    probe.compensated = false;
-    probe.pieces = 0;
-    const double minutes = CPmacPlanner::MoveLength(probe, false) / std::max(1, State().feedrate);
+    // The programmed path, before any kerf offset or split.
+    const double minutes = CPmacPlanner::SpanLength(m, m.start, m.end, false) / std::max(1, State().feedrate);
     return minutes * 60000 < kLongestCutMs ? kOk : kDataRange;
 }
 
@@ -398,8 +397,8 @@ int CPmacParser::MoveArc(double x, double y, double cx, double cy, double radius
         return limits;
     const double kerf = s.process.kerfWidth;
     const bool inside = m.compensated && ((m.offset < 0 && !clockwise) || (m.offset > 0 && clockwise));
-    const double chord = std::hypot(x - s.machineX, y - s.machineY);
-    double sweep = std::atan2(y - cy, x - cx) - std::atan2(s.machineY - cy, s.machineX - cx);
+    const double chord = Hypot(x - s.machineX, y - s.machineY);
+    double sweep = Atan2(y - cy, x - cx) - Atan2(s.machineY - cy, s.machineX - cx);
     if (clockwise)
         sweep = -sweep;
     if (sweep < 0)
@@ -1319,9 +1318,9 @@ bool CPmacParser::NeedsBigArc(const PmacMove& m)
 {
     if (!m.arc)
         return false;
-    const double a0 = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
-    const double a1 = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
-    const double aj = std::atan2(m.junction.y - m.centre.y, m.junction.x - m.centre.x);
+    const double a0 = Atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+    const double a1 = Atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
+    const double aj = Atan2(m.junction.y - m.centre.y, m.junction.x - m.centre.x);
     auto sweep = [&](double from, double to) {
         double s = m.clockwise ? from - to : to - from;
         s = std::fmod(s, 2 * 3.14159265358979);
@@ -1399,9 +1398,9 @@ int CPmacParser::PlanAroundSmartRapid()
         return PlanRows();
     }
     rapid.move.smartRapid = true;
-    rapid.move.segmentLength[0] = std::hypot(plan.p[1].x - plan.p[0].x, plan.p[1].y - plan.p[0].y);
-    rapid.move.segmentLength[1] = std::hypot(plan.p[2].x - plan.p[1].x, plan.p[2].y - plan.p[1].y);
-    rapid.move.segmentLength[2] = std::hypot(plan.p[3].x - plan.p[2].x, plan.p[3].y - plan.p[2].y);
+    rapid.move.segmentLength[0] = Hypot(plan.p[1].x - plan.p[0].x, plan.p[1].y - plan.p[0].y);
+    rapid.move.segmentLength[1] = Hypot(plan.p[2].x - plan.p[1].x, plan.p[2].y - plan.p[1].y);
+    rapid.move.segmentLength[2] = Hypot(plan.p[3].x - plan.p[2].x, plan.p[3].y - plan.p[2].y);
     rapid.move.segmentSpeed[0] = plan.leaveSpeed;
     rapid.move.segmentSpeed[1] = plan.slowdown ? plan.reducedSpeed : plan.rapidSpeed;
     rapid.move.segmentSpeed[2] = plan.enterSpeed;

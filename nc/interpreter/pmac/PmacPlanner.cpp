@@ -1,5 +1,7 @@
 #include "nc/interpreter/pmac/PmacPlanner.h"
 
+#include "nc/interpreter/NcAngles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,9 +13,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-double Distance(const PmacPoint& a, const PmacPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Distance(const PmacPoint& a, const PmacPoint& b) { return Hypot(b.x - a.x, b.y - a.y); }
 
-double AngleOf(const PmacPoint& from, const PmacPoint& to) { return std::atan2(to.y - from.y, to.x - from.x); }
+double AngleOf(const PmacPoint& from, const PmacPoint& to) { return Atan2(to.y - from.y, to.x - from.x); }
 
 // The tangent of an arc at a point: the radius direction turned by a quarter turn.
 double ArcTangentAt(const PmacMove& m, const PmacPoint& p)
@@ -56,11 +58,11 @@ void CPmacPlanner::SplitScaledArc(PmacMove& m, double sx, double sy)
         return;
     // The scaled circle: x = cx + R sx cos t, y = cy + R sy sin t.
     const double ux = (m.start.x - m.centre.x) / sx, uy = (m.start.y - m.centre.y) / sy;
-    const double radius = std::hypot(ux, uy);
+    const double radius = Hypot(ux, uy);
     if (!(radius > 0) || !std::isfinite(radius))
         return;
     auto parameter = [&](const PmacPoint& p) {
-        double t = std::atan2((p.y - m.centre.y) / sy, (p.x - m.centre.x) / sx);
+        double t = Atan2((p.y - m.centre.y) / sy, (p.x - m.centre.x) / sx);
         return t < 0 ? t + kTwoPi : t;
     };
     const double t0 = parameter(m.start);
@@ -78,7 +80,7 @@ void CPmacPlanner::SplitScaledArc(PmacMove& m, double sx, double sy)
     auto arcLength = [&](double from, double span) {
         constexpr int kSteps = 32;
         const double h = span / kSteps;
-        auto speed = [&](double t) { return radius * std::hypot(sx * std::sin(t), sy * std::cos(t)); };
+        auto speed = [&](double t) { return radius * Hypot(sx * std::sin(t), sy * std::cos(t)); };
         double sum = speed(from) + speed(from + dir * span);
         for (int i = 1; i < kSteps; ++i)
             sum += speed(from + dir * h * i) * (i % 2 ? 4 : 2);
@@ -113,12 +115,14 @@ double CPmacPlanner::MoveLength(PmacMove& m, bool half)
             m.length += m.pieceLength[i];
         return m.length;
     }
-    const PmacPoint s = StartOf(m);
-    const PmacPoint e = EndOf(m);
-    if (!m.arc) {
-        m.length = Distance(s, e);
-        return m.length;
-    }
+    m.length = SpanLength(m, StartOf(m), EndOf(m), half);
+    return m.length;
+}
+
+double CPmacPlanner::SpanLength(const PmacMove& m, PmacPoint s, PmacPoint e, bool half)
+{
+    if (!m.arc)
+        return Distance(s, e);
     const double r = Distance(m.centre, s);
     double sweep = AngleOf(m.centre, e) - AngleOf(m.centre, s);
     if (m.clockwise)
@@ -130,8 +134,7 @@ double CPmacPlanner::MoveLength(PmacMove& m, bool half)
         sweep = kTwoPi;
     if (half)
         sweep = kPi;
-    m.length = r * sweep;
-    return m.length;
+    return r * sweep;
 }
 
 void CPmacPlanner::LimitArcFeed(PmacMove& m) const
@@ -226,7 +229,7 @@ void CPmacPlanner::BlendMoves(PmacMove& m1, PmacMove& m2) const
             return;
         const double rx = p.x - m.centre.x;
         const double ry = p.y - m.centre.y;
-        const double r = std::hypot(rx, ry);
+        const double r = Hypot(rx, ry);
         const double rMin = std::min(Distance(m.centre, StartOf(m)), Distance(m.centre, EndOf(m)));
         if (r <= 0 || rMin <= 0)
             return;
@@ -246,7 +249,7 @@ void CPmacPlanner::BlendMoves(PmacMove& m1, PmacMove& m2) const
         v1 = m2.startTransitionFeed / 60.0;
         t1 = t2;
     }
-    const double c = std::hypot(acc2x - acc1x, acc2y - acc1y) * settings.centripetalK / (2 * j);
+    const double c = Hypot(acc2x - acc1x, acc2y - acc1y) * settings.centripetalK / (2 * j);
     double ts = c;
     double ta = 2 * c;
     VelocityChangeTime(v1, v2, t1, t2, a, j, ts, ta);

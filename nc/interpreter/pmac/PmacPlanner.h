@@ -65,6 +65,8 @@ public:
     // Stores and returns the length; an arc's sweep runs in its direction from 0 to 2 pi, a sweep
     // shorter than 0.0001 inch is a full turn, and `half` asks for half a turn.
     static double MoveLength(PmacMove& m, bool half);
+    // The length of the move's line or arc from s to e, half a circle when `half`.
+    static double SpanLength(const PmacMove& m, PmacPoint s, PmacPoint e, bool half);
     // Cuts an arc whose X and Y scales differ by more than 0.5% at the quadrant points of its
     // scaled circle (axes along X and Y), at most four pieces, each with its end and length.
     static void SplitScaledArc(PmacMove& m, double sx, double sy);

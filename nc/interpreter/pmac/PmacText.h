@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 // The motion-controller text of one block: at most 256 characters in a fixed buffer, so a block
@@ -10,6 +11,18 @@ namespace tarnex::nc {
 class CPmacText {
 public:
     static constexpr int kCapacity = 256;
+
+    CPmacText() = default;
+    // Blocks copy one another all the time; the characters past the length are never read.
+    CPmacText(const CPmacText& other) { *this = other; }
+    CPmacText& operator=(const CPmacText& other)
+    {
+        if (this != &other) {
+            length_ = other.length_;
+            std::memcpy(buffer_, other.buffer_, static_cast<size_t>(length_));
+        }
+        return *this;
+    }
 
     int Length() const { return length_; }
     std::string_view View() const { return {buffer_, static_cast<size_t>(length_)}; }

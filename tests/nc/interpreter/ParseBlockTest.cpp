@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,42 @@ TEST(ParseBlockParseLine, Statuses)
     for (const StatusCase& c : cases) {
         Parser p;
         EXPECT_EQ(p.ParseLine(c.line), c.status) << c.line;
+    }
+}
+
+// A word's number is the double nearest its decimal text, short or long, as the C library reads it.
+TEST(ParseBlockParseLine, NumbersAreTheNearestDoubles)
+{
+    Parser p;
+    std::mt19937_64 random(20261219u);
+    const char* fixed[] = {"0",
+                           "0.",
+                           ".5",
+                           "007.25",
+                           "123456789012345",
+                           "1234567890123456",
+                           "0.000000000000001",
+                           "9007199254740993",
+                           "1.00000000000000011102230246251565",
+                           "2.5e3"};
+    for (int i = 0; i < 100000 + 10; ++i) {
+        std::string number;
+        if (i < 10) {
+            number = fixed[i];
+        } else {
+            const int digits = 1 + static_cast<int>(random() % 18);
+            const int point = static_cast<int>(random() % (digits + 1));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point)
+                    number += '.';
+                number += static_cast<char>('0' + random() % 10);
+            }
+        }
+        const std::string line = "X-" + number;
+        ASSERT_EQ(p.ParseLine(line.c_str()), kOk) << line;
+        // The number stops at an exponent's letter, which is a word of its own.
+        const std::string mantissa = number.substr(0, number.find('e'));
+        EXPECT_EQ(p.Value('X'), -std::strtod(mantissa.c_str(), nullptr)) << line;
     }
 }
 

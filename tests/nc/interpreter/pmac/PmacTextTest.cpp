@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
@@ -33,6 +36,35 @@ TEST(PmacText, NumberWords)
         CPmacText t;
         ASSERT_TRUE(t.AppendNumber(c.letter, c.value, c.decimals));
         EXPECT_EQ(t.View(), c.text) << c.value;
+    }
+}
+
+// Every value rounds as "%.*f" does, the halves whose nearest double lies just above or below
+// them and values too large for a scaled whole number among them.
+TEST(PmacText, NumbersRoundAsTheCLibrary)
+{
+    std::mt19937_64 random(20261219u);
+    std::uniform_real_distribution<double> spread(-2000, 2000);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = 4 + i % 2;
+        double value = spread(random);
+        if (i % 3 == 0) // a half of the last decimal, as near as a double comes
+            value = (std::floor(value * 1e4) + 0.5) / (decimals == 4 ? 1e4 : 1e5);
+        if (i % 1000 == 1)
+            value *= 1e4;
+        char expected[400];
+        std::snprintf(expected + 1, sizeof expected - 1, "%.*f", decimals, value);
+        std::string text(1, 'X');
+        text += expected + 1;
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+        if (text == "X-0")
+            text = "X0";
+        CPmacText t;
+        ASSERT_TRUE(t.AppendNumber('X', value, decimals));
+        ASSERT_EQ(t.View(), text) << value;
     }
 }
 
