@@ -166,7 +166,9 @@ TEST_F(ConvertDialog, ADrawingWithoutTextNeverShowsTheTextOptionsNorStoresThem)
 TEST_F(ConvertDialog, TheEndpointToleranceIsALengthFromAThousandthToAnInch)
 {
     CCadConvertModel m = Model(false, false);
-    const CFormRow& row = Row(m.Rows(), CCadConvertModel::kEndpointTol);
+    // The rows are a new list each call: held here, so that the row looked at outlives the line.
+    const auto rows = m.Rows();
+    const CFormRow& row = Row(rows, CCadConvertModel::kEndpointTol);
     EXPECT_EQ(row.Units, tarnex::FormUnits::Length);
     EXPECT_EQ(row.Range, tarnex::FormRange::Exact);
     EXPECT_DOUBLE_EQ(row.Min, 0.001);
