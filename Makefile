@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps demo test test-sanitize build build-sanitize bench clean
+.PHONY: deps demo test test-sanitize sanitize-tests fuzz-short build build-sanitize bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -29,9 +29,13 @@ build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer.
-test-sanitize: build-sanitize
+test-sanitize: sanitize-tests fuzz-short
+
+sanitize-tests: build-sanitize
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+fuzz-short: build-sanitize
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
 
 # Stops at the first benchmark that fails, with its exit status.

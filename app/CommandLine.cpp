@@ -45,6 +45,12 @@ std::string Placeholder(std::string_view name)
     return upper;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string Synopsis(const MethodSpec& method)
 {
     std::string s = "tarnex " + CommandName(method);
@@ -52,6 +58,9 @@ std::string Synopsis(const MethodSpec& method)
         s += " " + Placeholder(a.name);
     return s;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string_view CodeMeaning(int code)
 {

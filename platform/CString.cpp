@@ -191,12 +191,21 @@ int CString::Remove(char16_t ch)
 
 int CString::Insert(int index, char16_t ch) { return Insert(index, CString(ch)); }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::basic_string::insert inlined here, for sizes no string
+// can have (its bug 105329); the copy is the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 int CString::Insert(int index, const CString& text)
 {
     index = Clamp(index, 0, GetLength());
     s_.insert(static_cast<size_t>(index), text.s_);
     return GetLength();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 int CString::Delete(int index, int count)
 {

@@ -56,6 +56,12 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes, uint64_t m
     return ReadResult::ok;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside the std::string concatenation of the temporary file's name,
+// for sizes no string can have (its bug 105329); the copy is the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 bool AtomicSaveFile(const std::string& path, std::string_view bytes, std::string* error)
 {
     auto fail = [&](const std::string& what) {
@@ -110,5 +116,8 @@ bool AtomicSaveFile(const std::string& path, std::string_view bytes, std::string
     }
     return true;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace tarnex

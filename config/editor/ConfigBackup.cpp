@@ -186,6 +186,12 @@ int ExtractCurrent(unzFile unz, const fs::path& root, const fs::path& target)
     return close(fd) == 0 ? UNZ_OK : UNZ_ERRNO;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // A working folder beside `folder`, removed with its content when the restore ends.
 class StagingFolder {
 public:
@@ -209,6 +215,9 @@ public:
 private:
     fs::path path_;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 struct UnzipCloser {
     unzFile f;

@@ -118,6 +118,12 @@ int onNestedSheet(int)
 
 int onNestedOrder(int, int) { return 0; }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // One whole run of the engine with the options; false when the engine could not run it.
 bool nestOnce(const esicup::instance& instance, double scale, const runOptions& options,
               const std::filesystem::path& folder, stripRun& out)
@@ -182,6 +188,9 @@ bool nestOnce(const esicup::instance& instance, double scale, const runOptions& 
     current = nullptr;
     return result == 1 && out.problems == 0;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The modes the sweep runs without --mode, in its order; the plain raster first.
 const std::vector<placementMode>& knownModes()

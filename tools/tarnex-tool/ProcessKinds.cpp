@@ -105,6 +105,12 @@ bool IsParmTable(const CString& path, std::string_view head)
     return head.find("\r\nA") != std::string_view::npos || head.find("\nA") != std::string_view::npos;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 bool DumpParmTable(const CString& path, Listing& out, std::string& message)
 {
     CParmTableFile table;
@@ -125,6 +131,9 @@ bool DumpParmTable(const CString& path, Listing& out, std::string& message)
     }
     return true;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool ConvertParmTable(const CString& in, const CString& outPath, std::string& message)
 {
@@ -193,6 +202,12 @@ bool IsLead(const CString& path, std::string_view)
     return HasExtension(path, u".ldn") || HasExtension(path, u".ldt");
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 bool DumpLead(const CString& path, Listing& out, std::string& message)
 {
     CLeadIn lead;
@@ -226,6 +241,9 @@ bool DumpLead(const CString& path, Listing& out, std::string& message)
                                                 (v->IsArc() ? " C " + Num(v->CX) + " " + Num(v->CY) : "");
     return true;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool ConvertLead(const CString& in, const CString& outPath, std::string& message)
 {

@@ -22,6 +22,12 @@ bool nameFits(std::string_view name, int mirror)
     return name.size() <= room;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside the std::string concatenations of the parts' short ids,
+// for sizes no string can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // The steps of a part before it is stored; false when one refused the part (already reported).
 bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQty, int maxQty, int isRectangle,
                 double length, double width, double stepAngle, int grain, int priority, int fitType, int commonTool,
@@ -144,6 +150,9 @@ bool commitPart(nestEngine& e, nestOrderLists& lists)
     mirrored.type.mirrorOption = option;
     return list.append(mirrored);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace
 

@@ -109,6 +109,12 @@ int progressStateOf(const std::string& text)
     return 15;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 void applyCutSequence(const NipCutSeqParamsSection& c)
 {
     ioSequenceSettings& s = nipJob().sequencing;
@@ -127,6 +133,9 @@ void applyCutSequence(const NipCutSeqParamsSection& c)
     s.byLeadEntities = yesNo(c.ifSeqByLeadents);
     nipJob().cutWithMultiTorchFirst = yesNo(c.ifCutWithMultiTorchFirst);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void applyCutterPath(const NipCutterPathParamsSection& c, nipEngineCalls& engine)
 {

@@ -76,6 +76,12 @@ template <class R> void nipStoreEntries(R& record, std::span<const nipRule<R>> r
 // A real as %g writes it, with the fewest digits from six up that read back to the same double.
 std::string nipRealText(double value);
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // The value of a field as text, for listing a record.
 template <class R, class M> std::string nipFieldText(const R& record, M member)
 {
@@ -90,6 +96,9 @@ template <class R, class M> std::string nipFieldText(const R& record, M member)
         return text;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // "PREFIXWORD = value" lines of every field the rules name, for listing a record.
 template <class R>

@@ -69,6 +69,12 @@ int NipFileSection::parse(Node& group)
     return 0;
 }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 int NipSettingsSection::parse(Node& group)
 {
     nestType = nipNotGiven;
@@ -106,5 +112,8 @@ int NipSettingsSection::parse(Node& group)
     });
     return 1;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace zorafit

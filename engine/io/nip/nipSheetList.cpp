@@ -77,6 +77,12 @@ bool contains(const std::string& name, std::string_view word) { return name.find
 
 } // namespace
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 int NipMultiTorchSection::parse(Node& group)
 {
     // A later MULTI_TORCH starts again from the start values.
@@ -89,6 +95,9 @@ int NipMultiTorchSection::parse(Node& group)
     nipStoreEntries<MT>(*this, multiTorchRules, group);
     return 0;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 int NipLocalAreaSection::parse(Node& group)
 {

@@ -10,12 +10,21 @@ bool isSet(const std::string& value) { return value != "$"; }
 bool isSet(int value) { return value != -9999; }
 bool isSet(double value) { return value != -9999.0; }
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string angleText(const nipAngleList& list)
 {
     std::string out;
     for (int i = 0; i < list.count; ++i) out += (i ? "," : "") + nipRealText(list.angles[i]);
     return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Separators: that many tabs, "+" adding one blank after them.
 constexpr std::string_view T1 = "\t", T2 = "\t\t", T3 = "\t\t\t", T4 = "\t\t\t\t", T5 = "\t\t\t\t\t";

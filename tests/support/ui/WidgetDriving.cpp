@@ -27,6 +27,12 @@ namespace tarnex::uitest {
 
 namespace {
 
+// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
+// can have (its bug 105329); the copies are the library's own and correct.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string NameOf(const QWidget* w)
 {
     if (!w)
@@ -34,6 +40,9 @@ std::string NameOf(const QWidget* w)
     const QString name = w->objectName();
     return std::string(w->metaObject()->className()) + (name.isEmpty() ? "" : " " + name.toStdString());
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // A user can reach the widget: it exists, shows and takes input.
 bool Usable(const QWidget* w, const char* action)
