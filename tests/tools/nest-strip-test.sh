@@ -6,6 +6,9 @@ set -euo pipefail
 tool="$1"
 root="$2"
 bench="${3:-}"
+# small (the sanitizer build): each mode on the smallest instance only, where a run costs ten times
+# as much; full: every instance in every mode.
+size="${4:-full}"
 check="$(dirname "$0")/stripPlacementCheck.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -23,18 +26,20 @@ run() {
 
 run "$root/data/strip/tiles.json" 0.5
 if [ -n "$bench" ] && [ -d "$bench/esicup" ]; then
-  for name in albano fu jakobs1 shapes0 shirts; do run "$bench/esicup/$name.json" 0.3; done
+  instances="albano fu jakobs1 shapes0 shirts" carried=albano carriedSeconds=60
+  [ "$size" = small ] && instances=fu carried=fu carriedSeconds=10
+  for name in $instances; do run "$bench/esicup/$name.json" 0.3; done
   # Each placement mode alone: its first runs, checked alike.
   for mode in plain exact1 exact2 accurate exact1+accurate exact2+accurate distance1 best-direction \
       exact1+best-direction accurate+best-direction distance1+best-direction; do
-    for name in albano fu jakobs1 shapes0 shirts; do run "$bench/esicup/$name.json" 0.05 --mode "$mode"; done
+    for name in $instances; do run "$bench/esicup/$name.json" 0.05 --mode "$mode"; done
   done
   # Modes run one after another in one process do not carry their settings over: plain runs
   # after part-distance type 1 keep their own, and the shortest of both is no longer than plain's.
-  used() { sed -n 's/^used length = //p' "$work/albano.txt"; }
-  run "$bench/esicup/albano.json" 60 --mode plain
+  used() { sed -n 's/^used length = //p' "$work/$carried.txt"; }
+  run "$bench/esicup/$carried.json" "$carriedSeconds" --mode plain
   plain="$(used)"
-  run "$bench/esicup/albano.json" 60 --mode distance1,plain
+  run "$bench/esicup/$carried.json" "$carriedSeconds" --mode distance1,plain
   awk -v a="$(used)" -v b="$plain" 'BEGIN { exit !(a <= b + 1e-9) }' ||
     { echo "distance1,plain kept $(used), plain alone $plain"; exit 1; }
 fi
