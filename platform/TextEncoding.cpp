@@ -130,14 +130,12 @@ bool IsAscii(std::string_view bytes)
 
 std::u16string DecodeWindows1252(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // One unit a byte, written in place as the conversions above.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* p = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0)
-            out.push_back(kCp1252High[b - 0x80]);
-        else
-            out.push_back(b);
+        *p++ = b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : char16_t(b);
     }
     return out;
 }
