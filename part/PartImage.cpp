@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace {
 
@@ -41,18 +40,25 @@ int ReadFromMemory(GifFileType* gif, GifByteType* data, int length)
     return static_cast<int>(n);
 }
 
-// The picture's colours as a palette of a power of two entries, or an empty map when there are
-// more than 256 of them.
-std::map<uint32_t, int> ExactPalette(const std::vector<uint32_t>& pixels)
+// The picture's colours in ascending order, at most 256 of them, or none when there are more. A
+// rendered picture is long runs of a few colours, so a pixel like the one before costs no search.
+std::vector<uint32_t> ExactPalette(const std::vector<uint32_t>& pixels)
 {
-    std::map<uint32_t, int> palette;
+    std::vector<uint32_t> palette;
+    bool first = true;
+    uint32_t last = 0;
     for (const uint32_t p : pixels) {
-        if (palette.emplace(p, 0).second && palette.size() > 256)
+        if (!first && p == last)
+            continue;
+        first = false;
+        last = p;
+        const auto at = std::lower_bound(palette.begin(), palette.end(), p);
+        if (at != palette.end() && *at == p)
+            continue;
+        if (palette.size() == 256)
             return {};
+        palette.insert(at, p);
     }
-    int i = 0;
-    for (auto& [colour, index] : palette)
-        index = i++;
     return palette;
 }
 
@@ -76,12 +82,16 @@ bool CPartImage::EncodeGif(std::vector<uint8_t>& out) const
         return false;
     std::vector<GifByteType> indexes(pixels_.size());
     std::vector<GifColorType> colours;
-    const std::map<uint32_t, int> exact = ExactPalette(pixels_);
+    const std::vector<uint32_t> exact = ExactPalette(pixels_);
     if (!exact.empty()) {
-        for (const auto& [rgb, index] : exact)
+        for (const uint32_t rgb : exact)
             colours.push_back({GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)});
-        for (size_t i = 0; i < pixels_.size(); ++i)
-            indexes[i] = GifByteType(exact.at(pixels_[i]));
+        GifByteType index = 0;
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            if (i == 0 || pixels_[i] != pixels_[i - 1])
+                index = GifByteType(std::lower_bound(exact.begin(), exact.end(), pixels_[i]) - exact.begin());
+            indexes[i] = index;
+        }
     } else {
         std::vector<GifByteType> r(pixels_.size()), g(pixels_.size()), b(pixels_.size());
         for (size_t i = 0; i < pixels_.size(); ++i) {

@@ -11,17 +11,6 @@ constexpr char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
 
-void AppendCodePoint(std::u16string& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
 // Decodes one UTF-8 sequence at `i`; returns false for an invalid one and advances past it.
 bool NextUtf8(std::string_view s, size_t& i, char32_t& cp)
 {
@@ -51,18 +40,28 @@ bool NextUtf8(std::string_view s, size_t& i, char32_t& cp)
 
 } // namespace
 
+// Both conversions write through a pointer into a string sized for the longest result and cut it
+// to length at the end: the files' text passes through them whole, and a call per character
+// costs more than the conversion in an unoptimised build.
 std::u16string Utf8ToUtf16(std::string_view utf8)
 {
-    std::u16string out;
-    out.reserve(utf8.size());
+    // A UTF-8 byte never makes more than one UTF-16 unit: a pair of units takes four bytes.
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* p = out.data();
     size_t i = 0;
     while (i < utf8.size()) {
         char32_t cp = 0;
-        if (NextUtf8(utf8, i, cp))
-            AppendCodePoint(out, cp);
-        else
-            out.push_back(0xFFFD);
+        if (!NextUtf8(utf8, i, cp)) {
+            *p++ = 0xFFFD;
+        } else if (cp < 0x10000) {
+            *p++ = static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            *p++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *p++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 
@@ -79,8 +78,9 @@ size_t Utf8BytesForUnits(std::string_view utf8, size_t units)
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // At most three bytes a unit: a pair of units makes four.
+    std::string out(text.size() * 3, '\0');
+    char* p = out.data();
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
@@ -90,21 +90,22 @@ std::string Utf16ToUtf8(std::u16string_view text)
             cp = 0xFFFD;
         }
         if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
+            *p++ = static_cast<char>(cp);
         } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 
@@ -129,14 +130,12 @@ bool IsAscii(std::string_view bytes)
 
 std::u16string DecodeWindows1252(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // One unit a byte, written in place as the conversions above.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* p = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0)
-            out.push_back(kCp1252High[b - 0x80]);
-        else
-            out.push_back(b);
+        *p++ = b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : char16_t(b);
     }
     return out;
 }

@@ -182,7 +182,6 @@ public:
         layout_.capacity = capacity > 0 ? capacity : 0;
         layout_.pageSlots = parray1Layout::slotsFor(layout_.capacity, layout_.pageSize);
         layout_.growth = growth;
-        pages_.resize(static_cast<std::size_t>(layout_.pageSlots));
     }
 
     int count = 0; // kept by the users, as with the record
@@ -206,7 +205,7 @@ public:
         if (!admit(index)) return nullptr;
         int page = index / layout_.pageSize;
         while (pagesMade_ <= page) {
-            pages_[static_cast<std::size_t>(pagesMade_)] = std::make_unique<T[]>(static_cast<std::size_t>(layout_.pageSize));
+            pages_.push_back(std::make_unique<T[]>(static_cast<std::size_t>(layout_.pageSize)));
             ++pagesMade_;
         }
         return &pages_[static_cast<std::size_t>(page)][static_cast<std::size_t>(index % layout_.pageSize)];
@@ -236,7 +235,6 @@ private:
                 if (error_) error_(parray1IndexRefused);
                 return false;
             }
-            pages_.resize(static_cast<std::size_t>(layout_.pageSlots));
         }
         return true;
     }
@@ -244,6 +242,8 @@ private:
     parray1Layout layout_;
     parray1ErrorFn error_;
     int pagesMade_ = 0;
+    // The pages made, in order: the table grows with them, since most arrays fill a few pages of
+    // a capacity of thousands and a table of every slot cost more to make and free than they.
     std::vector<std::unique_ptr<T[]>> pages_;
 };
 

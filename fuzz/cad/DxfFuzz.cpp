@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCadFile drawing;
     CadReadOptions options;
     options.IncludePaperSpace = size % 2 == 0;
-    options.MaxCurves = 20'000; // a small budget keeps each run short
+    // Any input that makes more curves reaches the budget and the reader's stop on it, at whatever
+    // size; a small one keeps such an input as short as the rest (a fitted curve costs microseconds).
+    options.MaxCurves = 1'000;
     const CadReadResult r = drawing.ReadDxfBytes(std::string(reinterpret_cast<const char*>(data), size), options);
     if (!r) {
         if (r.message.IsEmpty() || !drawing.Entities.IsEmpty())

@@ -22,6 +22,22 @@ TEST(PartImage, GifRoundTripKeepsEveryPixel)
             ASSERT_EQ(back.Pixel(x, y), image.Pixel(x, y)) << x << "," << y;
 }
 
+// The palette is exact up to 256 colours: each pixel keeps its colour whatever the order they come in.
+TEST(PartImage, TwoHundredFiftySixColoursKeepEveryPixel)
+{
+    CPartImage image(32, 16, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.SetPixel(x, y, (uint32_t((y * 32 + x) * 37 % 256) * 0x010101u) ^ 0x00A050u); // each twice
+    std::vector<uint8_t> gif;
+    ASSERT_TRUE(image.EncodeGif(gif));
+    CPartImage back;
+    ASSERT_TRUE(back.DecodeGif(gif));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(back.Pixel(x, y), image.Pixel(x, y)) << x << "," << y;
+}
+
 TEST(PartImage, ManyColoursAreQuantized)
 {
     CPartImage image(64, 64, 0);

@@ -33,6 +33,11 @@ TEST(TextEncoding, Utf8AndUtf16Convert)
     EXPECT_FALSE(IsValidUtf8("\xC0\x80"));        // overlong
     EXPECT_FALSE(IsValidUtf8("\xE2\x82"));        // cut short
     EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    // Four bytes make two units, a sequence cut short one replacement a byte, and a lone
+    // surrogate three bytes of U+FFFD.
+    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(Utf8ToUtf16("x\xF0\x9F"), u"x\uFFFD\uFFFD");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'x', char16_t(0xD800)}), "x\xEF\xBF\xBD");
     EXPECT_EQ(DecodeUtf16LE(EncodeUtf16LE(text)), text);
 }
 

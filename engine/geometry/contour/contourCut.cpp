@@ -122,6 +122,9 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 double length = side == 0 ? d0 : d1;
                 // A chord of no length would cut nothing off.
                 if (length <= 1e-6) continue;
+                // No shorter than the best so far: it could not take its place, so the tests of
+                // the whole contour below are spared.
+                if (best.length >= 0.0 && length >= best.length) continue;
                 Dpoint2 middle;
                 geomMidPoint(reference, x[0], middle);
                 int code = 0;

@@ -349,7 +349,28 @@ profileEntity* contourWalker::next()
 int contourExtents(const contourList& list, geomBox& box)
 {
     if (list.empty()) return 1;
-    return geomProfileExtents(*list.toEntityList(), box);
+    // The union of the entities' boxes in place, as the entity list of them would give it: a copy
+    // into a list costs its pages at every call. A contour longer than such a list takes goes
+    // through the copy, which refuses it as before.
+    geomBox out = box;
+    int i = 0;
+    for (const contourNode* n = list.head(); n; n = n->next()) {
+        const profileEntity* e = n->entity();
+        if (!e) continue;
+        if (i == dwgDrawingCapacity) return geomProfileExtents(*list.toEntityList(), box);
+        Dpoint2 lo, hi;
+        geomEntityExtents(*e, lo, hi);
+        if (i++ == 0) {
+            out = {lo.x, lo.y, hi.x, hi.y};
+            continue;
+        }
+        if (lo.x <= out.xmin) out.xmin = lo.x;
+        if (lo.y <= out.ymin) out.ymin = lo.y;
+        if (hi.x >= out.xmax) out.xmax = hi.x;
+        if (hi.y >= out.ymax) out.ymax = hi.y;
+    }
+    box = out;
+    return 1;
 }
 
 int contourExtents(const contourList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
