@@ -27,7 +27,7 @@ run() {
 run "$root/data/strip/tiles.json" 0.5
 if [ -n "$bench" ] && [ -d "$bench/esicup" ]; then
   instances="albano fu jakobs1 shapes0 shirts" carried=albano carriedSeconds=60
-  [ "$size" = small ] && instances=fu carried=fu carriedSeconds=10
+  [ "$size" = small ] && instances=fu carried=fu carriedSeconds=5
   for name in $instances; do run "$bench/esicup/$name.json" 0.3; done
   # Each placement mode alone: its first runs, checked alike.
   for mode in plain exact1 exact2 accurate exact1+accurate exact2+accurate distance1 best-direction \
@@ -40,8 +40,12 @@ if [ -n "$bench" ] && [ -d "$bench/esicup" ]; then
   run "$bench/esicup/$carried.json" "$carriedSeconds" --mode plain
   plain="$(used)"
   run "$bench/esicup/$carried.json" "$carriedSeconds" --mode distance1,plain
-  awk -v a="$(used)" -v b="$plain" 'BEGIN { exit !(a <= b + 1e-9) }' ||
-    { echo "distance1,plain kept $(used), plain alone $plain"; exit 1; }
+  # The lengths compare only where the runs end before their budget: under the sanitizers they
+  # are cut by the clock, and two modes share the budget one mode has alone.
+  if [ "$size" = full ]; then
+    awk -v a="$(used)" -v b="$plain" 'BEGIN { exit !(a <= b + 1e-9) }' ||
+      { echo "distance1,plain kept $(used), plain alone $plain"; exit 1; }
+  fi
 fi
 run "$root/data/strip/tiles.json" 0.2 --mode exact1,accurate
 grep -q '^mode = \(exact1\|accurate\)$' "$work/tiles.txt"
