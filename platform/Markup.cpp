@@ -11,6 +11,36 @@
 
 namespace {
 
+// A value as UTF-8 without the characters XML cannot hold at all (control characters but tab and
+// line breaks, U+FFFE, U+FFFF, halves of surrogate pairs standing alone): written as references
+// they would make a file no reader takes, this one's included. Such characters come from old
+// binary files, where names were free bytes.
+std::string XmlValue(const CString& value)
+{
+    const std::u16string& in = value.Str();
+    std::u16string kept;
+    kept.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char16_t c = in[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                kept += c;
+                kept += in[++i];
+            }
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE ||
+            c == 0xFFFF)
+            continue;
+        kept += c;
+    }
+    return CString(kept).ToUtf8();
+}
+
+} // namespace
+
+namespace {
+
 // Line breaks in text stay as they were read, so a file writes back byte for byte; in attribute
 // values each blank becomes a space as XML reads it, so that a value written back means the same.
 constexpr unsigned kParseFlags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
@@ -205,7 +235,7 @@ bool CMarkup::AddElement(const CString& name, const CString& text, bool asChild)
         return false;
     added.set_name(n.c_str());
     if (!text.IsEmpty())
-        added.append_child(pugi::node_pcdata).set_value(text.ToUtf8().c_str());
+        added.append_child(pugi::node_pcdata).set_value(XmlValue(text).c_str());
     if (asChild) {
         child_ = added.internal_object();
     } else {
@@ -314,7 +344,7 @@ bool SetAttr(pugi::xml_node n, const CString& name, const CString& value)
     pugi::xml_attribute a = n.attribute(k.c_str());
     if (!a)
         a = n.append_attribute(k.c_str());
-    return a.set_value(value.ToUtf8().c_str());
+    return a.set_value(XmlValue(value).c_str());
 }
 
 } // namespace

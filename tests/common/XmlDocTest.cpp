@@ -193,6 +193,24 @@ TEST_F(XmlFiles, SaveAndLoadRoundTrip)
     EXPECT_EQ(doc.SaveFile(P("missing/part.xml")), CXmlDoc::saveFailed);
 }
 
+// Old binary files hold names with control characters, which XML cannot hold at all, not even as
+// references: they are left out, and the file reads again.
+TEST_F(XmlFiles, CharactersXmlCannotHoldAreLeftOutOfWhatIsWritten)
+{
+    CXmlDoc doc(u"Part");
+    const std::u16string odd = u"C:\\old.d%\x03x\x1F\ty\xFFFE\xD800z";
+    doc.SetAttrib(u"CadFile", CString(odd));
+    doc.AddChildElem(u"Name", CString(odd));
+    ASSERT_EQ(doc.SaveFile(P("odd.xml")), CXmlDoc::saveOk);
+    ExpectXmllintAccepts(P("odd.xml"));
+    CXmlDoc back;
+    ASSERT_EQ(back.LoadFile(P("odd.xml")), CXmlDoc::loadOk);
+    EXPECT_EQ(back.GetAttrib(u"CadFile"), CString(u"C:\\old.d%x\tyz"));
+    CString name;
+    EXPECT_TRUE(back.FindChildString(u"Name", name, true));
+    EXPECT_EQ(name, CString(u"C:\\old.d%x\tyz"));
+}
+
 TEST_F(XmlFiles, Windows1252FilesRoundTripByteForByte)
 {
     const CString sample(std::string(TARNEX_TEST_DATA) + "/xml/windows1252.xml");
