@@ -118,6 +118,13 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
         current_ = path;
         OnFileNameChange();
     });
+    // A name typed in the name box is the file pointed at too, whether or not the list has marked
+    // it yet (it reads its folder in the background).
+    if (QLineEdit* box = NameBox())
+        connect(box, &QLineEdit::textEdited, this, [this](const QString&) {
+            current_.clear();
+            OnFileNameChange();
+        });
     // However the filter changes: the user's choice, a test's, the program's.
     if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         connect(types, &QComboBox::currentIndexChanged, this, [this](int) {
