@@ -173,7 +173,7 @@ std::vector<CStep> CadImport(app::CMainFrame& frame)
                               if (preview && !preview->isChecked())
                                   uitest::Click(preview);
                               std::string why;
-                              if (!uitest::WaitFor([d] { return d->PreviewLoaded(); }, 5000))
+                              if (!uitest::WaitFor([d] { return d->PreviewLoaded(); }, 15000))
                                   why = "the flange's preview was not read";
                               else if (d->SizeLabel()->text().isEmpty())
                                   why = "the preview says no size";

@@ -17,6 +17,10 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -110,7 +114,19 @@ void Click(QWidget* widget)
 {
     if (!Usable(widget, "click"))
         return;
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QPoint at = widget->rect().center();
+    // A check box or radio button laid out wider than its text takes clicks on its box and text
+    // only: a user clicks the box.
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        at = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check).center();
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        at = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 QString AnswerMessage(QWidget* modal, QMessageBox::StandardButton button)
