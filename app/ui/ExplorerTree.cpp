@@ -123,23 +123,17 @@ bool CExplorerTree::Opens(const QString& path)
                                         path.endsWith(QStringLiteral(".grp"), Qt::CaseInsensitive));
 }
 
-bool CExplorerTree::GoBack()
+bool CExplorerTree::SelectFromHistory(const QString& path)
 {
-    const QString path = history_.Back(SelectedPath());
     if (path.isEmpty())
         return false;
     CTreeHistory::Navigation own(history_);
     return SelectPath(path);
 }
 
-bool CExplorerTree::GoForward()
-{
-    const QString path = history_.Forward(SelectedPath());
-    if (path.isEmpty())
-        return false;
-    CTreeHistory::Navigation own(history_);
-    return SelectPath(path);
-}
+bool CExplorerTree::GoBack() { return SelectFromHistory(history_.Back(SelectedPath())); }
+
+bool CExplorerTree::GoForward() { return SelectFromHistory(history_.Forward(SelectedPath())); }
 
 bool CExplorerTree::SelectParent()
 {

@@ -86,6 +86,8 @@ protected:
 private:
     // Shows the model and follows its selection into the history.
     void Attach();
+    // Selects a path the history stepped to, without recording it; false for none.
+    bool SelectFromHistory(const QString& path);
     void ShowMenu(const QPoint& global);
     void Rename(const QString& path);
     void NewFolder(const QString& path);
