@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -29,7 +31,7 @@ namespace {
 
 constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
 constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078, kIdLens = 8155, kIdNozzle = 8157;
-constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092;
+constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092, kIdGraphView = 8115;
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
@@ -49,11 +51,13 @@ CString PressureUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"kPa.
 class CPageGraph : public QWidget {
 public:
     using Draw = std::function<void(draw::CDrawSurface&, const QRect&)>;
-    CPageGraph(CProcPrmPageWidget& page, Draw draw) : QWidget(&page), page_(page), draw_(std::move(draw))
+    CPageGraph(CProcPrmPageWidget& page, int id, Draw draw, int height = 150)
+        : QWidget(&page), page_(page), draw_(std::move(draw))
     {
-        setObjectName(QStringLiteral("id8084"));
-        setMinimumSize(360, 150);
-        setMaximumHeight(150);
+        setObjectName(QStringLiteral("id%1").arg(id));
+        setProperty("pageGraph", true);
+        setMinimumSize(360, height);
+        setMaximumHeight(height);
         setToolTip(QStringLiteral("Click to redraw the graph"));
     }
 
@@ -332,7 +336,7 @@ void CProcPrmPageWidget::Build()
         table->verticalHeader()->hide();
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         outer->addWidget(table, 1);
-        outer->addWidget(new CPageGraph(*this, [this](draw::CDrawSurface& surface, const QRect& frame) {
+        outer->addWidget(new CPageGraph(*this, 8079, [this](draw::CDrawSurface& surface, const QRect& frame) {
             DrawStepRampGraph(surface, frame, sheet_.RampRv20);
         }));
         auto* buttons = new QHBoxLayout;
@@ -357,7 +361,7 @@ void CProcPrmPageWidget::Build()
             filling_ = true;
             item->setText(Q(sheet_.RampRv20.CellText(item->row() + 1, item->column())));
             filling_ = false;
-            if (auto* graph = findChild<QWidget*>(QStringLiteral("id8084")))
+            if (auto* graph = findChild<QWidget*>(QStringLiteral("id8079")))
                 graph->update();
         });
         QObject::connect(table, &QTableWidget::currentCellChanged, this, [this] { UpdateControls(); });
@@ -428,11 +432,123 @@ void CProcPrmPageWidget::Build()
         AddField(*grid, field);
     grid->setColumnStretch(3, 1);
     if (kind_ == ProcPage::RapidPierce) {
-        auto* chart = new CPageGraph(*this, [this](draw::CDrawSurface& surface, const QRect& frame) {
+        auto* chart = new CPageGraph(*this, 8084, [this](draw::CDrawSurface& surface, const QRect& frame) {
             DrawRapidPierceChart(surface, frame, sheet_.RapidPierce);
         });
         outer->insertWidget(1, chart);
     }
+    if (kind_ == ProcPage::RampRv10)
+        outer->insertWidget(1, new CPageGraph(*this, 8084, [this](draw::CDrawSurface& surface, const QRect& frame) {
+                                DrawTwoPointRampGraph(surface, frame, sheet_.RampRv10);
+                            }));
+    if (kind_ == ProcPage::Focus)
+        BuildFocusGraph(*outer);
+    if (kind_ == ProcPage::DynPower)
+        BuildDpcGraphs(*outer);
+}
+
+void CProcPrmPageWidget::BuildFocusGraph(QVBoxLayout& outer)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Graph view:"), this);
+    label->setObjectName(QStringLiteral("label%1").arg(kIdGraphView));
+    auto* views = new QComboBox(this);
+    views->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    views->setMinimumContentsLength(20);
+    label->setBuddy(views);
+    AddControl(kIdGraphView, views);
+    row->addWidget(label);
+    row->addWidget(views);
+    row->addStretch(1);
+    outer.insertLayout(outer.count() - 1, row);
+    auto* graph = new CPageGraph(*this, 8103, [this](draw::CDrawSurface& surface, const QRect& frame) {
+        DrawFocusGraph(surface, frame, sheet_.Focus, sheet_);
+    });
+    outer.insertWidget(outer.count() - 1, graph);
+    QObject::connect(views, QOverload<int>::of(&QComboBox::activated), this, [this, views, graph](int index) {
+        const int previous = sheet_.Focus.GraphView;
+        // The page is read first, so that the graph shows what was typed; a refusal keeps the view.
+        if (!UpdateData(true)) {
+            views->setCurrentIndex(views->findData(previous));
+            return;
+        }
+        sheet_.Focus.GraphView = views->itemData(index).toInt();
+        graph->update();
+    });
+}
+
+void CProcPrmPageWidget::BuildDpcGraphs(QVBoxLayout& outer)
+{
+    outer.insertWidget(outer.count() - 1,
+                       new CPageGraph(*this, 8057, [this](draw::CDrawSurface& surface, const QRect& frame) {
+                           DrawDpcGraph(surface, frame, sheet_);
+                       }));
+    auto* group = new QGroupBox(QStringLiteral("Pulse data"), this);
+    group->setObjectName(QStringLiteral("id8307"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("At feedrate:"), group), 0, 0);
+    auto* zero = new QRadioButton(QStringLiteral("Zero"), group);
+    auto* atFeed = new QRadioButton(group);
+    AddControl(8062, zero);
+    AddControl(8063, atFeed);
+    grid->addWidget(zero, 0, 1);
+    grid->addWidget(atFeed, 0, 2);
+    const std::pair<int, const char*> rows[] = {
+        {8003, "Frequency:"}, {8005, "Duty cycle:"}, {8065, "On time:"}, {8066, "Off time:"}};
+    const char* units[] = {"Hz.", "%", "mSec.", "mSec."};
+    int r = 1;
+    for (const auto& [id, text] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(text), group), r, 0);
+        auto* value = new QLabel(group);
+        value->setObjectName(QStringLiteral("id%1").arg(id));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(value, r, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(units[r - 1]), group), r, 2);
+        ++r;
+    }
+    auto* pulse = new CPageGraph(
+        *this, 8067,
+        [this](draw::CDrawSurface& surface, const QRect& frame) { DrawPulseGraph(surface, frame, PulseData()); }, 60);
+    pulse->setMinimumWidth(200);
+    grid->addWidget(pulse, 0, 3, r, 1);
+    grid->setColumnStretch(3, 1);
+    outer.insertWidget(outer.count() - 1, group);
+    for (QRadioButton* radio : {zero, atFeed})
+        QObject::connect(radio, &QRadioButton::clicked, this, [this, zero] {
+            // The page is read with validation; the pulse shown is for the feed now chosen.
+            if (!UpdateData(true))
+                return;
+            sheet_.DynPower.PulseFeed = zero->isChecked() ? 0 : 1;
+            ShowPulseData();
+        });
+}
+
+CPulseData CProcPrmPageWidget::PulseData() const
+{
+    const CProcPrmData& r = sheet_.Record();
+    return DpcPulseData(r.laserCode, sheet_.Cut.Frequency, sheet_.Cut.Duty, sheet_.DynPower.MinPower,
+                        sheet_.DynPower.PulseFeed);
+}
+
+void CProcPrmPageWidget::ShowPulseData()
+{
+    auto* group = findChild<QWidget*>(QStringLiteral("id8307"));
+    if (!group)
+        return;
+    // Without pulse data on these controls the group is not shown at all.
+    group->setVisible(!CDynPowerPage::HasFrequencyRows(sheet_.Record().Config()));
+    const CPulseData pulse = PulseData();
+    // The second choice names the feed the data is for: a stroke's feed on a layered-fabric sheet.
+    const uint32_t feed = sheet_.IsLayeredFabric() ? uint32_t(sheet_.Fabric.Cell(1, 2)) : sheet_.DynPower.Feedrate;
+    ControlAs<QRadioButton>(8063)->setText(QString::number(feed));
+    ControlAs<QRadioButton>(8062)->setChecked(sheet_.DynPower.PulseFeed == 0);
+    ControlAs<QRadioButton>(8063)->setChecked(sheet_.DynPower.PulseFeed != 0);
+    findChild<QLabel*>(QStringLiteral("id8003"))->setText(QString::number(pulse.Frequency));
+    findChild<QLabel*>(QStringLiteral("id8005"))->setText(QString::number(pulse.Duty));
+    findChild<QLabel*>(QStringLiteral("id8065"))->setText(QString::asprintf("%3.3f", pulse.OnTime));
+    findChild<QLabel*>(QStringLiteral("id8066"))->setText(QString::asprintf("%3.3f", pulse.OffTime));
+    if (auto* pulseFrame = findChild<QWidget*>(QStringLiteral("id8067")))
+        pulseFrame->update();
 }
 
 void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
@@ -460,6 +576,9 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     grid.addWidget(label, row, 0);
     if (field.Id == kIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id) || IsGasList(field.Id)) {
         auto* combo = new QComboBox(this);
+        // Wide enough for a nozzle name to be read, not guessed.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(22);
         for (const CString& choice : field.Choices)
             combo->addItem(Q(choice));
         if (IsGasList(field.Id))
@@ -637,13 +756,29 @@ void CProcPrmPageWidget::Refresh()
         if (field.Unit)
             if (auto* unit = findChild<QLabel*>(QStringLiteral("units%1").arg(field.Id)))
                 unit->setText(Q(field.Unit()));
+    if (auto* views = ControlAs<QComboBox>(kIdGraphView)) {
+        views->clear();
+        for (const auto& [text, view] : sheet_.Focus.GraphViews(sheet_))
+            views->addItem(Q(text), view);
+        views->setCurrentIndex(views->findData(sheet_.Focus.GraphView));
+    }
     UpdateControls();
-    if (auto* chart = findChild<QWidget*>(QStringLiteral("id8084")))
-        chart->update();
+    ShowPulseData();
+    for (QWidget* graph : findChildren<QWidget*>())
+        if (graph->property("pageGraph").toBool())
+            graph->update();
 }
 
 void CProcPrmPageWidget::UpdateControls()
 {
+    if (kind_ == ProcPage::Focus) {
+        const bool graph = CFocusPage::HasGraph(sheet_);
+        for (const QString& name : {QStringLiteral("id8103"), QStringLiteral("label%1").arg(kIdGraphView)})
+            if (auto* w = findChild<QWidget*>(name))
+                w->setVisible(graph);
+        if (QWidget* views = Control(kIdGraphView))
+            views->setVisible(graph);
+    }
     if (auto* table = ControlAs<QTableWidget>(kIdRampGrid)) {
         const int row = table->currentRow() < 0 ? 0 : table->currentRow() + 1;
         Control(8080)->setEnabled(sheet_.RampRv20.CanAddStep());

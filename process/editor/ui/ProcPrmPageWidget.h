@@ -9,9 +9,11 @@
 #include <vector>
 
 class QGridLayout;
+class QVBoxLayout;
 
 namespace tarnex::process {
 class CProcPrmSheetModel;
+struct CPulseData;
 }
 
 namespace tarnex::process::ui {
@@ -56,6 +58,11 @@ private:
     // The Cut page's four tab values shown from the main or the auxiliary set.
     void BindCutTab();
     void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
+    // The focus page's graph with its view list; the DPC page's graph and pulse data.
+    void BuildFocusGraph(QVBoxLayout& outer);
+    void BuildDpcGraphs(QVBoxLayout& outer);
+    CPulseData PulseData() const;
+    void ShowPulseData();
 
     ProcPage kind_;
     CProcPrmSheetModel& sheet_;

@@ -35,6 +35,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <fstream>
@@ -342,7 +343,7 @@ TEST_F(LibraryWindow, RampStepsAreEditedInTheirTable)
     EXPECT_EQ(table->rowCount(), 4);
     EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("60"));
     EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("Cool"));
-    QWidget* graph = frame->PageWidget(ProcPage::RampRv20)->findChild<QWidget*>(QStringLiteral("id8084"));
+    QWidget* graph = frame->PageWidget(ProcPage::RampRv20)->findChild<QWidget*>(QStringLiteral("id8079"));
     ASSERT_NE(graph, nullptr);
     const QImage picture = graph->grab().toImage();
     EXPECT_EQ(picture.pixel(3, 3), qRgb(236, 206, 206));
@@ -450,4 +451,83 @@ TEST_F(LibraryWindow, RvTenCutPageHasItsAuxiliarySet)
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(DumpValue(Dump(library), "auxPower"), "750");
     EXPECT_EQ(DumpValue(Dump(library), "cutPower"), mainPower.toStdString());
+}
+
+namespace {
+
+int CountColour(const QImage& picture, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += picture.pixel(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+// The focus page draws its graph of the chosen view; the DPC page its graph and pulse data; a
+// ramped RV-10 style library its two-point ramp.
+TEST_F(LibraryWindow, FocusDpcAndTwoPointRampPagesDrawTheirGraphs)
+{
+    objects.Config().MachineType = 12; // a full-feature control shows the focus table
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().dynamicPowerControl = 1;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Focus));
+    QWidget* focus = frame->PageWidget(ProcPage::Focus);
+    QWidget* graph = focus->findChild<QWidget*>(QStringLiteral("id8103"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    auto* views = tarnex::uitest::Find<QComboBox>(focus, 8115);
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->itemText(0), QStringLiteral("Pierce focus"));
+    EXPECT_GT(CountColour(graph->grab().toImage(), qRgb(128, 0, 128)), 100) << "the pierce focus line";
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-focus.png").string())));
+
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    if (std::find(shown.begin(), shown.end(), ProcPage::DynPower) != shown.end()) {
+        ASSERT_TRUE(frame->SelectPage(ProcPage::DynPower));
+        QWidget* dpc = frame->PageWidget(ProcPage::DynPower);
+        QWidget* dpcGraph = dpc->findChild<QWidget*>(QStringLiteral("id8057"));
+        ASSERT_NE(dpcGraph, nullptr);
+        EXPECT_GT(CountColour(dpcGraph->grab().toImage(), qRgb(128, 0, 0)), 100);
+        auto* zero = tarnex::uitest::Find<QRadioButton>(dpc, 8062);
+        ASSERT_NE(zero, nullptr);
+        tarnex::uitest::Click(zero);
+        auto* duty = dpc->findChild<QLabel*>(QStringLiteral("id8005"));
+        ASSERT_NE(duty, nullptr);
+        EXPECT_FALSE(duty->text().isEmpty());
+        EXPECT_FALSE(frame->Document().IsModified()) << "choosing the pulse's feed changes nothing stored";
+        EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+            (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-dpc.png").string())));
+    }
+}
+
+TEST_F(LibraryWindow, TwoPointRampPageDrawsItsGraph)
+{
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(3);
+        made.Record().pierceType = tarnex::process::kPierceRamped;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), ProcPage::RampRv10), shown.end());
+    ASSERT_TRUE(frame->SelectPage(ProcPage::RampRv10));
+    QWidget* graph = frame->PageWidget(ProcPage::RampRv10)->findChild<QWidget*>(QStringLiteral("id8084"));
+    ASSERT_NE(graph, nullptr);
+    const QImage picture = graph->grab().toImage();
+    EXPECT_EQ(picture.pixel(3, 3), qRgb(236, 206, 206));
+    EXPECT_GT(CountColour(picture, qRgb(0, 0, 255)) + CountColour(picture, qRgb(0, 128, 0)), 100);
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-ramp-two-point.png").string())));
 }
