@@ -4,6 +4,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/draw/DrawSurface.h"
 #include "process/editor/ProcPrmDocument.h"
+#include "process/editor/PageToolTips.h"
 #include "process/editor/ProcPrmGraphs.h"
 #include "process/editor/ProcPrmSheetModel.h"
 #include "process/library/NozzleList.h"
@@ -40,6 +41,22 @@ const char16_t* PierceModeName(int mode)
     static const char16_t* const kNames[] = {u"No pierce",  u"Fixed dwell time", u"Ramped power", u"Adaptive",
                                              u"Micro Weld", u"Precision Pierce", u"Clean Pierce"};
     return mode >= 0 && mode < 7 ? kNames[mode] : u"";
+}
+
+// A page tip as rich text: its title line in bold, the body in lines no wider than 400 pixels.
+QString ToolTipHtml(const CString& tip)
+{
+    const QString text = Q(tip);
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    const QString title = end < 0 ? QString() : text.left(end);
+    const QString body = end < 0 ? text : text.mid(end + 1);
+    QString html = QStringLiteral("<table width=\"400\"><tr><td>");
+    if (!title.isEmpty())
+        html += QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b><br>");
+    html += body.toHtmlEscaped()
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return html + QStringLiteral("</td></tr></table>");
 }
 
 CString LengthUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm." : u"in."); }
@@ -143,6 +160,54 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
                          return p.Mode > 0 && p.Mode != kPierceMicroWeld && !IsRV40FiberOrPrcMachine(cfg) &&
                                 !s.IsLayeredFabric();
                      }});
+        f.push_back({8041, CString(u"Superpulse"), &p.Superpulse, 0, {}, [&p, &r] {
+                         return r.GetLibraryFamily() == 1 && p.Mode > 0;
+                     }});
+        f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &p.BeamSize, 0, {}, [&p, &cfg] {
+                         return (cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze) && p.Mode > 0;
+                     }});
+        // Precision pierce: a final pulse after the initial one.
+        const auto seconds = [] { return CString(u"sec."); };
+        const auto precision = [&p] { return p.Mode == 5; };
+        f.push_back({8058, CString(u"Final dwell:"), &p.FinalDwell, 2, seconds, precision});
+        f.push_back({8004, CString(u"Beam OFF time:"), &p.BeamOffTime, 2, seconds, precision});
+        f.push_back(
+            {8051, CString(u"Final frequency:"), &p.FinalFrequency, 0, [] { return CString(u"Hz."); }, precision});
+        f.push_back({8055, CString(u"Final duty cycle:"), &p.FinalDuty, 0, [] { return CString(u"%"); }, precision});
+        // The process monitor's pierce-thru detection.
+        const auto monitor = [&p, &r] { return p.IsProcessMonitorMode(r); };
+        const auto detecting = [&p, monitor] { return monitor() && p.DetectThru; };
+        const bool head = cfg.VeviduvoHead != 0;
+        f.push_back({8164, CString(u"Detect pierce-thru"), &p.DetectThru, 0, {}, monitor});
+        f.push_back({8169,
+                     CString(u"Nozzle type:"),
+                     &p.ThruLevel,
+                     0,
+                     {},
+                     [detecting, head] { return detecting() && !head; },
+                     {CString(u"Low light nozzle"), CString(u"Medium light nozzle"), CString(u"High light nozzle")}});
+        f.push_back({8166, CString(u"Pierce-thru check time:"), &p.CheckTime, 2, seconds, detecting});
+        f.push_back({8175, CString(u"Maximum pierce dwell:"), &maxDwell_, 2, seconds, detecting, {}, true});
+        f.push_back({8282, CString(u"Pierce-thru threshold:"), &p.ThruThreshold, 0, {}, [detecting, head] {
+                         return detecting() && head;
+                     }});
+        f.push_back({8285, CString(u"Adaptive pierce threshold:"), &p.AdaptiveThreshold, 0, {}, [monitor, head, &p] {
+                         return monitor() && head && p.Mode == kPierceAdaptive;
+                     }});
+        // The dwell and pulse rows are named by the mode.
+        for (CPageField& field : f) {
+            if (field.Id == 8002)
+                field.LabelOf = [&p, detecting] {
+                    return CString(p.Mode == 5                  ? u"Initial dwell:"
+                                   : p.Mode == kPierceMicroWeld ? u"Weld time:"
+                                   : detecting()                ? u"Typical dwell:"
+                                                                : u"Pierce dwell:");
+                };
+            else if (field.Id == 8003)
+                field.LabelOf = [&p] { return CString(p.Mode == 5 ? u"Initial frequency:" : u"Frequency:"); };
+            else if (field.Id == 8005)
+                field.LabelOf = [&p] { return CString(p.Mode == 5 ? u"Initial duty cycle:" : u"Duty cycle:"); };
+        }
         break;
     }
     case ProcPage::RapidPierce: {
@@ -217,6 +282,41 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8291, CString(u"Use height-sensing system (HSS)"), &c.UseHss, 0, {}, [&cfg] {
                          return cfg.VeviduvoHead != 0;
                      }});
+        if (rv10)
+            f.push_back({8040, CString(u"Power burst length:"), &c.BurstLength, 0, [] { return CString(u"%"); }});
+        else
+            f.push_back({8040, CString(u"Power burst time:"), &c.BurstTime, 2, [] { return CString(u"sec."); }});
+        f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &c.BeamProfile, 0, {}, [&cfg] {
+                         return cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze;
+                     }});
+        // The process monitor's loss-of-cut detection.
+        const bool head = cfg.VeviduvoHead != 0;
+        const bool monitor = cfg.ProcessMonitor && !rv10;
+        const auto detecting = [&c, monitor] { return monitor && c.LossOfCut; };
+        f.push_back(
+            {8289, CString(u"Process monitor gain:"), &c.Gain, 0, {}, [monitor, head] { return monitor && head; }});
+        f.push_back({8172, CString(u"Loss of Cut Detection"), &c.LossOfCut, 0, {}, [monitor] { return monitor; }});
+        f.push_back(
+            {8174,
+             CString(u"Light intensity:"),
+             &c.LightLevel,
+             0,
+             {},
+             [detecting, head] { return detecting() && !head; },
+             {CString(u"Low light intensity"), CString(u"Medium light intensity"), CString(u"High light intensity")}});
+        f.push_back({8286, CString(u"Loss of cut threshold:"), &c.Threshold, 0, {}, [detecting, head] {
+                         return detecting() && head;
+                     }});
+        if (fiber && head)
+            f.push_back({8339, CString(u"Response time:"), &c.Response, 0, [] { return CString(u"ms."); }, detecting});
+        else
+            f.push_back({8175,
+                         CString(u"Response time:"),
+                         &c.Response,
+                         0,
+                         {},
+                         detecting,
+                         {CString(u"Fast response time"), CString(u"Slow response time")}});
         break;
     }
     case ProcPage::Focus: {
@@ -719,6 +819,7 @@ void CProcPrmPageWidget::Refresh()
 {
     filling_ = true;
     rampedDwell_ = sheet_.RampedDwell();
+    maxDwell_ = 2 * (sheet_.Pierce.Mode == 5 ? sheet_.Pierce.FinalDwell : sheet_.Pierce.Dwell);
     if (auto* tabs = findChild<QTabBar*>(QStringLiteral("id8118")))
         tabs->setCurrentIndex(sheet_.Cut.Tab);
     UpdateData(false);
@@ -791,7 +892,34 @@ void CProcPrmPageWidget::UpdateControls()
         for (const QString& name : {QStringLiteral("label%1"), QStringLiteral("units%1")})
             if (auto* w = findChild<QWidget*>(name.arg(field.Id)))
                 w->setVisible(shown);
+        if (field.LabelOf)
+            if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(field.Id)))
+                label->setText(Q(field.LabelOf()));
     }
+    // Adaptive piercing always detects pierce-thru.
+    if (kind_ == ProcPage::Pierce)
+        if (QWidget* detect = Control(8164))
+            detect->setEnabled(sheet_.Pierce.Mode != kPierceAdaptive);
+    ShowToolTips();
+}
+
+void CProcPrmPageWidget::ShowToolTips()
+{
+    CPageToolTips tips;
+    if (kind_ == ProcPage::Pierce)
+        tips = PierceToolTips(sheet_.Pierce, sheet_);
+    else if (kind_ == ProcPage::Cut)
+        tips = CutToolTips(sheet_.Cut, sheet_);
+    for (const CPageField& field : fields_)
+        if (QWidget* control = Control(field.Id))
+            control->setToolTip({});
+    for (const auto& [id, text] : tips)
+        if (QWidget* control = Control(id))
+            control->setToolTip(ToolTipHtml(text));
+    if (auto* table = ControlAs<QTableWidget>(kIdFabricGrid))
+        for (int column = 1; column <= 3; ++column)
+            if (QTableWidgetItem* header = table->horizontalHeaderItem(column - 1))
+                header->setToolTip(Q(FabricHeaderToolTip(column, sheet_.Fabric.Units)));
 }
 
 void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)

@@ -31,6 +31,8 @@ struct CPageField {
     // Items of a combo whose index is the member.
     std::vector<CString> Choices = {};
     bool ReadOnly = false;
+    // A label that follows the page's values (the pierce mode names the dwell and pulse rows).
+    std::function<CString()> LabelOf = {};
 };
 
 // A page of the library window: its fields in a grid, exchanged with the page model, which
@@ -71,6 +73,9 @@ private:
     bool filling_ = false;
     // The ramp's time, which the pierce page shows as its dwell in ramped power.
     float rampedDwell_ = 0;
+    // Twice the pierce dwell, the longest pierce while pierce-thru detection is on.
+    float maxDwell_ = 0;
+    void ShowToolTips();
 };
 
 } // namespace tarnex::process::ui

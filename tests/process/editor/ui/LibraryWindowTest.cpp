@@ -531,3 +531,40 @@ TEST_F(LibraryWindow, TwoPointRampPageDrawsItsGraph)
     EXPECT_TRUE(Main().grab().save(QString::fromStdString(
         (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-ramp-two-point.png").string())));
 }
+
+// With the process monitor the pierce page offers pierce-thru detection, whose values show once it
+// is on, each with its tip; the choice is saved.
+TEST_F(LibraryWindow, PierceThruDetectionShowsItsRowsAndTips)
+{
+    objects.Config().MachineType = 12;
+    objects.Config().ProcessMonitor = 1;
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().pierceType = 1;
+        made.Record().pierceThruDetection = 0;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Pierce));
+    QWidget* pierce = frame->PageWidget(ProcPage::Pierce);
+    auto* detect = tarnex::uitest::Find<QCheckBox>(pierce, 8164);
+    ASSERT_NE(detect, nullptr);
+    EXPECT_TRUE(detect->isVisible());
+    EXPECT_TRUE(detect->toolTip().contains(QStringLiteral("Detect pierce-thru:")));
+    QWidget* checkTime = tarnex::uitest::Find<QWidget>(pierce, 8166);
+    ASSERT_NE(checkTime, nullptr);
+    EXPECT_FALSE(checkTime->isVisible());
+    tarnex::uitest::Click(detect);
+    EXPECT_TRUE(checkTime->isVisible());
+    EXPECT_TRUE(checkTime->toolTip().contains(QStringLiteral("Pierce-thru check time:")));
+    auto* dwellLabel = pierce->findChild<QLabel*>(QStringLiteral("label8002"));
+    ASSERT_NE(dwellLabel, nullptr);
+    EXPECT_EQ(dwellLabel->text(), QStringLiteral("Typical dwell:"));
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-pierce-thru.png").string())));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(Dump(library), "pierceThruDetection"), "1");
+}
