@@ -23,6 +23,7 @@
 #include "platform/ui/GraphView.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "process/editor/ui/LibrarySelect.h"
 #include "program/ProgramObjects.h"
 
 #include <QAction>
@@ -252,6 +253,9 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     // The size a desktop gives a new main window, kept unless a saved placement replaces it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size() * 3 / 4);
+    // A material without a process library, met while writing a program, is answered by picking
+    // one of the configuration's libraries.
+    interaction_.SetLibraryChooser(process::ui::ChooseLibraryFile);
     client_ = new CMainClient(this);
     client_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(client_);

@@ -6,6 +6,7 @@
 #include "platform/StatusCodes.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ui/ConvProcFileDlg.h"
+#include "platform/ui/WindowedInteraction.h"
 #include "process/editor/ui/LibrarySelect.h"
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
@@ -418,6 +419,34 @@ TEST(LibrarySelect, OkOnlyWithALibraryPicked)
     tarnex::uitest::Click(ok);
     EXPECT_EQ(chooser.result(), tarnex::ui::kIdOk);
     EXPECT_EQ(chooser.SelectedFile(), CString(u"steel 10.lib"));
+}
+
+// The windowed program answers the library question of NC output with the chooser: the index of
+// the file picked in the list as the caller gave it, -1 on Cancel.
+TEST(LibrarySelect, AnswersTheLibraryQuestionOfTheWindowedProgram)
+{
+    tarnex::ui::test::EnsureApplication();
+    tarnex::ui::CWindowedInteraction windowed;
+    windowed.SetLibraryChooser(tarnex::process::ui::ChooseLibraryFile);
+    const std::vector<CString> libraries = {CString(u"steel 10.lib"), CString(u"Alu 5.LIB")};
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<tarnex::process::ui::CLibrarySelect>(
+            [](tarnex::process::ui::CLibrarySelect* d) {
+                auto* list = tarnex::uitest::Find<QListWidget>(d, 2055);
+                ASSERT_EQ(list->item(1)->text(), QStringLiteral("steel 10.lib")) << "listed in order";
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+                tarnex::uitest::Click(tarnex::uitest::Find(d, tarnex::ui::kIdOk));
+            },
+            "the library chooser");
+        EXPECT_EQ(windowed.ChooseLibrary(CString(u"Pick one."), libraries), 0);
+        EXPECT_TRUE(driver.WaitUntilMet());
+    }
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect<tarnex::process::ui::CLibrarySelect>([](QWidget* d) { tarnex::uitest::CloseModal(d); },
+                                                       "the library chooser, cancelled");
+    EXPECT_EQ(windowed.ChooseLibrary(CString(u"Pick one."), libraries), -1);
+    EXPECT_TRUE(driver.WaitUntilMet());
 }
 
 // An RV-10 style library has the Cut page's "Aux." set on a tab of its own; a refused power keeps
