@@ -36,6 +36,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -259,6 +260,23 @@ TEST_F(LibraryWindow, PrintsToPdf)
     EXPECT_TRUE(shown.Output.contains(QStringLiteral("180 IPM")));
     EXPECT_TRUE(shown.Output.contains(QStringLiteral("Note line 200")));
     EXPECT_GE(shown.Output.count(QChar('\f')), 2);
+
+    // The print dialog offers the printout's pages; a range prints those alone.
+    const int pages = frame->PrintPageCount(printer);
+    EXPECT_EQ(pages, frame->PrintedPages());
+    const fs::path second = dir / "page2.pdf";
+    printer.setOutputFileName(QString::fromStdString(second.string()));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(frame->PrintTo(printer));
+    EXPECT_EQ(frame->PrintedPages(), 1);
+    const tarnex::test::CProgramRun info =
+        tarnex::test::RunProgram(QStringLiteral("pdfinfo"), {QString::fromStdString(second.string())});
+    EXPECT_TRUE(info.Output.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+        << info.Output.toStdString();
+    const tarnex::test::CProgramRun page2 = tarnex::test::RunProgram(
+        QStringLiteral("pdftotext"), {QString::fromStdString(second.string()), QStringLiteral("-")});
+    EXPECT_FALSE(page2.Output.contains(QStringLiteral("Cut Parameters"))) << "page 1 is left out";
 }
 
 // With the "Rapid pierce" option the page is there with its timing chart.
