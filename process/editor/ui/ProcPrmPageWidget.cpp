@@ -10,6 +10,8 @@
 #include "process/library/NozzleList.h"
 #include "process/library/ProcPrmData.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -537,6 +540,8 @@ void CProcPrmPageWidget::Build()
         });
         outer->insertWidget(1, chart);
     }
+    if (kind_ == ProcPage::Pierce)
+        BuildBeamOnSlider(*outer);
     if (kind_ == ProcPage::RampRv10)
         outer->insertWidget(1, new CPageGraph(*this, 8084, [this](draw::CDrawSurface& surface, const QRect& frame) {
                                 DrawTwoPointRampGraph(surface, frame, sheet_.RampRv10);
@@ -545,6 +550,36 @@ void CProcPrmPageWidget::Build()
         BuildFocusGraph(*outer);
     if (kind_ == ProcPage::DynPower)
         BuildDpcGraphs(*outer);
+}
+
+void CProcPrmPageWidget::BuildBeamOnSlider(QVBoxLayout& outer)
+{
+    // Adaptive piercing: the beam's ON time of each pulse, in tenths of a millisecond.
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("group8170"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(box);
+    caption->setObjectName(QStringLiteral("caption8170"));
+    auto* slider = new QSlider(Qt::Horizontal, box);
+    slider->setRange(2, 150);
+    slider->setSingleStep(2);
+    slider->setPageStep(10);
+    slider->setMinimumWidth(240);
+    AddControl(8170, slider);
+    grid->addWidget(caption, 0, 1, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Smaller pierce hole"), box), 1, 0);
+    grid->addWidget(slider, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Faster pierce"), box), 1, 2);
+    grid->setColumnStretch(3, 1);
+    outer.insertWidget(outer.count() - 1, box);
+    QObject::connect(slider, &QSlider::valueChanged, this, [this, caption](int position) {
+        caption->setText(QString::asprintf("Beam ON time:  %.1f mSec.", position / 10.0));
+        if (filling_)
+            return;
+        sheet_.Pierce.BeamOnTime = position / 10.0;
+        SetModified(true);
+    });
 }
 
 void CProcPrmPageWidget::BuildFocusGraph(QVBoxLayout& outer)
@@ -818,6 +853,13 @@ void CProcPrmPageWidget::OnSetActive()
 void CProcPrmPageWidget::Refresh()
 {
     filling_ = true;
+    if (auto* slider = ControlAs<QSlider>(8170)) {
+        const int position = int(std::lround(sheet_.Pierce.BeamOnTime * 10));
+        slider->setValue(position);
+        // The caption follows a value that did not move the slider, too.
+        if (auto* caption = findChild<QLabel*>(QStringLiteral("caption8170")))
+            caption->setText(QString::asprintf("Beam ON time:  %.1f mSec.", slider->value() / 10.0));
+    }
     rampedDwell_ = sheet_.RampedDwell();
     maxDwell_ = 2 * (sheet_.Pierce.Mode == 5 ? sheet_.Pierce.FinalDwell : sheet_.Pierce.Dwell);
     if (auto* tabs = findChild<QTabBar*>(QStringLiteral("id8118")))
@@ -896,10 +938,14 @@ void CProcPrmPageWidget::UpdateControls()
             if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(field.Id)))
                 label->setText(Q(field.LabelOf()));
     }
-    // Adaptive piercing always detects pierce-thru.
-    if (kind_ == ProcPage::Pierce)
+    // Adaptive piercing always detects pierce-thru, with the beam's ON time on the slider.
+    if (kind_ == ProcPage::Pierce) {
         if (QWidget* detect = Control(8164))
             detect->setEnabled(sheet_.Pierce.Mode != kPierceAdaptive);
+        if (auto* box = findChild<QWidget*>(QStringLiteral("group8170")))
+            box->setVisible(sheet_.Pierce.IsProcessMonitorMode(sheet_.Record()) &&
+                            sheet_.Pierce.Mode == kPierceAdaptive);
+    }
     ShowToolTips();
 }
 

@@ -62,6 +62,7 @@ private:
     void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
     // The focus page's graph with its view list; the DPC page's graph and pulse data.
     void BuildFocusGraph(QVBoxLayout& outer);
+    void BuildBeamOnSlider(QVBoxLayout& outer);
     void BuildDpcGraphs(QVBoxLayout& outer);
     CPulseData PulseData() const;
     void ShowPulseData();

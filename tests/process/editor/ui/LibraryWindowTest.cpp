@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -614,4 +615,43 @@ TEST_F(LibraryWindow, PierceThruDetectionShowsItsRowsAndTips)
     Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(DumpValue(Dump(library), "pierceThruDetection"), "1");
+}
+
+// Adaptive piercing sets the beam's ON time on its slider; the duty saved follows it.
+TEST_F(LibraryWindow, AdaptiveBeamOnTimeIsSetOnItsSlider)
+{
+    objects.Config().MachineType = 12;
+    objects.Config().ProcessMonitor = 1;
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().pierceType = tarnex::process::kPierceAdaptive;
+        made.Record().pierceInitialFrequency = 100;
+        made.Record().pierceInitialDuty = 20;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Pierce));
+    QWidget* pierce = frame->PageWidget(ProcPage::Pierce);
+    auto* slider = tarnex::uitest::Find<QSlider>(pierce, 8170);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_EQ(slider->value(), 20) << "20 % at 100 Hz is 2.0 ms";
+    auto* caption = pierce->findChild<QLabel*>(QStringLiteral("caption8170"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Beam ON time:  2.0 mSec."));
+    EXPECT_FALSE(tarnex::uitest::Find<QWidget>(pierce, 8164)->isEnabled()) << "adaptive piercing always detects";
+    slider->setValue(50);
+    EXPECT_EQ(caption->text(), QStringLiteral("Beam ON time:  5.0 mSec."));
+    EXPECT_TRUE(frame->Document().IsModified());
+    tarnex::uitest::WaitFor([] { return false; }, 50);
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-adaptive.png").string())));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    const std::string dump = Dump(library);
+    // The adaptive pulse was repaired to 50 Hz on opening: 5.0 ms on of each 20 ms period.
+    EXPECT_EQ(DumpValue(dump, "pierceInitialFrequency"), "50");
+    EXPECT_EQ(DumpValue(dump, "pierceInitialDuty"), "25");
 }
