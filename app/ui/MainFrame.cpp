@@ -808,20 +808,23 @@ void CMainFrame::SetGraphicsType(int type)
     objects_.Settings().GraphicsType = type;
     WriteSettings();
     UpdateChecks();
-    for (ui::CDocFrame* frame : Frames())
+    RepaintFrames();
+}
+
+void CMainFrame::RepaintFrames() const
+{
+    // A frame's update leaves the views inside it, each a widget of its own, as they were.
+    for (ui::CDocFrame* frame : Frames()) {
         frame->update();
+        for (QWidget* child : frame->findChildren<QWidget*>())
+            child->update();
+    }
 }
 
 void CMainFrame::OnPreferences()
 {
     ui::CColorDlg dialog(
-        objects_.Settings().ColorItems,
-        [this] {
-            for (ui::CDocFrame* frame : Frames())
-                if (frame->widget())
-                    frame->widget()->update();
-        },
-        this);
+        objects_.Settings().ColorItems, [this] { RepaintFrames(); }, this);
     dialog.DoModal();
 }
 

@@ -148,6 +148,8 @@ public:
 
     // Stores the drawing method of the graphic views and writes the settings at once.
     void SetGraphicsType(int type);
+    // Every open window and the views in it painted again, after a change of how they draw.
+    void RepaintFrames() const;
     // The display colours dialog; stored colours repaint the open windows.
     void OnPreferences();
     // The printer setup that printing starts from.
