@@ -293,7 +293,7 @@ void CUpdateChecker::CheckForUpdate(const CString& localFolder, const CString& b
         Log("\n");
         log_.close();
     };
-    if (!steps_.Download(base + revisionName, local(revisionName))) {
+    if (!steps_.Download(base + revisionName, local(revisionName), false)) {
         Log(" Failed\n");
         steps_.ShowMessage(UpdateTextOf(kUpdateContactFailed));
         return finish();
@@ -318,7 +318,7 @@ void CUpdateChecker::CheckForUpdate(const CString& localFolder, const CString& b
     Log("Update available. Proceeding with update.\n");
     for (const CString& name : plan.Downloads) {
         // A name from the server is fetched only as a plain file of the local folder.
-        if (!IsPlainFileName(name) || !steps_.Download(base + name, local(name))) {
+        if (!IsPlainFileName(name) || !steps_.Download(base + name, local(name), true)) {
             Log("Error downloading " + Utf8(name) + ".\n");
             steps_.ShowMessage(UpdateTextOf(kUpdateDownloadFailed));
             return finish();

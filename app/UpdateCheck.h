@@ -105,8 +105,9 @@ struct CUpdatePlan {
 class IUpdateSteps {
 public:
     virtual ~IUpdateSteps() = default;
-    // Fetches `url` into `localPath` (the download window); true when the file came whole.
-    virtual bool Download(const CString& url, const CString& localPath) = 0;
+    // Fetches `url` into `localPath` (the download window); true when the file came whole. With
+    // `askBeforeOverwriting` a file already there is replaced only when the user agrees.
+    virtual bool Download(const CString& url, const CString& localPath, bool askBeforeOverwriting) = 0;
     // The update-available question with the descriptions; true for Update.
     virtual bool ConfirmUpdate(const CString& description) = 0;
     virtual void ShowMessage(const CString& text) = 0;

@@ -10,6 +10,7 @@
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
 #include "app/ui/ReportViewers.h"
+#include "app/ui/UpdateWindows.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -113,7 +114,7 @@ constexpr KnownCommand kKnownCommands[] = {
     {CMainFrame::kIdGraphicsShaded, "Shaded ", ""},
     {CMainFrame::kIdGraphicsSmooth, "", ""},
     {CMainFrame::kIdPreferences, "&Preferences", "tarnex-preferences"},
-    {CMainFrame::kIdUpdate, "", ""},
+    {CMainFrame::kIdUpdate, "Check for &Updates...", "system-software-update"},
     {CMainFrame::kIdWindowCascade, "&Cascade", "tarnex-window-cascade"},
     {CMainFrame::kIdWindowTile, "&Tile", "tarnex-window-tile"},
     {CMainFrame::kIdWindowArrange, "&Arrange Icons", ""},
@@ -181,7 +182,7 @@ const std::vector<MenuSpec>& MainMenus()
         {"&Options", {CMainFrame::kIdConfiguration, kUnitsMenu, kGraphicsMenu, 0, CMainFrame::kIdPreferences}},
         {"&Window", {CMainFrame::kIdWindowCascade, CMainFrame::kIdWindowTile, CMainFrame::kIdWindowArrange}},
         // No help file ships, so help stays disabled.
-        {"&Help", {CMainFrame::kIdHelpIndex, 0, CMainFrame::kIdAbout}},
+        {"&Help", {CMainFrame::kIdHelpIndex, CMainFrame::kIdUpdate, 0, CMainFrame::kIdAbout}},
     };
     return menus;
 }
@@ -336,6 +337,7 @@ void CMainFrame::AddOwnCommands()
     }
     commands_.Add(kIdPreferences, CString(), "", [this] { OnPreferences(); });
     commands_.Add(kIdAbout, CString(), "", [this] { OnAbout(); });
+    commands_.Add(kIdUpdate, CString(), "", [this] { OnCheckForUpdate(); });
     commands_.Add(kIdFileConversion, CString(), "", [this] { OnFileConversion(); });
     commands_.Add(kIdWindowCascade, CString(), "", [this] { client_->cascadeSubWindows(); });
     commands_.Add(kIdWindowTile, CString(), "", [this] { client_->tileSubWindows(); });
@@ -411,7 +413,7 @@ void CMainFrame::BuildMenus()
             windowMenu_ = menu;
     }
     // Commands without a menu item keep their keys in the window.
-    for (const int id : {kIdGraphicsSmooth, kIdUpdate, kIdHelp})
+    for (const int id : {kIdGraphicsSmooth, kIdHelp})
         addAction(EnsureAction(id));
     files_.OnRecentChanged = [this] { RebuildRecentMenu(); };
     RebuildRecentMenu();
@@ -832,6 +834,19 @@ void CMainFrame::OnAbout()
 {
     CAboutDlg dialog(ToQ(CAutomation::VersionText()), ReadSystemMemory(), this);
     dialog.DoModal();
+}
+
+void CMainFrame::OnCheckForUpdate()
+{
+    const CString address = store_.GetString(CString(CLaserReg::kKey), CString(u"Update Address"), CString());
+    if (address.IsEmpty()) {
+        Interaction().ShowMessage(NoAddressText(), MessageKind::information);
+        return;
+    }
+    CUpdateWindows steps(this, Interaction());
+    CUpdateChecker checker(CString(QCoreApplication::applicationFilePath().toStdU16String()),
+                           CAutomation::VersionText(), steps);
+    checker.CheckForUpdate(UpdateFolder(), address, CString(kRevisionFileName), true);
 }
 
 void CMainFrame::OnFileConversion()

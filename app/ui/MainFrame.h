@@ -157,6 +157,8 @@ public:
     // About Tarnex, and the conversion of a folder's part or nest files to the current form.
     void OnAbout();
     void OnFileConversion();
+    // The update notice from the server at the setting "Update Address"; nothing is installed.
+    void OnCheckForUpdate();
     QPrinter& Printer() override { return *printer_; }
     bool IsPrintLandscape() const;
     void SetPrintLandscape(bool landscape);

@@ -57,7 +57,7 @@ TEST(UpdateCheck, DatesNamesAndDownloadTexts)
 class FakeSteps : public IUpdateSteps {
 public:
     explicit FakeSteps(fs::path server) : server_(std::move(server)) {}
-    bool Download(const CString& url, const CString& localPath) override
+    bool Download(const CString& url, const CString& localPath, bool) override
     {
         urls.push_back(url.ToUtf8());
         const std::string name = url.ToUtf8().substr(url.ToUtf8().rfind('/') + 1);
