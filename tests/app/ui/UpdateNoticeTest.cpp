@@ -121,6 +121,16 @@ TEST_F(UpdateNotice, HelpListsWhatIsNewAndDownloadsIntoTheUpdatesFolderRunningNo
     EXPECT_FALSE(fs::exists(marker));
 }
 
+TEST(UpdateDownload, AnAddressWithoutSchemeIsFetchedOverHttp)
+{
+    for (const auto& [typed, fetched] :
+         {std::pair{"updates.example/tarnex/OndrelRev.xml", "http://updates.example/tarnex/OndrelRev.xml"},
+          std::pair{"https://updates.example/OndrelRev.xml", "https://updates.example/OndrelRev.xml"},
+          std::pair{"file:///srv/updates/OndrelRev.xml", "file:///srv/updates/OndrelRev.xml"},
+          std::pair{"127.0.0.1:8000/OndrelRev.xml", "http://127.0.0.1:8000/OndrelRev.xml"}})
+        EXPECT_EQ(CHttpDownloadDlg::ParseUrl(QString::fromUtf8(typed)).toString(), QString::fromUtf8(fetched)) << typed;
+}
+
 TEST_F(UpdateNotice, AMissingRevisionFileAndAStoppedDownloadEndTheCheckWithTheirMessages)
 {
     SetAddress(StartServer());
