@@ -14,6 +14,8 @@
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/NestWindow.h"
+#include "part/ui/EditTextDialog.h"
+#include "partedit/dialogs/ui/PartNumParams.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartWindow.h"
@@ -67,6 +69,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
             return index >= 0 && frame.Files().IsRegistered(DocTemplates()[size_t(index)].ResourceId);
         };
     }
+
+    // The part-number counter of an etched text is edited in its own dialog.
+    ui::CEditText::DefaultPartNumberEditor() = [](CTextEtchData& etch, QWidget* parent) {
+        return ui::EditPartNumberParameters(etch, parent);
+    };
 
     // Nest (128): a nest file opens in the nest window; New Nest and File New make an empty one.
     const auto nestServices = [&objects] {

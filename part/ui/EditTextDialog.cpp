@@ -41,6 +41,8 @@ CEditText::CEditText(const CTextEtchData& etch, int process, std::vector<CString
     buttons->addWidget(AddButton(kIdCancel, new QPushButton(QStringLiteral("Cancel"), this)));
     buttons->addWidget(AddButton(kDelete, new QPushButton(QStringLiteral("Delete"), this)));
     form->addRow(buttons);
+    if (DefaultPartNumberEditor())
+        EditPartNumberParameters = [this](CTextEtchData& etch) { return DefaultPartNumberEditor()(etch, this); };
     for (int id : {kPartNumber, kOrderNumber})
         WatchChanges(id, [this] {
             UpdateData(true);
@@ -119,6 +121,12 @@ void CEditText::UpdateControls()
     } else {
         parameters->setVisible(false);
     }
+}
+
+std::function<bool(CTextEtchData&, QWidget*)>& CEditText::DefaultPartNumberEditor()
+{
+    static std::function<bool(CTextEtchData&, QWidget*)> editor;
+    return editor;
 }
 
 void CEditText::OnCommand(int id)

@@ -35,6 +35,8 @@ public:
     int Process = 0;
     // The part-number parameters, edited on a copy; true takes the copy over.
     std::function<bool(CTextEtchData&)> EditPartNumberParameters;
+    // The editor a new dialog starts with, set by the program at start-up (the dialog is the parent).
+    static std::function<bool(CTextEtchData&, QWidget*)>& DefaultPartNumberEditor();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
