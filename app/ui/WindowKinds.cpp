@@ -17,6 +17,7 @@
 #include "part/ui/EditTextDialog.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
 #include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/ui/PartNumberCheck.h"
 #include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartWindow.h"
 #include "partedit/sequencing/NestSequencingService.h"
@@ -62,6 +63,8 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
             services.Interaction = &interaction;
             services.Sequencing = &nc::NcSequencingService();
             services.RunTimes = &nc::NcPlotRunTimeReader();
+            static partedit::CWindowedPartNumberCheck partNumbers;
+            services.PartNumbers = &partNumbers;
             return std::make_unique<CCncWriter>(services);
         };
         outside.Opens = [&frame](const CString& path) {

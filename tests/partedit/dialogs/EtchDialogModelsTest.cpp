@@ -2,8 +2,18 @@
 #include "partedit/dialogs/PartNumberModel.h"
 #include "partedit/dialogs/PvcEtchModel.h"
 #include "partedit/dialogs/SheetIdEtchModel.h"
+#include "partedit/dialogs/VerifyNumbersModel.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
+#include "tests/partedit/dialogs/CounterParts.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 using tarnex::partedit::CPartNumberModel;
 
@@ -108,4 +118,54 @@ TEST(SheetIdEtchModel, LengthsInTheDisplayUnitAndTextCheckedAgainstTheFont)
     EXPECT_EQ(model.CheckText(message), 373);
     EXPECT_NE(message.ToUtf8().find("illegal character"), std::string::npos);
     EXPECT_NE(message.ToUtf8().find("ABC"), std::string::npos) << message.ToUtf8();
+}
+
+TEST(VerifyNumbersModel, OneRowPerCounterPathTheLaterFirstAndOnlyOkSavesTheEdits)
+{
+    tarnex::test::TempFolder folder("tarnex-verify");
+    const std::string first = (folder / "a.prt").string(), second = (folder / "b.prt").string();
+    auto a = counter_test::CounterPart(first);
+    auto b = counter_test::CounterPart(second);
+    const std::string before = counter_test::FileText(first);
+    tarnex::partedit::CVerifyNumbersModel model({a.get(), b.get()});
+    ASSERT_EQ(model.Rows().size(), 4u);
+    EXPECT_EQ(model.Rows()[0].Part, b.get());
+    EXPECT_EQ(model.RowTexts(0)[0], CString(u"b.prt"));
+    // New text paths go to the head of a part's paths: the counter from 1 is b's later one.
+    EXPECT_EQ(model.RowTexts(0)[2], CString(u"1"));
+    EXPECT_EQ(model.RowTexts(1)[2], CString(u"100"));
+    EXPECT_EQ(model.Rows()[3].Part, a.get());
+
+    CTextEtchData edited = model.Counter(3);
+    edited.CurValue = 107;
+    model.Edit(3, edited);
+    EXPECT_EQ(model.RowTexts(3)[4], CString(u"107"));
+    EXPECT_EQ(counter_test::FileText(first), before) << "an edit is kept beside the row until OK";
+
+    CString failed;
+    ASSERT_EQ(model.Apply(failed), 318);
+    EXPECT_NE(counter_test::FileText(first), before);
+    CPart reread;
+    const tarnex::CFileResult read = reread.Load(CString(first));
+    ASSERT_TRUE(read) << read.status;
+    bool edited107 = false;
+    for (const CPartFeature* f : reread.Features)
+        edited107 |=
+            f->HasTextCounter() && f->EtchText->CurValue == 107 && f->EtchText->Text == CString(u"7"); // one digit
+    EXPECT_TRUE(edited107);
+}
+
+TEST(VerifyNumbersModel, AFailedSaveNamesThePart)
+{
+    tarnex::test::TempFolder folder("tarnex-verify");
+    const std::string path = (folder / "a.prt").string();
+    auto a = counter_test::CounterPart(path);
+    tarnex::partedit::CVerifyNumbersModel model({a.get()});
+    model.Edit(0, model.Counter(0));
+    // A folder stands where the file was: the save cannot replace it.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    CString failed;
+    EXPECT_EQ(model.Apply(failed), 750);
+    EXPECT_EQ(failed, CString(path));
 }

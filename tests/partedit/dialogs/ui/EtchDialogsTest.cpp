@@ -3,6 +3,10 @@
 #include "partedit/dialogs/ui/PartNumParams.h"
 #include "partedit/dialogs/ui/PvcEtchParms.h"
 #include "partedit/dialogs/ui/SheetIdEtchParms.h"
+#include "partedit/dialogs/ui/VerifyNumbers.h"
+#include "platform/ui/GridList.h"
+#include "tests/partedit/dialogs/CounterParts.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
@@ -163,4 +167,42 @@ TEST_F(EtchDialogs, EditTextOpensThePartNumberDialogRegisteredForIt)
     EXPECT_TRUE(driver.WaitUntilMet());
     CEditText::DefaultPartNumberEditor() = {};
     EXPECT_EQ(text.Etch.End, 77);
+}
+
+TEST_F(EtchDialogs, VerifyListsEachCounterAndSavesAnEditOnlyOnOk)
+{
+    tarnex::test::TempFolder folder("tarnex-verify-dialog");
+    const std::string path = (folder / "bracket.prt").string();
+    auto part = counter_test::CounterPart(path);
+    const std::string before = counter_test::FileText(path);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        CVerifyNumbers dialog({part.get()});
+        dialog.SetInteraction(&answers);
+        dialog.Open();
+        ASSERT_EQ(dialog.Grid().rowCount(), 2);
+        EXPECT_EQ(dialog.Grid().item(0, 0)->text(), QStringLiteral("bracket.prt"));
+        EXPECT_EQ(dialog.Grid().item(0, 0)->toolTip(), QString::fromStdString(path));
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<CPartNumParams>(
+            [](CPartNumParams* d) {
+                TypeInto(Find<QLineEdit>(d, CPartNumParams::kCurrent), QStringLiteral("150"));
+                Click(Find(d, kIdOk));
+            },
+            "the part number dialog");
+        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("edit1")));
+        EXPECT_TRUE(driver.WaitUntilMet());
+        EXPECT_EQ(dialog.Grid().item(1, 4)->text(), QStringLiteral("150"));
+        if (!ok) {
+            EXPECT_EQ(counter_test::FileText(path), before);
+            Click(Find(&dialog, kIdCancel));
+            EXPECT_EQ(dialog.result(), kIdCancel);
+            EXPECT_EQ(counter_test::FileText(path), before) << "Cancel saves nothing";
+            continue;
+        }
+        Shot(dialog, "verify-part-numbers");
+        Click(Find(&dialog, kIdOk));
+        EXPECT_EQ(dialog.result(), kIdOk);
+        EXPECT_NE(counter_test::FileText(path).find("CurValue=\"150\""), std::string::npos);
+    }
 }
