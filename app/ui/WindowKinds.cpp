@@ -17,6 +17,8 @@
 #include "part/ui/EditTextDialog.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
 #include "partedit/editor/ui/PartDocument.h"
+#include "partedit/leads/ui/LeadInDoc.h"
+#include "partedit/leads/ui/LeadWindow.h"
 #include "partedit/editor/ui/PartNumberCheck.h"
 #include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartWindow.h"
@@ -77,6 +79,18 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     ui::CEditText::DefaultPartNumberEditor() = [](CTextEtchData& etch, QWidget* parent) {
         return ui::EditPartNumberParameters(etch, parent);
     };
+
+    // Custom lead-in (117) and lead-out (408) files open in the lead window; File New makes
+    // either.
+    for (const bool leadIn : {true, false}) {
+        const int kind = leadIn ? partedit::kLeadInTemplateId : partedit::kLeadOutTemplateId;
+        frame.Files().RegisterOpener(kind, [&frame, &objects](const CString& path) {
+            return partedit::OpenLeadWindow(frame, objects.Config(), objects.Settings(), path);
+        });
+        frame.Files().RegisterNew(kind, [&frame, &objects, leadIn] {
+            return partedit::NewLeadWindow(frame, objects.Config(), objects.Settings(), leadIn);
+        });
+    }
 
     // Nest (128): a nest file opens in the nest window; New Nest and File New make an empty one.
     const auto nestServices = [&objects] {
