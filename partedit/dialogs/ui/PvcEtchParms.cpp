@@ -1,5 +1,7 @@
 #include "partedit/dialogs/ui/PvcEtchParms.h"
 
+#include "part/ui/EditTextDialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,10 +52,7 @@ CPVCEtchParms::CPVCEtchParms(const partedit::CPvcEtchValues& values, std::vector
 
 bool CPVCEtchParms::OnInitDialog()
 {
-    auto* processes = ControlAs<QComboBox>(kProcess);
-    processes->clear();
-    for (const CString& name : processNames_)
-        processes->addItem(Q(name));
+    FillCombo(*ControlAs<QComboBox>(kProcess), processNames_);
     return CDialogBase::OnInitDialog();
 }
 

@@ -1,6 +1,6 @@
 #include "partedit/dialogs/ui/SheetIdEtchParms.h"
 
-#include "part/ops/StrokeFont.h"
+#include "part/ui/EditTextDialog.h"
 #include "platform/StatusCodes.h"
 
 #include <QCheckBox>
@@ -54,17 +54,8 @@ CSheetIDEtchParms::CSheetIDEtchParms(const SheetEtchIdSettings& settings, std::v
 
 bool CSheetIDEtchParms::OnInitDialog()
 {
-    auto* processes = ControlAs<QComboBox>(kProcess);
-    processes->clear();
-    for (const CString& name : processNames_)
-        processes->addItem(Q(name));
-    auto* fonts = ControlAs<QComboBox>(kFont);
-    fonts->clear();
-    for (const CString& name : tarnex::part::StrokeFontNames())
-        fonts->addItem(Q(name));
-    // A font no longer in the folder is still shown as the one chosen.
-    if (fonts->findText(Q(model_.Values().Font), Qt::MatchFixedString) < 0)
-        fonts->addItem(Q(model_.Values().Font));
+    FillCombo(*ControlAs<QComboBox>(kProcess), processNames_);
+    FillStrokeFonts(*ControlAs<QComboBox>(kFont), model_.Values().Font);
     return CDialogBase::OnInitDialog();
 }
 
