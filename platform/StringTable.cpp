@@ -121,6 +121,8 @@ constexpr Entry kEntries[] = {
           "entry in the Process Parameters Configuration for this combination and try again."},
     {657, "Part: %s uses material [%s] which does not match material for sheet [%s].\nContinue adding part to parts "
           "list?"},
+    {660, "Original cad file, %s   has been modified since part was originally converted on %s .  Do you wish to "
+          "re-convert file and lose any changes made to the part?"},
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
           "without any grain constraint."},
     {662, "Sheet, %s, exceeds machine travel limits"},
@@ -161,6 +163,8 @@ constexpr Entry kEntries[] = {
           "lasers with a Fanuc control."},
     {744, "Internal Error"},
     {745, "Start program with material X=%.*f aligned with Machine X0 "},
+    {746,
+     "Part cannot be cut completely in one position and 'Allow Divided Paths' is not enabled in the configuration."},
     {747, "Reposition sheet so material X=%.*f is aligned with Machine X0 "},
     {750,
      "An error occurred writing to the part file.  Make sure the destination drive is not full or write protected."},

@@ -77,6 +77,7 @@ public:
         kIdPreferences = 32810,
         kIdImportCad = 32800,
         kIdShapeLibrary = 32876,
+        kIdExportCadFile = 32844, // the part window's
         kIdFileConversion = 32846,
         kIdPlotNc = 32776,
         kIdNewNest = 32847,

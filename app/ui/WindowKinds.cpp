@@ -1,5 +1,6 @@
 #include "app/ui/WindowKinds.h"
 
+#include "app/DocTemplates.h"
 #include "app/ReportDocuments.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ReportViewers.h"
@@ -7,10 +8,19 @@
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ShapeEdit.h"
+#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcPlotRunTimes.h"
+#include "nc/writer/NcSequencingService.h"
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/NestWindow.h"
+#include "part/ui/EditTextDialog.h"
+#include "partedit/dialogs/ui/PartNumParams.h"
 #include "partedit/editor/ui/PartDocument.h"
+#include "partedit/leads/ui/LeadInDoc.h"
+#include "partedit/leads/ui/LeadWindow.h"
+#include "partedit/editor/ui/PartNumberCheck.h"
+#include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartWindow.h"
 #include "partedit/sequencing/NestSequencingService.h"
 #include "process/editor/ProcPrmDocument.h"
@@ -37,6 +47,50 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     frame.Files().RegisterOpener(partedit::kPartTemplateId, [&frame, &objects](const CString& path) {
         return partedit::OpenPartWindow(frame, objects.PartServices(), objects.Config(), objects.Settings(), path);
     });
+    // The part window's Create NC writes through the NC writer; its program and drawing open in
+    // the windows registered for their kinds.
+    {
+        static std::unique_ptr<nest::CLibraryProcessSlots> partProcesses;
+        partProcesses = std::make_unique<nest::CLibraryProcessSlots>(objects.Config(), &frame.Interaction());
+        partedit::CPartOutsideServices& outside = partedit::PartOutsideServices();
+        outside.Nest.Config = &objects.Config();
+        outside.Nest.Settings = &objects.Settings();
+        outside.Nest.PartServices = &objects.PartServices();
+        outside.Nest.Sequencing = &sequencing::NestSequencingService();
+        outside.Nest.Processes = partProcesses.get();
+        outside.MakeWriter = [&objects](IInteraction& interaction) -> std::unique_ptr<nest::INcProgramWriter> {
+            nc::CNcWriterServices services;
+            services.Config = &objects.Config();
+            services.Settings = &objects.Settings();
+            services.Interaction = &interaction;
+            services.Sequencing = &nc::NcSequencingService();
+            services.RunTimes = &nc::NcPlotRunTimeReader();
+            static partedit::CWindowedPartNumberCheck partNumbers;
+            services.PartNumbers = &partNumbers;
+            return std::make_unique<CCncWriter>(services);
+        };
+        outside.Opens = [&frame](const CString& path) {
+            const int index = FindTemplateForFile(path);
+            return index >= 0 && frame.Files().IsRegistered(DocTemplates()[size_t(index)].ResourceId);
+        };
+    }
+
+    // The part-number counter of an etched text is edited in its own dialog.
+    ui::CEditText::DefaultPartNumberEditor() = [](CTextEtchData& etch, QWidget* parent) {
+        return ui::EditPartNumberParameters(etch, parent);
+    };
+
+    // Custom lead-in (117) and lead-out (408) files open in the lead window; File New makes
+    // either.
+    for (const bool leadIn : {true, false}) {
+        const int kind = leadIn ? partedit::kLeadInTemplateId : partedit::kLeadOutTemplateId;
+        frame.Files().RegisterOpener(kind, [&frame, &objects](const CString& path) {
+            return partedit::OpenLeadWindow(frame, objects.Config(), objects.Settings(), path);
+        });
+        frame.Files().RegisterNew(kind, [&frame, &objects, leadIn] {
+            return partedit::NewLeadWindow(frame, objects.Config(), objects.Settings(), leadIn);
+        });
+    }
 
     // Nest (128): a nest file opens in the nest window; New Nest and File New make an empty one.
     const auto nestServices = [&objects] {

@@ -435,9 +435,13 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
 
     for (CPart* part : nest.LoadedParts)
         if (part->HasCounterText()) {
-            if (services_.Interaction &&
-                !services_.Interaction->AskYesNo(CString(u"Verify Incrementing Part Numbers"), true))
+            if (services_.PartNumbers) {
+                if (!services_.PartNumbers->VerifyPartNumbers(nest))
+                    return kNcAborted;
+            } else if (services_.Interaction &&
+                       !services_.Interaction->AskYesNo(CString(u"Verify Incrementing Part Numbers"), true)) {
                 return kNcAborted;
+            }
             break;
         }
 

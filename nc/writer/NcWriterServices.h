@@ -113,6 +113,14 @@ public:
     virtual bool AlignHoles(const CNest& nest, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) = 0;
 };
 
+// The check of the nest's part-number counters before its program is written, which the user may
+// change there; false stops the writing. Asked only when a loaded part carries a counter.
+class INcPartNumberCheck {
+public:
+    virtual ~INcPartNumberCheck() = default;
+    virtual bool VerifyPartNumbers(CNest& nest) = 0;
+};
+
 struct CNcWriterServices {
     const CConfigData* Config = nullptr;
     CLaserReg* Settings = nullptr;
@@ -124,6 +132,8 @@ struct CNcWriterServices {
     const INcClock* Clock = nullptr;
     // None: the configured holes are taken as confirmed.
     INcHoleAlignment* HoleAlignment = nullptr;
+    // None: a yes/no question, answered by its default where nobody asks.
+    INcPartNumberCheck* PartNumbers = nullptr;
 };
 
 } // namespace tarnex::nc

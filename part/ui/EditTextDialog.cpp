@@ -41,6 +41,8 @@ CEditText::CEditText(const CTextEtchData& etch, int process, std::vector<CString
     buttons->addWidget(AddButton(kIdCancel, new QPushButton(QStringLiteral("Cancel"), this)));
     buttons->addWidget(AddButton(kDelete, new QPushButton(QStringLiteral("Delete"), this)));
     form->addRow(buttons);
+    if (DefaultPartNumberEditor())
+        EditPartNumberParameters = [this](CTextEtchData& etch) { return DefaultPartNumberEditor()(etch, this); };
     for (int id : {kPartNumber, kOrderNumber})
         WatchChanges(id, [this] {
             UpdateData(true);
@@ -48,22 +50,30 @@ CEditText::CEditText(const CTextEtchData& etch, int process, std::vector<CString
         });
 }
 
+void FillCombo(QComboBox& combo, const std::vector<CString>& names)
+{
+    combo.clear();
+    for (const CString& name : names)
+        combo.addItem(Q(name));
+}
+
+void FillStrokeFonts(QComboBox& combo, const CString& chosen)
+{
+    FillCombo(combo, tarnex::part::StrokeFontNames());
+    if (combo.findText(Q(chosen), Qt::MatchFixedString) < 0)
+        combo.addItem(Q(chosen));
+}
+
 bool CEditText::OnInitDialog()
 {
     ControlAs<QLabel>(kUnits)->setText(Q(UnitsLabel(metric_)));
-    auto* processes = ControlAs<QComboBox>(kProcess);
-    processes->clear();
-    for (const CString& name : processNames_)
-        processes->addItem(Q(name));
+    FillCombo(*ControlAs<QComboBox>(kProcess), processNames_);
     auto* fonts = ControlAs<QComboBox>(kFont);
-    fonts->clear();
     if (Etch.Complex) {
+        fonts->clear();
         fonts->addItem(Q(Etch.Font));
     } else {
-        for (const CString& name : tarnex::part::StrokeFontNames())
-            fonts->addItem(Q(name));
-        if (fonts->findText(Q(Etch.Font), Qt::MatchFixedString) < 0)
-            fonts->addItem(Q(Etch.Font));
+        FillStrokeFonts(*fonts, Etch.Font);
     }
     return CDialogBase::OnInitDialog();
 }
@@ -119,6 +129,12 @@ void CEditText::UpdateControls()
     } else {
         parameters->setVisible(false);
     }
+}
+
+std::function<bool(CTextEtchData&, QWidget*)>& CEditText::DefaultPartNumberEditor()
+{
+    static std::function<bool(CTextEtchData&, QWidget*)> editor;
+    return editor;
 }
 
 void CEditText::OnCommand(int id)

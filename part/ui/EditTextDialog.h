@@ -6,7 +6,14 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
+
 namespace tarnex::ui {
+
+// The combo's items become the names.
+void FillCombo(QComboBox& combo, const std::vector<CString>& names);
+// The stroke fonts of the fonts folder, and the chosen one too when the folder has it no longer.
+void FillStrokeFonts(QComboBox& combo, const CString& chosen);
 
 // "Edit Text": an etched text feature's text, height, angle, font, process, and whether it numbers
 // parts or stands for the order number. The height is in inches before and after.
@@ -35,6 +42,8 @@ public:
     int Process = 0;
     // The part-number parameters, edited on a copy; true takes the copy over.
     std::function<bool(CTextEtchData&)> EditPartNumberParameters;
+    // The editor a new dialog starts with, set by the program at start-up (the dialog is the parent).
+    static std::function<bool(CTextEtchData&, QWidget*)>& DefaultPartNumberEditor();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;

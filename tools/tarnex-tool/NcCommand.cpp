@@ -1,5 +1,5 @@
 // tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]: the NC program of a nest, or of one
-// part on a sheet of its size, for the configured machine, and its production report in the
+// part on a sheet of the machine's table placed as the part window places it, for the configured machine, and its production report in the
 // configured style beside it or in the fixed folder. A failure prints the status text and exits
 // with 2; the messages of the run go to stderr.
 #include "config/ConfigData.h"
@@ -9,6 +9,7 @@
 #include "nc/writer/NcSequencingService.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
+#include "nest/SinglePartNest.h"
 #include "part/Part.h"
 #include "partedit/sequencing/NestSequencingService.h"
 #include "platform/Interaction.h"
@@ -26,38 +27,18 @@
 namespace tarnex::tool {
 namespace {
 
-// One layout of a sheet the size of the part with the part at its origin.
-bool BuildPartNest(CNest& nest, const CString& partPath, std::string& message)
+// The nest the part window's Create NC writes: the part on a sheet of the machine's table.
+bool BuildPartNest(CNest& nest, const CString& partPath, const CConfigData& config, std::string& message)
 {
     CPart part(PartServicesOf(nest.Services()));
     const CFileResult result = part.Load(partPath);
-    if (!result) {
-        message = std::string(StringTableText(result.status));
+    int status = result.status;
+    if (result)
+        status = nest::BuildSinglePartNest(nest, part, partPath, config);
+    if (status != kStatusSuccess) {
+        message = std::string(StringTableText(status));
         return false;
     }
-    nest.Material = part.Material;
-    nest.FilePath = partPath;
-    auto entry = std::make_unique<CPartEntry>();
-    entry->Name = partPath;
-    nest.PartList.AddTail(std::move(entry));
-    auto sheet = nest.NewSheetEntry();
-    sheet->Name = u"Part";
-    sheet->Length = part.MaxX - part.MinX;
-    sheet->Width = part.MaxY - part.MinY;
-    nest.SheetList.AddTail(std::move(sheet));
-    auto layout = std::make_unique<CNestLayout>();
-    layout->Sheet = u"Part";
-    auto list = std::make_unique<CInstanceList>();
-    list->Part = partPath;
-    auto instance = std::make_unique<CPartInstance>();
-    instance->Id = instance->Sequence = 1;
-    instance->XMatrix = -part.MinX;
-    instance->YMatrix = -part.MinY;
-    instance->Length = part.MaxX - part.MinX;
-    instance->Height = part.MaxY - part.MinY;
-    list->Instances.AddTail(std::move(instance));
-    layout->InstanceLists.AddTail(std::move(list));
-    nest.LayoutList.AddTail(std::move(layout));
     return true;
 }
 
@@ -100,7 +81,7 @@ int NcCommand(int argc, char** argv)
     const bool singlePart = ExtensionPart(in).CompareNoCase(CString(u".prt")) == 0;
     std::string message;
     if (singlePart) {
-        if (!BuildPartNest(nest, in, message)) {
+        if (!BuildPartNest(nest, in, config, message)) {
             std::fprintf(stderr, "%s: %s\n", argv[2], message.c_str());
             return 2;
         }

@@ -4,7 +4,6 @@
 #include "config/LaserReg.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
-#include "partedit/editor/CadFileState.h"
 #include "partedit/editor/GeneralPanes.h"
 #include "partedit/editor/MarkerPanes.h"
 #include "partedit/editor/PartPrintLayout.h"
@@ -12,6 +11,7 @@
 #include "partedit/editor/ui/PaneWidget.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/ui/PartEditCommands.h"
+#include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartView.h"
 #include "platform/Interaction.h"
 #include "platform/StringTable.h"
@@ -127,6 +127,7 @@ CPartFrame::CPartFrame(CPartDocument& document, ui::IDocumentHost& host, const C
     };
 
     AddModeCommands();
+    AddOutsideCommands();
     BuildToolBar();
     BuildPanes();
     SetSaveAs({CString(u"Parts (*.prt)"), CString(u".prt"), {}, {}});
@@ -178,6 +179,14 @@ void CPartFrame::AddModeCommands()
                 SaveDocumentAs();
         },
         [this] { return document_.CanSave(); });
+}
+
+void CPartFrame::AddOutsideCommands()
+{
+    commands_.Add(kIdExportCadFile, CString(u"&Export CAD File\tCtrl+D"), "document-export",
+                  [this] { OnExportCadFile(); });
+    // The part goes with the custom lead files it uses.
+    commands_.Add(kIdEmailFile, CString(u"&Email File..."), "mail-send", [this] { OnEmailFile(); });
 }
 
 void CPartFrame::BuildToolBar()
@@ -270,8 +279,7 @@ void CPartFrame::InitialUpdate()
         move(0, 0);
     }
     view_->OnInitialUpdate();
-    if (auto* general = dynamic_cast<CGeneralPane*>(PaneOfMode(kModeGeneral)))
-        general->SetCadFileNewer(IsCadFileNewer(document_.Part()));
+    RefreshReconvertState();
     // The servo hold starts with the P value last saved.
     if (auto* servo = dynamic_cast<CServoPane*>(PaneOfMode(kModeServoHold)))
         servo->SetPValue(settings_.PartM38PValue);
@@ -361,7 +369,19 @@ void CPartFrame::SetEditCommands(IPartEditCommands* commands)
         widget->Refresh();
 }
 
-bool CPartFrame::CommandAvailable(int id) const { return OwnPaneCommands().count(id) != 0 || edit_->Has(id); }
+bool CPartFrame::CommandAvailable(int id) const
+{
+    switch (id) {
+    case CGeneralPane::kCreateNc:
+        return CanCreateNc();
+    case CGeneralPane::kReconvert:
+        return true;
+    case CSetupNotesPane::kCustomize:
+        return static_cast<bool>(PartOutsideServices().CustomizeSetup);
+    default:
+        return OwnPaneCommands().count(id) != 0 || edit_->Has(id);
+    }
+}
 
 void CPartFrame::RunPaneCommand(int id) { OnPaneButton(id); }
 
@@ -381,6 +401,15 @@ void CPartFrame::OnPaneButton(int id)
         return;
     case CAnimatePane::kStop:
         StopAnimation();
+        return;
+    case CGeneralPane::kCreateNc:
+        OnCreateNc();
+        return;
+    case CGeneralPane::kReconvert:
+        OnReconvert();
+        return;
+    case CSetupNotesPane::kCustomize:
+        OnCustomizeSetup();
         return;
     default:
         break;

@@ -91,6 +91,17 @@ public:
     // The setup notes a print shows.
     std::vector<CString> PrintedNotes() const;
 
+    // The commands that hand the part to the rest of the program.
+    enum : int { kIdExportCadFile = 32844 };
+    void OnCreateNc();
+    void OnExportCadFile();
+    void OnReconvert();
+    void OnEmailFile();
+    void OnCustomizeSetup();
+    bool CanCreateNc() const;
+    // Whether the part's drawing can be converted again, else why not.
+    bool CanReconvert(CString* reason) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -117,6 +128,8 @@ private:
     void PrintWithDialog(bool preview);
     void MoveLead(CPartFeature& feature, double distance, bool counterClockwise);
     void AfterLeadChange(CPartFeature& feature, const CFloatBox& before);
+    void AddOutsideCommands();
+    void RefreshReconvertState();
 
     CPartDocument& document_;
     const CConfigData& config_;

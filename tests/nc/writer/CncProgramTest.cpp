@@ -1577,3 +1577,50 @@ TEST(SheetLocating, TheProbeTakesTheHolesPickedOnTheLayout)
 }
 
 } // namespace
+
+// Counters on a part go to the part-number check when one is registered, which may stop the
+// writing; without one the plain question is asked.
+TEST(PartNumbers, TheRegisteredCheckDecidesInPlaceOfTheQuestion)
+{
+    class FakeCheck final : public tarnex::nc::INcPartNumberCheck {
+    public:
+        bool answer = true;
+        int calls = 0;
+        int partsSeen = 0;
+        bool VerifyPartNumbers(CNest& nest) override
+        {
+            ++calls;
+            partsSeen = nest.LoadedParts.GetCount();
+            return answer;
+        }
+    };
+    struct Case {
+        bool registered, answer;
+        int status, calls, questions;
+    };
+    const Case cases[] = {{true, true, 318, 1, 0}, {true, false, 276, 1, 0}, {false, true, 318, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.registered << c.answer);
+        Sample s(5);
+        s.KeepOnePlate();
+        CPart plate(s.partServices->Services);
+        ASSERT_TRUE(plate.Load(s.platePath));
+        CTextEtchData counter;
+        counter.PartNumber = 1;
+        plate.AddTextFeature(counter, 1);
+        ASSERT_EQ(plate.Save(s.platePath), 318);
+        FakeCheck check;
+        check.answer = c.answer;
+        if (c.registered)
+            s.writerServices.PartNumbers = &check;
+        CCncWriter writer(s.writerServices);
+        const std::string out = s.Path("numbers.cnc");
+        EXPECT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(out)), c.status);
+        EXPECT_EQ(check.calls, c.calls);
+        EXPECT_EQ(int(s.interaction.questions.size()), c.questions);
+        EXPECT_EQ(std::filesystem::exists(out), c.status == 318);
+        if (c.calls) {
+            EXPECT_EQ(check.partsSeen, 2); // every part the nest loaded, the tab too
+        }
+    }
+}
