@@ -26,18 +26,29 @@ from shapely import affinity
 from shapely.geometry import Polygon, box
 
 SLACK = 1e-4
+SHRINK = 1e-9
 
 
 class LayoutFault(Exception):
     pass
 
 
-def depth(a, b):
+def overlap_depth(a, b):
     overlap = a.intersection(b)
     if overlap.is_empty or overlap.area == 0.0:
         return 0.0
     x0, y0, x1, y1 = overlap.bounds
     return overlap.area / max(x1 - x0, y1 - y0)
+
+
+def depth(a, b):
+    # GEOS can answer the whole of one outline as the overlap of two outlines that share an edge
+    # whose ends differ in the last bits: an overlap found is measured again with one outline
+    # shrunk by SHRINK, which changes a true depth by no more than that.
+    found = overlap_depth(a, b)
+    if found == 0.0:
+        return 0.0
+    return min(found, overlap_depth(a.buffer(-SHRINK), b) + SHRINK)
 
 
 def allowed(angle, angles):
