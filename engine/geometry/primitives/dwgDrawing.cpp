@@ -100,6 +100,7 @@ nestPartProfile dwgCopyProfileWhole(const nestPartProfile& source)
     p.sourceIndex = source.sourceIndex;
     p.ordinal = source.ordinal;
     p.elementIndex = source.elementIndex;
+    p.grownCopy = source.grownCopy;
     if (source.entities)
         p.entities = dwgCopyEntities(*source.entities, source.entities->pageSize(), source.entities->capacity());
     return p;

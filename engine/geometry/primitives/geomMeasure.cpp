@@ -170,7 +170,7 @@ int dwgDrawingNetArea(const nestDrawing& drawing, int& index, double& largest, d
     largest = 0.0;
     net = 0.0;
     forEachProfile(drawing, [&](int i, const nestPartProfile& p) {
-        if (leadProfile(p) || punchProfile(p)) return;
+        if (leadProfile(p) || punchProfile(p) || p.grownCopy) return;
         double area = profileAreaOf(p);
         if (p.kind == profileHole) net -= area;
         if (p.kind == profileBoundary) net += area;

@@ -24,7 +24,8 @@ void geomProfileCentroid(const profileEntityList& list, double area, double& cx,
 double geomProfileSecondMomentRatio(const profileEntityList& list, double a, double b, double c);
 
 // Net area (boundaries less holes) and the largest counted profile with its index; lead profiles
-// and punch profiles are not counted. All return 1.
+// and punch profiles are not counted, nor the grown outlines a drawing grown beforehand holds.
+// All return 1.
 int dwgDrawingNetArea(const nestDrawing& drawing, int& index, double& largest, double& net);
 int dwgDrawingBoundaryAndNetArea(const nestDrawing& drawing, int& index, double& boundaryTotal, double& net);
 int dwgLargestBoundaryNetArea(const nestDrawing& drawing, int& index, double& largest, double& result);

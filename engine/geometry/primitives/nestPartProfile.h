@@ -33,6 +33,9 @@ struct nestPartProfile {
     std::int32_t ordinal = 0;
     std::int32_t instanceNo = 0;
     std::int32_t elementIndex = 0;
+    // 1 on an outline a drawing grown beforehand holds beside its drawn profiles; the area sums
+    // skip it, so that the part's area stays the area drawn.
+    std::int16_t grownCopy = 0;
 };
 
 using nestDrawing = parray1<nestPartProfile>;

@@ -316,6 +316,28 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
     return true;
 }
 
+bool exactPlaceModule::beginTrial(const placeSheetMaps& maps, placeParams& params, placeSheetResult& result)
+{
+    if (!ready() || trial_) return false;
+    trial_ = trialStart{run.maps, run.params, run.result, placed_.size(), records_.size(), partInPartMap_};
+    run.maps = maps;
+    run.params = &params;
+    run.result = &result;
+    return true;
+}
+
+void exactPlaceModule::endTrial()
+{
+    if (!trial_) return;
+    placed_.resize(std::min(placed_.size(), trial_->placed));
+    records_.resize(std::min(records_.size(), trial_->records));
+    partInPartMap_ = std::move(trial_->partInPartMap);
+    run.maps = trial_->maps;
+    run.params = trial_->params;
+    run.result = trial_->result;
+    trial_.reset();
+}
+
 bool exactPlaceModule::accurateStore(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column)
 {
     // Part-distance type 1 stores its copies as it places them; a copy without its exact outline

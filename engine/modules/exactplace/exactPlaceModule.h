@@ -62,6 +62,8 @@ public:
     double gridFreeTravel(const partToBeNested& part, const std::vector<partPosnOnSheet>& origins,
                           int direction) override;
     int gridStoreAt(partToBeNested& part, const partPosnOnSheet (&pair)[2], int row, int column) override;
+    bool beginTrial(const placeSheetMaps& maps, placeParams& params, placeSheetResult& result) override;
+    void endTrial() override;
     // While a group's trial placements run, recorded copies get no outline.
     void setTrialGroupNesting(int flag) { trialGroup_ = flag; }
     int recordedParts() const { return static_cast<int>(records_.size()); }
@@ -167,6 +169,15 @@ private:
     std::map<std::string, std::vector<contourSet>> orientations_; // by work file
     std::vector<shakeRecord> records_;
     int trialGroup_ = 0;
+    // What a group's trial changes, kept from its start to its end.
+    struct trialStart {
+        placeSheetMaps maps;
+        placeParams* params = nullptr;
+        placeSheetResult* result = nullptr;
+        std::size_t placed = 0, records = 0;
+        placeEntry partInPartMap;
+    };
+    std::optional<trialStart> trial_;
 };
 
 // The sheet's outlines in the frame of its map, as the sheet preparation leaves them: the whole

@@ -57,15 +57,20 @@ public:
         std::fill(std::begin(params_.multiCorner), std::end(params_.multiCorner), 0);
         params_.islandFill = 0;
         params_.guillotine = 0;
-        params_.exactDistance = 0;
-        params_.accurateNesting = 0;
-        params_.commonPunch = 0;
         params_.commonEdge = 0;
-        params_.partDistanceType = 0;
         result_.sheetName = at.result.sheetName;
         result_.sheetInstance = at.result.sheetInstance;
         placeWorker& w = at.worker;
-        w.modules = nullptr;
+        // The exact modules settle the trial's copies on its maps as they will settle the
+        // sheet's, so a group that fits its trial fits the sheet whole.
+        moduleInTrial_ = w.modules && params_.exactStore() && w.modules->beginTrial(maps_, params_, result_);
+        if (!moduleInTrial_) {
+            params_.exactDistance = 0;
+            params_.accurateNesting = 0;
+            params_.commonPunch = 0;
+            params_.partDistanceType = 0;
+            w.modules = nullptr;
+        }
         w.corners = nullptr;
         w.islandFill = nullptr;
         w.guillotine = nullptr;
@@ -73,6 +78,7 @@ public:
     ~groupTrial()
     {
         placeWorker& w = at_.worker;
+        if (moduleInTrial_) w.modules->endTrial();
         std::erase_if(w.ledgers, [&](const placeWorker::sheetLedger& ledger) {
             for (const angularCmap& copy : copies_)
                 if (copy.cmap && ledger.sheet == copy.cmap.get()) return true;
@@ -135,6 +141,7 @@ private:
     angularCmap copies_[3];
     placeSheetMaps maps_;
     placeSheetResult result_;
+    bool moduleInTrial_ = false;
 };
 
 void nestSequential(groupSheetPlacement& at, partToBeNested& group, std::vector<partToBeNested>& members,

@@ -98,17 +98,28 @@ geomBox turnBox(const geomBox& b, int k)
 
 } // namespace
 
-int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box)
+namespace {
+
+// The box clipped to the local area turned by the angle and widened by the kerf; a side of the
+// box that lies outside the area by no more than the slack is kept.
+int clipToArea(const sheetRecord& sheet, double nestingAngle, double kerf, double slack, geomBox& box)
 {
     const sheetLocalArea& area = sheet.localArea;
     if (!area.present) return 0;
     geomBox local =
         turnBox({area.minX - kerf, area.minY - kerf, area.maxX + kerf, area.maxY + kerf}, quarterTurns(nestingAngle));
-    box.xmin = std::max(box.xmin, local.xmin);
-    box.ymin = std::max(box.ymin, local.ymin);
-    box.xmax = std::min(box.xmax, local.xmax);
-    box.ymax = std::min(box.ymax, local.ymax);
+    if (local.xmin > box.xmin + slack) box.xmin = local.xmin;
+    if (local.ymin > box.ymin + slack) box.ymin = local.ymin;
+    if (local.xmax < box.xmax - slack) box.xmax = local.xmax;
+    if (local.ymax < box.ymax - slack) box.ymax = local.ymax;
     return 1;
+}
+
+} // namespace
+
+int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box)
+{
+    return clipToArea(sheet, nestingAngle, kerf, 0.0, box);
 }
 
 void placeTakeDrawnSheetBoxes(sheetRecord& sheet, angularCmap& record, const geomBox& outer, const geomBox& usable,
@@ -126,7 +137,7 @@ void placeTakeDrawnSheetBoxes(sheetRecord& sheet, angularCmap& record, const geo
 
 int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box)
 {
-    return clipBoxToLocalAreaWithKerf(sheet, nestingAngle, 0.0, box);
+    return clipToArea(sheet, nestingAngle, 0.0, localAreaClipSlack, box);
 }
 
 namespace {

@@ -30,12 +30,14 @@ int moduleSheetFromDrawing(placeWorker& worker, const nestDrawing& sheet, const 
 // and module 3's contour sets freed; module 3's records always go. 1.
 int placeReleaseModuleData(placeWorker& worker, const placeParams& params);
 
-// The sheet's local-area box at the nesting angle, widened by the kerf on every side, cut into
-// the box: 0 (the box unchanged) without a local area, else 1.
 // A drawn sheet's length, width and usable size along or across the nesting direction, and its
 // map's origin and reference point, from the outline's box and the usable box.
 void placeTakeDrawnSheetBoxes(sheetRecord& sheet, angularCmap& record, const geomBox& outer, const geomBox& usable,
                               bool across);
+// The sheet's local-area box at the nesting angle, widened by the kerf on every side, cut into
+// the box: 0 (the box unchanged) without a local area, else 1. The exact modules' sheet box keeps
+// a side that lies outside the area by no more than localAreaClipSlack.
+inline constexpr double localAreaClipSlack = 1e-5;
 int clipBoxToLocalArea(const sheetRecord& sheet, double nestingAngle, geomBox& box);
 int clipBoxToLocalAreaWithKerf(const sheetRecord& sheet, double nestingAngle, double kerf, geomBox& box);
 

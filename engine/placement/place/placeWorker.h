@@ -148,6 +148,13 @@ public:
     // The guillotine service: the sheet row after a placed part's last row.
     virtual void guillotineRow(int /*row*/) {}
 
+    // A group's trial on copies of the sheet maps: until endTrial the module stores into the
+    // trial's maps and result with the trial's values, and endTrial forgets every copy the trial
+    // stored, so the trial places as the sheet would. False: the module takes no part, and the
+    // trial places without it.
+    virtual bool beginTrial(const placeSheetMaps&, placeParams&, placeSheetResult&) { return false; }
+    virtual void endTrial() {}
+
     // The sheet side of modules 2 and 3 and of the edge module: set up, the sheet outline they
     // fit against, and what is freed after a sheet.
     virtual void initModule3() {}

@@ -74,6 +74,8 @@ bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, d
     }
     nestDrawing grown(drawing.pageSize(), drawing.capacity());
     if (!geometry.offsetPartDrawing(drawing, distance, 1, grown)) return false;
+    for (int p = 0; p < grown.count; ++p)
+        if (nestPartProfile* profile = grown.at(p)) profile->grownCopy = 1;
     if (!dwgAppendProfiles(drawing, grown)) return false;
     for (int p = 0; p < drawing.count; ++p)
         if (nestPartProfile* profile = drawing.at(p)) profile->offset = -1.0;

@@ -148,6 +148,7 @@ std::unique_ptr<nestDrawing> cmapCopyDrawing(const nestDrawing& drawing)
         twin.ordinal = profile->ordinal;
         twin.instanceNo = profile->instanceNo;
         twin.elementIndex = profile->elementIndex;
+        twin.grownCopy = profile->grownCopy;
         if (profile->entities) twin.entities = copyEntities(*profile->entities);
         copy->append(std::move(twin));
     }

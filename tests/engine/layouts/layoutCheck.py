@@ -12,6 +12,7 @@ point. Checked for every layout:
 - every copy lies inside the sheet within that depth and keeps the edge distance from the sheet's
   outline, the defect distance from each defect and, with a local area, lies inside the area;
 - the reported copy count and part area are those of the copies placed;
+- the members of a group nested in whole groups alone stand in whole groups;
 and for the run: no part is placed more often than its quantity.
 The distances are held less 1e-4, as the engine counts a travel under 1e-4 as a touch.
 """
@@ -25,18 +26,29 @@ from shapely import affinity
 from shapely.geometry import Polygon, box
 
 SLACK = 1e-4
+SHRINK = 1e-9
 
 
 class LayoutFault(Exception):
     pass
 
 
-def depth(a, b):
+def overlap_depth(a, b):
     overlap = a.intersection(b)
     if overlap.is_empty or overlap.area == 0.0:
         return 0.0
     x0, y0, x1, y1 = overlap.bounds
     return overlap.area / max(x1 - x0, y1 - y0)
+
+
+def depth(a, b):
+    # GEOS can answer the whole of one outline as the overlap of two outlines that share an edge
+    # whose ends differ in the last bits: an overlap found is measured again with one outline
+    # shrunk by SHRINK, which changes a true depth by no more than that.
+    found = overlap_depth(a, b)
+    if found == 0.0:
+        return 0.0
+    return min(found, overlap_depth(a.buffer(-SHRINK), b) + SHRINK)
 
 
 def allowed(angle, angles):
@@ -100,6 +112,12 @@ def check_run(run):
             placed.append((part, shape))
             placed_area += parts[part].area
             counts[part] += int(layout['copies'])
+        on_sheet = collections.Counter(c['part'] for c in layout['placed'])
+        for group in run.get('whole_groups', []):
+            whole = {on_sheet[m] / n for m, n in group.items()}
+            if len(whole) > 1 or any(w != int(w) for w in whole):
+                raise LayoutFault(f'{where}: the members of a group are not in whole groups: '
+                                  f'{ {m: on_sheet[m] for m in group} }')
         if layout['reported_count'] != len(layout['placed']):
             raise LayoutFault(f'{where}: {layout["reported_count"]} copies reported, {len(layout["placed"])} placed')
         if abs(layout['part_area'] - placed_area) > 1e-4 * max(1.0, placed_area):

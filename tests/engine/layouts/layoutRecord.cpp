@@ -83,7 +83,17 @@ void writeRun(const runLimits& limits, const std::map<std::string, partShape>& p
         for (std::size_t i = 0; i < shape.angles.size(); ++i) f << (i ? ", " : "") << shape.angles[i];
         f << "], \"quantity\": " << shape.quantity << "}";
     }
-    f << "}, \"layouts\": [";
+    f << "}, \"whole_groups\": [";
+    for (std::size_t g = 0; g < limits.wholeGroups.size(); ++g) {
+        f << (g ? ", " : "") << "{";
+        bool firstMember = true;
+        for (const auto& [member, copies] : limits.wholeGroups[g]) {
+            f << (firstMember ? "" : ", ") << quoted(member) << ": " << copies;
+            firstMember = false;
+        }
+        f << "}";
+    }
+    f << "], \"layouts\": [";
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         const layout& l = layouts[k];
         f << (k ? ", " : "") << "{\"sheet\": " << quoted(l.sheet) << ", \"length\": " << l.length

@@ -44,6 +44,9 @@ struct runLimits {
     outline sheetOutline; // empty: the sheet's rectangle
     std::vector<outline> defects;
     std::vector<double> localArea; // min x, min y, max x, max y every copy lies in; empty: none
+    // Groups of trial placement whose members are nested in them alone: each member's copies per
+    // group. Every layout holds their members in whole groups.
+    std::vector<std::map<std::string, int>> wholeGroups;
 };
 
 // Reads the nested sheet in hand through the inquiries.

@@ -361,6 +361,8 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesys
     for (const auto& [name, shape] : shapes)
         NAddPartInfo(name.c_str(), shape.quantity, shape.quantity, 0, 0.0, 0.0, o.step, 'N', 0, o.fitType, 0, 0);
     // A group of the first two parts, one copy of each per group copy, its copies taken from theirs.
+    // Their copies stand in whole groups unless the cluster holds the second.
+    if (o.group && !(o.cluster && types == 2)) limits.wholeGroups.push_back({{"p0", 1}, {"p1", 1}});
     if (o.group) {
         NStartGroup("G", 1, 1, 0, 2);
         NAddGroupMember("p0", 1, -1);

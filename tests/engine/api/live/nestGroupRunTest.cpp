@@ -1,6 +1,7 @@
 // Part groups nested through the public header: members placed in whole groups only, trial groups
 // placed only where a whole group fits, a sequential group left partly placed on a small sheet and
-// finished on the next one, and a stop during a group's trial leaving the engine usable.
+// finished on the next one, a member that a cluster holds too, and a stop during a group's trial
+// leaving the engine usable.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/support/nestedCopies.h"
@@ -70,6 +71,9 @@ struct sheetSize {
 struct groupJob {
     int groupType = 1;
     std::vector<sheetSize> sheets;
+    int wedgeCluster = 0; // a cluster of two wedges side by side, nested besides the group
+    int wedges = 2;
+    int clusterPriority = 0; // 0 nests the group first, 5 the cluster
 };
 
 constexpr sheetSize smallSheet{"small", 22.5, 6.0}; // two plates side by side, no room for a wedge
@@ -98,11 +102,18 @@ protected:
         NEndSetParam();
         NStartNewPartList();
         EXPECT_EQ(NAddPartInfo("plate", 4, 4, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
-        EXPECT_EQ(NAddPartInfo("wedge", 2, 2, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
+        EXPECT_EQ(NAddPartInfo("wedge", job.wedges, job.wedges, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0), 1);
         EXPECT_EQ(NStartGroup("kit", job.groupType, 10, 0, 10), 1);
         EXPECT_EQ(NAddGroupMember("plate", 2, -1), 1);
         EXPECT_EQ(NAddGroupMember("wedge", 1, -1), 1);
         EXPECT_EQ(NEndGroup(), 1);
+        if (job.wedgeCluster) {
+            EXPECT_EQ(NStartCluster("wedges", 4, 0, 0, 0), 1);
+            EXPECT_EQ(NAddClusterInfo("wedges", 90.0, 'N', job.clusterPriority, 2, 0), 1);
+            EXPECT_EQ(NAddClusterElement("wedge", 0, 0.0, 0.0, 0.0), 1);
+            EXPECT_EQ(NAddClusterElement("wedge", 0, 7.0, 0.0, 0.0), 1);
+            EXPECT_EQ(NEndCluster(), 1);
+        }
         NEndNewPartList();
         EXPECT_EQ(NStartNestOrder(), 1);
         for (const sheetSize& s : job.sheets)
@@ -165,6 +176,24 @@ TEST_F(NestGroupRun, MembersAreNestedInWholeGroups)
         EXPECT_EQ(nested["plate"], 4) << r.what;
         EXPECT_EQ(nested["wedge"], 2) << r.what;
     }
+}
+
+// The wedges of the cluster and of the groups draw on the wedges' one quantity, whichever of the
+// two the run places first.
+TEST_F(NestGroupRun, ACopyInAGroupAndInAClusterIsNestedOnce)
+{
+    for (const int groupType : {1, 2})
+        for (const int quantity : {2, 3, 5})
+            for (const int priority : {0, 5}) {
+                const std::string what = "group type " + std::to_string(groupType) + ", " + std::to_string(quantity) +
+                                         " wedges, cluster priority " + std::to_string(priority);
+                EXPECT_EQ(nest({groupType, {largeSheet}, 1, quantity, priority}), 1) << what;
+                int wedges = 0;
+                for (const auto& sheet : run.sheets) wedges += sheet.count("wedge") ? sheet.at("wedge") : 0;
+                EXPECT_LE(wedges, quantity) << what;
+                EXPECT_EQ(nested["wedge"], wedges) << what;
+                EXPECT_LE(nested["plate"], 4) << what;
+            }
 }
 
 // A stop answered to the first report of a group's trial stops the run with nothing beyond the

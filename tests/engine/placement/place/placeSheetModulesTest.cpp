@@ -88,6 +88,43 @@ TEST(ModuleSheet, OutlinesGoToTheModulesInTheirOrder)
               (std::vector<std::string>{"init3", "init2", "sheet3 [4 0,0 100,50]", "sheet2 [4 0,0 100,50]"}));
 }
 
+// The exact modules' sheet box is cut to the local area on each side where the area lies inside
+// it by more than 1e-5, and keeps a side the area leaves within 1e-5.
+TEST(ClipBoxToLocalArea, EachSideOnlyBeyondTheSlack)
+{
+    struct row {
+        const char* what;
+        double area[4];
+        double box[4];
+    };
+    const row rows[] = {
+        {"an area well inside cuts every side", {10, 5, 30, 20}, {10, 5, 30, 20}},
+        {"sides within 1e-5 stay", {0.000009, 0.000009, 39.999991, 24.999991}, {0, 0, 40, 25}},
+        {"sides just beyond 1e-5 are cut",
+         {0.000011, 0.000011, 39.999989, 24.999989},
+         {0.000011, 0.000011, 39.999989, 24.999989}},
+        {"an area beyond the box leaves it", {-5, -5, 50, 30}, {0, 0, 40, 25}},
+    };
+    for (const row& r : rows) {
+        sheetRecord sheet;
+        sheet.localArea.present = 1;
+        sheet.localArea.minX = r.area[0];
+        sheet.localArea.minY = r.area[1];
+        sheet.localArea.maxX = r.area[2];
+        sheet.localArea.maxY = r.area[3];
+        geomBox box{0, 0, 40, 25};
+        EXPECT_EQ(clipBoxToLocalArea(sheet, 0.0, box), 1) << r.what;
+        EXPECT_NEAR(box.xmin, r.box[0], 1e-12) << r.what;
+        EXPECT_NEAR(box.ymin, r.box[1], 1e-12) << r.what;
+        EXPECT_NEAR(box.xmax, r.box[2], 1e-12) << r.what;
+        EXPECT_NEAR(box.ymax, r.box[3], 1e-12) << r.what;
+    }
+    sheetRecord none;
+    geomBox box{0, 0, 40, 25};
+    EXPECT_EQ(clipBoxToLocalArea(none, 0.0, box), 0);
+    EXPECT_EQ(box.xmax, 40.0);
+}
+
 TEST(PlaceReleaseModuleData, WhatIsFreedAfterASheet)
 {
     struct row {
