@@ -28,12 +28,12 @@ QFont FixedFont(double points, bool bold, bool underline, QPaintDevice& device)
 
 } // namespace
 
-int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
+int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
+                  const std::function<std::vector<CPrintPage>(const CPrintMetrics&)>& layout)
 {
-    const QFont normal = FixedFont(8, false, false, printer);
-    QFont sub = FixedFont(8, false, true, printer);
-    sub.setWeight(QFont::DemiBold);
-    const QFont title = FixedFont(10, true, true, printer);
+    const QFont normal(fonts.Normal, &printer);
+    const QFont sub(fonts.SubHeading, &printer);
+    const QFont title(fonts.Title, &printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     CPrintMetrics metrics;
     metrics.Left = 0;
@@ -42,9 +42,7 @@ int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, con
     metrics.Bottom = page.height();
     metrics.LineHeight = QFontMetrics(normal, &printer).lineSpacing();
     metrics.TitleHeight = QFontMetrics(title, &printer).lineSpacing();
-    const QString printedAt = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    const std::vector<CPrintPage> pages =
-        BuildProcPrmPrintout(record, metric, fileName, CString(printedAt.toStdU16String()), metrics);
+    const std::vector<CPrintPage> pages = layout(metrics);
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -68,6 +66,17 @@ int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, con
     }
     painter.end();
     return int(pages.size());
+}
+
+int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
+{
+    CPrintFonts fonts{FixedFont(8, false, false, printer), FixedFont(8, false, true, printer),
+                      FixedFont(10, true, true, printer)};
+    fonts.SubHeading.setWeight(QFont::DemiBold);
+    const QString printedAt = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    return PaintPrintout(printer, fonts, [&](const CPrintMetrics& metrics) {
+        return BuildProcPrmPrintout(record, metric, fileName, CString(printedAt.toStdU16String()), metrics);
+    });
 }
 
 } // namespace tarnex::process::ui
