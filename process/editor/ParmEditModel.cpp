@@ -184,6 +184,23 @@ CString CParmEditModel::CutModeText() const
     return Values.CutMode >= 0 && size_t(Values.CutMode) < items.size() ? items[size_t(Values.CutMode)] : CString();
 }
 
+void CParmEditModel::AddRapidFields(std::vector<CParmField>& f, int cool, int airOff, int airOn, double coolMax,
+                                    double airMax)
+{
+    CParmSetValues& v = Values;
+    const double l = Units().L;
+    f.push_back(Shown(Combo(kPierceMode, shownMode_)));
+    f.push_back(Shown(Int(kPierceFreq, shownFreq_, 0, 0)));
+    f.push_back(Shown(Int(kPierceDuty, shownDuty_, 0, 0)));
+    f.push_back(Int(kPiercePower, v.RapidPower, 0, 9999));
+    f.push_back(Flt(kPierceDwell, v.RapidDwell, 0, 99, 2));
+    f.push_back(Int(kPiercePressure, v.RapidPressure, 0, int(300 * Units().P + 0.5)));
+    f.push_back(Flt(kPierceStandoff, v.RapidStandoff, 0.01 * l, 0.4 * l, Metric() ? 2 : 3));
+    f.push_back(Flt(cool, v.RapidCool, 0, coolMax, 2));
+    f.push_back(Flt(airOff, v.RapidAirOff, 0, airMax, 2));
+    f.push_back(Flt(airOn, v.RapidAirOn, 0, airMax, 2));
+}
+
 // RV-10
 
 CRV10ParmEditModel::CRV10ParmEditModel(CParmTableFile& table, int code, bool metric, bool rapidPierce,
@@ -262,16 +279,7 @@ std::vector<CParmField> CRV10ParmEditModel::Fields()
             f.push_back(Flt(kAirOn, v.AirOn, 0, 99, 2));
         }
     } else if (PierceSet == 1) {
-        f.push_back(Shown(Combo(kPierceMode, shownMode_)));
-        f.push_back(Shown(Int(kPierceFreq, shownFreq_, 0, 0)));
-        f.push_back(Shown(Int(kPierceDuty, shownDuty_, 0, 0)));
-        f.push_back(Int(kPiercePower, v.RapidPower, 0, 9999));
-        f.push_back(Flt(kPierceDwell, v.RapidDwell, 0, 99, 2));
-        f.push_back(Int(kPiercePressure, v.RapidPressure, 0, pressHi));
-        f.push_back(Flt(kPierceStandoff, v.RapidStandoff, 0.01 * l, 0.4 * l, len));
-        f.push_back(Flt(kCool, v.RapidCool, 0, 99, 2));
-        f.push_back(Flt(kAirOff, v.RapidAirOff, 0, 99, 2));
-        f.push_back(Flt(kAirOn, v.RapidAirOn, 0, 99, 2));
+        AddRapidFields(f, kCool, kAirOff, kAirOn, 99, 99);
     } else {
         f.push_back(Shown(Combo(kPierceMode, shownMode_)));
         f.push_back(Shown(Combo(kRamped, shownRamp_)));
@@ -400,16 +408,7 @@ std::vector<CParmField> CRV30ParmEditModel::Fields()
         f.push_back(Flt(kAirOff, v.AirOff, 0, 99.9, 2));
         f.push_back(Flt(kAirOn, v.AirOn, 0, 99.9, 2));
     } else if (PierceSet == 1) {
-        f.push_back(Shown(Combo(kPierceMode, shownMode_)));
-        f.push_back(Shown(Int(kPierceFreq, shownFreq_, 0, 0)));
-        f.push_back(Shown(Int(kPierceDuty, shownDuty_, 0, 0)));
-        f.push_back(Int(kPiercePower, v.RapidPower, 0, 9999));
-        f.push_back(Flt(kPierceDwell, v.RapidDwell, 0, 99, 2));
-        f.push_back(Int(kPiercePressure, v.RapidPressure, 0, pressHi));
-        f.push_back(Flt(kPierceStandoff, v.RapidStandoff, 0.01 * l, 0.4 * l, len));
-        f.push_back(Flt(kCool, v.RapidCool, 0, 99.95, 2));
-        f.push_back(Flt(kAirOff, v.RapidAirOff, 0, 99.9, 2));
-        f.push_back(Flt(kAirOn, v.RapidAirOn, 0, 99.9, 2));
+        AddRapidFields(f, kCool, kAirOff, kAirOn, 99.95, 99.9);
     } else {
         f.push_back(Shown(Combo(kPierceMode, shownMode_)));
     }

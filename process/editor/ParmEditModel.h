@@ -116,6 +116,8 @@ protected:
     void DisableUnless(bool enabled, std::initializer_list<int> ids);
     void ResetControls();
     virtual void Encode(CParmSet& target) const = 0;
+    // The rapid pierce set in the pierce column: a fixed frequency, duty and mode, its own values.
+    void AddRapidFields(std::vector<CParmField>& f, int cool, int airOff, int airOn, double coolMax, double airMax);
     // The pierce mode the column shows: the set's own on set 1, "CW" on set 2, "NONE" on set 3.
     int ShownPierceMode() const;
 

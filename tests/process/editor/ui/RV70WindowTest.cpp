@@ -1,5 +1,4 @@
-#include "app/ui/InteractiveStart.h"
-#include "app/ui/MainFrame.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/StatusCodes.h"
@@ -37,21 +36,12 @@ using tarnex::process::ui::CRV70ProcPrmFrame;
 const fs::path kData = fs::path(TARNEX_ROOT_DIR) / "data";
 
 // The main window on settings of its own, with a copy of the sample RV70 library.
-class RV70Window : public ::testing::Test {
+class RV70Window : public tarnex::test::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        tarnex::ui::test::EnsureApplication();
-        store = std::make_unique<CSettingsStore>((dir / "settings.ini").string(), "");
-        const CString key(CLaserReg::kKey);
-        store->SetString(key, CString(u"Start X"), CString(u"0"));
-        store->SetString(key, CString(u"Last Config"), CString(u"Sample"));
-        store->SetString(key, CString(u"View Inch"), CString(u"1"));
-        ASSERT_TRUE(store->Save());
-        store->Load();
-        session = tarnex::app::StartInteractive(objects, *store, CString(kData.string()), &messages);
+        MainWindowFixture::SetUp();
         Main().resize(1280, 900);
-        Main().show();
         library = dir / "fiber.libx";
         fs::copy_file(kData / "config" / "lib" / "fiber.libx", library);
     }
@@ -60,9 +50,9 @@ protected:
         for (tarnex::ui::CDocFrame* f : Main().Frames())
             f->CloseWithoutAsking();
         QApplication::processEvents();
-        session.Frame.reset();
+        MainWindowFixture::TearDown();
     }
-    tarnex::app::CMainFrame& Main() { return *session.Frame; }
+    tarnex::app::CMainFrame& Main() { return Frame(); }
 
     CRV70ProcPrmFrame* Open()
     {
@@ -83,12 +73,7 @@ protected:
         return frame;
     }
 
-    tarnex::test::TempFolder dir{"tarnex-rv70window"};
     fs::path library;
-    tarnex::program::CProgramObjects objects;
-    std::unique_ptr<CSettingsStore> store;
-    tarnex::uitest::CScriptedInteraction messages;
-    tarnex::app::CInteractiveSession session;
 };
 
 } // namespace
@@ -117,7 +102,7 @@ TEST_F(RV70Window, MetricFeedAndNoPierceAreSavedAndAnUneditedReopenClosesWithout
     EXPECT_TRUE(Main().grab().save(QString::fromStdString((shots / "rv70-offscreen.png").string())));
 
     Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
-    EXPECT_TRUE(messages.MessageTexts().empty()) << messages.MessageTexts().front();
+    EXPECT_TRUE(answers.MessageTexts().empty()) << answers.MessageTexts().front();
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"),
                                 {QStringLiteral("--noout"), QString::fromStdString(library.string())}),
@@ -130,7 +115,7 @@ TEST_F(RV70Window, MetricFeedAndNoPierceAreSavedAndAnUneditedReopenClosesWithout
     frame->close();
     EXPECT_TRUE(frame->IsClosing());
     QApplication::processEvents();
-    EXPECT_TRUE(messages.Questions().empty());
+    EXPECT_TRUE(answers.Questions().empty());
     ASSERT_TRUE(Main().OpenDocumentFile(CString(library.string())));
     frame = tarnex::process::ui::LastRV70Window();
     ASSERT_NE(frame, nullptr);
@@ -138,7 +123,7 @@ TEST_F(RV70Window, MetricFeedAndNoPierceAreSavedAndAnUneditedReopenClosesWithout
     frame->close();
     EXPECT_TRUE(frame->IsClosing());
     QApplication::processEvents();
-    EXPECT_TRUE(messages.Questions().empty());
+    EXPECT_TRUE(answers.Questions().empty());
 }
 
 // The open check turned a precision pierce this control lacks into a normal one: the first
