@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <span>
 
 namespace tarnex::cad {
 using namespace tarnex::curves;
@@ -109,8 +110,20 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
     std::string_view codeLine;
     if (!ReadLine(codeLine))
         return false;
-    double code = 0;
-    if (!ParseNumber(codeLine, code) || code != std::floor(code) || code < -5 || code > 1071) {
+    // Codes are whole numbers, read as such; a code written with a fraction of zero is read too.
+    int code = 0;
+    const std::string_view trimmed = Trim(codeLine);
+    const char* first = trimmed.data() + (!trimmed.empty() && trimmed.front() == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, trimmed.data() + trimmed.size(), code);
+    if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty()) {
+        double real = 0;
+        if (!ParseNumber(codeLine, real) || real != std::floor(real) || real < -5 || real > 1071) {
+            error_ = "invalid group code at " + Where();
+            return false;
+        }
+        code = int(real);
+    }
+    if (code < -5 || code > 1071) {
         error_ = "invalid group code at " + Where();
         return false;
     }
@@ -119,13 +132,13 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
         error_ = "missing value at " + Where();
         return false;
     }
-    g.code = int(code);
+    g.code = code;
     // Numbers are kept as numbers only; nothing reads their text.
     if (IsNumericCode(g.code)) {
-        g.text.clear();
+        g.text = {};
         g.numeric = ParseNumber(value, g.number) && std::isfinite(g.number);
     } else {
-        g.text.assign(value);
+        g.text = value;
         g.numeric = false;
     }
     if (!g.numeric)
@@ -161,7 +174,7 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         code |= u8() << 8;
     }
     g.code = code;
-    g.text.clear();
+    g.text = {};
     g.numeric = false;
     g.number = std::nan("");
     auto little = [&](int n) {
@@ -211,7 +224,7 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
             error_ = "unterminated string at " + Where();
             return false;
         }
-        g.text.assign(data_.substr(pos_, zero - pos_));
+        g.text = data_.substr(pos_, zero - pos_);
         pos_ = zero + 1;
     }
     return true;
@@ -409,16 +422,28 @@ Mat Ocs(Vec3 normal)
 Point2 Flat(Vec3 p) { return {p.x, p.y}; }
 double Dist(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// The groups of a whole file, in the order read: each entity's groups follow one another, so an
+// entity keeps where its own begin and how many there are, not a list of its own.
+using GroupStore = std::vector<DxfGroup>;
+
 // One entity as read: its type and groups, POLYLINE its vertices.
 struct Entity {
-    std::string type;
-    std::vector<DxfGroup> groups;
+    std::string_view type;
+    const GroupStore* store = nullptr;
+    uint32_t first = 0, count = 0;
     std::vector<Entity> vertices;
     bool bad = false;
 
+    Entity() = default;
+    Entity(std::string_view kind, const GroupStore& groups) : type(kind), store(&groups), first(uint32_t(groups.size()))
+    {}
+    std::span<const DxfGroup> Groups() const
+    {
+        return store ? std::span<const DxfGroup>(store->data() + first, count) : std::span<const DxfGroup>();
+    }
     const DxfGroup* Find(int code) const
     {
-        for (const DxfGroup& g : groups)
+        for (const DxfGroup& g : Groups())
             if (g.code == code)
                 return &g;
         return nullptr;
@@ -431,7 +456,7 @@ struct Entity {
     std::string Text(int code, const std::string& fallback = {}) const
     {
         const DxfGroup* g = Find(code);
-        return g ? g->text : fallback;
+        return g ? std::string(g->text) : fallback;
     }
     Vec3 Point(int code, Vec3 fallback = {}) const
     {
@@ -670,7 +695,7 @@ private:
 
     void Convert(const Entity& e, const Mat& m, const std::string& layer)
     {
-        const std::string& t = e.type;
+        const std::string_view t = e.type;
         if (t == "INSERT")
             Insert(e, m);
         else if (t == "LINE")
@@ -740,10 +765,13 @@ private:
 
     void LwPolyline(const Entity& e, const Mat& m, const std::string& layer)
     {
-        std::vector<Vec3> points;
-        std::vector<double> bulges;
+        // Kept between polylines: a drawing has many, and each would otherwise allocate its own.
+        std::vector<Vec3>& points = points_;
+        std::vector<double>& bulges = bulges_;
+        points.clear();
+        bulges.clear();
         const double z = e.Num(38);
-        for (const DxfGroup& g : e.groups) {
+        for (const DxfGroup& g : e.Groups()) {
             if (g.code == 10) {
                 points.push_back({g.number, 0, z});
                 bulges.push_back(0);
@@ -804,7 +832,7 @@ private:
         const int degree = int(e.Num(71, 3));
         std::vector<double> knots, weights;
         std::vector<Vec3> control, fit;
-        for (const DxfGroup& g : e.groups) {
+        for (const DxfGroup& g : e.Groups()) {
             switch (g.code) {
             case 40:
                 knots.push_back(g.number);
@@ -1046,7 +1074,7 @@ private:
         if (!s_.onText)
             return;
         std::string raw;
-        for (const DxfGroup& g : e.groups)
+        for (const DxfGroup& g : e.Groups())
             if (g.code == 3)
                 raw += g.text;
         raw += e.Text(1);
@@ -1093,10 +1121,13 @@ private:
     std::vector<std::string> stack_;
     long long emitted_ = 0;
     long long visits_ = 0; // entities and insert cells walked: the work a file may cause
+    std::vector<Vec3> points_;
+    std::vector<double> bulges_;
 };
 
 // The file's structure: header values, text styles, blocks and the entities of the drawing.
 struct DxfFile {
+    GroupStore groups;
     std::string version;
     std::map<std::string, Block> blocks;
     std::map<std::string, std::string> styleFonts;
@@ -1106,6 +1137,9 @@ struct DxfFile {
 bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
 {
     CDxfTokenizer tok(bytes);
+    // A group takes two lines of at least four bytes; room for about as many groups as a drawing
+    // has is taken at once (only what is used is touched), so the store rarely moves.
+    file.groups.reserve(bytes.size() / 12);
     DxfGroup g;
     std::string section;
     std::string headerVar;
@@ -1140,33 +1174,35 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
         if (g.code != 0) {
             if (section == "HEADER") {
                 if (g.code == 9)
-                    headerVar = g.text;
+                    headerVar = std::string(g.text);
                 else if (headerVar == "$ACADVER" && g.code == 1)
                     file.version = std::string(Trim(g.text));
             } else if (section == "TABLES" && inStyle) {
                 if (g.code == 2)
-                    styleName = g.text;
+                    styleName = std::string(g.text);
                 else if (g.code == 1000 && styleFont.empty())
-                    styleFont = g.text;
+                    styleFont = std::string(g.text);
                 else if (g.code == 3 && styleFont.empty()) {
                     const size_t dot = g.text.rfind('.');
-                    styleFont = dot == std::string::npos ? g.text : g.text.substr(0, dot);
+                    styleFont = std::string(dot == std::string_view::npos ? g.text : g.text.substr(0, dot));
                 }
             } else if (current) {
                 if (IsNumericCode(g.code) && !g.numeric)
                     current->bad = true; // a malformed entity is skipped, the reading goes on
-                current->groups.push_back(g);
+                // The current entity took the last groups read, so this one follows them.
+                file.groups.push_back(g);
+                ++current->count;
             }
             continue;
         }
         finishStyle();
         finishBlockHead();
-        const std::string v = g.text;
+        const std::string_view v = g.text;
         current = nullptr;
         if (v == "SECTION") {
             if (!tok.Next(g))
                 break;
-            section = g.code == 2 ? g.text : std::string();
+            section = g.code == 2 ? std::string(g.text) : std::string();
             sawSection = true;
             polyline = nullptr;
             target = section == "ENTITIES" ? &pending : nullptr;
@@ -1187,7 +1223,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
             continue;
         }
         if (section == "BLOCKS" && v == "BLOCK") {
-            blockHead = Entity{};
+            blockHead = Entity(v, file.groups);
             inBlockHead = true;
             current = &blockHead;
             polyline = nullptr;
@@ -1202,7 +1238,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
         if (!target)
             continue;
         if (polyline && v == "VERTEX" && polyline->type == "POLYLINE") {
-            polyline->vertices.push_back(Entity{v, {}, {}, false});
+            polyline->vertices.push_back(Entity(v, file.groups));
             current = &polyline->vertices.back();
             continue;
         }
@@ -1212,7 +1248,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
             continue;
         }
         polyline = nullptr;
-        target->push_back(Entity{v, {}, {}, false});
+        target->push_back(Entity(v, file.groups));
         current = &target->back();
         if (v == "POLYLINE" || v == "INSERT")
             polyline = current;
@@ -1228,6 +1264,11 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
     if (!sawEof) {
         error = "unexpected end of file at " + tok.Where();
         return false;
+    }
+    // Most drawings have no paper-space entities: then the list is the model as it stands.
+    if (std::none_of(pending.begin(), pending.end(), [](const Entity& e) { return int(e.Num(67)) == 1; })) {
+        file.model = std::move(pending);
+        return true;
     }
     for (Entity& e : pending)
         (int(e.Num(67)) == 1 ? file.paper : file.model).push_back(std::move(e));

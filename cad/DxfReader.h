@@ -15,10 +15,11 @@ class CTextData;
 namespace tarnex::cad {
 
 // One group of a DXF file: its code, and its value as text, or for the codes of numbers as a
-// number (NaN when the file's text is not one).
+// number (NaN when the file's text is not one). The text is a view into the bytes read, valid
+// while they are: a drawing's groups are read without a copy of each.
 struct DxfGroup {
     int code = 0;
-    std::string text;
+    std::string_view text;
     double number = 0;
     bool numeric = false;
 };

@@ -5,6 +5,10 @@
 #include "config/DefaultSheets.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
+#include "nest/NestServices.h"
+#include "nest/Sheet.h"
+#include "part/PartFeature.h"
+#include "platform/draw/DrawSurface.h"
 #include "nestui/ListText.h"
 #include "nestui/NestDefaults.h"
 #include "nestui/NestDocument.h"
@@ -382,6 +386,33 @@ int CSheetListModel::AddChosen(CSheetListEditModel& dialog, std::unique_ptr<CShe
     if (added)
         doc_.MarkNestChanged(1);
     return kStatusSuccess;
+}
+
+bool CSheetListModel::PreviewBox(int row, double& width, double& height) const
+{
+    const CSheetEntry* e = Entry(row);
+    if (!e || !e->Sheet || !e->Sheet->Outline)
+        return false;
+    static const CConfigData defaults;
+    const CConfigData& config = doc_.Nest().Services().Config ? *doc_.Nest().Services().Config : defaults;
+    width = double(config.TravelMaxX) - config.TravelMinX;
+    height = double(config.TravelMaxY) - config.TravelMinY;
+    return width > 0 && height > 0;
+}
+
+void CSheetListModel::DrawPreview(int row, tarnex::draw::CDrawSurface& dc) const
+{
+    double width = 0, height = 0;
+    if (!PreviewBox(row, width, height))
+        return;
+    const CSheetEntry& e = *Entry(row);
+    const CSheet& sheet = *e.Sheet;
+    sheet.Fill(dc, dc.Transform());
+    if (e.Grain == 0 || e.Grain == 1) {
+        CPartFeature arrow;
+        arrow.BuildGrainArrow(*sheet.Outline, e.Grain);
+        arrow.Draw(dc, dc.Transform(), tarnex::nest::PartServicesOf(doc_.Nest().Services()));
+    }
 }
 
 } // namespace tarnex::nestui

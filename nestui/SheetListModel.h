@@ -11,6 +11,10 @@ class CDefaultSheetEntry;
 class CDefaultSheetEntryList;
 class CSheetEntry;
 
+namespace tarnex::draw {
+class CDrawSurface;
+}
+
 namespace tarnex::nestui {
 
 class CNestDocument;
@@ -78,6 +82,13 @@ public:
     // outline that did not load (said); the sheets before stay.
     int Import(const CString& path);
     int ImportText(std::string_view text);
+
+    // The preview shows a sheet on the machine table: the box it fits is the table's travel
+    // (width and height from the origin), so sheets of different sizes show at their own scale.
+    // False when the row has no outline to show.
+    bool PreviewBox(int row, double& width, double& height) const;
+    // The row's sheet at its own coordinates, filled, with its grain arrow.
+    void DrawPreview(int row, tarnex::draw::CDrawSurface& dc) const;
 
 private:
     CNestDocument& doc_;

@@ -26,6 +26,12 @@ public:
     }
     // Returns the index of the chosen option, or -1 when the user cancels.
     virtual int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) = 0;
+    // Asks for the process library of a material the configuration has none for: the index of
+    // the chosen library, or -1. A front end without a library chooser asks it as a plain choice.
+    virtual int ChooseLibrary(const CString& prompt, const std::vector<CString>& libraries)
+    {
+        return Choose(prompt, libraries, -1);
+    }
 
     virtual void BeginProgress(const CString& title, int total) = 0;
     // Returns false when the user asked to stop.

@@ -10,6 +10,7 @@
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
 #include "app/ui/ReportViewers.h"
+#include "app/ui/UpdateWindows.h"
 #include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/GraphView.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "process/editor/ui/LibrarySelect.h"
 #include "program/ProgramObjects.h"
 
 #include <QAction>
@@ -112,7 +114,7 @@ constexpr KnownCommand kKnownCommands[] = {
     {CMainFrame::kIdGraphicsShaded, "Shaded ", ""},
     {CMainFrame::kIdGraphicsSmooth, "", ""},
     {CMainFrame::kIdPreferences, "&Preferences", "tarnex-preferences"},
-    {CMainFrame::kIdUpdate, "", ""},
+    {CMainFrame::kIdUpdate, "Check for &Updates...", "system-software-update"},
     {CMainFrame::kIdWindowCascade, "&Cascade", "tarnex-window-cascade"},
     {CMainFrame::kIdWindowTile, "&Tile", "tarnex-window-tile"},
     {CMainFrame::kIdWindowArrange, "&Arrange Icons", ""},
@@ -180,7 +182,7 @@ const std::vector<MenuSpec>& MainMenus()
         {"&Options", {CMainFrame::kIdConfiguration, kUnitsMenu, kGraphicsMenu, 0, CMainFrame::kIdPreferences}},
         {"&Window", {CMainFrame::kIdWindowCascade, CMainFrame::kIdWindowTile, CMainFrame::kIdWindowArrange}},
         // No help file ships, so help stays disabled.
-        {"&Help", {CMainFrame::kIdHelpIndex, 0, CMainFrame::kIdAbout}},
+        {"&Help", {CMainFrame::kIdHelpIndex, CMainFrame::kIdUpdate, 0, CMainFrame::kIdAbout}},
     };
     return menus;
 }
@@ -252,6 +254,9 @@ CMainFrame::CMainFrame(program::CProgramObjects& objects, CSettingsStore& store,
     // The size a desktop gives a new main window, kept unless a saved placement replaces it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size() * 3 / 4);
+    // A material without a process library, met while writing a program, is answered by picking
+    // one of the configuration's libraries.
+    interaction_.SetLibraryChooser(process::ui::ChooseLibraryFile);
     client_ = new CMainClient(this);
     client_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(client_);
@@ -332,6 +337,7 @@ void CMainFrame::AddOwnCommands()
     }
     commands_.Add(kIdPreferences, CString(), "", [this] { OnPreferences(); });
     commands_.Add(kIdAbout, CString(), "", [this] { OnAbout(); });
+    commands_.Add(kIdUpdate, CString(), "", [this] { OnCheckForUpdate(); });
     commands_.Add(kIdFileConversion, CString(), "", [this] { OnFileConversion(); });
     commands_.Add(kIdWindowCascade, CString(), "", [this] { client_->cascadeSubWindows(); });
     commands_.Add(kIdWindowTile, CString(), "", [this] { client_->tileSubWindows(); });
@@ -407,7 +413,7 @@ void CMainFrame::BuildMenus()
             windowMenu_ = menu;
     }
     // Commands without a menu item keep their keys in the window.
-    for (const int id : {kIdGraphicsSmooth, kIdUpdate, kIdHelp})
+    for (const int id : {kIdGraphicsSmooth, kIdHelp})
         addAction(EnsureAction(id));
     files_.OnRecentChanged = [this] { RebuildRecentMenu(); };
     RebuildRecentMenu();
@@ -804,20 +810,23 @@ void CMainFrame::SetGraphicsType(int type)
     objects_.Settings().GraphicsType = type;
     WriteSettings();
     UpdateChecks();
-    for (ui::CDocFrame* frame : Frames())
+    RepaintFrames();
+}
+
+void CMainFrame::RepaintFrames() const
+{
+    // A frame's update leaves the views inside it, each a widget of its own, as they were.
+    for (ui::CDocFrame* frame : Frames()) {
         frame->update();
+        for (QWidget* child : frame->findChildren<QWidget*>())
+            child->update();
+    }
 }
 
 void CMainFrame::OnPreferences()
 {
     ui::CColorDlg dialog(
-        objects_.Settings().ColorItems,
-        [this] {
-            for (ui::CDocFrame* frame : Frames())
-                if (frame->widget())
-                    frame->widget()->update();
-        },
-        this);
+        objects_.Settings().ColorItems, [this] { RepaintFrames(); }, this);
     dialog.DoModal();
 }
 
@@ -825,6 +834,19 @@ void CMainFrame::OnAbout()
 {
     CAboutDlg dialog(ToQ(CAutomation::VersionText()), ReadSystemMemory(), this);
     dialog.DoModal();
+}
+
+void CMainFrame::OnCheckForUpdate()
+{
+    const CString address = store_.GetString(CString(CLaserReg::kKey), CString(u"Update Address"), CString());
+    if (address.IsEmpty()) {
+        Interaction().ShowMessage(NoAddressText(), MessageKind::information);
+        return;
+    }
+    CUpdateWindows steps(this, Interaction());
+    CUpdateChecker checker(CString(QCoreApplication::applicationFilePath().toStdU16String()),
+                           CAutomation::VersionText(), steps);
+    checker.CheckForUpdate(UpdateFolder(), address, CString(kRevisionFileName), true);
 }
 
 void CMainFrame::OnFileConversion()

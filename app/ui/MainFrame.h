@@ -148,6 +148,8 @@ public:
 
     // Stores the drawing method of the graphic views and writes the settings at once.
     void SetGraphicsType(int type);
+    // Every open window and the views in it painted again, after a change of how they draw.
+    void RepaintFrames() const;
     // The display colours dialog; stored colours repaint the open windows.
     void OnPreferences();
     // The printer setup that printing starts from.
@@ -155,6 +157,8 @@ public:
     // About Tarnex, and the conversion of a folder's part or nest files to the current form.
     void OnAbout();
     void OnFileConversion();
+    // The update notice from the server at the setting "Update Address"; nothing is installed.
+    void OnCheckForUpdate();
     QPrinter& Printer() override { return *printer_; }
     bool IsPrintLandscape() const;
     void SetPrintLandscape(bool landscape);

@@ -11,6 +11,7 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/PreviewPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +46,21 @@ CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& ho
     grid_ = MakePageGrid(*this, this, kGrid,
                          {QStringLiteral("Sheet Name"), QStringLiteral("Quantity"), QStringLiteral("Grain")});
     grid_->setColumnWidth(kSheetName, 265);
-    layout->addWidget(grid_, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(grid_, 3);
+    auto* side = new QVBoxLayout;
+    preview_ = new tarnex::ui::CPreviewPane(this);
+    preview_->setMinimumSize(200, 120);
+    AddControl(kPreview, preview_);
+    side->addWidget(preview_, 1);
+    // The switch starts from the settings and, unlike the part list's, is not written back.
+    previewOn_ = new QCheckBox(QStringLiteral("Preview  Sheet"), this);
+    AddControl(kPreviewOn, previewOn_);
+    previewOn_->setChecked(doc.Services().Settings && doc.Services().Settings->SheetPreviewFlag != 0);
+    QObject::connect(previewOn_, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
+    side->addWidget(previewOn_);
+    middle->addLayout(side, 1);
+    layout->addLayout(middle, 1);
     for (const auto& [id, text] : {std::pair{kBestSize, "Automatically select best sheet size"},
                                    std::pair{kBestPerLayout, "Best size for each layout"},
                                    std::pair{kUnlimited, "Unlimited sheet quantities"}}) {
@@ -64,12 +79,28 @@ CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& ho
         if (column == kSheetName)
             EditSheet(row + 1);
     });
+    QObject::connect(grid_, &QTableWidget::currentCellChanged, this, [this] { UpdatePreview(); });
     QObject::connect(material_, QOverload<int>::of(&QComboBox::activated), this,
                      [this](int) { model_.SetMaterial(C(material_->currentText())); });
     FillMaterials();
     Refill();
     if (model_.RowCount() > 0)
         grid_->setCurrentCell(0, kSheetName);
+}
+
+void CSheetListPage::UpdatePreview()
+{
+    const CLaserReg* settings = doc_.Services().Settings;
+    preview_->SetColours(settings ? settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF,
+                         settings ? settings->GetColor(u"Part Preview", {}, 1) : 0);
+    const int row = CurrentRow();
+    double width = 0, height = 0;
+    if (previewOn_->isChecked() && model_.PreviewBox(row, width, height))
+        preview_->SetObject(0, 0, width, height, [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit&) {
+            model_.DrawPreview(row, dc);
+        });
+    else
+        preview_->Clear();
 }
 
 void CSheetListPage::FillMaterials()
@@ -108,6 +139,7 @@ void CSheetListPage::Refill()
         FillRow(row);
     filling_ = false;
     UpdateControls();
+    UpdatePreview();
 }
 
 int CSheetListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_->currentRow() + 1 : 0; }
@@ -206,6 +238,7 @@ void CSheetListPage::OnBoundaries()
         model_.DeleteRow(row);
         Refill();
     }
+    UpdatePreview();
     doc_.MarkNestChanged(1);
 }
 

@@ -5,11 +5,13 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QTableWidgetItem;
 
 namespace tarnex::ui {
 class CGridList;
+class CPreviewPane;
 class IDocumentHost;
 } // namespace tarnex::ui
 
@@ -31,6 +33,8 @@ public:
         kBestSize = 1404,
         kBestPerLayout = 1405,
         kMaterial = 1049,
+        kPreviewOn = 1401,
+        kPreview = 1402,
     };
 
     CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
@@ -47,6 +51,9 @@ public:
     void OnBoundaries();
     void OnImport();
     void EditSheet(int row);
+    // The current row's sheet on the machine table, while "Preview  Sheet" is on.
+    void UpdatePreview();
+    tarnex::ui::CPreviewPane& Preview() const { return *preview_; }
 
     // How the sheet and boundaries dialogs run; a test may answer them. The result of the dialog.
     std::function<int(CSheetListEdit&)> RunSheetDialog;
@@ -64,6 +71,8 @@ private:
     CSheetListModel model_;
     tarnex::ui::CGridList* grid_ = nullptr;
     QComboBox* material_ = nullptr;
+    tarnex::ui::CPreviewPane* preview_ = nullptr;
+    QCheckBox* previewOn_ = nullptr;
     bool filling_ = false;
 };
 

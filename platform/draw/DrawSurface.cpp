@@ -279,6 +279,21 @@ void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
     painter_.restore();
 }
 
+void CDrawSurface::TextOutDown(QPoint at, const QString& text)
+{
+    Record(DrawKind::Text, &at, 1, text);
+    const QPointF device = ToDevice(at);
+    painter_.save();
+    painter_.resetTransform();
+    painter_.translate(device);
+    painter_.rotate(90);
+    painter_.setFont(font_);
+    painter_.setPen(ToQColor(textColour_));
+    const QFontMetricsF metrics(font_);
+    painter_.drawText(QPointF(0, metrics.ascent()), text);
+    painter_.restore();
+}
+
 bool CDrawSurface::IsVisible(const QRect& logical) const
 {
     // Compared side by side, so that a rectangle of no width or height still counts.

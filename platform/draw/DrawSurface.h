@@ -104,6 +104,9 @@ public:
     void TextOut(QPoint at, const QString& text);
     // Upright text centred on the point, which is on its baseline; the background shows through.
     void TextOutCentred(QPoint baseline, const QString& text);
+    // Text turned a quarter clockwise, so that it reads downwards; the point is its first
+    // character's top-left corner (upright, the top-right corner of the turned text's box).
+    void TextOutDown(QPoint at, const QString& text);
 
     // The part of the device that is drawn on, in device pixels: the whole device unless a
     // paint asks for less (the window's damaged area).

@@ -228,6 +228,10 @@ void CDocFrame::Print()
         host_.PreparePrint(*kind);
     QPrinter& printer = host_.Printer();
     QPrintDialog dialog(&printer, this);
+    if (const int pages = PrintPageCount(printer); pages > 0) {
+        dialog.setMinMax(1, pages);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(printer);
 }

@@ -100,6 +100,9 @@ public:
     // or preview dialog into PrintTo.
     virtual bool CanPrint() const { return false; }
     virtual bool PrintTo(QPrinter& printer);
+    // The pages the printout takes on the printer, offered as the print dialog's page range; 0
+    // when the frame cannot tell.
+    virtual int PrintPageCount(QPrinter& printer) { return (void)printer, 0; }
     void Print();
     void PrintPreview();
     // E-mail: a modified document is offered for saving first (Cancel sends nothing); then the

@@ -54,6 +54,11 @@ Answer CWindowedInteraction::AskYesNoCancel(const CString& question, Answer defa
     return chosen == QMessageBox::Yes ? Answer::yes : chosen == QMessageBox::No ? Answer::no : Answer::cancel;
 }
 
+int CWindowedInteraction::ChooseLibrary(const CString& prompt, const std::vector<CString>& libraries)
+{
+    return libraryChooser_ ? libraryChooser_(parent_, prompt, libraries) : Choose(prompt, libraries, -1);
+}
+
 int CWindowedInteraction::Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex)
 {
     QStringList items;

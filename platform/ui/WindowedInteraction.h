@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QProgressDialog;
 class QWidget;
 
@@ -24,6 +26,12 @@ public:
     bool AskYesNo(const CString& question, bool defaultAnswer) override;
     Answer AskYesNoCancel(const CString& question, Answer defaultAnswer) override;
     int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) override;
+    // The library question goes to the chooser the program sets (the libraries with their folder
+    // and laser, a window of a higher layer); without one it is a plain choice.
+    using LibraryChooser =
+        std::function<int(QWidget* parent, const CString& prompt, const std::vector<CString>& libraries)>;
+    void SetLibraryChooser(LibraryChooser chooser) { libraryChooser_ = std::move(chooser); }
+    int ChooseLibrary(const CString& prompt, const std::vector<CString>& libraries) override;
     void BeginProgress(const CString& title, int total) override;
     bool StepProgress(int done, const CString& note) override;
     void EndProgress() override;
@@ -50,6 +58,7 @@ private:
     CWaitDialog* wait_ = nullptr;
     QWidget* parent_;
     QPointer<QProgressDialog> progress_;
+    LibraryChooser libraryChooser_;
 };
 
 } // namespace tarnex::ui

@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "process/editor/ProcPrmSheetModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -139,6 +140,29 @@ CPageCheck CDynPowerPage::Check(const CProcPrmSheetModel& sheet, bool) const
     if (maxFrequency < minFrequency || maxFrequency > r.GetMaxFrequency())
         return {kIdMaxFrequency, IntRangeMessage(minFrequency, r.GetMaxFrequency())};
     return {};
+}
+
+CPulseData DpcPulseData(int laserCode, uint32_t frequency, uint32_t duty, uint32_t minPower, int pulseFeed)
+{
+    double f = frequency, d = duty;
+    if (pulseFeed == 0) {
+        const double scale = minPower / 100.0;
+        const bool both =
+            laserCode == 1 || laserCode == 8 || laserCode == 9 || laserCode == 11 || laserCode == 13 || laserCode == 14;
+        const bool dutyOnly = laserCode == 2 || laserCode == 3 || laserCode == 5;
+        if (both)
+            f = std::round(f * scale);
+        if (both || dutyOnly)
+            d = std::round(d * scale);
+    }
+    CPulseData pulse;
+    pulse.Frequency = int(f);
+    pulse.Duty = int(d);
+    if (f > 0) {
+        pulse.OnTime = d * 10.0 / f;
+        pulse.OffTime = std::max(0.0, 1000.0 / f - pulse.OnTime);
+    }
+    return pulse;
 }
 
 } // namespace tarnex::process

@@ -39,6 +39,8 @@ public:
     CPageUnits Units;
     uint32_t Feedrate = 0;
     uint32_t MinPower = 0, MaxPower = 0, MinFrequency = 0, MaxFrequency = 0;
+    // The feed the pulse data is for: 0 "Zero", 1 the DPC feed (kept by the page only).
+    int PulseFeed = 1;
 
     void Load(const CProcPrmData& record);
     void Store(CProcPrmData& record) const;
@@ -49,5 +51,15 @@ public:
     // Fibre controls with the Ziviruvo Zado head and RV70 controls have the frequency rows.
     static bool HasFrequencyRows(const CConfigData& config);
 };
+
+// One period of the cutting pulse at the chosen feed: at zero feed the minimum DPC power scales
+// the frequency and duty (or the duty alone) on the lasers that pulse so.
+struct CPulseData {
+    int Frequency = 0;
+    int Duty = 0;
+    double OnTime = 0;  // ms
+    double OffTime = 0; // ms
+};
+CPulseData DpcPulseData(int laserCode, uint32_t frequency, uint32_t duty, uint32_t minPower, int pulseFeed);
 
 } // namespace tarnex::process

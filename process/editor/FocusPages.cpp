@@ -205,4 +205,25 @@ CPageCheck CFocusSinglePage::Check(const CProcPrmSheetModel& sheet, bool saving)
     return {};
 }
 
+std::vector<std::pair<CString, int>> CFocusPage::GraphViews(const CProcPrmSheetModel& sheet)
+{
+    std::vector<std::pair<CString, int>> views;
+    if (ShowsFocusTable(sheet.Record())) {
+        views.push_back({CString(u"Pierce focus"), 0});
+        if (!sheet.IsMicroWeldMode())
+            views.push_back({CString(u"Cut focus"), 1});
+        if (sheet.Cut.DynamicAssistGas)
+            views.push_back({CString(u"Assist gas pressure"), 2});
+    } else {
+        views.push_back({CString(u"Assist gas pressure"), 2});
+    }
+    GraphView = views.front().second;
+    return views;
+}
+
+bool CFocusPage::HasGraph(const CProcPrmSheetModel& sheet)
+{
+    return ShowsFocusTable(sheet.Record()) || sheet.Cut.DynamicAssistGas;
+}
+
 } // namespace tarnex::process

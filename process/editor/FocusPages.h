@@ -20,6 +20,8 @@ public:
     int DagMode = 0;
     int Lens = 0;
     CString Nozzle;
+    // What the graph shows: 0 pierce focus, 1 cut focus, 2 assist gas pressure.
+    int GraphView = 0;
 
     // Copies the record in. A 10 in. lens where the machine takes none becomes 7.5 in.; the
     // answer then says so (else it is empty) and the document is to be marked modified.
@@ -29,6 +31,12 @@ public:
     CPageCheck Check(const CProcPrmSheetModel& sheet, bool saving) const;
     // The limits of the ramp that keep both ramp ends within the focus limits, in display units.
     std::pair<double, double> RampLimits(const CProcPrmData& record) const;
+
+    // The graph views offered as the page becomes current, with the view each row shows; the
+    // graph starts on the first of them.
+    std::vector<std::pair<CString, int>> GraphViews(const CProcPrmSheetModel& sheet);
+    // No graph without the focus table and without dynamic assist gas.
+    static bool HasGraph(const CProcPrmSheetModel& sheet);
 };
 
 // The focus page of families 5 and 6: one pierce focus ramp and one cut focus.

@@ -271,10 +271,9 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         }
         const std::vector<CString> choices = config.LibraryChoices(CString());
         const int chosen =
-            interaction
-                ? interaction->Choose(CString::Formatted(Text(kStatusChooseLibrary), partName, processName, material),
-                                      choices, -1)
-                : -1;
+            interaction ? interaction->ChooseLibrary(
+                              CString::Formatted(Text(kStatusChooseLibrary), partName, processName, material), choices)
+                        : -1;
         if (chosen < 0 || chosen >= static_cast<int>(choices.size()))
             return false;
         auto added = std::make_unique<CProcParmEntry>(config.SettingsRecord());

@@ -52,4 +52,13 @@ bool CLibrarySelect::OnInitDialog()
     return result;
 }
 
+int ChooseLibraryFile(QWidget* parent, const CString& prompt, const std::vector<CString>& libraries)
+{
+    CLibrarySelect chooser(prompt, libraries, parent);
+    if (chooser.DoModal() != tarnex::ui::kIdOk)
+        return -1;
+    const auto it = std::find(libraries.begin(), libraries.end(), chooser.SelectedFile());
+    return it == libraries.end() ? -1 : int(it - libraries.begin());
+}
+
 } // namespace tarnex::process::ui

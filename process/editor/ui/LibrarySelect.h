@@ -22,4 +22,8 @@ private:
     CString selectedFile_;
 };
 
+// The chooser's answer to the library question: the index in `libraries` of the file picked, or
+// -1 when it is cancelled.
+int ChooseLibraryFile(QWidget* parent, const CString& prompt, const std::vector<CString>& libraries);
+
 } // namespace tarnex::process::ui

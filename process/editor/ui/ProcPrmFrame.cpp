@@ -131,6 +131,14 @@ bool CProcPrmFrame::PrintTo(QPrinter& printer)
     return printedPages_ > 0;
 }
 
+int CProcPrmFrame::PrintPageCount(QPrinter& printer)
+{
+    // The pages as they would print: a page that refuses its values is said when printing.
+    if (!sheet_.StorePages().Passed())
+        return 0;
+    return ProcPrmPageCount(printer, document_.Record(), sheet_.IsMetric(), document_.Path());
+}
+
 void CProcPrmFrame::ConvertFile()
 {
     CConvProcFileDlg dialog(document_.Path(), document_.Record().GetLibraryFamily(),

@@ -37,6 +37,7 @@ public:
     // Printing stores the pages first; a page that refuses a value prints nothing.
     bool CanPrint() const override { return true; }
     bool PrintTo(QPrinter& printer) override;
+    int PrintPageCount(QPrinter& printer) override;
     // The pages the last print painted.
     int PrintedPages() const { return printedPages_; }
 

@@ -4,14 +4,18 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/draw/DrawSurface.h"
 #include "process/editor/ProcPrmDocument.h"
+#include "process/editor/PageToolTips.h"
 #include "process/editor/ProcPrmGraphs.h"
 #include "process/editor/ProcPrmSheetModel.h"
 #include "process/library/NozzleList.h"
 #include "process/library/ProcPrmData.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +23,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -29,7 +35,7 @@ namespace {
 
 constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
 constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078, kIdLens = 8155, kIdNozzle = 8157;
-constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092;
+constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092, kIdGraphView = 8115;
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
@@ -38,6 +44,22 @@ const char16_t* PierceModeName(int mode)
     static const char16_t* const kNames[] = {u"No pierce",  u"Fixed dwell time", u"Ramped power", u"Adaptive",
                                              u"Micro Weld", u"Precision Pierce", u"Clean Pierce"};
     return mode >= 0 && mode < 7 ? kNames[mode] : u"";
+}
+
+// A page tip as rich text: its title line in bold, the body in lines no wider than 400 pixels.
+QString ToolTipHtml(const CString& tip)
+{
+    const QString text = Q(tip);
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    const QString title = end < 0 ? QString() : text.left(end);
+    const QString body = end < 0 ? text : text.mid(end + 1);
+    QString html = QStringLiteral("<table width=\"400\"><tr><td>");
+    if (!title.isEmpty())
+        html += QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b><br>");
+    html += body.toHtmlEscaped()
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return html + QStringLiteral("</td></tr></table>");
 }
 
 CString LengthUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm." : u"in."); }
@@ -49,11 +71,13 @@ CString PressureUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"kPa.
 class CPageGraph : public QWidget {
 public:
     using Draw = std::function<void(draw::CDrawSurface&, const QRect&)>;
-    CPageGraph(CProcPrmPageWidget& page, Draw draw) : QWidget(&page), page_(page), draw_(std::move(draw))
+    CPageGraph(CProcPrmPageWidget& page, int id, Draw draw, int height = 150)
+        : QWidget(&page), page_(page), draw_(std::move(draw))
     {
-        setObjectName(QStringLiteral("id8084"));
-        setMinimumSize(360, 150);
-        setMaximumHeight(150);
+        setObjectName(QStringLiteral("id%1").arg(id));
+        setProperty("pageGraph", true);
+        setMinimumSize(360, height);
+        setMaximumHeight(height);
         setToolTip(QStringLiteral("Click to redraw the graph"));
     }
 
@@ -139,6 +163,54 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
                          return p.Mode > 0 && p.Mode != kPierceMicroWeld && !IsRV40FiberOrPrcMachine(cfg) &&
                                 !s.IsLayeredFabric();
                      }});
+        f.push_back({8041, CString(u"Superpulse"), &p.Superpulse, 0, {}, [&p, &r] {
+                         return r.GetLibraryFamily() == 1 && p.Mode > 0;
+                     }});
+        f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &p.BeamSize, 0, {}, [&p, &cfg] {
+                         return (cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze) && p.Mode > 0;
+                     }});
+        // Precision pierce: a final pulse after the initial one.
+        const auto seconds = [] { return CString(u"sec."); };
+        const auto precision = [&p] { return p.Mode == 5; };
+        f.push_back({8058, CString(u"Final dwell:"), &p.FinalDwell, 2, seconds, precision});
+        f.push_back({8004, CString(u"Beam OFF time:"), &p.BeamOffTime, 2, seconds, precision});
+        f.push_back(
+            {8051, CString(u"Final frequency:"), &p.FinalFrequency, 0, [] { return CString(u"Hz."); }, precision});
+        f.push_back({8055, CString(u"Final duty cycle:"), &p.FinalDuty, 0, [] { return CString(u"%"); }, precision});
+        // The process monitor's pierce-thru detection.
+        const auto monitor = [&p, &r] { return p.IsProcessMonitorMode(r); };
+        const auto detecting = [&p, monitor] { return monitor() && p.DetectThru; };
+        const bool head = cfg.VeviduvoHead != 0;
+        f.push_back({8164, CString(u"Detect pierce-thru"), &p.DetectThru, 0, {}, monitor});
+        f.push_back({8169,
+                     CString(u"Nozzle type:"),
+                     &p.ThruLevel,
+                     0,
+                     {},
+                     [detecting, head] { return detecting() && !head; },
+                     {CString(u"Low light nozzle"), CString(u"Medium light nozzle"), CString(u"High light nozzle")}});
+        f.push_back({8166, CString(u"Pierce-thru check time:"), &p.CheckTime, 2, seconds, detecting});
+        f.push_back({8175, CString(u"Maximum pierce dwell:"), &maxDwell_, 2, seconds, detecting, {}, true});
+        f.push_back({8282, CString(u"Pierce-thru threshold:"), &p.ThruThreshold, 0, {}, [detecting, head] {
+                         return detecting() && head;
+                     }});
+        f.push_back({8285, CString(u"Adaptive pierce threshold:"), &p.AdaptiveThreshold, 0, {}, [monitor, head, &p] {
+                         return monitor() && head && p.Mode == kPierceAdaptive;
+                     }});
+        // The dwell and pulse rows are named by the mode.
+        for (CPageField& field : f) {
+            if (field.Id == 8002)
+                field.LabelOf = [&p, detecting] {
+                    return CString(p.Mode == 5                  ? u"Initial dwell:"
+                                   : p.Mode == kPierceMicroWeld ? u"Weld time:"
+                                   : detecting()                ? u"Typical dwell:"
+                                                                : u"Pierce dwell:");
+                };
+            else if (field.Id == 8003)
+                field.LabelOf = [&p] { return CString(p.Mode == 5 ? u"Initial frequency:" : u"Frequency:"); };
+            else if (field.Id == 8005)
+                field.LabelOf = [&p] { return CString(p.Mode == 5 ? u"Initial duty cycle:" : u"Duty cycle:"); };
+        }
         break;
     }
     case ProcPage::RapidPierce: {
@@ -213,6 +285,41 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8291, CString(u"Use height-sensing system (HSS)"), &c.UseHss, 0, {}, [&cfg] {
                          return cfg.VeviduvoHead != 0;
                      }});
+        if (rv10)
+            f.push_back({8040, CString(u"Power burst length:"), &c.BurstLength, 0, [] { return CString(u"%"); }});
+        else
+            f.push_back({8040, CString(u"Power burst time:"), &c.BurstTime, 2, [] { return CString(u"sec."); }});
+        f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &c.BeamProfile, 0, {}, [&cfg] {
+                         return cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze;
+                     }});
+        // The process monitor's loss-of-cut detection.
+        const bool head = cfg.VeviduvoHead != 0;
+        const bool monitor = cfg.ProcessMonitor && !rv10;
+        const auto detecting = [&c, monitor] { return monitor && c.LossOfCut; };
+        f.push_back(
+            {8289, CString(u"Process monitor gain:"), &c.Gain, 0, {}, [monitor, head] { return monitor && head; }});
+        f.push_back({8172, CString(u"Loss of Cut Detection"), &c.LossOfCut, 0, {}, [monitor] { return monitor; }});
+        f.push_back(
+            {8174,
+             CString(u"Light intensity:"),
+             &c.LightLevel,
+             0,
+             {},
+             [detecting, head] { return detecting() && !head; },
+             {CString(u"Low light intensity"), CString(u"Medium light intensity"), CString(u"High light intensity")}});
+        f.push_back({8286, CString(u"Loss of cut threshold:"), &c.Threshold, 0, {}, [detecting, head] {
+                         return detecting() && head;
+                     }});
+        if (fiber && head)
+            f.push_back({8339, CString(u"Response time:"), &c.Response, 0, [] { return CString(u"ms."); }, detecting});
+        else
+            f.push_back({8175,
+                         CString(u"Response time:"),
+                         &c.Response,
+                         0,
+                         {},
+                         detecting,
+                         {CString(u"Fast response time"), CString(u"Slow response time")}});
         break;
     }
     case ProcPage::Focus: {
@@ -332,7 +439,7 @@ void CProcPrmPageWidget::Build()
         table->verticalHeader()->hide();
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         outer->addWidget(table, 1);
-        outer->addWidget(new CPageGraph(*this, [this](draw::CDrawSurface& surface, const QRect& frame) {
+        outer->addWidget(new CPageGraph(*this, 8079, [this](draw::CDrawSurface& surface, const QRect& frame) {
             DrawStepRampGraph(surface, frame, sheet_.RampRv20);
         }));
         auto* buttons = new QHBoxLayout;
@@ -357,7 +464,7 @@ void CProcPrmPageWidget::Build()
             filling_ = true;
             item->setText(Q(sheet_.RampRv20.CellText(item->row() + 1, item->column())));
             filling_ = false;
-            if (auto* graph = findChild<QWidget*>(QStringLiteral("id8084")))
+            if (auto* graph = findChild<QWidget*>(QStringLiteral("id8079")))
                 graph->update();
         });
         QObject::connect(table, &QTableWidget::currentCellChanged, this, [this] { UpdateControls(); });
@@ -428,11 +535,155 @@ void CProcPrmPageWidget::Build()
         AddField(*grid, field);
     grid->setColumnStretch(3, 1);
     if (kind_ == ProcPage::RapidPierce) {
-        auto* chart = new CPageGraph(*this, [this](draw::CDrawSurface& surface, const QRect& frame) {
+        auto* chart = new CPageGraph(*this, 8084, [this](draw::CDrawSurface& surface, const QRect& frame) {
             DrawRapidPierceChart(surface, frame, sheet_.RapidPierce);
         });
         outer->insertWidget(1, chart);
     }
+    if (kind_ == ProcPage::Pierce)
+        BuildBeamOnSlider(*outer);
+    if (kind_ == ProcPage::RampRv10)
+        outer->insertWidget(1, new CPageGraph(*this, 8084, [this](draw::CDrawSurface& surface, const QRect& frame) {
+                                DrawTwoPointRampGraph(surface, frame, sheet_.RampRv10);
+                            }));
+    if (kind_ == ProcPage::Focus)
+        BuildFocusGraph(*outer);
+    if (kind_ == ProcPage::DynPower)
+        BuildDpcGraphs(*outer);
+}
+
+void CProcPrmPageWidget::BuildBeamOnSlider(QVBoxLayout& outer)
+{
+    // Adaptive piercing: the beam's ON time of each pulse, in tenths of a millisecond.
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("group8170"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(box);
+    caption->setObjectName(QStringLiteral("caption8170"));
+    auto* slider = new QSlider(Qt::Horizontal, box);
+    slider->setRange(2, 150);
+    slider->setSingleStep(2);
+    slider->setPageStep(10);
+    slider->setMinimumWidth(240);
+    AddControl(8170, slider);
+    grid->addWidget(caption, 0, 1, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Smaller pierce hole"), box), 1, 0);
+    grid->addWidget(slider, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Faster pierce"), box), 1, 2);
+    grid->setColumnStretch(3, 1);
+    outer.insertWidget(outer.count() - 1, box);
+    QObject::connect(slider, &QSlider::valueChanged, this, [this, caption](int position) {
+        caption->setText(QString::asprintf("Beam ON time:  %.1f mSec.", position / 10.0));
+        if (filling_)
+            return;
+        sheet_.Pierce.BeamOnTime = position / 10.0;
+        SetModified(true);
+    });
+}
+
+void CProcPrmPageWidget::BuildFocusGraph(QVBoxLayout& outer)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Graph view:"), this);
+    label->setObjectName(QStringLiteral("label%1").arg(kIdGraphView));
+    auto* views = new QComboBox(this);
+    views->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    views->setMinimumContentsLength(20);
+    label->setBuddy(views);
+    AddControl(kIdGraphView, views);
+    row->addWidget(label);
+    row->addWidget(views);
+    row->addStretch(1);
+    outer.insertLayout(outer.count() - 1, row);
+    auto* graph = new CPageGraph(*this, 8103, [this](draw::CDrawSurface& surface, const QRect& frame) {
+        DrawFocusGraph(surface, frame, sheet_.Focus, sheet_);
+    });
+    outer.insertWidget(outer.count() - 1, graph);
+    QObject::connect(views, QOverload<int>::of(&QComboBox::activated), this, [this, views, graph](int index) {
+        const int previous = sheet_.Focus.GraphView;
+        // The page is read first, so that the graph shows what was typed; a refusal keeps the view.
+        if (!UpdateData(true)) {
+            views->setCurrentIndex(views->findData(previous));
+            return;
+        }
+        sheet_.Focus.GraphView = views->itemData(index).toInt();
+        graph->update();
+    });
+}
+
+void CProcPrmPageWidget::BuildDpcGraphs(QVBoxLayout& outer)
+{
+    outer.insertWidget(outer.count() - 1,
+                       new CPageGraph(*this, 8057, [this](draw::CDrawSurface& surface, const QRect& frame) {
+                           DrawDpcGraph(surface, frame, sheet_);
+                       }));
+    auto* group = new QGroupBox(QStringLiteral("Pulse data"), this);
+    group->setObjectName(QStringLiteral("id8307"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("At feedrate:"), group), 0, 0);
+    auto* zero = new QRadioButton(QStringLiteral("Zero"), group);
+    auto* atFeed = new QRadioButton(group);
+    AddControl(8062, zero);
+    AddControl(8063, atFeed);
+    grid->addWidget(zero, 0, 1);
+    grid->addWidget(atFeed, 0, 2);
+    const std::pair<int, const char*> rows[] = {
+        {8003, "Frequency:"}, {8005, "Duty cycle:"}, {8065, "On time:"}, {8066, "Off time:"}};
+    const char* units[] = {"Hz.", "%", "mSec.", "mSec."};
+    int r = 1;
+    for (const auto& [id, text] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(text), group), r, 0);
+        auto* value = new QLabel(group);
+        value->setObjectName(QStringLiteral("id%1").arg(id));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(value, r, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(units[r - 1]), group), r, 2);
+        ++r;
+    }
+    auto* pulse = new CPageGraph(
+        *this, 8067,
+        [this](draw::CDrawSurface& surface, const QRect& frame) { DrawPulseGraph(surface, frame, PulseData()); }, 60);
+    pulse->setMinimumWidth(200);
+    grid->addWidget(pulse, 0, 3, r, 1);
+    grid->setColumnStretch(3, 1);
+    outer.insertWidget(outer.count() - 1, group);
+    for (QRadioButton* radio : {zero, atFeed})
+        QObject::connect(radio, &QRadioButton::clicked, this, [this, zero] {
+            // The page is read with validation; the pulse shown is for the feed now chosen.
+            if (!UpdateData(true))
+                return;
+            sheet_.DynPower.PulseFeed = zero->isChecked() ? 0 : 1;
+            ShowPulseData();
+        });
+}
+
+CPulseData CProcPrmPageWidget::PulseData() const
+{
+    const CProcPrmData& r = sheet_.Record();
+    return DpcPulseData(r.laserCode, sheet_.Cut.Frequency, sheet_.Cut.Duty, sheet_.DynPower.MinPower,
+                        sheet_.DynPower.PulseFeed);
+}
+
+void CProcPrmPageWidget::ShowPulseData()
+{
+    auto* group = findChild<QWidget*>(QStringLiteral("id8307"));
+    if (!group)
+        return;
+    // Without pulse data on these controls the group is not shown at all.
+    group->setVisible(!CDynPowerPage::HasFrequencyRows(sheet_.Record().Config()));
+    const CPulseData pulse = PulseData();
+    // The second choice names the feed the data is for: a stroke's feed on a layered-fabric sheet.
+    const uint32_t feed = sheet_.IsLayeredFabric() ? uint32_t(sheet_.Fabric.Cell(1, 2)) : sheet_.DynPower.Feedrate;
+    ControlAs<QRadioButton>(8063)->setText(QString::number(feed));
+    ControlAs<QRadioButton>(8062)->setChecked(sheet_.DynPower.PulseFeed == 0);
+    ControlAs<QRadioButton>(8063)->setChecked(sheet_.DynPower.PulseFeed != 0);
+    findChild<QLabel*>(QStringLiteral("id8003"))->setText(QString::number(pulse.Frequency));
+    findChild<QLabel*>(QStringLiteral("id8005"))->setText(QString::number(pulse.Duty));
+    findChild<QLabel*>(QStringLiteral("id8065"))->setText(QString::asprintf("%3.3f", pulse.OnTime));
+    findChild<QLabel*>(QStringLiteral("id8066"))->setText(QString::asprintf("%3.3f", pulse.OffTime));
+    if (auto* pulseFrame = findChild<QWidget*>(QStringLiteral("id8067")))
+        pulseFrame->update();
 }
 
 void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
@@ -460,6 +711,9 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     grid.addWidget(label, row, 0);
     if (field.Id == kIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id) || IsGasList(field.Id)) {
         auto* combo = new QComboBox(this);
+        // Wide enough for a nozzle name to be read, not guessed.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(22);
         for (const CString& choice : field.Choices)
             combo->addItem(Q(choice));
         if (IsGasList(field.Id))
@@ -599,7 +853,15 @@ void CProcPrmPageWidget::OnSetActive()
 void CProcPrmPageWidget::Refresh()
 {
     filling_ = true;
+    if (auto* slider = ControlAs<QSlider>(8170)) {
+        const int position = int(std::lround(sheet_.Pierce.BeamOnTime * 10));
+        slider->setValue(position);
+        // The caption follows a value that did not move the slider, too.
+        if (auto* caption = findChild<QLabel*>(QStringLiteral("caption8170")))
+            caption->setText(QString::asprintf("Beam ON time:  %.1f mSec.", slider->value() / 10.0));
+    }
     rampedDwell_ = sheet_.RampedDwell();
+    maxDwell_ = 2 * (sheet_.Pierce.Mode == 5 ? sheet_.Pierce.FinalDwell : sheet_.Pierce.Dwell);
     if (auto* tabs = findChild<QTabBar*>(QStringLiteral("id8118")))
         tabs->setCurrentIndex(sheet_.Cut.Tab);
     UpdateData(false);
@@ -637,13 +899,29 @@ void CProcPrmPageWidget::Refresh()
         if (field.Unit)
             if (auto* unit = findChild<QLabel*>(QStringLiteral("units%1").arg(field.Id)))
                 unit->setText(Q(field.Unit()));
+    if (auto* views = ControlAs<QComboBox>(kIdGraphView)) {
+        views->clear();
+        for (const auto& [text, view] : sheet_.Focus.GraphViews(sheet_))
+            views->addItem(Q(text), view);
+        views->setCurrentIndex(views->findData(sheet_.Focus.GraphView));
+    }
     UpdateControls();
-    if (auto* chart = findChild<QWidget*>(QStringLiteral("id8084")))
-        chart->update();
+    ShowPulseData();
+    for (QWidget* graph : findChildren<QWidget*>())
+        if (graph->property("pageGraph").toBool())
+            graph->update();
 }
 
 void CProcPrmPageWidget::UpdateControls()
 {
+    if (kind_ == ProcPage::Focus) {
+        const bool graph = CFocusPage::HasGraph(sheet_);
+        for (const QString& name : {QStringLiteral("id8103"), QStringLiteral("label%1").arg(kIdGraphView)})
+            if (auto* w = findChild<QWidget*>(name))
+                w->setVisible(graph);
+        if (QWidget* views = Control(kIdGraphView))
+            views->setVisible(graph);
+    }
     if (auto* table = ControlAs<QTableWidget>(kIdRampGrid)) {
         const int row = table->currentRow() < 0 ? 0 : table->currentRow() + 1;
         Control(8080)->setEnabled(sheet_.RampRv20.CanAddStep());
@@ -656,7 +934,38 @@ void CProcPrmPageWidget::UpdateControls()
         for (const QString& name : {QStringLiteral("label%1"), QStringLiteral("units%1")})
             if (auto* w = findChild<QWidget*>(name.arg(field.Id)))
                 w->setVisible(shown);
+        if (field.LabelOf)
+            if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(field.Id)))
+                label->setText(Q(field.LabelOf()));
     }
+    // Adaptive piercing always detects pierce-thru, with the beam's ON time on the slider.
+    if (kind_ == ProcPage::Pierce) {
+        if (QWidget* detect = Control(8164))
+            detect->setEnabled(sheet_.Pierce.Mode != kPierceAdaptive);
+        if (auto* box = findChild<QWidget*>(QStringLiteral("group8170")))
+            box->setVisible(sheet_.Pierce.IsProcessMonitorMode(sheet_.Record()) &&
+                            sheet_.Pierce.Mode == kPierceAdaptive);
+    }
+    ShowToolTips();
+}
+
+void CProcPrmPageWidget::ShowToolTips()
+{
+    CPageToolTips tips;
+    if (kind_ == ProcPage::Pierce)
+        tips = PierceToolTips(sheet_.Pierce, sheet_);
+    else if (kind_ == ProcPage::Cut)
+        tips = CutToolTips(sheet_.Cut, sheet_);
+    for (const CPageField& field : fields_)
+        if (QWidget* control = Control(field.Id))
+            control->setToolTip({});
+    for (const auto& [id, text] : tips)
+        if (QWidget* control = Control(id))
+            control->setToolTip(ToolTipHtml(text));
+    if (auto* table = ControlAs<QTableWidget>(kIdFabricGrid))
+        for (int column = 1; column <= 3; ++column)
+            if (QTableWidgetItem* header = table->horizontalHeaderItem(column - 1))
+                header->setToolTip(Q(FabricHeaderToolTip(column, sheet_.Fabric.Units)));
 }
 
 void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)

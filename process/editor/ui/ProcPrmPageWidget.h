@@ -9,9 +9,11 @@
 #include <vector>
 
 class QGridLayout;
+class QVBoxLayout;
 
 namespace tarnex::process {
 class CProcPrmSheetModel;
+struct CPulseData;
 }
 
 namespace tarnex::process::ui {
@@ -29,6 +31,8 @@ struct CPageField {
     // Items of a combo whose index is the member.
     std::vector<CString> Choices = {};
     bool ReadOnly = false;
+    // A label that follows the page's values (the pierce mode names the dwell and pulse rows).
+    std::function<CString()> LabelOf = {};
 };
 
 // A page of the library window: its fields in a grid, exchanged with the page model, which
@@ -56,6 +60,12 @@ private:
     // The Cut page's four tab values shown from the main or the auxiliary set.
     void BindCutTab();
     void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
+    // The focus page's graph with its view list; the DPC page's graph and pulse data.
+    void BuildFocusGraph(QVBoxLayout& outer);
+    void BuildBeamOnSlider(QVBoxLayout& outer);
+    void BuildDpcGraphs(QVBoxLayout& outer);
+    CPulseData PulseData() const;
+    void ShowPulseData();
 
     ProcPage kind_;
     CProcPrmSheetModel& sheet_;
@@ -64,6 +74,9 @@ private:
     bool filling_ = false;
     // The ramp's time, which the pierce page shows as its dwell in ramped power.
     float rampedDwell_ = 0;
+    // Twice the pierce dwell, the longest pierce while pierce-thru detection is on.
+    float maxDwell_ = 0;
+    void ShowToolTips();
 };
 
 } // namespace tarnex::process::ui

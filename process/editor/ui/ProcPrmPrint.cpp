@@ -2,6 +2,8 @@
 
 #include "process/editor/ProcPrmPrintout.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -26,14 +28,17 @@ QFont FixedFont(double points, bool bold, bool underline, QPaintDevice& device)
     return QFont(font, &device);
 }
 
-} // namespace
-
-int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
-                  const std::function<std::vector<CPrintPage>(const CPrintMetrics&)>& layout)
+CPrintFonts Fonts(QPrinter& printer)
 {
-    const QFont normal(fonts.Normal, &printer);
-    const QFont sub(fonts.SubHeading, &printer);
-    const QFont title(fonts.Title, &printer);
+    CPrintFonts f{FixedFont(8, false, false, printer), FixedFont(8, false, true, printer),
+                  FixedFont(10, true, true, printer)};
+    f.SubHeading.setWeight(QFont::DemiBold);
+    return f;
+}
+
+// The printer's page in device units with the line heights of the fonts.
+CPrintMetrics Metrics(QPrinter& printer, const QFont& normal, const QFont& title)
+{
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     CPrintMetrics metrics;
     metrics.Left = 0;
@@ -42,14 +47,37 @@ int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
     metrics.Bottom = page.height();
     metrics.LineHeight = QFontMetrics(normal, &printer).lineSpacing();
     metrics.TitleHeight = QFontMetrics(title, &printer).lineSpacing();
-    const std::vector<CPrintPage> pages = layout(metrics);
+    return metrics;
+}
 
+std::vector<CPrintPage> Layout(const CPrintMetrics& metrics, const CProcPrmData& record, bool metric,
+                               const CString& fileName)
+{
+    const QString printedAt = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    return BuildProcPrmPrintout(record, metric, fileName, CString(printedAt.toStdU16String()), metrics);
+}
+
+} // namespace
+
+int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
+                  const std::function<std::vector<CPrintPage>(const CPrintMetrics&)>& layout)
+{
+    const QFont normal(fonts.Normal, &printer);
+    const QFont sub(fonts.SubHeading, &printer);
+    const QFont title(fonts.Title, &printer);
+    const std::vector<CPrintPage> pages = layout(Metrics(printer, normal, title));
+    // A range chosen in the print dialog prints those pages only.
+    size_t first = 0, last = pages.size();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::min(pages.size(), size_t(printer.fromPage() - 1));
+        last = std::min(pages.size(), size_t(std::max(printer.toPage(), printer.fromPage())));
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
     painter.setPen(Qt::black);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0)
+    for (size_t i = first; i < last; ++i) {
+        if (i > first)
             printer.newPage();
         for (const CPrintText& t : pages[i].Texts) {
             const QFont& font = t.Font == PrintFont::Title ? title : t.Font == PrintFont::SubHeading ? sub : normal;
@@ -65,18 +93,19 @@ int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
         }
     }
     painter.end();
-    return int(pages.size());
+    return int(last - first);
+}
+
+int ProcPrmPageCount(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
+{
+    const CPrintFonts fonts = Fonts(printer);
+    return int(Layout(Metrics(printer, fonts.Normal, fonts.Title), record, metric, fileName).size());
 }
 
 int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
 {
-    CPrintFonts fonts{FixedFont(8, false, false, printer), FixedFont(8, false, true, printer),
-                      FixedFont(10, true, true, printer)};
-    fonts.SubHeading.setWeight(QFont::DemiBold);
-    const QString printedAt = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    return PaintPrintout(printer, fonts, [&](const CPrintMetrics& metrics) {
-        return BuildProcPrmPrintout(record, metric, fileName, CString(printedAt.toStdU16String()), metrics);
-    });
+    return PaintPrintout(printer, Fonts(printer),
+                         [&](const CPrintMetrics& metrics) { return Layout(metrics, record, metric, fileName); });
 }
 
 } // namespace tarnex::process::ui

@@ -143,6 +143,17 @@ TEST_F(ExplorerTreeTest, MoveToTrashPutsTheFileInTheUsersTrash)
         qputenv("XDG_DATA_HOME", oldData);
 }
 
+TEST_F(ExplorerTreeTest, FilesMadeAndRemovedOutsideShowInAnOpenFolderWithoutRefresh)
+{
+    ASSERT_TRUE(Select(dir / "a" / "part.prt"));
+    tree->expand(tree->Model()->index(Q(dir / "a")));
+    std::ofstream(dir / "a" / "new.prt") << "x";
+    EXPECT_TRUE(Select(dir / "a" / "new.prt"));
+    fs::remove(dir / "a" / "part.prt");
+    EXPECT_TRUE(
+        tarnex::uitest::WaitFor([&] { return !tree->Model()->index(Q(dir / "a" / "part.prt")).isValid(); }, 5000));
+}
+
 TEST_F(ExplorerTreeTest, AltLeftAndRightGoBackAndForwardAndBackspaceSelectsTheParent)
 {
     ASSERT_TRUE(Select(dir / "a" / "b"));

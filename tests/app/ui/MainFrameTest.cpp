@@ -152,7 +152,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         {CMainFrame::kIdPlotNc, "Plot NC File"},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdHelp, "Help"},
-        {CMainFrame::kIdUpdate, ""},
         {CMainFrame::kIdSave, "&Save"},
         {CMainFrame::kIdSaveAs, "Save &As..."},
         {CMainFrame::kIdClose, "&Close"},
@@ -176,8 +175,8 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
           CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit, CMainFrame::kIdPartExplorer,
           CMainFrame::kIdOpen, CMainFrame::kIdNew, CMainFrame::kIdNewNest})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
-    // About and the file converter have their windows.
-    for (int id : {CMainFrame::kIdAbout, CMainFrame::kIdFileConversion})
+    // About, the file converter and the update notice have their windows.
+    for (int id : {CMainFrame::kIdAbout, CMainFrame::kIdFileConversion, CMainFrame::kIdUpdate})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     // The drawing import and the shape library have their windows.
     for (const auto& [id, text] : {std::pair<int, const char*>{CMainFrame::kIdImportCad, "&Import CAD File  "},

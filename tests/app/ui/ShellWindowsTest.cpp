@@ -4,7 +4,9 @@
 #include "app/ui/Credits.h"
 #include "app/ui/FileConvertDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
+#include "platform/ui/Icons.h"
 #include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +84,37 @@ TEST(Credits, TheLinesRiseAPixelATickAndStartAgainAfterTheLast)
     // Every line has passed through the area before the first comes back.
     EXPECT_GT(ticks, 300);
     EXPECT_LT(ticks, 100000);
+}
+
+TEST(Credits, PictureLinesShowTheProgramsPicturesAndAMissingOneStopsWithAMessage)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    for (const CCredits::Line& line : CCredits::Lines()) {
+        if (line.Picture) {
+            EXPECT_TRUE(tarnex::ui::HasOwnIcon(line.Picture)) << line.Picture;
+        }
+    }
+    const QColor white(255, 255, 255);
+    tarnex::uitest::CScriptedInteraction answers;
+    CCredits credits(nullptr, {{QStringLiteral("First"), 10, white}, {QString(), 0, white, "no-such-picture"}});
+    credits.SetInteraction(&answers);
+    credits.resize(400, 300);
+    for (int ticks = 0; ticks < 1000 && credits.Running(); ++ticks)
+        credits.Tick();
+    EXPECT_FALSE(credits.Running());
+    ASSERT_EQ(answers.MessageTexts().size(), 1u);
+    EXPECT_NE(answers.MessageTexts()[0].find("no-such-picture"), std::string::npos);
+    // It stopped as the picture's line came to the bottom, after the first line.
+    EXPECT_GT(credits.Offset(), 0);
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        CCredits shown;
+        shown.resize(400, 300);
+        shown.show();
+        for (int ticks = 0; ticks < 200; ++ticks)
+            shown.Tick();
+        fs::create_directories(fs::path(shots) / "app");
+        shown.grab().save(QString::fromStdString((fs::path(shots) / "app" / "credits-offscreen.png").string()));
+    }
 }
 
 TEST_F(ShellWindowsTest, FileConversionFillsItsLogAndRewritesTheOldParts)

@@ -17,6 +17,7 @@
 #include "platform/ui/GridList.h"
 #include "platform/ui/PreviewPane.h"
 #include "platform/ui/SortingListCtrl.h"
+#include "tests/nest/PreviewFiles.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -183,6 +184,90 @@ TEST_F(NestWindows, ThreeDefaultSheetsAndBoundariesTypedInMillimetres)
             second = s;
     EXPECT_FLOAT_EQ(second->XMin, 0.5f);
     EXPECT_FLOAT_EQ(Settings().SheetEdgeXMin, 0.5f);
+}
+
+TEST_F(NestWindows, TheSheetPreviewShowsTheCurrentSheetAtItsSizeOnTheMachineTable)
+{
+    Settings().SheetPreviewFlag = 1;
+    Config().TravelMinX = 0, Config().TravelMaxX = 200;
+    Config().TravelMinY = 0, Config().TravelMaxY = 100;
+    CNestFrame* frame = NewNest();
+    ASSERT_NE(frame, nullptr);
+    CSheetListPage& page = frame->SheetPage();
+    ASSERT_EQ(page.Model().ImportText("100 50 1 N\n50 25 1 X\n"), tarnex::kStatusSuccess);
+    page.Refill();
+    // 300 x 150 pixels fit the 200 x 100 table at (150 - 8) / 100 pixels an inch.
+    const double scale = 1.42;
+    struct Case {
+        int row;
+        double length, width;
+    };
+    for (const Case c : {Case{0, 100, 50}, Case{1, 50, 25}}) {
+        page.Grid().setCurrentCell(c.row, kSheetName);
+        ASSERT_TRUE(page.Preview().HasContent()) << c.row;
+        const QImage image = page.Preview().Render(QSize(300, 150));
+        int minX = image.width(), maxX = -1, minY = image.height(), maxY = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(220, 220, 220))
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                    maxY = std::max(maxY, y);
+        ASSERT_GE(maxX, 0) << c.row;
+        EXPECT_NEAR(maxX - minX + 1, c.length * scale, 3) << c.row;
+        EXPECT_NEAR(maxY - minY + 1, c.width * scale, 3) << c.row;
+    }
+    // Off shows nothing and leaves the stored switch alone.
+    Find<QCheckBox>(&page, CSheetListPage::kPreviewOn)->setChecked(false);
+    EXPECT_FALSE(page.Preview().HasContent());
+    EXPECT_EQ(Settings().SheetPreviewFlag, 1);
+}
+
+TEST_F(NestWindows, EditPartOnAGroupOpensItsFileThroughTheMainWindow)
+{
+    // The group window registers its opener with the main window; this one stands in for it.
+    std::vector<CString> opened;
+    Frame().Files().RegisterOpener(113, [&](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    CNestFrame* frame = NewNest();
+    ASSERT_NE(frame, nullptr);
+    tarnex::test::WriteGroup(dir / "pair.grp", true,
+                             {{data / "parts" / "plate.prt", 0}, {data / "parts" / "plate.prt", 6}});
+    const CString group = Str(dir / "pair.grp");
+    ASSERT_NE(frame->NestDocument().AddPartFile(group, true), nullptr);
+    CPartListPage& page = frame->PartPage();
+    page.Refill();
+    page.Grid().setCurrentCell(0, kPartName);
+    tarnex::uitest::Click(Find(&page, CPartListPage::kEditPart));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(fs::path(opened[0].ToUtf8()), fs::path(group.ToUtf8()));
+}
+
+TEST_F(NestWindows, AChangeOfGraphicsTypeRepaintsAnOpenLayoutWindow)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    CNestGraphFrame* graph = frame->OpenGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    graph->show();
+    QApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    graph->View().viewport()->installEventFilter(&counter);
+    for (const int command : {tarnex::app::CMainFrame::kIdGraphicsShaded, tarnex::app::CMainFrame::kIdGraphicsSimple}) {
+        counter.paints = 0;
+        ASSERT_TRUE(Frame().RunCommand(command));
+        QApplication::processEvents();
+        EXPECT_GT(counter.paints, 0) << command;
+    }
+    EXPECT_EQ(Settings().GraphicsType, 0);
 }
 
 TEST_F(NestWindows, StopInTheWaitWindowEndsTheRun)

@@ -1,5 +1,5 @@
 // The library-editor road: a library named at the start opens in the library window; the road
-// opens the Pierce, Cut, Focus and Notes pages as their tabs do and takes the screen
+// opens the Pierce, Cut, Focus, DPC and Notes pages as their tabs do and takes the screen
 // after each as process/xvfb-library-<page>.png, with process/xvfb-library-<page>.check beside it
 // telling the script where the page lies on the screen.
 //   tarnex-ui-roads fiber.lib       with TARNEX_UI_ROAD=library-editor
@@ -77,6 +77,7 @@ const CRoadRegistration kLibraryEditor{CRoad{"library-editor", "process", [](app
                                                  steps.push_back(PageStep(ProcPage::Pierce, "pierce"));
                                                  steps.push_back(PageStep(ProcPage::Cut, "cut"));
                                                  steps.push_back(PageStep(ProcPage::FocusSingle, "focus"));
+                                                 steps.push_back(PageStep(ProcPage::DynPower, "dpc"));
                                                  steps.push_back(PageStep(ProcPage::Notes, "notes"));
                                                  return steps;
                                              }}};

@@ -6,6 +6,7 @@
 #include "platform/StatusCodes.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ui/ConvProcFileDlg.h"
+#include "platform/ui/WindowedInteraction.h"
 #include "process/editor/ui/LibrarySelect.h"
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
@@ -35,6 +36,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <fstream>
@@ -257,6 +261,23 @@ TEST_F(LibraryWindow, PrintsToPdf)
     EXPECT_TRUE(shown.Output.contains(QStringLiteral("180 IPM")));
     EXPECT_TRUE(shown.Output.contains(QStringLiteral("Note line 200")));
     EXPECT_GE(shown.Output.count(QChar('\f')), 2);
+
+    // The print dialog offers the printout's pages; a range prints those alone.
+    const int pages = frame->PrintPageCount(printer);
+    EXPECT_EQ(pages, frame->PrintedPages());
+    const fs::path second = dir / "page2.pdf";
+    printer.setOutputFileName(QString::fromStdString(second.string()));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(frame->PrintTo(printer));
+    EXPECT_EQ(frame->PrintedPages(), 1);
+    const tarnex::test::CProgramRun info =
+        tarnex::test::RunProgram(QStringLiteral("pdfinfo"), {QString::fromStdString(second.string())});
+    EXPECT_TRUE(info.Output.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+        << info.Output.toStdString();
+    const tarnex::test::CProgramRun page2 = tarnex::test::RunProgram(
+        QStringLiteral("pdftotext"), {QString::fromStdString(second.string()), QStringLiteral("-")});
+    EXPECT_FALSE(page2.Output.contains(QStringLiteral("Cut Parameters"))) << "page 1 is left out";
 }
 
 // With the "Rapid pierce" option the page is there with its timing chart.
@@ -342,7 +363,7 @@ TEST_F(LibraryWindow, RampStepsAreEditedInTheirTable)
     EXPECT_EQ(table->rowCount(), 4);
     EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("60"));
     EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("Cool"));
-    QWidget* graph = frame->PageWidget(ProcPage::RampRv20)->findChild<QWidget*>(QStringLiteral("id8084"));
+    QWidget* graph = frame->PageWidget(ProcPage::RampRv20)->findChild<QWidget*>(QStringLiteral("id8079"));
     ASSERT_NE(graph, nullptr);
     const QImage picture = graph->grab().toImage();
     EXPECT_EQ(picture.pixel(3, 3), qRgb(236, 206, 206));
@@ -419,6 +440,34 @@ TEST(LibrarySelect, OkOnlyWithALibraryPicked)
     EXPECT_EQ(chooser.SelectedFile(), CString(u"steel 10.lib"));
 }
 
+// The windowed program answers the library question of NC output with the chooser: the index of
+// the file picked in the list as the caller gave it, -1 on Cancel.
+TEST(LibrarySelect, AnswersTheLibraryQuestionOfTheWindowedProgram)
+{
+    tarnex::ui::test::EnsureApplication();
+    tarnex::ui::CWindowedInteraction windowed;
+    windowed.SetLibraryChooser(tarnex::process::ui::ChooseLibraryFile);
+    const std::vector<CString> libraries = {CString(u"steel 10.lib"), CString(u"Alu 5.LIB")};
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<tarnex::process::ui::CLibrarySelect>(
+            [](tarnex::process::ui::CLibrarySelect* d) {
+                auto* list = tarnex::uitest::Find<QListWidget>(d, 2055);
+                ASSERT_EQ(list->item(1)->text(), QStringLiteral("steel 10.lib")) << "listed in order";
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+                tarnex::uitest::Click(tarnex::uitest::Find(d, tarnex::ui::kIdOk));
+            },
+            "the library chooser");
+        EXPECT_EQ(windowed.ChooseLibrary(CString(u"Pick one."), libraries), 0);
+        EXPECT_TRUE(driver.WaitUntilMet());
+    }
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect<tarnex::process::ui::CLibrarySelect>([](QWidget* d) { tarnex::uitest::CloseModal(d); },
+                                                       "the library chooser, cancelled");
+    EXPECT_EQ(windowed.ChooseLibrary(CString(u"Pick one."), libraries), -1);
+    EXPECT_TRUE(driver.WaitUntilMet());
+}
+
 // An RV-10 style library has the Cut page's "Aux." set on a tab of its own; a refused power keeps
 // the tab on "Main".
 TEST_F(LibraryWindow, RvTenCutPageHasItsAuxiliarySet)
@@ -450,4 +499,159 @@ TEST_F(LibraryWindow, RvTenCutPageHasItsAuxiliarySet)
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(DumpValue(Dump(library), "auxPower"), "750");
     EXPECT_EQ(DumpValue(Dump(library), "cutPower"), mainPower.toStdString());
+}
+
+namespace {
+
+int CountColour(const QImage& picture, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += picture.pixel(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+// The focus page draws its graph of the chosen view; the DPC page its graph and pulse data; a
+// ramped RV-10 style library its two-point ramp.
+TEST_F(LibraryWindow, FocusDpcAndTwoPointRampPagesDrawTheirGraphs)
+{
+    objects.Config().MachineType = 12; // a full-feature control shows the focus table
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().dynamicPowerControl = 1;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Focus));
+    QWidget* focus = frame->PageWidget(ProcPage::Focus);
+    QWidget* graph = focus->findChild<QWidget*>(QStringLiteral("id8103"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    auto* views = tarnex::uitest::Find<QComboBox>(focus, 8115);
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->itemText(0), QStringLiteral("Pierce focus"));
+    EXPECT_GT(CountColour(graph->grab().toImage(), qRgb(128, 0, 128)), 100) << "the pierce focus line";
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-focus.png").string())));
+
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    if (std::find(shown.begin(), shown.end(), ProcPage::DynPower) != shown.end()) {
+        ASSERT_TRUE(frame->SelectPage(ProcPage::DynPower));
+        QWidget* dpc = frame->PageWidget(ProcPage::DynPower);
+        QWidget* dpcGraph = dpc->findChild<QWidget*>(QStringLiteral("id8057"));
+        ASSERT_NE(dpcGraph, nullptr);
+        EXPECT_GT(CountColour(dpcGraph->grab().toImage(), qRgb(128, 0, 0)), 100);
+        auto* zero = tarnex::uitest::Find<QRadioButton>(dpc, 8062);
+        ASSERT_NE(zero, nullptr);
+        tarnex::uitest::Click(zero);
+        auto* duty = dpc->findChild<QLabel*>(QStringLiteral("id8005"));
+        ASSERT_NE(duty, nullptr);
+        EXPECT_FALSE(duty->text().isEmpty());
+        EXPECT_FALSE(frame->Document().IsModified()) << "choosing the pulse's feed changes nothing stored";
+        EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+            (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-dpc.png").string())));
+    }
+}
+
+TEST_F(LibraryWindow, TwoPointRampPageDrawsItsGraph)
+{
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(3);
+        made.Record().pierceType = tarnex::process::kPierceRamped;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<ProcPage> shown = frame->ShownPages();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), ProcPage::RampRv10), shown.end());
+    ASSERT_TRUE(frame->SelectPage(ProcPage::RampRv10));
+    QWidget* graph = frame->PageWidget(ProcPage::RampRv10)->findChild<QWidget*>(QStringLiteral("id8084"));
+    ASSERT_NE(graph, nullptr);
+    const QImage picture = graph->grab().toImage();
+    EXPECT_EQ(picture.pixel(3, 3), qRgb(236, 206, 206));
+    EXPECT_GT(CountColour(picture, qRgb(0, 0, 255)) + CountColour(picture, qRgb(0, 128, 0)), 100);
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-ramp-two-point.png").string())));
+}
+
+// With the process monitor the pierce page offers pierce-thru detection, whose values show once it
+// is on, each with its tip; the choice is saved.
+TEST_F(LibraryWindow, PierceThruDetectionShowsItsRowsAndTips)
+{
+    objects.Config().MachineType = 12;
+    objects.Config().ProcessMonitor = 1;
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().pierceType = 1;
+        made.Record().pierceThruDetection = 0;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Pierce));
+    QWidget* pierce = frame->PageWidget(ProcPage::Pierce);
+    auto* detect = tarnex::uitest::Find<QCheckBox>(pierce, 8164);
+    ASSERT_NE(detect, nullptr);
+    EXPECT_TRUE(detect->isVisible());
+    EXPECT_TRUE(detect->toolTip().contains(QStringLiteral("Detect pierce-thru:")));
+    QWidget* checkTime = tarnex::uitest::Find<QWidget>(pierce, 8166);
+    ASSERT_NE(checkTime, nullptr);
+    EXPECT_FALSE(checkTime->isVisible());
+    tarnex::uitest::Click(detect);
+    EXPECT_TRUE(checkTime->isVisible());
+    EXPECT_TRUE(checkTime->toolTip().contains(QStringLiteral("Pierce-thru check time:")));
+    auto* dwellLabel = pierce->findChild<QLabel*>(QStringLiteral("label8002"));
+    ASSERT_NE(dwellLabel, nullptr);
+    EXPECT_EQ(dwellLabel->text(), QStringLiteral("Typical dwell:"));
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-pierce-thru.png").string())));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(DumpValue(Dump(library), "pierceThruDetection"), "1");
+}
+
+// Adaptive piercing sets the beam's ON time on its slider; the duty saved follows it.
+TEST_F(LibraryWindow, AdaptiveBeamOnTimeIsSetOnItsSlider)
+{
+    objects.Config().MachineType = 12;
+    objects.Config().ProcessMonitor = 1;
+    {
+        tarnex::process::CProcPrmDocument made(objects.Config(), messages);
+        made.Record().SetDefaults(13);
+        made.Record().pierceType = tarnex::process::kPierceAdaptive;
+        made.Record().pierceInitialFrequency = 100;
+        made.Record().pierceInitialDuty = 20;
+        ASSERT_EQ(made.Save(CString(library.string())), tarnex::kStatusSuccess);
+    }
+    CProcPrmFrame* frame = OpenByDialog();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->SelectPage(ProcPage::Pierce));
+    QWidget* pierce = frame->PageWidget(ProcPage::Pierce);
+    auto* slider = tarnex::uitest::Find<QSlider>(pierce, 8170);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_EQ(slider->value(), 20) << "20 % at 100 Hz is 2.0 ms";
+    auto* caption = pierce->findChild<QLabel*>(QStringLiteral("caption8170"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Beam ON time:  2.0 mSec."));
+    EXPECT_FALSE(tarnex::uitest::Find<QWidget>(pierce, 8164)->isEnabled()) << "adaptive piercing always detects";
+    slider->setValue(50);
+    EXPECT_EQ(caption->text(), QStringLiteral("Beam ON time:  5.0 mSec."));
+    EXPECT_TRUE(frame->Document().IsModified());
+    tarnex::uitest::WaitFor([] { return false; }, 50);
+    EXPECT_TRUE(Main().grab().save(QString::fromStdString(
+        (fs::path(TARNEX_SCREENSHOT_DIR) / "process" / "library-offscreen-adaptive.png").string())));
+    Main().Action(tarnex::app::CMainFrame::kIdSave)->trigger();
+    EXPECT_FALSE(frame->Document().IsModified());
+    const std::string dump = Dump(library);
+    // The adaptive pulse was repaired to 50 Hz on opening: 5.0 ms on of each 20 ms period.
+    EXPECT_EQ(DumpValue(dump, "pierceInitialFrequency"), "50");
+    EXPECT_EQ(DumpValue(dump, "pierceInitialDuty"), "25");
 }
