@@ -76,6 +76,8 @@ constexpr Entry kEntries[] = {
     {289, "Parameter library file is corrupt."},
     {290, "Invalid X code number"},
     {291, "Invalid or corrupt parameter file.  Please use another file."},
+    {294, "Cannot copy data to the same code number."},
+    {295, "Parameter data will be copied from code %i to code %i, are you sure?"},
     {296, "Clamp %i =  X[%.*f - %.*f]  Y[%.*f - %.*f]"},
     {297, "Nest Files (*.nst) |*.nst||"},
     {314, "Pallets disabled by M43 mode"},
@@ -137,6 +139,7 @@ constexpr Entry kEntries[] = {
     {674, "Sheet Cutoffs"},
     {675, "#%i=%.*f (PVC ETCH HOLE RADIUS)"},
     {676, "#%i=%i (PVC ETCH FEEDRATE)"},
+    {677, "Please enter an integer between 10 and 63 or between 100 and 5000."},
     {707, "No valid linear edge at Y = 0 found."},
     {708, "Multiple valid edges found, choose another side."},
     // Part groups

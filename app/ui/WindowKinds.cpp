@@ -25,6 +25,7 @@
 #include "partedit/sequencing/NestSequencingService.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ui/ProcPrmFrame.h"
+#include "process/editor/ui/RV70ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
 
 namespace tarnex::app {
@@ -113,6 +114,10 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     // Process library (151): a ".lib" file opens in the library window.
     frame.Files().RegisterOpener(process::kProcPrmTemplateId, [&frame, &objects](const CString& path) {
         return process::ui::OpenProcPrmWindow(frame, objects.Config(), path);
+    });
+    // RV70 material library (497): a ".libx" file opens in its own form.
+    frame.Files().RegisterOpener(process::kRV70TemplateId, [&frame, &objects](const CString& path) {
+        return process::ui::OpenRV70Window(frame, objects.Config(), path);
     });
 
     // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.

@@ -28,24 +28,16 @@ QFont FixedFont(double points, bool bold, bool underline, QPaintDevice& device)
     return QFont(font, &device);
 }
 
-} // namespace
-
-namespace {
-
-struct CPrintFonts {
-    QFont Normal, Sub, Title;
-};
-
 CPrintFonts Fonts(QPrinter& printer)
 {
     CPrintFonts f{FixedFont(8, false, false, printer), FixedFont(8, false, true, printer),
                   FixedFont(10, true, true, printer)};
-    f.Sub.setWeight(QFont::DemiBold);
+    f.SubHeading.setWeight(QFont::DemiBold);
     return f;
 }
 
-std::vector<CPrintPage> Layout(QPrinter& printer, const CPrintFonts& fonts, const CProcPrmData& record, bool metric,
-                               const CString& fileName)
+// The printer's page in device units with the line heights of the fonts.
+CPrintMetrics Metrics(QPrinter& printer, const QFont& normal, const QFont& title)
 {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     CPrintMetrics metrics;
@@ -53,23 +45,27 @@ std::vector<CPrintPage> Layout(QPrinter& printer, const CPrintFonts& fonts, cons
     metrics.Top = 0;
     metrics.Right = page.width();
     metrics.Bottom = page.height();
-    metrics.LineHeight = QFontMetrics(fonts.Normal, &printer).lineSpacing();
-    metrics.TitleHeight = QFontMetrics(fonts.Title, &printer).lineSpacing();
+    metrics.LineHeight = QFontMetrics(normal, &printer).lineSpacing();
+    metrics.TitleHeight = QFontMetrics(title, &printer).lineSpacing();
+    return metrics;
+}
+
+std::vector<CPrintPage> Layout(const CPrintMetrics& metrics, const CProcPrmData& record, bool metric,
+                               const CString& fileName)
+{
     const QString printedAt = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     return BuildProcPrmPrintout(record, metric, fileName, CString(printedAt.toStdU16String()), metrics);
 }
 
 } // namespace
 
-int ProcPrmPageCount(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
+int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
+                  const std::function<std::vector<CPrintPage>(const CPrintMetrics&)>& layout)
 {
-    return int(Layout(printer, Fonts(printer), record, metric, fileName).size());
-}
-
-int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
-{
-    const CPrintFonts fonts = Fonts(printer);
-    const std::vector<CPrintPage> pages = Layout(printer, fonts, record, metric, fileName);
+    const QFont normal(fonts.Normal, &printer);
+    const QFont sub(fonts.SubHeading, &printer);
+    const QFont title(fonts.Title, &printer);
+    const std::vector<CPrintPage> pages = layout(Metrics(printer, normal, title));
     // A range chosen in the print dialog prints those pages only.
     size_t first = 0, last = pages.size();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -84,9 +80,7 @@ int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, con
         if (i > first)
             printer.newPage();
         for (const CPrintText& t : pages[i].Texts) {
-            const QFont& font = t.Font == PrintFont::Title        ? fonts.Title
-                                : t.Font == PrintFont::SubHeading ? fonts.Sub
-                                                                  : fonts.Normal;
+            const QFont& font = t.Font == PrintFont::Title ? title : t.Font == PrintFont::SubHeading ? sub : normal;
             painter.setFont(font);
             const QFontMetrics fm(font, &printer);
             const QString text = Q(t.Text);
@@ -100,6 +94,18 @@ int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, con
     }
     painter.end();
     return int(last - first);
+}
+
+int ProcPrmPageCount(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
+{
+    const CPrintFonts fonts = Fonts(printer);
+    return int(Layout(Metrics(printer, fonts.Normal, fonts.Title), record, metric, fileName).size());
+}
+
+int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName)
+{
+    return PaintPrintout(printer, Fonts(printer),
+                         [&](const CPrintMetrics& metrics) { return Layout(metrics, record, metric, fileName); });
 }
 
 } // namespace tarnex::process::ui
