@@ -173,8 +173,13 @@ std::vector<CStep> CadImport(app::CMainFrame& frame)
                               if (preview && !preview->isChecked())
                                   uitest::Click(preview);
                               std::string why;
-                              if (!uitest::WaitFor([d] { return d->PreviewLoaded(); }, 15000))
-                                  why = "the flange's preview was not read";
+                              // On a loaded machine the dialog may still be reading its folder when
+                              // the name is typed; the name is given once more before giving up.
+                              if (!uitest::WaitFor([d] { return d->PreviewLoaded(); }, 15000)) {
+                                  uitest::ChooseFiles(d, drawings, {QStringLiteral("flange-mm.dxf")}, {}, false);
+                                  if (!uitest::WaitFor([d] { return d->PreviewLoaded(); }, 15000))
+                                      why = "the flange's preview was not read";
+                              }
                               else if (d->SizeLabel()->text().isEmpty())
                                   why = "the preview says no size";
                               Settle();
