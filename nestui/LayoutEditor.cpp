@@ -56,7 +56,7 @@ bool IsHorizontal(const CCutoff& c) { return std::fabs(double(c.StartY) - c.EndY
 } // namespace
 
 CLayoutEditor::CLayoutEditor(CNestDocument& doc, CNestGraphModel& model, ILayoutEditView& view, ILayoutDialogs& dialogs)
-    : doc_(doc), model_(model), view_(view), dialogs_(dialogs)
+    : doc_(doc), model_(model), view_(view), dialogs_(&dialogs)
 {}
 
 CNestLayout* CLayoutEditor::Layout() const { return doc_.Nest().NestValid ? model_.CurrentLayout() : nullptr; }
@@ -737,7 +737,7 @@ void CLayoutEditor::OnAddPart()
 {
     CNest& nest = doc_.Nest();
     int index = -1;
-    if (!Layout() || !dialogs_.AddPart(index) || index < 0 || index >= nest.PartList.GetCount())
+    if (!Layout() || !dialogs_->AddPart(index) || index < 0 || index >= nest.PartList.GetCount())
         return;
     const CPartEntry& entry = *nest.PartList.GetAt(nest.PartList.FindIndex(index));
     bool added = false;
@@ -843,7 +843,7 @@ void CLayoutEditor::EditParts()
         if (std::none_of(files.begin(), files.end(), [&](const CString& f) { return f.EqualsNoCase(s.List->Part); }))
             files.push_back(s.List->Part);
     if (!files.empty())
-        dialogs_.EditParts(files);
+        dialogs_->EditParts(files);
 }
 
 void CLayoutEditor::MoveSelection(double dx, double dy)
@@ -997,7 +997,7 @@ void CLayoutEditor::DeleteCutoffSegments()
 
 void CLayoutEditor::EditCutoff()
 {
-    if (cutoff_ && dialogs_.EditSheetCut(*cutoff_))
+    if (cutoff_ && dialogs_->EditSheetCut(*cutoff_))
         Changed(false);
 }
 
@@ -1039,7 +1039,7 @@ void CLayoutEditor::AddLayout()
 {
     CNest& nest = doc_.Nest();
     CString sheet;
-    if (nest.SheetList.IsEmpty() || !dialogs_.NewLayout(sheet) || sheet.IsEmpty())
+    if (nest.SheetList.IsEmpty() || !dialogs_->NewLayout(sheet) || sheet.IsEmpty())
         return;
     if (!nest.AddLayoutForSheet(sheet))
         return;
@@ -1073,7 +1073,7 @@ void CLayoutEditor::ChangeLayoutNumber()
     const int count = nest.LayoutList.GetCount();
     const int from = model_.CurrentIndex();
     int number = from + 1;
-    if (!Layout() || !dialogs_.LayoutNumber(number, count) || number < 1 || number > count || number == from + 1)
+    if (!Layout() || !dialogs_->LayoutNumber(number, count) || number < 1 || number > count || number == from + 1)
         return;
     if (!nest.MoveLayout(from, number - 1))
         return;
@@ -1099,7 +1099,7 @@ void CLayoutEditor::ChangeCopies()
     if (!layout)
         return;
     int copies = layout->Copies;
-    if (!dialogs_.ChangeCopies(copies) || copies < 1)
+    if (!dialogs_->ChangeCopies(copies) || copies < 1)
         return;
     layout->Copies = copies;
     Changed(true);
@@ -1116,7 +1116,7 @@ void CLayoutEditor::CreateStructuredGroup()
     for (const CInstanceList* list : layout->InstanceLists)
         for (const CPartInstance* i : list->Instances)
             members.push_back({list->Part, i->XMatrix, i->YMatrix, i->Angle, i->Mirror});
-    dialogs_.CreateStructuredGroup(members);
+    dialogs_->CreateStructuredGroup(members);
 }
 
 bool CLayoutEditor::Undo()

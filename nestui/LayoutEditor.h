@@ -148,6 +148,8 @@ public:
     // The layout-list mode (0) or a sequencing mode; only mode 0 edits.
     void SetMode(int mode) { mode_ = mode; }
     int Mode() const { return mode_; }
+    // The dialogs' provider, which the window fills once its dialogs are there.
+    void SetDialogs(ILayoutDialogs& dialogs) { dialogs_ = &dialogs; }
     // The main window's move step in inches.
     void SetMoveStep(std::function<double()> step) { moveStep_ = std::move(step); }
 
@@ -242,7 +244,7 @@ private:
     CNestDocument& doc_;
     CNestGraphModel& model_;
     ILayoutEditView& view_;
-    ILayoutDialogs& dialogs_;
+    ILayoutDialogs* dialogs_;
     std::function<double()> moveStep_;
     int mode_ = 0;
     std::vector<CSelected> selection_;

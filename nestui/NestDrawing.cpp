@@ -7,6 +7,7 @@
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
+#include "part/Vector.h"
 
 #include <QFont>
 
@@ -158,8 +159,24 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
             return;
         const uint32_t colour = DisplayColorForId(list->ID);
         for (const CPartInstance* instance : list->Instances)
-            DrawInstance(dc, *part, *instance, colour, false, false, number);
+            if (hidden_.empty() || !hidden_.count(instance))
+                DrawInstance(dc, *part, *instance, colour, false, false, number);
     }
+}
+
+std::vector<QPoint> CNestDrawing::OutlinePoints(const CPart& part, const CPartInstance& instance) const
+{
+    std::vector<QPoint> points;
+    const CPartFeature* outline = part.Outline.get();
+    if (!outline)
+        return points;
+    const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
+    int32_t x = 0, y = 0;
+    t.ApplyRounded(outline->X, outline->Y, x, y);
+    points.emplace_back(x, y);
+    for (const CVector* v : outline->VectorList)
+        v->AppendPoints(points, t);
+    return points;
 }
 
 void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const CSheetEntry& entry) const

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class CLaserReg;
 class CNest;
@@ -71,6 +72,10 @@ public:
     void SetCullRect(const QRect& logical);
     // The parts drawn green (styles 1 and 2) or with the selection pen (style 0).
     std::set<const CPartInstance*>& Selection() { return selection_; }
+    // The parts left out of the layout's picture (those a drag carries, drawn over it).
+    std::set<const CPartInstance*>& Hidden() { return hidden_; }
+    // The part's outline placed by the instance, in logical units; empty without an outline.
+    std::vector<QPoint> OutlinePoints(const CPart& part, const CPartInstance& instance) const;
 
     // Nothing without a result; else the layout and its common edges.
     void OnDraw(draw::CDrawSurface& dc, const CNestLayout* layout) const;
@@ -99,6 +104,7 @@ private:
     double scale_ = 1;
     double originX_ = 0, originY_ = 0;
     std::set<const CPartInstance*> selection_;
+    std::set<const CPartInstance*> hidden_;
     // The cull rectangle in model inches, widened by the boxes' margin; none while MinX > MaxX.
     CInstanceBox cull_{1, 1, 0, 0};
 };

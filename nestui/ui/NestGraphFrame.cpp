@@ -30,6 +30,12 @@ CNestGraphFrame::CNestGraphFrame(CNestGraphDoc& doc, CNestFrame& owner, tarnex::
 {
     view_ = static_cast<CNestGraphView*>(GraphView());
     view_->SetInteraction(&host.Interaction());
+    view_->OnLayoutChanged = [this] {
+        UpdateExtents();
+        RefreshLayoutPane();
+        owner_.RefreshSummaryPage();
+    };
+    view_->OnShowLayout = [this] { ShowLayout(); };
     pane_ = new QWidget(this);
     pane_->setObjectName(QStringLiteral("id1383"));
     auto* grid = new QGridLayout(pane_);
@@ -111,6 +117,8 @@ void CNestGraphFrame::UpdateExtents()
 
 void CNestGraphFrame::ShowLayout()
 {
+    view_->Editor().ClearSelection();
+    view_->Editor().EndTransient();
     UpdateExtents();
     view_->OnInitialUpdate();
     view_->FitToDrawing();

@@ -1,0 +1,199 @@
+#include "nest/Nest.h"
+#include "nestui/LayoutEditor.h"
+#include "nestui/NestDocument.h"
+#include "nestui/ui/NestGraphFrame.h"
+#include "nestui/ui/NestGraphView.h"
+#include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/WidgetDriving.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+using namespace tarnex::nestui;
+using namespace tarnex::nestui::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+using LayoutEditing = tarnex::test::NestWindowFixture;
+
+// The sample nest after Create Nest, with its layout window.
+struct Nested {
+    CNestFrame* frame = nullptr;
+    CNestGraphFrame* graph = nullptr;
+};
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+// A device point inside the instance's outline, where the editor finds it.
+bool PointOn(CNestGraphView& view, const CPartInstance& instance, QPoint& device)
+{
+    for (int i = 1; i < 20; ++i)
+        for (int j = 1; j < 20; ++j) {
+            const double x = instance.XLoc + instance.Length * i / 20.0;
+            const double y = instance.YLoc + instance.Height * j / 20.0;
+            if (view.Editor().FindInstanceAt(x, y).Instance != &instance)
+                continue;
+            device = view.ToDevice(view.Mapping().ToLogical(x, y)).toPoint();
+            double mx = 0, my = 0;
+            view.ScreenToModel(device, mx, my);
+            if (view.Editor().FindInstanceAt(mx, my).Instance == &instance)
+                return true;
+        }
+    return false;
+}
+
+int CountColour(const QImage& image, uint32_t bgr)
+{
+    const QRgb wanted = qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return n;
+}
+
+TEST_F(LayoutEditing, ClickDragDeleteUndoCopyAndCutoffsOnTheSampleNest)
+{
+    Settings().GraphicsType = 0;
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    CNestDocument& doc = frame->NestDocument();
+    frame->OnCreateNest();
+    ASSERT_EQ(doc.Nest().NestValid, 1);
+    CNestGraphFrame* graph = frame->GraphWindow();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(900, 700);
+    graph->ShowLayout();
+    QApplication::processEvents();
+    CNestGraphView& view = graph->View();
+    QWidget* port = view.viewport();
+    CNestLayout* layout = graph->Model().CurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    const int before = layout->CountInstances();
+    CPartInstance* target = layout->InstanceLists.GetHead()->Instances.GetHead();
+    QPoint at;
+    ASSERT_TRUE(PointOn(view, *target, at));
+
+    // A click selects the part, which is drawn with the selection pen.
+    Mouse(port, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_EQ(view.Editor().Selection().size(), 1u);
+    EXPECT_EQ(view.Editor().Selection()[0].Instance, target);
+    EXPECT_GT(CountColour(port->grab().toImage(), view.Pens().EditSelection.Colour), 10);
+
+    // A drag shows its outlines in the overlay while it runs, none after, and leaves one undo step.
+    const double x0 = target->XLoc;
+    Mouse(port, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int k = 1; k <= 5; ++k) {
+        Mouse(port, QEvent::MouseMove, at + QPoint(4 * k, 0), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    const auto dragging = [&] {
+        int n = 0;
+        for (const tarnex::ui::COverlayItem& item : view.OverlayItems())
+            n += item.Pen.Colour == view.Pens().DraggingColour && !item.Points.empty();
+        return n;
+    };
+    EXPECT_EQ(dragging(), 1);
+    EXPECT_GT(CountColour(port->grab().toImage(), view.Pens().DraggingColour), 10);
+    EXPECT_EQ(view.DragPictures(), 1) << "one picture of the layout for the whole drag";
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        fs::create_directories(fs::path(shots) / "nestui");
+        graph->grab().save(QString::fromStdString((fs::path(shots) / "nestui" / "layout-drag-offscreen.png").string()));
+    }
+    Mouse(port, QEvent::MouseButtonRelease, at + QPoint(20, 0), Qt::NoButton);
+    EXPECT_EQ(dragging(), 0);
+    EXPECT_GT(target->XLoc, x0);
+    EXPECT_EQ(layout->UndoList.GetCount(), 1);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Delete, then Ctrl+Z: the part is back, and saved.
+    const int id = target->Id;
+    Key(&view, Qt::Key_Delete);
+    EXPECT_EQ(layout->CountInstances(), before - 1);
+    Key(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(layout->CountInstances(), before);
+    const fs::path job = dir / "edited.nst";
+    ASSERT_EQ(doc.Save(Str(job)), tarnex::kStatusSuccess);
+    const std::string dump = Dump(job);
+    EXPECT_TRUE(std::regex_search(dump, std::regex("Layout\\[0\\]/InstanceList\\[\\d+\\]/PartInstance\\[\\d+\\] = " +
+                                                   std::to_string(id) + " seq ")))
+        << dump;
+
+    // Copy adds one.
+    target = layout->InstanceLists.GetHead()->Instances.GetHead();
+    ASSERT_TRUE(PointOn(view, *target, at));
+    Mouse(port, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(port, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_TRUE(view.Commands().Run(kIdCopyParts));
+    EXPECT_EQ(layout->CountInstances(), before + 1);
+
+    // A cutoff placed parallel to X across one placed parallel to Y, then trimmed right of the
+    // crossing: what is left ends on the crossing.
+    doc.Nest().NestParms->DivideSkeleton = 1;
+    ASSERT_TRUE(view.Commands().Run(kIdDeleteCutoffsLayout));
+    const auto device = [&](double x, double y) { return view.ToDevice(view.Mapping().ToLogical(x, y)).toPoint(); };
+    const auto click = [&](double x, double y) {
+        Mouse(port, QEvent::MouseButtonPress, device(x, y), Qt::LeftButton);
+        Mouse(port, QEvent::MouseButtonRelease, device(x, y), Qt::NoButton);
+    };
+    const double cx = layout->SheetLength / 2, fy = layout->SheetWidth - 0.5;
+    ASSERT_TRUE(view.Commands().Run(kIdCutoffParallelY));
+    click(cx, fy);
+    ASSERT_TRUE(view.Commands().Run(kIdCutoffParallelX));
+    click(cx, fy);
+    Key(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.Editor().Placing());
+    const auto horizontalThrough = [&]() -> const CCutoff* {
+        for (const CCutoff* c : layout->Cutoffs)
+            if (std::fabs(c->StartY - c->EndY) < 0.001 && std::fabs(c->StartY - fy) < 0.05 &&
+                std::min(c->StartX, c->EndX) < cx - 0.5 && std::max(c->StartX, c->EndX) > cx + 0.5)
+                return c;
+        return nullptr;
+    };
+    // The line across stands where the layout put it, clear of the parts' kerf.
+    double vx = -1;
+    for (const CCutoff* c : layout->Cutoffs)
+        if (std::fabs(c->StartX - c->EndX) < 0.001 && std::min(c->StartY, c->EndY) < fy &&
+            std::max(c->StartY, c->EndY) > fy)
+            vx = c->StartX;
+    ASSERT_GT(vx, 0);
+    const CCutoff* across = horizontalThrough();
+    ASSERT_NE(across, nullptr) << layout->Cutoffs.GetCount() << " cutoffs";
+    const double low = std::min(across->StartX, across->EndX);
+    const double high = std::max(across->StartX, across->EndX);
+    ASSERT_TRUE(view.Commands().Run(kIdTrimCutoff));
+    click(std::min(vx + 1, (vx + high) / 2), fy);
+    EXPECT_EQ(horizontalThrough(), nullptr);
+    bool trimmed = false;
+    for (const CCutoff* c : layout->Cutoffs)
+        if (std::fabs(c->StartY - fy) < 0.05 && std::fabs(std::min(c->StartX, c->EndX) - low) < 0.001)
+            trimmed = std::fabs(std::max(c->StartX, c->EndX) - vx) < 0.001;
+    std::string cutoffs;
+    for (const CCutoff* c : layout->Cutoffs)
+        cutoffs += std::to_string(c->StartX) + "," + std::to_string(c->StartY) + " - " + std::to_string(c->EndX) + "," +
+                   std::to_string(c->EndY) + "\n";
+    EXPECT_TRUE(trimmed) << "from " << low << " to " << high << " across " << cx << "\n" << cutoffs;
+}
+
+} // namespace
