@@ -23,6 +23,7 @@ constexpr Entry kEntries[] = {
     {141, "Unable to create NC file."},
     // Sequencing
     {142, "No valid feature avoidance sequence could be found."},
+    {147, "Finished"},
     {161, " Unable to Load Part  %1  from Storage"},
     {165, "File Contains no Data"},
     {166, "Invalid IGES Start Section"},
@@ -114,6 +115,8 @@ constexpr Entry kEntries[] = {
           "</TD><TD>%s</TD><TD>%i</TD></TR>"},
     {412, "</TABLE>"},
     {413, "Sheet list does not have correct format!\n(ex: 96.0 48.0 1 N)"},
+    {414, "Resequence"},
+    {417, "This will resequence the entire nest.  Do you want to continue?  "},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
     {446, "Delete this layout, are you sure?"},
@@ -151,6 +154,8 @@ constexpr Entry kEntries[] = {
     // Common-line cutting
     {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
     {721, "An error occurred calculating the estimated run times.  Estimated times may not be correct.\n\n%s"},
+    {723, "Select part #%i."},
+    {724, "Select a part to change the cut sequence."},
     {730, "Warning, the process specified for the sheet cutoffs or slug cut ups is different than the process used "
           "for the parts.  Do you want to continue?"},
     {731, "Total parts on sheet = %i"},
