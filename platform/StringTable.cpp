@@ -79,6 +79,7 @@ constexpr Entry kEntries[] = {
     {291, "Invalid or corrupt parameter file.  Please use another file."},
     {296, "Clamp %i =  X[%.*f - %.*f]  Y[%.*f - %.*f]"},
     {297, "Nest Files (*.nst) |*.nst||"},
+    {298, "Cannot proceed, nest is not sequenced."},
     {314, "Pallets disabled by M43 mode"},
     {315, "Y axis travel exceeds lower pallet special function travel limit."},
     {316,
