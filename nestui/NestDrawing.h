@@ -17,6 +17,8 @@ class CConfigData;
 
 namespace tarnex::nestui {
 
+struct CSequenceStep;
+
 // The pens of the layout drawing, from the settings' colour items, one pixel wide.
 struct CNestPens {
     draw::CPen PartOutline, PartFeature, SheetCutoff, RapidMove, Erase, EditSelection, CommonCut, SheetVoid,
@@ -86,6 +88,10 @@ public:
     void DrawInstance(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
                       bool erase, bool force, int number) const;
     void DrawCutoffs(draw::CDrawSurface& dc, const CNestLayout& layout) const;
+    // The cut-sequence display: the sheet, then the first `limit` steps of the cutting order, with
+    // rapid moves between the parts when `rapid`. The number of steps drawn.
+    size_t DrawSequence(draw::CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
+                        size_t limit, bool rapid) const;
     void DrawCommonEdges(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     // A layout cut in two table positions: dash-dot lines at the reposition X and the table's end.
     void DrawTableLines(draw::CDrawSurface& dc) const;

@@ -3,10 +3,16 @@
 
 #include "NestFixture.h"
 #include "nest/Nest.h"
+#include "nestui/NestDrawing.h"
+#include "platform/draw/DrawRecord.h"
+#include "tests/support/ui/WidgetApplication.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <set>
 #include <string>
@@ -146,6 +152,38 @@ TEST_F(SequenceFixture, EachTickDrawsOneStepByFeatureOrAWholePartByPart)
     EXPECT_EQ(timer.periods, (std::vector<int>{10, 10, 743, 125}));
     EXPECT_EQ(CSequenceAnimation::Period(0), 10);
     EXPECT_EQ(CSequenceAnimation::Period(9), 743);
+}
+
+TEST_F(SequenceFixture, ARepaintAtStepKDrawsKStepsWithTheirLabelsAndRapidMoves)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    const std::vector<CSequenceStep> steps = SequenceSteps(Nest(), *layout, {});
+    const CNestPens pens = CNestPens::FromSettings(&settings);
+    CNestDrawing drawing(Nest(), pens, {0, false});
+    drawing.SetPlacement(20);
+    struct Case {
+        size_t limit;
+        std::vector<QString> labels;
+        size_t rapids;
+    };
+    const Case cases[] = {{0, {}, 0}, {7, {"1", "2"}, 2}, {100, {"1", "2", "3", "4", "5"}, 4}};
+    for (const Case& c : cases) {
+        QImage image(400, 100, QImage::Format_RGB32);
+        QPainter painter(&image);
+        tarnex::draw::CDrawSurface dc(painter);
+        dc.SetMapping(1.0, 0, 100, true);
+        tarnex::draw::CDrawRecord record;
+        dc.SetRecorder(&record);
+        EXPECT_EQ(drawing.DrawSequence(dc, *layout, steps, c.limit, true), std::min(c.limit, steps.size()));
+        std::vector<QString> labels;
+        for (const auto& t : record.OfKind(tarnex::draw::DrawKind::Text))
+            labels.push_back(t.Text);
+        EXPECT_EQ(labels, c.labels) << c.limit;
+        size_t rapids = 0;
+        for (const auto& line : record.OfKind(tarnex::draw::DrawKind::Line))
+            rapids += line.Pen.Colour == pens.RapidMove.Colour && line.Pen.Colour != pens.PartFeature.Colour;
+        EXPECT_EQ(rapids, c.rapids) << c.limit;
+    }
 }
 
 struct ScriptedNumbers : ISequenceDialogs {
