@@ -73,6 +73,15 @@ void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
         drawing.SetCullRect(QRect(ToLogical(QPointF(damaged_.topLeft())), ToLogical(QPointF(damaged_.bottomRight())))
                                 .adjusted(-1, -1, 1, 1));
     }
+    if (!live_ && sequenceMode_ != 0) {
+        if (const CNestLayout* layout = model_.CurrentLayout(); layout && nest_.Nest().NestValid) {
+            const std::vector<CSequenceStep> steps = SequenceSteps(nest_.Nest(), *layout, sequenceOptions_);
+            // While animating only the steps drawn so far show.
+            const size_t limit = sequenceMode_ == 2 && animation_ ? size_t(animation_->StepsDrawn()) : steps.size();
+            drawing.DrawSequence(surface, *layout, steps, limit, rapidMoves_ && !sequenceOptions_.Shaded);
+        }
+        return;
+    }
     if (!live_) {
         for (const CLayoutEditor::CSelected& selected : editor_.Selection())
             drawing.Selection().insert(selected.Instance);
@@ -174,8 +183,32 @@ CEditKeys CNestGraphView::EditKeys(Qt::KeyboardModifiers m) const
     return {(m & Qt::ControlModifier) != 0, (m & Qt::ShiftModifier) != 0, (m & Qt::AltModifier) != 0, spaceDown_};
 }
 
+void CNestGraphView::SetSequenceDisplay(int mode, const CSequenceAnimation* animation, CSequenceOptions options)
+{
+    sequenceMode_ = mode;
+    animation_ = animation;
+    sequenceOptions_ = options;
+    editor_.SetMode(mode);
+    viewport()->update();
+}
+
+void CNestGraphView::SetRapidMoves(bool on)
+{
+    rapidMoves_ = on;
+    viewport()->update();
+}
+
 void CNestGraphView::mousePressEvent(QMouseEvent* event)
 {
+    if (sequenceMode_ != 0 && event->button() == Qt::LeftButton && !ZoomWindowArmed() && !Measuring()) {
+        // Mode 2 takes no clicks.
+        if ((sequenceMode_ == 1 || sequenceMode_ == 3) && OnSequenceClick) {
+            double x = 0, y = 0;
+            ScreenToModel(event->position().toPoint(), x, y);
+            OnSequenceClick(x, y, (event->modifiers() & Qt::ShiftModifier) != 0);
+        }
+        return;
+    }
     if (event->button() == Qt::MiddleButton && editor_.Placing()) {
         editor_.MiddleButton();
         return;

@@ -3,6 +3,7 @@
 #include "nest/run/NestRun.h"
 #include "nestui/LayoutEditor.h"
 #include "nestui/NestDrawing.h"
+#include "nestui/SequenceAnimation.h"
 #include "platform/ui/GraphView.h"
 
 #include <QImage>
@@ -60,10 +61,20 @@ public:
     CNestDrawing Drawing() const;
 
     CLayoutEditor& Editor() { return editor_; }
+    // The layout dialogs, which the main window fills once they are there.
+    void SetLayoutDialogs(ILayoutDialogs& dialogs) { editor_.SetDialogs(dialogs); }
+    // The main window's move step, in inches.
+    void SetMoveStep(std::function<double()> step) { editor_.SetMoveStep(std::move(step)); }
     // The frame's answers: the layout pane, extents and summary after an edit, and showing the
     // model's current layout.
     std::function<void()> OnLayoutChanged;
     std::function<void()> OnShowLayout;
+    // The cut-sequence display in the frame's modes 1 to 3 (0: the layout), with the animation
+    // whose drawn steps show while it runs.
+    void SetSequenceDisplay(int mode, const CSequenceAnimation* animation, CSequenceOptions options);
+    bool RapidMoves() const { return rapidMoves_; }
+    void SetRapidMoves(bool on);
+    std::function<void(double x, double y, bool shift)> OnSequenceClick;
     // The pictures painted during drags so far (one a drag).
     int DragPictures() const { return dragPictures_; }
 
@@ -116,6 +127,10 @@ private:
     QPointF dragPictureOrigin_;
     double dragPictureScale_ = 0;
     int dragPictures_ = 0;
+    int sequenceMode_ = 0;
+    const CSequenceAnimation* animation_ = nullptr;
+    CSequenceOptions sequenceOptions_;
+    bool rapidMoves_ = true;
 };
 
 } // namespace tarnex::nestui::ui

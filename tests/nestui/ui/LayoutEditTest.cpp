@@ -8,6 +8,9 @@
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -194,6 +197,68 @@ TEST_F(LayoutEditing, ClickDragDeleteUndoCopyAndCutoffsOnTheSampleNest)
         cutoffs += std::to_string(c->StartX) + "," + std::to_string(c->StartY) + " - " + std::to_string(c->EndX) + "," +
                    std::to_string(c->EndY) + "\n";
     EXPECT_TRUE(trimmed) << "from " << low << " to " << high << " across " << cx << "\n" << cutoffs;
+}
+
+TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    frame->OnCreateNest();
+    CNestGraphFrame* graph = frame->GraphWindow();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(900, 700);
+    graph->ShowLayout();
+    QApplication::processEvents();
+    CNestGraphView& view = graph->View();
+    CNestLayout* layout = graph->Model().CurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    tarnex::uitest::Click(graph->PaneControl(CNestGraphFrame::kSequencing));
+    ASSERT_EQ(graph->Mode(), CNestGraphFrame::kModeSequencing);
+    EXPECT_FALSE(graph->Pane()->isVisibleTo(graph));
+    EXPECT_TRUE(graph->SequencePane()->isVisibleTo(graph));
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kResequence));
+    ASSERT_EQ(graph->Mode(), CNestGraphFrame::kModeResequencing);
+    EXPECT_EQ(qobject_cast<QLabel*>(graph->SequenceControl(CNestGraphFrame::kPrompt))->text(),
+              QStringLiteral("Select part #1."));
+    // Three parts from the end of the list get 1 to 3.
+    std::vector<CPartInstance*> picked;
+    for (CInstanceList* list : layout->InstanceLists)
+        for (CPartInstance* i : list->Instances)
+            picked.push_back(i);
+    ASSERT_GE(picked.size(), 3u);
+    picked = {picked[picked.size() - 1], picked[picked.size() - 2], picked[picked.size() - 3]};
+    for (CPartInstance* i : picked) {
+        QPoint at;
+        ASSERT_TRUE(PointOn(view, *i, at));
+        Mouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    EXPECT_EQ(picked[0]->Sequence, 1);
+    EXPECT_EQ(picked[1]->Sequence, 2);
+    EXPECT_EQ(picked[2]->Sequence, 3);
+    EXPECT_EQ(graph->Clicks().NextNumber(), 4);
+
+    // Back to sequencing, then the animation runs on its timer until Pause shows the whole order.
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kResequence));
+    ASSERT_EQ(graph->Mode(), CNestGraphFrame::kModeSequencing);
+    qobject_cast<QSlider*>(graph->SequenceControl(CNestGraphFrame::kSpeed))->setValue(0);
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kStart));
+    ASSERT_EQ(graph->Mode(), CNestGraphFrame::kModeAnimating);
+    for (int k = 0; k < 200 && graph->Animation().StepsDrawn() < 10; ++k)
+        QTest::qWait(10);
+    EXPECT_GE(graph->Animation().StepsDrawn(), 10);
+    EXPECT_TRUE(graph->Animation().Running());
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        fs::create_directories(fs::path(shots) / "nestui");
+        graph->grab().save(
+            QString::fromStdString((fs::path(shots) / "nestui" / "layout-animation-offscreen.png").string()));
+    }
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kPause));
+    EXPECT_EQ(graph->Mode(), CNestGraphFrame::kModeSequencing);
+    EXPECT_FALSE(graph->Animation().Running());
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kPartList));
+    EXPECT_EQ(graph->Mode(), CNestGraphFrame::kModeLayouts);
+    EXPECT_TRUE(graph->Pane()->isVisibleTo(graph));
 }
 
 } // namespace
