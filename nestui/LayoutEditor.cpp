@@ -1075,7 +1075,8 @@ void CLayoutEditor::ChangeLayoutNumber()
     int number = from + 1;
     if (!Layout() || !dialogs_->LayoutNumber(number, count) || number < 1 || number > count || number == from + 1)
         return;
-    if (!nest.MoveLayout(from, number - 1))
+    // The nest counts layouts from 1 here.
+    if (!nest.MoveLayout(from + 1, number))
         return;
     model_.SetCurrentIndex(number - 1);
     doc_.MarkNestChanged(0);

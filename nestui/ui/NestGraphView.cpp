@@ -4,6 +4,7 @@
 #include "nest/Nest.h"
 #include "nestui/NestDocument.h"
 #include "nestui/NestGraphModel.h"
+#include "nestui/ui/LayoutDialogs.h"
 #include "platform/Transform2D.h"
 
 #include <QContextMenuEvent>
@@ -29,7 +30,11 @@ CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGra
     if (const CLaserReg* s = nest.Services().Settings)
         processColours_ = s->ViewProcessColors != 0;
     editor_.AddCommands(commands_);
+    layoutDialogs_ = std::make_unique<CLayoutDialogs>(nest.Nest(), this);
+    editor_.SetDialogs(*layoutDialogs_);
 }
+
+void CNestGraphView::SetLayoutDialogs(ILayoutDialogs& others) { layoutDialogs_->Others = &others; }
 
 CNestGraphView::~CNestGraphView() = default;
 

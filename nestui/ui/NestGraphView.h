@@ -20,6 +20,8 @@ class CNestGraphModel;
 
 namespace tarnex::nestui::ui {
 
+class CLayoutDialogs;
+
 // The layout window's document: no file of its own; Save and Save As are the nest's.
 class CNestGraphDoc : public tarnex::ui::CGraphDoc {
 public:
@@ -61,8 +63,10 @@ public:
     CNestDrawing Drawing() const;
 
     CLayoutEditor& Editor() { return editor_; }
-    // The layout dialogs, which the main window fills once they are there.
-    void SetLayoutDialogs(ILayoutDialogs& dialogs) { editor_.SetDialogs(dialogs); }
+    // The layout dialogs of other windows (add part, sheet cut, part files, structured group),
+    // which the main window fills once they are there; the layout's own are the view's.
+    void SetLayoutDialogs(ILayoutDialogs& others);
+    CLayoutDialogs& LayoutDialogs() { return *layoutDialogs_; }
     // The main window's move step, in inches.
     void SetMoveStep(std::function<double()> step) { editor_.SetMoveStep(std::move(step)); }
     // The frame's answers: the layout pane, extents and summary after an edit, and showing the
@@ -121,6 +125,7 @@ private:
     QRect damaged_;
     ILayoutDialogs noDialogs_;
     CLayoutEditor editor_;
+    std::unique_ptr<CLayoutDialogs> layoutDialogs_;
     std::vector<int> overlayIds_;
     bool spaceDown_ = false;
     QImage dragPicture_;

@@ -4,6 +4,7 @@
 #include "nest/Group.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
+#include "nestui/LayoutDialogModels.h"
 #include "nestui/NestGraphModel.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -33,6 +34,15 @@ struct FakeView : ILayoutEditView {
 
 struct FakeDialogs : ILayoutDialogs {
     int entry = -1;
+    int number = 0, offeredCount = 0;
+    bool LayoutNumber(int& n, int count) override
+    {
+        offeredCount = count;
+        CLayoutNumModel model(n, count);
+        model.Select(number - 1);
+        n = model.Number();
+        return true;
+    }
     bool AddPart(int& index) override
     {
         index = entry;
@@ -458,6 +468,44 @@ TEST_F(LayoutEditorFixture, AClickWhilePlacingAddsACutoffOrSaysWhyNot)
     EXPECT_EQ(layout->UndoList.GetCount(), 1);
     ASSERT_EQ(ShownMessages(), 1);
     EXPECT_EQ(ui.Messages()[0].Text, CString(u"Sheet cutoff wasn't on the sheet or interfered with a clamp zone."));
+}
+
+TEST(LayoutNumber, OffersEveryLayoutAndStartsOnTheCurrentOne)
+{
+    struct Case {
+        int current, count;
+        size_t items;
+        int start;
+    };
+    const Case cases[] = {{7, 5, 5, 1}, {120, 150, 150, 120}, {3, 0, 1, 1}, {-1, 4, 4, 1}};
+    for (const Case& c : cases) {
+        const CLayoutNumModel model(c.current, c.count);
+        EXPECT_EQ(model.Items().size(), c.items) << c.current << " of " << c.count;
+        EXPECT_EQ(model.Number(), c.start) << c.current << " of " << c.count;
+        EXPECT_EQ(model.Items().back(), CString::Formatted(u"%i", int(c.items)));
+    }
+}
+
+TEST_F(LayoutEditorFixture, ChangingTheLayoutNumberAmongOneHundredFiftyMovesOnlyOnAChange)
+{
+    for (int i = 2; i <= 150; ++i) {
+        auto l = std::make_unique<CNestLayout>();
+        l->Sheet = u"S";
+        l->Num = i;
+        Nest().LayoutList.AddTail(std::move(l));
+    }
+    doc->SetModified(false);
+    dialogs.number = 1;
+    editor.ChangeLayoutNumber();
+    EXPECT_EQ(dialogs.offeredCount, 150);
+    EXPECT_EQ(Nest().LayoutList.GetHead(), layout) << "the same number moves nothing";
+    EXPECT_FALSE(doc->IsModified());
+    dialogs.number = 150;
+    editor.ChangeLayoutNumber();
+    EXPECT_EQ(Nest().LayoutList.GetTail(), layout);
+    EXPECT_EQ(model.CurrentIndex(), 149);
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 } // namespace
