@@ -5,6 +5,7 @@
 #include "nestui/NestDocument.h"
 #include "nestui/NestGraphModel.h"
 #include "nestui/ui/LayoutDialogs.h"
+#include "nestui/ui/LayoutPrinting.h"
 #include "platform/Transform2D.h"
 
 #include <QContextMenuEvent>
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <cmath>
@@ -32,6 +35,32 @@ CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGra
     editor_.AddCommands(commands_);
     layoutDialogs_ = std::make_unique<CLayoutDialogs>(nest.Nest(), this);
     editor_.SetDialogs(*layoutDialogs_);
+    // Printing prints every layout by pages, never while the order is animated.
+    const auto printing = [this] { return sequenceMode_ != 2; };
+    commands_.Add(
+        kIdFilePrint, u"&Print...\tCtrl+P", "document-print",
+        [this] {
+            QPrintDialog dialog(&Printer(), this);
+            if (dialog.exec() == QDialog::Accepted)
+                PrintLayouts(Printer());
+        },
+        printing);
+    commands_.Add(
+        kIdFilePrintPreview, u"Print Pre&view", "document-print-preview",
+        [this] {
+            QPrintPreviewDialog preview(&Printer(), this);
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [this](QPrinter* printer) { PrintLayouts(*printer); });
+            preview.exec();
+        },
+        printing);
+}
+
+int CNestGraphView::PrintLayouts(QPrinter& printer)
+{
+    const CLaserReg* s = nest_.Services().Settings;
+    return ui::PrintLayouts(printer, nest_, pens_, {s ? s->GraphicsType : 0, processColours_},
+                            QString::fromStdU16String(model_.Title().Str()), sequenceMode_ == 0, !InchUnits());
 }
 
 void CNestGraphView::SetLayoutDialogs(ILayoutDialogs& others) { layoutDialogs_->Others = &others; }

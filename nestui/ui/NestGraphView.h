@@ -67,6 +67,8 @@ public:
     // which the main window fills once they are there; the layout's own are the view's.
     void SetLayoutDialogs(ILayoutDialogs& others);
     CLayoutDialogs& LayoutDialogs() { return *layoutDialogs_; }
+    // Prints every layout of the nest by pages: the number printed, -1 when it could not.
+    int PrintLayouts(QPrinter& printer);
     // The main window's move step, in inches.
     void SetMoveStep(std::function<double()> step) { editor_.SetMoveStep(std::move(step)); }
     // The frame's answers: the layout pane, extents and summary after an edit, and showing the

@@ -4,6 +4,7 @@
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -259,6 +262,41 @@ TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
     tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kPartList));
     EXPECT_EQ(graph->Mode(), CNestGraphFrame::kModeLayouts);
     EXPECT_TRUE(graph->Pane()->isVisibleTo(graph));
+}
+
+TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    frame->OnCreateNest();
+    CNestGraphFrame* graph = frame->GraphWindow();
+    ASSERT_NE(graph, nullptr);
+    const fs::path pdf = dir / "layouts.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const int pages = graph->View().PrintLayouts(printer);
+    ASSERT_GE(pages, 1);
+    ASSERT_TRUE(fs::exists(pdf));
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        fs::create_directories(fs::path(shots) / "nestui");
+        fs::copy_file(pdf, fs::path(shots) / "nestui" / "layouts-print.pdf", fs::copy_options::overwrite_existing);
+    }
+    const auto run = [](const char* program, QStringList args) {
+        return tarnex::test::RunProgram(QString::fromLatin1(program), args);
+    };
+    const auto check = run("qpdf", {QStringLiteral("--check"), QString::fromStdString(pdf.string())});
+    EXPECT_EQ(check.Exit, 0) << check.Output.toStdString();
+    const auto info = run("pdfinfo", {QString::fromStdString(pdf.string())});
+    EXPECT_TRUE(std::regex_search(info.Output.toStdString(), std::regex("Pages:\\s+" + std::to_string(pages) + "\\s")))
+        << info.Output.toStdString();
+    const auto text =
+        run("pdftotext", {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    const std::string t = text.Output.toStdString();
+    for (const char* wanted : {"Plot of sample", "Layout 1 of", "Utilization:", "Sheet: 48x36", "bracket.prt",
+                               "flange.prt", "plate.prt", "Extents:", "Page: 1"})
+        EXPECT_NE(t.find(wanted), std::string::npos) << wanted << "\n" << t;
 }
 
 } // namespace
