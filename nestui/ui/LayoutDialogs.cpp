@@ -2,6 +2,8 @@
 
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
+#include "config/ConfigData.h"
+#include "config/ui/EditSheetCut.h"
 #include "nest/ui/RemnantSelect.h"
 #include "part/PartFeature.h"
 #include "platform/ui/DataExchange.h"
@@ -161,6 +163,18 @@ bool CLayoutDialogs::LayoutNumber(int& number, int count)
     if (Run(dialog) != tarnex::ui::kIdOk)
         return false;
     number = dialog.Number();
+    return true;
+}
+
+bool CLayoutDialogs::EditSheetCut(CCutoff& cutoff)
+{
+    const CConfigData fallback;
+    const CConfigData& config = nest_.Services().Config ? *nest_.Services().Config : fallback;
+    tarnex::config::ui::CEditSheetCut dialog(config, cutoff.Process, cutoff.StartCut, parent_);
+    if (Run(dialog) != tarnex::ui::kIdOk)
+        return false;
+    cutoff.Process = dialog.Process();
+    cutoff.StartCut = dialog.Code();
     return true;
 }
 

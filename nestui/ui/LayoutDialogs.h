@@ -60,7 +60,8 @@ public:
     // The rest, as the main window fills them.
     ILayoutDialogs* Others = nullptr;
     bool AddPart(int& entryIndex) override { return Others && Others->AddPart(entryIndex); }
-    bool EditSheetCut(CCutoff& cutoff) override { return Others && Others->EditSheetCut(cutoff); }
+    // "Edit Cut" on the cutoff's process and start-of-cut code.
+    bool EditSheetCut(CCutoff& cutoff) override;
     void EditParts(const std::vector<CString>& files) override
     {
         if (Others)
