@@ -638,6 +638,17 @@ CPartInstance& CLayoutEditor::NewInstance(CNestLayout& layout, CInstanceList& li
     return *instance;
 }
 
+void CLayoutEditor::FileIntoPositions(CNestLayout& layout, CPartInstance& instance) const
+{
+    // On a layout cut in two table positions a new part is cut last in the first and then filed
+    // by where it stands.
+    if (!layout.Reposition)
+        return;
+    instance.Sequence = ++layout.FirstPosParts;
+    if (const CConfigData* config = doc_.Services().Config)
+        layout.MoveInstanceToEdge(*config, instance);
+}
+
 void CLayoutEditor::PlaceAtCenter(CPartInstance& instance, const CPart& part, double cx, double cy) const
 {
     instance.XMatrix = instance.YMatrix = 0;
@@ -667,11 +678,7 @@ bool CLayoutEditor::AddPartInstance(const CPart& part, const CPartEntry& entry)
     view_.VisibleArea(minX, minY, maxX, maxY);
     PlaceAtCenter(instance, part, (minX + maxX) / 2, (minY + maxY) / 2);
     layout->AddInstanceArea(part, 1, true);
-    if (layout->Reposition) {
-        instance.Sequence = ++layout->FirstPosParts;
-        if (const CConfigData* config = doc_.Services().Config)
-            layout->MoveInstanceToEdge(*config, instance);
-    }
+    FileIntoPositions(*layout, instance);
     Select(list, instance);
     return true;
 }
@@ -722,11 +729,7 @@ bool CLayoutEditor::AddGroupInstances(const CPartEntry& entry)
             }
             ++placed;
             layout->AddInstanceArea(*part, 1, true);
-            if (layout->Reposition) {
-                instance.Sequence = ++layout->FirstPosParts;
-                if (const CConfigData* config = nest.Services().Config)
-                    layout->MoveInstanceToEdge(*config, instance);
-            }
+            FileIntoPositions(*layout, instance);
             Select(list, instance);
         }
     }
@@ -773,11 +776,7 @@ void CLayoutEditor::CopyParts()
             copy.ComputeExtents(*part);
             layout->AddInstanceArea(*part, 1, true);
         }
-        if (layout->Reposition) {
-            copy.Sequence = ++layout->FirstPosParts;
-            if (const CConfigData* config = doc_.Services().Config)
-                layout->MoveInstanceToEdge(*config, copy);
-        }
+        FileIntoPositions(*layout, copy);
         s.Instance = &copy;
     }
     if (layout->GridNest)

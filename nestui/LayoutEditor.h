@@ -231,6 +231,7 @@ private:
     CPartInstance& NewInstance(CNestLayout& layout, CInstanceList& list);
     CInstanceList& ListFor(CNestLayout& layout, const CString& part, const CString& order, const CString& id,
                            bool collect);
+    void FileIntoPositions(CNestLayout& layout, CPartInstance& instance) const;
     void PlaceAtCenter(CPartInstance& instance, const CPart& part, double cx, double cy) const;
     void Turn(CPartInstance& instance, const CPart& part, double degrees, double cx, double cy) const;
     void ClearSequencedFor(const CNestLayout& layout, const CPartInstance& instance);

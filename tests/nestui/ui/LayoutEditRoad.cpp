@@ -15,11 +15,10 @@
 #include "nestui/ui/NestWindow.h"
 #include "platform/ui/WaitDialog.h"
 #include "tests/app/ui/roads/RoadRunner.h"
+#include "tests/nestui/ui/ViewCheck.h"
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,21 +31,6 @@ namespace {
 
 using namespace tarnex::nestui;
 using namespace tarnex::nestui::ui;
-
-std::string WriteViewCheck(CNestGraphView& view, const QString& name, uint32_t drawn, const QString& what)
-{
-    QWidget* viewport = view.viewport();
-    const QPoint at = viewport->mapToGlobal(QPoint(0, 0));
-    const QString folder = ShotFolder() + QStringLiteral("/nestui");
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".check"));
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return "the check file of " + name.toStdString() + " could not be written";
-    QString text =
-        QStringLiteral("view %1x%2+%3+%4\n").arg(viewport->width()).arg(viewport->height()).arg(at.x()).arg(at.y());
-    text += QStringLiteral("drawn %1 %2\n").arg(Rgb(drawn), what);
-    file.write(text.toUtf8());
-    return {};
-}
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
@@ -63,7 +47,7 @@ QPoint dragAt;
 std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
 {
     std::vector<CStep> steps;
-    CStep nest{"xvfb-edit-nested",
+    CStep nest{"layout-edit-nested",
                [&frame]() -> std::string {
                    if (const QScreen* screen = frame.screen())
                        frame.setGeometry(screen->availableGeometry());
@@ -80,7 +64,7 @@ std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
     nest.shoot = false;
     steps.push_back(nest);
 
-    steps.push_back(CStep{"xvfb-layout-drag",
+    steps.push_back(CStep{"layout-drag-xvfb",
                           []() -> std::string {
                               CNestGraphFrame* graph = Graph();
                               graph->showMaximized();
@@ -108,12 +92,12 @@ std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
                               if (!view.Editor().Dragging())
                                   return "the part was not dragged";
                               Settle(300);
-                              return WriteViewCheck(view, QStringLiteral("xvfb-layout-drag"),
+                              return WriteViewCheck(view, QStringLiteral("layout-drag-xvfb"),
                                                     view.Pens().DraggingColour, QStringLiteral("dragging outline"));
                           },
                           {}});
 
-    CStep animate{"xvfb-layout-animation",
+    CStep animate{"layout-animation-xvfb",
                   []() -> std::string {
                       CNestGraphFrame* graph = Graph();
                       CNestGraphView& view = graph->View();
@@ -132,9 +116,9 @@ std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
                       if (!graph->Animation().Paused())
                           return "the animation did not pause";
                       Settle(300);
-                      std::string taken = Shoot("nestui", "xvfb-layout-animation");
+                      std::string taken = Shoot("nestui", "layout-animation-xvfb");
                       if (taken.empty())
-                          taken = WriteViewCheck(view, QStringLiteral("xvfb-layout-animation"),
+                          taken = WriteViewCheck(view, QStringLiteral("layout-animation-xvfb"),
                                                  view.Pens().RapidMove.Colour, QStringLiteral("rapid move"));
                       return taken;
                   },
@@ -142,7 +126,7 @@ std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
     animate.shoot = false;
     steps.push_back(animate);
 
-    CStep close{"xvfb-edit-closed",
+    CStep close{"layout-edit-closed",
                 []() -> std::string {
                     LastNestWindow()->CloseWithoutAsking();
                     Settle();

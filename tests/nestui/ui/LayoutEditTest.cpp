@@ -28,12 +28,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using LayoutEditing = tarnex::test::NestWindowFixture;
-
-// The sample nest after Create Nest, with its layout window.
-struct Nested {
+// The sample nest after Create Nest, its layout window shown at a fixed size.
+struct LayoutEditing : tarnex::test::NestWindowFixture {
     CNestFrame* frame = nullptr;
     CNestGraphFrame* graph = nullptr;
+
+    void Nest()
+    {
+        frame = Open(data / "nests" / "sample.nst");
+        ASSERT_NE(frame, nullptr);
+        frame->OnCreateNest();
+        ASSERT_EQ(frame->NestDocument().Nest().NestValid, 1);
+        graph = frame->GraphWindow();
+        ASSERT_NE(graph, nullptr);
+        graph->resize(900, 700);
+        graph->ShowLayout();
+        QApplication::processEvents();
+    }
 };
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
@@ -81,16 +92,8 @@ int CountColour(const QImage& image, uint32_t bgr)
 TEST_F(LayoutEditing, ClickDragDeleteUndoCopyAndCutoffsOnTheSampleNest)
 {
     Settings().GraphicsType = 0;
-    CNestFrame* frame = Open(data / "nests" / "sample.nst");
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Nest());
     CNestDocument& doc = frame->NestDocument();
-    frame->OnCreateNest();
-    ASSERT_EQ(doc.Nest().NestValid, 1);
-    CNestGraphFrame* graph = frame->GraphWindow();
-    ASSERT_NE(graph, nullptr);
-    graph->resize(900, 700);
-    graph->ShowLayout();
-    QApplication::processEvents();
     CNestGraphView& view = graph->View();
     QWidget* port = view.viewport();
     CNestLayout* layout = graph->Model().CurrentLayout();
@@ -204,14 +207,7 @@ TEST_F(LayoutEditing, ClickDragDeleteUndoCopyAndCutoffsOnTheSampleNest)
 
 TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
 {
-    CNestFrame* frame = Open(data / "nests" / "sample.nst");
-    ASSERT_NE(frame, nullptr);
-    frame->OnCreateNest();
-    CNestGraphFrame* graph = frame->GraphWindow();
-    ASSERT_NE(graph, nullptr);
-    graph->resize(900, 700);
-    graph->ShowLayout();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(Nest());
     CNestGraphView& view = graph->View();
     CNestLayout* layout = graph->Model().CurrentLayout();
     ASSERT_NE(layout, nullptr);
@@ -266,11 +262,7 @@ TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
 
 TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
 {
-    CNestFrame* frame = Open(data / "nests" / "sample.nst");
-    ASSERT_NE(frame, nullptr);
-    frame->OnCreateNest();
-    CNestGraphFrame* graph = frame->GraphWindow();
-    ASSERT_NE(graph, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Nest());
     const fs::path pdf = dir / "layouts.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

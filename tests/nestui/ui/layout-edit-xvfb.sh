@@ -17,27 +17,16 @@ fail() {
   failed=1
 }
 mkdir -p "$shots/nestui"
-rm -f "$shots"/nestui/xvfb-layout-drag.* "$shots"/nestui/xvfb-layout-animation.*
+rm -f "$shots"/nestui/layout-drag-xvfb.* "$shots"/nestui/layout-animation-xvfb.*
 
-check_view() {
-  local name=$1 picture=$shots/nestui/$1.png check=$shots/nestui/$1.check
-  not_blank "$picture" || { fail "$name: no window in the picture"; return; }
-  [ -s "$check" ] || { fail "$name: the road wrote no check file"; return; }
-  local view drawn what have
-  view=$(awk '$1 == "view" { print $2 }' "$check")
-  drawn=$(awk '$1 == "drawn" { print $2 }' "$check")
-  what=$(awk '$1 == "drawn" { $1 = $2 = ""; sub(/^ +/, ""); print }' "$check")
-  have=$(count_colour "$picture" "$drawn" "$view")
-  echo "$name: view $view holds $have pixels of the $what $drawn"
-  [ "$have" -ge 30 ] || fail "$name: the view holds $have pixels of the $what's colour $drawn"
-}
+. "$here/view-check.sh"
 
 cp -r "$root/data/config" "$work/config-copy"
 printf 'Config Path=%s\n' "$work/config-copy" >>"$XDG_CONFIG_HOME/tarnex/settings.ini"
 cp "$root/data/nests/sample.nst" "$work/sample.nst"
 if (cd "$root" && run_road nestui layout-edit "$work/sample.nst"); then
-  check_view xvfb-layout-drag
-  check_view xvfb-layout-animation
+  check_view layout-drag-xvfb
+  check_view layout-animation-xvfb
 else
   fail "the layout-edit road"
 fi
