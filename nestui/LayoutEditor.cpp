@@ -739,15 +739,21 @@ bool CLayoutEditor::AddGroupInstances(const CPartEntry& entry)
 void CLayoutEditor::OnAddPart()
 {
     CNest& nest = doc_.Nest();
-    int index = -1;
-    if (!Layout() || !dialogs_->AddPart(index) || index < 0 || index >= nest.PartList.GetCount())
+    CAddPartChoice choice;
+    if (!Layout() || !dialogs_->AddPart(choice))
         return;
-    const CPartEntry& entry = *nest.PartList.GetAt(nest.PartList.FindIndex(index));
+    CPartEntry entry;
+    entry.Order = choice.Order;
+    entry.ID = choice.ID;
     bool added = false;
-    if (entry.IsGroup)
+    if (choice.Group) {
+        entry.Name = choice.Group->Name;
+        entry.IsGroup = 1;
         added = AddGroupInstances(entry);
-    else if (const CPart* part = nest.FindPart(entry.Name))
-        added = AddPartInstance(*part, entry);
+    } else if (choice.Part) {
+        entry.Name = choice.Part->FileName;
+        added = AddPartInstance(*choice.Part, entry);
+    }
     if (!added)
         return;
     if (Layout()->GridNest)

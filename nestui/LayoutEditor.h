@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nestui/AddPartModel.h"
 #include "platform/CString.h"
 #include "platform/Commands.h"
 
@@ -79,8 +80,8 @@ struct CGroupMember {
 class ILayoutDialogs {
 public:
     virtual ~ILayoutDialogs() = default;
-    // The add-part dialog's choice: a part list entry of the nest by its index.
-    virtual bool AddPart(int& entryIndex) { return (void)entryIndex, false; }
+    // The add-part dialog's choice: a part or a group with the order and ID of its entry.
+    virtual bool AddPart(CAddPartChoice& choice) { return (void)choice, false; }
     // The new-layout dialog: the sheet's name.
     virtual bool NewLayout(CString& sheet) { return (void)sheet, false; }
     // The layout-number dialog: `number` (1-based) in and out, of `count` layouts.

@@ -141,6 +141,52 @@ void CChangeCopies::DoDataExchange(tarnex::ui::CDataExchange& dx)
     tarnex::ui::DDV_MinMaxInt(dx, Copies, kMinCopies, kMaxCopies);
 }
 
+CAddPart::CAddPart(const CNest& nest, QWidget* parent)
+    : CDialogBase(194, QStringLiteral("Select a part to add"), parent), model_(nest)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* list = new QListWidget(this);
+    list->setMinimumSize(320, 220);
+    layout->addWidget(AddControl(kIdChoices, list));
+    OkCancel(*this, *layout);
+    // A double click chooses the item.
+    QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+}
+
+QListWidget* CAddPart::List() const { return ControlAs<QListWidget>(kIdChoices); }
+
+bool CAddPart::OnInitDialog()
+{
+    QListWidget* list = List();
+    list->clear();
+    for (const CAddPartModel::CItem& item : model_.Items()) {
+        auto* row = new QListWidgetItem(Q(item.Text), list);
+        row->setToolTip(Q(CAddPartModel::Tooltip(item.Choice)));
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+    return CDialogBase::OnInitDialog();
+}
+
+void CAddPart::OnOK()
+{
+    const int row = List()->currentRow();
+    if (row >= 0 && row < int(model_.Items().size())) {
+        choice_ = model_.Items()[size_t(row)].Choice;
+        chosen_ = true;
+    }
+    EndDialog(tarnex::ui::kIdOk);
+}
+
+bool CLayoutDialogs::AddPart(CAddPartChoice& choice)
+{
+    CAddPart dialog(nest_, parent_);
+    if (Run(dialog) != tarnex::ui::kIdOk || !dialog.Selection())
+        return false;
+    choice = *dialog.Selection();
+    return true;
+}
+
 int CLayoutDialogs::Run(tarnex::ui::CDialogBase& dialog)
 {
     if (BeforeRun)

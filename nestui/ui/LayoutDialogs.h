@@ -49,6 +49,23 @@ public:
     int Copies = 1;
 };
 
+// "Select a part to add": the nest's parts, the parts of its groups and the groups, by name.
+class CAddPart : public tarnex::ui::CDialogBase {
+public:
+    enum : int { kIdChoices = 1380 };
+    CAddPart(const CNest& nest, QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // The choice taken at OK; none before.
+    const CAddPartChoice* Selection() const { return chosen_ ? &choice_ : nullptr; }
+    QListWidget* List() const;
+
+private:
+    CAddPartModel model_;
+    CAddPartChoice choice_;
+    bool chosen_ = false;
+};
+
 // The layout window's own dialogs behind the editor; the others (add part, sheet cut, part
 // files, structured group) stay with their owners' hooks.
 class CLayoutDialogs : public ILayoutDialogs {
@@ -59,7 +76,8 @@ public:
     bool ChangeCopies(int& copies) override;
     // The rest, as the main window fills them.
     ILayoutDialogs* Others = nullptr;
-    bool AddPart(int& entryIndex) override { return Others && Others->AddPart(entryIndex); }
+    // "Select a part to add".
+    bool AddPart(CAddPartChoice& choice) override;
     // "Edit Cut" on the cutoff's process and start-of-cut code.
     bool EditSheetCut(CCutoff& cutoff) override;
     void EditParts(const std::vector<CString>& files) override

@@ -33,7 +33,12 @@ struct FakeView : ILayoutEditView {
 };
 
 struct FakeDialogs : ILayoutDialogs {
-    int entry = -1;
+    CAddPartChoice choice;
+    bool AddPart(CAddPartChoice& c) override
+    {
+        c = choice;
+        return c.Part || c.Group;
+    }
     int number = 0, offeredCount = 0;
     bool LayoutNumber(int& n, int count) override
     {
@@ -42,11 +47,6 @@ struct FakeDialogs : ILayoutDialogs {
         model.Select(number - 1);
         n = model.Number();
         return true;
-    }
-    bool AddPart(int& index) override
-    {
-        index = entry;
-        return entry >= 0;
     }
 };
 
@@ -191,6 +191,30 @@ TEST_F(LayoutEditorFixture, APlainGroupPlacesEachCopyTwoInchesOnDiagonally)
         EXPECT_EQ(b.Angle, 0);
     }
     EXPECT_EQ(layout->InstanceLists.GetCount(), 1);
+}
+
+TEST_F(LayoutEditorFixture, AddPartPlacesAGroupsPartAloneUnderTheGroupsOrder)
+{
+    auto group = std::make_unique<CGroup>();
+    group->Name = u"g.grp";
+    group->Order = u"K";
+    auto part = std::make_unique<CPart>();
+    part->FileName = u"arm.prt";
+    part->Outline = std::make_unique<CPartFeature>();
+    part->Outline->MakeRectangle(0, 0, 2, 1);
+    part->Outline->Outline = 1;
+    dialogs.choice = {part.get(), nullptr, u"K", u"7", 0};
+    group->Parts.AddTail(std::move(part));
+    Nest().LoadedGroups.AddTail(std::move(group));
+    doc->SetModified(false);
+    editor.OnAddPart();
+    ASSERT_EQ(layout->CountInstances(), 1);
+    const CInstanceList& list = *layout->InstanceLists.GetHead();
+    EXPECT_EQ(list.Part, CString(u"arm.prt"));
+    EXPECT_EQ(list.Order, CString(u"K"));
+    EXPECT_EQ(list.ID, CString(u"7"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(view.changes, 1);
 }
 
 TEST_F(LayoutEditorFixture, AltDragTurnsBySnapOrByPixelsAndAGrainedPartByHalfATurn)

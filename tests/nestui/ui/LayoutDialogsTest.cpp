@@ -1,4 +1,5 @@
 #include "nest/Nest.h"
+#include "part/Part.h"
 #include "nestui/ui/LayoutDialogs.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
@@ -82,6 +83,31 @@ TEST(LayoutDialogs, NewLayoutListsTheSheetsAndACancelledRemnantStillEndsWithOk)
     EXPECT_EQ(number.Combo()->currentText(), QStringLiteral("120"));
     number.Combo()->setCurrentIndex(4);
     EXPECT_EQ(number.Number(), 5);
+}
+
+TEST(LayoutDialogs, AddPartHandsBackTheChosenItem)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    CNest nest;
+    for (const char16_t* name : {u"/p/b.prt", u"/p/a.prt"}) {
+        auto part = std::make_unique<CPart>();
+        part->FileName = name;
+        nest.LoadedParts.AddTail(std::move(part));
+        auto entry = std::make_unique<CPartEntry>();
+        entry->Name = name;
+        entry->ID = u"1";
+        nest.PartList.AddTail(std::move(entry));
+    }
+    CAddPart dialog(nest);
+    dialog.Open();
+    ASSERT_EQ(dialog.List()->count(), 2);
+    EXPECT_EQ(dialog.List()->item(0)->text(), QStringLiteral("a.prt"));
+    EXPECT_EQ(dialog.List()->item(1)->toolTip(), QStringLiteral("/p/b.prt"));
+    EXPECT_EQ(dialog.Selection(), nullptr);
+    dialog.List()->setCurrentRow(1);
+    dialog.OnOK();
+    ASSERT_NE(dialog.Selection(), nullptr);
+    EXPECT_EQ(dialog.Selection()->Part->FileName, CString(u"/p/b.prt"));
 }
 
 } // namespace
