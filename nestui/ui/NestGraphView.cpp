@@ -136,6 +136,10 @@ void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
 
 void CNestGraphView::ShowSheet(const CString& sheetName)
 {
+    // A run replaces the layouts: nothing of the old ones stays selected or dragged.
+    editor_.ClearSelection();
+    editor_.EndTransient();
+    OverlayChanged();
     live_ = true;
     liveSheet_ = sheetName;
     liveItems_.clear();

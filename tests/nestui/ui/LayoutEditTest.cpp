@@ -258,6 +258,16 @@ TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
     tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kPartList));
     EXPECT_EQ(graph->Mode(), CNestGraphFrame::kModeLayouts);
     EXPECT_TRUE(graph->Pane()->isVisibleTo(graph));
+
+    // A new run while the order is animated goes back to the layout list first.
+    tarnex::uitest::Click(graph->PaneControl(CNestGraphFrame::kSequencing));
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kStart));
+    ASSERT_EQ(graph->Mode(), CNestGraphFrame::kModeAnimating);
+    frame->OnCreateNest();
+    EXPECT_EQ(graph->Mode(), CNestGraphFrame::kModeLayouts);
+    EXPECT_FALSE(graph->Animation().Running());
+    QTest::qWait(30);
+    EXPECT_TRUE(graph->View().Editor().Selection().empty());
 }
 
 TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
