@@ -420,6 +420,8 @@ void CNestGraphFrame::OnPrevious()
 
 void CNestGraphFrame::OnRedoCutoffs()
 {
+    // The layout's cutoffs are made anew: the one selected is gone.
+    view_->Editor().ClearSelection();
     if (model_.RedoCutoffs())
         view_->viewport()->update();
 }

@@ -203,6 +203,13 @@ TEST_F(LayoutEditing, ClickDragDeleteUndoCopyAndCutoffsOnTheSampleNest)
         cutoffs += std::to_string(c->StartX) + "," + std::to_string(c->StartY) + " - " + std::to_string(c->EndX) + "," +
                    std::to_string(c->EndY) + "\n";
     EXPECT_TRUE(trimmed) << "from " << low << " to " << high << " across " << cx << "\n" << cutoffs;
+
+    // A cutoff picked by a click goes with the cutoffs Redo Cutoffs replaces.
+    Key(&view, Qt::Key_Escape);
+    click(low + 0.25, fy);
+    ASSERT_NE(view.Editor().SelectedCutoff(), nullptr);
+    tarnex::uitest::Click(graph->PaneControl(CNestGraphFrame::kRedoCutoffs));
+    EXPECT_EQ(view.Editor().SelectedCutoff(), nullptr);
 }
 
 TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
