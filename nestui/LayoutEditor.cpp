@@ -761,12 +761,20 @@ void CLayoutEditor::OnAddPart()
     Changed(true);
 }
 
-void CLayoutEditor::CopyParts()
+CNestLayout* CLayoutEditor::BeginSelectionEdit()
 {
     CNestLayout* layout = Layout();
     if (!layout || selection_.empty())
-        return;
+        return nullptr;
     layout->SaveUndoState();
+    return layout;
+}
+
+void CLayoutEditor::CopyParts()
+{
+    CNestLayout* layout = BeginSelectionEdit();
+    if (!layout)
+        return;
     double minX = 0, minY = 0, maxX = 0, maxY = 0, sx = 0, sy = 0;
     view_.VisibleArea(minX, minY, maxX, maxY);
     SelectionCenter(sx, sy);
@@ -799,10 +807,9 @@ void CLayoutEditor::ClearSequencedFor(const CNestLayout& layout, const CPartInst
 
 void CLayoutEditor::DeleteParts()
 {
-    CNestLayout* layout = Layout();
-    if (!layout || selection_.empty())
+    CNestLayout* layout = BeginSelectionEdit();
+    if (!layout)
         return;
-    layout->SaveUndoState();
     const std::vector<CSelected> taken = std::move(selection_);
     selection_.clear();
     for (const CSelected& s : taken) {
@@ -820,10 +827,9 @@ void CLayoutEditor::DeleteParts()
 
 void CLayoutEditor::MirrorParts()
 {
-    CNestLayout* layout = Layout();
-    if (!layout || selection_.empty())
+    CNestLayout* layout = BeginSelectionEdit();
+    if (!layout)
         return;
-    layout->SaveUndoState();
     for (const CSelected& s : selection_) {
         const CPart* part = PartOf(*s.List);
         if (!part)

@@ -232,6 +232,8 @@ private:
     CPartInstance& NewInstance(CNestLayout& layout, CInstanceList& list);
     CInstanceList& ListFor(CNestLayout& layout, const CString& part, const CString& order, const CString& id,
                            bool collect);
+    // The layout for an edit of the selection, its undo step saved; null without either.
+    CNestLayout* BeginSelectionEdit();
     void FileIntoPositions(CNestLayout& layout, CPartInstance& instance) const;
     void PlaceAtCenter(CPartInstance& instance, const CPart& part, double cx, double cy) const;
     void Turn(CPartInstance& instance, const CPart& part, double degrees, double cx, double cy) const;
