@@ -4,12 +4,15 @@
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
+#include "nestui/SequenceAnimation.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
+#include "part/Vector.h"
 
 #include <QFont>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnex::nestui {
@@ -158,8 +161,24 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
             return;
         const uint32_t colour = DisplayColorForId(list->ID);
         for (const CPartInstance* instance : list->Instances)
-            DrawInstance(dc, *part, *instance, colour, false, false, number);
+            if (hidden_.empty() || !hidden_.count(instance))
+                DrawInstance(dc, *part, *instance, colour, false, false, number);
     }
+}
+
+std::vector<QPoint> CNestDrawing::OutlinePoints(const CPart& part, const CPartInstance& instance) const
+{
+    std::vector<QPoint> points;
+    const CPartFeature* outline = part.Outline.get();
+    if (!outline)
+        return points;
+    const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
+    int32_t x = 0, y = 0;
+    t.ApplyRounded(outline->X, outline->Y, x, y);
+    points.emplace_back(x, y);
+    for (const CVector* v : outline->VectorList)
+        v->AppendPoints(points, t);
+    return points;
 }
 
 void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const CSheetEntry& entry) const
@@ -301,6 +320,76 @@ void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) cons
         dc.MoveToModel(c->StartX, c->StartY);
         dc.LineToModel(c->EndX, c->EndY);
     }
+}
+
+size_t CNestDrawing::DrawSequence(CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
+                                  size_t limit, bool rapid) const
+{
+    if (const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet))
+        DrawSheet(dc, &layout, *sheet);
+    CSurfaceState keep(dc);
+    const tarnex::part::CPartServices& services = tarnex::nest::PartServicesOf(nest_.Services());
+    const CTransform2D sheetPlace = Place(0, 0, 0, 0);
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(11);
+    QPoint pen;
+    const auto rapidTo = [&](const CSequenceStep& step, QPoint to) {
+        if (rapid && step.Rapid) {
+            dc.SelectPen(pens_.RapidMove);
+            dc.MoveTo(pen);
+            dc.LineTo(to);
+        }
+    };
+    const size_t count = std::min(limit, steps.size());
+    for (size_t i = 0; i < count; ++i) {
+        const CSequenceStep& step = steps[i];
+        if (step.What == CSequenceStep::Kind::cutoff) {
+            const CCutoff& c = *step.Cutoff;
+            dc.SetTransform(sheetPlace);
+            const QPoint a = dc.ToLogical(c.StartX, c.StartY), b = dc.ToLogical(c.EndX, c.EndY);
+            rapidTo(step, a);
+            dc.SelectPen(pens_.SheetCutoff);
+            dc.MoveTo(a);
+            dc.LineTo(b);
+            dc.SetFont(font);
+            dc.SetTextColour(pens_.TextColour);
+            dc.TextOutCentred((a + b) / 2, QString::fromStdU16String(step.Label.Str()));
+            pen = b;
+            continue;
+        }
+        if (!step.Instance || !step.Part)
+            continue;
+        const CPartInstance& instance = *step.Instance;
+        const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
+        const CPartFeature* f = step.Feature;
+        if (f) {
+            int32_t x = 0, y = 0;
+            t.ApplyRounded(f->X, f->Y, x, y);
+            rapidTo(step, QPoint(x, y));
+            pen = QPoint(x, y);
+        }
+        switch (step.What) {
+        case CSequenceStep::Kind::feature:
+            DrawFeature(dc, *f, t, pens_.PartFeature, services);
+            break;
+        case CSequenceStep::Kind::outline:
+            if (f && !(f->Opt & FeatureFlag::Excluded))
+                DrawFeature(dc, *f, t, pens_.PartOutline, services);
+            DrawLabel(dc, instance, QString::fromStdU16String(step.Label.Str()), false);
+            break;
+        case CSequenceStep::Kind::instance:
+            DrawInstance(dc, *step.Part, instance, step.List ? DisplayColorForId(step.List->ID) : 0, false, true, 0);
+            DrawLabel(dc, instance, QString::fromStdU16String(step.Label.Str()), false);
+            break;
+        case CSequenceStep::Kind::member:
+            DrawLabel(dc, instance, QString::fromStdU16String(step.Label.Str()), false);
+            break;
+        case CSequenceStep::Kind::cutoff:
+            break;
+        }
+    }
+    return count;
 }
 
 void CNestDrawing::DrawCommonEdges(CDrawSurface& dc, const CNestLayout& layout) const

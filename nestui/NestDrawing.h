@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class CLaserReg;
 class CNest;
@@ -15,6 +16,8 @@ class CSheetEntry;
 class CConfigData;
 
 namespace tarnex::nestui {
+
+struct CSequenceStep;
 
 // The pens of the layout drawing, from the settings' colour items, one pixel wide.
 struct CNestPens {
@@ -71,6 +74,10 @@ public:
     void SetCullRect(const QRect& logical);
     // The parts drawn green (styles 1 and 2) or with the selection pen (style 0).
     std::set<const CPartInstance*>& Selection() { return selection_; }
+    // The parts left out of the layout's picture (those a drag carries, drawn over it).
+    std::set<const CPartInstance*>& Hidden() { return hidden_; }
+    // The part's outline placed by the instance, in logical units; empty without an outline.
+    std::vector<QPoint> OutlinePoints(const CPart& part, const CPartInstance& instance) const;
 
     // Nothing without a result; else the layout and its common edges.
     void OnDraw(draw::CDrawSurface& dc, const CNestLayout* layout) const;
@@ -81,6 +88,10 @@ public:
     void DrawInstance(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
                       bool erase, bool force, int number) const;
     void DrawCutoffs(draw::CDrawSurface& dc, const CNestLayout& layout) const;
+    // The cut-sequence display: the sheet, then the first `limit` steps of the cutting order, with
+    // rapid moves between the parts when `rapid`. The number of steps drawn.
+    size_t DrawSequence(draw::CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
+                        size_t limit, bool rapid) const;
     void DrawCommonEdges(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     // A layout cut in two table positions: dash-dot lines at the reposition X and the table's end.
     void DrawTableLines(draw::CDrawSurface& dc) const;
@@ -99,6 +110,7 @@ private:
     double scale_ = 1;
     double originX_ = 0, originY_ = 0;
     std::set<const CPartInstance*> selection_;
+    std::set<const CPartInstance*> hidden_;
     // The cull rectangle in model inches, widened by the boxes' margin; none while MinX > MaxX.
     CInstanceBox cull_{1, 1, 0, 0};
 };

@@ -23,6 +23,7 @@ constexpr Entry kEntries[] = {
     {141, "Unable to create NC file."},
     // Sequencing
     {142, "No valid feature avoidance sequence could be found."},
+    {147, "Finished"},
     {161, " Unable to Load Part  %1  from Storage"},
     {165, "File Contains no Data"},
     {166, "Invalid IGES Start Section"},
@@ -80,6 +81,7 @@ constexpr Entry kEntries[] = {
     {295, "Parameter data will be copied from code %i to code %i, are you sure?"},
     {296, "Clamp %i =  X[%.*f - %.*f]  Y[%.*f - %.*f]"},
     {297, "Nest Files (*.nst) |*.nst||"},
+    {298, "Cannot proceed, nest is not sequenced."},
     {314, "Pallets disabled by M43 mode"},
     {315, "Y axis travel exceeds lower pallet special function travel limit."},
     {316,
@@ -88,6 +90,7 @@ constexpr Entry kEntries[] = {
     {317, "Probe macro cannot be used with rotated parts in subprograms. To correct this problem, either:\n  1) "
           "Disable part rotations, or\n  2) Do not use part subprograms, or \n  3) Do not use probe macro."},
     {318, "Successful return status"},
+    {323, "Can not add a part with grain to a sheet that doesn't have a grain direction."},
     // Part editing: custom leads, tabs, precut edge
     {332, "Sheet %i"},
     {333, "Unable to open lead in file"},
@@ -115,8 +118,12 @@ constexpr Entry kEntries[] = {
           "</TD><TD>%s</TD><TD>%i</TD></TR>"},
     {412, "</TABLE>"},
     {413, "Sheet list does not have correct format!\n(ex: 96.0 48.0 1 N)"},
+    {414, "Resequence"},
+    {417, "This will resequence the entire nest.  Do you want to continue?  "},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
+    {446, "Delete this layout, are you sure?"},
+    {447, "Cannot delete this layout.  The nest must contain at least one layout."},
     {457, "Both location features have not been defined.  You must define both features before using the Vision "
           "System option."},
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "
@@ -153,6 +160,8 @@ constexpr Entry kEntries[] = {
     // Common-line cutting
     {719, "Error in common line sequencing, part ID's not correct.  Nest will not cut correctly."},
     {721, "An error occurred calculating the estimated run times.  Estimated times may not be correct.\n\n%s"},
+    {723, "Select part #%i."},
+    {724, "Select a part to change the cut sequence."},
     {730, "Warning, the process specified for the sheet cutoffs or slug cut ups is different than the process used "
           "for the parts.  Do you want to continue?"},
     {731, "Total parts on sheet = %i"},
@@ -186,8 +195,11 @@ constexpr Entry kEntries[] = {
     {764, "The text string \"%s\" contains characters that are not part of the specified font \"%s\".  The font "
           "contains the following characters: %s\n\n Do you want to continue with the conversion?"},
     {765, "Incrementing text: %s"},
+    {768, "Warning! - The current layout contains common line cutting.  These common lines will not be transfered "
+          "to the structured group."},
     // Configuration file.
     {808, "The following parts were too large to fit on any sheets:%s\nDo you want to continue?"},
+    {809, "Sheet cutoff wasn't on the sheet or interfered with a clamp zone."},
     {2000, "Unable to open configuration file.\nDefault values will be used."},
     {2001, "File is not a valid configuration file.\nDefault values will be used."},
     // Configuration sets

@@ -138,6 +138,9 @@ void CNestFrame::OnCreateNest()
     nest.NestValid = 0;
     RefreshSummaryPage();
     QPointer<CNestGraphFrame> graph = OpenGraphWindow();
+    // The run makes new layouts: the cut-sequence display and its animation leave the old ones.
+    if (graph && graph->Mode() != CNestGraphFrame::kModeLayouts)
+        graph->OnPartList();
     CNestGraphView* view = graph ? &graph->View() : nullptr;
     doc_.SetModified(true);
     nest.CancelRequested = 0;

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "nestui/NestGraphModel.h"
+#include "nestui/SequenceAnimation.h"
+#include "nestui/SequenceClicks.h"
 #include "platform/ui/GraphView.h"
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace tarnex::ui {
 class CSortingListCtrl;
@@ -35,7 +40,21 @@ public:
         kSequencing = 1357,
         kRedoCutoffs = 1358,
         kProcessColours = 1054,
+        // The cut-sequence pane.
+        kSequencePane = 1392,
+        kPartList = 1488,
+        kAutoSeq = 1490,
+        kResequence = 1491,
+        kStart = 1485,
+        kPause = 1487,
+        kByFeature = 1489,
+        kByPart = 1512,
+        kRapidMoves = 1883,
+        kSpeed = 1484,
+        kPrompt = 1821,
     };
+    // The frame's modes: the layout list, sequencing, animating, click resequencing.
+    enum : int { kModeLayouts = 0, kModeSequencing = 1, kModeAnimating = 2, kModeResequencing = 3 };
 
     CNestGraphFrame(CNestGraphDoc& doc, CNestFrame& owner, tarnex::ui::IDocumentHost& host);
     ~CNestGraphFrame() override;
@@ -44,6 +63,13 @@ public:
     CNestGraphModel& Model() { return model_; }
     QWidget* Pane() const { return pane_; }
     QWidget* PaneControl(int id) const;
+    QWidget* SequencePane() const { return sequencePane_; }
+    QWidget* SequenceControl(int id) const;
+    int Mode() const { return mode_; }
+    const CSequenceAnimation& Animation() const { return *animation_; }
+    CSequenceClicks& Clicks() { return *clicks_; }
+    // The sequence-number dialogs, which the main window fills once they are there.
+    void SetSequenceDialogs(ISequenceDialogs& dialogs) { clicks_->SetDialogs(dialogs); }
     tarnex::ui::CSortingListCtrl& Parts() const { return *parts_; }
 
     // Shows the layout at the model's index: extents, fit, pane.
@@ -53,6 +79,16 @@ public:
     void OnNext();
     void OnPrevious();
     void OnRedoCutoffs();
+    // The cut-sequence pane's commands.
+    void OnSequencing();
+    void OnPartList();
+    void OnAutoSeq();
+    void OnResequence();
+    void OnStart();
+    void OnPause();
+    void StopAnimation();
+    // A click of the view in the sequencing modes, in inches.
+    void OnSequenceClick(double x, double y, bool shift);
     QSize DefaultSize() const override { return {900, 700}; }
 
 protected:
@@ -60,6 +96,11 @@ protected:
 
 private:
     void UpdateExtents();
+    void BuildSequencePane();
+    void SetMode(int mode);
+    void UpdateSequenceTexts();
+    void OnTick();
+    CSequenceOptions SequenceOptions() const;
 
     CNestGraphDoc& doc_;
     CNestFrame& owner_;
@@ -67,6 +108,14 @@ private:
     CNestGraphView* view_ = nullptr;
     QWidget* pane_ = nullptr;
     tarnex::ui::CSortingListCtrl* parts_ = nullptr;
+    QWidget* sequencePane_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::unique_ptr<ISequenceTimer> timerHook_;
+    std::unique_ptr<CSequenceAnimation> animation_;
+    ISequenceDialogs noDialogs_;
+    std::unique_ptr<CSequenceClicks> clicks_;
+    int mode_ = kModeLayouts;
+    int speed_ = 5;
 };
 
 } // namespace tarnex::nestui::ui

@@ -4,21 +4,66 @@
 #include "nest/Nest.h"
 #include "nestui/NestDocument.h"
 #include "nestui/NestGraphModel.h"
+#include "nestui/ui/LayoutDialogs.h"
+#include "nestui/ui/LayoutPrinting.h"
+#include "platform/Transform2D.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <cmath>
 
 namespace tarnex::nestui::ui {
+namespace {
+using tarnex::ui::COverlayItem;
+QColor Colour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+} // namespace
 
 CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGraphModel& model, QWidget* parent)
     : CGraphView(&doc, parent), doc_(doc), nest_(nest), model_(model),
-      pens_(CNestPens::FromSettings(nest.Services().Settings))
+      pens_(CNestPens::FromSettings(nest.Services().Settings)), editor_(nest, model, *this, noDialogs_)
 {
     if (const CLaserReg* s = nest.Services().Settings)
         processColours_ = s->ViewProcessColors != 0;
+    editor_.AddCommands(commands_);
+    layoutDialogs_ = std::make_unique<CLayoutDialogs>(nest.Nest(), this);
+    editor_.SetDialogs(*layoutDialogs_);
+    // Printing prints every layout by pages, never while the order is animated.
+    const auto printing = [this] { return sequenceMode_ != 2; };
+    commands_.Add(
+        kIdFilePrint, u"&Print...\tCtrl+P", "document-print",
+        [this] {
+            QPrintDialog dialog(&Printer(), this);
+            if (dialog.exec() == QDialog::Accepted)
+                PrintLayouts(Printer());
+        },
+        printing);
+    commands_.Add(
+        kIdFilePrintPreview, u"Print Pre&view", "document-print-preview",
+        [this] {
+            QPrintPreviewDialog preview(&Printer(), this);
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [this](QPrinter* printer) { PrintLayouts(*printer); });
+            preview.exec();
+        },
+        printing);
 }
+
+int CNestGraphView::PrintLayouts(QPrinter& printer)
+{
+    const CLaserReg* s = nest_.Services().Settings;
+    return ui::PrintLayouts(printer, nest_, pens_, {s ? s->GraphicsType : 0, processColours_},
+                            QString::fromStdU16String(model_.Title().Str()), sequenceMode_ == 0, !InchUnits());
+}
+
+void CNestGraphView::SetLayoutDialogs(ILayoutDialogs& others) { layoutDialogs_->Others = &others; }
 
 CNestGraphView::~CNestGraphView() = default;
 
@@ -62,7 +107,22 @@ void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
         drawing.SetCullRect(QRect(ToLogical(QPointF(damaged_.topLeft())), ToLogical(QPointF(damaged_.bottomRight())))
                                 .adjusted(-1, -1, 1, 1));
     }
+    if (!live_ && sequenceMode_ != 0) {
+        if (const CNestLayout* layout = model_.CurrentLayout(); layout && nest_.Nest().NestValid) {
+            const std::vector<CSequenceStep> steps = SequenceSteps(nest_.Nest(), *layout, sequenceOptions_);
+            // While animating only the steps drawn so far show.
+            const size_t limit = sequenceMode_ == 2 && animation_ ? size_t(animation_->StepsDrawn()) : steps.size();
+            drawing.DrawSequence(surface, *layout, steps, limit, rapidMoves_ && !sequenceOptions_.Shaded);
+        }
+        return;
+    }
     if (!live_) {
+        for (const CLayoutEditor::CSelected& selected : editor_.Selection())
+            drawing.Selection().insert(selected.Instance);
+        if (editor_.Dragging() && !editor_.DragItems().empty()) {
+            surface.DrawPicture(DragPicture(), QPointF(0, 0));
+            return;
+        }
         drawing.OnDraw(surface, model_.CurrentLayout());
         return;
     }
@@ -76,6 +136,10 @@ void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
 
 void CNestGraphView::ShowSheet(const CString& sheetName)
 {
+    // A run replaces the layouts: nothing of the old ones stays selected or dragged.
+    editor_.ClearSelection();
+    editor_.EndTransient();
+    OverlayChanged();
     live_ = true;
     liveSheet_ = sheetName;
     liveItems_.clear();
@@ -105,6 +169,248 @@ void CNestGraphView::EndLive()
     live_ = false;
     liveItems_.clear();
     viewport()->update();
+}
+
+// --- editing ---------------------------------------------------------------------------------
+
+const QImage& CNestGraphView::DragPicture()
+{
+    const QSize size = viewport()->size();
+    const double dpr = viewport()->devicePixelRatioF();
+    const QPointF origin = ToDevice(QPoint(0, 0));
+    const double scale = Mapping().Scale();
+    if (!dragPicture_.isNull() && dragPicture_.size() == size * dpr && origin == dragPictureOrigin_ &&
+        scale == dragPictureScale_)
+        return dragPicture_;
+    dragPicture_ = QImage(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    dragPicture_.setDevicePixelRatio(dpr);
+    dragPicture_.fill(Colour(pens_.Background));
+    dragPictureOrigin_ = origin;
+    dragPictureScale_ = scale;
+    ++dragPictures_;
+    QPainter painter(&dragPicture_);
+    draw::CDrawSurface surface(painter);
+    surface.SetMapping(PixelsPerUnit(), origin.x(), origin.y(), true);
+    CTransform2D toLogical;
+    toLogical.Set(scale, Mapping().OffsetX() / scale, Mapping().OffsetY() / scale, 0, 0);
+    surface.SetTransform(toLogical);
+    surface.SetVisibleArea(QRectF(QPointF(0, 0), QSizeF(size)));
+    CNestDrawing drawing = Drawing();
+    for (const CLayoutEditor::CSelected& selected : editor_.Selection())
+        drawing.Hidden().insert(selected.Instance);
+    drawing.OnDraw(surface, model_.CurrentLayout());
+    return dragPicture_;
+}
+
+bool CNestGraphView::Editing() const
+{
+    return !live_ && editor_.Mode() == 0 && !ZoomWindowArmed() && !Measuring() && model_.CurrentLayout();
+}
+
+CEditPoint CNestGraphView::EditPoint(QPoint device) const
+{
+    CEditPoint p;
+    ScreenToModel(device, p.X, p.Y);
+    p.DeviceX = device.x();
+    p.DeviceY = device.y();
+    return p;
+}
+
+CEditKeys CNestGraphView::EditKeys(Qt::KeyboardModifiers m) const
+{
+    return {(m & Qt::ControlModifier) != 0, (m & Qt::ShiftModifier) != 0, (m & Qt::AltModifier) != 0, spaceDown_};
+}
+
+void CNestGraphView::SetSequenceDisplay(int mode, const CSequenceAnimation* animation, CSequenceOptions options)
+{
+    sequenceMode_ = mode;
+    animation_ = animation;
+    sequenceOptions_ = options;
+    editor_.SetMode(mode);
+    viewport()->update();
+}
+
+void CNestGraphView::SetRapidMoves(bool on)
+{
+    rapidMoves_ = on;
+    viewport()->update();
+}
+
+void CNestGraphView::mousePressEvent(QMouseEvent* event)
+{
+    if (sequenceMode_ != 0 && event->button() == Qt::LeftButton && !ZoomWindowArmed() && !Measuring()) {
+        // Mode 2 takes no clicks.
+        if ((sequenceMode_ == 1 || sequenceMode_ == 3) && OnSequenceClick) {
+            double x = 0, y = 0;
+            ScreenToModel(event->position().toPoint(), x, y);
+            OnSequenceClick(x, y, (event->modifiers() & Qt::ShiftModifier) != 0);
+        }
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && editor_.Placing()) {
+        editor_.MiddleButton();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !Editing()) {
+        CGraphView::mousePressEvent(event);
+        return;
+    }
+    dragPicture_ = QImage();
+    editor_.Press(EditPoint(event->position().toPoint()), EditKeys(event->modifiers()));
+    if (editor_.Dragging())
+        viewport()->setCursor(Qt::SizeAllCursor);
+}
+
+void CNestGraphView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (Editing() && (editor_.Dragging() || editor_.Placing() || (event->buttons() & Qt::LeftButton))) {
+        editor_.Move(EditPoint(event->position().toPoint()), EditKeys(event->modifiers()));
+        if (editor_.Dragging() || editor_.Placing())
+            return;
+    }
+    CGraphView::mouseMoveEvent(event);
+}
+
+void CNestGraphView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && Editing()) {
+        const bool dragged = editor_.Dragging();
+        editor_.Release(EditPoint(event->position().toPoint()));
+        if (dragged) {
+            viewport()->unsetCursor();
+            dragPicture_ = QImage();
+            return;
+        }
+    }
+    CGraphView::mouseReleaseEvent(event);
+}
+
+void CNestGraphView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        spaceDown_ = true;
+        return;
+    }
+    if (Editing()) {
+        const auto mods = event->modifiers();
+        if ((event->key() == Qt::Key_Z && mods == Qt::ControlModifier) ||
+            (event->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
+            commands_.Run(kIdEditUndo);
+            return;
+        }
+        if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) {
+            commands_.Run(kIdEditRedo);
+            return;
+        }
+        if (editor_.Key(event->key()))
+            return;
+    }
+    CGraphView::keyPressEvent(event);
+}
+
+void CNestGraphView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
+        spaceDown_ = false;
+    CGraphView::keyReleaseEvent(event);
+}
+
+void CNestGraphView::AddMenuItems(QMenu& menu, const std::vector<CEditMenuItem>& items)
+{
+    for (const CEditMenuItem& item : items) {
+        const QString text = QString::fromStdU16String(item.Text.Str());
+        if (item.Id == 0) {
+            menu.addSeparator();
+        } else if (!item.Items.empty()) {
+            AddMenuItems(*menu.addMenu(text), item.Items);
+        } else {
+            QAction* action = menu.addAction(text);
+            action->setObjectName(QStringLiteral("id%1").arg(item.Id));
+            action->setEnabled(item.Enabled);
+            action->setCheckable(item.Checked);
+            action->setChecked(item.Checked);
+            const int id = item.Id;
+            QObject::connect(action, &QAction::triggered, this, [this, id] {
+                if (const tarnex::CCommand* c = commands_.Find(id); c && c->Run)
+                    c->Run();
+            });
+        }
+    }
+}
+
+void CNestGraphView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!Editing()) {
+        CGraphView::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    AddMenuItems(menu, editor_.ContextMenu());
+    menu.exec(event->globalPos());
+}
+
+void CNestGraphView::Repaint() { viewport()->update(); }
+
+void CNestGraphView::OverlayChanged()
+{
+    for (const int id : overlayIds_)
+        RemoveOverlay(id);
+    overlayIds_.clear();
+    const draw::CPen pen{draw::PenStyle::Solid, 1, pens_.DraggingColour};
+    const CNestDrawing drawing = Drawing();
+    for (const CDragItem& item : editor_.DragItems()) {
+        if (!item.Part)
+            continue;
+        COverlayItem outline;
+        outline.Shape = COverlayItem::Kind::polyline;
+        outline.Pen = pen;
+        outline.Points = drawing.OutlinePoints(*item.Part, *item.Instance);
+        overlayIds_.push_back(AddOverlay(std::move(outline)));
+    }
+    if (editor_.BandActive()) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        editor_.Band(x0, y0, x1, y1);
+        COverlayItem band;
+        band.Shape = COverlayItem::Kind::rectangle;
+        band.Pen = pen;
+        band.Points = {Mapping().ToLogical(x0, y0), Mapping().ToLogical(x1, y1)};
+        overlayIds_.push_back(AddOverlay(std::move(band)));
+    }
+    double at = 0;
+    if (editor_.RubberCutoff(at)) {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        VisibleArea(minX, minY, maxX, maxY);
+        COverlayItem line;
+        line.Pen = pen;
+        line.Points = editor_.PlacingDirection() == 0
+                          ? std::vector<QPoint>{Mapping().ToLogical(minX, at), Mapping().ToLogical(maxX, at)}
+                          : std::vector<QPoint>{Mapping().ToLogical(at, minY), Mapping().ToLogical(at, maxY)};
+        overlayIds_.push_back(AddOverlay(std::move(line)));
+    }
+}
+
+void CNestGraphView::VisibleArea(double& minX, double& minY, double& maxX, double& maxY) const
+{
+    const QRect r = viewport()->rect();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ScreenToModel(r.topLeft(), x0, y0);
+    ScreenToModel(r.bottomRight(), x1, y1);
+    minX = std::min(x0, x1), maxX = std::max(x0, x1);
+    minY = std::min(y0, y1), maxY = std::max(y0, y1);
+}
+
+double CNestGraphView::Scale() const { return Mapping().Scale(); }
+
+void CNestGraphView::LayoutChanged()
+{
+    if (OnLayoutChanged)
+        OnLayoutChanged();
+}
+
+void CNestGraphView::ShowCurrentLayout()
+{
+    if (OnShowLayout)
+        OnShowLayout();
 }
 
 void CNestGraphView::SetProcessColours(bool on)

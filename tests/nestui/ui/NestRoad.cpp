@@ -15,10 +15,9 @@
 #include "platform/ui/DialogBase.h"
 #include "platform/ui/WaitDialog.h"
 #include "tests/app/ui/roads/RoadRunner.h"
+#include "tests/nestui/ui/ViewCheck.h"
 #include "tests/support/ui/WidgetDriving.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -31,22 +30,6 @@ namespace {
 
 using namespace tarnex::nestui;
 using namespace tarnex::nestui::ui;
-
-// The check file of a picture of the layout view: where the view is and the colour it drew.
-std::string WriteCheck(CNestGraphView& view, const QString& name, uint32_t drawn, const QString& what)
-{
-    QWidget* viewport = view.viewport();
-    const QPoint at = viewport->mapToGlobal(QPoint(0, 0));
-    const QString folder = ShotFolder() + QStringLiteral("/nestui");
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".check"));
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return "the check file of " + name.toStdString() + " could not be written";
-    QString text =
-        QStringLiteral("view %1x%2+%3+%4\n").arg(viewport->width()).arg(viewport->height()).arg(at.x()).arg(at.y());
-    text += QStringLiteral("drawn %1 %2\n").arg(Rgb(drawn), what);
-    file.write(text.toUtf8());
-    return {};
-}
 
 std::vector<CStep> NestRoad(app::CMainFrame& frame)
 {
@@ -86,7 +69,8 @@ std::vector<CStep> NestRoad(app::CMainFrame& frame)
                       Settle(300);
                       taken = Shoot("nestui", "xvfb-layout-running");
                       if (taken.empty())
-                          taken = WriteCheck(graph->View(), QStringLiteral("xvfb-layout-running"),
+                          taken =
+                              WriteViewCheck(graph->View(), QStringLiteral("xvfb-layout-running"),
                                              graph->View().Pens().PartOutline.Colour, QStringLiteral("part outline"));
                   });
                   poll.start();
@@ -108,9 +92,9 @@ std::vector<CStep> NestRoad(app::CMainFrame& frame)
                               graph->showMaximized();
                               graph->ShowLayout();
                               Settle();
-                              return WriteCheck(graph->View(), QStringLiteral("xvfb-layout"),
-                                                graph->View().Pens().PartOutline.Colour,
-                                                QStringLiteral("part outline"));
+                              return WriteViewCheck(graph->View(), QStringLiteral("xvfb-layout"),
+                                                    graph->View().Pens().PartOutline.Colour,
+                                                    QStringLiteral("part outline"));
                           },
                           {}});
     steps.push_back(CStep{"xvfb-layout-shaded",
@@ -121,8 +105,8 @@ std::vector<CStep> NestRoad(app::CMainFrame& frame)
                               frame.RunCommand(app::CMainFrame::kIdGraphicsShaded);
                               graph->View().viewport()->update();
                               Settle();
-                              return WriteCheck(graph->View(), QStringLiteral("xvfb-layout-shaded"),
-                                                CNestDrawing::kSheetFill, QStringLiteral("sheet fill"));
+                              return WriteViewCheck(graph->View(), QStringLiteral("xvfb-layout-shaded"),
+                                                    CNestDrawing::kSheetFill, QStringLiteral("sheet fill"));
                           },
                           {}});
     steps.push_back(CStep{"xvfb-summary",
