@@ -2,17 +2,20 @@
 
 #include "app/DocTemplates.h"
 #include "app/ReportDocuments.h"
+#include "app/ui/ComboToolBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ReportViewers.h"
 #include "cad/CadDocument.h"
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ShapeEdit.h"
+#include "config/ui/CustomSetup.h"
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestWindow.h"
 #include "part/ui/EditTextDialog.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
@@ -75,6 +78,16 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
             return index >= 0 && frame.Files().IsRegistered(DocTemplates()[size_t(index)].ResourceId);
         };
     }
+
+    // Customize renames the setup-note fields in the custom setup dialog.
+    partedit::PartOutsideServices().CustomizeSetup = [&objects](QWidget* parent) {
+        config::ui::CCustomSetup dialog(objects.Settings(), parent);
+        return dialog.DoModal() == ui::kIdOk;
+    };
+    // The layout window's move and turn commands step by the main toolbar's nudge distance.
+    nestui::ui::CNestGraphView::DefaultMoveStep() = [&frame] {
+        return frame.ToolBar() ? frame.ToolBar()->GetNudgeDistance() : 0.0;
+    };
 
     // The part-number counter of an etched text is edited in its own dialog.
     ui::CEditText::DefaultPartNumberEditor() = [](CTextEtchData& etch, QWidget* parent) {

@@ -33,6 +33,8 @@ CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGra
     if (const CLaserReg* s = nest.Services().Settings)
         processColours_ = s->ViewProcessColors != 0;
     editor_.AddCommands(commands_);
+    if (DefaultMoveStep())
+        editor_.SetMoveStep(DefaultMoveStep());
     layoutDialogs_ = std::make_unique<CLayoutDialogs>(nest.Nest(), this);
     editor_.SetDialogs(*layoutDialogs_);
     // Printing prints every layout by pages, never while the order is animated.
@@ -92,8 +94,16 @@ CNestDrawing CNestGraphView::Drawing() const
     return drawing;
 }
 
+std::function<double()>& CNestGraphView::DefaultMoveStep()
+{
+    static std::function<double()> step;
+    return step;
+}
+
 void CNestGraphView::paintEvent(QPaintEvent* event)
 {
+    // Display colours changed since the last paint show in this one.
+    pens_ = CNestPens::FromSettings(nest_.Services().Settings);
     damaged_ = event->rect();
     CGraphView::paintEvent(event);
     damaged_ = QRect();

@@ -71,6 +71,8 @@ public:
     int PrintLayouts(QPrinter& printer);
     // The main window's move step, in inches.
     void SetMoveStep(std::function<double()> step) { editor_.SetMoveStep(std::move(step)); }
+    // The step every new layout view moves by, as the program's toolbar gives it.
+    static std::function<double()>& DefaultMoveStep();
     // The frame's answers: the layout pane, extents and summary after an edit, and showing the
     // model's current layout.
     std::function<void()> OnLayoutChanged;
