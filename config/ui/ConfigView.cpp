@@ -1,0 +1,193 @@
+#include "config/ui/ConfigView.h"
+
+#include "config/editor/MachCfgController.h"
+#include "config/editor/MachCfgModel.h"
+#include "config/editor/TimeStudyModels.h"
+#include "config/ui/GenFrame.h"
+#include "config/ui/MachCfgPage.h"
+#include "config/ui/TimeStudyPages.h"
+#include "platform/Interaction.h"
+#include "platform/StringTable.h"
+#include "platform/ui/DialogBase.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarnex::ui {
+
+using config::ConfigPage;
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
+
+} // namespace
+
+CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool inches, QWidget* parent)
+    : QWidget(parent), interaction_(interaction),
+      editor_(std::make_unique<config::CConfigEditorModel>(config, interaction, inches))
+{
+    setObjectName(QStringLiteral("configView"));
+    auto* layout = new QVBoxLayout(this);
+    host_ = new CPropertyPageHost(this);
+    host_->setObjectName(QStringLiteral("id%1").arg(kIdFrame));
+    layout->addWidget(host_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("id%1").arg(kIdOk));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("id%1").arg(kIdCancel));
+    apply_ = new QPushButton(QStringLiteral("Apply"), this);
+    apply_->setObjectName(QStringLiteral("id%1").arg(kIdApply));
+    apply_->setEnabled(false);
+    for (QPushButton* b : {ok, cancel, apply_})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    QObject::connect(apply_, &QPushButton::clicked, this, [this] { OnApply(); });
+
+    editor_->ModifiedChanged = [this](bool modified) { apply_->setEnabled(modified); };
+    editor_->Applied = [this] {
+        if (ConfigChanged)
+            ConfigChanged();
+    };
+    AddModelPages(!inches);
+    editor_->PagesSwapped = [this](const config::PageSwap&) { SyncPages(); };
+    SyncPages();
+    resize(760, 620);
+}
+
+CConfigView::~CConfigView()
+{
+    // The pages show the models' members: they go first.
+    delete host_;
+    host_ = nullptr;
+    hidden_.clear();
+}
+
+void CConfigView::AddModelPages(bool metric)
+{
+    machine_ = std::make_unique<config::CMachCfgModel>(*editor_);
+    sets_ = std::make_unique<config::CMachCfgController>(*editor_, *machine_);
+    timeStudy_ = std::make_unique<config::CTimeStudyModel>(*editor_);
+    fanucTimes_ = std::make_unique<config::CFanucTimesModel>(*editor_);
+    rv70Times_ = std::make_unique<config::CRV70TimeStudyModel>(*editor_);
+
+    machinePage_ = new CMachCfg(*editor_, *machine_, *sets_);
+    widgets_[ConfigPage::Machine] = machinePage_;
+    widgets_[ConfigPage::TimeStudy] = new CTimeStudyPage(2511, *timeStudy_, metric);
+    widgets_[ConfigPage::FanucTimes] = new CTimeStudyPage(2512, *fanucTimes_, metric);
+    widgets_[ConfigPage::RV70TimeStudy] = new CTimeStudyPage(2539, *rv70Times_, metric);
+    for (auto& [page, widget] : widgets_) {
+        widget->SetInteraction(&interaction_);
+        if (auto* rows = dynamic_cast<CConfigRowsPage*>(widget))
+            rows->Changed = [this] { editor_->SetModified(true); };
+        hidden_[page].reset(widget);
+    }
+}
+
+CPropertyPageBase* CConfigView::Widget(ConfigPage page) const
+{
+    const auto it = widgets_.find(page);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void CConfigView::SyncPages()
+{
+    // The machine page stays first and current; the others follow the editor's list.
+    if (host_->PageCount() == 0) {
+        host_->AddPage(hidden_[ConfigPage::Machine].release());
+        hidden_.erase(ConfigPage::Machine);
+    }
+    while (host_->PageCount() > 1) {
+        std::unique_ptr<CPropertyPageBase> page = host_->RemovePage(host_->PageCount() - 1);
+        for (const auto& [kind, widget] : widgets_)
+            if (widget == page.get())
+                hidden_[kind] = std::move(page);
+    }
+    const int type = editor_->ShownType();
+    for (ConfigPage page : editor_->Pages()) {
+        if (page == ConfigPage::Machine)
+            continue;
+        auto it = hidden_.find(page);
+        if (it == hidden_.end() || !it->second)
+            continue;
+        host_->AddPage(it->second.release());
+        hidden_.erase(it);
+        host_->SetPageTitle(host_->PageCount() - 1, Q(config::PageTitle(page, type)));
+    }
+}
+
+void CConfigView::ReloadPageWidgets()
+{
+    for (const auto& [page, widget] : widgets_) {
+        widget->UpdateData(false);
+        widget->UpdateControls();
+    }
+}
+
+std::vector<QString> CConfigView::Titles() const
+{
+    std::vector<QString> titles;
+    for (int i = 0; i < host_->PageCount(); ++i)
+        titles.push_back(host_->PageTitle(i));
+    return titles;
+}
+
+bool CConfigView::OnApply()
+{
+    CPropertyPageBase* page = host_->ActivePage();
+    if (page && !page->OnKillActive())
+        return false;
+    if (!editor_->ApplyAll())
+        return false;
+    ReloadPageWidgets();
+    return true;
+}
+
+bool CConfigView::OnOK()
+{
+    if (!OnApply())
+        return false;
+    closing_ = true;
+    if (CloseWindow)
+        CloseWindow();
+    return true;
+}
+
+bool CConfigView::OnCancel()
+{
+    if (editor_->IsModified() && !interaction_.AskYesNo(CString(std::string(StringTableText(3194))), false))
+        return false;
+    closing_ = true;
+    if (CloseWindow)
+        CloseWindow();
+    return true;
+}
+
+bool CConfigView::HasUnsavedChanges() const { return !closing_ && editor_->IsModified(); }
+
+CGenFrm* MakeConfigWindow(CConfigData& config, IInteraction& interaction, bool inches, std::function<void()> changed)
+{
+    auto* frame = new CGenFrm;
+    frame->setObjectName(QStringLiteral("configFrame"));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    auto* view = new CConfigView(config, interaction, inches, frame);
+    view->ConfigChanged = std::move(changed);
+    frame->setWidget(view);
+    frame->setWindowTitle(QStringLiteral("Configuration"));
+    frame->SetInteraction(&interaction);
+    frame->HasUnsavedChanges = [view] { return view->HasUnsavedChanges(); };
+    QPointer<CGenFrm> guarded(frame);
+    view->CloseWindow = [guarded] {
+        if (guarded)
+            guarded->close();
+    };
+    return frame;
+}
+
+} // namespace tarnex::ui

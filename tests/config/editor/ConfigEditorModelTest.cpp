@@ -1,0 +1,362 @@
+#include "config/editor/ConfigEditorModel.h"
+
+#include "config/ConfigData.h"
+#include "config/editor/MachCfgController.h"
+#include "config/editor/MachCfgModel.h"
+#include "config/editor/TimeStudyModels.h"
+#include "platform/Path.h"
+#include "tests/config/editor/RecordingInteraction.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tarnex::config;
+using tarnex::CFormRow;
+
+std::vector<std::string> Titles(const std::vector<ConfigPage>& pages, int type)
+{
+    std::vector<std::string> out;
+    for (ConfigPage page : pages)
+        out.push_back(PageTitle(page, type).ToUtf8());
+    return out;
+}
+
+TEST(ConfigEditorPages, EveryMachineTypeOpensOnItsOwnPagesAndTitles)
+{
+    const std::vector<std::string> full = {
+        "Machine Config",        "Process Parameters",         "Production Report",          "Time Study Parameters",
+        "Posting Options RV-20", "Common Posting Options - 1", "Common Posting Options - 2", "Preferences"};
+    auto retitled = [&](const char* post, const char* times = "Time Study Parameters") {
+        std::vector<std::string> t = full;
+        t[3] = times;
+        t[4] = post;
+        return t;
+    };
+    const std::vector<std::string> rv70 = {
+        "Machine Config",        "Process Parameters",         "Production Report",          "Posting Options RV70",
+        "Time Study Parameters", "Common Posting Options - 1", "Common Posting Options - 2", "Preferences"};
+    const std::vector<std::vector<std::string>> expected = {
+        full,
+        retitled("Posting Options RV-10"),
+        retitled("Posting Options RV-30"),
+        retitled("Posting Options RV-10"),
+        retitled("Posting Options RV-30"),
+        full,
+        retitled("Posting Options RV-30"),
+        full,
+        retitled("Posting Options RV-30"),
+        retitled("Posting Options RV-40"),
+        retitled("Posting Options RV-40"),
+        {"Machine Config", "Process Parameters", "Production Report", "Preferences", "Posting Options - 1",
+         "Posting Options - 2"},
+        retitled("Posting Options RV-60"),
+        retitled("Posting Options RV-50"),
+        rv70,
+        {"Machine Config", "Process Parameters", "Production Report", "Preferences", "KV Fiber Options"},
+        retitled("Posting Options RV-60"),
+        retitled("Posting Options KV Beamora"),
+    };
+    for (int type = 0; type < 18; ++type)
+        EXPECT_EQ(Titles(PagesAtOpen(type), type), expected[type]) << "type " << type;
+    // The older controls show their own time-study page, the RV-20 family the other one.
+    EXPECT_EQ(PagesAtOpen(1)[3], ConfigPage::FanucTimes);
+    EXPECT_EQ(PagesAtOpen(5)[3], ConfigPage::TimeStudy);
+}
+
+class ConfigEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        live.ConfigFolder = folder;
+        live.Name = u"SHOP";
+        live.MachineType = 5;
+        live.TableSize = 2;
+        ASSERT_TRUE(live.Save());
+    }
+    tarnex::test::TempFolder temp{"tarnex-editor"};
+    CString folder = tarnex::FromNative(temp.path().string());
+    tarnex::test::RecordingInteraction ask;
+    CConfigData live;
+};
+
+TEST_F(ConfigEditorTest, TypeChangesSwapPagesInTheirOwnOrder)
+{
+    CConfigEditorModel editor(live, ask, true);
+    std::vector<PageSwap> swaps;
+    editor.PagesSwapped = [&](const PageSwap& s) { swaps.push_back(s); };
+    editor.ChangeMachineType(5, 14);
+    EXPECT_EQ(Titles(editor.Pages(), 14),
+              (std::vector<std::string>{"Machine Config", "Process Parameters", "Production Report",
+                                        "Time Study Parameters", "Posting Options RV70", "Common Posting Options - 1",
+                                        "Common Posting Options - 2", "Preferences"}));
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(Titles(swaps[0].removed, 5),
+              (std::vector<std::string>{"Preferences", "Common Posting Options - 1", "Common Posting Options - 2",
+                                        "Posting Options RV-20", "Time Study Parameters"}));
+    EXPECT_EQ(swaps[0].added.front(), ConfigPage::RV70TimeStudy);
+    editor.ChangeMachineType(14, 11);
+    EXPECT_EQ(Titles(editor.Pages(), 11),
+              (std::vector<std::string>{"Machine Config", "Process Parameters", "Production Report",
+                                        "Posting Options - 1", "Posting Options - 2", "Preferences"}));
+    editor.ChangeMachineType(11, 11);
+    EXPECT_EQ(swaps.size(), 2u);
+    // 5 to 9 keeps the page set and retitles the RV-20 family page.
+    CConfigEditorModel other(live, ask, true);
+    other.ChangeMachineType(5, 9);
+    EXPECT_EQ(other.Pages(), PagesAtOpen(5));
+    EXPECT_EQ(PageTitle(ConfigPage::PostRV20, 9).ToUtf8(), "Posting Options RV-40");
+}
+
+TEST(ConfigEditorPages, ApplyStoresThePagesOfTheStoredTypeInOrder)
+{
+    using P = ConfigPage;
+    const std::vector<P> head = {P::Machine, P::CommPost1, P::CommPost2, P::ProcParm};
+    auto with = [&](std::vector<P> middle) {
+        std::vector<P> order = head;
+        order.insert(order.end(), middle.begin(), middle.end());
+        order.insert(order.end(), {P::ReportOpts, P::Preferences});
+        return order;
+    };
+    EXPECT_EQ(ApplyOrder(5), with({P::PostRV20, P::TimeStudy}));
+    EXPECT_EQ(ApplyOrder(14), with({P::PostRV70, P::RV70TimeStudy}));
+    EXPECT_EQ(ApplyOrder(1), with({P::PostRV10, P::FanucTimes}));
+    EXPECT_EQ(ApplyOrder(4), with({P::PostRV30, P::FanucTimes}));
+    EXPECT_EQ(ApplyOrder(11), with({P::SimplePost1, P::SimplePost2}));
+    EXPECT_EQ(ApplyOrder(15), with({P::KVFiberOpts}));
+}
+
+TEST_F(ConfigEditorTest, TableSizeAndTypeSetTravelArcAndTimeStudyDefaults)
+{
+    struct Case {
+        int type;
+        int list;  // the table-size list chosen
+        int index; // its entry
+        int tableSize;
+        float minX, minY, maxX, maxY;
+    };
+    const Case cases[] = {
+        {5, CMachCfgModel::kIdTableSize, 4, 4, 0, 0, 0, 0},
+        {15, CMachCfgModel::kIdTableSize15, 1, 2, 0, 0, 158, 79.25f},
+        {12, CMachCfgModel::kIdTableSize, 2, 2, -0.5f, -0.5f, 158, 79.25f},
+        {10, CMachCfgModel::kIdTableSize, 2, 2, -0.5f, -0.5f, 144.5f, 72.5f},
+        {14, CMachCfgModel::kIdTableSize14, 1, 2, -0.5f, -0.5f, 158, 79.25f},
+    };
+    for (const Case& c : cases) {
+        live.MachineType = c.type;
+        live.TableSize = c.type == 15 ? 4 : c.index == 1 ? 0 : 1;
+        live.TravelMaxX = 1;
+        CConfigEditorModel editor(live, ask, true);
+        CMachCfgModel machine(editor);
+        int* list = std::get<int*>(
+            machine.Rows()[c.list == CMachCfgModel::kIdTableSize     ? 1
+                           : c.list == CMachCfgModel::kIdTableSize14 ? 2
+                                                                     : 3]
+                .Member);
+        if (c.type == 15) {
+            EXPECT_EQ(*list, 2) << "type 15 with table size 4 shows \"Other\"";
+        }
+        *list = c.index;
+        machine.OnTableSizeChanged(c.list);
+        machine.StoreToConfig(editor.Work());
+        const CConfigData& w = editor.Work();
+        EXPECT_EQ(w.TableSize, c.tableSize) << c.type;
+        EXPECT_EQ(w.TravelMinX, c.minX) << c.type;
+        EXPECT_EQ(w.TravelMinY, c.minY) << c.type;
+        EXPECT_FLOAT_EQ(w.TravelMaxX, c.maxX) << c.type;
+        EXPECT_FLOAT_EQ(w.TravelMaxY, c.maxY) << c.type;
+        EXPECT_TRUE(editor.IsModified());
+        EXPECT_FLOAT_EQ(live.TravelMaxX, 1) << "nothing reaches the configuration before Apply";
+    }
+}
+
+TEST_F(ConfigEditorTest, MinArcFeedrateRoundTripsThroughMillimetres)
+{
+    live.MinArcFeedrate = 30;
+    CConfigEditorModel editor(live, ask, false);
+    CMachCfgModel machine(editor);
+    const CFormRow& row = machine.Rows()[10];
+    ASSERT_EQ(row.Id, CMachCfgModel::kIdMinArcFeed);
+    EXPECT_EQ(*std::get<int*>(row.Member), 762);
+    machine.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().MinArcFeedrate, 30);
+}
+
+TEST_F(ConfigEditorTest, ArcDefaultsStayInInchesOnAMillimetreDisplay)
+{
+    CConfigEditorModel editor(live, ask, false);
+    CMachCfgModel machine(editor);
+    *std::get<int*>(machine.Rows()[0].Member) = 9;
+    machine.OnMachineTypeChanged();
+    machine.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().ArcFeedrateConstant, 18000);
+    EXPECT_FLOAT_EQ(editor.Work().ArcToleranceOffset, 0.00045f);
+}
+
+// A type or size change fills the time-study page of the new type's own page set.
+TEST_F(ConfigEditorTest, TimeStudyDefaultsGoToThePageTheNewTypeShows)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CTimeStudyModel times(editor);
+    CFanucTimesModel older(editor);
+    CRV70TimeStudyModel rv70(editor);
+    int& type = *std::get<int*>(machine.Rows()[0].Member);
+    int& size = *std::get<int*>(machine.Rows()[1].Member);
+
+    type = 9;
+    machine.OnMachineTypeChanged();
+    size = 3;
+    machine.OnTableSizeChanged(CMachCfgModel::kIdTableSize);
+    EXPECT_EQ(times.RapidSpeed, 6000);
+    EXPECT_FLOAT_EQ(times.RapidAccel, 1.0f);
+    EXPECT_FLOAT_EQ(times.ContourAccel, 1.0f);
+
+    older.RapidSpeed = 1;
+    type = 2;
+    machine.OnMachineTypeChanged();
+    EXPECT_EQ(older.RapidSpeed, 1200) << "the older controls' page got the defaults";
+    EXPECT_EQ(older.G89Time, 850);
+
+    rv70.PalletExchangeTime = 0;
+    type = 14;
+    machine.OnMachineTypeChanged();
+    size = 2;
+    machine.OnTableSizeChanged(CMachCfgModel::kIdTableSize);
+    EXPECT_EQ(rv70.PalletExchangeTime, 15);
+    EXPECT_EQ(rv70.RapidSpeed, 4724);
+}
+
+TEST_F(ConfigEditorTest, RestoreDefaultsWorksOnTheCopyUntilApply)
+{
+    live.MachineType = 12;
+    live.TableSize = 1;
+    live.FastPackMachine = 0;
+    live.RapidSpeed = 1234;
+    ASSERT_TRUE(live.Save());
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CTimeStudyModel times(editor);
+    *std::get<int*>(machine.Rows()[1].Member) = 2;
+    machine.OnTableSizeChanged(CMachCfgModel::kIdTableSize);
+    EXPECT_EQ(times.RapidSpeed, 6000);
+    EXPECT_FLOAT_EQ(times.RapidAccel, 1.0f);
+    EXPECT_FLOAT_EQ(times.ContourAccel, 1.0f);
+    ASSERT_TRUE(editor.ApplyAll());
+    EXPECT_EQ(live.RapidSpeed, 6000);
+    EXPECT_EQ(live.TableSize, 2);
+
+    ask.answer = false;
+    EXPECT_FALSE(times.RestoreDefaults());
+    EXPECT_EQ(times.RapidSpeed, 6000);
+    ask.answer = true;
+    EXPECT_TRUE(times.RestoreDefaults());
+    EXPECT_EQ(times.RapidSpeed, 7200);
+    EXPECT_FLOAT_EQ(times.RapidAccel, 1.3f);
+    EXPECT_FLOAT_EQ(times.ContourAccel, 1.5f);
+    // Cancel: the editor goes away without Apply and the configuration is as it was applied.
+    EXPECT_EQ(live.RapidSpeed, 6000);
+    EXPECT_FLOAT_EQ(live.RapidAccel, 1.0f);
+    ASSERT_TRUE(editor.ApplyAll());
+    EXPECT_EQ(live.RapidSpeed, 7200);
+}
+
+TEST_F(ConfigEditorTest, ZTimesFollowTheHeadTypeAndRampTimesMustBePositive)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CTimeStudyModel times(editor);
+    const std::vector<CFormRow>& rows = times.Rows();
+    auto member = [&](int id) -> int& {
+        for (const CFormRow& r : rows)
+            if (r.Id == id)
+                return *std::get<int*>(r.Member);
+        throw std::out_of_range("no row");
+    };
+    member(CTimeStudyPageModel::kIdHeadType) = 1;
+    times.OnHeadTypeChanged();
+    member(CTimeStudyPageModel::kIdZFull) = 11;
+    member(CTimeStudyPageModel::kIdZDownFull) = 33;
+    member(CTimeStudyPageModel::kIdHeadType) = 0;
+    times.OnHeadTypeChanged();
+    member(CTimeStudyPageModel::kIdZFull) = 99;
+    member(CTimeStudyPageModel::kIdHeadType) = 1;
+    times.OnHeadTypeChanged();
+    EXPECT_EQ(member(CTimeStudyPageModel::kIdZFull), 11);
+    times.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().NonContactZ[0], 11);
+    EXPECT_EQ(editor.Work().NonContactZ[3], 33) << "the third edit is element 3";
+    EXPECT_EQ(editor.Work().ContactZ[0], 99);
+
+    CRV70TimeStudyModel rv70(editor);
+    rv70.RapidAccel = 1.5f;
+    rv70.RapidRampTime = 50;
+    rv70.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().RapidJerk, 11582);
+    for (const CFormRow& r : rv70.Rows())
+        if (r.Id == CRV70TimeStudyModel::kIdRapidRamp || r.Id == CRV70TimeStudyModel::kIdContourRamp) {
+            EXPECT_EQ(r.Range, tarnex::FormRange::Exact);
+            EXPECT_EQ(r.Min, 1);
+            EXPECT_EQ(r.Max, 99999);
+        }
+}
+
+TEST_F(ConfigEditorTest, AFailedSaveLeavesTheConfigurationAsItWas)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    *std::get<float*>(machine.Rows()[5].Member) = 77;
+    machine.Folder = folder + CString(u"/missing/deeper");
+    EXPECT_FALSE(editor.ApplyAll());
+    EXPECT_FLOAT_EQ(live.TravelMaxX, 144.5f);
+    EXPECT_EQ(live.ConfigFolder, folder);
+}
+
+// Every set command works in the page's folder: after Browse, Delete leaves the old folder alone.
+TEST_F(ConfigEditorTest, SetCommandsWorkInThePagesFolder)
+{
+    namespace fs = std::filesystem;
+    tarnex::test::TempFolder otherTemp{"tarnex-editor-other"};
+    const CString other = tarnex::FromNative(otherTemp.path().string());
+    for (const char* name : {"SHOP", "ZED"}) {
+        CConfigData c;
+        c.ConfigFolder = other;
+        c.Name = name;
+        ASSERT_TRUE(c.Save());
+    }
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CMachCfgController sets(editor, machine);
+    sets.Browse(other);
+    EXPECT_TRUE(editor.IsModified());
+    ASSERT_TRUE(sets.Delete());
+    EXPECT_TRUE(fs::exists(temp.path() / "SHOP.CFG")) << "the old folder keeps its file";
+    EXPECT_FALSE(fs::exists(otherTemp.path() / "SHOP.CFG"));
+    EXPECT_EQ(live.Name.ToUtf8(), "ZED");
+    EXPECT_EQ(live.ConfigFolder, other);
+
+    *std::get<float*>(machine.Rows()[5].Member) = 99;
+    ASSERT_TRUE(sets.New(u"B"));
+    EXPECT_TRUE(fs::exists(otherTemp.path() / "B.CFG"));
+    EXPECT_FLOAT_EQ(live.TravelMaxX, 99) << "New saves the shown values and makes them current";
+    ASSERT_TRUE(sets.Rename(u"C"));
+    EXPECT_TRUE(fs::exists(otherTemp.path() / "C.CFG"));
+    EXPECT_FALSE(fs::exists(otherTemp.path() / "B.CFG"));
+    EXPECT_FALSE(editor.IsModified());
+    std::vector<std::string> names;
+    for (const CString& n : sets.Names())
+        names.push_back(n.ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"C", "ZED"}));
+    for (const char* bad : {"", "a/b", ".."})
+        EXPECT_FALSE(sets.New(CString(bad))) << bad;
+    ASSERT_TRUE(sets.Switch(u"zed"));
+    EXPECT_TRUE(live.Name.EqualsNoCase(u"ZED"));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "app/ui/InteractiveStart.h"
+#include "app/ui/MainClient.h"
+#include "app/ui/MainFrame.h"
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "config/editor/ConfigEditorModel.h"
+#include "config/editor/MachCfgModel.h"
+#include "config/ui/ConfigView.h"
+#include "config/ui/MachCfgPage.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/DialogBase.h"
+#include "program/ProgramObjects.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/ScriptedInteraction.h"
+#include "tests/support/ui/WidgetApplication.h"
+#include "tests/support/ui/WidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnex::app::CMainFrame;
+using tarnex::config::CMachCfgModel;
+using tarnex::ui::CConfigView;
+
+const fs::path kData = fs::path(TARNEX_ROOT_DIR) / "data";
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Dump(const fs::path& file)
+{
+    const auto run = tarnex::test::RunProgram(QStringLiteral(TARNEX_TOOL),
+                                              {QStringLiteral("dump"), QString::fromStdString(file.string())});
+    EXPECT_EQ(run.Exit, 0) << run.Output.toStdString();
+    return run.Output.toStdString();
+}
+
+// The main window on settings of its own, over a folder with a copy of the sample configuration.
+class ConfigEditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tarnex::uitest::EnsureWidgetApplication();
+        fs::create_directory(configs);
+        for (const char* file : {"Sample.CFG", "Sample.PART_PROPS.XML"})
+            fs::copy_file(kData / "config" / file, configs / file);
+        store = std::make_unique<CSettingsStore>((dir.path() / "settings.ini").string(), "");
+        const CString key(CLaserReg::kKey);
+        store->SetString(key, CString(u"Start X"), CString(u"0"));
+        store->SetString(key, CString(u"Last Config"), CString(u"Sample"));
+        store->SetString(key, CString(u"Config Path"), CString(configs.string()));
+        store->SetString(key, CString(u"View Inch"), CString(u"1"));
+        ASSERT_TRUE(store->Save());
+        store->Load();
+        session = tarnex::app::StartInteractive(objects, *store, CString(kData.string()), &answers);
+        Main().resize(1280, 900);
+        Main().show();
+    }
+    void TearDown() override
+    {
+        if (QMdiSubWindow* window = Main().ConfigWindow()) {
+            View()->Editor().SetModified(false);
+            window->close();
+        }
+        QApplication::processEvents();
+        session.Frame.reset();
+    }
+    CMainFrame& Main() { return *session.Frame; }
+    CConfigView* Open()
+    {
+        Main().Action(CMainFrame::kIdConfiguration)->trigger();
+        return View();
+    }
+    CConfigView* View()
+    {
+        QMdiSubWindow* window = Main().ConfigWindow();
+        return window ? dynamic_cast<CConfigView*>(window->widget()) : nullptr;
+    }
+    QPushButton* Button(int id) { return tarnex::uitest::Find<QPushButton>(View(), id); }
+    void ChooseType(int type)
+    {
+        auto* list = tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdType);
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(type);
+        emit list->activated(type);
+    }
+
+    tarnex::test::TempFolder dir{"tarnex-config-editor"};
+    fs::path configs = dir.path() / "configs";
+    tarnex::program::CProgramObjects objects;
+    std::unique_ptr<CSettingsStore> store;
+    tarnex::uitest::CScriptedInteraction answers;
+    tarnex::app::CInteractiveSession session;
+};
+
+TEST_F(ConfigEditorWindow, CtrlGOpensOneEditorAndASecondPressActivatesIt)
+{
+    EXPECT_EQ(Main().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    CConfigView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QMdiSubWindow* first = Main().ConfigWindow();
+    Main().Client()->activatePreviousSubWindow();
+    Open();
+    EXPECT_EQ(Main().ConfigWindow(), first);
+    EXPECT_EQ(Main().Client()->subWindowList().count(Main().Client()->activeSubWindow()), 1);
+    EXPECT_EQ(Main().Client()->activeSubWindow(), first);
+    int editors = 0;
+    for (QMdiSubWindow* w : Main().Client()->subWindowList())
+        editors += dynamic_cast<CConfigView*>(w->widget()) != nullptr;
+    EXPECT_EQ(editors, 1);
+    EXPECT_FALSE(Button(CConfigView::kIdApply)->isEnabled());
+}
+
+TEST_F(ConfigEditorWindow, ATravelLimitTypedInMillimetresIsSavedInInchesOnApply)
+{
+    Main().SetInchUnits(false);
+    ASSERT_NE(Open(), nullptr);
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(View(), CMachCfgModel::kIdMaxX), QStringLiteral("2540"));
+    EXPECT_TRUE(Button(CConfigView::kIdApply)->isEnabled());
+    EXPECT_NE(Dump(configs / "Sample.CFG").find("TravelMaxX = 144.5"), std::string::npos)
+        << "nothing is written before Apply";
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    EXPECT_NE(Dump(configs / "Sample.CFG").find("TravelMaxX = 100\n"), std::string::npos);
+    EXPECT_FLOAT_EQ(objects.Config().TravelMaxX, 100);
+    EXPECT_FALSE(Button(CConfigView::kIdApply)->isEnabled());
+}
+
+TEST_F(ConfigEditorWindow, CancelAfterAnEditAsksAndLeavesTheFileAlone)
+{
+    const std::string before = Bytes(configs / "Sample.CFG");
+    ASSERT_NE(Open(), nullptr);
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(View(), CMachCfgModel::kIdMaxY), QStringLiteral("50"));
+    answers.AnswerYesNo(true);
+    tarnex::uitest::Click(Button(tarnex::ui::kIdCancel));
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].ToUtf8(),
+              "Canceling this dialog will cause all unsaved changes to be lost.  Do you still want to cancel?");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Main().ConfigWindow(), nullptr) << "the window closed";
+    EXPECT_EQ(Bytes(configs / "Sample.CFG"), before);
+    EXPECT_FLOAT_EQ(objects.Config().TravelMaxY, 72.5f);
+}
+
+TEST_F(ConfigEditorWindow, ATypeChangeRebuildsTheTabs)
+{
+    ASSERT_NE(Open(), nullptr);
+    const std::vector<QString> rv60 = View()->Titles();
+    ASSERT_GE(rv60.size(), 2u);
+    EXPECT_EQ(rv60.front(), QStringLiteral("Machine Config"));
+    ChooseType(14);
+    std::vector<QString> expected;
+    for (tarnex::config::ConfigPage page : View()->Editor().Pages())
+        if (View()->Widget(page))
+            expected.push_back(QString::fromStdU16String(tarnex::config::PageTitle(page, 14).Str()));
+    EXPECT_EQ(View()->Titles(), expected);
+    EXPECT_EQ(View()->Host().Page(1)->ResourceId(), 2539) << "the RV70 time study page follows the machine page";
+    ChooseType(2);
+    EXPECT_EQ(View()->Host().Page(1)->ResourceId(), 2512);
+    EXPECT_TRUE(Button(CConfigView::kIdApply)->isEnabled());
+}
+
+TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
+{
+    ASSERT_NE(Open(), nullptr);
+    auto name = [](const char* typed) {
+        return [typed](QWidget* modal) {
+            tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(modal, 3088), QString::fromUtf8(typed));
+            tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(modal, tarnex::ui::kIdOk));
+        };
+    };
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect(name("b"), "the name dialog");
+        tarnex::uitest::Click(Button(CMachCfgModel::kIdNew));
+        EXPECT_TRUE(driver.WaitUntilMet());
+    }
+    EXPECT_TRUE(fs::exists(configs / "B.CFG"));
+    EXPECT_EQ(objects.Config().Name.ToUtf8(), "B");
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect(name("C"), "the name dialog");
+        tarnex::uitest::Click(Button(CMachCfgModel::kIdRename));
+        EXPECT_TRUE(driver.WaitUntilMet());
+    }
+    EXPECT_TRUE(fs::exists(configs / "C.CFG"));
+    EXPECT_FALSE(fs::exists(configs / "B.CFG"));
+    EXPECT_TRUE(fs::exists(configs / "Sample.CFG"));
+    auto* list = tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdConfigs);
+    EXPECT_EQ(list->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(list->count(), 2);
+}
+
+TEST_F(ConfigEditorWindow, ALowerCaseFileIsListedAndOpens)
+{
+    CConfigData other;
+    other.ConfigFolder = CString(configs.string());
+    other.Name = u"rv20";
+    other.MachineType = 0;
+    ASSERT_TRUE(other.Save());
+    ASSERT_TRUE(fs::exists(configs / "rv20.CFG"));
+    fs::rename(configs / "rv20.CFG", configs / "rv20.cfg");
+    ASSERT_NE(Open(), nullptr);
+    auto* list = tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdConfigs);
+    const int at = list->findText(QStringLiteral("RV20"));
+    ASSERT_GE(at, 0);
+    list->setCurrentIndex(at);
+    emit list->activated(at);
+    EXPECT_EQ(objects.Config().MachineType, 0);
+    EXPECT_EQ(tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdType)->currentIndex(), 0);
+    EXPECT_TRUE(answers.MessageTexts().empty());
+}
+
+TEST_F(ConfigEditorWindow, BackupPassesUnzipAndRestoreBringsADeletedSetBack)
+{
+    CConfigData other;
+    other.ConfigFolder = CString(configs.string());
+    other.Name = u"SPARE";
+    ASSERT_TRUE(other.Save());
+    ASSERT_NE(Open(), nullptr);
+    const fs::path archive = dir.path() / "backup.zip";
+    tarnex::ui::CMachCfg& page = View()->MachinePage();
+    page.ChooseBackupFile = [&](QWidget*, const CString&) { return CString(archive.string()); };
+    page.ChooseRestoreFile = [&](QWidget*) { return CString(archive.string()); };
+    tarnex::uitest::Click(Button(CMachCfgModel::kIdBackup));
+    const auto unzip = tarnex::test::RunProgram(QStringLiteral("unzip"),
+                                                {QStringLiteral("-t"), QString::fromStdString(archive.string())});
+    EXPECT_EQ(unzip.Exit, 0) << unzip.Output.toStdString();
+    fs::remove(configs / "SPARE.CFG");
+    tarnex::uitest::Click(Button(CMachCfgModel::kIdRestore));
+    EXPECT_TRUE(fs::exists(configs / "SPARE.CFG"));
+    const std::vector<std::string> messages = answers.MessageTexts();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("Successfully backed up", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1].rfind("Successfully restored", 0), 0u) << messages[1];
+}
+
+} // namespace
