@@ -1,8 +1,10 @@
 #include "config/ui/ConfigView.h"
 
+#include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
 #include "config/editor/TimeStudyModels.h"
+#include "config/ui/CommPostPages.h"
 #include "config/ui/GenFrame.h"
 #include "config/ui/MachCfgPage.h"
 #include "config/ui/TimeStudyPages.h"
@@ -76,12 +78,14 @@ void CConfigView::AddModelPages(bool metric)
     timeStudy_ = std::make_unique<config::CTimeStudyModel>(*editor_);
     fanucTimes_ = std::make_unique<config::CFanucTimesModel>(*editor_);
     rv70Times_ = std::make_unique<config::CRV70TimeStudyModel>(*editor_);
+    commPost1_ = std::make_unique<config::CCommPost1Model>(*editor_);
 
     machinePage_ = new CMachCfg(*editor_, *machine_, *sets_);
     widgets_[ConfigPage::Machine] = machinePage_;
     widgets_[ConfigPage::TimeStudy] = new CTimeStudyPage(2511, *timeStudy_, metric);
     widgets_[ConfigPage::FanucTimes] = new CTimeStudyPage(2512, *fanucTimes_, metric);
     widgets_[ConfigPage::RV70TimeStudy] = new CTimeStudyPage(2539, *rv70Times_, metric);
+    widgets_[ConfigPage::CommPost1] = new CCommPost1(*commPost1_, metric);
     for (auto& [page, widget] : widgets_) {
         widget->SetInteraction(&interaction_);
         if (auto* rows = dynamic_cast<CConfigRowsPage*>(widget))

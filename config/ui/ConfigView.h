@@ -20,6 +20,7 @@ class CMachCfgModel;
 class CTimeStudyModel;
 class CFanucTimesModel;
 class CRV70TimeStudyModel;
+class CCommPost1Model;
 } // namespace tarnex::config
 
 namespace tarnex::ui {
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<config::CTimeStudyModel> timeStudy_;
     std::unique_ptr<config::CFanucTimesModel> fanucTimes_;
     std::unique_ptr<config::CRV70TimeStudyModel> rv70Times_;
+    std::unique_ptr<config::CCommPost1Model> commPost1_;
     CPropertyPageHost* host_ = nullptr;
     CMachCfg* machinePage_ = nullptr;
     // Every page widget, shown or not; the host holds the shown ones.

@@ -1,6 +1,7 @@
 #include "config/editor/ConfigEditorModel.h"
 
 #include "config/ConfigData.h"
+#include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
 #include "config/editor/TimeStudyModels.h"
@@ -357,6 +358,42 @@ TEST_F(ConfigEditorTest, SetCommandsWorkInThePagesFolder)
         EXPECT_FALSE(sets.New(CString(bad))) << bad;
     ASSERT_TRUE(sets.Switch(u"zed"));
     EXPECT_TRUE(live.Name.EqualsNoCase(u"ZED"));
+}
+
+TEST_F(ConfigEditorTest, CommonPostingKeepsG92ApartAndLimitsTheReturnToTheShownTravel)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CCommPost1Model post(editor);
+    struct Case {
+        int between, within, withinAfter;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{1, 2, 2}, Case{0, 0, 0}, Case{2, 0, 0}}) {
+        post.BetweenPartsCoords = c.between;
+        post.PartSubprogramCoords = c.within;
+        post.OnCoordsChanged();
+        EXPECT_EQ(post.PartSubprogramCoords, c.withinAfter) << c.between << " " << c.within;
+    }
+    // The limits follow what the machine page shows, not what was applied.
+    *std::get<float*>(machine.Rows()[5].Member) = 120;
+    post.RefreshLimits();
+    for (const CFormRow& row : post.Rows())
+        if (row.Id == CCommPost1Model::kIdReturnX) {
+            EXPECT_EQ(row.Range, tarnex::FormRange::Exact);
+            EXPECT_FLOAT_EQ(float(row.Min), -0.5f);
+            EXPECT_FLOAT_EQ(float(row.Max), 120);
+            EXPECT_EQ(row.DecimalsInch, 1);
+        }
+    post.PostUnits = 1;
+    EXPECT_EQ(post.AccuracyLabels()[0].ToUtf8(), "0.01");
+    post.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().PostInch, 0);
+    // With the sorter interface on, the sheet structure is the sorter's.
+    editor.Work().SorterInterface = 1;
+    for (const CFormRow& row : post.Rows())
+        if (row.Id == CCommPost1Model::kIdSheetSubprograms || row.Id == 3074) {
+            EXPECT_FALSE(row.IsEnabled());
+        }
 }
 
 } // namespace

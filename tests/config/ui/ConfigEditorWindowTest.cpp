@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -177,6 +178,40 @@ TEST_F(ConfigEditorWindow, ATypeChangeRebuildsTheTabs)
     ChooseType(2);
     EXPECT_EQ(View()->Host().Page(1)->ResourceId(), 2512);
     EXPECT_TRUE(Button(CConfigView::kIdApply)->isEnabled());
+}
+
+TEST_F(ConfigEditorWindow, EveryPageOpensAndTheMachinePageComesBackInBothUnits)
+{
+    for (bool inches : {true, false}) {
+        Main().SetInchUnits(inches);
+        ASSERT_NE(Open(), nullptr);
+        for (int i = 1; i < View()->Host().PageCount(); ++i)
+            EXPECT_TRUE(View()->Host().SetActivePage(i)) << View()->Host().PageTitle(i - 1).toStdString();
+        EXPECT_TRUE(View()->Host().SetActivePage(0));
+        EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{});
+        EXPECT_FALSE(Button(CConfigView::kIdApply)->isEnabled()) << "looking changes nothing";
+        Main().ConfigWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Main().ConfigWindow(), nullptr);
+    }
+}
+
+TEST_F(ConfigEditorWindow, AReturnPositionBeyondTheShownTravelKeepsThePageAndTheFile)
+{
+    const std::string before = Bytes(configs / "Sample.CFG");
+    ASSERT_NE(Open(), nullptr);
+    tarnex::ui::CPropertyPageBase* page = View()->Widget(tarnex::config::ConfigPage::CommPost1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
+    auto* returnHead = tarnex::uitest::Find<QAbstractButton>(page, 3214);
+    if (!returnHead->isChecked())
+        tarnex::uitest::Click(returnHead);
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(page, 3092), QStringLiteral("200"));
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{"Enter a number between -0.5 and 144.5."});
+    EXPECT_EQ(View()->Host().ActivePage(), page);
+    EXPECT_EQ(Bytes(configs / "Sample.CFG"), before);
+    EXPECT_EQ(objects.Config().ReturnHeadX, 0);
 }
 
 TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
