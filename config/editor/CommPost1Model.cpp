@@ -90,8 +90,17 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
     };
     LoadFromConfig(editor_.Work());
     editor_.SetPageModel(ConfigPage::CommPost1, this);
-    editor_.SorterInterfaceOn = [this] {
-        return editor_.Work().TovelInterface != 0 || editor_.Work().SorterInterface != 0;
+    editor_.GetSorterOptions = [this] {
+        return CConfigEditorModel::SorterOptions{OneFilePerSheet, SheetSubprograms, M50AtProgramStart,
+                                                 M50AtProgramEnd, M50AtSheetStart,  M50AtSheetEnd};
+    };
+    editor_.SetSorterOptions = [this](const CConfigEditorModel::SorterOptions& o) {
+        OneFilePerSheet = o[0];
+        SheetSubprograms = o[1];
+        M50AtProgramStart = o[2];
+        M50AtProgramEnd = o[3];
+        M50AtSheetStart = o[4];
+        M50AtSheetEnd = o[5];
     };
 }
 

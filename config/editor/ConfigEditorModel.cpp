@@ -171,6 +171,18 @@ CConfigEditorModel::CConfigEditorModel(CConfigData& live, IInteraction& interact
     MachineType = [this] { return work_.MachineType; };
     TableSize = [this] { return work_.TableSize; };
     TravelLimits = [this] { return Travel{work_.TravelMinX, work_.TravelMaxX, work_.TravelMinY, work_.TravelMaxY}; };
+    GetSorterOptions = [this] {
+        return SorterOptions{work_.OneFilePerSheet, work_.SheetSubprograms, work_.M50AtProgramStart,
+                             work_.M50AtProgramEnd, work_.M50AtSheetStart,  work_.M50AtSheetEnd};
+    };
+    SetSorterOptions = [this](const SorterOptions& o) {
+        work_.OneFilePerSheet = o[0];
+        work_.SheetSubprograms = o[1];
+        work_.M50AtProgramStart = o[2];
+        work_.M50AtProgramEnd = o[3];
+        work_.M50AtSheetStart = o[4];
+        work_.M50AtSheetEnd = o[5];
+    };
     SorterInterfaceOn = [this] { return work_.TovelInterface != 0 || work_.SorterInterface != 0; };
     FastPackMachine = [this] { return work_.FastPackMachine; };
     LookAheadControl = [this] { return work_.LookAheadControl; };

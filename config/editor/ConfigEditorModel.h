@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "platform/CString.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -125,6 +126,12 @@ public:
     std::function<Travel()> TravelLimits;
     // Whether a sorter interface is on, as the preferences page holds it.
     std::function<bool()> SorterInterfaceOn;
+    // The six program-structure options a sorter interface forces, as Common Posting Options - 1
+    // holds them: one file per sheet, sheet subprograms, M50 at program start and end, at sheet
+    // start and end.
+    using SorterOptions = std::array<int, 6>;
+    std::function<SorterOptions()> GetSorterOptions;
+    std::function<void(const SorterOptions&)> SetSorterOptions;
     std::function<int()> TableSize;
     std::function<int()> FastPackMachine;
     std::function<int()> LookAheadControl;

@@ -10,18 +10,21 @@
 namespace tarnex::ui {
 
 CConfigRowsPage::CConfigRowsPage(int resourceId, const QString& caption, const std::vector<CFormRow>& rows, bool metric,
-                                 int columns, QWidget* parent)
+                                 int columns, QWidget* parent, size_t firstColumnRows)
     : CPropertyPageBase(resourceId, caption, parent), rows_(rows), metric_(metric)
 {
     auto* layout = new QVBoxLayout(this);
     auto* sideBySide = new QHBoxLayout;
     layout->addLayout(sideBySide);
-    const size_t perColumn = (rows.size() + size_t(columns) - 1) / size_t(std::max(columns, 1));
-    for (size_t first = 0; first < rows.size(); first += perColumn) {
+    size_t split = columns > 1 ? (rows.size() + 1) / 2 : rows.size();
+    if (columns > 1 && firstColumnRows > 0)
+        split = std::min(firstColumnRows, rows.size());
+    for (const auto& [first, end] : {std::pair{size_t(0), split}, std::pair{split, rows.size()}}) {
+        if (first == end)
+            continue;
         auto* grid = new QGridLayout;
         grid->setColumnStretch(1, 1);
-        const std::vector<CFormRow> part(rows.begin() + long(first),
-                                         rows.begin() + long(std::min(rows.size(), first + perColumn)));
+        const std::vector<CFormRow> part(rows.begin() + long(first), rows.begin() + long(end));
         BuildRows(*this, *grid, part, metric);
         auto* column = new QVBoxLayout;
         column->addLayout(grid);
@@ -57,6 +60,23 @@ void CConfigRowsPage::AddUnitTexts(const std::vector<std::pair<int, CString>>& t
             units->setObjectName(QStringLiteral("units%1").arg(id));
             grid->addWidget(units, row, 2);
         }
+    }
+}
+
+void CConfigRowsPage::PairWithCheck(int checkId, int editId)
+{
+    QWidget* check = Control(checkId);
+    QWidget* edit = Control(editId);
+    for (QGridLayout* grid : grids_) {
+        const int at = check && edit ? grid->indexOf(check) : -1;
+        if (at < 0 || grid->indexOf(edit) < 0)
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+        grid->removeWidget(check);
+        grid->removeWidget(edit);
+        grid->addWidget(check, row, 0);
+        grid->addWidget(edit, row, 1, 1, 2);
     }
 }
 

@@ -16,11 +16,14 @@ namespace tarnex::ui {
 // exchange and the enable rules taken from them, and every change reported to the editor.
 class CConfigRowsPage : public CPropertyPageBase {
 public:
+    // With two columns, `firstColumnRows` rows go into the first (none: half of them).
     CConfigRowsPage(int resourceId, const QString& caption, const std::vector<CFormRow>& rows, bool metric,
-                    int columns = 1, QWidget* parent = nullptr);
+                    int columns = 1, QWidget* parent = nullptr, size_t firstColumnRows = 0);
 
     // Unit texts of rows without a length or feed unit, beside their controls.
     void AddUnitTexts(const std::vector<std::pair<int, CString>>& texts);
+    // Puts the edit beside the check box that enables it, on the check box's line.
+    void PairWithCheck(int checkId, int editId);
     // Below the rows, for the page's buttons.
     QVBoxLayout& Below() { return *below_; }
 

@@ -1,12 +1,16 @@
 #include "config/ui/ConfigView.h"
 
+#include "config/editor/CfgPrefsModel.h"
 #include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/ReportOptsModel.h"
 #include "config/editor/TimeStudyModels.h"
+#include "config/ui/CfgPrefsPage.h"
 #include "config/ui/CommPostPages.h"
 #include "config/ui/GenFrame.h"
 #include "config/ui/MachCfgPage.h"
+#include "config/ui/ReportOptsPage.h"
 #include "config/ui/TimeStudyPages.h"
 #include "platform/Interaction.h"
 #include "platform/StringTable.h"
@@ -79,6 +83,8 @@ void CConfigView::AddModelPages(bool metric)
     fanucTimes_ = std::make_unique<config::CFanucTimesModel>(*editor_);
     rv70Times_ = std::make_unique<config::CRV70TimeStudyModel>(*editor_);
     commPost1_ = std::make_unique<config::CCommPost1Model>(*editor_);
+    prefs_ = std::make_unique<config::CCfgPrefsModel>(*editor_);
+    report_ = std::make_unique<config::CReportOptsModel>(*editor_);
 
     machinePage_ = new CMachCfg(*editor_, *machine_, *sets_);
     widgets_[ConfigPage::Machine] = machinePage_;
@@ -86,6 +92,8 @@ void CConfigView::AddModelPages(bool metric)
     widgets_[ConfigPage::FanucTimes] = new CTimeStudyPage(2512, *fanucTimes_, metric);
     widgets_[ConfigPage::RV70TimeStudy] = new CTimeStudyPage(2539, *rv70Times_, metric);
     widgets_[ConfigPage::CommPost1] = new CCommPost1(*commPost1_, metric);
+    widgets_[ConfigPage::Preferences] = new CCfgPrefs(*prefs_, metric);
+    widgets_[ConfigPage::ReportOpts] = new CReportOpts(*report_, metric);
     for (auto& [page, widget] : widgets_) {
         widget->SetInteraction(&interaction_);
         if (auto* rows = dynamic_cast<CConfigRowsPage*>(widget))

@@ -21,6 +21,8 @@ class CTimeStudyModel;
 class CFanucTimesModel;
 class CRV70TimeStudyModel;
 class CCommPost1Model;
+class CCfgPrefsModel;
+class CReportOptsModel;
 } // namespace tarnex::config
 
 namespace tarnex::ui {
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<config::CFanucTimesModel> fanucTimes_;
     std::unique_ptr<config::CRV70TimeStudyModel> rv70Times_;
     std::unique_ptr<config::CCommPost1Model> commPost1_;
+    std::unique_ptr<config::CCfgPrefsModel> prefs_;
+    std::unique_ptr<config::CReportOptsModel> report_;
     CPropertyPageHost* host_ = nullptr;
     CMachCfg* machinePage_ = nullptr;
     // Every page widget, shown or not; the host holds the shown ones.

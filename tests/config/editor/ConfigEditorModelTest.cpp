@@ -1,9 +1,11 @@
 #include "config/editor/ConfigEditorModel.h"
 
 #include "config/ConfigData.h"
+#include "config/editor/CfgPrefsModel.h"
 #include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/ReportOptsModel.h"
 #include "config/editor/TimeStudyModels.h"
 #include "platform/Path.h"
 #include "tests/config/editor/RecordingInteraction.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <string>
@@ -394,6 +397,104 @@ TEST_F(ConfigEditorTest, CommonPostingKeepsG92ApartAndLimitsTheReturnToTheShownT
         if (row.Id == CCommPost1Model::kIdSheetSubprograms || row.Id == 3074) {
             EXPECT_FALSE(row.IsEnabled());
         }
+}
+
+const CFormRow& RowOf(const std::vector<CFormRow>& rows, int id)
+{
+    for (const CFormRow& row : rows)
+        if (row.Id == id)
+            return row;
+    throw std::out_of_range("no row " + std::to_string(id));
+}
+
+// Both sorter boxes on and off again give back the options as they were before the first.
+TEST_F(ConfigEditorTest, SorterBoxesKeepTheProgramStructureOfTheFirst)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CCommPost1Model post(editor);
+    CCfgPrefsModel prefs(editor);
+    const CConfigEditorModel::SorterOptions mine = {0, 0, 1, 1, 1, 0};
+    editor.SetSorterOptions(mine);
+    auto sequence = [&](int CCfgPrefsModel::*first, int CCfgPrefsModel::*second) {
+        prefs.*first = 1;
+        prefs.OnSorterChanged();
+        EXPECT_EQ(editor.GetSorterOptions(), (CConfigEditorModel::SorterOptions{1, 1, 0, 0, 0, 0}));
+        prefs.*second = 1;
+        prefs.OnSorterChanged();
+        prefs.*first = 0;
+        prefs.OnSorterChanged();
+        EXPECT_EQ(editor.GetSorterOptions(), (CConfigEditorModel::SorterOptions{1, 1, 0, 0, 0, 0}))
+            << "one box still on keeps the sorter's options";
+        prefs.*second = 0;
+        prefs.OnSorterChanged();
+        EXPECT_EQ(editor.GetSorterOptions(), mine);
+    };
+    sequence(&CCfgPrefsModel::TovelInterface, &CCfgPrefsModel::SorterInterface);
+    sequence(&CCfgPrefsModel::SorterInterface, &CCfgPrefsModel::TovelInterface);
+    EXPECT_EQ(post.SheetSubprograms, 0);
+    EXPECT_EQ(post.M50AtSheetStart, 1);
+}
+
+TEST_F(ConfigEditorTest, PreferencesShowAreasSquaredAndCheckTheirRanges)
+{
+    live.MinHoleArea = 0.0625f;
+    CConfigEditorModel editor(live, ask, false);
+    CCfgPrefsModel prefs(editor);
+    EXPECT_NEAR(prefs.MinHoleAreaShown, 40.3225, 1e-4) << "shown with one decimal as 40.3";
+    EXPECT_EQ(RowOf(prefs.Rows(), CCfgPrefsModel::kIdHoleArea).Decimals(true), 1);
+    prefs.StoreToConfig(editor.Work());
+    EXPECT_FLOAT_EQ(editor.Work().MinHoleArea, 0.0625f);
+    struct Range {
+        int id;
+        double min, max;
+    };
+    for (const Range& r : {Range{CCfgPrefsModel::kIdAccuracy, 0.001, 0.999}, Range{CCfgPrefsModel::kIdSections, 1, 150},
+                           Range{CCfgPrefsModel::kIdLineOffset, 0.01, 9.99}}) {
+        const CFormRow& row = RowOf(prefs.Rows(), r.id);
+        EXPECT_EQ(row.Range, tarnex::FormRange::Exact) << r.id;
+        EXPECT_EQ(row.Min, r.min) << r.id;
+        EXPECT_EQ(row.Max, r.max) << r.id;
+    }
+}
+
+TEST_F(ConfigEditorTest, TheStoredStyleSheetStaysWhenNoFileBeginsWithIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path sheets = temp.path() / "sheets";
+    fs::create_directory(sheets);
+    for (const char* f : {"Summary.XSL", "detailed.xsl", "notes.txt", "Brief.xsl"})
+        std::ofstream(sheets / f) << "x";
+    const CString folder = tarnex::FromNative(sheets.string());
+    struct Case {
+        const char* stored;
+        const char* selected;
+    };
+    for (const Case& c : {Case{"Detail", "detailed.xsl"}, Case{"Gone.xsl", "Gone.xsl"}, Case{"", ""}}) {
+        int selected = -2;
+        const std::vector<CString> choices = StyleSheetChoices(folder, CString(c.stored), selected);
+        std::vector<std::string> names;
+        for (const CString& n : choices)
+            names.push_back(n.ToUtf8());
+        std::vector<std::string> expected = {"None", "Brief.xsl", "detailed.xsl", "Summary.XSL"};
+        if (std::string(c.stored) == "Gone.xsl")
+            expected.push_back("Gone.xsl");
+        EXPECT_EQ(names, expected) << c.stored;
+        EXPECT_EQ(selected < 0 ? std::string() : names[size_t(selected)], c.selected) << c.stored;
+    }
+    live.StyleSheetPath = folder;
+    live.ReportStyleSheet = u"Gone.xsl";
+    CConfigEditorModel editor(live, ask, true);
+    CReportOptsModel report(editor);
+    report.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().ReportStyleSheet.ToUtf8(), "Gone.xsl");
+    // PDF enables only its own option besides the folder choice.
+    report.ReportStyle = 4;
+    std::vector<int> enabled;
+    for (const CFormRow& row : report.Rows())
+        if (row.IsEnabled())
+            enabled.push_back(row.Id);
+    EXPECT_EQ(enabled, (std::vector<int>{CReportOptsModel::kIdStyle, CReportOptsModel::kIdFixedFolder,
+                                         CReportOptsModel::kIdCutSequence}));
 }
 
 } // namespace

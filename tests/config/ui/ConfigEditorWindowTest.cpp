@@ -174,9 +174,21 @@ TEST_F(ConfigEditorWindow, ATypeChangeRebuildsTheTabs)
         if (View()->Widget(page))
             expected.push_back(QString::fromStdU16String(tarnex::config::PageTitle(page, 14).Str()));
     EXPECT_EQ(View()->Titles(), expected);
-    EXPECT_EQ(View()->Host().Page(1)->ResourceId(), 2539) << "the RV70 time study page follows the machine page";
+    auto ids = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < View()->Host().PageCount(); ++i)
+            out.push_back(View()->Host().Page(i)->ResourceId());
+        return out;
+    };
+    // After the pages that stay, a type change adds the time-study page first and Preferences last.
+    std::vector<int> shown = ids();
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 3), (std::vector<int>{107, 2506, 2539}));
+    EXPECT_EQ(shown.back(), 2526);
     ChooseType(2);
-    EXPECT_EQ(View()->Host().Page(1)->ResourceId(), 2512);
+    shown = ids();
+    EXPECT_EQ(shown[2], 2512);
+    EXPECT_EQ(shown.back(), 2526);
     EXPECT_TRUE(Button(CConfigView::kIdApply)->isEnabled());
 }
 
