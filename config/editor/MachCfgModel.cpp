@@ -106,6 +106,7 @@ void CMachCfgModel::LoadFromConfig(const CConfigData& config)
     for (size_t i = 0; i < zones_.size(); ++i)
         zones_[i] = config.ClampZones[i];
     Folder = config.ConfigFolder;
+    Repo = RepoValues::From(config);
     ShowTableSize();
 }
 
@@ -125,6 +126,7 @@ void CMachCfgModel::StoreToConfig(CConfigData& config)
     for (size_t i = 0; i < zones_.size(); ++i)
         config.ClampZones[i] = zones_[i];
     config.ConfigFolder = Folder;
+    Repo.To(config);
 }
 
 void CMachCfgModel::ShowTableSize()

@@ -2,6 +2,7 @@
 
 #include "config/ClampZone.h"
 #include "config/editor/ConfigEditorModel.h"
+#include "config/editor/RepoSettingsModel.h"
 #include "platform/FormRow.h"
 
 #include <array>
@@ -74,6 +75,8 @@ public:
     std::array<CClampZone, 25>& Zones() { return zones_; }
     // The folder the page lists, loads, saves and deletes in.
     CString Folder;
+    // The manual-reposition settings, edited by their own dialog.
+    RepoValues Repo;
 
 private:
     void BuildRows();

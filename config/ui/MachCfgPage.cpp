@@ -6,6 +6,7 @@
 #include "config/editor/MachCfgModel.h"
 #include "config/ui/ClampGrid.h"
 #include "config/ui/NewCfgName.h"
+#include "config/ui/RepoSettings.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 namespace tarnex::ui {
@@ -173,6 +175,16 @@ CMachCfg::CMachCfg(config::CConfigEditorModel& editor, CMachCfgModel& model, con
                    ? C(dialog.selectedFiles().front())
                    : CString();
     };
+    OpenRepoSettings = [this] {
+        const std::vector<CString> names(std::begin(editor_.Work().ProcessNames),
+                                         std::end(editor_.Work().ProcessNames));
+        CRepoSettings dialog(model_.Repo, names, editor_.ProbeAvailable(), model_.MaxX(), editor_.Inches(), this);
+        dialog.SetInteraction(&editor_.Interaction());
+        if (dialog.DoModal() != kIdOk)
+            return false;
+        model_.Repo = dialog.Values();
+        return true;
+    };
     ChooseRestoreFile = [](QWidget* owner) {
         QFileDialog dialog(owner, QStringLiteral("Open"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -304,6 +316,9 @@ void CMachCfg::OnRestore()
 
 void CMachCfg::OnSettings()
 {
+    // The dialog starts from the travel shown now.
+    if (!UpdateData(true))
+        return;
     const std::function<bool()>& open = model_.MachineTypeChosen() == 15 ? OpenCustomCode : OpenRepoSettings;
     if (open && open())
         editor_.SetModified(true);

@@ -6,6 +6,7 @@
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
 #include "config/editor/ReportOptsModel.h"
+#include "config/editor/RepoSettingsModel.h"
 #include "config/editor/TimeStudyModels.h"
 #include "platform/Path.h"
 #include "tests/config/editor/RecordingInteraction.h"
@@ -495,6 +496,47 @@ TEST_F(ConfigEditorTest, TheStoredStyleSheetStaysWhenNoFileBeginsWithIt)
             enabled.push_back(row.Id);
     EXPECT_EQ(enabled, (std::vector<int>{CReportOptsModel::kIdStyle, CReportOptsModel::kIdFixedFolder,
                                          CReportOptsModel::kIdCutSequence}));
+}
+
+TEST(ProbeLead, TheFeedsSignIsItsUnitAndEachUnitHasItsLimits)
+{
+    RepoValues values;
+    values.LeadInFeed = -30;
+    CProbeLeadModel lead(values);
+    EXPECT_EQ(lead.Feed, 30);
+    EXPECT_EQ(lead.FeedUnit, 1) << "a negative feed is a percentage";
+    EXPECT_EQ(lead.FeedMin(), 1);
+    EXPECT_EQ(lead.FeedMax(), 100);
+    lead.FeedUnit = 0;
+    lead.StoreTo(values);
+    EXPECT_EQ(values.LeadInFeed, 30);
+    // In in/min the feed must fit the stored field, where 40000 would wrap into a percentage.
+    EXPECT_EQ(lead.FeedMin(), 0);
+    EXPECT_EQ(lead.FeedMax(), 32767);
+    EXPECT_EQ(RowOf(lead.Rows(), CProbeLeadModel::kIdLocation).Max, 359);
+}
+
+TEST(RepoSettings, TheIndexAndTheReferenceCornerLieWithinTheTravel)
+{
+    RepoValues values;
+    values.IndexX = 72;
+    values.EtchReferenceLines = 1;
+    const std::vector<CString> names = {u"Cut", u"Etch"};
+    struct Case {
+        bool probe;
+        tarnex::FormRange corner;
+        bool etchEnabled;
+    };
+    for (const Case& c : {Case{false, tarnex::FormRange::Exact, true}, Case{true, tarnex::FormRange::None, false}}) {
+        CRepoSettingsModel repo(values, names, c.probe, 144.5f);
+        EXPECT_EQ(RowOf(repo.Rows(), CRepoSettingsModel::kIdIndexX).Max, 144.5);
+        const CFormRow& corner = RowOf(repo.Rows(), CRepoSettingsModel::kIdCornerX);
+        EXPECT_EQ(corner.Range, c.corner);
+        EXPECT_EQ(corner.Min, 72);
+        EXPECT_EQ(RowOf(repo.Rows(), CRepoSettingsModel::kIdEtchLines).IsEnabled(), c.etchEnabled);
+        EXPECT_EQ(RowOf(repo.Rows(), CRepoSettingsModel::kIdFirstPosition).IsEnabled(), c.probe);
+        EXPECT_TRUE(corner.IsEnabled()) << "the corner follows its check box";
+    }
 }
 
 } // namespace

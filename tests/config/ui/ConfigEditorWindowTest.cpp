@@ -7,6 +7,8 @@
 #include "config/editor/MachCfgModel.h"
 #include "config/ui/ConfigView.h"
 #include "config/ui/MachCfgPage.h"
+#include "config/ui/NewCfgName.h"
+#include "config/ui/RepoSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogBase.h"
 #include "program/ProgramObjects.h"
@@ -21,7 +23,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -224,6 +228,77 @@ TEST_F(ConfigEditorWindow, AReturnPositionBeyondTheShownTravelKeepsThePageAndThe
     EXPECT_EQ(View()->Host().ActivePage(), page);
     EXPECT_EQ(Bytes(configs / "Sample.CFG"), before);
     EXPECT_EQ(objects.Config().ReturnHeadX, 0);
+}
+
+TEST_F(ConfigEditorWindow, RepositionSettingsCheckTheIndexAndTheLeadFeed)
+{
+    ASSERT_NE(Open(), nullptr);
+    auto* mode = tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdRepositioning);
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    ASSERT_TRUE(Button(CMachCfgModel::kIdSettings)->isEnabled());
+    struct Feed {
+        const char* text;
+        bool percent;
+        const char* message; // none: accepted
+    };
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect(
+        [&](QWidget* repo) {
+            tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(repo, 3267), QStringLiteral("200"));
+            tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(repo, tarnex::ui::kIdOk));
+            EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{"Enter a number between 0.000 and 144.500."});
+            EXPECT_TRUE(repo->isVisible());
+            tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(repo, 3267), QStringLiteral("100"));
+            tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(repo, tarnex::ui::kIdOk));
+        },
+        "the reposition settings");
+    tarnex::uitest::Click(Button(CMachCfgModel::kIdSettings));
+    ASSERT_TRUE(driver.WaitUntilMet());
+    // The lead feed, on the lead dialog alone.
+    for (const Feed& f : {Feed{"0", true, "Enter an integer between 1 and 100."}, Feed{"0", false, nullptr},
+                          Feed{"40000", false, "Enter an integer between 0 and 32767."}}) {
+        tarnex::config::RepoValues values;
+        values.LeadInFeed = -30;
+        tarnex::ui::CProbeLead lead(values, true);
+        lead.SetInteraction(&answers);
+        lead.OnInitDialog();
+        EXPECT_EQ(tarnex::uitest::Find<QLineEdit>(&lead, 1496)->text(), QStringLiteral("30"));
+        tarnex::uitest::Find<QAbstractButton>(&lead, f.percent ? 1512 : 1511)->setChecked(true);
+        tarnex::uitest::Find<QLineEdit>(&lead, 1496)->setText(QString::fromUtf8(f.text));
+        const size_t before = answers.MessageTexts().size();
+        EXPECT_EQ(lead.UpdateData(true), f.message == nullptr) << f.text;
+        if (f.message) {
+            ASSERT_EQ(answers.MessageTexts().size(), before + 1);
+            EXPECT_EQ(answers.MessageTexts().back(), f.message);
+        }
+    }
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    EXPECT_FLOAT_EQ(objects.Config().RepoIndexX, 100);
+    EXPECT_EQ(objects.Config().RepositionMode, 1);
+}
+
+// Pictures of the editor's dialogs, to be looked at: every control readable, nothing cut off.
+TEST(ConfigEditorDialogs, ShowTheirControls)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    const fs::path folder = fs::path(TARNEX_SCREENSHOT_DIR) / "config";
+    fs::create_directories(folder);
+    tarnex::config::RepoValues values;
+    values.EtchReferenceLines = 1;
+    tarnex::ui::CRepoSettings repo(values, {u"Cut", u"Etch"}, false, 144.5f, true);
+    tarnex::ui::CProbeLead lead(values, true);
+    tarnex::ui::CNewCfgName name;
+    for (auto [dialog, file] : {std::pair<tarnex::ui::CDialogBase*, const char*>{&repo, "repo-settings.png"},
+                                {&lead, "probe-lead.png"},
+                                {&name, "new-config-name.png"}}) {
+        dialog->OnInitDialog();
+        dialog->show();
+        QApplication::processEvents();
+        const QImage picture = dialog->grab().toImage();
+        EXPECT_TRUE(picture.save(QString::fromStdString((folder / file).string()))) << file;
+        EXPECT_GT(picture.width(), 200) << file;
+    }
 }
 
 TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
