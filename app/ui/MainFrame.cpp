@@ -832,12 +832,18 @@ void CMainFrame::OnConfiguration()
         client_->setActiveSubWindow(configWindow_);
         return;
     }
-    ui::CGenFrm* frame = ui::MakeConfigWindow(objects_.Config(), Interaction(), inches_, [this] {
-        ShowConfigName();
-        for (ui::CDocFrame* open : Frames())
-            if (open->widget())
-                open->widget()->update();
-    });
+    // "Edit Library" opens the library in its own editor through the file opener.
+    ui::ProcParmHooks hooks;
+    hooks.OpenFile = [this](const CString& path) { return OpenDocumentFile(path); };
+    ui::CGenFrm* frame = ui::MakeConfigWindow(
+        objects_.Config(), Interaction(), inches_,
+        [this] {
+            ShowConfigName();
+            for (ui::CDocFrame* open : Frames())
+                if (open->widget())
+                    open->widget()->update();
+        },
+        std::move(hooks));
     configWindow_ = frame;
     client_->addSubWindow(frame);
     frame->resize(frame->widget()->size() + QSize(16, 40));

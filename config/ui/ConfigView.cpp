@@ -4,12 +4,14 @@
 #include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/ProcParmCfgModel.h"
 #include "config/editor/ReportOptsModel.h"
 #include "config/editor/TimeStudyModels.h"
 #include "config/ui/CfgPrefsPage.h"
 #include "config/ui/CommPostPages.h"
 #include "config/ui/GenFrame.h"
 #include "config/ui/MachCfgPage.h"
+#include "config/ui/ProcParmCfgPage.h"
 #include "config/ui/ReportOptsPage.h"
 #include "config/ui/TimeStudyPages.h"
 #include "platform/Interaction.h"
@@ -85,6 +87,7 @@ void CConfigView::AddModelPages(bool metric)
     commPost1_ = std::make_unique<config::CCommPost1Model>(*editor_);
     prefs_ = std::make_unique<config::CCfgPrefsModel>(*editor_);
     report_ = std::make_unique<config::CReportOptsModel>(*editor_);
+    procParm_ = std::make_unique<config::CProcParmCfgModel>(*editor_);
 
     machinePage_ = new CMachCfg(*editor_, *machine_, *sets_);
     widgets_[ConfigPage::Machine] = machinePage_;
@@ -94,6 +97,8 @@ void CConfigView::AddModelPages(bool metric)
     widgets_[ConfigPage::CommPost1] = new CCommPost1(*commPost1_, metric);
     widgets_[ConfigPage::Preferences] = new CCfgPrefs(*prefs_, metric);
     widgets_[ConfigPage::ReportOpts] = new CReportOpts(*report_, metric);
+    processPage_ = new CProcParmCfg(*editor_, *procParm_);
+    widgets_[ConfigPage::ProcParm] = processPage_;
     for (auto& [page, widget] : widgets_) {
         widget->SetInteraction(&interaction_);
         if (auto* rows = dynamic_cast<CConfigRowsPage*>(widget))
@@ -183,13 +188,15 @@ bool CConfigView::OnCancel()
 
 bool CConfigView::HasUnsavedChanges() const { return !closing_ && editor_->IsModified(); }
 
-CGenFrm* MakeConfigWindow(CConfigData& config, IInteraction& interaction, bool inches, std::function<void()> changed)
+CGenFrm* MakeConfigWindow(CConfigData& config, IInteraction& interaction, bool inches, std::function<void()> changed,
+                          ProcParmHooks hooks)
 {
     auto* frame = new CGenFrm;
     frame->setObjectName(QStringLiteral("configFrame"));
     frame->setAttribute(Qt::WA_DeleteOnClose);
     auto* view = new CConfigView(config, interaction, inches, frame);
     view->ConfigChanged = std::move(changed);
+    view->ProcessPage().Hooks = std::move(hooks);
     frame->setWidget(view);
     frame->setWindowTitle(QStringLiteral("Configuration"));
     frame->SetInteraction(&interaction);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/editor/ConfigEditorModel.h"
+#include "config/ui/ProcParmCfgPage.h"
 
 #include <QWidget>
 
@@ -23,6 +24,7 @@ class CRV70TimeStudyModel;
 class CCommPost1Model;
 class CCfgPrefsModel;
 class CReportOptsModel;
+class CProcParmCfgModel;
 } // namespace tarnex::config
 
 namespace tarnex::ui {
@@ -31,6 +33,7 @@ class CGenFrm;
 class CMachCfg;
 class CPropertyPageBase;
 class CPropertyPageHost;
+class CProcParmCfg;
 
 // The configuration editor: the pages of the machine type on tabs, with OK, Cancel and Apply.
 // The pages edit the editor's working copy; OK and Apply make it the program's configuration and
@@ -46,6 +49,7 @@ public:
     config::CConfigEditorModel& Editor() { return *editor_; }
     CPropertyPageHost& Host() { return *host_; }
     CMachCfg& MachinePage() { return *machinePage_; }
+    CProcParmCfg& ProcessPage() { return *processPage_; }
     QPushButton* ApplyButton() const { return apply_; }
     // The page's widget, shown or not; none for a page without one.
     CPropertyPageBase* Widget(config::ConfigPage page) const;
@@ -79,8 +83,10 @@ private:
     std::unique_ptr<config::CCommPost1Model> commPost1_;
     std::unique_ptr<config::CCfgPrefsModel> prefs_;
     std::unique_ptr<config::CReportOptsModel> report_;
+    std::unique_ptr<config::CProcParmCfgModel> procParm_;
     CPropertyPageHost* host_ = nullptr;
     CMachCfg* machinePage_ = nullptr;
+    CProcParmCfg* processPage_ = nullptr;
     // Every page widget, shown or not; the host holds the shown ones.
     std::map<config::ConfigPage, CPropertyPageBase*> widgets_;
     std::map<config::ConfigPage, std::unique_ptr<CPropertyPageBase>> hidden_;
@@ -91,6 +97,6 @@ private:
 // The configuration window: the editor in its frame. The frame asks 3194 before it closes with
 // changes. `changed` runs after every apply, save or load.
 CGenFrm* MakeConfigWindow(CConfigData& config, IInteraction& interaction, bool inches,
-                          std::function<void()> changed = {});
+                          std::function<void()> changed = {}, ProcParmHooks hooks = {});
 
 } // namespace tarnex::ui

@@ -5,6 +5,7 @@
 #include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/ProcParmCfgModel.h"
 #include "config/editor/ReportOptsModel.h"
 #include "config/editor/RepoSettingsModel.h"
 #include "config/editor/TimeStudyModels.h"
@@ -537,6 +538,112 @@ TEST(RepoSettings, TheIndexAndTheReferenceCornerLieWithinTheTravel)
         EXPECT_EQ(RowOf(repo.Rows(), CRepoSettingsModel::kIdFirstPosition).IsEnabled(), c.probe);
         EXPECT_TRUE(corner.IsEnabled()) << "the corner follows its check box";
     }
+}
+
+TEST_F(ConfigEditorTest, ProcessPageModesAndColumnsFollowTheChosenType)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CProcParmCfgModel process(editor);
+    int& type = *std::get<int*>(machine.Rows()[0].Member);
+    struct Case {
+        int type, mode;
+        std::vector<std::string> last; // the columns after Material, Process, weight
+        bool path, feedrate;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {0, 1, {"Library File", "Feedrate"}, true, true, "lib"},
+        {1, 2, {"X Code"}, true, true, "lib"},
+        {2, 2, {"X Code"}, true, true, "lib"},
+        {11, 3, {"Kerf", "Feedrate"}, false, false, "lib"},
+        {14, 0, {"Library File"}, true, true, "libx"},
+        {15, 4, {"Post Mat.", "Post Thick."}, true, false, "lib"},
+    };
+    for (const Case& c : cases) {
+        type = c.type;
+        EXPECT_EQ(process.Mode(), c.mode) << c.type;
+        std::vector<std::string> headers;
+        for (const CString& h : process.ColumnHeaders())
+            headers.push_back(h.ToUtf8());
+        ASSERT_GE(headers.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(headers.begin() + 3, headers.end()), c.last) << c.type;
+        EXPECT_EQ(process.PathShown(), c.path) << c.type;
+        EXPECT_EQ(process.FeedrateShown(), c.feedrate) << c.type;
+        EXPECT_EQ(process.LibraryExtension().ToUtf8(), c.extension) << c.type;
+    }
+    EXPECT_EQ(process.PathGroupLabel().ToUtf8(), "Library File Path");
+    type = 2;
+    EXPECT_EQ(process.PathGroupLabel().ToUtf8(), "Parameter Library Data File");
+    EXPECT_EQ(process.G89Items()[0].ToUtf8(), "Use X argument");
+}
+
+TEST_F(ConfigEditorTest, ProcessEntriesAndArcClassesAreCheckedAndOrdered)
+{
+    CConfigEditorModel editor(live, ask, false);
+    CMachCfgModel machine(editor);
+    CProcParmCfgModel process(editor);
+    process.Entries.clear();
+    for (auto [material, index] : {std::pair{"steel", 2}, std::pair{"Brass", 1}, std::pair{"alum", 1}}) {
+        process.Insert();
+        process.Entries.back().Material = material;
+        process.Entries.back().Process = index;
+    }
+    process.Entries[0].WeightFactor = 0.284f;
+    EXPECT_EQ(process.CellText(0, 3).ToUtf8(), "0.1997") << "g/mm² on a millimetre display";
+    EXPECT_EQ(process.StoreCell(0, 3, u"0.1997").ToUtf8(), "");
+    EXPECT_NEAR(process.Entries[0].WeightFactor, 0.284, 1e-4);
+    process.SortForDefaultProps();
+    std::vector<std::string> order;
+    for (const CProcParmEntry& e : process.Entries)
+        order.push_back(e.Material.ToUtf8());
+    EXPECT_EQ(order, (std::vector<std::string>{"alum", "Brass", "steel"}));
+
+    process.ArcRadius[0] = 0.125f;
+    process.ArcRadius[1] = 0.75f;
+    process.ArcRadius[2] = 4.5f;
+    process.ArcVariable[0] = 123;
+    process.ArcVariable[1] = 124;
+    process.ArcVariable[2] = 125;
+    EXPECT_EQ(process.StoreArcCell(0, 1, u"25.4").ToUtf8(), "Small arc radius must be <= Medium arc radius");
+    EXPECT_EQ(process.StoreArcCell(2, 2, u"123").ToUtf8(), "Variable numbers must be unique.");
+    EXPECT_EQ(process.StoreArcCell(1, 1, u"25.4").ToUtf8(), "");
+    EXPECT_FLOAT_EQ(process.ArcRadius[1], 1.0f);
+
+    process.UseKerf = 0;
+    EXPECT_FALSE(process.PostKerfShown());
+    process.StoreToConfig(editor.Work());
+    EXPECT_EQ(editor.Work().KerfCompensationOff, 1);
+    EXPECT_EQ(editor.Work().ProcessEntries.GetCount(), 3);
+
+    process.LibraryPath = folder;
+    for (const char* name : {"../x.lib", "a/b.lib", ""}) {
+        process.Entries[0].LibraryFile = name;
+        EXPECT_TRUE(process.LibraryFileOf(0).IsEmpty()) << name;
+    }
+    process.Entries[0].LibraryFile = u"mild.lib";
+    EXPECT_EQ(process.LibraryFileOf(0), tarnex::JoinPath(folder, u"mild.lib"));
+}
+
+// A new parameter table is read before anything is written, and only what the user agrees to.
+TEST_F(ConfigEditorTest, BrowsingToAnotherParameterTableAsksAndKeepsTheOldOnAFailedRead)
+{
+    namespace fs = std::filesystem;
+    live.MachineType = 2;
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CProcParmCfgModel process(editor);
+    const fs::path old = temp.path() / "old.dat";
+    process.ParmTable.loaded = 1;
+    process.ParmTable.modified = 1;
+    process.LibraryPath = tarnex::FromNative(old.string());
+    ask.answer = false;
+    EXPECT_FALSE(process.BrowseParmTable(tarnex::FromNative((temp.path() / "missing.dat").string())));
+    EXPECT_EQ(ask.questions.size(), 1u);
+    EXPECT_FALSE(fs::exists(old)) << "nothing is written unasked";
+    EXPECT_EQ(process.LibraryPath, tarnex::FromNative(old.string())) << "a failed read keeps the old path";
+    EXPECT_EQ(process.ParmTable.modified, 1) << "and the old table";
+    EXPECT_EQ(ask.messages.back(), "Unable to open parameter library file.");
 }
 
 } // namespace

@@ -186,12 +186,12 @@ TEST_F(ConfigEditorWindow, ATypeChangeRebuildsTheTabs)
     };
     // After the pages that stay, a type change adds the time-study page first and Preferences last.
     std::vector<int> shown = ids();
-    ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 3), (std::vector<int>{107, 2506, 2539}));
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 4), (std::vector<int>{107, 2505, 2506, 2539}));
     EXPECT_EQ(shown.back(), 2526);
     ChooseType(2);
     shown = ids();
-    EXPECT_EQ(shown[2], 2512);
+    EXPECT_EQ(shown[3], 2512);
     EXPECT_EQ(shown.back(), 2526);
     EXPECT_TRUE(Button(CConfigView::kIdApply)->isEnabled());
 }
