@@ -140,6 +140,9 @@ public:
     // The process page's "Feedrate:" choice (0 to 2).
     std::function<int()> FeedrateMode;
     std::function<void(int)> SetFeedrateMode;
+    std::function<void(int)> SetG89LineMode;
+    // After a posting page changed a value the arc defaults depend on (look-ahead, fast pack).
+    std::function<void()> ArcDefaultsChanged;
 
     // Fills the time-study page of the type's own page set with its defaults.
     void FillTimeStudyDefaults(int machineType, int tableSize);

@@ -20,6 +20,7 @@ CMachCfgModel::CMachCfgModel(CConfigEditorModel& editor) : editor_(editor)
     editor_.SetPageModel(ConfigPage::Machine, this);
     editor_.MachineType = [this] { return machineType_; };
     editor_.TableSize = [this] { return tableSize_; };
+    editor_.ArcDefaultsChanged = [this] { SetDefaultArcParms(); };
     editor_.TravelLimits = [this] {
         return CConfigEditorModel::Travel{travelMinX_, travelMaxX_, travelMinY_, travelMaxY_};
     };

@@ -86,6 +86,7 @@ CProcParmCfgModel::CProcParmCfgModel(CConfigEditorModel& editor) : editor_(edito
     editor_.SetPageModel(ConfigPage::ProcParm, this);
     editor_.FeedrateMode = [this] { return FeedrateMode; };
     editor_.SetFeedrateMode = [this](int mode) { FeedrateMode = mode; };
+    editor_.SetG89LineMode = [this](int mode) { G89LineMode = mode; };
 }
 
 int CProcParmCfgModel::Mode() const

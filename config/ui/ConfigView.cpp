@@ -4,6 +4,7 @@
 #include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/PostingModels.h"
 #include "config/editor/ProcParmCfgModel.h"
 #include "config/editor/ReportOptsModel.h"
 #include "config/editor/TimeStudyModels.h"
@@ -11,6 +12,7 @@
 #include "config/ui/CommPostPages.h"
 #include "config/ui/GenFrame.h"
 #include "config/ui/MachCfgPage.h"
+#include "config/ui/PostingPages.h"
 #include "config/ui/ProcParmCfgPage.h"
 #include "config/ui/ReportOptsPage.h"
 #include "config/ui/TimeStudyPages.h"
@@ -88,6 +90,18 @@ void CConfigView::AddModelPages(bool metric)
     prefs_ = std::make_unique<config::CCfgPrefsModel>(*editor_);
     report_ = std::make_unique<config::CReportOptsModel>(*editor_);
     procParm_ = std::make_unique<config::CProcParmCfgModel>(*editor_);
+    rv10_ = std::make_unique<config::COlderPostModel>(*editor_, false);
+    rv30_ = std::make_unique<config::COlderPostModel>(*editor_, true);
+    rv20_ = std::make_unique<config::CPartialZPostModel>(*editor_, false);
+    rv70_ = std::make_unique<config::CPartialZPostModel>(*editor_, true);
+    simple1_ = std::make_unique<config::CSimplePost1Model>(*editor_);
+    simple2_ = std::make_unique<config::CSimplePost2Model>(*editor_);
+    fiber_ = std::make_unique<config::CKVFiberOptsModel>(*editor_);
+    // The macro executor of the control the chosen type posts for.
+    editor_->MacroExecutor = [this] {
+        const int type = editor_->MachineType();
+        return type == 2 || type == 4 ? rv30_->MacroExecutor : rv10_->MacroExecutor;
+    };
 
     machinePage_ = new CMachCfg(*editor_, *machine_, *sets_);
     widgets_[ConfigPage::Machine] = machinePage_;
@@ -97,12 +111,29 @@ void CConfigView::AddModelPages(bool metric)
     widgets_[ConfigPage::CommPost1] = new CCommPost1(*commPost1_, metric);
     widgets_[ConfigPage::Preferences] = new CCfgPrefs(*prefs_, metric);
     widgets_[ConfigPage::ReportOpts] = new CReportOpts(*report_, metric);
+    widgets_[ConfigPage::PostRV10] =
+        new COlderPost(2509, QStringLiteral("Posting Options RV-10"), *rv10_, *editor_, metric);
+    widgets_[ConfigPage::PostRV30] =
+        new COlderPost(2520, QStringLiteral("Posting Options RV-30"), *rv30_, *editor_, metric);
+    widgets_[ConfigPage::PostRV20] = new CPartialZPost(2510, QStringLiteral("Posting Options RV-20"), *rv20_, metric);
+    widgets_[ConfigPage::PostRV70] = new CPartialZPost(2538, QStringLiteral("Posting Options RV70"), *rv70_, metric);
+    widgets_[ConfigPage::SimplePost1] = new CSimplePost1(*simple1_, *editor_);
+    widgets_[ConfigPage::SimplePost2] = new CSimplePost2(*simple2_, metric);
+    widgets_[ConfigPage::KVFiberOpts] =
+        new CConfigRowsPage(2544, QStringLiteral("KV Fiber Options"), fiber_->Rows(), metric, 1);
     processPage_ = new CProcParmCfg(*editor_, *procParm_);
     widgets_[ConfigPage::ProcParm] = processPage_;
     for (auto& [page, widget] : widgets_) {
         widget->SetInteraction(&interaction_);
         if (auto* rows = dynamic_cast<CConfigRowsPage*>(widget))
             rows->Changed = [this] { editor_->SetModified(true); };
+        else if (page != ConfigPage::Machine && page != ConfigPage::ProcParm)
+            widget->ModifiedChanged = [this, w = widget](bool modified) {
+                if (!modified)
+                    return;
+                w->SetModified(false);
+                editor_->SetModified(true);
+            };
         hidden_[page].reset(widget);
     }
 }

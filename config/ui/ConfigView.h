@@ -25,6 +25,11 @@ class CCommPost1Model;
 class CCfgPrefsModel;
 class CReportOptsModel;
 class CProcParmCfgModel;
+class COlderPostModel;
+class CPartialZPostModel;
+class CSimplePost1Model;
+class CSimplePost2Model;
+class CKVFiberOptsModel;
 } // namespace tarnex::config
 
 namespace tarnex::ui {
@@ -84,6 +89,11 @@ private:
     std::unique_ptr<config::CCfgPrefsModel> prefs_;
     std::unique_ptr<config::CReportOptsModel> report_;
     std::unique_ptr<config::CProcParmCfgModel> procParm_;
+    std::unique_ptr<config::COlderPostModel> rv10_, rv30_;
+    std::unique_ptr<config::CPartialZPostModel> rv20_, rv70_;
+    std::unique_ptr<config::CSimplePost1Model> simple1_;
+    std::unique_ptr<config::CSimplePost2Model> simple2_;
+    std::unique_ptr<config::CKVFiberOptsModel> fiber_;
     CPropertyPageHost* host_ = nullptr;
     CMachCfg* machinePage_ = nullptr;
     CProcParmCfg* processPage_ = nullptr;

@@ -5,6 +5,7 @@
 #include "config/editor/CommPost1Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/PostingModels.h"
 #include "config/editor/ProcParmCfgModel.h"
 #include "config/editor/ReportOptsModel.h"
 #include "config/editor/RepoSettingsModel.h"
@@ -644,6 +645,54 @@ TEST_F(ConfigEditorTest, BrowsingToAnotherParameterTableAsksAndKeepsTheOldOnAFai
     EXPECT_EQ(process.LibraryPath, tarnex::FromNative(old.string())) << "a failed read keeps the old path";
     EXPECT_EQ(process.ParmTable.modified, 1) << "and the old table";
     EXPECT_EQ(ask.messages.back(), "Unable to open parameter library file.");
+}
+
+TEST_F(ConfigEditorTest, APartialZUpBelowTheMinimumWarnsAndIsStored)
+{
+    CConfigEditorModel editor(live, ask, false);
+    CPartialZPostModel post(editor, false);
+    post.M47UserValue = 1;
+    struct Case {
+        float inches;
+        bool warns;
+    };
+    for (const Case& c : {Case{0.5f, true}, Case{12 / 25.4f, true}, Case{20 / 25.4f, false}}) {
+        ask.messages.clear();
+        post.PartialZUpDistance = c.inches;
+        post.StoreToConfig(editor.Work());
+        EXPECT_FLOAT_EQ(editor.Work().PartialZUpDistance, c.inches);
+        if (c.warns) {
+            EXPECT_EQ(ask.messages, std::vector<std::string>{"Partial Z-up distance in the configuration is less than "
+                                                             "the recommended minimum of 0.75\" (19 mm)."})
+                << c.inches;
+        } else {
+            EXPECT_TRUE(ask.messages.empty()) << c.inches;
+        }
+    }
+    post.M47UserValue = 0;
+    post.PartialZUpDistance = 0.1f;
+    ask.messages.clear();
+    post.StoreToConfig(editor.Work());
+    EXPECT_TRUE(ask.messages.empty()) << "the machine's own distance is not checked";
+}
+
+TEST_F(ConfigEditorTest, MacroExecutorOffTakesRapidPierceAndTheMachinesFeedrateAway)
+{
+    live.MachineType = 1;
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CProcParmCfgModel process(editor);
+    COlderPostModel rv10(editor, false);
+    rv10.MacroExecutor = 1;
+    rv10.RapidPierce = 1;
+    process.FeedrateMode = 2;
+    process.G89LineMode = 0;
+    rv10.MacroExecutor = 0;
+    rv10.OnMacroExecutorChanged();
+    EXPECT_EQ(rv10.RapidPierce, 0);
+    EXPECT_EQ(process.FeedrateMode, 1);
+    EXPECT_EQ(process.G89LineMode, 1);
+    EXPECT_FALSE(RowOf(rv10.Rows(), COlderPostModel::kIdRapidPierce).IsEnabled());
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <filesystem>
@@ -299,6 +300,49 @@ TEST(ConfigEditorDialogs, ShowTheirControls)
         EXPECT_TRUE(picture.save(QString::fromStdString((folder / file).string()))) << file;
         EXPECT_GT(picture.width(), 200) << file;
     }
+}
+
+TEST_F(ConfigEditorWindow, AGenericPostCodeSurvivesAProcessSwitchAReturnToThePageAndApply)
+{
+    ASSERT_NE(Open(), nullptr);
+    ChooseType(11);
+    tarnex::ui::CPropertyPageBase* page = View()->Widget(tarnex::config::ConfigPage::SimplePost1);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
+    auto* process = tarnex::uitest::Find<QComboBox>(page, 3308);
+    auto choose = [&](int index) {
+        process->setCurrentIndex(index);
+        emit process->activated(index);
+    };
+    auto* startOfCut = tarnex::uitest::Find<QPlainTextEdit>(page, 3236);
+    choose(1);
+    startOfCut->setPlainText(QStringLiteral("M101"));
+    choose(2);
+    EXPECT_EQ(startOfCut->toPlainText(), QString());
+    choose(1);
+    EXPECT_EQ(startOfCut->toPlainText(), QStringLiteral("M101"));
+    // Away and back: the first process shows, and process 2 keeps its code.
+    ASSERT_TRUE(View()->Host().SetActivePage(0));
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
+    EXPECT_EQ(process->currentIndex(), 0);
+    choose(1);
+    EXPECT_EQ(startOfCut->toPlainText(), QStringLiteral("M101"));
+    // A code typed just before Apply is stored too.
+    tarnex::uitest::Find<QPlainTextEdit>(page, 3244)->setPlainText(QStringLiteral("M30"));
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    EXPECT_EQ(objects.Config().GenericCodes[0][1].ToUtf8(), "M101");
+    EXPECT_EQ(objects.Config().GenericCodes[7][1].ToUtf8(), "M30");
+    EXPECT_EQ(objects.Config().MachineType, 11);
+}
+
+TEST_F(ConfigEditorWindow, APierceOnTheFlyFeedReadsInMillimetresPerMinute)
+{
+    objects.Config().PierceOnTheFlyFeed = 999;
+    Main().SetInchUnits(false);
+    ASSERT_NE(Open(), nullptr);
+    ChooseType(1);
+    tarnex::ui::CPropertyPageBase* page = View()->Widget(tarnex::config::ConfigPage::PostRV10);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
+    EXPECT_EQ(tarnex::uitest::Find<QLineEdit>(page, 3151)->text(), QStringLiteral("25375"));
 }
 
 TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
