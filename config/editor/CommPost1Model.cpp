@@ -90,6 +90,7 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
     };
     LoadFromConfig(editor_.Work());
     editor_.SetPageModel(ConfigPage::CommPost1, this);
+    editor_.MacroPositioningAvailable = [this] { return MacroPositioningAvailable(); };
     editor_.GetSorterOptions = [this] {
         return CConfigEditorModel::SorterOptions{OneFilePerSheet, SheetSubprograms, M50AtProgramStart,
                                                  M50AtProgramEnd, M50AtSheetStart,  M50AtSheetEnd};

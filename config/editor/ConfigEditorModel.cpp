@@ -190,6 +190,10 @@ CConfigEditorModel::CConfigEditorModel(CConfigData& live, IInteraction& interact
     ProbeAvailable = [this] {
         return work_.OpticalProbe != 0 || (work_.IsRV30Control() && work_.ProbeAlignMacro != 0);
     };
+    MacroPositioningAvailable = [this] {
+        return work_.BetweenPartsCoords != 0 &&
+               !(work_.PartSubprograms != 0 && (work_.PartSubprogramCoords != 2 || work_.GridMacro != 0));
+    };
     FeedrateMode = [this] { return work_.FeedrateMode; };
     SetFeedrateMode = [this](int mode) { work_.FeedrateMode = mode; };
     shownType_ = work_.MachineType;

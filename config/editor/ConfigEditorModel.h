@@ -137,6 +137,8 @@ public:
     std::function<int()> LookAheadControl;
     std::function<int()> MacroExecutor;
     std::function<bool()> ProbeAvailable;
+    // Whether macros can position the head, from Common Posting Options - 1.
+    std::function<bool()> MacroPositioningAvailable;
     // The process page's "Feedrate:" choice (0 to 2).
     std::function<int()> FeedrateMode;
     std::function<void(int)> SetFeedrateMode;

@@ -4,7 +4,9 @@
 
 namespace tarnex::config {
 class CCommPost1Model;
-}
+class CCommPost2Model;
+class CConfigEditorModel;
+} // namespace tarnex::config
 
 namespace tarnex::ui {
 
@@ -19,6 +21,23 @@ public:
 
 private:
     config::CCommPost1Model& model_;
+};
+
+// "Common Posting Options - 2": comments, probe and edge detection, macro variables, sheet
+// location, slat saver, and the buttons of the four posting dialogs.
+class CCommPost2 : public CConfigRowsPage {
+public:
+    CCommPost2(config::CCommPost2Model& model, config::CConfigEditorModel& editor, bool metric,
+               QWidget* parent = nullptr);
+
+    void UpdateControls() override;
+    // "Custom Code", also opened from Machine Config for the fiber machine; true on OK.
+    bool OpenCustomCode(QWidget* owner);
+
+private:
+    config::CCommPost2Model& model_;
+    config::CConfigEditorModel& editor_;
+    bool metric_;
 };
 
 } // namespace tarnex::ui

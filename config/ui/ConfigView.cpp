@@ -2,6 +2,7 @@
 
 #include "config/editor/CfgPrefsModel.h"
 #include "config/editor/CommPost1Model.h"
+#include "config/editor/CommPost2Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
 #include "config/editor/PostingModels.h"
@@ -87,6 +88,7 @@ void CConfigView::AddModelPages(bool metric)
     fanucTimes_ = std::make_unique<config::CFanucTimesModel>(*editor_);
     rv70Times_ = std::make_unique<config::CRV70TimeStudyModel>(*editor_);
     commPost1_ = std::make_unique<config::CCommPost1Model>(*editor_);
+    commPost2_ = std::make_unique<config::CCommPost2Model>(*editor_);
     prefs_ = std::make_unique<config::CCfgPrefsModel>(*editor_);
     report_ = std::make_unique<config::CReportOptsModel>(*editor_);
     procParm_ = std::make_unique<config::CProcParmCfgModel>(*editor_);
@@ -97,6 +99,10 @@ void CConfigView::AddModelPages(bool metric)
     simple1_ = std::make_unique<config::CSimplePost1Model>(*editor_);
     simple2_ = std::make_unique<config::CSimplePost2Model>(*editor_);
     fiber_ = std::make_unique<config::CKVFiberOptsModel>(*editor_);
+    editor_->ProbeAvailable = [this] {
+        const int type = editor_->MachineType();
+        return commPost2_->OpticalProbe != 0 || ((type == 2 || type == 4) && rv30_->ProbeAlignMacro != 0);
+    };
     // The macro executor of the control the chosen type posts for.
     editor_->MacroExecutor = [this] {
         const int type = editor_->MachineType();
@@ -109,6 +115,10 @@ void CConfigView::AddModelPages(bool metric)
     widgets_[ConfigPage::FanucTimes] = new CTimeStudyPage(2512, *fanucTimes_, metric);
     widgets_[ConfigPage::RV70TimeStudy] = new CTimeStudyPage(2539, *rv70Times_, metric);
     widgets_[ConfigPage::CommPost1] = new CCommPost1(*commPost1_, metric);
+    auto* commPost2 = new CCommPost2(*commPost2_, *editor_, metric);
+    widgets_[ConfigPage::CommPost2] = commPost2;
+    // The fiber machine has no posting pages of its own for custom code: Machine Config opens it.
+    machinePage_->OpenCustomCode = [this, commPost2] { return commPost2->OpenCustomCode(machinePage_); };
     widgets_[ConfigPage::Preferences] = new CCfgPrefs(*prefs_, metric);
     widgets_[ConfigPage::ReportOpts] = new CReportOpts(*report_, metric);
     widgets_[ConfigPage::PostRV10] =

@@ -22,6 +22,7 @@ class CTimeStudyModel;
 class CFanucTimesModel;
 class CRV70TimeStudyModel;
 class CCommPost1Model;
+class CCommPost2Model;
 class CCfgPrefsModel;
 class CReportOptsModel;
 class CProcParmCfgModel;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<config::CFanucTimesModel> fanucTimes_;
     std::unique_ptr<config::CRV70TimeStudyModel> rv70Times_;
     std::unique_ptr<config::CCommPost1Model> commPost1_;
+    std::unique_ptr<config::CCommPost2Model> commPost2_;
     std::unique_ptr<config::CCfgPrefsModel> prefs_;
     std::unique_ptr<config::CReportOptsModel> report_;
     std::unique_ptr<config::CProcParmCfgModel> procParm_;

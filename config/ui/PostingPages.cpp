@@ -2,6 +2,7 @@
 
 #include "config/editor/ConfigEditorModel.h"
 #include "config/editor/PostingModels.h"
+#include "config/ui/PostingDialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ CSimplePost1::CSimplePost1(config::CSimplePost1Model& model, config::CConfigEdit
 void CSimplePost1::Shown(CString (&texts)[8]) const
 {
     for (int row = 0; row < 8; ++row)
-        texts[row] = CString(texts_[row]->toPlainText().toStdU16String());
+        texts[row] = FromCodeEdit(texts_[row]->toPlainText());
 }
 
 void CSimplePost1::DoDataExchange(CDataExchange& dx)
@@ -90,7 +91,7 @@ void CSimplePost1::DoDataExchange(CDataExchange& dx)
     }
     showing_ = true;
     for (int row = 0; row < 8; ++row)
-        texts_[row]->setPlainText(Q(model_.Code(row, model_.ShownProcess())));
+        texts_[row]->setPlainText(ToCodeEdit(model_.Code(row, model_.ShownProcess())));
     showing_ = false;
 }
 

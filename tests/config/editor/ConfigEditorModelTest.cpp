@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "config/editor/CfgPrefsModel.h"
 #include "config/editor/CommPost1Model.h"
+#include "config/editor/CommPost2Model.h"
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
 #include "config/editor/PostingModels.h"
@@ -693,6 +694,44 @@ TEST_F(ConfigEditorTest, MacroExecutorOffTakesRapidPierceAndTheMachinesFeedrateA
     EXPECT_EQ(process.FeedrateMode, 1);
     EXPECT_EQ(process.G89LineMode, 1);
     EXPECT_FALSE(RowOf(rv10.Rows(), COlderPostModel::kIdRapidPierce).IsEnabled());
+}
+
+TEST_F(ConfigEditorTest, ProbeAndEdgeDetectionNeedMacroPositioningAndTheirControl)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    CCommPost1Model post1(editor);
+    CCommPost2Model post2(editor);
+    struct Case {
+        int type, between, subprograms, within;
+        bool edge, probe;
+    };
+    const Case cases[] = {
+        {5, 1, 0, 0, true, true},   // work coordinates between parts, no subprograms
+        {5, 0, 0, 0, false, false}, // machine coordinates: no macro positioning
+        {5, 1, 1, 1, false, false}, // subprograms with G52
+        {5, 1, 1, 2, true, true},   // incremental subprograms
+        {1, 1, 0, 0, true, false},  // RV-10 has no optical probe
+    };
+    for (const Case& c : cases) {
+        *std::get<int*>(machine.Rows()[0].Member) = c.type;
+        post1.BetweenPartsCoords = c.between;
+        post1.PartSubprograms = c.subprograms;
+        post1.PartSubprogramCoords = c.within;
+        EXPECT_EQ(post2.EdgeDetectEnabled(), c.edge) << c.type << c.between << c.subprograms << c.within;
+        EXPECT_EQ(post2.ProbeAllowed(), c.probe) << c.type << c.between << c.subprograms << c.within;
+    }
+    post2.OpticalProbe = 1;
+    post2.Probe.ProbeAlignMacro = post2.Probe.ProbeCalibration = 1;
+    post2.OpticalProbe = 0;
+    post2.OnOpticalProbeChanged();
+    EXPECT_EQ(post2.Probe.ProbeAlignMacro, 0);
+    EXPECT_EQ(post2.Probe.ProbeCalibration, 0);
+    tarnex::config::ProbeValues probe;
+    COptProbeSettingsModel settings(probe, false, true);
+    EXPECT_FALSE(RowOf(settings.Rows(), 3121).IsEnabled()) << "edge detection takes the alignment";
+    EXPECT_TRUE(RowOf(settings.Rows(), 3122).IsEnabled());
+    EXPECT_FALSE(RowOf(settings.Rows(), 3141).IsEnabled());
 }
 
 } // namespace

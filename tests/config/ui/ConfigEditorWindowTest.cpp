@@ -8,6 +8,7 @@
 #include "config/ui/ConfigView.h"
 #include "config/ui/MachCfgPage.h"
 #include "config/ui/NewCfgName.h"
+#include "config/ui/PostingDialogs.h"
 #include "config/ui/RepoSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogBase.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -290,9 +292,17 @@ TEST(ConfigEditorDialogs, ShowTheirControls)
     tarnex::ui::CRepoSettings repo(values, {u"Cut", u"Etch"}, false, 144.5f, true);
     tarnex::ui::CProbeLead lead(values, true);
     tarnex::ui::CNewCfgName name;
+    tarnex::ui::CCustomCode code(std::array<CCustomCodeData, 6>{});
+    tarnex::ui::CDprnt dprnt(std::array<CDprntInfo, 6>{}, false);
+    tarnex::ui::COptProbeSettings probe(tarnex::config::ProbeValues{}, false, true, false);
+    tarnex::ui::CEdgeDetectArgs edge(tarnex::config::EdgeArgValues{}, false);
     for (auto [dialog, file] : {std::pair<tarnex::ui::CDialogBase*, const char*>{&repo, "repo-settings.png"},
                                 {&lead, "probe-lead.png"},
-                                {&name, "new-config-name.png"}}) {
+                                {&name, "new-config-name.png"},
+                                {&code, "custom-code.png"},
+                                {&dprnt, "dprnt.png"},
+                                {&probe, "optical-probe.png"},
+                                {&edge, "edge-detect-args.png"}}) {
         dialog->OnInitDialog();
         dialog->show();
         QApplication::processEvents();
@@ -343,6 +353,37 @@ TEST_F(ConfigEditorWindow, APierceOnTheFlyFeedReadsInMillimetresPerMinute)
     tarnex::ui::CPropertyPageBase* page = View()->Widget(tarnex::config::ConfigPage::PostRV10);
     ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
     EXPECT_EQ(tarnex::uitest::Find<QLineEdit>(page, 3151)->text(), QStringLiteral("25375"));
+}
+
+TEST_F(ConfigEditorWindow, TheFiberMachinesCustomCodeOpensFromMachineConfig)
+{
+    ASSERT_NE(Open(), nullptr);
+    ChooseType(15);
+    QPushButton* custom = Button(CMachCfgModel::kIdSettings);
+    EXPECT_EQ(custom->text(), QStringLiteral("Custom Code"));
+    EXPECT_TRUE(custom->isEnabled());
+    const std::string before = objects.Config().CustomCodes[0].Code.ToUtf8();
+    const int beforeOn = objects.Config().CustomCodes[0].Enabled;
+    for (bool accept : {false, true}) {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<tarnex::ui::CCustomCode>(
+            [&](tarnex::ui::CCustomCode* dialog) {
+                auto* box = tarnex::uitest::Find<QAbstractButton>(dialog, 3029);
+                if (!box->isChecked())
+                    tarnex::uitest::Click(box);
+                auto* code = tarnex::uitest::Find<QPlainTextEdit>(dialog, 3236);
+                code->setPlainText(code->toPlainText() + QStringLiteral("\nM99"));
+                tarnex::uitest::Click(
+                    tarnex::uitest::Find<QPushButton>(dialog, accept ? tarnex::ui::kIdOk : tarnex::ui::kIdCancel));
+            },
+            "Custom NC Code");
+        tarnex::uitest::Click(custom);
+        ASSERT_TRUE(driver.WaitUntilMet());
+        tarnex::uitest::Click(Button(CConfigView::kIdApply));
+        // The code keeps the Windows line ends of the NC files.
+        EXPECT_EQ(objects.Config().CustomCodes[0].Code.ToUtf8(), accept ? before + "\r\nM99" : before) << accept;
+        EXPECT_EQ(objects.Config().CustomCodes[0].Enabled, accept ? 1 : beforeOn) << accept;
+    }
 }
 
 TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
