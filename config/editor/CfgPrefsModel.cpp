@@ -156,6 +156,11 @@ void CCfgPrefsModel::LoadFromConfig(const CConfigData& c)
     PlaySounds = c.PlaySounds;
     std::copy(std::begin(c.SorterSavedOptions), std::end(c.SorterSavedOptions), SorterSavedOptions.begin());
     sorterWasOn_ = TovelInterface != 0 || SorterInterface != 0;
+    Sounds.On = {c.NestDoneSoundOn, c.ConvertDoneSoundOn, c.NcDoneSoundOn};
+    Sounds.File = {c.NestDoneSoundFile, c.ConvertDoneSoundFile, c.NcDoneSoundFile};
+    std::copy(std::begin(c.SorterFolders), std::end(c.SorterFolders), SorterFolders.begin());
+    std::copy(std::begin(c.SorterMaterialNames), std::end(c.SorterMaterialNames), SorterMaterialNames.begin());
+    std::copy(std::begin(c.SorterMaterialCodes), std::end(c.SorterMaterialCodes), SorterMaterialCodes.begin());
 }
 
 void CCfgPrefsModel::StoreToConfig(CConfigData& c)
@@ -191,6 +196,15 @@ void CCfgPrefsModel::StoreToConfig(CConfigData& c)
     c.UtilizationIncludesBorders = UtilizationIncludesBorders;
     c.PlaySounds = PlaySounds;
     std::copy(SorterSavedOptions.begin(), SorterSavedOptions.end(), std::begin(c.SorterSavedOptions));
+    c.NestDoneSoundOn = Sounds.On[0];
+    c.ConvertDoneSoundOn = Sounds.On[1];
+    c.NcDoneSoundOn = Sounds.On[2];
+    c.NestDoneSoundFile = Sounds.File[0];
+    c.ConvertDoneSoundFile = Sounds.File[1];
+    c.NcDoneSoundFile = Sounds.File[2];
+    std::copy(SorterFolders.begin(), SorterFolders.end(), std::begin(c.SorterFolders));
+    std::copy(SorterMaterialNames.begin(), SorterMaterialNames.end(), std::begin(c.SorterMaterialNames));
+    std::copy(SorterMaterialCodes.begin(), SorterMaterialCodes.end(), std::begin(c.SorterMaterialCodes));
 }
 
 } // namespace tarnex::config

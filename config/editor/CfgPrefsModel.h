@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/editor/ConfigEditorModel.h"
+#include "config/editor/SoundSettingsModel.h"
 #include "platform/FormRow.h"
 
 #include <array>
@@ -53,6 +54,10 @@ public:
     float LeadInLineOffset = 0, LeadInArcOffset = 0;
     int UtilizationAreaMode = 0, UtilizationIncludesBorders = 0, PlaySounds = 0;
     CConfigEditorModel::SorterOptions SorterSavedOptions = {};
+    // What its two dialogs edit.
+    SoundValues Sounds;
+    std::array<CString, 3> SorterFolders;
+    std::array<CString, 5> SorterMaterialNames, SorterMaterialCodes;
 
 private:
     CConfigEditorModel& editor_;

@@ -13,6 +13,7 @@ namespace tarnex::ui {
 class CCfgPrefs : public CConfigRowsPage {
 public:
     CCfgPrefs(config::CCfgPrefsModel& model, bool metric, QWidget* parent = nullptr);
+    void UpdateControls() override;
 
 private:
     config::CCfgPrefsModel& model_;

@@ -9,6 +9,7 @@
 #include "config/ui/MachCfgPage.h"
 #include "config/ui/NewCfgName.h"
 #include "config/ui/PostingDialogs.h"
+#include "config/ui/PrefsDialogs.h"
 #include "config/ui/RepoSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogBase.h"
@@ -296,13 +297,18 @@ TEST(ConfigEditorDialogs, ShowTheirControls)
     tarnex::ui::CDprnt dprnt(std::array<CDprntInfo, 6>{}, false);
     tarnex::ui::COptProbeSettings probe(tarnex::config::ProbeValues{}, false, true, false);
     tarnex::ui::CEdgeDetectArgs edge(tarnex::config::EdgeArgValues{}, false);
+    tarnex::uitest::CScriptedInteraction quiet;
+    tarnex::ui::CSoundSettings sounds(tarnex::config::SoundValues{}, quiet);
+    tarnex::ui::CAstesSettings astes({}, {}, {});
     for (auto [dialog, file] : {std::pair<tarnex::ui::CDialogBase*, const char*>{&repo, "repo-settings.png"},
                                 {&lead, "probe-lead.png"},
                                 {&name, "new-config-name.png"},
                                 {&code, "custom-code.png"},
                                 {&dprnt, "dprnt.png"},
                                 {&probe, "optical-probe.png"},
-                                {&edge, "edge-detect-args.png"}}) {
+                                {&edge, "edge-detect-args.png"},
+                                {&sounds, "sound-settings.png"},
+                                {&astes, "astes-settings.png"}}) {
         dialog->OnInitDialog();
         dialog->show();
         QApplication::processEvents();
@@ -384,6 +390,51 @@ TEST_F(ConfigEditorWindow, TheFiberMachinesCustomCodeOpensFromMachineConfig)
         EXPECT_EQ(objects.Config().CustomCodes[0].Code.ToUtf8(), accept ? before + "\r\nM99" : before) << accept;
         EXPECT_EQ(objects.Config().CustomCodes[0].Enabled, accept ? 1 : beforeOn) << accept;
     }
+}
+
+TEST_F(ConfigEditorWindow, SoundAndSorterSettingsKeepEveryValueThroughOK)
+{
+    objects.Config().NcDoneSoundFile = CString();
+    ASSERT_NE(Open(), nullptr);
+    tarnex::ui::CPropertyPageBase* page = View()->Widget(tarnex::config::ConfigPage::Preferences);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
+    for (int id : {3330, 3254})
+        if (!tarnex::uitest::Find<QAbstractButton>(page, id)->isChecked())
+            tarnex::uitest::Click(tarnex::uitest::Find<QAbstractButton>(page, id));
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect<tarnex::ui::CSoundSettings>(
+        [&](tarnex::ui::CSoundSettings* dialog) {
+            EXPECT_EQ(tarnex::uitest::Find<QLineEdit>(dialog, 1013)->text(),
+                      QString::fromStdU16String(tarnex::config::DefaultSoundFile().Str()))
+                << "an empty name shows the default sound";
+            tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(dialog, tarnex::ui::kIdOk));
+        },
+        "Sound Settings");
+    tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(page, 3331));
+    ASSERT_TRUE(driver.WaitUntilMet());
+    const int names[5] = {1017, 1012, 1014, 1015, 1016}, codes[5] = {1027, 1023, 1024, 1025, 1026};
+    driver.Expect<tarnex::ui::CAstesSettings>(
+        [&](tarnex::ui::CAstesSettings* dialog) {
+            for (int i = 0; i < 5; ++i) {
+                tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(dialog, names[i]),
+                                         QStringLiteral("N%1").arg(i));
+                tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(dialog, codes[i]),
+                                         QStringLiteral("C%1").arg(i));
+            }
+            tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(dialog, 1010), QStringLiteral("/xml"));
+            tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(dialog, tarnex::ui::kIdOk));
+        },
+        "ASTES4 Settings");
+    tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(page, 3332));
+    ASSERT_TRUE(driver.WaitUntilMet());
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    const CConfigData& c = objects.Config();
+    EXPECT_EQ(c.NcDoneSoundFile, tarnex::config::DefaultSoundFile());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(c.SorterMaterialNames[i].ToUtf8(), "N" + std::to_string(i));
+        EXPECT_EQ(c.SorterMaterialCodes[i].ToUtf8(), "C" + std::to_string(i));
+    }
+    EXPECT_EQ(c.SorterFolders[1].ToUtf8(), "/xml") << "the XML path is element 1";
 }
 
 TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
