@@ -1,4 +1,5 @@
 #include "config/editor/CfgPrefsModel.h"
+#include "config/editor/ConfigRows.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,11 +7,6 @@
 namespace tarnex::config {
 
 namespace {
-
-CFormRow Check(int id, const CString& label, int* member)
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member};
-}
 
 // The options a sorter needs: one file and one subprogram per sheet, no pallet changes.
 constexpr CConfigEditorModel::SorterOptions kForSorter = {1, 1, 0, 0, 0, 0};
@@ -71,35 +67,35 @@ CCfgPrefsModel::CCfgPrefsModel(CConfigEditorModel& editor) : editor_(editor)
                          .Choices = {u"Use true area of parts", u"Ignore area of internal features",
                                      u"Use simple rectangular area of parts"}};
     rows_ = {
-        Check(3232, u"Use same directory for CAD, part, nest, and NC files", &OneFolderForAll),
-        Check(3234, u"Ignore outline lead in when nesting", &IgnoreOutlineLeadInNesting),
-        Check(3250, u"Ignore lead in when calculating part size", &IgnoreLeadInPartSize),
-        Check(kIdConvertSplines, u"Convert splines and ellipses to arcs", &ConvertSplines),
+        CheckRow(3232, u"Use same directory for CAD, part, nest, and NC files", &OneFolderForAll),
+        CheckRow(3234, u"Ignore outline lead in when nesting", &IgnoreOutlineLeadInNesting),
+        CheckRow(3250, u"Ignore lead in when calculating part size", &IgnoreLeadInPartSize),
+        CheckRow(kIdConvertSplines, u"Convert splines and ellipses to arcs", &ConvertSplines),
         accuracy,
-        Check(kIdTovel, u"Interface with KORVANE Tovel", &TovelInterface),
-        Check(kIdSorter, u"Interface with ASTES4 Sort (Tovel-300)", &SorterInterface),
-        Check(3238, u"Ignore cutter compensation when plotting NC code.", &PlotIgnoresCutterComp),
-        Check(3239, u"Use G85 (or G84 T3) for etched features.", &EtchWithG85),
-        Check(3236, u"Sort part editing functions.", &SortPartEditFunctions),
-        Check(3241, u"Ignore text entities in CAD files", &IgnoreCadText),
-        Check(3242, u"Use alternate nest view printing method", &AltNestPrinting),
-        Check(3243, u"Display order number column", &ShowOrderNumberColumn),
-        Check(3244, u"Check for overlapping parts before generating NC", &CheckOverlapBeforeNc),
-        Check(3245, u"Append date/time to default filenames", &AppendDateTimeToNames),
-        Check(3251, u"Remember print orientation for each file type", &RememberPrintOrientation),
-        Check(3252, u"Determine inch/metric from drawing extents", &UnitsFromDrawingExtents),
-        Check(3255, u"Nest parts without outlines", &NestWithoutOutlines),
-        Check(3256, u"Allow window maximize", &AllowWindowMaximize),
+        CheckRow(kIdTovel, u"Interface with KORVANE Tovel", &TovelInterface),
+        CheckRow(kIdSorter, u"Interface with ASTES4 Sort (Tovel-300)", &SorterInterface),
+        CheckRow(3238, u"Ignore cutter compensation when plotting NC code.", &PlotIgnoresCutterComp),
+        CheckRow(3239, u"Use G85 (or G84 T3) for etched features.", &EtchWithG85),
+        CheckRow(3236, u"Sort part editing functions.", &SortPartEditFunctions),
+        CheckRow(3241, u"Ignore text entities in CAD files", &IgnoreCadText),
+        CheckRow(3242, u"Use alternate nest view printing method", &AltNestPrinting),
+        CheckRow(3243, u"Display order number column", &ShowOrderNumberColumn),
+        CheckRow(3244, u"Check for overlapping parts before generating NC", &CheckOverlapBeforeNc),
+        CheckRow(3245, u"Append date/time to default filenames", &AppendDateTimeToNames),
+        CheckRow(3251, u"Remember print orientation for each file type", &RememberPrintOrientation),
+        CheckRow(3252, u"Determine inch/metric from drawing extents", &UnitsFromDrawingExtents),
+        CheckRow(3255, u"Nest parts without outlines", &NestWithoutOutlines),
+        CheckRow(3256, u"Allow window maximize", &AllowWindowMaximize),
         holeArea,
         buffer,
         sections,
-        Check(3240, u"Process etched features first", &EtchFeaturesFirst),
+        CheckRow(3240, u"Process etched features first", &EtchFeaturesFirst),
         location,
         offset(kIdLineOffset, &LeadInLineOffset, [this] { return PreferredLeadInLocation == 1; }),
         offset(kIdArcOffset, &LeadInArcOffset, [this] { return PreferredLeadInLocation == 2; }),
         utilization,
-        Check(3253, u"Include sheet boundaries in calculations", &UtilizationIncludesBorders),
-        Check(kIdPlaySounds, u"Play Sounds", &PlaySounds),
+        CheckRow(3253, u"Include sheet boundaries in calculations", &UtilizationIncludesBorders),
+        CheckRow(kIdPlaySounds, u"Play Sounds", &PlaySounds),
     };
     rows_[24].Label = u"Nearest Line:";
     rows_[25].Label = u"Nearest Arc:";

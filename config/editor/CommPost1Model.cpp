@@ -1,13 +1,9 @@
 #include "config/editor/CommPost1Model.h"
+#include "config/editor/ConfigRows.h"
 
 namespace tarnex::config {
 
 namespace {
-
-CFormRow Check(int id, const CString& label, int* member, std::function<bool()> enabled = {})
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member, .Enabled = std::move(enabled)};
-}
 
 CFormRow Radio(int id, const CString& label, int* member, std::vector<CString> choices, std::vector<int> ids = {},
                std::function<bool()> enabled = {})
@@ -46,10 +42,10 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
               {u"Absolute (G90) with work coordinate system (G92).",
                u"Absolute (G90) with work coordinate system (G52).", u"Incremental (G91)"},
               {3040, 3072, 3073}, [this] { return PartSubprograms != 0; }),
-        Check(3074, u"Begin main program with M50", &M50AtProgramStart, sorterOff),
-        Check(3075, u"End main program with M50", &M50AtProgramEnd, sorterOff),
-        Check(3076, u"Begin each sheet with M50", &M50AtSheetStart, sorterOff),
-        Check(3085, u"End each sheet with M50", &M50AtSheetEnd, sorterOff),
+        CheckRow(3074, u"Begin main program with M50", &M50AtProgramStart, sorterOff),
+        CheckRow(3075, u"End main program with M50", &M50AtProgramEnd, sorterOff),
+        CheckRow(3076, u"Begin each sheet with M50", &M50AtSheetStart, sorterOff),
+        CheckRow(3085, u"End each sheet with M50", &M50AtSheetEnd, sorterOff),
         Radio(kIdPostUnits, u"Posted units:", &PostUnits, {u"Inch (G20)", u"Metric (G21)"}),
         Radio(kIdAccuracy, u"Posted accuracy:", &PostAccuracy, AccuracyLabels()),
         CFormRow{.Id = 3046,
@@ -62,7 +58,7 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
                  .Kind = FormKind::Combo,
                  .Member = &ExteriorZMode,
                  .Choices = zModes},
-        Check(3077, u"Always use M47 if move distance", &M47ForLongMoves),
+        CheckRow(3077, u"Always use M47 if move distance", &M47ForLongMoves),
         CFormRow{.Id = kIdM47Distance,
                  .Label = u"is greater than ",
                  .Kind = FormKind::Float,
@@ -71,20 +67,20 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
                  .DecimalsInch = 2,
                  .DecimalsMm = 1,
                  .Enabled = [this] { return M47ForLongMoves != 0; }},
-        Check(3079, u"Ignore head raise penalty when sequencing", &IgnoreHeadRaisePenalty),
-        Check(kIdPartSubprograms, u"Part subprograms", &PartSubprograms),
-        Check(kIdGridMacro, u"Grid Macro", &GridMacro, [this] { return PartSubprograms != 0; }),
-        Check(3087, u"Part subs start at (Xmin, YMin)", &PartSubsAtMin,
-              [this] { return PartSubprograms != 0 && GridMacro != 0; }),
-        Check(kIdSheetSubprograms, u"Sheet subprograms", &SheetSubprograms, sorterOff),
-        Check(kIdOneFilePerSheet, u"One file per sheet", &OneFilePerSheet,
-              [this] { return !editor_.SorterInterfaceOn() && SheetSubprograms != 0; }),
-        Check(3210, u"Custom sheet order", &CustomSheetOrder),
+        CheckRow(3079, u"Ignore head raise penalty when sequencing", &IgnoreHeadRaisePenalty),
+        CheckRow(kIdPartSubprograms, u"Part subprograms", &PartSubprograms),
+        CheckRow(kIdGridMacro, u"Grid Macro", &GridMacro, [this] { return PartSubprograms != 0; }),
+        CheckRow(3087, u"Part subs start at (Xmin, YMin)", &PartSubsAtMin,
+                 [this] { return PartSubprograms != 0 && GridMacro != 0; }),
+        CheckRow(kIdSheetSubprograms, u"Sheet subprograms", &SheetSubprograms, sorterOff),
+        CheckRow(kIdOneFilePerSheet, u"One file per sheet", &OneFilePerSheet,
+                 [this] { return !editor_.SorterInterfaceOn() && SheetSubprograms != 0; }),
+        CheckRow(3210, u"Custom sheet order", &CustomSheetOrder),
         Radio(3051, u"Order:", &SheetOrderDecreasing, {u"Increasing", u"Decreasing"}, {},
               [this] { return CustomSheetOrder != 0; }),
         Radio(3053, u"Criteria:", &SheetOrderCriterion, {u"Number of parts", u"Utilization", u"Average part area"},
               {3053, 3089, 3084}, [this] { return CustomSheetOrder != 0; }),
-        Check(kIdReturnHead, u"Return head after each sheet", &ReturnHeadAfterSheet),
+        CheckRow(kIdReturnHead, u"Return head after each sheet", &ReturnHeadAfterSheet),
         Position(kIdReturnX, u"X Pos:", &ReturnHeadX, [this] { return ReturnHeadAfterSheet != 0; }),
         Position(kIdReturnY, u"Y Pos:", &ReturnHeadY, [this] { return ReturnHeadAfterSheet != 0; }),
     };

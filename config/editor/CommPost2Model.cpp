@@ -1,4 +1,5 @@
 #include "config/editor/CommPost2Model.h"
+#include "config/editor/ConfigRows.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,26 +7,6 @@
 namespace tarnex::config {
 
 namespace {
-
-CFormRow Check(int id, const CString& label, int* member, std::function<bool()> enabled = {})
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member, .Enabled = std::move(enabled)};
-}
-
-CFormRow Length(int id, const CString& label, float* member, std::function<bool()> enabled = {})
-{
-    return CFormRow{.Id = id,
-                    .Label = label,
-                    .Kind = FormKind::Float,
-                    .Member = member,
-                    .Units = FormUnits::Length,
-                    .Enabled = std::move(enabled)};
-}
-
-CFormRow Whole(int id, const CString& label, int* member, std::function<bool()> enabled = {})
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Int, .Member = member, .Enabled = std::move(enabled)};
-}
 
 CFormRow Text(int id, CString* member, std::function<bool()> enabled)
 {
@@ -50,43 +31,43 @@ const std::array<CString, 6>& NcInsertionPlaces()
 CCommPost2Model::CCommPost2Model(CConfigEditorModel& editor) : editor_(editor)
 {
     rows_ = {
-        Check(3028, u"Program name", &CommentProgramName),
-        Check(3034, u"Sheet material, thickness and dimensions", &CommentSheetMaterial),
-        Check(3035, u"Clamp zone machine coordinate ranges", &CommentClampZones),
-        Check(3037, u"Date and time ", &CommentDateTime),
-        Check(3038, u"Part names", &CommentPartNames),
-        Check(3054, u"Part setup notes", &CommentSetupNotes),
-        Check(3055, u"Part quantities", &CommentPartQuantities),
-        Check(3056, u"CAD file information", &CommentCadFileInfo),
-        Check(3039, u"Feature (path) sequence numbers", &CommentFeatureSequence),
-        Check(3040, u"Sheet numbers", &CommentSheetNumbers),
+        CheckRow(3028, u"Program name", &CommentProgramName),
+        CheckRow(3034, u"Sheet material, thickness and dimensions", &CommentSheetMaterial),
+        CheckRow(3035, u"Clamp zone machine coordinate ranges", &CommentClampZones),
+        CheckRow(3037, u"Date and time ", &CommentDateTime),
+        CheckRow(3038, u"Part names", &CommentPartNames),
+        CheckRow(3054, u"Part setup notes", &CommentSetupNotes),
+        CheckRow(3055, u"Part quantities", &CommentPartQuantities),
+        CheckRow(3056, u"CAD file information", &CommentCadFileInfo),
+        CheckRow(3039, u"Feature (path) sequence numbers", &CommentFeatureSequence),
+        CheckRow(3040, u"Sheet numbers", &CommentSheetNumbers),
     };
     for (int i = 0; i < 3; ++i) {
-        rows_.push_back(Check(3051 + i, CString::Formatted(u"User comment %d", i + 1), &CommentUserLineOn[i]));
+        rows_.push_back(CheckRow(3051 + i, CString::Formatted(u"User comment %d", i + 1), &CommentUserLineOn[i]));
         rows_.push_back(Text(3005 + i, &CommentUserLine[i], [this, i] { return CommentUserLineOn[i] != 0; }));
     }
     rows_.push_back(
-        Check(kIdOpticalProbe, u"Optical probe installed", &OpticalProbe, [this] { return ProbeAllowed(); }));
-    rows_.push_back(
-        Check(kIdEdgeDetect, u"Edge detection macro calls", &EdgeDetectMacro, [this] { return EdgeDetectEnabled(); }));
-    rows_.push_back(Check(3050, u"Lower pallet special function (M43)", &LowerPalletM43));
-    CFormRow yTravel = Length(3014, u"Y travel limit (Reference only):", &YTravelLimitReference,
-                              [this] { return LowerPalletM43 != 0; });
+        CheckRow(kIdOpticalProbe, u"Optical probe installed", &OpticalProbe, [this] { return ProbeAllowed(); }));
+    rows_.push_back(CheckRow(kIdEdgeDetect, u"Edge detection macro calls", &EdgeDetectMacro,
+                             [this] { return EdgeDetectEnabled(); }));
+    rows_.push_back(CheckRow(3050, u"Lower pallet special function (M43)", &LowerPalletM43));
+    CFormRow yTravel = LengthRow(3014, u"Y travel limit (Reference only):", &YTravelLimitReference,
+                                 [this] { return LowerPalletM43 != 0; });
     yTravel.DecimalsInch = 2;
     yTravel.DecimalsMm = 1;
     rows_.push_back(yTravel);
-    rows_.push_back(Check(3036, u"Line numbers", &LineNumbers));
-    rows_.push_back(Check(3208, u"Use variable for dwell after M67 (#)", &DwellVariableAfterM67));
-    rows_.push_back(
-        Whole(3209, u"Dwell variable #:", &DwellVariableNumber, [this] { return DwellVariableAfterM67 != 0; }));
-    rows_.push_back(Check(3211, u"Use variable for lead in feedrate (#)", &LeadInFeedVariable));
-    rows_.push_back(Whole(3212, u"Lead in feed variable #:", &LeadInFeedVariableNumber,
-                          [this] { return LeadInFeedVariable != 0; }));
-    rows_.push_back(Check(3210, u"Locate sheet at Xmax, Ymax", &LocateSheetAtMax));
-    rows_.push_back(Length(3015, u"X loc:", &LocateSheetX, [this] { return LocateSheetAtMax != 0; }));
-    rows_.push_back(Length(3016, u"Y loc:", &LocateSheetY, [this] { return LocateSheetAtMax != 0; }));
-    rows_.push_back(Check(3213, u"Slat saver", &SlatSaver));
-    rows_.push_back(Length(3017, u"Max offset:", &SlatSaverMaxOffset, [this] { return SlatSaver != 0; }));
+    rows_.push_back(CheckRow(3036, u"Line numbers", &LineNumbers));
+    rows_.push_back(CheckRow(3208, u"Use variable for dwell after M67 (#)", &DwellVariableAfterM67));
+    rows_.push_back(WholeRow(3209, u"Dwell variable #:", &DwellVariableNumber, FormUnits::None,
+                             [this] { return DwellVariableAfterM67 != 0; }));
+    rows_.push_back(CheckRow(3211, u"Use variable for lead in feedrate (#)", &LeadInFeedVariable));
+    rows_.push_back(WholeRow(3212, u"Lead in feed variable #:", &LeadInFeedVariableNumber, FormUnits::None,
+                             [this] { return LeadInFeedVariable != 0; }));
+    rows_.push_back(CheckRow(3210, u"Locate sheet at Xmax, Ymax", &LocateSheetAtMax));
+    rows_.push_back(LengthRow(3015, u"X loc:", &LocateSheetX, [this] { return LocateSheetAtMax != 0; }));
+    rows_.push_back(LengthRow(3016, u"Y loc:", &LocateSheetY, [this] { return LocateSheetAtMax != 0; }));
+    rows_.push_back(CheckRow(3213, u"Slat saver", &SlatSaver));
+    rows_.push_back(LengthRow(3017, u"Max offset:", &SlatSaverMaxOffset, [this] { return SlatSaver != 0; }));
     LoadFromConfig(editor_.Work());
     editor_.SetPageModel(ConfigPage::CommPost2, this);
 }
@@ -253,26 +234,26 @@ COptProbeSettingsModel::COptProbeSettingsModel(ProbeValues& v, bool locateAtMax,
 {
     const auto align = [this] { return AlignmentActive(); };
     const auto calib = [this] { return CalibrationActive(); };
-    rows_.push_back(Check(3121, u"Align to holes (G65 P9730)", &v.ProbeAlignMacro, [this] { return !edgeDetect_; }));
+    rows_.push_back(CheckRow(3121, u"Align to holes (G65 P9730)", &v.ProbeAlignMacro, [this] { return !edgeDetect_; }));
     const std::pair<int, float*> holes[] = {{3141, &v.RefHole1[0]}, {3125, &v.RefHole1[1]}, {3126, &v.RefHole1[2]},
                                             {3135, &v.RefHole2[0]}, {3137, &v.RefHole2[1]}, {3139, &v.RefHole2[2]}};
     const char16_t* labels[] = {u"Hole 1 X Center:", u"Hole 1 Y Center:", u"Hole 1 Diameter:",
                                 u"Hole 2 X Center:", u"Hole 2 Y Center:", u"Hole 2 Diameter:"};
     for (int i = 0; i < 6; ++i)
-        rows_.push_back(Length(holes[i].first, labels[i], holes[i].second, align));
-    rows_.push_back(Check(3227, u"Raise Probe", &v.AlignRaiseProbe, align));
-    rows_.push_back(Check(3230, u"Rotate Sheet", &v.RotateSheet, [this] { return AlignmentActive() && locateAtMax_; }));
-    rows_.push_back(Length(3142, u"Nozzle to probe distance (#524):", &v.NozzleToProbe, align));
+        rows_.push_back(LengthRow(holes[i].first, labels[i], holes[i].second, align));
+    rows_.push_back(CheckRow(3227, u"Raise Probe", &v.AlignRaiseProbe, align));
     rows_.push_back(
-        Check(3122, u"Probe calibration (G65 P9720)", &v.ProbeCalibration, [this] { return CalibrationEnabled(); }));
-    rows_.push_back(Length(3136, u"X:", &v.CalibHole[0], calib));
-    rows_.push_back(Length(3138, u"Y:", &v.CalibHole[1], calib));
-    rows_.push_back(Length(3140, u"D:", &v.CalibHole[2], calib));
-    rows_.push_back(Length(3229, u"C:", &v.CalibHoleC, calib));
-    CFormRow feed = Whole(3158, u"Feedrate:", &v.CalibFeedrate, calib);
-    feed.Units = FormUnits::Feed;
+        CheckRow(3230, u"Rotate Sheet", &v.RotateSheet, [this] { return AlignmentActive() && locateAtMax_; }));
+    rows_.push_back(LengthRow(3142, u"Nozzle to probe distance (#524):", &v.NozzleToProbe, align));
+    rows_.push_back(
+        CheckRow(3122, u"Probe calibration (G65 P9720)", &v.ProbeCalibration, [this] { return CalibrationEnabled(); }));
+    rows_.push_back(LengthRow(3136, u"X:", &v.CalibHole[0], calib));
+    rows_.push_back(LengthRow(3138, u"Y:", &v.CalibHole[1], calib));
+    rows_.push_back(LengthRow(3140, u"D:", &v.CalibHole[2], calib));
+    rows_.push_back(LengthRow(3229, u"C:", &v.CalibHoleC, calib));
+    CFormRow feed = WholeRow(3158, u"Feedrate:", &v.CalibFeedrate, FormUnits::Feed, calib);
     rows_.push_back(feed);
-    rows_.push_back(Check(3228, u"Raise Probe ", &v.CalibRaiseProbe, calib));
+    rows_.push_back(CheckRow(3228, u"Raise Probe ", &v.CalibRaiseProbe, calib));
 }
 
 CEdgeDetectArgsModel::CEdgeDetectArgsModel(EdgeArgValues& v)
@@ -280,14 +261,14 @@ CEdgeDetectArgsModel::CEdgeDetectArgsModel(EdgeArgValues& v)
     const std::pair<int, const char16_t*> abcde[] = {
         {3120, u"A"}, {3121, u"B"}, {3125, u"C"}, {3126, u"D"}, {3249, u"E"}};
     for (int i = 0; i < 5; ++i)
-        rows_.push_back(Length(abcde[i].first, abcde[i].second, &v.ABCDE[i]));
-    rows_.push_back(Whole(3250, u"I", &v.I));
-    rows_.push_back(Whole(3251, u"J", &v.J));
+        rows_.push_back(LengthRow(abcde[i].first, abcde[i].second, &v.ABCDE[i]));
+    rows_.push_back(WholeRow(3250, u"I", &v.I));
+    rows_.push_back(WholeRow(3251, u"J", &v.J));
     const std::pair<int, const char16_t*> uvw[] = {{3127, u"U"}, {3128, u"V"}, {3129, u"W"}};
     for (int i = 0; i < 3; ++i)
-        rows_.push_back(Length(uvw[i].first, uvw[i].second, &v.UVW[i]));
-    rows_.push_back(Check(3287, u"Use negative value for X", &v.NegX));
-    rows_.push_back(Check(3288, u"Use negative value for Y", &v.NegY));
+        rows_.push_back(LengthRow(uvw[i].first, uvw[i].second, &v.UVW[i]));
+    rows_.push_back(CheckRow(3287, u"Use negative value for X", &v.NegX));
+    rows_.push_back(CheckRow(3288, u"Use negative value for Y", &v.NegY));
 }
 
 } // namespace tarnex::config

@@ -1,4 +1,5 @@
 #include "config/editor/RepoSettingsModel.h"
+#include "config/editor/ConfigRows.h"
 
 #include <cstdlib>
 
@@ -66,21 +67,6 @@ void RepoValues::To(CConfigData& c) const
 
 namespace {
 
-CFormRow Length(int id, const CString& label, float* member, std::function<bool()> enabled = {})
-{
-    return CFormRow{.Id = id,
-                    .Label = label,
-                    .Kind = FormKind::Float,
-                    .Member = member,
-                    .Units = FormUnits::Length,
-                    .Enabled = std::move(enabled)};
-}
-
-CFormRow Check(int id, const CString& label, int* member, std::function<bool()> enabled = {})
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member, .Enabled = std::move(enabled)};
-}
-
 CFormRow Angle(int id, const CString& label, int* member, int max, std::function<bool()> shown = {})
 {
     return CFormRow{.Id = id,
@@ -104,7 +90,7 @@ CRepoSettingsModel::CRepoSettingsModel(RepoValues& values, const std::vector<CSt
     const auto holes = [this] { return probe_ && values_.ProbeSecondPosition != 0; };
     const auto holeProcess = [this] { return EditLeadsEnabled(); };
     const auto lines = [this] { return values_.EtchReferenceLines != 0; };
-    CFormRow indexX = Length(kIdIndexX, u"Index distance X:", &v.IndexX);
+    CFormRow indexX = LengthRow(kIdIndexX, u"Index distance X:", &v.IndexX);
     indexX.Range = FormRange::Exact;
     CFormRow begin{.Id = 3270,
                    .Label = u"Begin with:",
@@ -117,7 +103,7 @@ CRepoSettingsModel::CRepoSettingsModel(RepoValues& values, const std::vector<CSt
                           .Member = &v.ProbeHoleProcess,
                           .Choices = processNames,
                           .Enabled = holeProcess};
-    CFormRow cornerX = Length(kIdCornerX, u"Corner work coordinates X:", &v.CornerX, lines);
+    CFormRow cornerX = LengthRow(kIdCornerX, u"Corner work coordinates X:", &v.CornerX, lines);
     cornerX.Range = FormRange::Exact;
     CFormRow lineProcess{.Id = 3277,
                          .Label = u"Process:",
@@ -127,18 +113,18 @@ CRepoSettingsModel::CRepoSettingsModel(RepoValues& values, const std::vector<CSt
                          .Enabled = lines};
     rows_ = {
         indexX,
-        Length(3268, u"Index distance Y:", &v.IndexY),
-        Length(3266, u"Maximum sheet length (X):", &v.MaxSheetLength),
-        Check(3269, u"Allow divided paths", &v.AllowDividedPaths),
+        LengthRow(3268, u"Index distance Y:", &v.IndexY),
+        LengthRow(3266, u"Maximum sheet length (X):", &v.MaxSheetLength),
+        CheckRow(3269, u"Allow divided paths", &v.AllowDividedPaths),
         begin,
-        Check(kIdFirstPosition, u"Probe in the first material position", &v.ProbeFirstPosition, probeOn),
-        Check(kIdSecondPosition, u"Probe in the second material position", &v.ProbeSecondPosition, probeOn),
-        Check(kIdCutProbeHoles, u"Cut probe holes in first position", &v.CutProbeHoles, holes),
+        CheckRow(kIdFirstPosition, u"Probe in the first material position", &v.ProbeFirstPosition, probeOn),
+        CheckRow(kIdSecondPosition, u"Probe in the second material position", &v.ProbeSecondPosition, probeOn),
+        CheckRow(kIdCutProbeHoles, u"Cut probe holes in first position", &v.CutProbeHoles, holes),
         probeProcess,
-        Check(kIdEtchLines, u"Etch reference lines", &v.EtchReferenceLines, [this] { return !probe_; }),
+        CheckRow(kIdEtchLines, u"Etch reference lines", &v.EtchReferenceLines, [this] { return !probe_; }),
         cornerX,
-        Length(3279, u"Corner work coordinates Y:", &v.CornerY, lines),
-        Length(3280, u"Length:", &v.ReferenceLineLength, lines),
+        LengthRow(3279, u"Corner work coordinates Y:", &v.CornerY, lines),
+        LengthRow(3280, u"Length:", &v.ReferenceLineLength, lines),
         lineProcess,
     };
     RefreshLimits();
@@ -169,13 +155,13 @@ CProbeLeadModel::CProbeLeadModel(const RepoValues& v)
     const auto customIn = [this] { return CustomLeadIn != 0; };
     const auto standardOut = [this] { return CustomLeadOut == 0; };
     const auto customOut = [this] { return CustomLeadOut != 0; };
-    CFormRow inLength = Length(1494, u"Length:", &LeadInLength);
+    CFormRow inLength = LengthRow(1494, u"Length:", &LeadInLength);
     inLength.Shown = standardIn;
-    CFormRow outLength = Length(1498, u"Length:", &LeadOutLength);
+    CFormRow outLength = LengthRow(1498, u"Length:", &LeadOutLength);
     outLength.Shown = standardOut;
     rows_ = {
         Angle(kIdLocation, u"Lead in/out location angle (°):", &LeadPosition, 359),
-        Check(kIdCustomIn, u"Custom Lead In", &CustomLeadIn),
+        CheckRow(kIdCustomIn, u"Custom Lead In", &CustomLeadIn),
         inLength,
         Angle(1495, u"Angle (°):", &LeadInAngle, 180, standardIn),
         CFormRow{.Id = kIdFeed, .Label = u"Feedrate:", .Kind = FormKind::Int, .Member = &Feed, .Shown = standardIn},
@@ -192,7 +178,7 @@ CProbeLeadModel::CProbeLeadModel(const RepoValues& v)
                  .Kind = FormKind::Text,
                  .Member = &LeadInName,
                  .Shown = customIn},
-        Check(kIdCustomOut, u"Custom Lead Out", &CustomLeadOut),
+        CheckRow(kIdCustomOut, u"Custom Lead Out", &CustomLeadOut),
         outLength,
         Angle(1499, u"Angle (°):", &LeadOutAngle, 180, standardOut),
         CFormRow{.Id = kIdOutName,

@@ -1,4 +1,5 @@
 #include "config/editor/TimeStudyModels.h"
+#include "config/editor/ConfigRows.h"
 
 #include "platform/Interaction.h"
 
@@ -19,19 +20,9 @@ constexpr int kZElement[4] = {0, 1, 3, 2};
 
 void Copy4(const int (&from)[4], int (&to)[4]) { std::copy(std::begin(from), std::end(from), std::begin(to)); }
 
-CFormRow Whole(int id, const CString& label, int* member, FormUnits units = FormUnits::None)
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Int, .Member = member, .Units = units};
-}
-
 CFormRow Accel(int id, const CString& label, float* member)
 {
     return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Float, .Member = member, .DecimalsInch = 2};
-}
-
-CFormRow Check(int id, const CString& label, int* member)
-{
-    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member};
 }
 
 } // namespace
@@ -50,7 +41,7 @@ void CTimeStudyPageModel::AddRow(CFormRow row, const CString& unitText)
 
 void CTimeStudyPageModel::AddTime(int id, const CString& label, int* member)
 {
-    AddRow(Whole(id, label, member), u"ms");
+    AddRow(WholeRow(id, label, member), u"ms");
 }
 
 void CTimeStudyPageModel::AddZRows()
@@ -112,28 +103,28 @@ bool CTimeStudyPageModel::RestoreDefaults()
 
 CTimeStudyModel::CTimeStudyModel(CConfigEditorModel& editor) : CTimeStudyPageModel(editor, ConfigPage::TimeStudy)
 {
-    AddRow(Whole(kIdRapidSpeed, u"Rapid speed:", &RapidSpeed, FormUnits::Feed));
+    AddRow(WholeRow(kIdRapidSpeed, u"Rapid speed:", &RapidSpeed, FormUnits::Feed));
     AddRow(Accel(3161, u"Rapid acc/dec:", &RapidAccel), u"g");
     AddRow(Accel(3172, u"Contouring acc/dec:", &ContourAccel), u"g");
-    AddRow(Whole(3169, u"Max cutting jerk:", &MaxCuttingJerk), u"in/sec³");
-    AddRow(Whole(3171, u"Rapids (G00) jerk:", &RapidJerk), u"in/sec³");
-    AddRow(Whole(3174, u"Smart rapids jerk:", &SmartRapidJerk), u"in/sec³");
+    AddRow(WholeRow(3169, u"Max cutting jerk:", &MaxCuttingJerk), u"in/sec³");
+    AddRow(WholeRow(3171, u"Rapids (G00) jerk:", &RapidJerk), u"in/sec³");
+    AddRow(WholeRow(3174, u"Smart rapids jerk:", &SmartRapidJerk), u"in/sec³");
     CFormRow head{.Id = kIdHeadType, .Label = u"Head type:", .Kind = FormKind::Combo, .Member = &headType_};
     head.Choices = {u"Contact", u"Non-contact"};
     AddRow(head);
     AddZRows();
     AddTime(3173, u"Standoff change time:", &StandoffChangeTime);
     AddTime(3179, u"High standoff  time:", &HighStandoffTime);
-    AddRow(Whole(3176, u"Pallet exchange time:", &PalletExchangeTime), u"sec.");
+    AddRow(WholeRow(3176, u"Pallet exchange time:", &PalletExchangeTime), u"sec.");
     AddTime(3167, u"Shutter open time:", &ShutterOpenTime);
     AddTime(3168, u"Assist gas time:", &AssistGasTime);
     AddTime(3180, u"Gas purge time:", &GasPurgeTime);
     AddTime(3175, u"Focus change time:", &FocusChangeTime);
     AddTime(3178, u"Beam size change time:", &BeamSizeChangeTime);
-    AddRow(Check(3153, u"Speed gas", &SpeedGasTiming));
-    AddRow(Check(3170, u"Block delete", &BlockDeleteTiming));
-    AddRow(Check(3223, u"Fast short rapids", &FastShortRapids));
-    AddRow(Check(3222, u"Enhanced move diagnostic display", &EnhancedMoveDiagnostics));
+    AddRow(CheckRow(3153, u"Speed gas", &SpeedGasTiming));
+    AddRow(CheckRow(3170, u"Block delete", &BlockDeleteTiming));
+    AddRow(CheckRow(3223, u"Fast short rapids", &FastShortRapids));
+    AddRow(CheckRow(3222, u"Enhanced move diagnostic display", &EnhancedMoveDiagnostics));
     LoadFromConfig(editor.Work());
 }
 
@@ -225,7 +216,7 @@ void CTimeStudyModel::SetDefaultsFor(int type, int size, int fastPack)
 CFanucTimesModel::CFanucTimesModel(CConfigEditorModel& editor) : CTimeStudyPageModel(editor, ConfigPage::FanucTimes)
 {
     const auto clamping = [this] { return ArcRadiusClamping != 0; };
-    AddRow(Whole(kIdRapidSpeed, u"Rapid speed:", &RapidSpeed, FormUnits::Feed));
+    AddRow(WholeRow(kIdRapidSpeed, u"Rapid speed:", &RapidSpeed, FormUnits::Feed));
     AddTime(3161, u"Rapid accel time:", &RapidAccelTime);
     AddTime(3167, u"Shutter open time:", &ShutterOpenTime);
     AddTime(3178, u"M25 time:", &M25Time);
@@ -237,9 +228,9 @@ CFanucTimesModel::CFanucTimesModel(CConfigEditorModel& editor) : CTimeStudyPageM
     AddZRows();
     AddTime(3169, u"Cutting accel time:", &CuttingAccelTime);
     AddTime(3173, u"Standoff change time:", &StandoffChangeTime);
-    AddRow(Whole(3176, u"Pallet exchange time:", &PalletExchangeTime), u"sec.");
-    AddRow(Check(kIdArcClamping, u"Feedrate clamping by arc radius", &ArcRadiusClamping));
-    CFormRow maxFeed = Whole(kIdClampMaxFeed, u"Max feedrate for radius R:", &ArcClampMaxFeed, FormUnits::Feed);
+    AddRow(WholeRow(3176, u"Pallet exchange time:", &PalletExchangeTime), u"sec.");
+    AddRow(CheckRow(kIdArcClamping, u"Feedrate clamping by arc radius", &ArcRadiusClamping));
+    CFormRow maxFeed = WholeRow(kIdClampMaxFeed, u"Max feedrate for radius R:", &ArcClampMaxFeed, FormUnits::Feed);
     maxFeed.Enabled = clamping;
     AddRow(maxFeed);
     AddRow(CFormRow{.Id = kIdClampRadius,
@@ -248,12 +239,12 @@ CFanucTimesModel::CFanucTimesModel(CConfigEditorModel& editor) : CTimeStudyPageM
                     .Member = &ArcClampRadius,
                     .Units = FormUnits::Length,
                     .Enabled = clamping});
-    CFormRow minFeed = Whole(kIdClampMinFeed, u"Min. clamping feedrate:", &ArcClampMinFeed, FormUnits::Feed);
+    CFormRow minFeed = WholeRow(kIdClampMinFeed, u"Min. clamping feedrate:", &ArcClampMinFeed, FormUnits::Feed);
     minFeed.Enabled = clamping;
     AddRow(minFeed);
     AddTime(3174, u"Before interpolation time:", &BeforeInterpolationTime);
     AddTime(3175, u"After interpolation time:", &AfterInterpolationTime);
-    AddRow(Check(3170, u"Block delete", &BlockDeleteTiming));
+    AddRow(CheckRow(3170, u"Block delete", &BlockDeleteTiming));
     LoadFromConfig(editor.Work());
 }
 
@@ -327,16 +318,16 @@ void CFanucTimesModel::SetDefaultsFor(int type, int size, int)
 CRV70TimeStudyModel::CRV70TimeStudyModel(CConfigEditorModel& editor)
     : CTimeStudyPageModel(editor, ConfigPage::RV70TimeStudy)
 {
-    AddRow(Whole(kIdRapidSpeed, u"Rapid speed:", &RapidSpeed, FormUnits::Feed));
+    AddRow(WholeRow(kIdRapidSpeed, u"Rapid speed:", &RapidSpeed, FormUnits::Feed));
     AddRow(Accel(3161, u"Rapid acc/dec:", &RapidAccel), u"g");
     AddRow(Accel(3172, u"Contouring acc/dec:", &ContourAccel), u"g");
     // A ramp time of 0 would divide the jerk by zero.
-    CFormRow contourRamp = Whole(kIdContourRamp, u"Contouring ramp time:\n(P-AXIS-00195)", &ContourRampTime);
+    CFormRow contourRamp = WholeRow(kIdContourRamp, u"Contouring ramp time:\n(P-AXIS-00195)", &ContourRampTime);
     contourRamp.Range = FormRange::Exact;
     contourRamp.Min = 1;
     contourRamp.Max = 99999;
     AddRow(contourRamp, u"ms");
-    CFormRow rapidRamp = Whole(kIdRapidRamp, u"Rapid ramp time:\n(P-AXIS-00200)", &RapidRampTime);
+    CFormRow rapidRamp = WholeRow(kIdRapidRamp, u"Rapid ramp time:\n(P-AXIS-00200)", &RapidRampTime);
     rapidRamp.Range = FormRange::Exact;
     rapidRamp.Min = 1;
     rapidRamp.Max = 99999;
@@ -344,13 +335,13 @@ CRV70TimeStudyModel::CRV70TimeStudyModel(CConfigEditorModel& editor)
     AddZRows();
     AddTime(3173, u"Standoff change time:", &StandoffChangeTime);
     AddTime(3179, u"High standoff  time:", &HighStandoffTime);
-    AddRow(Whole(3176, u"Pallet exchange time:", &PalletExchangeTime), u"sec.");
+    AddRow(WholeRow(3176, u"Pallet exchange time:", &PalletExchangeTime), u"sec.");
     AddTime(3168, u"Assist gas time:", &AssistGasTime);
     AddTime(3180, u"Gas purge time:", &GasPurgeTime);
     AddTime(3175, u"Focus change time:", &FocusChangeTime);
-    AddRow(Check(3153, u"Speed gas", &SpeedGasTiming));
-    AddRow(Check(3170, u"Block delete", &BlockDeleteTiming));
-    AddRow(Check(3222, u"Enhanced move diagnostic display", &EnhancedMoveDiagnostics));
+    AddRow(CheckRow(3153, u"Speed gas", &SpeedGasTiming));
+    AddRow(CheckRow(3170, u"Block delete", &BlockDeleteTiming));
+    AddRow(CheckRow(3222, u"Enhanced move diagnostic display", &EnhancedMoveDiagnostics));
     LoadFromConfig(editor.Work());
 }
 

@@ -5,12 +5,12 @@
 #include "config/editor/MachCfgController.h"
 #include "config/editor/MachCfgModel.h"
 #include "config/ui/ClampGrid.h"
+#include "config/ui/ConfigDialogParts.h"
 #include "config/ui/NewCfgName.h"
 #include "config/ui/RepoSettings.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/FolderPicker.h"
 #include "platform/ui/FormRows.h"
 
 #include <QComboBox>
@@ -159,12 +159,7 @@ CMachCfg::CMachCfg(config::CConfigEditorModel& editor, CMachCfgModel& model, con
             return std::nullopt;
         return dialog.Name();
     };
-    ChooseFolder = [](QWidget* owner, const CString& start) {
-        std::vector<char16_t> buffer(520);
-        if (BrowseForFolder(owner, start, buffer.data(), 518) != 1)
-            return CString();
-        return CString(buffer.data());
-    };
+    ChooseFolder = ChooseConfigFolder;
     ChooseBackupFile = [](QWidget* owner, const CString& suggested) {
         QFileDialog dialog(owner, QStringLiteral("Save As"), Q(suggested));
         dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -1,5 +1,7 @@
 #include "config/ui/PostingDialogs.h"
 
+#include "config/ui/ConfigDialogParts.h"
+
 #include "platform/ui/FormRows.h"
 
 #include <QCheckBox>
@@ -15,15 +17,6 @@ namespace tarnex::ui {
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
-QHBoxLayout* OkCancel(CDialogBase& dialog)
-{
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(dialog.AddButton(kIdOk, new QPushButton(QStringLiteral("OK"), &dialog)));
-    buttons->addWidget(dialog.AddButton(kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
-    return buttons;
-}
 
 constexpr int kCodeChecks[6] = {3029, 3030, 3031, 3032, 3033, 3056};
 constexpr int kCodeEdits[6] = {3236, 3237, 3238, 3239, 3240, 3241};
@@ -61,7 +54,7 @@ void CRowsDialog::Build(const std::vector<CFormRow>& rows)
     BuildRows(*this, *grid, rows, metric_);
     WatchRows(*this, rows, metric_);
     layout->addLayout(grid);
-    layout->addLayout(OkCancel(*this));
+    layout->addLayout(OkCancelRow(*this));
     setMinimumWidth(440);
 }
 
@@ -118,7 +111,7 @@ CCustomCode::CCustomCode(const std::array<CCustomCodeData, 6>& codes, QWidget* p
         QObject::connect(checks_[size_t(i)], &QCheckBox::clicked, this, [this] { UpdateControls(); });
     }
     layout->addLayout(grid);
-    layout->addLayout(OkCancel(*this));
+    layout->addLayout(OkCancelRow(*this));
     resize(620, 420);
 }
 

@@ -1,7 +1,8 @@
 #include "config/ui/PrefsDialogs.h"
 
+#include "config/ui/ConfigDialogParts.h"
+
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/FolderPicker.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -21,23 +22,6 @@ namespace {
 
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 CString C(const QString& s) { return CString(s.toStdU16String()); }
-
-QHBoxLayout* OkCancel(CDialogBase& dialog)
-{
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(dialog.AddButton(kIdOk, new QPushButton(QStringLiteral("OK"), &dialog)));
-    buttons->addWidget(dialog.AddButton(kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
-    return buttons;
-}
-
-CString PickFolder(QWidget* owner, const CString& start)
-{
-    std::vector<char16_t> buffer(520);
-    if (BrowseForFolder(owner, start, buffer.data(), 518) != 1)
-        return CString();
-    return CString(buffer.data());
-}
 
 } // namespace
 
@@ -82,7 +66,7 @@ CSoundSettings::CSoundSettings(const config::SoundValues& values, IInteraction& 
             for (size_t i = 0; i < 3; ++i)
                 files_[i]->setText(Q(model_.Values().File[i]));
     });
-    auto* buttons = OkCancel(*this);
+    auto* buttons = OkCancelRow(*this);
     buttons->insertWidget(0, reset);
     layout->addLayout(buttons);
     setMinimumWidth(560);
@@ -125,7 +109,7 @@ CAstesSettings::CAstesSettings(const std::array<CString, 3>& folders, const std:
                                const std::array<CString, 5>& codes, QWidget* parent)
     : CDialogBase(2537, QStringLiteral("ASTES4 Settings"), parent), Folders(folders), Names(names), Codes(codes)
 {
-    ChooseFolder = PickFolder;
+    ChooseFolder = ChooseConfigFolder;
     auto* layout = new QVBoxLayout(this);
     auto* paths = new QGridLayout;
     // Shown top to bottom: XML (element 1), DXF (0), CNC (2).
@@ -158,7 +142,7 @@ CAstesSettings::CAstesSettings(const std::array<CString, 3>& folders, const std:
         grid->addWidget(AddControl(codeIds[i], new QLineEdit(mapping)), i, 2);
     }
     layout->addWidget(mapping);
-    layout->addLayout(OkCancel(*this));
+    layout->addLayout(OkCancelRow(*this));
     setMinimumWidth(520);
 }
 

@@ -2,11 +2,11 @@
 
 #include "config/editor/ConfigEditorModel.h"
 #include "config/editor/ProcParmCfgModel.h"
+#include "config/ui/ConfigDialogParts.h"
 #include "config/ui/DefaultSheets.h"
 #include "platform/Interaction.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/FolderPicker.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/GridList.h"
 
@@ -141,12 +141,7 @@ CProcParmCfg::CProcParmCfg(config::CConfigEditorModel& editor, CProcParmCfgModel
         QObject::connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this,
                          [this, h = handler] { (this->*h)(); });
 
-    ChooseFolder = [](QWidget* owner, const CString& start) {
-        std::vector<char16_t> buffer(520);
-        if (BrowseForFolder(owner, start, buffer.data(), 518) != 1)
-            return CString();
-        return CString(buffer.data());
-    };
+    ChooseFolder = ChooseConfigFolder;
     ChooseFile = [](QWidget* owner, const CString& start) {
         QFileDialog dialog(owner, QStringLiteral("Select a Parameter Library Data File"), Q(start));
         dialog.setOption(QFileDialog::DontUseNativeDialog);

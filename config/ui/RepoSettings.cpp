@@ -1,5 +1,7 @@
 #include "config/ui/RepoSettings.h"
 
+#include "config/ui/ConfigDialogParts.h"
+
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
 
@@ -17,15 +19,6 @@ using config::CRepoSettingsModel;
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
-void AddOkCancel(CDialogBase& dialog, QVBoxLayout& layout)
-{
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(dialog.AddButton(kIdOk, new QPushButton(QStringLiteral("OK"), &dialog)));
-    buttons->addWidget(dialog.AddButton(kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
-    layout.addLayout(buttons);
-}
 
 } // namespace
 
@@ -49,7 +42,7 @@ CProbeLead::CProbeLead(const config::RepoValues& values, bool inches, QWidget* p
         }
         QObject::connect(browse, &QPushButton::clicked, this, [this, out = leadOut] { OnBrowse(out); });
     }
-    AddOkCancel(*this, *layout);
+    layout->addLayout(OkCancelRow(*this));
     ChooseLead = [](QWidget* owner, const CString& current, bool leadOut) -> std::optional<CString> {
         QFileDialog dialog(owner, QStringLiteral("Open"), Q(current));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -107,7 +100,7 @@ CRepoSettings::CRepoSettings(const config::RepoValues& values, const std::vector
         grid->addWidget(leads, r, 2);
     }
     QObject::connect(leads, &QPushButton::clicked, this, [this] { OnEditLeads(); });
-    AddOkCancel(*this, *layout);
+    layout->addLayout(OkCancelRow(*this));
 }
 
 void CRepoSettings::DoDataExchange(CDataExchange& dx)

@@ -1,8 +1,8 @@
 #include "config/ui/ReportOptsPage.h"
 
 #include "config/editor/ReportOptsModel.h"
+#include "config/ui/ConfigDialogParts.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/FolderPicker.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,12 +47,7 @@ CReportOpts::CReportOpts(CReportOptsModel& model, bool metric, QWidget* parent)
               styleSheetPath_);
     folders->setColumnStretch(1, 1);
     Below().addLayout(folders);
-    ChooseFolder = [](QWidget* owner, const CString& start) {
-        std::vector<char16_t> buffer(520);
-        if (BrowseForFolder(owner, start, buffer.data(), 518) != 1)
-            return CString();
-        return CString(buffer.data());
-    };
+    ChooseFolder = ChooseConfigFolder;
     QObject::connect(ControlAs<QPushButton>(CReportOptsModel::kIdFolderBrowse), &QPushButton::clicked, this, [this] {
         UpdateData(true);
         const CString chosen = ChooseFolder(this, model_.ReportFolder);
