@@ -130,6 +130,12 @@ bool CCommPost1Model::MacroPositioningAvailable() const
     return !(PartSubprograms != 0 && (PartSubprogramCoords != 2 || GridMacro != 0));
 }
 
+void CCommPost1Model::ApplyMacroRule()
+{
+    if (!MacroPositioningAvailable() && editor_.MacroPositioningLost)
+        editor_.MacroPositioningLost();
+}
+
 std::vector<CString> CCommPost1Model::AccuracyLabels() const
 {
     if (PostUnits == 1)

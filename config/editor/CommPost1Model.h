@@ -40,6 +40,8 @@ public:
     void OnCoordsChanged();
     // Whether the NC macros can position the head (probe and edge-detection macros).
     bool MacroPositioningAvailable() const;
+    // Page 1's rules have run: without macro positioning, what needs it goes off on the other pages.
+    void ApplyMacroRule();
     // The accuracy buttons' texts for the posted units.
     std::vector<CString> AccuracyLabels() const;
 

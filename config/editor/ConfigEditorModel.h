@@ -139,6 +139,9 @@ public:
     std::function<bool()> ProbeAvailable;
     // Whether macros can position the head, from Common Posting Options - 1.
     std::function<bool()> MacroPositioningAvailable;
+    // Without macro positioning the pages switch off what needs it (edge detection, probe
+    // alignment and calibration).
+    std::function<void()> MacroPositioningLost;
     // The process page's "Feedrate:" choice (0 to 2).
     std::function<int()> FeedrateMode;
     std::function<void(int)> SetFeedrateMode;

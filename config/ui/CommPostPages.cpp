@@ -35,6 +35,7 @@ void CCommPost1::DoDataExchange(CDataExchange& dx)
 void CCommPost1::UpdateControls()
 {
     CConfigRowsPage::UpdateControls();
+    model_.ApplyMacroRule();
     model_.RefreshLimits();
     const std::vector<CString> labels = model_.AccuracyLabels();
     for (size_t i = 0; i < labels.size(); ++i)

@@ -103,6 +103,11 @@ void CConfigView::AddModelPages(bool metric)
         const int type = editor_->MachineType();
         return commPost2_->OpticalProbe != 0 || ((type == 2 || type == 4) && rv30_->ProbeAlignMacro != 0);
     };
+    editor_->MacroPositioningLost = [this] {
+        commPost2_->EdgeDetectMacro = 0;
+        commPost2_->Probe.ProbeAlignMacro = commPost2_->Probe.ProbeCalibration = 0;
+        rv30_->ProbeAlignMacro = rv30_->ProbeCalibration = 0;
+    };
     // The macro executor of the control the chosen type posts for.
     editor_->MacroExecutor = [this] {
         const int type = editor_->MachineType();

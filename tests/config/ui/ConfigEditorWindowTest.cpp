@@ -437,6 +437,29 @@ TEST_F(ConfigEditorWindow, SoundAndSorterSettingsKeepEveryValueThroughOK)
     EXPECT_EQ(c.SorterFolders[1].ToUtf8(), "/xml") << "the XML path is element 1";
 }
 
+TEST_F(ConfigEditorWindow, SubprogramsWithG52SwitchEdgeDetectionOff)
+{
+    objects.Config().BetweenPartsCoords = 1;
+    objects.Config().PartSubprograms = 1;
+    objects.Config().PartSubprogramCoords = 2;
+    objects.Config().EdgeDetectMacro = 1;
+    ASSERT_NE(Open(), nullptr);
+    ChooseType(5);
+    tarnex::ui::CPropertyPageBase* page2 = View()->Widget(tarnex::config::ConfigPage::CommPost2);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page2)));
+    EXPECT_TRUE(tarnex::uitest::Find<QAbstractButton>(page2, 3059)->isEnabled());
+    tarnex::ui::CPropertyPageBase* page1 = View()->Widget(tarnex::config::ConfigPage::CommPost1);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page1)));
+    tarnex::uitest::Click(tarnex::uitest::Find<QAbstractButton>(page1, 3072));
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page2)));
+    auto* edge = tarnex::uitest::Find<QAbstractButton>(page2, 3059);
+    EXPECT_FALSE(edge->isEnabled());
+    EXPECT_FALSE(edge->isChecked());
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    EXPECT_EQ(objects.Config().EdgeDetectMacro, 0);
+    EXPECT_EQ(objects.Config().PartSubprogramCoords, 1);
+}
+
 TEST_F(ConfigEditorWindow, NewAndRenameWriteTheNamedFiles)
 {
     ASSERT_NE(Open(), nullptr);
