@@ -15,6 +15,8 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "config/ui/ColorDlg.h"
+#include "config/ui/ConfigView.h"
+#include "config/ui/GenFrame.h"
 #include "nest/NestServices.h"
 #include "nestui/reports/NestReport.h"
 #include "platform/Path.h"
@@ -338,6 +340,7 @@ void CMainFrame::AddOwnCommands()
             id, CString(), "", [this, method = type] { SetGraphicsType(method); }, {}, checked);
     }
     commands_.Add(kIdPreferences, CString(), "", [this] { OnPreferences(); });
+    commands_.Add(kIdConfiguration, CString(), "", [this] { OnConfiguration(); });
     commands_.Add(kIdAbout, CString(), "", [this] { OnAbout(); });
     commands_.Add(kIdUpdate, CString(), "", [this] { OnCheckForUpdate(); });
     commands_.Add(kIdFileConversion, CString(), "", [this] { OnFileConversion(); });
@@ -830,6 +833,34 @@ void CMainFrame::OnPreferences()
     ui::CColorDlg dialog(
         objects_.Settings().ColorItems, [this] { RepaintFrames(); }, this);
     dialog.DoModal();
+}
+
+QMdiSubWindow* CMainFrame::ConfigWindow() const { return configWindow_.data(); }
+
+void CMainFrame::OnConfiguration()
+{
+    if (configWindow_) {
+        client_->setActiveSubWindow(configWindow_);
+        return;
+    }
+    // "Edit Library" opens the library in its own editor through the file opener.
+    ui::ProcParmHooks hooks;
+    hooks.OpenFile = [this](const CString& path) { return OpenDocumentFile(path); };
+    ui::CGenFrm* frame = ui::MakeConfigWindow(
+        objects_.Config(), Interaction(), inches_,
+        [this] {
+            ShowConfigName();
+            for (ui::CDocFrame* open : Frames())
+                if (open->widget())
+                    open->widget()->update();
+        },
+        std::move(hooks));
+    configWindow_ = frame;
+    client_->addSubWindow(frame);
+    frame->resize(frame->widget()->size() + QSize(16, 40));
+    frame->show();
+    frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect()));
+    client_->setActiveSubWindow(frame);
 }
 
 void CMainFrame::OnAbout()

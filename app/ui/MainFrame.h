@@ -153,6 +153,9 @@ public:
     void RepaintFrames() const;
     // The display colours dialog; stored colours repaint the open windows.
     void OnPreferences();
+    // Opens the configuration editor, or brings its window forward when it is open.
+    void OnConfiguration();
+    QMdiSubWindow* ConfigWindow() const;
     // The printer setup that printing starts from.
     void OnPrintSetup();
     // About Tarnex, and the conversion of a folder's part or nest files to the current form.
@@ -256,6 +259,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     std::vector<QMenu*> frameMenus_;
     QPointer<QMdiSubWindow> menusOf_;
+    QPointer<QMdiSubWindow> configWindow_;
     QTimer stateTimer_;
     std::unique_ptr<ui::IMailService> mail_;
     ui::IMailService* mailOverride_ = nullptr;

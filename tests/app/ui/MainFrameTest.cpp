@@ -148,7 +148,6 @@ TEST_F(MainFrameTest, UnitsRefillTheMoveIncrementsAndTellTheViewsOnlyOnAChange)
 TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled)
 {
     const std::pair<int, const char*> disabled[] = {
-        {CMainFrame::kIdConfiguration, "&Configuration..."},
         {CMainFrame::kIdPlotNc, "Plot NC File"},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdHelp, "Help"},
@@ -170,10 +169,11 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
         EXPECT_EQ(action->text(), QString::fromLatin1(text)) << id;
     }
     EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    EXPECT_EQ(Frame().Action(CMainFrame::kIdConfiguration)->text(), QStringLiteral("&Configuration..."));
     for (int id :
-         {CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple, CMainFrame::kIdGraphicsShaded,
-          CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit, CMainFrame::kIdPartExplorer,
-          CMainFrame::kIdOpen, CMainFrame::kIdNew, CMainFrame::kIdNewNest})
+         {CMainFrame::kIdConfiguration, CMainFrame::kIdEnglish, CMainFrame::kIdMetric, CMainFrame::kIdGraphicsSimple,
+          CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit,
+          CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen, CMainFrame::kIdNew, CMainFrame::kIdNewNest})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     // About, the file converter and the update notice have their windows.
     for (int id : {CMainFrame::kIdAbout, CMainFrame::kIdFileConversion, CMainFrame::kIdUpdate})

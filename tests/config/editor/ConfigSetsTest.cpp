@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "tests/config/editor/RecordingInteraction.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using tarnex::config::CConfigSets;
 
-// Answers with preset replies and keeps what it was told.
-class Recorder : public tarnex::IInteraction {
-public:
-    bool answer = true;
-    std::vector<std::string> questions, messages;
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { messages.push_back(text.ToUtf8()); }
-    bool AskYesNo(const CString& q, bool) override
-    {
-        questions.push_back(q.ToUtf8());
-        return answer;
-    }
-    int Choose(const CString&, const std::vector<CString>&, int d) override { return d; }
-    void BeginProgress(const CString&, int) override {}
-    bool StepProgress(int, const CString&) override { return true; }
-    void EndProgress() override {}
-};
+using Recorder = tarnex::test::RecordingInteraction;
 
 class ConfigSetsTest : public ::testing::Test {
 protected:
