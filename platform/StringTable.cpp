@@ -15,6 +15,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {130, "File is not a valid DXF file."},
     {132, "mm./min."},
+    {135, "Program needs to be saved before it can be plotted.  Do you want to save to disk now?"},
     {136, "Cannot convert DXF file, no entities selected."},
     {137, "Out of memory!"},
     {138, "No closed surfaces found."},
