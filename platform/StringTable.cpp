@@ -294,6 +294,7 @@ constexpr Entry kEntries[] = {
     {7221, "An error occurred writing the file.  Make sure the destination drive is not full or write protected."},
     {7222, "This kind of document cannot be saved."},
     {7223, "The report was not saved: it holds characters that Windows-1252 cannot store."},
+    {7224, "The program was not saved: it holds characters that Windows-1252 cannot store."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},

@@ -7,6 +7,8 @@
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ShapeEdit.h"
+#include "nc/editor/ColorNCDoc.h"
+#include "nc/ui/NcWindows.h"
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/NestWindow.h"
@@ -85,6 +87,16 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         if (library.DoModal() == ui::kIdOk && !library.FilePath().IsEmpty())
             frame.OpenDocumentFile(library.FilePath());
     });
+    // NC program (133): a ".cnc" program opens in the NC editor; File New makes an empty one. Its
+    // plot windows (7104) have no file.
+    const auto ncServices = [&frame, &objects] {
+        return nc::ui::CNcWindowServices{frame, objects.Settings(), objects.Config(), {}};
+    };
+    frame.Files().RegisterOpener(nc::kNcProgramTemplateId, [ncServices](const CString& path) {
+        return nc::ui::OpenNcEditor(ncServices(), path) != nullptr;
+    });
+    frame.Files().RegisterNew(nc::kNcProgramTemplateId,
+                              [ncServices] { return nc::ui::NewNcEditor(ncServices()) != nullptr; });
     frame.UpdateCommandStates();
 }
 
