@@ -12,6 +12,7 @@
 #include "platform/ui/DocumentHost.h"
 
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -45,40 +46,46 @@ CPlotFrame::CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host
 {
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("id%1").arg(CPlotPaneModel::kPane));
-    auto* row = new QHBoxLayout(pane);
-    row->setContentsMargins(6, 3, 6, 3);
-    row->addWidget(new QLabel(QStringLiteral("Rapid Distance:"), pane));
+    // Two rows: the distances on the left, the run time and the sheet on the right.
+    auto* grid = new QGridLayout(pane);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("Rapid Distance:"), pane), 0, 0);
     rapid_ = Value(pane, CPlotPaneModel::kRapidValue, QStringLiteral("000000"));
-    row->addWidget(rapid_);
+    grid->addWidget(rapid_, 0, 1);
     rapidUnit_ = Value(pane, CPlotPaneModel::kRapidUnit, QStringLiteral("mm."));
-    row->addWidget(rapidUnit_);
-    row->addSpacing(12);
-    row->addWidget(new QLabel(QStringLiteral("Contouring Distance:"), pane));
+    grid->addWidget(rapidUnit_, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Contouring Distance:"), pane), 1, 0);
     contour_ = Value(pane, CPlotPaneModel::kContourValue, QStringLiteral("000000"));
-    row->addWidget(contour_);
+    grid->addWidget(contour_, 1, 1);
     contourUnit_ = Value(pane, CPlotPaneModel::kContourUnit, QStringLiteral("mm."));
-    row->addWidget(contourUnit_);
-    row->addSpacing(12);
+    grid->addWidget(contourUnit_, 1, 2);
+    grid->setColumnMinimumWidth(3, 24);
     auto* runTime = new QLabel(QStringLiteral("Estimated Run Time:"), pane);
     runTime->setObjectName(QStringLiteral("id7085"));
-    row->addWidget(runTime);
+    grid->addWidget(runTime, 0, 4);
     details_ = new QPushButton(pane);
     details_->setObjectName(QStringLiteral("id%1").arg(kIdDetails));
     details_->setToolTip(QStringLiteral("Details"));
-    row->addWidget(details_);
-    row->addStretch(1);
-    row->addWidget(new QLabel(QStringLiteral("Sheet "), pane));
+    grid->addWidget(details_, 0, 5, 1, 2);
+    auto* sheet = new QHBoxLayout;
+    sheet->setSpacing(6);
+    sheet->addWidget(new QLabel(QStringLiteral("Sheet "), pane));
     sheetNumber_ = Value(pane, CPlotPaneModel::kSheetNumber, QStringLiteral("000"));
-    row->addWidget(sheetNumber_);
-    row->addWidget(new QLabel(QStringLiteral("of"), pane));
+    sheet->addWidget(sheetNumber_);
+    sheet->addWidget(new QLabel(QStringLiteral("of"), pane));
     sheetCount_ = Value(pane, CPlotPaneModel::kSheetCount, QStringLiteral("000"));
-    row->addWidget(sheetCount_);
+    sheet->addWidget(sheetCount_);
+    sheet->addStretch(1);
+    grid->addLayout(sheet, 1, 4);
     prev_ = new QPushButton(QStringLiteral("Prev"), pane);
     prev_->setObjectName(QStringLiteral("id%1").arg(kIdPrev));
-    row->addWidget(prev_);
+    grid->addWidget(prev_, 1, 5);
     next_ = new QPushButton(QStringLiteral("Next"), pane);
     next_->setObjectName(QStringLiteral("id%1").arg(kIdNext));
-    row->addWidget(next_);
+    grid->addWidget(next_, 1, 6);
+    grid->setColumnStretch(7, 1);
     cutShort_ = new QLabel(this);
     cutShort_->setObjectName(QStringLiteral("cutShort"));
     cutShort_->setStyleSheet(QStringLiteral("color: #a00000; padding: 2px 6px;"));

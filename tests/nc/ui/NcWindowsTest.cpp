@@ -10,6 +10,7 @@
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -88,6 +89,8 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     EXPECT_EQ(formats[1].format.foreground().color(), view->Colour(tarnex::nc::kNcGCode));
     EXPECT_NE(view->Colour(tarnex::nc::kNcLineNumber), view->Colour(tarnex::nc::kNcGCode));
 
+    QDir().mkpath(QStringLiteral("screenshots"));
+    Active<tarnex::ui::CChildFrame>()->grab().save(QStringLiteral("screenshots/nc-editor.png"));
     EXPECT_EQ(Frame().Action(kIdPlotNc)->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     ASSERT_TRUE(Enabled(kIdPlotNc));
     ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
@@ -103,6 +106,9 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("1"));
     plot->Prev();
     EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("2"));
+    plot->resize(900, 640);
+    plot->PlotView()->ZoomExtents();
+    plot->grab().save(QStringLiteral("screenshots/nc-plot.png"));
     plot->SetInchUnits(false);
     EXPECT_EQ(Text(plot, 7080), QStringLiteral("mm."));
     EXPECT_EQ(Text(plot, 7081).trimmed(), QStringLiteral("152"));
@@ -113,6 +119,7 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
         [&](CTimeDetailsDlg* d) {
             rows = d->findChild<QGridLayout*>()->rowCount();
             EXPECT_FALSE(Text(d, 7133).isEmpty());
+            d->grab().save(QStringLiteral("screenshots/nc-plot-details.png"));
             d->accept();
         },
         "details");
