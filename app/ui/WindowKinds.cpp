@@ -11,6 +11,7 @@
 #include "nc/ui/NcWindows.h"
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/ui/PartWindow.h"
@@ -49,6 +50,7 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         services.Sequencing = &sequencing::NestSequencingService();
         return services;
     };
+    nestui::ui::SetNestOutputServices({&frame.Reports(), nullptr});
     frame.Files().RegisterOpener(nestui::kNestTemplateId, [&frame, &objects, nestServices](const CString& path) {
         return nestui::ui::OpenNestWindow(frame, nestServices(), objects.Config(), path);
     });
