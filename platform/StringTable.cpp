@@ -116,6 +116,9 @@ constexpr Entry kEntries[] = {
     {413, "Sheet list does not have correct format!\n(ex: 96.0 48.0 1 N)"},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
+    {441, "Probe hole 1 is not located over a preprocessed hole.  Do you want to generate NC code anyways?"},
+    {442, "Probe hole 2 is not located over a preprocessed hole.  Do you want to generate NC code anyways?"},
+    {443, "Neither probe hole is located over a preprocessed hole.  Do you want to generate NC code anyways?"},
     {457, "Both location features have not been defined.  You must define both features before using the Vision "
           "System option."},
     {461, "%s uses the [%s] process and there is no material library specified for this material [%s].  Please add an "

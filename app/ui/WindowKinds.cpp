@@ -11,6 +11,7 @@
 #include "nc/ui/NcWindows.h"
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/AlignHolesFrame.h"
 #include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
 #include "partedit/editor/ui/PartDocument.h"
@@ -50,7 +51,9 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         services.Sequencing = &sequencing::NestSequencingService();
         return services;
     };
-    nestui::ui::SetNestOutputServices({&frame.Reports(), nullptr});
+    // The probe holes are confirmed in the hole-alignment window.
+    auto* holes = new nestui::ui::CWindowedHoleAlignment(frame, objects.Settings(), objects.Config(), &frame);
+    nestui::ui::SetNestOutputServices({&frame.Reports(), holes});
     frame.Files().RegisterOpener(nestui::kNestTemplateId, [&frame, &objects, nestServices](const CString& path) {
         return nestui::ui::OpenNestWindow(frame, nestServices(), objects.Config(), path);
     });

@@ -1,11 +1,14 @@
 #include "nc/editor/ColorNCDoc.h"
 #include "nc/ui/CncSave.h"
+#include "nestui/ui/AlignHolesFrame.h"
 #include "nestui/ui/NestOutput.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -161,6 +164,53 @@ TEST_F(NestOutput, CreateNcWritesTheCheckedLayoutsAndOpensTheProgram)
         ++attaches;
     EXPECT_EQ(attaches, frame->NestDocument().MailFiles().size()) << mail;
     EXPECT_NE(mail.find((dir / "job.cnc").string()), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The hole window as the NC writer opens it: the other windows disabled while it waits, typed
+// values out of the table's range refused, OK hands back the values, Cancel stops.
+TEST_F(NestOutput, TheHoleWindowWaitsForOkOrCancel)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    frame->OnCreateNest();
+    CNest& nest = frame->NestDocument().Nest();
+    ASSERT_FALSE(nest.LayoutList.IsEmpty());
+    auto* alignment = dynamic_cast<CWindowedHoleAlignment*>(NestOutputServices().HoleAlignment);
+    ASSERT_NE(alignment, nullptr);
+    float hole1[3] = {10, 10, 0.5f}, hole2[3] = {20, 10, 0.5f};
+    bool othersDisabled = false, refused = false;
+    QTimer::singleShot(0, frame, [&] {
+        CAlignHolesFrame* w = alignment->Current();
+        ASSERT_NE(w, nullptr);
+        othersDisabled = !frame->isEnabled() && w->isEnabled();
+        // The working folder is the repository's here; the picture goes beside the test.
+        const fs::path shots = oldCwd / "screenshots";
+        fs::create_directories(shots);
+        w->resize(900, 600);
+        w->AlignView()->ZoomExtents();
+        w->grab().save(QString::fromStdString((shots / "hole-alignment.png").string()));
+        auto* x = w->findChild<QLineEdit*>(QStringLiteral("id1010"));
+        x->setText(QStringLiteral("100000"));
+        const size_t before = answers.Messages().size();
+        w->OnOK();
+        refused = answers.Messages().size() > before;
+        x->setText(QStringLiteral("12.5"));
+        w->OnOK();
+    });
+    ASSERT_TRUE(alignment->AlignHoles(nest, *nest.LayoutList.GetHead(), hole1, hole2));
+    EXPECT_TRUE(othersDisabled);
+    EXPECT_TRUE(refused);
+    EXPECT_FLOAT_EQ(hole1[0], 12.5f);
+    EXPECT_FLOAT_EQ(Config().RefHole1[0], 12.5f);
+    EXPECT_TRUE(frame->isEnabled());
+
+    QTimer::singleShot(0, frame, [&] { alignment->Current()->OnCancel(); });
+    EXPECT_FALSE(alignment->AlignHoles(nest, *nest.LayoutList.GetHead(), hole1, hole2));
+    EXPECT_FLOAT_EQ(hole1[0], 12.5f);
 }
 
 } // namespace
