@@ -2,54 +2,18 @@
 
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include "platform/ZipEntry.h"
 
 #include <zip.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
 
 namespace tarnex::nestui {
 namespace {
-
-zip_fileinfo FileInfoOf(const std::string& path)
-{
-    zip_fileinfo info{};
-    struct stat st {};
-    std::time_t when = std::time(nullptr);
-    if (stat(path.c_str(), &st) == 0)
-        when = st.st_mtime;
-    std::tm tm{};
-    localtime_r(&when, &tm);
-    info.tmz_date.tm_sec = uInt(tm.tm_sec);
-    info.tmz_date.tm_min = uInt(tm.tm_min);
-    info.tmz_date.tm_hour = uInt(tm.tm_hour);
-    info.tmz_date.tm_mday = uInt(tm.tm_mday);
-    info.tmz_date.tm_mon = uInt(tm.tm_mon);
-    info.tmz_date.tm_year = uInt(tm.tm_year + 1900);
-    return info;
-}
-
-bool AddEntry(zipFile zip, const std::string& native, const std::string& bytes, const CString& entry)
-{
-    const zip_fileinfo info = FileInfoOf(native);
-    const std::string name = entry.ToUtf8();
-    if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION) != ZIP_OK)
-        return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const unsigned chunk = unsigned(std::min<size_t>(bytes.size() - done, 1u << 20));
-        ok = zipWriteInFileInZip(zip, bytes.data() + done, chunk) == ZIP_OK;
-        done += chunk;
-    }
-    return zipCloseFileInZip(zip) == ZIP_OK && ok;
-}
 
 CString Lower(CString s) { return s.MakeLower(); }
 
@@ -95,7 +59,7 @@ CNestZipResult ZipNestFiles(const CString& archive, const std::vector<CString>& 
     const std::vector<CString> names = NestZipEntryNames(readable);
     bool ok = true;
     for (size_t i = 0; i < readable.size() && ok; ++i) {
-        ok = AddEntry(zip, ToNative(readable[i]), contents[i], names[i]);
+        ok = AddZipEntry(zip, ToNative(readable[i]), contents[i], names[i].ToUtf8());
         if (names[i] != FileNamePart(NormalizeSeparators(readable[i])))
             result.Renamed.push_back(readable[i] + u" as " + names[i]);
     }
