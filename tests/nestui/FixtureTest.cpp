@@ -99,6 +99,17 @@ TEST(FixtureDocument, ReadsItsSheetsAndRefusesDamagedCounts)
         ASSERT_EQ(nc.Positions.size(), 8u);
         EXPECT_DOUBLE_EQ(nc.Positions[0].Y, 2);
         EXPECT_DOUBLE_EQ(nc.CellWidth, 20);
+        // The program's own dump reads what was written.
+        const std::string dump = (dir / "dump.txt").string();
+        ASSERT_EQ(
+            std::system(
+                (std::string(TARNEX_TOOL) + " dump '" + (dir / "again.fxt").string() + "' > '" + dump + "'").c_str()),
+            0);
+        std::ifstream in(dump);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("Fixture.Rows = 2\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Part[1] = /p/a.prt material MS\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Part[8] = (empty)\n"), std::string::npos) << text;
     }
     CFixtureDocument doc(config);
     EXPECT_EQ(doc.Load(u"/nonexistent/job.fxt") == 318, false);

@@ -149,7 +149,7 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
 {
     const std::pair<int, const char*> disabled[] = {
         {CMainFrame::kIdConfiguration, "&Configuration..."},
-        {CMainFrame::kIdPlotNc, "Plot NC File"},
+        {CMainFrame::kIdPlotNc, "P&lot NC File"},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdHelp, "Help"},
         {CMainFrame::kIdUpdate, ""},
