@@ -96,6 +96,8 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
     auto* plot = Active<CPlotFrame>();
     ASSERT_NE(plot, nullptr);
+    // Exit still ends the program while a plot window is the active one.
+    EXPECT_TRUE(Enabled(tarnex::app::CMainFrame::kIdExit));
     EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("1"));
     EXPECT_EQ(Text(plot, 7088).trimmed(), QStringLiteral("2"));
     EXPECT_EQ(Text(plot, 7079).trimmed(), QStringLiteral("1.4"));
