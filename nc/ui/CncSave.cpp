@@ -31,11 +31,9 @@ QLineEdit* NumberEdit(QWidget* parent, int id, int value)
 
 CCncSave::CCncSave(CNest& nest, CLaserReg& settings, const CConfigData& config, IInteraction& interaction,
                    const CString& fileName, const CString& filter, QWidget* parent)
-    : tarnex::ui::CPersistOpenDlg(false, u".cnc", fileName, filter, parent), nest_(nest), settings_(settings),
-      config_(config), interaction_(interaction), model_(nest, settings)
+    : CNcSaveDialog(interaction, fileName, filter, parent), nest_(nest), settings_(settings), config_(config),
+      model_(nest, settings)
 {
-    setWindowTitle(QStringLiteral("Save NC File As"));
-    setSizeGripEnabled(true);
     if (!CCncSaveModel::PromptsOverwrite(config))
         setOption(QFileDialog::DontConfirmOverwrite, true);
     QWidget* panel = SidePanel();
@@ -84,37 +82,12 @@ bool CCncSave::TakeValues()
     if (!CCncSaveModel::ShowsNumbers(config_))
         return true;
     for (auto [edit, value] : {std::pair{program_, &model_.ProgramNumber}, std::pair{sheet_, &model_.SheetSubroutine},
-                               std::pair{part_, &model_.PartSubroutine}}) {
-        int64_t v = 0;
-        if (!tarnex::ParseInt(edit->text().trimmed().toStdString(), v) || v < INT32_MIN || v > INT32_MAX) {
-            interaction_.ShowMessage(CString(StringTableText(61712)), MessageKind::warning);
-            edit->setFocus();
-            edit->selectAll();
+                               std::pair{part_, &model_.PartSubroutine}})
+        if (!ReadInteger(edit, *value))
             return false;
-        }
-        *value = static_cast<int>(v);
-    }
-    if (const CNcSaveCheck check = model_.Validate(); !check) {
-        interaction_.ShowMessage(check.Message, MessageKind::warning);
-        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("id%1").arg(check.Control))) {
-            edit->setFocus();
-            edit->selectAll();
-        }
-        return false;
-    }
-    return true;
+    return Passes(model_.Validate());
 }
 
-void CCncSave::accept()
-{
-    if (!TakeValues())
-        return;
-    tarnex::ui::CPersistOpenDlg::accept();
-    if (result() != QDialog::Accepted)
-        return;
-    const std::vector<CString> files = ChosenFiles();
-    path_ = files.empty() ? CString() : files.front();
-    model_.Apply(nest_, settings_, config_, path_);
-}
+void CCncSave::Accepted(const CString& path) { model_.Apply(nest_, settings_, config_, path); }
 
 } // namespace tarnex::nc::ui

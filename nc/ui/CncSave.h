@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nc/editor/CncSaveModel.h"
-#include "platform/ui/PersistOpenDlg.h"
+#include "nc/ui/NcSaveDialog.h"
 
 class CConfigData;
 class CLaserReg;
@@ -19,27 +19,22 @@ namespace tarnex::nc::ui {
 // "Save NC File As" for a nest's program: the file dialog with the layouts to write, the program
 // and subroutine numbers, the comments and "Open NC file(s)" beside it. On OK the layouts get their
 // use flags and the values go into the settings record.
-class CCncSave : public tarnex::ui::CPersistOpenDlg {
+class CCncSave : public CNcSaveDialog {
 public:
     CCncSave(CNest& nest, CLaserReg& settings, const CConfigData& config, IInteraction& interaction,
              const CString& fileName, const CString& filter, QWidget* parent = nullptr);
 
     CCncSaveModel& Model() { return model_; }
-    // The chosen program path (after OK).
-    CString ProgramPath() const { return path_; }
 
-    void accept() override;
+protected:
+    bool TakeValues() override;
+    void Accepted(const CString& path) override;
 
 private:
-    // The controls into the model; false after saying which value is wrong.
-    bool TakeValues();
-
     CNest& nest_;
     CLaserReg& settings_;
     const CConfigData& config_;
-    IInteraction& interaction_;
     CCncSaveModel model_;
-    CString path_;
     QListWidget* layouts_ = nullptr;
     QLineEdit* comments_ = nullptr;
     QLineEdit* program_ = nullptr;

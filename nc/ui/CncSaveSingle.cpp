@@ -32,11 +32,9 @@ template <class W> W* Named(W* w, int id)
 
 CCncSaveSingle::CCncSaveSingle(CLaserReg& settings, const CConfigData& config, IInteraction& interaction, bool metric,
                                bool limited, const CString& fileName, const CString& filter, QWidget* parent)
-    : tarnex::ui::CPersistOpenDlg(false, u".cnc", fileName, filter, parent), settings_(settings),
-      interaction_(interaction), model_(settings, config, metric, limited)
+    : CNcSaveDialog(interaction, fileName, filter, parent), settings_(settings),
+      model_(settings, config, metric, limited)
 {
-    setWindowTitle(QStringLiteral("Save NC File As"));
-    setSizeGripEnabled(true);
     QWidget* panel = SidePanel();
     panel->setObjectName(QStringLiteral("id%1").arg(M::kTemplate));
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
@@ -157,13 +155,8 @@ bool CCncSaveSingle::TakeValues()
         auto* edit = static_cast<QLineEdit*>(Control(id));
         if (!model_.Shown(id) || (id == M::kNumberOfParts && model_.Unlimited))
             continue;
-        int64_t v = 0;
-        if (!tarnex::ParseInt(edit->text().trimmed().toStdString(), v) || v < INT32_MIN || v > INT32_MAX) {
-            interaction_.ShowMessage(CString(StringTableText(61712)), MessageKind::warning);
-            edit->setFocus();
+        if (!ReadInteger(edit, *value))
             return false;
-        }
-        *value = static_cast<int>(v);
     }
     if (model_.Shown(M::kSpacing) &&
         !model_.SetSpacingText(CString(static_cast<QLineEdit*>(Control(M::kSpacing))->text().toStdU16String()))) {
@@ -171,25 +164,9 @@ bool CCncSaveSingle::TakeValues()
         Control(M::kSpacing)->setFocus();
         return false;
     }
-    if (const CNcSaveCheck check = model_.Validate(); !check) {
-        interaction_.ShowMessage(check.Message, MessageKind::warning);
-        if (QWidget* w = Control(check.Control))
-            w->setFocus();
-        return false;
-    }
-    return true;
+    return Passes(model_.Validate());
 }
 
-void CCncSaveSingle::accept()
-{
-    if (!TakeValues())
-        return;
-    tarnex::ui::CPersistOpenDlg::accept();
-    if (result() != QDialog::Accepted)
-        return;
-    const std::vector<CString> files = ChosenFiles();
-    path_ = files.empty() ? CString() : files.front();
-    model_.Apply(settings_, path_);
-}
+void CCncSaveSingle::Accepted(const CString& path) { model_.Apply(settings_, path); }
 
 } // namespace tarnex::nc::ui

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nc/editor/CncSaveSingleModel.h"
-#include "platform/ui/PersistOpenDlg.h"
+#include "nc/ui/NcSaveDialog.h"
 
 #include <functional>
 #include <map>
@@ -19,13 +19,12 @@ namespace tarnex::nc::ui {
 // end and number, rotation, automatic indexing and the piercing options beside it. The two
 // "Settings..." buttons open the etching and slug cut-up dialogs through the hooks; without a hook
 // the button does nothing.
-class CCncSaveSingle : public tarnex::ui::CPersistOpenDlg {
+class CCncSaveSingle : public CNcSaveDialog {
 public:
     CCncSaveSingle(CLaserReg& settings, const CConfigData& config, IInteraction& interaction, bool metric, bool limited,
                    const CString& fileName, const CString& filter, QWidget* parent = nullptr);
 
     CCncSaveSingleModel& Model() { return model_; }
-    CString ProgramPath() const { return path_; }
     // The etching parameters' and the slug cut-up parameters' dialogs.
     std::function<void()> EditPvcSettings;
     std::function<void()> EditSlugSettings;
@@ -34,16 +33,16 @@ public:
     void ShowOptions();
     // The controls shown and enabled by the model's rules.
     void UpdateControls();
-    void accept() override;
+
+protected:
+    bool TakeValues() override;
+    void Accepted(const CString& path) override;
 
 private:
-    bool TakeValues();
     QWidget* Control(int id) const;
 
     CLaserReg& settings_;
-    IInteraction& interaction_;
     CCncSaveSingleModel model_;
-    CString path_;
     // Each control's label, shown and hidden with it.
     std::map<int, QWidget*> labels_;
 };
