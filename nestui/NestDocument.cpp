@@ -179,4 +179,11 @@ void CNestDocument::SetRunning(bool running)
     Change(kChangeRunState, -1, false);
 }
 
+std::vector<CString> CNestDocument::MailFiles() const
+{
+    std::vector<CString> files = CDocumentBase::MailFiles();
+    nest_.CollectReferencedFiles(files);
+    return files;
+}
+
 } // namespace tarnex::nestui

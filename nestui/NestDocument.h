@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CPart;
 class CPartEntry;
@@ -53,6 +54,9 @@ public:
     // refused, which was said; nothing is written and the result is kStatusPageRefused); then
     // writes the nest atomically.
     int Save(const CString& path) override;
+    // The nest file, then the files it refers to: parts, groups, sheets and, once written, its NC
+    // program and report.
+    std::vector<CString> MailFiles() const override;
     std::function<bool()> BeforeSave;
 
     // Save As: the filter, the folder it starts in ("Nest File Path"), and storing the chosen

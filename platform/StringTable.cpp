@@ -15,6 +15,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {130, "File is not a valid DXF file."},
     {132, "mm./min."},
+    {135, "Program needs to be saved before it can be plotted.  Do you want to save to disk now?"},
     {136, "Cannot convert DXF file, no entities selected."},
     {137, "Out of memory!"},
     {138, "No closed surfaces found."},
@@ -122,6 +123,9 @@ constexpr Entry kEntries[] = {
     {417, "This will resequence the entire nest.  Do you want to continue?  "},
     // Process libraries: the library chooser
     {423, "Cannot locate part outline, make sure all unnecessary entities are turned off."},
+    {441, "Probe hole 1 is not located over a preprocessed hole.  Do you want to generate NC code anyways?"},
+    {442, "Probe hole 2 is not located over a preprocessed hole.  Do you want to generate NC code anyways?"},
+    {443, "Neither probe hole is located over a preprocessed hole.  Do you want to generate NC code anyways?"},
     {446, "Delete this layout, are you sure?"},
     {447, "Cannot delete this layout.  The nest must contain at least one layout."},
     {457, "Both location features have not been defined.  You must define both features before using the Vision "
@@ -312,6 +316,7 @@ constexpr Entry kEntries[] = {
     {7221, "An error occurred writing the file.  Make sure the destination drive is not full or write protected."},
     {7222, "This kind of document cannot be saved."},
     {7223, "The report was not saved: it holds characters that Windows-1252 cannot store."},
+    {7224, "The program was not saved: it holds characters that Windows-1252 cannot store."},
     {8000, "Error loading process parameters from file "},
     {8001, "File not found."},
     {8002, "File is corrupt."},

@@ -88,7 +88,7 @@ constexpr KnownCommand kKnownCommands[] = {
     {CMainFrame::kIdImportCad, "&Import CAD File  \tCtrl+I", "tarnex-import-cad"},
     {CMainFrame::kIdShapeLibrary, "S&hape Library\tCtrl+H", "tarnex-shape-library"},
     {CMainFrame::kIdExportCadFile, "&Export CAD File\tCtrl+D", "document-export"},
-    {CMainFrame::kIdPlotNc, "Plot NC File", "tarnex-plot-nc"},
+    {CMainFrame::kIdPlotNc, "P&lot NC File\tCtrl+L", "tarnex-plot-nc"},
     {CMainFrame::kIdFileConversion, "File Conversion", "tarnex-file-conversion"},
     {CMainFrame::kIdNewNest, "New Nest File", "tarnex-new-nest"},
     {CMainFrame::kIdNewGridNest, "New Grid Nest File", "tarnex-new-grid-nest"},

@@ -10,12 +10,16 @@
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ShapeEdit.h"
 #include "config/ui/CustomSetup.h"
+#include "nc/editor/ColorNCDoc.h"
+#include "nc/ui/NcWindows.h"
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/AlignHolesFrame.h"
 #include "nestui/ui/NestGraphView.h"
+#include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
 #include "part/ui/EditTextDialog.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
@@ -115,6 +119,9 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         services.Sequencing = &sequencing::NestSequencingService();
         return services;
     };
+    // The probe holes are confirmed in the hole-alignment window.
+    auto* holes = new nestui::ui::CWindowedHoleAlignment(frame, objects.Settings(), objects.Config(), &frame);
+    nestui::ui::SetNestOutputServices({&frame.Reports(), holes});
     frame.Files().RegisterOpener(nestui::kNestTemplateId, [&frame, &objects, nestServices](const CString& path) {
         return nestui::ui::OpenNestWindow(frame, nestServices(), objects.Config(), path);
     });
@@ -157,6 +164,16 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         if (library.DoModal() == ui::kIdOk && !library.FilePath().IsEmpty())
             frame.OpenDocumentFile(library.FilePath());
     });
+    // NC program (133): a ".cnc" program opens in the NC editor; File New makes an empty one. Its
+    // plot windows (7104) have no file.
+    const auto ncServices = [&frame, &objects] {
+        return nc::ui::CNcWindowServices{frame, objects.Settings(), objects.Config(), {}};
+    };
+    frame.Files().RegisterOpener(nc::kNcProgramTemplateId, [ncServices](const CString& path) {
+        return nc::ui::OpenNcEditor(ncServices(), path) != nullptr;
+    });
+    frame.Files().RegisterNew(nc::kNcProgramTemplateId,
+                              [ncServices] { return nc::ui::NewNcEditor(ncServices()) != nullptr; });
     frame.UpdateCommandStates();
 }
 

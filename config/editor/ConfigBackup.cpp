@@ -5,6 +5,7 @@
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/ZipEntry.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -52,24 +53,6 @@ std::vector<CString> FilesEndingIn(const CString& folder, const CString& extensi
     return files;
 }
 
-zip_fileinfo FileInfoOf(const std::string& path)
-{
-    zip_fileinfo info{};
-    struct stat st {};
-    std::time_t when = std::time(nullptr);
-    if (stat(path.c_str(), &st) == 0)
-        when = st.st_mtime;
-    std::tm tm{};
-    localtime_r(&when, &tm);
-    info.tmz_date.tm_sec = uInt(tm.tm_sec);
-    info.tmz_date.tm_min = uInt(tm.tm_min);
-    info.tmz_date.tm_hour = uInt(tm.tm_hour);
-    info.tmz_date.tm_mday = uInt(tm.tm_mday);
-    info.tmz_date.tm_mon = uInt(tm.tm_mon);
-    info.tmz_date.tm_year = uInt(tm.tm_year + 1900);
-    return info;
-}
-
 // Adds one file under an entry name; false when it could not be read or written.
 bool AddFile(zipFile zip, const CString& path, const CString& entry)
 {
@@ -77,19 +60,7 @@ bool AddFile(zipFile zip, const CString& path, const CString& entry)
     std::string bytes;
     if (ReadFileBytes(native, bytes) != ReadResult::ok)
         return false;
-    const zip_fileinfo info = FileInfoOf(native);
-    const std::string name = NormalizeSeparators(entry).ToUtf8();
-    if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION) != ZIP_OK)
-        return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const unsigned chunk = unsigned(std::min<size_t>(bytes.size() - done, 1u << 20));
-        ok = zipWriteInFileInZip(zip, bytes.data() + done, chunk) == ZIP_OK;
-        done += chunk;
-    }
-    return zipCloseFileInZip(zip) == ZIP_OK && ok;
+    return AddZipEntry(zip, native, bytes, NormalizeSeparators(entry).ToUtf8());
 }
 
 // The entry prefix of a library folder: relative to the configuration folder when inside it,

@@ -8,6 +8,7 @@
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestLayoutPage.h"
+#include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestSummaryPage.h"
 #include "nestui/ui/PartListPage.h"
 #include "nestui/ui/RunInteraction.h"
@@ -65,6 +66,10 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     layout->addWidget(commandPane_);
     QObject::connect(Button(kCreateNest), &QPushButton::clicked, this, [this] { OnCreateNest(); });
     QObject::connect(Button(kViewNest), &QPushButton::clicked, this, [this] { OpenGraphWindow(); });
+    output_ = std::make_unique<CNestOutput>(*this, *doc_.Services().Settings, *doc_.Services().Config);
+    QObject::connect(Button(kViewReport), &QPushButton::clicked, this, [this] { output_->ViewReport(); });
+    QObject::connect(Button(kCreateNc), &QPushButton::clicked, this, [this] { output_->CreateNc(); });
+    commands_.Add(CNestOutput::kIdZipFile, u"Zip File...", "package-x-generic", [this] { output_->Zip(); });
     SetView(pages_, nullptr, body);
 
     tarnex::ui::CSaveAsSpec spec;
@@ -78,6 +83,8 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
 }
 
 CNestFrame::~CNestFrame() { doc_.BeforeSave = {}; }
+
+std::vector<tarnex::ui::CFrameMenu> CNestFrame::Menus() const { return {{u"&Nest", {CNestOutput::kIdZipFile}}}; }
 
 QPushButton* CNestFrame::Button(int id) const
 {
@@ -96,9 +103,9 @@ void CNestFrame::UpdateButtons()
 {
     Button(kCreateNest)->setEnabled(!doc_.IsRunning());
     Button(kViewNest)->setEnabled(doc_.Nest().NestValid != 0);
-    // The report and the NC output come with their own windows.
-    Button(kViewReport)->setEnabled(false);
-    Button(kCreateNc)->setEnabled(false);
+    const CNest& nest = doc_.Nest();
+    Button(kViewReport)->setEnabled(nest.NestValid && nest.CNCValid && !nest.Report.IsEmpty());
+    Button(kCreateNc)->setEnabled(nest.NestValid && !doc_.IsRunning());
 }
 
 void CNestFrame::OnDocumentChanged(const CDocChange& change)

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QKeyEvent;
 class QPushButton;
 
@@ -18,6 +20,7 @@ class CNestDocument;
 namespace tarnex::nestui::ui {
 
 class CNestGraphFrame;
+class CNestOutput;
 class CNestSummaryPage;
 class CNestLayoutPage;
 class CPartListPage;
@@ -55,10 +58,13 @@ public:
     CNestGraphFrame* OpenGraphWindow();
     void CloseGraphWindow();
     CNestGraphFrame* GraphWindow() const;
+    // Create NC, View Report and Zip File.
+    CNestOutput& Output() const { return *output_; }
 
     bool HandleTabKeys(const QKeyEvent& key) override;
     void SetInchUnits(bool inches) override;
     QSize DefaultSize() const override { return {760, 560}; }
+    std::vector<tarnex::ui::CFrameMenu> Menus() const override;
 
 protected:
     void OnDocumentChanged(const CDocChange& change) override;
@@ -74,6 +80,7 @@ private:
     CNestSummaryPage* summaryPage_ = nullptr;
     QWidget* commandPane_ = nullptr;
     QPointer<CNestGraphFrame> graph_;
+    std::unique_ptr<CNestOutput> output_;
 };
 
 } // namespace tarnex::nestui::ui

@@ -17,11 +17,10 @@ const std::vector<FileKind>& FileKinds()
     // More specific kinds come first: the generic XML document takes any XML file left over.
     // A nest holds a "SheetList" too: the nest kinds come before the default sheet list.
     static const std::vector<FileKind> kinds = {
-        ConfigurationKind(),  NestFileKind(),         GroupFileKind(),
-        SheetFileKind(),      DefaultSheetListKind(), DefaultSheetCutoffsKind(),
-        PartPropertiesKind(), ProcessLibraryKind(),   NozzleListKind(),
-        CustomLeadKind(),     ParameterTableKind(),   PartFileKind(),
-        DrawingKind(),        XmlDocumentKind(),
+        ConfigurationKind(),  NestFileKind(),         GroupFileKind(),           FixtureFileKind(),
+        SheetFileKind(),      DefaultSheetListKind(), DefaultSheetCutoffsKind(), PartPropertiesKind(),
+        ProcessLibraryKind(), NozzleListKind(),       CustomLeadKind(),          ParameterTableKind(),
+        PartFileKind(),       DrawingKind(),          XmlDocumentKind(),
     };
     return kinds;
 }

@@ -66,6 +66,7 @@ FileKind DefaultSheetCutoffsKind();
 FileKind PartPropertiesKind();
 FileKind NestFileKind();
 FileKind GroupFileKind();
+FileKind FixtureFileKind();
 FileKind SheetFileKind();
 FileKind ProcessLibraryKind();
 FileKind ParameterTableKind();

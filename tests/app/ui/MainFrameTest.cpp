@@ -148,7 +148,7 @@ TEST_F(MainFrameTest, UnitsRefillTheMoveIncrementsAndTellTheViewsOnlyOnAChange)
 TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled)
 {
     const std::pair<int, const char*> disabled[] = {
-        {CMainFrame::kIdPlotNc, "Plot NC File"},
+        {CMainFrame::kIdPlotNc, "P&lot NC File"},
         {CMainFrame::kIdHelpIndex, "&Help Topics"},
         {CMainFrame::kIdHelp, "Help"},
         {CMainFrame::kIdSave, "&Save"},

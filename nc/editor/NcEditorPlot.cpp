@@ -1,0 +1,63 @@
+#include "nc/editor/NcEditorPlot.h"
+
+#include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
+#include "nc/interpreter/plot/PlotDoc.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/StringTable.h"
+
+namespace tarnex::nc {
+
+bool CNcEditorPlot::NeedsSave(const CString& path, bool modified)
+{
+    return path.IsEmpty() || modified || !FileExists(path);
+}
+
+int CNcEditorPlot::Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error)
+{
+    plot.reset();
+    error = {};
+    CNcProgramList programs;
+    int status = programs.LoadMain(path);
+    auto doc = std::make_unique<CPlotDoc>();
+    if (status == kOk)
+        status = doc->Load(programs);
+    if (status == kEndOfProgram) {
+        plot = std::move(doc);
+        return status;
+    }
+    CPlotParser& interpreter = GlobalInterpreter();
+    error.Status = status;
+    error.Message = interpreter.GetStatusText(status);
+    if (error.Message.IsEmpty())
+        error.Message = CString(StringTableText(status));
+    CNcProgramText* program = nullptr;
+    int line = 0;
+    if (programs.GetCount() > 0)
+        interpreter.GetBlockSource(interpreter.GetBlockCounter(), program, line, nullptr, nullptr);
+    if (program) {
+        error.Path = program->GetPath();
+        error.Line = line + program->GetFirstLine();
+    } else {
+        error.Path = path;
+    }
+    return status;
+}
+
+int CNcEditorPlot::Plot(const CString& path, bool modified, IInteraction& interaction,
+                        const std::function<CString()>& save, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error)
+{
+    CString file = path;
+    if (NeedsSave(path, modified)) {
+        if (!interaction.AskYesNo(CString(StringTableText(kAskSaveBeforePlot)), true))
+            return 223;
+        file = save ? save() : CString();
+        if (file.IsEmpty())
+            return 223;
+    }
+    return Run(file, plot, error);
+}
+
+} // namespace tarnex::nc

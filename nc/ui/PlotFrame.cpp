@@ -1,0 +1,259 @@
+#include "nc/ui/PlotFrame.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/editor/PlotPaneModel.h"
+#include "nc/interpreter/plot/PlotDrawingExport.h"
+#include "nc/ui/TimeDetailsDlg.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/Transform2D.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/ui/DocumentHost.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarnex::nc::ui {
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
+
+QLabel* Value(QWidget* parent, int id, const QString& widest)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("id%1").arg(id));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 4);
+    return label;
+}
+
+} // namespace
+
+CPlotFrame::CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host, const CLaserReg& settings,
+                       const CConfigData& config, QWidget* parent)
+    : tarnex::ui::CGraphFrm(document, host, new CPlotView(document, settings), true, parent), doc_(document),
+      settings_(settings), config_(config), view_(static_cast<CPlotView*>(GraphView()))
+{
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("id%1").arg(CPlotPaneModel::kPane));
+    // Two rows: the distances on the left, the run time and the sheet on the right.
+    auto* grid = new QGridLayout(pane);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("Rapid Distance:"), pane), 0, 0);
+    rapid_ = Value(pane, CPlotPaneModel::kRapidValue, QStringLiteral("000000"));
+    grid->addWidget(rapid_, 0, 1);
+    rapidUnit_ = Value(pane, CPlotPaneModel::kRapidUnit, QStringLiteral("mm."));
+    grid->addWidget(rapidUnit_, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Contouring Distance:"), pane), 1, 0);
+    contour_ = Value(pane, CPlotPaneModel::kContourValue, QStringLiteral("000000"));
+    grid->addWidget(contour_, 1, 1);
+    contourUnit_ = Value(pane, CPlotPaneModel::kContourUnit, QStringLiteral("mm."));
+    grid->addWidget(contourUnit_, 1, 2);
+    grid->setColumnMinimumWidth(3, 24);
+    auto* runTime = new QLabel(QStringLiteral("Estimated Run Time:"), pane);
+    runTime->setObjectName(QStringLiteral("id7085"));
+    grid->addWidget(runTime, 0, 4);
+    details_ = new QPushButton(pane);
+    details_->setObjectName(QStringLiteral("id%1").arg(kIdDetails));
+    details_->setToolTip(QStringLiteral("Details"));
+    grid->addWidget(details_, 0, 5, 1, 2);
+    auto* sheet = new QHBoxLayout;
+    sheet->setSpacing(6);
+    sheet->addWidget(new QLabel(QStringLiteral("Sheet "), pane));
+    sheetNumber_ = Value(pane, CPlotPaneModel::kSheetNumber, QStringLiteral("000"));
+    sheet->addWidget(sheetNumber_);
+    sheet->addWidget(new QLabel(QStringLiteral("of"), pane));
+    sheetCount_ = Value(pane, CPlotPaneModel::kSheetCount, QStringLiteral("000"));
+    sheet->addWidget(sheetCount_);
+    sheet->addStretch(1);
+    grid->addLayout(sheet, 1, 4);
+    prev_ = new QPushButton(QStringLiteral("Prev"), pane);
+    prev_->setObjectName(QStringLiteral("id%1").arg(kIdPrev));
+    grid->addWidget(prev_, 1, 5);
+    next_ = new QPushButton(QStringLiteral("Next"), pane);
+    next_->setObjectName(QStringLiteral("id%1").arg(kIdNext));
+    grid->addWidget(next_, 1, 6);
+    grid->setColumnStretch(7, 1);
+    cutShort_ = new QLabel(this);
+    cutShort_->setObjectName(QStringLiteral("cutShort"));
+    cutShort_->setStyleSheet(QStringLiteral("color: #a00000; padding: 2px 6px;"));
+    cutShort_->setWordWrap(true);
+
+    // Below the view, above the status line.
+    if (auto* body = qobject_cast<QVBoxLayout*>(view_->parentWidget()->layout())) {
+        body->insertWidget(1, cutShort_);
+        body->insertWidget(2, pane);
+    }
+    connect(next_, &QPushButton::clicked, this, [this] { Next(); });
+    connect(prev_, &QPushButton::clicked, this, [this] { Prev(); });
+    connect(details_, &QPushButton::clicked, this, [this] { ShowDetails(); });
+
+    const auto hasSheet = [this] { return doc_.Plot().GetCurrentSheet() != nullptr; };
+    const auto pages = [this] { return CPlotPaneModel(doc_.Plot()).CanPage(); };
+    commands_.Add(
+        kIdNext, u"Next", "go-next", [this] { Next(); }, pages);
+    commands_.Add(
+        kIdPrev, u"Prev", "go-previous", [this] { Prev(); }, pages);
+    commands_.Add(
+        kIdDetails, u"Details", "", [this] { ShowDetails(); }, hasSheet);
+    commands_.Add(
+        kIdExportCad, u"Export CAD File\tCtrl+D", "document-export",
+        [this] {
+            if (!ChooseExportPath)
+                return;
+            const CString path = ChooseExportPath(FileNamePart(doc_.Plot().programPath));
+            if (!path.IsEmpty())
+                ExportCad(path);
+        },
+        [this, hasSheet] { return hasSheet() && static_cast<bool>(ChooseExportPath); });
+    RefreshPane();
+}
+
+void CPlotFrame::SetInchUnits(bool inch)
+{
+    tarnex::ui::CGraphFrm::SetInchUnits(inch);
+    RefreshPane();
+    view_->viewport()->update();
+}
+
+void CPlotFrame::RefreshPane()
+{
+    const CPlotPaneModel pane(doc_.Plot());
+    const bool inch = InchUnits();
+    rapid_->setText(Q(pane.RapidText(inch)));
+    contour_->setText(Q(pane.ContourText(inch)));
+    rapidUnit_->setText(Q(CPlotPaneModel::UnitText(inch)));
+    contourUnit_->setText(Q(CPlotPaneModel::UnitText(inch)));
+    details_->setText(Q(pane.DetailsCaption()));
+    sheetNumber_->setText(Q(pane.SheetNumberText()));
+    sheetCount_->setText(Q(pane.SheetCountText()));
+    next_->setEnabled(pane.CanPage());
+    prev_->setEnabled(pane.CanPage());
+    details_->setEnabled(pane.Sheet() != nullptr);
+    cutShort_->setText(Q(pane.CutShortText()));
+    cutShort_->setVisible(doc_.Plot().cutShort);
+}
+
+void CPlotFrame::ShowSheetChange()
+{
+    doc_.TakeExtents();
+    RefreshPane();
+    view_->OnInitialUpdate();
+    view_->ZoomExtents();
+    view_->viewport()->update();
+}
+
+void CPlotFrame::Next()
+{
+    CPlotPaneModel(doc_.Plot()).Next();
+    ShowSheetChange();
+}
+
+void CPlotFrame::Prev()
+{
+    CPlotPaneModel(doc_.Plot()).Prev();
+    ShowSheetChange();
+}
+
+void CPlotFrame::ShowDetails()
+{
+    if (!doc_.Plot().GetCurrentSheet())
+        return;
+    CTimeDetailsDlg dialog(doc_.Plot(), this);
+    dialog.exec();
+}
+
+bool CPlotFrame::ExportCad(const CString& path)
+{
+    const CSheetData* sheet = doc_.Plot().GetCurrentSheet();
+    if (!sheet)
+        return false;
+    CPlotExportFile file;
+    std::string error;
+    if (file.WritePlotDrawing(path, *sheet, InchUnits() ? 1 : 0, &error))
+        return true;
+    Host().Interaction().ShowMessage(CString(u"The drawing was not written: ") + CString(error), MessageKind::error);
+    return false;
+}
+
+bool CPlotFrame::PrintTo(QPrinter& printer)
+{
+    CPlotDoc& plot = doc_.Plot();
+    if (plot.sheets.empty())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Host().Interaction().ShowMessage(u"The printer could not be started.", MessageKind::error);
+        return false;
+    }
+    const bool inch = InchUnits();
+    // Page units of a hundredth of an inch, as the header's sizes are given.
+    const double unit = printer.resolution() / 100.0;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double w = page.width() / unit, h = page.height() / unit;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, int(16 * unit)));
+    // Letters stay letters in the printout's text ("fi" no ligature), so it can be searched.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    std::vector<CString> keys;
+    for (const CString& line : settings_.SetupLines)
+        keys.push_back(line);
+    const CString printedAt(QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat).toStdU16String());
+    const int saved = plot.currentSheet;
+    const CPlotPaneModel pane(plot);
+    for (int n = 1; n <= static_cast<int>(plot.sheets.size()); ++n) {
+        if (n > 1)
+            printer.newPage();
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const double lineHeight = 16 + 3;
+        const double columns[] = {15, w / 4 + 7, w / 2 + 7, 3 * w / 4 + 7};
+        int lines = 0;
+        for (const CPlotPageText& t : pane.PageTexts(n, inch, config_.Name, keys, printedAt)) {
+            const QString text = Q(t.Text);
+            if (t.Line < 0) {
+                painter.drawText(QPointF(columns[t.Column] * unit, (h - 10) * unit), text);
+                continue;
+            }
+            lines = std::max(lines, t.Line + 1);
+            const double y = (15 + 16 + t.Line * lineHeight) * unit;
+            if (t.Column < 0)
+                painter.drawText(QRectF(0, y - 16 * unit, w * unit, 19 * unit), Qt::AlignHCenter, text);
+            else
+                painter.drawText(QPointF(columns[t.Column] * unit, y), text);
+        }
+        const double header = 15 + 16 + lines * lineHeight;
+        const CSheetData& sheet = *plot.sheets[static_cast<size_t>(n - 1)];
+        const double ex = std::max(sheet.maxX - sheet.minX, 1e-6), ey = std::max(sheet.maxY - sheet.minY, 1e-6);
+        const double availW = w - 30, availH = h - header - 35;
+        const double scale = std::max(1e-9, std::min(availW / ex, availH / ey)) * unit;
+        // Device pixels as logical units, y up from the foot of the drawing's space.
+        tarnex::draw::CDrawSurface surface(painter);
+        surface.SetMapping(1.0, 15 * unit, (header + 10) * unit + ey * scale, true);
+        CTransform2D t;
+        t.Set(scale, -sheet.minX, -sheet.minY, 0, 0);
+        surface.SetTransform(t);
+        plot.currentSheet = n;
+        view_->SetPrinting(true);
+        view_->OnDraw(surface);
+        view_->SetPrinting(false);
+        painter.resetTransform();
+    }
+    plot.currentSheet = saved;
+    painter.end();
+    return true;
+}
+
+} // namespace tarnex::nc::ui

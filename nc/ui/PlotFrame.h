@@ -1,0 +1,72 @@
+#pragma once
+
+#include "nc/ui/PlotView.h"
+#include "platform/ui/GraphView.h"
+
+#include <functional>
+
+class CConfigData;
+class CLaserReg;
+class QLabel;
+class QPushButton;
+
+namespace tarnex::nc::ui {
+
+// The plot window: the view of the current sheet over the pane with its rapid and contouring
+// distances, its sheet number and count, Next, Prev and the Details button that shows its run
+// time. It prints every sheet on a page of its own and exports the current sheet as a drawing.
+class CPlotFrame : public tarnex::ui::CGraphFrm {
+public:
+    enum : int {
+        kIdNext = 7086,
+        kIdPrev = 7087,
+        kIdDetails = 7090,
+        kIdExportCad = 32844,
+    };
+
+    CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host, const CLaserReg& settings,
+               const CConfigData& config, QWidget* parent = nullptr);
+
+    CPlotView* PlotView() const { return view_; }
+    CPlotWindowDoc& PlotDocument() const { return doc_; }
+
+    // The export's path, asked of the user with the program's name offered: empty when cancelled.
+    // The export dialog of the drawings fills it; without it nothing is exported.
+    std::function<CString(const CString& defaultName)> ChooseExportPath;
+
+    void SetInchUnits(bool inch) override;
+    std::optional<tarnex::ui::PrintKind> PrintKind() const override { return tarnex::ui::PrintKind::plot; }
+    bool CanPrint() const override { return true; }
+    // One page per sheet: the header with the sheet's figures, then its moves in black.
+    bool PrintTo(QPrinter& printer) override;
+    QSize DefaultSize() const override { return {900, 640}; }
+
+    // The pane after a sheet change.
+    void RefreshPane();
+    void Next();
+    void Prev();
+    void ShowDetails();
+    // Writes the current sheet's moves to `path`, in millimetres when the window shows them:
+    // false after saying why it could not.
+    bool ExportCad(const CString& path);
+
+private:
+    void ShowSheetChange();
+
+    CPlotWindowDoc& doc_;
+    const CLaserReg& settings_;
+    const CConfigData& config_;
+    CPlotView* view_;
+    QLabel* rapid_ = nullptr;
+    QLabel* rapidUnit_ = nullptr;
+    QLabel* contour_ = nullptr;
+    QLabel* contourUnit_ = nullptr;
+    QLabel* sheetNumber_ = nullptr;
+    QLabel* sheetCount_ = nullptr;
+    QLabel* cutShort_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* prev_ = nullptr;
+    QPushButton* details_ = nullptr;
+};
+
+} // namespace tarnex::nc::ui

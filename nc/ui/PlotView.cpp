@@ -1,0 +1,137 @@
+#include "nc/ui/PlotView.h"
+
+#include "config/LaserReg.h"
+#include "platform/draw/ArcDraw.h"
+#include "platform/draw/DrawSurface.h"
+
+#include <QMouseEvent>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnex::nc::ui {
+namespace {
+
+bool Straight(int kind) { return (kind >= 1 && kind <= 3) || kind == 12; }
+
+} // namespace
+
+CPlotWindowDoc::CPlotWindowDoc(std::unique_ptr<CPlotDoc> plot)
+    : tarnex::ui::CGraphDoc(kPlotTemplateId), plot_(std::move(plot))
+{
+    SetTitle(plot_->title);
+    TakeExtents();
+}
+
+void CPlotWindowDoc::TakeExtents()
+{
+    MinX = plot_->minX, MaxX = plot_->maxX, MinY = plot_->minY, MaxY = plot_->maxY;
+    Width = std::max(plot_->width, 1e-3);
+    Height = std::max(plot_->height, 1e-3);
+}
+
+void CPlotTip::ShowTip()
+{
+    ClearLines();
+    if (LinesAt)
+        for (const QString& line : LinesAt(Anchor()))
+            AddLine(line);
+    TFXDataTip::ShowTip();
+}
+
+CPlotView::CPlotView(CPlotWindowDoc& document, const CLaserReg& settings, QWidget* parent)
+    : tarnex::ui::CGraphView(&document, parent), plot_(document), settings_(settings)
+{
+    tip_.Create(viewport());
+    tip_.SetEnabled(true);
+    tip_.LinesAt = [this](QPoint at) { return TipLinesAt(at); };
+}
+
+uint32_t CPlotView::GetBackColor() const { return settings_.GetColor(u"NC File Plot", CString(), 2); }
+
+void CPlotView::GetExtents(double& width, double& height, bool) const
+{
+    width = plot_.Width;
+    height = plot_.Height;
+}
+
+tarnex::draw::CPen CPlotView::ScreenPen(int kind) const
+{
+    const bool repositioned = (kind & kMoveRepositioned) != 0;
+    const int k = kind & 0xffff;
+    const char16_t* item = nullptr;
+    if (k == 1)
+        item = repositioned ? u"Repositioned Rapid (Head down)" : u"NC Plot Rapid (Head down)";
+    else if (k == 12)
+        item = repositioned ? u"Repositioned Rapid (Head up)" : u"NC Plot Rapid (Head up)";
+    else if (k == 2 || k == 4 || k == 6 || k == 8 || k == 10)
+        item = repositioned ? u"Repositioned Contour (Beam on)" : u"NC Plot Contour (Beam on)";
+    else
+        item = repositioned ? u"Repositioned Contour (Beam off)" : u"NC Plot Contour (Beam off)";
+    return {tarnex::draw::PenStyle::Solid, 1, settings_.GetColor(u"NC File Plot", item, 0)};
+}
+
+tarnex::draw::CPen CPlotView::PrintedPen(int kind)
+{
+    const int k = kind & 0xffff;
+    const auto style = k == 1    ? tarnex::draw::PenStyle::Dot
+                       : k == 12 ? tarnex::draw::PenStyle::Dash
+                                 : tarnex::draw::PenStyle::Solid;
+    return {style, 1, 0};
+}
+
+void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
+{
+    const CSheetData* sheet = plot_.Plot().GetCurrentSheet();
+    if (!sheet)
+        return;
+    double x = sheet->startX, y = sheet->startY;
+    int lastKind = -1;
+    surface.MoveToModel(x, y);
+    for (const auto& move : sheet->moves) {
+        if (move->kind != lastKind) {
+            surface.SelectPen(printing_ ? PrintedPen(move->kind) : ScreenPen(move->kind));
+            lastKind = move->kind;
+        }
+        const int k = move->Kind();
+        if (Straight(k)) {
+            surface.LineToModel(move->x1, move->y1);
+        } else {
+            const int direction = (k == 4 || k == 5 || k == 10 || k == 11) ? 1 : 0;
+            surface.MoveToModel(x, y);
+            tarnex::draw::CArcDraw::DrawArcFromCurrent(surface, move->x2, move->y2, move->x1, move->y1,
+                                                       surface.Transform(), direction);
+            surface.MoveToModel(move->x1, move->y1);
+        }
+        x = move->x1, y = move->y1;
+    }
+}
+
+QStringList CPlotView::TipLinesAt(QPoint device) const
+{
+    QStringList lines;
+    if (ZoomWindowArmed() || Measuring())
+        return lines;
+    double x = 0, y = 0;
+    ScreenToModel(device, x, y);
+    // Two pixels on the screen, in model inches.
+    const double pixelsPerInch = PixelsPerUnit() * Mapping().Scale();
+    const double tolerance = pixelsPerInch > 0 ? 2.0 / pixelsPerInch : 0;
+    CPlotPaneModel pane(const_cast<CPlotWindowDoc&>(plot_).Plot());
+    const int index = pane.FindMoveAt(x, y, tolerance);
+    if (index < 0)
+        return lines;
+    for (const CString& line : pane.TipLines(index, InchUnits()))
+        lines.append(QString::fromStdU16String(line.Str()));
+    return lines;
+}
+
+void CPlotView::mouseMoveEvent(QMouseEvent* event)
+{
+    tarnex::ui::CGraphView::mouseMoveEvent(event);
+    tip_.HideTip();
+    tip_.TrackMouse(event->position().toPoint());
+}
+
+} // namespace tarnex::nc::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "nc/editor/PlotPaneModel.h"
+#include "nc/interpreter/plot/PlotDoc.h"
+#include "platform/ui/DataTip.h"
+#include <QPrinter>
+#include "platform/ui/GraphView.h"
+
+#include <memory>
+
+class CLaserReg;
+
+namespace tarnex::nc::ui {
+
+// The plot window's kind: a plot has no file.
+inline constexpr int kPlotTemplateId = 7104;
+
+// The document of a plot window: the interpreted program, shown sheet by sheet; it is never
+// saved.
+class CPlotWindowDoc : public tarnex::ui::CGraphDoc {
+public:
+    explicit CPlotWindowDoc(std::unique_ptr<CPlotDoc> plot);
+    CPlotDoc& Plot() { return *plot_; }
+    const CPlotDoc& Plot() const { return *plot_; }
+    bool CanSave() const override { return false; }
+    // The drawing's box from the plot's current sheet.
+    void TakeExtents();
+
+private:
+    std::unique_ptr<CPlotDoc> plot_;
+};
+
+// The hover tip of the plot: the move under the mouse.
+class CPlotTip : public tarnex::ui::TFXDataTip {
+public:
+    std::function<QStringList(QPoint)> LinesAt;
+    void ShowTip() override;
+};
+
+// The tool path of the plot's current sheet: rapids and cuts in the colours of "NC File Plot",
+// repositioned moves in theirs; printed in black, rapids dotted (head down) and dashed (head up).
+class CPlotView : public tarnex::ui::CGraphView {
+public:
+    CPlotView(CPlotWindowDoc& document, const CLaserReg& settings, QWidget* parent = nullptr);
+
+    uint32_t GetBackColor() const override;
+    void OnDraw(tarnex::draw::CDrawSurface& surface) override;
+    void GetExtents(double& width, double& height, bool inInches) const override;
+    // Draws with the printed pens.
+    void SetPrinting(bool printing) { printing_ = printing; }
+
+    // The screen pen of a move kind (with its repositioned bit).
+    tarnex::draw::CPen ScreenPen(int kind) const;
+    static tarnex::draw::CPen PrintedPen(int kind);
+    // The tip's lines for a point of the view, empty when no move is near it.
+    QStringList TipLinesAt(QPoint device) const;
+    CPlotTip& Tip() { return tip_; }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    CPlotWindowDoc& plot_;
+    const CLaserReg& settings_;
+    bool printing_ = false;
+    CPlotTip tip_;
+};
+
+} // namespace tarnex::nc::ui

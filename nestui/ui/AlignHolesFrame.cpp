@@ -1,0 +1,321 @@
+#include "nestui/ui/AlignHolesFrame.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "part/Part.h"
+#include "part/PartFeature.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+#include "platform/StringTable.h"
+#include "platform/Transform2D.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/ui/DocumentHost.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tarnex::nestui::ui {
+namespace {
+
+constexpr double kMm = 25.4;
+
+} // namespace
+
+CAlignHolesDoc::CAlignHolesDoc(const CNest& nest, const CNestLayout& layout)
+    : tarnex::ui::CGraphDoc(0), nest_(nest), layout_(layout)
+{
+    SetTitle(u"Probe Hole Locations");
+    if (const CSheetEntry* sheet = nest.FindSheetEntry(layout.Sheet)) {
+        SheetMaxX = sheet->Length, SheetMaxY = sheet->Width;
+    } else {
+        SheetMaxX = layout.SheetLength, SheetMaxY = layout.SheetWidth;
+    }
+    MinX = 0, MinY = 0, MaxX = SheetMaxX, MaxY = SheetMaxY;
+    Width = std::max(SheetMaxX, 1e-3), Height = std::max(SheetMaxY, 1e-3);
+}
+
+CAlignHolesView::CAlignHolesView(CAlignHolesDoc& doc, const CLaserReg& settings, const CConfigData& config)
+    : tarnex::ui::CGraphView(&doc), doc_(doc), config_(config)
+{
+    const CString item(u"Hole Align Dialog");
+    back_ = settings.GetColor(item, CString(), 2);
+    cut_ = settings.GetColor(item, CString(), 1);
+    sheet_ = settings.GetColor(u"Nests", u"Nest Sheet Outline", 0);
+    preprocessed_ = settings.GetColor(item, u"Preprocessed Features", 0);
+    nozzle_ = settings.GetColor(item, u"Nozzle Crosshairs", 0);
+    probe_ = settings.GetColor(item, u"Probe Crosshairs", 0);
+    probeHole_ = settings.GetColor(item, u"Probe Holes", 0);
+}
+
+void CAlignHolesView::GetExtents(double& width, double& height, bool) const
+{
+    width = doc_.Width;
+    height = doc_.Height;
+}
+
+void CAlignHolesView::GetOrigin(double& x, double& y) const { x = 0, y = 0; }
+
+void CAlignHolesView::OnDraw(tarnex::draw::CDrawSurface& surface)
+{
+    using tarnex::draw::CPen;
+    using tarnex::draw::PenStyle;
+    surface.SelectPen(CPen{PenStyle::Solid, 1, sheet_});
+    surface.MoveToModel(0, 0);
+    surface.LineToModel(doc_.SheetMaxX, 0);
+    surface.LineToModel(doc_.SheetMaxX, doc_.SheetMaxY);
+    surface.LineToModel(0, doc_.SheetMaxY);
+    surface.LineToModel(0, 0);
+    if (!frame_)
+        return;
+    const CProbeHole(&holes)[2] = frame_->Holes();
+    const CTransform2D view = surface.Transform();
+    double ox = 0, oy = 0;
+    view.Apply(0, 0, ox, oy);
+    const double scale = view.Scale() > 0 ? view.Scale() : 1;
+    for (const CInstanceList* list : doc_.Layout().InstanceLists) {
+        const CPart* part = doc_.Nest().FindPart(list->Part);
+        // A part that is not loaded ends the drawing there.
+        if (!part)
+            break;
+        const tarnex::part::CPartServices& services = part->Services();
+        for (const CPartInstance* instance : list->Instances) {
+            const CTransform2D place = CAlignHolesModel::Placement(*instance);
+            // The instance's placement, then the view's.
+            CTransform2D t;
+            t.Set(scale, instance->XMatrix + ox / scale, instance->YMatrix + oy / scale, instance->Angle,
+                  instance->Mirror);
+            surface.SetTransform(t);
+            surface.SelectPen(CPen{PenStyle::Solid, 1, cut_});
+            for (const CPartFeature* f : part->Features)
+                f->Draw(surface, t, services);
+            if (part->Outline && !part->Outline->IsExcluded())
+                part->Outline->Draw(surface, t, services);
+            for (const CPartFeature* f : part->PreProcessed) {
+                double cx = 0, cy = 0, r = 0;
+                const bool match = CAlignHolesModel::PlacedCircle(*part, *f, place, cx, cy, r) &&
+                                   MatchProbeHole(cx, cy, r, f->Extents.MinX, f->Extents.MaxX, holes,
+                                                  frame_->Model().NozzleLow(), frame_->Model().NozzleHigh()) != 0;
+                surface.SelectPen(CPen{PenStyle::Solid, 1, match ? probeHole_ : preprocessed_});
+                f->Draw(surface, t, services);
+            }
+            surface.SetTransform(view);
+        }
+    }
+    for (const CProbeHole& h : holes) {
+        const double l = CrosshairHalfLength(h.D);
+        for (const auto& [x, colour] : {std::pair{h.X, probe_}, std::pair{h.X - config_.NozzleToProbe, nozzle_}}) {
+            surface.SelectPen(CPen{PenStyle::Solid, 1, colour});
+            surface.MoveToModel(x - l, h.Y);
+            surface.LineToModel(x + l, h.Y);
+            surface.MoveToModel(x, h.Y - l);
+            surface.LineToModel(x, h.Y + l);
+        }
+    }
+}
+
+void CAlignHolesView::PickAt(double x, double y)
+{
+    double cx = 0, cy = 0, r = 0;
+    if (frame_ && frame_->Model().FindPreprocessedCircleAt(x, y, cx, cy, r))
+        frame_->PickHole(cx, cy, r);
+}
+
+void CAlignHolesView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || ZoomWindowArmed() || Measuring()) {
+        tarnex::ui::CGraphView::mousePressEvent(event);
+        return;
+    }
+    double x = 0, y = 0;
+    ScreenToModel(event->position().toPoint(), x, y);
+    PickAt(x, y);
+}
+
+CAlignHolesFrame::CAlignHolesFrame(CAlignHolesDoc& doc, tarnex::ui::IDocumentHost& host, const CLaserReg& settings,
+                                   const CConfigData& config, double nozzleLow, double nozzleHigh)
+    : tarnex::ui::CGraphFrm(doc, host, new CAlignHolesView(doc, settings, config), true), doc_(doc), config_(config),
+      model_(doc.Nest(), doc.Layout(), nozzleLow, nozzleHigh), view_(static_cast<CAlignHolesView*>(GraphView()))
+{
+    view_->SetFrame(this);
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("id%1").arg(kPane));
+    auto* column = new QVBoxLayout(pane);
+    column->addWidget(new QLabel(
+        QStringLiteral("Confirm probe hole locations.  Enter new values or select preprocessed holes."), pane));
+    auto* grid = new QGridLayout;
+    const char* heads[] = {"X", "Y", "Diameter"};
+    for (int c = 0; c < 3; ++c)
+        grid->addWidget(new QLabel(QString::fromUtf8(heads[c]), pane), 0, c + 1);
+    for (int row = 0; row < 2; ++row) {
+        grid->addWidget(
+            new QLabel(row == 0 ? QStringLiteral("1st Ref. hole:") : QStringLiteral("2nd Ref. hole:"), pane), row + 1,
+            0);
+        for (int c = 0; c < 3; ++c) {
+            auto* edit = new QLineEdit(pane);
+            edit->setObjectName(QStringLiteral("id%1").arg(kHole1X + row * 3 + c));
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + 12);
+            grid->addWidget(edit, row + 1, c + 1);
+            edits_[static_cast<size_t>(row * 3 + c)] = edit;
+        }
+    }
+    auto* buttons = new QVBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), pane);
+    ok->setObjectName(QStringLiteral("id1"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), pane);
+    cancel->setObjectName(QStringLiteral("id2"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* row = new QHBoxLayout;
+    row->addLayout(grid);
+    row->addStretch(1);
+    row->addLayout(buttons);
+    column->addLayout(row);
+    if (auto* body = qobject_cast<QVBoxLayout*>(view_->parentWidget()->layout()))
+        body->insertWidget(0, pane);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    const CProbeHole holes[2] = {{config.RefHole1[0], config.RefHole1[1], config.RefHole1[2]},
+                                 {config.RefHole2[0], config.RefHole2[1], config.RefHole2[2]}};
+    SetHoles(holes);
+}
+
+void CAlignHolesFrame::SetHoles(const CProbeHole (&holes)[2])
+{
+    holes_[0] = holes[0], holes_[1] = holes[1];
+    ShowValues();
+    view_->viewport()->update();
+}
+
+void CAlignHolesFrame::ShowValues()
+{
+    const bool inch = InchUnits();
+    for (int i = 0; i < 6; ++i) {
+        const CProbeHole& h = holes_[i / 3];
+        const double v = (i % 3 == 0 ? h.X : i % 3 == 1 ? h.Y : h.D) * (inch ? 1 : kMm);
+        edits_[static_cast<size_t>(i)]->setText(QString::fromStdString(FormatFixed(v, inch ? 3 : 2)));
+    }
+}
+
+bool CAlignHolesFrame::TakeValues()
+{
+    const bool inch = InchUnits();
+    const double f = inch ? 1 : kMm;
+    CProbeHole holes[2] = {holes_[0], holes_[1]};
+    for (int i = 0; i < 6; ++i) {
+        QLineEdit* edit = edits_[static_cast<size_t>(i)];
+        double v = 0;
+        const bool number = ParseDouble(edit->text().trimmed().toStdString(), v) && std::isfinite(v);
+        double low = -1e30, high = 1e30;
+        if (i % 3 == 0)
+            low = model_.NozzleLow() * f, high = model_.NozzleHigh() * f;
+        else if (i % 3 == 1)
+            low = config_.TravelMinY * f, high = config_.TravelMaxY * f;
+        if (!number || v < low || v > high) {
+            const int decimals = inch ? 3 : 2;
+            const CString text = number ? CString(u"Enter a number between ") + CString(FormatFixed(low, decimals)) +
+                                              u" and " + CString(FormatFixed(high, decimals)) + u"."
+                                        : CString(u"Enter a number.");
+            Host().Interaction().ShowMessage(text, MessageKind::warning);
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+        CProbeHole& h = holes[i / 3];
+        (i % 3 == 0 ? h.X : i % 3 == 1 ? h.Y : h.D) = v / f;
+    }
+    holes_[0] = holes[0], holes_[1] = holes[1];
+    return true;
+}
+
+void CAlignHolesFrame::PickHole(double x, double y, double radius)
+{
+    if (!TakeValues())
+        return;
+    tarnex::nestui::PickHole(holes_, x, y, radius);
+    ShowValues();
+    view_->viewport()->update();
+}
+
+int CAlignHolesFrame::RunModal()
+{
+    Host().EnableFrames(false, this);
+    QEventLoop loop;
+    loop_ = &loop;
+    if (!done_)
+        loop.exec();
+    loop_ = nullptr;
+    Host().EnableFrames(true, nullptr);
+    return result_;
+}
+
+void CAlignHolesFrame::OnOK()
+{
+    if (!TakeValues())
+        return;
+    // The question judges the values as taken now, not the last picture of them.
+    if (const int question = model_.OkQuestion(holes_))
+        if (!Host().Interaction().AskYesNo(CString(StringTableText(question)), false))
+            return;
+    result_ = 1;
+    done_ = true;
+    if (loop_)
+        loop_->quit();
+}
+
+void CAlignHolesFrame::OnCancel()
+{
+    result_ = 2;
+    done_ = true;
+    if (loop_)
+        loop_->quit();
+}
+
+void CAlignHolesFrame::closeEvent(QCloseEvent* event)
+{
+    if (!done_) {
+        // Closing is Cancel; the window goes once the loop is over.
+        OnCancel();
+        event->ignore();
+        return;
+    }
+    tarnex::ui::CGraphFrm::closeEvent(event);
+}
+
+bool CWindowedHoleAlignment::AlignHoles(const CNest& nest, const CNestLayout& layout, float (&hole1)[3],
+                                        float (&hole2)[3])
+{
+    auto doc = std::make_unique<CAlignHolesDoc>(nest, layout);
+    CAlignHolesDoc& d = *doc;
+    auto* frame = new CAlignHolesFrame(d, host_, settings_, config_, config_.TravelMinX, config_.TravelMaxX);
+    const CProbeHole holes[2] = {{hole1[0], hole1[1], hole1[2]}, {hole2[0], hole2[1], hole2[2]}};
+    frame->SetHoles(holes);
+    host_.AddDocument(std::move(doc), frame);
+    frame->AlignView()->OnInitialUpdate();
+    current_ = frame;
+    const int result = frame->RunModal();
+    if (result == 1) {
+        const CProbeHole(&h)[2] = frame->Holes();
+        float* targets[2] = {hole1, hole2};
+        float* stored[2] = {config_.RefHole1, config_.RefHole2};
+        for (int i = 0; i < 2; ++i) {
+            const float v[3] = {float(h[i].X), float(h[i].Y), float(h[i].D)};
+            std::copy(v, v + 3, targets[i]);
+            std::copy(v, v + 3, stored[i]);
+        }
+    }
+    frame->CloseWithoutAsking();
+    current_ = nullptr;
+    return result == 1;
+}
+
+} // namespace tarnex::nestui::ui

@@ -1,0 +1,183 @@
+#include "nestui/ui/NestOutput.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/editor/NcProgramNaming.h"
+#include "nc/ui/CncSave.h"
+#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcPlotRunTimes.h"
+#include "nc/writer/NcSequencingService.h"
+#include "nest/Nest.h"
+#include "nestui/NestDocument.h"
+#include "nestui/NestZip.h"
+#include "nestui/ui/NestFrame.h"
+#include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/ui/DocumentHost.h"
+#include "platform/ui/PersistOpenDlg.h"
+
+#include <QApplication>
+
+#include <vector>
+
+namespace tarnex::nestui::ui {
+namespace {
+
+CNestOutputServices& Registered()
+{
+    static CNestOutputServices services;
+    return services;
+}
+
+bool EndsWithNoCase(const CString& text, const CString& end)
+{
+    return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).EqualsNoCase(end);
+}
+
+} // namespace
+
+void SetNestOutputServices(const CNestOutputServices& services) { Registered() = services; }
+const CNestOutputServices& NestOutputServices() { return Registered(); }
+
+CNestOutput::CNestOutput(CNestFrame& frame, CLaserReg& settings, const CConfigData& config)
+    : frame_(frame), settings_(settings), config_(config)
+{}
+
+void CNestOutput::CreateNc()
+{
+    CNestDocument& doc = frame_.NestDocument();
+    tarnex::ui::IDocumentHost& host = frame_.Host();
+    IInteraction& interaction = host.Interaction();
+    if (doc.IsRunning() || !frame_.ValidateCurrentPage())
+        return;
+    CNest& nest = doc.Nest();
+    doc.SaveParametersAsDefaults();
+    const CString report = nest.Report;
+    const CString nestPath = doc.Path().IsEmpty() ? doc.Title() + u".nst" : doc.Path();
+    const tarnex::nc::CNcProgramNaming naming = tarnex::nc::CNcProgramNaming::For(nestPath, config_, settings_);
+
+    // The layouts' use flags are the dialog's for this program only.
+    std::vector<int32_t> valid;
+    for (const CNestLayout* layout : nest.LayoutList)
+        valid.push_back(layout->IsValid);
+    const auto restore = [&] {
+        size_t i = 0;
+        for (CNestLayout* layout : nest.LayoutList)
+            layout->IsValid = valid[i++];
+    };
+    tarnex::nc::ui::CCncSave dialog(nest, settings_, config_, interaction, naming.DefaultName, naming.Filter, &frame_);
+    dialog.SetInitialFolder(naming.InitialFolder);
+    if (dialog.DoModal() != QDialog::Accepted || dialog.ProgramPath().IsEmpty()) {
+        restore();
+        return;
+    }
+    const CString path = dialog.ProgramPath();
+    // An open program of that name is closed before it is written over; its edits are not lost
+    // without asking.
+    if (CDocumentBase* open = host.FindDocument(path); open && open->IsModified()) {
+        const CString question = CString(u"The program ") + path +
+                                 u" is open with changes that are not saved.  Writing the new program closes it "
+                                 u"and loses them.  Write it anyway?";
+        if (!interaction.AskYesNo(question, false)) {
+            restore();
+            return;
+        }
+    }
+    tarnex::nc::CNcWriterServices services;
+    services.Config = &config_;
+    services.Settings = &settings_;
+    services.Interaction = &interaction;
+    services.Sequencing = &tarnex::nc::NcSequencingService();
+    services.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
+    services.Reports = NestOutputServices().Reports;
+    services.HoleAlignment = NestOutputServices().HoleAlignment;
+    CCncWriter writer(services);
+    writer.SetExtraComments(dialog.Model().Comments);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int status = nest.CreateNCProgram(writer, path);
+    QApplication::restoreOverrideCursor();
+    if (status != 318) {
+        restore();
+        frame_.UpdateButtons();
+        return;
+    }
+    // The programs written are named by the layouts that were written.
+    std::vector<CString> programs;
+    if ((config_.SheetSubprograms && config_.OneFilePerSheet) || config_.MachineType == 15) {
+        for (const CNestLayout* layout : nest.LayoutList)
+            if (layout->IsValid)
+                for (const CString& file : layout->ProgramPaths)
+                    programs.push_back(file);
+    } else {
+        programs.push_back(nest.NCName);
+    }
+    restore();
+    nest.CNCValid = 1;
+    if (nest.Report != report)
+        doc.SetModified(true);
+    frame_.UpdateButtons();
+    if (!settings_.OpenNcFile)
+        return;
+    for (const CString& program : programs) {
+        if (program.IsEmpty())
+            continue;
+        if (host.FindDocument(program))
+            host.CloseDocument(program);
+        host.OpenDocumentFile(program);
+    }
+}
+
+void CNestOutput::ViewReport()
+{
+    const CString& report = frame_.NestDocument().Nest().Report;
+    if (report.IsEmpty())
+        return;
+    if (EndsWithNoCase(report, u".pdf"))
+        frame_.Host().OpenWithShell(report);
+    else
+        frame_.Host().OpenDocumentFile(report);
+}
+
+void CNestOutput::Zip()
+{
+    if (!frame_.SaveModified())
+        return;
+    CNestDocument& doc = frame_.NestDocument();
+    const CString name = FileNamePart(doc.Path());
+    const CString stem = name.Left(name.GetLength() - ExtensionPart(name).GetLength());
+    tarnex::ui::CPersistOpenDlg dialog(false, u".zzz", stem + u".zzz",
+                                       u"Zip File for KORVANE (*.zzz)|*.zzz|Zip File (*.zip)|*.zip|", &frame_);
+    dialog.SetInitialFolder(FolderPart(doc.Path()));
+    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
+        return;
+    ZipTo(dialog.ChosenFiles().front());
+}
+
+bool CNestOutput::ZipTo(const CString& path)
+{
+    IInteraction& interaction = frame_.Host().Interaction();
+    const std::vector<CString> files = frame_.NestDocument().MailFiles();
+    const CNestZipResult result = ZipNestFiles(path, files);
+    if (!result.Written) {
+        interaction.ShowMessage(u"Unable to create file.", MessageKind::warning);
+        return false;
+    }
+    CString note;
+    if (!result.Renamed.empty()) {
+        note += u"These files share a name with another and are in the archive under a new one:";
+        for (const CString& r : result.Renamed)
+            note += CString(u"\n") + r;
+    }
+    if (!result.Unreadable.empty()) {
+        if (!note.IsEmpty())
+            note += u"\n\n";
+        note += u"These files could not be read and are not in the archive:";
+        for (const CString& u : result.Unreadable)
+            note += CString(u"\n") + u;
+    }
+    if (!note.IsEmpty())
+        interaction.ShowMessage(note, MessageKind::warning);
+    return true;
+}
+
+} // namespace tarnex::nestui::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/CString.h"
+
+class CConfigData;
+class CLaserReg;
+
+namespace tarnex::nc {
+class INcHoleAlignment;
+class INcReports;
+} // namespace tarnex::nc
+
+namespace tarnex::nestui::ui {
+
+class CNestFrame;
+
+// What the nest window's output commands use of the program: the report writer the NC writer
+// hands each program to, and the hole-alignment window (none: the configured holes are taken).
+struct CNestOutputServices {
+    tarnex::nc::INcReports* Reports = nullptr;
+    tarnex::nc::INcHoleAlignment* HoleAlignment = nullptr;
+};
+
+// The program registers its services once at start; nest windows read them.
+void SetNestOutputServices(const CNestOutputServices& services);
+const CNestOutputServices& NestOutputServices();
+
+// Create NC, View Report and Zip File of a nest window. Create NC asks where and how to write the
+// program (the save dialog with the layouts and numbers), writes it for the configuration's
+// machine, and opens the written programs when asked to.
+class CNestOutput {
+public:
+    enum : int { kIdZipFile = 32891 };
+
+    CNestOutput(CNestFrame& frame, CLaserReg& settings, const CConfigData& config);
+
+    void CreateNc();
+    void ViewReport();
+    // The nest and its files in one zip archive, after asking where; Cancel stops.
+    void Zip();
+    // Writes the archive at `path` and says what was renamed or left out; false when it was not
+    // written.
+    bool ZipTo(const CString& path);
+
+private:
+    CNestFrame& frame_;
+    CLaserReg& settings_;
+    const CConfigData& config_;
+};
+
+} // namespace tarnex::nestui::ui

@@ -1,0 +1,70 @@
+#include "nc/editor/NcEditorPlot.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotDoc.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ui/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace tarnex::nc;
+
+void Write(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(NcEditorPlot, ANeverSavedProgramAsksFirst)
+{
+    tarnex::test::TempFolder dir("nc-editor-plot");
+    Write(dir / "job.cnc", "G20 G90\nG00 X1 Y1\nM50\nG00 X2 Y2\nM30\n");
+    const CString saved(dir.path().string() + "/job.cnc");
+    EXPECT_TRUE(CNcEditorPlot::NeedsSave(u"", false));
+    EXPECT_TRUE(CNcEditorPlot::NeedsSave(saved, true));
+    EXPECT_FALSE(CNcEditorPlot::NeedsSave(saved, false));
+    EXPECT_TRUE(CNcEditorPlot::NeedsSave(CString(dir.path().string() + "/gone.cnc"), false));
+
+    std::unique_ptr<CPlotDoc> plot;
+    CNcPlotError error;
+    int saves = 0;
+    tarnex::uitest::CScriptedInteraction cancel;
+    cancel.AnswerYesNo(false);
+    EXPECT_EQ(CNcEditorPlot::Plot(
+                  u"", true, cancel, [&] { return ++saves, saved; }, plot, error),
+              223);
+    ASSERT_EQ(cancel.Questions().size(), 1u);
+    EXPECT_EQ(cancel.Questions()[0].Find(u"Program needs to be saved"), 0);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(plot);
+
+    tarnex::uitest::CScriptedInteraction ok;
+    ok.AnswerYesNo(true);
+    EXPECT_EQ(CNcEditorPlot::Plot(
+                  u"", true, ok, [&] { return ++saves, saved; }, plot, error),
+              kEndOfProgram);
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->sheets.size(), 2u);
+    EXPECT_EQ(plot->currentSheet, 1);
+}
+
+// An error in a called program points at that program's file and the line of the failing block.
+TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
+{
+    tarnex::test::TempFolder dir("nc-editor-error");
+    Write(dir / "100", "G01 X1 Y0 F100\nG01 X2 Y0\nG74 X1\nM99\n");
+    Write(dir / "job.cnc", "G20 G90\nM98 P100\nM30\n");
+    std::unique_ptr<CPlotDoc> plot;
+    CNcPlotError error;
+    const int status = CNcEditorPlot::Run(CString(dir.path().string() + "/job.cnc"), plot, error);
+    EXPECT_NE(status, kEndOfProgram);
+    EXPECT_FALSE(plot);
+    EXPECT_EQ(error.Path, CString(dir.path().string() + "/100"));
+    EXPECT_EQ(error.Line, 2);
+    EXPECT_FALSE(error.Message.IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The NC windows' road: a program named at the start opens in the NC editor; Plot NC File shows
+// it in the plot window, Details its run times; the save dialog of a nest of three layouts and
+// the hole window are shown and cancelled. Beside the editor's and the plot's pictures,
+// nc/<name>.check tells the script where the view lies and the colours it drew.
+//   tarnex-ui-roads PROGRAM.cnc     with TARNEX_UI_ROAD=nc-windows
+
+#include "app/ui/MainFrame.h"
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/ui/CncSave.h"
+#include "nc/ui/ColorNCView.h"
+#include "nc/ui/NcWindows.h"
+#include "nc/ui/PlotFrame.h"
+#include "nc/ui/TimeDetailsDlg.h"
+#include "nest/Nest.h"
+#include "nestui/ui/AlignHolesFrame.h"
+#include "platform/ui/ChildFrame.h"
+#include "program/ProgramObjects.h"
+#include "tests/app/ui/roads/RoadRunner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+
+namespace tarnex::roads {
+
+namespace {
+
+using namespace tarnex::nc::ui;
+
+std::string WriteCheck(QWidget* view, const QString& name, const QStringList& colours)
+{
+    const QPoint at = view->mapToGlobal(QPoint(0, 0));
+    const QString folder = ShotFolder() + QStringLiteral("/nc");
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".check"));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return "the check file of " + name.toStdString() + " could not be written";
+    QString text = QStringLiteral("view %1x%2+%3+%4\n").arg(view->width()).arg(view->height()).arg(at.x()).arg(at.y());
+    for (const QString& c : colours)
+        text += QStringLiteral("drawn %1\n").arg(c);
+    file.write(text.toUtf8());
+    return {};
+}
+
+// Opens a modal window through `open`, takes the screen once it shows and closes it again.
+std::string ShootModal(const std::string& name, const std::function<void()>& open)
+{
+    std::string taken = "the window did not open";
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll.stop();
+        Settle(600);
+        taken = Shoot("nc", name);
+        modal->close();
+    });
+    poll.start();
+    open();
+    return taken;
+}
+
+std::vector<CStep> NcWindowsRoad(app::CMainFrame& frame)
+{
+    std::vector<CStep> steps;
+    const auto editor = [&frame]() -> CColorNCView* {
+        auto* child = dynamic_cast<tarnex::ui::CChildFrame*>(frame.ActiveFrame());
+        return child ? dynamic_cast<CColorNCView*>(child->View()) : nullptr;
+    };
+    steps.push_back(CStep{"nc-editor",
+                          [&frame, editor]() -> std::string {
+                              if (const QScreen* screen = frame.screen())
+                                  frame.setGeometry(screen->availableGeometry());
+                              frame.ActiveFrame()->showMaximized();
+                              Settle(600);
+                              CColorNCView* view = editor();
+                              if (!view || view->ColouredLines() == 0)
+                                  return "the program is not coloured in the editor";
+                              return WriteCheck(
+                                  view->viewport(), QStringLiteral("nc-editor"),
+                                  {Rgb(frame.Objects().Settings().GetColor(u"NC File", u"NC File G Codes", 0))});
+                          },
+                          [editor] { return editor() != nullptr; }});
+    steps.push_back(CStep{"nc-plot",
+                          [&frame]() -> std::string {
+                              if (!frame.RunCommand(kIdPlotNc))
+                                  return "Plot NC File did not run";
+                              auto* plot = dynamic_cast<CPlotFrame*>(frame.ActiveFrame());
+                              if (!plot)
+                                  return "no plot window opened";
+                              plot->showMaximized();
+                              Settle(800);
+                              plot->PlotView()->ZoomExtents();
+                              Settle(400);
+                              const CLaserReg& s = frame.Objects().Settings();
+                              return WriteCheck(plot->PlotView()->viewport(), QStringLiteral("nc-plot"),
+                                                {Rgb(s.GetColor(u"NC File Plot", u"NC Plot Rapid (Head down)", 0)),
+                                                 Rgb(s.GetColor(u"NC File Plot", u"NC Plot Contour (Beam on)", 0))});
+                          },
+                          {}});
+    CStep details{"nc-plot-details",
+                  [&frame]() -> std::string {
+                      auto* plot = dynamic_cast<CPlotFrame*>(frame.ActiveFrame());
+                      if (!plot)
+                          return "the plot window is not active";
+                      return ShootModal("nc-plot-details", [plot] { plot->ShowDetails(); });
+                  },
+                  {}};
+    details.shoot = false;
+    steps.push_back(details);
+    CStep save{"nc-save-dialog",
+               [&frame]() -> std::string {
+                   CNest nest;
+                   for (int i = 0; i < 3; ++i)
+                       nest.LayoutList.AddTail(std::make_unique<CNestLayout>());
+                   CCncSave dialog(nest, frame.Objects().Settings(), frame.Objects().Config(), frame.Interaction(),
+                                   u"PLATE.cnc", u"Program Files (*.cnc) |*.cnc|All Files (*.*) |*.*||", &frame);
+                   dialog.resize(1000, 560);
+                   return ShootModal("nc-save-dialog", [&dialog] { dialog.DoModal(); });
+               },
+               {}};
+    save.shoot = false;
+    steps.push_back(save);
+    CStep holes{"hole-window",
+                [&frame]() -> std::string {
+                    CNest nest;
+                    nest.LayoutList.AddTail(std::make_unique<CNestLayout>());
+                    CNestLayout& layout = *nest.LayoutList.GetHead();
+                    layout.SheetLength = 96, layout.SheetWidth = 48;
+                    tarnex::nestui::ui::CWindowedHoleAlignment alignment(frame, frame.Objects().Settings(),
+                                                                         frame.Objects().Config(), nullptr);
+                    float h1[3] = {10, 10, 0.5f}, h2[3] = {80, 40, 0.5f};
+                    std::string taken = "the hole window did not open";
+                    QTimer::singleShot(300, &frame, [&] {
+                        if (tarnex::nestui::ui::CAlignHolesFrame* w = alignment.Current()) {
+                            w->showMaximized();
+                            Settle(600);
+                            w->AlignView()->ZoomExtents();
+                            Settle(300);
+                            taken = Shoot("nc", "hole-window");
+                            w->OnCancel();
+                        }
+                    });
+                    if (alignment.AlignHoles(nest, layout, h1, h2))
+                        return "the hole window was not cancelled";
+                    return taken;
+                },
+                {}};
+    holes.shoot = false;
+    steps.push_back(holes);
+    return steps;
+}
+
+const CRoadRegistration registration{CRoad{"nc-windows", "nc", NcWindowsRoad}};
+
+} // namespace
+
+} // namespace tarnex::roads

@@ -1,0 +1,235 @@
+#include "nc/editor/ColorNCDoc.h"
+#include "nc/editor/NcEditorPlot.h"
+#include "nc/editor/NcLineColours.h"
+#include "nc/ui/ColorNCView.h"
+#include "nc/ui/NcWindows.h"
+#include "nc/ui/PlotFrame.h"
+#include "nc/ui/TimeDetailsDlg.h"
+#include "platform/StringTable.h"
+#include "platform/ui/ChildFrame.h"
+#include "tests/app/ui/MainWindowFixture.h"
+#include "tests/support/ui/ModalDriver.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace tarnex::nc::ui;
+namespace fs = std::filesystem;
+
+constexpr const char* kTwoSheets =
+    "G20 G90\r\nN10 G00 X1 Y1\r\nG01 X5 Y1 F100\r\nM50\r\nG00 X2 Y2\r\nG01 X2 Y8\r\nM30\r\n";
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+class NcWindows : public tarnex::test::MainWindowFixture {
+protected:
+    template <class F> F* Active() { return dynamic_cast<F*>(Frame().ActiveFrame()); }
+    CColorNCView* EditorView()
+    {
+        auto* frame = Active<tarnex::ui::CChildFrame>();
+        return frame ? dynamic_cast<CColorNCView*>(frame->View()) : nullptr;
+    }
+    QString Text(QWidget* in, int id)
+    {
+        auto* w = in->findChild<QWidget*>(QStringLiteral("id%1").arg(id));
+        if (auto* l = qobject_cast<QLabel*>(w))
+            return l->text();
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            return b->text();
+        return {};
+    }
+};
+
+TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
+{
+    Write(dir / "job.cnc", kTwoSheets);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+    CColorNCView* view = EditorView();
+    ASSERT_NE(view, nullptr);
+    view->resize(400, 300);
+    view->grab();
+    ASSERT_GT(view->ColouredLines(), 0);
+    // "N10" as a line number, "G00" as a G code.
+    const QTextBlock line = view->document()->findBlockByNumber(1);
+    const auto formats = line.layout()->formats();
+    ASSERT_GE(formats.size(), 2);
+    EXPECT_EQ(formats[0].format.foreground().color(), view->Colour(tarnex::nc::kNcLineNumber));
+    EXPECT_EQ(formats[1].start, 4);
+    EXPECT_EQ(formats[1].format.foreground().color(), view->Colour(tarnex::nc::kNcGCode));
+    EXPECT_NE(view->Colour(tarnex::nc::kNcLineNumber), view->Colour(tarnex::nc::kNcGCode));
+
+    QDir().mkpath(QStringLiteral("screenshots"));
+    Active<tarnex::ui::CChildFrame>()->grab().save(QStringLiteral("screenshots/nc-editor.png"));
+    EXPECT_EQ(Frame().Action(kIdPlotNc)->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    ASSERT_TRUE(Enabled(kIdPlotNc));
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    auto* plot = Active<CPlotFrame>();
+    ASSERT_NE(plot, nullptr);
+    // Exit still ends the program while a plot window is the active one.
+    EXPECT_TRUE(Enabled(tarnex::app::CMainFrame::kIdExit));
+    EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(Text(plot, 7088).trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(Text(plot, 7079).trimmed(), QStringLiteral("1.4"));
+    plot->Next();
+    EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(Text(plot, 7081).trimmed(), QStringLiteral("6.0"));
+    plot->Next();
+    EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("1"));
+    plot->Prev();
+    EXPECT_EQ(Text(plot, 7089).trimmed(), QStringLiteral("2"));
+    plot->resize(900, 640);
+    plot->PlotView()->ZoomExtents();
+    plot->grab().save(QStringLiteral("screenshots/nc-plot.png"));
+    plot->SetInchUnits(false);
+    EXPECT_EQ(Text(plot, 7080), QStringLiteral("mm."));
+    EXPECT_EQ(Text(plot, 7081).trimmed(), QStringLiteral("152"));
+
+    tarnex::uitest::CModalDriver driver;
+    int rows = 0;
+    driver.Expect<CTimeDetailsDlg>(
+        [&](CTimeDetailsDlg* d) {
+            rows = d->findChild<QGridLayout*>()->rowCount();
+            EXPECT_FALSE(Text(d, 7133).isEmpty());
+            d->grab().save(QStringLiteral("screenshots/nc-plot-details.png"));
+            d->accept();
+        },
+        "details");
+    plot->ShowDetails();
+    ASSERT_TRUE(driver.WaitUntilMet());
+    EXPECT_EQ(rows, 13);
+
+    // The current sheet as a drawing, in millimetres as the window shows them.
+    ASSERT_TRUE(plot->ExportCad(Str(dir / "x.dxf")));
+    const std::string dxf = Slurp(dir / "x.dxf");
+    EXPECT_NE(dxf.find("203.2"), std::string::npos);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir / "plot.pdf").string()));
+    ASSERT_TRUE(plot->PrintTo(printer));
+    if (!Shell("command -v pdftotext").empty()) {
+        // The page's text with each run of blanks as one: the PDF keeps positions, not blanks.
+        std::string text;
+        for (char c : Shell("pdftotext '" + (dir / "plot.pdf").string() + "' -"))
+            if (!(c == ' ' && !text.empty() && text.back() == ' '))
+                text += c;
+        EXPECT_NE(text.find("Rapid Distance:"), std::string::npos);
+        EXPECT_NE(text.find("Sheet: 1 of 2"), std::string::npos) << text;
+        EXPECT_NE(text.find("Sheet: 2 of 2"), std::string::npos);
+        EXPECT_NE(text.find("Configuration: Sample"), std::string::npos);
+    }
+    if (!Shell("command -v qpdf").empty()) {
+        EXPECT_EQ(std::system(("qpdf --check '" + (dir / "plot.pdf").string() + "' >/dev/null").c_str()), 0);
+    }
+}
+
+TEST_F(NcWindows, ANeverSavedProgramAsksBeforeItPlots)
+{
+    ASSERT_TRUE(Frame().Files().New(tarnex::nc::kNcProgramTemplateId));
+    CColorNCView* view = EditorView();
+    ASSERT_NE(view, nullptr);
+    view->setPlainText(QStringLiteral("G00 X1 Y1\nM30\n"));
+    answers.AnswerYesNo(false);
+    const size_t frames = Frame().Frames().size();
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    ASSERT_FALSE(answers.Questions().empty());
+    EXPECT_EQ(answers.Questions().back(), CString(tarnex::StringTableText(tarnex::nc::kAskSaveBeforePlot)));
+    EXPECT_EQ(Frame().Frames().size(), frames);
+    EXPECT_EQ(Active<CPlotFrame>(), nullptr);
+}
+
+// An interpreter error in a called program opens that program with the caret on the failing line.
+TEST_F(NcWindows, AnErrorInASubprogramOpensItAtItsLine)
+{
+    Write(dir / "100", "G01 X1 Y0 F100\nG01 X2 Y0\nG74 X1\nM99\n");
+    Write(dir / "main.cnc", "G20 G90\nM98 P100\nM30\n");
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "main.cnc")));
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    EXPECT_EQ(Active<CPlotFrame>(), nullptr);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    CColorNCView* view = EditorView();
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<tarnex::nc::CColorNCDoc*>(&Active<tarnex::ui::CChildFrame>()->Document());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Path(), Str(dir / "100"));
+    EXPECT_EQ(view->textCursor().blockNumber(), 2);
+}
+
+TEST_F(NcWindows, SavingKeepsTheFilesBytesAndSaysWhenItFails)
+{
+    const std::string original = "O1000 (\xB0 PLATE)\r\nG00 X1\r\nM30\r\n";
+    Write(dir / "keep.cnc", original);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "keep.cnc")));
+    auto* frame = Active<tarnex::ui::CChildFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->SaveDocument());
+    EXPECT_EQ(Slurp(dir / "keep.cnc"), original);
+    CColorNCView* view = EditorView();
+    QTextCursor cursor(view->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" Y2"));
+    EXPECT_TRUE(frame->Document().IsModified());
+    EXPECT_TRUE(frame->windowTitle().contains(QLatin1Char('*')));
+    EXPECT_TRUE(frame->SaveDocument());
+    EXPECT_EQ(Slurp(dir / "keep.cnc"), "O1000 (\xB0 PLATE)\r\nG00 X1 Y2\r\nM30\r\n");
+    EXPECT_FALSE(frame->windowTitle().contains(QLatin1Char('*')));
+
+    // Into a folder that cannot be written: a message, and the window stays modified. Root writes
+    // into any folder, so there the folder gives way to a file of its name.
+    fs::create_directory(dir / "locked");
+    Write(dir / "locked" / "p.cnc", original);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "locked" / "p.cnc")));
+    auto* locked = Active<tarnex::ui::CChildFrame>();
+    QTextCursor edit(EditorView()->document());
+    edit.insertText(QStringLiteral("%\n"));
+    const bool root = geteuid() == 0;
+    if (root) {
+        fs::remove_all(dir / "locked");
+        Write(dir / "locked", "");
+    } else {
+        fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const size_t before = answers.Messages().size();
+    const bool saved = locked->SaveDocument();
+    if (!root) {
+        fs::permissions(dir / "locked", fs::perms::owner_all);
+        EXPECT_EQ(Slurp(dir / "locked" / "p.cnc"), original);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_GT(answers.Messages().size(), before);
+    EXPECT_TRUE(locked->windowTitle().contains(QLatin1Char('*')));
+    EXPECT_TRUE(locked->Document().IsModified());
+}
+
+} // namespace

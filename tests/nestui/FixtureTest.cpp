@@ -1,0 +1,181 @@
+#include "config/ConfigData.h"
+#include "nestui/FixtureDocument.h"
+#include "nestui/FixtureTemplate.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace tarnex::nestui;
+
+std::string Fxt(const std::string& fixture, const std::string& parts)
+{
+    return "<?xml version=\"1.0\"?>\n<FixtureNest AppVersion=\"x\">" + fixture +
+           "<Location>1</Location><ZDistance>3</ZDistance><PartsList>" + parts + "</PartsList></FixtureNest>\n";
+}
+
+// The default table runs from -0.5 to 144.5 by -0.5 to 72.5.
+TEST(FixtureTemplate, CornersAreCentredInTheirCellsUpEachColumn)
+{
+    CConfigData config;
+    struct Case {
+        int rows, columns;
+        float sheetX, sheetY;
+        std::vector<std::pair<float, float>> corners;
+    };
+    const Case cases[] = {
+        {1, 1, 24, 24, {{60, 24}}},
+        {1, 2, 24, 24, {{23.75f, 24}, {96.25f, 24}}},
+        {2, 1, 24, 24, {{60, 5.75f}, {60, 42.25f}}},
+        // Larger than its cell: at the table's edge, the sheets overlapping.
+        {1, 2, 100, 24, {{-0.5f, 24}, {72, 24}}},
+    };
+    for (const Case& c : cases) {
+        CFixtureTemplate t;
+        t.Rows = c.rows, t.Columns = c.columns, t.SheetX = c.sheetX, t.SheetY = c.sheetY;
+        t.LayoutCornerLocations(config);
+        ASSERT_EQ(t.Corners.size(), c.corners.size());
+        for (size_t i = 0; i < c.corners.size(); ++i) {
+            EXPECT_FLOAT_EQ(t.Corners[i].Xmin, c.corners[i].first) << c.rows << "x" << c.columns << " " << i;
+            EXPECT_FLOAT_EQ(t.Corners[i].Ymin, c.corners[i].second) << c.rows << "x" << c.columns << " " << i;
+        }
+    }
+}
+
+TEST(FixtureDocument, ReadsItsSheetsAndRefusesDamagedCounts)
+{
+    CConfigData config;
+    struct Case {
+        const char* rows;
+        const char* columns;
+        int status;
+        size_t sheets;
+    };
+    const std::string parts = "<Part ID=\"1\" Name=\"/p/a.prt\" Material=\"MS\" Group=\"0\"/>"
+                              "<Part ID=\"2\" Name=\"/p/b.grp\" Group=\"1\"/><Part ID=\"3\" Name=\"/p/a.prt\"/>"
+                              "<Part ID=\"99\" Name=\"/p/x.prt\"/>";
+    const Case cases[] = {
+        {"2", "4", 318, 8},
+        {"100000", "1", kFixtureReadError, 0},
+        {"-2", "4", kFixtureReadError, 0},
+        {"0", "4", 318, 0},
+    };
+    for (const Case& c : cases) {
+        tarnex::test::TempFolder dir("fixture-read");
+        const std::string fixture = std::string("<Fixture Name=\"F\" Rows=\"") + c.rows + "\" Columns=\"" + c.columns +
+                                    "\" SheetX=\"20\" SheetY=\"10\"><Corner Xmin=\"1\" Ymin=\"2\"/></Fixture>";
+        std::ofstream(dir / "job.fxt") << Fxt(fixture, parts);
+        CFixtureDocument doc(config);
+        EXPECT_EQ(doc.Load(CString((dir / "job.fxt").string())), c.status) << c.rows;
+        if (c.status != 318)
+            continue;
+        ASSERT_EQ(doc.Slots.size(), c.sheets);
+        if (c.sheets == 0)
+            continue;
+        int empty = 0;
+        for (const CFixturePart& s : doc.Slots)
+            empty += s.Name.IsEmpty();
+        EXPECT_EQ(empty, 5);
+        EXPECT_EQ(doc.Slots[1].Group, 1);
+        EXPECT_EQ(doc.Location, 1);
+        EXPECT_FLOAT_EQ(doc.Offset, 1.0f);
+        EXPECT_FLOAT_EQ(doc.ZDistance, 3.0f);
+        // The corners come from the file: a missing one stays at 0.5, 0.5.
+        EXPECT_FLOAT_EQ(doc.Template.Corners[0].Xmin, 1);
+        EXPECT_FLOAT_EQ(doc.Template.Corners[1].Xmin, 0.5f);
+        EXPECT_EQ(doc.MailFiles().size(), 3u);
+
+        // Written and read again, the same.
+        ASSERT_EQ(doc.Save(CString((dir / "again.fxt").string())), 318);
+        CFixtureDocument again(config);
+        ASSERT_EQ(again.Load(CString((dir / "again.fxt").string())), 318);
+        EXPECT_EQ(again.Slots[0].Material, CString(u"MS"));
+        EXPECT_EQ(again.Template.Rows, 2);
+        const tarnex::nc::CNcFixture nc = again.ToNcFixture();
+        ASSERT_EQ(nc.Positions.size(), 8u);
+        EXPECT_DOUBLE_EQ(nc.Positions[0].Y, 2);
+        EXPECT_DOUBLE_EQ(nc.CellWidth, 20);
+        // The program's own dump reads what was written.
+        const std::string dump = (dir / "dump.txt").string();
+        ASSERT_EQ(
+            std::system(
+                (std::string(TARNEX_TOOL) + " dump '" + (dir / "again.fxt").string() + "' > '" + dump + "'").c_str()),
+            0);
+        std::ifstream in(dump);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("Fixture.Rows = 2\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Part[1] = /p/a.prt material MS\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Part[8] = (empty)\n"), std::string::npos) << text;
+    }
+    CFixtureDocument doc(config);
+    EXPECT_EQ(doc.Load(u"/nonexistent/job.fxt") == 318, false);
+}
+
+TEST(FixtureDocument, AFailedSaveKeepsTheDocumentModified)
+{
+    CConfigData config;
+    CFixtureDocument doc(config);
+    doc.SetTemplate(CFixtureTemplate(&config));
+    ASSERT_TRUE(doc.IsModified());
+    EXPECT_NE(doc.Save(u"/nonexistent/folder/job.fxt"), 318);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(FixtureDocument, PartsFitTheirSheets)
+{
+    CFixtureTemplate t;
+    EXPECT_TRUE(FixturePartFits(23.5, 10, t, 0, 1));
+    EXPECT_FALSE(FixturePartFits(23.5, 10, t, 1, 1));
+    EXPECT_TRUE(FixturePartFits(23, 10, t, 2, 1));
+}
+
+TEST(FixtureTemplateList, UsersFileThenShippedThenDefault)
+{
+    CConfigData config;
+    tarnex::test::TempFolder dir("fixture-defs");
+    const CString user((dir / "user" / "FixtureDefs.xml").string()), shipped((dir / "FixtureDefs.xml").string());
+    std::ofstream((dir / "FixtureDefs.xml"))
+        << "<Document><Fixture Name=\"A\" Rows=\"1\" Columns=\"2\" SheetX=\"20\" SheetY=\"20\"/>"
+           "<Fixture Name=\"Bad\" Rows=\"100000\" Columns=\"1\"/></Document>";
+    CFixtureTemplateList list;
+    list.Load(user, shipped, config);
+    ASSERT_EQ(list.Templates().size(), 1u);
+    EXPECT_EQ(list.Skipped(), 1);
+    EXPECT_EQ(list.Source(), shipped);
+    CFixtureTemplate b(&config);
+    b.Name = u"B";
+    list.Add(b);
+    CString error;
+    ASSERT_TRUE(list.Save(user, error)) << error;
+    if (std::system("command -v xmllint >/dev/null") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + user.ToUtf8() + "'").c_str()), 0);
+    }
+    CFixtureTemplateList again;
+    again.Load(user, shipped, config);
+    EXPECT_EQ(again.Source(), user);
+    EXPECT_EQ(again.Templates().size(), 2u);
+    EXPECT_NE(again.Find(u"b"), nullptr);
+    // The shipped definitions, laid out for the default table.
+    CFixtureTemplateList shippedList;
+    shippedList.Load(u"", CFixtureTemplateList::ShippedFile(CString(TARNEX_ROOT_DATA)), config);
+    ASSERT_NE(shippedList.Find(u"2 x 4 blanks"), nullptr);
+    CFixtureTemplate laid = *shippedList.Find(u"2 x 4 blanks");
+    const std::vector<CCornerLoc> read = laid.Corners;
+    laid.LayoutCornerLocations(config);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_FLOAT_EQ(read[i].Xmin, laid.Corners[i].Xmin) << i;
+    // Nothing readable: one default template.
+    CFixtureTemplateList none;
+    none.Load(u"", u"/nonexistent.xml", config);
+    ASSERT_EQ(none.Templates().size(), 1u);
+    EXPECT_EQ(none.Templates()[0].Name, CString(u"default"));
+    // A file that cannot be written is said.
+    EXPECT_FALSE(list.Save(u"/proc/nonexistent/FixtureDefs.xml", error));
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+} // namespace
