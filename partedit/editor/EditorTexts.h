@@ -55,6 +55,13 @@ enum class EditorText : int {
     NoMacroExecutor = 114,
     TipRadius = 378,
     TipArcTolerance = 379,
+    FeatureAvoidQuestion = 415,
+    AutoLocateQuestion = 416,
+    ToggleIntExtQuestion = 393,
+    DeleteTextQuestion = 374,
+    DeleteTabsQuestion = 736,
+    CustomLeadM67 = 748,
+    CustomLeadM45 = 749,
 };
 
 CString EditorString(EditorText id);
