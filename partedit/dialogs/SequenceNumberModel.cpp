@@ -27,7 +27,8 @@ std::vector<CFormRow> CSeqNumModel::Rows()
     rows.push_back(number);
     if (kind_ == kPlain)
         return rows;
-    rows.push_back(rows::Radio(kCCW, &Direction, {CString(u"CW"), CString(u"CCW")}, {kCW, kCCW}));
+    rows.push_back(rows::Radio(kCW, &Direction, {CString(u"CW"), CString(u"CCW")}, {kCW, kCCW}));
+    rows.back().Label = CString(u"Cut Direction");
     if (kind_ == kCompensation)
         rows.push_back(rows::Radio(kCompNone, &Second,
                                    {CString(u"None"), CString(u"Left (G41)"), CString(u"Right (G42)")},
@@ -35,6 +36,7 @@ std::vector<CFormRow> CSeqNumModel::Rows()
     else
         rows.push_back(
             rows::Radio(kInterior, &Second, {CString(u"Interior"), CString(u"Exterior")}, {kInterior, kExterior}));
+    rows.back().Label = CString(kind_ == kCompensation ? u"Cutter Comp" : u"Cut Type");
     return rows;
 }
 
