@@ -55,16 +55,4 @@ std::vector<CFormRow> CSkipFeatureModel::Rows()
     return {rows::Combo(kCount, u"Number of features to skip:", &Index, items)};
 }
 
-CTolEditModel::CTolEditModel(double tolerance, double minimum, bool inchDisplay)
-    : Tolerance(float(tolerance)), minimum_(minimum), metric_(!inchDisplay)
-{}
-
-std::vector<CFormRow> CTolEditModel::Rows()
-{
-    CFormRow r = rows::Length(kTolerance, u"Tolerance:", &Tolerance, minimum_, kHighest);
-    r.DecimalsInch = 4;
-    r.DecimalsMm = 3;
-    return {r};
-}
-
 } // namespace tarnex::partedit

@@ -71,21 +71,4 @@ public:
     std::vector<CFormRow> Rows();
 };
 
-// "Arc Tolerance": a tolerance in inches, shown in the display unit, at least the machine's
-// smallest and at most 9.999 in; "Default" ends with 3 and checks nothing.
-class CTolEditModel {
-public:
-    enum : int { kDialogId = 155, kTolerance = 1517, kUnits = 1518, kDefault = 3 };
-    static constexpr double kHighest = 9.999;
-    CTolEditModel(double tolerance, double minimum, bool inchDisplay);
-    float Tolerance;
-    bool Metric() const { return metric_; }
-    CString UnitText() const { return CString(metric_ ? u"mm." : u"in."); }
-    std::vector<CFormRow> Rows();
-
-private:
-    double minimum_;
-    bool metric_;
-};
-
 } // namespace tarnex::partedit

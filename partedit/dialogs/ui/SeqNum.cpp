@@ -62,25 +62,4 @@ CSkipFeature::CSkipFeature(QWidget* parent) : CDialogBase(Model::kDialogId, QStr
 
 void CSkipFeature::DoDataExchange(CDataExchange& dx) { ExchangeRows(dx, model_.Rows(), false); }
 
-CTolEdit::CTolEdit(double tolerance, double minimum, bool inchDisplay, QWidget* parent)
-    : CDialogBase(Model::kDialogId, QStringLiteral("Arc Tolerance"), parent), model_(tolerance, minimum, inchDisplay)
-{
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    BuildRows(*this, *grid, model_.Rows(), model_.Metric());
-    grid->addWidget(AddControl(Model::kUnits, new QLabel(QString::fromStdU16String(model_.UnitText().Str()), this)), 0,
-                    2);
-    layout->addLayout(grid);
-    OkCancel(*this, *layout,
-             static_cast<QPushButton*>(AddButton(Model::kDefault, new QPushButton(QStringLiteral("Default"), this))));
-}
-
-void CTolEdit::DoDataExchange(CDataExchange& dx) { ExchangeRows(dx, model_.Rows(), model_.Metric()); }
-
-void CTolEdit::OnCommand(int id)
-{
-    if (id == Model::kDefault)
-        EndDialog(Model::kDefault);
-}
-
 } // namespace tarnex::ui

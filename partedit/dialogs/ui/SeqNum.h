@@ -31,17 +31,4 @@ private:
     Model model_;
 };
 
-// "Arc Tolerance": OK gives the tolerance in inches, "Default" ends with 3 without a check.
-class CTolEdit : public CDialogBase {
-public:
-    using Model = partedit::CTolEditModel;
-    CTolEdit(double tolerance, double minimum, bool inchDisplay, QWidget* parent = nullptr);
-    double Tolerance() const { return model_.Tolerance; }
-    void DoDataExchange(CDataExchange& dx) override;
-    void OnCommand(int id) override;
-
-private:
-    Model model_;
-};
-
 } // namespace tarnex::ui

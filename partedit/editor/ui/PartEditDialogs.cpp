@@ -6,6 +6,8 @@
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/RampEditDlg.h"
 #include "partedit/dialogs/ui/SeqNum.h"
+#include "partedit/dialogs/ui/SingleValueDialogs.h"
+#include "config/ui/FeedrateDlg.h"
 #include "partedit/editor/GeneralPanes.h"
 #include "partedit/editor/ui/WorkCoordinatesDialog.h"
 #include "platform/ui/DialogBase.h"
@@ -82,11 +84,40 @@ DialogEnd CWindowedPartEditDialogs::ArcTolerance(double& tolerance)
     return DialogEnd::Ok;
 }
 
-DialogEnd CWindowedPartEditDialogs::FeatureOffset(double&) { return DialogEnd::Cancel; }
+DialogEnd CWindowedPartEditDialogs::FeatureOffset(double& offset)
+{
+    ui::COffsetDim dialog(offset, inch_(), &parent_);
+    const int result = dialog.DoModal();
+    if (result == COffsetDimModel::kDelete)
+        return DialogEnd::Special;
+    if (result != ui::kIdOk)
+        return DialogEnd::Cancel;
+    offset = dialog.Offset();
+    return DialogEnd::Ok;
+}
 
-DialogEnd CWindowedPartEditDialogs::Feedrate(int&) { return DialogEnd::Cancel; }
+DialogEnd CWindowedPartEditDialogs::Feedrate(int& feed)
+{
+    ui::CFeedrateDlg dialog(feed, settings_, inch_(), &parent_);
+    const int result = dialog.DoModal();
+    if (result == ui::kIdCancel || result == 0)
+        return DialogEnd::Cancel;
+    if (result != ui::kIdOk)
+        return DialogEnd::Special;
+    feed = dialog.GetValue();
+    return DialogEnd::Ok;
+}
 
-DialogEnd CWindowedPartEditDialogs::Dwell(double&) { return DialogEnd::Cancel; }
+DialogEnd CWindowedPartEditDialogs::Dwell(double& seconds)
+{
+    ui::CEditDwellDlg dialog(seconds, &parent_);
+    if (dialog.DoModal() != ui::kIdOk)
+        return DialogEnd::Cancel;
+    if (dialog.Removed())
+        return DialogEnd::Special;
+    seconds = dialog.Seconds();
+    return DialogEnd::Ok;
+}
 
 bool CWindowedPartEditDialogs::MachineCoordinates(double& x, double& y, bool inch, bool editable)
 {

@@ -1,5 +1,6 @@
 #include "ControllerBench.h"
 
+#include "config/editor/FeedrateModel.h"
 #include "partedit/dialogs/RampEditModel.h"
 
 #include <variant>
@@ -472,5 +473,29 @@ TEST(PartEditCommands, QuestionsAnsweredNoLeaveThePart)
         EXPECT_EQ(b.interaction.questions[0].rfind(c.question, 0), 0u) << b.interaction.questions[0];
         EXPECT_EQ(Serialised(*b.part), before);
         EXPECT_EQ(b.view.modified, 0);
+    }
+}
+
+TEST(FeedrateModel, SpeedsInTheUnitAndPercentagesAsTheyAre)
+{
+    struct Case {
+        int feed;
+        bool inch;
+        int number, unit;
+        int back;
+    };
+    CLaserReg settings;
+    settings.Feedrate = -40;
+    const Case cases[] = {
+        {100, false, 2540, 1, 100}, // mm/min shown, inches per minute back
+        {-150, true, 100, 0, -100}, // a percentage never above 100
+        {0, true, 40, 0, -40},      // none set: the last one entered
+        {-100, true, 40, 0, -40},
+    };
+    for (const Case& c : cases) {
+        tarnex::config::CFeedrateModel m(c.feed, c.inch, settings);
+        EXPECT_EQ(m.Number, c.number) << c.feed;
+        EXPECT_EQ(m.Unit, c.unit) << c.feed;
+        EXPECT_EQ(m.GetValue(), c.back) << c.feed;
     }
 }

@@ -1,6 +1,7 @@
 #include "config/LaserReg.h"
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/SeqNum.h"
+#include "partedit/dialogs/ui/SingleValueDialogs.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -204,4 +205,35 @@ TEST_F(PartEditDialogs, ArcToleranceFromTheMachinesSmallest)
     Click(Find(&dialog, CTolEdit::Model::kDefault));
     EXPECT_EQ(dialog.result(), int(CTolEdit::Model::kDefault));
     EXPECT_TRUE(answers.MessageTexts().empty());
+}
+
+TEST_F(PartEditDialogs, OffsetStaysUnderAnInchAndDwellRemoveEndsLikeOk)
+{
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0.999", true}, Case{"1.0", false}, Case{"-0.999", true}}) {
+        COffsetDim dialog(0.1, true, nullptr);
+        tarnex::uitest::CScriptedInteraction said;
+        dialog.SetInteraction(&said);
+        dialog.Open();
+        TypeInto(Find(&dialog, COffsetDim::Model::kOffset), QString::fromLatin1(c.typed));
+        Click(Find(&dialog, tarnex::ui::kIdOk));
+        EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.typed;
+    }
+    COffsetDim metric(0.1, false, nullptr);
+    metric.Open();
+    EXPECT_EQ(Find<QLineEdit>(&metric, COffsetDim::Model::kOffset)->text().toStdString(), "2.54");
+    Shot(metric, "feature-offset");
+    Click(Find(&metric, COffsetDim::Model::kDelete));
+    EXPECT_EQ(metric.result(), int(COffsetDim::Model::kDelete));
+
+    CEditDwellDlg dwell(1.5, nullptr);
+    dwell.Open();
+    Shot(dwell, "dwell");
+    Click(Find(&dwell, CEditDwellDlg::Model::kRemove));
+    EXPECT_EQ(dwell.result(), tarnex::ui::kIdOk);
+    EXPECT_TRUE(dwell.Removed());
+    EXPECT_EQ(dwell.Seconds(), 0);
 }
