@@ -17,6 +17,7 @@
 #include "partedit/editor/MarkerPanes.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 #include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
 
 #include <QFileInfo>
 
@@ -297,13 +298,22 @@ void CPartEditController::FeatureAvoid()
 {
     if (!interaction_.AskYesNo(EditorString(EditorText::FeatureAvoidQuestion), false))
         return;
+    // A stopped run leaves the part half sequenced: it is put back as it was.
+    CPart before(part_);
     running_ = true;
     const sequencing::CSequencerSettings settings = sequencing::SequencerSettingsFrom(config_);
+    int status = kStatusSuccess;
     {
         sequencing::CFeatureAvoidSequencer sequencer(settings, part_.Services(), &interaction_);
-        sequencer.SequencePart(part_, true, settings.Sections, false, 0);
+        status = sequencer.SequencePart(part_, true, settings.Sections, false, 0);
     }
     running_ = false;
+    if (status == sequencing::kSequenceStopped) {
+        part_.Swap(before);
+        current_ = nullptr;
+        view_.InvalidateAll();
+        return;
+    }
     part_.ClearFeatureMarks();
     part_.UpdateRapidClearances();
     DoneAll();

@@ -112,6 +112,9 @@ struct FakeDialogs : IPartEditDialogs {
 struct FakeInteraction : tarnex::IInteraction {
     std::deque<bool> yes;
     std::vector<std::string> messages, questions;
+    // The progress step at which the user presses Stop; 0 never.
+    int stopAt = 0;
+    int steps = 0;
     void ShowMessage(const CString& text, tarnex::MessageKind) override { messages.push_back(text.ToUtf8()); }
     bool AskYesNo(const CString& q, bool d) override
     {
@@ -124,7 +127,7 @@ struct FakeInteraction : tarnex::IInteraction {
     }
     int Choose(const CString&, const std::vector<CString>&, int d) override { return d; }
     void BeginProgress(const CString&, int) override {}
-    bool StepProgress(int, const CString&) override { return true; }
+    bool StepProgress(int, const CString&) override { return stopAt == 0 || ++steps < stopAt; }
     void EndProgress() override {}
 };
 

@@ -499,3 +499,21 @@ TEST(FeedrateModel, SpeedsInTheUnitAndPercentagesAsTheyAre)
         EXPECT_EQ(m.GetValue(), c.back) << c.feed;
     }
 }
+
+TEST(PartEditLongWork, FeatureAvoidStoppedAtItsFirstStepLeavesThePartAsItWas)
+{
+    ControllerBench b;
+    for (int i = 0; i < 500; ++i) {
+        const float x = 1.0f + 2 * float(i % 25), y = 1.0f + 2 * float(i / 25);
+        b.part->Features.AddTail(Rect(b.S(), x, y, x + 1, y + 1));
+    }
+    b.part->Outline = Rect(b.S(), 0, 0, 51, 41, 1);
+    const std::string before = Serialised(*b.part);
+    b.interaction.yes.push_back(true);
+    b.interaction.stopAt = 1;
+    b.Command(kModeSequence, CSequencePane::kFeatureAvoid);
+    EXPECT_EQ(b.interaction.steps, 1) << "the run ends at the step that was told to stop";
+    EXPECT_EQ(Serialised(*b.part), before);
+    EXPECT_EQ(b.view.modified, 0);
+    EXPECT_TRUE(b.editor->IsAvailable(CSequencePane::kFeatureAvoid)) << "a new run may start";
+}
