@@ -517,3 +517,30 @@ TEST(PartEditLongWork, FeatureAvoidStoppedAtItsFirstStepLeavesThePartAsItWas)
     EXPECT_EQ(b.view.modified, 0);
     EXPECT_TRUE(b.editor->IsAvailable(CSequencePane::kFeatureAvoid)) << "a new run may start";
 }
+
+TEST(PartEditLeads, ATabClickOpensTheTabDialogForANewTab)
+{
+    struct FakeTabDialog : ITabEditDialog {
+        std::vector<bool> asked;
+        int EditTab(CTabSettings& values, bool newTab, bool) override
+        {
+            asked.push_back(newTab);
+            values.TabLength = 0.05f;
+            values.TabInheritLead = 1;
+            return 0;
+        }
+    } tabs;
+    ControllerBench b;
+    b.setup.bridge->Services.TabEdit = &tabs;
+    b.MakePart(1);
+    SetCombo(b.PaneOf<CLeadInPane>(kModeLeadIn), CLeadInPane::kTab, 1);
+    ASSERT_TRUE(b.PaneOf<CLeadInPane>(kModeLeadIn).TabMode());
+    b.Click(kModeLeadIn, 1.5, 1.0);
+    EXPECT_EQ(tabs.asked, std::vector<bool>{true});
+    int gaps = 0;
+    for (const CVector* v : b.Hole(0).VectorList)
+        gaps += (v->Opts & VectorFlag::Interruption) != 0;
+    EXPECT_EQ(gaps, 1);
+    EXPECT_EQ(b.view.modified, 1);
+    EXPECT_EQ(b.view.invalidatedAll, 1);
+}
