@@ -141,6 +141,13 @@ void CPartEditController::DoneAll()
     view_.MarkModified();
 }
 
+void CPartEditController::DoneWithNewSize()
+{
+    part_.UpdateSizeFromOutline();
+    view_.UpdateExtents();
+    DoneAll();
+}
+
 CString CPartEditController::Text(int id) const { return CString(StringTableText(id)); }
 
 void CPartEditController::Message(const CString& text) { interaction_.ShowMessage(text, MessageKind::information); }

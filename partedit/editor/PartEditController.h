@@ -53,6 +53,8 @@ private:
     // The end of an edit that changed the part.
     void Done(const CPartFeature& f);
     void DoneAll();
+    // The same after an edit that can change the outline's size.
+    void DoneWithNewSize();
 
     // General modes.
     void ClickProcess(double x, double y);

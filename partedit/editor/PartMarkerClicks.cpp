@@ -132,11 +132,8 @@ void CPartEditController::ClickCornerLoop(double x, double y)
         Message(Text(758));
         return;
     }
-    if (hit.Feature->ToggleCornerLoopsOnPath(part_.Services(), part_.CLAngle, part_.CLRadius)) {
-        part_.UpdateSizeFromOutline();
-        view_.UpdateExtents();
-        DoneAll();
-    }
+    if (hit.Feature->ToggleCornerLoopsOnPath(part_.Services(), part_.CLAngle, part_.CLRadius))
+        DoneWithNewSize();
 }
 
 // ---- Mode 7: arc tolerance ----
@@ -533,9 +530,7 @@ void CPartEditController::ClickOffset(double x, double y)
         lastOffset_ = value;
         f.SetOffset(part_.Services(), float(value));
     }
-    part_.UpdateSizeFromOutline();
-    view_.UpdateExtents();
-    DoneAll();
+    DoneWithNewSize();
 }
 
 // ---- Mode 25: feedrates ----

@@ -128,11 +128,8 @@ void CPartEditController::Command(int id)
             return;
         const bool ok = id == CLoopPane::kAddAll ? o->AddCornerLoops(services, part_.CLAngle, part_.CLRadius)
                                                  : o->RemoveAllCornerLoops(services);
-        if (ok) {
-            part_.UpdateSizeFromOutline();
-            view_.UpdateExtents();
-            DoneAll();
-        }
+        if (ok)
+            DoneWithNewSize();
         return;
     }
     case kModeArcTolerance:

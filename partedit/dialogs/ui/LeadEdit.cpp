@@ -3,6 +3,7 @@
 #include "config/LaserReg.h"
 #include "partedit/dialogs/LeadChooserModel.h"
 #include "partedit/dialogs/ui/SelLeadIn.h"
+#include "partedit/dialogs/ui/RowGroups.h"
 #include "platform/ui/FormRows.h"
 
 #include <QCheckBox>
@@ -20,16 +21,6 @@ namespace tarnex::ui {
 namespace {
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-std::vector<CFormRow> Pick(const std::vector<CFormRow>& rows, std::initializer_list<int> ids)
-{
-    std::vector<CFormRow> picked;
-    for (int id : ids)
-        for (const CFormRow& row : rows)
-            if (row.Id == id)
-                picked.push_back(row);
-    return picked;
-}
 
 } // namespace
 
@@ -57,8 +48,8 @@ CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPre
     auto* inBox = new QGroupBox(QStringLiteral("Lead In"), this);
     auto* in = new QGridLayout(inBox);
     BuildRows(*this, *in,
-              Pick(rows, {Model::kCustomIn, Model::kInLength, Model::kInAngle, Model::kFeed, Model::kFeedValue,
-                          Model::kExact, Model::kInName}),
+              PickRows(rows, {Model::kCustomIn, Model::kInLength, Model::kInAngle, Model::kFeed, Model::kFeedValue,
+                              Model::kExact, Model::kInName}),
               metric);
     in->addWidget(AddControl(Model::kInUnits, new QLabel(Q(model_.UnitText()), inBox)), 1, 2);
     in->addWidget(AddControl(Model::kInDegrees, new QLabel(QStringLiteral("°"), inBox)), 2, 2);
@@ -68,7 +59,7 @@ CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPre
 
     auto* outBox = new QGroupBox(QStringLiteral("Lead Out"), this);
     auto* out = new QGridLayout(outBox);
-    BuildRows(*this, *out, Pick(rows, {Model::kCustomOut, Model::kOutLength, Model::kOutAngle, Model::kOutName}),
+    BuildRows(*this, *out, PickRows(rows, {Model::kCustomOut, Model::kOutLength, Model::kOutAngle, Model::kOutName}),
               metric);
     out->addWidget(AddControl(Model::kOutUnits, new QLabel(Q(model_.UnitText()), outBox)), 1, 2);
     out->addWidget(AddControl(Model::kOutDegrees, new QLabel(QStringLiteral("°"), outBox)), 2, 2);

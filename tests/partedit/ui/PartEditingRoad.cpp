@@ -166,18 +166,7 @@ std::string Resequence(CPartFrame& part)
 std::vector<CStep> PartEditing(app::CMainFrame& frame)
 {
     std::vector<CStep> steps;
-    CStep opened{"xvfb-edit-opened",
-                 [&frame]() -> std::string {
-                     if (const QScreen* screen = frame.screen())
-                         frame.setGeometry(screen->availableGeometry());
-                     CPartFrame* part = LastPartWindow();
-                     part->showMaximized();
-                     Settle(800);
-                     return {};
-                 },
-                 [] { return LastPartWindow() != nullptr && LastPartWindow()->isVisible(); }};
-    opened.shoot = false;
-    steps.push_back(opened);
+    steps.push_back(OpenedStep(frame, "xvfb-edit-opened"));
     steps.push_back(Edit("xvfb-edit-exact-stop", ExactStop));
     steps.push_back(Edit("xvfb-edit-lead", Lead));
     steps.push_back(Edit("xvfb-edit-window", Window));

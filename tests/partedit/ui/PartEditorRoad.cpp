@@ -66,22 +66,7 @@ CStep ModeStep(const CModeStep& m)
 std::vector<CStep> PartEditor(app::CMainFrame& frame)
 {
     std::vector<CStep> steps;
-    CStep opened{"xvfb-opened",
-                 [&frame]() -> std::string {
-                     // The whole screen for the main window (there is no window manager to
-                     // maximise it), the part window maximised in it.
-                     if (const QScreen* screen = frame.screen())
-                         frame.setGeometry(screen->availableGeometry());
-                     CPartFrame* part = LastPartWindow();
-                     part->showMaximized();
-                     Settle(800);
-                     if (part->Mode() != kModeGeneral)
-                         return "the part window did not open in mode 0";
-                     return {};
-                 },
-                 [] { return LastPartWindow() != nullptr && LastPartWindow()->isVisible(); }};
-    opened.shoot = false;
-    steps.push_back(opened);
+    steps.push_back(OpenedStep(frame, "xvfb-opened"));
 
     auto outline = [](const CDrawnStroke& s) { return s.Path == DrawnPath::Outline && s.Kind == StrokeKind::Element; };
     auto rapid = [](const CDrawnStroke& s) { return s.Kind == StrokeKind::Rapid; };

@@ -6,13 +6,16 @@
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/PartRenderer.h"
 #include "partedit/editor/ui/PartFrame.h"
+#include "app/ui/MainFrame.h"
 #include "partedit/editor/ui/PartView.h"
+#include "partedit/editor/ui/PartWindow.h"
 #include "tests/app/ui/roads/RoadRunner.h"
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QToolBar>
 
 #include <functional>
@@ -77,6 +80,26 @@ inline CDisplayList Painted(CPartFrame& part)
     part.View().viewport()->repaint();
     part.View().SetDisplayList(nullptr);
     return list;
+}
+
+// The first step, not shot: the main window takes the whole screen (there is no window manager to
+// maximise it) and the part window, in mode 0, is maximised in it.
+inline CStep OpenedStep(app::CMainFrame& frame, const char* name)
+{
+    CStep opened{name,
+                 [&frame]() -> std::string {
+                     if (const QScreen* screen = frame.screen())
+                         frame.setGeometry(screen->availableGeometry());
+                     CPartFrame* part = LastPartWindow();
+                     part->showMaximized();
+                     Settle(800);
+                     if (part->Mode() != kModeGeneral)
+                         return "the part window did not open in mode 0";
+                     return {};
+                 },
+                 [] { return LastPartWindow() != nullptr && LastPartWindow()->isVisible(); }};
+    opened.shoot = false;
+    return opened;
 }
 
 } // namespace tarnex::roads

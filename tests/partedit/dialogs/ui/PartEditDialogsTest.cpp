@@ -2,6 +2,7 @@
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/SeqNum.h"
 #include "partedit/dialogs/ui/SingleValueDialogs.h"
+#include "partedit/dialogs/ui/SlugParams.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -236,4 +237,51 @@ TEST_F(PartEditDialogs, OffsetStaysUnderAnInchAndDwellRemoveEndsLikeOk)
     EXPECT_EQ(dwell.result(), tarnex::ui::kIdOk);
     EXPECT_TRUE(dwell.Removed());
     EXPECT_EQ(dwell.Seconds(), 0);
+}
+
+TEST_F(PartEditDialogs, SlugsWithoutADirectionOfferNothingElseAndNegativeLengthsAreRefused)
+{
+    CSlugCutParms parms;
+    parms.MinY = 1.0f;
+    const std::vector<CString> processes(12, CString(u"Cut"));
+    CSlugParams dialog(parms, processes, settings, false, 5, nullptr);
+    dialog.SetInteraction(&answers);
+    dialog.Open();
+    for (int id : {int(CSlugParams::Model::kMinY), int(CSlugParams::Model::kPierce), int(CSlugParams::Model::kProcess),
+                   int(CSlugParams::Model::kRampStart), int(CSlugParams::Model::kOptGas)})
+        EXPECT_FALSE(Find(&dialog, id)->isEnabled()) << id;
+    Shot(dialog, "slug-params-off");
+
+    Click(Find(&dialog, CSlugParams::Model::kParallelX));
+    EXPECT_TRUE(Find(&dialog, CSlugParams::Model::kMinY)->isEnabled());
+    EXPECT_FALSE(Find(&dialog, CSlugParams::Model::kMinX)->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(&dialog, CSlugParams::Model::kMinY)->text().toStdString(), "25.40");
+    Click(Find(&dialog, CSlugParams::Model::kRampStart));
+    EXPECT_TRUE(Find(&dialog, CSlugParams::Model::kRampStartSettings)->isEnabled());
+    Shot(dialog, "slug-params");
+
+    struct Case {
+        int id;
+        const char* typed;
+    };
+    // A negative pierce distance would pierce beside the slug; a minimum above the maximum cuts nothing.
+    for (const Case& c : {Case{CSlugParams::Model::kPierce, "-1"}, Case{CSlugParams::Model::kEnd, "-0.5"},
+                          Case{CSlugParams::Model::kMinY, "200"}}) {
+        const size_t before = answers.MessageTexts().size();
+        TypeInto(Find(&dialog, c.id), QString::fromLatin1(c.typed));
+        Click(Find(&dialog, tarnex::ui::kIdOk));
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        EXPECT_EQ(answers.MessageTexts().size(), before + 1) << c.typed;
+        TypeInto(Find(&dialog, CSlugParams::Model::kPierce), QStringLiteral("2.54"));
+        TypeInto(Find(&dialog, CSlugParams::Model::kEnd), QStringLiteral("0.08"));
+        TypeInto(Find(&dialog, CSlugParams::Model::kMinY), QStringLiteral("25.40"));
+    }
+    EXPECT_FLOAT_EQ(parms.PierceDist, 0.1f) << "nothing reaches the caller before OK";
+    Click(Find(&dialog, tarnex::ui::kIdOk));
+    EXPECT_EQ(dialog.result(), tarnex::ui::kIdOk);
+    EXPECT_NEAR(parms.MinY, 1.0, 1e-6);
+    EXPECT_NEAR(parms.PierceDist, 0.1, 1e-6);
+    EXPECT_EQ(parms.ParallelX, 1);
+    EXPECT_EQ(parms.RampStartStatus, 1);
+    EXPECT_TRUE(parms.RampStart);
 }
