@@ -222,8 +222,8 @@ void CPartEditController::Click(double x, double y, Qt::KeyboardModifiers modifi
 
 void CPartEditController::ClickProcess(double x, double y)
 {
-    auto* pane = dynamic_cast<CPathPane*>(view_.Pane(kModeProcess));
-    if (!pane || !view_.PullPane())
+    auto* pane = PulledPane<CPathPane>(kModeProcess);
+    if (!pane)
         return;
     if (pane->IsIgnoreSelected()) {
         const Hit hit = HitAt(x, y, kOwnPaths, false);
@@ -288,8 +288,8 @@ void CPartEditController::ClickProcess(double x, double y)
 
 void CPartEditController::ClickLeads(double x, double y, bool shift)
 {
-    auto* pane = dynamic_cast<CLeadInPane*>(view_.Pane(kModeLeadIn));
-    if (!pane || !view_.PullPane())
+    auto* pane = PulledPane<CLeadInPane>(kModeLeadIn);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOffsetPaths);
     if (!hit.Feature || !hit.Element)

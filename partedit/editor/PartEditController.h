@@ -2,6 +2,7 @@
 
 #include "partedit/editor/PartEditCommands.h"
 #include "partedit/editor/PartEditHost.h"
+#include "partedit/editor/SetupPane.h"
 
 #include <vector>
 
@@ -47,6 +48,12 @@ private:
         float X = 0, Y = 0;
     };
     Hit HitAt(double x, double y, int offsets, bool includeIgnored = false) const;
+    // The pane of the mode after its values were taken, or null when one was refused.
+    template <class P = CSetupPane> P* PulledPane(int mode) const
+    {
+        auto* pane = dynamic_cast<P*>(view_.Pane(mode));
+        return pane && view_.PullPane() ? pane : nullptr;
+    }
     bool IsValidPath(const CPartFeature& f) const;
     bool IsEtch(const CPartFeature& f) const;
     bool IsIgnored(const CPartFeature* f) const;

@@ -43,8 +43,8 @@ int CPartEditController::CornerRampAngle() const { return part_.CornerRampUseAng
 
 void CPartEditController::ClickCornerRadius(double x, double y)
 {
-    CSetupPane* pane = view_.Pane(kModeCornerRadius);
-    if (!pane || !view_.PullPane())
+    CSetupPane* pane = PulledPane(kModeCornerRadius);
+    if (!pane)
         return;
     if (pane->SelectionMethod() == 0) {
         CFloatBox box;
@@ -70,8 +70,8 @@ void CPartEditController::ClickCornerRadius(double x, double y)
 
 void CPartEditController::ClickExactStop(double x, double y)
 {
-    CSetupPane* pane = view_.Pane(kModeExactStop);
-    if (!pane || !view_.PullPane())
+    CSetupPane* pane = PulledPane(kModeExactStop);
+    if (!pane)
         return;
     const double maxAngle = ExactStopAngle();
     if (pane->SelectionMethod() == 0) {
@@ -108,8 +108,8 @@ void CPartEditController::ClickExactStop(double x, double y)
 
 void CPartEditController::ClickCornerLoop(double x, double y)
 {
-    CSetupPane* pane = view_.Pane(kModeCornerLoop);
-    if (!pane || !view_.PullPane())
+    CSetupPane* pane = PulledPane(kModeCornerLoop);
+    if (!pane)
         return;
     if (pane->SelectionMethod() == 0) {
         CFloatBox box;
@@ -140,8 +140,8 @@ void CPartEditController::ClickCornerLoop(double x, double y)
 
 void CPartEditController::ClickArcTolerance(double x, double y)
 {
-    CSetupPane* pane = view_.Pane(kModeArcTolerance);
-    if (!pane || !view_.PullPane())
+    CSetupPane* pane = PulledPane(kModeArcTolerance);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOffsetPaths);
     if (!hit.Feature || !hit.Element || (hit.Feature->Opt & FeatureFlag::CentrePierce))
@@ -192,8 +192,8 @@ void CPartEditController::ToggleIntersectionCode(CPartFeature& f, CVector& eleme
 
 void CPartEditController::ClickOptionalGas(double x, double y)
 {
-    CSetupPane* pane = view_.Pane(kModeOptionalGas);
-    if (!pane || !view_.PullPane())
+    CSetupPane* pane = PulledPane(kModeOptionalGas);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOffsetPaths);
     if (!hit.Feature || !IsValidPath(*hit.Feature) || IsEtch(*hit.Feature))
@@ -251,8 +251,8 @@ void CPartEditController::ClickDynamicGas(double x, double y)
 
 void CPartEditController::ClickServoHold(double x, double y)
 {
-    auto* pane = dynamic_cast<CServoPane*>(view_.Pane(kModeServoHold));
-    if (!pane || !view_.PullPane())
+    auto* pane = PulledPane<CServoPane>(kModeServoHold);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOffsetPaths);
     if (!hit.Feature || !IsValidPath(*hit.Feature))
@@ -334,8 +334,8 @@ void CPartEditController::ClickServoHold(double x, double y)
 
 void CPartEditController::ClickRamps(double x, double y)
 {
-    auto* pane = dynamic_cast<CRampPane*>(view_.Pane(kModeRampedStart));
-    if (!pane || !view_.PullPane())
+    auto* pane = PulledPane<CRampPane>(kModeRampedStart);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOffsetPaths);
     if (!hit.Feature || !IsValidPath(*hit.Feature))
@@ -403,8 +403,8 @@ bool CPartEditController::EditCornerRamps(const std::vector<CVector*>& elements)
 
 void CPartEditController::ClickCornerRamps(double x, double y)
 {
-    auto* pane = dynamic_cast<CCornerRampPane*>(view_.Pane(kModeCornerRamp));
-    if (!pane || !view_.PullPane())
+    auto* pane = PulledPane<CCornerRampPane>(kModeCornerRamp);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOffsetPaths);
     if (!hit.Feature || !IsValidPath(*hit.Feature))
@@ -537,8 +537,8 @@ void CPartEditController::ClickOffset(double x, double y)
 
 void CPartEditController::ClickFeedrate(double x, double y)
 {
-    CSetupPane* pane = view_.Pane(kModeFeedrate);
-    if (!pane || !view_.PullPane())
+    CSetupPane* pane = PulledPane(kModeFeedrate);
+    if (!pane)
         return;
     const Hit hit = HitAt(x, y, kOwnPaths);
     if (!hit.Feature || (hit.Feature->Opt & FeatureFlag::CentrePierce))

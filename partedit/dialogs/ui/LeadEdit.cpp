@@ -31,14 +31,7 @@ CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPre
       settings_(settings), model_(values, inchDisplay, preview != nullptr, settings), preview_(preview)
 {
     ChooseLead = [this, inchDisplay](CString& name, bool leadIn) {
-        CSelLeadIn chooser(
-            settings_, name,
-            CString(leadIn ? partedit::CLeadChooserModel::kLeadInFilter : partedit::CLeadChooserModel::kLeadOutFilter),
-            inchDisplay, this);
-        if (chooser.DoModal() != QDialog::Accepted || chooser.PathName().IsEmpty())
-            return false;
-        name = chooser.PathName();
-        return true;
+        return ChooseLeadFile(settings_, name, leadIn, inchDisplay, this);
     };
     const bool metric = model_.Metric();
     const std::vector<CFormRow> rows = model_.Rows();

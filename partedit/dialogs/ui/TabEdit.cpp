@@ -35,14 +35,7 @@ CTabEdit::CTabEdit(const Model::CArgs& args, const CConfigData& config, CLaserRe
       model_(args, config, inchDisplay)
 {
     ChooseLead = [this, inchDisplay](CString& name, bool leadIn) {
-        CSelLeadIn chooser(
-            settings_, name,
-            CString(leadIn ? partedit::CLeadChooserModel::kLeadInFilter : partedit::CLeadChooserModel::kLeadOutFilter),
-            inchDisplay, this);
-        if (chooser.DoModal() != QDialog::Accepted || chooser.PathName().IsEmpty())
-            return false;
-        name = chooser.PathName();
-        return true;
+        return ChooseLeadFile(settings_, name, leadIn, inchDisplay, this);
     };
 
     const std::vector<CFormRow> rows = model_.Rows();
