@@ -63,6 +63,8 @@ struct NoDialogs : IPartEditDialogs {
     DialogEnd Dwell(double&) override { return DialogEnd::Cancel; }
     bool MachineCoordinates(double&, double&, bool, bool) override { return false; }
     bool EditText(CTextEtchData&, int&) override { return false; }
+    bool AutoTabOptions(CTabSettings&) override { return false; }
+    bool NewTab(CTabSettings&, bool) override { return false; }
 };
 
 struct Quiet : tarnex::IInteraction {

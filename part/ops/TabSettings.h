@@ -34,7 +34,8 @@ public:
     virtual ~ITabPropsStore() = default;
     // The record of the material and process slot; false leaves the defaults.
     virtual bool FetchProps(const CString& material, int processSlot, CTabSettings& props) = 0;
-    virtual void StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
+    // False when the record was changed but could not be kept in its file.
+    virtual bool StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
 };
 
 // The tab dialog the part model's tab edit opens where a window is there to show it: the values

@@ -74,6 +74,8 @@ constexpr Entry kTexts[] = {
      u"Feature has a M67 defined using a custom lead in, it cannot be edited in this window."},
     {EditorText::CustomLeadM45,
      u"Feature has a M45 defined using a custom lead in, it cannot be edited in this window."},
+    {EditorText::PartPropsNotSaved, u"The tab values could not be saved in the part properties file of the "
+                                    u"configuration.  The tabs have been placed."},
 };
 
 } // namespace

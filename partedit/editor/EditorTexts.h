@@ -62,6 +62,8 @@ enum class EditorText : int {
     DeleteTabsQuestion = 736,
     CustomLeadM67 = 748,
     CustomLeadM45 = 749,
+    // No number of its own: the part-properties file could not be written.
+    PartPropsNotSaved = 20001,
 };
 
 CString EditorString(EditorText id);

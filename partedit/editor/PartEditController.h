@@ -122,6 +122,7 @@ private:
     void EditAllLeadIns();
     void AutoLocate();
     void DeleteAllTabs();
+    void AutoTabs();
     void Rotate(bool counterClockwise);
     void Mirror();
     void AddText();

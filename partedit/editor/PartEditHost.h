@@ -4,6 +4,7 @@
 #include "partedit/dialogs/LeadEditModel.h"
 #include "part/RampSEData.h"
 #include "part/TextEtchData.h"
+#include "part/ops/TabSettings.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -82,6 +83,10 @@ public:
     virtual DialogEnd Dwell(double& seconds) = 0;
     // "Machine Coordinates" of a point in the display unit.
     virtual bool MachineCoordinates(double& x, double& y, bool inch, bool editable) = 0;
+    // Where automatic tabs go: path types, placement, direction and distances of the values.
+    virtual bool AutoTabOptions(CTabSettings& values) = 0;
+    // The tab the automatic tabs copy, as a new tab; the tab type only where `typeEnabled`.
+    virtual bool NewTab(CTabSettings& values, bool typeEnabled) = 0;
     // A new text to etch, with its process.
     virtual bool EditText(CTextEtchData& text, int& process) = 0;
 };

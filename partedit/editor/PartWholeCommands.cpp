@@ -98,10 +98,7 @@ void CPartEditController::Command(int id)
         const bool tabs = pane && pane->TabMode();
         if (id == CLeadInPane::kEditAll)
             return tabs ? DeleteAllTabs() : EditAllLeadIns();
-        if (!tabs)
-            return AutoLocate();
-        // Automatic tabs need the part-properties dialogs, which this window does not carry yet.
-        return;
+        return tabs ? AutoTabs() : AutoLocate();
     }
     case kModeSequence:
         if (id == CSequencePane::kToggleIntExt)
@@ -457,6 +454,27 @@ void CPartEditController::DeleteAllTabs()
     part_.RemoveAllTabs();
     if (part_.Outline)
         part_.Outline->UpdateExtents(part_.Services(), false, true);
+    DoneAll();
+}
+
+void CPartEditController::AutoTabs()
+{
+    const int slot = part_.Outline ? part_.Outline->Type % 12 : 0;
+    ITabPropsStore* store = part_.Services().TabProps;
+    CTabSettings props;
+    if (store)
+        store->FetchProps(part_.Material, slot, props);
+    if (!dialogs_.AutoTabOptions(props))
+        return;
+    const bool full = config_.IsFullFeatureControl();
+    if (!full)
+        props.TabType = 0;
+    if (!dialogs_.NewTab(props, full))
+        return;
+    // The tabs are placed whether or not the properties file takes the values.
+    if (store && !store->StoreProps(part_.Material, slot, props))
+        interaction_.ShowMessage(EditorString(EditorText::PartPropsNotSaved), MessageKind::warning);
+    part_.ApplyAutoTabs(props);
     DoneAll();
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "part/ui/AutoTabDialog.h"
 #include "part/ui/EditTextDialog.h"
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/RampEditDlg.h"
@@ -18,7 +19,7 @@ namespace tarnex::partedit {
 
 CWindowedPartEditDialogs::CWindowedPartEditDialogs(QWidget& parent, const CConfigData& config, CLaserReg& settings,
                                                    std::function<bool()> inch)
-    : parent_(parent), config_(config), settings_(settings), inch_(std::move(inch))
+    : parent_(parent), config_(config), settings_(settings), inch_(inch), tabs_(config, settings, inch)
 {}
 
 bool CWindowedPartEditDialogs::EditLeads(CLeadEditValues& values, ILeadPreview& preview)
@@ -128,6 +129,25 @@ bool CWindowedPartEditDialogs::MachineCoordinates(double& x, double& y, bool inc
     x = values.X;
     y = values.Y;
     return true;
+}
+
+bool CWindowedPartEditDialogs::AutoTabOptions(CTabSettings& values)
+{
+    ui::CAutoTab dialog(values.AutoTabPath, values.AutoTabType, values.AutoTabDirection, values.AutoTabNomDist,
+                        values.AutoTabMinDist, inch_(), &parent_);
+    if (dialog.DoModal() != ui::kIdOk)
+        return false;
+    values.AutoTabPath = dialog.PathTypes;
+    values.AutoTabType = dialog.LocateMode;
+    values.AutoTabDirection = dialog.Direction;
+    values.AutoTabNomDist = dialog.Nominal;
+    values.AutoTabMinDist = dialog.Minimum;
+    return true;
+}
+
+bool CWindowedPartEditDialogs::NewTab(CTabSettings& values, bool typeEnabled)
+{
+    return tabs_.EditTab(values, true, typeEnabled) == 0;
 }
 
 bool CWindowedPartEditDialogs::EditText(CTextEtchData& text, int& process)

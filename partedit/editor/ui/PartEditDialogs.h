@@ -1,6 +1,7 @@
 #pragma once
 
 #include "partedit/editor/PartEditHost.h"
+#include "partedit/editor/ui/TabEditProvider.h"
 
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
     DialogEnd Feedrate(int& feed) override;
     DialogEnd Dwell(double& seconds) override;
     bool MachineCoordinates(double& x, double& y, bool inch, bool editable) override;
+    bool AutoTabOptions(CTabSettings& values) override;
+    bool NewTab(CTabSettings& values, bool typeEnabled) override;
     bool EditText(CTextEtchData& text, int& process) override;
 
 private:
@@ -33,6 +36,7 @@ private:
     const CConfigData& config_;
     CLaserReg& settings_;
     std::function<bool()> inch_;
+    CWindowedTabEdit tabs_;
 };
 
 } // namespace tarnex::partedit

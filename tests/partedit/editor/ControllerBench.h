@@ -107,6 +107,8 @@ struct FakeDialogs : IPartEditDialogs {
         return Next("MachineCoordinates", x) == DialogEnd::Ok;
     }
     bool EditText(CTextEtchData& text, int&) override { return Next("EditText", text) == DialogEnd::Ok; }
+    bool AutoTabOptions(CTabSettings& values) override { return Next("AutoTabOptions", values) == DialogEnd::Ok; }
+    bool NewTab(CTabSettings& values, bool) override { return Next("NewTab", values) == DialogEnd::Ok; }
 };
 
 struct FakeInteraction : tarnex::IInteraction {

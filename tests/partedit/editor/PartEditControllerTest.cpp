@@ -544,3 +544,49 @@ TEST(PartEditLeads, ATabClickOpensTheTabDialogForANewTab)
     EXPECT_EQ(b.view.modified, 1);
     EXPECT_EQ(b.view.invalidatedAll, 1);
 }
+
+TEST(PartEditLeads, AutoTabTellsOfPropertiesItCouldNotSaveAndPlacesTheTabs)
+{
+    struct Store : ITabPropsStore {
+        bool saves = false;
+        int stored = 0;
+        bool FetchProps(const CString&, int, CTabSettings& p) override
+        {
+            p.TabLength = 0.04f;
+            return true;
+        }
+        bool StoreProps(const CString&, int, const CTabSettings& p) override
+        {
+            ++stored;
+            EXPECT_FLOAT_EQ(p.TabLength, 0.06f);
+            return saves;
+        }
+    };
+    for (bool saves : {true, false}) {
+        Store store;
+        store.saves = saves;
+        ControllerBench b;
+        b.setup.bridge->Services.TabProps = &store;
+        b.MakePart(1);
+        SetCombo(b.PaneOf<CLeadInPane>(kModeLeadIn), CLeadInPane::kTab, 1);
+        float shown = 0;
+        b.dialogs.Then(DialogEnd::Ok, [](void* p) { static_cast<CTabSettings*>(p)->AutoTabPath = 2; })
+            .Then(DialogEnd::Ok, [&](void* p) {
+                auto& t = *static_cast<CTabSettings*>(p);
+                shown = t.TabLength;
+                t.TabLength = 0.06f;
+            });
+        b.Command(kModeLeadIn, CLeadInPane::kAutoLocate);
+        EXPECT_EQ(b.dialogs.calls, (std::vector<std::string>{"AutoTabOptions", "NewTab"}));
+        EXPECT_FLOAT_EQ(shown, 0.04f);
+        EXPECT_EQ(store.stored, 1);
+        EXPECT_EQ(b.interaction.messages.size(), saves ? 0u : 1u);
+        int gaps = 0;
+        b.part->ForEachPath([&](CPartFeature& f) {
+            for (const CVector* v : f.VectorList)
+                gaps += (v->Opts & VectorFlag::Interruption) != 0;
+        });
+        EXPECT_GT(gaps, 0) << "the tabs are placed either way";
+        EXPECT_EQ(b.view.modified, 1);
+    }
+}
