@@ -40,6 +40,16 @@ std::vector<CFormRow> CSeqNumModel::Rows()
     return rows;
 }
 
+std::vector<CFormRow> CChangeTwoSeqModel::FirstRows()
+{
+    return {rows::Integer(kFirst, u"Part sequence number:", &First, range_[0], range_[1])};
+}
+
+std::vector<CFormRow> CChangeTwoSeqModel::SecondRows()
+{
+    return {rows::Integer(kSecond, u"Part sequence number:", &Second, range_[2], range_[3])};
+}
+
 CString CSkipFeatureModel::Explanation()
 {
     return CString(u"This will resequence the features in the part by skipping over the specified number of "

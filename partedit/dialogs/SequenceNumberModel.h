@@ -60,6 +60,31 @@ private:
     bool cutoff_;
 };
 
+// "Change Cutting Sequence" of a part cut at both positions of a repositioned sheet: its number in
+// each position, each within its own range.
+class CChangeTwoSeqModel {
+public:
+    enum : int {
+        kDialogId = 172,
+        kFirst = 1490,
+        kSecond = 1491,
+        kFirstMinimum = 1839,
+        kFirstMaximum = 1840,
+        kSecondMinimum = 1841,
+        kSecondMaximum = 1842,
+    };
+    CChangeTwoSeqModel(int first, int firstMin, int firstMax, int second, int secondMin, int secondMax)
+        : First(first), Second(second), range_{firstMin, firstMax, secondMin, secondMax}
+    {}
+    int First, Second;
+    int Limit(int i) const { return range_[i]; }
+    std::vector<CFormRow> FirstRows();
+    std::vector<CFormRow> SecondRows();
+
+private:
+    int range_[4];
+};
+
 // "Skip Features": how many features the new order skips, 1 to 6.
 class CSkipFeatureModel {
 public:

@@ -3,6 +3,7 @@
 #include "platform/ui/FormRows.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,31 @@ CSeqNum::CSeqNum(const Model& model, QWidget* parent)
 void CSeqNum::DoDataExchange(CDataExchange& dx) { ExchangeRows(dx, model_.Rows(), false); }
 
 void CSeqNum::UpdateControls() { ApplyRowRules(*this, model_.Rows()); }
+
+CChangeTwoSeq::CChangeTwoSeq(const Model& model, QWidget* parent)
+    : CDialogBase(Model::kDialogId, QStringLiteral("Change Cutting Sequence"), parent), model_(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto group = [&](const QString& title, const std::vector<CFormRow>& rows, int minId, int maxId, int low, int high) {
+        auto* box = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(box);
+        BuildRows(*this, *grid, rows, false);
+        grid->addWidget(AddControl(minId, new QLabel(QStringLiteral("Minimum: %1").arg(low), box)), 1, 0);
+        grid->addWidget(AddControl(maxId, new QLabel(QStringLiteral("Maximum: %1").arg(high), box)), 1, 1);
+        layout->addWidget(box);
+    };
+    group(QStringLiteral("First Cutting Position"), model_.FirstRows(), Model::kFirstMinimum, Model::kFirstMaximum,
+          model_.Limit(0), model_.Limit(1));
+    group(QStringLiteral("Second Cutting Position"), model_.SecondRows(), Model::kSecondMinimum, Model::kSecondMaximum,
+          model_.Limit(2), model_.Limit(3));
+    OkCancel(*this, *layout);
+}
+
+void CChangeTwoSeq::DoDataExchange(CDataExchange& dx)
+{
+    ExchangeRows(dx, model_.FirstRows(), false);
+    ExchangeRows(dx, model_.SecondRows(), false);
+}
 
 CSkipFeature::CSkipFeature(QWidget* parent) : CDialogBase(Model::kDialogId, QStringLiteral("Skip Features"), parent)
 {

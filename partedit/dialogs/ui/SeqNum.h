@@ -19,6 +19,18 @@ private:
     Model model_;
 };
 
+// "Change Cutting Sequence" for the two positions of a repositioned sheet.
+class CChangeTwoSeq : public CDialogBase {
+public:
+    using Model = partedit::CChangeTwoSeqModel;
+    explicit CChangeTwoSeq(const Model& model, QWidget* parent = nullptr);
+    Model& SeqModel() { return model_; }
+    void DoDataExchange(CDataExchange& dx) override;
+
+private:
+    Model model_;
+};
+
 // "Skip Features": the count, 1 to 6.
 class CSkipFeature : public CDialogBase {
 public:

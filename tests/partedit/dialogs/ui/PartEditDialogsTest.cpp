@@ -285,3 +285,23 @@ TEST_F(PartEditDialogs, SlugsWithoutADirectionOfferNothingElseAndNegativeLengths
     EXPECT_EQ(parms.RampStartStatus, 1);
     EXPECT_TRUE(parms.RampStart);
 }
+
+TEST_F(PartEditDialogs, EachPositionOfARepositionedSheetKeepsItsRange)
+{
+    using Model = CChangeTwoSeq::Model;
+    CChangeTwoSeq dialog(Model(2, 1, 4, 6, 5, 9), nullptr);
+    dialog.SetInteraction(&answers);
+    dialog.Open();
+    Shot(dialog, "change-two-seq");
+    TypeInto(Find(&dialog, Model::kSecond), QStringLiteral("4"));
+    Click(Find(&dialog, tarnex::ui::kIdOk));
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(answers.MessageTexts().size(), 1u);
+    EXPECT_EQ(answers.MessageTexts()[0], "Enter an integer between 5 and 9.");
+    TypeInto(Find(&dialog, Model::kSecond), QStringLiteral("9"));
+    TypeInto(Find(&dialog, Model::kFirst), QStringLiteral("3"));
+    Click(Find(&dialog, tarnex::ui::kIdOk));
+    EXPECT_EQ(dialog.result(), tarnex::ui::kIdOk);
+    EXPECT_EQ(dialog.SeqModel().First, 3);
+    EXPECT_EQ(dialog.SeqModel().Second, 9);
+}
