@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnex::ui {
 
@@ -105,6 +109,34 @@ CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPre
         }
 }
 
+bool CLeadEdit::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    if (!preview_)
+        return true;
+    // The place it was left is a hint: kept inside the screen that holds it, and ignored where
+    // the window system places dialogs itself.
+    adjustSize();
+    QPoint at(settings_.LeadInXLocation, settings_.LeadInYLocation);
+    if (const QScreen* screen =
+            QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableVirtualGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(at);
+    return true;
+}
+
+void CLeadEdit::Remember()
+{
+    model_.Remember(settings_);
+    if (preview_) {
+        settings_.LeadInXLocation = pos().x();
+        settings_.LeadInYLocation = pos().y();
+    }
+}
+
 void CLeadEdit::DoDataExchange(CDataExchange& dx)
 {
     std::vector<CFormRow> rows = model_.Rows();
@@ -173,13 +205,13 @@ void CLeadEdit::OnOK()
 {
     if (!UpdateData(true) || !FeedInRange())
         return;
-    model_.Remember(settings_);
+    Remember();
     EndDialog(kIdOk);
 }
 
 void CLeadEdit::OnCancel()
 {
-    model_.Remember(settings_);
+    Remember();
     EndDialog(kIdCancel);
 }
 

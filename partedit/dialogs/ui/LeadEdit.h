@@ -27,6 +27,7 @@ public:
     // The lead file chooser; the window's own opens the custom lead chooser.
     std::function<bool(CString& name, bool leadIn)> ChooseLead;
 
+    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void UpdateControls() override;
     void OnOK() override;
@@ -38,6 +39,8 @@ private:
     void PreviewIn();
     void PreviewOut();
     bool FeedInRange();
+    // OK and Cancel keep the names, the slider and where the dialog stood.
+    void Remember();
 
     CLaserReg& settings_;
     Model model_;

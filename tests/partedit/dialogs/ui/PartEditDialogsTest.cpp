@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -105,6 +107,7 @@ TEST_F(PartEditDialogs, LeadEditShowsEachChangeOnThePathAndMovesTheLead)
     Click(Find(&dialog, tarnex::ui::kIdOk));
     EXPECT_EQ(dialog.result(), tarnex::ui::kIdOk);
     const CLeadEditValues back = dialog.Result();
+    EXPECT_EQ(settings.LeadInXLocation, dialog.pos().x()) << "where it stood is kept";
     EXPECT_NEAR(back.InLength, 0.2, 1e-6);
     EXPECT_EQ(back.InFeed, 100);
     EXPECT_EQ(back.CustomIn, 0);
@@ -304,4 +307,16 @@ TEST_F(PartEditDialogs, EachPositionOfARepositionedSheetKeepsItsRange)
     EXPECT_EQ(dialog.result(), tarnex::ui::kIdOk);
     EXPECT_EQ(dialog.SeqModel().First, 3);
     EXPECT_EQ(dialog.SeqModel().Second, 9);
+}
+
+TEST_F(PartEditDialogs, TheLeadDialogOpensWhereItWasLeftInsideTheScreen)
+{
+    RecordingPreview preview;
+    settings.LeadInXLocation = 100000;
+    settings.LeadInYLocation = -500;
+    CLeadEdit dialog(CLeadEditValues{}, &preview, settings, true, nullptr);
+    dialog.Open();
+    const QRect room = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    EXPECT_LE(dialog.pos().x() + dialog.width(), room.right() + 1);
+    EXPECT_GE(dialog.pos().y(), room.top());
 }
