@@ -590,3 +590,44 @@ TEST(PartEditLeads, AutoTabTellsOfPropertiesItCouldNotSaveAndPlacesTheTabs)
         EXPECT_EQ(b.view.modified, 1);
     }
 }
+
+TEST(PartEditFlange, PathCodesToggleOnTheClickedHoleAndLoopsGoOnTheOutlineOnly)
+{
+    struct Case {
+        int mode;
+        uint32_t bit;
+    };
+    const Case cases[] = {
+        {kModeAntidive, FeatureFlag::M130},
+        {kModeOptionalStop, FeatureFlag::OptionalStop},
+        {kModeEndOfCut, FeatureFlag::M37},
+    };
+    for (const Case& c : cases) {
+        ControllerBench b;
+        ASSERT_TRUE(b.part->Load(CString(TARNEX_TEST_DATA "/../../data/parts/flange.prt")));
+        CPartFeature& centre = *b.part->Features.GetHead();
+        CPartFeature& bolt = *b.part->Features.GetAt(b.part->Features.FindIndex(1));
+        // On the centre hole's right-hand edge.
+        b.Click(c.mode, 1.0, 0.0);
+        EXPECT_TRUE(centre.Opt & c.bit) << c.mode;
+        EXPECT_FALSE(bolt.Opt & c.bit) << c.mode;
+        b.Click(c.mode, 1.0, 0.0);
+        EXPECT_FALSE(centre.Opt & c.bit) << c.mode;
+        EXPECT_EQ(b.view.modified, 2) << c.mode;
+        // A click on nothing changes nothing.
+        b.Click(c.mode, 0.0, 0.0);
+        EXPECT_EQ(b.view.modified, 2) << c.mode;
+    }
+
+    ControllerBench b;
+    ASSERT_TRUE(b.part->Load(CString(TARNEX_TEST_DATA "/../../data/parts/flange.prt")));
+    std::vector<size_t> holes;
+    for (const CPartFeature* f : b.part->Features)
+        holes.push_back(size_t(f->VectorList.GetCount()));
+    b.part->CLAngle = 181;
+    b.Command(kModeCornerLoop, CLoopPane::kAddAll);
+    std::vector<size_t> after;
+    for (const CPartFeature* f : b.part->Features)
+        after.push_back(size_t(f->VectorList.GetCount()));
+    EXPECT_EQ(after, holes) << "the holes take no loops";
+}
