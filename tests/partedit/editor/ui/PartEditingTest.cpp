@@ -1,6 +1,9 @@
 #include "PartWindowFixture.h"
 
 #include "common/XmlDoc.h"
+#include "config/ui/FeedrateDlg.h"
+#include "partedit/dialogs/ui/RampEditDlg.h"
+#include "partedit/editor/ui/TabEditProvider.h"
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/SeqNum.h"
 #include "partedit/editor/EditModes.h"
@@ -8,6 +11,7 @@
 #include "partedit/editor/MarkerPanes.h"
 #include "part/Part.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -165,4 +169,45 @@ TEST_F(PartWindowTest, AWindowAroundHolesGivesThemCornerRadiiAndResequencingFoll
     const std::string dump = Dump(part);
     EXPECT_NE(DumpValue(dump, "Features[0]/Opt"), "<none>");
     frame->grab().save(Shots() + QStringLiteral("/resequenced.png"));
+}
+
+TEST_F(PartWindowTest, CustomFeedrateShowsSpeedsInTheUnitAndRemembersTheLast)
+{
+    tarnex::ui::CFeedrateDlg dialog(100, objects.Settings(), false, nullptr);
+    dialog.SetInteraction(&messages);
+    dialog.Open();
+    EXPECT_EQ(Find<QLineEdit>(&dialog, tarnex::ui::CFeedrateDlg::Model::kNumber)->text().toStdString(), "2540");
+    EXPECT_EQ(Find<QAbstractButton>(&dialog, tarnex::ui::CFeedrateDlg::Model::kSpeed)->text().toStdString(), "mm/min.");
+    dialog.grab().save(Shots() + QStringLiteral("/dialogs/custom-feedrate.png"));
+    Click(Find(&dialog, tarnex::ui::CFeedrateDlg::Model::kPercent));
+    TypeInto(Find(&dialog, tarnex::ui::CFeedrateDlg::Model::kNumber), QStringLiteral("60"));
+    Click(Find(&dialog, tarnex::ui::kIdOk));
+    EXPECT_EQ(dialog.result(), tarnex::ui::kIdOk);
+    EXPECT_EQ(dialog.GetValue(), -60);
+    EXPECT_EQ(objects.Settings().Feedrate, -60);
+}
+
+TEST_F(PartWindowTest, TheTabAndRampDialogsOfTheWindow)
+{
+    CTabSettings tab;
+    tab.TabLength = 0.05f;
+    CWindowedTabEdit tabs(objects.Config(), objects.Settings(), [] { return true; });
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect(
+            [&](QWidget* d) {
+                QDir().mkpath(Shots() + QStringLiteral("/dialogs"));
+                d->grab().save(Shots() + QStringLiteral("/dialogs/tab-edit.png"));
+                TypeInto(Find(d, 1517), QStringLiteral("0.08"));
+                Click(Find(d, tarnex::ui::kIdOk));
+            },
+            "the tab dialog");
+        EXPECT_EQ(tabs.EditTab(tab, true, false), 0);
+        EXPECT_TRUE(driver.WaitUntilMet());
+    }
+    EXPECT_FLOAT_EQ(tab.TabLength, 0.08f);
+    CRampSEData ramp;
+    tarnex::ui::CRampEditDlg ramps(ramp, 0, true, true, 5, nullptr);
+    ramps.Open();
+    ramps.grab().save(Shots() + QStringLiteral("/dialogs/ramp-edit.png"));
 }
