@@ -256,8 +256,8 @@ int CConfigData::StoreProcessProps(const CDefaultPartProps& props, const CString
             e->Props->Copy(props);
             // The set must keep naming its entry, or the next load could not match it.
             e->SyncProps();
-            SavePartProps();
-            return 1;
+            // Kept in memory all the same; the caller tells of the file.
+            return SavePartProps() ? 1 : -1;
         }
     return 0;
 }

@@ -292,6 +292,7 @@ public:
     bool FirstActiveDprnt(int& index) const;
     float GetProcessWeightFactor(const CString& name) const;
     int CopyProcessProps(CDefaultPartProps& props, const CString& name, int processIndex) const;
+    // 1 stored and saved, 0 no such entry, -1 stored but the part-properties file not written.
     int StoreProcessProps(const CDefaultPartProps& props, const CString& name, int processIndex);
     static int32_t DefaultArcFeedrateConstant(int machineType, int lookAhead, int fastPack, int tableSize);
     static float DefaultArcTolerance(int machineType, int lookAhead, int fastPack, int tableSize);

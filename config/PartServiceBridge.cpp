@@ -155,14 +155,14 @@ bool CConfigTabProps::FetchProps(const CString& material, int slot, CTabSettings
     return true;
 }
 
-void CConfigTabProps::StoreProps(const CString& material, int slot, const CTabSettings& t)
+bool CConfigTabProps::StoreProps(const CString& material, int slot, const CTabSettings& t)
 {
     CDefaultPartProps p;
     if (!config_.CopyProcessProps(p, material, slot))
-        return;
+        return true;
     CopyTabFields(t, p);
     DefaultLeadFromLeadSettings(t.TabLead, p.TabLead);
-    config_.StoreProcessProps(p, material, slot);
+    return config_.StoreProcessProps(p, material, slot) >= 0;
 }
 
 CConfigPartServices::CConfigPartServices(CConfigData& config, CLaserReg& settings)

@@ -67,7 +67,7 @@ public:
     explicit CConfigTabProps(CConfigData& config) : config_(config) {}
     bool FetchProps(const CString& material, int processSlot, CTabSettings& props) override;
     // Only the tab values of the record change; the record is saved with the part properties.
-    void StoreProps(const CString& material, int processSlot, const CTabSettings& props) override;
+    bool StoreProps(const CString& material, int processSlot, const CTabSettings& props) override;
 
 private:
     CConfigData& config_;

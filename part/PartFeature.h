@@ -241,6 +241,9 @@ public:
     bool ToggleCornerFlagAt(uint16_t bits, CVector* element);
     bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);
     bool UsesM67() const;
+    // A custom lead-in that carries the code on one of its elements, which no click may change.
+    bool HasCustomLeadM67() const;
+    bool HasCustomLeadM45() const;
     // Corner radii: an arc after the element, keeping the replaced corner for its removal.
     bool AddCornerRadius(CVector* element, float radius, float minLength, CFloatBox* box);
     bool RemoveCornerRadius(const tarnex::part::CPartServices& services, CVector* arc, CFloatBox* box);

@@ -4,6 +4,7 @@
 
 class CPart;
 class ITabPropsStore;
+class ITabEditDialog;
 
 namespace tarnex {
 class IInteraction;
@@ -78,6 +79,8 @@ struct CPartServices {
     IOffsetService* Offset = nullptr;
     IInteraction* Interaction = nullptr;
     const ITabServices* Tabs = nullptr;
+    // The tab dialog of a window; without one the tab edit asks the interaction to choose.
+    ITabEditDialog* TabEdit = nullptr;
     ITabPropsStore* TabProps = nullptr;
     IFeatureAvoidance* Avoidance = nullptr;
     const ICutMachineConfig* CutMachine = nullptr;

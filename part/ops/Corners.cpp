@@ -167,6 +167,10 @@ void M67AfterLeadIn(const tarnex::part::CPartServices& services, CPartFeature& f
 
 } // namespace
 
+bool CPartFeature::HasCustomLeadM67() const { return CustomLI && LeadInHas(*this, VectorFlag::M67); }
+
+bool CPartFeature::HasCustomLeadM45() const { return CustomLI && LeadInHas(*this, VectorFlag::M45); }
+
 void CPart::SetM45AfterAllLeadIns()
 {
     ForEachPath([&](CPartFeature& f) { M45AfterLeadIn(Services(), f); });

@@ -34,5 +34,15 @@ public:
     virtual ~ITabPropsStore() = default;
     // The record of the material and process slot; false leaves the defaults.
     virtual bool FetchProps(const CString& material, int processSlot, CTabSettings& props) = 0;
-    virtual void StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
+    // False when the record was changed but could not be kept in its file.
+    virtual bool StoreProps(const CString& material, int processSlot, const CTabSettings& props) = 0;
+};
+
+// The tab dialog the part model's tab edit opens where a window is there to show it: the values
+// are shown and, with OK, taken back. Answers 0 for OK, 1 for "Delete" and -1 for Cancel; a new
+// tab offers no "Delete", and the tab type changes only where `offerWeld` says so.
+class ITabEditDialog {
+public:
+    virtual ~ITabEditDialog() = default;
+    virtual int EditTab(CTabSettings& values, bool newTab, bool offerWeld) = 0;
 };

@@ -308,11 +308,19 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py, 
 {
     const CPartServices& services = part.Services();
     tarnex::IInteraction* interaction = services.Interaction;
+    ITabEditDialog* dialog = services.TabEdit;
     float sx = 0, sy = 0;
-    if (!interaction || !StartOfElement(v, sx, sy))
+    if ((!interaction && !dialog) || !StartOfElement(v, sx, sy))
         return false;
     // Asks with the values shown; OK takes the typed ones, the tab type only where welds are offered.
-    auto ask = [&](CTabSettings& shown, bool offerWeld) {
+    auto ask = [&](CTabSettings& shown, bool offerWeld, bool newTab = false) {
+        if (dialog) {
+            const int32_t type = shown.TabType;
+            const int r = dialog->EditTab(shown, newTab, offerWeld);
+            if (!offerWeld)
+                shown.TabType = type;
+            return r == kTabOk || r == kTabDelete ? r : -1;
+        }
         const CString prompt = CString::Formatted(u"Add/Modify Part Tab: length %s",
                                                   CString(tarnex::FormatTrimmed(shown.TabLength, 4)));
         const int choice = interaction->Choose(prompt, {CString(u"OK"), CString(u"Delete")}, kTabOk);
@@ -408,7 +416,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py, 
     if (v->Opts & VectorFlag::CornerRadius)
         return false;
     values.TabType = full ? props.TabType : 0;
-    if (ask(values, full) != kTabOk)
+    if (ask(values, full, true) != kTabOk)
         return false;
     storeBack(values);
     if (values.TabType == 1 && full)

@@ -62,6 +62,20 @@ constexpr Entry kTexts[] = {
     {EditorText::NoMacroExecutor, u"This option is not available without the Macro Executor option."},
     {EditorText::TipRadius, u"Radius = %.*f"},
     {EditorText::TipArcTolerance, u"Arc Tolerance = %.*f"},
+    {EditorText::FeatureAvoidQuestion, u"Running feature avoidance will change the cutting sequence and the lead in "
+                                       u"location on all features.  Do you want to continue?"},
+    {EditorText::AutoLocateQuestion,
+     u"This will move the lead in location for all features.  Do you want to continue?"},
+    {EditorText::ToggleIntExtQuestion, u"This will change all interior cuts to exterior and all exterior cuts to "
+                                       u"interior.  Do you want to continue?"},
+    {EditorText::DeleteTextQuestion, u"This will delete all text from the part, are you sure?"},
+    {EditorText::DeleteTabsQuestion, u"This will delete all tabs from the part, are you sure?"},
+    {EditorText::CustomLeadM67,
+     u"Feature has a M67 defined using a custom lead in, it cannot be edited in this window."},
+    {EditorText::CustomLeadM45,
+     u"Feature has a M45 defined using a custom lead in, it cannot be edited in this window."},
+    {EditorText::PartPropsNotSaved, u"The tab values could not be saved in the part properties file of the "
+                                    u"configuration.  The tabs have been placed."},
 };
 
 } // namespace

@@ -55,6 +55,15 @@ enum class EditorText : int {
     NoMacroExecutor = 114,
     TipRadius = 378,
     TipArcTolerance = 379,
+    FeatureAvoidQuestion = 415,
+    AutoLocateQuestion = 416,
+    ToggleIntExtQuestion = 393,
+    DeleteTextQuestion = 374,
+    DeleteTabsQuestion = 736,
+    CustomLeadM67 = 748,
+    CustomLeadM45 = 749,
+    // No number of its own: the part-properties file could not be written.
+    PartPropsNotSaved = 20001,
 };
 
 CString EditorString(EditorText id);

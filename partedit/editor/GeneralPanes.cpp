@@ -6,7 +6,7 @@
 #include "part/Part.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/EditorTexts.h"
-#include "partedit/editor/PaneRows.h"
+#include "partedit/dialogs/FormRowMakers.h"
 #include "partedit/editor/SelectionMethods.h"
 #include "platform/StatusCodes.h"
 #include "platform/draw/DrawSurface.h"

@@ -34,6 +34,9 @@ inline constexpr int kTooManyFeatures = 716;
 inline constexpr int kRunningFeatureAvoidance = 262;
 inline constexpr int kAvoidanceFallbackWarning = 263;
 inline constexpr int kSequencingLayout = 343;
+// The user stopped the run ("Nothing done"): the part is left half sequenced and the caller puts
+// back what it kept.
+inline constexpr int kSequenceStopped = 762;
 // The most features a part may have for feature avoidance.
 inline constexpr int kMaxAvoidanceFeatures = 40000;
 
@@ -100,7 +103,8 @@ public:
     CFeatureAvoidSequencer& operator=(const CFeatureAvoidSequencer&) = delete;
 
     // --- entry points ---
-    // Feature avoidance: 318, 142 (nearest-first fallback applied, warning 263) or 716.
+    // Feature avoidance: 318, 142 (nearest-first fallback applied, warning 263), 716 or, when the
+    // progress was told to stop, kSequenceStopped at once.
     int SequencePart(CPart& part, bool placeOutlineLead, int sections, bool setOutlineFlags, int option);
     // Keeps the order and places the leads again: 318 or 716.
     int ResequencePart(CPart& part, int option);

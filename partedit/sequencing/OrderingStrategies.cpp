@@ -338,7 +338,10 @@ int CFeatureAvoidSequencer::TryStrategies(CPart& part, bool placeOutlineLead, in
         for (int i = 0; i < strategyCount; ++i) {
             SetReferencePoints(i);
             for (int b = 1; b <= sections; ++b) {
-                progress.Step();
+                if (!progress.Step()) {
+                    progress.End();
+                    return kSequenceStopped;
+                }
                 if (RunStrategy(b, i, false) != 1)
                     continue;
                 float cost = kBlockedRapidCost * float(CountBlockedRapids(true)) + TotalRapidLength();

@@ -47,10 +47,11 @@ void CProgress::SetRange(int total)
         Restart(CString(text_), total);
 }
 
-void CProgress::Step()
+bool CProgress::Step()
 {
-    if (open_)
-        interaction_->StepProgress(++done_, CString());
+    if (open_ && !interaction_->StepProgress(++done_, CString()))
+        stopped_ = true;
+    return !stopped_;
 }
 
 void CProgress::End()

@@ -33,13 +33,15 @@ public:
     void Restart(const CString& text, int total);
     // The same text with a new range.
     void SetRange(int total);
-    void Step();
+    // False once the user has asked the work to stop.
+    bool Step();
     void End();
 
 private:
     IInteraction* interaction_;
     CString text_;
     bool open_ = false;
+    bool stopped_ = false;
     int done_ = 0;
 };
 

@@ -2,10 +2,12 @@
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
 #include "config/LaserReg.h"
+#include "config/PartServiceBridge.h"
 #include "config/ProcParmEntry.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "tests/config/ConfigTestFolder.h"
+#include "tests/nest/ReadOnlySave.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,33 @@ TEST_F(DefaultPartPropsDpp, ConfigurationWithoutXmlTakesOlderFilesAndWritesXml)
     EXPECT_EQ(props.MatName, CString(u"MS 0.250"));
     EXPECT_EQ(props.ProcessIdx, 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "Old.PART_PROPS.XML"));
+}
+
+// Tab values kept from the part editor: a properties file that cannot be written is told of, and
+// the values stay in memory.
+TEST_F(DefaultPartPropsDpp, TabValuesThatCannotBeWrittenAreReported)
+{
+    CLaserReg s;
+    CConfigData config;
+    config.Settings = &s;
+    config.ConfigFolder = folder;
+    config.ProgramFolder = folder;
+    config.Name = u"Tabs";
+    auto e = std::make_unique<CProcParmEntry>();
+    e->Material = u"MS 0.250";
+    e->Process = 1;
+    config.ProcessEntries.AddTail(std::move(e));
+    CConfigTabProps store(config);
+    CTabSettings tabs;
+    tabs.TabLength = 0.06f;
+    EXPECT_TRUE(store.StoreProps(u"MS 0.250", 1, tabs));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Tabs.PART_PROPS.XML"));
+    tabs.TabLength = 0.07f;
+    const int saved = SaveIntoReadOnlyFolder(dir, [&] { return store.StoreProps(u"MS 0.250", 1, tabs) ? 1 : 0; });
+    EXPECT_EQ(saved, 0);
+    EXPECT_FLOAT_EQ(config.ProcessEntries.GetHead()->Props->TabLength, 0.06f) << "this process kept its copy";
+    EXPECT_TRUE(store.StoreProps(u"MS 0.250", 1, tabs));
+    EXPECT_FLOAT_EQ(config.ProcessEntries.GetHead()->Props->TabLength, 0.07f);
 }
 
 } // namespace

@@ -110,4 +110,16 @@ void CSelLeadIn::OnFileNameChange()
     pane_->update();
 }
 
+bool ChooseLeadFile(CLaserReg& settings, CString& name, bool leadIn, bool inchDisplay, QWidget* parent)
+{
+    CSelLeadIn chooser(
+        settings, name,
+        CString(leadIn ? partedit::CLeadChooserModel::kLeadInFilter : partedit::CLeadChooserModel::kLeadOutFilter),
+        inchDisplay, parent);
+    if (chooser.DoModal() != QDialog::Accepted || chooser.PathName().IsEmpty())
+        return false;
+    name = chooser.PathName();
+    return true;
+}
+
 } // namespace tarnex::ui

@@ -59,4 +59,7 @@ private:
     QLabel* size_ = nullptr;
 };
 
+// The chooser on a lead-in (or lead-out) file: true with the chosen path in `name`.
+bool ChooseLeadFile(CLaserReg& settings, CString& name, bool leadIn, bool inchDisplay, QWidget* parent);
+
 } // namespace tarnex::ui

@@ -2,6 +2,7 @@
 
 #include "partedit/dialogs/LeadChooserModel.h"
 #include "partedit/dialogs/ui/SelLeadIn.h"
+#include "partedit/dialogs/ui/RowGroups.h"
 #include "platform/ui/FormRows.h"
 
 #include <QGridLayout>
@@ -19,16 +20,6 @@ namespace {
 
 QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
-std::vector<CFormRow> Pick(const std::vector<CFormRow>& rows, std::initializer_list<int> ids)
-{
-    std::vector<CFormRow> picked;
-    for (int id : ids)
-        for (const CFormRow& row : rows)
-            if (row.Id == id)
-                picked.push_back(row);
-    return picked;
-}
-
 // A unit text after the control of the row in the grid's last built line.
 void AddUnit(CExchangeHost& host, QGridLayout& grid, int row, int id, const CString& text)
 {
@@ -44,20 +35,13 @@ CTabEdit::CTabEdit(const Model::CArgs& args, const CConfigData& config, CLaserRe
       model_(args, config, inchDisplay)
 {
     ChooseLead = [this, inchDisplay](CString& name, bool leadIn) {
-        CSelLeadIn chooser(
-            settings_, name,
-            CString(leadIn ? partedit::CLeadChooserModel::kLeadInFilter : partedit::CLeadChooserModel::kLeadOutFilter),
-            inchDisplay, this);
-        if (chooser.DoModal() != QDialog::Accepted || chooser.PathName().IsEmpty())
-            return false;
-        name = chooser.PathName();
-        return true;
+        return ChooseLeadFile(settings_, name, leadIn, inchDisplay, this);
     };
 
     const std::vector<CFormRow> rows = model_.Rows();
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    BuildRows(*this, *top, Pick(rows, {Model::kTabType, Model::kTabLength, Model::kInherit}), false);
+    BuildRows(*this, *top, PickRows(rows, {Model::kTabType, Model::kTabLength, Model::kInherit}), false);
     AddUnit(*this, *top, 1, Model::kTabLengthUnits, model_.UnitText());
     layout->addLayout(top);
 
@@ -67,8 +51,8 @@ CTabEdit::CTabEdit(const Model::CArgs& args, const CConfigData& config, CLaserRe
     AddControl(Model::kLeadInGroup, leadIn_);
     auto* in = new QGridLayout(leadIn_);
     BuildRows(*this, *in,
-              Pick(rows, {Model::kCustomIn, Model::kInLength, Model::kInAngle, Model::kInFeed, Model::kFeedValue,
-                          Model::kExactStop, Model::kInName}),
+              PickRows(rows, {Model::kCustomIn, Model::kInLength, Model::kInAngle, Model::kInFeed, Model::kFeedValue,
+                              Model::kExactStop, Model::kInName}),
               false);
     AddUnit(*this, *in, 1, Model::kInLengthUnits, model_.UnitText());
     in->addWidget(new QLabel(QStringLiteral("°"), leadIn_), 2, 2);
@@ -78,7 +62,7 @@ CTabEdit::CTabEdit(const Model::CArgs& args, const CConfigData& config, CLaserRe
     leadOut_ = new QGroupBox(QStringLiteral("Lead Out"), this);
     AddControl(Model::kLeadOutGroup, leadOut_);
     auto* out = new QGridLayout(leadOut_);
-    BuildRows(*this, *out, Pick(rows, {Model::kCustomOut, Model::kOutLength, Model::kOutAngle, Model::kOutName}),
+    BuildRows(*this, *out, PickRows(rows, {Model::kCustomOut, Model::kOutLength, Model::kOutAngle, Model::kOutName}),
               false);
     AddUnit(*this, *out, 1, Model::kOutLengthUnits, model_.UnitText());
     out->addWidget(new QLabel(QStringLiteral("°"), leadOut_), 2, 2);
@@ -89,7 +73,7 @@ CTabEdit::CTabEdit(const Model::CArgs& args, const CConfigData& config, CLaserRe
     weld_ = new QGroupBox(QStringLiteral("Micro Weld"), this);
     AddControl(Model::kWeldGroup, weld_);
     auto* weld = new QGridLayout(weld_);
-    BuildRows(*this, *weld, Pick(rows, {Model::kStopDistance, Model::kOffset, Model::kWeldProcess}), false);
+    BuildRows(*this, *weld, PickRows(rows, {Model::kStopDistance, Model::kOffset, Model::kWeldProcess}), false);
     AddUnit(*this, *weld, 0, Model::kStopUnits, model_.UnitText());
     AddUnit(*this, *weld, 1, Model::kOffsetUnits, model_.UnitText());
     weld->setRowStretch(3, 1);

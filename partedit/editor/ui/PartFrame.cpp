@@ -10,7 +10,9 @@
 #include "partedit/editor/SelectionMethods.h"
 #include "partedit/editor/ui/PaneWidget.h"
 #include "partedit/editor/ui/PartDocument.h"
-#include "partedit/editor/ui/PartEditCommands.h"
+#include "partedit/editor/PartEditCommands.h"
+#include "partedit/editor/PartEditController.h"
+#include "partedit/editor/ui/PartEditDialogs.h"
 #include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartView.h"
 #include "platform/Interaction.h"
@@ -86,6 +88,57 @@ std::string ModeIcon(int command)
 
 } // namespace
 
+// What the editor reaches of the window: its mode, panes, view and document.
+class CFrameEditorView final : public IEditorView {
+public:
+    CFrameEditorView(CPartFrame& frame, CPartView& view, CPartDocument& document, std::function<bool()> inch)
+        : frame_(frame), view_(view), document_(document), inch_(std::move(inch))
+    {}
+    int Mode() const override { return frame_.Mode(); }
+    bool PullPane() override { return frame_.PullCurrentPane(); }
+    CSetupPane* Pane(int mode) const override { return frame_.PaneOfMode(mode); }
+    void RefreshPane() override
+    {
+        if (CPaneWidget* widget = frame_.CurrentPane())
+            widget->Refresh();
+    }
+    bool Inch() const override { return inch_(); }
+    double Scale() const override { return view_.Mapping().Scale(); }
+    void Invalidate(const CFloatBox& box) override { view_.InvalidateBox(box); }
+    void InvalidateAll() override { view_.viewport()->update(); }
+    void InvalidateMarker(double x, double y) override
+    {
+        if (marker_) {
+            view_.RemoveOverlay(marker_);
+            marker_ = 0;
+        }
+        CFloatBox box;
+        box.MinX = box.MaxX = float(x);
+        box.MinY = box.MaxY = float(y);
+        view_.InvalidateBox(box);
+    }
+    void DrawMarkerNow(double x, double y, uint32_t colour) override
+    {
+        if (marker_)
+            view_.RemoveOverlay(marker_);
+        marker_ = view_.ShowPointMarker(x, y, colour);
+        view_.viewport()->repaint();
+    }
+    void UpdateExtents() override { document_.UpdateExtents(); }
+    void MarkModified() override { frame_.MarkModified(); }
+    void ViewCenter(double& x, double& y) const override
+    {
+        view_.ScreenToModel(view_.viewport()->rect().center(), x, y);
+    }
+
+private:
+    CPartFrame& frame_;
+    CPartView& view_;
+    CPartDocument& document_;
+    std::function<bool()> inch_;
+    int marker_ = 0;
+};
+
 CPartFrame::CPartFrame(CPartDocument& document, ui::IDocumentHost& host, const CConfigData& config, CLaserReg& settings,
                        QWidget* parent)
     : ui::CGraphFrm(document, host, new CPartView(document, config, settings), true, parent), document_(document),
@@ -130,6 +183,12 @@ CPartFrame::CPartFrame(CPartDocument& document, ui::IDocumentHost& host, const C
     AddOutsideCommands();
     BuildToolBar();
     BuildPanes();
+    auto inch = [this] { return modes_.InchUnits(); };
+    editView_ = std::make_unique<CFrameEditorView>(*this, *view_, document_, inch);
+    dialogs_ = std::make_unique<CWindowedPartEditDialogs>(*this, config_, settings_, inch);
+    controller_ = std::make_unique<CPartEditController>(document_.Part(), config_, settings_, *editView_, *dialogs_,
+                                                        host.Interaction());
+    SetEditCommands(controller_.get());
     SetSaveAs({CString(u"Parts (*.prt)"), CString(u".prt"), {}, {}});
 }
 
@@ -379,7 +438,7 @@ bool CPartFrame::CommandAvailable(int id) const
     case CSetupNotesPane::kCustomize:
         return static_cast<bool>(PartOutsideServices().CustomizeSetup);
     default:
-        return OwnPaneCommands().count(id) != 0 || edit_->Has(id);
+        return OwnPaneCommands().count(id) != 0 || edit_->IsAvailable(id);
     }
 }
 
@@ -414,7 +473,7 @@ void CPartFrame::OnPaneButton(int id)
     default:
         break;
     }
-    if (!edit_->Has(id))
+    if (!edit_->IsAvailable(id))
         return;
     // The editor reads the pane's values from the part.
     if (!PullCurrentPane())

@@ -25,6 +25,9 @@ class CPaneWidget;
 class CPartDocument;
 class CPartView;
 class IPartEditCommands;
+class IEditorView;
+class IPartEditDialogs;
+class CPartEditController;
 
 // The part window: the edit-mode toolbar with its "More" menu, the strip that shows the current
 // mode's setup pane, the part view under it and the status line. It switches modes, keeps the
@@ -53,8 +56,10 @@ public:
     // The pane showing now.
     CPaneWidget* CurrentPane() const;
 
-    // The editor of clicks, windows and whole-part buttons; none leaves them doing nothing.
+    // The editor of clicks, windows and whole-part buttons; none leaves them doing nothing. The
+    // window starts with its own, over its dialogs.
     void SetEditCommands(IPartEditCommands* commands);
+    CPartEditController& Editor() const { return *controller_; }
     // Whether a pane button's command is carried out now (here or by the editor).
     bool CommandAvailable(int id) const;
     // A pane button or editor command.
@@ -144,6 +149,9 @@ private:
     std::map<int, CPaneWidget*> widgets_;
     IPartEditCommands* edit_;
     std::unique_ptr<IPartEditCommands> noEdit_;
+    std::unique_ptr<IEditorView> editView_;
+    std::unique_ptr<IPartEditDialogs> dialogs_;
+    std::unique_ptr<CPartEditController> controller_;
     CAnimationStepper stepper_;
     QTimer timer_;
     bool initialised_ = false;

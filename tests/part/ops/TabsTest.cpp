@@ -182,7 +182,11 @@ struct FakeTabQuestions : tarnex::CHeadlessInteraction, ITabPropsStore {
         props.TabLength = 0.1f;
         return true;
     }
-    void StoreProps(const CString&, int, const CTabSettings&) override { ++stores; }
+    bool StoreProps(const CString&, int, const CTabSettings&) override
+    {
+        ++stores;
+        return true;
+    }
     int Choose(const CString& prompt, const std::vector<CString>& options, int defaultIndex) override
     {
         prompts.push_back(prompt.ToUtf8());

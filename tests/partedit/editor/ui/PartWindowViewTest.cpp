@@ -11,7 +11,7 @@
 #include "partedit/editor/MarkerPanes.h"
 #include "partedit/editor/PartStatusText.h"
 #include "partedit/editor/SelectionMethods.h"
-#include "partedit/editor/ui/PartEditCommands.h"
+#include "partedit/editor/PartEditCommands.h"
 #include "partedit/editor/ui/WorkCoordinatesDialog.h"
 
 #include <QCheckBox>
@@ -49,7 +49,7 @@ struct CRecordingEditor : IPartEditCommands {
     std::set<int> Carried;
     void Click(double x, double y, Qt::KeyboardModifiers) override { Clicks.push_back({x, y}); }
     void Window(const CFloatBox& box) override { Windows.push_back(box); }
-    bool Has(int id) const override { return Carried.count(id) != 0; }
+    bool IsAvailable(int id) const override { return Carried.count(id) != 0; }
     void Command(int id) override { Commands.push_back(id); }
 };
 
@@ -147,8 +147,9 @@ TEST_F(PartWindowTest, PaneButtonsAreThoseTheEditorCarriesOut)
     ASSERT_TRUE(frame->RunCommand(kIdModeCornerRadius));
     auto* add = Find<QPushButton>(frame->CurrentPane(), CCornerPane::kAddAll);
     auto* remove = Find<QPushButton>(frame->CurrentPane(), CCornerPane::kRemoveAll);
-    EXPECT_FALSE(add->isEnabled());
-    EXPECT_FALSE(remove->isEnabled());
+    // The window's own editor carries both.
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
     CRecordingEditor editor;
     editor.Carried = {CCornerPane::kAddAll};
     frame->SetEditCommands(&editor);

@@ -16,8 +16,8 @@ public:
     virtual void Click(double x, double y, Qt::KeyboardModifiers modifiers) = 0;
     // A window dragged over the part, in model inches.
     virtual void Window(const CFloatBox& box) = 0;
-    // Whether the editor carries out the pane button or menu command of the id.
-    virtual bool Has(int id) const = 0;
+    // Whether the editor carries out the pane button or menu command of the id now.
+    virtual bool IsAvailable(int id) const = 0;
     virtual void Command(int id) = 0;
 };
 
@@ -26,7 +26,7 @@ class CNoPartEditCommands : public IPartEditCommands {
 public:
     void Click(double, double, Qt::KeyboardModifiers) override {}
     void Window(const CFloatBox&) override {}
-    bool Has(int) const override { return false; }
+    bool IsAvailable(int) const override { return false; }
     void Command(int) override {}
 };
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-// Short ways of writing the setup panes' rows.
+// Short ways of writing the rows of panes and dialogs.
 namespace tarnex::partedit::rows {
 
 inline CFormRow Check(int id, const char16_t* label, int* member, std::function<bool()> enabled = {})
