@@ -15,6 +15,7 @@
 #include "partedit/leads/ui/LeadInBar.h"
 #include "partedit/leads/ui/LeadInFrame.h"
 #include "partedit/leads/ui/LeadWindow.h"
+#include "platform/ui/DocFrame.h"
 #include "program/ProgramObjects.h"
 #include "tests/app/ui/roads/RoadRunner.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -49,7 +50,7 @@ std::vector<CStep> PartToProgram(app::CMainFrame& frame)
                      QPushButton* create = general ? general->Button(CGeneralPane::kCreateNc) : nullptr;
                      if (!create || !create->isEnabled())
                          return "the general pane has no Create NC button to press";
-                     // The message that follows is modal: the press comes after this step.
+                     // The press comes after this step, from the event loop.
                      QTimer::singleShot(0, create, [create] { uitest::Click(create); });
                      return {};
                  },
@@ -57,24 +58,28 @@ std::vector<CStep> PartToProgram(app::CMainFrame& frame)
     opened.shoot = false;
     steps.push_back(opened);
 
+    // The program written opens in the NC editor, the window registered for programs.
+    const auto programFrame = [&frame]() -> ui::CDocFrame* {
+        for (ui::CDocFrame* f : frame.Frames())
+            if (f->Document().Path().Right(4).CompareNoCase(CString(u".cnc")) == 0)
+                return f;
+        return nullptr;
+    };
     CStep written{"xvfb-nc-written",
-                  []() -> std::string {
-                      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                      const QString text = box->text();
+                  [programFrame]() -> std::string {
+                      ui::CDocFrame* editor = programFrame();
+                      editor->showMaximized();
                       Settle(300);
                       const std::string why = Shoot("partedit", "xvfb-nc-written");
-                      uitest::AnswerMessage(box, QMessageBox::Ok);
-                      if (!text.contains(QStringLiteral("written to")))
-                          return "the message does not say where the program went: " + text.toStdString();
-                      const QString path = text.mid(text.indexOf(QStringLiteral("written to")) + 11).trimmed();
+                      const QString path = QString::fromStdU16String(editor->Document().Path().Str());
                       if (!QFile::exists(path))
-                          return "the program named is not there: " + path.toStdString();
+                          return "the program opened is not there: " + path.toStdString();
                       QFile named(ShotFolder() + QStringLiteral("/partedit/xvfb-nc-written.path"));
                       if (named.open(QIODevice::WriteOnly | QIODevice::Truncate))
                           named.write(path.toUtf8());
                       return why;
                   },
-                  [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }};
+                  [programFrame] { return programFrame() != nullptr; }};
     written.shoot = false;
     steps.push_back(written);
 
