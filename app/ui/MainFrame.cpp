@@ -14,6 +14,7 @@
 #include "app/ui/WindowPlacement.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "config/editor/ProcParmCfgModel.h"
 #include "config/ui/ColorDlg.h"
 #include "config/ui/ConfigView.h"
 #include "config/ui/GenFrame.h"
@@ -27,6 +28,8 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/PersistOpenDlg.h"
 #include "process/editor/ui/LibrarySelect.h"
+#include "process/editor/ui/ParmEditDlg.h"
+#include "process/editor/ui/PartPropsGrid.h"
 #include "program/ProgramObjects.h"
 
 #include <QAction>
@@ -846,6 +849,19 @@ void CMainFrame::OnConfiguration()
     // "Edit Library" opens the library in its own editor through the file opener.
     ui::ProcParmHooks hooks;
     hooks.OpenFile = [this](const CString& path) { return OpenDocumentFile(path); };
+    // The X-code sets of the page's parameter table, in their editors; the default part
+    // parameters of the page's entries, in their table.
+    hooks.EditProcessData = [this](QWidget* owner, config::CProcParmCfgModel& page, int xCode) {
+        const CConfigData& work = page.Work();
+        return process::ui::EditParmSet(page.ParmTable, xCode, page.MachineType(), work.RapidPierce != 0,
+                                        work.ThreeAssistGases != 0, page.LibraryPath, !inches_, owner) == ui::kIdOk;
+    };
+    hooks.EditDefaultProps = [this](QWidget* owner, config::CProcParmCfgModel& page) {
+        std::vector<CProcParmEntry*> entries;
+        for (CProcParmEntry& entry : page.Entries)
+            entries.push_back(&entry);
+        process::ui::ShowPartPropsGrid(std::move(entries), page.Work(), objects_.Settings(), inches_, owner);
+    };
     ui::CGenFrm* frame = ui::MakeConfigWindow(
         objects_.Config(), Interaction(), inches_,
         [this] {

@@ -8,6 +8,7 @@
 #include "cad/CadDocument.h"
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/CadWindows.h"
+#include "cad/ui/ExportDlg.h"
 #include "cad/ui/ShapeEdit.h"
 #include "config/ui/CustomSetup.h"
 #include "nc/editor/ColorNCDoc.h"
@@ -29,6 +30,7 @@
 #include "partedit/editor/ui/PartNumberCheck.h"
 #include "partedit/editor/ui/PartOutsideServices.h"
 #include "partedit/editor/ui/PartWindow.h"
+#include "partedit/editor/ui/TabEditProvider.h"
 #include "partedit/sequencing/NestSequencingService.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ui/ProcPrmFrame.h"
@@ -83,6 +85,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         };
     }
 
+    // A tab clicked in the part window is edited in the tab dialog, in the units the window shows.
+    static std::unique_ptr<partedit::CWindowedTabEdit> tabEdit;
+    tabEdit = std::make_unique<partedit::CWindowedTabEdit>(objects.Config(), objects.Settings(),
+                                                           [&frame] { return frame.Inches(); });
+    objects.PartServices().TabEdit = tabEdit.get();
     // Customize renames the setup-note fields in the custom setup dialog.
     partedit::PartOutsideServices().CustomizeSetup = [&objects](QWidget* parent) {
         config::ui::CCustomSetup dialog(objects.Settings(), parent);
@@ -167,7 +174,12 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     // NC program (133): a ".cnc" program opens in the NC editor; File New makes an empty one. Its
     // plot windows (7104) have no file.
     const auto ncServices = [&frame, &objects] {
-        return nc::ui::CNcWindowServices{frame, objects.Settings(), objects.Config(), {}};
+        // Export CAD File asks for the drawing's name in the export dialog.
+        return nc::ui::CNcWindowServices{frame, objects.Settings(), objects.Config(), [&frame](const CString& name) {
+                                             cad::ui::CExportDlg dialog(name, CString(cad::ui::CExportDlg::kDxfFilter),
+                                                                        &frame);
+                                             return dialog.DoModal() == ui::kIdOk ? dialog.PathName() : CString();
+                                         }};
     };
     frame.Files().RegisterOpener(nc::kNcProgramTemplateId, [ncServices](const CString& path) {
         return nc::ui::OpenNcEditor(ncServices(), path) != nullptr;

@@ -94,6 +94,10 @@ public:
     CParmTableFile ParmTable;
     std::vector<CProcParmEntry> Entries;
 
+    // The configuration being edited, as the other pages hold it now.
+    const CConfigData& Work() const { return editor_.Work(); }
+    int MachineType() const { return Type(); }
+
 private:
     int Type() const { return editor_.MachineType(); }
 
