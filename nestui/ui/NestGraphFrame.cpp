@@ -7,6 +7,7 @@
 #include "nestui/NestDocument.h"
 #include "nestui/ui/NestFrame.h"
 #include "nestui/ui/NestGraphView.h"
+#include "nestui/ui/SequenceDialogs.h"
 #include "platform/Commands.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
@@ -61,7 +62,9 @@ CNestGraphFrame::CNestGraphFrame(CNestGraphDoc& doc, CNestFrame& owner, tarnex::
     QObject::connect(timer_, &QTimer::timeout, this, [this] { OnTick(); });
     timerHook_ = std::make_unique<CFrameTimer>(*timer_);
     animation_ = std::make_unique<CSequenceAnimation>(*timerHook_);
-    clicks_ = std::make_unique<CSequenceClicks>(owner.NestDocument(), noDialogs_);
+    // A clicked part or cutoff asks its new number in "Change Cutting Sequence".
+    sequenceDialogs_ = std::make_unique<CSequenceDialogs>(this);
+    clicks_ = std::make_unique<CSequenceClicks>(owner.NestDocument(), *sequenceDialogs_);
     clicks_->FindInstance = [this](double x, double y) -> const CPartInstance* {
         return view_->Editor().FindInstanceAt(x, y).Instance;
     };

@@ -113,6 +113,7 @@ private:
     std::unique_ptr<ISequenceTimer> timerHook_;
     std::unique_ptr<CSequenceAnimation> animation_;
     ISequenceDialogs noDialogs_;
+    std::unique_ptr<ISequenceDialogs> sequenceDialogs_;
     std::unique_ptr<CSequenceClicks> clicks_;
     int mode_ = kModeLayouts;
     int speed_ = 5;

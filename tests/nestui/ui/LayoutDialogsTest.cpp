@@ -1,6 +1,9 @@
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "nestui/ui/LayoutDialogs.h"
+#include "nestui/ui/SequenceDialogs.h"
+#include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/WidgetDriving.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
 
@@ -111,3 +114,32 @@ TEST(LayoutDialogs, AddPartHandsBackTheChosenItem)
 }
 
 } // namespace
+
+// A part clicked in the sequencing mode takes the number typed in "Change Cutting Sequence";
+// Cancel changes nothing.
+TEST(LayoutDialogs, SequenceNumberIsAskedInItsRange)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    tarnex::nestui::ui::CSequenceDialogs dialogs(nullptr);
+    int number = 2;
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect(
+            [](QWidget* d) {
+                auto* edit = tarnex::uitest::Find<QLineEdit>(d, 1490);
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->text(), QStringLiteral("2"));
+                tarnex::uitest::TypeInto(edit, QStringLiteral("4"));
+                tarnex::uitest::Click(tarnex::uitest::Find(d, tarnex::ui::kIdOk));
+            },
+            "the sequence number");
+        EXPECT_TRUE(dialogs.SequenceNumber(number, 1, 5));
+        EXPECT_TRUE(driver.WaitUntilMet());
+    }
+    EXPECT_EQ(number, 4);
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect([](QWidget* d) { tarnex::uitest::CloseModal(d); }, "the sequence number, cancelled");
+    EXPECT_FALSE(dialogs.SequenceNumber(number, 1, 5));
+    EXPECT_TRUE(driver.WaitUntilMet());
+    EXPECT_EQ(number, 4);
+}
