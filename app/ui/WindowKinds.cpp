@@ -128,7 +128,9 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     };
     // The probe holes are confirmed in the hole-alignment window.
     auto* holes = new nestui::ui::CWindowedHoleAlignment(frame, objects.Settings(), objects.Config(), &frame);
-    nestui::ui::SetNestOutputServices({&frame.Reports(), holes});
+    // The nest's part-number counters are checked in the verify dialog before its program is written.
+    static partedit::CWindowedPartNumberCheck nestPartNumbers(&frame);
+    nestui::ui::SetNestOutputServices({&frame.Reports(), holes, &nestPartNumbers});
     frame.Files().RegisterOpener(nestui::kNestTemplateId, [&frame, &objects, nestServices](const CString& path) {
         return nestui::ui::OpenNestWindow(frame, nestServices(), objects.Config(), path);
     });

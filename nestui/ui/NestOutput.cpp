@@ -91,6 +91,7 @@ void CNestOutput::CreateNc()
     services.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
     services.Reports = NestOutputServices().Reports;
     services.HoleAlignment = NestOutputServices().HoleAlignment;
+    services.PartNumbers = NestOutputServices().PartNumbers;
     CCncWriter writer(services);
     writer.SetExtraComments(dialog.Model().Comments);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -7,6 +7,7 @@ class CLaserReg;
 
 namespace tarnex::nc {
 class INcHoleAlignment;
+class INcPartNumberCheck;
 class INcReports;
 } // namespace tarnex::nc
 
@@ -19,6 +20,8 @@ class CNestFrame;
 struct CNestOutputServices {
     tarnex::nc::INcReports* Reports = nullptr;
     tarnex::nc::INcHoleAlignment* HoleAlignment = nullptr;
+    // The check of part-number counters before a program is written.
+    tarnex::nc::INcPartNumberCheck* PartNumbers = nullptr;
 };
 
 // The program registers its services once at start; nest windows read them.
