@@ -131,13 +131,13 @@ CLeadInBar::CLeadInBar(CLeadDocument& model, std::vector<CString> processNames, 
         modified();
     });
     WatchChanges(kType, rebuild);
-    QObject::connect(notes, &QPlainTextEdit::textChanged, this, [this, notes, modified] {
+    QObject::connect(notes, &QPlainTextEdit::textChanged, this, [notes, modified] {
         if (notes->hasFocus())
             modified();
     });
     for (int id : {kSweep, kLength, kAngle, kStart}) {
         auto* line = ControlAs<QLineEdit>(id);
-        line->installEventFilter(new CFocusOut(line, [this, line, rebuild] {
+        line->installEventFilter(new CFocusOut(line, [line, rebuild] {
             if (line->isModified()) {
                 line->setModified(false);
                 rebuild();
