@@ -79,6 +79,16 @@ void Line(CDrawSurface& s, QPoint a, QPoint b)
     s.LineTo(b);
 }
 
+// A graph's frame filled, and its two axes from the origin (x0, y0) in the axis grey, which
+// stays the pen.
+void FrameAndAxes(CDrawSurface& s, const QRect& frame, int x0, int y0, int w, int h)
+{
+    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
+    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
+    Line(s, {x0, y0}, {x0, y0 - h});
+    Line(s, {x0, y0}, {x0 + w, y0});
+}
+
 // "off" and "on" left of the axis at the low and the raised level, each with a tick.
 void LevelLabels(CDrawSurface& s, int x0, int level)
 {
@@ -96,11 +106,7 @@ void DrawRapidPierceChart(CDrawSurface& s, const QRect& frame, const CRapidPierc
 {
     const int x0 = frame.left() + 25, y0 = frame.bottom() - 20;
     const int w = frame.width() - 37, h = frame.height() - 25;
-    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
-
-    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
-    Line(s, {x0, y0}, {x0, y0 - h});
-    Line(s, {x0, y0}, {x0 + w, y0});
+    FrameAndAxes(s, frame, x0, y0, w, h);
     for (int i = 0; i <= 10; ++i)
         Line(s, {x0 + i * w / 10, y0}, {x0 + i * w / 10, y0 + 4});
 
@@ -157,11 +163,7 @@ void DrawStepRampGraph(CDrawSurface& s, const QRect& frame, const CRampRv20Page&
 {
     const int x0 = frame.left() + 30, y0 = frame.bottom() - 18;
     const int w = frame.width() - 41, h = frame.height() - 24;
-    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
-
-    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
-    Line(s, {x0, y0}, {x0, y0 - h});
-    Line(s, {x0, y0}, {x0 + w, y0});
+    FrameAndAxes(s, frame, x0, y0, w, h);
     for (int i = 1; i <= 10; ++i)
         Line(s, {x0 - 4, y0 - i * h / 10}, {x0, y0 - i * h / 10});
     Line(s, {x0, y0}, {x0, y0 + 4});
@@ -214,11 +216,7 @@ void DrawTwoPointRampGraph(CDrawSurface& s, const QRect& frame, const CRampRv10P
 {
     const int x0 = frame.left() + 25, y0 = frame.bottom() - 30;
     const int w = frame.width() - 45, h = frame.height() - 38;
-    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
-
-    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
-    Line(s, {x0, y0}, {x0, y0 - h});
-    Line(s, {x0, y0}, {x0 + w, y0});
+    FrameAndAxes(s, frame, x0, y0, w, h);
     for (int i = 0; i <= 10; ++i)
         Line(s, {x0 + i * w / 10, y0}, {x0 + i * w / 10, y0 + 4});
     s.SetFont(SmallFont());
@@ -266,10 +264,7 @@ void DrawFocusGraph(CDrawSurface& s, const QRect& frame, const CFocusPage& page,
 {
     const int x0 = frame.left() + 42, y0 = frame.bottom() - 18;
     const int w = frame.right() - x0 - 8, h = y0 - frame.top() - 10;
-    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
-    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
-    Line(s, {x0, y0}, {x0, y0 - h});
-    Line(s, {x0, y0}, {x0 + w, y0});
+    FrameAndAxes(s, frame, x0, y0, w, h);
     for (int i = 0; i <= 10; ++i)
         Line(s, {x0 - 4, y0 - i * h / 10}, {x0, y0 - i * h / 10});
     Line(s, {x0, y0}, {x0, y0 + 4});
@@ -352,10 +347,7 @@ void DrawDpcGraph(CDrawSurface& s, const QRect& frame, const CProcPrmSheetModel&
     const int x0 = frame.left() + (speedFactor ? 30 : 38), y0 = frame.bottom() - 24;
     const int w = frame.width() - (speedFactor ? 38 : 41), h = frame.height() - (speedFactor ? 28 : 30);
     const int right = x0 + w, top = y0 - h;
-    FillBox(s, frame.topLeft(), frame.bottomRight(), kChartBack);
-    s.SelectPen({draw::PenStyle::Solid, 1, kAxisGrey});
-    Line(s, {x0, y0}, {x0, top});
-    Line(s, {x0, y0}, {right, y0});
+    FrameAndAxes(s, frame, x0, y0, w, h);
     const QFont small = SmallFont();
     const QFontMetrics metrics(small);
     s.SetFont(small);
