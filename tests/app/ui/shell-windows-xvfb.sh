@@ -12,7 +12,7 @@ fail() {
   failed=1
 }
 if run_road app shell-windows; then
-  for shot in file-conversion about remnant-preview best-sheet; do
+  for shot in file-conversion about tree-menu remnant-preview best-sheet; do
     not_blank "$shots/app/$shot.png" || fail "the picture $shot.png shows no window"
   done
   # The log's white page holds the lines of the run.

@@ -233,3 +233,59 @@ TEST_F(NcWindows, SavingKeepsTheFilesBytesAndSaysWhenItFails)
 }
 
 } // namespace
+
+namespace {
+
+// An `xdg-email` first on PATH that writes each argument it gets on a line of a file.
+class FakeMail {
+public:
+    explicit FakeMail(const fs::path& folder) : bin_(folder / "bin"), oldPath_(qgetenv("PATH"))
+    {
+        fs::create_directories(bin_);
+        const fs::path script = bin_ / "xdg-email";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << Calls().string()
+                              << "'; done\n";
+        fs::permissions(script, fs::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(bin_.string()) + ":" + oldPath_);
+    }
+    ~FakeMail() { qputenv("PATH", oldPath_); }
+    FakeMail(const FakeMail&) = delete;
+    FakeMail& operator=(const FakeMail&) = delete;
+    fs::path Calls() const { return bin_ / "calls"; }
+
+private:
+    fs::path bin_;
+    QByteArray oldPath_;
+};
+
+} // namespace
+
+// E-mail of a program asks to save its changes first: a never-saved program answered No has no
+// file to attach and sends nothing; a saved one answered Yes is saved and attached once.
+TEST_F(NcWindows, EmailAsksToSaveFirstAndAttachesTheProgram)
+{
+    FakeMail mail(dir.path());
+    ASSERT_TRUE(Frame().Files().New(tarnex::nc::kNcProgramTemplateId));
+    ASSERT_NE(EditorView(), nullptr);
+    EditorView()->insertPlainText(QStringLiteral("G00 X1 Y1\nM30\n"));
+    answers.AnswerYesNo(false);
+    const size_t asked = answers.Questions().size();
+    ASSERT_TRUE(Frame().RunCommand(tarnex::kIdEmailFile));
+    ASSERT_GT(answers.Questions().size(), asked);
+    EXPECT_EQ(answers.Questions().back().Left(13), CString(u"Save changes "));
+    EXPECT_FALSE(fs::exists(mail.Calls())) << "nothing was sent";
+
+    Write(dir / "mail.cnc", kTwoSheets);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "mail.cnc")));
+    ASSERT_NE(EditorView(), nullptr);
+    EditorView()->appendPlainText(QStringLiteral("(EDITED)"));
+    answers.AnswerYesNo(true);
+    ASSERT_TRUE(Frame().RunCommand(tarnex::kIdEmailFile));
+    EXPECT_NE(Slurp(dir / "mail.cnc").find("(EDITED)"), std::string::npos) << "saved before it is sent";
+    const std::string calls = Slurp(mail.Calls());
+    size_t attaches = 0;
+    for (size_t at = calls.find("--attach"); at != std::string::npos; at = calls.find("--attach", at + 1))
+        ++attaches;
+    EXPECT_EQ(attaches, 1u) << calls;
+    EXPECT_NE(calls.find("mail.cnc"), std::string::npos) << calls;
+}

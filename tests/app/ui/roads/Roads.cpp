@@ -17,7 +17,9 @@
 #include "platform/StatusCodes.h"
 #include "program/ProgramObjects.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/ExplorerTree.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/PartExplorer.h"
 #include "app/ui/ReportViewers.h"
 #include "platform/ui/PreviewPane.h"
 #include "tests/app/ui/roads/RoadRunner.h"
@@ -32,9 +34,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -315,6 +319,30 @@ std::vector<CStep> ShellWindows(CMainFrame& frame)
                 },
                 {}};
     about.shoot = false;
+    // The Part Explorer's tree on the converted folder with the menu of a part open.
+    CStep treeMenu{"tree-menu",
+                   [&frame, folder]() -> std::string {
+                       app::CPartExplorer* explorer = frame.PartExplorer();
+                       if (!explorer)
+                           return "no Part Explorer";
+                       explorer->show();
+                       explorer->Tabs()->setCurrentIndex(explorer->Tabs()->count() - 1);
+                       app::CExplorerTree* tree = explorer->Tree();
+                       const QString part = folder->filePath(QStringLiteral("plate.prt"));
+                       if (!uitest::WaitFor([&] { return tree->SelectPath(part); }, 10000))
+                           return "the tree shows no plate.prt";
+                       Settle();
+                       std::unique_ptr<QMenu> menu(tree->MakeMenu());
+                       if (!menu)
+                           return "the part has no menu";
+                       menu->popup(tree->viewport()->mapToGlobal(tree->visualRect(tree->currentIndex()).center()));
+                       Settle();
+                       const std::string why = Shoot("app", "tree-menu");
+                       menu->close();
+                       return why;
+                   },
+                   {}};
+    treeMenu.shoot = false;
     CStep remnant{"remnant-preview",
                   [&frame, folder]() -> std::string {
                       CSheet sheet;
@@ -386,7 +414,7 @@ std::vector<CStep> ShellWindows(CMainFrame& frame)
         },
         {}};
     bestSheet.shoot = false;
-    return {convert, about, remnant, bestSheet};
+    return {convert, about, treeMenu, remnant, bestSheet};
 }
 
 std::vector<CRoad>& Registered()
