@@ -17,10 +17,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace tarnex::ui {
@@ -140,6 +143,16 @@ CProcParmCfg::CProcParmCfg(config::CConfigEditorModel& editor, CProcParmCfgModel
     for (const auto& [id, handler] : handlers)
         QObject::connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this,
                          [this, h = handler] { (this->*h)(); });
+    // The right button on a data row selects it and offers its commands.
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = grid_->rowAt(at.y());
+        if (row < 0)
+            return;
+        grid_->setCurrentCell(row, std::max(0, grid_->currentColumn()));
+        std::unique_ptr<QMenu> menu(MakeRowMenu());
+        menu->exec(grid_->viewport()->mapToGlobal(at));
+    });
 
     ChooseFolder = ChooseConfigFolder;
     ChooseFile = [](QWidget* owner, const CString& start) {
@@ -295,6 +308,18 @@ void CProcParmCfg::OnEditLibrary()
     const CString path = model_.LibraryFileOf(row);
     if (!path.IsEmpty() && Hooks.OpenFile)
         Hooks.OpenFile(path);
+}
+
+QMenu* CProcParmCfg::MakeRowMenu()
+{
+    auto* menu = new QMenu(this);
+    QObject::connect(
+        menu->addAction(model_.Mode() == 2 ? QStringLiteral("Edit Process Data") : QStringLiteral("Open Library File")),
+        &QAction::triggered, this, [this] { OnEditLibrary(); });
+    QObject::connect(menu->addAction(QStringLiteral("Copy Entry")), &QAction::triggered, this, [this] { OnCopy(); });
+    QObject::connect(menu->addAction(QStringLiteral("Delete Entry")), &QAction::triggered, this,
+                     [this] { OnDelete(); });
+    return menu;
 }
 
 void CProcParmCfg::OnDefaultProps()

@@ -6,6 +6,7 @@
 
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -55,6 +56,8 @@ public:
     void OnDefaultProps();
     void OnDefaultSheets();
     void OnBrowse();
+    // The right button's menu of a data row (196, or 197 in mode 2); the caller owns it.
+    QMenu* MakeRowMenu();
 
 private:
     void FillGrid();

@@ -9,6 +9,7 @@
 #include "config/ui/MachCfgPage.h"
 #include "config/ui/NewCfgName.h"
 #include "config/ui/PostingDialogs.h"
+#include "config/ui/ProcParmCfgPage.h"
 #include "config/ui/PrefsDialogs.h"
 #include "config/ui/RepoSettings.h"
 #include "platform/SettingsStore.h"
@@ -32,6 +33,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -536,3 +539,36 @@ TEST_F(ConfigEditorWindow, BackupPassesUnzipAndRestoreBringsADeletedSetBack)
 }
 
 } // namespace
+
+// The right button's menu of a process entry: the library (or, in mode 2, the process data), Copy
+// and Delete of the entry, as the buttons beside the grid.
+TEST_F(ConfigEditorWindow, AProcessEntrysMenuOpensCopiesAndDeletes)
+{
+    ASSERT_NE(Open(), nullptr);
+    tarnex::ui::CProcParmCfg* page = nullptr;
+    for (int i = 0; i < View()->Host().PageCount() && !page; ++i) {
+        ASSERT_TRUE(View()->Host().SetActivePage(i));
+        // By dynamic_cast: the page has no meta-object of its own for findChild to tell it by.
+        for (QWidget* child : View()->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<tarnex::ui::CProcParmCfg*>(child))
+                page = found;
+    }
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(View()->Host().SetActivePage(View()->Host().PageIndex(page)));
+    QTableWidget& grid = page->Grid();
+    ASSERT_GT(grid.rowCount(), 0);
+    const int rows = grid.rowCount();
+    grid.setCurrentCell(0, 0);
+    std::unique_ptr<QMenu> menu(page->MakeRowMenu());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Open Library File"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Copy Entry"));
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Delete Entry"));
+    actions[1]->trigger();
+    EXPECT_EQ(grid.rowCount(), rows + 1);
+    grid.setCurrentCell(0, 0);
+    std::unique_ptr<QMenu> again(page->MakeRowMenu());
+    again->actions()[2]->trigger();
+    EXPECT_EQ(grid.rowCount(), rows);
+}
