@@ -20,6 +20,8 @@
 #include "config/ui/GenFrame.h"
 #include "nest/NestServices.h"
 #include "nestui/reports/NestReport.h"
+#include "nestui/ui/NestFrame.h"
+#include "nestui/ui/NestGraphFrame.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DesktopServices.h"
@@ -866,9 +868,15 @@ void CMainFrame::OnConfiguration()
         objects_.Config(), Interaction(), inches_,
         [this] {
             ShowConfigName();
-            for (ui::CDocFrame* open : Frames())
+            // Nest windows show their summaries and layout panes again for the new configuration.
+            for (ui::CDocFrame* open : Frames()) {
+                if (auto* nest = dynamic_cast<nestui::ui::CNestFrame*>(open))
+                    nest->RefreshSummaryPage();
+                if (auto* layout = dynamic_cast<nestui::ui::CNestGraphFrame*>(open))
+                    layout->RefreshLayoutPane();
                 if (open->widget())
                     open->widget()->update();
+            }
         },
         std::move(hooks));
     configWindow_ = frame;

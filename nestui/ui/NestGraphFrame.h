@@ -68,7 +68,7 @@ public:
     int Mode() const { return mode_; }
     const CSequenceAnimation& Animation() const { return *animation_; }
     CSequenceClicks& Clicks() { return *clicks_; }
-    // The sequence-number dialogs, which the main window fills once they are there.
+    // Other sequence-number dialogs in place of "Change Cutting Sequence" (the tests' own).
     void SetSequenceDialogs(ISequenceDialogs& dialogs) { clicks_->SetDialogs(dialogs); }
     tarnex::ui::CSortingListCtrl& Parts() const { return *parts_; }
 
