@@ -317,13 +317,22 @@ void CPartEditController::AutoLocate()
 {
     if (!interaction_.AskYesNo(EditorString(EditorText::AutoLocateQuestion), false))
         return;
+    // A stopped run is put back as it was.
+    CPart before(part_);
     running_ = true;
+    int status = kStatusSuccess;
     {
         sequencing::CFeatureAvoidSequencer sequencer(sequencing::SequencerSettingsFrom(config_), part_.Services(),
                                                      &interaction_);
-        sequencer.ResequencePart(part_, 0);
+        status = sequencer.ResequencePart(part_, 0);
     }
     running_ = false;
+    if (status == sequencing::kSequenceStopped) {
+        part_.Swap(before);
+        current_ = nullptr;
+        view_.InvalidateAll();
+        return;
+    }
     part_.ClearFeatureMarks();
     part_.UpdateRapidClearances();
     DoneAll();

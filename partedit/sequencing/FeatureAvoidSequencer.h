@@ -106,7 +106,8 @@ public:
     // Feature avoidance: 318, 142 (nearest-first fallback applied, warning 263), 716 or, when the
     // progress was told to stop, kSequenceStopped at once.
     int SequencePart(CPart& part, bool placeOutlineLead, int sections, bool setOutlineFlags, int option);
-    // Keeps the order and places the leads again: 318 or 716.
+    // Keeps the order and places the leads again under progress: 318, 716 or, when the progress
+    // was told to stop, kSequenceStopped with the part half done.
     int ResequencePart(CPart& part, int option);
     // Nearest-first ordering: 318.
     int SequencePartFeatures(CPart& part, bool skipPreparation, int option);

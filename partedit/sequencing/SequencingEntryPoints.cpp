@@ -271,12 +271,23 @@ int CFeatureAvoidSequencer::ResequencePart(CPart& part, int option)
         return st;
     if (part.Features.IsEmpty())
         return kSequenceOk;
+    // The work goes in four steps; a stop between them leaves the part half done, which the
+    // caller puts back.
+    CProgress progress(interaction_, CString(u"Placing the lead-ins again..."), 4);
     PrepareAllFeatures();
+    if (!progress.Step())
+        return kSequenceStopped;
     SplitAllArcs();
+    if (!progress.Step())
+        return kSequenceStopped;
     LoadWork(ListOf(part));
     for (size_t i = 0; i < work_.size(); ++i)
         order_[i] = &work_[i];
+    if (!progress.Step())
+        return kSequenceStopped;
     AssignLeads(true);
+    if (!progress.Step())
+        return kSequenceStopped;
     if (!(part.Outline && part.Outline->IsExcluded()) && !work_.empty())
         PlaceOutlineLead(work_.back().SeqExitX, work_.back().SeqExitY, true);
     return kSequenceOk;

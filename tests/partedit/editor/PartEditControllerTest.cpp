@@ -518,6 +518,32 @@ TEST(PartEditLongWork, FeatureAvoidStoppedAtItsFirstStepLeavesThePartAsItWas)
     EXPECT_TRUE(b.editor->IsAvailable(CSequencePane::kFeatureAvoid)) << "a new run may start";
 }
 
+// Auto Locate places the leads again under progress; a stop at a later step leaves the part as
+// it was, a run to its end places them.
+TEST(PartEditLongWork, AutoLocateStoppedLeavesThePartAsItWas)
+{
+    // 0: nobody stops it.
+    for (const int stopAt : {1, 3, 0}) {
+        ControllerBench b;
+        for (int i = 0; i < 20; ++i) {
+            const float x = 1.0f + 2 * float(i % 5), y = 1.0f + 2 * float(i / 5);
+            b.part->Features.AddTail(Rect(b.S(), x, y, x + 1, y + 1));
+        }
+        b.part->Outline = Rect(b.S(), 0, 0, 11, 9, 1);
+        const std::string before = Serialised(*b.part);
+        b.interaction.yes.push_back(true);
+        b.interaction.stopAt = stopAt;
+        b.Command(kModeLeadIn, CLeadInPane::kAutoLocate);
+        if (stopAt == 0) {
+            EXPECT_GT(b.view.modified, 0) << "run to its end, the leads are placed";
+            continue;
+        }
+        EXPECT_EQ(b.interaction.steps, stopAt) << stopAt;
+        EXPECT_EQ(Serialised(*b.part), before) << stopAt;
+        EXPECT_EQ(b.view.modified, 0) << stopAt;
+    }
+}
+
 TEST(PartEditLeads, ATabClickOpensTheTabDialogForANewTab)
 {
     struct FakeTabDialog : ITabEditDialog {
