@@ -262,6 +262,8 @@ public:
     void ClearFeatureMarks();
     // Refuses a negative count.
     bool SkipFeatures(int count);
+    // The feature order of SkipFeatures alone, without placing the leads again.
+    bool SkipFeatureOrder(int count);
     // Features, then the outline unless it is excluded.
     template <class F> void ForEachPath(F&& f)
     {

@@ -72,7 +72,7 @@ int CPart::UpdateRapidClearances()
     return 1;
 }
 
-bool CPart::SkipFeatures(int n)
+bool CPart::SkipFeatureOrder(int n)
 {
     if (n < 0)
         return false;
@@ -86,6 +86,16 @@ bool CPart::SkipFeatures(int n)
     for (long long i = 0; i <= n && i < c; ++i)
         for (long long k = i; k < c; k += stride)
             Features.AddTail(std::move(all[size_t(k)]));
+    return true;
+}
+
+bool CPart::SkipFeatures(int n)
+{
+    if (n < 0)
+        return false;
+    if (Features.GetCount() <= 2)
+        return true;
+    SkipFeatureOrder(n);
     if (IFeatureAvoidance* seq = Services().Avoidance)
         seq->RelocateLeads(*this, 0);
     ClearFeatureMarks();

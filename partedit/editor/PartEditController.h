@@ -121,6 +121,8 @@ private:
     void CornerRampsToAll();
     void EditAllLeadIns();
     void AutoLocate();
+    // The lead re-placement of Auto Locate and Skip Features, under progress: its status.
+    int PlaceLeadsAgain();
     void DeleteAllTabs();
     void AutoTabs();
     void Rotate(bool counterClockwise);

@@ -319,15 +319,7 @@ void CPartEditController::AutoLocate()
         return;
     // A stopped run is put back as it was.
     CPart before(part_);
-    running_ = true;
-    int status = kStatusSuccess;
-    {
-        sequencing::CFeatureAvoidSequencer sequencer(sequencing::SequencerSettingsFrom(config_), part_.Services(),
-                                                     &interaction_);
-        status = sequencer.ResequencePart(part_, 0);
-    }
-    running_ = false;
-    if (status == sequencing::kSequenceStopped) {
+    if (PlaceLeadsAgain() == sequencing::kSequenceStopped) {
         part_.Swap(before);
         current_ = nullptr;
         view_.InvalidateAll();
@@ -352,9 +344,35 @@ void CPartEditController::SkipFeatures()
     int n = 1;
     if (!dialogs_.SkipFeatures(n))
         return;
-    if (!part_.SkipFeatures(n))
+    // The new order, then the leads placed again under progress; a stop puts the part back.
+    CPart before(part_);
+    if (!part_.SkipFeatureOrder(n)) {
         interaction_.ShowMessage(CString(u"An error occurred skipping features"), MessageKind::warning);
+        DoneAll();
+        return;
+    }
+    if (part_.Features.GetCount() > 2 && PlaceLeadsAgain() == sequencing::kSequenceStopped) {
+        part_.Swap(before);
+        current_ = nullptr;
+        view_.InvalidateAll();
+        return;
+    }
+    part_.ClearFeatureMarks();
+    part_.UpdateRapidClearances();
     DoneAll();
+}
+
+int CPartEditController::PlaceLeadsAgain()
+{
+    running_ = true;
+    int status = kStatusSuccess;
+    {
+        sequencing::CFeatureAvoidSequencer sequencer(sequencing::SequencerSettingsFrom(config_), part_.Services(),
+                                                     &interaction_);
+        status = sequencer.ResequencePart(part_, 0);
+    }
+    running_ = false;
+    return status;
 }
 
 void CPartEditController::RampsToAll()
@@ -483,7 +501,26 @@ void CPartEditController::AutoTabs()
     // The tabs are placed whether or not the properties file takes the values.
     if (store && !store->StoreProps(part_.Material, slot, props))
         interaction_.ShowMessage(EditorString(EditorText::PartPropsNotSaved), MessageKind::warning);
-    part_.ApplyAutoTabs(props);
+    // Path by path under progress; a stop puts the part back as it was.
+    CPart before(part_);
+    int paths = 0;
+    part_.ForEachPath([&paths](CPartFeature&) { ++paths; });
+    interaction_.BeginProgress(CString(u"Placing tabs..."), paths);
+    int done = 0;
+    bool stopped = false;
+    part_.ForEachPath([&](CPartFeature& f) {
+        if (stopped)
+            return;
+        f.ApplyAutoTabs(part_, props);
+        stopped = !interaction_.StepProgress(++done, CString());
+    });
+    interaction_.EndProgress();
+    if (stopped) {
+        part_.Swap(before);
+        current_ = nullptr;
+        view_.InvalidateAll();
+        return;
+    }
     DoneAll();
 }
 

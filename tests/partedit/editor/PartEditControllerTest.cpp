@@ -544,6 +544,30 @@ TEST(PartEditLongWork, AutoLocateStoppedLeavesThePartAsItWas)
     }
 }
 
+// Skip Features and Auto Tab run under progress too; a stop at their first step puts the part
+// back as it was.
+TEST(PartEditLongWork, SkipFeaturesAndAutoTabStoppedLeaveThePartAsItWas)
+{
+    for (const bool tabs : {false, true}) {
+        ControllerBench b;
+        b.MakePart(7);
+        const std::string before = Serialised(*b.part);
+        b.interaction.stopAt = 1;
+        if (tabs) {
+            SetCombo(b.PaneOf<CLeadInPane>(kModeLeadIn), CLeadInPane::kTab, 1);
+            b.dialogs.Then(DialogEnd::Ok, [](void* p) { static_cast<CTabSettings*>(p)->AutoTabPath = 2; })
+                .Then(DialogEnd::Ok);
+            b.Command(kModeLeadIn, CLeadInPane::kAutoLocate);
+        } else {
+            b.dialogs.Then(DialogEnd::Ok, [](void* p) { *static_cast<int*>(p) = 2; });
+            b.Command(kModeSequence, CSequencePane::kSkipFeatures);
+        }
+        EXPECT_EQ(b.interaction.steps, 1) << (tabs ? "Auto Tab" : "Skip Features");
+        EXPECT_EQ(Serialised(*b.part), before) << (tabs ? "Auto Tab" : "Skip Features");
+        EXPECT_EQ(b.view.modified, 0) << (tabs ? "Auto Tab" : "Skip Features");
+    }
+}
+
 TEST(PartEditLeads, ATabClickOpensTheTabDialogForANewTab)
 {
     struct FakeTabDialog : ITabEditDialog {
