@@ -123,6 +123,8 @@ private:
     void AutoLocate();
     // The lead re-placement of Auto Locate and Skip Features, under progress: its status.
     int PlaceLeadsAgain();
+    // A stopped run's part replaced by the copy taken before it, all repainted.
+    void PutBack(CPart& before);
     void DeleteAllTabs();
     void AutoTabs();
     void Rotate(bool counterClockwise);

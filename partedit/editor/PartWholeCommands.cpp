@@ -303,9 +303,7 @@ void CPartEditController::FeatureAvoid()
     }
     running_ = false;
     if (status == sequencing::kSequenceStopped) {
-        part_.Swap(before);
-        current_ = nullptr;
-        view_.InvalidateAll();
+        PutBack(before);
         return;
     }
     part_.ClearFeatureMarks();
@@ -320,9 +318,7 @@ void CPartEditController::AutoLocate()
     // A stopped run is put back as it was.
     CPart before(part_);
     if (PlaceLeadsAgain() == sequencing::kSequenceStopped) {
-        part_.Swap(before);
-        current_ = nullptr;
-        view_.InvalidateAll();
+        PutBack(before);
         return;
     }
     part_.ClearFeatureMarks();
@@ -352,14 +348,19 @@ void CPartEditController::SkipFeatures()
         return;
     }
     if (part_.Features.GetCount() > 2 && PlaceLeadsAgain() == sequencing::kSequenceStopped) {
-        part_.Swap(before);
-        current_ = nullptr;
-        view_.InvalidateAll();
+        PutBack(before);
         return;
     }
     part_.ClearFeatureMarks();
     part_.UpdateRapidClearances();
     DoneAll();
+}
+
+void CPartEditController::PutBack(CPart& before)
+{
+    part_.Swap(before);
+    current_ = nullptr;
+    view_.InvalidateAll();
 }
 
 int CPartEditController::PlaceLeadsAgain()
@@ -516,9 +517,7 @@ void CPartEditController::AutoTabs()
     });
     interaction_.EndProgress();
     if (stopped) {
-        part_.Swap(before);
-        current_ = nullptr;
-        view_.InvalidateAll();
+        PutBack(before);
         return;
     }
     DoneAll();
