@@ -4,6 +4,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include <unordered_map>
 
 using namespace tarnex;
 
@@ -43,8 +44,13 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
     s.fitAccuracy = options.FitAccuracy;
     s.includePaperSpace = options.IncludePaperSpace;
     s.maxCurves = options.MaxCurves;
-    s.onCurve = [this](tarnex::cad::DxfCurve&& c) {
-        CEntityData* e = AddEntity(FindOrAddLayer(CString::FromUtf8(c.layer)));
+    // A drawing has few layers and many curves: each name is converted and looked up once.
+    std::unordered_map<std::string, CLayerItem*> layers;
+    s.onCurve = [this, &layers](tarnex::cad::DxfCurve&& c) {
+        CLayerItem*& layer = layers[c.layer];
+        if (!layer)
+            layer = FindOrAddLayer(CString::FromUtf8(c.layer));
+        CEntityData* e = AddEntity(layer);
         e->Geometry = std::move(c.curve);
     };
     tarnex::cad::CTextStroker stroker(options.FitAccuracy);
