@@ -152,7 +152,7 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
     // Numbers are kept as numbers only; nothing reads their text.
     if (IsNumericCode(g.code)) {
         g.text = {};
-        g.numeric = ParseNumber(value, g.number) && std::isfinite(g.number);
+        g.numeric = numbersWanted_ && ParseNumber(value, g.number) && std::isfinite(g.number);
     } else {
         g.text = value;
         g.numeric = false;
@@ -1266,6 +1266,8 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, const DxfR
             if (streaming && !walker)
                 walker.emplace(*stream, file.blocks, file.version >= "AC1021", file.styleFonts);
             store = streaming ? &scratch : &file.groups;
+            // Only entities, blocks and the header's version are read; the rest is skipped.
+            tok.SetNumbersWanted(section == "ENTITIES" || section == "BLOCKS");
             continue;
         }
         if (v == "ENDSEC") {

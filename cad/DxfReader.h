@@ -33,6 +33,9 @@ public:
     // False at the end of the data or on damage; Error() tells which.
     bool Next(DxfGroup& group);
     const std::string& Error() const { return error_; }
+    // Whether numbers are parsed: where nothing reads them (a header, the objects), they are not,
+    // and such groups come without a number.
+    void SetNumbersWanted(bool wanted) { numbersWanted_ = wanted; }
     // Where the reader stands: the line of an ASCII file, the byte of a binary one.
     std::string Where() const;
 
@@ -46,6 +49,7 @@ private:
     size_t line_ = 0;
     bool binary_ = false;
     bool shortCodes_ = false; // binary files before R13 write one-byte codes
+    bool numbersWanted_ = true;
     std::string error_;
 };
 
