@@ -187,6 +187,7 @@ Reading Interpret(const std::string& path, bool feedsCut)
             } else {
                 out.Rapids.push_back(s);
                 out.PathsBefore.push_back(out.Paths.size());
+                out.HeadUp.push_back(kind == 12);
             }
             on = beam;
             x = m->x1, y = m->y1;
@@ -295,7 +296,7 @@ std::vector<Segment> Cutoffs(const CNestLayout& layout, double dx, double dy)
 }
 
 SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, const std::vector<Segment>& cutoffs,
-                      double tolerance, int times)
+                      double tolerance, int times, const std::function<bool(const Segment&)>& mayCross)
 {
     SheetCheck check;
     check.PartsExpected = int(parts.size());
@@ -307,21 +308,20 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
         for (const auto& [x, y] : p.Points) {
             double nearest = 1e9;
             int passes = 0;
-            size_t first = sheet.Paths.size();
+            size_t done = sheet.Paths.size();
             for (size_t i = 0; i < sheet.Paths.size(); ++i) {
                 double d = 1e9;
                 for (const Segment& s : sheet.Paths[i])
                     d = std::min(d, Distance(s, x, y));
                 nearest = std::min(nearest, d);
-                if (d <= tolerance) {
-                    ++passes;
-                    first = std::min(first, i);
-                }
+                if (d <= tolerance && ++passes == times)
+                    done = i;
             }
             if (nearest > worst)
                 worst = nearest, worstX = x, worstY = y;
             counts.push_back(passes);
-            doneAfter[k] = std::max(doneAfter[k], first + 1);
+            // The part is cut through once its last point has had its last pass.
+            doneAfter[k] = std::max(doneAfter[k], done + 1);
         }
         std::sort(counts.begin(), counts.end());
         const int cut = counts.empty() ? 0 : counts[counts.size() / 2];
@@ -357,17 +357,25 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
         }
     for (size_t r = 0; r < sheet.Rapids.size(); ++r) {
         const Segment& rapid = sheet.Rapids[r];
+        if (sheet.HeadUp[r])
+            continue;
         bool crosses = false;
+        std::string over;
         for (size_t k = 0; k < parts.size() && !crosses; ++k) {
             if (doneAfter[k] > sheet.PathsBefore[r])
                 continue;
             for (const Segment& e : parts[k].Outline)
                 if (Cross(rapid.x0, rapid.y0, rapid.x1, rapid.y1, e.x0, e.y0, e.x1, e.y1)) {
                     crosses = true;
+                    over = parts[k].Name + " #" + std::to_string(parts[k].Id);
                     break;
                 }
         }
         check.RapidsOverCutParts += crosses ? 1 : 0;
+        if (crosses && !(mayCross && mayCross(rapid)))
+            check.Faults.push_back("the rapid from (" + Text(rapid.x0) + ", " + Text(rapid.y0) + ") to (" +
+                                   Text(rapid.x1) + ", " + Text(rapid.y1) + ") crosses " + over +
+                                   ", already cut, with the head down");
     }
     return check;
 }

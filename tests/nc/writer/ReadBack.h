@@ -7,6 +7,7 @@
 
 #include "nest/Nest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ double Length(const Segment& s);
 struct PlotSheet {
     std::vector<std::vector<Segment>> Paths;
     std::vector<Segment> Rapids;
-    // For each rapid, how many paths were finished before it.
+    // For each rapid, how many paths were finished before it, and whether the head was up.
     std::vector<size_t> PathsBefore;
+    std::vector<bool> HeadUp;
 };
 
 struct Reading {
@@ -70,12 +72,13 @@ struct SheetCheck {
     std::vector<std::string> Faults;
     double Deviation = 0;       // the largest distance of a part's point from the beam-on path
     double StrayLength = 0;     // beam-on length farther than a lead from every part and cutoff
-    int RapidsOverCutParts = 0; // rapids that cross the outline of a part already cut
+    int RapidsOverCutParts = 0; // rapids with the head down that cross the outline of a part already cut
 };
 
 // Holds one plot sheet against the parts placed on it, each to be cut `times` over (etched and
-// then cut: twice).
+// then cut: twice). A rapid with the head down over a part already cut is a fault unless
+// `mayCross` (the sequencing's clearance of that move) allows it.
 SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, const std::vector<Segment>& cutoffs,
-                      double tolerance, int times);
+                      double tolerance, int times, const std::function<bool(const Segment&)>& mayCross);
 
 } // namespace readback

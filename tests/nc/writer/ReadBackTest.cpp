@@ -77,6 +77,10 @@ const std::vector<KnownFault> kFaultsReported = {
     {"*/type3", " times, 1.0000 in. from its path", "type 3 drops the micro-weld side of a path"},
     {"*/older", "in. of beam-on path belongs to no part", "older controls drop the micro-weld side of a path"},
     {"*/type3", "in. of beam-on path belongs to no part", "type 3 drops the micro-weld side of a path"},
+    // The call of a common-line group's subprogram follows the part before it with no raise of the
+    // head, though the move crosses that part.
+    {"common-line/*", "already cut, with the head down", "no head raise before a common-line group's call"},
+    {"etch-first/*", "already cut, with the head down", "no head raise before a common-line group's call"},
     {"grid/older", "Subroutine not found. at: M98P1000", "the plot finds no part subprogram ahead of the main program"},
     {"grid/type3", "Subroutine not found. at: M98P1000", "the plot finds no part subprogram ahead of the main program"},
     {"grid/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
@@ -493,6 +497,8 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
     if (c.fixture)
         s.config.MachineType = 5;
     InstallTheConfig(&s.config);
+    // The sample's sequencing clears a move that stays left of x = 20 (nctest::FakeSequencing).
+    const auto mayCross = [](const readback::Segment& m) { return m.x0 < 20 && m.x1 < 20; };
     int expectedParts = 0, cutOnce = 0;
     double deviation = 0, stray = 0;
     int rapidsOver = 0;
@@ -517,7 +523,7 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
                     cutoffs.push_back(cut);
             }
             const readback::SheetCheck check =
-                readback::CheckSheet(reading.Sheets[k], parts, cutoffs, kTolerance, c.timesCut);
+                readback::CheckSheet(reading.Sheets[k], parts, cutoffs, kTolerance, c.timesCut, mayCross);
             expectedParts += check.PartsExpected;
             cutOnce += check.PartsCutAsPlaced;
             deviation = std::max(deviation, check.Deviation);
