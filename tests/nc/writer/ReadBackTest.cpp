@@ -257,6 +257,35 @@ const std::vector<Case>& Cases()
     return cases;
 }
 
+// Nests stored under data/, nested and named in TARNEX_READ_BACK_NESTS (separated by ":"), on a
+// table large enough for their sheets.
+std::vector<Case> StoredNests()
+{
+    static std::vector<std::string> names, labels;
+    names.clear();
+    labels.clear();
+    const char* list = std::getenv("TARNEX_READ_BACK_NESTS");
+    for (std::string rest = list ? list : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        names.push_back(rest.substr(0, colon));
+        labels.push_back("stored-" + std::filesystem::path(names.back()).stem().string());
+        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    }
+    std::vector<Case> out;
+    for (size_t k = 0; k < names.size(); ++k)
+        out.push_back({labels[k].c_str(), [path = names[k]](Sample& s) {
+                           s.config.TravelMaxX = 144.5f;
+                           s.config.TravelMaxY = 72.5f;
+                           s.sequencing.groups.clear();
+                           s.nest = std::make_unique<CNest>(s.nestServices);
+                           if (s.nest->Load(CString(path), true))
+                               s.nest->FilePath = CString(path);
+                           else
+                               s.nest->LayoutList.RemoveAll();
+                       }});
+    return out;
+}
+
 struct Placement {
     const CNestLayout* layout;
     double dx, dy;
@@ -575,7 +604,10 @@ TEST(ReadBack, EveryProgramCutsItsNest)
         for (const KnownFault& k : *list)
             known.push_back(&k);
     std::vector<int> seen(known.size(), 0), applied(known.size(), 0);
-    for (const Case& c : Cases()) {
+    std::vector<Case> cases = Cases();
+    for (Case& stored : StoredNests())
+        cases.push_back(std::move(stored));
+    for (const Case& c : cases) {
         for (const FamilyOf& family : kFamilies) {
             // The short form: every family on the plain sample, and its cases on the full-feature
             // control.

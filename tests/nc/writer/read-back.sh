@@ -14,5 +14,18 @@ if [ ! -x "$test" ]; then
   echo "$test is not built (cmake --build $build --target test_nc_read_back)"
   exit 2
 fi
-TARNEX_READ_BACK=full "$test" --gtest_brief=1 2>&1 | grep -v '^\(Running main\|\[\)'
+# The nests stored under data/, nested by the tool as they are, join the matrix.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+nests=
+for stored in "$root"/data/nests/*.nst; do
+  nested=$work/$(basename "$stored")
+  if ! (cd "$root" && "$build/bin/tarnex-tool" nest "$stored" "$nested" --config data/config/Sample.CFG > "$work/nest.log" 2>&1); then
+    echo "FAIL  $(basename "$stored"): the nest run failed"; cat "$work/nest.log"; exit 1
+  fi
+  nests=${nests:+$nests:}$nested
+done
+# The stored nests name their parts from the repository's root.
+cd "$root" && TARNEX_READ_BACK=full TARNEX_READ_BACK_NESTS=$nests "$test" --gtest_brief=1 2>&1 |
+  grep -v '^\(Running main\|\[\)'
 exit "${PIPESTATUS[0]}"
