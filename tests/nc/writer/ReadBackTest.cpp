@@ -87,10 +87,10 @@ const std::vector<KnownFault> kFaultsReported = {
     {"grid/type14", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
     {"pvc-*/generic11", "cut 1 times, 0.0000 in.", "the generic post writes no PVC etch pass"},
     {"pvc-*/ve15", "cut 1 times, 0.0000 in.", "the V.E. dialect writes no PVC etch pass"},
-    {"fixture/generic11", "Duplicate subroutine names in file.", "the fixture program has no main program"},
-    {"fixture/ve15", "Duplicate subroutine names in file.", "the fixture program has no main program"},
-    {"fixture/older", "Invalid M code. at: M96 P9990", "the fixture program calls M96 P9990"},
-    {"fixture/type3", "Invalid M code. at: M96 P9990", "the fixture program calls M96 P9990"},
+    {"fixture/generic11", "Duplicate subroutine names in file.",
+     "the fixture program opens with its sheet subprogram, no header"},
+    {"fixture/ve15", "Duplicate subroutine names in file.",
+     "the fixture program opens with its sheet subprogram, no header"},
 };
 
 bool Matches(const char* pattern, const std::string& text)
@@ -520,10 +520,10 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
     for (int n : missing)
         o.faults.push_back("subprogram " + std::to_string(n) + " is called but in none of the files");
 
-    // The interpreter reads the configuration the program answers to; a fixture program is in the
-    // macro dialect whatever the machine.
+    // The interpreter reads the configuration the program answers to; a fixture program for the
+    // generic post or the V.E. dialect is in the macro dialect.
     const bool generic = family.machineType == 11 && !c.fixture;
-    if (c.fixture)
+    if (c.fixture && (family.machineType == 11 || family.machineType == 15))
         s.config.MachineType = 5;
     InstallTheConfig(&s.config);
     // The sample's sequencing clears a move that stays left of x = 20 (nctest::FakeSequencing).
