@@ -81,10 +81,10 @@ const std::vector<KnownFault> kFaultsReported = {
     // head, though the move crosses that part.
     {"common-line/*", "already cut, with the head down", "no head raise before a common-line group's call"},
     {"etch-first/*", "already cut, with the head down", "no head raise before a common-line group's call"},
-    {"grid/older", "Subroutine not found. at: M98P1000", "the plot finds no part subprogram ahead of the main program"},
-    {"grid/type3", "Subroutine not found. at: M98P1000", "the plot finds no part subprogram ahead of the main program"},
-    {"grid/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
-    {"grid/type14", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
+    {"grid*/older", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
+    {"grid*/type3", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
+    {"grid*/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
+    {"grid*/type14", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
     {"pvc-*/generic11", "cut 1 times, 0.0000 in.", "the generic post writes no PVC etch pass"},
     {"pvc-*/ve15", "cut 1 times, 0.0000 in.", "the V.E. dialect writes no PVC etch pass"},
     {"fixture/generic11", "Duplicate subroutine names in file.",
@@ -211,6 +211,11 @@ const std::vector<Case>& Cases()
         {"slat-saver", SlatSaver, true},
         {"reposition", Reposition, false, false, true},
         {"grid", Grid},
+        {"grid-macro-executor",
+         [](Sample& s) {
+             Grid(s);
+             s.config.MacroExecutor = 1;
+         }},
         {"pierce-first",
          [](Sample& s) {
              Subprograms(s, true, true);
