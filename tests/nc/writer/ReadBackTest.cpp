@@ -37,10 +37,6 @@ struct FamilyOf {
 constexpr FamilyOf kFamilies[] = {{"older", 2},      {"type3", 3},   {"full", 5},
                                   {"generic11", 11}, {"type14", 14}, {"ve15", 15}};
 
-struct Options {
-    bool partSubprograms = false, sheetSubprograms = false;
-};
-
 struct Case {
     const char* name;
     std::function<void(Sample&)> setup;
@@ -582,6 +578,8 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
         }
     }
     InstallTheConfig(nullptr);
+    if (expectedParts == 0 && o.faults.empty())
+        o.faults.push_back("no placed part was read back");
     if (stray > 0.01 && !c.strayAllowed) {
         char text[96];
         std::snprintf(text, sizeof text, "%.3f in. of beam-on path belongs to no part and no cutoff", stray);
