@@ -77,6 +77,8 @@ const std::vector<KnownFault> kFaultsReported = {
     // head, though the move crosses that part.
     {"common-line/*", "already cut, with the head down", "no head raise before a common-line group's call"},
     {"etch-first/*", "already cut, with the head down", "no head raise before a common-line group's call"},
+    {"without-weld-common-line/*", "already cut, with the head down",
+     "no head raise before a common-line group's call"},
     {"grid*/older", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
     {"grid*/type3", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
     {"grid*/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
@@ -189,6 +191,20 @@ void Grid(Sample& s)
     layout.GridNest = 1;
 }
 
+// The plate without its micro-weld, so that the controls that drop a welded side are read back
+// whole as well.
+void WithoutWeld(Sample& s)
+{
+    CPart part(s.partServices->Services);
+    part.Load(s.platePath);
+    for (CPartFeature* f : part.Features)
+        for (CVector* v : f->VectorList) {
+            v->Opts &= uint16_t(~VectorFlag::MicroWeld);
+            v->MicroWeld.reset();
+        }
+    part.Save(s.platePath);
+}
+
 void Pvc(Sample& s)
 {
     CNestParms& parms = *s.nest->NestParms;
@@ -202,6 +218,17 @@ const std::vector<Case>& Cases()
     static const std::vector<Case> cases = {
         {"sample", [](Sample&) {}, true},
         {"part-subprograms", [](Sample& s) { Subprograms(s, true, true); }, true},
+        {"without-weld", WithoutWeld},
+        {"without-weld-common-line",
+         [](Sample& s) {
+             WithoutWeld(s);
+             s.AddCommonLinePair();
+         }},
+        {"without-weld-pierce-first",
+         [](Sample& s) {
+             WithoutWeld(s);
+             s.nest->NestParms->PierceFirst = 1;
+         }},
         {"common-line", [](Sample& s) { s.AddCommonLinePair(); }, true},
         {"etched-text", [](Sample& s) { s.AddEtchedText(); }},
         {"slat-saver", SlatSaver, true},
