@@ -95,7 +95,7 @@ public:
                                                                  : drawing_->ReadDxfDwg(drawingName, options);
         if (read)
             return true;
-        interaction.ShowMessage(drawingName + CString(u": ") + read.message, MessageKind::error);
+        interaction.ShowMessage(drawingName + CString(u": ") + read.detail, MessageKind::error);
         drawing_.reset();
         return false;
     }

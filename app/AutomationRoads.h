@@ -45,7 +45,7 @@ public:
     // Reads the drawing into a container the road keeps for the conversion; false when it cannot
     // be read.
     virtual bool ReadDrawing(const CString& drawingName, DrawingReader reader, IInteraction& interaction) = 0;
-    // Converts the drawing read last into a part and saves it as `partName`: 318, or the
+    // Converts the drawing read last into a part and saves it as `partName`: kStatusSuccess, or the
     // converter's status.
     virtual int ConvertToPart(const CString& drawingName, const CString& partName,
                               const PartConversionSettings& settings, IInteraction& interaction) = 0;

@@ -89,6 +89,14 @@ std::string CDxfTokenizer::Where() const
     return binary_ ? "byte " + std::to_string(pos_) : "line " + std::to_string(line_);
 }
 
+void CDxfTokenizer::StoppedAt(CFileResult& result) const
+{
+    if (binary_)
+        result.offset = int64_t(pos_);
+    else
+        result.line = int(line_);
+}
+
 bool CDxfTokenizer::Next(DxfGroup& group) { return binary_ ? NextBinary(group) : NextAscii(group); }
 
 bool CDxfTokenizer::ReadLine(std::string_view& line)
@@ -1134,7 +1142,7 @@ struct DxfFile {
     std::vector<Entity> model, paper;
 };
 
-bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
+bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResult& where)
 {
     CDxfTokenizer tok(bytes);
     // A group takes two lines of at least four bytes; room for about as many groups as a drawing
@@ -1255,14 +1263,17 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
     }
     if (!tok.Error().empty()) {
         error = tok.Error();
+        tok.StoppedAt(where);
         return false;
     }
     if (!sawSection) {
         error = "no DXF section found at " + tok.Where();
+        tok.StoppedAt(where);
         return false;
     }
     if (!sawEof) {
         error = "unexpected end of file at " + tok.Where();
+        tok.StoppedAt(where);
         return false;
     }
     // Most drawings have no paper-space entities: then the list is the model as it stands.
@@ -1277,13 +1288,15 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
 
 } // namespace
 
-bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::string& message)
+CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
 {
+    CFileResult result;
     DxfFile file;
     std::string error;
-    if (!Parse(bytes, file, error)) {
-        message = "Exception [" + error + "] reading file.";
-        return false;
+    if (!Parse(bytes, file, error, result)) {
+        result.status = kStatusNotDxf;
+        result.detail = CString::FromUtf8("Exception [" + error + "] reading file.");
+        return result;
     }
     // From R2007 (AC1021) the strings are UTF-8; before, 8-bit text of the drawing's code page.
     const bool utf8 = file.version >= "AC1021";
@@ -1291,7 +1304,8 @@ bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::strin
     walker.Process(file.model, Mat{}, nullptr);
     if (settings.includePaperSpace)
         walker.Process(file.paper, Mat{}, nullptr);
-    return true;
+    result.status = kStatusSuccess;
+    return result;
 }
 
 } // namespace tarnex::cad

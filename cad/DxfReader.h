@@ -2,6 +2,7 @@
 
 #include "common/curves/Curve.h"
 #include "common/curves/Vector2.h"
+#include "platform/FileResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,8 @@ public:
     const std::string& Error() const { return error_; }
     // Where the reader stands: the line of an ASCII file, the byte of a binary one.
     std::string Where() const;
+    // The same into a file result: its line for an ASCII file, its byte offset for a binary one.
+    void StoppedAt(CFileResult& result) const;
 
 private:
     bool NextAscii(DxfGroup& group);
@@ -68,9 +71,13 @@ struct DxfReadSettings {
     std::function<void(const CTextData&, const std::string& layer, const std::string& font)> onText;
 };
 
-// Reads a whole DXF file; false with the status text when it is no DXF or is damaged beyond
-// its entities. Malformed entities are skipped.
-bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::string& message);
+// "File is not a valid DXF file."
+inline constexpr int kStatusNotDxf = 130;
+
+// Reads a whole DXF file: kStatusSuccess, or kStatusNotDxf when it is no DXF or is damaged beyond
+// its entities, with the reader's words in `detail` and where it stopped. Malformed entities are
+// skipped.
+CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings);
 
 // Text of a DXF string narrowed to the 8-bit form: "\U+XXXX" escapes decoded, then Windows-1252,
 // "." for a character it lacks. `utf8` tells whether the file's strings are UTF-8.
