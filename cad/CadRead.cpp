@@ -13,8 +13,8 @@ namespace {
 CadReadResult Fail(const std::string& text)
 {
     CadReadResult r;
-    r.ok = 0;
-    r.message = CString::FromUtf8(text);
+    r.status = tarnex::cad::kStatusNotDxf;
+    r.detail = CString::FromUtf8(text);
     return r;
 }
 
@@ -63,12 +63,8 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
             stroker.Stroke(*t);
             Texts.AddTail(std::move(t));
         };
-    std::string message;
-    if (!tarnex::cad::ReadDxf(bytes, s, message)) {
+    CadReadResult r = tarnex::cad::ReadDxf(bytes, s);
+    if (!r)
         ClearLists();
-        return Fail(message);
-    }
-    CadReadResult r;
-    r.ok = 1;
     return r;
 }

@@ -96,6 +96,14 @@ std::string CDxfTokenizer::Where() const
     return binary_ ? "byte " + std::to_string(pos_) : "line " + std::to_string(line_);
 }
 
+void CDxfTokenizer::StoppedAt(CFileResult& result) const
+{
+    if (binary_)
+        result.offset = int64_t(pos_);
+    else
+        result.line = int(line_);
+}
+
 bool CDxfTokenizer::Next(DxfGroup& group) { return binary_ ? NextBinary(group) : NextAscii(group); }
 
 bool CDxfTokenizer::ReadLine(std::string_view& line)
@@ -1173,8 +1181,8 @@ Entity KeepInStore(const Entity& e, GroupStore& store)
 // drawing's groups are never all kept at once; the walker made for them stays in `walker`.
 // Paper-space entities are kept for after the model (when `stream` asks for them), as are
 // entities of a file whose blocks come after its entities.
-bool Parse(std::string_view bytes, DxfFile& file, std::string& error, const DxfReadSettings* stream,
-           std::optional<Walker>& walker)
+bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResult& where,
+           const DxfReadSettings* stream, std::optional<Walker>& walker)
 {
     CDxfTokenizer tok(bytes);
     GroupStore scratch; // the groups of the entity being streamed
@@ -1330,14 +1338,17 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, const DxfR
     }
     if (!tok.Error().empty()) {
         error = tok.Error();
+        tok.StoppedAt(where);
         return false;
     }
     if (!sawSection) {
         error = "no DXF section found at " + tok.Where();
+        tok.StoppedAt(where);
         return false;
     }
     if (!sawEof) {
         error = "unexpected end of file at " + tok.Where();
+        tok.StoppedAt(where);
         return false;
     }
     // Most drawings have no paper-space entities: then the list is the model as it stands.
@@ -1352,14 +1363,16 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, const DxfR
 
 } // namespace
 
-bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::string& message)
+CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
 {
+    CFileResult result;
     DxfFile file;
     std::string error;
     std::optional<Walker> walker;
-    if (!Parse(bytes, file, error, &settings, walker)) {
-        message = "Exception [" + error + "] reading file.";
-        return false;
+    if (!Parse(bytes, file, error, result, &settings, walker)) {
+        result.status = kStatusNotDxf;
+        result.detail = CString::FromUtf8("Exception [" + error + "] reading file.");
+        return result;
     }
     // From R2007 (AC1021) the strings are UTF-8; before, 8-bit text of the drawing's code page.
     if (!walker)
@@ -1367,7 +1380,8 @@ bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::strin
     walker->Process(file.model, Mat{}, nullptr);
     if (settings.includePaperSpace)
         walker->Process(file.paper, Mat{}, nullptr);
-    return true;
+    result.status = kStatusSuccess;
+    return result;
 }
 
 } // namespace tarnex::cad

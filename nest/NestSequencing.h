@@ -14,7 +14,7 @@ public:
     // and rebuilds the layouts' common-line groups.
     virtual void SequenceNest(CNest& nest) = 0;
     // Rebuilds the layout's common-line groups from its common edges when the nest's cut sequence
-    // is valid: 318, or the status with which the NC program writer refuses the layout because
+    // is valid: kStatusSuccess, or the status with which the NC program writer refuses the layout because
     // some of its cuts could not be built.
     virtual int BuildCommonLineGroups(CNestLayout& layout, CNest& nest) = 0;
 };

@@ -1,5 +1,6 @@
 // One sheet of the macro program: its comments and sheet codes, the skeleton cutoffs, and every
 // placed part inline or as a call of its part subprogram.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -760,9 +761,10 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     (void)lastBeforeOutline;
     const CConfigData& c = Config();
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
-    if ((FullFeature() || c.MachineType == 3) && c.SpeedGas && c.SpeedGasOverride && !m37) {
+    if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas &&
+        c.SpeedGasOverride && !m37) {
         AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
-        if (compensationOn_ && c.MachineType != 14 && c.MachineType != 15)
+        if (compensationOn_ && !c.IsRV70OrKVFiberControl())
             WriteCancelCompensation(false);
         FlushLine();
     } else {
@@ -847,7 +849,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             WriteComment(TableText(272));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
-        if (c.MachineType == 3) {
+        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) {
             if (c.M100PartCounter)
                 AppendText(u"M100");
             AppendText(c.SpeedGasBetweenParts ? u"M135" : u"M35", true);

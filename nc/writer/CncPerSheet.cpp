@@ -1,4 +1,5 @@
 // One program file per sheet, and the task list that names them for the material handling.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -111,7 +112,7 @@ int CCncWriter::WritePerSheetPrograms()
     const bool taskList = c.TovelInterface != 0;
     std::string tasks = "<?xml version=\"1.0\" ?>\r\n<TaskList>\r\n";
     std::vector<std::pair<CString, std::string>> files;
-    const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
+    const bool mainFirst = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
     int firstSheet = 1, step = 0;
     for (const CncSheetEntry& entry : sheetTable_) {
         CNestLayout& layout = *entry.Layout;

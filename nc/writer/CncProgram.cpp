@@ -1,5 +1,6 @@
 // The macro G-code program: header, sheets inline or as sheet subprograms, the end, and the order
 // in which the buffers make the file.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -84,7 +85,7 @@ int CCncWriter::WriteMacroProgram()
     FlushLine();
     output_ = &fileText_;
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
-    const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
+    const bool mainFirst = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
     if (mainFirst) {
         fileText_ += MainProgramText();
         mainBuffer_.reset();

@@ -1,6 +1,7 @@
 // The writer object, the program entry and the checks before output.
 #include "nc/writer/CncWriter.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcText.h"
@@ -100,14 +101,16 @@ void CCncWriter::InitState()
     output_ = nullptr;
     fileText_.clear();
     // The generic post ends every line with its configured text first.
-    lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
+    lineEnd_ = (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
+                    ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
+                    : std::string()) +
+               "\r\n";
     lineNumbers_ = false;
     pierceFirst_ = false;
     pierceFirstPart_ = true;
     labelBases_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
-    speedGasState_ =
-        c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
+    speedGasState_ = c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && !c.IsRV70OrKVFiberControl();
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
     m67Dwell_ = 0;
     m25Count_ = 0;
@@ -382,7 +385,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
     // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
-    const bool macroDialect = fixture_ || (c.MachineType != 11 && c.MachineType != 15);
+    const bool macroDialect = fixture_ || (!c.IsModelType11Or15());
     lineNumbers_ = macroDialect && c.LineNumbers != 0;
     if (parms.PierceFirst && macroDialect && !fixture_) {
         pierceFirst_ = true;
@@ -391,7 +394,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         // The two runs of a section must start from the same place: no incremental moves.
         if (betweenPartsMode_ == 2 || partSubprogramMode_ == 2)
             betweenPartsMode_ = partSubprogramMode_ = 0;
-        const bool wide = c.IsFullFeatureControl() || c.MachineType == 3;
+        const bool wide = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
         if (pierceFirstPart_)
             labelBases_ = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
         else
@@ -471,7 +474,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcAborted;
     }
-    if (c.ArcToleranceOffset >= smallest && c.MachineType != 14 && c.MachineType != 15 && services_.Interaction) {
+    if (c.ArcToleranceOffset >= smallest && !c.IsRV70OrKVFiberControl() && services_.Interaction) {
         const std::vector<CString> options{CString(u"Increase Tolerance"), CString(u"Ignore Warning")};
         if (services_.Interaction->Choose(CString(u"Arc tolerance warning"), options, 1) == 0)
             arcToleranceOverride_ = c.MinArcTolerance + 0.001;
@@ -484,13 +487,14 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     // A fixture run is one program in the macro dialect whatever the machine.
     const int dialect = fixture_ ? 0 : c.MachineType;
-    const bool perSheet =
-        dialect == 15 || (!singlePart_ && !fixture_ && c.OneFilePerSheet && c.SheetSubprograms && dialect != 11);
+    const bool perSheet = tarnex::IsMachine(dialect, tarnex::MachineKind::KVFiber) ||
+                          (!singlePart_ && !fixture_ && c.OneFilePerSheet && c.SheetSubprograms &&
+                           !tarnex::IsMachine(dialect, tarnex::MachineKind::GenericPost));
     perSheet_ = perSheet;
-    const int status = dialect == 11   ? WriteGenericProgram()
-                       : dialect == 15 ? WriteVeProgram()
-                       : perSheet      ? WritePerSheetPrograms()
-                                       : WriteMacroProgram();
+    const int status = tarnex::IsMachine(dialect, tarnex::MachineKind::GenericPost) ? WriteGenericProgram()
+                       : tarnex::IsMachine(dialect, tarnex::MachineKind::KVFiber)   ? WriteVeProgram()
+                       : perSheet                                                   ? WritePerSheetPrograms()
+                                                                                    : WriteMacroProgram();
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;

@@ -95,11 +95,11 @@ public:
     int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
     CString OutputPath() const override { return outputPath_; }
     CString StatusMessage(int status) const override;
-    // The program of a fixture nest in the macro dialect, whatever the machine type: 318, 276 or the
+    // The program of a fixture nest in the macro dialect, whatever the machine type: kStatusSuccess, 276 or the
     // status of the step that failed. The temporary nest lives for the run only.
     int WriteFixtureProgram(const CString& nestPath, const tarnex::nc::CNcFixture& fixture,
                             const tarnex::nest::CNestServices& services, const CString& outputPath);
-    // The one-layout nest of the fixture's cells on a sheet of the table's travel: 318 or the
+    // The one-layout nest of the fixture's cells on a sheet of the table's travel: kStatusSuccess or the
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
                          std::unique_ptr<CNest>& nest) const;

@@ -54,7 +54,7 @@ TEST(DxfRead, ShortAndNearlyClosedArcsFollowTheirLimits)
         Dxf d = Entities();
         Arc(d, c.r, c.a0, c.a1);
         Read r(Finish(d));
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         ASSERT_EQ(r.Count(), c.count) << c.r;
         if (!c.count)
             continue;
@@ -87,7 +87,7 @@ TEST(DxfRead, FarOffAnglesKeepTheirSweep)
             Arc(d, 1, c.a0, c.a1);
         }
         Read r(Finish(d));
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         double length = 0;
         for (const CEntityData* e : r.file.Entities)
             length += CurveLength(e->Geometry.get());
@@ -120,7 +120,7 @@ TEST(DxfRead, TheCurveBudgetCapsEveryRoad)
         CadReadOptions o;
         o.MaxCurves = 3;
         Read r(bytes, o);
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         EXPECT_EQ(r.Count(), 3);
         EXPECT_GT(Read(bytes).Count(), 3);
     }
@@ -149,7 +149,7 @@ TEST(DxfRead, InsertsTakeTheInnermostLayerAndMirrorTheirCurves)
 {
     for (bool binary : {false, true}) {
         Read r(MirroredInserts(binary));
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         ASSERT_EQ(r.Count(), 2) << binary;
         const CEntityData* arc = r.file.Entities.GetHead();
         EXPECT_EQ(arc->Layer->Name.ToUtf8(), "INNERLAYER");
@@ -354,8 +354,13 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
     for (const Case& c : cases) {
         Read bad(c.bytes);
         EXPECT_FALSE(bad.result);
-        EXPECT_NE(bad.result.message.ToUtf8().find(c.contains), std::string::npos) << bad.result.message.ToUtf8();
+        const std::string words = bad.result.detail.ToUtf8();
+        EXPECT_NE(words.find(c.contains), std::string::npos) << words;
         EXPECT_EQ(bad.Count(), 0);
+        EXPECT_EQ(bad.result.status, tarnex::cad::kStatusNotDxf) << words;
+        // The line where the reader stopped comes with the words that name it.
+        const size_t at = words.find(" at line ");
+        EXPECT_EQ(bad.result.line, at == std::string::npos ? -1 : std::stoi(words.substr(at + 9))) << words;
     }
 }
 
