@@ -217,7 +217,7 @@ TEST(DxfRead, CurvesKeepTheFilesOrderHoweverTheSectionsComeAndPaperSpaceFollowsT
                 CadReadOptions o;
                 o.IncludePaperSpace = paper;
                 Read r(binary ? d->Binary() : d->Ascii(), o);
-                ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+                ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
                 std::string layers;
                 for (const CEntityData* e : r.file.Entities)
                     layers += e->Layer->Name.ToUtf8() + " ";
