@@ -64,6 +64,10 @@ struct CFormRow {
     bool IsShown() const { return !Shown || Shown(); }
 };
 
+// Whether a value as shown passes the row's range (the limits times the unit factor, compared
+// as the edit's float): always for a row without a range.
+bool ShownValueFits(const CFormRow& row, double shown, bool metric);
+
 // The text after a row's control: "in." or "mm." for lengths, "ipm" or "mm./min." for feeds,
 // none without units.
 CString FormUnitsLabel(FormUnits units, bool metric);

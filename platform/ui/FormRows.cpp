@@ -56,7 +56,7 @@ void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
     DDX_TextDoubleFmt(dx, row.Id, shown, decimals);
     if (!dx.SaveAndValidate)
         return;
-    if (Checks(row)) {
+    if (Checks(row) && !ShownValueFits(row, shown, metric)) {
         const float low = float(row.Min * factor), high = float(row.Max * factor);
         if (row.Range == FormRange::Exact)
             DDV_MinMaxFloatPretty(dx, float(shown), low, high, decimals);
