@@ -50,7 +50,9 @@ int CAddPartModel::Insert(CItem item)
     // Sorted by text; equal texts keep the order they came in.
     const auto at = std::upper_bound(items_.begin(), items_.end(), item,
                                      [](const CItem& a, const CItem& b) { return a.Text.CompareNoCase(b.Text) < 0; });
-    return int(items_.insert(at, std::move(item)) - items_.begin());
+    // Inserting may move the items: the start is taken after it.
+    const auto inserted = items_.insert(at, std::move(item));
+    return int(inserted - items_.begin());
 }
 
 int CAddPartModel::AddPart(const CPart& part, const CString& order, const CString& id, uint32_t colour)
