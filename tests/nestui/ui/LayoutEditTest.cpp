@@ -413,6 +413,14 @@ TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
     for (const char* wanted : {"Plot of sample", "Layout 1 of", "Utilization:", "Sheet: 48x36", "bracket.prt",
                                "flange.prt", "plate.prt", "Extents:", "Page: 1"})
         EXPECT_NE(t.find(wanted), std::string::npos) << wanted << "\n" << t;
+    // Each part row carries its part's picture.
+    int rows = 0;
+    for (const CNestLayout* layout : frame->NestDocument().Nest().LayoutList)
+        rows += layout->InstanceLists.GetCount();
+    const auto images = run("pdfimages", {QStringLiteral("-list"), QString::fromStdString(pdf.string())});
+    const std::string listed = images.Output.toStdString();
+    const auto lines = std::count(listed.begin(), listed.end(), '\n');
+    EXPECT_EQ(lines - 2, rows) << listed;
 }
 
 } // namespace
