@@ -3,6 +3,7 @@
 #include "nest/Nest.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/CutSequencePage.h"
+#include "nestui/ui/CutoffParameters.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
@@ -13,6 +14,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -62,6 +66,44 @@ TEST_F(SequencePages, TheGridPageTakesTheGridsSizeAndCopies)
     std::unique_ptr<CCutSequencePage> normal(MakeCutSequencePage(*doc, true, nullptr));
     EXPECT_NE(dynamic_cast<CNormalSequencePage*>(normal.get()), nullptr);
     EXPECT_NE(normal->ControlAs<QAbstractButton>(kIdSlugCut), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// "Sheet Cutoff Cutting Parameters": the dwell follows the optional gas, a ramp's Settings... its
+// box; OK writes the values into the nest, Cancel leaves them.
+TEST_F(SequencePages, TheCutoffParametersFollowTheirBoxesAndWriteOnOk)
+{
+    CNestParms& p = *doc->Nest().NestParms;
+    p.CutoffOptionalGas = 0;
+    p.DisableCutoffRampStart();
+    for (const bool ok : {false, true}) {
+        CCutoffParameters dialog(p, &settings, {u"Cut", u"Etch"}, true, config.MachineType);
+        dialog.SetInteraction(&ui);
+        dialog.Open();
+        EXPECT_FALSE(dialog.Control(CCutoffParametersModel::kIdDwellSeconds)->isEnabled());
+        EXPECT_FALSE(dialog.Control(CCutoffParametersModel::kIdStartSettings)->isEnabled());
+        tarnex::uitest::Click(dialog.Control(CCutoffParametersModel::kIdOptionalGas));
+        tarnex::uitest::Click(dialog.Control(CCutoffParametersModel::kIdRampedStart));
+        EXPECT_TRUE(dialog.Control(CCutoffParametersModel::kIdDwellSeconds)->isEnabled());
+        EXPECT_TRUE(dialog.Control(CCutoffParametersModel::kIdStartSettings)->isEnabled());
+        tarnex::uitest::TypeInto(dialog.Control(CCutoffParametersModel::kIdDwellSeconds), QStringLiteral("1.5"));
+        if (const char* shots = std::getenv("TARNEX_SCREENSHOTS"); shots && ok) {
+            std::filesystem::create_directories(std::filesystem::path(shots) / "nestui");
+            dialog.grab().save(QString::fromStdString(
+                (std::filesystem::path(shots) / "nestui" / "cutoff-parameters-offscreen.png").string()));
+        }
+        if (ok)
+            dialog.OnOK();
+        else
+            dialog.OnCancel();
+        EXPECT_EQ(p.CutoffOptionalGas, ok ? 1 : 0);
+        EXPECT_EQ(p.CutoffRampStatus, ok ? 1 : 0);
+        EXPECT_EQ(bool(p.CutoffRampStart), ok);
+        EXPECT_FLOAT_EQ(p.CutoffM67DwellValue, ok ? 1.5f : 0.3f);
+    }
 }
 
 } // namespace
