@@ -31,34 +31,17 @@ CCutSequencePageModel::CCutSequencePageModel(CNestDocument& doc, Kind kind) : do
         return Add(std::move(row));
     };
     auto check = [this](int id, const char16_t* label, int* member, std::function<bool()> enabled = {}) -> CFormRow& {
-        CFormRow row;
-        row.Id = id;
-        row.Label = label;
-        row.Kind = FormKind::Check;
-        row.Member = member;
-        row.Enabled = std::move(enabled);
-        return Add(std::move(row));
+        return Add(tarnex::CheckRow(id, label, member, std::move(enabled)));
     };
     auto length = [this](int id, const char16_t* label, float* member, std::function<bool()> enabled) -> CFormRow& {
-        CFormRow row;
-        row.Id = id;
-        row.Label = label;
-        row.Kind = FormKind::Float;
-        row.Member = member;
-        row.Units = FormUnits::Length;
-        row.Enabled = std::move(enabled);
-        return Add(std::move(row));
+        return Add(tarnex::LengthRow(id, label, member, std::move(enabled)));
     };
     auto divide = [this] { return DivideOn(); };
 
     if (grid) {
         length(kIdGridSheetX, u"X:", &doc.Nest().SheetXDim, {});
         length(kIdGridSheetY, u"Y:", &doc.Nest().SheetYDim, {});
-        CFormRow copies;
-        copies.Id = kIdGridCopies;
-        copies.Label = u"Number of copies:";
-        copies.Kind = FormKind::Int;
-        copies.Member = &doc.Nest().NumCopies;
+        CFormRow copies = tarnex::WholeRow(kIdGridCopies, u"Number of copies:", &doc.Nest().NumCopies);
         copies.Range = FormRange::Exact;
         copies.Min = 1;
         copies.Max = kMaxGridCopies;

@@ -21,13 +21,7 @@ CCutoffParametersModel::CCutoffParametersModel(CNestParms& parms, const CLaserRe
     if (parms.CutoffRampEnd)
         end_.Copy(*parms.CutoffRampEnd);
     auto check = [this](int id, const char16_t* label, int* member, std::function<bool()> enabled = {}) {
-        CFormRow row;
-        row.Id = id;
-        row.Label = label;
-        row.Kind = FormKind::Check;
-        row.Member = member;
-        row.Enabled = std::move(enabled);
-        rows_.push_back(std::move(row));
+        rows_.push_back(tarnex::CheckRow(id, label, member, std::move(enabled)));
     };
     CFormRow process;
     process.Id = kIdProcess;
