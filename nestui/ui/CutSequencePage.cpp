@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -112,20 +111,11 @@ void CCutSequencePage::Build(QGridLayout* top)
     columns->addWidget(cutoff, 1);
 
     tarnex::ui::WatchRows(*this, rows, metric);
+    tarnex::ui::SaveTypedRowsOnLeave(
+        *this, rows, [this] { return !inches_; }, [this] { model_.OnEdited(); });
     for (const CFormRow& row : rows) {
-        if (row.Kind == FormKind::Float || row.Kind == FormKind::Int) {
-            // Typed values reach the nest when the field is left; a refused one is said there.
-            if (auto* edit = ControlAs<QLineEdit>(row.Id)) {
-                QObject::connect(edit, &QLineEdit::textEdited, this, [this] { model_.OnEdited(); });
-                QObject::connect(edit, &QLineEdit::editingFinished, this, [this, row] {
-                    tarnex::ui::CDataExchange dx(*this, true);
-                    try {
-                        tarnex::ui::ExchangeRow(dx, row, !inches_);
-                    } catch (const tarnex::ui::CExchangeFailure&) {}
-                });
-            }
+        if (row.Kind == FormKind::Float || row.Kind == FormKind::Int)
             continue;
-        }
         WatchChanges(row.Id, [this, id = row.Id] {
             model_.OnChanged(id);
             UpdateControls();

@@ -173,6 +173,26 @@ void WatchRows(CExchangeHost& host, const std::vector<CFormRow>& rows, bool metr
     }
 }
 
+void SaveTypedRowsOnLeave(CExchangeHost& host, const std::vector<CFormRow>& rows, std::function<bool()> metric,
+                          std::function<void()> edited)
+{
+    for (const CFormRow& row : rows) {
+        if (row.Kind != FormKind::Float && row.Kind != FormKind::Int)
+            continue;
+        auto* edit = host.ControlAs<QLineEdit>(row.Id);
+        if (!edit)
+            continue;
+        if (edited)
+            QObject::connect(edit, &QLineEdit::textEdited, &host.Window(), edited);
+        QObject::connect(edit, &QLineEdit::editingFinished, &host.Window(), [&host, row, metric] {
+            CDataExchange dx(host, true);
+            try {
+                ExchangeRow(dx, row, metric());
+            } catch (const CExchangeFailure&) {}
+        });
+    }
+}
+
 void ExchangeRow(CDataExchange& dx, const CFormRow& row, bool metric)
 {
     switch (row.Kind) {
