@@ -170,8 +170,9 @@ public:
 
     // --- the cut sequence of a nest ---
     // Every layout of the nest: parts in holes before their containers, numbers 1 to n per
-    // cutting position, then the layout's common-line groups.
-    void SequenceNest(CNest& nest);
+    // cutting position, then the layout's common-line groups. False when the progress window was
+    // told to stop.
+    bool SequenceNest(CNest& nest);
     std::unique_ptr<CNestLevel> BuildNestLevel(CNestLayout& layout, CNest& nest, int pass);
     void SequenceNestLevel(CNestLevel& level, int direction, int corner, int style, CProgress* progress,
                            const CSheet* sheet, int pass);
