@@ -571,6 +571,8 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     if (subprogram) {
         auto buffer = std::make_unique<CTempFile>();
         buffer->Name = u"Common Line";
+        buffer->CommonLine = true;
+        buffer->File = planFile_;
         buffer->ProgramNumber = nextPartNumber_;
         ClaimProgramNumber(nextPartNumber_);
         WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
@@ -668,15 +670,9 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     CPart* part = FindPart(list.Part);
     if (!part)
         return kNcPartNotFound;
-    CString key = list.Part;
-    if (nest_->NestParms->SlugCutParms.Status)
-        key += CString::Formatted(u" Angle:%i", RoundHalfAway(instance.Angle));
-    if (part->HasCounterText())
-        key += CString::Formatted(u" (%i)", nextPartNumber_);
-    if (instance.Mirror)
-        key += CString(u" mirror");
-    if (pass_ == 1)
-        key += CString(u" etching");
+    const CString key =
+        PartSubprogramKey(list.Part, nest_->NestParms->SlugCutParms.Status != 0, instance.Angle,
+                          part->HasCounterText() ? nextPartNumber_ : 0, instance.Mirror != 0, pass_ == 1);
     if (!part->HasCounterText())
         for (const auto& b : partBuffers_)
             if (b->Name.EqualsNoCase(key) && b->Key2.EqualsNoCase(list.Order) && b->Key3.EqualsNoCase(list.ID)) {
@@ -687,6 +683,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     buffer->Name = key;
     buffer->Key2 = list.Order;
     buffer->Key3 = list.ID;
+    buffer->File = planFile_;
     buffer->ProgramNumber = nextPartNumber_;
     ClaimProgramNumber(nextPartNumber_);
     if (++nextPartNumber_ > Config().GetMaxProgramNumber())

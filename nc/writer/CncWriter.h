@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/writer/NcFixture.h"
+#include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
@@ -65,6 +66,9 @@ public:
     CString Key2, Key3;
     size_t InsertionOffset = 0; // where the arc feed definitions go; 0 = none
     int ProgramNumber = 0;
+    // The plan's file whose writing made it; -1 outside per-sheet files.
+    int File = -1;
+    bool CommonLine = false;
     std::string Contents;
 };
 
@@ -103,6 +107,8 @@ public:
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
                          std::unique_ptr<CNest>& nest) const;
+    // The plan of the last run, made before its first line was written.
+    const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.
     void SetExtraComments(const CString& text) { extraComments_ = text; }
 
@@ -188,6 +194,12 @@ private:
     CCutProcess* ProcessOf(int index) const;
     CPart* FindPart(const CString& name) const;
 
+    // The sheets of the sheet table as the plan sees them.
+    std::vector<tarnex::nc::CNcPlanSheet> PlanSheets();
+    void ApplyPlanOptions(const tarnex::nc::CNcProgramPlan& plan);
+    // Appends the subprograms the plan puts into file `file` to the current output: 744 when a
+    // subprogram made while writing the file is not in the plan, as nothing else would hold it.
+    int AppendPlannedSubprograms(int file);
     int WriteMacroProgram();
     int WritePerSheetPrograms();
     bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
@@ -356,6 +368,8 @@ private:
     void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
+    tarnex::nc::CNcProgramPlan plan_;
+    int planFile_ = -1;
     CString outputPath_;
     CString baseName_;
     CString extraComments_;
