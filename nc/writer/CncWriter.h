@@ -236,6 +236,9 @@ private:
     // `position` 0 writes every cutoff; 1 and 2 those of the first or the second sheet position of
     // a repositioned layout.
     int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0);
+    // One cutoff from the last position to (ex, ey): the head down before its start ramp or after
+    // it, the ramps of the nest's cutoff ramp records, the feed.
+    void WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd);
     // A sheet longer than the machine, cut in two material positions with a stop between them
     // where the operator moves the sheet by the index distance.
     int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
@@ -306,7 +309,8 @@ private:
     // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
     // origin (`returnToOrigin`) and jumps back.
     void WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin);
-    void WriteHeadDown(bool m45, bool m68);
+    // `dwell` below 0 dwells as the current part asks.
+    void WriteHeadDown(bool m45, bool m68, double dwell = -1);
     // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
     void WriteEtchHole(double x, double y);
     // Smart rapids (G121) from a path to the next one, or off (G120); written when they change.

@@ -345,6 +345,8 @@ struct Sample {
         nest->NestParms->DivideSkeleton = 1;
         nest->NestParms->SkeletonSeq = 1;
         nest->NestParms->SkeletonProc = 2;
+        // The cutoff is pierced on the sheet's edge; the cutoff tests move the pierce inside.
+        nest->NestParms->SheetEdgeDist = 0;
     }
 
     // A common-line pair on the first layout: a plate at (12, 14) and a tab at (22, 14) that share
