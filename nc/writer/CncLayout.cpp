@@ -361,9 +361,11 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
         WriteHeadUp(true);
         return;
     }
+    // The etching pass cuts nothing the head could hit: its raises may always be skipped.
     WriteHeadRaise(c.ExteriorZMode,
-                   c.ExteriorZMode == 3 && services_.Sequencing &&
-                       services_.Sequencing->TestPathClearance(*nest_, layout, lastX_, lastY_, x, y) == 1);
+                   c.ExteriorZMode == 3 &&
+                       (pass_ == 1 || (services_.Sequencing && services_.Sequencing->TestPathClearance(
+                                                                   *nest_, layout, lastX_, lastY_, x, y) == 1)));
 }
 
 void CCncWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,

@@ -114,6 +114,17 @@ TEST(EtchFirst, TheSheetIsEtchedWholeBeforeItIsCut)
         const size_t etching = text.find("( ETCHING )"), cutting = text.find("( CUTTING )");
         ASSERT_NE(etching, std::string::npos) << f.golden;
         ASSERT_NE(cutting, std::string::npos) << f.golden;
+        // With "Automatic M47" the etching pass raises the head between parts under block delete
+        // only; the cutting pass raises it outright where the move is not clear (x >= 20).
+        // (The next part follows inline, or by a move in machine coordinates to its subprogram call.)
+        const std::string etchPass = text.substr(etching, cutting - etching);
+        for (const char* next : {"\r\nM47\r\n( PART:", "\r\nM47\r\nG53"})
+            EXPECT_EQ(etchPass.find(next), std::string::npos) << f.golden;
+        EXPECT_NE(etchPass.find("\r\n/M47\r\n"), std::string::npos) << f.golden;
+        const std::string cutPass = text.substr(cutting);
+        EXPECT_TRUE(cutPass.find("\r\nM47\r\n( PART:") != std::string::npos ||
+                    cutPass.find("\r\nM47\r\nG53") != std::string::npos)
+            << f.golden;
         // The mark's etch process comes before the first cut process of the sheet.
         if (!f.partSubprograms) {
             EXPECT_LT(etching, cutting);
