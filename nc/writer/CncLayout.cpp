@@ -71,12 +71,19 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
 {
     // The layout is shifted only while its copy is written, whatever stops the writing.
     const CConfigData& c = Config();
-    const CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
+    CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
     const bool shifted = slat && !singlePart_ && sheet;
     // A sheet found by its far corner is cut from there.
     const bool located = !singlePart_ && sheet && c.LocateSheetAtMax && (c.EdgeDetectMacro || c.ProbeAlignMacro);
-    const double lx = located ? -(c.LocateSheetX - sheet->Length) : 0;
-    const double ly = located ? -(c.LocateSheetY - sheet->Width) : 0;
+    double length = 0, width = 0;
+    if (located) {
+        // The outline of a remnant read from its nest file is loaded to measure it.
+        if (sheet->Remnant && !sheet->Sheet)
+            nest_->LoadSheet(*sheet);
+        SheetSize(*sheet, length, width);
+    }
+    const double lx = located ? -(c.LocateSheetX - length) : 0;
+    const double ly = located ? -(c.LocateSheetY - width) : 0;
     if (located)
         ShiftLayout(layout, lx, ly, false);
     sheetLocated_ = located;

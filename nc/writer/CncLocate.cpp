@@ -6,6 +6,7 @@
 
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
+#include "nest/Sheet.h"
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
 
@@ -51,13 +52,29 @@ void CCncWriter::WriteVisionLocate(const CPart& part, double x, double y)
     currentProcess_ = -1;
 }
 
+void CCncWriter::SheetSize(const CSheetEntry& sheet, double& x, double& y)
+{
+    // A remnant is as large as its own outline, not as the sheet it was cut from.
+    if (sheet.Sheet) {
+        float minX, minY, maxX, maxY, width, height;
+        sheet.Sheet->GetExtents(minX, minY, maxX, maxY, width, height);
+        if (width > 0 && height > 0) {
+            x = width, y = height;
+            return;
+        }
+    }
+    x = sheet.Length, y = sheet.Width;
+}
+
 CString CCncWriter::LocateOffsets(const CSheetEntry& sheet) const
 {
     const CConfigData& c = Config();
     if (!c.LocateSheetAtMax)
         return {};
-    const double u = singlePart_ ? 0 : c.LocateSheetX - sheet.Length;
-    const double v = singlePart_ ? 0 : c.LocateSheetY - sheet.Width;
+    double length = 0, width = 0;
+    SheetSize(sheet, length, width);
+    const double u = singlePart_ ? 0 : c.LocateSheetX - length;
+    const double v = singlePart_ ? 0 : c.LocateSheetY - width;
     return CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v);
 }
 
@@ -65,8 +82,10 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     const bool macros = UsesProbeMacros();
-    const double x = !macros && c.EdgeArgNegX ? -sheet.Length : sheet.Length;
-    const double y = !macros && c.EdgeArgNegY ? -sheet.Width : sheet.Width;
+    double length = 0, width = 0;
+    SheetSize(sheet, length, width);
+    const double x = !macros && c.EdgeArgNegX ? -length : length;
+    const double y = !macros && c.EdgeArgNegY ? -width : width;
     CString line = CString::Formatted(u"G65P%i X", macros ? 9725 : 9712) + LengthWord(x);
     if (!macros && !singlePart_) {
         line += CString(u"Y") + LengthWord(y);
@@ -158,8 +177,10 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
         double u = c.LocateSheetX, v = c.LocateSheetY;
         int r = 180;
         if (!c.RotateSheet) {
-            u = singlePart_ ? 0 : c.LocateSheetX - sheet.Length;
-            v = singlePart_ ? 0 : c.LocateSheetY - sheet.Width;
+            double length = 0, width = 0;
+            SheetSize(sheet, length, width);
+            u = singlePart_ ? 0 : c.LocateSheetX - length;
+            v = singlePart_ ? 0 : c.LocateSheetY - width;
             r = 0;
         }
         line += CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v) + CString::Formatted(u"R%i", r);

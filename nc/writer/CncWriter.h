@@ -278,6 +278,8 @@ private:
     int WriteVisionShift(const CPart& part, double x, double y);
     void WriteVisionLocate(const CPart& part, double x, double y);
     CString LocateOffsets(const CSheetEntry& sheet) const;
+    // The X and Y size of the sheet as it lies on the table.
+    static void SheetSize(const CSheetEntry& sheet, double& x, double& y);
     void WriteEdgeDetection(const CSheetEntry& sheet);
     int SelectCalibrationProcess();
     int WriteEdgeCalibration(const CSheetEntry& sheet);

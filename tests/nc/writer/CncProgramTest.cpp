@@ -1,5 +1,6 @@
 #include "NcWriterFixture.h"
 
+#include "nest/Sheet.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/FileIO.h"
 #include "platform/Transform2D.h"
@@ -1550,6 +1551,27 @@ TEST(SheetLocating, FindsTheSheetBeforeItsParts)
         if (std::string(c.what) == "edge calibration")
             ExpectGolden(s.Path("out.cnc"), "edge-detect-full.cnc");
     }
+}
+
+// A remnant is found and located by the size of its own outline (30 x 20 here), not by the
+// size of the sheet it was cut from (the entry's 48 x 24): the macro measures 30 x 20, and the
+// layout moves so that the remnant's far corner is at (60, 30), the cutoff at x = 36 to x = 6.
+TEST(SheetLocating, ARemnantByItsOwnSize)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.EdgeDetectMacro = 1;
+    s.config.LocateSheetAtMax = 1;
+    s.config.LocateSheetX = 60;
+    s.config.LocateSheetY = 30;
+    CSheetEntry& entry = *s.nest->SheetList.GetHead();
+    entry.Remnant = 1;
+    entry.Sheet = std::make_unique<CSheet>();
+    entry.Sheet->SetRectangle(30, 20);
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    EXPECT_NE(text.find("G65P9712 X30Y20U30V10\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("X6Y-10.1\r\n"), std::string::npos);
 }
 
 // The hole-alignment window gives the probe the holes the user picked on the layout; a cancel
