@@ -448,14 +448,29 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
     nest.CollectUsedProcesses();
+    // A fixture's slug cuts in a process that none of its parts uses are asked for by their own name.
+    int slugSlot = fixture_ && parms.SlugCutParms.Status ? parms.SlugCutParms.Process % CNest::kProcessSlotCount : -1;
+    for (const CPart* part : nest.LoadedParts) {
+        for (const CPartFeature* f : part->Features)
+            if (f->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
+                slugSlot = -1;
+        if (part->Outline && part->Outline->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
+            slugSlot = -1;
+    }
     int used = 0;
     for (int i = 0; i < CNest::kProcessSlotCount; ++i) {
         if (!nest.UsedProcessTypes[size_t(i)])
             continue;
         ++used;
-        if (!nest.LoadProcessSlot(i, baseName_))
+        if (!nest.LoadProcessSlot(i, i == slugSlot ? CString(u"Slug Cut Up") : baseName_))
             return kNcAborted;
     }
+    // The cells' parts were read again from their files: each must have the processes it names
+    // before anything is written.
+    if (fixture_)
+        for (const CPart* part : nest.LoadedParts)
+            if (!nest.CheckPartForNesting(*part))
+                return kNcAborted;
     severalProcesses_ = used > 1;
     if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
         return s;

@@ -909,6 +909,31 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
     }
 }
 
+// A fixture run with slug cuts in a process no part uses loads that process as "Slug Cut Up"
+// before it writes, and the slug cuts select it.
+TEST(FixtureNest, SlugCutsInTheirOwnProcess)
+{
+    Sample s(5);
+    s.settings.SingleSlugParms.Status = 1;
+    s.settings.SingleSlugParms.ParallelX = 1;
+    s.settings.SingleSlugParms.MinY = 0.5f;
+    s.settings.SingleSlugParms.Process = 5;
+    tarnex::nc::CNcFixture fixture;
+    fixture.CellWidth = 12;
+    fixture.CellHeight = 8;
+    fixture.Positions.resize(1);
+    fixture.Positions[0].Name = s.platePath;
+    fixture.Positions[0].Material = u"MS 0.125";
+    CCncWriter writer(s.writerServices);
+    ASSERT_EQ(
+        writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(s.Path("fixture.cnc"))),
+        318)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    const auto& labels = s.processes->labels;
+    EXPECT_NE(std::find(labels.begin(), labels.end(), CString(u"Slug Cut Up")), labels.end());
+    EXPECT_NE(ReadAll(s.Path("fixture.cnc")).find("G89 P MS-6\r\n"), std::string::npos);
+}
+
 // After each of a fixture's parts the head rises by the fixture's distance, in the program's
 // units; with the vision system the shift that found the part is removed before the next one.
 TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)

@@ -33,7 +33,8 @@ public:
     explicit FakeProcessSlots(const CConfigData& config) : config_(config) {}
     std::shared_ptr<CCutProcess> LoadProcess(int index, const CString& material, const CString& label) override
     {
-        (void)material, (void)label;
+        (void)material;
+        labels.push_back(label);
         auto process = std::make_shared<CCutProcess>(config_);
         process->hasLibrary = 1;
         process->libraryName = CString::Formatted(u"MS-%i", index + 1);
@@ -41,6 +42,8 @@ public:
         process->record.KerfWidth = 0.008f;
         return process;
     }
+    // The labels the processes were asked for with, in order.
+    std::vector<CString> labels;
 
 private:
     const CConfigData& config_;
