@@ -3,6 +3,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcSinglePartChoices.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
@@ -445,6 +446,9 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     ApplyPlanOptions(MakeNcProgramPlan(c, parms, {}, singlePart != 0, fixture_, outputPath_));
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
         return s;
+    // A single part is cut turned as its save dialog chose.
+    if (singlePart_ && !fixture_)
+        ApplySingleRotate(nest, Settings().SingleRotate);
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
     nest.CollectUsedProcesses();

@@ -3,7 +3,7 @@
 #include "NcWriterFixture.h"
 
 #include "platform/FileIO.h"
-#include "tests/nc/interpreter/RecordingParser.h"
+#include "CutReader.h"
 
 #include <gtest/gtest.h>
 
@@ -15,46 +15,9 @@
 
 namespace {
 
+using nctest::CutReader;
+using nctest::ReadProgram;
 using nctest::Sample;
-
-// The beam-on moves of a program and where it pierced.
-class CutReader : public tarnex::test::RecordingParser {
-public:
-    struct Segment {
-        double x1, y1, x2, y2;
-    };
-    int SelectProcess() override { return tarnex::nc::kOk; }
-    int DoPierce(bool) override
-    {
-        beamOn_ = true;
-        pierces.push_back({x_, y_});
-        return tarnex::nc::kOk;
-    }
-    int DoMCode(int m) override
-    {
-        if (m == 35 || m == 135 || m == 37)
-            beamOn_ = false;
-        return RecordingParser::DoMCode(m);
-    }
-    int MoveLinear(double x, double y) override
-    {
-        if (beamOn_ && GetModalGroup1() != 0)
-            cuts.push_back({x_, y_, x, y});
-        x_ = x, y_ = y;
-        return RecordingParser::MoveLinear(x, y);
-    }
-    int MoveArc(double x, double y, double cx, double cy, double r, bool cw) override
-    {
-        x_ = x, y_ = y;
-        return RecordingParser::MoveArc(x, y, cx, cy, r, cw);
-    }
-    std::vector<Segment> cuts;
-    std::vector<std::pair<double, double>> pierces;
-
-private:
-    bool beamOn_ = false;
-    double x_ = 0, y_ = 0;
-};
 
 std::string ReadAll(const std::string& path)
 {
@@ -82,14 +45,6 @@ double CutAlong(const CutReader& reader, double y0, double y1)
     return length;
 }
 
-int ReadProgram(CutReader& reader, const std::string& text)
-{
-    reader.config.SetDefaults();
-    reader.config.MachineType = 5;
-    reader.knownM = true;
-    return reader.Run(text);
-}
-
 // A cutoff from edge to edge is pierced inside the sheet by the edge distance (twice it for an
 // end marked -2) and cut from there to both edges, each piece once.
 TEST(Cutoffs, EdgeToEdgeIsPiercedInsideAndCutOnce)
@@ -100,7 +55,7 @@ TEST(Cutoffs, EdgeToEdgeIsPiercedInsideAndCutOnce)
         s.nest->NestParms->SheetEdgeDist = float(edge);
         ASSERT_EQ(s.Write("cut.cnc"), 318);
         CutReader reader;
-        ASSERT_EQ(ReadProgram(reader, ReadAll(s.Path("cut.cnc"))), tarnex::nc::kEndOfProgram);
+        ASSERT_EQ(ReadProgram(reader, 5, ReadAll(s.Path("cut.cnc"))), tarnex::nc::kEndOfProgram);
         // Sheet-size variables: #120 is 24, so the far end is 24.1.
         EXPECT_NEAR(CutAlong(reader, -0.1, 24.1), 24.2, 0.002) << edge;
         std::vector<double> pierceY;
@@ -174,7 +129,7 @@ TEST(Cutoffs, RampsGasAndAntidive)
         ASSERT_EQ(s.Write("cut.cnc"), 318);
         const std::string text = ReadAll(s.Path("cut.cnc"));
         CutReader reader;
-        ASSERT_EQ(ReadProgram(reader, text), tarnex::nc::kEndOfProgram);
+        ASSERT_EQ(ReadProgram(reader, 5, text), tarnex::nc::kEndOfProgram);
         EXPECT_NEAR(CutAlong(reader, -0.1, 24.1), 24.2, 0.002);
         const size_t cutoffs = text.find("( Sheet Cutoffs )");
         const size_t m130 = text.find("M130\r\n", cutoffs), m131 = text.find("M131\r\n", cutoffs);

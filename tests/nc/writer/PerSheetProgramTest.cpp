@@ -3,7 +3,7 @@
 #include "NcWriterFixture.h"
 
 #include "platform/FileIO.h"
-#include "tests/nc/interpreter/RecordingParser.h"
+#include "CutReader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +13,16 @@
 
 namespace {
 
+using nctest::CutReader;
+using nctest::ReadProgram;
 using nctest::Sample;
 
-class ReadBack : public tarnex::test::RecordingParser {
-public:
-    int SelectProcess() override { return tarnex::nc::kOk; }
-    int DoPierce(bool) override { return tarnex::nc::kOk; }
-};
-
-// Reads a written program to its end: the status that ended it, and the moves in `parser`.
-int Read(ReadBack& parser, int machineType, const std::string& path)
+// Reads a written program to its end: the status that ended it, and the moves in `reader`.
+int Read(CutReader& reader, int machineType, const std::string& path)
 {
     std::string text;
     EXPECT_EQ(tarnex::ReadFileBytes(path, text), tarnex::ReadResult::ok) << path;
-    parser.config.SetDefaults();
-    parser.config.MachineType = machineType;
-    parser.knownM = true;
-    return parser.Run(text);
+    return ReadProgram(reader, machineType, text);
 }
 
 // A sheet with a common-line group and part subprograms, in one file per sheet, for the macro
@@ -48,12 +41,12 @@ TEST(PerSheetPrograms, EachFileHoldsTheCommonLineSubprogramsItCalls)
         ASSERT_EQ(s.Write("per.cnc", &writer), 318) << machineType;
         ASSERT_EQ(writer.Plan().Files.size(), 2u);
         for (const char* name : {"per_s01.cnc", "per_s02.cnc"}) {
-            ReadBack parser;
+            CutReader parser;
             EXPECT_EQ(Read(parser, machineType, s.Path(name)), tarnex::nc::kEndOfProgram) << machineType << " " << name;
             EXPECT_FALSE(parser.moves.empty()) << name;
         }
         // The shared edge (22, 14)-(22, 15) is cut in the first sheet's program.
-        ReadBack parser;
+        CutReader parser;
         Read(parser, machineType, s.Path("per_s01.cnc"));
         const bool shared = std::any_of(parser.moves.begin(), parser.moves.end(), [](const auto& m) {
             return !m.arc && std::fabs(m.x - 22) < 0.001 && std::fabs(m.y - 14) < 0.001;
@@ -77,7 +70,7 @@ TEST(PerSheetPrograms, SlatSaverCopiesAreShiftedInTheirOwnPrograms)
     ASSERT_EQ(s.Write("slat.cnc"), 318);
     std::vector<double> minX, minY;
     for (const char* name : {"slat_s01.cnc", "slat_s02.cnc", "slat_s03.cnc"}) {
-        ReadBack parser;
+        CutReader parser;
         ASSERT_EQ(Read(parser, 5, s.Path(name)), tarnex::nc::kEndOfProgram) << name;
         // The holes' arc centres move with the parts; the cutoff's ends stay on the sheet edge.
         double x = 1e9, y = 1e9;
