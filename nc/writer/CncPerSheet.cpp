@@ -1,13 +1,13 @@
 // One program file per sheet, and the task list that names them for the material handling.
 #include "nc/writer/CncWriter.h"
 
+#include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
-#include "platform/TextEncoding.h"
 
 #include <filesystem>
 #include <set>
@@ -15,30 +15,6 @@
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
-
-namespace {
-std::string XmlEscaped(const CString& text)
-{
-    std::string out;
-    for (char c : tarnex::EncodeWindows1252(text.Str())) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
-} // namespace
 
 bool CCncWriter::CommitFiles(const std::vector<std::pair<CString, std::string>>& files)
 {
@@ -143,7 +119,7 @@ int CCncWriter::AppendPlannedSubprograms(int file)
 int CCncWriter::WritePerSheetPrograms()
 {
     const bool taskList = !plan_.TaskList.IsEmpty();
-    std::string tasks = "<?xml version=\"1.0\" ?>\r\n<TaskList>\r\n";
+    CXmlDoc tasks(u"TaskList");
     std::vector<std::pair<CString, std::string>> files;
     for (const CncSheetEntry& entry : sheetTable_)
         entry.Layout->ProgramPaths.clear();
@@ -164,11 +140,18 @@ int CCncWriter::WritePerSheetPrograms()
             const CncSheetEntry& entry = sheetTable_[copy.Sheet];
             CNestLayout& layout = *entry.Layout;
             layout.ProgramPaths.push_back(path);
-            if (taskList)
-                tasks += "<Task>\r\n<Type>ProcessCNC</Type>\r\n<CNCFile>" + XmlEscaped(FileNameOf(path)) +
-                         "</CNCFile>\r\n<Description>" + XmlEscaped(baseName_) +
-                         "</Description>\r\n<From>Auto</From>\r\n<Laser>Auto</Laser>\r\n<To>Auto</To>\r\n<Repeat>" +
-                         std::to_string(copy.Repeat) + "</Repeat>\r\n</Task>\r\n";
+            if (taskList) {
+                tasks.AddChildElem(u"Task");
+                tasks.IntoElem();
+                tasks.AddChildElem(u"Type", u"ProcessCNC");
+                tasks.AddChildElem(u"CNCFile", FileNameOf(path));
+                tasks.AddChildElem(u"Description", baseName_);
+                tasks.AddChildElem(u"From", u"Auto");
+                tasks.AddChildElem(u"Laser", u"Auto");
+                tasks.AddChildElem(u"To", u"Auto");
+                tasks.AddChildElemInt(u"Repeat", copy.Repeat);
+                tasks.OutOfElem();
+            }
             labelCounter_ = 1;
             jumpWritten_ = false;
             const bool shifted = copy.ShiftX != 0 || copy.ShiftY != 0 || plan_.Sheets[copy.Sheet].StepX != 0 ||
@@ -208,8 +191,7 @@ int CCncWriter::WritePerSheetPrograms()
         return kNcCannotCreateFile;
     }
     if (taskList) {
-        tasks += "</TaskList>\r\n";
-        if (!tarnex::AtomicSaveFile(plan_.TaskList.ToUtf8(), tasks))
+        if (tasks.SaveFile(plan_.TaskList) != CXmlDoc::saveOk)
             Message(CString(u"The task list could not be saved: ") + plan_.TaskList);
     }
     return kStatusSuccess;
