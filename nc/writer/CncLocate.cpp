@@ -11,6 +11,7 @@
 #include "platform/StatusCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
@@ -189,22 +190,59 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
     currentProcess_ = -1;
 }
 
-bool CCncWriter::RunHoleAlignment(float (&hole1)[3], float (&hole2)[3])
+bool CCncWriter::RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3])
 {
-    if (!services_.HoleAlignment || !currentLayout_)
+    if (!services_.HoleAlignment)
         return true;
-    return services_.HoleAlignment->AlignHoles(*nest_, *currentLayout_, hole1, hole2);
+    return services_.HoleAlignment->AlignHoles(*nest_, layout, hole1, hole2);
 }
 
-int CCncWriter::AlignAndProbe(const CSheetEntry& sheet)
+int CCncWriter::AskProbeHoles()
 {
-    // The configured reference holes, or the ones the user picked on this layout.
+    // The hole-alignment window shows each layout as it is drawn, before the program moves it.
+    const CConfigData& c = Config();
+    probeHoles_.clear();
+    if (!c.ProbeAlignMacro || fixture_)
+        return kStatusSuccess;
+    for (const CncSheetEntry& entry : sheetTable_) {
+        const CNestLayout& layout = *entry.Layout;
+        std::vector<int> positions;
+        if (layout.Reposition) {
+            if (c.RepoProbeFirstPosition)
+                positions.push_back(1);
+            if (c.RepoProbeSecondPosition)
+                positions.push_back(2);
+        } else if (!c.EdgeDetectMacro && !(layout.GridNest && !singlePart_)) {
+            positions.push_back(0);
+        }
+        for (int position : positions) {
+            std::array<float, 6> holes{};
+            float hole1[3], hole2[3];
+            std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
+            std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
+            if (!RunHoleAlignment(layout, hole1, hole2))
+                return kNcAborted;
+            std::copy(hole1, hole1 + 3, holes.begin());
+            std::copy(hole2, hole2 + 3, holes.begin() + 3);
+            probeHoles_[{&layout, position}] = holes;
+        }
+    }
+    return kStatusSuccess;
+}
+
+int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
+{
+    // The reference holes the user confirmed or picked for this layout before the writing began.
     const CConfigData& c = Config();
     float hole1[3], hole2[3];
     std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
     std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
-    if (!RunHoleAlignment(hole1, hole2))
+    if (const auto found = probeHoles_.find({currentLayout_, position}); found != probeHoles_.end()) {
+        std::copy(found->second.begin(), found->second.begin() + 3, hole1);
+        std::copy(found->second.begin() + 3, found->second.end(), hole2);
+    } else if (currentLayout_ && !RunHoleAlignment(*currentLayout_, hole1, hole2)) {
         return kNcAborted;
+    }
     WriteProbeAlign(sheet, hole1, hole2);
     return kStatusSuccess;
 }

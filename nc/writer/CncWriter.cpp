@@ -530,6 +530,11 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcNeedsPalletExchange;
     }
+    // The last question of the run before its first line.
+    if (const int s = AskProbeHoles(); s != kStatusSuccess) {
+        endProgress();
+        return s;
+    }
     plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
     const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;

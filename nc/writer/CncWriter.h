@@ -287,8 +287,12 @@ private:
     int WriteProbeCalibration(const CSheetEntry& sheet);
     void WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3]);
     // The user confirms the layout's two probe holes or picks others: false when cancelled.
-    bool RunHoleAlignment(float (&hole1)[3], float (&hole2)[3]);
-    int AlignAndProbe(const CSheetEntry& sheet);
+    bool RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]);
+    // Asks the probe holes of every layout that is probed, before anything is written: 276 when
+    // the user cancels.
+    int AskProbeHoles();
+    // `position` 0 for a layout cut in one place, 1 and 2 for the positions of a repositioned one.
+    int AlignAndProbe(const CSheetEntry& sheet, int position = 0);
     int WriteCalibrationCalls();
     // The sheet's identification text: the configured text, the program's name, the sheet number.
     CString SheetEtchIdText(int sheetNumber) const;
@@ -396,6 +400,8 @@ private:
     bool numberReused_ = false;
     std::vector<CncSheetEntry> sheetTable_;
     std::map<const CNestLayout*, std::vector<tarnex::nc::CNcCommonLineGroup>> commonLineGroups_;
+    // The probe holes asked for each layout and sheet position: hole 1 (X, Y, diameter), hole 2.
+    std::map<std::pair<const CNestLayout*, int>, std::array<float, 6>> probeHoles_;
 
     std::u16string line_;
     bool labelWritten_ = false;

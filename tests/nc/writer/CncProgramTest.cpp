@@ -1606,11 +1606,15 @@ public:
     bool AlignHoles(const CNest&, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) override
     {
         shown = &layout;
+        ++asked;
+        shownAtX = layout.InstanceLists.GetHead()->Instances.GetHead()->XMatrix;
         hole1[0] = 2, hole1[1] = 3, hole1[2] = 0.5f;
         (void)hole2;
         return !cancel;
     }
     const CNestLayout* shown = nullptr;
+    int asked = 0;
+    double shownAtX = 0; // where the layout's first part was while the window showed it
     bool cancel = false;
 };
 
@@ -1632,6 +1636,29 @@ TEST(SheetLocating, TheProbeTakesTheHolesPickedOnTheLayout)
     ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("old.cnc"), "O1\r\n"));
     EXPECT_EQ(s.Write("old.cnc"), 276);
     EXPECT_EQ(ReadAll(s.Path("old.cnc")), "O1\r\n");
+}
+
+// The holes are asked once per layout before the program is written, on the layout as it is
+// drawn: not moved to where the sheet is located nor by the slat saver's copies.
+TEST(SheetLocating, TheHolesAreAskedBeforeTheLayoutIsMoved)
+{
+    Sample s(5);
+    PickedHoles window;
+    s.writerServices.HoleAlignment = &window;
+    s.config.PartSubprograms = 0;
+    s.config.ProbeAlignMacro = 1;
+    s.config.LocateSheetAtMax = 1;
+    s.config.LocateSheetX = 60;
+    s.config.LocateSheetY = 30;
+    s.config.SlatSaver = 1;
+    s.nest->LayoutList.GetHead()->Copies = 2;
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    EXPECT_EQ(window.asked, 1);
+    EXPECT_DOUBLE_EQ(window.shownAtX, 1);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const size_t first = text.find("G107A2B3C0.5");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find("G107A2B3C0.5", first + 1), std::string::npos) << "each copy is probed";
 }
 
 } // namespace
