@@ -402,25 +402,7 @@ TEST(GridLayouts, OneMacroCallPerCell)
         s.config.PartSubprograms = 1;
         s.config.GridMacro = 1;
         s.config.MacroExecutor = c.macroExecutor;
-        CNestLayout& layout = *s.nest->LayoutList.GetHead();
-        layout.InstanceLists.RemoveAll();
-        CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
-        // The placed parts stay with their grid cell, as the nesting run leaves them.
-        for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col)
-                Sample::Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
-        auto cell = std::make_unique<CGridInstance>();
-        cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
-        cell->EndX = 32;
-        cell->EndY = 13.5;
-        cell->Width = 10;
-        cell->Height = 6;
-        cell->HorzSpace = cell->VertSpace = 0.5;
-        cell->Cols = 3;
-        cell->Rows = 2;
-        cell->Sequence = 1;
-        plates.GridInstances.AddTail(std::move(cell));
-        layout.GridNest = 1;
+        s.MakeGridOfPlates();
         ASSERT_EQ(s.Write("out.cnc"), 318)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), c.golden);
@@ -429,6 +411,22 @@ TEST(GridLayouts, OneMacroCallPerCell)
         // The cutoff still follows the parts (older controls write their comments in capitals).
         EXPECT_NE(Upper(text).find("( SHEET CUTOFFS )"), std::string::npos) << c.golden;
     }
+}
+
+// The grid macro leaves the origin and rotation of its last cell: the cutoffs set them back even
+// where parts are not subprograms of their own.
+TEST(GridLayouts, CutoffsResetTheOriginAfterTheCells)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.GridMacro = 1;
+    s.MakeGridOfPlates();
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const std::string head = "( Sheet Cutoffs )\r\nG90\r\n";
+    const size_t cutoffs = text.find(head);
+    ASSERT_NE(cutoffs, std::string::npos);
+    EXPECT_EQ(text.find("G69\r\nG92X#5021Y#5022\r\n", cutoffs), cutoffs + head.size());
 }
 
 // A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop

@@ -405,6 +405,30 @@ struct Sample {
         part.Save(platePath);
     }
 
+    // The first layout as a grid nest: 3 x 2 plates 10.5 and 6.5 apart from (1, 1), in one cell.
+    void MakeGridOfPlates()
+    {
+        CNestLayout& layout = *nest->LayoutList.GetHead();
+        layout.InstanceLists.RemoveAll();
+        CInstanceList& plates = AddList(layout, platePath, u"A-7");
+        // The placed parts stay with their grid cell, as the nesting run leaves them.
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
+        auto cell = std::make_unique<CGridInstance>();
+        cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
+        cell->EndX = 32;
+        cell->EndY = 13.5;
+        cell->Width = 10;
+        cell->Height = 6;
+        cell->HorzSpace = cell->VertSpace = 0.5;
+        cell->Cols = 3;
+        cell->Rows = 2;
+        cell->Sequence = 1;
+        plates.GridInstances.AddTail(std::move(cell));
+        layout.GridNest = 1;
+    }
+
     // A second layout of the same sheet with one plate.
     void AddSecondLayout()
     {
