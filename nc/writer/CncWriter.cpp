@@ -425,6 +425,21 @@ std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
     return sheets;
 }
 
+int CCncWriter::PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, CNcProgramPlan& plan)
+{
+    nest_ = &nest;
+    singlePart_ = singlePart;
+    InitState();
+    outputPath_ = outputPath;
+    if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
+        return s;
+    if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
+        return s;
+    BuildSheetTable();
+    plan = MakeNcProgramPlan(Config(), *nest.NestParms, PlanSheets(), singlePart != 0, fixture_, outputPath);
+    return kStatusSuccess;
+}
+
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
 {
     nest_ = &nest;
