@@ -403,7 +403,8 @@ std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
                 for (const CNcCommonLineMember& m : g.Members)
                     grouped.insert(m.Instance);
         }
-        sheet.Grid = layout.GridNest && !singlePart_;
+        sheet.Reposition = layout.Reposition != 0;
+        sheet.Grid = !sheet.Reposition && layout.GridNest && !singlePart_;
         for (const CInstanceList* list : layout.InstanceLists) {
             CNcPlanPartList planned;
             planned.Part = list->Part, planned.Order = list->Order, planned.ID = list->ID;
