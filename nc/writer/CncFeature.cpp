@@ -227,7 +227,7 @@ void CCncWriter::WriteEtchHole(double x, double y)
     lastY_ = y;
 }
 
-void CCncWriter::WriteHeadDown(bool m45, bool m68)
+void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
 {
     const CConfigData& c = Config();
     if (m45 && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) ||
@@ -240,7 +240,7 @@ void CCncWriter::WriteHeadDown(bool m45, bool m68)
     if (c.DwellVariableAfterM67)
         AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
     else
-        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0.f);
+        WriteDwell(dwell >= 0 ? dwell : currentPart_ ? currentPart_->M67Dwell : 0.f);
 }
 
 void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)

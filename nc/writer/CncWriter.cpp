@@ -4,6 +4,7 @@
 #include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcSinglePartChoices.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
@@ -367,6 +369,81 @@ int CCncWriter::FetchCommonLineGroups(CNest& nest)
     return kStatusSuccess;
 }
 
+void CCncWriter::ApplyPlanOptions(const CNcProgramPlan& plan)
+{
+    lineNumbers_ = plan.LineNumbers;
+    pierceFirst_ = plan.PierceFirst;
+    pierceFirstPart_ = plan.PierceFirstPart;
+    labelBases_ = plan.LabelBases;
+    pvcMode_ = plan.PvcMode;
+    etchFirst_ = plan.Passes.size() > 1;
+    betweenPartsMode_ = plan.BetweenPartsMode;
+    partSubprogramMode_ = plan.PartSubprogramMode;
+}
+
+std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
+{
+    const CConfigData& c = Config();
+    std::vector<CNcPlanSheet> sheets;
+    for (const CncSheetEntry& entry : sheetTable_) {
+        CNestLayout& layout = *entry.Layout;
+        CNcPlanSheet sheet;
+        sheet.Position = entry.Position;
+        sheet.Copies = std::max(1, static_cast<int>(layout.Copies));
+        // Copies of a sheet cut with the slat saver are each shifted a little further.
+        if (sheet.Copies > 1 && c.SlatSaver && !singlePart_) {
+            // The offsets are measured on the sheet's outline, which a nest read from its file lacks.
+            if (CSheetEntry* s = nest_->FindSheetEntry(layout.Sheet); s && !s->Sheet)
+                nest_->LoadSheet(*s);
+            nest_->ComputeCopyOffsets(layout, sheet.StepX, sheet.StepY);
+            if (std::fabs(sheet.StepX) <= 0.005 && std::fabs(sheet.StepY) <= 0.005)
+                sheet.StepX = sheet.StepY = 0;
+        }
+        std::set<const CPartInstance*> grouped;
+        if (const auto groups = commonLineGroups_.find(&layout); groups != commonLineGroups_.end()) {
+            sheet.CommonLineGroups = static_cast<int>(groups->second.size());
+            for (const CNcCommonLineGroup& g : groups->second)
+                for (const CNcCommonLineMember& m : g.Members)
+                    grouped.insert(m.Instance);
+        }
+        sheet.Reposition = layout.Reposition != 0;
+        sheet.Grid = !sheet.Reposition && layout.GridNest && !singlePart_;
+        for (const CInstanceList* list : layout.InstanceLists) {
+            CNcPlanPartList planned;
+            planned.Part = list->Part, planned.Order = list->Order, planned.ID = list->ID;
+            if (const CPart* part = FindPart(list->Part)) {
+                planned.Counter = part->HasCounterText();
+                planned.Etches = part->HasEtchFeature();
+            }
+            if (sheet.Grid)
+                for (const CGridInstance* g : list->GridInstances)
+                    planned.Placements.push_back({g->Rotation, g->Mirror != 0});
+            else
+                for (const CPartInstance* inst : list->Instances)
+                    if (!grouped.count(inst))
+                        planned.Placements.push_back({inst->Angle, inst->Mirror != 0});
+            sheet.Lists.push_back(std::move(planned));
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+int CCncWriter::PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, CNcProgramPlan& plan)
+{
+    nest_ = &nest;
+    singlePart_ = singlePart;
+    InitState();
+    outputPath_ = outputPath;
+    if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
+        return s;
+    if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
+        return s;
+    BuildSheetTable();
+    plan = MakeNcProgramPlan(Config(), *nest.NestParms, PlanSheets(), singlePart != 0, fixture_, outputPath);
+    return kStatusSuccess;
+}
+
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
 {
     nest_ = &nest;
@@ -384,52 +461,39 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
-    // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
-    const bool macroDialect = fixture_ || (!c.IsModelType11Or15());
-    lineNumbers_ = macroDialect && c.LineNumbers != 0;
-    if (parms.PierceFirst && macroDialect && !fixture_) {
-        pierceFirst_ = true;
-        pierceFirstPart_ = parms.PierceFirstPart != 0;
-        lineNumbers_ = true;
-        // The two runs of a section must start from the same place: no incremental moves.
-        if (betweenPartsMode_ == 2 || partSubprogramMode_ == 2)
-            betweenPartsMode_ = partSubprogramMode_ = 0;
-        const bool wide = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
-        if (pierceFirstPart_)
-            labelBases_ = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
-        else
-            labelBases_ = wide ? std::array<int, 3>{10000, 98000, 99000} : std::array<int, 3>{7000, 9600, 9800};
-    }
-    if (parms.PvcEtch && !pierceFirst_) {
-        if (parms.EtchHole)
-            pvcMode_ = 1;
-        else if (c.PartSubprograms && !singlePart)
-            pvcMode_ = 2;
-        else
-            pvcMode_ = 3;
-    }
-    if (parms.EtchFirst) {
-        // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
-        // absolute coordinates.
-        etchFirst_ = true;
-        if (partSubprogramMode_ == 2)
-            partSubprogramMode_ = 1;
-        if (betweenPartsMode_ == 2)
-            betweenPartsMode_ = partSubprogramMode_ == 1 && c.PartSubprograms ? 0 : 1;
-    }
+    // The options that shape every line are settled before anything is loaded or written.
+    ApplyPlanOptions(MakeNcProgramPlan(c, parms, {}, singlePart != 0, fixture_, outputPath_));
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
         return s;
+    // A single part is cut turned as its save dialog chose.
+    if (singlePart_ && !fixture_)
+        ApplySingleRotate(nest, Settings().SingleRotate);
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
     nest.CollectUsedProcesses();
+    // A fixture's slug cuts in a process that none of its parts uses are asked for by their own name.
+    int slugSlot = fixture_ && parms.SlugCutParms.Status ? parms.SlugCutParms.Process % CNest::kProcessSlotCount : -1;
+    for (const CPart* part : nest.LoadedParts) {
+        for (const CPartFeature* f : part->Features)
+            if (f->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
+                slugSlot = -1;
+        if (part->Outline && part->Outline->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
+            slugSlot = -1;
+    }
     int used = 0;
     for (int i = 0; i < CNest::kProcessSlotCount; ++i) {
         if (!nest.UsedProcessTypes[size_t(i)])
             continue;
         ++used;
-        if (!nest.LoadProcessSlot(i, baseName_))
+        if (!nest.LoadProcessSlot(i, i == slugSlot ? CString(u"Slug Cut Up") : baseName_))
             return kNcAborted;
     }
+    // The cells' parts were read again from their files: each must have the processes it names
+    // before anything is written.
+    if (fixture_)
+        for (const CPart* part : nest.LoadedParts)
+            if (!nest.CheckPartForNesting(*part))
+                return kNcAborted;
     severalProcesses_ = used > 1;
     if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
         return s;
@@ -485,16 +549,18 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcNeedsPalletExchange;
     }
-    // A fixture run is one program in the macro dialect whatever the machine.
-    const int dialect = fixture_ ? 0 : c.MachineType;
-    const bool perSheet = tarnex::IsMachine(dialect, tarnex::MachineKind::KVFiber) ||
-                          (!singlePart_ && !fixture_ && c.OneFilePerSheet && c.SheetSubprograms &&
-                           !tarnex::IsMachine(dialect, tarnex::MachineKind::GenericPost));
+    // The last question of the run before its first line.
+    if (const int s = AskProbeHoles(); s != kStatusSuccess) {
+        endProgress();
+        return s;
+    }
+    plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
+    const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;
-    const int status = tarnex::IsMachine(dialect, tarnex::MachineKind::GenericPost) ? WriteGenericProgram()
-                       : tarnex::IsMachine(dialect, tarnex::MachineKind::KVFiber)   ? WriteVeProgram()
-                       : perSheet                                                   ? WritePerSheetPrograms()
-                                                                                    : WriteMacroProgram();
+    const int status = plan_.Dialect == NcDialect::Generic ? WriteGenericProgram()
+                       : plan_.Dialect == NcDialect::Ve    ? WriteVeProgram()
+                       : perSheet                          ? WritePerSheetPrograms()
+                                                           : WriteMacroProgram();
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;
