@@ -6,6 +6,8 @@
 # included), which it needs no link to; no headless
 # folder includes a header of a ui/ folder or of Qt Widgets, and every source file of a listed
 # folder is named in that folder's CMakeLists.txt, so that it is built by the target of its folder.
+# The engine's folders are listed layer by layer: base, geometry, profiles, placement, modules,
+# api, io, then the engine's whole library.
 set -u
 root=${1:-$(dirname "$0")/..}
 exec python3 - "$root" <<'PY'
@@ -19,6 +21,30 @@ if not block:
     print('layering: no TARNEX_SOURCE_DIRS list in CMakeLists.txt'); sys.exit(2)
 order = [l.split()[0] for l in block.group(1).splitlines() if l.strip() and not l.strip().startswith('#')]
 rank = {d: i for i, d in enumerate(order)}
+
+# The engine's folders stand in its layers, lowest first, each layer's folders together: a folder of
+# one layer never comes after a folder of a higher one.
+engine_layers = ['engine/base', 'engine/geometry', 'engine/profiles', 'engine/placement', 'engine/modules',
+                 'engine/api', 'engine/io', 'engine']
+
+def engine_layer(d):
+    for i, layer in enumerate(engine_layers):
+        if d == layer or d.startswith(layer + '/'):
+            return i
+    return None
+
+problems = []
+highest = None
+for d in order:
+    layer = engine_layer(d)
+    if layer is None:
+        continue
+    if d.startswith('engine/') and engine_layer(d) == len(engine_layers) - 1:
+        problems.append(f'CMakeLists.txt: {d} belongs to no engine layer ({", ".join(engine_layers[:-1])})')
+    elif highest is not None and layer < highest[0]:
+        problems.append(f'CMakeLists.txt: {d} is listed after {highest[1]}, a folder of a higher engine layer')
+    if highest is None or layer > highest[0]:
+        highest = (layer, d)
 
 def folder_of(path):
     # The deepest listed folder that holds the path.
@@ -44,7 +70,6 @@ def stands_alone(header):
             return False
     return True
 
-problems = []
 for d in order:
     listed = None
     if os.path.exists(os.path.join(d, 'CMakeLists.txt')):

@@ -14,7 +14,7 @@
 
 #include "engine/api/zorafit.h"
 #include "engine/base/nestEngine.h"
-#include "engine/io/sequencing/seqBlock.h"
+#include "engine/api/sequencing/sequencer/seqBlock.h"
 #include "tests/engine/support/autoSeqSheets.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/geometry/travel/segPartTravel.h"
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -60,5 +60,10 @@ printf '#pragma once\n#include "platform/CString.h"\n' > "$work/tree/platform/ho
 printf '#pragma once\n#include "platform/holder.h"\n' > "$work/tree/engine/base/nestLow.h"
 expect 1 'engine file includes a Qt or application header: platform/holder.h' 'a platform header over another project header'
 
-[ $fail -eq 0 ] && echo "layering check: 7 passed, 0 failed"
+# The engine's folders are listed layer by layer: one of a lower layer after a higher one fails.
+lay
+sed -i 's|^  engine  *#.*|  engine/base/late\n&|' "$work/tree/CMakeLists.txt"
+expect 1 'engine/base/late is listed after engine/io/text, a folder of a higher engine layer' 'a lower engine layer listed late'
+
+[ $fail -eq 0 ] && echo "layering check: 8 passed, 0 failed"
 exit $fail

@@ -10,10 +10,16 @@ placed as often as its demand.
 
 import collections
 import json
+import os
 import sys
 
 from shapely import affinity
-from shapely.geometry import Polygon, box
+from shapely.geometry import Polygon
+
+# The engine's layout check measures overlaps and angles the same way, GEOS's shared-edge answers
+# included.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'engine', 'layouts'))
+from layoutCheck import allowed, depth  # noqa: E402
 
 
 def check(instance_path, placements_path):
@@ -28,9 +34,9 @@ def check(instance_path, placements_path):
     counts = collections.Counter()
     for p in layout['items']:
         item = items[p['item']]
-        allowed = item.get('allowed_orientations') or [0.0]
-        if not any(abs((p['angle'] - a + 180.0) % 360.0 - 180.0) < 1e-6 for a in allowed):
-            sys.exit(f"item {p['item']} at {p['angle']} degrees, which it does not allow ({allowed})")
+        angles = item.get('allowed_orientations') or [0.0]
+        if not allowed(p['angle'], angles):
+            sys.exit(f"item {p['item']} at {p['angle']} degrees, which it does not allow ({angles})")
         shape = Polygon(item['shape']['data'])
         shape = affinity.translate(affinity.rotate(shape, p['angle'], origin=(0, 0)), p['x'], p['y'])
         x0, y0, x1, y1 = shape.bounds
@@ -45,13 +51,9 @@ def check(instance_path, placements_path):
         for b_id, b in placed[i + 1:]:
             if not a.intersects(b):
                 continue
-            overlap = a.intersection(b)
-            if overlap.is_empty or overlap.area == 0.0:
-                continue
-            ox0, oy0, ox1, oy1 = overlap.bounds
-            depth = overlap.area / max(ox1 - ox0, oy1 - oy0)
-            if depth > tolerance:
-                sys.exit(f'items {a_id} and {b_id} overlap {depth} deep')
+            deep = depth(a, b)
+            if deep > tolerance:
+                sys.exit(f'items {a_id} and {b_id} overlap {deep} deep')
     print(f'{len(placed)} items inside the strip, none overlapping')
 
 

@@ -5,8 +5,8 @@
 // engine's own options at coarse cells, then the options that gave the shortest strips at finer
 // cells. The run of the shortest used length that placed every item inside the strip is kept.
 // Nothing is placed here.
-#include "engine/api/zorafit.h"
 #include "tools/esicup/esicupInstance.h"
+#include "tools/esicup/esicupStripRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,13 +23,8 @@
 namespace tarnex::tool {
 namespace {
 
-// The engine's tolerances are those of inch-sized parts: the strip is scaled to this width.
-constexpr double scaledWidth = 40.0;
-
-struct placement {
-    int item = 0;
-    double angle = 0.0, x = 0.0, y = 0.0; // scaled: the polygon turned about the origin, then moved
-};
+using esicup::stripPlacement;
+using esicup::stripRunResult;
 
 // One of the engine's placement modes: the parameters the strip run adds for it.
 struct placementMode {
@@ -49,148 +44,20 @@ struct runOptions {
     int flatEnd = 0;
 };
 
-struct stripRun {
-    const esicup::instance* instance = nullptr;
-    double scale = 1.0;
-    std::vector<placement> placed;
-    double usedLength = 0.0; // scaled
-    int layouts = 0;
-    int problems = 0;
-};
-
-stripRun* current = nullptr;
-
-int onError(int, int severity, int, const char* text)
+esicup::stripRunSettings settingsOf(const runOptions& o)
 {
-    if (severity >= 3) {
-        std::fprintf(stderr, "nest-strip: the engine reports: %s\n", text ? text : "");
-        ++current->problems;
-    }
-    return 1;
+    esicup::stripRunSettings s;
+    s.cellsAcross = o.cellsAcross;
+    s.exactDistance = o.mode.exactDistance;
+    s.accurate = o.mode.accurate;
+    s.partDistanceType = o.mode.partDistanceType;
+    s.bestDirection = o.mode.bestDirection;
+    s.fitType = o.fitType;
+    s.partOrder = o.partOrder;
+    s.corners = o.corners;
+    s.flatEnd = o.flatEnd;
+    return s;
 }
-
-int onProgress(int, const char*) { return 1; }
-
-int onPartGeometry(const char* name, nestErrorCB)
-{
-    const int index = std::atoi(name + 1);
-    const esicup::item& item = current->instance->items.at(static_cast<std::size_t>(index));
-    const double s = current->scale;
-    NDwgGeomStart();
-    NDwgProfsStart(0);
-    NDwgClosedProfStart(1);
-    const std::size_t n = item.polygon.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& a = item.polygon[i];
-        const auto& b = item.polygon[(i + 1) % n];
-        NDwgAddLine(a.first * s, a.second * s, b.first * s, b.second * s);
-    }
-    NDwgClosedProfEnd();
-    NDwgProfsEnd();
-    NDwgGeomEnd();
-    return 1;
-}
-
-int onSheetGeometry(const char*, nestErrorCB) { return 0; }
-
-int onNestedSheet(int)
-{
-    ++current->layouts;
-    char sheet[256];
-    int number, rectangular, types;
-    double length, width, collar, area, partArea, cutArea, nestedLength, nestedWidth;
-    NInqNestedSheet(sheet, &number, &rectangular, &length, &width, &collar, &area, &types, &partArea, &cutArea,
-                    &nestedLength, &nestedWidth);
-    for (int i = 1; i <= types; ++i) {
-        char name[256];
-        int instances = 0;
-        NInqNestedPartType(i, name, &instances);
-        for (int j = 1; j <= instances; ++j) {
-            double xll, yll, x, y, boxLength, boxWidth, angle;
-            int mirror, id;
-            NInqNestedInstance(i, j, &xll, &yll, &x, &y, &boxLength, &boxWidth, &angle, &mirror, &id);
-            current->placed.push_back({std::atoi(name + 1), angle, x, y});
-            current->usedLength = std::max(current->usedLength, xll + boxLength);
-        }
-    }
-    return 1;
-}
-
-int onNestedOrder(int, int) { return 0; }
-
-// GCC 12 at -O3 reports -Wrestrict inside std::string's inlined copies here, for sizes no string
-// can have (its bug 105329); the copies are the library's own and correct.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-// One whole run of the engine with the options; false when the engine could not run it.
-bool nestOnce(const esicup::instance& instance, double scale, const runOptions& options,
-              const std::filesystem::path& folder, stripRun& out)
-{
-    out = stripRun{};
-    out.instance = &instance;
-    out.scale = scale;
-    current = &out;
-    if (NOpenZorafit(folder.c_str(), 1, onError) != 1)
-        return false;
-    NStartSettingCallBacks();
-    NSetErrorHandlerCB(onError);
-    NSetProgressFunctionCB(onProgress);
-    NSetNewPartGeomHandleCB(onPartGeometry);
-    NSetNewSheetGeomHandleCB(onSheetGeometry);
-    NSetNestedSheetResultCB(onNestedSheet);
-    NSetNestedOrderResultCB(onNestedOrder);
-    NEndSettingCallBacks();
-    NStartSetParams();
-    NSetResolution(scaledWidth / options.cellsAcross);
-    NSetPartSeqMethod(options.partOrder);
-    if (options.mode.exactDistance)
-        NSetExactDistance(options.mode.exactDistance);
-    if (options.mode.accurate)
-        NSetAccuNest(1);
-    // The part-distance type outlives an open of the engine: every run sets its own.
-    NSetPartDistType(options.mode.partDistanceType);
-    if (options.mode.bestDirection)
-        NSetApplyBestNestingDirection(options.mode.bestDirection);
-    if (options.flatEnd)
-        NSetFlatEndParams(1, 10.0);
-    NEndSetParam();
-    NStartNewPartList();
-    double longest = 0.0, total = 0.0;
-    for (std::size_t i = 0; i < instance.items.size(); ++i) {
-        const esicup::item& item = instance.items[i];
-        if (item.demand <= 0)
-            continue;
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const auto& [x, y] : item.polygon) {
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-        const double extent = std::hypot(x1 - x0, y1 - y0) * scale;
-        longest = std::max(longest, extent);
-        total += extent * item.demand;
-        std::vector<double> angles = item.orientations;
-        if (angles.empty())
-            angles.push_back(0.0);
-        NDefineAngleList(static_cast<int>(angles.size()), angles.data());
-        const std::string name = "i" + std::to_string(i);
-        NAddPartInfo(name.c_str(), item.demand, item.demand, 0, 0.0, 0.0, 360.0, 'N', 0, options.fitType, 0, 0);
-    }
-    NEndNewPartList();
-    NStartNestOrder();
-    // Long enough for every item end to end, within the engine's map limits.
-    const double length = std::min(total + longest, 50000.0 * scaledWidth / options.cellsAcross);
-    NAddSheetInfo("strip", 1, 1, 1, length, scaledWidth, 0, 0, 0, 0, 0, 4, 'X', 'N', 0, 0.0, 0, 0);
-    if (options.corners)
-        NSetSheetApplyMultipleCorners("strip", options.corners);
-    const int result = NNestOrder();
-    NCloseZorafit();
-    current = nullptr;
-    return result == 1 && out.problems == 0;
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 // The modes the sweep runs without --mode, in its order; the plain raster first.
 const std::vector<placementMode>& knownModes()
@@ -285,7 +152,7 @@ double itemArea(const esicup::item& item)
 }
 
 // The item's polygon in the instance's units, turned about the origin and moved.
-std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, const placement& p, double scale)
+std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, const stripPlacement& p, double scale)
 {
     const double t = p.angle * std::numbers::pi / 180.0, c = std::cos(t), s = std::sin(t);
     std::vector<std::pair<double, double>> out;
@@ -302,32 +169,33 @@ std::string keyOf(const runOptions& o)
 }
 
 // Every item placed as often as its demand, each inside the strip's width (within 1e-6 of it).
-bool completeInStrip(const esicup::instance& instance, const stripRun& run)
+bool completeInStrip(const esicup::instance& instance, const stripRunResult& run)
 {
     if (static_cast<int>(run.placed.size()) != instance.itemCount())
         return false;
     const double tolerance = 1e-6 * instance.stripHeight;
-    for (const placement& p : run.placed) {
-        for (const auto& [x, y] : placedPolygon(instance.items.at(static_cast<std::size_t>(p.item)), p, run.scale))
+    const double scale = esicup::stripRunScale(instance);
+    for (const stripPlacement& p : run.placed) {
+        for (const auto& [x, y] : placedPolygon(instance.items.at(static_cast<std::size_t>(p.item)), p, scale))
             if (y < -tolerance || y > instance.stripHeight + tolerance || x < -tolerance)
                 return false;
     }
     return true;
 }
 
-bool writeSvg(const std::string& path, const esicup::instance& instance, const stripRun& run, double used)
+bool writeSvg(const std::string& path, const esicup::instance& instance, const stripRunResult& run, double used)
 {
     std::ofstream f(path);
-    const double width = instance.stripHeight;
+    const double width = instance.stripHeight, scale = esicup::stripRunScale(instance);
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << used << " " << width << "\" width=\"" << 1000.0
       << "\" height=\"" << 1000.0 * width / std::max(used, 1e-9) << "\">\n"
       << "<g transform=\"translate(0 " << width << ") scale(1 -1)\">\n"
       << "<rect x=\"0\" y=\"0\" width=\"" << used << "\" height=\"" << width
       << "\" fill=\"#eeeeee\" stroke=\"#333333\" stroke-width=\"" << width / 500.0 << "\"/>\n";
-    for (const placement& p : run.placed) {
+    for (const stripPlacement& p : run.placed) {
         f << "<polygon fill=\"#7fa7d9\" stroke=\"#1f3f6f\" stroke-width=\"" << width / 1000.0 << "\" points=\"";
-        for (const auto& [x, y] : placedPolygon(instance.items.at(static_cast<std::size_t>(p.item)), p, run.scale))
+        for (const auto& [x, y] : placedPolygon(instance.items.at(static_cast<std::size_t>(p.item)), p, scale))
             f << x << "," << y << " ";
         f << "\"/>\n";
     }
@@ -335,16 +203,17 @@ bool writeSvg(const std::string& path, const esicup::instance& instance, const s
     return static_cast<bool>(f);
 }
 
-bool writePlacements(const std::string& path, const esicup::instance& instance, const stripRun& run)
+bool writePlacements(const std::string& path, const esicup::instance& instance, const stripRunResult& run)
 {
     std::ofstream f(path);
     f.precision(17);
+    const double scale = esicup::stripRunScale(instance);
     f << "{\"instance\": \"" << instance.name << "\", \"strip_width\": " << instance.stripHeight << ", \"items\": [";
     for (std::size_t i = 0; i < run.placed.size(); ++i) {
-        const placement& p = run.placed[i];
+        const stripPlacement& p = run.placed[i];
         const int id = instance.items.at(static_cast<std::size_t>(p.item)).id;
-        f << (i ? ",\n  " : "\n  ") << "{\"item\": " << id << ", \"angle\": " << p.angle
-          << ", \"x\": " << p.x / run.scale << ", \"y\": " << p.y / run.scale << "}";
+        f << (i ? ",\n  " : "\n  ") << "{\"item\": " << id << ", \"angle\": " << p.angle << ", \"x\": " << p.x / scale
+          << ", \"y\": " << p.y / scale << "}";
     }
     f << "\n]}\n";
     return static_cast<bool>(f);
@@ -402,13 +271,13 @@ int NestStripCommand(int argc, char** argv)
         std::fprintf(stderr, "%s: the instance has no strip width or no item to nest\n", input.c_str());
         return 2;
     }
-    const double scale = scaledWidth / instance.stripHeight;
+    const double scale = esicup::stripRunScale(instance);
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp");
 
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    stripRun best, trial;
+    stripRunResult best, trial;
     bool found = false;
     std::string bestName;
     struct tried {
@@ -417,7 +286,8 @@ int NestStripCommand(int argc, char** argv)
     };
     std::vector<tried> valid;
     auto runOne = [&](const runOptions& options) {
-        if (!nestOnce(instance, scale, options, folder, trial) || !completeInStrip(instance, trial))
+        if (!esicup::nestStripOnce(instance, settingsOf(options), folder, "nest-strip: ", trial) ||
+            !completeInStrip(instance, trial))
             return;
         valid.push_back({options, trial.usedLength});
         if (!found || trial.usedLength < best.usedLength)

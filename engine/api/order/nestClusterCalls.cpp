@@ -270,7 +270,7 @@ extern "C" int NAddMatrixInfo(const char* clusterName, double stepAngle, int pri
         }
         if (c.fitType == 5) {
             c.fitType = 3;
-            c.fitType5Marker = 1;
+            c.fillByColumns = true;
         }
         return NRESULT_DONE;
     });
@@ -408,7 +408,7 @@ extern "C" int NEndCluster(void)
         if (!clusterQuantities(c, *list, withdrawing, qmin, qextra)) return NRESULT_NOTHING;
         if (user && c.fitType == 5) {
             c.fitType = 3;
-            c.fitType5Marker = 1;
+            c.fillByColumns = true;
         }
         if (withdrawing) withdrawElementParts(info, *list);
         c.minQuantity = qmin;

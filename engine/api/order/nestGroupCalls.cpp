@@ -37,7 +37,7 @@ extern "C" int NStartGroup(const char* groupName, int type, int minCopies, int p
         g.minQuantity = minCopies;
         g.maxQuantity = maxCopies;
         g.priority = priority;
-        g.grain = 1;
+        g.grain = grainDirection::none;
         g.type.mirrorOption = 0;
         g.rectangleFlag = 0;
         g.rectangleWidth = 0.0;

@@ -101,8 +101,7 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
     } else {
         nestWarn(nestMsgSheetCorner, nestSeverity::warning, sheet);
     }
-    if (int grain = nestGrainCode(a.grain))
-        s.grain = static_cast<std::int16_t>(grain);
+    if (int grain = nestGrainCode(a.grain)) s.grain = static_cast<grainDirection>(grain);
     else
         nestWarn(nestMsgSheetGrain, nestSeverity::warning, sheet);
     if (int direction = directionCode(a.direction)) {

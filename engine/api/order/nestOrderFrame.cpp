@@ -13,13 +13,12 @@ void nestStoreStepAngle(double& field, double angle)
         field = angle;
 }
 
-void nestStoreGrain(std::int32_t& field, int character)
+void nestStoreGrain(grainDirection& field, int character)
 {
     int grain = nestGrainCode(character);
     if (grain == 0)
         nestWarn(nestMsgPartGrain, nestSeverity::warning, nestCurrentEngine().currentPartName);
-    else
-        field = grain;
+    else field = static_cast<grainDirection>(grain);
 }
 
 void nestStorePriority(std::int32_t& field, int priority, nestSeverity severity)

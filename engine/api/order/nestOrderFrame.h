@@ -43,7 +43,7 @@ inline int nestGrainCode(int character) { return nestLetterCode(character, "NXY"
 // The rules the part and the cluster calls share; each warns with the current part's name and
 // leaves the field as it is when the value is refused.
 void nestStoreStepAngle(double& field, double angle);
-void nestStoreGrain(std::int32_t& field, int character);
+void nestStoreGrain(grainDirection& field, int character);
 void nestStorePriority(std::int32_t& field, int priority, nestSeverity severity);
 // 1 to 5 stored as passed; true when the value was taken.
 bool nestStoreFitType(std::int32_t& field, int fitType, nestSeverity severity);

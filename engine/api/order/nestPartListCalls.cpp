@@ -75,7 +75,7 @@ bool definePart(nestEngine& e, nestOrderLists& lists, const char* name, int minQ
     nestStorePriority(p.priority, priority, nestSeverity::error);
     if (nestStoreFitType(p.fitType, fitType, nestSeverity::warning) && fitType == 5) {
         p.fitType = 3;
-        p.fitType5Marker = 1;
+        p.fillByColumns = true;
     }
     switch (commonTool) {
     case 0:
@@ -132,7 +132,7 @@ bool commitPart(nestEngine& e, nestOrderLists& lists)
         }
         p.type.mirrorOption = 0;
         if (p.fitType == 3) {
-            p.halfCountFitNote = p.fitType5Marker ? 2 : 1;
+            p.halfCountFitNote = p.fillByColumns ? 2 : 1;
             p.fitType = 2;
         }
     }

@@ -127,7 +127,7 @@ void restrictToGuillotine(nestParameters& params, nestPartList& parts)
     forEachPart(parts, [](partToBeNested& p) {
         if (p.fitType == 3) {
             p.fitType = 2;
-            p.fitType5Marker = 0;
+            p.fillByColumns = false;
         }
     });
     switchCommonEdgeOff();

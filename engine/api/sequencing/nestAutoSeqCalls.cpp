@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/api/nestCallFrame.h"
-#include "engine/io/sequencing/seqBlock.h"
-#include "engine/io/sequencing/seqRun.h"
+#include "engine/api/sequencing/sequencer/seqBlock.h"
+#include "engine/api/sequencing/sequencer/seqRun.h"
 #include "engine/profiles/drawing/dwgFetch.h"
 
 using namespace zorafit;

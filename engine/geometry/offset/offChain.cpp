@@ -97,7 +97,13 @@ int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, of
     out = offSegment{};
     out.state = offStateKept;
     double g = geomDistance(e, s);
-    if (g < bridgeGap) {
+    // A straight bridge cuts the round corner by its sagitta, which at a small offset is more than
+    // the clearance the offset stands for may lose (at 0.1, a gap of 0.01 loses 1.25e-4): the bridge
+    // is taken only where it stays within coincidence of the arc, or where no arc of the corner's
+    // radius reaches across the gap.
+    const double r = geomDistance(corner, e), halfGap = g / 2.0;
+    const bool chordHolds = r <= halfGap || r - std::sqrt(r * r - halfGap * halfGap) <= geomCoincidence;
+    if (g < bridgeGap && (g <= geomCoincidence || chordHolds)) {
         out.origin = offOriginBridge;
         if (g <= geomCoincidence) {
             // The ends already meet: make them meet exactly and add nothing.

@@ -9,7 +9,7 @@
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/exactManualPoint.h"
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/nestParameters.h"
 #include "engine/base/parray1.h"
-#include "engine/modules/exact/exactTravelRange.h"
+#include "engine/geometry/travel/exactTravelRange.h"
 #include "engine/placement/commonedge/commonEdgeCandidates.h"
 #include "engine/placement/commonedge/commonEdgeCheck.h"
 #include "engine/placement/commonedge/commonEdgeFineFit.h"

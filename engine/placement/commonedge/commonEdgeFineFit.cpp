@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "engine/placement/commonedge/commonEdgeCandidates.h"
 #include "engine/placement/commonedge/commonEdgeCheck.h"
 #include "engine/placement/commonedge/commonEdgeGeometry.h"

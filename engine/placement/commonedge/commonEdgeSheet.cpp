@@ -343,15 +343,17 @@ int sheetCommonEdgeGet(int index, int& movingId, double& msx, double& msy, doubl
     if (index < 0 || index >= static_cast<int>(edges.size())) return 0;
     const sheetCommonEdge& e = edges[static_cast<std::size_t>(index)];
     movingId = e.movingId;
-    msx = e.movingEdge.geometry[0];
-    msy = e.movingEdge.geometry[1];
-    mex = e.movingEdge.geometry[2];
-    mey = e.movingEdge.geometry[3];
+    const Dpoint2 ms = e.movingEdge.lineStart(), me = e.movingEdge.lineEnd();
+    msx = ms.x;
+    msy = ms.y;
+    mex = me.x;
+    mey = me.y;
     fixedId = e.fixedId;
-    fsx = e.fixedEdge.entity.geometry[0];
-    fsy = e.fixedEdge.entity.geometry[1];
-    fex = e.fixedEdge.entity.geometry[2];
-    fey = e.fixedEdge.entity.geometry[3];
+    const Dpoint2 fs = e.fixedEdge.entity.lineStart(), fe = e.fixedEdge.entity.lineEnd();
+    fsx = fs.x;
+    fsy = fs.y;
+    fex = fe.x;
+    fey = fe.y;
     return 1;
 }
 

@@ -230,7 +230,7 @@ int placeGridFit(placeCall& call)
                            fitsAt(tested, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), r, c, windowLast.row,
                                   windowLast.column);
                 }
-                if (fits && part.fitType5Marker) {
+                if (fits && part.fillByColumns) {
                     if (firstColumnTaken < 0) firstColumnTaken = at;
                     else if (j > 1 && at != firstColumnTaken) {
                         patternEnds = true;
@@ -253,7 +253,7 @@ int placeGridFit(placeCall& call)
         const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
         gridNodeLinkNeighbours(nodes, params.mirrored != 0, element ? element->copies() : 1,
                                placeNextInstanceNumber(worker));
-        if (part.fitType5Marker) gridNodeSortByColumn(nodes);
+        if (part.fillByColumns) gridNodeSortByColumn(nodes);
 
         // Without hole maps only the sheet map takes a copy's marks: those of a pattern row are
         // marked together (the stored values, extents and reports stay each copy's own).
@@ -266,7 +266,7 @@ int placeGridFit(placeCall& call)
         partPosnOnSheet position;
         for (const gridNode& n : nodes) {
             // Fit type 5: a column may not start above and right of the one before it.
-            if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
+            if (part.fillByColumns && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
                 if (columnStart && n.patternRow > columnStart->patternRow &&
                     n.patternColumn > columnStart->patternColumn)
                     break;

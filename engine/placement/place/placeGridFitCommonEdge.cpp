@@ -186,7 +186,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
                 // or refuses; a part without common edges is stored unchecked, so it must fit.
                 const bool first = edgePart && nodes.empty() && j == 1 && i == np + 1;
                 if (!first && !fitsAt(sheetMap, map, order, r, c, windowLast.row, windowLast.column)) continue;
-                if (part.fitType5Marker) {
+                if (part.fillByColumns) {
                     if (firstColumnTaken < 0) firstColumnTaken = c;
                     else if (j > 1 && c != firstColumnTaken) {
                         patternEnds = true;
@@ -203,7 +203,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
         const int lone =
             gridNodeLinkNeighbours(nodes, params.mirrored != 0, elementStep, placeNextInstanceNumber(worker));
         const bool fewCopies = static_cast<int>(nodes.size()) - lone < 2;
-        if (part.fitType5Marker) gridNodeSortByColumn(nodes);
+        if (part.fillByColumns) gridNodeSortByColumn(nodes);
 
         // Storing: a common-edge part's lone copies wait for a pattern of their own. Each copy
         // goes where its length past the first copy says, within the cell it was tested at.
@@ -213,7 +213,7 @@ int gridFitPlaceCommonEdge(placeCall& call)
         int storedInCycle = 0;
         for (const gridNode& n : nodes) {
             if (edgePart && !n.linked && !fewCopies) continue;
-            if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
+            if (part.fillByColumns && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
                 if (columnStart && n.patternRow > columnStart->patternRow &&
                     n.patternColumn > columnStart->patternColumn)
                     break;

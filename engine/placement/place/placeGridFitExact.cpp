@@ -215,7 +215,7 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                 fits = gridExactCheck(call, sheet, o, (i - np - 1) * px + (cf - 1) * k,
                                       (j - 1) * py + (rf - 1) * k + (holes ? 0.0 : fy));
             if (fits && holes && !holeKnown) holeMap = holes->holeMapAt(o, row, column, last);
-            if (fits && part.fitType5Marker) {
+            if (fits && part.fillByColumns) {
                 if (firstColumnTaken < 0) firstColumnTaken = column;
                 else if (j > 1 && column != firstColumnTaken) {
                     patternEnds = true;
@@ -260,7 +260,7 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
     const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
     gridNodeLinkNeighbours(nodes, params.mirrored != 0, element ? element->copies() : 1,
                            placeNextInstanceNumber(worker));
-    if (part.fitType5Marker) gridNodeSortByColumn(nodes);
+    if (part.fillByColumns) gridNodeSortByColumn(nodes);
     // The whole pattern moves left as far as the first copy of each of its runs may go.
     double fx = 0.0;
     if (cf >= 2 && !nodes.empty() && shiftsPattern(call, 2)) {
@@ -276,7 +276,7 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
     const gridNode* columnStart = nullptr;
     for (gridNode& n : nodes) {
         // Fit type 5: a column may not start above and right of the one before it.
-        if (part.fitType5Marker && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
+        if (part.fillByColumns && (!columnStart || n.patternColumn != columnStart->patternColumn)) {
             if (columnStart && n.patternRow > columnStart->patternRow && n.patternColumn > columnStart->patternColumn)
                 break;
             columnStart = &n;

@@ -122,12 +122,13 @@ int placeGetFitType(const partToBeNested& part, const placeParams& params)
 
 int partCheckFitType(int type) { return type >= 1 && type <= 5 ? 1 : 0; }
 
-bool placeGrainAllows(int sheetGrain, int partGrain, double d)
+bool placeGrainAllows(grainDirection sheetGrain, grainDirection partGrain, double d)
 {
     double r = d * std::numbers::pi / 180.0;
     bool alongSin = std::fabs(std::sin(r)) < 1e-4, alongCos = std::fabs(std::cos(r)) < 1e-4;
-    if (partGrain == 2) return sheetGrain == 2 ? alongSin : sheetGrain == 3 ? alongCos : false;
-    if (partGrain == 3) return sheetGrain == 2 ? alongCos : sheetGrain == 3 ? alongSin : false;
+    using enum grainDirection;
+    if (partGrain == alongX) return sheetGrain == alongX ? alongSin : sheetGrain == alongY ? alongCos : false;
+    if (partGrain == alongY) return sheetGrain == alongX ? alongCos : sheetGrain == alongY ? alongSin : false;
     return true;
 }
 

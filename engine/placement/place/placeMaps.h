@@ -16,7 +16,7 @@ int placeGetFitType(const partToBeNested& part, const placeParams& params);
 // 1 for the fit types 1 to 5.
 int partCheckFitType(int type);
 // Whether the part's grain allows the angle d between the nesting direction and the map.
-bool placeGrainAllows(int sheetGrain, int partGrain, double d);
+bool placeGrainAllows(grainDirection sheetGrain, grainDirection partGrain, double d);
 // Whether a map angle is one of the part's own angles (every cluster member's, with the fit-type-2
 // run option).
 bool placeAngleInList(const partToBeNested& part, const placeParams& params, double mapAngle);

@@ -7,7 +7,7 @@
 #include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/profileTransform.h"
 #include "engine/geometry/travel/contourSet.h"
-#include "engine/modules/exact/exactTravelRange.h"
+#include "engine/geometry/travel/exactTravelRange.h"
 
 namespace zorafit {
 

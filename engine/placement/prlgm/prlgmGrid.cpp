@@ -41,7 +41,7 @@ std::unique_ptr<nestDrawing> outlineOf(const nestDrawing& drawing)
 
 double lineLength(const profileEntity& e)
 {
-    return std::hypot(e.geometry[2] - e.geometry[0], e.geometry[3] - e.geometry[1]);
+    return std::hypot(e.lineEnd().x - e.lineStart().x, e.lineEnd().y - e.lineStart().y);
 }
 
 // Four lines, opposite sides of equal length and equal diagonals.
@@ -54,8 +54,8 @@ bool isRectangle(const nestPartProfile& p)
     const profileEntity &a = *list.at(0), &b = *list.at(1), &c = *list.at(2), &d = *list.at(3);
     if (std::fabs(lineLength(a) - lineLength(c)) > 1e-6 || std::fabs(lineLength(b) - lineLength(d)) > 1e-6)
         return false;
-    double d1 = std::hypot(c.geometry[0] - a.geometry[0], c.geometry[1] - a.geometry[1]);
-    double d2 = std::hypot(d.geometry[0] - b.geometry[0], d.geometry[1] - b.geometry[1]);
+    double d1 = std::hypot(c.lineStart().x - a.lineStart().x, c.lineStart().y - a.lineStart().y);
+    double d2 = std::hypot(d.lineStart().x - b.lineStart().x, d.lineStart().y - b.lineStart().y);
     return std::fabs(d1 - d2) <= 1e-6;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/base/nestInvariant.h"
 
@@ -254,8 +255,9 @@ struct copyColumns {
 // copies stand in column order far enough apart that their runs come in column order: what
 // taking them one after another leaves, longest run recounted. False, with the row unchanged,
 // when they do not, or when the row's list might not hold the runs on the way (every run taken
-// splits at most one).
-bool takeCopiesInOrder(cellMapRow& row, int sheetColumns, const cellMapRow& partRow, const copyColumns& copies)
+// splits at most one). The merge writes into the caller's scratch runs, which grow as needed.
+bool takeCopiesInOrder(cellMapRow& row, int sheetColumns, const cellMapRow& partRow, const copyColumns& copies,
+                       std::vector<cellRun>& scratch)
 {
     const int runs = row.runCount, partRuns = partRow.runCount, count = copies.count;
     if (partRuns == 0 || count == 0) {
@@ -269,7 +271,6 @@ bool takeCopiesInOrder(cellMapRow& row, int sheetColumns, const cellMapRow& part
     if (count > 1 && (!copies.ascending || copies.minStep < lastOffset - firstOffset)) return false;
     const int bound = runs + count * partRuns + 1;
     if (bound > row.runs.capacity()) return false;
-    thread_local std::vector<cellRun> scratch;
     if (scratch.size() < std::size_t(bound)) scratch.resize(std::size_t(bound));
     rowMerge merge(row, scratch.data());
     const int* columns = copies.columns;
@@ -344,10 +345,11 @@ int cmapMarkPlacedParts(cellMap& sheetMap, const cellMap& partMap, int row, cons
     const int sheetColumns = sheetMap.columns;
     const int firstRow = std::max(row, 1), lastRow = std::min(row + partMap.rows - 1, static_cast<int>(sheetMap.rows));
     const copyColumns copies(columns, count);
+    std::vector<cellRun> scratch;
     for (int r = firstRow; r <= lastRow; ++r) {
         const cellMapRow& partRow = partMap.row(r - row);
         cellMapRow& target = sheetMap.row(r - 1);
-        if (takeCopiesInOrder(target, sheetColumns, partRow, copies)) continue;
+        if (takeCopiesInOrder(target, sheetColumns, partRow, copies, scratch)) continue;
         const int runs = partRow.runCount;
         const cellRun* part = runs > 0 ? &partRow.runs[0] : nullptr;
         int hint = 0;

@@ -144,7 +144,9 @@ int cluCountNestedMembers(std::string_view clusterName, nestPartList& list, int 
             if (gridCopy && isGridCopy(c) && c.parentView() == m.parentView()) continue;
             int add = clustersNested * d;
             if (m.totalNested < m.maxQuantity) addNested(m, add);
-            if (m.halfCount != 2 && m.parentView() == "noParent") {
+            // A twin that shares the part's quantity counts its copies with the part's; a half-count
+            // twin holds its own half, as the order strategy for twins keeps it.
+            if (m.halfCount == 0 && m.parentView() == "noParent") {
                 if (partToBeNested* twin = list.at(list.findExact("Mirror" + std::string(m.nameView()))))
                     addNested(*twin, add);
             }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/profiles/parts/grainDirection.h"
 #include "engine/profiles/parts/partClusterInfo.h"
 #include "engine/profiles/parts/partGroupMembers.h"
 #include "engine/profiles/parts/partType.h"
@@ -78,7 +79,7 @@ public:
     partType type; // name, short id (the work-file base name), mirror option, parent name
     std::int32_t minQuantity = 0;
     std::int32_t maxQuantity = 0;
-    std::int32_t grain = 1; // 1 none, 2 along X, 3 along Y
+    grainDirection grain = grainDirection::none;
     std::int32_t priority = 0;
     std::int32_t fitType = 2;
     std::int32_t clusterFlag = 0; // 1 on a cluster record
@@ -107,21 +108,19 @@ public:
     double stepAngle = 90.0;
     std::vector<double> angles; // allowed orientations, degrees
     std::int32_t quarterTurnFlag = 1;
-    std::int32_t fitType5Marker = 0; // the caller gave fit type 5, stored as 3
+    // The caller gave fit type 5, stored as fit type 3: the grid is filled column by column.
+    bool fillByColumns = false;
     std::int32_t copyRunValue = 0;
     std::int32_t halfCount = 0;        // a mirror part whose quantities are shared with its twin
     std::int32_t halfCountFitNote = 0; // 1: fit 3 and 2: fit 5 were turned into 2 by the half count
     std::int32_t hasPunchProfiles = 0;
     std::int32_t hasLeadProfiles = 0;
     std::int32_t holeCount = 0;
-    std::int32_t analysisValue = -1;
     std::int32_t singlePartGrid = 0;
     std::int32_t commonPunchKind = 0; // 1 for tool code 21, 2 for 31
     std::int32_t leadInOffsetFlag = 0;
     double leadInOffsetDistance = -1.0;
-    std::int32_t runValues[7] = {0, 0, 0, 0, 0, 0, 0};
     std::int32_t mirrorElement = 0;
-    std::int32_t runFlagOne = 1;
     std::int32_t standAlone = 1; // 0 once a user cluster withdrew the part from nesting on its own
     std::int32_t multiCornerType = 0;
     std::int32_t multiCornerFlag = 0;
@@ -130,7 +129,6 @@ public:
     double runPositions[2] = {0.0, 0.0};
     std::int32_t freeRotation = 0;
     std::int32_t gridValue = 0;
-    std::int32_t moreRunValues[4] = {0, 0, 0, 0};
     std::int32_t partInPartMethod = 1; // 1: other parts may go into this part's holes
 
     // Kept for the cluster and group calls and the run.

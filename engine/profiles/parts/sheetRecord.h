@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/base/parray1.h"
+#include "engine/profiles/parts/grainDirection.h"
 #include "engine/profiles/parts/partType.h"
 
 namespace zorafit {
@@ -43,7 +44,7 @@ struct sheetRecord {
     std::int32_t preferLocalArea = 0;
     std::int32_t referenceCorner = 1; // 1 lower left, 2 lower right, 3 upper right, 4 upper left
     std::int16_t nestingDirection = 2; // 1 along X, 2 along Y
-    std::int16_t grain = 1;            // 1 none, 2 along X, 3 along Y
+    grainDirection grain = grainDirection::none;
     std::int32_t collarKind = 0;       // 0 one width for all sides, 1 four widths
     double collar = 0.0;
     double collarBottom = 0.0;

@@ -7,6 +7,7 @@
 #include "tests/engine/support/engineTestFixture.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
     }
 };
 
-const double pi = 3.141592653589793;
+const double pi = std::numbers::pi;
 
 TEST_F(NOffsetCalls, EitherSideWithEachCornerType)
 {

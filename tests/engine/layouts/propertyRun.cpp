@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 
 // One entity of a drawn outline: a line from (x0, y0) or an arc from it about (cx, cy).
 struct edge {

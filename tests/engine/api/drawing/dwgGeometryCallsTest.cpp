@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/profiles/drawing/dwgPrimitivePrep.h"
@@ -17,7 +18,7 @@ using namespace zorafit;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 
 class DwgGeometryCalls : public engineTest::drawingFixture {};
 

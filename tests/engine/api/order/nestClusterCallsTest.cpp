@@ -2,6 +2,7 @@
 #include "tests/engine/support/partListFixture.h"
 
 using namespace engineTest;
+using zorafit::grainDirection;
 using zorafit::partToBeNested;
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(ClusterCalls, AutomaticClusterTakesItsSettingsFromTheElementPart)
     EXPECT_EQ(p.maxQuantity, 3);
     EXPECT_EQ(p.fitType, 4);
     EXPECT_EQ(p.priority, 2);
-    EXPECT_EQ(p.grain, 2);
+    EXPECT_EQ(p.grain, grainDirection::alongX);
     EXPECT_EQ(p.angles, (std::vector<double>{0.0, 90.0}));
     EXPECT_EQ(p.stepAngle, 90.0);
     EXPECT_EQ(p.cluster->preferCommonEdge, 0);
@@ -89,7 +90,7 @@ TEST_F(ClusterCalls, MatrixClusterOfOnePart)
     EXPECT_EQ(m.cluster->gridColumns, 3);
     EXPECT_EQ(m.cluster->gridRows, 0);
     EXPECT_EQ(m.fitType, 3);
-    EXPECT_EQ(m.fitType5Marker, 1);
+    EXPECT_TRUE(m.fillByColumns);
     EXPECT_EQ(m.minQuantity, 12);
 }
 
@@ -143,7 +144,7 @@ TEST_F(ClusterCalls, MirrorFlagGoesToTheLastCopyAlsoAfterTheEnd)
     NSetIfMirrorElement("A", 1);
     NSetClusterUnifiedGeometry(1);
     const partToBeNested& c = part("C");
-    EXPECT_EQ(c.grain, 1);
+    EXPECT_EQ(c.grain, grainDirection::none);
     EXPECT_EQ(c.priority, 0);
     EXPECT_EQ(c.fitType, 2);
     const auto& positions = c.cluster->members.find(0)->positions;

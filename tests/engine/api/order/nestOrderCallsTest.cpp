@@ -2,6 +2,7 @@
 #include "tests/engine/support/orderFixture.h"
 
 using namespace engineTest;
+using zorafit::grainDirection;
 using zorafit::sheetRecord;
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(SheetList, RectangularSheetWithDefaults)
     EXPECT_EQ(s.localArea.maxY, 60000.0);
     EXPECT_EQ(s.referenceCorner, 1);
     EXPECT_EQ(s.nestingDirection, 2);
-    EXPECT_EQ(s.grain, 1);
+    EXPECT_EQ(s.grain, grainDirection::none);
     EXPECT_EQ(s.multiTorch.railDirection, 1);
     EXPECT_TRUE(errors().empty());
 }
@@ -57,7 +58,7 @@ TEST_F(SheetList, OutlineSheetWithLocalAreaCornerDirectionGrainAndCollar)
     EXPECT_EQ(s.localArea.maxY, 40.0);
     EXPECT_EQ(s.referenceCorner, 3);
     EXPECT_EQ(s.nestingDirection, 1);
-    EXPECT_EQ(s.grain, 3);
+    EXPECT_EQ(s.grain, grainDirection::alongY);
     EXPECT_EQ(s.collarKind, 0);
     EXPECT_EQ(s.collar, 0.5);
     EXPECT_EQ(engine.order.lastReferenceCorner, 3);
@@ -74,7 +75,7 @@ TEST_F(SheetList, FourCollarWidthsInTheirOrder)
     EXPECT_EQ(s.collarTop, 2.0);
     EXPECT_EQ(s.collarRight, 3.0);
     EXPECT_EQ(s.collarBottom, 4.0);
-    EXPECT_EQ(s.grain, 2);
+    EXPECT_EQ(s.grain, grainDirection::alongX);
     EXPECT_EQ(NAddSheetInfo2("D", 1, 1, 1, 10.0, 10.0, 0, 0, 0, 0, 0, 2, 'Y', 'X', 1, collars, 0, 0), 0);
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(sheets().count(), 1);
@@ -102,7 +103,7 @@ TEST_P(SheetWarnings, ReportAndStillAddWithTheDefault)
     EXPECT_EQ(s.shape.kind, c.message == 714 ? 0 : 1) << c.name;
     EXPECT_EQ(s.referenceCorner, 1) << c.name;
     EXPECT_EQ(s.nestingDirection, 2) << c.name;
-    EXPECT_EQ(s.grain, 1) << c.name;
+    EXPECT_EQ(s.grain, grainDirection::none) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SheetWarnings,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 using namespace engineTest;
+using zorafit::grainDirection;
 using zorafit::partToBeNested;
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(PartListCalls, StoresThePartWithItsFields)
     EXPECT_EQ(a.rectangleWidth, 30.0);
     EXPECT_EQ(a.rectangleHeight, 20.0);
     EXPECT_EQ(a.stepAngle, 45.0);
-    EXPECT_EQ(a.grain, 2);
+    EXPECT_EQ(a.grain, grainDirection::alongX);
     EXPECT_EQ(a.priority, 3);
     EXPECT_EQ(a.fitType, 4);
     EXPECT_EQ(a.angles, (std::vector<double>{0.0, 45.0}));
@@ -68,7 +69,7 @@ TEST_P(PartListFallbacks, WarnAndKeepTheDefault)
         EXPECT_TRUE(errors().empty()) << c.name;
     }
     EXPECT_EQ(p.stepAngle, c.storedStep) << c.name;
-    EXPECT_EQ(p.grain, c.storedGrain) << c.name;
+    EXPECT_EQ(static_cast<int>(p.grain), c.storedGrain) << c.name;
     EXPECT_EQ(p.priority, c.storedPriority) << c.name;
     EXPECT_EQ(p.fitType, c.storedFit) << c.name;
 }
@@ -254,7 +255,7 @@ TEST_F(PartListCalls, ChangeCallsWorkInTheOrderOnly)
     EXPECT_EQ(NChgPartTypeOfFit("A", 6), 0);
     EXPECT_EQ(NChgPartTypeOfFit("A", 5), 1);
     EXPECT_EQ(part("A").fitType, 5);
-    EXPECT_EQ(part("A").fitType5Marker, 0);
+    EXPECT_FALSE(part("A").fillByColumns);
     EXPECT_EQ(NChgPartPriority("Z", 1), 0);
     EXPECT_EQ(numbers(), (std::vector<int>{616, 621, 622, 624}));
     std::string journal = journalAfter([] { NChgPartTypeOfFit("A", 2); });

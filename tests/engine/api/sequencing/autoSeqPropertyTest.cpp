@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "engine/io/sequencing/seqBlock.h"
+#include "engine/api/sequencing/sequencer/seqBlock.h"
 #include "tests/engine/support/autoSeqSheets.h"
 #include "tests/engine/support/engineTestFixture.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/io/sequencing/seqBlock.h"
+#include "engine/api/sequencing/sequencer/seqBlock.h"
 #include "tests/engine/support/autoSeqSheets.h"
 #include "tests/engine/support/openEngineFixture.h"
 #include "tests/engine/support/reportNumbers.h"

@@ -1,6 +1,7 @@
 #include "engine/geometry/contour/contourContain.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
@@ -63,7 +64,7 @@ TEST(contourPointInside, ACrossingNextToAVertexOfTwoArcsCountsOnce)
     // The floor of the contour is two arcs of one circle meeting at a vertex 9 degrees off level.
     // A point level with the vertex takes the shifted ray, which passes the vertex by less than
     // the arcs' end tolerance: both arcs report the crossing there, and it must count once.
-    const double pi = 3.141592653589793;
+    const double pi = std::numbers::pi;
     auto on = [&](double degrees) {
         return Dpoint2{10 * std::cos(degrees * pi / 180), 10 + 10 * std::sin(degrees * pi / 180)};
     };

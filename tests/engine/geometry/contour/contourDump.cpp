@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
 
         // A cut by a line across the outline.
         std::printf("case cut %d\n", id++);
-        double angle = unit(random) * 3.141592653589793, offset = 8 * unit(random) - 4;
+        double angle = unit(random) * std::numbers::pi, offset = 8 * unit(random) - 4;
         profileEntity cutter;
         cutter.kind = entityLine;
         double ux = std::cos(angle), uy = std::sin(angle);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 using namespace zorafit;
 using namespace offsetTest;
 
@@ -72,6 +74,21 @@ TEST(offCornerRound, SmallGapsAreBridgedOrClosed)
     offOffsetEntity(engineTest::line(1.0000005, 0, 2, 0), 0, offSide::right, next);
     EXPECT_EQ(offCornerRound(prev, next, {1, 0}, offSide::right, join), 0);
     EXPECT_EQ(prev.entity.lineEnd().x, 1.0000005) << "the ends are moved onto each other";
+}
+
+// A corner turning 5.6 degrees leaves a gap under 0.01 between offsets at 0.1: a straight bridge
+// would pass 1.2e-4 nearer the corner than the offset, so the corner is an arc of the offset's radius.
+TEST(offCornerRound, ASmallGapAtASmallOffsetKeepsTheRadius)
+{
+    const double turn = 5.6 * std::numbers::pi / 180.0, d = 0.1;
+    offSegment prev, next, join;
+    offOffsetEntity(engineTest::line(0, 0, 1, 0), d, offSide::right, prev);
+    offOffsetEntity(engineTest::line(1, 0, 1 + std::cos(turn), std::sin(turn)), d, offSide::right, next);
+    ASSERT_LT(geomDistance(offSegmentEnd(prev), offSegmentStart(next)), 0.01);
+    ASSERT_EQ(offCornerRound(prev, next, {1, 0}, offSide::right, join), 1);
+    ASSERT_EQ(join.entity.kind, entityArc);
+    EXPECT_NEAR(join.entity.radius(), d, 1e-12);
+    EXPECT_NEAR(geomDistance(join.entity.centre(), {1, 0}), 0, 1e-12);
 }
 
 TEST(offArcMirrorAcrossChord, KeepsTheEndsAndSweepsTheComplement)

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "engine/modules/exactplace/exactPlaceModule.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "tests/engine/placement/place/placeTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "engine/placement/place/placeSearch.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "tests/engine/modules/exactplace/exactModuleFixture.h"

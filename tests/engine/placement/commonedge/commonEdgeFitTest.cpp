@@ -4,7 +4,7 @@
 #include <random>
 
 #include "engine/geometry/primitives/geomEntityDistance.h"
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
 #include "engine/profiles/cellmap/cmapWorkStore.h"
 #include "engine/placement/commonedge/commonEdgeCandidates.h"

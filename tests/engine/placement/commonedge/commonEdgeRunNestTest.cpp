@@ -8,7 +8,7 @@
 #include "engine/api/zorafit.h"
 #include "engine/io/geometry/geometryFromFile.h"
 #include "engine/io/geometry/prfFile.h"
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 #include "tests/engine/support/drawnOutlines.h"
 #include "tests/engine/support/nestedCopies.h"
 #include "tests/engine/support/runCallbacks.h"

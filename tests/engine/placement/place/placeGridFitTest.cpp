@@ -76,7 +76,7 @@ TEST_F(PlaceGridFit, FitTypeFiveKeepsToTheFirstColumnAfterTheFirstRow)
 {
     const auto part = addPart("block", {{picture({"###", "###"}), 0.0}}, 6);
     parts[part].fitType = 3;
-    parts[part].fitType5Marker = 1;
+    parts[part].fillByColumns = true;
     params.cellSize = cellSize;
     makeSheet(6, 12);
     EXPECT_EQ(place(part), 6);

@@ -70,7 +70,7 @@ TEST(PlaceGrainAllows, PartAndSheetGrains)
         {2, 3, 270.0, true}, {3, 3, 180.0, true}, {3, 3, 90.0, false}, {1, 3, 90.0, false},
     };
     for (const testCase& c : cases)
-        EXPECT_EQ(placeGrainAllows(c.sheetGrain, c.partGrain, c.d), c.allowed)
+        EXPECT_EQ(placeGrainAllows(grainDirection(c.sheetGrain), grainDirection(c.partGrain), c.d), c.allowed)
             << c.sheetGrain << " " << c.partGrain << " " << c.d;
 }
 
@@ -103,12 +103,12 @@ TEST_F(PlaceMaps, GrainWindowAndGuillotineDropOrientations)
 {
     // A part with grain on a sheet without one keeps nothing.
     std::size_t grained = everyStep(90.0);
-    parts[grained].grain = 2;
+    parts[grained].grain = grainDirection::alongX;
     int result = -1;
     EXPECT_TRUE(loaded(grained, &result).empty());
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(reported(651));
-    sheet.grain = 2;
+    sheet.grain = grainDirection::alongX;
     EXPECT_EQ(loaded(grained), (std::vector<double>{0, 180}));
 
     // A map taller than the window is dropped, one as tall stays.

@@ -59,6 +59,25 @@ TEST_F(ClusterCounters, NestedClusterCountsIntoItsMembersAndTheirTwins)
     EXPECT_EQ(cluExpandNestedCluster("C", list, 0), 0);
 }
 
+// With the half count the part and its twin each hold half the quantity: a cluster of the part
+// fills the part's half and leaves the twin's for the twin.
+TEST_F(ClusterCounters, HalfCountTwinKeepsItsOwnHalf)
+{
+    partToBeNested a = part("A", 4, 4);
+    nestSetText(a.type.parentName, "noParent");
+    a.halfCount = 1;
+    list.append(a);
+    partToBeNested twin = part("MirrorA", 4, 4);
+    nestSetText(twin.type.parentName, "A");
+    twin.type.mirrorOption = 2;
+    list.append(twin);
+    list.append(cluster("C", 2, 2, {{"A", 2}}));
+    ASSERT_EQ(cluCountNestedMembers("C", list, 2), 1);
+    EXPECT_EQ(at(0).totalNested, 4);
+    EXPECT_EQ(at(1).totalNested, 0);
+    EXPECT_EQ(at(1).stillToNest, 4);
+}
+
 TEST_F(ClusterCounters, MemberAtItsMaximumCompletesEveryClusterHoldingIt)
 {
     partToBeNested a = part("A", 4, 6);

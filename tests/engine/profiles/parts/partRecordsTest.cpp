@@ -16,7 +16,7 @@ TEST_F(PartRecords, DefaultPartRecord)
 {
     partToBeNested p;
     EXPECT_EQ(p.fitType, 2);
-    EXPECT_EQ(p.grain, 1);
+    EXPECT_EQ(p.grain, grainDirection::none);
     EXPECT_EQ(p.rectangleFlag, 1);
     EXPECT_EQ(p.rectangleWidth, 100.0);
     EXPECT_EQ(p.rectangleHeight, 100.0);

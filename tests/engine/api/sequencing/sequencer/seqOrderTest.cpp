@@ -1,7 +1,7 @@
 // The order construction on small hand-made groups: items are boxes with their centres as
 // reference points, and their neighbour and thermal lists are given.
 
-#include "engine/io/sequencing/seqOrder.h"
+#include "engine/api/sequencing/sequencer/seqOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/io/sequencing/seqBlock.h"
+#include "engine/api/sequencing/sequencer/seqBlock.h"
 
 namespace zorafit {
 

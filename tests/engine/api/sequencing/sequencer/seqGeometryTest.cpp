@@ -1,4 +1,4 @@
-#include "engine/io/sequencing/seqGeometry.h"
+#include "engine/api/sequencing/sequencer/seqGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/modules/exact/exactTravelRange.h"
+#include "engine/geometry/travel/exactTravelRange.h"
 
 #include <gtest/gtest.h>
 

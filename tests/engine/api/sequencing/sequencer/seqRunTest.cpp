@@ -1,4 +1,4 @@
-#include "engine/io/sequencing/seqRun.h"
+#include "engine/api/sequencing/sequencer/seqRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
-#include "engine/io/sequencing/seqGeometry.h"
+#include "engine/api/sequencing/sequencer/seqGeometry.h"
 #include "tests/engine/support/engineTestFixture.h"
 
 using namespace zorafit;

@@ -1,4 +1,4 @@
-#include "engine/io/sequencing/seqRun.h"
+#include "engine/api/sequencing/sequencer/seqRun.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,8 +19,8 @@
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomMeasure.h"
-#include "engine/io/sequencing/seqGeometry.h"
-#include "engine/io/sequencing/seqOrder.h"
+#include "engine/api/sequencing/sequencer/seqGeometry.h"
+#include "engine/api/sequencing/sequencer/seqOrder.h"
 
 namespace zorafit {
 

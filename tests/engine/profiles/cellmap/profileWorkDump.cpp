@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/nestEngine.h"
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 
 using namespace zorafit;
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/io/sequencing/seqRun.h"
+#include "engine/api/sequencing/sequencer/seqRun.h"
 
 namespace zorafit {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/geometry/primitives/geomVector2.h"
-#include "engine/io/sequencing/seqBlock.h"
+#include "engine/api/sequencing/sequencer/seqBlock.h"
 
 namespace zorafit {
 

@@ -1,4 +1,4 @@
-#include "engine/modules/exact/profileWorkFile.h"
+#include "engine/profiles/cellmap/profileWorkFile.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/io/sequencing/seqOrder.h"
+#include "engine/api/sequencing/sequencer/seqOrder.h"
 
 #include <algorithm>
 #include <cmath>
