@@ -19,6 +19,7 @@
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/AlignHolesFrame.h"
+#include "nestui/ui/FixtureFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
@@ -139,6 +140,17 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
     frame.Commands().Add(CMainFrame::kIdNewNest, CString(), "",
                          [&frame] { frame.Files().New(nestui::kNestTemplateId); });
+
+    // Fixture nest (422): a ".fxt" file opens in the fixture window; New Fixture Nest makes one
+    // from the templates read at the start.
+    frame.Files().RegisterOpener(nestui::kFixtureTemplateId, [&frame, &objects, nestServices](const CString& path) {
+        return nestui::ui::OpenFixtureWindow(frame, nestServices(), objects.Config(), path);
+    });
+    frame.Files().RegisterNew(nestui::kFixtureTemplateId, [&frame, &objects, nestServices] {
+        return nestui::ui::NewFixtureWindow(frame, nestServices(), objects.Config());
+    });
+    frame.Commands().Add(CMainFrame::kIdNewFixtureNest, CString(), "",
+                         [&frame] { frame.Files().New(nestui::kFixtureTemplateId); });
 
     // Process library (151): a ".lib" file opens in the library window.
     frame.Files().RegisterOpener(process::kProcPrmTemplateId, [&frame, &objects](const CString& path) {
