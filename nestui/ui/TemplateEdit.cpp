@@ -165,9 +165,11 @@ CTemplateEdit::CTemplateEdit(CFixtureTemplateList& list, const CConfigData& conf
     auto* right = new QVBoxLayout;
     layout->addLayout(right, 1);
     preview_ = new CTemplatePreview(config, true, this);
-    preview_->setMinimumSize(320, 180);
+    // About the shape of a table, whose two scales the preview keeps apart.
+    preview_->setFixedSize(360, 200);
     preview_->SetTemplate(&model_.Working());
-    right->addWidget(AddControl(kIdPreview, preview_), 1);
+    right->addWidget(AddControl(kIdPreview, preview_));
+    right->addStretch(1);
     auto* okCancel = new QHBoxLayout;
     okCancel->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
