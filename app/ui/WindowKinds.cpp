@@ -4,6 +4,7 @@
 #include "app/ReportDocuments.h"
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/SinglePartSave.h"
 #include "app/ui/ReportViewers.h"
 #include "cad/CadDocument.h"
 #include "cad/ui/CadImpSel.h"
@@ -83,6 +84,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
         outside.Opens = [&frame](const CString& path) {
             const int index = FindTemplateForFile(path);
             return index >= 0 && frame.Files().IsRegistered(DocTemplates()[size_t(index)].ResourceId);
+        };
+        // The program's name and options in the single part's save dialog.
+        outside.ChooseProgramPath = [&frame, &objects](QWidget* parent, const CString& proposed) {
+            return ChooseSinglePartProgram(parent, objects.Settings(), objects.Config(), frame.Interaction(),
+                                           !frame.Inches(), proposed);
         };
     }
 
