@@ -39,6 +39,9 @@
 #include "process/editor/ui/RV70ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
 
+#include <QAction>
+#include <QMenuBar>
+
 namespace tarnex::app {
 
 void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
@@ -135,6 +138,13 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     };
     // The probe holes are confirmed in the hole-alignment window.
     auto* holes = new nestui::ui::CWindowedHoleAlignment(frame, objects.Settings(), objects.Config(), &frame);
+    // While it runs, the main window offers only its View and Help menus.
+    holes->LimitMenus = [&frame](bool limited) {
+        for (QAction* menu : frame.menuBar()->actions()) {
+            const QString title = menu->text();
+            menu->setVisible(!limited || title == QStringLiteral("&View") || title == QStringLiteral("&Help"));
+        }
+    };
     // The nest's part-number counters are checked in the verify dialog before its program is written.
     static partedit::CWindowedPartNumberCheck nestPartNumbers(&frame);
     nestui::ui::SetNestOutputServices({&frame.Reports(), holes, &nestPartNumbers});
