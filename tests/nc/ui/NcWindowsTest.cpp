@@ -154,6 +154,42 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     }
 }
 
+// With "Print parameter libraries" on, the library the sheets name prints after them, once however
+// many sheets name it.
+TEST_F(NcWindows, ThePrintoutAddsEachLibraryOnceAfterTheSheets)
+{
+    if (Shell("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext missing";
+    // The pages of the program's plot printed, as text; pages end with a form feed.
+    const auto printed = [&](const char* name, const std::string& secondSheet, bool libraries) {
+        Write(dir / name, "G20 G90\r\nG89 P fiber.lib\r\nG00 X1 Y1\r\nG01 X5 Y1 F100\r\nM50\r\n" + secondSheet +
+                              "G00 X2 Y2\r\nG01 X2 Y8\r\nM30\r\n");
+        EXPECT_TRUE(Frame().OpenDocumentFile(Str(dir / name)));
+        EXPECT_TRUE(Frame().RunCommand(kIdPlotNc));
+        auto* plot = Active<CPlotFrame>();
+        if (!plot)
+            return std::string();
+        EXPECT_EQ(plot->PlotDocument().Plot().sheets.size(), 2u);
+        CPlotFrame::PrintLibraries() = libraries;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "libs.pdf").string()));
+        EXPECT_TRUE(plot->PrintTo(printer));
+        CPlotFrame::PrintLibraries() = false;
+        return Shell("pdftotext '" + (dir / "libs.pdf").string() + "' -");
+    };
+    const auto pages = [](const std::string& text) { return std::count(text.begin(), text.end(), '\f'); };
+    EXPECT_EQ(pages(printed("plain.cnc", "G89 P FIBER.LIB\r\n", false)), 2);
+    const std::string both = printed("both.cnc", "G89 P FIBER.LIB\r\n", true);
+    const std::string first = printed("first.cnc", "", true);
+    EXPECT_GT(pages(both), 2);
+    EXPECT_EQ(pages(both), pages(first));
+    // The second sheet's page is the last with a sheet header; the library follows it.
+    const size_t afterSheets = both.find('\f', both.rfind("Sheet:"));
+    ASSERT_NE(afterSheets, std::string::npos);
+    EXPECT_NE(both.find("fiber.lib", afterSheets), std::string::npos) << both.substr(afterSheets);
+}
+
 TEST_F(NcWindows, ANeverSavedProgramAsksBeforeItPlots)
 {
     ASSERT_TRUE(Frame().Files().New(tarnex::nc::kNcProgramTemplateId));
