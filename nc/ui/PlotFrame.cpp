@@ -49,6 +49,9 @@ CPlotFrame::CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host
     : tarnex::ui::CGraphFrm(document, host, new CPlotView(document, settings), true, parent), doc_(document),
       settings_(settings), config_(config), view_(static_cast<CPlotView*>(GraphView()))
 {
+    // Print and Print Preview are the frame's, with a page per sheet, not the view's picture.
+    view_->Commands().Remove(tarnex::ui::kIdFilePrint);
+    view_->Commands().Remove(tarnex::ui::kIdFilePrintPreview);
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("id%1").arg(CPlotPaneModel::kPane));
     // Two rows: the distances on the left, the run time and the sheet on the right.

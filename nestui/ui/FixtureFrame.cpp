@@ -243,6 +243,9 @@ CFixtureFrame::CFixtureFrame(CFixtureDocument& doc, tarnex::ui::IDocumentHost& h
       config_(config), settings_(settings), view_(static_cast<CFixtureView*>(GraphView()))
 {
     setMinimumSize(850, 520);
+    // Print and Print Preview are the frame's printout with its lists, not the view's picture.
+    view_->Commands().Remove(tarnex::ui::kIdFilePrint);
+    view_->Commands().Remove(tarnex::ui::kIdFilePrintPreview);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("id%1").arg(kBar));
     auto* row = new QHBoxLayout(bar);

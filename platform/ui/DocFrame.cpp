@@ -234,8 +234,11 @@ void CDocFrame::Print()
         dialog.setMinMax(1, pages);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     }
-    if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(printer);
+    if (const auto kind = PrintKind())
+        host_.PrintDone(*kind);
 }
 
 void CDocFrame::PrintPreview()

@@ -134,6 +134,19 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     const std::string dxf = Slurp(dir / "x.dxf");
     EXPECT_NE(dxf.find("203.2"), std::string::npos);
 
+    // The orientation printed with is the plots' next one.
+    Config().RememberPrintOrientation = 1;
+    Frame().SetPrintLandscape(true);
+    Frame().PrintDone(tarnex::ui::PrintKind::plot);
+    Frame().SetPrintLandscape(false);
+    Frame().PreparePrint(tarnex::ui::PrintKind::plot);
+    EXPECT_TRUE(Frame().IsPrintLandscape());
+    // File Print reaches the frame's printout, not the view's bare picture.
+    for (tarnex::ICommandTarget* target : plot->CommandChain())
+        if (target->Commands().Has(tarnex::ui::kIdFilePrint)) {
+            EXPECT_EQ(target, static_cast<tarnex::ICommandTarget*>(plot));
+            break;
+        }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString((dir / "plot.pdf").string()));

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -113,6 +114,19 @@ TEST_F(FixtureWindows, NewFixtureToItsProgramAndANewTemplateToTheUsersFile)
     EXPECT_EQ(doc.Location, 1);
     EXPECT_FLOAT_EQ(doc.Offset, 0.5f);
     EXPECT_TRUE(doc.IsModified());
+
+    // Printed while every sheet is empty: each listed as empty under the template's lines.
+    if (std::system("command -v pdftotext >/dev/null") == 0) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "fixture.pdf").string()));
+        ASSERT_TRUE(frame->PrintTo(printer));
+        const CProgramRun text = RunProgram(
+            QStringLiteral("pdftotext"), {QString::fromStdString((dir / "fixture.pdf").string()), QStringLiteral("-")});
+        EXPECT_TRUE(text.Output.contains(QStringLiteral("Template: 2 x 4 blanks"))) << text.Output.toStdString();
+        EXPECT_TRUE(text.Output.contains(QStringLiteral("1: Empty")));
+        EXPECT_TRUE(text.Output.contains(QStringLiteral("8: Empty")));
+    }
 
     // A click on sheet 1: plate.prt with "Fill remaining" puts it on all eight.
     driver.Expect<tarnex::nest::ui::CPartListEdit>(
