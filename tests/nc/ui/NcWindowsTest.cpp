@@ -203,6 +203,22 @@ TEST_F(NcWindows, ThePrintoutAddsEachLibraryOnceAfterTheSheets)
     EXPECT_NE(both.find("fiber.lib", afterSheets), std::string::npos) << both.substr(afterSheets);
 }
 
+// A long plot shows its progress; Stop opens no plot window.
+TEST_F(NcWindows, StopOpensNoPlot)
+{
+    std::string program = "G20 G90\r\n";
+    for (int i = 0; i < 10000; ++i)
+        program += i % 2 ? "G00 X1 Y1\r\n" : "G00 X2 Y2\r\n";
+    Write(dir / "long.cnc", program + "M30\r\n");
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "long.cnc")));
+    answers.RequestStop();
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    EXPECT_EQ(Active<CPlotFrame>(), nullptr);
+    ASSERT_FALSE(answers.Progress().empty());
+    EXPECT_EQ(answers.Progress()[0], CString(u"Plotting long.cnc"));
+    EXPECT_TRUE(answers.Messages().empty());
+}
+
 TEST_F(NcWindows, ANeverSavedProgramAsksBeforeItPlots)
 {
     ASSERT_TRUE(Frame().Files().New(tarnex::nc::kNcProgramTemplateId));
