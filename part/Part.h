@@ -204,7 +204,8 @@ public:
     void ClearProcessCache();
     bool LoadProcessRecords();
     bool LoadFeatureProcessRecords(const CPartFeature& feature, const CString& partText);
-    void FillMotionRecord(tarnex::part::CMotionRecord& record, const CVector& element, const CPartFeature& feature) const;
+    void FillMotionRecord(tarnex::part::CMotionRecord& record, const CVector& element,
+                          const CPartFeature& feature) const;
     void AddExactStopsToAll(uint16_t bits, int maxAngle);
     void ClearCornerFlagsAll(uint16_t bits, int maxAngle);
     bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);

@@ -46,7 +46,13 @@ const CPartServices& NeutralPartServices() { return neutralServices; }
 bool HasArcToleranceFloor(int machineType)
 {
     switch (machineType) {
-    case 9: case 10: case 12: case 13: case 16: case 17: return true;
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 16:
+    case 17:
+        return true;
     default: return false;
     }
 }

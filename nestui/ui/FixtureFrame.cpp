@@ -4,8 +4,6 @@
 #include "config/LaserReg.h"
 #include "nc/editor/NcProgramNaming.h"
 #include "nc/writer/CncWriter.h"
-#include "nc/writer/NcPlotRunTimes.h"
-#include "nc/writer/NcSequencingService.h"
 #include "nest/Group.h"
 #include "nest/ui/PartListEdit.h"
 #include "nestui/NestDocument.h"
@@ -341,24 +339,9 @@ void CFixtureFrame::CreateNc()
         ChooseProgramPath ? ChooseProgramPath(naming.InitialFolder, naming.DefaultName, naming.Filter) : CString();
     if (path.IsEmpty())
         return;
-    // An open program of that name is closed before it is written over; its edits are not lost
-    // without asking.
-    if (CDocumentBase* open = Host().FindDocument(path); open && open->IsModified()) {
-        const CString question = CString(u"The program ") + path +
-                                 u" is open with changes that are not saved.  Writing the new program closes it "
-                                 u"and loses them.  Write it anyway?";
-        if (!interaction.AskYesNo(question, false))
-            return;
-    }
-    tarnex::nc::CNcWriterServices services;
-    services.Config = &config_;
-    services.Settings = &settings_;
-    services.Interaction = &interaction;
-    services.Sequencing = &tarnex::nc::NcSequencingService();
-    services.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
-    services.HoleAlignment = NestOutputServices().HoleAlignment;
-    services.PartNumbers = NestOutputServices().PartNumbers;
-    CCncWriter writer(services);
+    if (!MayReplaceOpenProgram(Host(), path))
+        return;
+    CCncWriter writer(WindowedWriterServices(config_, settings_, interaction));
     tarnex::nest::CNestServices nestServices = services_;
     nestServices.Interaction = &interaction;
     // The run's nest reads the processes of the sheets' material from the libraries.

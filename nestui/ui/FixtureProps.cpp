@@ -112,13 +112,7 @@ CFixtureProps::CFixtureProps(CFixtureDocument& doc, CFixtureTemplateStore& templ
     edit(0, "Offset:", kIdOffset, kIdOffsetUnit);
     edit(1, "Head raise distance between parts:", kIdZDistance, kIdZUnit);
     values->setColumnStretch(3, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    row->addWidget(AddButton(tarnex::ui::kIdOk, ok));
-    row->addWidget(AddButton(tarnex::ui::kIdCancel, new QPushButton(QStringLiteral("Cancel"), this)));
-    layout->addLayout(row);
+    AddOkCancel(*this, *layout);
 
     QObject::connect(combo, &QComboBox::activated, this, [this](int) {
         UpdateData(true);

@@ -31,6 +31,18 @@ constexpr uint32_t kSheetFill = tarnex::draw::Rgb(200, 200, 255);
 
 } // namespace
 
+QPushButton* AddOkCancel(tarnex::ui::CDialogBase& dialog, QBoxLayout& layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    row->addWidget(dialog.AddButton(tarnex::ui::kIdOk, ok));
+    row->addWidget(dialog.AddButton(tarnex::ui::kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
+    layout.addLayout(row);
+    return ok;
+}
+
 CTemplatePreview::CTemplatePreview(const CConfigData& config, bool numbered, QWidget* parent)
     : QWidget(parent), config_(config), numbered_(numbered)
 {
@@ -91,13 +103,7 @@ CTemplateName::CTemplateName(const CString& name, QWidget* parent)
     auto* edit = new QLineEdit(this);
     edit->setMinimumWidth(240);
     layout->addWidget(AddControl(kIdName, edit));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    row->addWidget(AddButton(tarnex::ui::kIdOk, ok));
-    row->addWidget(AddButton(tarnex::ui::kIdCancel, new QPushButton(QStringLiteral("Cancel"), this)));
-    layout->addLayout(row);
+    QPushButton* ok = AddOkCancel(*this, *layout);
     QObject::connect(edit, &QLineEdit::textChanged, ok, [ok](const QString& text) { ok->setEnabled(!text.isEmpty()); });
 }
 
@@ -170,13 +176,7 @@ CTemplateEdit::CTemplateEdit(CFixtureTemplateList& list, const CConfigData& conf
     preview_->SetTemplate(&model_.Working());
     right->addWidget(AddControl(kIdPreview, preview_));
     right->addStretch(1);
-    auto* okCancel = new QHBoxLayout;
-    okCancel->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    okCancel->addWidget(AddButton(tarnex::ui::kIdOk, ok));
-    okCancel->addWidget(AddButton(tarnex::ui::kIdCancel, new QPushButton(QStringLiteral("Cancel"), this)));
-    right->addLayout(okCancel);
+    AddOkCancel(*this, *right);
 
     QObject::connect(combo, &QComboBox::activated, this, [this, combo](int) {
         if (filling_)
