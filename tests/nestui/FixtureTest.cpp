@@ -266,6 +266,36 @@ TEST_F(FixtureFiles, AGroupSheetHandsItsMembersToTheWriter)
     EXPECT_NEAR(nc.Positions[0].MaxX - nc.Positions[0].MinX, 11, 1e-4);
 }
 
+// The properties' template empties the sheets only when its layout changed: rows, columns, or a
+// sheet size by more than 0.001.
+TEST_F(FixtureFiles, NewPropertiesEmptyTheSheetsOnlyForANewLayout)
+{
+    struct Case {
+        const char* what;
+        int rows;
+        float sheetX;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"description", 1, 24, false},
+        {"a hair wider", 1, 24.0005f, false},
+        {"wider", 1, 24.002f, true},
+        {"a second row", 2, 24, true},
+    };
+    for (const Case& c : cases) {
+        auto doc = Document();
+        doc->Slots[0].Name = plate;
+        CFixtureTemplate t = doc->Template;
+        t.Description = u"changed";
+        t.Rows = c.rows;
+        t.SheetX = c.sheetX;
+        EXPECT_EQ(doc->ApplyProperties(t, 2, 0.5f, 3), c.emptied) << c.what;
+        EXPECT_EQ(doc->Slots[0].Name.IsEmpty(), c.emptied) << c.what;
+        EXPECT_EQ(doc->Template.Description, CString(u"changed"));
+        EXPECT_EQ(doc->Location, 2);
+    }
+}
+
 // The template editor on a table from -0.5 to 144.5: a second column lays the corners out again,
 // a size alone keeps them; renames and deletes change the list.
 TEST(TemplateEditModel, CountsLayOutSizesKeepRenamesAndDeletes)

@@ -144,6 +144,23 @@ TEST_F(FixtureWindows, NewFixtureToItsProgramAndANewTemplateToTheUsersFile)
         EXPECT_EQ(s.Material, CString(u"Stainless"));
     }
     EXPECT_TRUE(frame->Button(CFixtureFrame::kIdCreateNc)->isEnabled());
+    // The right button outside every sheet leaves no sheet to copy; on sheet 1 its part is copied
+    // and pasted onto sheet 2 once that is emptied.
+    using View = tarnex::nestui::ui::CFixtureView;
+    View& view = frame->FixtureView();
+    view.SelectAt(-100, -100);
+    EXPECT_FALSE(view.Commands().Find(View::kIdCopyPart)->IsEnabled());
+    EXPECT_FALSE(view.Commands().Find(View::kIdPastePart)->IsEnabled());
+    view.SelectAt(first.Xmin + 1, first.Ymin + 1);
+    ASSERT_TRUE(view.Commands().Run(View::kIdCopyPart));
+    const tarnex::nestui::CCornerLoc second = doc.Template.Corners[1];
+    view.SelectAt(second.Xmin + 1, second.Ymin + 1);
+    ASSERT_TRUE(view.Commands().Run(View::kIdDeletePart));
+    EXPECT_TRUE(doc.Slots[1].Name.IsEmpty());
+    EXPECT_FALSE(view.Commands().Find(View::kIdCopyPart)->IsEnabled());
+    ASSERT_TRUE(view.Commands().Run(View::kIdPastePart));
+    EXPECT_EQ(doc.Slots[1].Name, Str(Plate()));
+
     // Sheets with a part are drawn green.
     const QImage shot = frame->grab().toImage();
     bool green = false;
