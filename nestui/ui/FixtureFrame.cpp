@@ -320,6 +320,9 @@ void CFixtureFrame::OnDocumentChanged(const CDocChange& change)
 
 void CFixtureFrame::Properties()
 {
+    // A program that did not read the templates at its start reads them now.
+    if (!FixtureTemplates().Config)
+        LoadFixtureTemplates(config_, config_.ProgramFolder);
     CFixtureProps dialog(doc_, FixtureTemplates(), Host().Inches(), Host().Interaction(), this);
     if (dialog.DoModal() != tarnex::ui::kIdOk)
         return;
