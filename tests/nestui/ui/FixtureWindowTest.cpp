@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -212,6 +214,33 @@ TEST_F(FixtureWindows, NewFixtureToItsProgramAndANewTemplateToTheUsersFile)
     const std::string sheet1 = out.substr(start, out.find("sheet 2") - start);
     EXPECT_EQ(sheet1.find("\n  pierces = 0\n"), std::string::npos) << out;
     EXPECT_NE(Frame().FindDocument(Str(dir / "job.cnc")), nullptr);
+}
+
+// In millimetres the offset of 1 in. shows as 25.40 and goes back as 1 in.; the closest-edge
+// corner enables the offset as the corner does, the centre disables it.
+TEST(FixtureProperties, LengthsInMillimetresAndTheOffsetByLocation)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    CConfigData config;
+    tarnex::uitest::CScriptedInteraction answers;
+    tarnex::nestui::ui::CFixtureTemplateStore store;
+    store.Config = &config;
+    store.List.Load(u"", u"/nonexistent.xml", config);
+    tarnex::nestui::CFixtureDocument doc(config);
+    doc.Location = 1;
+    CFixtureProps props(doc, store, false, answers);
+    props.Open();
+    auto* offset = Find<QLineEdit>(&props, CFixtureProps::kIdOffset);
+    EXPECT_EQ(offset->text(), QStringLiteral("25.40"));
+    EXPECT_EQ(Find<QLabel>(&props, CFixtureProps::kIdOffsetUnit)->text(), QStringLiteral("mm."));
+    Click(Find(&props, CFixtureProps::kIdCenter));
+    EXPECT_FALSE(offset->isEnabled());
+    Click(Find(&props, CFixtureProps::kIdClosestEdge));
+    EXPECT_TRUE(offset->isEnabled());
+    Click(Find(&props, tarnex::ui::kIdOk));
+    EXPECT_EQ(doc.Location, 2);
+    EXPECT_FLOAT_EQ(doc.Offset, 1.0f);
+    EXPECT_FLOAT_EQ(doc.ZDistance, 2.0f);
 }
 
 } // namespace
