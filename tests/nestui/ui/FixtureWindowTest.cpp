@@ -214,6 +214,21 @@ TEST_F(FixtureWindows, NewFixtureToItsProgramAndANewTemplateToTheUsersFile)
     const std::string sheet1 = out.substr(start, out.find("sheet 2") - start);
     EXPECT_EQ(sheet1.find("\n  pierces = 0\n"), std::string::npos) << out;
     EXPECT_NE(Frame().FindDocument(Str(dir / "job.cnc")), nullptr);
+
+    // Stopped under its progress window, Create NC writes no program and opens none.
+    ASSERT_TRUE(Frame().CloseDocument(Str(dir / "job.cnc")));
+    fs::remove(dir / "job.cnc");
+    answers.RequestStop();
+    driver.Expect(
+        [&](QWidget* modal) {
+            tarnex::uitest::ChooseFiles(modal, QString::fromStdString(dir.path().string()),
+                                        {QStringLiteral("job.cnc")});
+        },
+        "the program's name again");
+    again->CreateNc();
+    ASSERT_TRUE(driver.WaitUntilMet());
+    EXPECT_FALSE(fs::exists(dir / "job.cnc"));
+    EXPECT_EQ(Frame().FindDocument(Str(dir / "job.cnc")), nullptr);
 }
 
 // In millimetres the offset of 1 in. shows as 25.40 and goes back as 1 in.; the closest-edge
