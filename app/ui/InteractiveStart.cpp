@@ -11,6 +11,7 @@
 #include "app/ui/WindowPlacement.h"
 #include "config/LaserReg.h"
 #include "nest/NestModel.h"
+#include "nestui/ui/FixtureProps.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Icons.h"
 #include "process/library/NozzleList.h"
@@ -43,6 +44,8 @@ CInteractiveSession StartInteractive(program::CProgramObjects& objects, CSetting
     RegisterWindowKinds(frame, objects);
     StartUp(objects, store, dataFolder, frame.Interaction(), &session.FirstStartFolder);
     session.Services = std::make_unique<CProgramServices>(objects);
+    // The fixture templates are laid out on the configuration's table.
+    nestui::ui::LoadFixtureTemplates(objects.Config(), dataFolder);
 
     const CLaserReg& settings = objects.Settings();
     // A first start has no place of its own yet: the window keeps the size the desktop gave it

@@ -948,6 +948,16 @@ void CMainFrame::PreparePrint(ui::PrintKind kind)
         SetPrintLandscape(printLandscape_[static_cast<int>(kind)]);
 }
 
+void CMainFrame::PrintDone(ui::PrintKind kind)
+{
+    // The orientation chosen in the print dialog is the kind's next one.
+    if (objects_.Config().RememberPrintOrientation == 0)
+        return;
+    printLandscape_[static_cast<int>(kind)] = IsPrintLandscape();
+    if (kind == ui::PrintKind::report)
+        objects_.Settings().ReportLandscape = IsPrintLandscape() ? 1 : 0;
+}
+
 void CMainFrame::EnableFrames(bool enable, const QWidget* skip)
 {
     for (QMdiSubWindow* child : client_->subWindowList())

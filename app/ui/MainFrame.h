@@ -171,6 +171,7 @@ public:
     // each file type" its kind's orientation is set again.
     void RememberPrintOrientation();
     void PreparePrint(ui::PrintKind kind) override;
+    void PrintDone(ui::PrintKind kind) override;
 
     // Every document window enabled or disabled, but the one to skip (while one window runs a
     // task the others must not disturb).

@@ -4,6 +4,7 @@
 #include "app/ReportDocuments.h"
 #include "app/ui/ComboToolBar.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/SinglePartSave.h"
 #include "app/ui/ReportViewers.h"
 #include "cad/CadDocument.h"
 #include "cad/ui/CadImpSel.h"
@@ -19,6 +20,7 @@
 #include "nest/NestServices.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/AlignHolesFrame.h"
+#include "nestui/ui/FixtureFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
@@ -36,6 +38,9 @@
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/RV70ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
+
+#include <QAction>
+#include <QMenuBar>
 
 namespace tarnex::app {
 
@@ -83,6 +88,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
             const int index = FindTemplateForFile(path);
             return index >= 0 && frame.Files().IsRegistered(DocTemplates()[size_t(index)].ResourceId);
         };
+        // The program's name and options in the single part's save dialog.
+        outside.ChooseProgramPath = [&frame, &objects](QWidget* parent, const CString& proposed) {
+            return ChooseSinglePartProgram(parent, objects.Settings(), objects.Config(), frame.Interaction(),
+                                           !frame.Inches(), proposed);
+        };
     }
 
     // A tab clicked in the part window is edited in the tab dialog, in the units the window shows.
@@ -128,6 +138,13 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     };
     // The probe holes are confirmed in the hole-alignment window.
     auto* holes = new nestui::ui::CWindowedHoleAlignment(frame, objects.Settings(), objects.Config(), &frame);
+    // While it runs, the main window offers only its View and Help menus.
+    holes->LimitMenus = [&frame](bool limited) {
+        for (QAction* menu : frame.menuBar()->actions()) {
+            const QString title = menu->text();
+            menu->setVisible(!limited || title == QStringLiteral("&View") || title == QStringLiteral("&Help"));
+        }
+    };
     // The nest's part-number counters are checked in the verify dialog before its program is written.
     static partedit::CWindowedPartNumberCheck nestPartNumbers(&frame);
     nestui::ui::SetNestOutputServices({&frame.Reports(), holes, &nestPartNumbers});
@@ -139,6 +156,17 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
     frame.Commands().Add(CMainFrame::kIdNewNest, CString(), "",
                          [&frame] { frame.Files().New(nestui::kNestTemplateId); });
+
+    // Fixture nest (422): a ".fxt" file opens in the fixture window; New Fixture Nest makes one
+    // from the templates read at the start.
+    frame.Files().RegisterOpener(nestui::kFixtureTemplateId, [&frame, &objects, nestServices](const CString& path) {
+        return nestui::ui::OpenFixtureWindow(frame, nestServices(), objects.Config(), path);
+    });
+    frame.Files().RegisterNew(nestui::kFixtureTemplateId, [&frame, &objects, nestServices] {
+        return nestui::ui::NewFixtureWindow(frame, nestServices(), objects.Config());
+    });
+    frame.Commands().Add(CMainFrame::kIdNewFixtureNest, CString(), "",
+                         [&frame] { frame.Files().New(nestui::kFixtureTemplateId); });
 
     // Process library (151): a ".lib" file opens in the library window.
     frame.Files().RegisterOpener(process::kProcPrmTemplateId, [&frame, &objects](const CString& path) {

@@ -15,7 +15,8 @@ bool CNcEditorPlot::NeedsSave(const CString& path, bool modified)
     return path.IsEmpty() || modified || !FileExists(path);
 }
 
-int CNcEditorPlot::Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error)
+int CNcEditorPlot::Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error,
+                       const std::function<bool(int blocks)>& keepGoing)
 {
     plot.reset();
     error = {};
@@ -23,9 +24,14 @@ int CNcEditorPlot::Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNc
     int status = programs.LoadMain(path);
     auto doc = std::make_unique<CPlotDoc>();
     if (status == kOk)
-        status = doc->Load(programs);
+        status = doc->Load(programs, keepGoing);
     if (status == kEndOfProgram) {
         plot = std::move(doc);
+        return status;
+    }
+    if (status == kPlotStopped) {
+        error.Status = status;
+        error.Path = path;
         return status;
     }
     CPlotParser& interpreter = GlobalInterpreter();
@@ -52,10 +58,10 @@ int CNcEditorPlot::Plot(const CString& path, bool modified, IInteraction& intera
     CString file = path;
     if (NeedsSave(path, modified)) {
         if (!interaction.AskYesNo(CString(StringTableText(kAskSaveBeforePlot)), true))
-            return 223;
+            return kPlotStopped;
         file = save ? save() : CString();
         if (file.IsEmpty())
-            return 223;
+            return kPlotStopped;
     }
     return Run(file, plot, error);
 }

@@ -13,6 +13,9 @@ namespace tarnex::nc {
 
 class CPlotDoc;
 
+// The plot stopped by the user.
+inline constexpr int kPlotStopped = 223;
+
 // "Program needs to be saved before it can be plotted.  Do you want to save to disk now?"
 inline constexpr int kAskSaveBeforePlot = 135;
 
@@ -33,8 +36,10 @@ public:
     static bool NeedsSave(const CString& path, bool modified);
 
     // Interprets the program at `path` into `plot`: 7026 at a normal end; any other status
-    // leaves `plot` empty and says in `error` where the interpreter stopped.
-    static int Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error);
+    // leaves `plot` empty and says in `error` where the interpreter stopped. `keepGoing` is asked
+    // now and then during a long run; false stops it with 223 and no plot.
+    static int Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error,
+                   const std::function<bool(int blocks)>& keepGoing = {});
 
     // The whole command: asks 135 when the program must be saved, and `save` (which returns the
     // path saved to, empty when it was not) saves it. 223 when the user stops it.

@@ -82,13 +82,27 @@ void PlotNcProgram(const CNcWindowServices& services, tarnex::ui::CChildFrame& f
         if (path.IsEmpty())
             return;
     }
+    // A long plot shows its progress once it has run a while; Stop opens no plot.
+    IInteraction& interaction = services.Host.Interaction();
+    bool progress = false;
+    const auto keepGoing = [&](int blocks) {
+        if (!progress) {
+            interaction.BeginProgress(CString(u"Plotting ") + FileNamePart(path), 0);
+            progress = true;
+        }
+        return interaction.StepProgress(blocks, CString::Formatted(u"%i blocks", blocks));
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int status = CNcEditorPlot::Run(path, plot, error);
+    const int status = CNcEditorPlot::Run(path, plot, error, keepGoing);
     QApplication::restoreOverrideCursor();
+    if (progress)
+        interaction.EndProgress();
     if (status == 7026) {
         OpenPlotWindow(services, std::move(plot));
         return;
     }
+    if (status == kPlotStopped)
+        return;
     CDocumentBase* found = services.Host.FindDocument(error.Path);
     if (!found && !error.Path.IsEmpty() && FileExists(error.Path))
         OpenNcEditor(services, error.Path);

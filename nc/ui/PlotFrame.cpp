@@ -9,9 +9,14 @@
 #include "platform/Path.h"
 #include "platform/Transform2D.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/StatusCodes.h"
+#include "process/editor/ProcPrmDocument.h"
+#include "process/editor/ProcPrmPrintout.h"
 #include "platform/ui/DocumentHost.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +49,9 @@ CPlotFrame::CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host
     : tarnex::ui::CGraphFrm(document, host, new CPlotView(document, settings), true, parent), doc_(document),
       settings_(settings), config_(config), view_(static_cast<CPlotView*>(GraphView()))
 {
+    // Print and Print Preview are the frame's, with a page per sheet, not the view's picture.
+    view_->Commands().Remove(tarnex::ui::kIdFilePrint);
+    view_->Commands().Remove(tarnex::ui::kIdFilePrintPreview);
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("id%1").arg(CPlotPaneModel::kPane));
     // Two rows: the distances on the left, the run time and the sheet on the right.
@@ -252,8 +260,88 @@ bool CPlotFrame::PrintTo(QPrinter& printer)
         painter.resetTransform();
     }
     plot.currentSheet = saved;
+    if (PrintLibraries())
+        PrintLibraryPages(printer, painter, plot, !inch, printedAt);
     painter.end();
     return true;
+}
+
+std::vector<QWidget*> CPlotFrame::PrintOptions()
+{
+    auto* tab = new QWidget;
+    tab->setWindowTitle(QStringLiteral("Print"));
+    auto* layout = new QVBoxLayout(tab);
+    auto* libraries = new QCheckBox(QStringLiteral("Print parameter libraries"), tab);
+    libraries->setObjectName(QStringLiteral("id7090"));
+    libraries->setChecked(PrintLibraries());
+    QObject::connect(libraries, &QCheckBox::toggled, [](bool on) { PrintLibraries() = on; });
+    layout->addWidget(libraries);
+    layout->addStretch(1);
+    return {tab};
+}
+
+bool& CPlotFrame::PrintLibraries()
+{
+    static bool print = false;
+    return print;
+}
+
+void CPlotFrame::PrintLibraryPages(QPrinter& printer, QPainter& painter, const CPlotDoc& plot, bool metric,
+                                   const CString& printedAt)
+{
+    // Each library once, in the order the sheets name them.
+    std::vector<CString> names;
+    for (const auto& sheet : plot.sheets)
+        for (const CString& name : sheet->libraries) {
+            bool known = false;
+            for (const CString& n : names)
+                known = known || n.EqualsNoCase(name);
+            if (!known)
+                names.push_back(name);
+        }
+    QFont normal = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    normal.setStyleHint(QFont::Monospace);
+    normal.setPointSizeF(8);
+    normal = QFont(normal, &printer);
+    QFont sub(normal);
+    sub.setUnderline(true);
+    sub.setWeight(QFont::DemiBold);
+    QFont title(normal);
+    title.setPointSizeF(10);
+    title.setBold(true);
+    title.setUnderline(true);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    tarnex::process::CPrintMetrics metrics;
+    metrics.Right = page.width();
+    metrics.Bottom = page.height();
+    metrics.LineHeight = QFontMetrics(normal, &printer).lineSpacing();
+    metrics.TitleHeight = QFontMetrics(title, &printer).lineSpacing();
+    for (const CString& name : names) {
+        const CString path = name.Find(u'/') >= 0 ? name : JoinPath(config_.GetLibraryFolder(), name);
+        // A library that does not load is left out; its loader says why.
+        tarnex::process::CProcPrmDocument library(config_, Host().Interaction());
+        if (library.Load(path) != kStatusSuccess)
+            continue;
+        for (const tarnex::process::CPrintPage& p :
+             tarnex::process::BuildProcPrmPrintout(library.Record(), metric, path, printedAt, metrics)) {
+            printer.newPage();
+            painter.setPen(Qt::black);
+            for (const tarnex::process::CPrintText& t : p.Texts) {
+                using tarnex::process::PrintAlign;
+                using tarnex::process::PrintFont;
+                const QFont& font = t.Font == PrintFont::Title ? title : t.Font == PrintFont::SubHeading ? sub : normal;
+                painter.setFont(font);
+                const QFontMetrics fm(font, &printer);
+                const QString text = Q(t.Text);
+                int x = t.X;
+                if (t.Align == PrintAlign::Centre)
+                    x -= fm.horizontalAdvance(text) / 2;
+                else if (t.Align == PrintAlign::Right)
+                    x -= fm.horizontalAdvance(text);
+                painter.drawText(x, t.Y + fm.ascent(), text);
+            }
+        }
+    }
 }
 
 } // namespace tarnex::nc::ui

@@ -8,6 +8,8 @@
 class CConfigData;
 class CLaserReg;
 class QLabel;
+class QPainter;
+class QPrinter;
 class QPushButton;
 
 namespace tarnex::nc::ui {
@@ -39,6 +41,11 @@ public:
     bool CanPrint() const override { return true; }
     // One page per sheet: the header with the sheet's figures, then its moves in black.
     bool PrintTo(QPrinter& printer) override;
+    // "Print parameter libraries" on the print dialog's tab.
+    std::vector<QWidget*> PrintOptions() override;
+    // Whether printing adds, after the sheets, each process library the sheets name (once); the
+    // choice holds for every plot window while the program runs.
+    static bool& PrintLibraries();
     QSize DefaultSize() const override { return {900, 640}; }
 
     // The pane after a sheet change.
@@ -52,6 +59,9 @@ public:
 
 private:
     void ShowSheetChange();
+    // The pages of the libraries the sheets name, after the sheets' pages.
+    void PrintLibraryPages(QPrinter& printer, QPainter& painter, const CPlotDoc& plot, bool metric,
+                           const CString& printedAt);
 
     CPlotWindowDoc& doc_;
     const CLaserReg& settings_;

@@ -569,6 +569,12 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return status;
     }
+    // Stop pressed under the progress window while the program was built: nothing is written.
+    if (!perSheet && services_.Interaction && !nest.SilentRun &&
+        !services_.Interaction->StepProgress(int(sheetTable_.size()), {})) {
+        endProgress();
+        return kNcAborted;
+    }
     std::string error;
     if (!perSheet && !tarnex::AtomicSaveFile(outputPath_.ToUtf8(), fileText_, &error)) {
         messageStatus_ = kNcCannotCreateFile;

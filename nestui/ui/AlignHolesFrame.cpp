@@ -3,6 +3,8 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
+#include "nest/NestServices.h"
+#include "nest/Sheet.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "platform/Interaction.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +31,56 @@ namespace tarnex::nestui::ui {
 namespace {
 
 constexpr double kMm = 25.4;
+
+// A sample of what the view draws, on the view's background: a line, or a probe hole with its
+// crosshair, or the nozzle's crosshair.
+class CLegendBox : public QWidget {
+public:
+    enum class Kind { line, probeHole, nozzle };
+    CLegendBox(Kind kind, uint32_t back, uint32_t colour, uint32_t cross, QWidget* parent)
+        : QWidget(parent), kind_(kind), back_(back), colour_(colour), cross_(cross)
+    {
+        setFixedSize(36, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        using namespace tarnex::draw;
+        QPainter painter(this);
+        CDrawSurface surface(painter);
+        surface.SetMapping(1.0, 0, 0, false);
+        surface.SelectPen(CPen{PenStyle::Null, 1, 0});
+        surface.SelectBrush(CBrush{BrushStyle::Solid, back_});
+        surface.Rectangle(QPoint(0, 0), QPoint(width(), height()));
+        const QPoint c(width() / 2, height() / 2);
+        if (kind_ == Kind::line) {
+            surface.SelectPen(CPen{PenStyle::Solid, 1, colour_});
+            surface.MoveTo(QPoint(2, c.y()));
+            surface.LineTo(QPoint(width() - 2, c.y()));
+            return;
+        }
+        const int half = height() / 2 - 2;
+        if (kind_ == Kind::probeHole) {
+            surface.SelectPen(CPen{PenStyle::Solid, 1, colour_});
+            surface.SelectBrush(CBrush{BrushStyle::Null, 0});
+            QPoint ring[33];
+            for (int i = 0; i <= 32; ++i)
+                ring[i] = c + QPoint(int(std::lround(5 * std::cos(i * M_PI / 16))),
+                                     int(std::lround(5 * std::sin(i * M_PI / 16))));
+            surface.Polyline(ring, 33);
+        }
+        surface.SelectPen(CPen{PenStyle::Solid, 1, cross_});
+        surface.MoveTo(c - QPoint(half, 0));
+        surface.LineTo(c + QPoint(half, 0));
+        surface.MoveTo(c - QPoint(0, half));
+        surface.LineTo(c + QPoint(0, half));
+    }
+
+private:
+    Kind kind_;
+    uint32_t back_, colour_, cross_;
+};
 
 } // namespace
 
@@ -51,6 +104,7 @@ CAlignHolesView::CAlignHolesView(CAlignHolesDoc& doc, const CLaserReg& settings,
     back_ = settings.GetColor(item, CString(), 2);
     cut_ = settings.GetColor(item, CString(), 1);
     sheet_ = settings.GetColor(u"Nests", u"Nest Sheet Outline", 0);
+    void_ = settings.GetColor(u"Nests", u"Nest Sheet Void", 0);
     preprocessed_ = settings.GetColor(item, u"Preprocessed Features", 0);
     nozzle_ = settings.GetColor(item, u"Nozzle Crosshairs", 0);
     probe_ = settings.GetColor(item, u"Probe Crosshairs", 0);
@@ -70,11 +124,23 @@ void CAlignHolesView::OnDraw(tarnex::draw::CDrawSurface& surface)
     using tarnex::draw::CPen;
     using tarnex::draw::PenStyle;
     surface.SelectPen(CPen{PenStyle::Solid, 1, sheet_});
-    surface.MoveToModel(0, 0);
-    surface.LineToModel(doc_.SheetMaxX, 0);
-    surface.LineToModel(doc_.SheetMaxX, doc_.SheetMaxY);
-    surface.LineToModel(0, doc_.SheetMaxY);
-    surface.LineToModel(0, 0);
+    const CSheetEntry* entry = doc_.Nest().FindSheetEntry(doc_.Layout().Sheet);
+    const CSheet* sheet = entry && entry->Sheet ? entry->Sheet.get() : nullptr;
+    if (sheet && sheet->Outline) {
+        // A remnant: its own outline, and its voids in the void pen.
+        const tarnex::part::CPartServices& services = tarnex::nest::PartServicesOf(doc_.Nest().Services());
+        const CTransform2D view = surface.Transform();
+        sheet->Outline->Draw(surface, view, services);
+        surface.SelectPen(CPen{PenStyle::Solid, 1, void_});
+        for (const CPartFeature* v : sheet->Voids)
+            v->Draw(surface, view, services);
+    } else {
+        surface.MoveToModel(0, 0);
+        surface.LineToModel(doc_.SheetMaxX, 0);
+        surface.LineToModel(doc_.SheetMaxX, doc_.SheetMaxY);
+        surface.LineToModel(0, doc_.SheetMaxY);
+        surface.LineToModel(0, 0);
+    }
     if (!frame_)
         return;
     const CProbeHole(&holes)[2] = frame_->Holes();
@@ -168,6 +234,32 @@ CAlignHolesFrame::CAlignHolesFrame(CAlignHolesDoc& doc, tarnex::ui::IDocumentHos
             edits_[static_cast<size_t>(row * 3 + c)] = edit;
         }
     }
+    // What the view's pens stand for.
+    auto* legend = new QGridLayout;
+    const CString item(u"Hole Align Dialog");
+    const uint32_t back = settings.GetColor(item, CString(), 2);
+    const uint32_t probeCross = settings.GetColor(item, u"Probe Crosshairs", 0);
+    using Kind = CLegendBox::Kind;
+    const struct {
+        int id;
+        const char* text;
+        Kind kind;
+        uint32_t colour, cross;
+    } samples[] = {
+        {kLegendLaserCut, "Laser Cut Features", Kind::line, settings.GetColor(item, CString(), 1), 0},
+        {kLegendPreprocessed, "Preprocessed Features", Kind::line, settings.GetColor(item, u"Preprocessed Features", 0),
+         0},
+        {kLegendProbeHole, "Probe Hole", Kind::probeHole, settings.GetColor(item, u"Probe Holes", 0), probeCross},
+        {kLegendNozzle, "Nozzle Range", Kind::nozzle, 0, settings.GetColor(item, u"Nozzle Crosshairs", 0)},
+    };
+    int at = 0;
+    for (const auto& sample : samples) {
+        auto* box = new CLegendBox(sample.kind, back, sample.colour, sample.cross, pane);
+        box->setObjectName(QStringLiteral("id%1").arg(sample.id));
+        legend->addWidget(box, at / 2, (at % 2) * 2);
+        legend->addWidget(new QLabel(QString::fromUtf8(sample.text), pane), at / 2, (at % 2) * 2 + 1);
+        ++at;
+    }
     auto* buttons = new QVBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), pane);
     ok->setObjectName(QStringLiteral("id1"));
@@ -177,6 +269,8 @@ CAlignHolesFrame::CAlignHolesFrame(CAlignHolesDoc& doc, tarnex::ui::IDocumentHos
     buttons->addWidget(cancel);
     auto* row = new QHBoxLayout;
     row->addLayout(grid);
+    row->addSpacing(24);
+    row->addLayout(legend);
     row->addStretch(1);
     row->addLayout(buttons);
     column->addLayout(row);
@@ -249,11 +343,15 @@ void CAlignHolesFrame::PickHole(double x, double y, double radius)
 int CAlignHolesFrame::RunModal()
 {
     Host().EnableFrames(false, this);
+    if (LimitMenus)
+        LimitMenus(true);
     QEventLoop loop;
     loop_ = &loop;
     if (!done_)
         loop.exec();
     loop_ = nullptr;
+    if (LimitMenus)
+        LimitMenus(false);
     Host().EnableFrames(true, nullptr);
     return result_;
 }
@@ -299,6 +397,7 @@ bool CWindowedHoleAlignment::AlignHoles(const CNest& nest, const CNestLayout& la
     auto* frame = new CAlignHolesFrame(d, host_, settings_, config_, config_.TravelMinX, config_.TravelMaxX);
     const CProbeHole holes[2] = {{hole1[0], hole1[1], hole1[2]}, {hole2[0], hole2[1], hole2[2]}};
     frame->SetHoles(holes);
+    frame->LimitMenus = LimitMenus;
     host_.AddDocument(std::move(doc), frame);
     frame->AlignView()->OnInitialUpdate();
     current_ = frame;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class CConfigData;
 class CLaserReg;
@@ -53,7 +54,7 @@ private:
     CAlignHolesDoc& doc_;
     const CConfigData& config_;
     CAlignHolesFrame* frame_ = nullptr;
-    uint32_t back_ = 0, cut_ = 0, sheet_ = 0, preprocessed_ = 0, nozzle_ = 0, probe_ = 0, probeHole_ = 0;
+    uint32_t back_ = 0, cut_ = 0, sheet_ = 0, void_ = 0, preprocessed_ = 0, nozzle_ = 0, probe_ = 0, probeHole_ = 0;
 };
 
 // "Probe Hole Locations": the six values of the two probe holes over the layout's view, OK and
@@ -62,6 +63,10 @@ class CAlignHolesFrame : public tarnex::ui::CGraphFrm {
 public:
     enum : int {
         kPane = 1710,
+        kLegendProbeHole = 1791,
+        kLegendPreprocessed = 1792,
+        kLegendLaserCut = 1793,
+        kLegendNozzle = 1794,
         kHole1X = 1010,
         kHole1Y = 1011,
         kHole1D = 1012,
@@ -78,8 +83,10 @@ public:
     // The holes in inches, as the window last took them.
     const CProbeHole (&Holes() const)[2] { return holes_; }
     void SetHoles(const CProbeHole (&holes)[2]);
-    // 1 after OK, 2 after Cancel or closing.
+    // 1 after OK, 2 after Cancel or closing. While it runs the main window offers only its View
+    // and Help menus, through the hook.
     int RunModal();
+    std::function<void(bool limited)> LimitMenus;
     void OnOK();
     void OnCancel();
     void PickHole(double x, double y, double radius);
@@ -112,6 +119,8 @@ public:
         : QObject(parent), host_(host), settings_(settings), config_(config)
     {}
     bool AlignHoles(const CNest& nest, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) override;
+    // The main window's menus cut down to View and Help while the window runs, and back.
+    std::function<void(bool limited)> LimitMenus;
     // The window of the run under way, for tests.
     CAlignHolesFrame* Current() const { return current_; }
 

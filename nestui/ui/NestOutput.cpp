@@ -41,6 +41,33 @@ bool EndsWithNoCase(const CString& text, const CString& end)
 void SetNestOutputServices(const CNestOutputServices& services) { Registered() = services; }
 const CNestOutputServices& NestOutputServices() { return Registered(); }
 
+tarnex::nc::CNcWriterServices WindowedWriterServices(const CConfigData& config, CLaserReg& settings,
+                                                     IInteraction& interaction)
+{
+    tarnex::nc::CNcWriterServices services;
+    services.Config = &config;
+    services.Settings = &settings;
+    services.Interaction = &interaction;
+    services.Sequencing = &tarnex::nc::NcSequencingService();
+    services.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
+    services.HoleAlignment = NestOutputServices().HoleAlignment;
+    services.PartNumbers = NestOutputServices().PartNumbers;
+    return services;
+}
+
+bool MayReplaceOpenProgram(tarnex::ui::IDocumentHost& host, const CString& path)
+{
+    // An open program of that name is closed before it is written over; its edits are not lost
+    // without asking.
+    CDocumentBase* open = host.FindDocument(path);
+    if (!open || !open->IsModified())
+        return true;
+    const CString question = CString(u"The program ") + path +
+                             u" is open with changes that are not saved.  Writing the new program closes it "
+                             u"and loses them.  Write it anyway?";
+    return host.Interaction().AskYesNo(question, false);
+}
+
 CNestOutput::CNestOutput(CNestFrame& frame, CLaserReg& settings, const CConfigData& config)
     : frame_(frame), settings_(settings), config_(config)
 {}
@@ -74,26 +101,12 @@ void CNestOutput::CreateNc()
         return;
     }
     const CString path = dialog.ProgramPath();
-    // An open program of that name is closed before it is written over; its edits are not lost
-    // without asking.
-    if (CDocumentBase* open = host.FindDocument(path); open && open->IsModified()) {
-        const CString question = CString(u"The program ") + path +
-                                 u" is open with changes that are not saved.  Writing the new program closes it "
-                                 u"and loses them.  Write it anyway?";
-        if (!interaction.AskYesNo(question, false)) {
-            restore();
-            return;
-        }
+    if (!MayReplaceOpenProgram(host, path)) {
+        restore();
+        return;
     }
-    tarnex::nc::CNcWriterServices services;
-    services.Config = &config_;
-    services.Settings = &settings_;
-    services.Interaction = &interaction;
-    services.Sequencing = &tarnex::nc::NcSequencingService();
-    services.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
+    tarnex::nc::CNcWriterServices services = WindowedWriterServices(config_, settings_, interaction);
     services.Reports = NestOutputServices().Reports;
-    services.HoleAlignment = NestOutputServices().HoleAlignment;
-    services.PartNumbers = NestOutputServices().PartNumbers;
     CCncWriter writer(services);
     writer.SetExtraComments(dialog.Model().Comments);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "nc/writer/NcWriterServices.h"
 #include "platform/CString.h"
 
 class CConfigData;
 class CLaserReg;
+
+namespace tarnex {
+class IInteraction;
+}
+namespace tarnex::ui {
+class IDocumentHost;
+}
 
 namespace tarnex::nc {
 class INcHoleAlignment;
@@ -27,6 +35,13 @@ struct CNestOutputServices {
 // The program registers its services once at start; nest windows read them.
 void SetNestOutputServices(const CNestOutputServices& services);
 const CNestOutputServices& NestOutputServices();
+
+// The NC writer's services as the windows' Create NC gives them, asking through `interaction`.
+tarnex::nc::CNcWriterServices WindowedWriterServices(const CConfigData& config, CLaserReg& settings,
+                                                     IInteraction& interaction);
+// Before Create NC writes over a program open with unsaved edits it asks; false when the user
+// keeps them.
+bool MayReplaceOpenProgram(tarnex::ui::IDocumentHost& host, const CString& path);
 
 // Create NC, View Report and Zip File of a nest window. Create NC asks where and how to write the
 // program (the save dialog with the layouts and numbers), writes it for the configuration's

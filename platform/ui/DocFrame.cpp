@@ -228,12 +228,17 @@ void CDocFrame::Print()
         host_.PreparePrint(*kind);
     QPrinter& printer = host_.Printer();
     QPrintDialog dialog(&printer, this);
+    if (const std::vector<QWidget*> options = PrintOptions(); !options.empty())
+        dialog.setOptionTabs(QList<QWidget*>(options.begin(), options.end()));
     if (const int pages = PrintPageCount(printer); pages > 0) {
         dialog.setMinMax(1, pages);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     }
-    if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(printer);
+    if (const auto kind = PrintKind())
+        host_.PrintDone(*kind);
 }
 
 void CDocFrame::PrintPreview()

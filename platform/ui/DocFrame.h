@@ -103,6 +103,8 @@ public:
     // The pages the printout takes on the printer, offered as the print dialog's page range; 0
     // when the frame cannot tell.
     virtual int PrintPageCount(QPrinter& printer) { return (void)printer, 0; }
+    // Options of the kind's own offered on a tab of the print dialog, which takes the widgets.
+    virtual std::vector<QWidget*> PrintOptions() { return {}; }
     void Print();
     void PrintPreview();
     // E-mail: a modified document is offered for saving first (Cancel sends nothing); then the

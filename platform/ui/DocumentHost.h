@@ -36,6 +36,9 @@ public:
     // the kind when the configuration remembers one per kind.
     virtual QPrinter& Printer() = 0;
     virtual void PreparePrint(PrintKind kind) = 0;
+    // After printing: the printer's orientation kept for the kind, when the configuration
+    // remembers one per kind.
+    virtual void PrintDone(PrintKind kind) { (void)kind; }
     // Every document window enabled or disabled, but the one to skip.
     virtual void EnableFrames(bool enable, const QWidget* skip) = 0;
 

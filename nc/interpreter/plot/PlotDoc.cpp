@@ -81,16 +81,19 @@ int CPlotDoc::Build(CNcProgramList& programs, const std::function<void()>& progr
     }
 }
 
-int CPlotDoc::Load(CNcProgramList& programs)
+int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing)
 {
     programPath = programs.GetFileName(0);
     title = CString("Plot of ") + programs.GetName(0);
     int status = kFloatingPoint;
+    CPlotParser& interpreter = GlobalInterpreter();
+    interpreter.KeepGoing = keepGoing;
     try {
-        status = GlobalInterpreter().RunProgram(programs, *this, false, {}, TheConfig().PlotIgnoresCutterComp == 0);
+        status = interpreter.RunProgram(programs, *this, false, {}, TheConfig().PlotIgnoresCutterComp == 0);
     } catch (const std::exception&) {
         status = kFloatingPoint;
     }
+    interpreter.KeepGoing = {};
     if (!sheets.empty() && sheets.back()->moves.empty())
         sheets.pop_back();
     currentSheet = sheets.empty() ? 0 : 1;

@@ -100,8 +100,9 @@ public:
     // Times every sheet of the programs: the run without move blocks, `progress` (when given)
     // called once for every new sheet. The run's status; 7026 at a normal end.
     int Build(CNcProgramList& programs, const std::function<void()>& progress = {});
-    // The plot of the programs with its move blocks; an empty last sheet is dropped.
-    int Load(CNcProgramList& programs);
+    // The plot of the programs with its move blocks; an empty last sheet is dropped. `keepGoing`,
+    // when given, is asked now and then with the blocks run; false stops the run with 223.
+    int Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing = {});
 
     CSheetData* GetCurrentSheet();
     void DeleteContents();

@@ -38,6 +38,11 @@ double ArcLength(PmacPoint from, PmacPoint centre, PmacPoint to, bool clockwise)
 
 } // namespace
 
+namespace {
+// The run stopped by its caller.
+constexpr int kPlotStopped = 223;
+} // namespace
+
 int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
                             bool compensationAsProgrammed)
 {
@@ -63,7 +68,11 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     if (status != kOk)
         return status;
     CPmacText out;
+    int blocks = 0;
     do {
+        // A long run may be stopped by its caller.
+        if (KeepGoing && ++blocks % kKeepGoingBlocks == 0 && !KeepGoing(blocks))
+            return kPlotStopped;
         out.Clear();
         status = TranslateBlock(out, 1, 1);
         if (notFinite_)

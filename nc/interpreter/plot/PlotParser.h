@@ -23,6 +23,10 @@ public:
     // no move blocks, and no limit on their number.
     int RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
                    bool compensationAsProgrammed);
+    // Asked with the count of blocks run every kKeepGoingBlocks blocks while it is set: false stops
+    // the run with 223.
+    static constexpr int kKeepGoingBlocks = 4096;
+    std::function<bool(int blocks)> KeepGoing;
 
     bool IsBlockDeleteOn() override;
     void ResetLocalFrames() override;

@@ -67,4 +67,24 @@ TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
     EXPECT_FALSE(error.Message.IsEmpty());
 }
 
+// A long plot asks now and then whether to go on; No stops it with 223 and leaves no plot.
+TEST(NcEditorPlot, ALongPlotCanBeStopped)
+{
+    tarnex::test::TempFolder dir("nc-editor-plot-stop");
+    std::string program = "G20 G90\n";
+    for (int i = 0; i < 10000; ++i)
+        program += i % 2 ? "G00 X1 Y1\n" : "G00 X2 Y2\n";
+    Write(dir / "long.cnc", program + "M30\n");
+    const CString path(dir.path().string() + "/long.cnc");
+    for (const bool goOn : {true, false}) {
+        std::unique_ptr<CPlotDoc> plot;
+        CNcPlotError error;
+        int asked = 0;
+        const int status = CNcEditorPlot::Run(path, plot, error, [&](int) { return ++asked, goOn; });
+        EXPECT_EQ(status, goOn ? kEndOfProgram : kPlotStopped);
+        EXPECT_EQ(plot != nullptr, goOn);
+        EXPECT_EQ(asked, goOn ? 2 : 1);
+    }
+}
+
 } // namespace

@@ -1,7 +1,12 @@
+#include "app/ui/SinglePartSave.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/ui/CncSaveSingle.h"
+#include "partedit/dialogs/ui/PvcEtchParms.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/ScriptedInteraction.h"
+#include "tests/support/ui/WidgetDriving.h"
 #include "tests/support/ui/WidgetApplication.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +80,47 @@ TEST(CncSaveSingle, TheOptionsFollowTheirRules)
     EXPECT_TRUE(Find<QCheckBox>(&limited, M::kPlasticCoated)->isHidden());
     EXPECT_FALSE(Find<QCheckBox>(&limited, M::kSlugCutUp)->isHidden());
     EXPECT_FALSE(Find<QCheckBox>(&limited, M::kAlignHoles)->isHidden());
+}
+
+// The part window's save dialog starts from the single-part choices, edits the etching in its
+// own dialog, and hands the choices back on OK; Cancel keeps them.
+TEST(CncSaveSingle, ThePartWindowsDialogKeepsTheSinglePartChoices)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    tarnex::test::TempFolder dir("single-save");
+    CLaserReg settings;
+    settings.SingleIgnoreTabs = 1;
+    CConfigData config;
+    tarnex::uitest::CScriptedInteraction answers;
+    using M = CCncSaveSingleModel;
+    const CString proposed((dir / "PLATE.cnc").string());
+    for (const bool accept : {false, true}) {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<CCncSaveSingle>(
+            [&](CCncSaveSingle* dialog) {
+                EXPECT_TRUE(Find<QCheckBox>(dialog, M::kIgnoreTabs)->isChecked());
+                Find<QCheckBox>(dialog, M::kPlasticCoated)->setChecked(true);
+                Find<QPushButton>(dialog, M::kPlasticSettings)->click();
+                if (accept)
+                    tarnex::uitest::ChooseFiles(dialog, {}, {QStringLiteral("PLATE.cnc")});
+                else
+                    tarnex::uitest::CloseModal(dialog);
+            },
+            "the save dialog");
+        driver.Expect<tarnex::ui::CPVCEtchParms>(
+            [&](tarnex::ui::CPVCEtchParms* etch) {
+                Find<QAbstractButton>(etch, tarnex::ui::CPVCEtchParms::kVentHole)->click();
+                Find<QPushButton>(etch, tarnex::ui::kIdOk)->click();
+            },
+            "the etch parameters");
+        const CString path = tarnex::app::ChooseSinglePartProgram(nullptr, settings, config, answers, false, proposed);
+        ASSERT_TRUE(driver.WaitUntilMet());
+        EXPECT_EQ(path, accept ? proposed : CString());
+        EXPECT_EQ(settings.SinglePvcParms.Status, accept ? 1 : 0);
+        // The etch dialog's OK is kept either way: it changed its own record.
+        EXPECT_EQ(settings.SinglePvcParms.EtchHole, 1);
+        EXPECT_EQ(settings.SingleIgnoreTabs, 1);
+    }
 }
 
 } // namespace

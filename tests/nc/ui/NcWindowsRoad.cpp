@@ -1,6 +1,7 @@
 // The NC windows' road: a program named at the start opens in the NC editor; Plot NC File shows
 // it in the plot window, Details its run times; the save dialog of a nest of three layouts and
-// the hole window are shown and cancelled. Beside the editor's and the plot's pictures,
+// the hole window are shown and cancelled; a new fixture nest shows its sheets with a part on the
+// first, then its properties and the template editor. Beside the editor's and the plot's pictures,
 // nc/<name>.check tells the script where the view lies and the colours it drew.
 //   tarnex-ui-roads PROGRAM.cnc     with TARNEX_UI_ROAD=nc-windows
 
@@ -14,6 +15,10 @@
 #include "nc/ui/TimeDetailsDlg.h"
 #include "nest/Nest.h"
 #include "nestui/ui/AlignHolesFrame.h"
+#include "nestui/ui/FixtureFrame.h"
+#include "nestui/ui/FixtureProps.h"
+#include "nestui/ui/TemplateEdit.h"
+#include "platform/Path.h"
 #include "platform/ui/ChildFrame.h"
 #include "program/ProgramObjects.h"
 #include "tests/app/ui/roads/RoadRunner.h"
@@ -152,6 +157,53 @@ std::vector<CStep> NcWindowsRoad(app::CMainFrame& frame)
                 {}};
     holes.shoot = false;
     steps.push_back(holes);
+
+    // The fixture window with the sample part on its first sheet, whose green the script looks for.
+    steps.push_back(CStep{"fixture-window",
+                          [&frame]() -> std::string {
+                              if (!frame.RunCommand(app::CMainFrame::kIdNewFixtureNest))
+                                  return "New Fixture Nest did not run";
+                              auto* fixture = tarnex::nestui::ui::LastFixtureWindow();
+                              if (!fixture)
+                                  return "no fixture window opened";
+                              const CString plate =
+                                  JoinPath(frame.Objects().Config().ProgramFolder, u"parts/plate.prt");
+                              CString message;
+                              if (fixture->FixtureDocument().AssignSlot(0, plate, false, u"Stainless", false,
+                                                                        frame.Inches(), message) != 318)
+                                  return "the sample part was not put on the first sheet";
+                              fixture->showNormal();
+                              fixture->resize(fixture->minimumSize());
+                              Settle(600);
+                              fixture->FixtureView().ZoomExtents();
+                              Settle(300);
+                              return WriteCheck(fixture->FixtureView().viewport(), QStringLiteral("fixture-window"),
+                                                {Rgb(tarnex::nestui::ui::CFixtureView::kSheetUsed)});
+                          },
+                          {}});
+    CStep properties{"fixture-properties",
+                     [&frame]() -> std::string {
+                         auto* fixture = tarnex::nestui::ui::LastFixtureWindow();
+                         if (!fixture)
+                             return "the fixture window is gone";
+                         tarnex::nestui::ui::CFixtureProps dialog(fixture->FixtureDocument(),
+                                                                  tarnex::nestui::ui::FixtureTemplates(),
+                                                                  frame.Inches(), frame.Interaction(), &frame);
+                         return ShootModal("fixture-properties", [&dialog] { dialog.DoModal(); });
+                     },
+                     {}};
+    properties.shoot = false;
+    steps.push_back(properties);
+    CStep templates{"template-editor",
+                    [&frame]() -> std::string {
+                        tarnex::nestui::ui::CFixtureTemplateStore& store = tarnex::nestui::ui::FixtureTemplates();
+                        tarnex::nestui::ui::CTemplateEdit dialog(store.List, frame.Objects().Config(), frame.Inches(),
+                                                                 u"2 x 4 blanks", frame.Interaction(), &frame);
+                        return ShootModal("template-editor", [&dialog] { dialog.DoModal(); });
+                    },
+                    {}};
+    templates.shoot = false;
+    steps.push_back(templates);
     return steps;
 }
 

@@ -134,6 +134,19 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     const std::string dxf = Slurp(dir / "x.dxf");
     EXPECT_NE(dxf.find("203.2"), std::string::npos);
 
+    // The orientation printed with is the plots' next one.
+    Config().RememberPrintOrientation = 1;
+    Frame().SetPrintLandscape(true);
+    Frame().PrintDone(tarnex::ui::PrintKind::plot);
+    Frame().SetPrintLandscape(false);
+    Frame().PreparePrint(tarnex::ui::PrintKind::plot);
+    EXPECT_TRUE(Frame().IsPrintLandscape());
+    // File Print reaches the frame's printout, not the view's bare picture.
+    for (tarnex::ICommandTarget* target : plot->CommandChain())
+        if (target->Commands().Has(tarnex::ui::kIdFilePrint)) {
+            EXPECT_EQ(target, static_cast<tarnex::ICommandTarget*>(plot));
+            break;
+        }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString((dir / "plot.pdf").string()));
@@ -152,6 +165,58 @@ TEST_F(NcWindows, AProgramOpensColouredAndPlotsSheetBySheet)
     if (!Shell("command -v qpdf").empty()) {
         EXPECT_EQ(std::system(("qpdf --check '" + (dir / "plot.pdf").string() + "' >/dev/null").c_str()), 0);
     }
+}
+
+// With "Print parameter libraries" on, the library the sheets name prints after them, once however
+// many sheets name it.
+TEST_F(NcWindows, ThePrintoutAddsEachLibraryOnceAfterTheSheets)
+{
+    if (Shell("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext missing";
+    // The pages of the program's plot printed, as text; pages end with a form feed.
+    const auto printed = [&](const char* name, const std::string& secondSheet, bool libraries) {
+        Write(dir / name, "G20 G90\r\nG89 P fiber.lib\r\nG00 X1 Y1\r\nG01 X5 Y1 F100\r\nM50\r\n" + secondSheet +
+                              "G00 X2 Y2\r\nG01 X2 Y8\r\nM30\r\n");
+        EXPECT_TRUE(Frame().OpenDocumentFile(Str(dir / name)));
+        EXPECT_TRUE(Frame().RunCommand(kIdPlotNc));
+        auto* plot = Active<CPlotFrame>();
+        if (!plot)
+            return std::string();
+        EXPECT_EQ(plot->PlotDocument().Plot().sheets.size(), 2u);
+        CPlotFrame::PrintLibraries() = libraries;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "libs.pdf").string()));
+        EXPECT_TRUE(plot->PrintTo(printer));
+        CPlotFrame::PrintLibraries() = false;
+        return Shell("pdftotext '" + (dir / "libs.pdf").string() + "' -");
+    };
+    const auto pages = [](const std::string& text) { return std::count(text.begin(), text.end(), '\f'); };
+    EXPECT_EQ(pages(printed("plain.cnc", "G89 P FIBER.LIB\r\n", false)), 2);
+    const std::string both = printed("both.cnc", "G89 P FIBER.LIB\r\n", true);
+    const std::string first = printed("first.cnc", "", true);
+    EXPECT_GT(pages(both), 2);
+    EXPECT_EQ(pages(both), pages(first));
+    // The second sheet's page is the last with a sheet header; the library follows it.
+    const size_t afterSheets = both.find('\f', both.rfind("Sheet:"));
+    ASSERT_NE(afterSheets, std::string::npos);
+    EXPECT_NE(both.find("fiber.lib", afterSheets), std::string::npos) << both.substr(afterSheets);
+}
+
+// A long plot shows its progress; Stop opens no plot window.
+TEST_F(NcWindows, StopOpensNoPlot)
+{
+    std::string program = "G20 G90\r\n";
+    for (int i = 0; i < 10000; ++i)
+        program += i % 2 ? "G00 X1 Y1\r\n" : "G00 X2 Y2\r\n";
+    Write(dir / "long.cnc", program + "M30\r\n");
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "long.cnc")));
+    answers.RequestStop();
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    EXPECT_EQ(Active<CPlotFrame>(), nullptr);
+    ASSERT_FALSE(answers.Progress().empty());
+    EXPECT_EQ(answers.Progress()[0], CString(u"Plotting long.cnc"));
+    EXPECT_TRUE(answers.Messages().empty());
 }
 
 TEST_F(NcWindows, ANeverSavedProgramAsksBeforeItPlots)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The NC windows under a virtual X server: the nc-windows road of tarnex-ui-roads on a program of
 # two sheets. It opens the program in the NC editor, plots it, shows the run-time details, the save
-# dialog of a nest of three layouts and the hole window, each leaving a picture under
+# dialog of a nest of three layouts, the hole window and a new fixture nest with its properties and
+# template editor, each leaving a picture under
 # screenshots/nc. The editor's view holds the "NC File G Codes" colour, the plot's the colours of
-# "NC Plot Rapid (Head down)" and "NC Plot Contour (Beam on)"; a blank picture fails. Skipped when
+# "NC Plot Rapid (Head down)" and "NC Plot Contour (Beam on)", the fixture window's the green of a
+# sheet with a part; a blank picture fails. Skipped when
 # xvfb-run or ImageMagick is missing.
 #   bash tests/nc/ui/nc-windows-xvfb.sh build/bin/tarnex
 set -u
@@ -36,7 +38,8 @@ printf 'G20 G90\r\nG00 X1 Y1\r\nG89 D1 Q1000 T1000\r\nG84\r\nG01 X5 Y1 F100\r\nG
 if run_road nc nc-windows "$work/job.cnc"; then
   check_view nc-editor
   check_view nc-plot
-  for shot in nc-plot-details nc-save-dialog hole-window; do
+  check_view fixture-window
+  for shot in nc-plot-details nc-save-dialog hole-window fixture-properties template-editor; do
     not_blank "$shots/nc/$shot.png" || fail "the picture $shot.png shows no window"
   done
 else

@@ -6,6 +6,8 @@
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QDir>
 #include <QTimer>
@@ -183,10 +185,20 @@ TEST_F(NestOutput, TheHoleWindowWaitsForOkOrCancel)
     ASSERT_NE(alignment, nullptr);
     float hole1[3] = {10, 10, 0.5f}, hole2[3] = {20, 10, 0.5f};
     bool othersDisabled = false, refused = false;
+    // The main window's menus shown, by title.
+    const auto shownMenus = [this] {
+        QStringList titles;
+        for (QAction* menu : Frame().menuBar()->actions())
+            if (menu->isVisible())
+                titles << menu->text();
+        return titles;
+    };
+    QStringList menusWhileOpen;
     QTimer::singleShot(0, frame, [&] {
         CAlignHolesFrame* w = alignment->Current();
         ASSERT_NE(w, nullptr);
         othersDisabled = !frame->isEnabled() && w->isEnabled();
+        menusWhileOpen = shownMenus();
         // The working folder is the repository's here; the picture goes beside the test.
         const fs::path shots = oldCwd / "screenshots";
         fs::create_directories(shots);
@@ -203,6 +215,9 @@ TEST_F(NestOutput, TheHoleWindowWaitsForOkOrCancel)
     });
     ASSERT_TRUE(alignment->AlignHoles(nest, *nest.LayoutList.GetHead(), hole1, hole2));
     EXPECT_TRUE(othersDisabled);
+    EXPECT_EQ(menusWhileOpen, (QStringList{QStringLiteral("&View"), QStringLiteral("&Help")}));
+    for (const char* title : {"&File", "&Edit", "&Options", "&Window"})
+        EXPECT_TRUE(shownMenus().contains(QString::fromLatin1(title))) << title;
     EXPECT_TRUE(refused);
     EXPECT_FLOAT_EQ(hole1[0], 12.5f);
     EXPECT_FLOAT_EQ(Config().RefHole1[0], 12.5f);

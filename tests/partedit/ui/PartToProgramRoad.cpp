@@ -1,6 +1,6 @@
 // The part-to-program road: a part named at the start opens in the part window; "Create NC" on
-// its general pane writes the program beside it and, with no program window in the program,
-// says where in a message, which is answered. Then a copy of a custom lead-in opens in the lead
+// its general pane asks for the program in the single part's save dialog (pictured), writes it
+// beside the part and opens it in the NC editor. Then a copy of a custom lead-in opens in the lead
 // window, a segment is inserted after the first and the window is taken as
 // partedit/xvfb-lead-editor.png, with partedit/xvfb-lead-editor.check telling the script where
 // the view lies, its background and the colour of the current segment.
@@ -8,6 +8,7 @@
 
 #include "app/ui/MainFrame.h"
 #include "config/LaserReg.h"
+#include "nc/ui/CncSaveSingle.h"
 #include "partedit/editor/GeneralPanes.h"
 #include "partedit/editor/ui/PaneWidget.h"
 #include "partedit/editor/ui/PartFrame.h"
@@ -57,6 +58,22 @@ std::vector<CStep> PartToProgram(app::CMainFrame& frame)
                  [] { return LastPartWindow() != nullptr && LastPartWindow()->isVisible(); }};
     opened.shoot = false;
     steps.push_back(opened);
+
+    // The program's name and options are asked in the single part's save dialog: its own name.
+    CStep named{"xvfb-nc-save-dialog",
+                []() -> std::string {
+                    auto* dialog = dynamic_cast<nc::ui::CCncSaveSingle*>(QApplication::activeModalWidget());
+                    if (!dialog)
+                        return "the save dialog is gone";
+                    dialog->resize(1000, 600);
+                    Settle(600);
+                    const std::string why = Shoot("partedit", "xvfb-nc-save-dialog");
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+                    return why;
+                },
+                [] { return dynamic_cast<nc::ui::CCncSaveSingle*>(QApplication::activeModalWidget()) != nullptr; }};
+    named.shoot = false;
+    steps.push_back(named);
 
     // The program written opens in the NC editor, the window registered for programs.
     const auto programFrame = [&frame]() -> ui::CDocFrame* {

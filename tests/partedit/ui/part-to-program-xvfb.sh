@@ -26,6 +26,7 @@ rm -f "$shots/partedit/xvfb-nc-written.path"
 if ROAD_LEAD_FILE=$work/hook.ldn run_road partedit part-to-program "$work/bracket.prt"; then
   program=$(cat "$shots/partedit/xvfb-nc-written.path" 2>/dev/null)
   [ "$program" = "$work/BRACKET.cnc" ] || fail "the program went to '$program', not beside the part"
+  not_blank "$shots/partedit/xvfb-nc-save-dialog.png" || fail "no picture of the program's save dialog"
   not_blank "$shots/partedit/xvfb-nc-written.png" || fail "no picture of the program in its editor"
   moves=$("$tool" plot "$program" --moves --config "$data/config/Sample.CFG" 2>/dev/null | grep -c FEED)
   echo "the program's plot lists $moves cutting moves"

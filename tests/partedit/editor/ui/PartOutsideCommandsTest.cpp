@@ -26,10 +26,14 @@ protected:
         text = std::regex_replace(text, std::regex("Material=\"Mild Steel\""), "Material=\"MS 0.250\"");
         std::ofstream(part, std::ios::binary | std::ios::trunc) << text;
         saved_ = tarnex::partedit::PartOutsideServices().Opens;
+        // The program goes under the name proposed, without the save dialog.
+        savedChoose_ = tarnex::partedit::PartOutsideServices().ChooseProgramPath;
+        tarnex::partedit::PartOutsideServices().ChooseProgramPath = {};
     }
     void TearDown() override
     {
         tarnex::partedit::PartOutsideServices().Opens = saved_;
+        tarnex::partedit::PartOutsideServices().ChooseProgramPath = savedChoose_;
         PartWindowTest::TearDown();
     }
 
@@ -47,6 +51,7 @@ protected:
     std::vector<std::string> Texts() const { return messages.MessageTexts(); }
 
     std::function<bool(const CString&)> saved_;
+    std::function<CString(QWidget*, const CString&)> savedChoose_;
 };
 
 } // namespace
