@@ -87,6 +87,8 @@ int CCreateNcCommand::Run(const CPart& part, const CString& partPath, const CStr
         return kStopped;
     CNest nest(*services_.Nest);
     int status = nest::BuildSinglePartNest(nest, part, partPath, *services_.Nest->Config);
+    if (status == kStatusSuccess && services_.ApplyChoices && nest.NestParms)
+        services_.ApplyChoices(*nest.NestParms);
     if (status == kStatusSuccess) {
         CSheetEntry& sheet = *nest.SheetList.GetHead();
         status = nest.LoadSheet(sheet);

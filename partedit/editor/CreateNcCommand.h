@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CNestParms;
 class CPart;
 
 namespace tarnex {
@@ -38,6 +39,9 @@ struct CCreateNcServices {
     std::function<void()> ReloadPart;
     // The path of the program, proposed as given: empty when the user cancelled.
     std::function<CString(const CString& proposed)> ChooseProgramPath;
+    // The single part's program choices (slug cuts, pierce-first, PVC, tabs, vision) into the
+    // one-part nest's parameters before it is written.
+    std::function<void(CNestParms&)> ApplyChoices;
     const nest::CNestServices* Nest = nullptr;
     nest::INcProgramWriter* Writer = nullptr;
     IInteraction* Interaction = nullptr;

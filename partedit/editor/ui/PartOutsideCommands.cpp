@@ -3,6 +3,7 @@
 #include "cad/export/ExportFile.h"
 #include "cad/ui/ExportDlg.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcSinglePartChoices.h"
 #include "nest/NcProgramWriter.h"
 #include "part/Part.h"
 #include "partedit/editor/CadFileState.h"
@@ -104,6 +105,13 @@ void CPartFrame::OnCreateNc()
         services.ChooseProgramPath = [this, &outside](const CString& proposed) {
             return outside.ChooseProgramPath(this, proposed);
         };
+    services.ApplyChoices = [this, &outside](CNestParms& parms) {
+        if (!outside.Nest.Config)
+            return;
+        nc::LoadSinglePartChoices(settings_, *outside.Nest.Config, parms);
+        // The PVC values go in as the save dialog left them; the rest goes back unchanged.
+        nc::StoreSinglePartChoices(settings_.SinglePvcParms, parms, settings_);
+    };
     services.Nest = &nestServices;
     services.Writer = writer.get();
     services.Interaction = &interaction;

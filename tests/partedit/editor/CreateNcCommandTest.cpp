@@ -28,6 +28,7 @@ public:
     CString NestPath, Sheet;
     double X = -1, Y = -1;
     int LoadedParts = 0;
+    int PierceFirst = -1;
     void Reset() override {}
     int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override
     {
@@ -39,6 +40,7 @@ public:
         X = at.XLoc;
         Y = at.YLoc;
         LoadedParts = nest.LoadedParts.GetCount();
+        PierceFirst = nest.NestParms ? nest.NestParms->PierceFirst : -1;
         path_ = outputPath;
         return Status;
     }
@@ -136,7 +138,13 @@ struct CreateNc {
         s.Documents = &documents;
         return s;
     }
-    int Run() { return CCreateNcCommand(Services()).Run(*part, partPath, u"/nc/BRACKET.cnc"); }
+    std::function<void(CNestParms&)> choices;
+    int Run()
+    {
+        CCreateNcServices s = Services();
+        s.ApplyChoices = choices;
+        return CCreateNcCommand(s).Run(*part, partPath, u"/nc/BRACKET.cnc");
+    }
 };
 
 } // namespace
@@ -169,6 +177,16 @@ TEST(CreateNcCommand, WritesTheSavedPartAsOnePartNestAndShowsWhatTheWriterSays)
         EXPECT_EQ(t.documents.Log, c.documents);
         EXPECT_EQ(t.messages, c.messages);
     }
+}
+
+// The save dialog's choices (kept in the settings) must reach the one-part nest that is written.
+TEST(CreateNcCommand, TheSinglePartChoicesReachTheNestBeforeItIsWritten)
+{
+    CreateNc t;
+    t.writer.Status = 318;
+    t.choices = [](CNestParms& parms) { parms.PierceFirst = 1; };
+    EXPECT_EQ(t.Run(), 318);
+    EXPECT_EQ(t.writer.PierceFirst, 1);
 }
 
 TEST(CreateNcCommand, AFailedSaveOrPaneStopsBeforeAnyProgram)
