@@ -186,6 +186,9 @@ int CCncWriter::WritePerSheetPrograms()
     partBuffers_.clear();
     if (numberReused_)
         return kNcSubprogramNumberReused;
+    // Stop pressed under the progress window while the programs were built: none is written.
+    if (StoppedByUser())
+        return kNcAborted;
     if (!CommitFiles(files)) {
         messageStatus_ = kNcCannotCreateFile;
         messageText_ = CString(u"Unable to create NC file.");

@@ -78,6 +78,9 @@ int CCncWriter::WriteVeProgram()
         firstSheet += copies;
     }
     // All sheets' programs are put in place together, or none of them.
+    // Stop pressed under the progress window while the programs were built: none is written.
+    if (StoppedByUser())
+        return kNcAborted;
     if (!CommitFiles(files)) {
         messageStatus_ = kNcCannotCreateFile;
         messageText_ = TableText(kNcCannotCreateFile);

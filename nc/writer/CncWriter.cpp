@@ -444,6 +444,12 @@ int CCncWriter::PlanNestProgram(CNest& nest, int singlePart, const CString& outp
     return kStatusSuccess;
 }
 
+bool CCncWriter::StoppedByUser() const
+{
+    return services_.Interaction && nest_ && !nest_->SilentRun &&
+           !services_.Interaction->StepProgress(int(sheetTable_.size()), {});
+}
+
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
 {
     nest_ = &nest;
@@ -570,8 +576,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return status;
     }
     // Stop pressed under the progress window while the program was built: nothing is written.
-    if (!perSheet && services_.Interaction && !nest.SilentRun &&
-        !services_.Interaction->StepProgress(int(sheetTable_.size()), {})) {
+    if (!perSheet && StoppedByUser()) {
         endProgress();
         return kNcAborted;
     }

@@ -206,6 +206,8 @@ private:
     int AppendPlannedSubprograms(int file);
     int WriteMacroProgram();
     int WritePerSheetPrograms();
+    // Whether Stop was pressed under the progress window since the run began; a silent run never stops.
+    bool StoppedByUser() const;
     bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
     int WriteGenericProgram();
     int WriteGenericPart(CPart& part, const CPartInstance& instance);

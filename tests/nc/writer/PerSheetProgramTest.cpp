@@ -140,4 +140,25 @@ TEST(ProgramPlan, TheFilesWrittenAreThoseOfThePlan)
     }
 }
 
+// Stop pressed under the progress window while one file per sheet is built: no file of the run is
+// written, as for a program of one file.
+TEST(PerSheetPrograms, StopUnderTheProgressWindowWritesNoFile)
+{
+    struct Stopping final : nctest::RecordingInteraction {
+        bool StepProgress(int, const CString&) override { return false; }
+    };
+    for (int machineType : {5, 15}) {
+        Sample s(machineType);
+        Stopping stopping;
+        s.writerServices.Interaction = &stopping;
+        s.config.OneFilePerSheet = 1;
+        s.config.SheetSubprograms = 1;
+        s.AddSecondLayout();
+        CCncWriter writer(s.writerServices);
+        EXPECT_EQ(s.Write("per.cnc", &writer), tarnex::nc::kNcAborted) << machineType;
+        for (const char* name : {"per.cnc", "per_s01.cnc", "per_s02.cnc"})
+            EXPECT_FALSE(std::filesystem::exists(s.Path(name))) << machineType << " " << name;
+    }
+}
+
 } // namespace
