@@ -1,5 +1,7 @@
 #include "nestui/ui/NestFrame.h"
 
+#include "nestui/ui/GridPartListPage.h"
+
 #include "nest/ui/BestSheetDlg.h"
 
 #include "nest/Nest.h"
@@ -44,12 +46,21 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new tarnex::ui::CPropertyPageHost(body);
-    partPage_ = new CPartListPage(doc_, host, pages_);
-    sheetPage_ = new CSheetListPage(doc_, host, pages_);
-    layoutPage_ = new CNestLayoutPage(doc_, host.Inches(), pages_);
-    summaryPage_ = new CNestSummaryPage(doc_, pages_);
-    for (tarnex::ui::CPropertyPageBase* page :
-         std::initializer_list<tarnex::ui::CPropertyPageBase*>{partPage_, sheetPage_, layoutPage_, summaryPage_}) {
+    std::vector<tarnex::ui::CPropertyPageBase*> pages;
+    if (doc_.IsGridNest()) {
+        gridPartPage_ = new CGridPartListPage(doc_, host, pages_);
+        pages.push_back(gridPartPage_);
+        if (MakeGridSequencePage())
+            if (tarnex::ui::CPropertyPageBase* sequence = MakeGridSequencePage()(doc_, host, pages_))
+                pages.push_back(sequence);
+    } else {
+        partPage_ = new CPartListPage(doc_, host, pages_);
+        sheetPage_ = new CSheetListPage(doc_, host, pages_);
+        layoutPage_ = new CNestLayoutPage(doc_, host.Inches(), pages_);
+        summaryPage_ = new CNestSummaryPage(doc_, pages_);
+        pages = {partPage_, sheetPage_, layoutPage_, summaryPage_};
+    }
+    for (tarnex::ui::CPropertyPageBase* page : pages) {
         page->SetInteraction(&host.Interaction());
         pages_->AddPage(page);
     }
@@ -73,8 +84,8 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     SetView(pages_, nullptr, body);
 
     tarnex::ui::CSaveAsSpec spec;
-    spec.Filter = CString(FilterOf(CNestDocument::SaveAsFilter()).toStdU16String());
-    spec.Extension = u".nst";
+    spec.Filter = CString(FilterOf(doc_.SaveAsFilter()).toStdU16String());
+    spec.Extension = doc_.Extension();
     spec.Folder = [this] { return doc_.SaveAsFolder(); };
     spec.StoreFolder = [this](const CString& folder) { doc_.StoreSaveAsFolder(folder); };
     SetSaveAs(std::move(spec));
@@ -83,6 +94,12 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
 }
 
 CNestFrame::~CNestFrame() { doc_.BeforeSave = {}; }
+
+CNestFrame::GridSequencePageMaker& CNestFrame::MakeGridSequencePage()
+{
+    static GridSequencePageMaker maker;
+    return maker;
+}
 
 std::vector<tarnex::ui::CFrameMenu> CNestFrame::Menus() const { return {{u"&Nest", {CNestOutput::kIdZipFile}}}; }
 
@@ -97,7 +114,11 @@ bool CNestFrame::ValidateCurrentPage()
     return !page || page->OnKillActive();
 }
 
-void CNestFrame::RefreshSummaryPage() { summaryPage_->Refresh(); }
+void CNestFrame::RefreshSummaryPage()
+{
+    if (summaryPage_)
+        summaryPage_->Refresh();
+}
 
 void CNestFrame::UpdateButtons()
 {
@@ -113,10 +134,12 @@ void CNestFrame::OnDocumentChanged(const CDocChange& change)
     CDocFrame::OnDocumentChanged(change);
     switch (change.What) {
     case CNestDocument::kChangePartAdded:
-        partPage_->AppendRow(change.Item);
+        if (partPage_)
+            partPage_->AppendRow(change.Item);
         break;
     case CNestDocument::kChangeMaterial:
-        sheetPage_->FillMaterials();
+        if (sheetPage_)
+            sheetPage_->FillMaterials();
         break;
     case CNestDocument::kChangeResult:
         CloseGraphWindow();
@@ -200,6 +223,10 @@ bool CNestFrame::HandleTabKeys(const QKeyEvent& key)
 
 void CNestFrame::SetInchUnits(bool inches)
 {
+    if (gridPartPage_) {
+        gridPartPage_->Repaint(inches);
+        return;
+    }
     layoutPage_->SetInches(inches);
     sheetPage_->SetInches(inches);
 }

@@ -1,0 +1,244 @@
+#include "nestui/ui/GridPartListPage.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/Nest.h"
+#include "nest/ui/PartListEdit.h"
+#include "nestui/NestDocument.h"
+#include "nestui/PartListModel.h"
+#include "nestui/ui/PageGrid.h"
+#include "platform/Path.h"
+#include "platform/ui/DocumentHost.h"
+#include "platform/ui/GridList.h"
+#include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/PreviewPane.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarnex::nestui::ui {
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
+
+const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt||";
+const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
+
+} // namespace
+
+CGridPartListPage::CGridPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
+    : CPropertyPageBase(1707, QStringLiteral("Part List"), parent), doc_(doc), host_(host),
+      model_(doc, [this] { return inches_; }), inches_(host.Inches())
+{
+    SetInteraction(&host.Interaction());
+    auto* layout = new QVBoxLayout(this);
+    grid_ = MakePageGrid(*this, this, kGrid,
+                         {QStringLiteral("Part Name"), QStringLiteral("X Loc."), QStringLiteral("Y Loc."),
+                          QStringLiteral("Angle"), QStringLiteral("Rows"), QStringLiteral("Cols."),
+                          QStringLiteral("X Inc."), QStringLiteral("Y Inc.")});
+    grid_->setColumnWidth(kGridName, 130);
+    for (int column = kGridXLoc; column <= kGridYInc; ++column)
+        grid_->setColumnWidth(column, 54);
+    auto* top = new QHBoxLayout;
+    top->addWidget(grid_, 3);
+    auto* side = new QVBoxLayout;
+    preview_ = new tarnex::ui::CPreviewPane(this);
+    preview_->setMinimumSize(200, 160);
+    side->addWidget(preview_, 1);
+    previewOn_ = new QCheckBox(QStringLiteral("Preview  Part"), this);
+    AddControl(kPreviewOn, previewOn_);
+    previewOn_->setChecked(doc.Services().Settings && doc.Services().Settings->PartPreviewFlag != 0);
+    QObject::connect(previewOn_, &QCheckBox::toggled, this, [this](bool on) {
+        if (CLaserReg* settings = doc_.Services().Settings)
+            settings->PartPreviewFlag = on ? 1 : 0;
+        UpdatePreview();
+    });
+    side->addWidget(previewOn_);
+    std::vector<int> ids = {kSize, kExtra};
+    for (int i = 0; i < tarnex::nest::CPreviewTexts::kNoteCount; ++i)
+        ids.push_back(kFirstNote + i);
+    for (int id : ids) {
+        auto* label = new QLabel(this);
+        AddControl(id, label);
+        side->addWidget(label);
+        texts_.push_back(label);
+    }
+    top->addLayout(side, 1);
+    layout->addLayout(top, 1);
+    auto* buttons = new QHBoxLayout;
+    AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
+    AddPageButton(*this, *buttons, this, kDelete, QStringLiteral("Delete"), [this] { OnDelete(); });
+    AddPageButton(*this, *buttons, this, kEditPart, QStringLiteral("Edit Part"), [this] { OnEditPart(); });
+    AddPageButton(*this, *buttons, this, kImport, QStringLiteral("Import Part List"), [this] { OnImport(); });
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
+    QObject::connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == kGridName)
+            ReplacePartFile(row + 1);
+    });
+    QObject::connect(grid_, &QTableWidget::currentCellChanged, this, [this] { UpdatePreview(); });
+    Refill();
+    if (model_.RowCount() > 0)
+        grid_->setCurrentCell(0, kGridName);
+    UpdatePreview();
+}
+
+void CGridPartListPage::FillRow(int row)
+{
+    for (int column = kGridName; column <= kGridYInc; ++column) {
+        auto* item = new QTableWidgetItem(Q(model_.CellText(row, column)));
+        item->setToolTip(Q(model_.CellTooltip(row, column)));
+        item->setTextAlignment(column == kGridName ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        if (model_.IsCellReadOnly(column))
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        grid_->setItem(row - 1, column, item);
+    }
+}
+
+void CGridPartListPage::Refill()
+{
+    filling_ = true;
+    grid_->setRowCount(model_.RowCount());
+    for (int row = 1; row <= model_.RowCount(); ++row)
+        FillRow(row);
+    filling_ = false;
+}
+
+void CGridPartListPage::AppendRow()
+{
+    const int row = model_.RowCount();
+    filling_ = true;
+    grid_->setRowCount(row);
+    FillRow(row);
+    filling_ = false;
+    grid_->setCurrentCell(row - 1, kGridXLoc);
+    grid_->scrollToItem(grid_->item(row - 1, kGridXLoc));
+}
+
+int CGridPartListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_->currentRow() + 1 : 0; }
+
+void CGridPartListPage::Repaint(bool inches)
+{
+    inches_ = inches;
+    Refill();
+    UpdatePreview();
+}
+
+void CGridPartListPage::UpdatePreview()
+{
+    const CLaserReg* settings = doc_.Services().Settings;
+    preview_->SetColours(settings ? settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF,
+                         settings ? settings->GetColor(u"Part Preview", {}, 1) : 0);
+    const int row = CurrentRow();
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    tarnex::nest::CPreviewTexts texts;
+    if (previewOn_->isChecked() && model_.PreviewBox(row, minX, minY, maxX, maxY)) {
+        preview_->SetObject(minX, minY, maxX, maxY, [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit& fit) {
+            model_.DrawPreview(row, dc, fit);
+        });
+        texts = model_.PreviewTexts(row);
+    } else {
+        preview_->Clear();
+    }
+    std::vector<CString> lines = {texts.Size, texts.Extra};
+    lines.insert(lines.end(), texts.Notes.begin(), texts.Notes.end());
+    for (size_t i = 0; i < texts_.size() && i < lines.size(); ++i)
+        texts_[i]->setText(Q(lines[i]));
+}
+
+void CGridPartListPage::OnItemChanged(QTableWidgetItem* item)
+{
+    if (filling_)
+        return;
+    TakeCellEdit(*this, *item,
+                 {[this](int c, const CString& t, CString& m) { return model_.ValidateCell(c, t, m); },
+                  [this](int r, int c) { return model_.CellText(r, c); },
+                  [this](int r, int c, const CString& t) { model_.StoreCell(r, c, t); }},
+                 filling_);
+    // The stored value is shown as the page shows it ("254" typed in millimetres: "254.00").
+    filling_ = true;
+    item->setText(Q(model_.CellText(item->row() + 1, item->column())));
+    filling_ = false;
+}
+
+void CGridPartListPage::OnAdd()
+{
+    tarnex::nest::ui::CPartListEdit dialog(kPartFilter, doc_.Services(), host_.Inches(), this);
+    if (dialog.ChooseParts(CString(), tarnex::nest::CPartListEditModel::FileType::parts, true, false) ==
+        QDialog::Accepted)
+        AddFiles(dialog.ChosenFiles());
+}
+
+void CGridPartListPage::AddFiles(const std::vector<CString>& paths)
+{
+    for (const CString& path : paths) {
+        bool resized = false;
+        if (!model_.Add(path, resized))
+            continue;
+        if (resized && SheetSizeChanged)
+            SheetSizeChanged();
+        AppendRow();
+    }
+    grid_->setFocus();
+    UpdatePreview();
+    doc_.MarkNestChanged(0);
+}
+
+void CGridPartListPage::ReplacePartFile(int row)
+{
+    const CGridPartEntry* e = model_.Entry(row);
+    if (!e)
+        return;
+    tarnex::nest::ui::CPartListEdit dialog(kPartFilter, doc_.Services(), host_.Inches(), this);
+    if (dialog.ChooseParts(e->Name, tarnex::nest::CPartListEditModel::FileType::parts, false, false) ==
+            QDialog::Accepted &&
+        !dialog.ChosenFiles().empty() && model_.Replace(row, dialog.ChosenFiles().front()))
+        UpdatePreview();
+    Refill();
+}
+
+void CGridPartListPage::OnDelete()
+{
+    const int row = CurrentRow();
+    if (!model_.DeleteRow(row))
+        return;
+    Refill();
+    if (model_.RowCount() > 0)
+        grid_->setCurrentCell(std::min(row, model_.RowCount()) - 1, kGridName);
+    UpdatePreview();
+}
+
+void CGridPartListPage::OnEditPart()
+{
+    if (const CGridPartEntry* e = model_.Entry(CurrentRow()))
+        host_.OpenDocumentFile(e->Name);
+}
+
+void CGridPartListPage::OnImport()
+{
+    CString folder = doc_.Services().Settings ? doc_.Services().Settings->PartFilePath : CString();
+    tarnex::ui::CPersistOpenDlg dialog(true, u"txt", CString(), kListFilter, this);
+    dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
+        return;
+    Import(dialog.ChosenFiles().front());
+}
+
+void CGridPartListPage::Import(const CString& path)
+{
+    if (CLaserReg* settings = doc_.Services().Settings; settings && doc_.Services().Config)
+        if (const CString folder = FolderPart(path); !folder.IsEmpty())
+            settings->SetPartFilePath(folder + u"/", *doc_.Services().Config);
+    if (model_.Import(path) == kCannotOpenList)
+        Interaction().ShowMessage(StatusText(kCannotOpenList), MessageKind::error);
+    Refill();
+    if (model_.RowCount() > 0)
+        grid_->setCurrentCell(model_.RowCount() - 1, kGridXLoc);
+    UpdatePreview();
+}
+
+} // namespace tarnex::nestui::ui
