@@ -40,7 +40,8 @@ CGroupBar::CGroupBar(CGroupDocument& doc, QWidget* parent) : QWidget(parent), do
     for (const auto& [id, text] : {std::pair{kAdd, "Add "}, std::pair{kDelete, "Delete"}, std::pair{kEdit, "Edit"},
                                    std::pair{kOpenPart, "Open Part"}, std::pair{kImport, "Import Part List"}}) {
         auto* button = Named(new QPushButton(QString::fromUtf8(text), this), id);
-        buttons->addWidget(button, at / 3, at % 3);
+        // "Import Part List" takes the room of two.
+        buttons->addWidget(button, at / 3, at % 3, 1, id == kImport ? 2 : 1);
         ++at;
         const int pressed = id;
         QObject::connect(button, &QPushButton::clicked, this, [this, pressed] {

@@ -97,14 +97,24 @@ void CGroupFrame::ShowKind()
     StatusBar()->setVisible(structured);
     view_->setVisible(structured);
     // A plain group has nothing to draw: its window is the pane and no larger.
+    const bool wasLimited = maximumWidth() < QWIDGETSIZE_MAX;
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!structured) {
         const QSize least = minimumSizeHint();
         resize(least);
         setMaximumSize(least);
-    } else {
-        view_->Fit();
+        return;
     }
+    // A group made structured gets room for its drawing.
+    if (wasLimited) {
+        const bool maximized = isMaximized();
+        if (maximized)
+            showNormal();
+        resize(InitialSize().expandedTo(DefaultSize()));
+        if (maximized)
+            showMaximized();
+    }
+    view_->Fit();
 }
 
 void CGroupFrame::showEvent(QShowEvent* event)

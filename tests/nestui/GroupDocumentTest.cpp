@@ -1,6 +1,7 @@
 #include "NestFixture.h"
 #include "nest/Group.h"
 #include "nestui/GroupDocument.h"
+#include "nestui/LayoutEditor.h"
 #include "part/Part.h"
 #include "platform/Transform2D.h"
 #include "platform/StatusCodes.h"
@@ -147,6 +148,19 @@ TEST_F(GroupDoc, AStoredStepTheBoxLacksIsKeptBySaving)
     EXPECT_EQ(back.RotationAngle, 75);
     group.SetRotationIndex(0);
     EXPECT_EQ(group.Group().RotationAngle, 360);
+}
+
+TEST_F(GroupDoc, ALayoutsPartsBecomeAStructuredGroupAtTheirPlaces)
+{
+    group.TakeMembers({{Part("plate.prt"), 2, 3, 90, 0}, {Part("bracket.prt"), 10, 0, 0, 1}});
+    EXPECT_EQ(group.Group().Structured, 1);
+    ASSERT_EQ(group.MemberCount(), 2);
+    EXPECT_FLOAT_EQ(group.Member(0)->X, 2);
+    EXPECT_FLOAT_EQ(group.Member(0)->Angle, 90);
+    EXPECT_EQ(group.Member(1)->Mirror, 1);
+    ASSERT_NE(group.MemberPart(1), nullptr);
+    EXPECT_TRUE(group.IsModified());
+    EXPECT_GT(group.Width(), 6);
 }
 
 TEST_F(GroupDoc, DeleteSelectsTheMemberAtItsPlaceOrTheLast)

@@ -95,9 +95,10 @@ TEST_F(GridGroupWindows, NewGridNestTakesAGridPartAndCreateNestLaysOutItsPattern
     ASSERT_EQ(doc.Nest().NestValid, 1) << (answers.MessageTexts().empty() ? "" : answers.MessageTexts().back());
     ASSERT_EQ(doc.Nest().LayoutList.GetCount(), 1);
     const CNestLayout& layout = *doc.Nest().LayoutList.GetHead();
-    EXPECT_EQ(layout.GridNest == 0 ? 0 : 1, 0); // a run lays the pattern out as placed parts
     ASSERT_EQ(layout.InstanceLists.GetCount(), 1);
     EXPECT_EQ(layout.InstanceLists.GetHead()->Instances.GetCount(), 6);
+    // The sample plate is saved without its area: the layout still counts what it covers.
+    EXPECT_GT(layout.PartArea, 6 * 10.0);
     CNestGraphFrame* graph = frame->GraphWindow();
     ASSERT_NE(graph, nullptr);
     graph->resize(900, 700);
@@ -133,6 +134,7 @@ TEST_F(GridGroupWindows, ANewStructuredGroupIsDraggedTurnedAndSaved)
     Find<QCheckBox>(&frame->Bar(), CGroupBar::kStructured)->click();
     ASSERT_EQ(doc.Group().Structured, 1);
     EXPECT_FALSE(frame->StatusBar()->isHidden());
+    EXPECT_GE(frame->width(), frame->DefaultSize().width()); // room for the drawing again
     EXPECT_EQ(Find<QCheckBox>(&frame->Bar(), CGroupBar::kSpanSheets)->text(),
               QStringLiteral("Break up group if necessary"));
     frame->resize(900, 560);
