@@ -184,20 +184,7 @@ int CGridPartListModel::ValidateCell(int column, const CString& text, CString& m
         return kEnterNumber;
     }
     int low = 0, high = 0;
-    if (!GridColumnBounds(column, low, high))
-        return 0;
-    int64_t value = 0;
-    if (!ReadInteger(text, value)) {
-        message = StatusText(kEnterInteger);
-        return kEnterInteger;
-    }
-    if (value < low || value > high) {
-        message = StatusText(kEnterIntegerBetween);
-        message.Replace(u"%1", CString::Formatted(u"%i", low));
-        message.Replace(u"%2", CString::Formatted(u"%i", high));
-        return kEnterIntegerBetween;
-    }
-    return 0;
+    return GridColumnBounds(column, low, high) ? CheckIntegerText(text, low, high, message) : 0;
 }
 
 void CGridPartListModel::StoreCell(int row, int column, const CString& text)

@@ -7,15 +7,14 @@
 #include "nestui/NestDocument.h"
 #include "nestui/PartListModel.h"
 #include "nestui/ui/PageGrid.h"
+#include "nestui/ui/PagePreview.h"
 #include "platform/Path.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
 #include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/PreviewPane.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +27,8 @@ const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt||";
 const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
 
 } // namespace
+
+CGridPartListPage::~CGridPartListPage() = default;
 
 CGridPartListPage::CGridPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
     : CPropertyPageBase(1707, QStringLiteral("Part List"), parent), doc_(doc), host_(host),
@@ -44,29 +45,8 @@ CGridPartListPage::CGridPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHo
         grid_->setColumnWidth(column, 54);
     auto* top = new QHBoxLayout;
     top->addWidget(grid_, 3);
-    auto* side = new QVBoxLayout;
-    preview_ = new tarnex::ui::CPreviewPane(this);
-    preview_->setMinimumSize(200, 160);
-    side->addWidget(preview_, 1);
-    previewOn_ = new QCheckBox(QStringLiteral("Preview  Part"), this);
-    AddControl(kPreviewOn, previewOn_);
-    previewOn_->setChecked(doc.Services().Settings && doc.Services().Settings->PartPreviewFlag != 0);
-    QObject::connect(previewOn_, &QCheckBox::toggled, this, [this](bool on) {
-        if (CLaserReg* settings = doc_.Services().Settings)
-            settings->PartPreviewFlag = on ? 1 : 0;
-        UpdatePreview();
-    });
-    side->addWidget(previewOn_);
-    std::vector<int> ids = {kSize, kExtra};
-    for (int i = 0; i < tarnex::nest::CPreviewTexts::kNoteCount; ++i)
-        ids.push_back(kFirstNote + i);
-    for (int id : ids) {
-        auto* label = new QLabel(this);
-        AddControl(id, label);
-        side->addWidget(label);
-        texts_.push_back(label);
-    }
-    top->addLayout(side, 1);
+    preview_ = std::make_unique<CPagePreview>(*this, this, doc.Services().Settings, [this] { UpdatePreview(); });
+    top->addLayout(preview_->Layout(), 1);
     layout->addLayout(top, 1);
     auto* buttons = new QHBoxLayout;
     AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
@@ -130,24 +110,11 @@ void CGridPartListPage::Repaint(bool inches)
 
 void CGridPartListPage::UpdatePreview()
 {
-    const CLaserReg* settings = doc_.Services().Settings;
-    preview_->SetColours(settings ? settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF,
-                         settings ? settings->GetColor(u"Part Preview", {}, 1) : 0);
     const int row = CurrentRow();
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    tarnex::nest::CPreviewTexts texts;
-    if (previewOn_->isChecked() && model_.PreviewBox(row, minX, minY, maxX, maxY)) {
-        preview_->SetObject(minX, minY, maxX, maxY, [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit& fit) {
-            model_.DrawPreview(row, dc, fit);
-        });
-        texts = model_.PreviewTexts(row);
-    } else {
-        preview_->Clear();
-    }
-    std::vector<CString> lines = {texts.Size, texts.Extra};
-    lines.insert(lines.end(), texts.Notes.begin(), texts.Notes.end());
-    for (size_t i = 0; i < texts_.size() && i < lines.size(); ++i)
-        texts_[i]->setText(Q(lines[i]));
+    preview_->Show(
+        [this, row](double& x0, double& y0, double& x1, double& y1) { return model_.PreviewBox(row, x0, y0, x1, y1); },
+        [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit& fit) { model_.DrawPreview(row, dc, fit); },
+        [this, row] { return model_.PreviewTexts(row); });
 }
 
 void CGridPartListPage::OnItemChanged(QTableWidgetItem* item)

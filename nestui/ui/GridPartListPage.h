@@ -1,13 +1,13 @@
 #pragma once
 
 #include "nestui/GridPartListModel.h"
+#include "nestui/ui/PagePreview.h"
 #include "platform/ui/DialogBase.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QCheckBox;
-class QLabel;
 class QTableWidgetItem;
 
 namespace tarnex::ui {
@@ -28,13 +28,11 @@ public:
         kDelete = 1349,
         kEditPart = 1386,
         kImport = 1350,
-        kPreviewOn = 1352,
-        kSize = 1786,
-        kExtra = 1789,
-        kFirstNote = 3198,
+        kPreviewOn = CPagePreview::kPreviewOn,
     };
 
     CGridPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
+    ~CGridPartListPage() override;
 
     tarnex::ui::CGridList& Grid() const { return *grid_; }
     CGridPartListModel& Model() { return model_; }
@@ -52,7 +50,7 @@ public:
     void Import(const CString& path);
     void ReplacePartFile(int row);
     void UpdatePreview();
-    tarnex::ui::CPreviewPane& Preview() const { return *preview_; }
+    tarnex::ui::CPreviewPane& Preview() const { return preview_->Pane(); }
 
     // The sequence page reloads its sheet size after a preprocessed first part set it.
     std::function<void()> SheetSizeChanged;
@@ -66,9 +64,7 @@ private:
     tarnex::ui::IDocumentHost& host_;
     CGridPartListModel model_;
     tarnex::ui::CGridList* grid_ = nullptr;
-    tarnex::ui::CPreviewPane* preview_ = nullptr;
-    QCheckBox* previewOn_ = nullptr;
-    std::vector<QLabel*> texts_;
+    std::unique_ptr<CPagePreview> preview_;
     bool filling_ = false;
     bool inches_ = true;
 };

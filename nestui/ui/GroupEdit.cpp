@@ -36,7 +36,7 @@ CGroupEdit::CGroupEdit(const CString& name, int quantity, bool structured, bool 
     if (settings_)
         SetInitialFolder(settings_->PartFilePath);
     QWidget* panel = SidePanel();
-    auto* layout = new QVBoxLayout(panel);
+    auto* layout = qobject_cast<QVBoxLayout*>(panel->layout());
     layout->addWidget(new QLabel(QStringLiteral("Quantity:"), panel));
     quantity_ = new QSpinBox(panel);
     quantity_->setObjectName(QStringLiteral("id%1").arg(kQuantity));

@@ -163,6 +163,17 @@ TEST_F(GroupDoc, ALayoutsPartsBecomeAStructuredGroupAtTheirPlaces)
     EXPECT_GT(group.Width(), 6);
 }
 
+TEST_F(GroupDoc, EmailSendsTheGroupFileThenItsParts)
+{
+    group.AddMembers({Part("plate.prt"), Part("plate.prt")}, 1, {});
+    const CString path = Utf((folder.path() / "mail.grp").string());
+    ASSERT_EQ(group.Save(path), kStatusSuccess);
+    const std::vector<CString> files = group.MailFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], path);
+    EXPECT_TRUE(files[1].EqualsNoCase(Part("plate.prt")));
+}
+
 TEST_F(GroupDoc, DeleteSelectsTheMemberAtItsPlaceOrTheLast)
 {
     group.AddMembers({Part("plate.prt"), Part("plate.prt"), Part("plate.prt")}, 1, {});

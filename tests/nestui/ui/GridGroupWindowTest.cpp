@@ -3,6 +3,7 @@
 #include "nestui/GroupDocument.h"
 #include "nestui/ui/GridPartListPage.h"
 #include "nestui/ui/GroupBar.h"
+#include "nestui/ui/GroupEdit.h"
 #include "nestui/ui/GroupFrame.h"
 #include "nestui/ui/GroupView.h"
 #include "nestui/ui/NestGraphFrame.h"
@@ -14,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QSpinBox>
 #include <QStatusBar>
 
 #include <cstdlib>
@@ -182,6 +186,36 @@ TEST_F(GridGroupWindows, ANewStructuredGroupIsDraggedTurnedAndSaved)
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, frame);
     EXPECT_EQ(again->GroupDocument().MemberCount(), 2);
+}
+
+TEST_F(GridGroupWindows, AddEditPartTakesTheFileAndTheQuantityOfAPlainGroup)
+{
+    ASSERT_TRUE(Frame().Files().New(kGroupTemplateId));
+    CGroupFrame* frame = LastGroupWindow();
+    ASSERT_NE(frame, nullptr);
+    Settings().PartPreviewFlag = 1;
+    CModalDriver driver;
+    driver.Expect(
+        [&](QWidget* modal) {
+            EXPECT_EQ(modal->windowTitle(), QStringLiteral("Add/Edit Part"));
+            auto* quantity = Find<QSpinBox>(modal, CGroupEdit::kQuantity);
+            EXPECT_TRUE(quantity->isEnabled());
+            quantity->setValue(3);
+            tarnex::uitest::ChooseFiles(modal, QString::fromStdString((data / "parts").string()), {"flange.prt"}, {},
+                                        false);
+            tarnex::uitest::WaitFor([&] { return !Find<QLabel>(modal, CGroupEdit::kMaterial)->text().isEmpty(); });
+            EXPECT_EQ(Find<QLabel>(modal, CGroupEdit::kMaterial)->text(), QStringLiteral("Aluminium"));
+            EXPECT_EQ(Find<QLabel>(modal, CGroupEdit::kSize)->text(), QStringLiteral("6.000 in. x 6.000 in."));
+            modal->resize(900, 520);
+            Shot(*modal, "group-add-part-offscreen.png");
+            qobject_cast<QDialog*>(modal)->accept();
+        },
+        "the Add/Edit Part dialog");
+    frame->OnAdd();
+    ASSERT_TRUE(driver.WaitUntilMet());
+    ASSERT_EQ(frame->GroupDocument().MemberCount(), 1);
+    EXPECT_EQ(frame->GroupDocument().Member(0)->Quantity, 3);
+    EXPECT_NE(frame->GroupDocument().Member(0)->Name.ToUtf8().find("flange.prt"), std::string::npos);
 }
 
 } // namespace
