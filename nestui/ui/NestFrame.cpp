@@ -7,6 +7,7 @@
 #include "nest/Nest.h"
 #include "nest/run/NestRun.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/CutSequencePage.h"
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestLayoutPage.h"
@@ -47,18 +48,27 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new tarnex::ui::CPropertyPageHost(body);
     std::vector<tarnex::ui::CPropertyPageBase*> pages;
+    // The cut-sequence page is the grid nest's own for a grid nest.
+    sequencePage_ = MakeCutSequencePage(doc_, host.Inches(), pages_);
+    sequencePage_->Model().Hooks.RedrawSequence = [this] {
+        if (graph_)
+            graph_->RedrawSequence();
+    };
+    sequencePage_->Model().Hooks.RedrawDivisions = [this] {
+        if (graph_)
+            graph_->View().viewport()->update();
+    };
     if (doc_.IsGridNest()) {
         gridPartPage_ = new CGridPartListPage(doc_, host, pages_);
-        pages.push_back(gridPartPage_);
-        if (MakeGridSequencePage())
-            if (tarnex::ui::CPropertyPageBase* sequence = MakeGridSequencePage()(doc_, host, pages_))
-                pages.push_back(sequence);
+        // A preprocessed first part sets the sheet size the sequence page shows.
+        gridPartPage_->SheetSizeChanged = [this] { RefreshSequencePage(); };
+        pages = {gridPartPage_, sequencePage_};
     } else {
         partPage_ = new CPartListPage(doc_, host, pages_);
         sheetPage_ = new CSheetListPage(doc_, host, pages_);
         layoutPage_ = new CNestLayoutPage(doc_, host.Inches(), pages_);
         summaryPage_ = new CNestSummaryPage(doc_, pages_);
-        pages = {partPage_, sheetPage_, layoutPage_, summaryPage_};
+        pages = {partPage_, sheetPage_, layoutPage_, sequencePage_, summaryPage_};
     }
     for (tarnex::ui::CPropertyPageBase* page : pages) {
         page->SetInteraction(&host.Interaction());
@@ -95,12 +105,6 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
 
 CNestFrame::~CNestFrame() { doc_.BeforeSave = {}; }
 
-CNestFrame::GridSequencePageMaker& CNestFrame::MakeGridSequencePage()
-{
-    static GridSequencePageMaker maker;
-    return maker;
-}
-
 std::vector<tarnex::ui::CFrameMenu> CNestFrame::Menus() const { return {{u"&Nest", {CNestOutput::kIdZipFile}}}; }
 
 QPushButton* CNestFrame::Button(int id) const
@@ -119,6 +123,8 @@ void CNestFrame::RefreshSummaryPage()
     if (summaryPage_)
         summaryPage_->Refresh();
 }
+
+void CNestFrame::RefreshSequencePage() { sequencePage_->Refresh(); }
 
 void CNestFrame::UpdateButtons()
 {
@@ -140,6 +146,7 @@ void CNestFrame::OnDocumentChanged(const CDocChange& change)
     case CNestDocument::kChangeMaterial:
         if (sheetPage_)
             sheetPage_->FillMaterials();
+        RefreshSequencePage();
         break;
     case CNestDocument::kChangeResult:
         CloseGraphWindow();
@@ -223,6 +230,7 @@ bool CNestFrame::HandleTabKeys(const QKeyEvent& key)
 
 void CNestFrame::SetInchUnits(bool inches)
 {
+    sequencePage_->SetInches(inches);
     if (gridPartPage_) {
         gridPartPage_->Repaint(inches);
         return;

@@ -4,16 +4,14 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class QKeyEvent;
 class QPushButton;
 
 namespace tarnex::ui {
-class CPropertyPageBase;
 class CPropertyPageHost;
-} // namespace tarnex::ui
+}
 
 namespace tarnex::nestui {
 class CNestDocument;
@@ -21,6 +19,7 @@ class CNestDocument;
 
 namespace tarnex::nestui::ui {
 
+class CCutSequencePage;
 class CNestGraphFrame;
 class CNestOutput;
 class CNestSummaryPage;
@@ -36,7 +35,7 @@ class CGridPartListPage;
 class CNestFrame : public tarnex::ui::CDocFrame {
 public:
     enum : int { kCreateNest = 1341, kViewNest = 1342, kViewReport = 1343, kCreateNc = 1344 };
-    enum : int { kPartPage = 0, kSheetPage = 1, kLayoutPage = 2, kSummaryPage = 3 };
+    enum : int { kPartPage = 0, kSheetPage = 1, kLayoutPage = 2, kSequencePage = 3, kSummaryPage = 4 };
 
     CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
     ~CNestFrame() override;
@@ -50,16 +49,15 @@ public:
     CNestSummaryPage& SummaryPage() const { return *summaryPage_; }
     // A grid nest's part page; null for an ordinary nest.
     CGridPartListPage* GridPartPage() const { return gridPartPage_; }
-    // The cut-sequence page of a grid nest, made by whoever builds it (the page, its parent):
-    // a grid nest without it shows its part page alone.
-    using GridSequencePageMaker =
-        std::function<tarnex::ui::CPropertyPageBase*(CNestDocument&, tarnex::ui::IDocumentHost&, QWidget*)>;
-    static GridSequencePageMaker& MakeGridSequencePage();
+    // The cut-sequence tab: the grid nest's page for a grid nest.
+    CCutSequencePage& SequencePage() const { return *sequencePage_; }
     QPushButton* Button(int id) const;
 
     // The current page takes its controls' values; false when one is refused (said).
     bool ValidateCurrentPage();
     void RefreshSummaryPage();
+    // The cut-sequence tab shows the nest's values again.
+    void RefreshSequencePage();
     // The button states from the nest's result.
     void UpdateButtons();
 
@@ -90,6 +88,7 @@ private:
     CSheetListPage* sheetPage_ = nullptr;
     CNestLayoutPage* layoutPage_ = nullptr;
     CNestSummaryPage* summaryPage_ = nullptr;
+    CCutSequencePage* sequencePage_ = nullptr;
     CGridPartListPage* gridPartPage_ = nullptr;
     QWidget* commandPane_ = nullptr;
     QPointer<CNestGraphFrame> graph_;

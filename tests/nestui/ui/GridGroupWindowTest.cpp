@@ -66,7 +66,9 @@ TEST_F(GridGroupWindows, NewGridNestTakesAGridPartAndCreateNestLaysOutItsPattern
     CNestDocument& doc = frame->NestDocument();
     EXPECT_EQ(doc.Nest().GridNest, 1);
     ASSERT_NE(frame->GridPartPage(), nullptr);
+    ASSERT_EQ(frame->Pages().PageCount(), 2);
     EXPECT_EQ(frame->Pages().PageTitle(0), QStringLiteral("Part List"));
+    EXPECT_EQ(frame->Pages().PageTitle(1), QStringLiteral("Cut Sequence"));
     CGridPartListPage& page = *frame->GridPartPage();
     page.AddFiles({Str(data / "parts" / "plate.prt")});
     ASSERT_EQ(page.Grid().rowCount(), 1);
