@@ -11,7 +11,6 @@
 #include "platform/Path.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
-#include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/PreviewPane.h"
 
 #include <QHBoxLayout>
@@ -24,7 +23,6 @@ namespace {
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt||";
-const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
 
 } // namespace
 
@@ -187,19 +185,13 @@ void CGridPartListPage::OnEditPart()
 
 void CGridPartListPage::OnImport()
 {
-    CString folder = doc_.Services().Settings ? doc_.Services().Settings->PartFilePath : CString();
-    tarnex::ui::CPersistOpenDlg dialog(true, u"txt", CString(), kListFilter, this);
-    dialog.SetInitialFolder(folder);
-    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
-        return;
-    Import(dialog.ChosenFiles().front());
+    if (const CString path = ChoosePartList(doc_.Services(), this); !path.IsEmpty())
+        Import(path);
 }
 
 void CGridPartListPage::Import(const CString& path)
 {
-    if (CLaserReg* settings = doc_.Services().Settings; settings && doc_.Services().Config)
-        if (const CString folder = FolderPart(path); !folder.IsEmpty())
-            settings->SetPartFilePath(folder + u"/", *doc_.Services().Config);
+    KeepPartListFolder(doc_.Services(), path);
     if (model_.Import(path) == kCannotOpenList)
         Interaction().ShowMessage(StatusText(kCannotOpenList), MessageKind::error);
     Refill();

@@ -8,11 +8,11 @@
 #include "nestui/ui/GroupBar.h"
 #include "nestui/ui/GroupEdit.h"
 #include "nestui/ui/GroupView.h"
+#include "nestui/ui/PageGrid.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/ui/DocumentHost.h"
-#include "platform/ui/PersistOpenDlg.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -22,8 +22,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
 
 QPointer<CGroupFrame>& Last()
 {
@@ -214,16 +212,13 @@ void CGroupFrame::OnOpenPart()
 
 void CGroupFrame::OnImport()
 {
-    tarnex::ui::CPersistOpenDlg dialog(true, u"txt", CString(), kListFilter, this);
-    dialog.SetInitialFolder(doc_.SaveAsFolder());
-    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
-        return;
-    Import(dialog.ChosenFiles().front());
+    if (const CString path = ChoosePartList(doc_.Services(), this); !path.IsEmpty())
+        Import(path);
 }
 
 void CGroupFrame::Import(const CString& path)
 {
-    doc_.StoreSaveAsFolder(FolderPart(path));
+    KeepPartListFolder(doc_.Services(), path);
     doc_.ImportPartList(path);
     if (doc_.MemberCount() > 0)
         Select(doc_.MemberCount() - 1);

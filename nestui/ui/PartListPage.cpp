@@ -10,7 +10,6 @@
 #include "platform/Path.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
-#include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/PreviewPane.h"
 
 #include <QCheckBox>
@@ -31,7 +30,6 @@ QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
-const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
 
 } // namespace
 
@@ -171,19 +169,13 @@ void CPartListPage::OnEditPart()
 
 void CPartListPage::OnImport()
 {
-    CString folder = doc_.Services().Settings ? doc_.Services().Settings->PartFilePath : CString();
-    tarnex::ui::CPersistOpenDlg dialog(true, u"txt", CString(), kListFilter, this);
-    dialog.SetInitialFolder(folder);
-    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
-        return;
-    Import(dialog.ChosenFiles().front());
+    if (const CString path = ChoosePartList(doc_.Services(), this); !path.IsEmpty())
+        Import(path);
 }
 
 void CPartListPage::Import(const CString& path)
 {
-    if (CLaserReg* settings = doc_.Services().Settings; settings && doc_.Services().Config)
-        if (const CString folder = FolderPart(path); !folder.IsEmpty())
-            settings->SetPartFilePath(folder + u"/", *doc_.Services().Config);
+    KeepPartListFolder(doc_.Services(), path);
     if (model_.Import(path) == kCannotOpenList)
         Interaction().ShowMessage(StatusText(kCannotOpenList), MessageKind::information);
     Refill();
