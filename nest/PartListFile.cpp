@@ -61,22 +61,19 @@ namespace {
 
 enum class Taken { more, full, failed };
 
-// One member read from the list: a group file fails the whole list; once the list holds the most a
-// group takes, reading stops.
-Taken TakeMember(std::vector<CPartListItem>& items, const CPartListItem& item)
+// One member read from the list: a group file fails the whole list; once the list holds `room`
+// members, reading stops.
+Taken TakeMember(std::vector<CPartListItem>& items, const CPartListItem& item, int room)
 {
     if (NamesGroupFile(item.Name))
         return Taken::failed;
-    if (int(items.size()) >= kPartListMaxMembers)
+    if (int(items.size()) >= room)
         return Taken::full;
     items.push_back(item);
     return Taken::more;
 }
 
-// The answer of a list whose reading stopped at `taken`.
-int ListStatus(Taken taken) { return taken == Taken::failed ? kPartListImportFailed : kStatusSuccess; }
-
-int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items)
+int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items, int& leftOut, int room)
 {
     CXmlDoc doc;
     if (!doc.SetDoc(CString(DecodeWindows1252(bytes))))
@@ -84,26 +81,39 @@ int ParseXmlList(std::string_view bytes, std::vector<CPartListItem>& items)
     doc.ResetPos();
     if (!doc.FindElem(u"PartList"))
         return kPartListImportFailed;
+    bool full = false;
     while (doc.FindChildElem(u"Part")) {
         CPartListItem item;
         item.Name = doc.GetChildAttrib(u"Name");
         if (item.Name.IsEmpty())
             continue;
+        if (full) {
+            ++leftOut;
+            continue;
+        }
         doc.GetChildAttribInt(u"Quantity", item.Quantity);
-        if (const Taken taken = TakeMember(items, item); taken != Taken::more)
-            return ListStatus(taken);
+        const Taken taken = TakeMember(items, item, room);
+        if (taken == Taken::failed)
+            return kPartListImportFailed;
+        if (taken == Taken::full)
+            full = true, ++leftOut;
     }
     return kStatusSuccess;
 }
 
 } // namespace
 
-int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items)
+int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items, int* leftOut, int room)
 {
+    int skipped = 0;
+    if (!leftOut)
+        leftOut = &skipped;
+    *leftOut = 0;
     const size_t firstEnd = bytes.find('\n');
     if (bytes.substr(0, firstEnd).find("<?xml") != std::string_view::npos)
-        return ParseXmlList(bytes, items);
+        return ParseXmlList(bytes, items, *leftOut, room);
     size_t pos = 0;
+    bool full = false;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
         if (end == std::string_view::npos)
@@ -115,23 +125,31 @@ int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items)
             empty = empty && IsBlank(c);
         if (empty)
             continue;
+        // Once the group is full the lines that follow are only counted.
+        if (full) {
+            ++*leftOut;
+            continue;
+        }
         std::string path;
         CPartListItem item;
         if (!ParseTextLine(line, path, item.Quantity))
             return kPartListImportFailed;
         item.Name = CString(DecodeWindows1252(path));
-        if (const Taken taken = TakeMember(items, item); taken != Taken::more)
-            return ListStatus(taken);
+        const Taken taken = TakeMember(items, item, room);
+        if (taken == Taken::failed)
+            return kPartListImportFailed;
+        if (taken == Taken::full)
+            full = true, ++*leftOut;
     }
     return kStatusSuccess;
 }
 
-int ReadPartList(const CString& path, std::vector<CPartListItem>& items)
+int ReadPartList(const CString& path, std::vector<CPartListItem>& items, int* leftOut, int room)
 {
     std::string bytes;
     if (ReadFileBytes(ToNative(path), bytes) != ReadResult::ok)
         return kPartListCannotOpen;
-    return ParsePartList(bytes, items);
+    return ParsePartList(bytes, items, leftOut, room);
 }
 
 } // namespace tarnex::nest

@@ -22,8 +22,11 @@ inline constexpr int kPartListCannotOpen = 207;
 inline constexpr int kPartListMaxMembers = 100;
 
 // kStatusSuccess, 207 when the file cannot be opened, or 212 at the first line that does not parse or names
-// a group file; the members read before a failure stay in `items`. Reading stops at 100 members.
-int ReadPartList(const CString& path, std::vector<CPartListItem>& items);
-int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items);
+// a group file; the members read before a failure stay in `items`. Reading stops once `room`
+// members are read; the members after them are counted in `leftOut`.
+int ReadPartList(const CString& path, std::vector<CPartListItem>& items, int* leftOut = nullptr,
+                 int room = kPartListMaxMembers);
+int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items, int* leftOut = nullptr,
+                  int room = kPartListMaxMembers);
 
 } // namespace tarnex::nest

@@ -27,8 +27,8 @@ CString WithPartExtension(const CString& path, bool group)
     return path + CString(group ? u".grp" : u".prt");
 }
 
-CNestDocument::CNestDocument(const nest::CNestServices& services)
-    : CDocumentBase(kNestTemplateId), services_(services), nest_(services_)
+CNestDocument::CNestDocument(const nest::CNestServices& services, bool grid)
+    : CDocumentBase(grid ? kGridNestTemplateId : kNestTemplateId), services_(services), nest_(services_)
 {}
 
 void CNestDocument::SetProcessLoader(std::unique_ptr<nest::IProcessSlotLoader> loader)
@@ -41,6 +41,8 @@ void CNestDocument::InitNew(const CString& title)
 {
     if (services_.Settings)
         NestParmsFromSettings(*services_.Settings, nest_);
+    if (IsGridNest())
+        nest_.GridNest = 1;
     SetTitle(title);
 }
 
@@ -75,7 +77,12 @@ CString CNestDocument::Name() const
     return dot > 0 ? file.Left(dot) : file;
 }
 
-CString CNestDocument::SaveAsFilter() { return StatusText(kNestFilesFilterText); }
+CString CNestDocument::SaveAsFilter() const
+{
+    return StatusText(IsGridNest() ? kGridNestFilesFilterText : kNestFilesFilterText);
+}
+
+CString CNestDocument::Extension() const { return IsGridNest() ? CString(u".grd") : CString(u".nst"); }
 
 CString CNestDocument::SaveAsFolder() const
 {
@@ -111,17 +118,17 @@ int CNestDocument::GetEntryProcessType(const CPartEntry& entry) const
     return part && part->Outline ? part->Outline->Type % 12 : 0;
 }
 
-bool CNestDocument::CheckPartMaterial(const CPartEntry& entry)
+bool CNestDocument::CheckPartMaterial(const CPartEntry& entry) { return CheckMaterialOf(EntryPart(entry), entry.Name); }
+
+bool CNestDocument::CheckMaterialOf(const CPart* part, const CString& name)
 {
-    const CPart* part = EntryPart(entry);
     if (!part)
         return false;
     if (!nest_.Material.IsEmpty()) {
         if (part->Material.EqualsNoCase(nest_.Material))
             return true;
-        const CString question =
-            CString::Formatted(StatusText(kAskOtherMaterial), FileNamePart(NormalizeSeparators(entry.Name)),
-                               part->Material, nest_.Material);
+        const CString question = CString::Formatted(
+            StatusText(kAskOtherMaterial), FileNamePart(NormalizeSeparators(name)), part->Material, nest_.Material);
         return !services_.Interaction || services_.Interaction->AskYesNo(question, true);
     }
     nest_.Material = part->Material;

@@ -15,8 +15,12 @@ namespace tarnex::nestui {
 
 // The nest window's template: its document string and file type.
 inline constexpr int kNestTemplateId = 128;
+// The grid nest's (".grd"): the same window with the grid pages.
+inline constexpr int kGridNestTemplateId = 360;
 // "Nest Files (*.nst) |*.nst||"
 inline constexpr int kNestFilesFilterText = 297;
+// "Grid Nest Files (*grd) |*.grd||"
+inline constexpr int kGridNestFilesFilterText = 376;
 // "Part: %s uses material [%s] which does not match material for sheet [%s].\nContinue adding
 // part to parts list?"
 inline constexpr int kAskOtherMaterial = 657;
@@ -35,7 +39,9 @@ public:
     };
 
     // The document keeps its own copy of the services record, which its nest refers to.
-    explicit CNestDocument(const tarnex::nest::CNestServices& services);
+    // A grid nest's document (`grid`) repeats its parts in rectangular patterns.
+    explicit CNestDocument(const tarnex::nest::CNestServices& services, bool grid = false);
+    bool IsGridNest() const { return TemplateId() == kGridNestTemplateId; }
     // The loader of the cutting processes a run and NC output need, kept with the document.
     void SetProcessLoader(std::unique_ptr<tarnex::nest::IProcessSlotLoader> loader);
 
@@ -46,7 +52,8 @@ public:
     // never saved.
     CString Name() const;
 
-    // A new nest takes its parameters and sheet options from the settings.
+    // A new nest takes its parameters and sheet options from the settings; a grid nest's is
+    // marked as one.
     void InitNew(const CString& title);
     // Reads the nest file: kStatusSuccess, else the reader's status with the document as it was.
     int Load(const CString& path) override;
@@ -61,7 +68,9 @@ public:
 
     // Save As: the filter, the folder it starts in ("Nest File Path"), and storing the chosen
     // file's folder there.
-    static CString SaveAsFilter();
+    CString SaveAsFilter() const;
+    // ".nst", or ".grd" for a grid nest.
+    CString Extension() const;
     CString SaveAsFolder() const;
     void StoreSaveAsFolder(const CString& folder);
 
@@ -71,6 +80,8 @@ public:
     // The part's material against the nest's: another material asks whether to go on; a nest
     // without a material takes the part's. False for a part or group that is not loaded.
     bool CheckPartMaterial(const CPartEntry& entry);
+    // The same for a part of the file `name` (a grid nest's entry).
+    bool CheckMaterialOf(const CPart* part, const CString& name);
     // The process type of the entry's outline modulo 12 (a group: its first part's); 0 when the
     // part is not loaded.
     int GetEntryProcessType(const CPartEntry& entry) const;

@@ -154,8 +154,11 @@ bool CPartListModel::IsCellReadOnly(int row, int column) const
 int CPartListModel::ValidateCell(int column, const CString& text, CString& message) const
 {
     int low = 0, high = 0;
-    if (!PartColumnBounds(column, low, high))
-        return 0;
+    return PartColumnBounds(column, low, high) ? CheckIntegerText(text, low, high, message) : 0;
+}
+
+int CheckIntegerText(const CString& text, int low, int high, CString& message)
+{
     int64_t value = 0;
     CString trimmed = text;
     trimmed.Trim();

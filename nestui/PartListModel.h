@@ -98,5 +98,7 @@ private:
 
 // The bounds of a numeric column; false for a column that is not one.
 bool PartColumnBounds(int column, int& low, int& high);
+// A typed integer cell: 0, or 61712 or 61714 (its bounds in `message`) with the message to show.
+int CheckIntegerText(const CString& text, int low, int high, CString& message);
 
 } // namespace tarnex::nestui

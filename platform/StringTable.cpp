@@ -59,6 +59,7 @@ constexpr Entry kEntries[] = {
     {265, "Nest does not contain any sheets"},
     {266, "Nest file is not compatible with this software version"},
     {267, "Sheet file is not compatible with this software version"},
+    {270, "Group Files (*.grp) |*.grp||"},
     // Process libraries: the library chooser and the parameter table
     {271, "Feature #%i"},
     {272, "Part Outline"},
@@ -109,6 +110,7 @@ constexpr Entry kEntries[] = {
     {371, "Warning - A laser cut feature is located inside of a preprocessed feature.  Do you wish to continue?"},
     {373, "Text string contains an illegal character.  The valid characters are: %s"},
     {375, "Text: %s"},
+    {376, "Grid Nest Files (*grd) |*.grd||"},
     {399, "Selected segment is too short to add a part tab."},
     {402, "Requested tab is too close to an existing tab. "},
     {410, "<TABLE border=1 width=100% ID=\"Table1\" ><TR BGCOLOR=\"#c0c0c0\" ALIGN=center><TD width=40% "
@@ -134,6 +136,9 @@ constexpr Entry kEntries[] = {
           "entry in the Process Parameters Configuration for this combination and try again."},
     {657, "Part: %s uses material [%s] which does not match material for sheet [%s].\nContinue adding part to parts "
           "list?"},
+    {658, "Warning"},
+    {659, "Material for new part [%s] does not match material for existing parts [%s].\nContinue adding part to "
+          "group?"},
     {660, "Original cad file, %s   has been modified since part was originally converted on %s .  Do you wish to "
           "re-convert file and lose any changes made to the part?"},
     {661, "Parts may not be nested because parts with grain constraints have been specified to be nested on sheets "
@@ -147,6 +152,7 @@ constexpr Entry kEntries[] = {
     {669, "END SHEET %i"},
     {670, "START PART %s"},
     {671, "END PART %s"},
+    {672, "Cannot add any more parts to group.  Maximum number of parts = %i"},
     {674, "Sheet Cutoffs"},
     {675, "#%i=%.*f (PVC ETCH HOLE RADIUS)"},
     {676, "#%i=%i (PVC ETCH FEEDRATE)"},

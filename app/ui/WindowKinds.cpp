@@ -18,9 +18,11 @@
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nest/NestServices.h"
+#include "nestui/GroupDocument.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/AlignHolesFrame.h"
 #include "nestui/ui/FixtureFrame.h"
+#include "nestui/ui/GroupFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
@@ -156,6 +158,22 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
     frame.Commands().Add(CMainFrame::kIdNewNest, CString(), "",
                          [&frame] { frame.Files().New(nestui::kNestTemplateId); });
+    // Grid nest (360): the same window with the grid pages; New Grid Nest makes an empty one.
+    frame.Files().RegisterOpener(nestui::kGridNestTemplateId, [&frame, &objects, nestServices](const CString& path) {
+        return nestui::ui::OpenNestWindow(frame, nestServices(), objects.Config(), path, true);
+    });
+    frame.Files().RegisterNew(nestui::kGridNestTemplateId, [&frame, &objects, nestServices] {
+        return nestui::ui::NewNestWindow(frame, nestServices(), objects.Config(), true);
+    });
+    frame.Commands().Add(CMainFrame::kIdNewGridNest, CString(), "",
+                         [&frame] { frame.Files().New(nestui::kGridNestTemplateId); });
+
+    // Group (113): a ".grp" file opens in the group editor; File New makes an empty group.
+    frame.Files().RegisterOpener(nestui::kGroupTemplateId, [&frame, nestServices](const CString& path) {
+        return nestui::ui::OpenGroupWindow(frame, nestServices(), path);
+    });
+    frame.Files().RegisterNew(nestui::kGroupTemplateId,
+                              [&frame, nestServices] { return nestui::ui::NewGroupWindow(frame, nestServices()); });
 
     // Fixture nest (422): a ".fxt" file opens in the fixture window; New Fixture Nest makes one
     // from the templates read at the start.

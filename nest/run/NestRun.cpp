@@ -40,6 +40,18 @@ CString Text(int id) { return CString::FromUtf8(tarnex::StringTableText(id)); }
 
 std::string Narrow(const CString& text) { return text.ToUtf8(); }
 
+// A part saved without its areas would count as nothing in the utilisation.
+template <class Parts> void ComputeMissingAreas(Parts& parts)
+{
+    for (CPart* part : parts)
+        if (part->Area == 0 && part->Outline) {
+            part->Outline->ComputeArea();
+            for (CPartFeature* f : part->Features)
+                f->ComputeArea();
+            part->ComputeAreas();
+        }
+}
+
 char GrainChar(int grain) { return grain == 0 ? 'X' : (grain == 1 ? 'Y' : 'N'); }
 
 int CornerCode(int nestCorner)
@@ -155,14 +167,7 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
             Notify(status, tarnex::MessageKind::warning);
             return tarnex::nest::kRunPartNotLoaded;
         }
-        // A part saved without its areas would count as nothing in the utilisation.
-        for (CPart* part : LoadedParts)
-            if (part->Area == 0 && part->Outline) {
-                part->Outline->ComputeArea();
-                for (CPartFeature* f : part->Features)
-                    f->ComputeArea();
-                part->ComputeAreas();
-            }
+        ComputeMissingAreas(LoadedParts);
         status = PrepareSheets();
         if (status != tarnex::kStatusSuccess) {
             Notify(status, tarnex::MessageKind::warning);
@@ -213,6 +218,7 @@ int CNest::RunGridNest()
         Notify(status, tarnex::MessageKind::warning);
         return tarnex::nest::kRunPartNotLoaded;
     }
+    ComputeMissingAreas(LoadedParts);
     SheetList.RemoveAll();
     std::unique_ptr<CSheetEntry> sheet = NewSheetEntry();
     sheet->Length = SheetXDim;

@@ -1,5 +1,7 @@
 #include "nestui/ui/NestFrame.h"
 
+#include "nestui/ui/GridPartListPage.h"
+
 #include "nest/ui/BestSheetDlg.h"
 
 #include "nest/Nest.h"
@@ -45,9 +47,8 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new tarnex::ui::CPropertyPageHost(body);
-    partPage_ = new CPartListPage(doc_, host, pages_);
-    sheetPage_ = new CSheetListPage(doc_, host, pages_);
-    layoutPage_ = new CNestLayoutPage(doc_, host.Inches(), pages_);
+    std::vector<tarnex::ui::CPropertyPageBase*> pages;
+    // The cut-sequence page is the grid nest's own for a grid nest.
     sequencePage_ = MakeCutSequencePage(doc_, host.Inches(), pages_);
     sequencePage_->Model().Hooks.RedrawSequence = [this] {
         if (graph_)
@@ -57,9 +58,19 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
         if (graph_)
             graph_->View().viewport()->update();
     };
-    summaryPage_ = new CNestSummaryPage(doc_, pages_);
-    for (tarnex::ui::CPropertyPageBase* page : std::initializer_list<tarnex::ui::CPropertyPageBase*>{
-             partPage_, sheetPage_, layoutPage_, sequencePage_, summaryPage_}) {
+    if (doc_.IsGridNest()) {
+        gridPartPage_ = new CGridPartListPage(doc_, host, pages_);
+        // A preprocessed first part sets the sheet size the sequence page shows.
+        gridPartPage_->SheetSizeChanged = [this] { RefreshSequencePage(); };
+        pages = {gridPartPage_, sequencePage_};
+    } else {
+        partPage_ = new CPartListPage(doc_, host, pages_);
+        sheetPage_ = new CSheetListPage(doc_, host, pages_);
+        layoutPage_ = new CNestLayoutPage(doc_, host.Inches(), pages_);
+        summaryPage_ = new CNestSummaryPage(doc_, pages_);
+        pages = {partPage_, sheetPage_, layoutPage_, sequencePage_, summaryPage_};
+    }
+    for (tarnex::ui::CPropertyPageBase* page : pages) {
         page->SetInteraction(&host.Interaction());
         pages_->AddPage(page);
     }
@@ -83,8 +94,8 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     SetView(pages_, nullptr, body);
 
     tarnex::ui::CSaveAsSpec spec;
-    spec.Filter = CString(FilterOf(CNestDocument::SaveAsFilter()).toStdU16String());
-    spec.Extension = u".nst";
+    spec.Filter = CString(FilterOf(doc_.SaveAsFilter()).toStdU16String());
+    spec.Extension = doc_.Extension();
     spec.Folder = [this] { return doc_.SaveAsFolder(); };
     spec.StoreFolder = [this](const CString& folder) { doc_.StoreSaveAsFolder(folder); };
     SetSaveAs(std::move(spec));
@@ -107,7 +118,11 @@ bool CNestFrame::ValidateCurrentPage()
     return !page || page->OnKillActive();
 }
 
-void CNestFrame::RefreshSummaryPage() { summaryPage_->Refresh(); }
+void CNestFrame::RefreshSummaryPage()
+{
+    if (summaryPage_)
+        summaryPage_->Refresh();
+}
 
 void CNestFrame::RefreshSequencePage() { sequencePage_->Refresh(); }
 
@@ -125,10 +140,12 @@ void CNestFrame::OnDocumentChanged(const CDocChange& change)
     CDocFrame::OnDocumentChanged(change);
     switch (change.What) {
     case CNestDocument::kChangePartAdded:
-        partPage_->AppendRow(change.Item);
+        if (partPage_)
+            partPage_->AppendRow(change.Item);
         break;
     case CNestDocument::kChangeMaterial:
-        sheetPage_->FillMaterials();
+        if (sheetPage_)
+            sheetPage_->FillMaterials();
         RefreshSequencePage();
         break;
     case CNestDocument::kChangeResult:
@@ -213,8 +230,12 @@ bool CNestFrame::HandleTabKeys(const QKeyEvent& key)
 
 void CNestFrame::SetInchUnits(bool inches)
 {
-    layoutPage_->SetInches(inches);
     sequencePage_->SetInches(inches);
+    if (gridPartPage_) {
+        gridPartPage_->Repaint(inches);
+        return;
+    }
+    layoutPage_->SetInches(inches);
     sheetPage_->SetInches(inches);
 }
 

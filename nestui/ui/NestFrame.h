@@ -26,10 +26,12 @@ class CNestSummaryPage;
 class CNestLayoutPage;
 class CPartListPage;
 class CSheetListPage;
+class CGridPartListPage;
 
 // The nest window: the job's pages on tabs (part list, sheet list, nest layout, summary) over the
-// command pane with Create Nest, View Nest, View Report and Create NC. Every edit of a page ends
-// in the document's change entry; the frame keeps the pages, the summary and the title in step.
+// command pane with Create Nest, View Nest, View Report and Create NC. A grid nest has two pages:
+// its grid part list and its cut sequence. Every edit of a page ends in the document's change
+// entry; the frame keeps the pages, the summary and the title in step.
 class CNestFrame : public tarnex::ui::CDocFrame {
 public:
     enum : int { kCreateNest = 1341, kViewNest = 1342, kViewReport = 1343, kCreateNc = 1344 };
@@ -40,10 +42,13 @@ public:
 
     CNestDocument& NestDocument() const { return doc_; }
     tarnex::ui::CPropertyPageHost& Pages() const { return *pages_; }
+    // The pages of an ordinary nest; a grid nest has none of them.
     CPartListPage& PartPage() const { return *partPage_; }
     CSheetListPage& SheetPage() const { return *sheetPage_; }
     CNestLayoutPage& LayoutPage() const { return *layoutPage_; }
     CNestSummaryPage& SummaryPage() const { return *summaryPage_; }
+    // A grid nest's part page; null for an ordinary nest.
+    CGridPartListPage* GridPartPage() const { return gridPartPage_; }
     // The cut-sequence tab: the grid nest's page for a grid nest.
     CCutSequencePage& SequencePage() const { return *sequencePage_; }
     QPushButton* Button(int id) const;
@@ -84,6 +89,7 @@ private:
     CNestLayoutPage* layoutPage_ = nullptr;
     CNestSummaryPage* summaryPage_ = nullptr;
     CCutSequencePage* sequencePage_ = nullptr;
+    CGridPartListPage* gridPartPage_ = nullptr;
     QWidget* commandPane_ = nullptr;
     QPointer<CNestGraphFrame> graph_;
     std::unique_ptr<CNestOutput> output_;

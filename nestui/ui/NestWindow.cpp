@@ -21,11 +21,11 @@ QPointer<CNestFrame>& Last()
 }
 
 std::unique_ptr<CNestDocument> MakeDocument(tarnex::ui::IDocumentHost& host,
-                                            const tarnex::nest::CNestServices& services, CConfigData& config)
+                                            const tarnex::nest::CNestServices& services, CConfigData& config, bool grid)
 {
     tarnex::nest::CNestServices own = services;
     own.Interaction = &host.Interaction();
-    auto document = std::make_unique<CNestDocument>(own);
+    auto document = std::make_unique<CNestDocument>(own, grid);
     document->SetProcessLoader(std::make_unique<tarnex::nest::CLibraryProcessSlots>(config, &host.Interaction()));
     return document;
 }
@@ -41,9 +41,9 @@ void Show(tarnex::ui::IDocumentHost& host, std::unique_ptr<CNestDocument> docume
 } // namespace
 
 bool OpenNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config,
-                    const CString& path)
+                    const CString& path, bool grid)
 {
-    std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config);
+    std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config, grid);
     const int status = document->Load(path);
     if (status != kStatusSuccess) {
         host.Interaction().ShowMessage(StatusText(status), MessageKind::warning);
@@ -53,11 +53,12 @@ bool OpenNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestSe
     return true;
 }
 
-bool NewNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config)
+bool NewNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config,
+                   bool grid)
 {
-    static int count = 0;
-    std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config);
-    document->InitNew(CString::Formatted(u"Nest%i", ++count));
+    static int count = 0, gridCount = 0;
+    std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config, grid);
+    document->InitNew(grid ? CString::Formatted(u"GridNest%i", ++gridCount) : CString::Formatted(u"Nest%i", ++count));
     Show(host, std::move(document));
     return true;
 }

@@ -17,11 +17,13 @@ class CNestFrame;
 
 // Opens a nest file in a new nest window of the host: false, after a warning with the reader's
 // message, when it does not read; then no window is left. The services record is copied; the
-// configuration builds the run's processes.
+// configuration builds the run's processes. A grid nest (".grd") opens with the grid pages.
 bool OpenNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config,
-                    const CString& path);
-// A new nest ("Nest1", "Nest2", ...) with the settings' defaults in a new nest window.
-bool NewNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config);
+                    const CString& path, bool grid = false);
+// A new nest ("Nest1", "Nest2", ...; a grid nest "GridNest1", ...) with the settings' defaults in
+// a new nest window.
+bool NewNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestServices& services, CConfigData& config,
+                   bool grid = false);
 
 // The window that opened last, for the tests; null once it is gone.
 CNestFrame* LastNestWindow();

@@ -1,6 +1,11 @@
 #include "nestui/ui/PageGrid.h"
 
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nest/NestServices.h"
 #include "platform/Interaction.h"
+#include "platform/Path.h"
+#include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/DialogBase.h"
 #include "platform/ui/GridList.h"
 
@@ -49,6 +54,23 @@ void TakeCellEdit(tarnex::ui::CExchangeHost& host, QTableWidgetItem& item, const
         return;
     }
     rules.Store(row, column, text);
+}
+
+CString ChoosePartList(const tarnex::nest::CNestServices& services, QWidget* parent)
+{
+    tarnex::ui::CPersistOpenDlg dialog(
+        true, u"txt", CString(), u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||", parent);
+    dialog.SetInitialFolder(services.Settings ? services.Settings->PartFilePath : CString());
+    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
+        return {};
+    return dialog.ChosenFiles().front();
+}
+
+void KeepPartListFolder(const tarnex::nest::CNestServices& services, const CString& path)
+{
+    if (services.Settings && services.Config)
+        if (const CString folder = FolderPart(path); !folder.IsEmpty())
+            services.Settings->SetPartFilePath(folder + u"/", *services.Config);
 }
 
 } // namespace tarnex::nestui::ui

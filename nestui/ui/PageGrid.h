@@ -11,6 +11,9 @@ class QPushButton;
 class QTableWidgetItem;
 class QWidget;
 
+namespace tarnex::nest {
+struct CNestServices;
+}
 namespace tarnex::ui {
 class CExchangeHost;
 class CGridList;
@@ -34,5 +37,11 @@ struct CCellRules {
     std::function<void(int row, int column, const CString& text)> Store;
 };
 void TakeCellEdit(tarnex::ui::CExchangeHost& host, QTableWidgetItem& item, const CCellRules& rules, bool& filling);
+
+// Import Part List's file: the open dialog over text and XML lists, in the part folder; empty
+// when cancelled.
+CString ChoosePartList(const tarnex::nest::CNestServices& services, QWidget* parent);
+// The folder of an imported list becomes the part folder.
+void KeepPartListFolder(const tarnex::nest::CNestServices& services, const CString& path);
 
 } // namespace tarnex::nestui::ui

@@ -6,10 +6,10 @@
 #include "nest/ui/PartListEdit.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/PageGrid.h"
+#include "nestui/ui/PagePreview.h"
 #include "platform/Path.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
-#include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/PreviewPane.h"
 
 #include <QCheckBox>
@@ -30,9 +30,10 @@ QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
-const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
 
 } // namespace
+
+CPartListPage::~CPartListPage() = default;
 
 CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
     : CPropertyPageBase(151, QStringLiteral("Part List"), parent), doc_(doc), host_(host), model_(doc)
@@ -49,29 +50,8 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
     grid_->setColumnHidden(kPartOrder, !order);
     auto* top = new QHBoxLayout;
     top->addWidget(grid_, 3);
-    auto* side = new QVBoxLayout;
-    preview_ = new tarnex::ui::CPreviewPane(this);
-    preview_->setMinimumSize(200, 160);
-    side->addWidget(preview_, 1);
-    previewOn_ = new QCheckBox(QStringLiteral("Preview  Part"), this);
-    AddControl(kPreviewOn, previewOn_);
-    previewOn_->setChecked(doc.Services().Settings && doc.Services().Settings->PartPreviewFlag != 0);
-    QObject::connect(previewOn_, &QCheckBox::toggled, this, [this](bool on) {
-        if (CLaserReg* settings = doc_.Services().Settings)
-            settings->PartPreviewFlag = on ? 1 : 0;
-        UpdatePreview();
-    });
-    side->addWidget(previewOn_);
-    std::vector<int> ids = {kSize, kExtra};
-    for (int i = 0; i < tarnex::nest::CPreviewTexts::kNoteCount; ++i)
-        ids.push_back(kFirstNote + i);
-    for (int id : ids) {
-        auto* label = new QLabel(this);
-        AddControl(id, label);
-        side->addWidget(label);
-        texts_.push_back(label);
-    }
-    top->addLayout(side, 1);
+    preview_ = std::make_unique<CPagePreview>(*this, this, doc.Services().Settings, [this] { UpdatePreview(); });
+    top->addLayout(preview_->Layout(), 1);
     layout->addLayout(top, 1);
     auto* buttons = new QHBoxLayout;
     AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
@@ -95,24 +75,11 @@ CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host
 
 void CPartListPage::UpdatePreview()
 {
-    const CLaserReg* settings = doc_.Services().Settings;
-    preview_->SetColours(settings ? settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF,
-                         settings ? settings->GetColor(u"Part Preview", {}, 1) : 0);
     const int row = CurrentRow();
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    tarnex::nest::CPreviewTexts texts;
-    if (previewOn_->isChecked() && model_.PreviewBox(row, minX, minY, maxX, maxY)) {
-        preview_->SetObject(minX, minY, maxX, maxY, [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit& fit) {
-            model_.DrawPreview(row, dc, fit);
-        });
-        texts = model_.PreviewTexts(row, host_.Inches());
-    } else {
-        preview_->Clear();
-    }
-    std::vector<CString> lines = {texts.Size, texts.Extra};
-    lines.insert(lines.end(), texts.Notes.begin(), texts.Notes.end());
-    for (size_t i = 0; i < texts_.size() && i < lines.size(); ++i)
-        texts_[i]->setText(Q(lines[i]));
+    preview_->Show(
+        [this, row](double& x0, double& y0, double& x1, double& y1) { return model_.PreviewBox(row, x0, y0, x1, y1); },
+        [this, row](draw::CDrawSurface& dc, const draw::CPreviewFit& fit) { model_.DrawPreview(row, dc, fit); },
+        [this, row] { return model_.PreviewTexts(row, host_.Inches()); });
 }
 
 void CPartListPage::FillRow(int row)
@@ -202,19 +169,13 @@ void CPartListPage::OnEditPart()
 
 void CPartListPage::OnImport()
 {
-    CString folder = doc_.Services().Settings ? doc_.Services().Settings->PartFilePath : CString();
-    tarnex::ui::CPersistOpenDlg dialog(true, u"txt", CString(), kListFilter, this);
-    dialog.SetInitialFolder(folder);
-    if (dialog.DoModal() != QDialog::Accepted || dialog.ChosenFiles().empty())
-        return;
-    Import(dialog.ChosenFiles().front());
+    if (const CString path = ChoosePartList(doc_.Services(), this); !path.IsEmpty())
+        Import(path);
 }
 
 void CPartListPage::Import(const CString& path)
 {
-    if (CLaserReg* settings = doc_.Services().Settings; settings && doc_.Services().Config)
-        if (const CString folder = FolderPart(path); !folder.IsEmpty())
-            settings->SetPartFilePath(folder + u"/", *doc_.Services().Config);
+    KeepPartListFolder(doc_.Services(), path);
     if (model_.Import(path) == kCannotOpenList)
         Interaction().ShowMessage(StatusText(kCannotOpenList), MessageKind::information);
     Refill();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "nestui/PartListModel.h"
+#include "nestui/ui/PagePreview.h"
 #include "platform/ui/DialogBase.h"
+
+#include <memory>
 
 class QDragEnterEvent;
 class QDropEvent;
@@ -28,13 +31,14 @@ public:
         kDelete = 1349,
         kEditPart = 1386,
         kImport = 1350,
-        kPreviewOn = 1352,
-        kSize = 1786,
-        kExtra = 1789,
-        kFirstNote = 3198,
+        kPreviewOn = CPagePreview::kPreviewOn,
+        kSize = CPagePreview::kSize,
+        kExtra = CPagePreview::kExtra,
+        kFirstNote = CPagePreview::kFirstNote,
     };
 
     CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
+    ~CPartListPage() override;
 
     tarnex::ui::CGridList& Grid() const { return *grid_; }
     CPartListModel& Model() { return model_; }
@@ -56,7 +60,7 @@ public:
     void DropFiles(const std::vector<CString>& paths);
     // The preview of the current row's part or group, while "Preview  Part" is on.
     void UpdatePreview();
-    tarnex::ui::CPreviewPane& Preview() const { return *preview_; }
+    tarnex::ui::CPreviewPane& Preview() const { return preview_->Pane(); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -70,9 +74,7 @@ private:
     tarnex::ui::IDocumentHost& host_;
     CPartListModel model_;
     tarnex::ui::CGridList* grid_ = nullptr;
-    tarnex::ui::CPreviewPane* preview_ = nullptr;
-    QCheckBox* previewOn_ = nullptr;
-    std::vector<QLabel*> texts_;
+    std::unique_ptr<CPagePreview> preview_;
     bool filling_ = false;
 };
 

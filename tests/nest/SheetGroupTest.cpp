@@ -337,6 +337,12 @@ TEST(PartListFile, TextAndXmlForms)
     std::vector<CPartListItem> items;
     EXPECT_EQ(ParsePartList(many, items), kStatusSuccess);
     EXPECT_EQ(items.size(), 100u);
+    // A group with members already has less room, and the members that did not fit are counted.
+    items.clear();
+    int leftOut = 0;
+    EXPECT_EQ(ParsePartList(many + "\n", items, &leftOut, 90), kStatusSuccess);
+    EXPECT_EQ(items.size(), 90u);
+    EXPECT_EQ(leftOut, 30);
 }
 
 } // namespace

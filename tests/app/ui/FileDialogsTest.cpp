@@ -166,15 +166,15 @@ TEST_F(FileOpenTest, FileNewListsTheEightKindsAndGreysThoseWithoutAWindow)
     EXPECT_EQ(names,
               (QStringList{"Nest File", "Grid Nest File", "Fixture Nest File", "Group File", "Custom Lead in file",
                            "Custom Lead out file", "Process Parameter File", "CNC Program File"}));
-    // The nest window makes new nests, the fixture window new fixture nests, the lead window new
-    // lead-ins and lead-outs, the NC editor new programs; the test's maker new groups.
+    // The nest window makes new nests and grid nests, the fixture window new fixture nests, the
+    // lead window new lead-ins and lead-outs, the NC editor new programs; the test's maker new
+    // groups.
     for (int row = 0; row < list->count(); ++row)
-        EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled),
-                  row == 0 || row == 2 || row == 3 || row == 4 || row == 5 || row == 7)
+        EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled), row != 6)
             << row;
     EXPECT_EQ(list->currentRow(), 0);
     // A greyed kind cannot be chosen.
-    list->setCurrentRow(1);
+    list->setCurrentRow(6);
     dialog.accept();
     EXPECT_EQ(dialog.ChosenKind(), 0);
 }

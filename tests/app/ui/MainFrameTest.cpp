@@ -648,7 +648,7 @@ TEST_F(DocumentWindowsTest, FileNewMakesADocumentOfARegisteredKind)
     Frame().UpdateCommandStates();
     ASSERT_TRUE(Enabled(CMainFrame::kIdNew));
     EXPECT_TRUE(Frame().Files().IsNewRegistered(128));
-    EXPECT_FALSE(Frame().Files().IsNewRegistered(113));
+    EXPECT_FALSE(Frame().Files().IsNewRegistered(151));
     // The New dialog lists the kinds; the nest, the only one with a window, is chosen.
     tarnex::uitest::CModalDriver driver;
     driver.Expect<tarnex::app::CNewFile>(

@@ -1,11 +1,11 @@
 #pragma once
 
-// The check file beside a road's picture of the layout view: where the view lies on the screen
-// and a colour it drew, for the window scripts to count.
+// The check file beside a road's picture of a graphic view (the layout view, the group editor's):
+// where the view lies on the screen and a colour it drew, for the window scripts to count.
 
-#include "nestui/ui/NestGraphView.h"
 #include "tests/app/ui/roads/RoadRunner.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 
@@ -13,8 +13,7 @@
 
 namespace tarnex::roads {
 
-inline std::string WriteViewCheck(nestui::ui::CNestGraphView& view, const QString& name, uint32_t drawn,
-                                  const QString& what)
+inline std::string WriteViewCheck(QAbstractScrollArea& view, const QString& name, uint32_t drawn, const QString& what)
 {
     QWidget* viewport = view.viewport();
     const QPoint at = viewport->mapToGlobal(QPoint(0, 0));

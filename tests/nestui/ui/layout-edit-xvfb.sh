@@ -3,8 +3,9 @@
 # on the sample nest, run from the repository root where its part names start. After Create Nest
 # a part is dragged (a picture while the drag runs) and the cut sequence is animated and paused
 # half way (a picture of the steps drawn), and the nest window's cut-sequence tab is pictured with
-# its options. The view holds the "Nest Edit Dragging" colour in the
-# first and the "Nest Rapid Move" colour in the second; a blank picture fails. Skipped when
+# its options. The view holds the "Nest Edit Dragging" colour in the first and the "Nest Rapid
+# Move" colour in the second; a blank picture fails. The grid-group road then lays out a grid nest
+# and drags a member in the group editor, whose view holds the "Groups" colour. Skipped when
 # xvfb-run or ImageMagick is missing.
 #   bash tests/nestui/ui/layout-edit-xvfb.sh build/bin/tarnex
 set -u
@@ -19,6 +20,7 @@ fail() {
 }
 mkdir -p "$shots/nestui"
 rm -f "$shots"/nestui/layout-drag-xvfb.* "$shots"/nestui/layout-animation-xvfb.* "$shots"/nestui/cut-sequence-xvfb.*
+rm -f "$shots"/nestui/grid-layout-xvfb.* "$shots"/nestui/group-editor-xvfb.*
 
 . "$here/view-check.sh"
 
@@ -33,6 +35,17 @@ else
   fail "the layout-edit road"
 fi
 cmp -s "$root/data/nests/sample.nst" "$work/sample.nst" || fail "editing the layouts changed the nest's file"
+
+# A grid nest's layout and the group editor with a dragged member.
+grid_group_road() {
+  if (cd "$root" && run_road nestui grid-group); then
+    check_view grid-layout-xvfb
+    check_view group-editor-xvfb
+  else
+    fail "the grid-group road"
+  fi
+}
+grid_group_road
 
 [ $failed = 0 ] && echo "layout editing passed; pictures in $shots/nestui"
 exit $failed
