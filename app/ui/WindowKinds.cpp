@@ -23,6 +23,7 @@
 #include "nestui/ui/AlignHolesFrame.h"
 #include "nestui/ui/FixtureFrame.h"
 #include "nestui/ui/GroupFrame.h"
+#include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestOutput.h"
 #include "nestui/ui/NestWindow.h"
@@ -174,6 +175,11 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
     frame.Files().RegisterNew(nestui::kGroupTemplateId,
                               [&frame, nestServices] { return nestui::ui::NewGroupWindow(frame, nestServices()); });
+    // The layout window's "Create Structured Group" opens the new group in the group editor.
+    nestui::ui::CGraphWindowDialogs::StructuredGroupOpener() =
+        [nestServices](tarnex::ui::IDocumentHost& host, const std::vector<nestui::CGroupMember>& members) {
+            nestui::ui::NewStructuredGroupWindow(host, nestServices(), members);
+        };
 
     // Fixture nest (422): a ".fxt" file opens in the fixture window; New Fixture Nest makes one
     // from the templates read at the start.
