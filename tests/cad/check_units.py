@@ -3,9 +3,9 @@
 chosen: the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the
 configuration's units from the drawing's extents, with `--units` winning over both. Each way gives
 the same part, and its area, cut length and size are those shapely finds in ezdxf's reading of the
-drawing, in inches. The IGES plate has no outside reader here: its ways must agree. The drawings of every
-entity kind (kinds-*.dxf) hold no part, no closed loop around the rest, and are read back as
-drawings by check_drawings.py. Skips (77) without ezdxf, shapely or numpy.
+drawing, in inches (the IGES plate's lines and arcs are read here from its parameter section).
+The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop around the rest, and
+are read back as drawings by check_drawings.py. Skips (77) without ezdxf, shapely or numpy.
 
 check_units.py TARNEX_TOOL ROOT
 """
@@ -23,6 +23,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 try:
     import ezdxf
     from check_contours import CLEANUP_TOLERANCE, contour_points, dump, source_rings, stored_contours
+    from shapely.geometry import LineString, Polygon
+    from shapely.ops import polygonize, unary_union
 except ImportError:
     print("ezdxf, shapely or numpy is not installed: python3-ezdxf, python3-shapely, python3-numpy; skipped")
     sys.exit(77)
@@ -57,9 +59,29 @@ def part_figures(d):
     return {"area": float(d["Area"]), "length": length, "width": max(xs) - min(xs), "height": max(ys) - min(ys)}
 
 
+def iges_rings(drawing):
+    """The closed loops of an IGES drawing of lines (110) and counter-clockwise arcs (100), largest
+    first: its parameter lines read on their own."""
+    text = "".join(line[:64] for line in open(drawing, encoding="ascii").read().splitlines() if line[72:73] == "P")
+    lines = []
+    for record in text.split(";"):
+        fields = record.replace(" ", "").split(",")
+        if fields[0] == "110":
+            x1, y1, _, x2, y2, _ = map(float, fields[1:7])
+            lines.append(LineString([(x1, y1), (x2, y2)]))
+        elif fields[0] == "100":
+            _, cx, cy, sx, sy, ex, ey = map(float, fields[1:8])
+            r, a0 = math.hypot(sx - cx, sy - cy), math.atan2(sy - cy, sx - cx)
+            sweep = (math.atan2(ey - cy, ex - cx) - a0) % (2 * math.pi) or 2 * math.pi
+            n = 2000
+            lines.append(LineString([(round(cx + r * math.cos(a0 + sweep * i / n), 6),
+                                      round(cy + r * math.sin(a0 + sweep * i / n), 6)) for i in range(n + 1)]))
+    faces = polygonize(unary_union(lines))
+    return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
+
+
 def outside_figures(drawing, inch):
-    doc = ezdxf.readfile(drawing)
-    rings = source_rings(doc)
+    rings = iges_rings(drawing) if drawing.endswith(".igs") else source_rings(ezdxf.readfile(drawing))
     k = 1 if inch else 1 / MM
     x0, y0, x1, y1 = rings[0].bounds
     return {"area": (rings[0].area - sum(r.area for r in rings[1:])) * k * k,
@@ -105,11 +127,7 @@ def main():
                 figures.append((way, part_figures(dump(tool, part))))
             if not figures:
                 continue
-            if name.endswith(".dxf"):
-                reference = ("ezdxf and shapely", outside_figures(drawing, inch))
-            else:
-                reference = figures[0]
-            ref_way, ref = reference
+            ref_way, ref = "shapely", outside_figures(drawing, inch)
             # The clean-up may move each contour by its tolerance, so each side of the size and the
             # area along the whole cut length.
             slack = ref["length"] * CLEANUP_TOLERANCE
