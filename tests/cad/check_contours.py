@@ -333,6 +333,65 @@ def source_rings(doc):
     return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
 
 
+def part_failures(name, d, rings, accuracy=FIT_ACCURACY):
+    """What is wrong with a dumped part against the drawing's loops (shapely polygons, largest
+    first, in inches): each stored contour closes, turns once, runs counter-clockwise, stores its
+    own area and length, and lies within the accuracy of its loop and the loop of it; the areas are
+    shapely's."""
+    failures = []
+    theirs = [r.area for r in rings]
+    contours = stored_contours(d)
+    if rings:
+        # The part lies where the corner of its outline's box in the drawing is at the origin.
+        x0, y0 = rings[0].bounds[:2]
+        rings = [translate(r, -x0, -y0) for r in rings]
+    ring_points = [densified(r.exterior.coords) for r in rings]
+    matched = set()
+    ours = []
+    slack = []
+    for prefix, start, elements in contours:
+        exact = signed_area(start, elements)
+        end = elements[-1][1:3] if elements else start
+        if math.dist(end, start) > 1e-4:
+            failures.append("%s %s: ends at %s, not at its start %s" % (name, prefix, end, start))
+        turns = turning(start, elements)
+        if abs(turns - 1) > 1e-3:
+            failures.append("%s %s: turns %.3f times" % (name, prefix, turns))
+        length = float(d[prefix + "/CutLength"])
+        slack.append(length * CLEANUP_TOLERANCE)
+        if abs(length - contour_length(start, elements)) > 1e-4 * max(1.0, length):
+            failures.append("%s %s: stored cut length %.5f, its contour %.5f"
+                            % (name, prefix, length, contour_length(start, elements)))
+        # The loop of the drawing this contour fits: the nearest one, each way within the accuracy.
+        if rings:
+            coarse = contour_points(start, elements, 0.05)
+            k = min(range(len(rings)), key=lambda i: from_polyline(coarse, list(rings[i].exterior.coords)))
+            matched.add(k)
+            away = from_polyline(contour_points(start, elements), list(rings[k].exterior.coords))
+            back = from_contour(ring_points[k], start, elements)
+            if max(away, back) > accuracy:
+                failures.append("%s %s: strays %.5f from its loop, the loop %.5f from it" % (name, prefix, away, back))
+        stored = float(d[prefix + "/Area"])
+        if exact <= 0:
+            failures.append("%s %s: runs clockwise (area %.5f)" % (name, prefix, exact))
+        if abs(stored - abs(exact)) > 1e-3 * max(1.0, abs(exact)):
+            failures.append("%s %s: stored area %.5f, its contour %.5f" % (name, prefix, stored, exact))
+        ours.append(abs(exact))
+    ours.sort(reverse=True)
+    if len(matched) != len(rings):
+        failures.append("%s: %d of %d loops of the drawing have a contour" % (name, len(matched), len(rings)))
+    near = max(slack + [0.0])
+    if len(ours) != len(theirs) or any(abs(a - b) > near + 1e-3 * max(1.0, b) for a, b in zip(ours, theirs)):
+        failures.append("%s: areas %s, shapely %s" % (name, ["%.4f" % a for a in ours], ["%.4f" % a for a in theirs]))
+    if not theirs:
+        failures.append("%s: shapely finds no closed loop" % name)
+        return failures
+    net = theirs[0] - sum(theirs[1:])
+    if abs(float(d["Area"]) - net) > sum(slack) + 1e-3 * max(1.0, net):
+        failures.append("%s: part area %s, shapely %.4f" % (name, d["Area"], net))
+    return failures
+
+
 def main():
     tool = sys.argv[1]
     failures = []
@@ -346,61 +405,7 @@ def main():
             order = "0" if name.endswith("-sequenced") else "1"
             subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", order, "--cleanup", "1"],
                            check=True)
-            d = dump(tool, part)
-            rings = source_rings(ezdxf.readfile(dxf))
-            theirs = [r.area for r in rings]
-            contours = stored_contours(d)
-            if rings and contours:
-                # The part lies where its outline's corner is at the origin; the drawing's loops are
-                # moved alike.
-                corner = contour_points(contours[0][1], contours[0][2], 0.01)
-                rings = [translate(r, min(x for x, _ in corner) - rings[0].bounds[0],
-                                   min(y for _, y in corner) - rings[0].bounds[1]) for r in rings]
-            ring_points = [densified(r.exterior.coords) for r in rings]
-            matched = set()
-            ours = []
-            slack = []
-            for prefix, start, elements in contours:
-                exact = signed_area(start, elements)
-                end = elements[-1][1:3] if elements else start
-                if math.dist(end, start) > 1e-4:
-                    failures.append("%s %s: ends at %s, not at its start %s" % (name, prefix, end, start))
-                turns = turning(start, elements)
-                if abs(turns - 1) > 1e-3:
-                    failures.append("%s %s: turns %.3f times" % (name, prefix, turns))
-                length = float(d[prefix + "/CutLength"])
-                slack.append(length * CLEANUP_TOLERANCE)
-                if abs(length - contour_length(start, elements)) > 1e-4 * max(1.0, length):
-                    failures.append("%s %s: stored cut length %.5f, its contour %.5f"
-                                    % (name, prefix, length, contour_length(start, elements)))
-                # The loop of the drawing this contour fits: the nearest one, each way within the
-                # fit accuracy.
-                if rings:
-                    coarse = contour_points(start, elements, 0.05)
-                    k = min(range(len(rings)), key=lambda i: from_polyline(coarse, list(rings[i].exterior.coords)))
-                    matched.add(k)
-                    away = from_polyline(contour_points(start, elements), list(rings[k].exterior.coords))
-                    back = from_contour(ring_points[k], start, elements)
-                    if max(away, back) > FIT_ACCURACY:
-                        failures.append("%s %s: strays %.5f from its loop, the loop %.5f from it" % (name, prefix, away, back))
-                stored = float(d[prefix + "/Area"])
-                if exact <= 0:
-                    failures.append("%s %s: runs clockwise (area %.5f)" % (name, prefix, exact))
-                if abs(stored - abs(exact)) > 1e-3 * max(1.0, abs(exact)):
-                    failures.append("%s %s: stored area %.5f, its contour %.5f" % (name, prefix, stored, exact))
-                ours.append(abs(exact))
-            ours.sort(reverse=True)
-            if len(matched) != len(rings):
-                failures.append("%s: %d of %d loops of the drawing have a contour" % (name, len(matched), len(rings)))
-            near = max(slack + [0.0])
-            if len(ours) != len(theirs) or any(abs(a - b) > near + 1e-3 * max(1.0, b) for a, b in zip(ours, theirs)):
-                failures.append("%s: areas %s, shapely %s" % (name, ["%.4f" % a for a in ours], ["%.4f" % a for a in theirs]))
-            if not theirs:
-                failures.append("%s: shapely finds no closed loop" % name)
-                continue
-            net = theirs[0] - sum(theirs[1:])
-            if abs(float(d["Area"]) - net) > sum(slack) + 1e-3 * max(1.0, net):
-                failures.append("%s: part area %s, shapely %.4f" % (name, d["Area"], net))
+            failures += part_failures(name, dump(tool, part), source_rings(ezdxf.readfile(dxf)))
     for line in failures:
         print(line)
     print("contours: %d drawings, %d failures" % (len(cases()), len(failures)))

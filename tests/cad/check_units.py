@@ -3,7 +3,8 @@
 chosen: the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the
 configuration's units from the drawing's extents, with `--units` winning over both. Each way gives
 the same part, and its area, cut length and size are those shapely finds in ezdxf's reading of the
-drawing, in inches (the IGES plate's lines and arcs are read here from its parameter section).
+drawing, in inches (the IGES plate's lines and arcs are read here from its parameter section),
+and each contour runs within the fit accuracy and the clean-up's tolerance of its loop both ways.
 The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop around the rest, and
 are read back as drawings by check_drawings.py. Skips (77) without ezdxf, shapely or numpy.
 
@@ -22,7 +23,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 
 try:
     import ezdxf
-    from check_contours import CLEANUP_TOLERANCE, contour_points, dump, source_rings, stored_contours
+    from check_contours import CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, part_failures, source_rings, stored_contours
+    from shapely.affinity import scale
     from shapely.geometry import LineString, Polygon
     from shapely.ops import polygonize, unary_union
 except ImportError:
@@ -80,12 +82,16 @@ def iges_rings(drawing):
     return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
 
 
-def outside_figures(drawing, inch):
+def outside_rings(drawing, inch):
+    """The drawing's closed loops in inches, largest first."""
     rings = iges_rings(drawing) if drawing.endswith(".igs") else source_rings(ezdxf.readfile(drawing))
-    k = 1 if inch else 1 / MM
+    return rings if inch else [scale(r, 1 / MM, 1 / MM, origin=(0, 0)) for r in rings]
+
+
+def outside_figures(rings):
     x0, y0, x1, y1 = rings[0].bounds
-    return {"area": (rings[0].area - sum(r.area for r in rings[1:])) * k * k,
-            "length": sum(r.exterior.length for r in rings) * k, "width": (x1 - x0) * k, "height": (y1 - y0) * k}
+    return {"area": rings[0].area - sum(r.area for r in rings[1:]),
+            "length": sum(r.exterior.length for r in rings), "width": x1 - x0, "height": y1 - y0}
 
 
 def main():
@@ -116,6 +122,7 @@ def main():
                 ("configuration", wrong_home, ["--config", right_cfg]),
                 ("--units over settings and configuration", wrong_home, ["--units", unit, "--config", wrong_cfg]),
             ]
+            rings = outside_rings(drawing, inch)
             figures = []
             for way, home, args in ways:
                 part = os.path.join(work, "%s-%d.prt" % (name, len(figures)))
@@ -124,10 +131,15 @@ def main():
                 if run.returncode != 0:
                     failures.append("%s (%s): import failed: %s" % (name, way, run.stderr.strip()))
                     continue
-                figures.append((way, part_figures(dump(tool, part))))
+                d = dump(tool, part)
+                figures.append((way, part_figures(d)))
+                # Each contour on its own: its course within the fit accuracy (in the drawing's unit)
+                # and the clean-up's tolerance of the drawing's.
+                reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
+                failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
             if not figures:
                 continue
-            ref_way, ref = "shapely", outside_figures(drawing, inch)
+            ref_way, ref = "shapely", outside_figures(rings)
             # The clean-up may move each contour by its tolerance, so each side of the size and the
             # area along the whole cut length.
             slack = ref["length"] * CLEANUP_TOLERANCE
