@@ -2,8 +2,8 @@
 """Every sample drawing of data/drawings and tests/data/cad imported through each way its unit is
 chosen: the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the
 configuration's units from the drawing's extents, with `--units` winning over both. Each way gives
-the same part, and its area, cut length and size are those shapely finds in ezdxf's reading of the
-drawing, in inches (the IGES plate's lines and arcs are read here from its parameter section),
+a part whose area, cut length and size are those shapely finds in ezdxf's reading of the drawing,
+in inches (the IGES plate's lines and arcs are read here from its parameter section),
 and each contour runs within the fit accuracy and the clean-up's tolerance of its loop both ways.
 The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop around the rest, and
 are read back as drawings by check_drawings.py. Skips (77) without ezdxf, shapely or numpy.
@@ -23,7 +23,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 
 try:
     import ezdxf
-    from check_contours import CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, part_failures, source_rings, stored_contours
+    from check_contours import (CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, part_failures, source_rings,
+                                stored_contours)
     from shapely.affinity import scale
     from shapely.geometry import LineString, Polygon
     from shapely.ops import polygonize, unary_union
@@ -105,7 +106,7 @@ def main():
         for drawing in drawings:
             name = os.path.basename(drawing)
             inch = "-mm." not in name
-            unit, wrong = ("inch", "mm") if inch else ("mm", "inch")
+            unit = "inch" if inch else "mm"
             read = dump(tool, drawing)
             span = float(read["Width"]) + float(read["Height"])
             # The configuration says inch for a drawing within its travel, millimetres beyond it.
@@ -139,7 +140,7 @@ def main():
                 failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
             if not figures:
                 continue
-            ref_way, ref = "shapely", outside_figures(rings)
+            ref = outside_figures(rings)
             # The clean-up may move each contour by its tolerance, so each side of the size and the
             # area along the whole cut length.
             slack = ref["length"] * CLEANUP_TOLERANCE
@@ -147,7 +148,7 @@ def main():
                 for key, want in ref.items():
                     near = {"area": slack + 1e-3 * want, "length": 1e-3 * want}.get(key, 2 * CLEANUP_TOLERANCE)
                     if abs(got[key] - want) > near:
-                        failures.append("%s (%s): %s %.5f, %s %.5f (%s)" % (name, way, key, got[key], ref_way, want, unit))
+                        failures.append("%s (%s): %s %.5f, shapely %.5f (%s)" % (name, way, key, got[key], want, unit))
             print("%s: %s, area %.4f, cut length %.4f, %.4f x %.4f inch" %
                   (name, unit, ref["area"], ref["length"], ref["width"], ref["height"]))
     for line in failures:
