@@ -85,17 +85,17 @@ namespace {
 // feature order of the sequencer.
 class CCadPartImport final : public IPartImportRoad {
 public:
+    explicit CCadPartImport(program::CProgramObjects& objects) : objects_(objects) {}
+
     bool ReadDrawing(const CString& drawingName, DrawingReader reader, IInteraction& interaction) override
     {
         drawing_ = std::make_unique<CCadFile>();
-        program::CProgramObjects* objects = program::CProgramObjects::Current();
-        const CadReadOptions options =
-            objects ? CadReadOptions::From(objects->Config(), objects->Settings()) : CadReadOptions{};
+        const CadReadOptions options = CadReadOptions::From(objects_.Config(), objects_.Settings());
         const CadReadResult read = reader == DrawingReader::iges ? drawing_->ReadIges(drawingName)
                                                                  : drawing_->ReadDxfDwg(drawingName, options);
         if (read)
             return true;
-        interaction.ShowMessage(drawingName + CString(u": ") + read.message, MessageKind::error);
+        interaction.ShowMessage(drawingName + CString(u": ") + read.detail, MessageKind::error);
         drawing_.reset();
         return false;
     }
@@ -103,11 +103,10 @@ public:
     int ConvertToPart(const CString& drawingName, const CString& partName, const PartConversionSettings& settings,
                       IInteraction& interaction) override
     {
-        program::CProgramObjects* objects = program::CProgramObjects::Current();
-        if (!drawing_ || !objects)
+        if (!drawing_)
             return CadStatus::NoEntities;
         drawing_->Inch = settings.Units;
-        CadConvertSettings s = CadConvertSettings::FromSettings(objects->Settings(), objects->Config(), drawing_->Inch,
+        CadConvertSettings s = CadConvertSettings::FromSettings(objects_.Settings(), objects_.Config(), drawing_->Inch,
                                                                 !drawing_->Texts.IsEmpty());
         if (settings.PartProps)
             s.Props = *settings.PartProps;
@@ -119,11 +118,11 @@ public:
         s.EndpointTol = float(settings.EndpointTolerance);
         s.OpenPaths = settings.AllowOpenPaths ? 1 : 0;
         s.ConvertText = settings.ConvertText ? 1 : 0;
-        CSequencerFeatureOrdering ordering(&objects->Config(), objects->PartServices(), &interaction);
+        CSequencerFeatureOrdering ordering(&objects_.Config(), objects_.PartServices(), &interaction);
         CadConvertContext context;
         context.Interaction = &interaction;
-        context.Services = &objects->PartServices();
-        context.Config = &objects->Config();
+        context.Services = &objects_.PartServices();
+        context.Config = &objects_.Config();
         context.Ordering = &ordering;
         const int status = drawing_->ConvertToPart(drawingName, partName, s, context);
         drawing_.reset();
@@ -131,6 +130,7 @@ public:
     }
 
 private:
+    program::CProgramObjects& objects_;
     std::unique_ptr<CCadFile> drawing_;
 };
 
@@ -181,13 +181,17 @@ CProgramServices::~CProgramServices()
     services.Tabs = nullptr;
 }
 
-CAutomationRoads ProgramRoads()
+CProgramRoads::CProgramRoads(program::CProgramObjects& objects)
+    : part_(std::make_unique<CCadPartImport>(objects)), nc_(std::make_unique<CWriterNc>())
+{}
+
+CProgramRoads::~CProgramRoads() = default;
+
+CAutomationRoads CProgramRoads::Roads() const
 {
-    static CCadPartImport part;
-    static CWriterNc nc;
     CAutomationRoads roads;
-    roads.Part = &part;
-    roads.Nc = &nc;
+    roads.Part = part_.get();
+    roads.Nc = nc_.get();
     roads.Nesting = &NestingRunRoad();
     return roads;
 }

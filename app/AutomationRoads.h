@@ -45,7 +45,7 @@ public:
     // Reads the drawing into a container the road keeps for the conversion; false when it cannot
     // be read.
     virtual bool ReadDrawing(const CString& drawingName, DrawingReader reader, IInteraction& interaction) = 0;
-    // Converts the drawing read last into a part and saves it as `partName`: 318, or the
+    // Converts the drawing read last into a part and saves it as `partName`: kStatusSuccess, or the
     // converter's status.
     virtual int ConvertToPart(const CString& drawingName, const CString& partName,
                               const PartConversionSettings& settings, IInteraction& interaction) = 0;
@@ -75,8 +75,20 @@ struct CAutomationRoads {
     INcRoad* Nc = nullptr;
 };
 
-// The roads as this program is built: the lead fills this in as the subsystems land.
-CAutomationRoads ProgramRoads();
+// The roads as this program is built, over the program-wide objects they read (the drawing read
+// and converted last is kept between the calls). The automation borrows them: they must outlive it.
+class CProgramRoads {
+public:
+    explicit CProgramRoads(program::CProgramObjects& objects);
+    ~CProgramRoads();
+    CProgramRoads(const CProgramRoads&) = delete;
+    CProgramRoads& operator=(const CProgramRoads&) = delete;
+    CAutomationRoads Roads() const;
+
+private:
+    std::unique_ptr<IPartImportRoad> part_;
+    std::unique_ptr<INcRoad> nc_;
+};
 
 // The part model's services of the subsystems above the program-wide objects, for as long as it
 // lives: the custom lead files of the settings' lead folder, the configuration's process library

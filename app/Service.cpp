@@ -61,7 +61,8 @@ int RunService(int argc, char** argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
 
     CDailyLog log;
-    CAutomation automation(objects, log, ProgramRoads());
+    CProgramRoads roads(objects);
+    CAutomation automation(objects, log, roads.Roads());
     // Before the log is on, as at every start: a failure here is only the last error.
     StartUp(objects, LoadedStore(), ProgramDataFolder(), automation.Interaction());
     CProgramServices services(objects);
@@ -132,7 +133,8 @@ int RunCommandLine(int argc, char** argv)
     } else {
         program::CProgramObjects objects;
         CDailyLog log;
-        CAutomation automation(objects, log, ProgramRoads());
+        CProgramRoads roads(objects);
+        CAutomation automation(objects, log, roads.Roads());
         StartUp(objects, LoadedStore(), ProgramDataFolder(), automation.Interaction());
         CProgramServices services(objects);
         log.EnableLog(true, CAutomation::VersionText());

@@ -90,7 +90,7 @@ std::vector<CadBatchResult> ConvertBatch(const std::vector<CString>& drawings, c
         if (read)
             r.Status = drawing.ConvertToPart(path, r.Output, settings, context);
         else
-            r.ReadMessage = read.message.IsEmpty() ? CString(u"The drawing could not be read.") : read.message;
+            r.ReadMessage = read.detail.IsEmpty() ? CString(u"The drawing could not be read.") : read.detail;
         drawing.ClearLists();
         drawing.ResetExtents();
         results.push_back(r);

@@ -17,16 +17,6 @@ constexpr int kStatusCannotSave = 7222;
 
 CString TableText(int id) { return CString::FromUtf8(std::string(StringTableText(id))); }
 
-// The IGES reader's message as its id: the damaged sections 165 to 170, else a file that would
-// not open.
-int IgesStatus(const CString& message)
-{
-    for (int id = 165; id <= 170; ++id)
-        if (message == TableText(id))
-            return id;
-    return kStatusCannotOpen;
-}
-
 } // namespace
 
 CCadDocument::CCadDocument(int templateId, const CadReadOptions& options, int cadUnits)
@@ -49,12 +39,12 @@ int CCadDocument::Load(const CString& path)
         drawing_.ResetExtents();
         // The reader's own words first; a DXF or DWG drawing then says it is no valid DXF file,
         // unless the reader said just that or named the DWG drawing's remedy.
-        if (!read.message.IsEmpty())
-            loadMessages_.push_back(read.message);
+        if (!read.detail.IsEmpty())
+            loadMessages_.push_back(read.detail);
         if (IsIges())
-            return IgesStatus(read.message);
+            return read.status;
         const CString notDxf = TableText(kStatusNotDxf);
-        if (read.message != notDxf && read.message != CString::FromUtf8(kDwgStatus))
+        if (read.detail != notDxf && read.detail != CString::FromUtf8(kDwgStatus))
             loadMessages_.push_back(notDxf);
         return kStatusNotDxf;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cad/CadFile.h"
+#include "cad/DxfReader.h"
 #include "platform/Document.h"
 
 #include <vector>
@@ -11,8 +12,6 @@ namespace tarnex::cad {
 inline constexpr int kDxfTemplateId = 129;
 inline constexpr int kDwgTemplateId = 149;
 inline constexpr int kIgesTemplateId = 164;
-// "File is not a valid DXF file."
-inline constexpr int kStatusNotDxf = 130;
 
 // An opened DXF, DWG or IGES drawing: the drawing model and the file it came from. Selection and
 // layer switches change the model in memory only; a drawing is never written back.
@@ -32,7 +31,7 @@ public:
     const CCadFile& Drawing() const { return drawing_; }
     bool IsIges() const { return TemplateId() == kIgesTemplateId; }
 
-    // Reads the drawing by its kind: 318, else 130 for a DXF or DWG drawing and the IGES reader's
+    // Reads the drawing by its kind: kStatusSuccess, else 130 for a DXF or DWG drawing and the IGES reader's
     // own message for an IGES one; the messages a failed read shows, in order, are in
     // LoadMessages. The drawing is then empty.
     int Load(const CString& path) override;

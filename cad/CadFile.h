@@ -4,6 +4,7 @@
 #include "common/curves/Curve.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
+#include "platform/FileResult.h"
 #include "platform/Object.h"
 
 #include <cstdint>
@@ -83,12 +84,9 @@ struct CadReadOptions {
     static CadReadOptions From(const CConfigData& config, const CLaserReg& settings);
 };
 
-// The result of a read: 1 read, 0 failed, with the status text of a failure.
-struct CadReadResult {
-    int ok = 0;
-    CString message;
-    explicit operator bool() const { return ok != 0; }
-};
+// The result of a read: kStatusSuccess, or the status id of a failure with the reader's words in
+// `detail` and, where the reader knows it, where the drawing stopped.
+using CadReadResult = tarnex::CFileResult;
 
 // One imported drawing: its layers, curves and texts in drawing units, its extents and unit.
 class CCadFile : public CObject {

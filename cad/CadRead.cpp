@@ -4,6 +4,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include <unordered_map>
 
 using namespace tarnex;
 
@@ -12,8 +13,8 @@ namespace {
 CadReadResult Fail(const std::string& text)
 {
     CadReadResult r;
-    r.ok = 0;
-    r.message = CString::FromUtf8(text);
+    r.status = tarnex::cad::kStatusNotDxf;
+    r.detail = CString::FromUtf8(text);
     return r;
 }
 
@@ -43,8 +44,13 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
     s.fitAccuracy = options.FitAccuracy;
     s.includePaperSpace = options.IncludePaperSpace;
     s.maxCurves = options.MaxCurves;
-    s.onCurve = [this](tarnex::cad::DxfCurve&& c) {
-        CEntityData* e = AddEntity(FindOrAddLayer(CString::FromUtf8(c.layer)));
+    // A drawing has few layers and many curves: each name is converted and looked up once.
+    std::unordered_map<std::string, CLayerItem*> layers;
+    s.onCurve = [this, &layers](tarnex::cad::DxfCurve&& c) {
+        CLayerItem*& layer = layers[c.layer];
+        if (!layer)
+            layer = FindOrAddLayer(CString::FromUtf8(c.layer));
+        CEntityData* e = AddEntity(layer);
         e->Geometry = std::move(c.curve);
     };
     tarnex::cad::CTextStroker stroker(options.FitAccuracy);
@@ -57,12 +63,8 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
             stroker.Stroke(*t);
             Texts.AddTail(std::move(t));
         };
-    std::string message;
-    if (!tarnex::cad::ReadDxf(bytes, s, message)) {
+    CadReadResult r = tarnex::cad::ReadDxf(bytes, s);
+    if (!r)
         ClearLists();
-        return Fail(message);
-    }
-    CadReadResult r;
-    r.ok = 1;
     return r;
 }

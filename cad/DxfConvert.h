@@ -5,6 +5,7 @@
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/Object.h"
+#include "platform/StatusCodes.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@ struct CPartServices;
 
 // Status ids of the conversion.
 namespace CadStatus {
-inline constexpr int Success = 318;
+inline constexpr int Success = tarnex::kStatusSuccess;
 inline constexpr int NoEntities = 136;
 inline constexpr int OutOfMemory = 137;
 inline constexpr int NoClosedSurfaces = 138;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <span>
 
 namespace tarnex::cad {
@@ -30,27 +31,33 @@ constexpr int kMaxFitDepth = 15;
 constexpr long long kMaxVisits = 5'000'000;
 constexpr int kMaxArrayCount = 4096;
 
-bool IsDoubleCode(int c)
+constexpr bool IsDoubleCode(int c)
 {
     return (c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
            (c >= 1010 && c <= 1059);
 }
-bool IsInt16Code(int c)
+constexpr bool IsInt16Code(int c)
 {
     return (c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) ||
            (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070);
 }
-bool IsInt32Code(int c)
+constexpr bool IsInt32Code(int c)
 {
     return (c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071;
 }
-bool IsInt64Code(int c) { return c >= 160 && c <= 169; }
-bool IsBoolCode(int c) { return c >= 290 && c <= 299; }
+constexpr bool IsInt64Code(int c) { return c >= 160 && c <= 169; }
+constexpr bool IsBoolCode(int c) { return c >= 290 && c <= 299; }
 bool IsBinaryChunkCode(int c) { return (c >= 310 && c <= 319) || c == 1004; }
-bool IsNumericCode(int c)
-{
-    return IsDoubleCode(c) || IsInt16Code(c) || IsInt32Code(c) || IsInt64Code(c) || IsBoolCode(c);
-}
+// Every group of a file asks this, so the ranges are looked up in a table made once.
+constexpr int kFirstCode = -5, kLastCode = 1071;
+constexpr auto kNumericCodes = [] {
+    std::array<bool, kLastCode - kFirstCode + 1> table{};
+    for (int c = kFirstCode; c <= kLastCode; ++c)
+        table[size_t(c - kFirstCode)] =
+            IsDoubleCode(c) || IsInt16Code(c) || IsInt32Code(c) || IsInt64Code(c) || IsBoolCode(c);
+    return table;
+}();
+bool IsNumericCode(int c) { return c >= kFirstCode && c <= kLastCode && kNumericCodes[size_t(c - kFirstCode)]; }
 
 std::string_view Trim(std::string_view s)
 {
@@ -89,6 +96,14 @@ std::string CDxfTokenizer::Where() const
     return binary_ ? "byte " + std::to_string(pos_) : "line " + std::to_string(line_);
 }
 
+void CDxfTokenizer::StoppedAt(CFileResult& result) const
+{
+    if (binary_)
+        result.offset = int64_t(pos_);
+    else
+        result.line = int(line_);
+}
+
 bool CDxfTokenizer::Next(DxfGroup& group) { return binary_ ? NextBinary(group) : NextAscii(group); }
 
 bool CDxfTokenizer::ReadLine(std::string_view& line)
@@ -111,10 +126,19 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
     if (!ReadLine(codeLine))
         return false;
     // Codes are whole numbers, read as such; a code written with a fraction of zero is read too.
+    // Nearly every code is a few digits after spaces, read here without the general parse.
     int code = 0;
-    const std::string_view trimmed = Trim(codeLine);
+    size_t i = 0;
+    while (i < codeLine.size() && codeLine[i] == ' ')
+        ++i;
+    const size_t digits = i;
+    while (i < codeLine.size() && i - digits < 5 && codeLine[i] >= '0' && codeLine[i] <= '9')
+        code = code * 10 + (codeLine[i++] - '0');
+    const bool plain = i > digits && i == codeLine.size();
+    const std::string_view trimmed = plain ? codeLine : Trim(codeLine);
     const char* first = trimmed.data() + (!trimmed.empty() && trimmed.front() == '+' ? 1 : 0);
-    const auto [end, ec] = std::from_chars(first, trimmed.data() + trimmed.size(), code);
+    const auto [end, ec] = plain ? std::from_chars_result{trimmed.data() + trimmed.size(), std::errc()}
+                                 : std::from_chars(first, trimmed.data() + trimmed.size(), code);
     if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty()) {
         double real = 0;
         if (!ParseNumber(codeLine, real) || real != std::floor(real) || real < -5 || real > 1071) {
@@ -136,7 +160,7 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
     // Numbers are kept as numbers only; nothing reads their text.
     if (IsNumericCode(g.code)) {
         g.text = {};
-        g.numeric = ParseNumber(value, g.number) && std::isfinite(g.number);
+        g.numeric = numbersWanted_ && ParseNumber(value, g.number) && std::isfinite(g.number);
     } else {
         g.text = value;
         g.numeric = false;
@@ -489,11 +513,15 @@ public:
 
     void Process(const std::vector<Entity>& list, const Mat& m, const std::string* layerOverride)
     {
-        for (const Entity& e : list) {
-            if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
-                continue;
-            Convert(e, m, layerOverride ? *layerOverride : e.Text(8, "0"));
-        }
+        for (const Entity& e : list)
+            Visit(e, m, layerOverride);
+    }
+
+    void Visit(const Entity& e, const Mat& m, const std::string* layerOverride)
+    {
+        if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
+            return;
+        Convert(e, m, layerOverride ? *layerOverride : e.Text(8, "0"));
     }
 
 private:
@@ -1134,12 +1162,45 @@ struct DxfFile {
     std::vector<Entity> model, paper;
 };
 
-bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
+// A copy of an entity read into the scratch store, its groups (and its vertices') moved to the
+// file's store, which lives as long as the file.
+Entity KeepInStore(const Entity& e, GroupStore& store)
+{
+    Entity kept(e.type, store);
+    const std::span<const DxfGroup> groups = e.Groups();
+    store.insert(store.end(), groups.begin(), groups.end());
+    kept.count = e.count;
+    kept.bad = e.bad;
+    for (const Entity& v : e.vertices)
+        kept.vertices.push_back(KeepInStore(v, store));
+    return kept;
+}
+
+// Reads the file's structure. With `stream`, the entities of the ENTITIES section are converted
+// as soon as each is read, once the header and the blocks they may need are known, so that a large
+// drawing's groups are never all kept at once; the walker made for them stays in `walker`.
+// Paper-space entities are kept for after the model (when `stream` asks for them), as are
+// entities of a file whose blocks come after its entities.
+bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResult& where,
+           const DxfReadSettings* stream, std::optional<Walker>& walker)
 {
     CDxfTokenizer tok(bytes);
-    // A group takes two lines of at least four bytes; room for about as many groups as a drawing
-    // has is taken at once (only what is used is touched), so the store rarely moves.
-    file.groups.reserve(bytes.size() / 12);
+    GroupStore scratch; // the groups of the entity being streamed
+    Entity streamed;
+    bool haveStreamed = false;
+    bool streaming = false, sawHeader = false, sawBlocks = false;
+    GroupStore* store = &file.groups; // where the groups of the section's entities go
+    auto flushStreamed = [&]() {
+        if (!haveStreamed)
+            return;
+        haveStreamed = false;
+        if (int(streamed.Num(67)) != 1)
+            walker->Visit(streamed, Mat{}, nullptr);
+        else if (stream->includePaperSpace)
+            file.paper.push_back(KeepInStore(streamed, file.groups));
+        scratch.clear();
+        streamed.vertices.clear();
+    };
     DxfGroup g;
     std::string section;
     std::string headerVar;
@@ -1190,7 +1251,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
                 if (IsNumericCode(g.code) && !g.numeric)
                     current->bad = true; // a malformed entity is skipped, the reading goes on
                 // The current entity took the last groups read, so this one follows them.
-                file.groups.push_back(g);
+                store->push_back(g);
                 ++current->count;
             }
             continue;
@@ -1200,21 +1261,32 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
         const std::string_view v = g.text;
         current = nullptr;
         if (v == "SECTION") {
+            flushStreamed();
             if (!tok.Next(g))
                 break;
             section = g.code == 2 ? std::string(g.text) : std::string();
             sawSection = true;
+            sawHeader = sawHeader || section == "HEADER";
+            sawBlocks = sawBlocks || section == "BLOCKS";
             polyline = nullptr;
             target = section == "ENTITIES" ? &pending : nullptr;
+            streaming = stream && target && sawHeader && sawBlocks && pending.empty();
+            if (streaming && !walker)
+                walker.emplace(*stream, file.blocks, file.version >= "AC1021", file.styleFonts);
+            store = streaming ? &scratch : &file.groups;
+            // Only entities, blocks and the header's version are read; the rest is skipped.
+            tok.SetNumbersWanted(section == "ENTITIES" || section == "BLOCKS");
             continue;
         }
         if (v == "ENDSEC") {
+            flushStreamed();
             section.clear();
             polyline = nullptr;
             target = nullptr;
             continue;
         }
         if (v == "EOF") {
+            flushStreamed();
             sawEof = true;
             break;
         }
@@ -1238,7 +1310,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
         if (!target)
             continue;
         if (polyline && v == "VERTEX" && polyline->type == "POLYLINE") {
-            polyline->vertices.push_back(Entity(v, file.groups));
+            polyline->vertices.push_back(Entity(v, *store));
             current = &polyline->vertices.back();
             continue;
         }
@@ -1248,21 +1320,35 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
             continue;
         }
         polyline = nullptr;
-        target->push_back(Entity(v, file.groups));
-        current = &target->back();
+        if (streaming) {
+            flushStreamed();
+            streamed.type = v;
+            streamed.store = &scratch;
+            streamed.first = 0;
+            streamed.count = 0;
+            streamed.bad = false;
+            haveStreamed = true;
+            current = &streamed;
+        } else {
+            target->push_back(Entity(v, *store));
+            current = &target->back();
+        }
         if (v == "POLYLINE" || v == "INSERT")
             polyline = current;
     }
     if (!tok.Error().empty()) {
         error = tok.Error();
+        tok.StoppedAt(where);
         return false;
     }
     if (!sawSection) {
         error = "no DXF section found at " + tok.Where();
+        tok.StoppedAt(where);
         return false;
     }
     if (!sawEof) {
         error = "unexpected end of file at " + tok.Where();
+        tok.StoppedAt(where);
         return false;
     }
     // Most drawings have no paper-space entities: then the list is the model as it stands.
@@ -1277,21 +1363,25 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error)
 
 } // namespace
 
-bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::string& message)
+CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
 {
+    CFileResult result;
     DxfFile file;
     std::string error;
-    if (!Parse(bytes, file, error)) {
-        message = "Exception [" + error + "] reading file.";
-        return false;
+    std::optional<Walker> walker;
+    if (!Parse(bytes, file, error, result, &settings, walker)) {
+        result.status = kStatusNotDxf;
+        result.detail = CString::FromUtf8("Exception [" + error + "] reading file.");
+        return result;
     }
     // From R2007 (AC1021) the strings are UTF-8; before, 8-bit text of the drawing's code page.
-    const bool utf8 = file.version >= "AC1021";
-    Walker walker(settings, file.blocks, utf8, file.styleFonts);
-    walker.Process(file.model, Mat{}, nullptr);
+    if (!walker)
+        walker.emplace(settings, file.blocks, file.version >= "AC1021", file.styleFonts);
+    walker->Process(file.model, Mat{}, nullptr);
     if (settings.includePaperSpace)
-        walker.Process(file.paper, Mat{}, nullptr);
-    return true;
+        walker->Process(file.paper, Mat{}, nullptr);
+    result.status = kStatusSuccess;
+    return result;
 }
 
 } // namespace tarnex::cad

@@ -2,6 +2,7 @@
 
 #include "common/curves/Curve.h"
 #include "common/curves/Vector2.h"
+#include "platform/FileResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,8 +34,13 @@ public:
     // False at the end of the data or on damage; Error() tells which.
     bool Next(DxfGroup& group);
     const std::string& Error() const { return error_; }
+    // Whether numbers are parsed: where nothing reads them (a header, the objects), they are not,
+    // and such groups come without a number.
+    void SetNumbersWanted(bool wanted) { numbersWanted_ = wanted; }
     // Where the reader stands: the line of an ASCII file, the byte of a binary one.
     std::string Where() const;
+    // The same into a file result: its line for an ASCII file, its byte offset for a binary one.
+    void StoppedAt(CFileResult& result) const;
 
 private:
     bool NextAscii(DxfGroup& group);
@@ -46,6 +52,7 @@ private:
     size_t line_ = 0;
     bool binary_ = false;
     bool shortCodes_ = false; // binary files before R13 write one-byte codes
+    bool numbersWanted_ = true;
     std::string error_;
 };
 
@@ -68,9 +75,14 @@ struct DxfReadSettings {
     std::function<void(const CTextData&, const std::string& layer, const std::string& font)> onText;
 };
 
-// Reads a whole DXF file; false with the status text when it is no DXF or is damaged beyond
-// its entities. Malformed entities are skipped.
-bool ReadDxf(std::string_view bytes, const DxfReadSettings& settings, std::string& message);
+// "File is not a valid DXF file."
+inline constexpr int kStatusNotDxf = 130;
+
+// Reads a whole DXF file: kStatusSuccess, or kStatusNotDxf when it is no DXF or is damaged beyond
+// its entities, with the reader's words in `detail` and where it stopped. Malformed entities are
+// skipped. Entities are handed on as they are read, so on a failure the receivers may have had
+// part of the drawing already: the caller drops it.
+CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings);
 
 // Text of a DXF string narrowed to the 8-bit form: "\U+XXXX" escapes decoded, then Windows-1252,
 // "." for a character it lacks. `utf8` tells whether the file's strings are UTF-8.

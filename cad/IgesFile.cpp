@@ -1,4 +1,5 @@
 #include "cad/CadFile.h"
+#include "platform/StatusCodes.h"
 
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveMeasure.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kNoData = 165, kBadStart = 166, kBadGlobal = 167, kBadDirectory = 168, kBadParameters = 169,
               kBadTerminate = 170;
+// "Unable to Open the specified file, try again!"
+constexpr int kStatusIgesCannotOpen = 207;
 // A matrix chain longer than this loops or is damaged; it is cut.
 constexpr int kMaxMatrixChain = 64;
 
@@ -119,7 +122,7 @@ std::vector<std::string> SplitParams(const std::string& text, char& delim, char&
 }
 
 struct IgesRead {
-    int status = 318;
+    int status = kStatusSuccess;
     int units = 1;
     std::vector<DirEntry> entries;
     std::map<long, ParmEntity> parms; // by the sequence number of its first parameter record
@@ -292,7 +295,8 @@ CadReadResult CCadFile::ReadIges(const CString& path)
     std::string bytes;
     if (ReadFileBytes(ToNative(path), bytes) != ReadResult::ok) {
         CadReadResult r;
-        r.message = CString(u"Unable to open the IGES file.");
+        r.status = kStatusIgesCannotOpen;
+        r.detail = CString(u"Unable to open the IGES file.");
         return r;
     }
     CadReadResult r = ReadIgesText(bytes);
@@ -306,8 +310,9 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
     ResetExtents();
     IgesRead read = Parse(text);
     CadReadResult result;
-    if (read.status != 318) {
-        result.message = CString::FromUtf8(std::string(StringTableText(read.status)));
+    if (read.status != kStatusSuccess) {
+        result.status = read.status;
+        result.detail = CString::FromUtf8(std::string(StringTableText(read.status)));
         return result;
     }
     double scale = 1;
@@ -391,6 +396,6 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
             CurveLength(c) > 1e-4)
             Entities.AddTail(std::move(entity));
     }
-    result.ok = 1;
+    result.status = kStatusSuccess;
     return result;
 }

@@ -14,7 +14,7 @@ public:
         : config_(config), services_(services), interaction_(interaction)
     {}
     void Order(CPart& part, bool avoidance, int sections, int straightLead) override;
-    // The sequencer's status of the last part: 318, 142 (nearest first was applied) or 716.
+    // The sequencer's status of the last part: kStatusSuccess, 142 (nearest first was applied) or 716.
     int LastStatus() const { return lastStatus_; }
 
 private:

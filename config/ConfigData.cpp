@@ -105,7 +105,7 @@ void CConfigData::SetKVFiberTimeStudy()
 void CConfigData::ResetTimeStudy()
 {
     if (IsRV70OrKVFiberControl()) {
-        if (MachineType == 15) {
+        if (IsMachine(MachineType, MachineKind::KVFiber)) {
             SetKVFiberTimeStudy();
         } else {
             PalletExchangeTime = 45;
@@ -131,7 +131,7 @@ void CConfigData::ResetTimeStudy()
         if (IsFullFeatureControl()) {
             BeamSizeChangeTime = 1600;
             ContourRampTime = 30;
-            if (MachineType == 13)
+            if (IsMachine(MachineType, MachineKind::RV50Prc))
                 BeamSizeChangeTime = 500;
             else if (IsFiberControl())
                 BeamSizeChangeTime = 100;
@@ -170,7 +170,7 @@ void CConfigData::ResetTimeStudy()
             BeforeInterpolationTime = AfterInterpolationTime = 0;
             StandoffChangeTime = 250;
             FocusChangeTime = 220;
-        } else if (IsOlderControl() || MachineType == 11) {
+        } else if (IsOlderControl() || IsMachine(MachineType, MachineKind::GenericPost)) {
             RapidSpeed = TableSize == 0 ? 1600 : TableSize == 1 ? 1400 : 1200;
             BeforeInterpolationTime = TableSize == 0 || TableSize == 1 ? 96 : 112;
             const int32_t nonContact[4] = {500, 275, 525, 850};
@@ -210,6 +210,7 @@ bool CConfigData::IsRV70Control() const { return MachineTypeHas(MachineType, kTr
 bool CConfigData::IsRV70OrKVFiberControl() const { return MachineTypeHas(MachineType, kTraitRV70OrKVFiber); }
 bool CConfigData::IsOlderControl() const { return MachineTypeHas(MachineType, kTraitOlder); }
 bool CConfigData::IsPpmacControl() const { return MachineTypeHas(MachineType, kTraitPpmac); }
+bool CConfigData::IsFeedTableControl() const { return MachineTypeHas(MachineType, kTraitFeedTable); }
 bool CConfigData::IsModelType11Or15() const
 {
     return IsMachine(MachineType, MachineKind::GenericPost) || IsMachine(MachineType, MachineKind::KVFiber);
@@ -286,7 +287,7 @@ float CConfigData::DefaultArcTolerance(int machineType, int, int, int tableSize)
 
 CString CConfigData::GetLibraryFolder() const
 {
-    if (!IsOlderControl() || MachineType == 3)
+    if (!IsOlderControl() || IsMachine(MachineType, MachineKind::RV10_160i))
         return LibraryPath;
     const CString path = NormalizeSeparators(LibraryPath);
     const int cut = path.ReverseFind(u'/');

@@ -282,6 +282,7 @@ public:
     bool IsRV70OrKVFiberControl() const;
     bool IsOlderControl() const;
     bool IsPpmacControl() const;
+    bool IsFeedTableControl() const;
     // The generic post and the KV fiber machine, which share the short edit-mode toolbar.
     bool IsModelType11Or15() const;
 
@@ -310,7 +311,7 @@ public:
     bool Save(tarnex::IInteraction* interaction = nullptr);
     void Serialize(CArchive& ar) override;
     // Reads one configuration file by its path (no name, no part properties, no machine-type
-    // steps): 318, 2000, 2001 or 2014, the defaults after any failure. The result tells where a
+    // steps): kStatusSuccess, 2000, 2001 or 2014, the defaults after any failure. The result tells where a
     // damaged file stopped and the version it gives.
     tarnex::CFileResult ReadFile(const CString& path);
     // The same for the bytes of a file.

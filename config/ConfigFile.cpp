@@ -458,10 +458,10 @@ void Upgrade(CConfigData& c, const ReadState& st)
         c.RapidPierce = 0;
         c.FastPackMachine = 0;
         c.MaxCuttingJerk = 18000;
-        if (c.MachineType == 3) {
+        if (IsMachine(c.MachineType, MachineKind::RV10_160i)) {
             c.MachineType = 1;
             c.RapidPierce = 1;
-        } else if (c.MachineType == 0 && st.mergeFlag == 1) {
+        } else if (IsMachine(c.MachineType, MachineKind::RV20Sm) && st.mergeFlag == 1) {
             c.MachineType = 5;
         }
     }
@@ -499,10 +499,10 @@ void Upgrade(CConfigData& c, const ReadState& st)
     if (v < 60)
         c.StandoffChangeTime = static_cast<int32_t>(std::clamp<int64_t>(
             int64_t(c.StandoffChangeTime) - int64_t(c.AssistGasTime), 0, std::numeric_limits<int32_t>::max()));
-    if (c.MachineType == 11)
+    if (IsMachine(c.MachineType, MachineKind::GenericPost))
         c.RepositionMode = 0;
     if (v < 85) {
-        if (c.MachineType == 13 || c.IsFiberControl() || c.MachineType == 9 || c.MachineType == 10) {
+        if (c.IsFeedTableControl()) {
             c.ArcFeedrateConstant = 18000;
             c.MinArcTolerance = 0.003f;
             c.ArcToleranceOffset = 0.00045f;
@@ -516,12 +516,12 @@ void Upgrade(CConfigData& c, const ReadState& st)
             f = nc;
     }
     if (v < 91) {
-        if (c.MachineType == 13)
+        if (IsMachine(c.MachineType, MachineKind::RV50Prc))
             c.BeamSizeChangeTime = 500;
         if (c.IsFiberControl())
             c.BeamSizeChangeTime = 100;
     }
-    if (v <= 93 && c.MachineType == 15)
+    if (v <= 93 && IsMachine(c.MachineType, MachineKind::KVFiber))
         c.SetKVFiberTimeStudy();
 }
 
@@ -735,7 +735,7 @@ CFileResult CConfigData::Load(const CString& name, bool keepPartProps)
     Name = name;
     CRVIParameters::DeleteAllEntries(RVIParameters);
 
-    if (IsOlderControl() && MachineType != 3) {
+    if (IsOlderControl() && !IsMachine(MachineType, MachineKind::RV10_160i)) {
         const CString table = FindAnyCase(LibraryPath);
         result.status = ParmTable.Read(table);
         if (!result) {
@@ -743,19 +743,19 @@ CFileResult CConfigData::Load(const CString& name, bool keepPartProps)
             result.offset = -1;
             result.detail = CString(u"parameter table ") + table;
         }
-    } else if (MachineType == 14) {
+    } else if (IsMachine(MachineType, MachineKind::RV70)) {
         UseGasNames = 1;
         FastPackMachine = SmartRapids = MicroWeld = VisionSystem = RapidPierce = ProcessMonitor = 0;
-    } else if (MachineType == 16 || MachineType == 17) {
+    } else if (IsPpmacControl()) {
         ContourRampTime = 30;
-    } else if (MachineType == 15) {
+    } else if (IsMachine(MachineType, MachineKind::KVFiber)) {
         OneFilePerSheet = 1;
         TovelInterface = SheetSubprograms = EdgeDetectMacro = 0;
         if (ExtensionPart(LibraryPath).CompareNoCase(CString(u".XML")) != 0)
             LibraryPath = JoinPath(ConfigFolder, u"Material/RVI/3000/MaterialEngg.xml");
         CRVIParameters::LoadList(RVIParameters, FindAnyCase(LibraryPath), RVIExtraPierceTimeMs);
     }
-    if (IsFiberControl() || MachineType == 9 || MachineType == 10 || MachineType == 13)
+    if (IsFeedTableControl())
         SmartRapids = 0;
     // Even when the parameter table failed: a later save must not replace the part properties
     // with defaults.
@@ -772,7 +772,7 @@ bool CConfigData::Save(IInteraction* interaction)
     if (!AtomicSaveFile(ToNative(ConfigFilePath(Name)),
                         std::string_view(reinterpret_cast<const char*>(buf.data()), buf.size())))
         return false;
-    if (IsOlderControl() && MachineType != 3 && ParmTable.loaded && ParmTable.modified) {
+    if (IsOlderControl() && !IsMachine(MachineType, MachineKind::RV10_160i) && ParmTable.loaded && ParmTable.modified) {
         const int status = ParmTable.Write(LibraryPath);
         if (status != kStatusSuccess && interaction)
             interaction->ShowMessage(CString(std::string(StringTableText(status))), MessageKind::warning);

@@ -15,15 +15,15 @@ constexpr MachineTypeInfo kRows[kMachineTypeCount] = {
     {"RV-30 PC (DC)", F | kTraitRV30Pc, 2, ArcDefaults::pc},
     {"RV-20 (FNC)", F | kTraitRV20, 3, ArcDefaults::rv20},
     {"RV-30 PC (FNC)", F | kTraitRV30Pc, 3, ArcDefaults::pc},
-    {"RV-40 (FNC)", F | kTraitRV40, 3, ArcDefaults::fine},
-    {"RV-40 (DC)", F | kTraitRV40, 2, ArcDefaults::fine},
+    {"RV-40 (FNC)", F | kTraitRV40 | kTraitFeedTable, 3, ArcDefaults::fine},
+    {"RV-40 (DC)", F | kTraitRV40 | kTraitFeedTable, 2, ArcDefaults::fine},
     {"Generic Post", 0, 1, ArcDefaults::slow},
-    {"RV-60 (Fiber)", F | kTraitFiber, 5, ArcDefaults::fine},
-    {"RV-50 (PRC)", F, 4, ArcDefaults::fine},
+    {"RV-60 (Fiber)", F | kTraitFiber | kTraitFeedTable, 5, ArcDefaults::fine},
+    {"RV-50 (PRC)", F | kTraitFeedTable, 4, ArcDefaults::fine},
     {"RV70 ", F | kTraitRV70 | kTraitRV70OrKVFiber, 6, ArcDefaults::standard},
     {"KV Fiber", kTraitRV70OrKVFiber, 5, ArcDefaults::slow},
-    {"RV-60P (PPMAC)", F | kTraitFiber | kTraitPpmac, 6, ArcDefaults::slow},
-    {"KV Beamora", F | kTraitFiber | kTraitPpmac, 6, ArcDefaults::slow},
+    {"RV-60P (PPMAC)", F | kTraitFiber | kTraitPpmac | kTraitFeedTable, 6, ArcDefaults::slow},
+    {"KV Beamora", F | kTraitFiber | kTraitPpmac | kTraitFeedTable, 6, ArcDefaults::slow},
 };
 
 constexpr MachineTypeInfo kUnknown = {"", 0, 0, ArcDefaults::pc};

@@ -1,39 +1,10 @@
 #pragma once
+#include "common/MachineKind.h"
 #include "platform/CString.h"
 
 #include <cstdint>
 
-// The machine families and controls the program writes for. The value is the position of the
-// choice in the machine page's list and is what configuration files store.
 namespace tarnex {
-
-inline constexpr int kMachineTypeCount = 18;
-
-// The machine types by name, in the order of the machine page's list (the stored value).
-enum class MachineKind : int {
-    RV20Sm,
-    RV10,
-    RV30Sm,
-    RV10_160i,
-    RV30Dc,
-    RV20Dc,
-    RV30PcDc,
-    RV20Fnc,
-    RV30PcFnc,
-    RV40Fnc,
-    RV40Dc,
-    GenericPost,
-    RV60Fiber,
-    RV50Prc,
-    RV70,
-    KVFiber,
-    RV60PPmac,
-    KVBeamora,
-};
-static_assert(static_cast<int>(MachineKind::KVBeamora) + 1 == kMachineTypeCount);
-
-// Whether the stored machine type value is the named one.
-constexpr bool IsMachine(int machineType, MachineKind kind) { return machineType == static_cast<int>(kind); }
 
 // What a machine type is; the predicates of the configuration read these bits.
 enum MachineTrait : uint32_t {
@@ -49,6 +20,8 @@ enum MachineTrait : uint32_t {
     kTraitRV70OrKVFiber = 1u << 9,
     kTraitOlder = 1u << 10,
     kTraitPpmac = 1u << 11,
+    // The controls cut from the feed table, whose arcs keep a smallest tolerance.
+    kTraitFeedTable = 1u << 12,
 };
 
 // How a machine type starts its arc feed-rate model.

@@ -81,7 +81,7 @@ tarnex::part::CArcFeedSettings CConfigCutMachine::ArcFeed() const
     s.FeedFactor = config_.ArcFeedrateConstant;
     s.ToleranceOffset = config_.ArcToleranceOffset;
     s.MinArcFeed = config_.MinArcFeedrate;
-    s.UseFeedTable = config_.MachineType == 13 || config_.IsFiberControl() || config_.IsRV40Control();
+    s.UseFeedTable = config_.IsFeedTableControl();
     for (int i = 0; i < 4; ++i) {
         s.Rows[i].Tolerance = config_.ArcFeedTable[i].Tolerance;
         s.Rows[i].RadiusLimit = config_.ArcFeedTable[i].Radius;

@@ -55,11 +55,11 @@ public:
     CGroup(const CGroup&) = delete;
     CGroup& operator=(const CGroup&) = delete;
 
-    // 318, 228 (cannot open), 229 (read error) or the first failing member's status.
+    // kStatusSuccess, 228 (cannot open), 229 (read error) or the first failing member's status.
     tarnex::CFileResult Load(const CString& path, const tarnex::nest::CNestServices& services);
-    // Reads the group fields from the bytes of a group file: 318 or 229 (the group is then empty).
+    // Reads the group fields from the bytes of a group file: kStatusSuccess or 229 (the group is then empty).
     int ReadArchive(const std::string& bytes);
-    // Saved atomically as version 5: 318, or 752 with the old file kept.
+    // Saved atomically as version 5: kStatusSuccess, or 752 with the old file kept.
     int Save(const CString& path);
     std::vector<uint8_t> ArchiveBytes() const;
 

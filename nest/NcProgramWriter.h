@@ -14,7 +14,7 @@ public:
     // Makes the writer ready for another run.
     virtual void Reset() = 0;
     // Writes the program of the nest (`singlePart` 1 for a nest of one part) to `outputPath`:
-    // 318, or the status id of what stopped it, with no program written.
+    // kStatusSuccess, or the status id of what stopped it, with no program written.
     virtual int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) = 0;
     // The program path of the last successful run.
     virtual CString OutputPath() const = 0;

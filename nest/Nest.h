@@ -106,14 +106,14 @@ public:
     void Swap(CNest& other);
 
     // --- nest file ---
-    // 318, 235, 230, 266, or the first failing status of the parts, groups and sheets loaded
+    // kStatusSuccess, 235, 230, 266, or the first failing status of the parts, groups and sheets loaded
     // afterwards (unless `skipLoading`). A failed read leaves the nest as it was.
     tarnex::CFileResult Load(const CString& path, bool skipLoading = false, CPartImage* image = nullptr);
-    // Writes the XML form atomically: 318, or 751 with the old file kept.
+    // Writes the XML form atomically: kStatusSuccess, or 751 with the old file kept.
     int Save(const CString& path);
     int WriteXmlDocument(const CString& path) const;
     std::string XmlText() const;
-    // The two readers, into an empty nest: 318, 230 or 266. The XML reader parses the text in
+    // The two readers, into an empty nest: kStatusSuccess, 230 or 266. The XML reader parses the text in
     // place and leaves it changed.
     tarnex::CFileResult ReadXmlText(std::string& text, CPartImage* image);
     int ReadArchive(const std::string& bytes);
@@ -202,10 +202,10 @@ public:
     void RefreshCutoffStartCut();
 
     // --- the nesting run (linked from the run's own library) ---
-    // Nests the job: 0 with at least one layout, else the code of the check that stopped it (2 no
-    // parts, 3 no sheets, 4 a file, 5 a sheet outline, 6 the part check, 7 grain, 8 travel, 9 no
-    // layout, 17 parts too large), or 1 when a run is already under way. Progress, the stop and
-    // the layout view go through `wait` and `view`, either of which may be null.
+    // Nests the job: kRunNested with at least one layout, else the result of the check that
+    // stopped it, or kRunRefusedBusy when a run is already under way (the kRun results of
+    // nest/run/NestRun.h). Progress, the stop and the layout view go through `wait` and `view`,
+    // either of which may be null.
     int RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wait);
     // The grid nest: one layout of the grid parts' rows and columns on a sheet of the grid's size.
     int RunGridNest();
@@ -236,7 +236,7 @@ public:
     int FindInstanceAtPoint(const CNestLayout& layout, double x, double y, int hintId) const;
     bool IsPointOnInstance(const CPartInstance& instance, const CPart& part, double x, double y) const;
     // --- NC output ---
-    // Writes the nest's NC program through the writer (reset first) to `outputPath`; on 318 the
+    // Writes the nest's NC program through the writer (reset first) to `outputPath`; on kStatusSuccess the
     // path becomes the nest's NC file name, any other status has its message shown.
     int CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath);
 

@@ -16,7 +16,9 @@ int EnsureSequenced(CNest& nest)
     INestSequencing* sequencer = nest.Services().Sequencing;
     if (sequencer && !nest.LayoutList.IsEmpty()) {
         nest.SequenceValid = 1;
-        sequencer->SequenceNest(nest);
+        // A stopped run leaves layouts without their order.
+        if (!sequencer->SequenceNest(nest))
+            nest.SequenceValid = 0;
         if (nest.SequenceValid)
             return 1;
     }

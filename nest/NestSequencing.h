@@ -11,10 +11,11 @@ class INestSequencing {
 public:
     virtual ~INestSequencing() = default;
     // Gives every layout of the nest its cut order (parts in holes before the parts around them)
-    // and rebuilds the layouts' common-line groups.
-    virtual void SequenceNest(CNest& nest) = 0;
+    // and rebuilds the layouts' common-line groups. False when the user stopped it under its
+    // progress window: the layouts are then sequenced only in part.
+    virtual bool SequenceNest(CNest& nest) = 0;
     // Rebuilds the layout's common-line groups from its common edges when the nest's cut sequence
-    // is valid: 318, or the status with which the NC program writer refuses the layout because
+    // is valid: kStatusSuccess, or the status with which the NC program writer refuses the layout because
     // some of its cuts could not be built.
     virtual int BuildCommonLineGroups(CNestLayout& layout, CNest& nest) = 0;
 };

@@ -21,7 +21,7 @@ bool NamesGroupFile(const CString& path);
 inline constexpr int kPartListCannotOpen = 207;
 inline constexpr int kPartListMaxMembers = 100;
 
-// 318, 207 when the file cannot be opened, or 212 at the first line that does not parse or names
+// kStatusSuccess, 207 when the file cannot be opened, or 212 at the first line that does not parse or names
 // a group file; the members read before a failure stay in `items`. Reading stops at 100 members.
 int ReadPartList(const CString& path, std::vector<CPartListItem>& items);
 int ParsePartList(std::string_view bytes, std::vector<CPartListItem>& items);

@@ -40,14 +40,14 @@ public:
     CSheet(const CSheet&) = delete;
     CSheet& operator=(const CSheet&) = delete;
 
-    // 318, 231 (cannot open), 232 (read error) or 267 (not a sheet file of this software). After
+    // kStatusSuccess, 231 (cannot open), 232 (read error) or 267 (not a sheet file of this software). After
     // success and after an XML failure Name is the path.
     tarnex::CFileResult Load(const CString& path, const tarnex::part::CPartServices& services);
-    // The XML form, saved atomically: 318 or 231.
+    // The XML form, saved atomically: kStatusSuccess or 231.
     int Save(const CString& path) const;
     // The document text Save writes.
     std::string XmlText() const;
-    // Reads the archive form from bytes: 318, 232 or 267.
+    // Reads the archive form from bytes: kStatusSuccess, 232 or 267.
     int ReadArchive(const std::string& bytes, const tarnex::part::CPartServices& services);
 
     void Clear();

@@ -19,7 +19,7 @@ CSinglePartPlacement SinglePartPlacement(const CPart& part);
 // The nest that writes one part's program: the part once, on a sheet of the machine table cut
 // down to whole inches, in one layout that places it as above. A part longer than the table is
 // set for a reposition when the configuration repositions and may divide paths; otherwise 746
-// and the nest holds no layout. 318 when the nest is ready.
+// and the nest holds no layout. kStatusSuccess when the nest is ready.
 int BuildSinglePartNest(CNest& nest, const CPart& part, const CString& path, const CConfigData& config);
 
 } // namespace tarnex::nest

@@ -3,6 +3,8 @@
 #include "nest/Group.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
+#include "platform/draw/DrawSurface.h"
+#include "platform/draw/PreviewFit.h"
 
 #include <algorithm>
 
@@ -48,7 +50,9 @@ int CAddPartModel::Insert(CItem item)
     // Sorted by text; equal texts keep the order they came in.
     const auto at = std::upper_bound(items_.begin(), items_.end(), item,
                                      [](const CItem& a, const CItem& b) { return a.Text.CompareNoCase(b.Text) < 0; });
-    return int(items_.insert(at, std::move(item)) - items_.begin());
+    // Inserting may move the items: the start is taken after it.
+    const auto inserted = items_.insert(at, std::move(item));
+    return int(inserted - items_.begin());
 }
 
 int CAddPartModel::AddPart(const CPart& part, const CString& order, const CString& id, uint32_t colour)
@@ -66,6 +70,61 @@ int CAddPartModel::AddGroup(const CGroup& group, const CString& order, const CSt
         if (!part->HasAuxFeatures())
             AddPart(*part, order, id, colour);
     return Insert({ItemText(group.Name, order), own});
+}
+
+int CAddPartModel::FindFile(const CString& path, bool group) const
+{
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const CAddPartChoice& c = items_[i].Choice;
+        if (group ? c.Group && c.Group->Name.EqualsNoCase(path) : c.Part && c.Part->FileName.EqualsNoCase(path))
+            return int(i);
+    }
+    return -1;
+}
+
+int CAddPartModel::AddBrowsed(const CNest& nest, const CPartEntry& entry)
+{
+    if (entry.IsGroup) {
+        const CGroup* group = nest.FindGroup(entry);
+        return group ? AddGroup(*group, entry.Order, entry.ID, kBrowsedColour) : -1;
+    }
+    const CPart* part = nest.FindPartEx(entry.Name, false);
+    if (!part || part->HasAuxFeatures())
+        return -1;
+    return AddPart(*part, entry.Order, entry.ID, kBrowsedColour);
+}
+
+bool CAddPartModel::PreviewBox(const CNest& nest, const CAddPartChoice& choice, double& minX, double& minY,
+                               double& maxX, double& maxY)
+{
+    if (choice.Group) {
+        if (choice.Group->Parts.IsEmpty())
+            return false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        choice.Group->GetExtents(x0, y0, x1, y1, nest.Services());
+        minX = std::min(x0, x1), minY = std::min(y0, y1), maxX = std::max(x0, x1), maxY = std::max(y0, y1);
+        return true;
+    }
+    if (!choice.Part)
+        return false;
+    minX = choice.Part->MinX, minY = choice.Part->MinY;
+    maxX = choice.Part->MaxX, maxY = choice.Part->MaxY;
+    return true;
+}
+
+void CAddPartModel::DrawPreview(const CNest& nest, const CAddPartChoice& choice, uint32_t background,
+                                tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit)
+{
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (!PreviewBox(nest, choice, minX, minY, maxX, maxY))
+        return;
+    const double x = fit.OffsetX - minX, y = fit.OffsetY - minY;
+    if (choice.Group) {
+        choice.Group->Draw(dc, fit.Scale, x, y, choice.Colour, background);
+    } else {
+        choice.Part->Draw(dc, fit.Scale, x, y, 0, choice.Colour, background, 0, false, false);
+        choice.Part->DrawGrainArrow(dc, fit.Scale, x, y, 0, choice.Part->Grain);
+    }
 }
 
 CString CAddPartModel::Tooltip(const CAddPartChoice& choice)

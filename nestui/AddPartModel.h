@@ -8,6 +8,12 @@
 class CGroup;
 class CNest;
 class CPart;
+class CPartEntry;
+
+namespace tarnex::draw {
+class CDrawSurface;
+struct CPreviewFit;
+} // namespace tarnex::draw
 
 namespace tarnex::nestui {
 
@@ -40,6 +46,19 @@ public:
     const std::vector<CItem>& Items() const { return items_; }
     // The text the list shows of the choice's file: the path cut to 79 characters.
     static CString Tooltip(const CAddPartChoice& choice);
+
+    // The item of a browsed file: the part (or group) with that path, without case; -1 for none.
+    int FindFile(const CString& path, bool group) const;
+    // The entry a browsed file became in the nest, in the browsed colour: the group's own item or
+    // the part's; -1 for a part with preprocessed features, which is not offered.
+    int AddBrowsed(const CNest& nest, const CPartEntry& entry);
+
+    // The preview of a choice: its extents (false when there is nothing to draw), and its drawing
+    // in its colour on the background at the fit, a part with its grain arrow.
+    static bool PreviewBox(const CNest& nest, const CAddPartChoice& choice, double& minX, double& minY, double& maxX,
+                           double& maxY);
+    static void DrawPreview(const CNest& nest, const CAddPartChoice& choice, uint32_t background,
+                            tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit);
 
 private:
     int Insert(CItem item);

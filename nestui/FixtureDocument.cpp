@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "part/AppXmlDocument.h"
 #include "platform/Numbers.h"
+#include "platform/StatusCodes.h"
 
 #include <pugixml.hpp>
 
@@ -135,7 +136,7 @@ int CFixtureDocument::ReadBytes(const std::string& bytes)
         ParseInt(p.attribute("Group").value(), group);
         s.Group = group ? 1 : 0;
     }
-    return 318;
+    return kStatusSuccess;
 }
 
 int CFixtureDocument::WriteBytes(std::string& bytes) const
@@ -158,7 +159,7 @@ int CFixtureDocument::WriteBytes(std::string& bytes) const
     std::ostringstream out;
     doc.save(out, "  ");
     bytes = out.str();
-    return 318;
+    return kStatusSuccess;
 }
 
 } // namespace tarnex::nestui

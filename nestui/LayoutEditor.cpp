@@ -761,6 +761,39 @@ void CLayoutEditor::OnAddPart()
     Changed(true);
 }
 
+void CLayoutEditor::DropFiles(const std::vector<CString>& paths)
+{
+    CNest& nest = doc_.Nest();
+    for (const CString& path : paths) {
+        if (!Editable())
+            return;
+        const CString extension = path.Right(4);
+        const bool group = extension.EqualsNoCase(u".grp");
+        if (!group && !extension.EqualsNoCase(u".prt"))
+            continue;
+        const CPartEntry* entry = nullptr;
+        for (const CPartEntry* e : nest.PartList)
+            if (e->Name.EqualsNoCase(path)) {
+                entry = e;
+                break;
+            }
+        if (!entry)
+            entry = doc_.AddPartFile(path, group);
+        if (!entry)
+            continue;
+        bool placed = false;
+        if (entry->IsGroup)
+            placed = AddGroupInstances(*entry);
+        else if (const CPart* part = nest.FindPartEx(entry->Name, false); part && !part->HasAuxFeatures())
+            placed = AddPartInstance(*part, *entry);
+        if (!placed)
+            continue;
+        if (Layout()->GridNest)
+            nest.SequenceValid = 0;
+        Changed(true);
+    }
+}
+
 CNestLayout* CLayoutEditor::BeginSelectionEdit()
 {
     CNestLayout* layout = Layout();

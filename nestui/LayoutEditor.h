@@ -198,6 +198,10 @@ public:
     bool AddPartInstance(const CPart& part, const CPartEntry& entry);
     bool AddGroupInstances(const CPartEntry& entry);
     void OnAddPart();
+    // Part (".prt") and group (".grp") files dropped on the window: each placed from the nest's
+    // entry of that path, the file added to the part list first when the nest has none; other
+    // files are skipped, and a part with preprocessed features is only listed.
+    void DropFiles(const std::vector<CString>& paths);
     void CopyParts();
     void DeleteParts();
     void MirrorParts();

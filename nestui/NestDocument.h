@@ -48,7 +48,7 @@ public:
 
     // A new nest takes its parameters and sheet options from the settings.
     void InitNew(const CString& title);
-    // Reads the nest file: 318, else the reader's status with the document as it was.
+    // Reads the nest file: kStatusSuccess, else the reader's status with the document as it was.
     int Load(const CString& path) override;
     // Asks the window to put the current page's values into the nest first (false: a value was
     // refused, which was said; nothing is written and the result is kStatusPageRefused); then

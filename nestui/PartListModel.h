@@ -39,7 +39,7 @@ struct CPartListLine {
     int32_t Priority = 5;
     CString Order;
 };
-// 318 with the line read, or 212. A missing priority is the new entry's 5; for a group the
+// kStatusSuccess with the line read, or 212. A missing priority is the new entry's 5; for a group the
 // second number is its priority when no third is given.
 int ParsePartListLine(std::string_view line, CPartListLine& out);
 
@@ -84,7 +84,7 @@ public:
     void DrawPreview(int row, tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const;
     tarnex::nest::CPreviewTexts PreviewTexts(int row, bool inches) const;
 
-    // Reads a part list file (text or XML) into the part list: 318, 207, or 212 at a bad line (the
+    // Reads a part list file (text or XML) into the part list: kStatusSuccess, 207, or 212 at a bad line (the
     // lines before stay).
     int Import(const CString& path);
     int ImportText(std::string_view text);

@@ -29,7 +29,7 @@ struct CSheetListLine {
     int32_t Quantity = 0;
     int32_t Grain = 2;
 };
-// 318 or 413; a size of 0 or less is refused as well, since it makes no sheet.
+// kStatusSuccess or 413; a size of 0 or less is refused as well, since it makes no sheet.
 int ParseSheetListLine(std::string_view line, CSheetListLine& out);
 // "%.3f in. x %.3f in." or "%.2f mm. x %.2f mm." of two lengths as shown.
 CString SheetSizeName(double length, double width, bool inches);
@@ -68,17 +68,17 @@ public:
     // The configuration's materials and the nest's own.
     std::vector<CString> MaterialChoices() const;
 
-    // Appends `entry` named "base[counter]" after loading its outline: 318, else the load's
+    // Appends `entry` named "base[counter]" after loading its outline: kStatusSuccess, else the load's
     // status with nothing appended.
     int AddEntry(std::unique_ptr<CSheetEntry> entry, const CString& base);
     // Adds the dialog's chosen items as sheets, the first filling `first` and each further one a
-    // fresh entry: 318, or the status of the first outline that did not load (said), after which
+    // fresh entry: kStatusSuccess, or the status of the first outline that did not load (said), after which
     // no more are added.
     int AddChosen(CSheetListEditModel& dialog, std::unique_ptr<CSheetEntry> first);
     // A new entry with the settings' sheet defaults.
     std::unique_ptr<CSheetEntry> NewEntry() const;
 
-    // Reads a sheet list file (text or XML): 318, 207, 413 at a bad line, or the status of an
+    // Reads a sheet list file (text or XML): kStatusSuccess, 207, 413 at a bad line, or the status of an
     // outline that did not load (said); the sheets before stay.
     int Import(const CString& path);
     int ImportText(std::string_view text);

@@ -1,5 +1,6 @@
 // Measures and queries on one feature's path.
 
+#include "common/MachineKind.h"
 #include "part/PartFeature.h"
 
 #include "common/PlaneDistance.h"
@@ -482,12 +483,13 @@ int CPartFeature::GetEndProcessIndex() const
 
 int CPartFeature::GetRawProcessIndex(const CPartServices& services) const
 {
-    return services.MachineInfo().MachineType() == 3 ? Type : Type % 12;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) ? Type : Type % 12;
 }
 
 bool CPartFeature::UsesSecondProcessBank(const CPartServices& services) const
 {
-    return services.MachineInfo().MachineType() == 3 && Type >= 12 && Type <= 23;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) && Type >= 12 &&
+           Type <= 23;
 }
 
 bool CPartFeature::AxisCrossings(int axis, float value, AxisCrossingResult& out, float tol, bool includeLeads,

@@ -113,6 +113,8 @@ public:
     // Loaded again by a copy when it plans.
     ClearedOnCopy<std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12>> ProcessCache;
 
+    // The methods in blocks, each headed by the file that defines it.
+    // Making, copying and measuring the part: part/Part.cpp.
     // A part asks its services for settings, machine values and everything its operations need;
     // without a record it gets the neutral one.
     CPart();
@@ -123,9 +125,7 @@ public:
     CPart& operator=(const CPart&);
     CPart(CPart&&);
     CPart& operator=(CPart&&);
-
     const tarnex::part::CPartServices& Services() const { return *services_; }
-
     void Reset();
     // The attributes of a new part, from the settings.
     void SetDefaults();
@@ -135,11 +135,25 @@ public:
     float GetSizeY(bool fromExtents) const;
     bool IsOffsetNonZero() const { return OffsetX != 0 || OffsetY != 0; }
     void ComputeAreas();
-    // Archive form of older part files; reading only. Raises the archive's exception on failure.
-    void Serialize(CArchive& ar) override;
     // Index of the rotation step in kRotations, or -1.
     static int RotationIndexOf(int32_t rotation);
+    // The outline when it takes part in part-wide queries (not excluded), else null.
+    CPartFeature* ActiveOutline() const;
+    void ClearProcessCache();
+    // Defined here: features, then the outline unless it is excluded.
+    template <class F> void ForEachPath(F&& f)
+    {
+        for (CPartFeature* p : Features)
+            f(*p);
+        if (Outline && !Outline->IsExcluded())
+            f(*Outline);
+    }
 
+    // The archive form: part/PartArchive.cpp.
+    // Archive form of older part files; reading only. Raises the archive's exception on failure.
+    void Serialize(CArchive& ar) override;
+
+    // The part file: part/PartFile.cpp.
     // Part file. Load reads either form; on any failure the part keeps what it held before. The
     // result tells where a damaged file stopped, its encoding and the part's version.
     tarnex::CFileResult Load(const CString& path, bool skipLeadRefresh = false, CPartImage* image = nullptr);
@@ -149,9 +163,10 @@ public:
     bool ReadXml(CXmlDoc& doc, CPartImage* image = nullptr);
     // Appends the Base64 text of the thumbnail GIF.
     void MakeThumbnail(std::string& out) const;
+
+    // Drawing: part/PartDrawing.cpp.
     // The part drawn into a new image (see MakeImageContext); null while nothing can draw it.
     std::unique_ptr<CPartImage> RenderToImage(int size, int margin, uint32_t colour) const;
-
     // Drawing in the settings' "Graphics Type": 0 lines with the surface's pen and brush, 1 shaded
     // with filled contours, 2 anti-aliased. Colour 1 fills the body, colour 2 the holes (0x00BBGGRR).
     void Draw(tarnex::draw::CDrawSurface& dc, double scale, double x, double y, double angle, uint32_t colour1,
@@ -164,7 +179,7 @@ public:
     void DrawGrainArrow(tarnex::draw::CDrawSurface& dc, double scale, double x, double y, double angle,
                         int grain) const;
 
-    // Geometry of the whole part.
+    // Geometry of the whole part: part/PartGeometry.cpp.
     void UpdateSizeFromOutline();
     CString FormatSize(bool inches) const;
     void AdjustArea(const CPartFeature& feature, bool add);
@@ -182,10 +197,8 @@ public:
     bool HasNestedPartInside() const;
     int CountSetupLines() const;
     void GetSetupLine(int n, CString& defaultLine, CString& partLine) const;
-    // The outline when it takes part in part-wide queries (not excluded), else null.
-    CPartFeature* ActiveOutline() const;
 
-    // Cutting technology on the whole part.
+    // Leads of every path: part/ops/Leads.cpp.
     void ApplyLeadInToAll(double length, int angle, int16_t feed, int exact, int outline);
     void ApplyLeadOutToAll(float length, int angle, int outline);
     int ApplyCustomLeadInToAll(const CString& name, int outline);
@@ -195,16 +208,21 @@ public:
     void ClearCenterPierceAll();
     void CollectCustomLeadNames(std::vector<CString>& names) const;
     void ShortenCrossingLeadIns();
+
+    // The precut edge: part/ops/StartPoint.cpp.
     int ApplyPrecutEdge();
     void ClearPrecutEdge();
+
+    // End of cut and the process records it plans with: part/ops/EndOfCut.cpp.
     void ResetEndOfCut();
     // The end-of-cut values of every path, planned through the motion planner where the control
     // uses smart rapids.
     void UpdateEndOfCut();
-    void ClearProcessCache();
     bool LoadProcessRecords();
     bool LoadFeatureProcessRecords(const CPartFeature& feature, const CString& partText);
     void FillMotionRecord(tarnex::part::CMotionRecord& record, const CVector& element, const CPartFeature& feature) const;
+
+    // Corner codes, dwells, feed rates, stops and deletions: part/ops/Corners.cpp.
     void AddExactStopsToAll(uint16_t bits, int maxAngle);
     void ClearCornerFlagsAll(uint16_t bits, int maxAngle);
     bool ToggleCornerFlagsInBox(uint16_t bits, const CFloatBox& box, int maxAngle);
@@ -215,6 +233,14 @@ public:
     void SetServoHoldAll(bool m38, bool afterLeadIn, int p);
     // The dwell after M67 when any path uses it, else 0.
     float GetM67Dwell() const;
+    // The "Remove All" commands of the element modes.
+    void RemoveAllDwells();
+    void RemoveAllFeedrates();
+    bool RemoveAllOptionalStops();
+    void DeleteAllText();
+    bool DeleteFeature(const CPartFeature* feature);
+
+    // Corner radii and corner loops: part/ops/CornerArcs.cpp.
     bool AddCornerRadiusToAll(int maxAngle, float radius, float minLength);
     bool ToggleCornerRadiiInBox(const CFloatBox& box, int maxAngle, float radius, float minLength);
     bool RemoveAllCornerRadii();
@@ -222,12 +248,8 @@ public:
     int ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float radius, float minLength,
                              CFloatBox* box);
     int ToggleCornerLoopAt(float x, float y, float tol, int maxAngle, float radius, CFloatBox* box);
-    // The "Remove All" commands of the element modes.
-    void RemoveAllDwells();
-    void RemoveAllFeedrates();
-    bool RemoveAllOptionalStops();
-    void DeleteAllText();
-    bool DeleteFeature(const CPartFeature* feature);
+
+    // Placement, offsets, mirroring and rotation: part/ops/Transforms.cpp.
     void CopyTransformed(const CPart& source, const class CTransform2D& t);
     static int ComparePlacements(const CPart& a, const CTransform2D& ta, const CPart& b, const CTransform2D& tb);
     void ClearAllOffsets();
@@ -237,6 +259,8 @@ public:
     void Rotate(double angleDegrees);
     void AlignToEdge(const CVector* element);
     void MergeCollinearArcsAll();
+
+    // Path codes, ramps and location holes: part/ops/PathOptions.cpp.
     void SetAllPathsG84T1();
     void SetAllPathsG84T2();
     void SetAllPathsG84T3();
@@ -249,8 +273,12 @@ public:
     void AddCornerRampsToAll(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
     void SetLocationHole(int which, CPartFeature& feature);
     bool PreprocessedHasFlag(int which) const;
+
+    // Tabs: part/ops/Tabs.cpp.
     bool ApplyAutoTabs(const struct CTabSettings& settings);
     void RemoveAllTabs();
+
+    // Text features and the order number: part/ops/TextEtch.cpp.
     CPartFeature* AddTextFeature(const CTextEtchData& text, int process);
     bool HasTextFeatures() const;
     // Preprocessed features (the second feature list) keep a part out of automatic nesting.
@@ -258,20 +286,14 @@ public:
     bool HasCounterText() const;
     void UpdateOrderTextFlag();
     void SetOrderNumber(const CString& text);
+
+    // Cutting order: part/ops/Sequencing.cpp.
     int UpdateRapidClearances();
     void ClearFeatureMarks();
     // Refuses a negative count.
     bool SkipFeatures(int count);
     // The feature order of SkipFeatures alone, without placing the leads again.
     bool SkipFeatureOrder(int count);
-    // Features, then the outline unless it is excluded.
-    template <class F> void ForEachPath(F&& f)
-    {
-        for (CPartFeature* p : Features)
-            f(*p);
-        if (Outline && !Outline->IsExcluded())
-            f(*Outline);
-    }
 
 private:
     // The upgrades of an older archive reading, after the whole part was read.

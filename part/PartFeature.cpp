@@ -1,5 +1,6 @@
 #include "part/PartFeature.h"
 
+#include "common/MachineKind.h"
 #include "common/XmlDoc.h"
 #include "part/LeadInOutData.h"
 #include "part/PartServices.h"
@@ -92,8 +93,8 @@ bool CPartFeature::UsesPierceT3(const tarnex::part::CPartServices& services) con
 
 bool CPartFeature::UsesAuxRampStart(const tarnex::part::CPartServices& services) const
 {
-    return services.MachineInfo().MachineType() == 3 && (Opt & FeatureFlag::RampedStart) && RampStart &&
-           RampStart->AuxCut != 0;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) &&
+           (Opt & FeatureFlag::RampedStart) && RampStart && RampStart->AuxCut != 0;
 }
 
 // Part file form.

@@ -1,5 +1,7 @@
 #include "part/PartServices.h"
 
+#include "common/MachineKind.h"
+
 namespace tarnex::part {
 namespace {
 
@@ -45,8 +47,15 @@ const CPartServices& NeutralPartServices() { return neutralServices; }
 
 bool HasArcToleranceFloor(int machineType)
 {
-    switch (machineType) {
-    case 9: case 10: case 12: case 13: case 16: case 17: return true;
+    // The configuration's feed-table controls, which the part model cannot ask for itself.
+    switch (static_cast<MachineKind>(machineType)) {
+    case MachineKind::RV40Fnc:
+    case MachineKind::RV40Dc:
+    case MachineKind::RV60Fiber:
+    case MachineKind::RV50Prc:
+    case MachineKind::RV60PPmac:
+    case MachineKind::KVBeamora:
+        return true;
     default: return false;
     }
 }

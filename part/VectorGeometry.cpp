@@ -2,6 +2,7 @@
 
 #include "part/VectorGeometry.h"
 
+#include "common/MachineKind.h"
 #include "common/PlaneDistance.h"
 #include "part/PartConstants.h"
 #include "part/PartServices.h"
@@ -355,12 +356,14 @@ bool CVector::CrossAxis(float sx, float sy, int axis, float value, float& out, f
 
 int CVector::GetProcessIndex(const CPartServices& services) const
 {
-    return services.MachineInfo().MachineType() == 3 ? Process : Process % 12;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) ? Process
+                                                                                                   : Process % 12;
 }
 
 bool CVector::UsesSecondProcessBank(const CPartServices& services) const
 {
-    return services.MachineInfo().MachineType() == 3 && static_cast<uint8_t>(Process - 12) < 12;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) &&
+           static_cast<uint8_t>(Process - 12) < 12;
 }
 
 void CVector::MakeOffsetElement(OffsetElement& out, float sx, float sy, float a1, float a2, float d) const

@@ -75,11 +75,11 @@ public:
     void Change(int what, int item = -1, bool modifies = true);
     [[nodiscard]] CDocSubscription Listen(Listener listener);
 
-    // Reads the file into the document: 318 and the path set, the document unmodified; else the
+    // Reads the file into the document: kStatusSuccess and the path set, the document unmodified; else the
     // string-table id of the failure and the document as it was. The base reads the whole file
     // and hands its bytes to ReadBytes.
     virtual int Load(const CString& path);
-    // Writes the document to the path, atomically: 318 and the path set, the document
+    // Writes the document to the path, atomically: kStatusSuccess and the path set, the document
     // unmodified; else the failure's id with the old file and the modified flag kept. The base
     // asks WriteBytes for the bytes.
     virtual int Save(const CString& path);
@@ -92,7 +92,7 @@ public:
     CCommandTable& Commands() override { return commands_; }
 
 protected:
-    // The kind's reading and writing of its bytes, for the base's Load and Save; 318 or a
+    // The kind's reading and writing of its bytes, for the base's Load and Save; kStatusSuccess or a
     // string-table id.
     virtual int ReadBytes(const std::string& bytes);
     virtual int WriteBytes(std::string& bytes) const;

@@ -25,4 +25,23 @@ CString FormUnitsLabel(FormUnits units, bool metric)
     return {};
 }
 
+bool ShownValueFits(const CFormRow& row, double shown, bool metric)
+{
+    const double factor = row.UnitFactor(metric);
+    const float value = float(shown), low = float(row.Min * factor), high = float(row.Max * factor);
+    switch (row.Range) {
+    case FormRange::None:
+        return true;
+    case FormRange::Exact:
+        return value >= low && value <= high;
+    case FormRange::LastDecimal: {
+        double t = 1;
+        for (int i = 0; i < row.Decimals(metric); ++i)
+            t /= 10;
+        return value > low - t && value < high + t;
+    }
+    }
+    return true;
+}
+
 } // namespace tarnex

@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 
 #include <functional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,6 +64,38 @@ struct CFormRow {
     bool IsEnabled() const { return !Enabled || Enabled(); }
     bool IsShown() const { return !Shown || Shown(); }
 };
+
+// The common kinds of row.
+inline CFormRow CheckRow(int id, const CString& label, int* member, std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member, .Enabled = std::move(enabled)};
+}
+
+// A length in inches, shown in the display unit with 3 decimals in inch and 2 in millimetres.
+inline CFormRow LengthRow(int id, const CString& label, float* member, std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id,
+                    .Label = label,
+                    .Kind = FormKind::Float,
+                    .Member = member,
+                    .Units = FormUnits::Length,
+                    .Enabled = std::move(enabled)};
+}
+
+inline CFormRow WholeRow(int id, const CString& label, int* member, FormUnits units = FormUnits::None,
+                         std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id,
+                    .Label = label,
+                    .Kind = FormKind::Int,
+                    .Member = member,
+                    .Units = units,
+                    .Enabled = std::move(enabled)};
+}
+
+// Whether a value as shown passes the row's range (the limits times the unit factor, compared
+// as the edit's float): always for a row without a range.
+bool ShownValueFits(const CFormRow& row, double shown, bool metric);
 
 // The text after a row's control: "in." or "mm." for lengths, "ipm" or "mm./min." for feeds,
 // none without units.

@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Fails when a line changed against the main branch (since the merge base, committed or not) is
-# not laid out as .clang-format says. Only changed lines are held to it: the tree as a whole is
-# close to the format but not exactly in it, so untouched lines are left as they are. Skipped
-# (status 77) without git or clang-format, outside a git checkout, or when there is no main.
+# Fails when C++ code is not laid out as .clang-format says. Two modes:
+# - changed lines (the default while the tree is not yet formatted as a whole): every line changed
+#   against the main branch (since the merge base, committed or not), in every folder;
+# - whole tree (kWholeTree=1 below, or --whole-tree): every .h and .cpp file git tracks, whole.
+# The tree is close to the format but not exactly in it; once it has been formatted in a commit of
+# its own, kWholeTree is set to 1 so that untouched lines are held to it too.
+# Skipped (status 77) without git or clang-format, outside a git checkout, or, for changed lines,
+# when there is no main.
 set -u
-root=${1:-$(dirname "$0")/..}
+kWholeTree=0
+root=$(dirname "$0")/..
+for arg in "$@"; do
+  case $arg in
+    --whole-tree) kWholeTree=1 ;;
+    *) root=$arg ;;
+  esac
+done
 cd "$root" || exit 2
 skip() { echo "format: $1, skipped"; exit 77; }
 command -v git >/dev/null 2>&1 || skip "no git"
 command -v clang-format >/dev/null 2>&1 || skip "no clang-format"
-command -v clang-format-diff >/dev/null 2>&1 || skip "no clang-format-diff"
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || skip "not a git checkout"
+if [ "$kWholeTree" = 1 ]; then
+  bad=$(git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r -n 50 clang-format --dry-run 2>&1 |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: .*-Wclang-format-violations.*/\1/p' | sort -u)
+  if [ -n "$bad" ]; then
+    echo "$bad"
+    echo "format: the files above differ from .clang-format (clang-format -i formats them)"
+    exit 1
+  fi
+  echo "format: ok"
+  exit 0
+fi
+command -v clang-format-diff >/dev/null 2>&1 || skip "no clang-format-diff"
 base=$(git merge-base HEAD main 2>/dev/null) || skip "no main branch"
-folders=(engine part platform common config tools tests)
-out=$(git diff -U0 --no-color "$base" -- "${folders[@]}" |
+out=$(git diff -U0 --no-color "$base" -- '*.h' '*.cpp' |
       clang-format-diff -p1 -binary clang-format -regex '.*\.(h|cpp)')
 if [ -n "$out" ]; then
   echo "$out"

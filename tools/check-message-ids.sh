@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fails when the engine raises a catalogue message by a bare number. Every message id the engine
-# raises has its name in engine/base/nestMessageIds.h; a number in its place cannot be found by
-# name and says nothing of the message. The calls below are the ones that take a message id, with
-# the place of the id among their arguments.
+# Fails when the engine raises a catalogue message by a bare number, or the application looks up a
+# string-table text by one. Every message id the engine raises has its name in
+# engine/base/nestMessageIds.h; the application names its ids beside the code that shows them. A
+# number in its place cannot be found by name and says nothing of the message. The calls below are
+# the ones that take a message id, with the place of the id among their arguments.
 set -u
 root=${1:-$(dirname "$0")/..}
 exec python3 - "$root" <<'PY'
@@ -98,9 +99,35 @@ if os.path.isfile(ids_path) and os.path.isfile(catalogue_path):
         seen[number] = name
         if number not in catalogue and number not in own_text:
             bad.append(f'{os.path.relpath(ids_path, root)}: {name} names message {number}, which the catalogue does not hold')
+
+# The application's string-table lookups. A member call (e.Text(8) of a drawing entity) is not one.
+app_calls = ['Notify', 'Text', 'StringTableText', 'TableText']
+app_start = re.compile(r'(?<![A-Za-z0-9_.>:])(' + '|'.join(app_calls) + r')\s*\(')
+app_skip = {'engine', 'tests', 'fuzz', 'bench', 'build', 'data', 'cmake'}
+# Folders and files reworked on their own branches keep their numbers until those land.
+app_later = {'nc/writer', 'nestui/reports', 'nestui/ui/NestGraphFrame.cpp'}
+for top in sorted(os.listdir(root)):
+    if top in app_skip or top.startswith('.') or not os.path.isdir(os.path.join(root, top)):
+        continue
+    for folder, dirs, files in os.walk(os.path.join(root, top)):
+        rel = os.path.relpath(folder, root)
+        if any(rel == f or rel.startswith(f + '/') for f in app_later):
+            dirs[:] = []
+            continue
+        for name in sorted(files):
+            if not name.endswith(('.h', '.cpp')) or os.path.join(rel, name) in app_later:
+                continue
+            path = os.path.join(folder, name)
+            text = without_comments(open(path, encoding='utf-8', errors='replace').read())
+            for m in app_start.finditer(text):
+                args = arguments(text, m.end() - 1)
+                if args and literal.match(args[0].strip()):
+                    line = text.count('\n', 0, m.start()) + 1
+                    bad.append(f'{os.path.relpath(path, root)}:{line}: {m.group(1)} looks up text {args[0].strip()} by number')
 for b in bad:
     print(b)
 if bad:
-    print(f'message-ids: {len(bad)} problem(s); every raised message is named once in engine/base/nestMessageIds.h')
+    print(f'message-ids: {len(bad)} problem(s); every raised message is named once in engine/base/nestMessageIds.h,'
+          ' every text the application looks up by a named id')
     sys.exit(1)
 PY

@@ -41,11 +41,14 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "bench.dxf")
         make(path)
-        env = dict(os.environ, TARNEX_BENCH_DXF=path)
-        out = subprocess.run([os.path.join(build, "bench", "bench_cad"), "--benchmark_format=json"], env=env,
-                             capture_output=True, text=True, check=True).stdout
+        samples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "drawings")
+        env = dict(os.environ, TARNEX_BENCH_DXF=path, TARNEX_BENCH_DXF_FOLDER=samples)
+        out = subprocess.run([os.path.join(build, "bench", "bench_cad"), "--benchmark_format=json",
+                              "--benchmark_filter=BM_Read"], env=env, capture_output=True, text=True,
+                             check=True).stdout
         # Processor times: the machine is shared, and wall times measure the other builds too.
-        ours = json.loads(out)["benchmarks"][0]["cpu_time"] / 1000.0  # milliseconds to seconds
+        runs = {b["name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]}
+        ours = runs["BM_ReadDxf"]["cpu_time"] / 1000.0  # milliseconds to seconds
         theirs = []
         for _ in range(3):
             start = time.process_time()
@@ -53,6 +56,18 @@ def main():
             theirs.append(time.process_time() - start)
         best = min(theirs)
         print("bench_cad: %.3f s, ezdxf.readfile: %.3f s, ratio %.1f" % (ours, best, best / ours))
+        # The sample drawings, all read one after another, best of twenty rounds.
+        drawings = sorted(os.path.join(samples, f) for f in os.listdir(samples) if f.endswith(".dxf"))
+        ours = runs["BM_ReadSampleDrawings"]["cpu_time"] / 1e6  # microseconds to seconds
+        theirs = []
+        for _ in range(20):
+            start = time.process_time()
+            for d in drawings:
+                ezdxf.readfile(d)
+            theirs.append(time.process_time() - start)
+        best = min(theirs)
+        print("sample drawings (%d): bench_cad %.5f s, ezdxf.readfile %.5f s, ratio %.1f"
+              % (len(drawings), ours, best, best / ours))
 
 
 main()

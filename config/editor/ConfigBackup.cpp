@@ -1,5 +1,6 @@
 #include "config/editor/ConfigBackup.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/editor/ConfigSets.h"
 #include "platform/FileIO.h"
@@ -239,7 +240,8 @@ BackupResult WriteBackup(const CString& folder, const CString& archivePath, IInt
             else
                 result.skipped.push_back(props);
         }
-        const CString pattern = temp.IsFullFeatureControl() || temp.MachineType == 3 ? u".lib" : u".txt";
+        const CString pattern =
+            temp.IsFullFeatureControl() || IsMachine(temp.MachineType, MachineKind::RV10_160i) ? u".lib" : u".txt";
         result.count += AddFolderToBackup(zip, folder, temp.GetLibraryFolder(), pattern, result.skipped);
     }
     std::error_code ec;

@@ -78,11 +78,11 @@ CString PageTitle(ConfigPage page, int machineType)
         return u"Posting Options RV-30";
     if (Has(machineType, kTraitRV40))
         return u"Posting Options RV-40";
-    if (machineType == 17)
+    if (IsMachine(machineType, MachineKind::KVBeamora))
         return u"Posting Options KV Beamora";
     if (Has(machineType, kTraitFiber))
         return u"Posting Options RV-60";
-    if (machineType == 13)
+    if (IsMachine(machineType, MachineKind::RV50Prc))
         return u"Posting Options RV-50";
     return PageCaption(page);
 }
@@ -91,11 +91,11 @@ std::vector<ConfigPage> PagesAtOpen(int machineType)
 {
     std::vector<P> pages = {P::Machine, P::ProcParm, P::ReportOpts};
     std::vector<P> more;
-    if (machineType == 11)
+    if (IsMachine(machineType, MachineKind::GenericPost))
         more = {P::Preferences, P::SimplePost1, P::SimplePost2};
-    else if (machineType == 15)
+    else if (IsMachine(machineType, MachineKind::KVFiber))
         more = {P::Preferences, P::KVFiberOpts};
-    else if (machineType == 14)
+    else if (IsMachine(machineType, MachineKind::RV70))
         more = {P::PostRV70, P::RV70TimeStudy, P::CommPost1, P::CommPost2, P::Preferences};
     else {
         const auto [post, times] = PostAndTimes(machineType);
@@ -136,15 +136,15 @@ std::vector<ConfigPage> ApplyOrder(int machineType)
     if (Has(machineType, kTraitRV30))
         order.push_back(P::PostRV30);
     if (Has(machineType, kTraitFullFeature)) {
-        if (machineType == 14)
+        if (IsMachine(machineType, MachineKind::RV70))
             order.insert(order.end(), {P::PostRV70, P::RV70TimeStudy});
         else
             order.insert(order.end(), {P::PostRV20, P::TimeStudy});
-    } else if (machineType == 11)
+    } else if (IsMachine(machineType, MachineKind::GenericPost))
         order.insert(order.end(), {P::SimplePost1, P::SimplePost2});
-    else if (machineType == 15)
+    else if (IsMachine(machineType, MachineKind::KVFiber))
         order.push_back(P::KVFiberOpts);
-    else if (machineType >= 1 && machineType <= 4)
+    else if (MachineTypeHas(machineType, kTraitOlder))
         order.push_back(P::FanucTimes);
     order.insert(order.end(), {P::ReportOpts, P::Preferences});
     return order;
@@ -159,9 +159,10 @@ std::vector<ConfigPage> LoadOrder()
 
 bool TimeStudyPageOf(int machineType, ConfigPage& page)
 {
-    if (machineType == 11 || machineType == 15 || machineType < 0 || machineType >= kMachineTypeCount)
+    if (IsMachine(machineType, MachineKind::GenericPost) || IsMachine(machineType, MachineKind::KVFiber) ||
+        machineType < 0 || machineType >= kMachineTypeCount)
         return false;
-    page = machineType == 14 ? P::RV70TimeStudy : PostAndTimes(machineType).second;
+    page = IsMachine(machineType, MachineKind::RV70) ? P::RV70TimeStudy : PostAndTimes(machineType).second;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "config/editor/ConfigSets.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -69,9 +70,11 @@ TravelLimits DefaultTravelLimits(int machineType, int tableSize)
         {0, 0, 0, 0},
     };
     TravelLimits limits = tableSize >= 0 && tableSize < 5 ? kBySize[tableSize] : kBySize[4];
-    if (machineType == 15)
+    if (IsMachine(machineType, MachineKind::KVFiber))
         return tableSize == 2 ? TravelLimits{0, 0, 158, 79.25} : TravelLimits{0, 0, 120, 60};
-    if (tableSize == 2 && (machineType == 9 || machineType == 12 || machineType == 13 || machineType == 14)) {
+    if (tableSize == 2 &&
+        (IsMachine(machineType, MachineKind::RV40Fnc) || IsMachine(machineType, MachineKind::RV60Fiber) ||
+         IsMachine(machineType, MachineKind::RV50Prc) || IsMachine(machineType, MachineKind::RV70))) {
         limits.maxX = 158;
         limits.maxY = 79.25;
     }
@@ -83,7 +86,8 @@ ArcParms DefaultArcParms(int machineType, int lookAhead, int fastPack, int table
     ArcParms p;
     p.feedrateConstant = CConfigData::DefaultArcFeedrateConstant(machineType, lookAhead, fastPack, tableSize);
     p.toleranceOffset = CConfigData::DefaultArcTolerance(machineType, lookAhead, fastPack, tableSize);
-    if (machineType == 9 || machineType == 10 || machineType == 12 || machineType == 13)
+    if (IsMachine(machineType, MachineKind::RV40Fnc) || IsMachine(machineType, MachineKind::RV40Dc) ||
+        IsMachine(machineType, MachineKind::RV60Fiber) || IsMachine(machineType, MachineKind::RV50Prc))
         p.toleranceOffset = 0.00045;
     return p;
 }

@@ -1,5 +1,6 @@
 #include "config/editor/PostingModels.h"
 
+#include "common/MachineKind.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
@@ -51,7 +52,9 @@ void CPostingPageModel::WarnPartialZUp(int userValue, float distance)
 {
     if (userValue != 1 || distance >= kMinPartialZUp)
         return;
-    CString text(std::string(StringTableText(2023)));
+    // "Partial Z-up distance in the configuration is less than the recommended minimum of ..."
+    constexpr int kPartialZUpBelowMinimum = 2023;
+    CString text(std::string(StringTableText(kPartialZUpBelowMinimum)));
     text.Replace(u"%.2f", CString(FormatFixed(kMinPartialZUp, 2)));
     text.Replace(u"%i", CString(u"19"));
     editor_.Interaction().ShowMessage(text, MessageKind::warning);
@@ -62,7 +65,7 @@ COlderPostModel::COlderPostModel(CConfigEditorModel& editor, bool rv30)
 {
     const auto macro = [this] { return MacroExecutor != 0; };
     const auto m25 = [this] { return UseM25 != 0; };
-    const auto type3 = [this] { return editor_.MachineType() == 3; };
+    const auto type3 = [this] { return IsMachine(editor_.MachineType(), MachineKind::RV10_160i); };
     Check(kIdMacroExecutor, u"Macro executor", &MacroExecutor);
     Check(3144, u"Auto restart", &AutoRestart, macro);
     Check(kIdLookAhead, u"Look ahead control", &LookAheadControl);
@@ -226,10 +229,13 @@ CPartialZPostModel::CPartialZPostModel(CConfigEditorModel& editor, bool rv70)
         Check(3227, u"Process monitor", &ProcessMonitor);
         Check(3228, u"Pierce only codes (G84 T4 and T5)", &PierceOnlyCodes);
         Check(3229, u"Vision system", &VisionSystem);
-        Check(3230, u"Ziviruvo Zado", &VeviduvoHead).Shown = [this] { return editor_.MachineType() == 12; };
+        Check(3230, u"Ziviruvo Zado", &VeviduvoHead).Shown = [this] {
+            return IsMachine(editor_.MachineType(), MachineKind::RV60Fiber);
+        };
     }
     Check(3231, u"Raruze", &Raruze).Shown = [this, rv70] {
-        return rv70 || editor_.MachineType() == 12 || editor_.MachineType() == 16;
+        return rv70 || IsMachine(editor_.MachineType(), MachineKind::RV60Fiber) ||
+               IsMachine(editor_.MachineType(), MachineKind::RV60PPmac);
     };
     Check(3153, u"Use speed gas (M135)", &SpeedGas);
     Check(3154, u"Speed gas override", &SpeedGasOverride, [this] { return SpeedGas != 0; });

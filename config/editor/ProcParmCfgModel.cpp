@@ -3,6 +3,8 @@
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
+#include "platform/SharedTextIds.h"
+#include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "process/records/RVIParameters.h"
 
@@ -247,9 +249,9 @@ CString CProcParmCfgModel::StoreCell(int index, int column, const CString& text)
     auto whole = [&](int& member, int low, int high) -> CString {
         int value = 0;
         if (!ParseInt(text, value))
-            return Text(61712);
+            return Text(kEnterInteger);
         if (value < low || value > high) {
-            CString message = Text(61714);
+            CString message = Text(kEnterIntegerBetween);
             message.Replace(u"%1", CString::Formatted(u"%d", low));
             message.Replace(u"%2", CString::Formatted(u"%d", high));
             return message;
@@ -260,7 +262,7 @@ CString CProcParmCfgModel::StoreCell(int index, int column, const CString& text)
     auto number = [&](float& member, double factor) -> CString {
         double value = 0;
         if (!ParseDouble(text, value))
-            return Text(61713);
+            return Text(kEnterNumber);
         member = static_cast<float>(value / factor);
         return {};
     };
@@ -321,7 +323,7 @@ CString CProcParmCfgModel::StoreArcCell(int row, int column, const CString& text
     if (column == 1) {
         double value = 0;
         if (!ParseDouble(text, value))
-            return Text(61713);
+            return Text(kEnterNumber);
         const float radius = static_cast<float>(editor_.Inches() ? value : value / 25.4);
         const CString name = kArcRows[row];
         if (row < 2 && radius > ArcRadius[row + 1])
@@ -332,7 +334,7 @@ CString CProcParmCfgModel::StoreArcCell(int row, int column, const CString& text
     } else {
         int value = 0;
         if (!ParseInt(text, value))
-            return Text(61712);
+            return Text(kEnterInteger);
         for (int other = 0; other < 3; ++other)
             if (other != row && ArcVariable[other] == value)
                 return u"Variable numbers must be unique.";
@@ -350,7 +352,7 @@ bool CProcParmCfgModel::BrowseParmTable(const CString& path)
             CString(u"The parameter library data has changed. Save it to ") + LibraryPath + CString(u" first?");
         if (ask.AskYesNo(question, true)) {
             const int written = ParmTable.Write(LibraryPath);
-            if (written != 318) {
+            if (written != kStatusSuccess) {
                 ask.ShowMessage(Text(written), MessageKind::warning);
                 return false;
             }
@@ -359,7 +361,7 @@ bool CProcParmCfgModel::BrowseParmTable(const CString& path)
     }
     CParmTableFile table;
     const int status = table.Read(path);
-    if (status != 318) {
+    if (status != kStatusSuccess) {
         ask.ShowMessage(Text(status), MessageKind::warning);
         return false;
     }
@@ -374,7 +376,7 @@ bool CProcParmCfgModel::BrowseFiberFile(const CString& path)
     CConfigData& work = editor_.Work();
     CTypedPtrList<CRVIParameters> list;
     const int status = CRVIParameters::LoadList(list, path, work.RVIExtraPierceTimeMs);
-    if (status != 318) {
+    if (status != kStatusSuccess) {
         editor_.Interaction().ShowMessage(Text(status), MessageKind::warning);
         return false;
     }

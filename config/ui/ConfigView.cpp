@@ -18,6 +18,7 @@
 #include "config/ui/ReportOptsPage.h"
 #include "config/ui/TimeStudyPages.h"
 #include "platform/Interaction.h"
+#include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DialogBase.h"
 
@@ -224,7 +225,8 @@ bool CConfigView::OnOK()
 
 bool CConfigView::OnCancel()
 {
-    if (editor_->IsModified() && !interaction_.AskYesNo(CString(std::string(StringTableText(3194))), false))
+    if (editor_->IsModified() &&
+        !interaction_.AskYesNo(CString(std::string(StringTableText(kAskCancelUnsavedChanges))), false))
         return false;
     closing_ = true;
     if (CloseWindow)

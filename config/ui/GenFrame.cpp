@@ -1,5 +1,6 @@
 #include "config/ui/GenFrame.h"
 
+#include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 #include "platform/ui/WindowedInteraction.h"
 
@@ -12,7 +13,7 @@ CGenFrm::CGenFrm(QWidget* parent) : CSnapWnd(true, parent) {}
 void CGenFrm::closeEvent(QCloseEvent* event)
 {
     if (HasUnsavedChanges && HasUnsavedChanges()) {
-        const CString question(StringTableText(3194));
+        const CString question(StringTableText(kAskCancelUnsavedChanges));
         CWindowedInteraction windowed(this);
         IInteraction& ask = interaction_ ? *interaction_ : windowed;
         if (!ask.AskYesNo(question, false)) {

@@ -292,13 +292,17 @@ void CProcParmCfg::OnEditLibrary()
     if (row < 0)
         return;
     if (model_.Mode() == 2) {
+        constexpr int kInvalidXCode = 290;    // "Invalid X code number"
+        constexpr int kInvalidParmFile = 291; // "Invalid or corrupt parameter file.  Please use another file."
         const int xCode = model_.Entries[size_t(row)].XCode;
         if (xCode < 1 || xCode > 100) {
-            editor_.Interaction().ShowMessage(CString(std::string(StringTableText(290))), MessageKind::warning);
+            editor_.Interaction().ShowMessage(CString(std::string(StringTableText(kInvalidXCode))),
+                                              MessageKind::warning);
             return;
         }
         if (!model_.ParmTable.loaded) {
-            editor_.Interaction().ShowMessage(CString(std::string(StringTableText(291))), MessageKind::warning);
+            editor_.Interaction().ShowMessage(CString(std::string(StringTableText(kInvalidParmFile))),
+                                              MessageKind::warning);
             return;
         }
         if (Hooks.EditProcessData && Hooks.EditProcessData(this, model_, xCode))

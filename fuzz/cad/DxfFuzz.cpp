@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.MaxCurves = 1'000;
     const CadReadResult r = drawing.ReadDxfBytes(std::string(reinterpret_cast<const char*>(data), size), options);
     if (!r) {
-        if (r.message.IsEmpty() || !drawing.Entities.IsEmpty())
+        if (r.detail.IsEmpty() || !drawing.Entities.IsEmpty())
             std::abort();
         return 0;
     }

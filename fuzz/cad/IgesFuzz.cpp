@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCadFile drawing;
     const CadReadResult r = drawing.ReadIgesText(std::string(reinterpret_cast<const char*>(data), size));
     if (!r) {
-        if (r.message.IsEmpty() || !drawing.Entities.IsEmpty())
+        if (r.detail.IsEmpty() || !drawing.Entities.IsEmpty())
             std::abort();
         return 0;
     }

@@ -3,6 +3,7 @@
 // The second reading is compared by the bytes it writes: the same fields as the listing, at a
 // small part of its cost, so that a run spends its time in the reader.
 #include "config/ConfigData.h"
+#include "platform/StatusCodes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CConfigData config;
     config.ConfigFolder = u"/configs";
     const int status = config.ReadBytes(std::span<const uint8_t>(data, size)).status;
-    if (status != 318 && status != 2001 && status != 2014)
+    if (status != tarnex::kStatusSuccess && status != 2001 && status != 2014)
         std::abort();
-    if (status == 318) {
+    if (status == tarnex::kStatusSuccess) {
         const std::vector<uint8_t> again = config.FileBytes();
         CConfigData reread;
         reread.ConfigFolder = config.ConfigFolder;
-        if (reread.ReadBytes(again).status != 318 || reread.FileBytes() != again)
+        if (reread.ReadBytes(again).status != tarnex::kStatusSuccess || reread.FileBytes() != again)
             std::abort();
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "platform/Archive.h"
+#include "platform/StatusCodes.h"
 #include "process/library/CutProcess.h"
 #include "process/library/NcProcessParams.h"
 #include "process/library/ProcPrmData.h"
@@ -27,7 +28,7 @@ void UseRecord(const CConfigData& config, const CProcPrmData& record)
     process.FormatG102Block(block, true);
     process.FormatG103Block(block);
     CNcProcessParams params(config);
-    if (params.LoadFromLibrary(record, 1) == 318)
+    if (params.LoadFromLibrary(record, 1) == tarnex::kStatusSuccess)
         params.CheckRanges();
 }
 

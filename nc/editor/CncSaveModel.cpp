@@ -4,6 +4,7 @@
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "platform/Path.h"
+#include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 
 namespace tarnex::nc {
@@ -14,7 +15,7 @@ CNcSaveCheck CheckIntegerField(int control, int value, int low, int high)
     if (value >= low && value <= high)
         return check;
     check.Control = control;
-    check.Message = CString(StringTableText(61714));
+    check.Message = CString(StringTableText(kEnterIntegerBetween));
     check.Message.Replace(u"%1", CString::Formatted(u"%i", low));
     check.Message.Replace(u"%2", CString::Formatted(u"%i", high));
     return check;

@@ -1,5 +1,6 @@
 #include "nc/editor/ColorNCDoc.h"
 
+#include "platform/StatusCodes.h"
 #include "platform/TextEncoding.h"
 
 namespace tarnex::nc {
@@ -58,7 +59,7 @@ int CColorNCDoc::ReadBytes(const std::string& bytes)
         lineEnd_ = LineEnd::Lf;
     else
         lineEnd_ = at + 1 < bytes.size() && bytes[at + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
-    return 318;
+    return kStatusSuccess;
 }
 
 int CColorNCDoc::WriteBytes(std::string& bytes) const
@@ -66,7 +67,7 @@ int CColorNCDoc::WriteBytes(std::string& bytes) const
     if (lossy_)
         return kNcNotWindows1252;
     bytes = bytes_;
-    return 318;
+    return kStatusSuccess;
 }
 
 } // namespace tarnex::nc

@@ -1,5 +1,6 @@
 #include "nc/editor/NcProgramNaming.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 
@@ -15,7 +16,7 @@ CNcProgramNaming CNcProgramNaming::For(const CString& nestPath, const CConfigDat
     base.MakeUpper();
     const CString folder = FolderPart(NormalizeSeparators(nestPath));
     CNcProgramNaming naming;
-    if (config.MachineType == 15) {
+    if (IsMachine(config.MachineType, MachineKind::KVFiber)) {
         naming.DefaultName = base + u".nc";
         naming.Filter = u"Program Files (*.nc) |*.nc|All Files (*.*) |*.*||";
     } else {

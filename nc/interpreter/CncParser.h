@@ -6,6 +6,7 @@
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/ParseBlock.h"
 #include "platform/CString.h"
+#include "platform/StatusCodes.h"
 #include "process/library/NcProcessParams.h"
 
 #include <algorithm>
@@ -140,22 +141,22 @@ public:
     virtual void OnDprnt();
     virtual int CallCustomGCode(int code);
     virtual int CallSubprogram();
-    virtual int MoveLinear(double, double) { return 318; }
-    virtual int MoveArc(double, double, double, double, double, bool) { return 318; }
+    virtual int MoveLinear(double, double) { return tarnex::kStatusSuccess; }
+    virtual int MoveArc(double, double, double, double, double, bool) { return tarnex::kStatusSuccess; }
     virtual int DoMCode(int m);
-    virtual int SetCutterCompensation(int) { return 318; }
-    virtual int SetStopMode(int) { return 318; }
+    virtual int SetCutterCompensation(int) { return tarnex::kStatusSuccess; }
+    virtual int SetStopMode(int) { return tarnex::kStatusSuccess; }
     virtual int SetFeedrate();
     virtual int DoPierce(bool withPierce);
     virtual int SelectProcess();
     virtual int SetPierceProcess();
     virtual int SetRampedPierce();
-    virtual int DoDwellOrExactStop(int) { return 318; }
-    virtual int OnG120() { return 318; }
-    virtual int OnG121() { return 318; }
-    virtual int OnG123() { return 318; }
-    virtual int OnG124() { return 318; }
-    virtual int OnG125() { return 318; }
+    virtual int DoDwellOrExactStop(int) { return tarnex::kStatusSuccess; }
+    virtual int OnG120() { return tarnex::kStatusSuccess; }
+    virtual int OnG121() { return tarnex::kStatusSuccess; }
+    virtual int OnG123() { return tarnex::kStatusSuccess; }
+    virtual int OnG124() { return tarnex::kStatusSuccess; }
+    virtual int OnG125() { return tarnex::kStatusSuccess; }
     virtual void SetLibraryName(const CString&) {}
     virtual void ShortenSkipMove();
     virtual bool IsRunningFree() { return true; }
@@ -178,8 +179,8 @@ public:
     int64_t GetBlockLimit() const { return blockLimit_; }
     int64_t GetLinesExecuted() const { return linesExecuted_; }
     // Counts one more unit of a run's work (a line, a translation call) against the block limit:
-    // 318, or kBlockLimit once the limit is passed.
-    int CountRunStep() { return ++linesExecuted_ > blockLimit_ ? tarnex::nc::kBlockLimit : 318; }
+    // kStatusSuccess, or kBlockLimit once the limit is passed.
+    int CountRunStep() { return ++linesExecuted_ > blockLimit_ ? tarnex::nc::kBlockLimit : tarnex::kStatusSuccess; }
     // The text of a status as the user sees it; the block limit's text names the limit.
     CString GetStatusText(int status) const;
 

@@ -1,6 +1,7 @@
 // The laser process codes of the interpreter: G84 and G85 pierce, G89 selects a process (a
 // library by name or number, or the values as words), G102 sets pierce details and G103 ramped
 // piercing.
+#include "common/MachineKind.h"
 #include "nc/interpreter/CncParser.h"
 
 #include "nc/interpreter/NcStatus.h"
@@ -264,11 +265,11 @@ int CCncParser::CopyProcessValues(const CString& path, const CProcPrmData& recor
     SetLibraryName(path);
     const double u = GetUnitFactor();
     const CConfigData& config = Config();
-    if (config.MachineType != 0)
+    if (!tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV20Sm))
         SetVariable(148, record.cutFeedrate * u, false, false);
     if (config.IsRV10Control() && record.powerBurstLength != 0)
         SetVariable(509, record.powerBurstLength / 100.0, false, false);
-    if (config.MachineType == 3) {
+    if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV10_160i)) {
         SetVariable(136, record.auxFeedrate * u, false, false);
         SetVariable(515, record.dynamicPowerControl, false, false);
         SetVariable(139, std::trunc(record.dynamicPowerControl * 25.4 + 0.5), false, false);

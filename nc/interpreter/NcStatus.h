@@ -1,10 +1,12 @@
 #pragma once
 
-// Statuses of the NC interpreter: string-table ids, 318 success. Every id here has its text in the
+#include "platform/StatusCodes.h"
+
+// Statuses of the NC interpreter: string-table ids, kStatusSuccess on success. Every id here has its text in the
 // string table.
 namespace tarnex::nc {
 
-inline constexpr int kOk = 318;
+inline constexpr int kOk = kStatusSuccess;
 inline constexpr int kSyntax = 7000;
 inline constexpr int kWhileNesting = 7004;
 inline constexpr int kCommentSyntax = 7003;

@@ -1,5 +1,6 @@
 #include "nc/interpreter/RunTimeModel.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ RunTimeFamily RunTimeFamilyOf(const CConfigData& config)
 {
     if (config.IsRV70OrKVFiberControl())
         return RunTimeFamily::A;
-    if (config.MachineType == 11)
+    if (IsMachine(config.MachineType, MachineKind::GenericPost))
         return RunTimeFamily::C;
     if (config.IsOlderControl())
         return RunTimeFamily::D;

@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
+#include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 
 #include <QLineEdit>
@@ -36,7 +37,7 @@ bool CNcSaveDialog::ReadInteger(QLineEdit* edit, int& value)
         value = static_cast<int>(v);
         return true;
     }
-    interaction_.ShowMessage(CString(StringTableText(61712)), MessageKind::warning);
+    interaction_.ShowMessage(CString(StringTableText(kEnterInteger)), MessageKind::warning);
     edit->setFocus();
     edit->selectAll();
     return false;

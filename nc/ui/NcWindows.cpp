@@ -9,6 +9,7 @@
 #include "nc/ui/PlotFrame.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocumentHost.h"
@@ -44,7 +45,7 @@ tarnex::ui::CChildFrame* OpenNcEditor(const CNcWindowServices& services, const C
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int status = document->Load(path);
     QApplication::restoreOverrideCursor();
-    if (status != 318) {
+    if (status != kStatusSuccess) {
         services.Host.Interaction().ShowMessage(CString(StringTableText(status)) + u"\n" + path, MessageKind::error);
         return nullptr;
     }

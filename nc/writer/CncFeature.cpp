@@ -1,5 +1,6 @@
 // One feature of a placed part: the process change, approach and pierce, compensation, lead-in,
 // the path with its arcs, ramps and micro-welds, the lead-out and the path end.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -52,7 +53,7 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
         if (process->FormatG103Block(block) > 0)
             AppendText(block, true);
     } else {
-        if (c.MachineType == 3 && c.InitAuxCutVariables) {
+        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) && c.InitAuxCutVariables) {
             AppendText(CString::Formatted(u"#%i=%i", 143, process->GetAuxPower()), true);
             AppendText(CString::Formatted(u"#%i=%i", 142, process->GetAuxFrequency()), true);
             AppendText(CString::Formatted(u"#%i=%i", 144, process->GetAuxDutyCycle()), true);
@@ -106,7 +107,8 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
         }
     } else if (!(pierceFirst_ && t3)) {
         CString ttext;
-        if (pierceFirst_ && (c.MachineType == 1 || c.MachineType == 3))
+        if (pierceFirst_ && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10) ||
+                             tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)))
             ttext = t2 ? u"T5" : u"T4";
         else if (t2 && c.PierceOnlyCodes)
             ttext = u"T2";
@@ -225,19 +227,20 @@ void CCncWriter::WriteEtchHole(double x, double y)
     lastY_ = y;
 }
 
-void CCncWriter::WriteHeadDown(bool m45, bool m68)
+void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
 {
     const CConfigData& c = Config();
-    if (m45 && (c.MachineType == 3 || (c.IsFullFeatureControl() && c.OptionalStandoffM45)))
+    if (m45 && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) ||
+                (c.IsFullFeatureControl() && c.OptionalStandoffM45)))
         AppendText(u"M45");
-    if (m68 && c.MachineType == 3)
+    if (m68 && tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i))
         AppendText(u"M68");
     AppendText(u"M67");
     FlushLine();
     if (c.DwellVariableAfterM67)
         AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
     else
-        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0.f);
+        WriteDwell(dwell >= 0 ? dwell : currentPart_ ? currentPart_->M67Dwell : 0.f);
 }
 
 void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
@@ -248,7 +251,8 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (pvcMode_ == 3) {
         // The etching copy keeps the head where the etch process has it.
-    } else if (c.MachineType == 3 && (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
+    } else if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) &&
+               (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
         if (pvcMode_ == 2)
             BeginEtchSkip();
         if (element.Opts & VectorFlag::M45)
@@ -507,7 +511,8 @@ void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
     if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
         AppendText(u"M67", true);
         WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
-    } else if (c.MachineType == 3 && (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
+    } else if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) &&
+               (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
         if (feature.Opt & FeatureFlag::M45AfterLeadIn)
             AppendText(u"M45");
         if (feature.Opt & FeatureFlag::M68AfterLeadIn)
@@ -532,7 +537,7 @@ int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap,
     FlushLine();
     // The rest of the path is cut with the compensation it was started with.
     const bool compensated = compensationOn_;
-    if (compensationOn_ && (c.MachineType == 14 || c.MachineType == 15))
+    if (compensationOn_ && (c.IsRV70OrKVFiberControl()))
         WriteCancelCompensation(true);
     WriteBeamOff(true, false);
     if (pendingG40_) {
@@ -711,7 +716,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     const bool closed = !feature.Open && !etch && !mark;
     // In pierce-first cutting a full-feature control (but type 14) starts its compensation after
     // the first lead-in move.
-    const bool compensationAfterFirst = closed && pierceFirst_ && c.IsFullFeatureControl() && c.MachineType != 14 &&
+    const bool compensationAfterFirst = closed && pierceFirst_ && c.IsFullFeatureControl() &&
+                                        !tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV70) &&
                                         !feature.LeadInList.IsEmpty() && !c.KerfCompensationOff;
     if (compensationAfterFirst)
         compensateAfter_ = {&feature, &t};
@@ -757,7 +763,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             return s;
     FlushLine();
     if (c.IsFullFeatureControl() && compensationOn_) {
-        if (c.MachineType == 14 || c.MachineType == 15) {
+        if (c.IsRV70OrKVFiberControl()) {
             pendingG40_ = true;
             compensationOn_ = false;
         } else {

@@ -1,6 +1,7 @@
 // The program of a fixture nest: the parts and groups of a fixture template's cells placed on one
 // temporary layout of the table's size, written in the macro dialect whatever the machine type.
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcSinglePartChoices.h"
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -127,13 +128,7 @@ int CCncWriter::BuildFixtureNest(const CNcFixture& fixture, const tarnex::nest::
             return s;
     }
     // The single-part settings hold the fixture run's nest parameters.
-    const CLaserReg& s = Settings();
-    CNestParms& parms = *nest->NestParms;
-    parms.SlugCutParms = s.SingleSlugParms;
-    parms.PierceFirst = s.SinglePierceFirst;
-    parms.IgnoreTabs = s.SingleIgnoreTabs;
-    parms.PierceFirstRaise = s.SingleRaiseHead;
-    parms.VisionSystem = c.VisionSystem ? s.SingleVisionSystem : 0;
+    LoadSinglePartChoices(Settings(), c, *nest->NestParms);
     nest->NestValid = 1;
     nest->SequenceValid = 1;
     return kStatusSuccess;

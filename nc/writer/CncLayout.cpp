@@ -1,5 +1,6 @@
 // One sheet of the macro program: its comments and sheet codes, the skeleton cutoffs, and every
 // placed part inline or as a call of its part subprogram.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -71,12 +72,19 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
 {
     // The layout is shifted only while its copy is written, whatever stops the writing.
     const CConfigData& c = Config();
-    const CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
+    CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
     const bool shifted = slat && !singlePart_ && sheet;
     // A sheet found by its far corner is cut from there.
     const bool located = !singlePart_ && sheet && c.LocateSheetAtMax && (c.EdgeDetectMacro || c.ProbeAlignMacro);
-    const double lx = located ? -(c.LocateSheetX - sheet->Length) : 0;
-    const double ly = located ? -(c.LocateSheetY - sheet->Width) : 0;
+    double length = 0, width = 0;
+    if (located) {
+        // The outline of a remnant read from its nest file is loaded to measure it.
+        if (sheet->Remnant && !sheet->Sheet)
+            nest_->LoadSheet(*sheet);
+        SheetSize(*sheet, length, width);
+    }
+    const double lx = located ? -(c.LocateSheetX - length) : 0;
+    const double ly = located ? -(c.LocateSheetY - width) : 0;
     if (located)
         ShiftLayout(layout, lx, ly, false);
     sheetLocated_ = located;
@@ -361,9 +369,11 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
         WriteHeadUp(true);
         return;
     }
+    // The etching pass cuts nothing the head could hit: its raises may always be skipped.
     WriteHeadRaise(c.ExteriorZMode,
-                   c.ExteriorZMode == 3 && services_.Sequencing &&
-                       services_.Sequencing->TestPathClearance(*nest_, layout, lastX_, lastY_, x, y) == 1);
+                   c.ExteriorZMode == 3 &&
+                       (pass_ == 1 || (services_.Sequencing && services_.Sequencing->TestPathClearance(
+                                                                   *nest_, layout, lastX_, lastY_, x, y) == 1)));
 }
 
 void CCncWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
@@ -571,6 +581,8 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     if (subprogram) {
         auto buffer = std::make_unique<CTempFile>();
         buffer->Name = u"Common Line";
+        buffer->CommonLine = true;
+        buffer->File = planFile_;
         buffer->ProgramNumber = nextPartNumber_;
         ClaimProgramNumber(nextPartNumber_);
         WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
@@ -668,15 +680,9 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     CPart* part = FindPart(list.Part);
     if (!part)
         return kNcPartNotFound;
-    CString key = list.Part;
-    if (nest_->NestParms->SlugCutParms.Status)
-        key += CString::Formatted(u" Angle:%i", RoundHalfAway(instance.Angle));
-    if (part->HasCounterText())
-        key += CString::Formatted(u" (%i)", nextPartNumber_);
-    if (instance.Mirror)
-        key += CString(u" mirror");
-    if (pass_ == 1)
-        key += CString(u" etching");
+    const CString key =
+        PartSubprogramKey(list.Part, nest_->NestParms->SlugCutParms.Status != 0, instance.Angle,
+                          part->HasCounterText() ? nextPartNumber_ : 0, instance.Mirror != 0, pass_ == 1);
     if (!part->HasCounterText())
         for (const auto& b : partBuffers_)
             if (b->Name.EqualsNoCase(key) && b->Key2.EqualsNoCase(list.Order) && b->Key3.EqualsNoCase(list.ID)) {
@@ -687,6 +693,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     buffer->Name = key;
     buffer->Key2 = list.Order;
     buffer->Key3 = list.ID;
+    buffer->File = planFile_;
     buffer->ProgramNumber = nextPartNumber_;
     ClaimProgramNumber(nextPartNumber_);
     if (++nextPartNumber_ > Config().GetMaxProgramNumber())
@@ -760,9 +767,10 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     (void)lastBeforeOutline;
     const CConfigData& c = Config();
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
-    if ((FullFeature() || c.MachineType == 3) && c.SpeedGas && c.SpeedGasOverride && !m37) {
+    if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas &&
+        c.SpeedGasOverride && !m37) {
         AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
-        if (compensationOn_ && c.MachineType != 14 && c.MachineType != 15)
+        if (compensationOn_ && !c.IsRV70OrKVFiberControl())
             WriteCancelCompensation(false);
         FlushLine();
     } else {
@@ -847,7 +855,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             WriteComment(TableText(272));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
-        if (c.MachineType == 3) {
+        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) {
             if (c.M100PartCounter)
                 AppendText(u"M100");
             AppendText(c.SpeedGasBetweenParts ? u"M135" : u"M35", true);
@@ -925,9 +933,14 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         AppendText(u"M50", true);
         AppendText(u"M50", true);
     }
-    if (c.PartSubprograms && partSubprogramMode_ == 0) {
+    // A grid's cells and rotated part subprograms leave their own origin and rotation behind.
+    if (layout.GridNest || (c.PartSubprograms && partSubprogramMode_ == 0)) {
         AppendText(u"G69", true);
         AppendText(u"G92X#5021Y#5022", true);
+    }
+    if (p.CutoffAntidive && c.SupportsNcMacros() && !m130On_) {
+        AppendText(u"M130", true);
+        m130On_ = true;
     }
     std::stable_sort(cutoffs.begin(), cutoffs.end(),
                      [&](const CCutoff* a, const CCutoff* b) { return order(a) < order(b); });
@@ -942,6 +955,8 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             WriteHeadUp(true);
         }
     };
+    const bool rampStart = p.CutoffRampStatus && p.CutoffRampStart;
+    const bool rampEnd = p.CutoffRampEndStatus && p.CutoffRampEnd;
     // Under whole-part etching the cutoffs are etched first, then cut.
     for (int copy = pvcMode_ >= 2 ? 0 : 1; copy < 2; ++copy) {
         const bool etching = copy == 0;
@@ -957,34 +972,99 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         for (const CCutoff* cut : cutoffs) {
             const int process = etching ? p.PvcProc : cut->Process < 0 ? p.SkeletonProc : cut->Process;
             double sx = cut->StartX, sy = cut->StartY, ex = cut->EndX, ey = cut->EndY;
+            const bool edgeToEdge = cut->Id1 < 0 && cut->Id2 < 0;
             if (cut->Id1 < 0 && cut->Id2 >= 0 && cut->Id2 != 99999) {
                 std::swap(sx, ex);
                 std::swap(sy, ey);
             }
-            if (pvcMode_ == 1 && ((cut->Id1 < 0 && cut->Id2 < 0) || p.SkeletonSeq == 0))
+            const CCutProcess* proc = ProcessOf(process);
+            const int feed = proc ? proc->GetCutFeedrate() : 0;
+            if (edgeToEdge && !sheet.Remnant)
+                cutoffVariables_ = true;
+            const double length = std::hypot(ex - sx, ey - sy);
+            const double inset = cut->Id1 == -2 ? 2 * p.SheetEdgeDist : p.SheetEdgeDist;
+            if (edgeToEdge && p.SheetEdgeDist > 0 && cut->Id1 != 99999 && length > inset) {
+                // A cut from edge to edge is pierced inside the sheet, not on its edge: from there
+                // back to the start edge, then on to the far edge.
+                const double px = sx + (ex - sx) * inset / length, py = sy + (ey - sy) * inset / length;
+                if (pvcMode_ == 1)
+                    WriteEtchHole(px, py);
+                if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
+                    return s;
+                WriteMove(0, px, py);
+                FlushLine();
+                AppendText(u"G84", true);
+                WriteCutoffCut(sx, sy, feed, rampStart, false);
+                headRaise(*cut);
+                WriteMove(0, px, py);
+                FlushLine();
+                if (FullFeature())
+                    AppendText(u"G85", true);
+                else
+                    AppendText(c.MacroExecutor ? u"G84T3" : u"G84", true);
+                WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
+                headRaise(*cut);
+                continue;
+            }
+            if (pvcMode_ == 1 && (edgeToEdge || p.SkeletonSeq == 0))
                 WriteEtchHole(sx, sy);
             if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                 return s;
-            const CCutProcess* proc = ProcessOf(process);
-            const int feed = proc ? proc->GetCutFeedrate() : 0;
-            if (cut->Id1 < 0 && cut->Id2 < 0 && !sheet.Remnant)
-                cutoffVariables_ = true;
             WriteMove(0, sx, sy);
             FlushLine();
-            if (FullFeature())
-                AppendText(cut->StartCut == 1 && cut->Id2 != 99999 ? u"G85" : u"G84", true);
-            else
+            // The pierce by the cutoff's T-code kind: a T3 pierce needs material at the far end.
+            const bool farEndHeld = cut->Id2 != 99999;
+            if (edgeToEdge)
                 AppendText(u"G84", true);
-            if (p.CutoffOptionalStandoff)
-                AppendText(u"M45", true);
-            WriteFeed(feed);
-            WriteMove(1, ex, ey);
-            FlushLine();
+            else if (FullFeature())
+                AppendText(cut->StartCut == 1 && farEndHeld          ? u"G85"
+                           : cut->StartCut == 2 && c.PierceOnlyCodes ? u"G84T2"
+                                                                     : u"G84",
+                           true);
+            else
+                AppendText(cut->StartCut == 2 && c.PierceOnlyCodes               ? u"G84T2"
+                           : cut->StartCut == 1 && farEndHeld && c.MacroExecutor ? u"G84T3"
+                                                                                 : u"G84",
+                           true);
+            WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
             headRaise(*cut);
         }
     }
     cutoffVariables_ = false;
     if (p.SkeletonSeq != 0)
         AppendText(u"M42", true);
+    if (m130On_) {
+        AppendText(u"M131", true);
+        m130On_ = false;
+    }
     return kStatusSuccess;
+}
+
+void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd)
+{
+    const CNestParms& p = *nest_->NestParms;
+    auto headDown = [&]() {
+        if (p.CutoffOptionalGas)
+            WriteHeadDown(p.CutoffOptionalStandoff != 0, false, p.CutoffM67Dwell ? p.CutoffM67DwellValue : 0.0);
+        else if (p.CutoffOptionalStandoff)
+            AppendText(u"M45", true);
+    };
+    // The ramps are pieces of the cut's line at the feeds of their records.
+    const CTransform2D identity;
+    CPartFeature line;
+    double sx = lastX_, sy = lastY_;
+    CVector element(static_cast<float>(ex), static_cast<float>(ey));
+    element.G = kLineElement;
+    if (!p.CutoffRampFirst)
+        headDown();
+    if (rampStart)
+        WriteRampStart(element, sx, sy, identity, *p.CutoffRampStart, line);
+    if (p.CutoffRampFirst)
+        headDown();
+    WriteFeed(feed);
+    if (rampEnd && WriteRampEnd(element, sx, sy, identity, *p.CutoffRampEnd, line))
+        WriteElement(element, sx, sy, identity, false, line);
+    else
+        WriteMove(1, ex, ey);
+    FlushLine();
 }

@@ -6,10 +6,12 @@
 
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
+#include "nest/Sheet.h"
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
@@ -51,13 +53,29 @@ void CCncWriter::WriteVisionLocate(const CPart& part, double x, double y)
     currentProcess_ = -1;
 }
 
+void CCncWriter::SheetSize(const CSheetEntry& sheet, double& x, double& y)
+{
+    // A remnant is as large as its own outline, not as the sheet it was cut from.
+    if (sheet.Sheet) {
+        float minX, minY, maxX, maxY, width, height;
+        sheet.Sheet->GetExtents(minX, minY, maxX, maxY, width, height);
+        if (width > 0 && height > 0) {
+            x = width, y = height;
+            return;
+        }
+    }
+    x = sheet.Length, y = sheet.Width;
+}
+
 CString CCncWriter::LocateOffsets(const CSheetEntry& sheet) const
 {
     const CConfigData& c = Config();
     if (!c.LocateSheetAtMax)
         return {};
-    const double u = singlePart_ ? 0 : c.LocateSheetX - sheet.Length;
-    const double v = singlePart_ ? 0 : c.LocateSheetY - sheet.Width;
+    double length = 0, width = 0;
+    SheetSize(sheet, length, width);
+    const double u = singlePart_ ? 0 : c.LocateSheetX - length;
+    const double v = singlePart_ ? 0 : c.LocateSheetY - width;
     return CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v);
 }
 
@@ -65,8 +83,10 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     const bool macros = UsesProbeMacros();
-    const double x = !macros && c.EdgeArgNegX ? -sheet.Length : sheet.Length;
-    const double y = !macros && c.EdgeArgNegY ? -sheet.Width : sheet.Width;
+    double length = 0, width = 0;
+    SheetSize(sheet, length, width);
+    const double x = !macros && c.EdgeArgNegX ? -length : length;
+    const double y = !macros && c.EdgeArgNegY ? -width : width;
     CString line = CString::Formatted(u"G65P%i X", macros ? 9725 : 9712) + LengthWord(x);
     if (!macros && !singlePart_) {
         line += CString(u"Y") + LengthWord(y);
@@ -158,8 +178,10 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
         double u = c.LocateSheetX, v = c.LocateSheetY;
         int r = 180;
         if (!c.RotateSheet) {
-            u = singlePart_ ? 0 : c.LocateSheetX - sheet.Length;
-            v = singlePart_ ? 0 : c.LocateSheetY - sheet.Width;
+            double length = 0, width = 0;
+            SheetSize(sheet, length, width);
+            u = singlePart_ ? 0 : c.LocateSheetX - length;
+            v = singlePart_ ? 0 : c.LocateSheetY - width;
             r = 0;
         }
         line += CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v) + CString::Formatted(u"R%i", r);
@@ -168,22 +190,59 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
     currentProcess_ = -1;
 }
 
-bool CCncWriter::RunHoleAlignment(float (&hole1)[3], float (&hole2)[3])
+bool CCncWriter::RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3])
 {
-    if (!services_.HoleAlignment || !currentLayout_)
+    if (!services_.HoleAlignment)
         return true;
-    return services_.HoleAlignment->AlignHoles(*nest_, *currentLayout_, hole1, hole2);
+    return services_.HoleAlignment->AlignHoles(*nest_, layout, hole1, hole2);
 }
 
-int CCncWriter::AlignAndProbe(const CSheetEntry& sheet)
+int CCncWriter::AskProbeHoles()
 {
-    // The configured reference holes, or the ones the user picked on this layout.
+    // The hole-alignment window shows each layout as it is drawn, before the program moves it.
+    const CConfigData& c = Config();
+    probeHoles_.clear();
+    if (!c.ProbeAlignMacro || fixture_)
+        return kStatusSuccess;
+    for (const CncSheetEntry& entry : sheetTable_) {
+        const CNestLayout& layout = *entry.Layout;
+        std::vector<int> positions;
+        if (layout.Reposition) {
+            if (c.RepoProbeFirstPosition)
+                positions.push_back(1);
+            if (c.RepoProbeSecondPosition)
+                positions.push_back(2);
+        } else if (!c.EdgeDetectMacro && !(layout.GridNest && !singlePart_)) {
+            positions.push_back(0);
+        }
+        for (int position : positions) {
+            std::array<float, 6> holes{};
+            float hole1[3], hole2[3];
+            std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
+            std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
+            if (!RunHoleAlignment(layout, hole1, hole2))
+                return kNcAborted;
+            std::copy(hole1, hole1 + 3, holes.begin());
+            std::copy(hole2, hole2 + 3, holes.begin() + 3);
+            probeHoles_[{&layout, position}] = holes;
+        }
+    }
+    return kStatusSuccess;
+}
+
+int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
+{
+    // The reference holes the user confirmed or picked for this layout before the writing began.
     const CConfigData& c = Config();
     float hole1[3], hole2[3];
     std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
     std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
-    if (!RunHoleAlignment(hole1, hole2))
+    if (const auto found = probeHoles_.find({currentLayout_, position}); found != probeHoles_.end()) {
+        std::copy(found->second.begin(), found->second.begin() + 3, hole1);
+        std::copy(found->second.begin() + 3, found->second.end(), hole2);
+    } else if (currentLayout_ && !RunHoleAlignment(*currentLayout_, hole1, hole2)) {
         return kNcAborted;
+    }
     WriteProbeAlign(sheet, hole1, hole2);
     return kStatusSuccess;
 }

@@ -1,43 +1,21 @@
 // One program file per sheet, and the task list that names them for the material handling.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
+#include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
-#include "platform/TextEncoding.h"
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
-
-namespace {
-std::string XmlEscaped(const CString& text)
-{
-    std::string out;
-    for (char c : tarnex::EncodeWindows1252(text.Str())) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
-} // namespace
 
 bool CCncWriter::CommitFiles(const std::vector<std::pair<CString, std::string>>& files)
 {
@@ -105,70 +83,106 @@ bool CCncWriter::CommitFiles(const std::vector<std::pair<CString, std::string>>&
     return ok;
 }
 
+int CCncWriter::AppendPlannedSubprograms(int file)
+{
+    using Kind = CNcPlanSubprogram::Kind;
+    std::set<const CTempFile*> appended;
+    for (const CNcPlanSubprogram& want : plan_.Files[size_t(file)].Subprograms) {
+        for (const auto& b : partBuffers_) {
+            if (appended.count(b.get()) || !b->Key2.EqualsNoCase(want.Order) || !b->Key3.EqualsNoCase(want.ID))
+                continue;
+            bool match = false;
+            if (want.Type == Kind::Part)
+                match = !b->CommonLine && b->Name.EqualsNoCase(want.Name);
+            else if (want.Type == Kind::CommonLine)
+                match = b->CommonLine && b->File == file;
+            else
+                match =
+                    !b->CommonLine && b->File == file && b->Name.Left(want.Name.GetLength()).EqualsNoCase(want.Name);
+            if (match) {
+                fileText_ += b->Contents;
+                appended.insert(b.get());
+                break;
+            }
+        }
+    }
+    // A subprogram this file calls but does not hold would stop the machine on the call.
+    for (const auto& b : partBuffers_)
+        if (b->File == file && !appended.count(b.get())) {
+            messageStatus_ = kNcInternalError;
+            messageText_ = CString::Formatted(u"The subprogram %s is called but not planned for %s.", b->Name,
+                                              FileNameOf(plan_.Files[size_t(file)].Path));
+            return kNcInternalError;
+        }
+    return kStatusSuccess;
+}
+
 int CCncWriter::WritePerSheetPrograms()
 {
-    const CConfigData& c = Config();
-    const bool taskList = c.TovelInterface != 0;
-    std::string tasks = "<?xml version=\"1.0\" ?>\r\n<TaskList>\r\n";
+    const bool taskList = !plan_.TaskList.IsEmpty();
+    CXmlDoc tasks(u"TaskList");
     std::vector<std::pair<CString, std::string>> files;
-    const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
-    int firstSheet = 1, step = 0;
-    for (const CncSheetEntry& entry : sheetTable_) {
-        CNestLayout& layout = *entry.Layout;
-        const int repeat = std::max(1, static_cast<int>(layout.Copies));
-        layout.ProgramPaths.clear();
-        const CString path = sheetTable_.size() == 1 && repeat == 1
-                                 ? outputPath_
-                                 : MakeSheetProgramName(outputPath_, firstSheet, repeat);
-        layout.ProgramPaths.push_back(path);
-        if (taskList)
-            tasks += "<Task>\r\n<Type>ProcessCNC</Type>\r\n<CNCFile>" + XmlEscaped(FileNameOf(path)) +
-                     "</CNCFile>\r\n<Description>" + XmlEscaped(baseName_) +
-                     "</Description>\r\n<From>Auto</From>\r\n<Laser>Auto</Laser>\r\n<To>Auto</To>\r\n<Repeat>" +
-                     std::to_string(repeat) + "</Repeat>\r\n</Task>\r\n";
+    for (const CncSheetEntry& entry : sheetTable_)
+        entry.Layout->ProgramPaths.clear();
+    for (size_t f = 0; f < plan_.Files.size(); ++f) {
+        const CNcPlanFile& file = plan_.Files[f];
+        planFile_ = static_cast<int>(f);
+        const CString& path = file.Path;
         fileText_.clear();
         output_ = &fileText_;
-        if (c.IsOlderControl())
+        if (plan_.PercentLines)
             AppendText(u"%", true);
         mainBuffer_ = std::make_unique<CTempFile>();
         output_ = &mainBuffer_->Contents;
         currentProcess_ = -1;
         if (const int s = WriteProgramHeader(); s != kStatusSuccess)
             return s;
-        labelCounter_ = 1;
-        jumpWritten_ = false;
-        if (const int s = WriteLayout(layout, repeat, firstSheet, entry.Position); s != kStatusSuccess)
-            return s;
+        for (const CNcPlanCopy& copy : file.Copies) {
+            const CncSheetEntry& entry = sheetTable_[copy.Sheet];
+            CNestLayout& layout = *entry.Layout;
+            layout.ProgramPaths.push_back(path);
+            if (taskList) {
+                tasks.AddChildElem(u"Task");
+                tasks.IntoElem();
+                tasks.AddChildElem(u"Type", u"ProcessCNC");
+                tasks.AddChildElem(u"CNCFile", FileNameOf(path));
+                tasks.AddChildElem(u"Description", baseName_);
+                tasks.AddChildElem(u"From", u"Auto");
+                tasks.AddChildElem(u"Laser", u"Auto");
+                tasks.AddChildElem(u"To", u"Auto");
+                tasks.AddChildElemInt(u"Repeat", copy.Repeat);
+                tasks.OutOfElem();
+            }
+            labelCounter_ = 1;
+            jumpWritten_ = false;
+            const bool shifted = copy.ShiftX != 0 || copy.ShiftY != 0 || plan_.Sheets[copy.Sheet].StepX != 0 ||
+                                 plan_.Sheets[copy.Sheet].StepY != 0;
+            if (const int s = WriteLayout(layout, copy.Repeat, copy.FirstSheet, entry.Position, shifted, copy.ShiftX,
+                                          copy.ShiftY);
+                s != kStatusSuccess)
+                return s;
+        }
         WriteProgramEnd();
         FlushLine();
         output_ = &fileText_;
-        if (mainFirst) {
+        if (plan_.MainFirst) {
             fileText_ += MainProgramText();
             mainBuffer_.reset();
         }
-        // The part subprograms this sheet calls; they stay for the following files.
-        for (const auto& b : partBuffers_) {
-            bool wanted = nest_->NestParms->SlugCutParms.Status != 0;
-            for (const CInstanceList* list : layout.InstanceLists) {
-                const bool keys = b->Key2.EqualsNoCase(list->Order) && b->Key3.EqualsNoCase(list->ID);
-                for (const char16_t* suffix : {u"", u" mirror", u" etching", u" mirror etching"})
-                    if (keys && b->Name.EqualsNoCase(list->Part + CString(suffix)))
-                        wanted = true;
-            }
-            if (wanted)
-                fileText_ += b->Contents;
-        }
+        // The subprograms this file calls; part subprograms stay for the following files.
+        if (const int s = AppendPlannedSubprograms(static_cast<int>(f)); s != kStatusSuccess)
+            return s;
         if (mainBuffer_) {
             fileText_ += MainProgramText();
             mainBuffer_.reset();
         }
-        if (c.IsOlderControl())
+        if (plan_.PercentLines)
             AppendText(u"%", true);
         files.emplace_back(path, fileText_);
-        firstSheet += repeat;
         if (services_.Interaction)
-            services_.Interaction->StepProgress(++step, {});
+            services_.Interaction->StepProgress(static_cast<int>(f) + 1, {});
     }
+    planFile_ = -1;
     partBuffers_.clear();
     if (numberReused_)
         return kNcSubprogramNumberReused;
@@ -178,9 +192,8 @@ int CCncWriter::WritePerSheetPrograms()
         return kNcCannotCreateFile;
     }
     if (taskList) {
-        tasks += "</TaskList>\r\n";
-        if (!tarnex::AtomicSaveFile(TaskListPath(outputPath_).ToUtf8(), tasks))
-            Message(CString(u"The task list could not be saved: ") + TaskListPath(outputPath_));
+        if (tasks.SaveFile(plan_.TaskList) != CXmlDoc::saveOk)
+            Message(CString(u"The task list could not be saved: ") + plan_.TaskList);
     }
     return kStatusSuccess;
 }

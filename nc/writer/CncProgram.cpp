@@ -1,5 +1,6 @@
 // The macro G-code program: header, sheets inline or as sheet subprograms, the end, and the order
 // in which the buffers make the file.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -84,7 +85,7 @@ int CCncWriter::WriteMacroProgram()
     FlushLine();
     output_ = &fileText_;
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
-    const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
+    const bool mainFirst = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
     if (mainFirst) {
         fileText_ += MainProgramText();
         mainBuffer_.reset();
@@ -218,17 +219,11 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     const CConfigData& c = Config();
     CNestLayout& layout = *entry.Layout;
     const int copies = std::max(1, static_cast<int>(layout.Copies));
-    // Copies of a sheet cut with the slat saver are each shifted a little further.
-    double dx = 0, dy = 0;
-    if (copies > 1 && c.SlatSaver && !singlePart_) {
-        // The offsets are measured on the sheet's outline, which a nest read from its file lacks.
-        if (CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet); sheet && !sheet->Sheet)
-            nest_->LoadSheet(*sheet);
-        nest_->ComputeCopyOffsets(layout, dx, dy);
-    }
-    const bool slat = std::fabs(dx) > 0.005 || std::fabs(dy) > 0.005;
-    if (!slat)
-        dx = dy = 0;
+    // Copies of a sheet cut with the slat saver are each shifted a little further, by the plan's step.
+    const size_t index = static_cast<size_t>(&entry - sheetTable_.data());
+    const bool planned = index < plan_.Sheets.size();
+    const double dx = planned ? plan_.Sheets[index].StepX : 0, dy = planned ? plan_.Sheets[index].StepY : 0;
+    const bool slat = dx != 0 || dy != 0;
     if (!c.SheetSubprograms && firstSheet != 1)
         WriteRestartLabel(u"Start of sheet");
     if (!severalProcesses_ || c.EdgeDetectMacro)

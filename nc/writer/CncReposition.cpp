@@ -259,10 +259,10 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
         WriteRepositionOffsets(layout.IndexDistance, c.RepoIndexY);
     else
         AppendText(u"G92X#5021Y#5022", true);
-    auto probe = [&](bool on) {
+    auto probe = [&](bool on, int position) {
         if (!on || !c.ProbeAlignMacro)
             return kStatusSuccess;
-        if (const int s = AlignAndProbe(sheet); s != kStatusSuccess)
+        if (const int s = AlignAndProbe(sheet, position); s != kStatusSuccess)
             return s;
         WriteAbsolute(true);
         FlushLine();
@@ -271,7 +271,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
     const bool cutoffsAfter = p.DivideSkeleton && p.SkeletonSeq != 0;
     const bool referenceLines = c.RepoEtchReferenceLines && !UsesProbeMacros();
-    if (const int s = probe(c.RepoProbeFirstPosition != 0); s != kStatusSuccess)
+    if (const int s = probe(c.RepoProbeFirstPosition != 0, 1); s != kStatusSuccess)
         return restore(s);
     if (cutoffsFirst)
         if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
@@ -329,7 +329,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
         WriteComment(u" - reload, and restart program.");
         WriteComment(CString(std::u16string(60, u'=')));
     }
-    if (const int s = probe(c.RepoProbeSecondPosition != 0); s != kStatusSuccess)
+    if (const int s = probe(c.RepoProbeSecondPosition != 0, 2); s != kStatusSuccess)
         return restore(s);
     if (cutoffsFirst)
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)

@@ -48,13 +48,12 @@ int CCncWriter::WriteVeProgram()
     const int process = firstPart->Outline ? firstPart->Outline->GetProcessIndex() : 0;
     std::vector<std::pair<CString, std::string>> files;
     int firstSheet = 1, step = 0;
-    for (const CncSheetEntry& entry : sheetTable_) {
-        CNestLayout& layout = *entry.Layout;
+    // One program per sheet entry, named by the plan.
+    for (size_t i = 0; i < sheetTable_.size() && i < plan_.Files.size(); ++i) {
+        CNestLayout& layout = *sheetTable_[i].Layout;
         const int copies = std::max(1, static_cast<int>(layout.Copies));
         layout.ProgramPaths.clear();
-        const CString path = sheetTable_.size() == 1 && copies == 1
-                                 ? outputPath_
-                                 : MakeSheetProgramName(outputPath_, firstSheet, copies);
+        const CString& path = plan_.Files[i].Path;
         layout.ProgramPaths.push_back(path);
         fileText_.clear();
         output_ = &fileText_;

@@ -1,4 +1,5 @@
 // The line buffer and the words and moves every dialect builds its lines from.
+#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -323,13 +324,13 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
     const CConfigData& c = Config();
     if (m37)
         AppendText(u"M37");
-    else if ((FullFeature() || c.MachineType == 3) && c.SpeedGas)
+    else if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas)
         AppendText(u"M135");
     else
         AppendText(u"M35");
     if (compensationOn_) {
         // The controls of types 14 and 15 take the cancel with the next path end.
-        if (c.MachineType == 14 || c.MachineType == 15) {
+        if (c.IsRV70OrKVFiberControl()) {
             pendingG40_ = true;
             compensationOn_ = false;
         } else {

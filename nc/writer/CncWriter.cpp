@@ -1,8 +1,10 @@
 // The writer object, the program entry and the checks before output.
 #include "nc/writer/CncWriter.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcSinglePartChoices.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
@@ -16,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
@@ -100,14 +103,16 @@ void CCncWriter::InitState()
     output_ = nullptr;
     fileText_.clear();
     // The generic post ends every line with its configured text first.
-    lineEnd_ = (c.MachineType == 11 ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str()) : std::string()) + "\r\n";
+    lineEnd_ = (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
+                    ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
+                    : std::string()) +
+               "\r\n";
     lineNumbers_ = false;
     pierceFirst_ = false;
     pierceFirstPart_ = true;
     labelBases_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
-    speedGasState_ =
-        c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && c.MachineType != 14 && c.MachineType != 15;
+    speedGasState_ = c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && !c.IsRV70OrKVFiberControl();
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
     m67Dwell_ = 0;
     m25Count_ = 0;
@@ -364,6 +369,81 @@ int CCncWriter::FetchCommonLineGroups(CNest& nest)
     return kStatusSuccess;
 }
 
+void CCncWriter::ApplyPlanOptions(const CNcProgramPlan& plan)
+{
+    lineNumbers_ = plan.LineNumbers;
+    pierceFirst_ = plan.PierceFirst;
+    pierceFirstPart_ = plan.PierceFirstPart;
+    labelBases_ = plan.LabelBases;
+    pvcMode_ = plan.PvcMode;
+    etchFirst_ = plan.Passes.size() > 1;
+    betweenPartsMode_ = plan.BetweenPartsMode;
+    partSubprogramMode_ = plan.PartSubprogramMode;
+}
+
+std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
+{
+    const CConfigData& c = Config();
+    std::vector<CNcPlanSheet> sheets;
+    for (const CncSheetEntry& entry : sheetTable_) {
+        CNestLayout& layout = *entry.Layout;
+        CNcPlanSheet sheet;
+        sheet.Position = entry.Position;
+        sheet.Copies = std::max(1, static_cast<int>(layout.Copies));
+        // Copies of a sheet cut with the slat saver are each shifted a little further.
+        if (sheet.Copies > 1 && c.SlatSaver && !singlePart_) {
+            // The offsets are measured on the sheet's outline, which a nest read from its file lacks.
+            if (CSheetEntry* s = nest_->FindSheetEntry(layout.Sheet); s && !s->Sheet)
+                nest_->LoadSheet(*s);
+            nest_->ComputeCopyOffsets(layout, sheet.StepX, sheet.StepY);
+            if (std::fabs(sheet.StepX) <= 0.005 && std::fabs(sheet.StepY) <= 0.005)
+                sheet.StepX = sheet.StepY = 0;
+        }
+        std::set<const CPartInstance*> grouped;
+        if (const auto groups = commonLineGroups_.find(&layout); groups != commonLineGroups_.end()) {
+            sheet.CommonLineGroups = static_cast<int>(groups->second.size());
+            for (const CNcCommonLineGroup& g : groups->second)
+                for (const CNcCommonLineMember& m : g.Members)
+                    grouped.insert(m.Instance);
+        }
+        sheet.Reposition = layout.Reposition != 0;
+        sheet.Grid = !sheet.Reposition && layout.GridNest && !singlePart_;
+        for (const CInstanceList* list : layout.InstanceLists) {
+            CNcPlanPartList planned;
+            planned.Part = list->Part, planned.Order = list->Order, planned.ID = list->ID;
+            if (const CPart* part = FindPart(list->Part)) {
+                planned.Counter = part->HasCounterText();
+                planned.Etches = part->HasEtchFeature();
+            }
+            if (sheet.Grid)
+                for (const CGridInstance* g : list->GridInstances)
+                    planned.Placements.push_back({g->Rotation, g->Mirror != 0});
+            else
+                for (const CPartInstance* inst : list->Instances)
+                    if (!grouped.count(inst))
+                        planned.Placements.push_back({inst->Angle, inst->Mirror != 0});
+            sheet.Lists.push_back(std::move(planned));
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+int CCncWriter::PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, CNcProgramPlan& plan)
+{
+    nest_ = &nest;
+    singlePart_ = singlePart;
+    InitState();
+    outputPath_ = outputPath;
+    if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
+        return s;
+    if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
+        return s;
+    BuildSheetTable();
+    plan = MakeNcProgramPlan(Config(), *nest.NestParms, PlanSheets(), singlePart != 0, fixture_, outputPath);
+    return kStatusSuccess;
+}
+
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
 {
     nest_ = &nest;
@@ -381,52 +461,39 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
-    // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
-    const bool macroDialect = fixture_ || (c.MachineType != 11 && c.MachineType != 15);
-    lineNumbers_ = macroDialect && c.LineNumbers != 0;
-    if (parms.PierceFirst && macroDialect && !fixture_) {
-        pierceFirst_ = true;
-        pierceFirstPart_ = parms.PierceFirstPart != 0;
-        lineNumbers_ = true;
-        // The two runs of a section must start from the same place: no incremental moves.
-        if (betweenPartsMode_ == 2 || partSubprogramMode_ == 2)
-            betweenPartsMode_ = partSubprogramMode_ = 0;
-        const bool wide = c.IsFullFeatureControl() || c.MachineType == 3;
-        if (pierceFirstPart_)
-            labelBases_ = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
-        else
-            labelBases_ = wide ? std::array<int, 3>{10000, 98000, 99000} : std::array<int, 3>{7000, 9600, 9800};
-    }
-    if (parms.PvcEtch && !pierceFirst_) {
-        if (parms.EtchHole)
-            pvcMode_ = 1;
-        else if (c.PartSubprograms && !singlePart)
-            pvcMode_ = 2;
-        else
-            pvcMode_ = 3;
-    }
-    if (parms.EtchFirst) {
-        // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
-        // absolute coordinates.
-        etchFirst_ = true;
-        if (partSubprogramMode_ == 2)
-            partSubprogramMode_ = 1;
-        if (betweenPartsMode_ == 2)
-            betweenPartsMode_ = partSubprogramMode_ == 1 && c.PartSubprograms ? 0 : 1;
-    }
+    // The options that shape every line are settled before anything is loaded or written.
+    ApplyPlanOptions(MakeNcProgramPlan(c, parms, {}, singlePart != 0, fixture_, outputPath_));
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
         return s;
+    // A single part is cut turned as its save dialog chose.
+    if (singlePart_ && !fixture_)
+        ApplySingleRotate(nest, Settings().SingleRotate);
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
     nest.CollectUsedProcesses();
+    // A fixture's slug cuts in a process that none of its parts uses are asked for by their own name.
+    int slugSlot = fixture_ && parms.SlugCutParms.Status ? parms.SlugCutParms.Process % CNest::kProcessSlotCount : -1;
+    for (const CPart* part : nest.LoadedParts) {
+        for (const CPartFeature* f : part->Features)
+            if (f->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
+                slugSlot = -1;
+        if (part->Outline && part->Outline->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
+            slugSlot = -1;
+    }
     int used = 0;
     for (int i = 0; i < CNest::kProcessSlotCount; ++i) {
         if (!nest.UsedProcessTypes[size_t(i)])
             continue;
         ++used;
-        if (!nest.LoadProcessSlot(i, baseName_))
+        if (!nest.LoadProcessSlot(i, i == slugSlot ? CString(u"Slug Cut Up") : baseName_))
             return kNcAborted;
     }
+    // The cells' parts were read again from their files: each must have the processes it names
+    // before anything is written.
+    if (fixture_)
+        for (const CPart* part : nest.LoadedParts)
+            if (!nest.CheckPartForNesting(*part))
+                return kNcAborted;
     severalProcesses_ = used > 1;
     if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
         return s;
@@ -471,7 +538,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcAborted;
     }
-    if (c.ArcToleranceOffset >= smallest && c.MachineType != 14 && c.MachineType != 15 && services_.Interaction) {
+    if (c.ArcToleranceOffset >= smallest && !c.IsRV70OrKVFiberControl() && services_.Interaction) {
         const std::vector<CString> options{CString(u"Increase Tolerance"), CString(u"Ignore Warning")};
         if (services_.Interaction->Choose(CString(u"Arc tolerance warning"), options, 1) == 0)
             arcToleranceOverride_ = c.MinArcTolerance + 0.001;
@@ -482,15 +549,18 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcNeedsPalletExchange;
     }
-    // A fixture run is one program in the macro dialect whatever the machine.
-    const int dialect = fixture_ ? 0 : c.MachineType;
-    const bool perSheet =
-        dialect == 15 || (!singlePart_ && !fixture_ && c.OneFilePerSheet && c.SheetSubprograms && dialect != 11);
+    // The last question of the run before its first line.
+    if (const int s = AskProbeHoles(); s != kStatusSuccess) {
+        endProgress();
+        return s;
+    }
+    plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
+    const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;
-    const int status = dialect == 11   ? WriteGenericProgram()
-                       : dialect == 15 ? WriteVeProgram()
-                       : perSheet      ? WritePerSheetPrograms()
-                                       : WriteMacroProgram();
+    const int status = plan_.Dialect == NcDialect::Generic ? WriteGenericProgram()
+                       : plan_.Dialect == NcDialect::Ve    ? WriteVeProgram()
+                       : perSheet                          ? WritePerSheetPrograms()
+                                                           : WriteMacroProgram();
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;

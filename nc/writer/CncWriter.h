@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/writer/NcFixture.h"
+#include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
@@ -65,6 +66,9 @@ public:
     CString Key2, Key3;
     size_t InsertionOffset = 0; // where the arc feed definitions go; 0 = none
     int ProgramNumber = 0;
+    // The plan's file whose writing made it; -1 outside per-sheet files.
+    int File = -1;
+    bool CommonLine = false;
     std::string Contents;
 };
 
@@ -95,14 +99,20 @@ public:
     int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
     CString OutputPath() const override { return outputPath_; }
     CString StatusMessage(int status) const override;
-    // The program of a fixture nest in the macro dialect, whatever the machine type: 318, 276 or the
+    // The program of a fixture nest in the macro dialect, whatever the machine type: kStatusSuccess, 276 or the
     // status of the step that failed. The temporary nest lives for the run only.
     int WriteFixtureProgram(const CString& nestPath, const tarnex::nc::CNcFixture& fixture,
                             const tarnex::nest::CNestServices& services, const CString& outputPath);
-    // The one-layout nest of the fixture's cells on a sheet of the table's travel: 318 or the
+    // The one-layout nest of the fixture's cells on a sheet of the table's travel: kStatusSuccess or the
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
                          std::unique_ptr<CNest>& nest) const;
+    // The plan a run of `WriteNestProgram` with these arguments would follow, without writing or
+    // asking anything (a missing part file aside): 318, or the status of a part or common-line
+    // group that cannot be loaded. For the save dialogs, which show the files to be written.
+    int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
+    // The plan of the last run, made before its first line was written.
+    const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.
     void SetExtraComments(const CString& text) { extraComments_ = text; }
 
@@ -188,6 +198,12 @@ private:
     CCutProcess* ProcessOf(int index) const;
     CPart* FindPart(const CString& name) const;
 
+    // The sheets of the sheet table as the plan sees them.
+    std::vector<tarnex::nc::CNcPlanSheet> PlanSheets();
+    void ApplyPlanOptions(const tarnex::nc::CNcProgramPlan& plan);
+    // Appends the subprograms the plan puts into file `file` to the current output: 744 when a
+    // subprogram made while writing the file is not in the plan, as nothing else would hold it.
+    int AppendPlannedSubprograms(int file);
     int WriteMacroProgram();
     int WritePerSheetPrograms();
     bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
@@ -224,6 +240,9 @@ private:
     // `position` 0 writes every cutoff; 1 and 2 those of the first or the second sheet position of
     // a repositioned layout.
     int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0);
+    // One cutoff from the last position to (ex, ey): the head down before its start ramp or after
+    // it, the ramps of the nest's cutoff ramp records, the feed.
+    void WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd);
     // A sheet longer than the machine, cut in two material positions with a stop between them
     // where the operator moves the sheet by the index distance.
     int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
@@ -263,6 +282,8 @@ private:
     int WriteVisionShift(const CPart& part, double x, double y);
     void WriteVisionLocate(const CPart& part, double x, double y);
     CString LocateOffsets(const CSheetEntry& sheet) const;
+    // The X and Y size of the sheet as it lies on the table.
+    static void SheetSize(const CSheetEntry& sheet, double& x, double& y);
     void WriteEdgeDetection(const CSheetEntry& sheet);
     int SelectCalibrationProcess();
     int WriteEdgeCalibration(const CSheetEntry& sheet);
@@ -270,8 +291,12 @@ private:
     int WriteProbeCalibration(const CSheetEntry& sheet);
     void WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3]);
     // The user confirms the layout's two probe holes or picks others: false when cancelled.
-    bool RunHoleAlignment(float (&hole1)[3], float (&hole2)[3]);
-    int AlignAndProbe(const CSheetEntry& sheet);
+    bool RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]);
+    // Asks the probe holes of every layout that is probed, before anything is written: 276 when
+    // the user cancels.
+    int AskProbeHoles();
+    // `position` 0 for a layout cut in one place, 1 and 2 for the positions of a repositioned one.
+    int AlignAndProbe(const CSheetEntry& sheet, int position = 0);
     int WriteCalibrationCalls();
     // The sheet's identification text: the configured text, the program's name, the sheet number.
     CString SheetEtchIdText(int sheetNumber) const;
@@ -294,7 +319,8 @@ private:
     // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
     // origin (`returnToOrigin`) and jumps back.
     void WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin);
-    void WriteHeadDown(bool m45, bool m68);
+    // `dwell` below 0 dwells as the current part asks.
+    void WriteHeadDown(bool m45, bool m68, double dwell = -1);
     // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
     void WriteEtchHole(double x, double y);
     // Smart rapids (G121) from a path to the next one, or off (G120); written when they change.
@@ -356,6 +382,8 @@ private:
     void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
+    tarnex::nc::CNcProgramPlan plan_;
+    int planFile_ = -1;
     CString outputPath_;
     CString baseName_;
     CString extraComments_;
@@ -376,6 +404,8 @@ private:
     bool numberReused_ = false;
     std::vector<CncSheetEntry> sheetTable_;
     std::map<const CNestLayout*, std::vector<tarnex::nc::CNcCommonLineGroup>> commonLineGroups_;
+    // The probe holes asked for each layout and sheet position: hole 1 (X, Y, diameter), hole 2.
+    std::map<std::pair<const CNestLayout*, int>, std::array<float, 6>> probeHoles_;
 
     std::u16string line_;
     bool labelWritten_ = false;

@@ -8,6 +8,7 @@
 #include "partedit/sequencing/CommonLines.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 #include "partedit/sequencing/NestLevel.h"
+#include "platform/StatusCodes.h"
 #include "platform/Transform2D.h"
 
 namespace tarnex::nc {
@@ -64,7 +65,7 @@ int CNcSequencingService::CommonLineGroups(CNest& nest, CNestLayout& layout, std
 {
     groups.clear();
     if (layout.CommonEdges.IsEmpty())
-        return 318;
+        return kStatusSuccess;
     if (!sequencing::CommonLineGroupsOf(layout)) {
         // A nest read from its file has its common edges but not the groups built from them. Its
         // messages come back to the writer here rather than through a window of the sequencer.
@@ -76,8 +77,8 @@ int CNcSequencingService::CommonLineGroups(CNest& nest, CNestLayout& layout, std
     }
     const sequencing::CCommonLineGroupList* list = sequencing::CommonLineGroupsOf(layout);
     if (!list)
-        return 318;
-    if (list->Status != 318) {
+        return kStatusSuccess;
+    if (list->Status != kStatusSuccess) {
         message = list->Error;
         return list->Status;
     }
@@ -93,7 +94,7 @@ int CNcSequencingService::CommonLineGroups(CNest& nest, CNestLayout& layout, std
                 m.Pieces.push_back(piece);
         }
     }
-    return 318;
+    return kStatusSuccess;
 }
 
 CNcSequencingService& NcSequencingService()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/StatusCodes.h"
 
 #include <vector>
 
@@ -61,13 +62,13 @@ public:
     // placed parts.
     virtual int TestPathClearance(const CNest& nest, const CNestLayout& layout, double x1, double y1, double x2,
                                   double y2) = 0;
-    // The common-line groups of a layout: 318, or the status and its text when some of their pieces
+    // The common-line groups of a layout: kStatusSuccess, or the status and its text when some of their pieces
     // could not be built. A layout without groups leaves the list empty, and its parts are cut whole.
     virtual int CommonLineGroups(CNest& nest, CNestLayout& layout, std::vector<CNcCommonLineGroup>& groups,
                                  CString& message)
     {
         (void)nest, (void)layout, (void)groups, (void)message;
-        return 318;
+        return kStatusSuccess;
     }
 };
 
@@ -83,7 +84,7 @@ struct CNcPartTime {
 class INcRunTimeReader {
 public:
     virtual ~INcRunTimeReader() = default;
-    // The times of each sheet of the program in order, and the program files it read: 318 or
+    // The times of each sheet of the program in order, and the program files it read: kStatusSuccess or
     // the interpreter's status.
     virtual int ReadProgram(const CString& path, std::vector<CNcSheetTimes>& sheets, std::vector<CString>& files) = 0;
     // The parts the last read timed; a reader that times no parts has none.

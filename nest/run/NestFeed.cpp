@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
+#include "nest/NestStatus.h"
 #include "nest/Sheet.h"
 #include "engine/api/zorafit.h"
 #include "nest/run/NestRun.h"
@@ -295,7 +296,7 @@ int NestFeedSheetGeometry(const char* name, nestErrorCB)
         return 0;
     if (NDwgGeomStart() != 1 || NDwgProfsStart(0) != 1) {
         if (IInteraction* ui = nest->Services().Interaction)
-            ui->ShowMessage(CString::FromUtf8(StringTableText(198)), MessageKind::error);
+            ui->ShowMessage(CString::FromUtf8(StringTableText(kRunSheetFeedFailed)), MessageKind::error);
         NDwgGeomEnd();
         return 0;
     }

@@ -138,22 +138,22 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
     }
     if (!NestParms)
         NestParms = std::make_unique<CNestParms>();
-    int result = 0;
+    int result = tarnex::nest::kRunNested;
     if (GridNest) {
         result = RunGridNest();
     } else {
         if (PartList.IsEmpty()) {
-            Notify(264, tarnex::MessageKind::warning);
-            return 2;
+            Notify(tarnex::nest::kRunNestHasNoParts, tarnex::MessageKind::warning);
+            return tarnex::nest::kRunNoParts;
         }
         if (SheetList.IsEmpty()) {
-            Notify(265, tarnex::MessageKind::warning);
-            return 3;
+            Notify(tarnex::nest::kRunNestHasNoSheets, tarnex::MessageKind::warning);
+            return tarnex::nest::kRunNoSheets;
         }
         int status = LoadAllParts();
         if (status != tarnex::kStatusSuccess) {
             Notify(status, tarnex::MessageKind::warning);
-            return 4;
+            return tarnex::nest::kRunPartNotLoaded;
         }
         // A part saved without its areas would count as nothing in the utilisation.
         for (CPart* part : LoadedParts)
@@ -166,32 +166,34 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
         status = PrepareSheets();
         if (status != tarnex::kStatusSuccess) {
             Notify(status, tarnex::MessageKind::warning);
-            return 5;
+            return tarnex::nest::kRunSheetNotLoaded;
         }
         if (!CheckAllParts())
-            return 6;
+            return tarnex::nest::kRunPartCheckFailed;
         if (!CheckGrainCompatibility()) {
             tarnex::IInteraction* ui = Services().Interaction;
-            if (!ui || !ui->AskYesNo(Text(661), true))
-                return 7;
+            if (!ui || !ui->AskYesNo(Text(tarnex::nest::kRunAskGrainMismatch), true))
+                return tarnex::nest::kRunGrainRefused;
         }
         if (!CheckSheetTravel(true))
-            return 8;
+            return tarnex::nest::kRunOutsideTravel;
         if (!FindTooLargeParts()) {
             tarnex::IInteraction* ui = Services().Interaction;
-            const bool go = ui && ui->AskYesNo(CString::Formatted(Text(808), TooLargePartsText), true);
+            const bool go =
+                ui &&
+                ui->AskYesNo(CString::Formatted(Text(tarnex::nest::kRunAskPartsTooLarge), TooLargePartsText), true);
             TooLargePartsText.Empty();
             if (!go)
-                return 17;
+                return tarnex::nest::kRunPartsTooLarge;
         }
         WarnExcludedParts();
         if (!PrepareTempFolder()) {
             Notify(tarnex::nest::kRunWorkFolderUnusable, tarnex::MessageKind::error, WorkFolder);
-            return 9;
+            return tarnex::nest::kRunNoLayout;
         }
         CancelRequested = 0;
         NestAllSheetSizes();
-        result = NestValid ? 0 : 9;
+        result = NestValid ? tarnex::nest::kRunNested : tarnex::nest::kRunNoLayout;
     }
     if (const CConfigData* config = Services().Config)
         if (config->PlaySounds && config->NestDoneSoundOn)
@@ -203,13 +205,13 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
 int CNest::RunGridNest()
 {
     if (GridPartList.IsEmpty()) {
-        Notify(264, tarnex::MessageKind::warning);
-        return 2;
+        Notify(tarnex::nest::kRunNestHasNoParts, tarnex::MessageKind::warning);
+        return tarnex::nest::kRunNoParts;
     }
     const int status = LoadAllParts();
     if (status != tarnex::kStatusSuccess) {
         Notify(status, tarnex::MessageKind::warning);
-        return 4;
+        return tarnex::nest::kRunPartNotLoaded;
     }
     SheetList.RemoveAll();
     std::unique_ptr<CSheetEntry> sheet = NewSheetEntry();
@@ -224,7 +226,7 @@ int CNest::RunGridNest()
     SheetList.AddHead(std::move(sheet));
     LoadSheet(entry);
     if (!CheckSheetTravel(false))
-        return 8;
+        return tarnex::nest::kRunOutsideTravel;
     LayoutList.RemoveAll();
     if (Summary)
         Summary->PartSummaries.RemoveAll();
@@ -276,12 +278,12 @@ int CNest::RunGridNest()
     AddSheetCutoffs(made);
     if (!NestValid) {
         LayoutList.RemoveAll();
-        Notify(201, tarnex::MessageKind::error);
-        return 9;
+        Notify(tarnex::nest::kRunNoLayoutFound, tarnex::MessageKind::error);
+        return tarnex::nest::kRunNoLayout;
     }
     if (outside)
-        Notify(368, tarnex::MessageKind::warning);
-    return 0;
+        Notify(tarnex::nest::kRunPlacedOutsideTravel, tarnex::MessageKind::warning);
+    return tarnex::nest::kRunNested;
 }
 
 void CNest::SetRemaining(CSheetEntry& entry) const
@@ -730,7 +732,7 @@ bool CNest::CheckSheetTravel(bool allowReposition)
             s->NeedsReposition = 1;
             continue;
         }
-        Notify(662, tarnex::MessageKind::error, StripCopySuffix(s->Name));
+        Notify(tarnex::nest::kRunSheetExceedsTravel, tarnex::MessageKind::error, StripCopySuffix(s->Name));
         return false;
     }
     return true;
@@ -799,9 +801,9 @@ void CNest::WarnExcludedParts() const
                 look(p);
     }
     if (excluded)
-        Notify(715, tarnex::MessageKind::information);
+        Notify(tarnex::nest::kRunPartsWithoutOutline, tarnex::MessageKind::information);
     if (preprocessed)
-        Notify(718, tarnex::MessageKind::information);
+        Notify(tarnex::nest::kRunPartsPreprocessed, tarnex::MessageKind::information);
 }
 
 // --- one engine connection ------------------------------------------------------------------
@@ -899,7 +901,7 @@ int CNest::SendPartToEngine(const CPartEntry& entry, int fitKind)
     const char grain = GrainChar(part->Grain);
     const double step = grain == 'N' ? double(part->Rotation) : 90.0;
     const CConfigData* config = Services().Config;
-    const bool model11or15 = config && (config->MachineType == 11 || config->MachineType == 15);
+    const bool model11or15 = config && config->IsModelType11Or15();
     const int commonLine = NestParms->CommonLine && part->CommonLine && !AnySheetNeedsReposition() && !model11or15;
     const std::string name = Narrow(entry.EngineName);
     const double length = std::fabs(double(part->MaxX) - part->MinX),

@@ -36,8 +36,18 @@ struct CRunContext {
 };
 CRunContext& RunContext();
 
-// Results of a run besides those the nest names.
+// The results of a run: nested, or the check that stopped it.
+inline constexpr int kRunNested = 0;
 inline constexpr int kRunRefusedBusy = 1;
+inline constexpr int kRunNoParts = 2;
+inline constexpr int kRunNoSheets = 3;
+inline constexpr int kRunPartNotLoaded = 4;
+inline constexpr int kRunSheetNotLoaded = 5;
+inline constexpr int kRunPartCheckFailed = 6;
+inline constexpr int kRunGrainRefused = 7;
+inline constexpr int kRunOutsideTravel = 8;
+inline constexpr int kRunNoLayout = 9;
+inline constexpr int kRunPartsTooLarge = 17;
 
 // The engine callbacks, installed by each trial.
 int NestOnProgress(int state, const char* text);

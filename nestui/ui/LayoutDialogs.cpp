@@ -3,10 +3,12 @@
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 #include "config/ui/EditSheetCut.h"
 #include "nest/ui/RemnantSelect.h"
 #include "part/PartFeature.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/PreviewPane.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -142,30 +144,91 @@ void CChangeCopies::DoDataExchange(tarnex::ui::CDataExchange& dx)
 }
 
 CAddPart::CAddPart(const CNest& nest, QWidget* parent)
-    : CDialogBase(194, QStringLiteral("Select a part to add"), parent), model_(nest)
+    : CDialogBase(194, QStringLiteral("Select a part to add"), parent), nest_(nest), model_(nest)
 {
     auto* layout = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
     auto* list = new QListWidget(this);
-    list->setMinimumSize(320, 220);
-    layout->addWidget(AddControl(kIdChoices, list));
-    OkCancel(*this, *layout);
+    list->setMinimumSize(260, 220);
+    body->addWidget(AddControl(kIdChoices, list), 1);
+    preview_ = new tarnex::ui::CPreviewPane(this);
+    preview_->setMinimumSize(220, 220);
+    body->addWidget(AddControl(kIdPreview, preview_), 1);
+    layout->addLayout(body);
+    QHBoxLayout* buttons = OkCancel(*this, *layout);
+    buttons->insertWidget(0, AddButton(kIdBrowse, new QPushButton(QStringLiteral("Browse..."), this)));
     // A double click chooses the item.
     QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+    QObject::connect(list, &QListWidget::currentRowChanged, this, [this] { UpdatePreview(); });
 }
 
 QListWidget* CAddPart::List() const { return ControlAs<QListWidget>(kIdChoices); }
 
 bool CAddPart::OnInitDialog()
 {
+    const CLaserReg* settings = nest_.Services().Settings;
+    preview_->SetColours(settings ? settings->GetColor(u"Part Preview", {}, 2) : 0xFFFFFF,
+                         settings ? settings->GetColor(u"Part Preview", {}, 1) : 0);
+    Fill(0);
+    return CDialogBase::OnInitDialog();
+}
+
+void CAddPart::Fill(int current)
+{
     QListWidget* list = List();
+    const QSignalBlocker quiet(list);
     list->clear();
     for (const CAddPartModel::CItem& item : model_.Items()) {
         auto* row = new QListWidgetItem(Q(item.Text), list);
         row->setToolTip(Q(CAddPartModel::Tooltip(item.Choice)));
     }
-    if (list->count() > 0)
-        list->setCurrentRow(0);
-    return CDialogBase::OnInitDialog();
+    if (current >= 0 && current < list->count())
+        list->setCurrentRow(current);
+    UpdatePreview();
+}
+
+void CAddPart::UpdatePreview()
+{
+    const int row = List()->currentRow();
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (row < 0 || row >= int(model_.Items().size()) ||
+        !CAddPartModel::PreviewBox(nest_, model_.Items()[size_t(row)].Choice, minX, minY, maxX, maxY)) {
+        preview_->Clear();
+        return;
+    }
+    const CAddPartChoice choice = model_.Items()[size_t(row)].Choice;
+    const uint32_t background = preview_->Background();
+    preview_->SetObject(
+        minX, minY, maxX, maxY,
+        [this, choice, background](tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) {
+            CAddPartModel::DrawPreview(nest_, choice, background, dc, fit);
+        });
+}
+
+void CAddPart::OnCommand(int id)
+{
+    if (id == kIdBrowse)
+        OnBrowse();
+}
+
+void CAddPart::OnBrowse()
+{
+    const CString path = Files.Choose ? Files.Choose() : CString();
+    if (path.IsEmpty())
+        return;
+    const bool group = path.Right(4).EqualsNoCase(u".grp");
+    int index = model_.FindFile(path, group);
+    if (index < 0) {
+        CPartEntry* entry = Files.Add ? Files.Add(path, group) : nullptr;
+        if (!entry)
+            return;
+        index = model_.AddBrowsed(nest_, *entry);
+        if (index < 0) {
+            UpdatePreview();
+            return;
+        }
+    }
+    Fill(index);
 }
 
 void CAddPart::OnOK()
@@ -181,6 +244,7 @@ void CAddPart::OnOK()
 bool CLayoutDialogs::AddPart(CAddPartChoice& choice)
 {
     CAddPart dialog(nest_, parent_);
+    dialog.Files = AddPartFiles;
     if (Run(dialog) != tarnex::ui::kIdOk || !dialog.Selection())
         return false;
     choice = *dialog.Selection();

@@ -5,8 +5,13 @@
 #include "platform/ui/DialogBase.h"
 
 class CNest;
+class CPartEntry;
 class QComboBox;
 class QListWidget;
+
+namespace tarnex::ui {
+class CPreviewPane;
+}
 
 namespace tarnex::nestui::ui {
 
@@ -49,21 +54,39 @@ public:
     int Copies = 1;
 };
 
-// "Select a part to add": the nest's parts, the parts of its groups and the groups, by name.
+// How "Browse..." reaches the files and the nest: the chosen part or group file (empty when
+// cancelled), and the file added to the nest's part list (null when it did not load or was
+// refused, which was said).
+struct CAddPartFiles {
+    std::function<CString()> Choose;
+    std::function<CPartEntry*(const CString& path, bool group)> Add;
+};
+
+// "Select a part to add": the nest's parts, the parts of its groups and the groups, by name, with
+// a preview of the current one; "Browse..." takes a file not yet in the nest.
 class CAddPart : public tarnex::ui::CDialogBase {
 public:
-    enum : int { kIdChoices = 1380 };
+    enum : int { kIdChoices = 1380, kIdPreview = 1626, kIdBrowse = 3 };
     CAddPart(const CNest& nest, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCommand(int id) override;
+    void OnBrowse();
     // The choice taken at OK; none before.
     const CAddPartChoice* Selection() const { return chosen_ ? &choice_ : nullptr; }
     QListWidget* List() const;
+    tarnex::ui::CPreviewPane* Preview() const { return preview_; }
+    CAddPartFiles Files;
 
 private:
+    void Fill(int current);
+    void UpdatePreview();
+
+    const CNest& nest_;
     CAddPartModel model_;
     CAddPartChoice choice_;
     bool chosen_ = false;
+    tarnex::ui::CPreviewPane* preview_ = nullptr;
 };
 
 // The layout window's own dialogs behind the editor; the others (add part, sheet cut, part
@@ -90,6 +113,8 @@ public:
         if (Others)
             Others->CreateStructuredGroup(members);
     }
+    // "Browse..." of "Select a part to add", as the layout window fills it.
+    CAddPartFiles AddPartFiles;
     // Each dialog before it runs (tests answer it there).
     std::function<void(tarnex::ui::CDialogBase&)> BeforeRun;
     bool Metric = false;

@@ -6,11 +6,13 @@
 #include "nestui/LayoutPrintPlan.h"
 #include "nestui/NestDocument.h"
 #include "part/Part.h"
+#include "part/PartImage.h"
 #include "platform/Interaction.h"
 
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
@@ -26,6 +28,30 @@ CString FileName(const CString& path)
 {
     const int at = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
     return path.Mid(at + 1);
+}
+
+// The part's picture beside its row: rendered once, then fitted into a square of `side` logical
+// units whose top-left corner is `at`, proportions kept and centred along the shorter side.
+constexpr int kPictureSize = 200;
+constexpr int kPictureMargin = 3;
+constexpr uint32_t kSimplePictureColour = 0xC0C0C0;
+
+void DrawPartPicture(QPainter& painter, const draw::CDrawSurface& dc, const CPart& part, uint32_t colour, QPoint at,
+                     int side)
+{
+    const std::unique_ptr<CPartImage> image = part.RenderToImage(kPictureSize, kPictureMargin, colour);
+    if (!image || image->IsEmpty())
+        return;
+    QImage picture(image->Width(), image->Height(), QImage::Format_RGB32);
+    for (int y = 0; y < image->Height(); ++y)
+        for (int x = 0; x < image->Width(); ++x)
+            picture.setPixel(x, y, 0xFF000000u | image->Pixel(x, y));
+    const QPointF topLeft = dc.ToDevice(at), bottomRight = dc.ToDevice(QPoint(at.x() + side, at.y() - side));
+    const QRectF square(topLeft, bottomRight);
+    QSizeF size = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatio);
+    const QRectF target(square.left() + (square.width() - size.width()) / 2,
+                        square.top() + (square.height() - size.height()) / 2, size.width(), size.height());
+    painter.drawImage(target, picture);
 }
 
 } // namespace
@@ -121,6 +147,9 @@ int PrintLayouts(QPrinter& printer, const CNestDocument& doc, const CNestPens& p
                     dc.LineTo(QPoint(pageWidth - 15, y - 3 * h - 1));
                     dc.MoveTo(QPoint(15, y - 3 * h - 1));
                     dc.LineTo(QPoint(pageWidth - 15, y - 3 * h - 1));
+                    DrawPartPicture(painter, dc, *part,
+                                    options.Style != 0 ? DisplayColorForId(list->ID) : kSimplePictureColour,
+                                    QPoint(710, y), 3 * h);
                 }
                 y -= 3 * h + 2;
             }

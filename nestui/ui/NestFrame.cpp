@@ -5,6 +5,7 @@
 #include "nest/Nest.h"
 #include "nest/run/NestRun.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/CutSequencePage.h"
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestLayoutPage.h"
@@ -47,9 +48,18 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     partPage_ = new CPartListPage(doc_, host, pages_);
     sheetPage_ = new CSheetListPage(doc_, host, pages_);
     layoutPage_ = new CNestLayoutPage(doc_, host.Inches(), pages_);
+    sequencePage_ = MakeCutSequencePage(doc_, host.Inches(), pages_);
+    sequencePage_->Model().Hooks.RedrawSequence = [this] {
+        if (graph_)
+            graph_->RedrawSequence();
+    };
+    sequencePage_->Model().Hooks.RedrawDivisions = [this] {
+        if (graph_)
+            graph_->View().viewport()->update();
+    };
     summaryPage_ = new CNestSummaryPage(doc_, pages_);
-    for (tarnex::ui::CPropertyPageBase* page :
-         std::initializer_list<tarnex::ui::CPropertyPageBase*>{partPage_, sheetPage_, layoutPage_, summaryPage_}) {
+    for (tarnex::ui::CPropertyPageBase* page : std::initializer_list<tarnex::ui::CPropertyPageBase*>{
+             partPage_, sheetPage_, layoutPage_, sequencePage_, summaryPage_}) {
         page->SetInteraction(&host.Interaction());
         pages_->AddPage(page);
     }
@@ -99,6 +109,8 @@ bool CNestFrame::ValidateCurrentPage()
 
 void CNestFrame::RefreshSummaryPage() { summaryPage_->Refresh(); }
 
+void CNestFrame::RefreshSequencePage() { sequencePage_->Refresh(); }
+
 void CNestFrame::UpdateButtons()
 {
     Button(kCreateNest)->setEnabled(!doc_.IsRunning());
@@ -117,6 +129,7 @@ void CNestFrame::OnDocumentChanged(const CDocChange& change)
         break;
     case CNestDocument::kChangeMaterial:
         sheetPage_->FillMaterials();
+        RefreshSequencePage();
         break;
     case CNestDocument::kChangeResult:
         CloseGraphWindow();
@@ -201,6 +214,7 @@ bool CNestFrame::HandleTabKeys(const QKeyEvent& key)
 void CNestFrame::SetInchUnits(bool inches)
 {
     layoutPage_->SetInches(inches);
+    sequencePage_->SetInches(inches);
     sheetPage_->SetInches(inches);
 }
 

@@ -19,6 +19,7 @@ class CNestDocument;
 
 namespace tarnex::nestui::ui {
 
+class CCutSequencePage;
 class CNestGraphFrame;
 class CNestOutput;
 class CNestSummaryPage;
@@ -32,7 +33,7 @@ class CSheetListPage;
 class CNestFrame : public tarnex::ui::CDocFrame {
 public:
     enum : int { kCreateNest = 1341, kViewNest = 1342, kViewReport = 1343, kCreateNc = 1344 };
-    enum : int { kPartPage = 0, kSheetPage = 1, kLayoutPage = 2, kSummaryPage = 3 };
+    enum : int { kPartPage = 0, kSheetPage = 1, kLayoutPage = 2, kSequencePage = 3, kSummaryPage = 4 };
 
     CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host, QWidget* parent = nullptr);
     ~CNestFrame() override;
@@ -43,11 +44,15 @@ public:
     CSheetListPage& SheetPage() const { return *sheetPage_; }
     CNestLayoutPage& LayoutPage() const { return *layoutPage_; }
     CNestSummaryPage& SummaryPage() const { return *summaryPage_; }
+    // The cut-sequence tab: the grid nest's page for a grid nest.
+    CCutSequencePage& SequencePage() const { return *sequencePage_; }
     QPushButton* Button(int id) const;
 
     // The current page takes its controls' values; false when one is refused (said).
     bool ValidateCurrentPage();
     void RefreshSummaryPage();
+    // The cut-sequence tab shows the nest's values again.
+    void RefreshSequencePage();
     // The button states from the nest's result.
     void UpdateButtons();
 
@@ -78,6 +83,7 @@ private:
     CSheetListPage* sheetPage_ = nullptr;
     CNestLayoutPage* layoutPage_ = nullptr;
     CNestSummaryPage* summaryPage_ = nullptr;
+    CCutSequencePage* sequencePage_ = nullptr;
     QWidget* commandPane_ = nullptr;
     QPointer<CNestGraphFrame> graph_;
     std::unique_ptr<CNestOutput> output_;

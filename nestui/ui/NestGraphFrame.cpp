@@ -4,6 +4,7 @@
 #include "nest/Nest.h"
 #include "nest/NestSequenceCheck.h"
 #include "nest/NestSequencing.h"
+#include "nestui/AutoSequence.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/NestFrame.h"
 #include "nestui/ui/NestGraphView.h"
@@ -45,6 +46,24 @@ private:
 };
 } // namespace
 
+void CGraphWindowDialogs::EditParts(const std::vector<CString>& files)
+{
+    for (const CString& file : files)
+        host_.OpenDocumentFile(file);
+}
+
+void CGraphWindowDialogs::CreateStructuredGroup(const std::vector<CGroupMember>& members)
+{
+    if (const GroupOpener& open = StructuredGroupOpener())
+        open(host_, members);
+}
+
+CGraphWindowDialogs::GroupOpener& CGraphWindowDialogs::StructuredGroupOpener()
+{
+    static GroupOpener opener;
+    return opener;
+}
+
 CNestGraphFrame::CNestGraphFrame(CNestGraphDoc& doc, CNestFrame& owner, tarnex::ui::IDocumentHost& host)
     : CGraphFrm(doc, host, new CNestGraphView(doc, owner.NestDocument(), model_)), doc_(doc), owner_(owner),
       model_(owner.NestDocument())
@@ -58,6 +77,8 @@ CNestGraphFrame::CNestGraphFrame(CNestGraphDoc& doc, CNestFrame& owner, tarnex::
     };
     view_->OnShowLayout = [this] { ShowLayout(); };
     view_->OnSequenceClick = [this](double x, double y, bool shift) { OnSequenceClick(x, y, shift); };
+    windowDialogs_ = std::make_unique<CGraphWindowDialogs>(host);
+    view_->SetLayoutDialogs(*windowDialogs_);
     timer_ = new QTimer(this);
     QObject::connect(timer_, &QTimer::timeout, this, [this] { OnTick(); });
     timerHook_ = std::make_unique<CFrameTimer>(*timer_);
@@ -332,10 +353,8 @@ void CNestGraphFrame::OnAutoSeq()
     if (!layout || !Host().Interaction().AskYesNo(CString(std::string(StringTableText(417))), false))
         return;
     layout->SaveUndoState();
-    if (tarnex::nest::INestSequencing* sequencer = doc.Services().Sequencing) {
-        doc.Nest().SequenceValid = 1;
-        sequencer->SequenceNest(doc.Nest());
-    }
+    doc.SetModified(true);
+    ResequenceNest(doc.Nest());
     doc.MarkNestChanged(0);
     view_->viewport()->update();
 }
@@ -375,6 +394,15 @@ void CNestGraphFrame::StopAnimation()
 }
 
 void CNestGraphFrame::OnPause() { StopAnimation(); }
+
+void CNestGraphFrame::RedrawSequence()
+{
+    if (mode_ == kModeLayouts)
+        return;
+    if (mode_ == kModeAnimating)
+        StopAnimation();
+    view_->viewport()->update();
+}
 
 void CNestGraphFrame::OnTick()
 {

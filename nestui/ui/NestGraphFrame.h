@@ -1,11 +1,14 @@
 #pragma once
 
+#include "nestui/LayoutEditor.h"
 #include "nestui/NestGraphModel.h"
 #include "nestui/SequenceAnimation.h"
 #include "nestui/SequenceClicks.h"
 #include "platform/ui/GraphView.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -21,6 +24,22 @@ namespace tarnex::nestui::ui {
 class CNestFrame;
 class CNestGraphDoc;
 class CNestGraphView;
+
+// The layout editor's dialogs that belong to other windows: "Edit Part(s)" opens each part file
+// in its part window through the host; "Create Structured Group" hands the members to the group
+// editor's opener, once the program has one.
+class CGraphWindowDialogs : public ILayoutDialogs {
+public:
+    using GroupOpener = std::function<void(tarnex::ui::IDocumentHost& host, const std::vector<CGroupMember>& members)>;
+    explicit CGraphWindowDialogs(tarnex::ui::IDocumentHost& host) : host_(host) {}
+    void EditParts(const std::vector<CString>& files) override;
+    void CreateStructuredGroup(const std::vector<CGroupMember>& members) override;
+    // The group editor's opener of every layout window.
+    static GroupOpener& StructuredGroupOpener();
+
+private:
+    tarnex::ui::IDocumentHost& host_;
+};
 
 // The layout window of a nest window ("Plot of <nest>"): the layout pane above the view with the
 // layout's sheet, utilization, number, copies and count, its parts in their colours, the
@@ -87,6 +106,9 @@ public:
     void OnStart();
     void OnPause();
     void StopAnimation();
+    // The nest's cut-sequence options changed: outside the layout list a running animation stops
+    // and the sequence is drawn again.
+    void RedrawSequence();
     // A click of the view in the sequencing modes, in inches.
     void OnSequenceClick(double x, double y, bool shift);
     QSize DefaultSize() const override { return {900, 700}; }
@@ -115,6 +137,7 @@ private:
     ISequenceDialogs noDialogs_;
     std::unique_ptr<ISequenceDialogs> sequenceDialogs_;
     std::unique_ptr<CSequenceClicks> clicks_;
+    std::unique_ptr<CGraphWindowDialogs> windowDialogs_;
     int mode_ = kModeLayouts;
     int speed_ = 5;
 };

@@ -6,9 +6,13 @@
 #include "nestui/NestGraphModel.h"
 #include "nestui/ui/LayoutDialogs.h"
 #include "nestui/ui/LayoutPrinting.h"
+#include "nest/ui/PartListEdit.h"
 #include "platform/Transform2D.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -22,6 +26,7 @@
 
 namespace tarnex::nestui::ui {
 namespace {
+const char16_t* const kAddPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
 using tarnex::ui::COverlayItem;
 QColor Colour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 } // namespace
@@ -36,7 +41,19 @@ CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGra
     if (DefaultMoveStep())
         editor_.SetMoveStep(DefaultMoveStep());
     layoutDialogs_ = std::make_unique<CLayoutDialogs>(nest.Nest(), this);
+    layoutDialogs_->AddPartFiles.Add = [this](const CString& path, bool group) {
+        return nest_.AddPartFile(path, group);
+    };
+    layoutDialogs_->AddPartFiles.Choose = [this] {
+        tarnex::nest::ui::CPartListEdit dialog(kAddPartFilter, nest_.Services(), InchUnits(), this);
+        if (dialog.ChooseParts(CString(), tarnex::nest::CPartListEditModel::FileType::parts, false, false) !=
+                QDialog::Accepted ||
+            dialog.ChosenFiles().empty())
+            return CString();
+        return dialog.ChosenFiles().front();
+    };
     editor_.SetDialogs(*layoutDialogs_);
+    viewport()->setAcceptDrops(true);
     // Printing prints every layout by pages, never while the order is animated.
     const auto printing = [this] { return sequenceMode_ != 2; };
     commands_.Add(
@@ -346,6 +363,32 @@ void CNestGraphView::AddMenuItems(QMenu& menu, const std::vector<CEditMenuItem>&
             });
         }
     }
+}
+
+void CNestGraphView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && Editing())
+        event->acceptProposedAction();
+}
+
+void CNestGraphView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls() && Editing())
+        event->acceptProposedAction();
+}
+
+void CNestGraphView::dropEvent(QDropEvent* event)
+{
+    std::vector<CString> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            const std::u16string local = url.toLocalFile().toStdU16String();
+            paths.push_back(CString(local));
+        }
+    if (paths.empty() || !Editing())
+        return;
+    event->acceptProposedAction();
+    editor_.DropFiles(paths);
 }
 
 void CNestGraphView::contextMenuEvent(QContextMenuEvent* event)

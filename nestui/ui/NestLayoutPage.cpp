@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace tarnex::nestui::ui {
@@ -34,20 +33,12 @@ CNestLayoutPage::CNestLayoutPage(CNestDocument& doc, bool inches, QWidget* paren
     tarnex::ui::BuildRows(*this, *left, choices, !inches_);
     tarnex::ui::BuildRows(*this, *right, values, !inches_);
     tarnex::ui::WatchRows(*this, rows, !inches_);
+    // Typed values reach the nest when the field is left; a refused one is said there.
+    tarnex::ui::SaveTypedRowsOnLeave(
+        *this, rows, [this] { return !inches_; }, [&doc] { doc.MarkNestChanged(0); });
     for (const CFormRow& row : rows) {
-        if (row.Kind == FormKind::Float) {
-            // Typed values reach the nest when the field is left; a refused one is said there.
-            if (auto* edit = ControlAs<QLineEdit>(row.Id)) {
-                QObject::connect(edit, &QLineEdit::textEdited, this, [&doc] { doc.MarkNestChanged(0); });
-                QObject::connect(edit, &QLineEdit::editingFinished, this, [this, row] {
-                    tarnex::ui::CDataExchange dx(*this, true);
-                    try {
-                        tarnex::ui::ExchangeRow(dx, row, !inches_);
-                    } catch (const tarnex::ui::CExchangeFailure&) {}
-                });
-            }
+        if (row.Kind == FormKind::Float)
             continue;
-        }
         auto changed = [this, id = row.Id] {
             if (model_.OnChanged(id))
                 UpdateData(false);

@@ -1,5 +1,6 @@
 #include "nestui/ui/NestOutput.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/editor/NcProgramNaming.h"
@@ -13,6 +14,7 @@
 #include "nestui/ui/NestFrame.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/PersistOpenDlg.h"
 
@@ -97,14 +99,14 @@ void CNestOutput::CreateNc()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int status = nest.CreateNCProgram(writer, path);
     QApplication::restoreOverrideCursor();
-    if (status != 318) {
+    if (status != kStatusSuccess) {
         restore();
         frame_.UpdateButtons();
         return;
     }
     // The programs written are named by the layouts that were written.
     std::vector<CString> programs;
-    if ((config_.SheetSubprograms && config_.OneFilePerSheet) || config_.MachineType == 15) {
+    if ((config_.SheetSubprograms && config_.OneFilePerSheet) || IsMachine(config_.MachineType, MachineKind::KVFiber)) {
         for (const CNestLayout* layout : nest.LayoutList)
             if (layout->IsValid)
                 for (const CString& file : layout->ProgramPaths)

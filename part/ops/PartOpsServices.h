@@ -32,7 +32,7 @@ struct CLeadStruct {
 };
 
 // The custom lead files: loads the named lead's segments (starting at the origin) and its start
-// distance. Answers 318 or a status code of the lead file.
+// distance. Answers kStatusSuccess or a status code of the lead file.
 class ICustomLeadFiles {
 public:
     virtual ~ICustomLeadFiles() = default;

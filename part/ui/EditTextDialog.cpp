@@ -160,7 +160,9 @@ void CEditText::OnOK()
         } else {
             const CStrokeFont font(Etch.Font);
             if (!font.HasAllCharacters(Etch.Text)) {
-                std::u16string text = CString::FromUtf8(std::string(StringTableText(373))).Str();
+                // "Text string contains an illegal character.  The valid characters are: %s"
+                constexpr int kIllegalCharacter = 373;
+                std::u16string text = CString::FromUtf8(std::string(StringTableText(kIllegalCharacter))).Str();
                 if (const size_t at = text.find(u"%s"); at != std::u16string::npos)
                     text.replace(at, 2, font.Characters.Str());
                 Interaction().ShowMessage(CString(text), MessageKind::warning);

@@ -18,7 +18,7 @@ public:
     bool Metric() const { return metric_; }
     int Decimals() const { return metric_ ? 2 : 3; }
 
-    // 318, or 373 with its message naming the font's characters when the text holds one the
+    // kStatusSuccess, or 373 with its message naming the font's characters when the text holds one the
     // chosen stroke font has not.
     int CheckText(CString& message) const;
 

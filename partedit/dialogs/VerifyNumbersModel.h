@@ -41,7 +41,7 @@ public:
     void Edit(size_t row, const CTextEtchData& counter);
 
     // The edited counters go into their paths, every listed path shows its current number, and
-    // each part with an edit is saved: 318, or the status of the first save that failed (with the
+    // each part with an edit is saved: kStatusSuccess, or the status of the first save that failed (with the
     // part's path in `failedPath`), when the later parts are left unsaved.
     int Apply(CString& failedPath);
 

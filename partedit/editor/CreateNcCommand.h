@@ -53,7 +53,7 @@ public:
 
     explicit CCreateNcCommand(CCreateNcServices services) : services_(std::move(services)) {}
 
-    // 318 when the program was written; otherwise the status that stopped it (the save's, the
+    // kStatusSuccess when the program was written; otherwise the status that stopped it (the save's, the
     // nest's, 746, the writer's). The part must have its own path.
     int Run(const CPart& part, const CString& partPath, const CString& proposedProgram);
 

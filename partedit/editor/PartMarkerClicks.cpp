@@ -129,7 +129,8 @@ void CPartEditController::ClickCornerLoop(double x, double y)
     if (!hit.Feature || !IsValidPath(*hit.Feature))
         return;
     if (!hit.Feature->Outline) {
-        Message(Text(758));
+        constexpr int kCornerLoopsOnOutlineOnly = 758; // "Corner loops can only be added to exterior features."
+        Message(Text(kCornerLoopsOnOutlineOnly));
         return;
     }
     if (hit.Feature->ToggleCornerLoopsOnPath(part_.Services(), part_.CLAngle, part_.CLRadius))

@@ -75,9 +75,9 @@ public:
     // the new one.
     void SetInch(bool inch);
 
-    // 318, or the lead file's status (333, 334) with the document as it was.
+    // kStatusSuccess, or the lead file's status (333, 334) with the document as it was.
     int Load(const CString& path);
-    // 318 with the document unmodified, or the file's status with the old file kept and the
+    // kStatusSuccess with the document unmodified, or the file's status with the old file kept and the
     // document still modified.
     int Save(const CString& path);
 

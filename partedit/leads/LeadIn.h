@@ -57,10 +57,10 @@ public:
     int FindM45Segment() const;
     int FindM67Segment() const;
 
-    // 318, 333 when the file cannot be opened, 334 when it is damaged (the lead is then empty).
+    // kStatusSuccess, 333 when the file cannot be opened, 334 when it is damaged (the lead is then empty).
     // The path is not rebuilt.
     int LoadFile(const CString& path);
-    // 318, or 335 when the file could not be written; the old file then stays.
+    // kStatusSuccess, or 335 when the file could not be written; the old file then stays.
     int SaveFile(const CString& path) const;
     // The file's bytes, and the reader of them (throws CArchiveException on damage).
     std::vector<uint8_t> FileBytes() const;
@@ -87,7 +87,7 @@ public:
     double reach = 0;
     double approachAngle = 0;
 
-    // 318, or the lead file's status unchanged (the structure is then left as it was).
+    // kStatusSuccess, or the lead file's status unchanged (the structure is then left as it was).
     int LoadFromFile(const CString& path, int outline, int ccw);
 };
 

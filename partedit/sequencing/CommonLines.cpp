@@ -12,6 +12,7 @@
 #include "partedit/sequencing/NestLevel.h"
 #include "partedit/sequencing/SequencingSupport.h"
 #include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
 #include "platform/Transform2D.h"
 
 #include <algorithm>
@@ -546,7 +547,7 @@ int BuildCommonLines(CCommonLineGroupList& groups, CNestLayout& layout, CNest& n
             if (CCLSubPart* m = CommonLineListGetAt(*g, j); m && !m->BuildPieces(olderControlWithKerf))
                 ok = false;
     }
-    groups.Status = ok ? 318 : kCommonLineError;
+    groups.Status = ok ? kStatusSuccess : kCommonLineError;
     if (!ok) {
         groups.Error = CommonLineErrorText();
         if (interaction)
@@ -559,7 +560,7 @@ int RebuildCommonLineGroups(CNestLayout& layout, CNest& nest, const CFeatureAvoi
 {
     layout.CommonLineGroups.reset();
     if (!nest.SequenceValid || layout.CommonEdges.IsEmpty())
-        return 318;
+        return kStatusSuccess;
     auto groups = std::make_unique<CCommonLineGroupList>();
     IInteraction* interaction = nest.SilentRun ? nullptr : sequencer.Interaction();
     const int status = BuildCommonLines(*groups, layout, nest, sequencer.Settings().OlderControlWithKerf, interaction);

@@ -3,6 +3,7 @@
 #include "nest/NestModel.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
+#include "platform/StatusCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,8 +94,8 @@ public:
 class CCommonLineGroupList final : public CCommonLineGroups {
 public:
     std::vector<std::unique_ptr<CCommonLinePart>> Groups;
-    // 318, or kCommonLineError when some member's pieces could not be built.
-    int Status = 318;
+    // kStatusSuccess, or kCommonLineError when some member's pieces could not be built.
+    int Status = kStatusSuccess;
     CString Error;
 
     // The group of a placed instance, or null when it is in none.
@@ -106,7 +107,7 @@ public:
 const CCommonLineGroupList* CommonLineGroupsOf(const CNestLayout& layout);
 
 // Fills the empty group list from the layout's common edges: groups, member order, consecutive
-// cut numbers in group order and every member's pieces. 318 or kCommonLineError (the message shown
+// cut numbers in group order and every member's pieces. kStatusSuccess or kCommonLineError (the message shown
 // through the interaction, when given).
 int BuildCommonLines(CCommonLineGroupList& groups, CNestLayout& layout, CNest& nest, bool olderControlWithKerf,
                      IInteraction* interaction);
@@ -116,7 +117,7 @@ CCLSubPart* CommonLineListGetAt(const CCommonLinePart& group, int n);
 
 // Drops the layout's groups and, when the nest's sequence is valid and the layout has common
 // edges, builds them again and moves the parts outside the groups ahead of them. The status of
-// the build (318 without groups).
+// the build (kStatusSuccess without groups).
 int RebuildCommonLineGroups(CNestLayout& layout, CNest& nest, const CFeatureAvoidSequencer& sequencer);
 
 // --- cut numbers of a layout ---

@@ -41,7 +41,7 @@ CSequencerSettings SequencerSettingsFrom(const CConfigData& config)
     s.PartSubprograms = config.PartSubprograms != 0;
     s.GridMacro = config.GridMacro != 0;
     s.IgnoreHeadRaisePenalty = config.IgnoreHeadRaisePenalty != 0;
-    s.OlderControlWithKerf = config.MachineType >= 1 && config.MachineType <= 4 && !config.KerfCompensationOff;
+    s.OlderControlWithKerf = config.IsOlderControl() && !config.KerfCompensationOff;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "part/FloatBox.h"
+#include "platform/StatusCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,7 @@ class CNestLevel;
 class CProgress;
 
 // Status codes of the sequencing.
-inline constexpr int kSequenceOk = 318;
+inline constexpr int kSequenceOk = kStatusSuccess;
 inline constexpr int kNoAvoidanceSolution = 142;
 inline constexpr int kTooManyFeatures = 716;
 inline constexpr int kRunningFeatureAvoidance = 262;
@@ -103,13 +104,13 @@ public:
     CFeatureAvoidSequencer& operator=(const CFeatureAvoidSequencer&) = delete;
 
     // --- entry points ---
-    // Feature avoidance: 318, 142 (nearest-first fallback applied, warning 263), 716 or, when the
+    // Feature avoidance: kStatusSuccess, 142 (nearest-first fallback applied, warning 263), 716 or, when the
     // progress was told to stop, kSequenceStopped at once.
     int SequencePart(CPart& part, bool placeOutlineLead, int sections, bool setOutlineFlags, int option);
-    // Keeps the order and places the leads again under progress: 318, 716 or, when the progress
+    // Keeps the order and places the leads again under progress: kStatusSuccess, 716 or, when the progress
     // was told to stop, kSequenceStopped with the part half done.
     int ResequencePart(CPart& part, int option);
-    // Nearest-first ordering: 318.
+    // Nearest-first ordering: kStatusSuccess.
     int SequencePartFeatures(CPart& part, bool skipPreparation, int option);
 
     // --- clearance, as the part model and the NC program writer use it ---
@@ -169,8 +170,9 @@ public:
 
     // --- the cut sequence of a nest ---
     // Every layout of the nest: parts in holes before their containers, numbers 1 to n per
-    // cutting position, then the layout's common-line groups.
-    void SequenceNest(CNest& nest);
+    // cutting position, then the layout's common-line groups. False when the progress window was
+    // told to stop.
+    bool SequenceNest(CNest& nest);
     std::unique_ptr<CNestLevel> BuildNestLevel(CNestLayout& layout, CNest& nest, int pass);
     void SequenceNestLevel(CNestLevel& level, int direction, int corner, int style, CProgress* progress,
                            const CSheet* sheet, int pass);

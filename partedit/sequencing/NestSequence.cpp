@@ -299,7 +299,7 @@ std::unique_ptr<CNestLevel> CFeatureAvoidSequencer::BuildNestLevel(CNestLayout& 
     return top;
 }
 
-void CFeatureAvoidSequencer::SequenceNest(CNest& nest)
+bool CFeatureAvoidSequencer::SequenceNest(CNest& nest)
 {
     const bool windows = !nest.SilentRun;
     CProgress progress(windows ? interaction_ : nullptr, CString(), 100);
@@ -310,6 +310,8 @@ void CFeatureAvoidSequencer::SequenceNest(CNest& nest)
     const int corner = parms ? parms->CutCorner : 0;
     const int style = parms ? parms->CutStyle : 0;
     for (CNestLayout* layout : nest.LayoutList) {
+        if (progress.Stopped())
+            break;
         ++k;
         progress.Restart(CString::Formatted(SequencingText(kSequencingLayout), k, m), 100);
         if (layout->CountInstances() == 0)
@@ -342,6 +344,7 @@ void CFeatureAvoidSequencer::SequenceNest(CNest& nest)
         } while (pass == 2);
     }
     progress.End();
+    return !progress.Stopped();
 }
 
 } // namespace tarnex::sequencing

@@ -18,10 +18,10 @@ CFeatureAvoidSequencer MakeSequencer(const CNest& nest)
 }
 } // namespace
 
-void CNestSequencingService::SequenceNest(CNest& nest)
+bool CNestSequencingService::SequenceNest(CNest& nest)
 {
     CFeatureAvoidSequencer sequencer = MakeSequencer(nest);
-    sequencer.SequenceNest(nest);
+    return sequencer.SequenceNest(nest);
 }
 
 int CNestSequencingService::BuildCommonLineGroups(CNestLayout& layout, CNest& nest)

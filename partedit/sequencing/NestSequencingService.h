@@ -8,7 +8,7 @@ namespace tarnex::sequencing {
 // and its interaction (no windows in a silent run).
 class CNestSequencingService final : public tarnex::nest::INestSequencing {
 public:
-    void SequenceNest(CNest& nest) override;
+    bool SequenceNest(CNest& nest) override;
     int BuildCommonLineGroups(CNestLayout& layout, CNest& nest) override;
 };
 

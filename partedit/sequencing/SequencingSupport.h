@@ -35,6 +35,7 @@ public:
     void SetRange(int total);
     // False once the user has asked the work to stop.
     bool Step();
+    bool Stopped() const { return stopped_; }
     void End();
 
 private:

@@ -82,10 +82,38 @@ CDrawSurface::CDrawSurface(QPainter& painter) : painter_(painter)
     ApplyBrush();
 }
 
-CDrawSurface::~CDrawSurface() { painter_.restore(); }
+CDrawSurface::~CDrawSurface()
+{
+    Flush();
+    painter_.restore();
+}
+
+void CDrawSurface::Flush()
+{
+    if (batchLines_.empty() && batchDots_.empty())
+        return;
+    // Someone may have changed the painter since the lines were given: they are drawn as given.
+    const bool same = painter_.pen() == batchPen_ && painter_.worldTransform() == batchTransform_ &&
+                      painter_.testRenderHint(QPainter::Antialiasing) == batchAntialias_;
+    if (!same) {
+        painter_.save();
+        painter_.setPen(batchPen_);
+        painter_.setWorldTransform(batchTransform_);
+        painter_.setRenderHint(QPainter::Antialiasing, batchAntialias_);
+    }
+    if (!batchLines_.empty())
+        painter_.drawLines(batchLines_.data(), int(batchLines_.size()));
+    if (!batchDots_.empty())
+        painter_.drawPoints(batchDots_.data(), int(batchDots_.size()));
+    if (!same)
+        painter_.restore();
+    batchLines_.clear();
+    batchDots_.clear();
+}
 
 void CDrawSurface::SetMapping(double pixelsPerUnit, double originX, double originY, bool yUp)
 {
+    Flush();
     painter_.setWorldTransform(QTransform(pixelsPerUnit, 0, 0, yUp ? -pixelsPerUnit : pixelsPerUnit, originX, originY));
 }
 
@@ -102,6 +130,7 @@ QPoint CDrawSurface::ToLogical(double x, double y) const
 
 void CDrawSurface::SetAntialiasing(bool on)
 {
+    Flush();
     antialias_ = on;
     painter_.setRenderHint(QPainter::Antialiasing, on);
     painter_.setRenderHint(QPainter::TextAntialiasing, on);
@@ -110,6 +139,8 @@ void CDrawSurface::SetAntialiasing(bool on)
 CPen CDrawSurface::SelectPen(const CPen& pen)
 {
     const CPen old = pen_;
+    if (pen == pen_)
+        return old;
     pen_ = pen;
     ApplyPen();
     return old;
@@ -125,6 +156,7 @@ CBrush CDrawSurface::SelectBrush(const CBrush& brush)
 
 void CDrawSurface::ApplyPen()
 {
+    Flush();
     if (pen_.Style == PenStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
@@ -154,10 +186,19 @@ void CDrawSurface::MoveTo(QPoint p)
 
 void CDrawSurface::StrokeSegment(QPoint a, QPoint b)
 {
+    // A layout of thousands of parts is mostly single lines: one call for a run of them.
+    constexpr size_t kBatchLimit = 4096;
+    if (batchLines_.empty() && batchDots_.empty()) {
+        batchPen_ = painter_.pen();
+        batchTransform_ = painter_.worldTransform();
+        batchAntialias_ = painter_.testRenderHint(QPainter::Antialiasing);
+    }
     if (a == b)
-        painter_.drawPoint(a);
+        batchDots_.push_back(a);
     else
-        painter_.drawLine(a, b);
+        batchLines_.emplace_back(a, b);
+    if (batchLines_.size() + batchDots_.size() >= kBatchLimit)
+        Flush();
 }
 
 void CDrawSurface::LineTo(QPoint p)
@@ -177,6 +218,7 @@ void CDrawSurface::LineTo(QPoint p)
 
 void CDrawSurface::Polyline(const QPoint* points, size_t count)
 {
+    Flush();
     if (count < 2)
         return;
     Record(DrawKind::Polyline, points, count);
@@ -185,6 +227,7 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
 
 void CDrawSurface::Lines(const QPoint* points, size_t count)
 {
+    Flush();
     count -= count % 2;
     if (count == 0)
         return;
@@ -210,6 +253,7 @@ void CDrawSurface::Lines(const QPoint* points, size_t count)
 
 void CDrawSurface::Polygon(const QPoint* points, size_t count)
 {
+    Flush();
     if (count < 2)
         return;
     Record(DrawKind::Polygon, points, count);
@@ -218,6 +262,7 @@ void CDrawSurface::Polygon(const QPoint* points, size_t count)
 
 void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
 {
+    Flush();
     if (count < 3)
         return;
     Record(DrawKind::FillPolygon, points, count);
@@ -230,6 +275,7 @@ void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
 
 void CDrawSurface::Rectangle(QPoint a, QPoint b)
 {
+    Flush();
     const QPoint corners[] = {a, b};
     Record(DrawKind::Rectangle, corners, 2);
     painter_.drawRect(QRect(a, b).normalized());
@@ -237,6 +283,7 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
 
 void CDrawSurface::DrawPicture(const QImage& picture, QPointF deviceTopLeft)
 {
+    Flush();
     if (record_) {
         CDrawnPrimitive item;
         item.Kind = DrawKind::Rectangle;
@@ -254,6 +301,7 @@ void CDrawSurface::DrawPicture(const QImage& picture, QPointF deviceTopLeft)
 
 void CDrawSurface::TextOut(QPoint at, const QString& text)
 {
+    Flush();
     Record(DrawKind::Text, &at, 1, text);
     const QPointF device = ToDevice(at);
     painter_.save();
@@ -267,6 +315,7 @@ void CDrawSurface::TextOut(QPoint at, const QString& text)
 
 void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
 {
+    Flush();
     Record(DrawKind::Text, &baseline, 1, text);
     const QPointF device = ToDevice(baseline);
     painter_.save();
@@ -281,6 +330,7 @@ void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
 
 void CDrawSurface::TextOutDown(QPoint at, const QString& text)
 {
+    Flush();
     Record(DrawKind::Text, &at, 1, text);
     const QPointF device = ToDevice(at);
     painter_.save();
@@ -319,6 +369,7 @@ void CDrawSurface::EndPath()
 
 void CDrawSurface::StrokePath()
 {
+    Flush();
     RecordPath(DrawKind::StrokePath);
     painter_.strokePath(finished_, painter_.pen());
     finished_ = QPainterPath();
@@ -326,6 +377,7 @@ void CDrawSurface::StrokePath()
 
 void CDrawSurface::StrokeAndFillPath()
 {
+    Flush();
     RecordPath(DrawKind::StrokeAndFillPath);
     // Every figure of the path is closed for the fill, as a filled path closes its figures.
     QPainterPath closed;

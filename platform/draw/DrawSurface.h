@@ -3,10 +3,13 @@
 #include "platform/Transform2D.h"
 
 #include <QFont>
+#include <QLine>
 #include <QPainterPath>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +33,8 @@ struct CPen {
     PenStyle Style = PenStyle::Solid;
     int Width = 1;
     uint32_t Colour = 0;
+
+    bool operator==(const CPen&) const = default;
 };
 
 // Hatches in the order of the stock hatch brushes: horizontal, vertical, falling and rising
@@ -45,6 +50,9 @@ struct CBrush {
 // Drawing is in logical units, integers with y up, which the mapping turns into device pixels;
 // model coordinates (inches) reach logical units through the placement transform, rounded to the
 // nearest unit, halves away from zero. The painter is borrowed and must outlive the surface.
+// Single lines in one pen are gathered and drawn together, in the painter state they were given
+// in, before anything else the surface draws; code that draws on the painter itself while the
+// surface is alive calls Flush first, so that its drawing lies above the lines.
 class CDrawSurface {
 public:
     explicit CDrawSurface(QPainter& painter);
@@ -119,6 +127,9 @@ public:
     void MoveToModel(double x, double y) { MoveTo(ToLogical(x, y)); }
     void LineToModel(double x, double y) { LineTo(ToLogical(x, y)); }
 
+    // Draws the lines gathered so far.
+    void Flush();
+
     // Moves and lines between BeginPath and EndPath build a path instead of drawing.
     void BeginPath();
     void EndPath();
@@ -146,6 +157,12 @@ private:
     QPainterPath path_;
     QPainterPath finished_;
     CDrawRecord* record_ = nullptr;
+    // The lines and points of no length waiting for Flush, and the painter state they belong to.
+    std::vector<QLine> batchLines_;
+    std::vector<QPoint> batchDots_;
+    QPen batchPen_;
+    QTransform batchTransform_;
+    bool batchAntialias_ = false;
 };
 
 } // namespace tarnex::draw

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Printf.h"
+#include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DialogBase.h"
 
@@ -17,10 +18,6 @@ namespace tarnex::ui {
 
 namespace {
 
-constexpr int kEnterInteger = 61712;
-constexpr int kEnterNumber = 61713;
-constexpr int kEnterIntegerBetween = 61714;
-constexpr int kEnterNumberBetween = 61715;
 // Longest text an edit's exchange reads.
 constexpr int kMaxEditText = 640;
 

@@ -56,7 +56,7 @@ void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
     DDX_TextDoubleFmt(dx, row.Id, shown, decimals);
     if (!dx.SaveAndValidate)
         return;
-    if (Checks(row)) {
+    if (Checks(row) && !ShownValueFits(row, shown, metric)) {
         const float low = float(row.Min * factor), high = float(row.Max * factor);
         if (row.Range == FormRange::Exact)
             DDV_MinMaxFloatPretty(dx, float(shown), low, high, decimals);
@@ -170,6 +170,26 @@ void WatchRows(CExchangeHost& host, const std::vector<CFormRow>& rows, bool metr
         } else {
             host.WatchChanges(row.Id, choice);
         }
+    }
+}
+
+void SaveTypedRowsOnLeave(CExchangeHost& host, const std::vector<CFormRow>& rows, std::function<bool()> metric,
+                          std::function<void()> edited)
+{
+    for (const CFormRow& row : rows) {
+        if (row.Kind != FormKind::Float && row.Kind != FormKind::Int)
+            continue;
+        auto* edit = host.ControlAs<QLineEdit>(row.Id);
+        if (!edit)
+            continue;
+        if (edited)
+            QObject::connect(edit, &QLineEdit::textEdited, &host.Window(), edited);
+        QObject::connect(edit, &QLineEdit::editingFinished, &host.Window(), [&host, row, metric] {
+            CDataExchange dx(host, true);
+            try {
+                ExchangeRow(dx, row, metric());
+            } catch (const CExchangeFailure&) {}
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FormRow.h"
 
+#include <functional>
 #include <vector>
 
 class QGridLayout;
@@ -20,6 +21,12 @@ void BuildRows(CExchangeHost& host, QGridLayout& grid, const std::vector<CFormRo
 // Every edit of a row's control sets the host's modified mark; a check box, radio or list change
 // also saves that row's member and runs the host's UpdateControls, so enable rules follow at once.
 void WatchRows(CExchangeHost& host, const std::vector<CFormRow>& rows, bool metric);
+
+// Pages that edit their document in place: each typed number (a float or whole-number row) is
+// saved when its field is left, a refused one said there and left in the field; `edited` runs on
+// every key. `metric` is asked at each save, as the display units may change.
+void SaveTypedRowsOnLeave(CExchangeHost& host, const std::vector<CFormRow>& rows, std::function<bool()> metric,
+                          std::function<void()> edited);
 
 // Loads or saves the rows in order. Lengths and feeds are shown times 25.4 with metric display;
 // whole numbers convert to the nearest whole number both ways. The range of a shown, enabled row

@@ -381,8 +381,9 @@ QString CGraphView::GetStatusText() const
 {
     if (!measuring_)
         return {};
+    constexpr int kPickStartPoint = 7108; // "Pick the starting point."
     if (!firstPicked_)
-        return TableText(7108);
+        return TableText(kPickStartPoint);
     double x = snappedX_, y = snappedY_;
     if (!snapKind_ && !GetCursorModelPoint(x, y))
         mapping_.ToModel(rubberEnd_, x, y);

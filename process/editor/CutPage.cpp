@@ -1,5 +1,6 @@
 #include "process/editor/CutPage.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "process/editor/PiercePages.h"
 #include "process/editor/ProcPrmSheetModel.h"
@@ -28,7 +29,7 @@ CutOption CutOptionOf(const CProcPrmData& r)
         return CutOption::Superpulse;
     if (cfg.IsFullFeatureControl())
         return CutOption::LayeredFabric;
-    if (!cfg.IsRV40Control() && !cfg.IsFiberControl() && cfg.MachineType != 13)
+    if (!cfg.IsRV40Control() && !cfg.IsFiberControl() && !IsMachine(cfg.MachineType, MachineKind::RV50Prc))
         return CutOption::PartCoolant;
     return CutOption::None;
 }
@@ -221,7 +222,7 @@ CPageCheck CCutPage::Check(const CProcPrmSheetModel& sheet, bool saving) const
             return p2;
     if (rv10 ? BurstLength > 100 : OutsideShown(BurstTime, 0, 100, 2))
         return Refuse(kIdBurst, rv10 ? IntRangeMessage(0, 100) : FloatRangeMessage(0, 100, 2));
-    if (cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze) {
+    if (cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) || cfg.Raruze) {
         const int low = cfg.Raruze ? 0 : 125, high = cfg.Raruze ? 4 : 250;
         if (BeamProfile < low || BeamProfile > high)
             return Refuse(kIdBeamSize, IntRangeMessage(low, high));

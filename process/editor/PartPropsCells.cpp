@@ -1,5 +1,6 @@
 #include "process/editor/PartPropsCells.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
 #include "config/ProcParmEntry.h"
@@ -25,8 +26,8 @@ class CCellWriter {
 public:
     CCellWriter(const CConfigData& config, bool inches)
         : config_(config), f_(inches ? 1.0 : 25.4), d_(inches ? 3 : 2),
-          fullFeature_(config.MachineType == 3 || config.IsFullFeatureControl()),
-          arcTolerance_(config.MachineType != 14 && config.MachineType != 15)
+          fullFeature_(IsMachine(config.MachineType, MachineKind::RV10_160i) || config.IsFullFeatureControl()),
+          arcTolerance_(!config.IsRV70OrKVFiberControl())
     {}
 
     std::vector<CString> Headers() const
@@ -48,7 +49,7 @@ public:
                 fullFeature_ ? u"Antidive\nDisabled" : u"",
                 u"Corner Radius",
                 u"Corner\nLoop",
-                config_.MachineType == 3 ? u"Dynamic Assist Gas" : u"",
+                IsMachine(config_.MachineType, MachineKind::RV10_160i) ? u"Dynamic Assist Gas" : u"",
                 arcTolerance_ ? u"Arc Tolerance" : u"",
                 u"Allow Mirror",
                 u"Auto Pair",
@@ -122,7 +123,7 @@ public:
                                        CString::Formatted(u" MaxAngle=%i\u00b0", p.CLAngle)
                                  : CString(u"No"));
         if (!pdf)
-            c.push_back(config_.MachineType == 3 ? YesNo(p.DynamicGas) : CString());
+            c.push_back(IsMachine(config_.MachineType, MachineKind::RV10_160i) ? YesNo(p.DynamicGas) : CString());
         c.push_back(arcTolerance_ ? Fixed(p.ArcTolerance * f_, d_ + 1) : CString());
         c.push_back(YesNo(p.MirrorImage));
         c.push_back(YesNo(p.AutoPair));

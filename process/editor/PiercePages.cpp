@@ -1,5 +1,6 @@
 #include "process/editor/PiercePages.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "process/editor/CutPage.h"
 #include "process/editor/ProcPrmSheetModel.h"
@@ -217,7 +218,7 @@ CPageCheck CPiercePage::Check(const CProcPrmSheetModel& sheet, bool saving) cons
             CheckPressure(kIdPressure, r, Units, Mode == kPierceMicroWeld, fiber_, Pressure, PressureWhole);
         !pressure.Passed())
         return pressure;
-    const bool beamSizeShown = cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze;
+    const bool beamSizeShown = cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) || cfg.Raruze;
     if (beamSizeShown) {
         const int low = cfg.Raruze ? 0 : 100, high = cfg.Raruze ? 4 : 250;
         if (BeamSize < low || BeamSize > high)

@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "platform/Printf.h"
+#include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 #include "process/library/NcProcessParams.h"
 #include "process/library/ProcPrmData.h"
@@ -11,8 +12,6 @@
 namespace tarnex::process {
 
 namespace {
-constexpr int kEnterIntegerBetween = 61714;
-constexpr int kEnterNumberBetween = 61715;
 
 CString Limits(int id, const CString& low, const CString& high)
 {

@@ -1,5 +1,6 @@
 #include "process/editor/ProcPrmPrintout.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "process/editor/ProcPrmPage.h"
 #include "process/library/ProcPrmData.h"
@@ -371,7 +372,7 @@ void CPrintoutBuilder::CutBlock()
             Down(h);
     }
     if (!rv10) {
-        const bool beamSize = cfg.IsRV40Control() || cfg.MachineType == 13;
+        const bool beamSize = cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc);
         const bool beam = beamSize || cfg.Raruze;
         const bool monitor = cfg.ProcessMonitor != 0;
         if (beam || monitor) {

@@ -1,5 +1,6 @@
 #include "process/library/CutProcess.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -253,7 +254,8 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         if (!quiet && interaction)
             interaction->ShowMessage(text, tarnex::MessageKind::warning);
     };
-    const bool tableControl = !config.IsFullFeatureControl() && config.MachineType != 3;
+    const bool tableControl =
+        !config.IsFullFeatureControl() && !tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV10_160i);
     CProcParmEntry* entry = nullptr;
     for (CProcParmEntry* e : config.ProcessEntries)
         if (e->Process == processIndex && e->Material.CompareNoCase(material) == 0) {
@@ -286,11 +288,11 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         config.Save(interaction);
     }
     if (tableControl) {
-        if (config.MachineType == 11 || config.MachineType == 15) {
+        if (config.IsModelType11Or15()) {
             hasLibrary = 1;
             record.cutFeedrate = static_cast<uint32_t>(entry->FeedrateCode);
             record.KerfWidth = entry->Kerf;
-            if (config.MachineType == 15) {
+            if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::KVFiber)) {
                 entryText = entry->PostMaterial;
                 entryValue = static_cast<int32_t>(entry->PostThickness);
             }
@@ -326,7 +328,7 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
     }
     libraryName = entry->LibraryFile;
     hasLibrary = 1;
-    if (config.MachineType == 0)
+    if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV20Sm))
         record.cutFeedrate = static_cast<uint32_t>(entry->FeedrateCode);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "process/library/NcProcessParams.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "platform/StatusCodes.h"
 #include "process/library/ProcPrmData.h"
@@ -210,7 +211,7 @@ int CNcProcessParams::CheckRanges() const
         return tarnex::kStatusSuccess;
     const int family = cfg.GetLibraryFamily();
     const bool hs = hssOff == 0;
-    const bool rv40Beam = cfg.IsRV40Control() || cfg.MachineType == 13;
+    const bool rv40Beam = cfg.IsRV40Control() || tarnex::IsMachine(cfg.MachineType, tarnex::MachineKind::RV50Prc);
     auto maxStandoff = [&](int kind) { return MaxStandoff(cfg, Thickness, hs, kind); };
 
     if (pierceType != 0) {

@@ -81,10 +81,10 @@ public:
 
     // The defaults; the values the defaults leave alone keep what they held.
     void SetDefaults();
-    // Copies a library's values in: 318, or with 21 steps or more the defaults and 7069. With
+    // Copies a library's values in: kStatusSuccess, or with 21 steps or more the defaults and 7069. With
     // layered fabric active, the cut power, feedrate and pressure come from `fabricLayer` (1 to 32).
     int LoadFromLibrary(const CProcPrmData& record, int fabricLayer);
-    // 318 when every checked value lies inside its limits, else the id of the first failure.
+    // kStatusSuccess when every checked value lies inside its limits, else the id of the first failure.
     int CheckRanges() const;
     bool CheckDuty(int superpulse, int frequency, int duty) const;
     int GetMinFrequencyForFamily() const;

@@ -1,6 +1,7 @@
 #include "process/library/ProcPrmData.h"
 
 #include "common/LaserTypeNames.h"
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -13,6 +14,15 @@ using namespace tarnex::process;
 namespace {
 
 CString Text(int id) { return CString(tarnex::StringTableText(id)); }
+
+// The questions before a library this control cannot use in full is opened, each in two texts.
+constexpr int kAskOpenFabricFile = 8104, kAskOpenFabricFileMore = 8105;
+constexpr int kAskOpenMicroWeldFile = 8137, kAskOpenMicroWeldFileMore = 8138;
+constexpr int kAskOpenMonitorFile = 8218, kAskOpenMonitorFileMore = 8219;
+// The assist gases and lenses by name.
+constexpr int kLensDontCareText = 8156, kGasOxygenText = 8157, kGasNitrogenText = 8158, kGasAirText = 8159,
+              kGasArgonText = 8160, kGasHeliumText = 8161, kGasOtherText = 8162, kGasNoneText = 8163;
+constexpr int kLensInchText = 8150, kLensMmText = 8151;
 
 // The default groups by laser code.
 enum Group { A, B, C, D, E, F, G, kGroups };
@@ -399,19 +409,19 @@ bool CProcPrmData::CheckAgainstConfiguration(const CString& path, bool& changed,
         return interaction && interaction->AskYesNo(question, false);
     };
     if (layeredFabric && !cfg.IsFullFeatureControl()) {
-        if (!ask(Text(8104) + Text(8105)))
+        if (!ask(Text(kAskOpenFabricFile) + Text(kAskOpenFabricFileMore)))
             return false;
         layeredFabric = 0;
         changed = true;
     }
     if (pierceType == kPierceMicroWeld && !cfg.MicroWeld) {
-        if (!ask(Text(8137) + CString(u"\n") + Text(8138)))
+        if (!ask(Text(kAskOpenMicroWeldFile) + CString(u"\n") + Text(kAskOpenMicroWeldFileMore)))
             return false;
         pierceType = kPierceNone;
         changed = true;
     }
     if (pierceType == kPierceAdaptive && !cfg.ProcessMonitor) {
-        if (!ask(Text(8218) + CString(u"\n\n") + Text(8219)))
+        if (!ask(Text(kAskOpenMonitorFile) + CString(u"\n\n") + Text(kAskOpenMonitorFileMore)))
             return false;
         pierceType = kPierceFixedDwell;
         pierceThruDetection = 0;
@@ -437,7 +447,7 @@ namespace tarnex::process {
 
 bool IsValidFrequency(const CConfigData& config, int frequency, int family, bool superpulse)
 {
-    if (config.MachineType == 14)
+    if (IsMachine(config.MachineType, MachineKind::RV70))
         return true;
     int low = 8, high = 1000;
     switch (family) {
@@ -466,7 +476,7 @@ bool IsValidFrequency(const CConfigData& config, int frequency, int family, bool
 
 float MaxStandoff(const CConfigData& config, float thickness, bool heightSensing, int pierceKind)
 {
-    if (config.MachineType == 14)
+    if (IsMachine(config.MachineType, MachineKind::RV70))
         return 0.8f;
     float base;
     if (pierceKind == kPierceMicroWeld)
@@ -518,19 +528,19 @@ CString FormatGasName(int code)
 {
     switch (code) {
     case kGasNone:
-        return Text(8163);
+        return Text(kGasNoneText);
     case kGasOxygen:
-        return Text(8157);
+        return Text(kGasOxygenText);
     case kGasNitrogen:
-        return Text(8158);
+        return Text(kGasNitrogenText);
     case kGasAir:
-        return Text(8159);
+        return Text(kGasAirText);
     case kGasArgon:
-        return Text(8160);
+        return Text(kGasArgonText);
     case kGasHelium:
-        return Text(8161);
+        return Text(kGasHeliumText);
     case kGasOther:
-        return Text(8162);
+        return Text(kGasOtherText);
     default:
         return CString(u"  ?  ");
     }
@@ -541,12 +551,12 @@ CString FormatLensName(int lens, bool metric, int decimals)
     static constexpr double kInches[] = {5.0, 7.5, 10.0};
     if (lens >= 0 && lens <= 2) {
         // The texts take the decimals as "%.*f", which the formatter has no argument for.
-        CString format = Text(metric ? 8151 : 8150);
+        CString format = Text(metric ? kLensMmText : kLensInchText);
         format.Replace(CString(u"%.*f"), CString::Formatted(u"%%.%df", decimals));
         return CString::Formatted(format, metric ? kInches[lens] * 25.4 : kInches[lens]);
     }
     if (lens == 3)
-        return Text(8156);
+        return Text(kLensDontCareText);
     return CString(u" ? ");
 }
 

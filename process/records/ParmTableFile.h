@@ -21,11 +21,11 @@ public:
     std::array<CString, kHeaderLines> header;
     std::array<std::array<int16_t, kValues>, kSets> values{};
 
-    // 318, 288 when the file cannot be opened, 289 when it is cut short or a line does not parse.
+    // kStatusSuccess, 288 when the file cannot be opened, 289 when it is cut short or a line does not parse.
     int Read(const CString& path);
     // The same for the text of a file.
     int ReadText(std::string_view text);
-    // 318, or 288 when the file cannot be written or the index would not fit.
+    // kStatusSuccess, or 288 when the file cannot be written or the index would not fit.
     int Write(const CString& path);
     void CopyFrom(const CParmTableFile& other) { *this = other; }
 

@@ -34,6 +34,7 @@ protected:
     // No "Logs" folder: nothing is written.
     tarnex::app::CDailyLog log{CString(dir.path().string())};
     std::unique_ptr<tarnex::app::CProgramServices> services;
+    std::unique_ptr<tarnex::app::CProgramRoads> roads;
     std::unique_ptr<CAutomation> automation;
 
     void SetUp() override
@@ -42,7 +43,8 @@ protected:
         objects.Config().ConfigFolder = CString((dir / "config").string());
         ASSERT_EQ(objects.Config().Load(CString(u"Sample")).status, 318);
         services = std::make_unique<tarnex::app::CProgramServices>(objects);
-        automation = std::make_unique<CAutomation>(objects, log, tarnex::app::ProgramRoads());
+        roads = std::make_unique<tarnex::app::CProgramRoads>(objects);
+        automation = std::make_unique<CAutomation>(objects, log, roads->Roads());
     }
 
     CString Path(const std::string& name) const { return CString((dir / name).string()); }

@@ -54,7 +54,7 @@ TEST(DxfRead, ShortAndNearlyClosedArcsFollowTheirLimits)
         Dxf d = Entities();
         Arc(d, c.r, c.a0, c.a1);
         Read r(Finish(d));
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         ASSERT_EQ(r.Count(), c.count) << c.r;
         if (!c.count)
             continue;
@@ -87,7 +87,7 @@ TEST(DxfRead, FarOffAnglesKeepTheirSweep)
             Arc(d, 1, c.a0, c.a1);
         }
         Read r(Finish(d));
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         double length = 0;
         for (const CEntityData* e : r.file.Entities)
             length += CurveLength(e->Geometry.get());
@@ -120,7 +120,7 @@ TEST(DxfRead, TheCurveBudgetCapsEveryRoad)
         CadReadOptions o;
         o.MaxCurves = 3;
         Read r(bytes, o);
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         EXPECT_EQ(r.Count(), 3);
         EXPECT_GT(Read(bytes).Count(), 3);
     }
@@ -149,7 +149,7 @@ TEST(DxfRead, InsertsTakeTheInnermostLayerAndMirrorTheirCurves)
 {
     for (bool binary : {false, true}) {
         Read r(MirroredInserts(binary));
-        ASSERT_TRUE(r.result) << r.result.message.ToUtf8();
+        ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
         ASSERT_EQ(r.Count(), 2) << binary;
         const CEntityData* arc = r.file.Entities.GetHead();
         EXPECT_EQ(arc->Layer->Name.ToUtf8(), "INNERLAYER");
@@ -170,6 +170,60 @@ TEST(DxfRead, InsertsTakeTheInnermostLayerAndMirrorTheirCurves)
         EXPECT_NEAR(c.x, -3, 1e-9);
         EXPECT_NEAR(c.y, 4, 1e-9);
     }
+}
+
+// Entities are converted as they are read once the header and blocks are known; the curves must
+// still come in the order of the file, model space before paper space, and an insert whose block
+// comes later in the file must still find it.
+TEST(DxfRead, CurvesKeepTheFilesOrderHoweverTheSectionsComeAndPaperSpaceFollowsTheModel)
+{
+    auto line = [](Dxf& d, const std::string& layer, bool paper = false) -> Dxf& {
+        d.G(0, "LINE").G(8, layer);
+        if (paper)
+            d.G(67, 1);
+        return d.G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 1.0).G(21, 0.0).G(31, 0.0);
+    };
+    auto blocks = [&line](Dxf& d) -> Dxf& {
+        d.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").G(10, 0.0).G(20, 0.0).G(30, 0.0);
+        line(d, "INBLOCK");
+        return d.G(0, "ENDBLK").End();
+    };
+    auto entities = [&line](Dxf& d) -> Dxf& {
+        d.Begin("ENTITIES");
+        line(d, "M1");
+        line(d, "P1", true);
+        d.G(0, "POLYLINE").G(8, "M2").G(66, 1).G(70, 0);
+        d.G(0, "VERTEX").G(8, "M2").G(10, 0.0).G(20, 0.0).G(30, 0.0);
+        d.G(0, "VERTEX").G(8, "M2").G(10, 0.0).G(20, 2.0).G(30, 0.0);
+        d.G(0, "SEQEND");
+        d.G(0, "INSERT").G(8, "INS").G(2, "B").G(10, 5.0).G(20, 0.0).G(30, 0.0);
+        d.G(0, "ATTRIB").G(8, "ATTR").G(10, 0.0).G(20, 0.0).G(30, 0.0);
+        d.G(0, "SEQEND");
+        line(d, "P2", true);
+        line(d, "M3");
+        return d.End();
+    };
+    Dxf usual;
+    usual.Header("AC1015");
+    blocks(usual);
+    entities(usual).Eof();
+    Dxf blocksLast;
+    blocksLast.Header("AC1015");
+    entities(blocksLast);
+    blocks(blocksLast).Eof();
+    for (const Dxf* d : {&usual, &blocksLast})
+        for (bool binary : {false, true})
+            for (bool paper : {false, true}) {
+                CadReadOptions o;
+                o.IncludePaperSpace = paper;
+                Read r(binary ? d->Binary() : d->Ascii(), o);
+                ASSERT_TRUE(r.result) << r.result.detail.ToUtf8();
+                std::string layers;
+                for (const CEntityData* e : r.file.Entities)
+                    layers += e->Layer->Name.ToUtf8() + " ";
+                EXPECT_EQ(layers, paper ? "M1 M2 INS M3 P1 P2 " : "M1 M2 INS M3 ")
+                    << (d == &usual ? "usual" : "blocks last") << " binary " << binary;
+            }
 }
 
 TEST(DxfRead, PolylineBulgesBecomeArcs)
@@ -300,8 +354,13 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
     for (const Case& c : cases) {
         Read bad(c.bytes);
         EXPECT_FALSE(bad.result);
-        EXPECT_NE(bad.result.message.ToUtf8().find(c.contains), std::string::npos) << bad.result.message.ToUtf8();
+        const std::string words = bad.result.detail.ToUtf8();
+        EXPECT_NE(words.find(c.contains), std::string::npos) << words;
         EXPECT_EQ(bad.Count(), 0);
+        EXPECT_EQ(bad.result.status, tarnex::cad::kStatusNotDxf) << words;
+        // The line where the reader stopped comes with the words that name it.
+        const size_t at = words.find(" at line ");
+        EXPECT_EQ(bad.result.line, at == std::string::npos ? -1 : std::stoi(words.substr(at + 9))) << words;
     }
 }
 

@@ -105,7 +105,7 @@ TEST(Iges, DamagedSectionsGetTheirStatus)
         CCadFile cad;
         const CadReadResult r = cad.ReadIgesText(c.text);
         EXPECT_FALSE(r);
-        EXPECT_EQ(r.message.ToUtf8(), c.message);
+        EXPECT_EQ(r.detail.ToUtf8(), c.message);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "config/ConfigData.h"
 #include "config/MachineType.h"
+#include "part/PartServices.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ TEST(MachineTypePredicates, HoldExactlyForTheirTypes)
         {"IsRV70OrKVFiberControl", &CConfigData::IsRV70OrKVFiberControl, {14, 15}},
         {"IsOlderControl", &CConfigData::IsOlderControl, {1, 2, 3, 4}},
         {"IsPpmacControl", &CConfigData::IsPpmacControl, {16, 17}},
+        {"IsFeedTableControl", &CConfigData::IsFeedTableControl, {9, 10, 12, 13, 16, 17}},
     };
     CConfigData config;
     for (const PredicateCase& c : cases)
@@ -37,6 +39,16 @@ TEST(MachineTypePredicates, HoldExactlyForTheirTypes)
             config.MachineType = type;
             EXPECT_EQ((config.*c.predicate)(), c.types.count(type) == 1) << c.name << " type " << type;
         }
+}
+
+// The part model keeps its own list of these controls, as it sits below the configuration.
+TEST(MachineTypePredicates, ThePartModelsArcToleranceFloorIsTheFeedTableControls)
+{
+    CConfigData config;
+    for (int type = -1; type <= tarnex::kMachineTypeCount; ++type) {
+        config.MachineType = type;
+        EXPECT_EQ(tarnex::part::HasArcToleranceFloor(type), config.IsFeedTableControl()) << type;
+    }
 }
 
 TEST(MachineTypeLookups, LibraryFamilyAndProgramNumberFollowTheType)

@@ -22,15 +22,17 @@ struct Warnings : tarnex::IInteraction {
     void EndProgress() override {}
 };
 
-// A sequencer that numbers the layouts' instances, or fails by clearing the nest's flag.
+// A sequencer that numbers the layouts' instances, fails by clearing the nest's flag, or is
+// stopped by the user half way.
 struct Numbering : tarnex::nest::INestSequencing {
-    bool fail = false;
+    bool fail = false, stop = false;
     int runs = 0;
-    void SequenceNest(CNest& nest) override
+    bool SequenceNest(CNest& nest) override
     {
         ++runs;
         if (fail)
             nest.SequenceValid = 0;
+        return !stop;
     }
     int BuildCommonLineGroups(CNestLayout&, CNest&) override { return 318; }
 };
@@ -38,19 +40,20 @@ struct Numbering : tarnex::nest::INestSequencing {
 TEST(NestSequenceCheck, SequencesOnceAndWarnsWhenItCannot)
 {
     struct Case {
-        bool sequencer, fail, layout, valid;
+        bool sequencer, fail, stop, layout, valid;
         int result, runs;
         bool warned;
     };
     const Case cases[] = {
-        {true, false, true, false, 1, 1, false}, {true, false, true, true, -1, 0, false},
-        {true, true, true, false, 0, 1, true},   {false, false, true, false, 0, 0, true},
-        {true, false, false, true, 0, 0, true},
+        {true, false, false, true, false, 1, 1, false}, {true, false, false, true, true, -1, 0, false},
+        {true, true, false, true, false, 0, 1, true},   {false, false, false, true, false, 0, 0, true},
+        {true, false, false, false, true, 0, 0, true},  {true, false, true, true, false, 0, 1, true},
     };
     for (const Case& c : cases) {
         Warnings ui;
         Numbering sequencer;
         sequencer.fail = c.fail;
+        sequencer.stop = c.stop;
         tarnex::nest::CNestServices services;
         services.Interaction = &ui;
         services.Sequencing = c.sequencer ? &sequencer : nullptr;
@@ -58,8 +61,8 @@ TEST(NestSequenceCheck, SequencesOnceAndWarnsWhenItCannot)
         if (c.layout)
             nest.LayoutList.AddTail(std::make_unique<CNestLayout>());
         nest.SequenceValid = c.valid;
-        SCOPED_TRACE(testing::Message() << "sequencer " << c.sequencer << " fails " << c.fail << " layout " << c.layout
-                                        << " valid " << c.valid);
+        SCOPED_TRACE(testing::Message() << "sequencer " << c.sequencer << " fails " << c.fail << " stopped " << c.stop
+                                        << " layout " << c.layout << " valid " << c.valid);
         EXPECT_EQ(EnsureSequenced(nest), c.result);
         EXPECT_EQ(sequencer.runs, c.runs);
         EXPECT_EQ(nest.SequenceValid, c.result != 0 ? 1 : 0);

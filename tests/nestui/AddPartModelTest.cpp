@@ -71,4 +71,27 @@ TEST_F(AddPartChoices, APartIsListedOnceAnOrderAndAGroupListsItsPartsAndItself)
     EXPECT_EQ(CAddPartModel::Tooltip(model.Items()[2].Choice), CString(u"/parts/plate.prt"));
 }
 
+// Browse: a file already listed is found without case; a new part file's entry is listed in the
+// browsed colour, a preprocessed one not at all.
+TEST_F(AddPartChoices, ABrowsedFileIsFoundOrListedInTheBrowsedColour)
+{
+    Nest().LoadedParts.AddTail(MadePart(u"/parts/plate.prt"));
+    Entry(u"/parts/plate.prt", u"", u"1");
+    CAddPartModel model(Nest());
+    EXPECT_EQ(model.FindFile(u"/PARTS/Plate.prt", false), 0);
+    EXPECT_EQ(model.FindFile(u"/parts/plate.prt", true), -1) << "a group file is looked for among the groups";
+    EXPECT_EQ(model.FindFile(u"/parts/new.prt", false), -1);
+
+    Nest().LoadedParts.AddTail(MadePart(u"/parts/new.prt"));
+    Nest().LoadedParts.AddTail(MadePart(u"/parts/aux.prt", true));
+    Entry(u"/parts/new.prt", u"", u"2");
+    Entry(u"/parts/aux.prt", u"", u"3");
+    const int added = model.AddBrowsed(Nest(), *Nest().PartList.GetAt(Nest().PartList.FindIndex(1)));
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(model.Items()[size_t(added)].Text, CString(u"new.prt"));
+    EXPECT_EQ(model.Items()[size_t(added)].Choice.Colour, CAddPartModel::kBrowsedColour);
+    EXPECT_EQ(model.AddBrowsed(Nest(), *Nest().PartList.GetTail()), -1);
+    EXPECT_EQ(model.Items().size(), 2u);
+}
+
 } // namespace

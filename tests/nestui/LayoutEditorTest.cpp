@@ -533,3 +533,26 @@ TEST_F(LayoutEditorFixture, ChangingTheLayoutNumberAmongOneHundredFiftyMovesOnly
 }
 
 } // namespace
+
+namespace {
+
+// Dropped files: a part of the nest in another case uses its entry, a new file joins the part
+// list first, anything but parts and groups is skipped.
+TEST_F(LayoutEditorFixture, DroppedPartFilesArePlacedFromTheirEntriesOrAddedFirst)
+{
+    AddPart(u"a.prt", 2, 1);
+    auto entry = std::make_unique<CPartEntry>();
+    entry->Name = u"a.prt";
+    entry->ID = u"1";
+    Nest().PartList.AddTail(std::move(entry));
+    doc->SetModified(false);
+    sheet->Grain = 0; // the sample parts have a grain
+    editor.DropFiles({u"A.PRT", Part("flange.prt"), u"notes.txt"});
+    EXPECT_EQ(layout->CountInstances(), 2) << (ui.Messages().empty() ? "" : ui.Messages().back().Text.ToUtf8());
+    ASSERT_EQ(Nest().PartList.GetCount(), 2);
+    EXPECT_TRUE(Nest().PartList.GetTail()->Name.EqualsNoCase(Part("flange.prt")));
+    EXPECT_EQ(layout->InstanceLists.GetCount(), 2);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+} // namespace

@@ -1,8 +1,10 @@
+#include "nestui/AutoSequence.h"
 #include "nestui/SequenceAnimation.h"
 #include "nestui/SequenceClicks.h"
 
 #include "NestFixture.h"
 #include "nest/Nest.h"
+#include "nest/NestSequencing.h"
 #include "nestui/NestDrawing.h"
 #include "platform/draw/DrawRecord.h"
 #include "tests/support/ui/WidgetApplication.h"
@@ -245,3 +247,34 @@ TEST_F(SequenceFixture, ClickResequencingNumbersInTurnAndShiftOnlySetsTheNextNum
 }
 
 } // namespace
+
+// Auto Seq.: a stopped run puts back every layout's order and the sequenced flag; a finished one
+// keeps the new order.
+TEST_F(SequenceFixture, AStoppedResequenceRestoresEveryLayout)
+{
+    struct Reversing : tarnex::nest::INestSequencing {
+        bool finish = false;
+        bool SequenceNest(CNest& nest) override
+        {
+            for (CNestLayout* l : nest.LayoutList)
+                for (CInstanceList* list : l->InstanceLists)
+                    for (CPartInstance* i : list->Instances)
+                        i->Sequence = 6 - i->Id;
+            return finish;
+        }
+        int BuildCommonLineGroups(CNestLayout&, CNest&) override { return 318; }
+    } sequencer;
+    tarnex::nest::CNestServices withSequencer = services;
+    withSequencer.Sequencing = &sequencer;
+    for (const bool finish : {false, true}) {
+        CNest nest(withSequencer);
+        nest.LayoutList.AddTail(new CNestLayout(*layout));
+        nest.LayoutList.AddTail(new CNestLayout(*layout));
+        nest.SequenceValid = 0;
+        sequencer.finish = finish;
+        EXPECT_EQ(ResequenceNest(nest), finish);
+        EXPECT_EQ(nest.SequenceValid, finish ? 1 : 0);
+        for (CNestLayout* l : nest.LayoutList)
+            EXPECT_EQ(l->FindInstanceById(1)->Sequence, finish ? 5 : 1) << (finish ? "finished" : "stopped");
+    }
+}

@@ -48,6 +48,9 @@ result_is "broken tag" "^.*/tag\.prt: 210 Error occured reading part file \(stop
 head -c 700 "$data/tools/machine.CFG" >"$work/cut.CFG"
 check "cut-off configuration" 2 "$tool" dump "$work/cut.CFG"
 result_is "cut-off configuration" '^.*/cut\.CFG: 2014 .+ \(stopped at byte [0-9]+; version 94; archive: .+\)$'
+head -n 40 "$data/cad/kinds-R2007.dxf" >"$work/cut.dxf"
+check "cut-off drawing" 2 "$tool" dump "$work/cut.dxf"
+result_is "cut-off drawing" '^.*/cut\.dxf: 130 File is not a valid DXF file\. \(stopped at line 4[01]; Exception \[unexpected end of file at line 4[01]\] reading file\.\)$'
 printf '\x01\x02\x03' >"$work/unknown.bin"
 check "unknown file" 2 "$tool" dump "$work/unknown.bin"
 check "missing file" 2 "$tool" dump "$work/none.xml"

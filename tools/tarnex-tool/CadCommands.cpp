@@ -20,15 +20,16 @@
 #include "cad/SequencerOrdering.h"
 #include "cad/export/ExportFile.h"
 #include "cad/shapes/Shape.h"
-#include "part/Part.h"
 #include "common/curves/CurveMeasure.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "part/Part.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 #include "platform/Path.h"
-#include "platform/TextEncoding.h"
+#include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
@@ -71,7 +72,7 @@ bool DumpDrawing(const CString& path, Listing& out, std::string& message)
     CCadFile drawing;
     const CadReadResult r = ReadDrawing(drawing, path, ReadOptions());
     if (!r) {
-        message = r.message.ToUtf8();
+        message = ResultText(r, StringTableText(r.status));
         return false;
     }
     out["Inch"] = FormatInt(drawing.Inch);
@@ -202,7 +203,7 @@ int ImportCommand(int argc, char** argv)
     drawing.Inch = inch;
     const CadReadResult read = ReadDrawing(drawing, drawingPath, options);
     if (!read) {
-        std::fprintf(stderr, "%s: %s\n", argv[2], read.message.ToUtf8().c_str());
+        std::fprintf(stderr, "%s: %s\n", argv[2], ResultText(read, StringTableText(read.status)).c_str());
         return 2;
     }
     if (unitsGiven)
@@ -346,7 +347,7 @@ int ExportCommand(int argc, char** argv)
         return 1;
     CPart part(ProgramPartServices());
     const CFileResult loaded = part.Load(CString(argv[2]));
-    if (loaded.status != 318) {
+    if (loaded.status != kStatusSuccess) {
         std::fprintf(stderr, "%s: %s\n", argv[2], ResultText(loaded, StringTableText(loaded.status)).c_str());
         return 2;
     }

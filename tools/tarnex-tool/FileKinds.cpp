@@ -82,11 +82,13 @@ std::string ResultText(const CFileResult& result, std::string_view statusText)
     auto add = [](std::string& group, const std::string& item) { group += (group.empty() ? "" : ", ") + item; };
     std::string where;
     if (result.offset >= 0)
-        add(where, "stopped at byte " + FormatInt(result.offset));
+        add(where, "byte " + FormatInt(result.offset));
     if (result.line >= 0)
         add(where, "line " + FormatInt(result.line));
     if (result.column >= 0)
         add(where, "column " + FormatInt(result.column));
+    if (!where.empty())
+        where = "stopped at " + where;
     std::string found = result.encoding.ToUtf8();
     if (result.version >= 0)
         add(found, "version " + FormatInt(result.version));

@@ -16,6 +16,7 @@ class CRampSEData;
 // The kinds of file that tarnex-tool reads. Each kind says whether a file is one of its own,
 // lists what the program loaded from it as sorted "key = value" pairs, and converts it to the
 // current form.
+class CConfigData;
 class CCutProcessLibrary;
 
 namespace tarnex::tool {
@@ -45,9 +46,10 @@ std::string ResultText(const CFileResult& result, std::string_view statusText);
 void ListRamp(Listing& out, const std::string& prefix, const CRampSEData* ramp);
 // The custom lead files of the settings' "Lead In Path": custom leads named by part files are
 // rebuilt from those files. The process library of the program's configuration answers the part
-// model's questions for a process and the kerf of the tabs. main() hands both to the part services.
+// model's questions for a process and the kerf of the tabs. main() hands both to the part services;
+// the library is made over the configuration of the first call and keeps it.
 part::ICustomLeadFiles& ToolLeadFiles();
-CCutProcessLibrary& ToolProcessLibrary();
+CCutProcessLibrary& ToolProcessLibrary(CConfigData& config);
 
 // Reads the machine configuration of `path` (its folder is the configuration folder) into the
 // program's configuration; false after printing why it could not.

@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "nestui/FixtureDocument.h"
 #include "platform/Numbers.h"
+#include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
@@ -30,7 +31,7 @@ bool FixtureMatches(const CString& path, std::string_view head)
 bool FixtureDump(const CString& path, Listing& out, std::string& message)
 {
     nestui::CFixtureDocument doc(Config());
-    if (const int status = doc.Load(path); status != 318) {
+    if (const int status = doc.Load(path); status != kStatusSuccess) {
         message = Int(status) + " " + std::string(StringTableText(status));
         return false;
     }
@@ -59,9 +60,9 @@ bool FixtureConvert(const CString& in, const CString& outPath, std::string& mess
 {
     nestui::CFixtureDocument doc(Config());
     int status = doc.Load(in);
-    if (status == 318)
+    if (status == kStatusSuccess)
         status = doc.Save(outPath);
-    if (status != 318) {
+    if (status != kStatusSuccess) {
         message = Int(status) + " " + std::string(StringTableText(status));
         return false;
     }

@@ -165,8 +165,8 @@ int main(int argc, char** argv)
     // The services of the subsystems above the program-wide objects: lead files and processes.
     tarnex::part::CPartServices& services = program.PartServices();
     services.LeadFiles = &ToolLeadFiles();
-    services.ProcessLibrary = &ToolProcessLibrary();
-    services.Tabs = &ToolProcessLibrary();
+    services.ProcessLibrary = &ToolProcessLibrary(program.Config());
+    services.Tabs = &ToolProcessLibrary(program.Config());
     // The planner reads the configuration's dynamics at each reset, so a configuration a command
     // loads later is the one it plans with.
     tarnex::nc::RegisterGlobalMotionPlanner(services, program.Config());

@@ -5,6 +5,7 @@
 //                                          parameter table, and the range check of the values
 // Custom leads are read from the settings' "Lead In Path"; a lead given with a folder of this
 // machine on the command line is read from that folder.
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "part/Part.h"
@@ -96,7 +97,7 @@ int ProcessBlocks(const std::vector<std::string>& args)
         if (args[i] == "--metric")
             metric = true;
         else if (args[i] == "--machine-type" && i + 1 < args.size()) {
-            if (!ParseInt(args[++i], machineType) || machineType < 0 || machineType > 17)
+            if (!ParseInt(args[++i], machineType) || machineType < 0 || machineType >= tarnex::kMachineTypeCount)
                 return 1;
         } else
             a.push_back(args[i]);
@@ -152,11 +153,11 @@ part::ICustomLeadFiles& ToolLeadFiles()
     return files;
 }
 
-CCutProcessLibrary& ToolProcessLibrary()
+CCutProcessLibrary& ToolProcessLibrary(CConfigData& config)
 {
     // The command line asks nothing: a material without a library stays without one.
     static CHeadlessInteraction interaction;
-    static CCutProcessLibrary library(TheConfig(), &interaction);
+    static CCutProcessLibrary library(config, &interaction);
     return library;
 }
 

@@ -12,6 +12,7 @@
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 #include "partedit/sequencing/NestLevel.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 #include "program/ProgramObjects.h"
 
 #include <cstdio>
@@ -82,7 +83,7 @@ void WriteSvg(const char* path, const CPart& part)
 int SequencePartFile(const Options& o, const CSequencerSettings& settings, const part::CPartServices& services)
 {
     CPart part(services);
-    if (part.Load(CString(o.in)).status != 318) {
+    if (part.Load(CString(o.in)).status != kStatusSuccess) {
         std::fprintf(stderr, "%s: the part file could not be read.\n", o.in);
         return 2;
     }
@@ -97,7 +98,7 @@ int SequencePartFile(const Options& o, const CSequencerSettings& settings, const
                 double(measure.TotalRapidLength()));
     if (o.svg)
         WriteSvg(o.svg, part);
-    if (part.Save(CString(o.out)) != 318) {
+    if (part.Save(CString(o.out)) != kStatusSuccess) {
         std::fprintf(stderr, "%s: the part file could not be written.\n", o.out);
         return 2;
     }
@@ -123,7 +124,7 @@ int SequenceNestFile(const Options& o, const CSequencerSettings& settings, progr
     services.Settings = &program.Settings();
     services.PartServices = &program.PartServices();
     CNest nest(services);
-    if (nest.Load(CString(o.in)).status != 318) {
+    if (nest.Load(CString(o.in)).status != kStatusSuccess) {
         std::fprintf(stderr, "%s: the nest file could not be read.\n", o.in);
         return 2;
     }
@@ -164,11 +165,11 @@ int SequenceNestFile(const Options& o, const CSequencerSettings& settings, progr
                     shared += line->Length;
                 std::printf("; pieces %.4f, outlines %.4f, shared %.4f\n", pieces, outlines, shared);
             }
-            if (groups->Status != 318)
+            if (groups->Status != kStatusSuccess)
                 std::printf("  common lines: %s\n", groups->Error.ToUtf8().c_str());
         }
     }
-    if (nest.Save(CString(o.out)) != 318) {
+    if (nest.Save(CString(o.out)) != kStatusSuccess) {
         std::fprintf(stderr, "%s: the nest file could not be written.\n", o.out);
         return 2;
     }

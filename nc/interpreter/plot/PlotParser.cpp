@@ -1,8 +1,9 @@
 #include "nc/interpreter/plot/PlotParser.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
-#include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/NcAngles.h"
+#include "nc/interpreter/NcStatus.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,8 +44,8 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     timingOnly_ = timingOnly;
     compensationAsProgrammed_ = compensationAsProgrammed;
     progress_ = progress;
-    SetVeDialect(Config().MachineType == 15);
-    SetLenientSyntax(Config().MachineType == 11 || Config().MachineType == 15);
+    SetVeDialect(IsMachine(Config().MachineType, MachineKind::KVFiber));
+    SetLenientSyntax(Config().IsModelType11Or15());
     ResetModal();
     doc_ = &doc;
     doc.DeleteContents();
@@ -85,7 +86,10 @@ void CPlotParser::ResetLocalFrames()
     SetVariable(529, 25.4, false, true);
 }
 
-bool CPlotParser::IsProgramNameWord() { return Config().IsFullFeatureControl() || Config().MachineType == 3; }
+bool CPlotParser::IsProgramNameWord()
+{
+    return Config().IsFullFeatureControl() || IsMachine(Config().MachineType, MachineKind::RV10_160i);
+}
 
 int CPlotParser::CallMacro()
 {
@@ -174,9 +178,10 @@ void CPlotParser::ResetModal()
     // The full-feature controls plan smart rapids whatever the setting says.
     if (c.IsFullFeatureControl())
         Planner().settings.smartRapidEnabled = true;
-    standoffThreshold_ = !c.IsFullFeatureControl()                                        ? 100.0f
-                         : c.IsRV40Control() || c.IsFiberControl() || c.MachineType == 13 ? 0.1501f
-                                                                                          : 0.1201f;
+    standoffThreshold_ = !c.IsFullFeatureControl() ? 100.0f
+                         : c.IsRV40Control() || c.IsFiberControl() || IsMachine(c.MachineType, MachineKind::RV50Prc)
+                             ? 0.1501f
+                             : 0.1201f;
 }
 
 void CPlotParser::OnSlotTaken(int slot)
@@ -226,7 +231,7 @@ int CPlotParser::DoMCode(int m)
     SlotRecord& r = Slot();
     const bool smartRapid = Block().smartRapidMode;
     // Machine types 11 and 15 pass over M codes they do not know.
-    const bool looseMCodes = Config().MachineType == 11 || Config().MachineType == 15;
+    const bool looseMCodes = Config().IsModelType11Or15();
     switch (m) {
     case 0:
     case 37:
@@ -341,7 +346,7 @@ int CPlotParser::DoPierce(bool withPierce)
             AddTime(RunTimeCategory::AssistGas, c.AssistGasTime / 1000.0);
         r.gas = true;
     }
-    if (c.IsRV40Control() || c.MachineType == 13 || (c.IsFiberControl() && c.Raruze)) {
+    if (c.IsRV40Control() || IsMachine(c.MachineType, MachineKind::RV50Prc) || (c.IsFiberControl() && c.Raruze)) {
         const double change = c.BeamSizeChangeTime / 1000.0;
         if (pierce && dwell > 0 && p.pierceBeamProfile != lastBeam_) {
             AddTime(RunTimeCategory::BeamSize, change);
@@ -577,7 +582,7 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
     // A V.E. block without motion takes the time its labels and codes gave it, a pierce's when
     // its label has just asked for one.
     double uncounted = 0;
-    if (Config().MachineType == 15 && !block.motion) {
+    if (IsMachine(Config().MachineType, MachineKind::KVFiber) && !block.motion) {
         const double seconds = state.veValue / 1000.0;
         if (pierceJustSet)
             add(RunTimeCategory::Pierce, seconds);

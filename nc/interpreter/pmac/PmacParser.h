@@ -86,14 +86,14 @@ public:
     void SyncPositionFromMachine() override;
     bool Rewind() override;
 
-    // Hands out at most one line or one block of motion text in `out`: 318, 7025 (call again),
+    // Hands out at most one line or one block of motion text in `out`: kStatusSuccess, 7025 (call again),
     // 7026 at the end, or the failing status. `a` 0 asks for the preamble and a start that may
     // wait for the controller; `b` 0 hands out the further lines of a block one by one.
     virtual int TranslateBlock(CPmacText& out, int a, int b);
 
     // Reads the translator's values from the settings store, writing back the missing ones.
     bool LoadSettings(CSettingsStore& store);
-    // Every N number lies in 1 to 999999 and appears once in its program: 318, 7028 or 7008 with
+    // Every N number lies in 1 to 999999 and appears once in its program: kStatusSuccess, 7028 or 7008 with
     // the offending program and line index.
     int CheckLineNumbers(int& program, int& line);
 

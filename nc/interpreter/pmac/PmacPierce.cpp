@@ -1,5 +1,6 @@
 #include "nc/interpreter/pmac/PmacPierce.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "process/library/NcProcessParams.h"
 
@@ -64,7 +65,7 @@ int PierceTimeMs(const CNcProcessParams& v, const PmacPierce& pierce, const CCon
             if (config.IsFullFeatureControl() && std::fabs(v.pierceFocus - v.cutFocus) > 0.01)
                 ms += times.focusChange;
             const bool beamDiffers = v.pierceBeamProfile != v.cutBeamProfile;
-            if ((config.IsRV40Control() || config.MachineType == 13) && beamDiffers)
+            if ((config.IsRV40Control() || IsMachine(config.MachineType, MachineKind::RV50Prc)) && beamDiffers)
                 ms += times.beamSizeChange;
             if (pierce.beamSizeHead && beamDiffers)
                 ms += kBeamSizeHeadMs;

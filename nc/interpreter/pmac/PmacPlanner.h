@@ -98,7 +98,7 @@ public:
     // to the right of its tangent (a negative offset shifts left).
     static void OffsetPoints(PmacMove& m);
     // Joins the corner between m and its successor n: m's junction, or a corner arc after m.
-    // `stops` is set at the program end and at a pallet wait. Returns 318, or 7129 when the
+    // `stops` is set at the program end and at a pallet wait. Returns kStatusSuccess, or 7129 when the
     // junction lies more than an inch from m's programmed end.
     int OffsetCorner(PmacMove& m, PmacMove& n, bool stops) const;
     // The junction of the two offset paths; under kerf compensation a gentle turn meets at the
@@ -108,7 +108,7 @@ public:
 
     // Rounds the corner between m and n with radius r: m ends and n starts at the tangent points
     // and `arc` becomes the rounding arc between them. `made` is false for a corner turning by a
-    // degree or less, which is left as it is. Returns 318 or kCornerRadiusTooLarge.
+    // degree or less, which is left as it is. Returns kStatusSuccess or kCornerRadiusTooLarge.
     int RoundCorner(PmacMove& m, double r, PmacMove& arc, PmacMove& n, bool& made) const;
 
     // Plans a smart rapid between the end of the cut `cutEnd` and the start of `cutStart`; false

@@ -155,7 +155,8 @@ void CPartFrame::OnReconvert()
     if (!CanReconvert(nullptr))
         return;
     const CString date = part.CadDate.Format("%X, %B %d, %Y");
-    const CString question = CString::Formatted(CString(StringTableText(660)), part.CadFile, date);
+    constexpr int kAskDrawingChanged = 660; // "Original cad file, %s   has been modified since part was ..."
+    const CString question = CString::Formatted(CString(StringTableText(kAskDrawingChanged)), part.CadFile, date);
     if (QMessageBox::question(this, windowTitle(), Q(question), QMessageBox::Ok | QMessageBox::Cancel,
                               QMessageBox::Cancel) != QMessageBox::Ok)
         return;

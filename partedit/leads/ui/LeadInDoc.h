@@ -20,10 +20,10 @@ public:
     CLeadDocument& Model() { return model_; }
     const CLeadDocument& Model() const { return model_; }
 
-    // 318, or the lead file's status (333, 334) with the document as it was.
+    // kStatusSuccess, or the lead file's status (333, 334) with the document as it was.
     int Load(const CString& path) override;
     // The window's bar is committed first (a refused value saves nothing); then the lead file:
-    // 318, or its status with the document still modified.
+    // kStatusSuccess, or its status with the document still modified.
     int Save(const CString& path) override;
     std::function<bool()> BeforeSave;
 

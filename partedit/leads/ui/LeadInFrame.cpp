@@ -1,5 +1,6 @@
 #include "partedit/leads/ui/LeadInFrame.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "partedit/leads/ui/LeadInBar.h"
@@ -19,7 +20,7 @@ std::vector<CString> ProcessNames(const CConfigData& config)
 {
     std::vector<CString> names(std::begin(config.ProcessNames), std::end(config.ProcessNames));
     // The control with 24 processes has twelve auxiliary ones after them.
-    if (config.MachineType == 3)
+    if (IsMachine(config.MachineType, MachineKind::RV10_160i))
         for (const CString& name : config.ProcessNames)
             names.push_back(name + CString(u" (Aux.)"));
     return names;

@@ -1,5 +1,6 @@
 #include "process/editor/ui/ParmEditDlg.h"
 
+#include "common/MachineKind.h"
 #include "platform/ui/CopyDataDialog.h"
 #include "process/editor/ParmSetPrintout.h"
 #include "process/editor/ui/ProcPrmPrint.h"
@@ -472,10 +473,11 @@ int PrintParmSet(QPrinter& printer, const CParmEditModel& model)
 int EditParmSet(CParmTableFile& table, int code, int machineType, bool rapidPierce, bool threeGases,
                 const CString& libraryPath, bool metric, QWidget* parent)
 {
-    if (machineType == 1)
+    if (IsMachine(machineType, MachineKind::RV10))
         return CRV10ParmEdit(table, code, rapidPierce, libraryPath, metric, parent).DoModal();
-    if (machineType == 2 || machineType == 4)
-        return CRV30ParmEdit(table, code, machineType == 4, rapidPierce, libraryPath, threeGases, metric, parent)
+    if (IsMachine(machineType, MachineKind::RV30Sm) || IsMachine(machineType, MachineKind::RV30Dc))
+        return CRV30ParmEdit(table, code, IsMachine(machineType, MachineKind::RV30Dc), rapidPierce, libraryPath,
+                             threeGases, metric, parent)
             .DoModal();
     return 0;
 }

@@ -1,10 +1,11 @@
 #include "process/editor/ui/ProcPrmPageWidget.h"
 
+#include "common/MachineKind.h"
 #include "config/ConfigData.h"
-#include "platform/ui/DataExchange.h"
 #include "platform/draw/DrawSurface.h"
-#include "process/editor/ProcPrmDocument.h"
+#include "platform/ui/DataExchange.h"
 #include "process/editor/PageToolTips.h"
+#include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ProcPrmGraphs.h"
 #include "process/editor/ProcPrmSheetModel.h"
 #include "process/library/NozzleList.h"
@@ -167,7 +168,9 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
                          return r.GetLibraryFamily() == 1 && p.Mode > 0;
                      }});
         f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &p.BeamSize, 0, {}, [&p, &cfg] {
-                         return (cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze) && p.Mode > 0;
+                         return (cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) ||
+                                 cfg.Raruze) &&
+                                p.Mode > 0;
                      }});
         // Precision pierce: a final pulse after the initial one.
         const auto seconds = [] { return CString(u"sec."); };
@@ -290,7 +293,7 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         else
             f.push_back({8040, CString(u"Power burst time:"), &c.BurstTime, 2, [] { return CString(u"sec."); }});
         f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &c.BeamProfile, 0, {}, [&cfg] {
-                         return cfg.IsRV40Control() || cfg.MachineType == 13 || cfg.Raruze;
+                         return cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) || cfg.Raruze;
                      }});
         // The process monitor's loss-of-cut detection.
         const bool head = cfg.VeviduvoHead != 0;

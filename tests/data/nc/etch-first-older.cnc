@@ -34,7 +34,7 @@ G1X3.5F210
 M35
 /M47
 ( PART END )
-M47
+/M47
 ( PART:PLATE )
 ( ORDER:A-7 )
 ( ID:1 )
@@ -46,7 +46,7 @@ G1Y3.5F210
 M35
 /M47
 ( PART END )
-M47
+/M47
 ( PART:PLATE )
 ( ORDER:A-7 )
 ( ID:1 )

@@ -1,5 +1,6 @@
 #include "NcWriterFixture.h"
 
+#include "nest/Sheet.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/FileIO.h"
 #include "platform/Transform2D.h"
@@ -114,6 +115,17 @@ TEST(EtchFirst, TheSheetIsEtchedWholeBeforeItIsCut)
         const size_t etching = text.find("( ETCHING )"), cutting = text.find("( CUTTING )");
         ASSERT_NE(etching, std::string::npos) << f.golden;
         ASSERT_NE(cutting, std::string::npos) << f.golden;
+        // With "Automatic M47" the etching pass raises the head between parts under block delete
+        // only; the cutting pass raises it outright where the move is not clear (x >= 20).
+        // (The next part follows inline, or by a move in machine coordinates to its subprogram call.)
+        const std::string etchPass = text.substr(etching, cutting - etching);
+        for (const char* next : {"\r\nM47\r\n( PART:", "\r\nM47\r\nG53"})
+            EXPECT_EQ(etchPass.find(next), std::string::npos) << f.golden;
+        EXPECT_NE(etchPass.find("\r\n/M47\r\n"), std::string::npos) << f.golden;
+        const std::string cutPass = text.substr(cutting);
+        EXPECT_TRUE(cutPass.find("\r\nM47\r\n( PART:") != std::string::npos ||
+                    cutPass.find("\r\nM47\r\nG53") != std::string::npos)
+            << f.golden;
         // The mark's etch process comes before the first cut process of the sheet.
         if (!f.partSubprograms) {
             EXPECT_LT(etching, cutting);
@@ -390,25 +402,7 @@ TEST(GridLayouts, OneMacroCallPerCell)
         s.config.PartSubprograms = 1;
         s.config.GridMacro = 1;
         s.config.MacroExecutor = c.macroExecutor;
-        CNestLayout& layout = *s.nest->LayoutList.GetHead();
-        layout.InstanceLists.RemoveAll();
-        CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
-        // The placed parts stay with their grid cell, as the nesting run leaves them.
-        for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col)
-                Sample::Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
-        auto cell = std::make_unique<CGridInstance>();
-        cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
-        cell->EndX = 32;
-        cell->EndY = 13.5;
-        cell->Width = 10;
-        cell->Height = 6;
-        cell->HorzSpace = cell->VertSpace = 0.5;
-        cell->Cols = 3;
-        cell->Rows = 2;
-        cell->Sequence = 1;
-        plates.GridInstances.AddTail(std::move(cell));
-        layout.GridNest = 1;
+        s.MakeGridOfPlates();
         ASSERT_EQ(s.Write("out.cnc"), 318)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), c.golden);
@@ -417,6 +411,22 @@ TEST(GridLayouts, OneMacroCallPerCell)
         // The cutoff still follows the parts (older controls write their comments in capitals).
         EXPECT_NE(Upper(text).find("( SHEET CUTOFFS )"), std::string::npos) << c.golden;
     }
+}
+
+// The grid macro leaves the origin and rotation of its last cell: the cutoffs set them back even
+// where parts are not subprograms of their own.
+TEST(GridLayouts, CutoffsResetTheOriginAfterTheCells)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.GridMacro = 1;
+    s.MakeGridOfPlates();
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const std::string head = "( Sheet Cutoffs )\r\nG90\r\n";
+    const size_t cutoffs = text.find(head);
+    ASSERT_NE(cutoffs, std::string::npos);
+    EXPECT_EQ(text.find("G69\r\nG92X#5021Y#5022\r\n", cutoffs), cutoffs + head.size());
 }
 
 // A sheet longer than the machine is cut in two positions: the plate and its tab first, a stop
@@ -895,6 +905,31 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
                   318);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
     }
+}
+
+// A fixture run with slug cuts in a process no part uses loads that process as "Slug Cut Up"
+// before it writes, and the slug cuts select it.
+TEST(FixtureNest, SlugCutsInTheirOwnProcess)
+{
+    Sample s(5);
+    s.settings.SingleSlugParms.Status = 1;
+    s.settings.SingleSlugParms.ParallelX = 1;
+    s.settings.SingleSlugParms.MinY = 0.5f;
+    s.settings.SingleSlugParms.Process = 5;
+    tarnex::nc::CNcFixture fixture;
+    fixture.CellWidth = 12;
+    fixture.CellHeight = 8;
+    fixture.Positions.resize(1);
+    fixture.Positions[0].Name = s.platePath;
+    fixture.Positions[0].Material = u"MS 0.125";
+    CCncWriter writer(s.writerServices);
+    ASSERT_EQ(
+        writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(s.Path("fixture.cnc"))),
+        318)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    const auto& labels = s.processes->labels;
+    EXPECT_NE(std::find(labels.begin(), labels.end(), CString(u"Slug Cut Up")), labels.end());
+    EXPECT_NE(ReadAll(s.Path("fixture.cnc")).find("G89 P MS-6\r\n"), std::string::npos);
 }
 
 // After each of a fixture's parts the head rises by the fixture's distance, in the program's
@@ -1541,6 +1576,27 @@ TEST(SheetLocating, FindsTheSheetBeforeItsParts)
     }
 }
 
+// A remnant is found and located by the size of its own outline (30 x 20 here), not by the
+// size of the sheet it was cut from (the entry's 48 x 24): the macro measures 30 x 20, and the
+// layout moves so that the remnant's far corner is at (60, 30), the cutoff at x = 36 to x = 6.
+TEST(SheetLocating, ARemnantByItsOwnSize)
+{
+    Sample s(5);
+    s.config.PartSubprograms = 0;
+    s.config.EdgeDetectMacro = 1;
+    s.config.LocateSheetAtMax = 1;
+    s.config.LocateSheetX = 60;
+    s.config.LocateSheetY = 30;
+    CSheetEntry& entry = *s.nest->SheetList.GetHead();
+    entry.Remnant = 1;
+    entry.Sheet = std::make_unique<CSheet>();
+    entry.Sheet->SetRectangle(30, 20);
+    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    EXPECT_NE(text.find("G65P9712 X30Y20U30V10\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("X6Y-10.1\r\n"), std::string::npos);
+}
+
 // The hole-alignment window gives the probe the holes the user picked on the layout; a cancel
 // writes nothing.
 class PickedHoles : public tarnex::nc::INcHoleAlignment {
@@ -1548,11 +1604,15 @@ public:
     bool AlignHoles(const CNest&, const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]) override
     {
         shown = &layout;
+        ++asked;
+        shownAtX = layout.InstanceLists.GetHead()->Instances.GetHead()->XMatrix;
         hole1[0] = 2, hole1[1] = 3, hole1[2] = 0.5f;
         (void)hole2;
         return !cancel;
     }
     const CNestLayout* shown = nullptr;
+    int asked = 0;
+    double shownAtX = 0; // where the layout's first part was while the window showed it
     bool cancel = false;
 };
 
@@ -1574,6 +1634,29 @@ TEST(SheetLocating, TheProbeTakesTheHolesPickedOnTheLayout)
     ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("old.cnc"), "O1\r\n"));
     EXPECT_EQ(s.Write("old.cnc"), 276);
     EXPECT_EQ(ReadAll(s.Path("old.cnc")), "O1\r\n");
+}
+
+// The holes are asked once per layout before the program is written, on the layout as it is
+// drawn: not moved to where the sheet is located nor by the slat saver's copies.
+TEST(SheetLocating, TheHolesAreAskedBeforeTheLayoutIsMoved)
+{
+    Sample s(5);
+    PickedHoles window;
+    s.writerServices.HoleAlignment = &window;
+    s.config.PartSubprograms = 0;
+    s.config.ProbeAlignMacro = 1;
+    s.config.LocateSheetAtMax = 1;
+    s.config.LocateSheetX = 60;
+    s.config.LocateSheetY = 30;
+    s.config.SlatSaver = 1;
+    s.nest->LayoutList.GetHead()->Copies = 2;
+    ASSERT_EQ(s.Write("out.cnc"), 318);
+    EXPECT_EQ(window.asked, 1);
+    EXPECT_DOUBLE_EQ(window.shownAtX, 1);
+    const std::string text = ReadAll(s.Path("out.cnc"));
+    const size_t first = text.find("G107A2B3C0.5");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find("G107A2B3C0.5", first + 1), std::string::npos) << "each copy is probed";
 }
 
 } // namespace

@@ -33,7 +33,8 @@ public:
     explicit FakeProcessSlots(const CConfigData& config) : config_(config) {}
     std::shared_ptr<CCutProcess> LoadProcess(int index, const CString& material, const CString& label) override
     {
-        (void)material, (void)label;
+        (void)material;
+        labels.push_back(label);
         auto process = std::make_shared<CCutProcess>(config_);
         process->hasLibrary = 1;
         process->libraryName = CString::Formatted(u"MS-%i", index + 1);
@@ -41,6 +42,8 @@ public:
         process->record.KerfWidth = 0.008f;
         return process;
     }
+    // The labels the processes were asked for with, in order.
+    std::vector<CString> labels;
 
 private:
     const CConfigData& config_;
@@ -345,6 +348,8 @@ struct Sample {
         nest->NestParms->DivideSkeleton = 1;
         nest->NestParms->SkeletonSeq = 1;
         nest->NestParms->SkeletonProc = 2;
+        // The cutoff is pierced on the sheet's edge; the cutoff tests move the pierce inside.
+        nest->NestParms->SheetEdgeDist = 0;
     }
 
     // A common-line pair on the first layout: a plate at (12, 14) and a tab at (22, 14) that share
@@ -398,6 +403,30 @@ struct Sample {
         part.AddTextFeature(text, 1);
         tarnex::part::SetFontsFolder(CString());
         part.Save(platePath);
+    }
+
+    // The first layout as a grid nest: 3 x 2 plates 10.5 and 6.5 apart from (1, 1), in one cell.
+    void MakeGridOfPlates()
+    {
+        CNestLayout& layout = *nest->LayoutList.GetHead();
+        layout.InstanceLists.RemoveAll();
+        CInstanceList& plates = AddList(layout, platePath, u"A-7");
+        // The placed parts stay with their grid cell, as the nesting run leaves them.
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
+        auto cell = std::make_unique<CGridInstance>();
+        cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
+        cell->EndX = 32;
+        cell->EndY = 13.5;
+        cell->Width = 10;
+        cell->Height = 6;
+        cell->HorzSpace = cell->VertSpace = 0.5;
+        cell->Cols = 3;
+        cell->Rows = 2;
+        cell->Sequence = 1;
+        plates.GridInstances.AddTail(std::move(cell));
+        layout.GridNest = 1;
     }
 
     // A second layout of the same sheet with one plate.

@@ -1,5 +1,7 @@
 #include "nest/Nest.h"
 #include "part/Part.h"
+#include "part/PartFeature.h"
+#include "platform/ui/PreviewPane.h"
 #include "nestui/ui/LayoutDialogs.h"
 #include "nestui/ui/SequenceDialogs.h"
 #include "tests/support/ui/ModalDriver.h"
@@ -111,6 +113,60 @@ TEST(LayoutDialogs, AddPartHandsBackTheChosenItem)
     dialog.OnOK();
     ASSERT_NE(dialog.Selection(), nullptr);
     EXPECT_EQ(dialog.Selection()->Part->FileName, CString(u"/p/b.prt"));
+}
+
+// Browse: a new file joins the nest and becomes the current item with its preview; a file the
+// nest refuses leaves the list alone.
+TEST(LayoutDialogs, AddPartBrowsesForANewFileAndPreviewsIt)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    CNest nest;
+    auto square = [](const char16_t* name, float size) {
+        auto part = std::make_unique<CPart>();
+        part->FileName = name;
+        part->Outline = std::make_unique<CPartFeature>();
+        part->Outline->MakeRectangle(0, 0, size, size / 2);
+        part->Outline->Outline = 1;
+        part->MaxX = size, part->MaxY = size / 2;
+        return part;
+    };
+    nest.LoadedParts.AddTail(square(u"/p/a.prt", 4));
+    auto entry = std::make_unique<CPartEntry>();
+    entry->Name = u"/p/a.prt";
+    entry->ID = u"1";
+    nest.PartList.AddTail(std::move(entry));
+    CAddPart dialog(nest);
+    CString chosen = u"/p/z.prt";
+    dialog.Files.Choose = [&] { return chosen; };
+    dialog.Files.Add = [&](const CString& path, bool group) -> CPartEntry* {
+        EXPECT_FALSE(group);
+        if (path != CString(u"/p/z.prt"))
+            return nullptr;
+        nest.LoadedParts.AddTail(square(u"/p/z.prt", 6));
+        auto e = std::make_unique<CPartEntry>();
+        e->Name = path;
+        e->ID = u"2";
+        nest.PartList.AddTail(std::move(e));
+        return nest.PartList.GetTail();
+    };
+    dialog.Open();
+    EXPECT_TRUE(dialog.Preview()->HasContent());
+    dialog.OnBrowse();
+    ASSERT_EQ(dialog.List()->count(), 2);
+    EXPECT_EQ(dialog.List()->currentRow(), 1);
+    EXPECT_EQ(dialog.List()->currentItem()->text(), QStringLiteral("z.prt"));
+    EXPECT_TRUE(dialog.Preview()->HasContent());
+    chosen = u"/p/refused.prt";
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.List()->count(), 2);
+    chosen = u"/P/A.PRT";
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.List()->currentRow(), 0) << "a listed file is made current";
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        std::filesystem::create_directories(std::filesystem::path(shots) / "nestui");
+        dialog.grab().save(
+            QString::fromStdString((std::filesystem::path(shots) / "nestui" / "add-part-offscreen.png").string()));
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The layout-edit road: the sample nest opens in the nest window, Create Nest runs, and in the
 // layout window a part is dragged (the screen taken while the drag runs, its outline in "Nest Edit
 // Dragging"), then the cut sequence is animated by feature and paused half way (the rapid moves
-// in "Nest Rapid Move"). Beside each picture, nestui/<name>.check tells the script where the view
+// in "Nest Rapid Move"), and the nest window's cut-sequence tab is shown. Beside each picture, nestui/<name>.check tells the script where the view
 // lies and the colour it drew.
 //   tarnex-ui-roads data/nests/sample.nst     with TARNEX_UI_ROAD=layout-edit, from the repository root
 
@@ -10,6 +10,7 @@
 #include "nestui/LayoutEditor.h"
 #include "nestui/NestDocument.h"
 #include "nestui/ui/NestFrame.h"
+#include "platform/ui/DialogBase.h"
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "nestui/ui/NestWindow.h"
@@ -19,6 +20,7 @@
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -125,6 +127,20 @@ std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
                   {}};
     animate.shoot = false;
     steps.push_back(animate);
+
+    // The nest window's cut-sequence tab over the layout window.
+    steps.push_back(CStep{"cut-sequence-xvfb",
+                          []() -> std::string {
+                              CNestFrame* window = LastNestWindow();
+                              if (QMdiArea* area = window->mdiArea())
+                                  area->setActiveSubWindow(window);
+                              window->showMaximized();
+                              if (!window->Pages().SetActivePage(CNestFrame::kSequencePage))
+                                  return "the cut-sequence tab did not open";
+                              Settle(300);
+                              return {};
+                          },
+                          {}});
 
     CStep close{"layout-edit-closed",
                 []() -> std::string {

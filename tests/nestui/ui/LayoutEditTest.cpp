@@ -1,6 +1,7 @@
 #include "nest/Nest.h"
 #include "nestui/LayoutEditor.h"
 #include "nestui/NestDocument.h"
+#include "nestui/ui/CutSequencePage.h"
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
@@ -9,6 +10,9 @@
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -277,6 +281,109 @@ TEST_F(LayoutEditing, ResequenceByThreeClicksThenAnimateAndPause)
     EXPECT_TRUE(graph->View().Editor().Selection().empty());
 }
 
+// The cut-sequence tab edits the nest in place: a typed value is taken when its field is left,
+// a refused one stops Save, a change of units converts what was typed, and a choice stops the
+// animation of the layout window.
+TEST_F(LayoutEditing, TheCutSequenceTabTakesTypedValuesAndItsChoicesStopTheAnimation)
+{
+    ASSERT_NO_FATAL_FAILURE(Nest());
+    CNestDocument& doc = frame->NestDocument();
+    CNestParms& p = *doc.Nest().NestParms;
+    ASSERT_TRUE(frame->Pages().SetActivePage(CNestFrame::kSequencePage));
+    CCutSequencePage& page = frame->SequencePage();
+    EXPECT_EQ(frame->Pages().PageTitle(CNestFrame::kSequencePage), QStringLiteral("Cut Sequence"));
+    auto* divide = tarnex::uitest::Find<QAbstractButton>(&page, kIdDivideSkeleton);
+    if (!divide->isChecked())
+        tarnex::uitest::Click(divide);
+    ASSERT_EQ(p.DivideSkeleton, 1);
+    ASSERT_TRUE(page.Control(kIdSheetEdge)->isEnabled());
+
+    auto* sheetEdge = tarnex::uitest::Find<QLineEdit>(&page, kIdSheetEdge);
+    tarnex::uitest::TypeInto(sheetEdge, QStringLiteral("0.5"));
+    emit sheetEdge->editingFinished();
+    EXPECT_FLOAT_EQ(p.SheetEdgeDist, 0.5f);
+
+    // A refused part-edge distance keeps the file unwritten and the page current.
+    const fs::path job = dir / "seq.nst";
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(&page, kIdPartEdge), QStringLiteral("0.3"));
+    EXPECT_NE(doc.Save(Str(job)), 318);
+    EXPECT_FALSE(fs::exists(job));
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(&page, kIdPartEdge), QStringLiteral("0.2"));
+    EXPECT_EQ(doc.Save(Str(job)), 318);
+    EXPECT_FLOAT_EQ(p.PartEdgeDist, 0.2f);
+
+    // Typed in inches, then shown in millimetres: the value was stored before the switch.
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(&page, kIdSheetEdge), QStringLiteral("1"));
+    frame->SetInchUnits(false);
+    EXPECT_FLOAT_EQ(p.SheetEdgeDist, 1.0f);
+    EXPECT_EQ(tarnex::uitest::Find<QLineEdit>(&page, kIdSheetEdge)->text(), QStringLiteral("25.40"));
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("units%1").arg(kIdSheetEdge))->text(), QStringLiteral("mm."));
+    frame->SetInchUnits(true);
+
+    // A choice while the order is animated stops the animation.
+    tarnex::uitest::Click(graph->PaneControl(CNestGraphFrame::kSequencing));
+    tarnex::uitest::Click(graph->SequenceControl(CNestGraphFrame::kStart));
+    ASSERT_EQ(graph->Mode(), CNestGraphFrame::kModeAnimating);
+    auto* style = tarnex::uitest::Find<QComboBox>(&page, kIdCutStyle);
+    // As the user picks an item.
+    style->setCurrentIndex((style->currentIndex() + 1) % style->count());
+    emit style->activated(style->currentIndex());
+    EXPECT_EQ(p.CutStyle, style->currentIndex());
+    EXPECT_EQ(graph->Mode(), CNestGraphFrame::kModeSequencing);
+    EXPECT_FALSE(graph->Animation().Running());
+    EXPECT_EQ(doc.Nest().NestValid, 1) << "the options keep the layouts";
+    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+        fs::create_directories(fs::path(shots) / "nestui");
+        frame->resize(760, 560);
+        frame->grab().save(
+            QString::fromStdString((fs::path(shots) / "nestui" / "cut-sequence-offscreen.png").string()));
+    }
+}
+
+// The main window's Undo and Redo follow the active layout's steps; Edit Part(s) opens the
+// selected part's file in its window.
+TEST_F(LayoutEditing, MainUndoFollowsTheLayoutAndEditPartsOpensThePartFile)
+{
+    std::vector<CString> opened;
+    Frame().Files().RegisterOpener(106, [&](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    ASSERT_NO_FATAL_FAILURE(Nest());
+    if (QMdiArea* area = graph->mdiArea())
+        area->setActiveSubWindow(graph);
+    QApplication::processEvents();
+    CNestGraphView& view = graph->View();
+    CNestLayout* layout = graph->Model().CurrentLayout();
+    // The states as the main window sets them after each change.
+    const auto enabled = [&](int id) {
+        QTest::qWait(20);
+        return Frame().Action(id)->isEnabled();
+    };
+    ASSERT_TRUE(layout->UndoList.IsEmpty());
+    EXPECT_FALSE(enabled(tarnex::app::CMainFrame::kIdUndo));
+    CPartInstance* target = layout->InstanceLists.GetHead()->Instances.GetHead();
+    const CString part = layout->InstanceLists.GetHead()->Part;
+    QPoint at;
+    ASSERT_TRUE(PointOn(view, *target, at));
+    Mouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_EQ(view.Editor().Selection().size(), 1u);
+    EXPECT_TRUE(view.Commands().Run(kIdEditParts));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].EqualsNoCase(part));
+
+    const int before = layout->CountInstances();
+    Key(view.viewport(), Qt::Key_Delete);
+    ASSERT_EQ(layout->CountInstances(), before - 1);
+    EXPECT_TRUE(enabled(tarnex::app::CMainFrame::kIdUndo));
+    EXPECT_FALSE(enabled(tarnex::app::CMainFrame::kIdRedo));
+    EXPECT_TRUE(Frame().RunCommand(tarnex::app::CMainFrame::kIdUndo));
+    EXPECT_EQ(layout->CountInstances(), before);
+    EXPECT_FALSE(enabled(tarnex::app::CMainFrame::kIdUndo));
+    EXPECT_TRUE(enabled(tarnex::app::CMainFrame::kIdRedo));
+}
+
 TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
 {
     ASSERT_NO_FATAL_FAILURE(Nest());
@@ -306,6 +413,14 @@ TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
     for (const char* wanted : {"Plot of sample", "Layout 1 of", "Utilization:", "Sheet: 48x36", "bracket.prt",
                                "flange.prt", "plate.prt", "Extents:", "Page: 1"})
         EXPECT_NE(t.find(wanted), std::string::npos) << wanted << "\n" << t;
+    // Each part row carries its part's picture.
+    int rows = 0;
+    for (const CNestLayout* layout : frame->NestDocument().Nest().LayoutList)
+        rows += layout->InstanceLists.GetCount();
+    const auto images = run("pdfimages", {QStringLiteral("-list"), QString::fromStdString(pdf.string())});
+    const std::string listed = images.Output.toStdString();
+    const auto lines = std::count(listed.begin(), listed.end(), '\n');
+    EXPECT_EQ(lines - 2, rows) << listed;
 }
 
 } // namespace

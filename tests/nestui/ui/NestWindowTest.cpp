@@ -54,20 +54,21 @@ protected:
     }
 };
 
-TEST_F(NestWindows, NewNestShowsFourPagesThatWrapWithCtrlTab)
+TEST_F(NestWindows, NewNestShowsFivePagesThatWrapWithCtrlTab)
 {
     CNestFrame* frame = NewNest();
     ASSERT_NE(frame, nullptr);
     tarnex::ui::CPropertyPageHost& pages = frame->Pages();
-    ASSERT_EQ(pages.PageCount(), 4);
+    ASSERT_EQ(pages.PageCount(), 5);
     EXPECT_EQ(pages.PageTitle(0), QStringLiteral("Part List"));
     EXPECT_EQ(pages.PageTitle(1), QStringLiteral("Sheet List"));
     EXPECT_EQ(pages.PageTitle(2), QStringLiteral("Nest Layout"));
-    EXPECT_EQ(pages.PageTitle(3), QStringLiteral("Summary"));
+    EXPECT_EQ(pages.PageTitle(3), QStringLiteral("Cut Sequence"));
+    EXPECT_EQ(pages.PageTitle(4), QStringLiteral("Summary"));
     EXPECT_EQ(pages.ActiveIndex(), 0);
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(frame->HandleTabKeys(back));
-    EXPECT_EQ(pages.ActiveIndex(), 3);
+    EXPECT_EQ(pages.ActiveIndex(), 4);
     QKeyEvent next(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_TRUE(frame->HandleTabKeys(next));
     EXPECT_EQ(pages.ActiveIndex(), 0);

@@ -2,7 +2,8 @@
 # Editing in the layout window under a virtual X server: the layout-edit road of tarnex-ui-roads
 # on the sample nest, run from the repository root where its part names start. After Create Nest
 # a part is dragged (a picture while the drag runs) and the cut sequence is animated and paused
-# half way (a picture of the steps drawn). The view holds the "Nest Edit Dragging" colour in the
+# half way (a picture of the steps drawn), and the nest window's cut-sequence tab is pictured with
+# its options. The view holds the "Nest Edit Dragging" colour in the
 # first and the "Nest Rapid Move" colour in the second; a blank picture fails. Skipped when
 # xvfb-run or ImageMagick is missing.
 #   bash tests/nestui/ui/layout-edit-xvfb.sh build/bin/tarnex
@@ -17,7 +18,7 @@ fail() {
   failed=1
 }
 mkdir -p "$shots/nestui"
-rm -f "$shots"/nestui/layout-drag-xvfb.* "$shots"/nestui/layout-animation-xvfb.*
+rm -f "$shots"/nestui/layout-drag-xvfb.* "$shots"/nestui/layout-animation-xvfb.* "$shots"/nestui/cut-sequence-xvfb.*
 
 . "$here/view-check.sh"
 
@@ -27,6 +28,7 @@ cp "$root/data/nests/sample.nst" "$work/sample.nst"
 if (cd "$root" && run_road nestui layout-edit "$work/sample.nst"); then
   check_view layout-drag-xvfb
   check_view layout-animation-xvfb
+  not_blank "$shots/nestui/cut-sequence-xvfb.png" || fail "cut-sequence-xvfb: no window in the picture"
 else
   fail "the layout-edit road"
 fi

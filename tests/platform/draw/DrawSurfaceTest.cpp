@@ -199,3 +199,47 @@ TEST(CDrawSurface, DrawsAnArcIntoAPdfPage)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
 }
+
+// Single lines are drawn together, each in the pen and painter state it was given in, below what
+// the surface draws after them, also when the painter was changed behind the surface's back.
+TEST(CDrawSurface, GatheredLinesKeepTheirPenPlaceAndOrder)
+{
+    const QImage image = Render(40, 40, [](CDrawSurface& dc) {
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.MoveTo({0, 5});
+        dc.LineTo({39, 5});
+        dc.MoveTo({20, 30});
+        dc.LineTo({20, 30}); // a point
+        dc.SelectPen({PenStyle::Solid, 1, kBlue});
+        dc.MoveTo({0, 10});
+        dc.LineTo({39, 10});
+        // A filled square over the blue line hides it where they cross.
+        dc.SelectPen({PenStyle::Null, 1, 0});
+        dc.SelectBrush({BrushStyle::Solid, kRed});
+        const QPoint square[] = {{30, 8}, {36, 8}, {36, 12}, {30, 12}};
+        dc.FillPolygon(square, 4);
+        dc.SelectPen({PenStyle::Solid, 1, kBlue});
+        dc.MoveTo({5, 20});
+        dc.LineTo({5, 25});
+    });
+    EXPECT_TRUE(Is(image, 10, 39 - 5, qRgb(255, 0, 0)));
+    EXPECT_TRUE(Is(image, 20, 39 - 30, qRgb(255, 0, 0)));
+    EXPECT_TRUE(Is(image, 10, 39 - 10, qRgb(0, 0, 255)));
+    EXPECT_TRUE(Is(image, 33, 39 - 10, qRgb(255, 0, 0))) << "the square lies over the line before it";
+    EXPECT_TRUE(Is(image, 5, 39 - 22, qRgb(0, 0, 255))) << "lines left at the end are drawn";
+
+    // The painter's own pen and transform changed after the lines: they stay as given.
+    QImage changed = White(40, 40);
+    {
+        QPainter painter(&changed);
+        CDrawSurface dc(painter);
+        dc.SetupBottomLeft(40, 0, 0);
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.MoveTo({0, 5});
+        dc.LineTo({39, 5});
+        painter.resetTransform();
+        painter.setPen(Qt::green);
+    }
+    EXPECT_TRUE(Is(changed, 10, 39 - 5, qRgb(255, 0, 0)));
+    EXPECT_TRUE(Is(changed, 10, 5, qRgb(255, 255, 255)));
+}

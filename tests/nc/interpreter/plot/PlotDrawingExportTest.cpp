@@ -48,7 +48,7 @@ LayerLengths ReadBack(const std::string& path)
 {
     CCadFile drawing;
     const CadReadResult result = drawing.ReadDxfDwg(CString(path.c_str()), {});
-    EXPECT_TRUE(result) << result.message.ToUtf8();
+    EXPECT_TRUE(result) << result.detail.ToUtf8();
     LayerLengths out;
     for (const CEntityData* e : drawing.Entities) {
         out.length[e->Layer->Name.ToUtf8()] += CurveLength(e->Geometry.get());
