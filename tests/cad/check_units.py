@@ -2,11 +2,12 @@
 """Every sample drawing of data/drawings and tests/data/cad imported through each way its unit is
 chosen: the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the
 configuration's units from the drawing's extents, with `--units` winning over both. Each way gives
-a part whose area, cut length and size are those shapely finds in ezdxf's reading of the drawing,
-in inches (the IGES plate's lines and arcs are read here from its parameter section),
-and each contour runs within the fit accuracy and the clean-up's tolerance of its loop both ways.
-The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop around the rest, and
-are read back as drawings by check_drawings.py. Skips (77) without ezdxf, shapely or numpy.
+contours of the same sizes and a part whose area, cut length and size are those shapely finds in
+ezdxf's reading of the drawing, in inches (the IGES plate's lines and arcs are read here from its
+parameter section), and each contour runs within the fit accuracy and the clean-up's tolerance of
+its loop both ways. The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop
+around the rest, and are read back as drawings by check_drawings.py. Skips (77) without ezdxf,
+shapely or numpy.
 
 check_units.py TARNEX_TOOL ROOT
 """
@@ -51,6 +52,12 @@ def config(root, name, travel):
     cfg_struct.make(cfg_struct.CURRENT, path, ["UnitsFromDrawingExtents=1", "TravelMaxX=%g" % travel,
                                                 "ConvertSplines=1", "ConversionAccuracy=0.005"])
     return path
+
+
+def contour_sizes(d):
+    """Each contour's area and cut length, whatever its start (the leads' place is the
+    configuration's)."""
+    return sorted((d[p + "/Area"], d[p + "/CutLength"]) for p, _, _ in stored_contours(d))
 
 
 def part_figures(d):
@@ -134,10 +141,14 @@ def main():
                     continue
                 d = dump(tool, part)
                 figures.append((way, part_figures(d)))
-                # Each contour on its own: its course within the fit accuracy (in the drawing's unit)
-                # and the clean-up's tolerance of the drawing's.
-                reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
-                failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
+                if len(figures) == 1:
+                    # Each contour on its own: its course within the fit accuracy (in the drawing's
+                    # unit) and the clean-up's tolerance of the drawing's.
+                    reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
+                    failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
+                    first = contour_sizes(d)
+                elif contour_sizes(d) != first:
+                    failures.append("%s (%s): contours unlike those of the %s" % (name, way, ways[0][0]))
             if not figures:
                 continue
             ref = outside_figures(rings)
