@@ -366,7 +366,27 @@ std::unique_ptr<CVector> CDxfConvert::MakeVector(const CSegment& s, bool reverse
     return v;
 }
 
-bool CDxfConvert::MergeVectors(float sx, float sy, CVector& prev, CVector& next) const
+// The points of an element from (fx, fy) that a line or arc standing for it must pass near: its
+// quarter points and its end.
+static void AddCoveredPoints(const CVector& v, float fx, float fy, std::vector<Point2>& out)
+{
+    for (const double t : {0.25, 0.5, 0.75, 1.0}) {
+        if (v.G == kLineElement || v.G == kMoveElement) {
+            out.push_back({fx + (v.X - fx) * t, fy + (v.Y - fy) * t});
+            continue;
+        }
+        const double a0 = std::atan2(fy - v.CY, fx - v.CX), a1 = std::atan2(v.Y - v.CY, v.X - v.CX);
+        double sweep = v.G == kCounterClockwiseArc ? a1 - a0 : a0 - a1;
+        while (sweep <= 0)
+            sweep += 2 * std::numbers::pi;
+        const double a = v.G == kCounterClockwiseArc ? a0 + sweep * t : a0 - sweep * t;
+        const double r = std::hypot(fx - v.CX, fy - v.CY);
+        out.push_back({v.CX + r * std::cos(a), v.CY + r * std::sin(a)});
+    }
+}
+
+bool CDxfConvert::MergeVectors(float sx, float sy, CVector& prev, CVector& next,
+                               const std::vector<Point2>& covered) const
 {
     if (!joinLines_ && !cleanUp_)
         return false;
@@ -393,23 +413,26 @@ bool CDxfConvert::MergeVectors(float sx, float sy, CVector& prev, CVector& next)
     }
     if (!repl)
         return false;
-    // Both old elements' midpoints must lie near the replacement.
-    auto midOf = [](const CVector& v, float fx, float fy) {
-        if (v.G == kLineElement || v.G == kMoveElement)
-            return Point2{(fx + v.X) / 2.0, (fy + v.Y) / 2.0};
-        const double a0 = std::atan2(fy - v.CY, fx - v.CX), a1 = std::atan2(v.Y - v.CY, v.X - v.CX);
-        double sweep = v.G == kCounterClockwiseArc ? a1 - a0 : a0 - a1;
-        while (sweep <= 0)
-            sweep += 2 * std::numbers::pi;
-        const double am = v.G == kCounterClockwiseArc ? a0 + sweep / 2 : a0 - sweep / 2;
-        const double r = std::hypot(fx - v.CX, fy - v.CY);
-        return Point2{v.CX + r * std::cos(am), v.CY + r * std::sin(am)};
-    };
+    // Every point of the drawing the joined element stands for lies near the replacement, not only
+    // those of the last two elements: joins in a row would otherwise drift from the drawing.
     const double limit = settings_->CleanUpTolerance;
-    for (const Point2 m : {midOf(prev, sx, sy), midOf(next, prev.X, prev.Y)}) {
-        CurveParam param;
+    Point2 centre;
+    double radius = 0;
+    const bool arc = repl->kind == CURVE_ARC;
+    if (arc) {
+        ArcCurveCenter(repl.get(), &centre);
+        ArcCurveRadius(repl.get(), &radius);
+    }
+    const double dx = p2.x - p0.x, dy = p2.y - p0.y, span2 = dx * dx + dy * dy;
+    for (const Point2& m : covered) {
         double d = 0;
-        if (!CurveFindPoint(repl.get(), m, 1e30, &param, &d) || !(d <= limit))
+        if (arc) {
+            d = std::fabs(std::hypot(m.x - centre.x, m.y - centre.y) - radius);
+        } else {
+            const double t = span2 > 0 ? std::clamp(((m.x - p0.x) * dx + (m.y - p0.y) * dy) / span2, 0.0, 1.0) : 0.0;
+            d = std::hypot(m.x - (p0.x + t * dx), m.y - (p0.y + t * dy));
+        }
+        if (!(d <= limit))
             return false;
     }
     prev.X = next.X;
@@ -528,6 +551,8 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             f->X = PartX(entry.x), f->Y = PartY(entry.y);
             float sx = f->X, sy = f->Y;
             bool merged = false;
+            // The drawing's points the last element stands for.
+            std::vector<Point2> covered;
             for (const CSegment* s : order) {
                 const bool back = s->Start != current;
                 auto v = MakeVector(*s, back);
@@ -551,10 +576,15 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                     if (std::hypot(ex - prev->X, ey - prev->Y) > 1e-4f)
                         IntersectVectors(*v, ex, ey, *prev, psx, psy, float(tolerance_));
                 }
-                if (prev && MergeVectors(psx, psy, *prev, *v)) {
-                    merged = true;
-                    continue;
+                if (prev) {
+                    AddCoveredPoints(*v, prev->X, prev->Y, covered);
+                    if (MergeVectors(psx, psy, *prev, *v, covered)) {
+                        merged = true;
+                        continue;
+                    }
                 }
+                covered.clear();
+                AddCoveredPoints(*v, prev ? prev->X : f->X, prev ? prev->Y : f->Y, covered);
                 sx = v->X, sy = v->Y;
                 f->VectorList.AddTail(std::move(v));
             }

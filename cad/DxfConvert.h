@@ -115,7 +115,10 @@ private:
     int BuildPart(CPart& part);
     int BuildFeature(const CPlane& plane, CPart& part);
     std::unique_ptr<CVector> MakeVector(const CSegment& segment, bool reversed) const;
-    bool MergeVectors(float sx, float sy, CVector& previous, CVector& next) const;
+    // Joins next into previous where one line or arc passes within the clean-up tolerance of every
+    // point of the drawing the two stand for (covered, next's own points among them).
+    bool MergeVectors(float sx, float sy, CVector& previous, CVector& next,
+                      const std::vector<tarnex::curves::Point2>& covered) const;
     bool AddEtchText(CPart& part, const CTypedPtrList<CTextEntity>& texts);
     void ApplyPartProperties(CPart& part) const;
     void ApplyLeads(CPart& part, int& status) const;

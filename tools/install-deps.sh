@@ -16,7 +16,7 @@ PACKAGES=(
   unzip
   clang-format
   locales
-  python3 python3-ezdxf python3-shapely
+  python3 python3-ezdxf python3-shapely python3-numpy
   nlohmann-json3-dev
   libgeos-dev
   dbus-daemon libglib2.0-bin

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 using tarnex::JoinPath;
 using tarnex::ToNative;
@@ -124,6 +126,58 @@ TEST(Convert, FailuresReturnTheirStatus)
         EXPECT_EQ(c.Run(), k.status) << k.what;
         EXPECT_EQ(c.questions.size(), k.questions) << k.what;
     }
+}
+
+// The distance of a point from a stored contour of lines and arcs.
+double DistanceFromContour(const CPartFeature& f, double px, double py)
+{
+    double best = 1e30;
+    f.ForEachElement([&](const CVector& v, float fx, float fy) {
+        double d = std::min(std::hypot(px - fx, py - fy), std::hypot(px - v.X, py - v.Y));
+        if (v.IsArc()) {
+            const double a0 = std::atan2(fy - v.CY, fx - v.CX), a1 = std::atan2(v.Y - v.CY, v.X - v.CX);
+            const double a = std::atan2(py - v.CY, px - v.CX);
+            const double turn = 2 * std::numbers::pi;
+            const bool ccw = v.G == kCounterClockwiseArc;
+            const double sweep = std::fmod((ccw ? a1 - a0 : a0 - a1) + 2 * turn, turn);
+            const double along = std::fmod((ccw ? a - a0 : a0 - a) + 2 * turn, turn);
+            if (along <= sweep)
+                d = std::fabs(std::hypot(px - v.CX, py - v.CY) - std::hypot(fx - v.CX, fy - v.CY));
+        } else {
+            const double dx = v.X - fx, dy = v.Y - fy, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((px - fx) * dx + (py - fy) * dy) / len2, 0.0, 1.0) : 0.0;
+            d = std::hypot(px - (fx + t * dx), py - (fy + t * dy));
+        }
+        best = std::min(best, d);
+    });
+    return best;
+}
+
+// An ellipse drawn as 800 short lines: the clean-up joins them into arcs, each of which must still
+// pass within its tolerance of every corner it replaces, however many joins came before.
+TEST(Convert, JoinedArcsStayWithinTheCleanUpToleranceOfTheDrawing)
+{
+    Conversion c;
+    constexpr int kLines = 800;
+    auto corner = [](int i) {
+        const double a = 2 * std::numbers::pi * i / kLines;
+        return std::pair{3 * std::cos(a) + 3, 1.5 * std::sin(a) + 1.5};
+    };
+    for (int i = 0; i < kLines; ++i) {
+        const auto [x0, y0] = corner(i);
+        const auto [x1, y1] = corner(i + 1);
+        c.Line(x0, y0, x1, y1);
+    }
+    ASSERT_EQ(c.Run(), 318);
+    ASSERT_TRUE(c.part.Outline);
+    EXPECT_LT(c.part.Outline->VectorList.GetCount(), kLines / 10);
+    double worst = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const auto [x, y] = corner(i);
+        worst = std::max(worst, DistanceFromContour(*c.part.Outline, x, y));
+    }
+    EXPECT_LE(worst, c.settings.CleanUpTolerance + 1e-5);
+    EXPECT_NEAR(c.part.Area, std::numbers::pi * 3 * 1.5, 0.01);
 }
 
 TEST(Convert, DuplicatesAreDroppedOnlyWithinOneProcess)

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Drawings made with ezdxf, imported with tarnex-tool and read back. Every closed contour the part
-stores closes, runs counter-clockwise and turns once, and its stored area is the area of what it
-stores; the areas of the outline and its holes, and the part's net area, are those that shapely
-finds in ezdxf's reading of the drawing, within what the clean-up may move the contour. Round
-holes drawn as polygons of many short lines, as other CAD programs write them, come from a fixed
-seed. Skips (77) without ezdxf or shapely.
+stores closes, runs counter-clockwise and turns once, and its stored area and cut length are those
+of what it stores; the areas of the outline and its holes, and the part's net area, are those that
+shapely finds in ezdxf's reading of the drawing, within what the clean-up may move the contour, and
+each stored contour lies within the fit accuracy of its loop in the drawing and the loop within the
+fit accuracy of the contour. Drawings written as other CAD programs write them come from a fixed
+seed: round holes as polygons of many short lines, outlines as polylines with bulges, closed
+splines through fit points, and R12 drawings whose holes are placed through blocks. Skips (77)
+without ezdxf, shapely or numpy.
 
 check_contours.py TARNEX_TOOL
 """
@@ -17,11 +20,13 @@ import tempfile
 
 try:
     import ezdxf
+    import numpy
     from ezdxf import path as ezpath
+    from shapely.affinity import translate
     from shapely.geometry import LineString, Polygon
     from shapely.ops import polygonize, unary_union
 except ImportError:
-    print("ezdxf or shapely is not installed: python3-ezdxf, python3-shapely; skipped")
+    print("ezdxf, shapely or numpy is not installed: python3-ezdxf, python3-shapely, python3-numpy; skipped")
     sys.exit(77)
 
 LINE, CW, CCW = 1, 2, 3
@@ -35,20 +40,75 @@ def d_shape(msp, x, y, r, line_forward, arc_below):
     msp.add_arc((x + r, y), r, 180, 360) if arc_below else msp.add_arc((x + r, y), r, 0, 180)
 
 
+def bulge_outline(rnd):
+    """A plate with rounded corners and a slot, both as LWPOLYLINE with bulges."""
+    w, h, r = rnd.uniform(4, 12), rnd.uniform(3, 8), rnd.uniform(0.2, 1.5)
+    q = math.tan(math.pi / 8)  # the bulge of a quarter arc
+    corners = [(r, 0, 0), (w - r, 0, q), (w, r, 0), (w, h - r, q), (w - r, h, 0), (r, h, q), (0, h - r, 0), (0, r, q)]
+    sx, sy, sl, sr = rnd.uniform(1, w / 3), rnd.uniform(1, h - 1), rnd.uniform(0.5, w / 3), rnd.uniform(0.1, 0.4)
+    slot = [(sx, sy - sr, 0), (sx + sl, sy - sr, 1), (sx + sl, sy + sr, 0), (sx, sy + sr, 1)]
+
+    def build(m):
+        m.add_lwpolyline([(x, y, 0, 0, b) for x, y, b in corners], format="xyseb", close=True)
+        m.add_lwpolyline([(x, y, 0, 0, b) for x, y, b in slot], format="xyseb", close=True)
+
+    return build
+
+
+def closed_spline(rnd):
+    """A plate with a small closed spline hole: fit points round a wobbly circle, with the control
+    points a CAD program stores beside them."""
+    n, r, cx, cy = rnd.randint(5, 12), rnd.uniform(0.1, 1.5), rnd.uniform(-5, 5), rnd.uniform(-5, 5)
+    wobble = [rnd.uniform(0.85, 1.15) for _ in range(n)]
+    fit = [(cx + r * k * math.cos(2 * math.pi * i / n), cy + r * k * math.sin(2 * math.pi * i / n)) for i, k in enumerate(wobble)]
+    fit.append(fit[0])
+    # One tangent at the seam, so that the closed curve runs on smoothly through its first point.
+    tangent = (fit[1][0] - fit[-2][0], fit[1][1] - fit[-2][1])
+
+    def build(m):
+        m.add_lwpolyline([(-10, -10), (10, -10), (10, 10), (-10, 10)], close=True)
+        e = m.add_cad_spline_control_frame(fit, tangents=[tangent, tangent])
+        e.closed = True
+
+    return build
+
+
+def r12_blocks(rnd):
+    """An R12 drawing: a hole of a polyline with bulges and a circle, in a block placed turned,
+    scaled and mirrored inside a polyline outline."""
+    def build(m):
+        doc = m.doc
+        block = doc.blocks.new("HOLE")
+        p = block.add_polyline2d([(0, 0), (1, 0), (1, 0.5), (0, 0.5)], close=True)
+        for v, b in zip(p.vertices, (0, 0.4, 0, -0.25)):
+            v.dxf.bulge = b
+        block.add_circle((0.5, -0.6), 0.2)
+        m.add_polyline2d([(-1, -1), (21, -1), (21, 21), (-1, 21)], close=True)
+        for i in range(4):
+            x, y = 2 + 5 * i, rnd.uniform(3, 17)
+            attribs = {"rotation": rnd.uniform(0, 360), "xscale": rnd.uniform(0.5, 2)}
+            attribs["yscale"] = attribs["xscale"]
+            if i % 2:
+                attribs["xscale"] = -attribs["xscale"]
+            m.add_blockref("HOLE", (x, y), dxfattribs=attribs)
+
+    return build
+
+
 def cases():
-    """(name, builder) pairs; each builder draws on a new modelspace."""
+    """(name, DXF version, builder) triples; each builder draws on a new modelspace."""
     out = []
     for line_forward in (True, False):
         for arc_below in (True, False):
             tag = "line-%s-arc-%s" % ("ab" if line_forward else "ba", "below" if arc_below else "above")
             # Off the origin, so that a chord walked the wrong way changes the area.
-            out.append(("outline-" + tag, lambda m, lf=line_forward, ab=arc_below: d_shape(m, 3, 7, 2, lf, ab)))
+            out.append(("outline-" + tag, "R2000", lambda m, lf=line_forward, ab=arc_below: d_shape(m, 3, 7, 2, lf, ab)))
 
             def hole(m, lf=line_forward, ab=arc_below):
                 m.add_lwpolyline([(0, 0), (20, 0), (20, 20), (0, 20)], close=True)
                 d_shape(m, 5, 9, 3, lf, ab)
 
-            out.append(("hole-" + tag, hole))
+            out.append(("hole-" + tag, "R2000", hole))
 
     # A major arc closed by its chord, and a circle of two half arcs.
     def major(m):
@@ -60,7 +120,7 @@ def cases():
         m.add_arc((1, 2), 1.5, 90, 270)
         m.add_arc((1, 2), 1.5, 270, 90)
 
-    out += [("major-arc-and-chord", major), ("circle-of-two-arcs", halves)]
+    out += [("major-arc-and-chord", "R2000", major), ("circle-of-two-arcs", "R2000", halves)]
 
     # Polygons of 24 to 72 lines, which the clean-up joins into arcs; each also with the lead
     # placed by the sequencer, which moves the contour's start.
@@ -73,13 +133,19 @@ def cases():
             m.add_lwpolyline([(-10, -10), (10, -10), (10, 10), (-10, 10)], close=True)
             m.add_lwpolyline(pts, close=True)
 
-        out.append(("polygon-%d-of-%d" % (k, n), polygon))
-        out.append(("polygon-%d-of-%d-sequenced" % (k, n), polygon))
+        out.append(("polygon-%d-of-%d" % (k, n), "R2000", polygon))
+        out.append(("polygon-%d-of-%d-sequenced" % (k, n), "R2000", polygon))
+    for k in range(6):
+        out.append(("bulges-%d" % k, "R2000", bulge_outline(rnd)))
+        out.append(("spline-%d" % k, "R2000", closed_spline(rnd)))
+        out.append(("r12-blocks-%d" % k, "R12", r12_blocks(rnd)))
     return out
 
 
 # What the clean-up may move a contour: its tolerance, inches.
 CLEANUP_TOLERANCE = 0.002
+# How far a fitted contour may stray from its source: the configuration's default fit accuracy.
+FIT_ACCURACY = 0.005
 
 
 def dump(tool, part):
@@ -153,37 +219,185 @@ def signed_area(start, elements):
     return area
 
 
-def source_loops(doc):
-    """The closed loops of the drawing as shapely sees ezdxf's curves: exterior areas, largest first."""
+def contour_points(start, elements, step=0.004):
+    """Points along a stored contour, no further apart than step along it."""
+    pts = [start]
+    sx, sy = start
+    for g, x, y, cx, cy in elements:
+        if g in (CW, CCW):
+            r = math.hypot(sx - cx, sy - cy)
+            s = sweep(g, sx, sy, x, y, cx, cy)
+            a0 = math.atan2(sy - cy, sx - cx)
+            n = max(1, int(abs(s) * r / step))
+            pts += [(cx + r * math.cos(a0 + s * i / n), cy + r * math.sin(a0 + s * i / n)) for i in range(1, n + 1)]
+        else:
+            n = max(1, int(math.dist((sx, sy), (x, y)) / step))
+            pts += [(sx + (x - sx) * i / n, sy + (y - sy) * i / n) for i in range(1, n + 1)]
+        sx, sy = x, y
+    return pts
+
+
+def contour_length(start, elements):
+    length = 0.0
+    sx, sy = start
+    for g, x, y, cx, cy in elements:
+        if g in (CW, CCW):
+            length += abs(sweep(g, sx, sy, x, y, cx, cy)) * math.hypot(sx - cx, sy - cy)
+        else:
+            length += math.dist((sx, sy), (x, y))
+        sx, sy = x, y
+    return length
+
+
+def densified(coords, step=0.004):
+    """The points of a polyline with points added, no further apart than step."""
+    pts = []
+    for a, b in zip(coords, coords[1:]):
+        n = max(1, int(math.dist(a, b) / step))
+        pts += [(a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n) for i in range(n)]
+    return pts + [coords[-1]]
+
+
+def from_polyline(points, coords):
+    """The largest distance of the points from a polyline, exactly, by numpy."""
+    a = numpy.asarray(coords[:-1], dtype=float)[None, :, :]
+    ab = numpy.asarray(coords[1:], dtype=float)[None, :, :] - a
+    ab2 = numpy.maximum((ab * ab).sum(axis=2), 1e-30)
+    worst = 0.0
+    pts = numpy.asarray(points, dtype=float)
+    # In pieces, so that a long contour beside a fine loop needs little memory.
+    for i in range(0, len(pts), max(1, 2_000_000 // a.shape[1])):
+        p = pts[i:i + max(1, 2_000_000 // a.shape[1]), None, :]
+        t = numpy.clip(((p - a) * ab).sum(axis=2) / ab2, 0, 1)
+        worst = max(worst, float(numpy.sqrt((((a + t[:, :, None] * ab) - p) ** 2).sum(axis=2).min(axis=1)).max()))
+    return worst
+
+
+def from_contour(points, start, elements):
+    """The largest distance of the points from a stored contour of lines and arcs, exactly."""
+    p = numpy.asarray(points, dtype=float)
+    best = numpy.full(len(p), numpy.inf)
+    sx, sy = start
+    for g, x, y, cx, cy in elements:
+        ends = numpy.minimum(numpy.hypot(p[:, 0] - sx, p[:, 1] - sy), numpy.hypot(p[:, 0] - x, p[:, 1] - y))
+        if g in (CW, CCW):
+            r = math.hypot(sx - cx, sy - cy)
+            s = sweep(g, sx, sy, x, y, cx, cy)
+            a0 = math.atan2(sy - cy, sx - cx)
+            # Where a point's angle lies within the sweep its distance is the one from the circle.
+            ang = numpy.arctan2(p[:, 1] - cy, p[:, 0] - cx)
+            along = (ang - a0) % (2 * math.pi) if s > 0 else (a0 - ang) % (2 * math.pi)
+            inside = along <= abs(s) + 1e-12
+            d = numpy.where(inside, numpy.abs(numpy.hypot(p[:, 0] - cx, p[:, 1] - cy) - r), ends)
+        else:
+            d = numpy.minimum(ends, 0 if (sx, sy) == (x, y) else from_segment(p, (sx, sy), (x, y)))
+        best = numpy.minimum(best, d)
+        sx, sy = x, y
+    return float(best.max())
+
+
+def from_segment(p, a, b):
+    ab = numpy.subtract(b, a)
+    t = numpy.clip(((p - a) * ab).sum(axis=1) / (ab * ab).sum(), 0, 1)
+    return numpy.hypot(*(numpy.asarray(a) + t[:, None] * ab - p).T)
+
+
+def source_rings(doc):
+    """The closed loops of the drawing as shapely sees ezdxf's curves, blocks placed, largest first."""
     lines = []
 
     def add(e):
         t = e.dxftype()
-        if t == "LWPOLYLINE":
+        if t in ("LWPOLYLINE", "POLYLINE"):
             for v in e.virtual_entities():
                 add(v)
             return
         if t == "LINE":
             pts = [e.dxf.start, e.dxf.end]
         elif t in ("ARC", "CIRCLE"):
-            pts = list(e.flattening(1e-6))  # points on the circle itself
+            pts = list(e.flattening(1e-5))  # points on the circle itself
         else:
-            pts = list(ezpath.make_path(e).flattening(1e-6))
+            pts = list(ezpath.make_path(e).flattening(1e-5))
         # Rounded, so that ends that meet in the drawing meet in shapely too.
         lines.append(LineString([(round(v.x, 6), round(v.y, 6)) for v in pts]))
 
-    for e in doc.modelspace():
-        add(e)
+    def walk(entities):
+        for e in entities:
+            if e.dxftype() == "INSERT":
+                walk(e.virtual_entities())
+            elif e.dxftype() not in ("TEXT", "MTEXT"):
+                add(e)
+
+    walk(doc.modelspace())
     faces = polygonize(unary_union(lines))
-    return sorted((Polygon(f.exterior).area for f in faces), reverse=True)
+    return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
+
+
+def part_failures(name, d, rings, accuracy=FIT_ACCURACY):
+    """What is wrong with a dumped part against the drawing's loops (shapely polygons, largest
+    first, in inches): each stored contour closes, turns once, runs counter-clockwise, stores its
+    own area and length, and lies within the accuracy of its loop and the loop of it; the areas are
+    shapely's."""
+    failures = []
+    theirs = [r.area for r in rings]
+    contours = stored_contours(d)
+    if rings:
+        # The part lies where the corner of its outline's box in the drawing is at the origin.
+        x0, y0 = rings[0].bounds[:2]
+        rings = [translate(r, -x0, -y0) for r in rings]
+    ring_points = [densified(r.exterior.coords) for r in rings]
+    matched = set()
+    ours = []
+    slack = []
+    for prefix, start, elements in contours:
+        exact = signed_area(start, elements)
+        end = elements[-1][1:3] if elements else start
+        if math.dist(end, start) > 1e-4:
+            failures.append("%s %s: ends at %s, not at its start %s" % (name, prefix, end, start))
+        turns = turning(start, elements)
+        if abs(turns - 1) > 1e-3:
+            failures.append("%s %s: turns %.3f times" % (name, prefix, turns))
+        length = float(d[prefix + "/CutLength"])
+        slack.append(length * CLEANUP_TOLERANCE)
+        if abs(length - contour_length(start, elements)) > 1e-4 * max(1.0, length):
+            failures.append("%s %s: stored cut length %.5f, its contour %.5f"
+                            % (name, prefix, length, contour_length(start, elements)))
+        # The loop of the drawing this contour fits: the nearest one, each way within the accuracy.
+        if rings:
+            coarse = contour_points(start, elements, 0.05)
+            k = min(range(len(rings)), key=lambda i: from_polyline(coarse, list(rings[i].exterior.coords)))
+            matched.add(k)
+            away = from_polyline(contour_points(start, elements), list(rings[k].exterior.coords))
+            back = from_contour(ring_points[k], start, elements)
+            if max(away, back) > accuracy:
+                failures.append("%s %s: strays %.5f from its loop, the loop %.5f from it" % (name, prefix, away, back))
+        stored = float(d[prefix + "/Area"])
+        if exact <= 0:
+            failures.append("%s %s: runs clockwise (area %.5f)" % (name, prefix, exact))
+        if abs(stored - abs(exact)) > 1e-3 * max(1.0, abs(exact)):
+            failures.append("%s %s: stored area %.5f, its contour %.5f" % (name, prefix, stored, exact))
+        ours.append(abs(exact))
+    ours.sort(reverse=True)
+    if len(matched) != len(rings):
+        failures.append("%s: %d of %d loops of the drawing have a contour" % (name, len(matched), len(rings)))
+    near = max(slack + [0.0])
+    if len(ours) != len(theirs) or any(abs(a - b) > near + 1e-3 * max(1.0, b) for a, b in zip(ours, theirs)):
+        failures.append("%s: areas %s, shapely %s" % (name, ["%.4f" % a for a in ours], ["%.4f" % a for a in theirs]))
+    if not theirs:
+        failures.append("%s: shapely finds no closed loop" % name)
+        return failures
+    net = theirs[0] - sum(theirs[1:])
+    if abs(float(d["Area"]) - net) > sum(slack) + 1e-3 * max(1.0, net):
+        failures.append("%s: part area %s, shapely %.4f" % (name, d["Area"], net))
+    return failures
 
 
 def main():
     tool = sys.argv[1]
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        for name, build in cases():
-            doc = ezdxf.new("R2000")
+        for name, version, build in cases():
+            doc = ezdxf.new(version)
             build(doc.modelspace())
             dxf = os.path.join(work, name + ".dxf")
             part = os.path.join(work, name + ".prt")
@@ -191,40 +405,12 @@ def main():
             order = "0" if name.endswith("-sequenced") else "1"
             subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", order, "--cleanup", "1"],
                            check=True)
-            d = dump(tool, part)
-            theirs = source_loops(ezdxf.readfile(dxf))
-            ours = []
-            slack = []
-            for prefix, start, elements in stored_contours(d):
-                exact = signed_area(start, elements)
-                end = elements[-1][1:3] if elements else start
-                if math.dist(end, start) > 1e-4:
-                    failures.append("%s %s: ends at %s, not at its start %s" % (name, prefix, end, start))
-                turns = turning(start, elements)
-                if abs(turns - 1) > 1e-3:
-                    failures.append("%s %s: turns %.3f times" % (name, prefix, turns))
-                length = float(d[prefix + "/CutLength"])
-                slack.append(length * CLEANUP_TOLERANCE)
-                stored = float(d[prefix + "/Area"])
-                if exact <= 0:
-                    failures.append("%s %s: runs clockwise (area %.5f)" % (name, prefix, exact))
-                if abs(stored - abs(exact)) > 1e-3 * max(1.0, abs(exact)):
-                    failures.append("%s %s: stored area %.5f, its contour %.5f" % (name, prefix, stored, exact))
-                ours.append(abs(exact))
-            ours.sort(reverse=True)
-            near = max(slack + [0.0])
-            if len(ours) != len(theirs) or any(abs(a - b) > near + 1e-3 * max(1.0, b) for a, b in zip(ours, theirs)):
-                failures.append("%s: areas %s, shapely %s" % (name, ["%.4f" % a for a in ours], ["%.4f" % a for a in theirs]))
-            if not theirs:
-                failures.append("%s: shapely finds no closed loop" % name)
-                continue
-            net = theirs[0] - sum(theirs[1:])
-            if abs(float(d["Area"]) - net) > sum(slack) + 1e-3 * max(1.0, net):
-                failures.append("%s: part area %s, shapely %.4f" % (name, d["Area"], net))
+            failures += part_failures(name, dump(tool, part), source_rings(ezdxf.readfile(dxf)))
     for line in failures:
         print(line)
     print("contours: %d drawings, %d failures" % (len(cases()), len(failures)))
     sys.exit(1 if failures else 0)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""Every sample drawing of data/drawings and tests/data/cad imported through each way its unit is
+chosen: the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the
+configuration's units from the drawing's extents, with `--units` winning over both. Each way gives
+contours of the same sizes and a part whose area, cut length and size are those shapely finds in
+ezdxf's reading of the drawing, in inches (the IGES plate's lines and arcs are read here from its
+parameter section), and each contour runs within the fit accuracy and the clean-up's tolerance of
+its loop both ways. The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop
+around the rest, and are read back as drawings by check_drawings.py. Skips (77) without ezdxf,
+shapely or numpy.
+
+check_units.py TARNEX_TOOL ROOT
+"""
+import glob
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "config"))
+
+try:
+    import ezdxf
+    from check_contours import (CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, part_failures, source_rings,
+                                stored_contours)
+    from shapely.affinity import scale
+    from shapely.geometry import LineString, Polygon
+    from shapely.ops import polygonize, unary_union
+except ImportError:
+    print("ezdxf, shapely or numpy is not installed: python3-ezdxf, python3-shapely, python3-numpy; skipped")
+    sys.exit(77)
+import cfg_struct
+
+MM = 25.4
+
+
+def settings_home(root, cad_units):
+    home = os.path.join(root, "home-%d" % cad_units)
+    os.makedirs(os.path.join(home, "tarnex"), exist_ok=True)
+    with open(os.path.join(home, "tarnex", "settings.ini"), "w") as f:
+        # As the program saves them: every value, the marker value "Start X" among them.
+        f.write("[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=0\nCAD Units=%d\n" % cad_units)
+    return home
+
+
+def config(root, name, travel):
+    """A configuration whose units come from the drawing's extents: inch up to the X travel."""
+    path = os.path.join(root, name + ".CFG")
+    cfg_struct.make(cfg_struct.CURRENT, path, ["UnitsFromDrawingExtents=1", "TravelMaxX=%g" % travel,
+                                                "ConvertSplines=1", "ConversionAccuracy=0.005"])
+    return path
+
+
+def contour_sizes(d):
+    """Each contour's area and cut length, whatever its start (the leads' place is the
+    configuration's)."""
+    return sorted((d[p + "/Area"], d[p + "/CutLength"]) for p, _, _ in stored_contours(d))
+
+
+def part_figures(d):
+    """Area, cut length of the closed contours, width and height of the outline (its leads aside)."""
+    contours = stored_contours(d)
+    length = sum(float(d[p + "/CutLength"]) for p, _, _ in contours)
+    pts = contour_points(contours[0][1], contours[0][2], 0.01)
+    xs, ys = [x for x, _ in pts], [y for _, y in pts]
+    return {"area": float(d["Area"]), "length": length, "width": max(xs) - min(xs), "height": max(ys) - min(ys)}
+
+
+def iges_rings(drawing):
+    """The closed loops of an IGES drawing of lines (110) and counter-clockwise arcs (100), largest
+    first: its parameter lines read on their own."""
+    text = "".join(line[:64] for line in open(drawing, encoding="ascii").read().splitlines() if line[72:73] == "P")
+    lines = []
+    for record in text.split(";"):
+        fields = record.replace(" ", "").split(",")
+        if fields[0] == "110":
+            x1, y1, _, x2, y2, _ = map(float, fields[1:7])
+            lines.append(LineString([(x1, y1), (x2, y2)]))
+        elif fields[0] == "100":
+            _, cx, cy, sx, sy, ex, ey = map(float, fields[1:8])
+            r, a0 = math.hypot(sx - cx, sy - cy), math.atan2(sy - cy, sx - cx)
+            sweep = (math.atan2(ey - cy, ex - cx) - a0) % (2 * math.pi) or 2 * math.pi
+            n = 2000
+            lines.append(LineString([(round(cx + r * math.cos(a0 + sweep * i / n), 6),
+                                      round(cy + r * math.sin(a0 + sweep * i / n), 6)) for i in range(n + 1)]))
+    faces = polygonize(unary_union(lines))
+    return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
+
+
+def outside_rings(drawing, inch):
+    """The drawing's closed loops in inches, largest first."""
+    rings = iges_rings(drawing) if drawing.endswith(".igs") else source_rings(ezdxf.readfile(drawing))
+    return rings if inch else [scale(r, 1 / MM, 1 / MM, origin=(0, 0)) for r in rings]
+
+
+def outside_figures(rings):
+    x0, y0, x1, y1 = rings[0].bounds
+    return {"area": rings[0].area - sum(r.area for r in rings[1:]),
+            "length": sum(r.exterior.length for r in rings), "width": x1 - x0, "height": y1 - y0}
+
+
+def main():
+    tool, root = sys.argv[1], sys.argv[2]
+    drawings = sorted(glob.glob(os.path.join(root, "data", "drawings", "*.dxf")) +
+                      glob.glob(os.path.join(root, "data", "drawings", "*.igs")) +
+                      [f for f in glob.glob(os.path.join(root, "tests", "data", "cad", "*.dxf"))
+                       if not os.path.basename(f).startswith("kinds-")])
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        for drawing in drawings:
+            name = os.path.basename(drawing)
+            inch = "-mm." not in name
+            unit = "inch" if inch else "mm"
+            read = dump(tool, drawing)
+            span = float(read["Width"]) + float(read["Height"])
+            # The configuration says inch for a drawing within its travel, millimetres beyond it.
+            right_cfg = config(work, "right-" + name, span * 10 if inch else span / 10)
+            wrong_cfg = config(work, "wrong-" + name, span / 10 if inch else span * 10)
+            right_home, wrong_home = settings_home(work, 1 if inch else 0), settings_home(work, 0 if inch else 1)
+            shown = subprocess.run([tool, "settings"], capture_output=True, text=True, check=True,
+                                   env=dict(os.environ, XDG_CONFIG_HOME=right_home)).stdout
+            if "Quillmark\\CAD Units = %d [user file]" % (1 if inch else 0) not in shown:
+                failures.append("%s: tarnex-tool settings does not show the user's CAD Units" % name)
+            ways = [
+                ("user's CAD Units", right_home, []),
+                ("--units", wrong_home, ["--units", unit]),
+                ("configuration", wrong_home, ["--config", right_cfg]),
+                ("--units over settings and configuration", wrong_home, ["--units", unit, "--config", wrong_cfg]),
+            ]
+            rings = outside_rings(drawing, inch)
+            figures = []
+            for way, home, args in ways:
+                part = os.path.join(work, "%s-%d.prt" % (name, len(figures)))
+                run = subprocess.run([tool, "import", drawing, part] + args,
+                                     capture_output=True, text=True, env=dict(os.environ, XDG_CONFIG_HOME=home))
+                if run.returncode != 0:
+                    failures.append("%s (%s): import failed: %s" % (name, way, run.stderr.strip()))
+                    continue
+                d = dump(tool, part)
+                figures.append((way, part_figures(d)))
+                if len(figures) == 1:
+                    # Each contour on its own: its course within the fit accuracy (in the drawing's
+                    # unit) and the clean-up's tolerance of the drawing's.
+                    reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
+                    failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
+                    first = contour_sizes(d)
+                elif contour_sizes(d) != first:
+                    failures.append("%s (%s): contours unlike those of the %s" % (name, way, ways[0][0]))
+            if not figures:
+                continue
+            ref = outside_figures(rings)
+            # The clean-up may move each contour by its tolerance, so each side of the size and the
+            # area along the whole cut length.
+            slack = ref["length"] * CLEANUP_TOLERANCE
+            for way, got in figures:
+                for key, want in ref.items():
+                    near = {"area": slack + 1e-3 * want, "length": 1e-3 * want}.get(key, 2 * CLEANUP_TOLERANCE)
+                    if abs(got[key] - want) > near:
+                        failures.append("%s (%s): %s %.5f, shapely %.5f (%s)" % (name, way, key, got[key], want, unit))
+            print("%s: %s, area %.4f, cut length %.4f, %.4f x %.4f inch" %
+                  (name, unit, ref["area"], ref["length"], ref["width"], ref["height"]))
+    for line in failures:
+        print(line)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
