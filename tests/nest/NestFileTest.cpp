@@ -330,7 +330,11 @@ TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
 {
     for (const char* text :
          {"0.1", "-0", "+.5", "5.", "123456789.12345", "0.000012345678901", "999999999999999", "1234567890123456",
-          "0.1234567890123456", "1e3", " 7.25", "2.5x", "-", ".", "1.2.3", "1.79769313486232e308", "-36.00001"}) {
+          "0.1234567890123456", "1e3", " 7.25", "2.5x", "-", ".", "1.2.3", "1.79769313486232e308", "-36.00001",
+          // Around the eight-digit reads: runs of seven and eight digits on either side of the
+          // point, and the characters next to the digits in the code table.
+          "1234567.1234567", "-9999999.9999999", "12345678.5", "1.12345678", "12345678", "00000001.5", "+.", "-5.",
+          "1:5", "1/5", "1.5/", "1.5:", "7\xC3\xA9", "0.0000001"}) {
         const std::string children =
             std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance XLoc=\"") + text +
             "\"/></InstanceList></Layout></LayoutList>";
@@ -375,8 +379,9 @@ TEST_F(NestFileTest, InstanceAttributesMatchWholeNamesOnly)
 
 TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
 {
-    for (const char* text : {"0", "-0", "+5", "00012", "-2147483648", "4294967297", "999999999999999999",
-                             "9999999999999999999", "-9999999999999999999", "0x1F", " 7", "12abc", "-", "+"}) {
+    for (const char* text :
+         {"0", "-0", "+5", "00012", "-2147483648", "4294967297", "999999999999999999", "9999999999999999999",
+          "-9999999999999999999", "0x1F", " 7", "12abc", "-", "+", "1234567", "-12345678", "7:", "7/", "5.0"}) {
         const std::string children =
             std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance Sequence=\"") + text +
             "\"/></InstanceList></Layout></LayoutList>";
