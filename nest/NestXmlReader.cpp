@@ -37,11 +37,16 @@ constexpr unsigned kParseFlags =
 
 // Turns the file's text into UTF-8 in place, by the rules of the typed document: a UTF-8 mark,
 // a declared or valid UTF-8 text, else Windows-1252.
-// Eight bytes at a time: a nest file is mostly ASCII and large.
+// Thirty-two bytes at a time, in four independent words: a nest file is mostly ASCII and large.
 bool AllAscii(std::string_view bytes)
 {
     size_t i = 0;
     uint64_t high = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, 32);
+        high |= (words[0] | words[1]) | (words[2] | words[3]);
+    }
     for (; i + 8 <= bytes.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
