@@ -120,14 +120,21 @@ private:
     mutable pugi::xml_attribute last_;
 };
 
+// Steps over a leading sign; true when it is a minus.
+bool TakeSign(const char*& p)
+{
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    return negative;
+}
+
 // A signed run of at most 18 decimal digits and nothing else, the form this program writes; false
 // for anything else, which the general scan then reads.
 bool PlainInteger(const char* text, int64_t& value)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    const bool negative = TakeSign(p);
     const char* first = p;
     int64_t v = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
@@ -182,9 +189,7 @@ constexpr bool kWordDigits = std::endian::native == std::endian::little;
 bool PaddedInteger(const char* text, int64_t& value)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    const bool negative = TakeSign(p);
     const DigitRun run = LeadingDigits(p);
     if (run.count == 8)
         return PlainInteger(text, value);
@@ -212,9 +217,7 @@ bool Int(const Attributes& n, const char* name, int32_t& value)
 bool PlainDecimal(const char* text, double& value)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    const bool negative = TakeSign(p);
     // Unsigned, so that a long run wraps harmlessly before the count rejects it.
     uint64_t digits = 0;
     const char* first = p;
@@ -241,9 +244,7 @@ bool PlainDecimal(const char* text, double& value)
 bool PaddedDecimal(const char* text, double& value)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    const bool negative = TakeSign(p);
     const DigitRun whole = LeadingDigits(p);
     if (whole.count == 8)
         return PlainDecimal(text, value);
