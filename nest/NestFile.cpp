@@ -32,6 +32,39 @@ constexpr int kLayoutPictureWidth = 640;
 
 // --- writing: the text straight, as the typed XML document lays out a new document ---
 
+// The value with five decimals, trailing zeros and point dropped, as `FormatTrimmed` writes it,
+// from the value scaled to a whole number: the general fixed formatting was most of a large
+// nest's save. The scaled value is within 1/128 of the exact one, so a whole number nearer than
+// 1/2 - 1/64 is the one the exact value rounds to; for any other value, and for values of 10^9 and
+// more, 0 is returned and the general formatting decides. A value that rounds to zero is written
+// "0", without its sign, as there.
+size_t QuickTrimmed(double v, char* out)
+{
+    static_assert(kDecimals == 5);
+    if (!(std::fabs(v) < 1e9))
+        return 0;
+    const double scaled = v * 1e5;
+    const int64_t whole = int64_t(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (!(std::fabs(scaled - double(whole)) < 0.5 - 1.0 / 64))
+        return 0;
+    char* p = out;
+    if (whole < 0)
+        *p++ = '-';
+    const uint64_t magnitude = whole < 0 ? uint64_t(-whole) : uint64_t(whole);
+    p = std::to_chars(p, p + 12, magnitude / 100000).ptr;
+    uint64_t fraction = magnitude % 100000;
+    if (fraction) {
+        int digits = 5;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --digits;
+        *p++ = '.';
+        for (int d = digits - 1; d >= 0; --d, fraction /= 10)
+            p[d] = char('0' + fraction % 10);
+        p += digits;
+    }
+    return size_t(p - out);
+}
+
 // Each element on a line of its own, attributes in the order written, empty elements closed in
 // their start tag; attribute values escaped as the XML library escapes them and encoded in
 // Windows-1252 with character references. Writing straight saves the document tree and the
@@ -78,7 +111,14 @@ public:
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
         Raw(name, std::string_view(buf, size_t(r.ptr - buf)));
     }
-    void Real(std::string_view name, double v) { Raw(name, tarnex::FormatTrimmed(v, kDecimals)); }
+    void Real(std::string_view name, double v)
+    {
+        char buf[24];
+        if (const size_t n = QuickTrimmed(v, buf))
+            Raw(name, std::string_view(buf, n));
+        else
+            Raw(name, tarnex::FormatTrimmed(v, kDecimals));
+    }
     void Text(std::string_view name, const CString& v)
     {
         // The library's attribute escapes; its strings end at a NUL, and a lone surrogate, which

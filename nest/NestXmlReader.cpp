@@ -17,6 +17,7 @@
 
 #include <pugixml.hpp>
 
+#include <bit>
 #include <cstring>
 #include <sstream>
 #include <string_view>
@@ -36,11 +37,16 @@ constexpr unsigned kParseFlags =
 
 // Turns the file's text into UTF-8 in place, by the rules of the typed document: a UTF-8 mark,
 // a declared or valid UTF-8 text, else Windows-1252.
-// Eight bytes at a time: a nest file is mostly ASCII and large.
+// Thirty-two bytes at a time, in four independent words: a nest file is mostly ASCII and large.
 bool AllAscii(std::string_view bytes)
 {
     size_t i = 0;
     uint64_t high = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, 32);
+        high |= (words[0] | words[1]) | (words[2] | words[3]);
+    }
     for (; i + 8 <= bytes.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
@@ -61,10 +67,6 @@ void MakeUtf8(std::string& bytes)
 
 // The C library's compare: its word-wise loads beat a byte loop inlined here.
 bool SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
-// The text is parsed with this many zero bytes after its end, so that a name met in it can be
-// read sixteen bytes at a time without reading past the buffer.
-constexpr size_t kNamePadding = 16;
 
 // A name of at most 15 characters with its terminating zero, packed for a compare of two words
 // against a name that lies in the padded text: no call and no loop per attribute, which is most
@@ -118,14 +120,21 @@ private:
     mutable pugi::xml_attribute last_;
 };
 
+// Steps over a leading sign; true when it is a minus.
+bool TakeSign(const char*& p)
+{
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    return negative;
+}
+
 // A signed run of at most 18 decimal digits and nothing else, the form this program writes; false
 // for anything else, which the general scan then reads.
 bool PlainInteger(const char* text, int64_t& value)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    const bool negative = TakeSign(p);
     const char* first = p;
     int64_t v = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
@@ -140,6 +149,55 @@ bool PlainInteger(const char* text, int64_t& value)
 }
 
 bool ScanInt(const char* text, int64_t& value) { return PlainInteger(text, value) || tarnex::ScanInteger(text, value); }
+
+// The text is parsed with this many zero bytes after its end, so that a name or a number met in
+// it can be read sixteen bytes at a time without reading past the buffer.
+constexpr size_t kNamePadding = 16;
+
+// The decimal digits that lead eight bytes of text: how many (0 to 8) and their value. Found
+// without a branch per character: the loops' exits, one at a varying place in every number, were
+// mispredicted about once a number.
+struct DigitRun {
+    unsigned count;
+    uint64_t value;
+};
+
+[[gnu::always_inline]] inline DigitRun LeadingDigits(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Each byte's digit value; a byte that is not a digit gets its top bit set in `nonDigit`.
+    const uint64_t y = word ^ 0x3030303030303030ull;
+    const uint64_t nonDigit = (((y & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull) | y) & 0x8080808080808080ull;
+    const unsigned count = nonDigit ? unsigned(std::countr_zero(nonDigit)) / 8 : 8;
+    if (count == 0)
+        return {0, 0};
+    // The digits moved to the word's top bytes, the bytes after them shifted out and zeros below
+    // them: leading zero digits.
+    uint64_t v = y << (64 - 8 * count);
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    return {count, v};
+}
+
+// The same forms as `PlainInteger` and `PlainDecimal` read eight digits at a time, for text that
+// lies in the padded buffer. A run of eight digits or more goes to the digit loops.
+constexpr bool kWordDigits = std::endian::native == std::endian::little;
+
+bool PaddedInteger(const char* text, int64_t& value)
+{
+    const char* p = text;
+    const bool negative = TakeSign(p);
+    const DigitRun run = LeadingDigits(p);
+    if (run.count == 8)
+        return PlainInteger(text, value);
+    if (run.count == 0 || p[run.count])
+        return false;
+    value = negative ? -int64_t(run.value) : int64_t(run.value);
+    return true;
+}
 
 // Typed attributes: false with the value unchanged when the attribute is missing, empty or not a
 // number, as the typed document reads them.
@@ -159,9 +217,7 @@ bool Int(const Attributes& n, const char* name, int32_t& value)
 bool PlainDecimal(const char* text, double& value)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    const bool negative = TakeSign(p);
     // Unsigned, so that a long run wraps harmlessly before the count rejects it.
     uint64_t digits = 0;
     const char* first = p;
@@ -181,6 +237,34 @@ bool PlainDecimal(const char* text, double& value)
     static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double v = double(digits) / kPowers[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+bool PaddedDecimal(const char* text, double& value)
+{
+    const char* p = text;
+    const bool negative = TakeSign(p);
+    const DigitRun whole = LeadingDigits(p);
+    if (whole.count == 8)
+        return PlainDecimal(text, value);
+    const char* point = p + whole.count;
+    DigitRun fraction{0, 0};
+    if (*point == '.') {
+        fraction = LeadingDigits(point + 1);
+        if (fraction.count == 8)
+            return PlainDecimal(text, value);
+        if (point[1 + fraction.count])
+            return false;
+    } else if (*point) {
+        return false;
+    }
+    if (whole.count + fraction.count == 0)
+        return false;
+    static constexpr uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    // At most fourteen digits: exact as a double, so one division rounds correctly.
+    const double v = double(whole.value * kScales[fraction.count] + fraction.value) / kPowers[fraction.count];
     value = negative ? -v : v;
     return true;
 }
@@ -374,8 +458,12 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan&
     }();
     // The field after the last one found is tried first; the search wraps round the table.
     size_t hint = 0;
-    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+    // A parsed attribute always has a name; the empty name of the null attribute ends the walk
+    // without a further call into the parser's library per attribute.
+    for (pugi::xml_attribute a = e.first_attribute();; a = a.next_attribute()) {
         const char* name = a.name();
+        if (!*name)
+            break;
         const bool packed = span.Holds(name);
         size_t at = hint;
         size_t k = 0;
@@ -388,13 +476,14 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan&
         const char* text = a.value();
         if (!*text)
             continue;
+        const bool quick = kWordDigits && span.Holds(text);
         if (f.integer) {
             int64_t v = 0;
-            if (ScanInt(text, v))
+            if ((quick && PaddedInteger(text, v)) || ScanInt(text, v))
                 i.*f.integer = int32_t(uint32_t(uint64_t(v)));
         } else {
             double v = 0;
-            if (ScanReal(text, v))
+            if ((quick && PaddedDecimal(text, v)) || ScanReal(text, v))
                 i.*f.real = v;
         }
     }

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -324,13 +325,56 @@ TEST_F(NestFileTest, ValueTextsAndConditionalAttributes)
     ExpectWellFormed("grid.grd");
 }
 
+// Reals are saved with the text the general five-decimal formatting gives: values next to a
+// rounding midpoint, rounding to zero or to a whole number, too large for the quick path, not
+// finite, and a spread of values of every size.
+TEST_F(NestFileTest, SavedRealsAreTheFiveDecimalTexts)
+{
+    std::vector<double> values = {0, -0.0, 0.000005, -0.000005, 0.0000049, -0.0000049, 1.234565, 2.675, 0.1, -36.00001,
+                                  99999.999995, 123456789.123455, 999999999.99999, 1e9, -1e9, 1e300, 4.0000000001, -7.5,
+                                  std::nan(""), HUGE_VAL, 0.000015, 1e-320, 17.000004999, 17.000005001,
+                                  // Below the midpoint, though scaled by 10^5 they round onto it.
+                                  0.031415, 0.024845, 5114.803645, 24947.407335, 5947252.532365};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const double magnitude = std::pow(10.0, double(int(random() % 16)) - 6);
+        values.push_back((double(random() >> 11) / double(uint64_t(1) << 53) - 0.5) * magnitude);
+    }
+    CNest nest;
+    auto layout = std::make_unique<CNestLayout>();
+    auto list = std::make_unique<CInstanceList>();
+    list->Part = u"a.prt";
+    for (const double v : values) {
+        auto i = std::make_unique<CPartInstance>();
+        i->XLoc = v;
+        list->Instances.AddTail(std::move(i));
+    }
+    layout->InstanceLists.AddTail(std::move(list));
+    nest.LayoutList.AddTail(std::move(layout));
+    ASSERT_EQ(nest.Save(PathOf("reals.nst")), kStatusSuccess);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((dir_ / "reals.nst").c_str()));
+    size_t at = 0;
+    for (const pugi::xml_node& i :
+         doc.select_nodes("//PartInstance").begin()->node().parent().children("PartInstance")) {
+        ASSERT_LT(at, values.size());
+        EXPECT_EQ(std::string(i.attribute("XLoc").value()), tarnex::FormatTrimmed(values[at], 5)) << values[at];
+        ++at;
+    }
+    EXPECT_EQ(at, values.size());
+}
+
 // The reader's quick path for plain decimals gives what the general number scan gives, and hands
 // every other form to it.
 TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
 {
     for (const char* text :
          {"0.1", "-0", "+.5", "5.", "123456789.12345", "0.000012345678901", "999999999999999", "1234567890123456",
-          "0.1234567890123456", "1e3", " 7.25", "2.5x", "-", ".", "1.2.3", "1.79769313486232e308", "-36.00001"}) {
+          "0.1234567890123456", "1e3", " 7.25", "2.5x", "-", ".", "1.2.3", "1.79769313486232e308", "-36.00001",
+          // Around the eight-digit reads: runs of seven and eight digits on either side of the
+          // point, and the characters next to the digits in the code table.
+          "1234567.1234567", "-9999999.9999999", "12345678.5", "1.12345678", "12345678", "00000001.5", "+.", "-5.",
+          "1:5", "1/5", "1.5/", "1.5:", "7\xC3\xA9", "0.0000001"}) {
         const std::string children =
             std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance XLoc=\"") + text +
             "\"/></InstanceList></Layout></LayoutList>";
@@ -375,8 +419,9 @@ TEST_F(NestFileTest, InstanceAttributesMatchWholeNamesOnly)
 
 TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
 {
-    for (const char* text : {"0", "-0", "+5", "00012", "-2147483648", "4294967297", "999999999999999999",
-                             "9999999999999999999", "-9999999999999999999", "0x1F", " 7", "12abc", "-", "+"}) {
+    for (const char* text :
+         {"0", "-0", "+5", "00012", "-2147483648", "4294967297", "999999999999999999", "9999999999999999999",
+          "-9999999999999999999", "0x1F", " 7", "12abc", "-", "+", "1234567", "-12345678", "7:", "7/", "5.0"}) {
         const std::string children =
             std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance Sequence=\"") + text +
             "\"/></InstanceList></Layout></LayoutList>";
