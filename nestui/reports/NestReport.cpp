@@ -12,6 +12,7 @@
 #include "process/library/CutProcess.h"
 
 #include "nestui/reports/NestReportParts.h"
+#include "nestui/reports/ReportModel.h"
 
 #include <array>
 #include <cstdio>
@@ -185,6 +186,14 @@ CString MinSec(double seconds)
     return CString::Formatted(u"%i min. %i sec.", m, s);
 }
 
+CString Hms(double seconds)
+{
+    const int h = int(seconds / 3600);
+    const double rest = seconds - 3600.0 * h;
+    const int m = int(rest / 60);
+    return CString::Formatted(u"%02i:%02i:%02i", h, m, int(rest - 60.0 * m + 0.5));
+}
+
 CString LayoutDistance(double inchesValue, bool inches)
 {
     return inches ? CString::Formatted(u"%5.1f in.", inchesValue)
@@ -221,11 +230,6 @@ bool CNestReport::Gated() const
            c.ReportUserLineOn[3];
 }
 
-double CNestReport::RunTimeOf(const CPart& part) const
-{
-    return services_.RunTimes ? services_.RunTimes->RunTimePerPart(part) : 0.0;
-}
-
 std::tm CNestReport::Now() const
 {
     if (services_.Now)
@@ -236,19 +240,9 @@ std::tm CNestReport::Now() const
     return now;
 }
 
-CString CNestReport::NowText(const char* format) const { return CString(FormatReportTime(Now(), format)); }
-
-std::vector<std::pair<CString, CString>> CNestReport::SetupNotes(const CPart& part) const
+CReportModel CNestReport::Model(const CNest& nest, const CString& programPath) const
 {
-    std::vector<std::pair<CString, CString>> notes;
-    const bool blanks = services_.Settings && services_.Settings->PrintBlankNotes;
-    for (int k = 0; k < CPart::kSetupLineCount; ++k) {
-        const CString label = services_.Settings ? services_.Settings->SetupLines[k] : CString();
-        const CString& note = part.SetupLines[size_t(k)];
-        if (!note.IsEmpty() || (blanks && !label.IsEmpty()))
-            notes.emplace_back(label, note);
-    }
-    return notes;
+    return BuildReportModel(nest, programPath, {&Config(), services_.Settings, services_.RunTimes, Now()});
 }
 
 CString CNestReport::FileName(const CString& programPath, const CString& extension) const
@@ -273,23 +267,7 @@ bool CNestReport::Save(CNest& nest, const CString& path, const std::string& byte
 
 double CNestReport::GetExtraTimePerPart(const CNest& nest, double total) const
 {
-    if (!nest.Summary)
-        return 0;
-    int count = 0;
-    bool lacking = false;
-    for (const CPartSummary* s : nest.Summary->PartSummaries) {
-        const CPart* part = nest.FindPart(s->Name);
-        if (!part)
-            continue;
-        const double t = RunTimeOf(*part);
-        if (t > 0) {
-            count += s->Nested;
-            total -= s->Nested * t;
-        } else if (s->Nested != 0) {
-            lacking = true;
-        }
-    }
-    return !lacking && count != 0 && total > 0 ? total / count : 0.0;
+    return ExtraTimePerPart(nest, services_.RunTimes, total);
 }
 
 void CNestReport::WriteReports(CNest& nest, const CString& programPath)

@@ -24,6 +24,8 @@ class IInteraction;
 
 namespace tarnex::reports {
 
+struct CReportModel;
+
 // The report documents the windowed program has open. Linux viewers are not closed by their
 // caption, so a report open elsewhere is simply replaced; the program's own documents go through
 // this interface.
@@ -107,11 +109,9 @@ public:
 private:
     const CConfigData& Config() const;
     bool Gated() const;
-    double RunTimeOf(const CPart& part) const;
     std::tm Now() const;
-    CString NowText(const char* format) const;
-    // The setup notes a report shows of a part, as label and note.
-    std::vector<std::pair<CString, CString>> SetupNotes(const CPart& part) const;
+    // What every style shows, read from the nest and the run times.
+    tarnex::reports::CReportModel Model(const CNest& nest, const CString& programPath) const;
     CString FileName(const CString& programPath, const CString& extension) const;
     bool Save(CNest& nest, const CString& path, const std::string& bytes, bool reopen);
 

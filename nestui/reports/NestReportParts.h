@@ -37,6 +37,8 @@ std::string AsciiWithReferences(std::u16string_view text);
 CString StyleSheetInstruction(const CConfigData& config);
 // "%i min. %i sec." of a time in seconds, the seconds rounded.
 CString MinSec(double seconds);
+// "%02i:%02i:%02i" of a time in seconds, the seconds rounded.
+CString Hms(double seconds);
 // A layout's rapid or contouring distance as the text and CSV reports show it: "%5.1f in." or
 // "%6.0f mm.".
 CString LayoutDistance(double inchesValue, bool inches);

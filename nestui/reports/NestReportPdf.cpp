@@ -4,6 +4,7 @@
 #include "nest/NestModel.h"
 #include "nestui/reports/NestReport.h"
 #include "nestui/reports/NestReportParts.h"
+#include "nestui/reports/ReportModel.h"
 #include "part/Part.h"
 #include "part/PartImage.h"
 #include "platform/FileIO.h"
@@ -189,20 +190,13 @@ std::string FindLogo(const CString& folder)
     return {};
 }
 
-CString Hms(double seconds)
-{
-    const int h = int(seconds / 3600);
-    const double rest = seconds - 3600.0 * h;
-    const int m = int(rest / 60);
-    return CString::Formatted(u"%02i:%02i:%02i", h, m, int(rest - 60.0 * m + 0.5));
-}
-
 } // namespace
 
 bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
 {
     const CConfigData& c = Config();
     const bool inches = services_.Inches;
+    const CReportModel m = Model(nest, programPath);
     const CString path = FileName(programPath, u".report.pdf");
     CString title = tarnex::FileNamePart(programPath);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)
@@ -211,7 +205,7 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
     HPDF_Doc doc = HPDF_New(PdfErrorHandler, &error);
     if (!doc)
         return false;
-    PdfWriter pdf(doc, title, Now());
+    PdfWriter pdf(doc, title, m.Created);
     if (const std::string logo = FindLogo(c.ConfigFolder); !logo.empty()) {
         pdf.logo_ = HPDF_LoadPngImageFromFile(doc, logo.c_str());
         if (error.code != HPDF_OK) {
@@ -233,34 +227,26 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
     HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
     const float D = pdf.W - 60, half = D / 2;
     float y = pdf.H - 90;
-    pdf.LabelBox(30, y, D, 15, 120, u"NC Filename:", pdf.Fit(programPath, D - 130), 3);
+    pdf.LabelBox(30, y, D, 15, 120, u"NC Filename:", pdf.Fit(m.ProgramPath, D - 130), 3);
     y -= 15;
-    pdf.LabelBox(30, y, D, 15, 120, u"Configuration File:", c.Name, 3);
+    pdf.LabelBox(30, y, D, 15, 120, u"Configuration File:", m.ConfigName, 3);
     y -= 15;
-    pdf.LabelBox(30, y, D, 15, 120, u"Process Library Files:", JoinLibraryNames(ProcessLibraryNames(nest), false), 3);
+    pdf.LabelBox(30, y, D, 15, 120, u"Process Library Files:", JoinLibraryNames(m.Libraries, false), 3);
     y -= 15;
-    pdf.LabelBox(30, y, half, 15, 120, u"Material:", nest.Material, 3);
-    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Sheets:",
-                 CString::Formatted(u"%d", nest.GetTotalSheetCount()), 3);
+    pdf.LabelBox(30, y, half, 15, 120, u"Material:", m.Material, 3);
+    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Sheets:", CString::Formatted(u"%d", m.TotalSheets), 3);
     y -= 15;
     pdf.TableRow(30, y, D, 15, D - 180, 90, u"Sheet Name", u"Quantity", u"Grain", 3, true);
     y -= 15;
-    {
-        CTypedPtrList<CSheetQuantity> quantities;
-        nest.CollectSheetQuantities(quantities);
-        for (const CSheetQuantity* q : quantities) {
-            pdf.TableRow(30, y, D, 15, D - 180, 90, q->Name, CString::Formatted(u"%i", q->Count), AxisLetter(q->Grain),
-                         3, false);
-            y -= 15;
-        }
+    for (const CReportSheetQuantity& q : m.SheetQuantities) {
+        pdf.TableRow(30, y, D, 15, D - 180, 90, q.Name, CString::Formatted(u"%i", q.Count), AxisLetter(q.Grain), 3,
+                     false);
+        y -= 15;
     }
-    int hours = 0, minutes = 0, seconds = 0;
-    nest.GetTotalRunTime(hours, minutes, seconds);
-    const double timeAll = hours * 3600.0 + minutes * 60.0 + seconds;
-    const double extra = GetExtraTimePerPart(nest, timeAll);
-    const double weightAll = TotalWeight(nest);
+    const double timeAll = m.TotalTime;
+    const double weightAll = m.TotalWeight;
     pdf.LabelBox(30, y, half, 15, 120, u"Total Run Time:",
-                 CString::Formatted(u"%02i:%02i:%02i", hours, minutes, seconds), 3);
+                 CString::Formatted(u"%02i:%02i:%02i", m.Hours, m.Minutes, m.Seconds), 3);
     pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Part Weight:",
                  inches ? CString::Formatted(u"%.2f lb.", weightAll)
                         : CString::Formatted(u"%.2f kg.", weightAll * kKgPerPound),
@@ -271,11 +257,10 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
     y -= 10;
 
     // Part blocks.
-    int k = 0;
-    if (nest.Summary) {
-        for (const CPartSummary* s : nest.Summary->PartSummaries) {
-            ++k;
-            const CPart* part = nest.FindPart(s->Name);
+    {
+        for (const CReportPart& s : m.Parts) {
+            const int k = s.Number;
+            const CPart* part = s.Part;
             const int n = part ? part->CountSetupLines() : 0;
             const float height = 60 + 12 * float(n / 2);
             if (y - height - 10 < 20) {
@@ -285,7 +270,7 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
             if (part) {
                 const float x = 30;
                 float top = y;
-                if (auto image = part->RenderToImage(100, 3, uint32_t(s->Color)); image && !image->IsEmpty()) {
+                if (auto image = part->RenderToImage(100, 3, s.Color); image && !image->IsEmpty()) {
                     const double a = part->SizeX > 0 ? double(part->SizeY) / part->SizeX : 1.0;
                     const float w = a > 1 ? float(50 / a) : 50, h = a > 1 ? 50 : float(50 * a);
                     if (HPDF_Image img = pdf.Image(*image))
@@ -298,10 +283,10 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
                 top -= 12;
                 HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 10);
                 pdf.TextBox(x + 60, top, 20, 12, CString::Formatted(u"%i", k), 3);
-                pdf.TextBox(x + 80, top, D - 80, 12, pdf.Fit(s->Name, D - 90), 3);
-                const double t = RunTimeOf(*part);
-                const double total = (extra + t) * s->Nested;
-                const double w = part->Weight(nest.Material);
+                pdf.TextBox(x + 80, top, D - 80, 12, pdf.Fit(s.Name, D - 90), 3);
+                const double t = s.RunTime;
+                const double total = s.RunTimeTotal;
+                const double w = s.Weight;
                 auto left = [&](const char16_t* label, const CString& value) {
                     pdf.LabelBox(x + 60, top, 280, 12, 80, label, value, 3);
                 };
@@ -310,13 +295,13 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
                 };
                 top -= 12;
                 left(u"Run Time:", t == 0 ? CString(u"Not calculated") : MinSec(t));
-                right(u"Order:", pdf.Fit(s->Order, D - 415));
+                right(u"Order:", pdf.Fit(s.Order, D - 415));
                 top -= 12;
                 left(u"Total Run Time:",
                      MinSec(total) + CString::Formatted(u" (%.1f%% of overall total)",
                                                         timeAll > 0 ? total / timeAll * 100.0 : 0.0));
                 right(u"Total Qty:",
-                      CString::Formatted(u"%i  (%i required, %i filler)", s->Nested, s->Total, s->Fillers));
+                      CString::Formatted(u"%i  (%i required, %i filler)", s.Nested, s.Required, s.Fillers));
                 top -= 12;
                 left(u"Weight:",
                      inches ? CString::Formatted(u"%.2f lb.", w) : CString::Formatted(u"%.2f kg.", w * kKgPerPound));
@@ -325,10 +310,10 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
                                                                part->SizeY * kMmPerInch));
                 top -= 12;
                 // Shares over a total of 0 show 0.
-                const double share = weightAll > 0 ? s->Nested * w / weightAll * 100.0 : 0.0;
+                const double share = weightAll > 0 ? s.TotalWeight / weightAll * 100.0 : 0.0;
                 left(u"Total Weight:",
-                     inches ? CString::Formatted(u"%.2f lb. (%.1f%% of overall total)", s->Nested * w, share)
-                            : CString::Formatted(u"%.2f kg. (%.1f%% of overall total)", s->Nested * w * kKgPerPound,
+                     inches ? CString::Formatted(u"%.2f lb. (%.1f%% of overall total)", s.TotalWeight, share)
+                            : CString::Formatted(u"%.2f kg. (%.1f%% of overall total)", s.TotalWeight * kKgPerPound,
                                                  share));
                 if (n == 0)
                     pdf.TextBox(x + 340, top, D - 340, 12, CString(), 3);
@@ -348,13 +333,13 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
     }
 
     // Sheet pages.
-    for (const CReportSheet& sheet : SheetsInProgramOrder(nest)) {
+    for (const CReportLayout& sheet : m.Sheets) {
         const CNestLayout& l = *sheet.Layout;
         pdf.AddPage();
         HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
         pdf.Text(30, pdf.H - 85,
-                 l.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
-                               : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.First + l.Copies - 1));
+                 sheet.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
+                                   : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.Last));
         HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
         const float x = 30, hw = pdf.W / 2 - x;
         y = pdf.H - 105;
@@ -363,26 +348,25 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
             pdf.LabelBox(x + hw, y, hw, 15, 120, l2, v2, 3);
             y -= 15;
         };
-        const CSheetEntry* entry = nest.FindSheetEntry(l.Sheet);
         auto distance = [&](double d) {
             return inches ? CString::Formatted(u"%.1f in.", d) : CString::Formatted(u"%.1f cm", d * 2.54);
         };
-        const int sub = LayoutSubroutine(l);
-        row(u"Name:", StripCopySuffix(l.Sheet), u"Grain:", AxisLetter(entry ? entry->Grain : 2));
-        row(u"Copies:", CString::Formatted(u"%i", l.Copies), u"Layout Number:",
+        const int sub = sheet.Subroutine;
+        row(u"Name:", sheet.Name, u"Grain:", AxisLetter(sheet.Grain));
+        row(u"Copies:", CString::Formatted(u"%i", sheet.Copies), u"Layout Number:",
             CString::Formatted(u"%i", sheet.Position));
-        row(u"Utilization:", CString::Formatted(u"%.2f %%", l.GetUtilization(-1, c.UtilizationAreaMode)),
-            u"Rapid Distance:", distance(l.RapidDistance));
-        row(u"Cut Distance:", distance(l.CutDistance), u"Run Time:", Hms(l.RunTime));
+        row(u"Utilization:", CString::Formatted(u"%.2f %%", sheet.Utilization), u"Rapid Distance:",
+            distance(sheet.RapidDistance));
+        row(u"Cut Distance:", distance(sheet.CutDistance), u"Run Time:", Hms(sheet.RunTime));
         row(u"Subroutine:", sub == -1 ? CString() : CString::Formatted(u"%i", sub), u"Total Parts:",
-            CString::Formatted(u"%i", l.CountInstances()));
+            CString::Formatted(u"%i", sheet.TotalParts));
         auto heading = [&] {
             pdf.TableRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, u"#", u"Part Name", u"Quantity", 3, true);
             y -= 15;
         };
         heading();
         bool firstRow = true;
-        for (const CInstanceList* list : l.InstanceLists) {
+        for (const CReportLayoutPart& lp : sheet.Parts) {
             // A row that does not fit goes on a new page under a repeated heading; checked before
             // the row, so the table never ends on a page of its heading alone.
             if (!firstRow && y - 5 < 20) {
@@ -392,19 +376,8 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
                 heading();
             }
             firstRow = false;
-            int number = 0, at = 0;
-            uint32_t colour = DisplayColorForId(list->ID);
-            if (nest.Summary)
-                for (const CPartSummary* s : nest.Summary->PartSummaries) {
-                    ++at;
-                    if (s->Name.EqualsNoCase(list->Part) && s->Order.EqualsNoCase(list->Order)) {
-                        number = at;
-                        break;
-                    }
-                }
-            pdf.ColourRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, CString::Formatted(u"%i", number),
-                          pdf.Fit(list->Part, 2 * hw - 90), CString::Formatted(u"%i", int(list->Instances.GetCount())),
-                          3, colour);
+            pdf.ColourRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, CString::Formatted(u"%i", lp.SummaryNumber),
+                          pdf.Fit(lp.Name, 2 * hw - 90), CString::Formatted(u"%i", lp.Quantity), 3, lp.Color);
             y -= 15;
         }
         if (services_.LayoutPictures) {

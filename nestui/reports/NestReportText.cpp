@@ -4,6 +4,7 @@
 #include "nest/NestModel.h"
 #include "nestui/reports/NestReport.h"
 #include "nestui/reports/NestReportParts.h"
+#include "nestui/reports/ReportModel.h"
 #include "part/Part.h"
 #include "platform/TextEncoding.h"
 
@@ -31,53 +32,45 @@ CString TextMode(const CString& text)
 bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CString& nestName, bool reopen)
 {
     const CConfigData& c = Config();
+    const CReportModel m = Model(nest, programPath);
     const bool inches = services_.Inches;
-    const int defaultKind = c.UtilizationAreaMode;
     CString out = u"                  PRODUCTION REPORT\r\n\r\n";
-    if (c.OneFilePerSheet && c.SheetSubprograms) {
-        for (const CNestLayout* l : nest.LayoutList)
-            if (l->IsValid)
-                for (const CString& file : l->ProgramPaths)
-                    out += CString::Formatted(u"Program Name: %s\r\n", file);
+    if (m.PerSheetPrograms) {
+        for (const std::vector<CString>& files : m.SheetPrograms)
+            for (const CString& file : files)
+                out += CString::Formatted(u"Program Name: %s\r\n", file);
     } else {
-        out += CString::Formatted(u"Program Name: %s\r\n", programPath);
+        out += CString::Formatted(u"Program Name: %s\r\n", m.ProgramPath);
     }
-    out += CString::Formatted(u"Creation Date: %s\r\n", NowText("%A, %B %d, %Y, %I:%M:%S %p"));
+    out += CString::Formatted(u"Creation Date: %s\r\n",
+                              CString(FormatReportTime(m.Created, "%A, %B %d, %Y, %I:%M:%S %p")));
     out += CString::Formatted(u"Nest Name: %s\n", nestName);
-    out += CString::Formatted(u"Configuration File: %s\r\n", c.Name);
-    out += CString::Formatted(u"Material: %s\r\n", nest.Material);
-    const std::vector<CString> libraries = ProcessLibraryNames(nest);
-    if (c.ReportLibraryNames && !libraries.empty())
-        out += CString(u"Process Library Files: ") + JoinLibraryNames(libraries, true) + u"\r\n";
+    out += CString::Formatted(u"Configuration File: %s\r\n", m.ConfigName);
+    out += CString::Formatted(u"Material: %s\r\n", m.Material);
+    if (c.ReportLibraryNames && !m.Libraries.empty())
+        out += CString(u"Process Library Files: ") + JoinLibraryNames(m.Libraries, true) + u"\r\n";
     if (c.ReportSheetList) {
-        out += CString::Formatted(u"Total Sheets: %i\r\n", nest.GetTotalSheetCount());
+        out += CString::Formatted(u"Total Sheets: %i\r\n", m.TotalSheets);
         if (c.ReportAllUtilization)
             out += CString::Formatted(u"Average Utilization: True %.2f%%, External %.2f%%, Rectangular %.2f%%\r\n",
-                                      nest.GetAverageUtilization(0), nest.GetAverageUtilization(1),
-                                      nest.GetAverageUtilization(2));
+                                      m.AverageUtilization[1], m.AverageUtilization[2], m.AverageUtilization[3]);
         else
-            out += CString::Formatted(u"Average Utilization: %.2f%%\r\n", nest.GetAverageUtilization(-1));
+            out += CString::Formatted(u"Average Utilization: %.2f%%\r\n", m.AverageUtilization[0]);
     }
-    int hours = 0, minutes = 0, seconds = 0;
-    nest.GetTotalRunTime(hours, minutes, seconds);
     if (c.ReportRunTimes)
-        out += CString::Formatted(u"Total Estimated Run Time: %i hr. %i min. %i sec.\r\n", hours, minutes, seconds);
-    const double weightAll = TotalWeight(nest);
+        out +=
+            CString::Formatted(u"Total Estimated Run Time: %i hr. %i min. %i sec.\r\n", m.Hours, m.Minutes, m.Seconds);
     if (c.ReportWeights)
-        out += inches ? CString::Formatted(u"Total Part Weight: %.2f lb.\r\n", weightAll)
-                      : CString::Formatted(u"Total Part Weight: %.2f kg\r\n", weightAll * kKgPerPound);
-    const double timeAll = c.ReportRunTimes ? hours * 3600.0 + minutes * 60.0 + seconds : 0.0;
-    const double extra = GetExtraTimePerPart(nest, timeAll);
+        out += inches ? CString::Formatted(u"Total Part Weight: %.2f lb.\r\n", m.TotalWeight)
+                      : CString::Formatted(u"Total Part Weight: %.2f kg\r\n", m.TotalWeight * kKgPerPound);
 
     if (c.ReportSheetList) {
         out += u"\r\n=============================  Sheet Totals  ==============================\r\n"
                u"  Name                                            Quantity        Grain\r\n"
                u"------------------------------------------------------------------------\r\n";
-        CTypedPtrList<CSheetQuantity> quantities;
-        nest.CollectSheetQuantities(quantities);
-        for (const CSheetQuantity* q : quantities)
-            out += CString::Formatted(u"%-50.50s %-6d          %s\r\n", ShortenTextLeft(q->Name, 48), q->Count,
-                                      AxisLetter(q->Grain));
+        for (const CReportSheetQuantity& q : m.SheetQuantities)
+            out += CString::Formatted(u"%-50.50s %-6d          %s\r\n", ShortenTextLeft(q.Name, 48), q.Count,
+                                      AxisLetter(q.Grain));
     }
 
     if (c.ReportPartQuantities && nest.Summary) {
@@ -85,83 +78,73 @@ bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CStri
                u"                                                  Total  Minimum  Filler\r\n"
                u"  Name                                            Number Quantity Quantity\r\n"
                u"---------------------------------------------------------------------------\r\n";
-        for (const CPartSummary* s : nest.Summary->PartSummaries) {
-            CString name = s->Name;
+        for (const CReportPart& p : m.Parts) {
+            CString name = p.Name;
             while (name.GetLength() > 48) {
                 out += CString::Formatted(u"%-50.50s\r\n", name.Left(48));
                 name = name.Mid(48);
             }
-            const int shortBy = s->Total - s->Nested;
+            const int shortBy = p.Required - p.Nested;
             if (shortBy > 0)
-                out += CString::Formatted(u"%-50.50s %-6d %-8d %-7d [-%d]\r\n", name, s->Nested, s->Total, s->Fillers,
+                out += CString::Formatted(u"%-50.50s %-6d %-8d %-7d [-%d]\r\n", name, p.Nested, p.Required, p.Fillers,
                                           shortBy);
             else
-                out += CString::Formatted(u"%-50.50s %-6d %-8d %-7d\r\n", name, s->Nested, s->Total, s->Fillers);
-            if (!s->Order.IsEmpty())
-                out += CString::Formatted(u"  Order: %s\r\n", s->Order);
-            const CPart* part = nest.FindPart(s->Name);
-            if (!part)
+                out += CString::Formatted(u"%-50.50s %-6d %-8d %-7d\r\n", name, p.Nested, p.Required, p.Fillers);
+            if (!p.Order.IsEmpty())
+                out += CString::Formatted(u"  Order: %s\r\n", p.Order);
+            if (!p.Part)
                 continue;
-            const double t = RunTimeOf(*part);
-            if (c.ReportRunTimes && t > 0) {
-                out += CString(u"  Estimated Run Time per Part: ") + MinSec(t) + u"\r\n";
-                const double total = double(static_cast<long long>((extra + t) * s->Nested));
+            if (c.ReportRunTimes && p.RunTime > 0) {
+                out += CString(u"  Estimated Run Time per Part: ") + MinSec(p.RunTime) + u"\r\n";
+                const double total = double(static_cast<long long>(p.RunTimeTotal));
                 const double wholeMinutes = double(static_cast<long long>(total / 60));
-                const double share = timeAll > 1.0 ? total / timeAll * 100.0 : 0.0;
+                const double share = m.TotalTime > 1.0 ? total / m.TotalTime * 100.0 : 0.0;
                 out += CString::Formatted(u"  Total Run Time: %2.0f min. %2.0f sec.   (%2.1f%% of overall total)\r\n",
                                           wholeMinutes, total - 60 * wholeMinutes + 0.5, share);
             }
             if (c.ReportWeights) {
-                const double w = part->Weight(nest.Material);
-                const int share = weightAll > 0.001 ? int(s->Nested * w / weightAll * 100 + 0.5) : 0;
+                const int share = int(p.WeightShare + 0.5);
                 out +=
                     inches
                         ? CString::Formatted(u"  Part Weight: %.2f lb.  Total: %.2f lb.  (%i%% of overall total)\r\n",
-                                             w, s->Nested * w, share)
+                                             p.Weight, p.TotalWeight, share)
                         : CString::Formatted(u"  Part Weight: %.2f kg  Total: %.2f kg  (%i%% of overall total)\r\n",
-                                             w * kKgPerPound, s->Nested * w * kKgPerPound, share);
+                                             p.Weight * kKgPerPound, p.TotalWeight * kKgPerPound, share);
             }
             if (c.ReportPartExtents) {
-                const bool withLeads = !c.IgnoreLeadInPartSize;
-                const double x = part->GetSizeX(withLeads), y = part->GetSizeY(withLeads);
-                out += inches ? CString::Formatted(u"  %3.3f in. x %3.3f in.\r\n", x, y)
-                              : CString::Formatted(u"  %4.2f mm. x %4.2f mm.\r\n", x * kMmPerInch, y * kMmPerInch);
-                if (const int sub = FirstSubroutine(nest, s->Name, s->Order); sub != -1)
-                    out += CString::Formatted(u"  Subroutine: %i\r\n", sub);
-                for (const auto& [label, note] : SetupNotes(*part))
+                out += inches ? CString::Formatted(u"  %3.3f in. x %3.3f in.\r\n", p.SizeX, p.SizeY)
+                              : CString::Formatted(u"  %4.2f mm. x %4.2f mm.\r\n", p.SizeX * kMmPerInch,
+                                                   p.SizeY * kMmPerInch);
+                if (p.Subroutine != -1)
+                    out += CString::Formatted(u"  Subroutine: %i\r\n", p.Subroutine);
+                for (const auto& [label, note] : p.SetupNotes)
                     out += CString::Formatted(u"  %s %s\r\n", label, note);
             }
         }
     }
 
     if (c.ReportSheetList) {
-        for (const CReportSheet& sheet : SheetsInProgramOrder(nest)) {
-            const CNestLayout& l = *sheet.Layout;
+        for (const CReportLayout& l : m.Sheets) {
             if (l.Copies == 1)
                 out += CString::Formatted(
                     u"\r\n\r\n\r\n===============================  Sheet %i  =================================\r\n",
-                    sheet.First);
+                    l.First);
             else
                 out += CString::Formatted(
                     u"\r\n\r\n\r\n=============================  Sheets %i - %i ===============================\r\n",
-                    sheet.First, sheet.First + l.Copies - 1);
-            const CString name = ShortenTextLeft(StripCopySuffix(l.Sheet), 48);
+                    l.First, l.Last);
+            const CString name = ShortenTextLeft(l.Name, 48);
             if (c.ReportAllUtilization)
                 out += CString::Formatted(u"Name: %-30.50s Util. (True, Ext., Rect.):%3.2f%%, %3.2f%%, %3.2f%%\r\n",
-                                          name, l.Utilization, l.CutArea / l.SheetArea * 100.0,
-                                          l.RectArea / l.SheetArea * 100.0);
+                                          name, l.TrueUtilization, l.ExternalUtilization, l.RectangularUtilization);
             else
-                out += CString::Formatted(u"Name: %-50.50s Utilization: %.2f%%\r\n", name,
-                                          l.GetUtilization(-1, defaultKind));
-            const CSheetEntry* entry = nest.FindSheetEntry(l.Sheet);
-            // A layout whose sheet entry is gone shows no grain and no clamp zones.
-            const CString grain = AxisLetter(entry ? entry->Grain : 2);
-            const int sub = LayoutSubroutine(l);
-            if (sub != -1)
-                out += CString::Formatted(u"Grain Direction: %-39.39s Subroutine: %i\r\n", grain, sub);
+                out += CString::Formatted(u"Name: %-50.50s Utilization: %.2f%%\r\n", name, l.Utilization);
+            const CString grain = AxisLetter(l.Grain);
+            if (l.Subroutine != -1)
+                out += CString::Formatted(u"Grain Direction: %-39.39s Subroutine: %i\r\n", grain, l.Subroutine);
             else
                 out += CString::Formatted(u"Grain Direction: %s\r\n", grain);
-            out += CString::Formatted(u"Copies: %-48i Layout Number: %i\r\n", l.Copies, sheet.Position);
+            out += CString::Formatted(u"Copies: %-48i Layout Number: %i\r\n", l.Copies, l.Position);
             if (c.ReportRunTimes) {
                 out +=
                     CString::Formatted(u"Rapid Distance: %-29.29s Contouring Distance: %s\r\n",
@@ -174,21 +157,19 @@ bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CStri
             if (c.ReportQuantitiesPerSheet) {
                 out += u"\r\nParts On Sheet                                                      Quantity\r\n"
                        u"----------------------------------------------------------------------------\r\n";
-                for (const CInstanceList* list : l.InstanceLists) {
-                    CString part = list->Part;
+                for (const CReportLayoutPart& lp : l.Parts) {
+                    CString part = lp.Name;
                     while (part.GetLength() > 68) {
                         out += CString::Formatted(u"%-70.70s\r\n", part.Left(68));
                         part = part.Mid(68);
                     }
-                    out += CString::Formatted(u"%-70.70s %i\r\n", part, int(list->Instances.GetCount()));
+                    out += CString::Formatted(u"%-70.70s %i\r\n", part, lp.Quantity);
                 }
             }
-            if (c.ReportClampZones && entry && entry->HasActiveClamps()) {
+            if (c.ReportClampZones && !l.ClampZones.empty()) {
                 out += u"\r\nClamp Zones   Min X        Min Y        Max X         MaxY\r\n"
                        u"-------------------------------------------------------------------\r\n";
-                for (const CClampZone& z : entry->ClampZones) {
-                    if (!z.Enabled)
-                        continue;
+                for (const CClampZone& z : l.ClampZones) {
                     const double f = inches ? 1.0 : kMmPerInch;
                     out += CString::Formatted(inches ? u"           %7.3f in.  %7.3f in.  %7.3f in.  %7.3f in.\r\n"
                                                      : u"           %7.2f mm.  %7.2f mm.  %7.2f mm.  %7.2f mm.\r\n",

@@ -5,21 +5,13 @@
 #include "nest/NestModel.h"
 #include "nestui/reports/NestReport.h"
 #include "nestui/reports/NestReportParts.h"
+#include "nestui/reports/ReportModel.h"
 #include "part/Part.h"
 #include "platform/Path.h"
 
 using namespace tarnex::reports;
 
 namespace {
-
-CString Hms(double seconds)
-{
-    const int h = int(seconds / 3600);
-    const double rest = seconds - 3600.0 * h;
-    const int m = int(rest / 60);
-    const int s = int(rest - 60.0 * m + 0.5);
-    return CString::Formatted(u"%02i:%02i:%02i", h, m, s);
-}
 
 } // namespace
 
@@ -58,120 +50,100 @@ CString StyleSheetInstruction(const CConfigData& config)
 bool CNestReport::WriteXml(CNest& nest, const CString& programPath, bool reopen)
 {
     const CConfigData& c = Config();
-    const int defaultKind = c.UtilizationAreaMode;
+    const CReportModel m = Model(nest, programPath);
     CXmlDoc doc;
     doc.SetDoc(CString(u"<?xml version=\"1.0\" ?>\r\n") + StyleSheetInstruction(c) + u"<CNCReport/>\r\n");
     doc.FindElem(u"CNCReport");
-    int hours = 0, minutes = 0, seconds = 0;
-    nest.GetTotalRunTime(hours, minutes, seconds);
-    const double timeAll = hours * 3600.0 + minutes * 60.0 + seconds;
-    const double extra = GetExtraTimePerPart(nest, timeAll);
-    const double weightAll = TotalWeight(nest);
-    doc.SetAttrib(u"ProgramName", programPath);
-    doc.SetAttrib(u"DateTime", NowText("%Y-%m-%d %H:%M:%S"));
-    doc.SetAttrib(u"Config", c.Name);
-    doc.SetAttrib(u"Material", nest.Material);
-    doc.SetAttribInt(u"TotalSheets", nest.GetTotalSheetCount());
-    doc.SetAttribDouble(u"AverageUtilization", nest.GetAverageUtilization(-1), 5);
-    doc.SetAttribDouble(u"AverageTrueUtilization", nest.GetAverageUtilization(0), 5);
-    doc.SetAttribDouble(u"AverageExtUtilization", nest.GetAverageUtilization(1), 5);
-    doc.SetAttribDouble(u"AverageRectUtilization", nest.GetAverageUtilization(2), 5);
-    doc.SetAttrib(u"TotalTime", CString::Formatted(u"%02i:%02i:%02i", hours, minutes, seconds));
-    doc.SetAttribDouble(u"TotalPartWeight", weightAll, 5);
-    doc.SetAttrib(u"MaterialLibrary", JoinLibraryNames(ProcessLibraryNames(nest), false));
+    doc.SetAttrib(u"ProgramName", m.ProgramPath);
+    doc.SetAttrib(u"DateTime", CString(FormatReportTime(m.Created, "%Y-%m-%d %H:%M:%S")));
+    doc.SetAttrib(u"Config", m.ConfigName);
+    doc.SetAttrib(u"Material", m.Material);
+    doc.SetAttribInt(u"TotalSheets", m.TotalSheets);
+    doc.SetAttribDouble(u"AverageUtilization", m.AverageUtilization[0], 5);
+    doc.SetAttribDouble(u"AverageTrueUtilization", m.AverageUtilization[1], 5);
+    doc.SetAttribDouble(u"AverageExtUtilization", m.AverageUtilization[2], 5);
+    doc.SetAttribDouble(u"AverageRectUtilization", m.AverageUtilization[3], 5);
+    doc.SetAttrib(u"TotalTime", CString::Formatted(u"%02i:%02i:%02i", m.Hours, m.Minutes, m.Seconds));
+    doc.SetAttribDouble(u"TotalPartWeight", m.TotalWeight, 5);
+    doc.SetAttrib(u"MaterialLibrary", JoinLibraryNames(m.Libraries, false));
 
     doc.AddChildElem(u"RawMaterial");
     doc.IntoElem();
-    {
-        CTypedPtrList<CSheetQuantity> quantities;
-        nest.CollectSheetQuantities(quantities);
-        for (const CSheetQuantity* q : quantities) {
-            doc.AddChildElem(u"RawSheet");
-            doc.SetChildAttrib(u"name", q->Name);
-            doc.SetChildAttribInt(u"Quantity", q->Count);
-            doc.SetChildAttrib(u"Grain", AxisLetter(q->Grain));
-        }
+    for (const CReportSheetQuantity& q : m.SheetQuantities) {
+        doc.AddChildElem(u"RawSheet");
+        doc.SetChildAttrib(u"name", q.Name);
+        doc.SetChildAttribInt(u"Quantity", q.Count);
+        doc.SetChildAttrib(u"Grain", AxisLetter(q.Grain));
     }
     doc.OutOfElem();
 
     doc.AddChildElem(u"PartSummary");
     doc.IntoElem();
-    if (nest.Summary) {
-        for (const CPartSummary* s : nest.Summary->PartSummaries) {
-            doc.AddChildElem(u"Summary");
-            doc.SetChildAttrib(u"name", s->Name);
-            doc.SetChildAttribInt(u"Total", s->Nested);
-            doc.SetChildAttribInt(u"Minimum", s->Total);
-            doc.SetChildAttribInt(u"Filler", s->Fillers);
-            if (!s->Order.IsEmpty())
-                doc.SetChildAttrib(u"Order", s->Order);
-            if (const int sub = FirstSubroutine(nest, s->Name, CString()); sub != -1)
-                doc.SetChildAttribInt(u"Subroutine", sub);
-            const CPart* part = nest.FindPart(s->Name);
-            if (!part)
-                continue;
-            const bool withLeads = !c.IgnoreLeadInPartSize;
-            doc.SetChildAttribDouble(u"XDim", part->GetSizeX(withLeads), 3);
-            doc.SetChildAttribDouble(u"YDim", part->GetSizeY(withLeads), 3);
-            const double t = RunTimeOf(*part);
-            if (t > 0) {
-                const double total = (extra + t) * s->Nested;
-                doc.SetChildAttrib(u"RunTime", MinSec(t));
-                doc.SetChildAttrib(u"RunTimeTotal", MinSec(total));
-                doc.SetChildAttribDouble(u"RunTimePercent", timeAll > 1.0 ? total / timeAll * 100.0 : 0.0, 1);
-            }
-            const double w = part->Weight(nest.Material);
-            doc.SetChildAttribDouble(u"Weight", w, 5);
-            doc.SetChildAttribDouble(u"TotalWeight", s->Nested * w, 5);
-            doc.SetChildAttribInt(u"WeightPercent", weightAll > 0.001 ? int(s->Nested * w / weightAll * 100 + 0.5) : 0);
-            doc.IntoElem();
-            for (const auto& [label, note] : SetupNotes(*part)) {
-                doc.AddChildElem(u"SetupNote");
-                doc.SetChildAttrib(u"label", label);
-                doc.SetChildAttrib(u"value", note);
-            }
-            doc.OutOfElem();
+    for (const CReportPart& p : m.Parts) {
+        doc.AddChildElem(u"Summary");
+        doc.SetChildAttrib(u"name", p.Name);
+        doc.SetChildAttribInt(u"Total", p.Nested);
+        doc.SetChildAttribInt(u"Minimum", p.Required);
+        doc.SetChildAttribInt(u"Filler", p.Fillers);
+        if (!p.Order.IsEmpty())
+            doc.SetChildAttrib(u"Order", p.Order);
+        if (p.SubroutineOfNoOrder != -1)
+            doc.SetChildAttribInt(u"Subroutine", p.SubroutineOfNoOrder);
+        if (!p.Part)
+            continue;
+        doc.SetChildAttribDouble(u"XDim", p.SizeX, 3);
+        doc.SetChildAttribDouble(u"YDim", p.SizeY, 3);
+        if (p.RunTime > 0) {
+            doc.SetChildAttrib(u"RunTime", MinSec(p.RunTime));
+            doc.SetChildAttrib(u"RunTimeTotal", MinSec(p.RunTimeTotal));
+            doc.SetChildAttribDouble(u"RunTimePercent", m.TotalTime > 1.0 ? p.RunTimeTotal / m.TotalTime * 100.0 : 0.0,
+                                     1);
         }
+        doc.SetChildAttribDouble(u"Weight", p.Weight, 5);
+        doc.SetChildAttribDouble(u"TotalWeight", p.TotalWeight, 5);
+        doc.SetChildAttribInt(u"WeightPercent", int(p.WeightShare + 0.5));
+        doc.IntoElem();
+        for (const auto& [label, note] : p.SetupNotes) {
+            doc.AddChildElem(u"SetupNote");
+            doc.SetChildAttrib(u"label", label);
+            doc.SetChildAttrib(u"value", note);
+        }
+        doc.OutOfElem();
     }
     doc.OutOfElem();
 
     doc.AddChildElem(u"CutSheets");
     doc.IntoElem();
-    for (const CReportSheet& sheet : SheetsInProgramOrder(nest)) {
-        const CNestLayout& l = *sheet.Layout;
+    for (const CReportLayout& l : m.Sheets) {
         doc.AddChildElem(u"Sheet");
-        doc.SetChildAttrib(u"number", l.Copies == 1
-                                          ? CString::Formatted(u"%i", sheet.First)
-                                          : CString::Formatted(u"%i - %i", sheet.First, sheet.First + l.Copies - 1));
-        doc.SetChildAttrib(u"name", StripCopySuffix(l.Sheet));
-        const CSheetEntry* entry = nest.FindSheetEntry(l.Sheet);
-        doc.SetChildAttrib(u"Grain", AxisLetter(entry ? entry->Grain : 2));
+        doc.SetChildAttrib(u"number", l.Copies == 1 ? CString::Formatted(u"%i", l.First)
+                                                    : CString::Formatted(u"%i - %i", l.First, l.Last));
+        doc.SetChildAttrib(u"name", l.Name);
+        doc.SetChildAttrib(u"Grain", AxisLetter(l.Grain));
         doc.SetChildAttribInt(u"Copies", l.Copies);
-        doc.SetChildAttribInt(u"Layout", sheet.Position);
-        doc.SetChildAttribDouble(u"TrueUtilization", l.Utilization, 2);
-        doc.SetChildAttribDouble(u"ExtUtilization", l.CutArea / l.SheetArea * 100.0, 2);
-        doc.SetChildAttribDouble(u"RectUtilization", l.RectArea / l.SheetArea * 100.0, 2);
-        doc.SetChildAttribDouble(u"Utilization", l.GetUtilization(-1, defaultKind), 2);
+        doc.SetChildAttribInt(u"Layout", l.Position);
+        doc.SetChildAttribDouble(u"TrueUtilization", l.TrueUtilization, 2);
+        doc.SetChildAttribDouble(u"ExtUtilization", l.ExternalUtilization, 2);
+        doc.SetChildAttribDouble(u"RectUtilization", l.RectangularUtilization, 2);
+        doc.SetChildAttribDouble(u"Utilization", l.Utilization, 2);
         doc.SetChildAttribDouble(u"RapidDistance", l.RapidDistance, 1);
         doc.SetChildAttribDouble(u"CutDistance", l.CutDistance, 1);
-        if (const int sub = LayoutSubroutine(l); sub != -1)
-            doc.SetChildAttribInt(u"Subroutine", sub);
+        if (l.Subroutine != -1)
+            doc.SetChildAttribInt(u"Subroutine", l.Subroutine);
         doc.SetChildAttrib(u"RunTime", Hms(l.RunTime));
         doc.IntoElem();
         doc.AddChildElem(u"Parts");
         doc.IntoElem();
-        for (const CInstanceList* list : l.InstanceLists) {
+        for (const CReportLayoutPart& lp : l.Parts) {
             doc.AddChildElem(u"Part");
-            doc.SetChildAttrib(u"name", list->Part);
-            doc.SetChildAttribInt(u"Quantity", int(list->Instances.GetCount()));
+            doc.SetChildAttrib(u"name", lp.Name);
+            doc.SetChildAttribInt(u"Quantity", lp.Quantity);
         }
         doc.OutOfElem();
-        if (entry && entry->HasActiveClamps()) {
+        if (!l.ClampZones.empty()) {
             doc.AddChildElem(u"ClampZones");
             doc.IntoElem();
-            for (const CClampZone& z : entry->ClampZones) {
-                if (!z.Enabled)
-                    continue;
+            for (const CClampZone& z : l.ClampZones) {
                 doc.AddChildElem(u"Zone");
                 doc.SetChildAttribDouble(u"minX", z.XMin, 3);
                 doc.SetChildAttribDouble(u"maxX", z.XMax, 3);

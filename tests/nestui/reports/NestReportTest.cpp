@@ -306,4 +306,22 @@ TEST(NestReport, XmlIsWellFormedAsciiAndRendersThroughItsStyleSheet)
     }
 }
 
+// The four styles of one nest, each read by an outside reader, carry the same numbers.
+TEST(ReportStyles, EveryStyleOfOneNestCarriesTheSameNumbers)
+{
+    Sample s;
+    // The configured kind of utilization alone, which every style shows.
+    s.config.ReportAllUtilization = 0;
+    std::string files;
+    for (int style : {1, 3, 2, 4}) {
+        s.config.ReportStyle = style;
+        CNestReport report(s.services);
+        report.WriteReports(*s.nest, s.Path("job1.cnc"));
+        ASSERT_FALSE(s.nest->Report.IsEmpty()) << style;
+        files += " " + Quoted(s.nest->Report.ToUtf8());
+    }
+    const std::string script = std::string(TARNEX_SOURCE_TESTS) + "/check_styles.py";
+    EXPECT_EQ(RunCommand("python3 " + Quoted(script) + files + " 2>&1"), "");
+}
+
 } // namespace

@@ -1,0 +1,676 @@
+// Every program of the sample nests, through every control family, read back by the plot of our
+// NC interpreter and held against the nest: the called subprograms exist, each placed part is cut
+// once, its beam-on path lies on its outline and holes. One line per program. The short form runs
+// in ctest; TARNEX_READ_BACK=full (tests/nc/writer/read-back.sh) runs the whole matrix.
+#include "NcWriterFixture.h"
+#include "ReadBack.h"
+
+#include "config/InstallConfig.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/writer/NcFixture.h"
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nctest::Sample;
+
+constexpr double kTolerance = 0.001; // inches
+
+struct FamilyOf {
+    const char* name;
+    int machineType;
+};
+
+constexpr FamilyOf kFamilies[] = {{"older", 2},      {"type3", 3},   {"full", 5},
+                                  {"generic11", 11}, {"type14", 14}, {"ve15", 15}};
+
+struct Case {
+    const char* name;
+    std::function<void(Sample&)> setup;
+    bool shortForm = false;    // also in the ctest run
+    bool fixture = false;      // written as a fixture program
+    bool strayAllowed = false; // marks the nest does not hold (reference lines, probe holes)
+    int timesCut = 1;          // how often each part's path is cut (etched and then cut: 2)
+};
+
+// Faults the read-back finds today, each with the runs it is seen in ("CASE/FAMILY", "*" for any)
+// and a piece of its message. A run whose every fault is listed is reported "known" and passes; a
+// listed fault that no run shows any more fails the test, so that it is taken off the list.
+struct KnownFault {
+    const char* runs;
+    const char* message;
+    const char* reason;
+};
+
+// Being mended in the NC writer beside this test: flip these once it is merged.
+const std::vector<KnownFault> kWriterFaultsBeingMended = {
+    {"per-sheet-common-line/*", "subprogram 1003 is called but in none",
+     "per-sheet files lack their common-line subprograms"},
+    {"per-sheet-common-line/*", "Subroutine not found. at: M98 P1003",
+     "per-sheet files lack their common-line subprograms"},
+    {"per-sheet-slat-saver/*", "1 sheets in the plot, 3 in the nest",
+     "per-sheet files repeat slat-saver copies unshifted"},
+    {"slat-saver/ve15", "1 sheets in the plot, 3 in the nest", "per-sheet files repeat slat-saver copies unshifted"},
+};
+
+// Found by the read-back and reported; not mended here (they lie in the writer or the interpreter).
+const std::vector<KnownFault> kFaultsReported = {
+    // The slot's side that holds a micro-weld is left out: the path runs diagonally across the slot.
+    {"*/older", " times, 1.0000 in. from its path", "older controls drop the micro-weld side of a path"},
+    {"*/type3", " times, 1.0000 in. from its path", "type 3 drops the micro-weld side of a path"},
+    {"*/older", "in. of beam-on path belongs to no part", "older controls drop the micro-weld side of a path"},
+    {"*/type3", "in. of beam-on path belongs to no part", "type 3 drops the micro-weld side of a path"},
+    // The call of a common-line group's subprogram follows the part before it with no raise of the
+    // head, though the move crosses that part.
+    {"common-line/*", "already cut, with the head down", "no head raise before a common-line group's call"},
+    {"etch-first/*", "already cut, with the head down", "no head raise before a common-line group's call"},
+    {"without-weld-common-line/*", "already cut, with the head down",
+     "no head raise before a common-line group's call"},
+    {"grid*/older", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
+    {"grid*/type3", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
+    {"grid*/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
+    {"grid*/type14", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
+    {"pvc-*/generic11", "cut 1 times, 0.0000 in.", "the generic post writes no PVC etch pass"},
+    {"pvc-*/ve15", "cut 1 times, 0.0000 in.", "the V.E. dialect writes no PVC etch pass"},
+    {"fixture/generic11", "Duplicate subroutine names in file.",
+     "the fixture program opens with its sheet subprogram, no header"},
+    {"fixture/ve15", "Duplicate subroutine names in file.",
+     "the fixture program opens with its sheet subprogram, no header"},
+};
+
+bool Matches(const char* pattern, const std::string& text)
+{
+    const std::string p(pattern);
+    const size_t star = p.find('*');
+    if (star == std::string::npos)
+        return p == text;
+    return text.size() + 1 >= p.size() && text.compare(0, star, p, 0, star) == 0 &&
+           text.compare(text.size() - (p.size() - star - 1), std::string::npos, p, star + 1) == 0;
+}
+
+// The generic post's texts as plain RS274, which LinuxCNC's rs274 also reads.
+void ConfigureGeneric(Sample& s)
+{
+    CConfigData& c = s.config;
+    for (int p = 0; p < 12; ++p) {
+        c.GenericCodes[6][p] = u"G20 G90 G17\r\nG40 G49 G80";
+        c.GenericCodes[7][p] = u"M2";
+        c.GenericCodes[4][p] = u"(SHEET START)";
+        c.GenericCodes[5][p] = u"(SHEET END)";
+        c.GenericCodes[2][p] = CString::Formatted(u"(PART PROCESS %i)", p);
+        c.GenericCodes[0][p] = u"M3 S1000\r\n";
+        c.GenericCodes[1][p] = u"M5";
+    }
+}
+
+void Subprograms(Sample& s, bool parts, bool sheets)
+{
+    s.config.PartSubprograms = parts;
+    s.config.SheetSubprograms = sheets;
+}
+
+void SlatSaver(Sample& s)
+{
+    s.config.SlatSaver = 1;
+    s.config.SlatSaverMaxOffset = 0.25f;
+    s.nest->LayoutList.GetHead()->Copies = 3;
+}
+
+void PerSheet(Sample& s)
+{
+    s.config.OneFilePerSheet = 1;
+    Subprograms(s, true, true);
+    s.AddSecondLayout();
+    s.nest->LayoutList.GetTail()->Copies = 3;
+}
+
+void Reposition(Sample& s)
+{
+    s.config.RepositionMode = 2;
+    s.config.RepoMaxSheetLength = 100;
+    s.config.RepoIndexX = 24;
+    // Reference lines etched in both positions inside the sheet and the table's travel.
+    s.config.RepoEtchReferenceLines = 1;
+    s.config.RepoCornerX = 40;
+    s.config.RepoCornerY = 2;
+    s.config.RepoReferenceLineLength = 1;
+    s.config.RepoReferenceLineProcess = 1;
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.Reposition = 1;
+    layout.IndexDistance = 24;
+    layout.FirstPosParts = 2;
+    layout.SecondPosParts = 2;
+    layout.FirstPosCutoffs = 0;
+    layout.SecondPosCutoffs = 1;
+    int second = 0;
+    for (CInstanceList* list : layout.InstanceLists)
+        for (CPartInstance* inst : list->Instances)
+            if (inst->XLoc > 20) {
+                inst->Sequence = -1;
+                inst->Sequence2 = ++second;
+            }
+    CCutoff& cut = *layout.Cutoffs.GetHead();
+    cut.Sequence = -1;
+    cut.SecondSeq = 1;
+}
+
+void Grid(Sample& s)
+{
+    Subprograms(s, true, false);
+    s.config.GridMacro = 1;
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.InstanceLists.RemoveAll();
+    CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            Sample::Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
+    auto cell = std::make_unique<CGridInstance>();
+    cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
+    cell->EndX = 32;
+    cell->EndY = 13.5;
+    cell->Width = 10;
+    cell->Height = 6;
+    cell->HorzSpace = cell->VertSpace = 0.5;
+    cell->Cols = 3;
+    cell->Rows = 2;
+    cell->Sequence = 1;
+    plates.GridInstances.AddTail(std::move(cell));
+    layout.GridNest = 1;
+}
+
+// The plate without its micro-weld, so that the controls that drop a welded side are read back
+// whole as well.
+void WithoutWeld(Sample& s)
+{
+    CPart part(s.partServices->Services);
+    part.Load(s.platePath);
+    for (CPartFeature* f : part.Features)
+        for (CVector* v : f->VectorList) {
+            v->Opts &= uint16_t(~VectorFlag::MicroWeld);
+            v->MicroWeld.reset();
+        }
+    part.Save(s.platePath);
+}
+
+void Pvc(Sample& s)
+{
+    CNestParms& parms = *s.nest->NestParms;
+    parms.PvcEtch = 1;
+    parms.PvcProc = 1;
+    parms.PvcHeadRaise = 1;
+}
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases = {
+        {"sample", [](Sample&) {}, true},
+        {"part-subprograms", [](Sample& s) { Subprograms(s, true, true); }, true},
+        {"without-weld", WithoutWeld},
+        {"without-weld-common-line",
+         [](Sample& s) {
+             WithoutWeld(s);
+             s.AddCommonLinePair();
+         }},
+        {"without-weld-pierce-first",
+         [](Sample& s) {
+             WithoutWeld(s);
+             s.nest->NestParms->PierceFirst = 1;
+         }},
+        {"common-line", [](Sample& s) { s.AddCommonLinePair(); }, true},
+        {"etched-text", [](Sample& s) { s.AddEtchedText(); }},
+        {"slat-saver", SlatSaver, true},
+        {"reposition", Reposition, false, false, true},
+        {"grid", Grid},
+        {"grid-macro-executor",
+         [](Sample& s) {
+             Grid(s);
+             s.config.MacroExecutor = 1;
+         }},
+        {"pierce-first",
+         [](Sample& s) {
+             Subprograms(s, true, true);
+             s.nest->NestParms->PierceFirst = 1;
+         }},
+        {"pierce-first-part",
+         [](Sample& s) {
+             s.nest->NestParms->PierceFirst = 1;
+             s.nest->NestParms->PierceFirstPart = 1;
+         }},
+        {"etch-first",
+         [](Sample& s) {
+             Subprograms(s, true, true);
+             s.nest->NestParms->EtchFirst = 1;
+             s.AddCommonLinePair();
+         }},
+        {"pvc-inline",
+         [](Sample& s) {
+             Pvc(s);
+             Subprograms(s, false, false);
+         },
+         false, false, false, 2},
+        {"pvc-subprograms",
+         [](Sample& s) {
+             Pvc(s);
+             Subprograms(s, true, false);
+         },
+         false, false, false, 2},
+        {"per-sheet", PerSheet, true},
+        {"per-sheet-common-line",
+         [](Sample& s) {
+             PerSheet(s);
+             s.AddCommonLinePair();
+         },
+         true},
+        {"per-sheet-slat-saver",
+         [](Sample& s) {
+             PerSheet(s);
+             SlatSaver(s);
+         },
+         true},
+        {"fixture", [](Sample&) {}, true, true},
+    };
+    return cases;
+}
+
+// Nests stored under data/, nested and named in TARNEX_READ_BACK_NESTS (separated by ":"), on a
+// table large enough for their sheets.
+std::vector<Case> StoredNests()
+{
+    static std::vector<std::string> names, labels;
+    names.clear();
+    labels.clear();
+    const char* list = std::getenv("TARNEX_READ_BACK_NESTS");
+    for (std::string rest = list ? list : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        names.push_back(rest.substr(0, colon));
+        labels.push_back("stored-" + std::filesystem::path(names.back()).stem().string());
+        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    }
+    std::vector<Case> out;
+    for (size_t k = 0; k < names.size(); ++k)
+        out.push_back({labels[k].c_str(), [path = names[k]](Sample& s) {
+                           s.config.TravelMaxX = 144.5f;
+                           s.config.TravelMaxY = 72.5f;
+                           s.sequencing.groups.clear();
+                           s.nest = std::make_unique<CNest>(s.nestServices);
+                           if (s.nest->Load(CString(path), true))
+                               s.nest->FilePath = CString(path);
+                           else
+                               s.nest->LayoutList.RemoveAll();
+                       }});
+    return out;
+}
+
+struct Placement {
+    const CNestLayout* layout;
+    double dx, dy;
+};
+// What one sheet of the plot must cut: one or more layouts, each shifted.
+using Expected = std::vector<Placement>;
+
+// The sheets the plot of one file shows, in program order: every copy of each layout it holds,
+// each shifted by its slat-saver step, or the layout once when the file is repeated whole. The
+// generic post writes each layout once and changes no sheet the plot sees: one sheet of them all.
+std::vector<Expected> ExpectedSheets(CNest& nest, const std::vector<const CNestLayout*>& layouts, bool repeatedFile,
+                                     bool slatSaver, bool generic)
+{
+    std::vector<Expected> out;
+    for (const CNestLayout* l : layouts) {
+        double dx = 0, dy = 0;
+        if (slatSaver && l->Copies > 1 && !generic) {
+            // The step comes from the nest and its sheet, whatever the writer did with them.
+            if (CSheetEntry* entry = nest.FindSheetEntry(l->Sheet); entry && !entry->Sheet)
+                nest.LoadSheet(*entry);
+            nest.ComputeCopyOffsets(const_cast<CNestLayout&>(*l), dx, dy);
+        }
+        const bool shifted = std::abs(dx) > 0.005 || std::abs(dy) > 0.005;
+        const int copies = (repeatedFile && !shifted) || generic ? 1 : l->Copies;
+        for (int k = 0; k < copies; ++k) {
+            if (generic && !out.empty())
+                out.back().push_back({l, 0, 0});
+            else
+                out.push_back({{l, shifted ? k * dx : 0, shifted ? k * dy : 0}});
+        }
+    }
+    return out;
+}
+
+std::vector<const CNestLayout*> LayoutsInProgramOrder(const CNest& nest)
+{
+    std::vector<const CNestLayout*> out;
+    for (const CNestLayout* l : nest.LayoutList)
+        out.push_back(l);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CNestLayout* a, const CNestLayout* b) { return a->Num < b->Num; });
+    return out;
+}
+
+std::string Basename(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// rs274's moves of a generic-post program: end points, and whether each is a feed; or why it
+// could not read the program.
+bool Rs274Moves(const std::string& program, std::vector<std::pair<double, double>>& ends, std::vector<bool>& feeds,
+                std::string& why)
+{
+    const char* home = std::getenv("HOME");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string dir = std::getenv("TARNEX_RS274_DIR") ? std::string(std::getenv("TARNEX_RS274_DIR"))
+                            : cache                         ? std::string(cache) + "/tarnex/rs274"
+                                                            : std::string(home ? home : "") + "/.cache/tarnex/rs274";
+    if (!std::filesystem::exists(dir + "/usr/bin/rs274")) {
+        why = "rs274 not installed";
+        return false;
+    }
+    const std::filesystem::path work = std::filesystem::path(program).parent_path() / "rs274";
+    std::filesystem::create_directories(work);
+    const std::string table = (work / "tool.tbl").string();
+    tarnex::AtomicSaveFile(table, "");
+    const std::string out = (work / "out").string();
+    // rs274 maps its tool table through $HOME: a HOME of its own keeps parallel runs apart.
+    const std::string command = "HOME='" + work.string() + "' LD_LIBRARY_PATH='" + dir + "/usr/lib' '" + dir +
+                                "/usr/bin/rs274' -t '" + table + "' -g '" + program + "' '" + out + "' > '" +
+                                (work / "log").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        why = "rs274 stopped";
+        return false;
+    }
+    std::string text;
+    tarnex::ReadFileBytes(out, text);
+    if (text.find("PROGRAM_END") == std::string::npos) {
+        why = "rs274 did not reach the end";
+        return false;
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        for (const char* word : {"STRAIGHT_TRAVERSE(", "STRAIGHT_FEED(", "ARC_FEED("}) {
+            const size_t open = line.find(word);
+            double x = 0, y = 0;
+            if (open != std::string::npos &&
+                std::sscanf(line.c_str() + open + std::strlen(word), "%lf, %lf", &x, &y) == 2) {
+                ends.emplace_back(x, y);
+                feeds.push_back(word[0] != 'S' || word[9] != 'T');
+            }
+        }
+    }
+    return true;
+}
+
+// Our moves against rs274's, in order: the same end points and the same feeds. Our plot draws an
+// arc of more than half a turn in two pieces, so an arc's midpoint of ours may stand between two
+// of rs274's moves. Empty when they agree.
+std::string CompareWithRs274(const readback::Reading& ours, const std::vector<std::pair<double, double>>& ends,
+                             const std::vector<bool>& feeds)
+{
+    size_t k = 0;
+    for (size_t i = 0; i < ours.Moves.size(); ++i) {
+        const auto& [move, cut] = ours.Moves[i];
+        // Our plot's very first move from the sheet start to where the program begins may be none.
+        if (k >= ends.size())
+            return "ours goes on after rs274's last move at (" + std::to_string(move.x1) + ", " +
+                   std::to_string(move.y1) + ")";
+        const bool same = std::hypot(ends[k].first - move.x1, ends[k].second - move.y1) <= kTolerance;
+        if (!same && move.arc && i + 1 < ours.Moves.size() && ours.Moves[i + 1].first.arc)
+            continue;
+        if (!same)
+            return "move " + std::to_string(k + 1) + ": rs274 ends at (" + std::to_string(ends[k].first) + ", " +
+                   std::to_string(ends[k].second) + "), ours at (" + std::to_string(move.x1) + ", " +
+                   std::to_string(move.y1) + ")";
+        if (feeds[k] != cut)
+            return "move " + std::to_string(k + 1) + ": " +
+                   (cut ? "ours cuts, rs274 traverses" : "rs274 feeds, ours traverses");
+        ++k;
+    }
+    if (k != ends.size())
+        return "rs274 has " + std::to_string(ends.size() - k) + " moves more";
+    return {};
+}
+
+struct Outcome {
+    bool ok = true;
+    std::string line;
+    std::vector<std::string> faults;
+};
+
+Outcome RunCase(const Case& c, const FamilyOf& family)
+{
+    Outcome o;
+    Sample s(family.machineType);
+    s.config.MicroWeld = 1;
+    if (family.machineType == 11)
+        ConfigureGeneric(s);
+    CString error;
+    if (!s.SaveLibraries("", error)) {
+        o.ok = false;
+        o.faults.push_back("libraries: " + error.ToUtf8());
+        return o;
+    }
+    c.setup(s);
+    std::vector<std::string> options;
+    if (s.config.PartSubprograms)
+        options.push_back("part-subprograms");
+    if (s.config.SheetSubprograms)
+        options.push_back("sheet-subprograms");
+    if (s.config.OneFilePerSheet)
+        options.push_back("per-sheet");
+
+    std::unique_ptr<CNest> fixtureNest;
+    int status = 0;
+    const std::string main = s.Path("out.cnc");
+    if (c.fixture) {
+        tarnex::nc::CNcFixture fixture;
+        fixture.CellWidth = 12;
+        fixture.CellHeight = 8;
+        fixture.AlignMode = 1;
+        fixture.Offset = 0.5;
+        fixture.Positions.resize(2);
+        fixture.Positions[0].Name = s.platePath;
+        fixture.Positions[0].Material = u"MS 0.125";
+        fixture.Positions[1].Name = s.tabPath;
+        fixture.Positions[1].Material = u"MS 0.125";
+        fixture.Positions[1].X = 20;
+        CCncWriter builder(s.writerServices);
+        status = builder.BuildFixtureNest(fixture, s.nestServices, fixtureNest);
+        if (status == 318) {
+            CCncWriter writer(s.writerServices);
+            status = writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(main));
+        }
+    } else {
+        status = s.Write("out.cnc");
+    }
+    CNest& nest = c.fixture && fixtureNest ? *fixtureNest : *s.nest;
+    std::string head = std::string(c.name) + "/" + family.name;
+    auto line = [&](const std::string& rest) {
+        std::string opts;
+        for (const std::string& x : options)
+            opts += (opts.empty() ? "" : ",") + x;
+        return head + " options=" + (opts.empty() ? "-" : opts) + " " + rest;
+    };
+    if (status != 318) {
+        // The writer refused this run with its message: no program to read.
+        o.line = line("not written: status " + std::to_string(status) +
+                      (s.interaction.messages.empty() ? "" : " (" + s.interaction.messages[0].ToUtf8() + ")"));
+        return o;
+    }
+
+    // The files of the run and the layouts each holds.
+    struct File {
+        std::string path;
+        std::vector<const CNestLayout*> layouts;
+        bool repeated = false;
+    };
+    std::vector<File> files;
+    const std::vector<const CNestLayout*> layouts = LayoutsInProgramOrder(nest);
+    bool perLayout = false;
+    for (const CNestLayout* l : layouts)
+        perLayout = perLayout || !l->ProgramPaths.empty();
+    if (perLayout && !c.fixture) {
+        for (const CNestLayout* l : layouts)
+            for (const CString& p : l->ProgramPaths)
+                files.push_back({p.ToUtf8(), {l}, true});
+    } else {
+        files.push_back({main, layouts, false});
+    }
+    std::vector<std::string> paths;
+    for (const File& f : files)
+        paths.push_back(f.path);
+    // TARNEX_READ_BACK_KEEP=DIR keeps each run's files in DIR/CASE-FAMILY for a look.
+    if (const char* keep = std::getenv("TARNEX_READ_BACK_KEEP")) {
+        const std::filesystem::path into = std::filesystem::path(keep) / (std::string(c.name) + "-" + family.name);
+        std::filesystem::create_directories(into);
+        for (const auto& entry : std::filesystem::directory_iterator(s.folder.path()))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), into / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+
+    if (files.empty())
+        o.faults.push_back("no program file is named by the run");
+    std::vector<int> macros;
+    const std::vector<int> missing = readback::MissingSubprograms(paths, macros);
+    for (int n : missing)
+        o.faults.push_back("subprogram " + std::to_string(n) + " is called but in none of the files");
+
+    // The interpreter reads the configuration the program answers to; a fixture program for the
+    // generic post or the V.E. dialect is in the macro dialect.
+    const bool generic = family.machineType == 11 && !c.fixture;
+    if (c.fixture && (family.machineType == 11 || family.machineType == 15))
+        s.config.MachineType = 5;
+    InstallTheConfig(&s.config);
+    // The sample's sequencing clears a move that stays left of x = 20 (nctest::FakeSequencing).
+    const auto mayCross = [](const readback::Segment& m) { return m.x0 < 20 && m.x1 < 20; };
+    int expectedParts = 0, cutOnce = 0;
+    double deviation = 0, stray = 0;
+    int rapidsOver = 0;
+    for (const File& f : files) {
+        const readback::Reading reading = readback::Interpret(f.path, generic);
+        if (reading.Status != tarnex::nc::kEndOfProgram) {
+            o.faults.push_back(Basename(f.path) + ": " + reading.Message);
+            continue;
+        }
+        const std::vector<Expected> expected =
+            ExpectedSheets(nest, f.layouts, f.repeated, s.config.SlatSaver != 0, generic);
+        if (expected.size() != reading.Sheets.size())
+            o.faults.push_back(Basename(f.path) + ": " + std::to_string(reading.Sheets.size()) +
+                               " sheets in the plot, " + std::to_string(expected.size()) + " in the nest");
+        for (size_t k = 0; k < std::min(expected.size(), reading.Sheets.size()); ++k) {
+            std::vector<readback::Placed> parts;
+            std::vector<readback::Segment> cutoffs;
+            for (const Placement& p : expected[k]) {
+                for (readback::Placed& placed : readback::PlacedParts(nest, *p.layout, p.dx, p.dy))
+                    parts.push_back(std::move(placed));
+                for (const readback::Segment& cut : readback::Cutoffs(*p.layout, p.dx, p.dy))
+                    cutoffs.push_back(cut);
+            }
+            const readback::SheetCheck check =
+                readback::CheckSheet(reading.Sheets[k], parts, cutoffs, kTolerance, c.timesCut, mayCross);
+            expectedParts += check.PartsExpected;
+            cutOnce += check.PartsCutAsPlaced;
+            deviation = std::max(deviation, check.Deviation);
+            stray += check.StrayLength;
+            rapidsOver += check.RapidsOverCutParts;
+            for (const std::string& fault : check.Faults)
+                o.faults.push_back(Basename(f.path) + " sheet " + std::to_string(k + 1) + ": " + fault);
+        }
+        if (generic) {
+            // rs274 reads the generic post's program to its end and makes the same moves.
+            std::vector<std::pair<double, double>> ends;
+            std::vector<bool> feeds;
+            std::string why;
+            if (!Rs274Moves(f.path, ends, feeds, why)) {
+                if (why != "rs274 not installed")
+                    o.faults.push_back(Basename(f.path) + ": " + why);
+            } else {
+                if (const std::string differs = CompareWithRs274(reading, ends, feeds); !differs.empty())
+                    o.faults.push_back(Basename(f.path) + ": rs274 " + differs);
+                options.push_back("rs274");
+            }
+        }
+    }
+    InstallTheConfig(nullptr);
+    if (expectedParts == 0 && o.faults.empty())
+        o.faults.push_back("no placed part was read back");
+    if (stray > 0.01 && !c.strayAllowed) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.3f in. of beam-on path belongs to no part and no cutoff", stray);
+        o.faults.push_back(text);
+    }
+    std::string names;
+    for (const std::string& p : paths)
+        names += (names.empty() ? "" : ",") + Basename(p);
+    std::string control;
+    for (int n : macros)
+        control += (control.empty() ? " control-macros=" : ",") + std::to_string(n);
+    char rest[256];
+    std::snprintf(rest, sizeof rest, "files=%s parts-cut=%d/%d deviation=%.4f rapids-over-cut-parts=%d%s",
+                  names.c_str(), cutOnce, expectedParts, deviation, rapidsOver, control.c_str());
+    o.line = line(rest);
+    o.ok = o.faults.empty();
+    return o;
+}
+
+TEST(ReadBack, EveryProgramCutsItsNest)
+{
+    const bool full = std::getenv("TARNEX_READ_BACK") && std::string(std::getenv("TARNEX_READ_BACK")) == "full";
+    std::vector<const KnownFault*> known;
+    for (const auto* list : {&kWriterFaultsBeingMended, &kFaultsReported})
+        for (const KnownFault& k : *list)
+            known.push_back(&k);
+    std::vector<int> seen(known.size(), 0), applied(known.size(), 0);
+    std::vector<Case> cases = Cases();
+    for (Case& stored : StoredNests())
+        cases.push_back(std::move(stored));
+    for (const Case& c : cases) {
+        for (const FamilyOf& family : kFamilies) {
+            // The short form: every family on the plain sample, and its cases on the full-feature
+            // control.
+            if (!full && !(c.shortForm && (family.machineType == 5 || std::string(c.name) == "sample")))
+                continue;
+            const std::string key = std::string(c.name) + "/" + family.name;
+            const Outcome o = RunCase(c, family);
+            std::vector<std::string> unknown;
+            std::set<std::string> reasons;
+            for (size_t k = 0; k < known.size(); ++k)
+                applied[k] += Matches(known[k]->runs, key) ? 1 : 0;
+            for (const std::string& f : o.faults) {
+                bool listed = false;
+                for (size_t k = 0; k < known.size(); ++k)
+                    if (Matches(known[k]->runs, key) && f.find(known[k]->message) != std::string::npos) {
+                        listed = true;
+                        ++seen[k];
+                        reasons.insert(known[k]->reason);
+                    }
+                if (!listed)
+                    unknown.push_back(f);
+            }
+            std::printf("%s %s\n", o.faults.empty() ? "ok   " : unknown.empty() ? "known" : "FAIL ", o.line.c_str());
+            for (const std::string& r : reasons)
+                std::printf("      known: %s\n", r.c_str());
+            for (const std::string& f : unknown)
+                std::printf("      %s\n", f.c_str());
+            EXPECT_TRUE(unknown.empty()) << o.line;
+        }
+    }
+    for (size_t k = 0; k < known.size(); ++k)
+        EXPECT_FALSE(applied[k] > 0 && seen[k] == 0) << "no run shows \"" << known[k]->message << "\" ("
+                                                     << known[k]->reason << ") any more: take it off the list";
+}
+
+} // namespace
