@@ -57,10 +57,6 @@ struct KnownFault {
 
 // Being mended in the NC writer beside this test: flip these once it is merged.
 const std::vector<KnownFault> kWriterFaultsBeingMended = {
-    {"per-sheet-common-line/*", "subprogram 1003 is called but in none",
-     "per-sheet files lack their common-line subprograms"},
-    {"per-sheet-common-line/*", "Subroutine not found. at: M98 P1003",
-     "per-sheet files lack their common-line subprograms"},
     {"per-sheet-slat-saver/*", "1 sheets in the plot, 3 in the nest",
      "per-sheet files repeat slat-saver copies unshifted"},
     {"slat-saver/ve15", "1 sheets in the plot, 3 in the nest", "per-sheet files repeat slat-saver copies unshifted"},
@@ -68,11 +64,6 @@ const std::vector<KnownFault> kWriterFaultsBeingMended = {
 
 // Found by the read-back and reported; not mended here (they lie in the writer or the interpreter).
 const std::vector<KnownFault> kFaultsReported = {
-    // The slot's side that holds a micro-weld is left out: the path runs diagonally across the slot.
-    {"*/older", " times, 1.0000 in. from its path", "older controls drop the micro-weld side of a path"},
-    {"*/type3", " times, 1.0000 in. from its path", "type 3 drops the micro-weld side of a path"},
-    {"*/older", "in. of beam-on path belongs to no part", "older controls drop the micro-weld side of a path"},
-    {"*/type3", "in. of beam-on path belongs to no part", "type 3 drops the micro-weld side of a path"},
     // The call of a common-line group's subprogram follows the part before it with no raise of the
     // head, though the move crosses that part.
     {"common-line/*", "already cut, with the head down", "no head raise before a common-line group's call"},
