@@ -64,12 +64,6 @@ const std::vector<KnownFault> kWriterFaultsBeingMended = {
 
 // Found by the read-back and reported; not mended here (they lie in the writer or the interpreter).
 const std::vector<KnownFault> kFaultsReported = {
-    // The call of a common-line group's subprogram follows the part before it with no raise of the
-    // head, though the move crosses that part.
-    {"common-line/*", "already cut, with the head down", "no head raise before a common-line group's call"},
-    {"etch-first/*", "already cut, with the head down", "no head raise before a common-line group's call"},
-    {"without-weld-common-line/*", "already cut, with the head down",
-     "no head raise before a common-line group's call"},
     {"grid*/older", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
     {"grid*/type3", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
     {"grid*/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
