@@ -84,8 +84,7 @@ int CCncWriter::WriteMacroProgram()
     FlushLine();
     output_ = &fileText_;
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
-    const bool mainFirst = c.IsFullFeatureControl() || c.MachineType == 3;
-    if (mainFirst) {
+    if (plan_.MainFirst) {
         fileText_ += MainProgramText();
         mainBuffer_.reset();
     }

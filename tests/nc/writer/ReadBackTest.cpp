@@ -70,10 +70,6 @@ const std::vector<KnownFault> kFaultsReported = {
     {"grid*/type14", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
     {"pvc-*/generic11", "cut 1 times, 0.0000 in.", "the generic post writes no PVC etch pass"},
     {"pvc-*/ve15", "cut 1 times, 0.0000 in.", "the V.E. dialect writes no PVC etch pass"},
-    {"fixture/generic11", "Duplicate subroutine names in file.",
-     "the fixture program opens with its sheet subprogram, no header"},
-    {"fixture/ve15", "Duplicate subroutine names in file.",
-     "the fixture program opens with its sheet subprogram, no header"},
 };
 
 bool Matches(const char* pattern, const std::string& text)
