@@ -64,10 +64,6 @@ const std::vector<KnownFault> kWriterFaultsBeingMended = {
 
 // Found by the read-back and reported; not mended here (they lie in the writer or the interpreter).
 const std::vector<KnownFault> kFaultsReported = {
-    {"grid*/older", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
-    {"grid*/type3", "Subroutine not found. at: M98P1000", "the plot stops at the part call inside the G109 grid block"},
-    {"grid*/full", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
-    {"grid*/type14", "Subroutine not found. at: G65P9900", "the grid macro is the control's own, not in the files"},
     {"pvc-*/generic11", "cut 1 times, 0.0000 in.", "the generic post writes no PVC etch pass"},
     {"pvc-*/ve15", "cut 1 times, 0.0000 in.", "the V.E. dialect writes no PVC etch pass"},
 };
@@ -522,6 +518,10 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
                                            std::filesystem::copy_options::overwrite_existing);
     }
 
+    // The control's own macros (the grid macro 9900, edge detection 9712) live in its "macro"
+    // folder beside the programs, as on a run: ours there do the least such a macro does.
+    std::filesystem::copy(TARNEX_TEST_DATA "/nc/macro", s.folder / "macro",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     if (files.empty())
         o.faults.push_back("no program file is named by the run");
     std::vector<int> macros;
