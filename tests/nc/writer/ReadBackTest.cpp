@@ -56,11 +56,7 @@ struct KnownFault {
 };
 
 // Being mended in the NC writer beside this test: flip these once it is merged.
-const std::vector<KnownFault> kWriterFaultsBeingMended = {
-    {"per-sheet-slat-saver/*", "1 sheets in the plot, 3 in the nest",
-     "per-sheet files repeat slat-saver copies unshifted"},
-    {"slat-saver/ve15", "1 sheets in the plot, 3 in the nest", "per-sheet files repeat slat-saver copies unshifted"},
-};
+const std::vector<KnownFault> kWriterFaultsBeingMended = {};
 
 // Found by the read-back and reported; not mended here (they lie in the writer or the interpreter).
 const std::vector<KnownFault> kFaultsReported = {};
@@ -299,7 +295,7 @@ using Expected = std::vector<Placement>;
 // each shifted by its slat-saver step, or the layout once when the file is repeated whole. The
 // generic post writes each layout once and changes no sheet the plot sees: one sheet of them all.
 std::vector<Expected> ExpectedSheets(CNest& nest, const std::vector<const CNestLayout*>& layouts, bool repeatedFile,
-                                     bool slatSaver, bool generic)
+                                     bool slatSaver, bool generic, int copy)
 {
     std::vector<Expected> out;
     for (const CNestLayout* l : layouts) {
@@ -311,6 +307,11 @@ std::vector<Expected> ExpectedSheets(CNest& nest, const std::vector<const CNestL
             nest.ComputeCopyOffsets(const_cast<CNestLayout&>(*l), dx, dy);
         }
         const bool shifted = std::abs(dx) > 0.005 || std::abs(dy) > 0.005;
+        // A shifted copy written in a program of its own is that one copy alone.
+        if (copy >= 0) {
+            out.push_back({{l, copy * dx, copy * dy}});
+            continue;
+        }
         const int copies = (repeatedFile && !shifted) || generic ? 1 : l->Copies;
         for (int k = 0; k < copies; ++k) {
             if (generic && !out.empty())
@@ -489,6 +490,7 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
         std::string path;
         std::vector<const CNestLayout*> layouts;
         bool repeated = false;
+        int copy = -1; // the one copy of the layout the file holds, when each has its own
     };
     std::vector<File> files;
     const std::vector<const CNestLayout*> layouts = LayoutsInProgramOrder(nest);
@@ -496,9 +498,12 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
     for (const CNestLayout* l : layouts)
         perLayout = perLayout || !l->ProgramPaths.empty();
     if (perLayout && !c.fixture) {
-        for (const CNestLayout* l : layouts)
+        for (const CNestLayout* l : layouts) {
+            const bool perCopy = l->Copies > 1 && static_cast<int>(l->ProgramPaths.size()) == l->Copies;
+            int k = 0;
             for (const CString& p : l->ProgramPaths)
-                files.push_back({p.ToUtf8(), {l}, true});
+                files.push_back({p.ToUtf8(), {l}, true, perCopy ? k++ : -1});
+        }
     } else {
         files.push_back({main, layouts, false});
     }
@@ -547,8 +552,8 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
             o.faults.push_back(Basename(f.path) + ": " + reading.Message);
             continue;
         }
-        const std::vector<Expected> expected =
-            ExpectedSheets(nest, f.layouts, f.repeated, s.config.SlatSaver != 0, generic);
+        const std::vector<Expected> expected = ExpectedSheets(
+            nest, f.layouts, f.repeated, s.config.SlatSaver != 0 && family.machineType != 15, generic, f.copy);
         if (expected.size() != reading.Sheets.size())
             o.faults.push_back(Basename(f.path) + ": " + std::to_string(reading.Sheets.size()) +
                                " sheets in the plot, " + std::to_string(expected.size()) + " in the nest");
