@@ -403,7 +403,8 @@ std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
                 for (const CNcCommonLineMember& m : g.Members)
                     grouped.insert(m.Instance);
         }
-        sheet.Grid = layout.GridNest && !singlePart_;
+        sheet.Reposition = layout.Reposition != 0;
+        sheet.Grid = !sheet.Reposition && layout.GridNest && !singlePart_;
         for (const CInstanceList* list : layout.InstanceLists) {
             CNcPlanPartList planned;
             planned.Part = list->Part, planned.Order = list->Order, planned.ID = list->ID;
@@ -423,6 +424,21 @@ std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
         sheets.push_back(std::move(sheet));
     }
     return sheets;
+}
+
+int CCncWriter::PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, CNcProgramPlan& plan)
+{
+    nest_ = &nest;
+    singlePart_ = singlePart;
+    InitState();
+    outputPath_ = outputPath;
+    if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
+        return s;
+    if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
+        return s;
+    BuildSheetTable();
+    plan = MakeNcProgramPlan(Config(), *nest.NestParms, PlanSheets(), singlePart != 0, fixture_, outputPath);
+    return kStatusSuccess;
 }
 
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)

@@ -107,6 +107,10 @@ public:
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
                          std::unique_ptr<CNest>& nest) const;
+    // The plan a run of `WriteNestProgram` with these arguments would follow, without writing or
+    // asking anything (a missing part file aside): 318, or the status of a part or common-line
+    // group that cannot be loaded. For the save dialogs, which show the files to be written.
+    int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
     // The plan of the last run, made before its first line was written.
     const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.

@@ -34,6 +34,8 @@ void AddSheetSubprograms(const CNcProgramPlan& plan, const CNcPlanSheet& sheet, 
                          std::vector<CNcPlanSubprogram>& out)
 {
     using Kind = CNcPlanSubprogram::Kind;
+    if (sheet.Reposition)
+        return;
     auto add = [&](CNcPlanSubprogram s) {
         // Keyed subprograms are written once and called from every file that needs them; the
         // others belong to the copy whose writing made them.

@@ -44,6 +44,8 @@ struct CNcPlanSheet {
     int CommonLineGroups = 0;
     // A grid layout calls a part subprogram per grid cell, in one pass.
     bool Grid = false;
+    // A layout cut in two sheet positions writes its parts in line.
+    bool Reposition = false;
     // The parts cut one by one; members of common-line groups are cut with their group.
     std::vector<CNcPlanPartList> Lists;
 };

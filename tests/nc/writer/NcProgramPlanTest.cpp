@@ -303,6 +303,19 @@ TEST(NcProgramPlan, FilesAndTheirSubprograms)
     }
 }
 
+// A sheet cut in two positions holds its parts in line: its file has no subprograms.
+TEST(NcProgramPlan, ARepositionedSheetHasNoSubprograms)
+{
+    CConfigData c = Config(kFull);
+    c.OneFilePerSheet = 1;
+    std::vector<CNcPlanSheet> sheets = Sheets(0);
+    sheets[0].Reposition = true;
+    const CNcProgramPlan plan = MakeNcProgramPlan(c, CNestParms(), sheets, false, false, CString(u"/nc/JOB.cnc"));
+    ASSERT_EQ(plan.Files.size(), 2u);
+    EXPECT_EQ(Names(plan.Files[0]), "");
+    EXPECT_EQ(Names(plan.Files[1]), "plate");
+}
+
 // One sheet cut once keeps the chosen path; a path without an extension takes the suffix at its end.
 TEST(NcProgramPlan, FileNames)
 {

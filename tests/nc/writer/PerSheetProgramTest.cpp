@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -87,6 +89,55 @@ TEST(PerSheetPrograms, SlatSaverCopiesAreShiftedInTheirOwnPrograms)
     ASSERT_EQ(tarnex::ReadFileBytes(s.Path("slat.task"), task), tarnex::ReadResult::ok);
     EXPECT_NE(task.find("<CNCFile>slat_s03.cnc</CNCFile>"), std::string::npos);
     EXPECT_EQ(task.find("<Repeat>3</Repeat>"), std::string::npos) << "each shifted copy runs once";
+}
+
+// The files a run writes are those of its plan, and of the plan the save dialog is shown before
+// the run, in every family and file option; every macro program among them runs to its end.
+TEST(ProgramPlan, TheFilesWrittenAreThoseOfThePlan)
+{
+    struct Case {
+        int machineType;
+        bool perSheet, partSubprograms, slat;
+    } cases[] = {{1, 0, 0, 0}, {3, 1, 1, 0},  {5, 0, 1, 0},  {5, 1, 1, 0}, {5, 1, 1, 1},
+                 {5, 1, 0, 1}, {11, 1, 1, 0}, {14, 1, 1, 1}, {15, 0, 1, 0}};
+    for (const Case& k : cases) {
+        Sample s(k.machineType);
+        s.config.OneFilePerSheet = k.perSheet;
+        s.config.SheetSubprograms = 1;
+        s.config.PartSubprograms = k.partSubprograms;
+        s.config.SlatSaver = k.slat;
+        s.config.CustomSheetOrder = 0;
+        s.AddCommonLinePair();
+        s.AddSecondLayout();
+        s.nest->LayoutList.GetTail()->Copies = 2;
+        std::filesystem::create_directories(s.Path("out"));
+        CCncWriter writer(s.writerServices);
+        const std::string what = "type " + std::to_string(k.machineType) + " per sheet " + std::to_string(k.perSheet) +
+                                 " parts " + std::to_string(k.partSubprograms) + " slat " + std::to_string(k.slat);
+        tarnex::nc::CNcProgramPlan preview;
+        ASSERT_EQ(writer.PlanNestProgram(*s.nest, 0, CString(s.Path("out/job.cnc")), preview), 318);
+        EXPECT_FALSE(std::filesystem::exists(s.Path("out/job.cnc"))) << what;
+        ASSERT_EQ(s.Write("out/job.cnc", &writer), 318)
+            << what << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        std::set<std::string> planned, written;
+        for (const tarnex::nc::CNcPlanFile& file : writer.Plan().Files)
+            planned.insert(file.Path.ToUtf8());
+        for (const auto& entry : std::filesystem::directory_iterator(s.Path("out")))
+            if (entry.path().extension() != ".task")
+                written.insert(entry.path().string());
+        EXPECT_EQ(written, planned) << what;
+        // The save dialog's preview names the same files with the same subprograms.
+        ASSERT_EQ(preview.Files.size(), writer.Plan().Files.size()) << what;
+        for (size_t i = 0; i < preview.Files.size(); ++i) {
+            EXPECT_EQ(preview.Files[i].Path, writer.Plan().Files[i].Path) << what;
+            EXPECT_EQ(preview.Files[i].Subprograms, writer.Plan().Files[i].Subprograms) << what;
+        }
+        if (k.machineType == 5 || k.machineType == 14)
+            for (const std::string& path : written) {
+                CutReader reader;
+                EXPECT_EQ(Read(reader, k.machineType, path), tarnex::nc::kEndOfProgram) << what << " " << path;
+            }
+    }
 }
 
 } // namespace
