@@ -482,8 +482,10 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
             WriteElement(element, sx, sy, t, false, feature);
             WritePierce(feature);
         } else if ((element.Opts & VectorFlag::MicroWeld) && element.MicroWeld) {
+            // Controls without a weld library cut the welded side whole: leaving it out would
+            // run the next move straight across the shape.
+            WriteElement(element, sx, sy, t, leadIn, feature);
             if (c.IsFullFeatureControl()) {
-                WriteElement(element, sx, sy, t, leadIn, feature);
                 WriteMicroWeld(element, feature, t);
                 firstVector = true;
             }

@@ -239,7 +239,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     // Pierce-first cutting of the whole sheet: its parts are pierced, then cut.
     const int pierceFirstLabel = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
     // A common-line group is written as one unit where its first member comes; the walk skips the
-    // others, and the part after a group needs no head raise of its own.
+    // others, and the part after a group needs no head raise of its own (the group ends raised).
     const auto groups = commonLineGroups_.find(&layout);
     // With etch-first passes the whole sheet is etched, then cut.
     for (pass_ = etchFirst_ ? 1 : 0; pass_ <= (etchFirst_ ? 2 : 0); ++pass_) {
@@ -255,6 +255,14 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                             group = &g;
             if (group) {
                 if (groupsWritten.insert(group).second) {
+                    // The group is reached like any other part: the head rises before the move to it.
+                    if (!first && (speedGasState_ || deferredHeadRaise_))
+                        if (const CPart* part = FindPart(placed.List->Part)) {
+                            double px = 0, py = 0;
+                            PlacedReference(*part, placed.Instance->XMatrix, placed.Instance->YMatrix,
+                                            placed.Instance->Angle, placed.Instance->Mirror, px, py);
+                            WriteHeadRaiseBetweenParts(layout, px, py);
+                        }
                     if (pvcMode_ >= 3) {
                         if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
                             return s;

@@ -85,8 +85,7 @@ int CCncWriter::WriteMacroProgram()
     FlushLine();
     output_ = &fileText_;
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
-    const bool mainFirst = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
-    if (mainFirst) {
+    if (plan_.MainFirst) {
         fileText_ += MainProgramText();
         mainBuffer_.reset();
     }

@@ -98,7 +98,9 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
         if (plan.BetweenPartsMode == 2)
             plan.BetweenPartsMode = plan.PartSubprogramMode == 1 && c.PartSubprograms ? 0 : 1;
     }
-    plan.MainFirst = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
+    // Only the older controls number their main program and read it after its subprograms; a macro
+    // program for any other control (a fixture on the generic post or V.E.) opens with its main.
+    plan.MainFirst = macro && (!c.IsOlderControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i));
     plan.PercentLines = macro && c.IsOlderControl();
     plan.PerSheet =
         plan.Dialect == NcDialect::Ve || (macro && !singlePart && !fixture && c.OneFilePerSheet && c.SheetSubprograms);

@@ -35,6 +35,7 @@ M47
 G53X47Y12.7
 G92X0Y0
 M98 P1002( plate )
+M47
 M98 P1003
 M42
 ( Sheet Cutoffs )

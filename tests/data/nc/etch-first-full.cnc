@@ -36,6 +36,7 @@ G69
 G53X47Y12.7
 G92X0Y0
 M98 P1001( plate )
+/M47
 M98 P1002
 ( Cutting )
 G53X1Y0.7
@@ -55,6 +56,7 @@ M47
 G53X47Y12.7
 G92X0Y0
 M98 P1005( plate )
+M47
 M98 P1006
 M42
 ( Sheet Cutoffs )

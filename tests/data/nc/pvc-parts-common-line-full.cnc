@@ -40,6 +40,7 @@ M47
 G53X47Y12.7
 G92X0Y0
 M98 P1004( plate )
+M47
 M98 P1006
 M42
 ( Sheet Cutoffs )

@@ -867,10 +867,10 @@ TEST(FixtureNest, PlacesEachCellByTheAlignment)
 }
 
 // A fixture with a part and a group of two tabs, written in the macro dialect even for the
-// generic post; a part that cannot be loaded writes nothing.
+// generic post and V.E.; a part that cannot be loaded writes nothing.
 TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
 {
-    for (const int type : {5, 11}) {
+    for (const int type : {5, 11, 15}) {
         Sample s(type);
         tarnex::nc::CNcFixture fixture;
         fixture.CellWidth = 12;
@@ -895,8 +895,12 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         if (type == 5)
             ExpectGolden(s.Path("fixture.cnc"), "fixture-full.cnc");
-        else
-            EXPECT_NE(ReadAll(s.Path("fixture.cnc")).find("M98 P"), std::string::npos);
+        else {
+            // The main program has no number of its own: it comes first, before the sheet's.
+            const std::string text = ReadAll(s.Path("fixture.cnc"));
+            EXPECT_NE(text.find("M98 P100"), std::string::npos) << type;
+            EXPECT_LT(text.find("M30"), text.find(":100")) << type;
+        }
 
         fixture.Positions[0].Name = CString(s.Path("missing.prt"));
         ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("fixture.cnc"), "O1\r\n"));
