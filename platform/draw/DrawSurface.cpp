@@ -308,9 +308,23 @@ void CDrawSurface::TextOut(QPoint at, const QString& text)
     painter_.resetTransform();
     painter_.setFont(font_);
     painter_.setPen(ToQColor(textColour_));
-    const QFontMetricsF metrics(font_);
-    painter_.drawText(QPointF(device.x(), device.y() + metrics.ascent()), text);
+    painter_.drawStaticText(device, LaidOut(text));
     painter_.restore();
+}
+
+const QStaticText& CDrawSurface::LaidOut(const QString& text)
+{
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        // Labels are few; a surface that is handed ever new texts keeps a bounded list.
+        if (texts_.size() >= 4096)
+            texts_.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font_);
+        it = texts_.emplace(text, std::move(laid)).first;
+    }
+    return it->second;
 }
 
 void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
@@ -323,8 +337,10 @@ void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
     painter_.setFont(font_);
     painter_.setPen(ToQColor(textColour_));
     painter_.setBackgroundMode(Qt::TransparentMode);
+    // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
+    const QStaticText& laid = LaidOut(text);
     const QFontMetricsF metrics(font_);
-    painter_.drawText(QPointF(device.x() - metrics.horizontalAdvance(text) / 2, device.y()), text);
+    painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - metrics.ascent()), laid);
     painter_.restore();
 }
 

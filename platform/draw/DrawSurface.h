@@ -7,11 +7,13 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QStaticText>
 #include <QRect>
 #include <QString>
 #include <QTransform>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -89,7 +91,13 @@ public:
     CBrush SelectBrush(const CBrush& brush);
     const CPen& Pen() const { return pen_; }
     const CBrush& Brush() const { return brush_; }
-    void SetFont(const QFont& font) { font_ = font; }
+    void SetFont(const QFont& font)
+    {
+        if (font == font_)
+            return;
+        font_ = font;
+        texts_.clear();
+    }
     void SetTextColour(uint32_t colour) { textColour_ = colour; }
 
     // Logical coordinates.
@@ -143,11 +151,16 @@ private:
     void Record(DrawKind kind, const QPoint* points, size_t count, const QString& text = {});
     void RecordPath(DrawKind kind);
 
+    const QStaticText& LaidOut(const QString& text);
+
     QPainter& painter_;
     CTransform2D transform_;
     CPen pen_;
     CBrush brush_;
     QFont font_;
+    // Laid-out texts of the current font: a layout draws the same few labels thousands of times,
+    // and laying one out costs more than drawing it.
+    std::unordered_map<QString, QStaticText> texts_;
     uint32_t textColour_ = 0;
     bool antialias_ = false;
     double penScale_ = 1.0;
