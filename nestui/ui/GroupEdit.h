@@ -11,7 +11,7 @@ class QLabel;
 class QSpinBox;
 
 namespace tarnex::part {
-class CPartServices;
+struct CPartServices;
 }
 namespace tarnex::ui {
 class CPreviewPane;
