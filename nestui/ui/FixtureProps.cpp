@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "nestui/FixtureDocument.h"
+#include "nestui/ui/OkCancelRow.h"
 #include "nestui/ui/TemplateEdit.h"
 #include "platform/Interaction.h"
 #include "platform/ui/DataExchange.h"

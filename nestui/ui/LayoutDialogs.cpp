@@ -6,6 +6,7 @@
 #include "config/LaserReg.h"
 #include "config/ui/EditSheetCut.h"
 #include "nest/ui/RemnantSelect.h"
+#include "nestui/ui/OkCancelRow.h"
 #include "part/PartFeature.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PreviewPane.h"
@@ -23,19 +24,6 @@ namespace {
 
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
-// OK and Cancel under the dialog's controls, with more buttons before them.
-QHBoxLayout* OkCancel(tarnex::ui::CDialogBase& dialog, QVBoxLayout& layout)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setDefault(true);
-    row->addWidget(dialog.AddButton(tarnex::ui::kIdOk, ok));
-    row->addWidget(dialog.AddButton(tarnex::ui::kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
-    layout.addLayout(row);
-    return row;
-}
-
 } // namespace
 
 CNewLayout::CNewLayout(CNest& nest, bool metric, QWidget* parent)
@@ -46,7 +34,7 @@ CNewLayout::CNewLayout(CNest& nest, bool metric, QWidget* parent)
     auto* list = new QListWidget(this);
     list->setMinimumSize(280, 160);
     layout->addWidget(AddControl(kIdSheets, list));
-    QHBoxLayout* row = OkCancel(*this, *layout);
+    QHBoxLayout* row = AddOkCancel(*this, *layout);
     row->insertWidget(0, AddButton(kIdAddRemnant, new QPushButton(QStringLiteral("Add Remnant"), this)));
     ChooseRemnant = [this, metric](const CString& initial) {
         tarnex::nest::ui::CRemnantSelect dialog(initial, u"Sheet Files (*.sht) |*.sht||", nest_.Services(), metric,
@@ -110,7 +98,7 @@ CLayoutNum::CLayoutNum(int current, int count, QWidget* parent)
     auto* combo = new QComboBox(this);
     combo->setMinimumWidth(120);
     layout->addWidget(AddControl(kIdNumber, combo));
-    OkCancel(*this, *layout);
+    AddOkCancel(*this, *layout);
     QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) { model_.Select(index); });
 }
 
@@ -134,7 +122,7 @@ CChangeCopies::CChangeCopies(QWidget* parent) : CDialogBase(439, QStringLiteral(
     row->addWidget(new QLabel(QStringLiteral("Number of copies:"), this));
     row->addWidget(AddControl(kIdCopies, new QLineEdit(this)));
     layout->addLayout(row);
-    OkCancel(*this, *layout);
+    AddOkCancel(*this, *layout);
 }
 
 void CChangeCopies::DoDataExchange(tarnex::ui::CDataExchange& dx)
@@ -155,7 +143,7 @@ CAddPart::CAddPart(const CNest& nest, QWidget* parent)
     preview_->setMinimumSize(220, 220);
     body->addWidget(AddControl(kIdPreview, preview_), 1);
     layout->addLayout(body);
-    QHBoxLayout* buttons = OkCancel(*this, *layout);
+    QHBoxLayout* buttons = AddOkCancel(*this, *layout);
     buttons->insertWidget(0, AddButton(kIdBrowse, new QPushButton(QStringLiteral("Browse..."), this)));
     // A double click chooses the item.
     QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });

@@ -1,6 +1,7 @@
 #include "nestui/ui/TemplateEdit.h"
 
 #include "config/ConfigData.h"
+#include "nestui/ui/OkCancelRow.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/DataExchange.h"
 
@@ -30,18 +31,6 @@ int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 constexpr uint32_t kSheetFill = tarnex::draw::Rgb(200, 200, 255);
 
 } // namespace
-
-QPushButton* AddOkCancel(tarnex::ui::CDialogBase& dialog, QBoxLayout& layout)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setDefault(true);
-    row->addWidget(dialog.AddButton(tarnex::ui::kIdOk, ok));
-    row->addWidget(dialog.AddButton(tarnex::ui::kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
-    layout.addLayout(row);
-    return ok;
-}
 
 CTemplatePreview::CTemplatePreview(const CConfigData& config, bool numbered, QWidget* parent)
     : QWidget(parent), config_(config), numbered_(numbered)
@@ -103,7 +92,8 @@ CTemplateName::CTemplateName(const CString& name, QWidget* parent)
     auto* edit = new QLineEdit(this);
     edit->setMinimumWidth(240);
     layout->addWidget(AddControl(kIdName, edit));
-    QPushButton* ok = AddOkCancel(*this, *layout);
+    QPushButton* ok = nullptr;
+    AddOkCancel(*this, *layout, &ok);
     QObject::connect(edit, &QLineEdit::textChanged, ok, [ok](const QString& text) { ok->setEnabled(!text.isEmpty()); });
 }
 

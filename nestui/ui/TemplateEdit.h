@@ -13,9 +13,6 @@ class QPushButton;
 
 namespace tarnex::nestui::ui {
 
-// OK (the default button) and Cancel at the right of a new row at the end of `layout`; OK back.
-QPushButton* AddOkCancel(tarnex::ui::CDialogBase& dialog, QBoxLayout& layout);
-
 // The machine table with a fixture's sheets, each cell scaled on its own axis and numbered when
 // asked; nothing is drawn on a table of no size.
 class CTemplatePreview : public QWidget {
