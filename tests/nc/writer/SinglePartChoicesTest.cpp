@@ -88,8 +88,10 @@ TEST(SinglePartChoices, SingleRotateTurnsThePartAboutTheOrigin)
         ASSERT_EQ(tarnex::ReadFileBytes(s.Path("part.cnc"), text), tarnex::ReadResult::ok);
         CutReader reader;
         ASSERT_EQ(ReadProgram(reader, 5, text), tarnex::nc::kEndOfProgram) << k.rotate;
-        for (auto [cx, cy] : {std::pair{k.x, k.y}, std::pair{k.x + k.width, k.y},
-                              std::pair{k.x + k.width, k.y + k.height}, std::pair{k.x, k.y + k.height}}) {
+        for (const auto& corner : {std::pair{k.x, k.y}, std::pair{k.x + k.width, k.y},
+                                   std::pair{k.x + k.width, k.y + k.height}, std::pair{k.x, k.y + k.height}}) {
+            // A structured binding cannot be captured under C++20's clang.
+            const double cx = corner.first, cy = corner.second;
             const bool reached = std::any_of(reader.cuts.begin(), reader.cuts.end(),
                                              [&](const auto& c) { return std::hypot(c.x2 - cx, c.y2 - cy) < 0.001; });
             EXPECT_TRUE(reached) << "rotate " << k.rotate << " corner " << cx << ", " << cy;
