@@ -104,18 +104,13 @@ if os.path.isfile(ids_path) and os.path.isfile(catalogue_path):
 app_calls = ['Notify', 'Text', 'StringTableText', 'TableText']
 app_start = re.compile(r'(?<![A-Za-z0-9_.>:])(' + '|'.join(app_calls) + r')\s*\(')
 app_skip = {'engine', 'tests', 'fuzz', 'bench', 'build', 'data', 'cmake'}
-# Folders and files reworked on their own branches keep their numbers until those land.
-app_later = {'nc/writer', 'nestui/reports', 'nestui/ui/NestGraphFrame.cpp'}
 for top in sorted(os.listdir(root)):
     if top in app_skip or top.startswith('.') or not os.path.isdir(os.path.join(root, top)):
         continue
     for folder, dirs, files in os.walk(os.path.join(root, top)):
         rel = os.path.relpath(folder, root)
-        if any(rel == f or rel.startswith(f + '/') for f in app_later):
-            dirs[:] = []
-            continue
         for name in sorted(files):
-            if not name.endswith(('.h', '.cpp')) or os.path.join(rel, name) in app_later:
+            if not name.endswith(('.h', '.cpp')):
                 continue
             path = os.path.join(folder, name)
             text = without_comments(open(path, encoding='utf-8', errors='replace').read())

@@ -4,6 +4,7 @@
 
 #include "config/ConfigData.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/Interaction.h"
@@ -109,7 +110,7 @@ void CCncWriter::ReadBackRunTimes()
     if (c.SorterInterface)
         SetSorterMaterial(nest_->Material);
     nest_->NCProgramList.clear();
-    auto failed = [&](int status) { Message(CString::Formatted(TableText(721), TableText(status))); };
+    auto failed = [&](int status) { Message(CString::Formatted(TableText(kTextRunTimesFailed), TableText(status))); };
     std::vector<CNcSheetTimes> sheets;
     std::vector<CString> files;
     // A program of its own that reads back as two sheets holds the two positions of a repositioned

@@ -6,6 +6,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartServices.h"
@@ -108,19 +109,19 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     if (!singlePart_) {
         if (c.CommentSheetNumbers) {
             if (c.SheetSubprograms && repeats > 1 && !slat)
-                WriteComment(CString::Formatted(TableText(353), firstSheet, firstSheet + repeats - 1));
+                WriteComment(CString::Formatted(TableText(kTextSheetRange), firstSheet, firstSheet + repeats - 1));
             else
-                WriteComment(CString::Formatted(TableText(332), firstSheet));
-            WriteComment(CString::Formatted(TableText(357), position));
+                WriteComment(CString::Formatted(TableText(kTextSheet), firstSheet));
+            WriteComment(CString::Formatted(TableText(kTextLayout), position));
         }
         if (c.CommentSheetMaterial)
-            WriteComment(CString::Formatted(TableText(277), StripCopySuffix(layout.Sheet)));
+            WriteComment(CString::Formatted(TableText(kTextSheetName), StripCopySuffix(layout.Sheet)));
         if (slat)
-            WriteComment(CString::Formatted(TableText(3195), dx, dy));
+            WriteComment(CString::Formatted(TableText(kTextSlatSaverOffsets), dx, dy));
         if (c.CommentPartQuantities) {
-            WriteComment(CString::Formatted(TableText(731), layout.CountInstances()));
+            WriteComment(CString::Formatted(TableText(kTextPartsOnSheet), layout.CountInstances()));
             for (const CInstanceList* list : layout.InstanceLists) {
-                WriteComment(CString::Formatted(TableText(732), CleanName(list->Part),
+                WriteComment(CString::Formatted(TableText(kTextPartCount), CleanName(list->Part),
                                                 static_cast<int>(list->Instances.GetCount())));
                 if (!list->Order.IsEmpty())
                     WriteComment(CString::Formatted(u"    Order - %s", list->Order));
@@ -145,7 +146,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     if (!singlePart_) {
         if (c.CommentClampZones && sheet->ClampsEnabled) {
             // The table's "%.*f" take the coordinate decimals, formatted here.
-            CString format = TableText(296);
+            CString format = TableText(kTextClampZone);
             format.Replace(CString(u"%.*f"), CString(u"%s"));
             int number = 0;
             for (const CClampZone& z : sheet->ClampZones)
@@ -632,7 +633,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
             if (!InPass(*f))
                 continue;
             if (c.CommentFeatureSequence)
-                WriteComment(CString::Formatted(TableText(271), number));
+                WriteComment(CString::Formatted(TableText(kTextFeatureNumber), number));
             if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
                 return s;
             if (next)
@@ -805,10 +806,10 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     WritePassComment();
     if (c.CommentPartNames) {
         if (mirror)
-            WriteComment(TableText(2027));
+            WriteComment(TableText(kTextMirrorImage));
         for (const CPartFeature* f : part.Features)
             if (f->HasTextCounter() && f->EtchText)
-                WriteComment(CString::Formatted(TableText(765), f->EtchText->Text));
+                WriteComment(CString::Formatted(TableText(kTextIncrementingText), f->EtchText->Text));
     }
     if (c.CommentSetupNotes && !singlePart_) {
         const CLaserReg& s = Settings();
@@ -851,7 +852,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             continue;
         const CPartFeature* next = pos ? part.Features.GetAt(pos) : outline;
         if (c.CommentFeatureSequence)
-            WriteComment(CString::Formatted(TableText(271), number));
+            WriteComment(CString::Formatted(TableText(kTextFeatureNumber), number));
         if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
             return s;
         WritePathEnd(*f, next == outline);
@@ -860,7 +861,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     }
     if (outline) {
         if (c.CommentFeatureSequence)
-            WriteComment(TableText(272));
+            WriteComment(TableText(kTextPartOutline));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
         if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) {
@@ -932,7 +933,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         WriteRestartLabel(u"Goto Part");
         labelCounter_ = counter;
     }
-    WriteComment(TableText(674));
+    WriteComment(TableText(kTextSheetCutoffs));
     WriteAbsolute(true);
     FlushLine();
     if (p.SkeletonSeq == 2)

@@ -6,6 +6,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/Interaction.h"
@@ -145,14 +146,14 @@ int CCncWriter::WriteProgramHeader()
         WriteComment(FormatDate(now, !c.IsFullFeatureControl()));
     }
     if (c.CommentSheetMaterial)
-        WriteComment(TableText(227) + nest_->Material);
+        WriteComment(TableText(kTextMaterial) + nest_->Material);
     WriteCommentBlock(extraComments_);
     for (int i = 0; i < 3; ++i)
         if (c.CommentUserLineOn[i])
             WriteComment(c.CommentUserLine[i]);
     WriteCustomCode(0);
     if (c.LowerPalletM43) {
-        WriteComment(TableText(314));
+        WriteComment(TableText(kTextPalletsDisabled));
         AppendText(u"M43", true);
     }
     for (const CString* init : {&s.NcInitString1, &s.NcInitString2, &s.NcInitString3})
@@ -190,13 +191,14 @@ int CCncWriter::WriteProgramHeader()
             AppendText(u"POPEN", true);
     }
     if (pvcMode_ == 1) {
-        CString radius = TableText(675);
+        CString radius = TableText(kTextPvcHoleRadius);
         radius.Replace(CString(u"%.*f"), CString(u"%s"));
         AppendText(CString::Formatted(radius, 118, Fixed(Units(nest_->NestParms->EtchHoleDia / 2))), true);
     }
     if (pvcMode_ != 0) {
         const CCutProcess* pvc = ProcessOf(nest_->NestParms->PvcProc);
-        AppendText(CString::Formatted(TableText(676), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)), true);
+        AppendText(CString::Formatted(TableText(kTextPvcFeedrate), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)),
+                   true);
     }
     WriteDprntPosition(0, baseName_);
     AppendText(u"M42", true);
@@ -246,14 +248,15 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
                 // A restart may begin at any sheet: one labelled call per sheet.
                 for (int j = 0; j < repeats; ++j) {
                     WriteRestartLabel(u"Goto Sheet");
-                    WriteSubprogramCall(
-                        number, 1, c.CommentSheetNumbers ? CString::Formatted(TableText(332), sheet + j) : CString());
+                    WriteSubprogramCall(number, 1,
+                                        c.CommentSheetNumbers ? CString::Formatted(TableText(kTextSheet), sheet + j)
+                                                              : CString());
                 }
             } else {
                 CString text;
                 if (c.CommentSheetNumbers)
-                    text = repeats > 1 ? CString::Formatted(TableText(353), sheet, sheet + repeats - 1)
-                                       : CString::Formatted(TableText(332), sheet);
+                    text = repeats > 1 ? CString::Formatted(TableText(kTextSheetRange), sheet, sheet + repeats - 1)
+                                       : CString::Formatted(TableText(kTextSheet), sheet);
                 WriteSubprogramCall(number, repeats, text);
             }
             auto buffer = std::make_unique<CTempFile>();

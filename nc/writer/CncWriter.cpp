@@ -6,6 +6,7 @@
 #include "config/LaserReg.h"
 #include "nc/writer/NcSinglePartChoices.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/FileIO.h"
@@ -343,7 +344,7 @@ int CCncWriter::CheckSkeletonProcesses()
                 check(cut->Process < 0 ? p.SkeletonProc : cut->Process);
     if (p.SlugCutParms.Status && (p.SlugCutParms.ParallelX || p.SlugCutParms.ParallelY))
         check(p.SlugCutParms.Process);
-    if (other && services_.Interaction && !services_.Interaction->AskYesNo(TableText(730), true))
+    if (other && services_.Interaction && !services_.Interaction->AskYesNo(TableText(kTextCutoffProcessDiffers), true))
         return kNcAborted;
     return kStatusSuccess;
 }
@@ -504,7 +505,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
         return s;
     if (FullFeature() && c.M47UserValue == 1 && c.PartialZUpDistance < 0.75)
-        Message(CString::Formatted(TableText(2023), 0.75, 19));
+        Message(CString::Formatted(TableText(kTextPartialZUpLow), 0.75, 19));
 
     for (CPart* part : nest.LoadedParts)
         if (part->HasCounterText()) {
@@ -534,13 +535,14 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     if (parms.DivideSkeleton && c.DwellVariableAfterM67 && m67Dwell_ > 0 &&
         (c.DwellVariableNumber == 120 || c.DwellVariableNumber == 121)) {
         if (services_.Interaction)
-            services_.Interaction->ShowMessage(CString::Formatted(TableText(742), c.DwellVariableNumber),
-                                               tarnex::MessageKind::error);
+            services_.Interaction->ShowMessage(
+                CString::Formatted(TableText(kTextM67DwellConflict), c.DwellVariableNumber),
+                tarnex::MessageKind::error);
         endProgress();
         return kNcAborted;
     }
     if (leadInShort && c.IsOlderControl() && !c.KerfCompensationOff && services_.Interaction &&
-        !services_.Interaction->AskYesNo(TableText(359), true)) {
+        !services_.Interaction->AskYesNo(TableText(kTextShortLeadIns), true)) {
         endProgress();
         return kNcAborted;
     }

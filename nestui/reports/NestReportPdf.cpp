@@ -70,14 +70,14 @@ public:
         HPDF_Page_LineTo(page_, W - 20, H - 65);
         HPDF_Page_Stroke(page_);
         HPDF_Page_SetFontAndSize(page_, bold_, 12);
-        Text(30, H - 40, u"Production Report:");
-        Text(30, H - 56, title_);
-        Text(W - 140, H - 32, CString::Formatted(u"Page: %i", pageNumber_));
-        Text(W - 140, H - 46, CString(FormatReportTime(now_, "%I:%M:%S %p")));
-        Text(W - 140, H - 60, CString(FormatReportTime(now_, "%B %d, %Y")));
+        TextAt(30, H - 40, u"Production Report:");
+        TextAt(30, H - 56, title_);
+        TextAt(W - 140, H - 32, CString::Formatted(u"Page: %i", pageNumber_));
+        TextAt(W - 140, H - 46, CString(FormatReportTime(now_, "%I:%M:%S %p")));
+        TextAt(W - 140, H - 60, CString(FormatReportTime(now_, "%B %d, %Y")));
     }
 
-    void Text(float x, float y, const CString& text)
+    void TextAt(float x, float y, const CString& text)
     {
         HPDF_Page_BeginText(page_);
         HPDF_Page_TextOut(page_, x, y, Cp1252(text).c_str());
@@ -105,7 +105,7 @@ public:
     {
         HPDF_Page_Rectangle(page_, x, y, w, h);
         HPDF_Page_Stroke(page_);
-        Text(x + inset, y + inset, text);
+        TextAt(x + inset, y + inset, text);
     }
 
     void LabelBox(float x, float y, float w, float h, float labelW, const CString& label, const CString& value,
@@ -117,8 +117,8 @@ public:
         HPDF_Page_SetGrayFill(page_, 0);
         HPDF_Page_Rectangle(page_, x + labelW, y, w - labelW, h);
         HPDF_Page_Stroke(page_);
-        Text(x + inset, y + inset, label);
-        Text(x + labelW + inset, y + inset, value);
+        TextAt(x + inset, y + inset, label);
+        TextAt(x + labelW + inset, y + inset, value);
     }
 
     void TableRow(float x, float y, float w, float h, float c1, float c2, const CString& t1, const CString& t2,
@@ -137,9 +137,9 @@ public:
         } else {
             HPDF_Page_Stroke(page_);
         }
-        Text(x + inset, y + inset, t1);
-        Text(x + c1 + inset, y + inset, t2);
-        Text(x + c1 + c2 + inset, y + inset, t3);
+        TextAt(x + inset, y + inset, t1);
+        TextAt(x + c1 + inset, y + inset, t2);
+        TextAt(x + c1 + c2 + inset, y + inset, t3);
     }
 
     void ColourRow(float x, float y, float w, float h, float c1, float c2, const CString& t1, const CString& t2,
@@ -154,9 +154,9 @@ public:
         HPDF_Page_MoveTo(page_, x + c1 + c2, y);
         HPDF_Page_LineTo(page_, x + c1 + c2, y + h);
         HPDF_Page_Stroke(page_);
-        Text(x + inset, y + inset, t1);
-        Text(x + c1 + inset, y + inset, t2);
-        Text(x + c1 + c2 + inset, y + inset, t3);
+        TextAt(x + inset, y + inset, t1);
+        TextAt(x + c1 + inset, y + inset, t2);
+        TextAt(x + c1 + c2 + inset, y + inset, t3);
     }
 
     // A picture handed to the library from memory as RGB samples.
@@ -253,7 +253,7 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
                  3);
     y -= 30;
     HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
-    pdf.Text(30, y, u"Part Summary");
+    pdf.TextAt(30, y, u"Part Summary");
     y -= 10;
 
     // Part blocks.
@@ -337,9 +337,9 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
         const CNestLayout& l = *sheet.Layout;
         pdf.AddPage();
         HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
-        pdf.Text(30, pdf.H - 85,
-                 sheet.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
-                                   : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.Last));
+        pdf.TextAt(30, pdf.H - 85,
+                   sheet.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
+                                     : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.Last));
         HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
         const float x = 30, hw = pdf.W / 2 - x;
         y = pdf.H - 105;

@@ -30,6 +30,10 @@
 
 namespace tarnex::nestui::ui {
 namespace {
+// "Resequence" and its question before the whole nest is sequenced again.
+constexpr int kTextResequence = 414;
+constexpr int kTextAskResequenceNest = 417;
+
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 QColor Colour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 QString Text(int id) { return QString::fromUtf8(std::string(StringTableText(id)).c_str()); }
@@ -243,7 +247,7 @@ void CNestGraphFrame::BuildSequencePane()
     button(kNext, QStringLiteral("Next"), &CNestGraphFrame::OnNext);
     button(kPartList, QStringLiteral("Part List"), &CNestGraphFrame::OnPartList);
     button(kAutoSeq, QStringLiteral("Auto Seq."), &CNestGraphFrame::OnAutoSeq);
-    button(kResequence, Text(414), &CNestGraphFrame::OnResequence);
+    button(kResequence, Text(kTextResequence), &CNestGraphFrame::OnResequence);
     button(kStart, QStringLiteral("Start"), &CNestGraphFrame::OnStart)
         ->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     button(kPause, QStringLiteral("Pause"), &CNestGraphFrame::OnPause)
@@ -350,7 +354,7 @@ void CNestGraphFrame::OnAutoSeq()
 {
     CNestDocument& doc = owner_.NestDocument();
     CNestLayout* layout = model_.CurrentLayout();
-    if (!layout || !Host().Interaction().AskYesNo(CString(std::string(StringTableText(417))), false))
+    if (!layout || !Host().Interaction().AskYesNo(CString(std::string(StringTableText(kTextAskResequenceNest))), false))
         return;
     layout->SaveUndoState();
     doc.SetModified(true);

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The message-id check on a planted application tree: named ids, member calls and numbers in
 # comments and strings pass; a string-table text looked up by number fails, in every call that
-# looks one up, except in the folders still to follow.
+# looks one up, in every application folder.
 set -u
 root=$1
 check="$root/tools/check-message-ids.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/engine/base" "$tree/nest/run" "$tree/nc/writer"
+mkdir -p "$tree/engine/base" "$tree/nest/run"
 : > "$tree/engine/base/nestMessageIds.h"
 : > "$tree/engine/base/nestMessageCatalogue.cpp"
 cat > "$tree/nest/run/good.cpp" <<'G'
@@ -20,9 +20,6 @@ void good()
     Show(CString(u"Text(661)"));
 }
 G
-cat > "$tree/nc/writer/later.cpp" <<'L'
-void later() { Notify(276, tarnex::MessageKind::error); }
-L
 fail=0
 if ! out=$(bash "$check" "$tree"); then
     echo "the good tree was refused:"; echo "$out"; fail=1
