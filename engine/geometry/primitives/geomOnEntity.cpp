@@ -36,7 +36,8 @@ int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b
 int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
 {
     if (!geomPointOnLineAtAngle(a, geomLineAngle(a, b), p)) return 0;
-    auto widen = [](double v) { return std::fabs(v) < geomParametricSlack ? geomCoincidence : v; };
+    auto small = [](double v) { return std::fabs(v) < geomParametricSlack; };
+    auto widen = [&](double v) { return small(v) ? geomCoincidence : v; };
     double dx = widen(b.x - a.x);
     double dy = widen(b.y - a.y);
     double px = widen(p.x - a.x);
@@ -46,10 +47,19 @@ int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoin
     if (std::fabs(px - dx) <= geomCoincidence && -geomCoincidence < py / dy && py / dy < 1.000001) return 1;
     double tx = px / dx;
     double ty = py / dy;
-    for (double t : {tx, ty}) {
-        if (std::fabs(std::fabs(t) - 1.0) > geomCoincidence && std::fabs(t) > 0.999999) return 0;
-        if (std::fabs(t) > geomCoincidence && t < geomCoincidence) return 0;
-    }
+    auto outside = [](double t) {
+        return (std::fabs(std::fabs(t) - 1.0) > geomCoincidence && std::fabs(t) > 0.999999) ||
+               (std::fabs(t) > geomCoincidence && t < geomCoincidence);
+    };
+    // On a nearly flat segment a point away from its start can lie within the slack of the start's
+    // height while the segment's own rise is larger: widened alone, that height gives a parameter
+    // of no meaning. The point lies on the line (tested above), so the other axis alone places it.
+    const bool flatY = small(p.y - a.y) && !small(b.y - a.y) && !small(p.x - a.x);
+    const bool flatX = small(p.x - a.x) && !small(b.x - a.x) && !small(p.y - a.y);
+    if (flatY) return outside(tx) ? 0 : 1;
+    if (flatX) return outside(ty) ? 0 : 1;
+    for (double t : {tx, ty})
+        if (outside(t)) return 0;
     return std::fabs(tx / ty - 1.0) <= geomCoincidence ? 1 : 0;
 }
 

@@ -146,13 +146,16 @@ int lineLinePairs(Dpoint2 m0, Dpoint2 m1, Dpoint2 f0, Dpoint2 f1, double& pos, d
 }
 
 // The segment from the centre to the foot of the perpendicular on M's line meets the circle: M's
-// line passes no nearer than r.
+// line passes no nearer than r. A line inside the circle by less than the travel slack counts as
+// clear too: it touches the circle, and its tangent position holds it there, where the ends alone
+// would let it pass through the circle's top.
 int lineClearOfCentre(const profileEntity& m, const Dpoint2& c, double r)
 {
     Dpoint2 foot;
     geomFootOnLineAtAngle(c, m.lineStart(), geomLineAngle(m.lineStart(), m.lineEnd()), foot);
     Dpoint2 crossings[2];
-    return geomIntersectSegmentCircleParametric(c, foot, c, r, crossings);
+    const int met = geomIntersectSegmentCircleParametric(c, foot, c, r, crossings);
+    return met > 0 || geomDistance(c, foot) > r - geomRangeSlack ? 1 : 0;
 }
 
 // The tangencies of a moving arc's circle with a fixed circle or arc along the axis, outside and

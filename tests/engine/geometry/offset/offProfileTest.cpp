@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -298,4 +300,43 @@ TEST(offOffsetProfile, CrossingJustPastAnArcEndCutsItWithoutWrappingTheCircle)
                     }
             }
         }
+}
+
+TEST(offOffsetProfile, AReflexJunctionOfAnArcAndANearlyFlatLineIsCutWhereTheirOffsetsCross)
+{
+    // An arc bulging down ends where a line rising 4e-5 over 2 leaves it, turning 19 degrees back:
+    // grown by 0.1, the arc's offset crosses the line's offset 0.017 after the line's start, within
+    // 1.1e-6 of the start's height. The crossing once went unfound, and the join left behind it
+    // tilted the line into the clearance by up to 0.003.
+    const double c0 = -0.41616896782470725, c1 = 0.35146843958280849, R = 2.05185455624994;
+    const double a0 = 243.97838153682483, sweep = 45.239729896080867, d = 0.1;
+    const Dpoint2 start{c0 + R * std::cos(a0 * pi / 180), c1 + R * std::sin(a0 * pi / 180)};
+    const Dpoint2 corner{0.25923004820370482, -1.5860411188843209}, far{2.3278723598428486, -1.5860013575695373};
+    auto source =
+        engineTest::entities({engineTest::arc(c0, c1, R, a0, sweep), engineTest::line(corner.x, corner.y, far.x, far.y),
+                              engineTest::line(far.x, far.y, start.x, start.y)});
+    std::vector<Dpoint2> outline;
+    for (int k = 0; k < source->count; ++k)
+        for (const Dpoint2& p : chords(*source->at(k), 1e-8)) outline.push_back(p);
+    auto nearest = [&](const Dpoint2& p) {
+        double best = 1e300;
+        for (std::size_t k = 0; k + 1 < outline.size(); ++k) {
+            // The distance to the chord, worked out here rather than by the kernel.
+            const Dpoint2 a = outline[k], b = outline[k + 1];
+            const double vx = b.x - a.x, vy = b.y - a.y, len2 = vx * vx + vy * vy;
+            const double t = len2 > 0 ? std::clamp(((p.x - a.x) * vx + (p.y - a.y) * vy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(p.x - a.x - t * vx, p.y - a.y - t * vy));
+        }
+        return best;
+    };
+    for (offCornerType type : {offCornerType::round, offCornerType::mitre, offCornerType::chamfer}) {
+        auto r = offset(*source, d, offSide::right, 1, type);
+        ASSERT_EQ(r->count, 1) << static_cast<int>(type);
+        const profileEntityList& l = *r->at(0)->entities;
+        EXPECT_TRUE(closesWithin(l, 1e-9)) << static_cast<int>(type);
+        double closest = 1e300;
+        for (int k = 0; k < l.count; ++k)
+            for (const Dpoint2& p : chords(*l.at(k), 1e-6)) closest = std::min(closest, nearest(p));
+        EXPECT_GT(closest, d - 1e-6) << static_cast<int>(type);
+    }
 }

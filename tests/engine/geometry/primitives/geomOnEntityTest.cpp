@@ -37,6 +37,24 @@ TEST(geomPointOnSegmentParametric, HorizontalVerticalAndSlanted)
     for (const segmentCase& c : cases) EXPECT_EQ(geomPointOnSegmentParametric(c.a, c.b, c.p), c.on) << c.p.x << "," << c.p.y;
 }
 
+TEST(geomPointOnSegmentParametric, NearlyFlatSegments)
+{
+    // A point away from the start whose offset across the segment's long axis is within the slack
+    // while the segment's own is not still lies on it; one behind the start still does not.
+    struct segmentCase {
+        Dpoint2 a, b, p;
+        int on;
+    };
+    const segmentCase cases[] = {
+        {{0, 0}, {2, 4e-5}, {0.02, 4e-7}, 1},
+        {{0, 0}, {2, 4e-5}, {-0.02, -4e-7}, 0},
+        {{0, 0}, {4e-5, 2}, {4e-7, 0.02}, 1},
+        {{1, 1}, {-1, 1 - 4e-5}, {0.98, 1 - 4e-7}, 1},
+    };
+    for (const segmentCase& c : cases)
+        EXPECT_EQ(geomPointOnSegmentParametric(c.a, c.b, c.p), c.on) << c.p.x << "," << c.p.y;
+}
+
 TEST(geomPointOnRay, OnlyAheadOfItsStart)
 {
     EXPECT_EQ(geomPointOnRay({0, 0}, 45, {2, 2}), 1);

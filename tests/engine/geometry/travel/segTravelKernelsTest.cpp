@@ -164,6 +164,14 @@ TEST(TravelKernels, LineAgainstCircleAndArc)
         {"the tangent point outside the sweep: end points", segTravelLineArc, line(4, -5, 4, 5), arc(0, 0, 1, 90, 180),
          1, 1, U, -4},
         {"across ranges that only touch", segTravelLineArc, line(4, 1, 4, 5), arc(0, 0, 1, 0, 180), 1, 0, U, -U},
+        // A line that already cuts the circle by less than the travel slack touches it there: it is
+        // held at the touch, not let through to the arc's ends or past the circle.
+        {"a line within the slack inside an arc's top", segTravelLineArc, line(-5, 0.99998, 5, 0.99998),
+         arc(0, 0, 1, 30, 120), 2, 1, U, 0},
+        {"a slanted line within the slack inside an arc's top", segTravelLineArc, line(-5, 0.99999, 5, 0.99997),
+         arc(0, 0, 1, 30, 120), 2, 1, U, 0},
+        {"a line within the slack inside a circle", segTravelLineCircle, line(-5, 0.99998, 5, 0.99998), circle(0, 0, 1),
+         2, 1, U, 0},
     };
     runCases(std::begin(cases), std::end(cases));
 }
