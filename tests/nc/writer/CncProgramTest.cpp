@@ -1224,26 +1224,11 @@ TEST(SheetTable, CustomOrderSortsByTheChosenKeyAndKeepsTies)
 
 namespace {
 
-// The generic post with configured texts that are plain RS274, which rs274 checks (check-rs274.sh).
-void ConfigureGeneric(Sample& s)
-{
-    CConfigData& c = s.config;
-    for (int p = 0; p < 12; ++p) {
-        c.GenericCodes[6][p] = u"G20 G90 G17\r\nG40 G49 G80";
-        c.GenericCodes[7][p] = u"M2";
-        c.GenericCodes[4][p] = u"(SHEET START)";
-        c.GenericCodes[5][p] = u"(SHEET END)";
-        c.GenericCodes[2][p] = CString::Formatted(u"(PART PROCESS %i)", p);
-        c.GenericCodes[0][p] = u"M3 S1000\r\n";
-        c.GenericCodes[1][p] = u"M5";
-    }
-}
-
 TEST(GenericPost, WritesTheConfiguredTextsAroundPlainMoves)
 {
     for (int numbered : {0, 1}) {
         Sample s(11);
-        ConfigureGeneric(s);
+        s.ConfigureGeneric();
         s.config.LineNumbers = numbered;
         s.config.ReturnHeadAfterSheet = 1;
         s.config.ReturnHeadX = 0;
@@ -1258,7 +1243,7 @@ TEST(GenericPost, WritesTheConfiguredTextsAroundPlainMoves)
 TEST(GenericPost, EndsEveryLineWithItsEndOfLineText)
 {
     Sample s(11);
-    ConfigureGeneric(s);
+    s.ConfigureGeneric();
     s.config.GenericEndOfLine = u";";
     s.config.GenericCodes[7][0].Empty(); // an empty text writes nothing
     ASSERT_EQ(s.Write("eol.cnc"), 318);

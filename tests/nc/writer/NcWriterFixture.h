@@ -405,6 +405,21 @@ struct Sample {
         part.Save(platePath);
     }
 
+    // The generic post with configured texts that are plain RS274, which LinuxCNC's rs274 also
+    // reads (check-rs274.sh).
+    void ConfigureGeneric()
+    {
+        for (int p = 0; p < 12; ++p) {
+            config.GenericCodes[6][p] = u"G20 G90 G17\r\nG40 G49 G80";
+            config.GenericCodes[7][p] = u"M2";
+            config.GenericCodes[4][p] = u"(SHEET START)";
+            config.GenericCodes[5][p] = u"(SHEET END)";
+            config.GenericCodes[2][p] = CString::Formatted(u"(PART PROCESS %i)", p);
+            config.GenericCodes[0][p] = u"M3 S1000\r\n";
+            config.GenericCodes[1][p] = u"M5";
+        }
+    }
+
     // The first layout as a grid nest: 3 x 2 plates 10.5 and 6.5 apart from (1, 1), in one cell.
     void MakeGridOfPlates()
     {

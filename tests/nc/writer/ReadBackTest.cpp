@@ -71,21 +71,6 @@ bool Matches(const char* pattern, const std::string& text)
            text.compare(text.size() - (p.size() - star - 1), std::string::npos, p, star + 1) == 0;
 }
 
-// The generic post's texts as plain RS274, which LinuxCNC's rs274 also reads.
-void ConfigureGeneric(Sample& s)
-{
-    CConfigData& c = s.config;
-    for (int p = 0; p < 12; ++p) {
-        c.GenericCodes[6][p] = u"G20 G90 G17\r\nG40 G49 G80";
-        c.GenericCodes[7][p] = u"M2";
-        c.GenericCodes[4][p] = u"(SHEET START)";
-        c.GenericCodes[5][p] = u"(SHEET END)";
-        c.GenericCodes[2][p] = CString::Formatted(u"(PART PROCESS %i)", p);
-        c.GenericCodes[0][p] = u"M3 S1000\r\n";
-        c.GenericCodes[1][p] = u"M5";
-    }
-}
-
 void Subprograms(Sample& s, bool parts, bool sheets)
 {
     s.config.PartSubprograms = parts;
@@ -141,24 +126,7 @@ void Grid(Sample& s)
 {
     Subprograms(s, true, false);
     s.config.GridMacro = 1;
-    CNestLayout& layout = *s.nest->LayoutList.GetHead();
-    layout.InstanceLists.RemoveAll();
-    CInstanceList& plates = s.AddList(layout, s.platePath, u"A-7");
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col)
-            Sample::Place(plates, 1 + row * 3 + col, 1 + col * 10.5, 1 + row * 6.5, 0, 0, 10, 6);
-    auto cell = std::make_unique<CGridInstance>();
-    cell->FirstX = cell->FirstY = cell->StartX = cell->StartY = 1;
-    cell->EndX = 32;
-    cell->EndY = 13.5;
-    cell->Width = 10;
-    cell->Height = 6;
-    cell->HorzSpace = cell->VertSpace = 0.5;
-    cell->Cols = 3;
-    cell->Rows = 2;
-    cell->Sequence = 1;
-    plates.GridInstances.AddTail(std::move(cell));
-    layout.GridNest = 1;
+    s.MakeGridOfPlates();
 }
 
 // The plate without its micro-weld, so that the controls that drop a welded side are read back
@@ -430,7 +398,7 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
     Sample s(family.machineType);
     s.config.MicroWeld = 1;
     if (family.machineType == 11)
-        ConfigureGeneric(s);
+        s.ConfigureGeneric();
     CString error;
     if (!s.SaveLibraries("", error)) {
         o.ok = false;
