@@ -145,11 +145,9 @@ int CGridPartListModel::RowCount() const { return doc_.Nest().GridPartList.GetCo
 
 CGridPartEntry* CGridPartListModel::Entry(int row) const
 {
-    int r = 0;
-    for (CGridPartEntry* e : doc_.Nest().GridPartList)
-        if (++r == row)
-            return e;
-    return nullptr;
+    // Rows count from 1.
+    const auto& list = doc_.Nest().GridPartList;
+    return list.GetAt(list.FindIndex(row - 1));
 }
 
 CString CGridPartListModel::CellText(int row, int column) const

@@ -109,11 +109,9 @@ int CPartListModel::RowCount() const { return doc_.Nest().PartList.GetCount(); }
 
 CPartEntry* CPartListModel::Entry(int row) const
 {
-    int r = 0;
-    for (CPartEntry* e : doc_.Nest().PartList)
-        if (++r == row)
-            return e;
-    return nullptr;
+    // Rows count from 1.
+    const auto& list = doc_.Nest().PartList;
+    return list.GetAt(list.FindIndex(row - 1));
 }
 
 CString CPartListModel::CellText(int row, int column) const
