@@ -69,7 +69,8 @@ void CTemplatePreview::paintEvent(QPaintEvent*)
     surface.SetMapping(1.0, 0, 0, false);
     surface.SelectPen(CPen{PenStyle::Solid, 1, 0});
     surface.SelectBrush(CBrush{BrushStyle::Solid, Rgb(255, 255, 255)});
-    surface.Rectangle(QPoint(0, 0), QPoint(width() - 1, height() - 1));
+    // A pen of one pixel draws a rectangle one pixel past its far corner: the frame stays inside.
+    surface.Rectangle(QPoint(0, 0), QPoint(width() - 2, height() - 2));
     surface.SelectBrush(CBrush{BrushStyle::Solid, kSheetFill});
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
