@@ -19,7 +19,7 @@ class CPartImage;
 namespace tarnex::draw {
 class CDrawSurface;
 struct CPreviewFit;
-}
+} // namespace tarnex::draw
 namespace tarnex::nest {
 struct CNestServices;
 }

@@ -1181,8 +1181,8 @@ Entity KeepInStore(const Entity& e, GroupStore& store)
 // drawing's groups are never all kept at once; the walker made for them stays in `walker`.
 // Paper-space entities are kept for after the model (when `stream` asks for them), as are
 // entities of a file whose blocks come after its entities.
-bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResult& where,
-           const DxfReadSettings* stream, std::optional<Walker>& walker)
+bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResult& where, const DxfReadSettings* stream,
+           std::optional<Walker>& walker)
 {
     CDxfTokenizer tok(bytes);
     GroupStore scratch; // the groups of the entity being streamed

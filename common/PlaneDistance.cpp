@@ -49,8 +49,8 @@ int SolveQuadratic(double& root1, double& root2, double a, double b, double c)
     return 1;
 }
 
-double DistanceToArcSq(double sx, double sy, double ex, double ey, double cx, double cy, int clockwise,
-                       double px, double py, double* nearX, double* nearY)
+double DistanceToArcSq(double sx, double sy, double ex, double ey, double cx, double cy, int clockwise, double px,
+                       double py, double* nearX, double* nearY)
 {
     const double r = std::sqrt(Sq(sx - cx, sy - cy));
     const double m = std::sqrt(Sq(px - cx, py - cy));
@@ -80,8 +80,8 @@ double DistanceToArcSq(double sx, double sy, double ex, double ey, double cx, do
     return Sq(qx - px, qy - py);
 }
 
-double DistanceToSegmentSq(double x1, double y1, double x2, double y2, double px, double py,
-                           double* nearX, double* nearY)
+double DistanceToSegmentSq(double x1, double y1, double x2, double y2, double px, double py, double* nearX,
+                           double* nearY)
 {
     const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
     const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
@@ -105,8 +105,7 @@ double DistanceToSegmentSq(double x1, double y1, double x2, double y2, double px
     return Sq(nx - px, ny - py);
 }
 
-void PointOnArcAtDistance(double ax, double ay, double cx, double cy, double s, int direction,
-                          float& outX, float& outY)
+void PointOnArcAtDistance(double ax, double ay, double cx, double cy, double s, int direction, float& outX, float& outY)
 {
     const double r = std::sqrt(Sq(ax - cx, ay - cy));
     const double phi = std::atan2(ay - cy, ax - cx);

@@ -74,9 +74,14 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
     tarnex::CFileResult result;
     std::string bytes;
     switch (tarnex::ReadFileBytes(tarnex::ToNative(path), bytes)) {
-    case tarnex::ReadResult::ok: break;
-    case tarnex::ReadResult::cannotOpen: result.status = loadCannotOpen; return result;
-    default: result.status = loadReadFailed; return result;
+    case tarnex::ReadResult::ok:
+        break;
+    case tarnex::ReadResult::cannotOpen:
+        result.status = loadCannotOpen;
+        return result;
+    default:
+        result.status = loadReadFailed;
+        return result;
     }
     return LoadBytes(bytes);
 }
@@ -88,7 +93,8 @@ tarnex::CFileResult CXmlDoc::LoadBytes(std::string_view bytes)
     enum class Form { cp1252, utf8, utf16 } form = Form::cp1252;
     size_t skip = 0;
     std::u16string text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         text = tarnex::DecodeUtf16LE(bytes.substr(2));
         form = Form::utf16;
         skip = 2;
@@ -109,7 +115,7 @@ tarnex::CFileResult CXmlDoc::LoadBytes(std::string_view bytes)
         result.status = loadNotWellFormed;
         const size_t stop = std::min(error.offset, text.size());
         const std::string_view body = bytes.substr(skip);
-        size_t byte = stop;  // Windows-1252: one byte a character
+        size_t byte = stop; // Windows-1252: one byte a character
         if (form == Form::utf16)
             byte = std::min(2 * stop, body.size());
         else if (form == Form::utf8)
@@ -199,11 +205,17 @@ CTime CXmlDoc::ReadTime(const CString& text)
         const std::string_view rest = std::string_view(s).substr(pos, used);
         if (rest.find_first_of("xX") != std::string_view::npos)
             v = 0;
-        f[i] = static_cast<int>(std::max<int64_t>(std::numeric_limits<int>::min(), std::min<int64_t>(v, std::numeric_limits<int>::max())));
+        f[i] = static_cast<int>(
+            std::max<int64_t>(std::numeric_limits<int>::min(), std::min<int64_t>(v, std::numeric_limits<int>::max())));
         pos += used;
     }
     if (f[0] < 1970) {
-        f[0] = 1970; f[1] = 1; f[2] = 1; f[3] = 0; f[4] = 0; f[5] = 0;
+        f[0] = 1970;
+        f[1] = 1;
+        f[2] = 1;
+        f[3] = 0;
+        f[4] = 0;
+        f[5] = 0;
     }
     bool valid = false;
     CTime t = CTime::FromLocal(f[0], f[1], f[2], f[3], f[4], f[5], &valid);
@@ -214,40 +226,59 @@ CTime CXmlDoc::ReadTime(const CString& text)
 
 // Setters.
 
-bool CXmlDoc::SetAttribDouble(const CString& name, double value, int decimals) { return SetAttrib(name, DoubleText(value, decimals)); }
+bool CXmlDoc::SetAttribDouble(const CString& name, double value, int decimals)
+{
+    return SetAttrib(name, DoubleText(value, decimals));
+}
 bool CXmlDoc::SetAttribHex(const CString& name, uint32_t value) { return SetAttrib(name, HexText(value)); }
-bool CXmlDoc::SetAttribInt(const CString& name, int32_t value) { return SetAttrib(name, CString(tarnex::FormatInt(value))); }
+bool CXmlDoc::SetAttribInt(const CString& name, int32_t value)
+{
+    return SetAttrib(name, CString(tarnex::FormatInt(value)));
+}
 bool CXmlDoc::SetAttribTime(const CString& name, const CTime& value) { return SetAttrib(name, TimeText(value)); }
 bool CXmlDoc::SetAttribBool(const CString& name, bool value) { return SetAttrib(name, BoolText(value)); }
 
 bool CXmlDoc::SetChildAttribBool(const CString& name, bool value) { return SetChildAttrib(name, BoolText(value)); }
-bool CXmlDoc::SetChildAttribDouble(const CString& name, double value, int decimals) { return SetChildAttrib(name, DoubleText(value, decimals)); }
+bool CXmlDoc::SetChildAttribDouble(const CString& name, double value, int decimals)
+{
+    return SetChildAttrib(name, DoubleText(value, decimals));
+}
 bool CXmlDoc::SetChildAttribHex(const CString& name, uint32_t value) { return SetChildAttrib(name, HexText(value)); }
-bool CXmlDoc::SetChildAttribInt(const CString& name, int32_t value) { return SetChildAttrib(name, CString(tarnex::FormatInt(value))); }
-bool CXmlDoc::SetChildAttribTime(const CString& name, const CTime& value) { return SetChildAttrib(name, TimeText(value)); }
+bool CXmlDoc::SetChildAttribInt(const CString& name, int32_t value)
+{
+    return SetChildAttrib(name, CString(tarnex::FormatInt(value)));
+}
+bool CXmlDoc::SetChildAttribTime(const CString& name, const CTime& value)
+{
+    return SetChildAttrib(name, TimeText(value));
+}
 
 bool CXmlDoc::AddChildElemBool(const CString& name, bool value) { return AddChildElem(name, BoolText(value)); }
-bool CXmlDoc::AddChildElemDouble(const CString& name, double value, int decimals) { return AddChildElem(name, DoubleText(value, decimals)); }
+bool CXmlDoc::AddChildElemDouble(const CString& name, double value, int decimals)
+{
+    return AddChildElem(name, DoubleText(value, decimals));
+}
 bool CXmlDoc::AddChildElemHex(const CString& name, uint32_t value) { return AddChildElem(name, HexText(value)); }
-bool CXmlDoc::AddChildElemInt(const CString& name, int32_t value) { return AddChildElem(name, CString(tarnex::FormatInt(value))); }
+bool CXmlDoc::AddChildElemInt(const CString& name, int32_t value)
+{
+    return AddChildElem(name, CString(tarnex::FormatInt(value)));
+}
 bool CXmlDoc::AddChildElemTime(const CString& name, const CTime& value) { return AddChildElem(name, TimeText(value)); }
 
 // Getters over a text: each type's conversion, once.
 
 namespace {
 
-template <class T>
-bool IntFromText(const CString& text, T& value)
+template <class T> bool IntFromText(const CString& text, T& value)
 {
     int32_t v = 0;
     if (text.IsEmpty() || !CXmlDoc::ReadInt(text, v))
         return false;
-    value = static_cast<T>(v);  // the low bits, as the narrow members always kept
+    value = static_cast<T>(v); // the low bits, as the narrow members always kept
     return true;
 }
 
-template <class T>
-bool RealFromText(const CString& text, T& value)
+template <class T> bool RealFromText(const CString& text, T& value)
 {
     double v = 0;
     if (text.IsEmpty() || !CXmlDoc::ReadDouble(text, v))
@@ -292,25 +323,25 @@ bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return Time
 
 // Find-and-read: found is what counts; the value is read only when the text holds one.
 
-#define TARNEX_FIND_CHILD(Member, Type, Read)                                   \
-    bool CXmlDoc::Member(const CString& name, Type& value, bool resetFirst)     \
-    {                                                                           \
-        if (resetFirst)                                                         \
-            ResetChildPos();                                                    \
-        if (!FindChildElem(name))                                               \
-            return false;                                                       \
-        Read(GetChildData(), value);                                            \
-        return true;                                                            \
+#define TARNEX_FIND_CHILD(Member, Type, Read)                                                                          \
+    bool CXmlDoc::Member(const CString& name, Type& value, bool resetFirst)                                            \
+    {                                                                                                                  \
+        if (resetFirst)                                                                                                \
+            ResetChildPos();                                                                                           \
+        if (!FindChildElem(name))                                                                                      \
+            return false;                                                                                              \
+        Read(GetChildData(), value);                                                                                   \
+        return true;                                                                                                   \
     }
-#define TARNEX_FIND_ELEM(Member, Type, Read)                                    \
-    bool CXmlDoc::Member(const CString& name, Type& value, bool resetFirst)     \
-    {                                                                           \
-        if (resetFirst)                                                         \
-            ResetChildPos();                                                    \
-        if (!FindElem(name))                                                    \
-            return false;                                                       \
-        Read(GetData(), value);                                                 \
-        return true;                                                            \
+#define TARNEX_FIND_ELEM(Member, Type, Read)                                                                           \
+    bool CXmlDoc::Member(const CString& name, Type& value, bool resetFirst)                                            \
+    {                                                                                                                  \
+        if (resetFirst)                                                                                                \
+            ResetChildPos();                                                                                           \
+        if (!FindElem(name))                                                                                           \
+            return false;                                                                                              \
+        Read(GetData(), value);                                                                                        \
+        return true;                                                                                                   \
     }
 
 namespace {

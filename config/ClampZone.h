@@ -10,7 +10,7 @@ class CClampZone : public CObject {
     DECLARE_SERIAL(CClampZone)
 public:
     int32_t Enabled = 0;
-    float XMin = 0, YMin = 0, XMax = 0, YMax = 0;   // inches
+    float XMin = 0, YMin = 0, XMax = 0, YMax = 0; // inches
 
     void Clear();
     void Copy(const CClampZone& other) { *this = other; }

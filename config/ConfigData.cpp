@@ -266,12 +266,17 @@ int CConfigData::StoreProcessProps(const CDefaultPartProps& props, const CString
 int32_t CConfigData::DefaultArcFeedrateConstant(int machineType, int lookAhead, int fastPack, int tableSize)
 {
     switch (MachineTypeRow(machineType).arc) {
-    case ArcDefaults::rv20: return tableSize != 3 && fastPack ? 26500 : 18000;
-    case ArcDefaults::older: return lookAhead ? 6000 : 4242;
+    case ArcDefaults::rv20:
+        return tableSize != 3 && fastPack ? 26500 : 18000;
+    case ArcDefaults::older:
+        return lookAhead ? 6000 : 4242;
     case ArcDefaults::fine:
-    case ArcDefaults::standard: return 18000;
-    case ArcDefaults::slow: return 4242;
-    case ArcDefaults::pc: return 6000;
+    case ArcDefaults::standard:
+        return 18000;
+    case ArcDefaults::slow:
+        return 4242;
+    case ArcDefaults::pc:
+        return 6000;
     }
     return 6000;
 }
@@ -279,9 +284,12 @@ int32_t CConfigData::DefaultArcFeedrateConstant(int machineType, int lookAhead, 
 float CConfigData::DefaultArcTolerance(int machineType, int, int, int tableSize)
 {
     switch (MachineTypeRow(machineType).arc) {
-    case ArcDefaults::rv20: return tableSize != 3 ? 0.0002f : 0.001f;
-    case ArcDefaults::fine: return 0.003f;
-    default: return 0.001f;
+    case ArcDefaults::rv20:
+        return tableSize != 3 ? 0.0002f : 0.001f;
+    case ArcDefaults::fine:
+        return 0.003f;
+    default:
+        return 0.001f;
     }
 }
 

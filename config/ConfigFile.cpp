@@ -30,30 +30,39 @@ enum class Kind {
     f32,
     i16,
     str,
-    path,            // a string stored relative to the configuration folder when inside it
-    spare,           // int32, 0 written and ignored on read
-    mergeFlag,       // int32 of older files that tells a machine type 0 file was of type 5
-    clamp,           // clamp zone form
-    dprnt,           // DPRNT form
-    custom,          // custom code form
-    entries,         // count and process-entry objects
-    genericOneColumn,// 8 strings: the first column, copied to every column
-    genericColumns,  // columns of 8 strings each
+    path,             // a string stored relative to the configuration folder when inside it
+    spare,            // int32, 0 written and ignored on read
+    mergeFlag,        // int32 of older files that tells a machine type 0 file was of type 5
+    clamp,            // clamp zone form
+    dprnt,            // DPRNT form
+    custom,           // custom code form
+    entries,          // count and process-entry objects
+    genericOneColumn, // 8 strings: the first column, copied to every column
+    genericColumns,   // columns of 8 strings each
 };
 
 struct Row {
-    int from;        // first file version that holds the row
-    int until;       // last version that holds it; 0 while current files still do
+    int from;  // first file version that holds the row
+    int until; // last version that holds it; 0 while current files still do
     Kind kind;
-    int count;       // elements (columns for genericColumns)
-    int first;       // index of the first element, for listings
+    int count; // elements (columns for genericColumns)
+    int first; // index of the first element, for listings
     const char* name;
     void* (*field)(CConfigData&);
 };
 
-#define ONE(v, k, f) Row{v, 0, Kind::k, 1, -1, #f, [](CConfigData& c) -> void* { return &c.f; }}
-#define SOME(v, k, f, i, n) Row{v, 0, Kind::k, n, i, #f, [](CConfigData& c) -> void* { return &c.f[i]; }}
-#define NONE(v, k) Row{v, 0, Kind::k, 1, -1, "", nullptr}
+#define ONE(v, k, f)                                                                                                   \
+    Row                                                                                                                \
+    {                                                                                                                  \
+        v, 0, Kind::k, 1, -1, #f, [](CConfigData& c) -> void* { return &c.f; }                                         \
+    }
+#define SOME(v, k, f, i, n)                                                                                            \
+    Row                                                                                                                \
+    {                                                                                                                  \
+        v, 0, Kind::k, n, i, #f, [](CConfigData& c) -> void* { return &c.f[i]; }                                       \
+    }
+#define NONE(v, k)                                                                                                     \
+    Row { v, 0, Kind::k, 1, -1, "", nullptr }
 
 const Row kRows[] = {
     ONE(1, str, Name),
@@ -328,10 +337,7 @@ const Row kRows[] = {
 #undef SOME
 #undef NONE
 
-bool InFile(const Row& row, int version)
-{
-    return row.from <= version && (row.until == 0 || version <= row.until);
-}
+bool InFile(const Row& row, int version) { return row.from <= version && (row.until == 0 || version <= row.until); }
 
 // What reading learns besides the fields.
 struct ReadState {
@@ -386,23 +392,31 @@ void Transfer(CArchive& ar, CConfigData& c, const Row& row, ReadState& st)
     case Kind::str:
         for (int i = 0; i < row.count; ++i) {
             CString& s = static_cast<CString*>(f)[i];
-            if (store) ar.WriteString(s);
-            else s = ar.ReadString();
+            if (store)
+                ar.WriteString(s);
+            else
+                s = ar.ReadString();
         }
         break;
     case Kind::path: {
         CString& s = *static_cast<CString*>(f);
-        if (store) ar.WriteString(WritePathRow(s, c.ConfigFolder));
-        else s = ReadPathRow(ar.ReadString(), c.ConfigFolder);
+        if (store)
+            ar.WriteString(WritePathRow(s, c.ConfigFolder));
+        else
+            s = ReadPathRow(ar.ReadString(), c.ConfigFolder);
         break;
     }
     case Kind::spare:
-        if (store) ar << int32_t(0);
-        else (void)ar.ReadValue<int32_t>();
+        if (store)
+            ar << int32_t(0);
+        else
+            (void)ar.ReadValue<int32_t>();
         break;
     case Kind::mergeFlag:
-        if (store) ar << int32_t(0);
-        else ar >> st.mergeFlag;
+        if (store)
+            ar << int32_t(0);
+        else
+            ar >> st.mergeFlag;
         break;
     case Kind::clamp:
         for (int i = 0; i < row.count; ++i)
@@ -441,8 +455,10 @@ void Transfer(CArchive& ar, CConfigData& c, const Row& row, ReadState& st)
     case Kind::genericColumns:
         for (int col = row.first; col < row.first + row.count; ++col)
             for (auto& codeRow : c.GenericCodes) {
-                if (store) ar.WriteString(codeRow[col]);
-                else codeRow[col] = ar.ReadString();
+                if (store)
+                    ar.WriteString(codeRow[col]);
+                else
+                    codeRow[col] = ar.ReadString();
             }
         break;
     }
@@ -555,7 +571,9 @@ void ListRow(CConfigData& c, const Row& row, std::vector<std::pair<CString, CStr
         for (int i = 0; i < row.count; ++i)
             out.emplace_back(key(i), FormatFloat(static_cast<float*>(f)[i]));
         break;
-    case Kind::i16: out.emplace_back(key(0), CString(FormatInt(*static_cast<int16_t*>(f)))); break;
+    case Kind::i16:
+        out.emplace_back(key(0), CString(FormatInt(*static_cast<int16_t*>(f))));
+        break;
     case Kind::str:
     case Kind::path:
         for (int i = 0; i < row.count; ++i)
@@ -563,7 +581,8 @@ void ListRow(CConfigData& c, const Row& row, std::vector<std::pair<CString, CStr
         break;
     case Kind::spare:
     case Kind::mergeFlag:
-    case Kind::genericOneColumn: break;
+    case Kind::genericOneColumn:
+        break;
     case Kind::clamp:
         for (int i = 0; i < row.count; ++i) {
             const CClampZone& z = static_cast<CClampZone*>(f)[i];

@@ -18,7 +18,7 @@ void CDefaultLead::SetDefaults(const CLaserReg& s)
     LIAngle = s.CadLeadInAngle;
     // The magnitude of the most negative value does not fit; it keeps the largest one.
     LIFeed = s.CadLeadInFeedrate == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                                          : std::abs(s.CadLeadInFeedrate);
+                                                                        : std::abs(s.CadLeadInFeedrate);
     LIFeedMode = s.CadLeadInFeedrate < 0 ? 1 : 0;
     LIExactStop = s.CadLeadInExactStop;
     LOLength = s.CadLeadOutLength;

@@ -14,8 +14,8 @@ class CDefaultLead : public CObject {
 public:
     float LILength = 0;
     int32_t LIAngle = 0;
-    int32_t LIFeed = 0;       // magnitude
-    int32_t LIFeedMode = 0;   // 1: LIFeed is a percentage of the process feed; 0: inches per minute
+    int32_t LIFeed = 0;     // magnitude
+    int32_t LIFeedMode = 0; // 1: LIFeed is a percentage of the process feed; 0: inches per minute
     int32_t LIExactStop = 0;
     float LOLength = 0;
     int32_t LICustom = 0;

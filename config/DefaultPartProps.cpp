@@ -16,8 +16,7 @@ IMPLEMENT_SERIAL(CDefaultPartProps, CObject, 1)
 namespace {
 
 // Adds a group element, enters it for `body`, and leaves it again.
-template <class F>
-void WriteGroup(CXmlDoc& xml, const char16_t* name, F body)
+template <class F> void WriteGroup(CXmlDoc& xml, const char16_t* name, F body)
 {
     xml.AddChildElem(name);
     xml.IntoElem();
@@ -26,8 +25,7 @@ void WriteGroup(CXmlDoc& xml, const char16_t* name, F body)
 }
 
 // Enters the group element when it is present.
-template <class F>
-void ReadGroup(CXmlDoc& xml, const char16_t* name, F body)
+template <class F> void ReadGroup(CXmlDoc& xml, const char16_t* name, F body)
 {
     if (!xml.FindChildElemFromStart(name))
         return;

@@ -18,7 +18,7 @@ struct DefaultPartPropsValues {
     int32_t ProcessIdx = 0;
     CDefaultLead IntLead, ExtLead;
     int32_t SameLeads = 0;
-    int32_t WhichLead = 0;     // with SameLeads: 0 the interior lead, 1 the outline lead for all
+    int32_t WhichLead = 0; // with SameLeads: 0 the interior lead, 1 the outline lead for all
     int32_t AutoPair = 0;
     int32_t CommonLine = 0;
     int32_t Grain = 0;

@@ -22,7 +22,7 @@ struct CSheetCutoffSettings {
     int32_t OptionalStandoff = 0;
     int32_t CreateRemnant = 0;
     float MinRemnantSize = 12.0f;
-    std::unique_ptr<CRampSEData> RampStart;   // null when the ramped start is off
+    std::unique_ptr<CRampSEData> RampStart; // null when the ramped start is off
     std::unique_ptr<CRampSEData> RampEnd;
 };
 

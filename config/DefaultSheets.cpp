@@ -10,8 +10,7 @@ CDefaultSheetEntry::CDefaultSheetEntry() : CDefaultSheetEntry(TheLaserReg()) {}
 
 CDefaultSheetEntry::CDefaultSheetEntry(const CLaserReg& s)
     : XMin(s.SheetEdgeXMin), XMax(s.SheetEdgeXMax), YMin(s.SheetEdgeYMin), YMax(s.SheetEdgeYMax)
-{
-}
+{}
 
 CString CDefaultSheetEntry::Describe(bool inch) const
 {
@@ -71,10 +70,7 @@ CDefaultSheetEntryList::CDefaultSheetEntryList(CString folder, const CLaserReg* 
     Load();
 }
 
-CString CDefaultSheetEntryList::FilePath() const
-{
-    return FileInConfigFolder(folder_, CDefaultSheetEntry::kFileName);
-}
+CString CDefaultSheetEntryList::FilePath() const { return FileInConfigFolder(folder_, CDefaultSheetEntry::kFileName); }
 
 void CDefaultSheetEntryList::LoadFile(const CString& path)
 {

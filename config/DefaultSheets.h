@@ -14,12 +14,12 @@ class CDefaultSheetEntry : public CObject {
 public:
     static constexpr const char16_t* kFileName = u"DefaultSheetList.xml";
 
-    float Length = 0, Width = 0;            // inches
+    float Length = 0, Width = 0; // inches
     float XMin = 0, XMax = 0, YMin = 0, YMax = 0;
-    int32_t Grain = 2;                      // 0 along X, 1 along Y, 2 none
+    int32_t Grain = 2; // 0 along X, 1 along Y, 2 none
     std::vector<CString> Materials;
 
-    CDefaultSheetEntry();                   // edges from the program's settings
+    CDefaultSheetEntry(); // edges from the program's settings
     explicit CDefaultSheetEntry(const CLaserReg& settings);
 
     // "120.000 in. x 60.000 in. [X Grain]" or "3048.00 mm x 1524.00 mm".

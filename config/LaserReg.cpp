@@ -18,8 +18,8 @@ enum class Kind { text, integer, decimal, ramp, slugCut, pvc };
 struct ValueRow {
     const char16_t* name;
     Kind kind;
-    int limit;             // characters for text values, bytes for record images
-    const char* defaults;  // as the value's text; record images take their own defaults
+    int limit;            // characters for text values, bytes for record images
+    const char* defaults; // as the value's text; record images take their own defaults
     void* (*field)(CLaserReg&);
 };
 
@@ -63,7 +63,8 @@ const ValueRow kValues[] = {
     {u"Custom\tLead In", Kind::text, 109, "", [](CLaserReg& r) -> void* { return &r.CustomLeadIn; }},
     {u"Custom Lead Out", Kind::text, 109, "", [](CLaserReg& r) -> void* { return &r.CustomLeadOut; }},
     {u"CAD Conversion Type", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CadConversionType; }},
-    {u"CAD Endpoint Tolerance", Kind::decimal, 39, "0.005", [](CLaserReg& r) -> void* { return &r.CadEndpointTolerance; }},
+    {u"CAD Endpoint Tolerance", Kind::decimal, 39, "0.005",
+     [](CLaserReg& r) -> void* { return &r.CadEndpointTolerance; }},
     {u"CAD Lead-in Length", Kind::decimal, 39, "0.05", [](CLaserReg& r) -> void* { return &r.CadLeadInLength; }},
     {u"CAD Lead-in Angle", Kind::integer, 39, "90", [](CLaserReg& r) -> void* { return &r.CadLeadInAngle; }},
     {u"CAD Lead-in Feedrate", Kind::integer, 39, "-30", [](CLaserReg& r) -> void* { return &r.CadLeadInFeedrate; }},
@@ -72,16 +73,20 @@ const ValueRow kValues[] = {
     {u"CAD Lead-in Exact Stop", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CadLeadInExactStop; }},
     {u"CAD Lead-out Length", Kind::decimal, 39, "0", [](CLaserReg& r) -> void* { return &r.CadLeadOutLength; }},
     {u"CAD Lead-out Angle", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CadLeadOutAngle; }},
-    {u"CAD Ext. Lead-in Length", Kind::decimal, 39, "0.05", [](CLaserReg& r) -> void* { return &r.CadExtLeadInLength; }},
+    {u"CAD Ext. Lead-in Length", Kind::decimal, 39, "0.05",
+     [](CLaserReg& r) -> void* { return &r.CadExtLeadInLength; }},
     {u"CAD Ext. Lead-in Angle", Kind::integer, 39, "90", [](CLaserReg& r) -> void* { return &r.CadExtLeadInAngle; }},
-    {u"CAD Ext. Lead-in Feedrate", Kind::integer, 39, "-30", [](CLaserReg& r) -> void* { return &r.CadExtLeadInFeedrate; }},
-    {u"CAD Ext. Lead-in Exact Stop", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CadExtLeadInExactStop; }},
+    {u"CAD Ext. Lead-in Feedrate", Kind::integer, 39, "-30",
+     [](CLaserReg& r) -> void* { return &r.CadExtLeadInFeedrate; }},
+    {u"CAD Ext. Lead-in Exact Stop", Kind::integer, 39, "0",
+     [](CLaserReg& r) -> void* { return &r.CadExtLeadInExactStop; }},
     {u"CAD Ext. Lead-out Length", Kind::decimal, 39, "0", [](CLaserReg& r) -> void* { return &r.CadExtLeadOutLength; }},
     {u"CAD Ext. Lead-out Angle", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CadExtLeadOutAngle; }},
     {u"CAD Use Same Lead", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CadUseSameLead; }},
     {u"CAD Open Paths", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CadOpenPaths; }},
     {u"CAD Minimize Entities", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CadMinimizeEntities; }},
-    {u"CAD Run Feature Avoidance", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CadRunFeatureAvoidance; }},
+    {u"CAD Run Feature Avoidance", Kind::integer, 39, "1",
+     [](CLaserReg& r) -> void* { return &r.CadRunFeatureAvoidance; }},
     {u"CAD Combine Entities", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CadCombineEntities; }},
     {u"CAD Cleanup Entities", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CadCleanupEntities; }},
     {u"CAD Close Cad File", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CadCloseCadFile; }},
@@ -95,7 +100,8 @@ const ValueRow kValues[] = {
     {u"CAD Ext. Lead Name", Kind::text, 59, "", [](CLaserReg& r) -> void* { return &r.CadExtLeadName; }},
     {u"View Inch", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.ViewInch; }},
     {u"View Process Colors", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.ViewProcessColors; }},
-    {u"Close Nest Status Dialog", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.CloseNestStatusDialog; }},
+    {u"Close Nest Status Dialog", Kind::integer, 39, "1",
+     [](CLaserReg& r) -> void* { return &r.CloseNestStatusDialog; }},
     {u"NC Init String #1", Kind::text, 39, "", [](CLaserReg& r) -> void* { return &r.NcInitString1; }},
     {u"NC Init String #2", Kind::text, 39, "", [](CLaserReg& r) -> void* { return &r.NcInitString2; }},
     {u"NC Init String #3", Kind::text, 39, "", [](CLaserReg& r) -> void* { return &r.NcInitString3; }},
@@ -108,19 +114,27 @@ const ValueRow kValues[] = {
     {u"CAD Rotation Angle", Kind::integer, 39, "4", [](CLaserReg& r) -> void* { return &r.CadRotationAngle; }},
     {u"CAD Arc Tolerance New", Kind::decimal, 39, "0.003", [](CLaserReg& r) -> void* { return &r.CadArcToleranceNew; }},
     {u"CAD Flat Arc Cutoff", Kind::decimal, 39, "0.01", [](CLaserReg& r) -> void* { return &r.CadFlatArcCutoff; }},
-    {u"CAD Clean Up Tolerance", Kind::decimal, 39, "0.002", [](CLaserReg& r) -> void* { return &r.CadCleanUpTolerance; }},
+    {u"CAD Clean Up Tolerance", Kind::decimal, 39, "0.002",
+     [](CLaserReg& r) -> void* { return &r.CadCleanUpTolerance; }},
     {u"PART Blend Mode", Kind::integer, 39, "2", [](CLaserReg& r) -> void* { return &r.PartBlendMode; }},
     {u"PART G123 S-Value", Kind::integer, 39, "50", [](CLaserReg& r) -> void* { return &r.PartG123SValue; }},
     {u"PART G123 A-Value", Kind::integer, 39, "100", [](CLaserReg& r) -> void* { return &r.PartG123AValue; }},
-    {u"PART Use Exact Stop Max Ang.", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.PartUseExactStopMaxAng; }},
-    {u"PART Exact Stop Max Ang.", Kind::integer, 39, "95", [](CLaserReg& r) -> void* { return &r.PartExactStopMaxAng; }},
-    {u"PART Use Corner Ramp Max Ang.", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.PartUseCornerRampMaxAng; }},
-    {u"PART Corner Ramp Max Ang.", Kind::integer, 39, "95", [](CLaserReg& r) -> void* { return &r.PartCornerRampMaxAng; }},
+    {u"PART Use Exact Stop Max Ang.", Kind::integer, 39, "1",
+     [](CLaserReg& r) -> void* { return &r.PartUseExactStopMaxAng; }},
+    {u"PART Exact Stop Max Ang.", Kind::integer, 39, "95",
+     [](CLaserReg& r) -> void* { return &r.PartExactStopMaxAng; }},
+    {u"PART Use Corner Ramp Max Ang.", Kind::integer, 39, "1",
+     [](CLaserReg& r) -> void* { return &r.PartUseCornerRampMaxAng; }},
+    {u"PART Corner Ramp Max Ang.", Kind::integer, 39, "95",
+     [](CLaserReg& r) -> void* { return &r.PartCornerRampMaxAng; }},
     {u"PART Corner Radius", Kind::decimal, 39, "0.03", [](CLaserReg& r) -> void* { return &r.PartCornerRadius; }},
-    {u"PART Corner Radius Angle", Kind::integer, 39, "95", [](CLaserReg& r) -> void* { return &r.PartCornerRadiusAngle; }},
-    {u"PART Corner Radius Length", Kind::decimal, 39, "0.03", [](CLaserReg& r) -> void* { return &r.PartCornerRadiusLength; }},
+    {u"PART Corner Radius Angle", Kind::integer, 39, "95",
+     [](CLaserReg& r) -> void* { return &r.PartCornerRadiusAngle; }},
+    {u"PART Corner Radius Length", Kind::decimal, 39, "0.03",
+     [](CLaserReg& r) -> void* { return &r.PartCornerRadiusLength; }},
     {u"PART M38 P-Value", Kind::integer, 39, "300", [](CLaserReg& r) -> void* { return &r.PartM38PValue; }},
-    {u"PART Use Dwell after M67", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.PartUseDwellAfterM67; }},
+    {u"PART Use Dwell after M67", Kind::integer, 39, "0",
+     [](CLaserReg& r) -> void* { return &r.PartUseDwellAfterM67; }},
     {u"PART M67 Dwell value", Kind::decimal, 39, "0.05", [](CLaserReg& r) -> void* { return &r.PartM67DwellValue; }},
     {u"Tab Length", Kind::decimal, 39, "0.1", [](CLaserReg& r) -> void* { return &r.TabLength; }},
     {u"Feature Offset", Kind::decimal, 39, "0.1", [](CLaserReg& r) -> void* { return &r.FeatureOffset; }},
@@ -132,19 +146,22 @@ const ValueRow kValues[] = {
     {u"Ramped End", Kind::ramp, 44, "", [](CLaserReg& r) -> void* { return &r.RampedEnd; }},
     {u"Corner Ramp In", Kind::ramp, 44, "", [](CLaserReg& r) -> void* { return &r.CornerRampIn; }},
     {u"Corner Ramp Out", Kind::ramp, 44, "", [](CLaserReg& r) -> void* { return &r.CornerRampOut; }},
-    {u"Minimum Nesting Hole Area (sq in)", Kind::decimal, 39, "1.0", [](CLaserReg& r) -> void* { return &r.MinimumNestingHoleAreaSqIn; }},
+    {u"Minimum Nesting Hole Area (sq in)", Kind::decimal, 39, "1.0",
+     [](CLaserReg& r) -> void* { return &r.MinimumNestingHoleAreaSqIn; }},
     {u"Template Name", Kind::text, 109, "", [](CLaserReg& r) -> void* { return &r.TemplateName; }},
     {u"Part Location", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.PartLocation; }},
     {u"Part Offset", Kind::decimal, 39, "1.0", [](CLaserReg& r) -> void* { return &r.PartOffset; }},
     {u"Z Up Distance", Kind::decimal, 39, "2.0", [](CLaserReg& r) -> void* { return &r.ZUpDistance; }},
     {u"Minimum Part Spacing", Kind::decimal, 39, "0.125", [](CLaserReg& r) -> void* { return &r.MinimumPartSpacing; }},
     {u"Sequencing Method", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.SequencingMethod; }},
-    {u"Fit Max Parts on Last Sheet", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.FitMaxPartsOnLastSheet; }},
+    {u"Fit Max Parts on Last Sheet", Kind::integer, 39, "0",
+     [](CLaserReg& r) -> void* { return &r.FitMaxPartsOnLastSheet; }},
     {u"Best Sheet Size", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.BestSheetSize; }},
     {u"Best Size Layout", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.BestSizeLayout; }},
     {u"Unlimited Sheets", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.UnlimitedSheets; }},
     {u"Nest Parts in Parts", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.NestPartsInParts; }},
-    {u"Nest Parts in Voids First", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.NestPartsInVoidsFirst; }},
+    {u"Nest Parts in Voids First", Kind::integer, 39, "0",
+     [](CLaserReg& r) -> void* { return &r.NestPartsInVoidsFirst; }},
     {u"Nest Groups First", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.NestGroupsFirst; }},
     {u"Common Edge Length", Kind::decimal, 39, "1.0", [](CLaserReg& r) -> void* { return &r.CommonEdgeLength; }},
     {u"Common Edge Flag", Kind::integer, 39, "0", [](CLaserReg& r) -> void* { return &r.CommonEdgeFlag; }},
@@ -241,7 +258,8 @@ const ValueRow kValues[] = {
     {u"Part Explorer Show", Kind::integer, 39, "1", [](CLaserReg& r) -> void* { return &r.PartExplorerShow; }},
     {u"Part Explorer Width", Kind::integer, 39, "250", [](CLaserReg& r) -> void* { return &r.PartExplorerWidth; }},
     {u"Part History Max", Kind::integer, 39, "25", [](CLaserReg& r) -> void* { return &r.PartHistoryMax; }},
-    {u"Part Explorer Restore Mode", Kind::integer, 39, "2", [](CLaserReg& r) -> void* { return &r.PartExplorerRestoreMode; }},
+    {u"Part Explorer Restore Mode", Kind::integer, 39, "2",
+     [](CLaserReg& r) -> void* { return &r.PartExplorerRestoreMode; }},
 };
 
 // Folders are kept whole whatever their length: a path cut at a fixed buffer would name another place.
@@ -358,10 +376,14 @@ void PvcImage(ImageIO& io, CPVCEtchData& p)
 int ImageBytes(Kind kind)
 {
     switch (kind) {
-    case Kind::ramp: return kRampImageBytes;
-    case Kind::slugCut: return kSlugImageBytes;
-    case Kind::pvc: return kPvcImageBytes;
-    default: return 0;
+    case Kind::ramp:
+        return kRampImageBytes;
+    case Kind::slugCut:
+        return kSlugImageBytes;
+    case Kind::pvc:
+        return kPvcImageBytes;
+    default:
+        return 0;
     }
 }
 
@@ -405,8 +427,7 @@ std::vector<uint8_t> ColorImage(uint32_t color)
 // Where the values are read from: the user's part of the store, or the system file alone.
 class ReadRoot {
 public:
-    explicit ReadRoot(const CSettingsStore& store)
-        : store_(store), system_(std::string(), store.SystemFile())
+    explicit ReadRoot(const CSettingsStore& store) : store_(store), system_(std::string(), store.SystemFile())
     {
         CString startX;
         fromUser_ = store.SourceOf(CLaserReg::kKey, u"Start X") == CSettingsStore::Source::user;
@@ -453,10 +474,17 @@ void SetFromText(CLaserReg& reg, const ValueRow& row, const CString& text)
 {
     void* field = row.field(reg);
     switch (row.kind) {
-    case Kind::text: *static_cast<CString*>(field) = text; break;
-    case Kind::integer: *static_cast<int32_t*>(field) = ReadIntText(text); break;
-    case Kind::decimal: *static_cast<float*>(field) = ReadFloatText(text); break;
-    default: break;
+    case Kind::text:
+        *static_cast<CString*>(field) = text;
+        break;
+    case Kind::integer:
+        *static_cast<int32_t*>(field) = ReadIntText(text);
+        break;
+    case Kind::decimal:
+        *static_cast<float*>(field) = ReadFloatText(text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -464,12 +492,16 @@ CString TextOf(const CLaserReg& reg, const ValueRow& row)
 {
     void* field = row.field(const_cast<CLaserReg&>(reg));
     switch (row.kind) {
-    case Kind::text: return *static_cast<const CString*>(field);
-    case Kind::integer: return CString(tarnex::FormatInt(*static_cast<const int32_t*>(field)));
-    case Kind::decimal: return CString(tarnex::FormatFixed(*static_cast<const float*>(field), 6));
+    case Kind::text:
+        return *static_cast<const CString*>(field);
+    case Kind::integer:
+        return CString(tarnex::FormatInt(*static_cast<const int32_t*>(field)));
+    case Kind::decimal:
+        return CString(tarnex::FormatFixed(*static_cast<const float*>(field), 6));
     case Kind::ramp:
     case Kind::slugCut:
-    case Kind::pvc: return HexText(ImageOf(row.kind, field));
+    case Kind::pvc:
+        return HexText(ImageOf(row.kind, field));
     }
     return {};
 }

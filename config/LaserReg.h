@@ -17,9 +17,9 @@ class CConfigData;
 // program (TheLaserReg()); tests build their own over a store in a temporary folder.
 class CLaserReg : public CObject {
 public:
-    static const char16_t* const kKey;           // the settings key
-    static const char16_t* const kHistoryKey;    // its "Part Explorer History" subkey
-    static const char16_t* const kColorsKey;     // its "Colors" subkey
+    static const char16_t* const kKey;        // the settings key
+    static const char16_t* const kHistoryKey; // its "Part Explorer History" subkey
+    static const char16_t* const kColorsKey;  // its "Colors" subkey
 
     CLaserReg();
     ~CLaserReg() override;
@@ -248,7 +248,6 @@ private:
     void SetOneFilePath(CString& field, const CString& folder, const CConfigData& config);
 
 public:
-
     // Drawing colours.
     static void SetDefaultColors(CTypedPtrList<CColorData>& list);
     // selector bit 1: foreground, bit 2: background, 0: the named sub-item; 0 (black) when nothing

@@ -37,10 +37,7 @@ const MachineTypeInfo& MachineTypeRow(int machineType)
     return kRows[machineType];
 }
 
-bool MachineTypeHas(int machineType, uint32_t trait)
-{
-    return (MachineTypeRow(machineType).traits & trait) != 0;
-}
+bool MachineTypeHas(int machineType, uint32_t trait) { return (MachineTypeRow(machineType).traits & trait) != 0; }
 
 CString MachineTypeName(int machineType) { return CString(MachineTypeRow(machineType).shownAs); }
 

@@ -26,12 +26,12 @@ enum MachineTrait : uint32_t {
 
 // How a machine type starts its arc feed-rate model.
 enum class ArcDefaults {
-    rv20,        // 26500 with fast pack off the 8 x 20 table, else 18000; tolerance 0.0002 off that table
-    older,       // 6000 with look-ahead, else 4242
-    fine,        // 18000 and 0.003
-    standard,    // 18000 and 0.001
-    slow,        // 4242 and 0.001
-    pc,          // 6000 and 0.001
+    rv20,     // 26500 with fast pack off the 8 x 20 table, else 18000; tolerance 0.0002 off that table
+    older,    // 6000 with look-ahead, else 4242
+    fine,     // 18000 and 0.003
+    standard, // 18000 and 0.001
+    slow,     // 4242 and 0.001
+    pc,       // 6000 and 0.001
 };
 
 struct MachineTypeInfo {

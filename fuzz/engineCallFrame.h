@@ -36,7 +36,8 @@ template <class Body> int runInCallFrame(Body&& body)
         body();
         return NRESULT_DONE;
     });
-    if (result == NRESULT_ERROR && reportsSeen == 0) __builtin_trap();
+    if (result == NRESULT_ERROR && reportsSeen == 0)
+        __builtin_trap();
     return result;
 }
 

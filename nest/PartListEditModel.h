@@ -16,7 +16,7 @@ class CPart;
 namespace tarnex::draw {
 class CDrawSurface;
 struct CPreviewFit;
-}
+} // namespace tarnex::draw
 
 namespace tarnex::nest {
 

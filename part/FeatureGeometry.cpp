@@ -23,7 +23,7 @@ constexpr double kSkippedPathArc = 9e21;
 
 struct Boundary {
     float angle;
-    float dx, dy;  // direction from the centre
+    float dx, dy; // direction from the centre
 };
 
 // The quadrant boundary crossed when leaving quadrant q in the travel direction.
@@ -31,17 +31,25 @@ Boundary BoundaryLeaving(int q, bool clockwise)
 {
     if (!clockwise) {
         switch (q) {
-        case 1: return {kHalfPi, 0, 1};
-        case 2: return {kPi, -1, 0};
-        case 3: return {kThreeHalfPi, 0, -1};
-        default: return {0, 1, 0};
+        case 1:
+            return {kHalfPi, 0, 1};
+        case 2:
+            return {kPi, -1, 0};
+        case 3:
+            return {kThreeHalfPi, 0, -1};
+        default:
+            return {0, 1, 0};
         }
     }
     switch (q) {
-    case 1: return {0, 1, 0};
-    case 2: return {kHalfPi, 0, 1};
-    case 3: return {kPi, -1, 0};
-    default: return {kThreeHalfPi, 0, -1};
+    case 1:
+        return {0, 1, 0};
+    case 2:
+        return {kHalfPi, 0, 1};
+    case 3:
+        return {kPi, -1, 0};
+    default:
+        return {kThreeHalfPi, 0, -1};
     }
 }
 
@@ -245,8 +253,9 @@ CVector* CPartFeature::FindNearestPoint(float x, float y, double& best, bool inc
             double nx = v->X, ny = v->Y;
             double d = 0;
             if (v->IsArc())
-                d = includeArcs ? DistanceToArcSq(sx, sy, v->X, v->Y, v->CX, v->CY, v->G == kClockwiseArc, x, y, &nx, &ny)
-                                : skipped;
+                d = includeArcs
+                        ? DistanceToArcSq(sx, sy, v->X, v->Y, v->CX, v->CY, v->G == kClockwiseArc, x, y, &nx, &ny)
+                        : skipped;
             else
                 d = DistanceToSegmentSq(sx, sy, v->X, v->Y, x, y, &nx, &ny);
             if (d <= best) {
@@ -348,7 +357,7 @@ bool CPartFeature::ContainsPoint(float x, float y, const CTransform2D& t) const
         }
         visit(v.X, v.Y);
     });
-    sum += Reduce(firstAngle - last);  // back to the start, nothing when the path is closed
+    sum += Reduce(firstAngle - last); // back to the start, nothing when the path is closed
     return std::fabs(std::fabs(sum) - kTwoPi) < 0.001;
 }
 

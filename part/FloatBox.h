@@ -8,7 +8,11 @@ struct CFloatBox {
     float MaxX = 0;
 
     // A box holding only the point.
-    void SetPoint(float x, float y) { MaxY = MinY = y; MinX = MaxX = x; }
+    void SetPoint(float x, float y)
+    {
+        MaxY = MinY = y;
+        MinX = MaxX = x;
+    }
     void Copy(const CFloatBox& other) { *this = other; }
     void Expand(float x, float y);
     // Bounds included.

@@ -39,10 +39,11 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Building the leads of one interruption.
-    void Rebuild(const tarnex::part::CPartServices& services, float x, float y, const CVector& gap, const class CPartFeature& feature);
+    void Rebuild(const tarnex::part::CPartServices& services, float x, float y, const CVector& gap,
+                 const class CPartFeature& feature);
     void SetFromDefaultLead(const struct CLeadSettings& lead);
-    void Build(const tarnex::part::CPartServices& services, double startDir, double endDir, float x, float y, const CVector& gap,
-               const class CPartFeature& feature);
+    void Build(const tarnex::part::CPartServices& services, double startDir, double endDir, float x, float y,
+               const CVector& gap, const class CPartFeature& feature);
 };
 
 // Appends deep copies of the elements of `from` to `to`.

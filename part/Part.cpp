@@ -54,10 +54,11 @@ void CPart::SetDefaults()
     Mirror = s.GetInt(u"CAD Allow Mirror Image", 0);
     CommonLine = s.GetInt(u"CAD Common Line", 0);
     AutoPair = s.GetInt(u"CAD Auto Pair", 0);
-    ArcTol = tarnex::part::ApplyArcToleranceFloor(Services(), static_cast<float>(s.GetDouble(u"CAD Arc Tolerance New", 0.003)));
+    ArcTol = tarnex::part::ApplyArcToleranceFloor(Services(),
+                                                  static_cast<float>(s.GetDouble(u"CAD Arc Tolerance New", 0.003)));
     RotationIndex = s.GetInt(u"CAD Rotation Angle", 4);
     if (RotationIndex < 0 || RotationIndex >= static_cast<int>(kRotations.size()))
-        RotationIndex = 0;  // a damaged setting must not index past the table
+        RotationIndex = 0; // a damaged setting must not index past the table
     Rotation = kRotations[RotationIndex];
     Outline.reset();
     BlendMode = s.GetInt(u"PART Blend Mode", 2);

@@ -25,7 +25,7 @@ class CDrawSurface;
 namespace tarnex::part {
 struct CMotionRecord;
 struct CPartServices;
-}
+} // namespace tarnex::part
 
 // Status codes of the part file.
 inline constexpr int kPartFileCannotOpen = 171;
@@ -220,7 +220,8 @@ public:
     void UpdateEndOfCut();
     bool LoadProcessRecords();
     bool LoadFeatureProcessRecords(const CPartFeature& feature, const CString& partText);
-    void FillMotionRecord(tarnex::part::CMotionRecord& record, const CVector& element, const CPartFeature& feature) const;
+    void FillMotionRecord(tarnex::part::CMotionRecord& record, const CVector& element,
+                          const CPartFeature& feature) const;
 
     // Corner codes, dwells, feed rates, stops and deletions: part/ops/Corners.cpp.
     void AddExactStopsToAll(uint16_t bits, int maxAngle);
@@ -245,8 +246,7 @@ public:
     bool ToggleCornerRadiiInBox(const CFloatBox& box, int maxAngle, float radius, float minLength);
     bool RemoveAllCornerRadii();
     // Clicks in the corner-radius mode (1 when something changed) and the corner-loop mode (status).
-    int ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float radius, float minLength,
-                             CFloatBox* box);
+    int ToggleCornerRadiusAt(float x, float y, float tol, int maxAngle, float radius, float minLength, CFloatBox* box);
     int ToggleCornerLoopAt(float x, float y, float tol, int maxAngle, float radius, CFloatBox* box);
 
     // Placement, offsets, mirroring and rotation: part/ops/Transforms.cpp.

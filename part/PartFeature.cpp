@@ -171,7 +171,7 @@ bool CPartFeature::ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& serv
     doc.GetAttribInt(u"Ver", ver);
     doc.GetAttribByte(u"Type", Type);
     if (ver < 1 && Type > 7)
-        Type += 4;  // older files numbered 8 processes per bank
+        Type += 4; // older files numbered 8 processes per bank
     doc.GetAttribInt(u"CutterComp", CutterComp);
     int32_t opt = static_cast<int32_t>(Opt);
     if (doc.GetAttribInt(u"Opt", opt))

@@ -145,8 +145,8 @@ public:
     // 0 path end, 1 straight lead-out, 2 custom lead-out, -1 short of the end, -2 start of the last element.
     int GetCutEndPoint(const tarnex::part::CPartServices& services, float& x, float& y, bool mergeArcs) const;
     // `best` is a squared distance; the nearest element at most that far, or null.
-    CVector* FindNearestPoint(float x, float y, double& best, bool includeLeads, bool includeArcs,
-                              float& nearX, float& nearY) const;
+    CVector* FindNearestPoint(float x, float y, double& best, bool includeLeads, bool includeArcs, float& nearX,
+                              float& nearY) const;
     // Degrees: 180 straight on, 90 a right angle, 0 a reversal; -1 for the last element or a stranger.
     float CornerAngleAt(const CVector* element) const;
     bool IsArcJointAt(const CVector* element) const;
@@ -247,7 +247,8 @@ public:
     // Corner radii: an arc after the element, keeping the replaced corner for its removal.
     bool AddCornerRadius(CVector* element, float radius, float minLength, CFloatBox* box);
     bool RemoveCornerRadius(const tarnex::part::CPartServices& services, CVector* arc, CFloatBox* box);
-    bool ToggleCornerRadiiOnPath(const tarnex::part::CPartServices& services, int maxAngle, float radius, float minLength);
+    bool ToggleCornerRadiiOnPath(const tarnex::part::CPartServices& services, int maxAngle, float radius,
+                                 float minLength);
     bool RemoveAllCornerRadii(const tarnex::part::CPartServices& services);
     // Corner loops around outer corners; string-table status codes.
     int AddCornerLoop(const tarnex::part::CPartServices& services, CVector* element, float radius, CFloatBox* box);
@@ -301,8 +302,8 @@ public:
     void AddCornerRamps(const CRampSEData& in, const CRampSEData& out, int useAngle, int maxAngle);
 
     bool StartOfElement(const CVector* element, float& sx, float& sy) const;
-    bool AddTab(const tarnex::part::CPartServices& services, CVector* element, float x, float y, float length, bool inheritLeads,
-                const struct CLeadSettings& lead);
+    bool AddTab(const tarnex::part::CPartServices& services, CVector* element, float x, float y, float length,
+                bool inheritLeads, const struct CLeadSettings& lead);
     bool AddMicroWeld(const class CPart& part, CVector* element, float x, float y, float offset, float length,
                       const CString& process);
     bool ApplyAutoTabs(const class CPart& part, const struct CTabSettings& settings);

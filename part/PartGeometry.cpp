@@ -31,8 +31,8 @@ bool VisitByMode(CPartFeature& feature, int mode, const std::function<bool(CPart
     return false;
 }
 
-const CString kSetupDefaults[CPart::kSetupLineCount] = {
-    CString(u"Part Number -"), CString(u"Change Letter -"), CString(u"Parts per Blank -")};
+const CString kSetupDefaults[CPart::kSetupLineCount] = {CString(u"Part Number -"), CString(u"Change Letter -"),
+                                                        CString(u"Parts per Blank -")};
 
 } // namespace
 
@@ -63,7 +63,10 @@ CString CPart::FormatSize(bool inches) const
 
 void CPart::AdjustArea(const CPartFeature& feature, bool add) { Area += add ? feature.Area : -feature.Area; }
 
-double CPart::Weight(const CString& entryName) const { return Services().MachineInfo().ProcessWeightFactor(entryName) * Area; }
+double CPart::Weight(const CString& entryName) const
+{
+    return Services().MachineInfo().ProcessWeightFactor(entryName) * Area;
+}
 
 CVector* CPart::FindVectorAt(float x, float y, float tol, int maxAngle, CPartFeature** outFeature, int mode) const
 {

@@ -67,8 +67,7 @@ std::vector<uint32_t> ExactPalette(const std::vector<uint32_t>& pixels)
 CPartImage::CPartImage(int width, int height, uint32_t fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(size_t(width_) * size_t(height_), fill & 0xFFFFFF)
-{
-}
+{}
 
 void CPartImage::Release()
 {
@@ -101,8 +100,8 @@ bool CPartImage::EncodeGif(std::vector<uint8_t>& out) const
         }
         int size = 256;
         colours.resize(256);
-        if (GifQuantizeBuffer(unsigned(width_), unsigned(height_), &size, r.data(), g.data(), b.data(),
-                              indexes.data(), colours.data()) == GIF_ERROR)
+        if (GifQuantizeBuffer(unsigned(width_), unsigned(height_), &size, r.data(), g.data(), b.data(), indexes.data(),
+                              colours.data()) == GIF_ERROR)
             return false;
         colours.resize(size_t(size));
     }

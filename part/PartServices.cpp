@@ -56,7 +56,8 @@ bool HasArcToleranceFloor(int machineType)
     case MachineKind::RV60PPmac:
     case MachineKind::KVBeamora:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -33,8 +33,7 @@ void WriteXmlList(CXmlDoc& doc, const char16_t* name, const CTypedPtrList<T>& li
 
 // Reads the items of an entered list element until no further one is found; `args` go on to
 // each item's ReadXml.
-template <class T, class... Args>
-void ReadXmlItems(CXmlDoc& doc, CTypedPtrList<T>& list, const Args&... args)
+template <class T, class... Args> void ReadXmlItems(CXmlDoc& doc, CTypedPtrList<T>& list, const Args&... args)
 {
     for (;;) {
         auto item = std::make_unique<T>();

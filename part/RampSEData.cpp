@@ -15,32 +15,49 @@ void CRampSEData::Copy(const CRampSEData& other) { *this = other; }
 
 bool CRampSEData::operator==(const CRampSEData& o) const
 {
-    return NumSegments == o.NumSegments && Length == o.Length && Scale == o.Scale &&
-           FeedrateUnits == o.FeedrateUnits && Value1 == o.Value1 && Value2 == o.Value2 &&
-           Value3 == o.Value3 && Value4 == o.Value4 && Value5 == o.Value5 && AuxCut == o.AuxCut;
+    return NumSegments == o.NumSegments && Length == o.Length && Scale == o.Scale && FeedrateUnits == o.FeedrateUnits &&
+           Value1 == o.Value1 && Value2 == o.Value2 && Value3 == o.Value3 && Value4 == o.Value4 && Value5 == o.Value5 &&
+           AuxCut == o.AuxCut;
 }
 
 int32_t CRampSEData::GetValue(int segment) const
 {
     switch (segment) {
-    case 1: return Value1;
-    case 2: return Value2;
-    case 3: return Value3;
-    case 4: return Value4;
-    case 5: return Value5;
-    default: return 0;
+    case 1:
+        return Value1;
+    case 2:
+        return Value2;
+    case 3:
+        return Value3;
+    case 4:
+        return Value4;
+    case 5:
+        return Value5;
+    default:
+        return 0;
     }
 }
 
 void CRampSEData::SetValue(int segment, int32_t value)
 {
     switch (segment) {
-    case 1: Value1 = value; break;
-    case 2: Value2 = value; break;
-    case 3: Value3 = value; break;
-    case 4: Value4 = value; break;
-    case 5: Value5 = value; break;
-    default: break;
+    case 1:
+        Value1 = value;
+        break;
+    case 2:
+        Value2 = value;
+        break;
+    case 3:
+        Value3 = value;
+        break;
+    case 4:
+        Value4 = value;
+        break;
+    case 5:
+        Value5 = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -70,8 +87,8 @@ void CRampSEData::ReadXml(CXmlDoc& doc)
 void CRampSEData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << NumSegments << Length << Scale << FeedrateUnits << Value1 << Value2 << Value3 << Value4
-           << Value5 << AuxCut;
+        ar << NumSegments << Length << Scale << FeedrateUnits << Value1 << Value2 << Value3 << Value4 << Value5
+           << AuxCut;
         return;
     }
     uint32_t schema = ar.GetObjectSchema();

@@ -14,10 +14,10 @@ class CRampSEData : public CObject {
 public:
     static constexpr int kMaxSegments = 5;
 
-    int16_t NumSegments = 3;    // 1 to 5, one per value
-    float Length = 0.01f;       // of one segment, inches
-    float Scale = 1.0f;         // kept by archives and copies; the XML form leaves it out
-    int32_t FeedrateUnits = 0;  // 0: values are percent of the process feed; else inches per minute
+    int16_t NumSegments = 3;   // 1 to 5, one per value
+    float Length = 0.01f;      // of one segment, inches
+    float Scale = 1.0f;        // kept by archives and copies; the XML form leaves it out
+    int32_t FeedrateUnits = 0; // 0: values are percent of the process feed; else inches per minute
     int32_t Value1 = 80;
     int32_t Value2 = 50;
     int32_t Value3 = 20;

@@ -8,9 +8,9 @@ IMPLEMENT_SERIAL(CTextEtchData, CObject, VERSIONABLE_SCHEMA | 1)
 bool CTextEtchData::operator==(const CTextEtchData& o) const
 {
     return Text == o.Text && Font == o.Font && Height == o.Height && Angle == o.Angle && CenterX == o.CenterX &&
-           CenterY == o.CenterY && Complex == o.Complex && PartNumber == o.PartNumber &&
-           OrderNumber == o.OrderNumber && Start == o.Start && Repeat == o.Repeat && Increment == o.Increment &&
-           End == o.End && CurValue == o.CurValue && CurRepeat == o.CurRepeat && NumDigits == o.NumDigits;
+           CenterY == o.CenterY && Complex == o.Complex && PartNumber == o.PartNumber && OrderNumber == o.OrderNumber &&
+           Start == o.Start && Repeat == o.Repeat && Increment == o.Increment && End == o.End &&
+           CurValue == o.CurValue && CurRepeat == o.CurRepeat && NumDigits == o.NumDigits;
 }
 
 void CTextEtchData::WriteXml(CXmlDoc& doc) const

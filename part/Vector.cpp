@@ -87,7 +87,7 @@ bool CVector::ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& services)
     doc.GetAttribFloat(u"Y", Y);
     doc.GetAttribByte(u"Process", Process);
     if (ver < 1 && Process > 7)
-        Process += 4;  // older files numbered 8 processes per bank
+        Process += 4; // older files numbered 8 processes per bank
     doc.GetAttribFloat(u"CX", CX);
     doc.GetAttribFloat(u"CY", CY);
     doc.GetAttribFloat(u"ArcTol", ArcTol);

@@ -80,8 +80,8 @@ int LinesMeet(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, 
 }
 
 // The line through two points with a circle.
-int LineMeetsCircle(float x1, float y1, float x2, float y2, float cx, float cy, float r, float tol,
-                    ElementPoint& p1, ElementPoint& p2)
+int LineMeetsCircle(float x1, float y1, float x2, float y2, float cx, float cy, float r, float tol, ElementPoint& p1,
+                    ElementPoint& p2)
 {
     if (std::fabs(x2 - x1) <= tol) {
         const float x0 = x1;
@@ -104,7 +104,8 @@ int LineMeetsCircle(float x1, float y1, float x2, float y2, float cx, float cy, 
     const double m = (double(y2) - y1) / (double(x2) - x1);
     const double k = y1 - m * x1;
     double r1 = 0, r2 = 0;
-    if (!SolveQuadratic(r1, r2, m * m + 1, 2 * (m * (k - cy) - cx), (k - cy) * (k - cy) - double(r) * r + double(cx) * cx))
+    if (!SolveQuadratic(r1, r2, m * m + 1, 2 * (m * (k - cy) - cx),
+                        (k - cy) * (k - cy) - double(r) * r + double(cx) * cx))
         return 0;
     p1 = {float(r1), float(m * r1 + k)};
     p2 = {float(r2), float(m * r2 + k)};
@@ -316,15 +317,15 @@ bool CVector::IsPointBeforeEnd(float sx, float sy, float px, float py, float min
 
 bool CVector::CrossAxis(float sx, float sy, int axis, float value, float& out, float tol) const
 {
-    const bool vertical = axis == 1;  // x = value, answer a y
+    const bool vertical = axis == 1; // x = value, answer a y
     if (IsArcKind(G)) {
         CFloatBox box;
         const float r = ArcExtents(sx, sy, box);
         const float lo = vertical ? box.MinX : box.MinY, hi = vertical ? box.MaxX : box.MaxY;
         if (value < lo - tol || value > hi + tol)
             return false;
-        const float centre = vertical ? CX : CY;   // coordinate along the crossed axis
-        const float other = vertical ? CY : CX;    // coordinate of the answer
+        const float centre = vertical ? CX : CY; // coordinate along the crossed axis
+        const float other = vertical ? CY : CX;  // coordinate of the answer
         const float d = r * r - (value - centre) * (value - centre);
         if (d < 0)
             return false;
@@ -344,7 +345,7 @@ bool CVector::CrossAxis(float sx, float sy, int axis, float value, float& out, f
     if (value < std::min(sy, Y) - tol || value > std::max(sy, Y) + tol)
         return false;
     if (std::fabs(X - sx) < kLineTolerance) {
-        out = X;  // a vertical line crossed by a horizontal one
+        out = X; // a vertical line crossed by a horizontal one
         return true;
     }
     const float slope = (Y - sy) / (X - sx);
@@ -463,7 +464,8 @@ bool SegmentCrossesSegment(float x1, float y1, float x2, float y2, const CVector
     return true;
 }
 
-bool SegmentCrossesArc(float x1, float y1, float x2, float y2, const CVector& arc, float sx, float sy, ElementPoint& out)
+bool SegmentCrossesArc(float x1, float y1, float x2, float y2, const CVector& arc, float sx, float sy,
+                       ElementPoint& out)
 {
     ElementPoint pts[2];
     if (!LineMeetsCircle(x1, y1, x2, y2, arc.CX, arc.CY, arc.Radius(), kLineTolerance, pts[0], pts[1]))
@@ -471,7 +473,7 @@ bool SegmentCrossesArc(float x1, float y1, float x2, float y2, const CVector& ar
     const Rect seg = RectOf(x1, y1, x2, y2), el = RectOf(sx, sy, arc.X, arc.Y);
     for (const ElementPoint& p : pts) {
         if (std::fabs(p.X - x1) <= kLineTolerance && std::fabs(p.Y - y1) <= kLineTolerance)
-            continue;  // the segment starts on the arc: that is where it comes from
+            continue; // the segment starts on the arc: that is where it comes from
         if (seg.Holds(p.X, p.Y, kLineTolerance) && el.Holds(p.X, p.Y, kLineTolerance)) {
             out = p;
             return true;
@@ -539,8 +541,8 @@ int CircleIntoCircle(const OffsetCurve& a, const OffsetCurve& b, ElementPoint pt
     if (std::fabs(a.cy - b.cy) >= 0.001) {
         // Radical line y = m x + k of the two circles.
         const double m = -(b.cx - a.cx) / (b.cy - a.cy);
-        const double k = (a.r * a.r - b.r * b.r - a.cx * a.cx + b.cx * b.cx - a.cy * a.cy + b.cy * b.cy) /
-                         (2 * (b.cy - a.cy));
+        const double k =
+            (a.r * a.r - b.r * b.r - a.cx * a.cx + b.cx * b.cx - a.cy * a.cy + b.cy * b.cy) / (2 * (b.cy - a.cy));
         OffsetCurve line{};
         line.m = m;
         line.k = k;
@@ -600,7 +602,7 @@ bool OffsetElement::IntersectCentre(const OffsetElement& other, CVector& out) co
             y = a.m * x + a.k;
         } else {
             if (std::fabs(a.m - b.m) < 1e-9)
-                return false;  // parallel offset lines never meet
+                return false; // parallel offset lines never meet
             x = (b.k - a.k) / (a.m - b.m);
             y = a.m * x + a.k;
         }
@@ -618,7 +620,8 @@ bool OffsetElement::IntersectCentre(const OffsetElement& other, CVector& out) co
         n = LineIntoCircle(a, b, pts);
     if (n == 0)
         return false;
-    const ElementPoint p = IsArcKind(G) ? ChooseOnArc(*this, true, pts[0], pts[1]) : ChooseOnArc(other, false, pts[0], pts[1]);
+    const ElementPoint p =
+        IsArcKind(G) ? ChooseOnArc(*this, true, pts[0], pts[1]) : ChooseOnArc(other, false, pts[0], pts[1]);
     out.CX = p.X;
     out.CY = p.Y;
     return true;

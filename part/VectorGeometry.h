@@ -30,7 +30,8 @@ bool ElementsCross(const CVector& a, float asx, float asy, const CVector& b, flo
 // The segment (x1, y1)-(x2, y2) against an element or an arc's circle, with a small margin.
 bool SegmentCrossesSegment(float x1, float y1, float x2, float y2, const CVector& element, float sx, float sy,
                            ElementPoint& out);
-bool SegmentCrossesArc(float x1, float y1, float x2, float y2, const CVector& arc, float sx, float sy, ElementPoint& out);
+bool SegmentCrossesArc(float x1, float y1, float x2, float y2, const CVector& arc, float sx, float sy,
+                       ElementPoint& out);
 
 // An element moved sideways by a signed distance, while a corner arc is being built.
 struct OffsetElement {

@@ -8,19 +8,26 @@
 const char* CArchiveException::what() const noexcept
 {
     switch (m_cause) {
-    case endOfFile: return "archive: unexpected end of data";
-    case badIndex: return "archive: bad object reference";
-    case badClass: return "archive: unknown or unexpected class";
-    case badSchema: return "archive: unsupported schema";
-    case tooDeep: return "archive: objects nested too deeply";
-    case badLength: return "archive: length beyond the data";
-    default: return "archive: read or write failed";
+    case endOfFile:
+        return "archive: unexpected end of data";
+    case badIndex:
+        return "archive: bad object reference";
+    case badClass:
+        return "archive: unknown or unexpected class";
+    case badSchema:
+        return "archive: unsupported schema";
+    case tooDeep:
+        return "archive: objects nested too deeply";
+    case badLength:
+        return "archive: length beyond the data";
+    default:
+        return "archive: read or write failed";
     }
 }
 
 CArchive::CArchive(std::span<const uint8_t> data) : loading_(true), data_(data)
 {
-    loadMap_.push_back({});  // index 0 is the null tag
+    loadMap_.push_back({}); // index 0 is the null tag
 }
 
 CArchive::CArchive() : loading_(false) {}

@@ -22,7 +22,7 @@ public:
     const char* what() const noexcept override;
 
     Cause m_cause;
-    size_t m_offset;  // where in the stream it happened
+    size_t m_offset; // where in the stream it happened
 };
 
 // The binary archive: little-endian integers and IEEE floats, length-prefixed strings, and objects
@@ -40,8 +40,8 @@ public:
     static constexpr int kMaxObjectDepth = 64;
     static constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
 
-    explicit CArchive(std::span<const uint8_t> data);   // loading
-    CArchive();                                          // storing
+    explicit CArchive(std::span<const uint8_t> data); // loading
+    CArchive();                                       // storing
 
     bool IsLoading() const { return loading_; }
     bool IsStoring() const { return !loading_; }
@@ -63,7 +63,11 @@ public:
     CArchive& operator<<(int64_t v) { return Put(v); }
     CArchive& operator<<(float v) { return Put(v); }
     CArchive& operator<<(double v) { return Put(v); }
-    CArchive& operator<<(const CString& s) { WriteString(s); return *this; }
+    CArchive& operator<<(const CString& s)
+    {
+        WriteString(s);
+        return *this;
+    }
 
     CArchive& operator>>(uint8_t& v) { return Get(v); }
     CArchive& operator>>(int8_t& v) { return Get(v); }
@@ -75,9 +79,18 @@ public:
     CArchive& operator>>(int64_t& v) { return Get(v); }
     CArchive& operator>>(float& v) { return Get(v); }
     CArchive& operator>>(double& v) { return Get(v); }
-    CArchive& operator>>(CString& s) { s = ReadString(); return *this; }
+    CArchive& operator>>(CString& s)
+    {
+        s = ReadString();
+        return *this;
+    }
 
-    template <class T> T ReadValue() { T v{}; Get(v); return v; }
+    template <class T> T ReadValue()
+    {
+        T v{};
+        Get(v);
+        return v;
+    }
 
     // The wide form: 0xFF, 0xFFFE, then the length and UTF-16LE characters.
     void WriteString(const CString& s);
@@ -100,8 +113,7 @@ public:
     // Reads a new object of `expected` or a class derived from it; null for a null tag.
     // A reference to an object read before is refused: every object read has one owner.
     std::unique_ptr<CObject> ReadObject(const CRuntimeClass* expected);
-    template <class T>
-    std::unique_ptr<T> ReadObjectAs()
+    template <class T> std::unique_ptr<T> ReadObjectAs()
     {
         std::unique_ptr<CObject> obj = ReadObject(T::GetThisClass());
         return std::unique_ptr<T>(static_cast<T*>(obj.release()));
@@ -133,7 +145,7 @@ private:
     void WriteLengthPrefix(uint64_t length);
 
     struct LoadEntry {
-        const CRuntimeClass* cls = nullptr;  // set for class entries
+        const CRuntimeClass* cls = nullptr; // set for class entries
         bool isObject = false;
     };
 

@@ -7,8 +7,7 @@
 
 // A growable array of values. Out-of-range reads give a default value and out-of-range writes are
 // ignored, so a bad index from a file can never reach memory outside the array.
-template <class T>
-class CArray {
+template <class T> class CArray {
 public:
     CArray() = default;
     CArray(std::initializer_list<T> items) : v_(items) {}

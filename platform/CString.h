@@ -72,24 +72,38 @@ public:
     bool EqualsNoCase(const CString& other) const { return CompareNoCase(other) == 0; }
 
     // printf-style, with typed arguments (see platform/Printf.h).
-    template <class... Args>
-    void Format(const CString& format, const Args&... args)
+    template <class... Args> void Format(const CString& format, const Args&... args)
     {
         const tarnex::FormatArg list[] = {tarnex::FormatArg(args)..., tarnex::FormatArg(0)};
         s_ = tarnex::FormatPrintf(format.s_, std::span<const tarnex::FormatArg>(list, sizeof...(Args)));
     }
-    template <class... Args>
-    static CString Formatted(const CString& format, const Args&... args)
+    template <class... Args> static CString Formatted(const CString& format, const Args&... args)
     {
         CString s;
         s.Format(format, args...);
         return s;
     }
 
-    CString& operator+=(const CString& other) { s_ += other.s_; return *this; }
-    CString& operator+=(char16_t ch) { s_ += ch; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, char16_t ch) { a += ch; return a; }
+    CString& operator+=(const CString& other)
+    {
+        s_ += other.s_;
+        return *this;
+    }
+    CString& operator+=(char16_t ch)
+    {
+        s_ += ch;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b)
+    {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, char16_t ch)
+    {
+        a += ch;
+        return a;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.s_ == b.s_; }
     friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.s_ <=> b.s_; }
     // Converts for formatting arguments.
@@ -107,7 +121,6 @@ char16_t ToUpperChar(char16_t ch);
 char16_t ToLowerChar(char16_t ch);
 } // namespace tarnex
 
-template <>
-struct std::hash<CString> {
+template <> struct std::hash<CString> {
     size_t operator()(const CString& s) const noexcept { return std::hash<std::u16string>()(s.Str()); }
 };

@@ -14,8 +14,7 @@ using POSITION = TarnexListPosition*;
 // Elements are handed in as std::unique_ptr (or a fresh pointer the list adopts) and handed out
 // again as std::unique_ptr when removed; lookups give borrowed pointers. A copy of the list holds
 // copies of the elements, so a record that owns a list copies with its defaulted copy.
-template <class T>
-class CTypedPtrList {
+template <class T> class CTypedPtrList {
     struct Node {
         std::unique_ptr<T> item;
         Node* prev = nullptr;
@@ -100,14 +99,18 @@ public:
         Node* n = new Node{std::move(item)};
         if (!at) {
             n->next = head_;
-            if (head_) head_->prev = n;
+            if (head_)
+                head_->prev = n;
             head_ = n;
-            if (!tail_) tail_ = n;
+            if (!tail_)
+                tail_ = n;
         } else {
             n->next = at;
             n->prev = at->prev;
-            if (at->prev) at->prev->next = n;
-            else head_ = n;
+            if (at->prev)
+                at->prev->next = n;
+            else
+                head_ = n;
             at->prev = n;
         }
         ++count_;
@@ -119,14 +122,18 @@ public:
         Node* n = new Node{std::move(item)};
         if (!at) {
             n->prev = tail_;
-            if (tail_) tail_->next = n;
+            if (tail_)
+                tail_->next = n;
             tail_ = n;
-            if (!head_) head_ = n;
+            if (!head_)
+                head_ = n;
         } else {
             n->prev = at;
             n->next = at->next;
-            if (at->next) at->next->prev = n;
-            else tail_ = n;
+            if (at->next)
+                at->next->prev = n;
+            else
+                tail_ = n;
             at->next = n;
         }
         ++count_;
@@ -139,10 +146,14 @@ public:
         Node* n = ToNode(pos);
         if (!n)
             return nullptr;
-        if (n->prev) n->prev->next = n->next;
-        else head_ = n->next;
-        if (n->next) n->next->prev = n->prev;
-        else tail_ = n->prev;
+        if (n->prev)
+            n->prev->next = n->next;
+        else
+            head_ = n->next;
+        if (n->next)
+            n->next->prev = n->prev;
+        else
+            tail_ = n->prev;
         std::unique_ptr<T> item = std::move(n->item);
         delete n;
         --count_;
@@ -191,8 +202,13 @@ public:
     public:
         explicit Iterator(Node* n) : n_(n) {}
         T* operator*() const { return n_->item.get(); }
-        Iterator& operator++() { n_ = n_->next; return *this; }
+        Iterator& operator++()
+        {
+            n_ = n_->next;
+            return *this;
+        }
         bool operator!=(const Iterator& o) const { return n_ != o.n_; }
+
     private:
         Node* n_;
     };

@@ -10,7 +10,8 @@ void CHeadlessInteraction::Log(const char16_t* kind, const CString& text)
 
 void CHeadlessInteraction::ShowMessage(const CString& text, MessageKind kind)
 {
-    const char16_t* prefix = kind == MessageKind::error ? u"Error: " : (kind == MessageKind::warning ? u"Warning: " : u"");
+    const char16_t* prefix =
+        kind == MessageKind::error ? u"Error: " : (kind == MessageKind::warning ? u"Warning: " : u"");
     Log(u"MessageBox", CString(prefix) + text);
 }
 

@@ -183,7 +183,7 @@ CString CMarkup::GetDoc() const
     std::ostringstream out;
     for (pugi::xml_node n = doc_->first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_declaration && !prolog_.IsEmpty())
-            continue;  // kept verbatim
+            continue; // kept verbatim
         n.print(out, "", kFormatFlags, pugi::encoding_utf8);
     }
     return prolog_ + CString(out.str()) + epilog_;
@@ -209,7 +209,7 @@ bool CMarkup::AddElement(const CString& name, const CString& text, bool asChild)
         container = parent_ ? Node(parent_) : pugi::xml_node(*doc_);
         after = Node(main_);
         if (!parent_ && !after && doc_->document_element())
-            return false;  // one root element only
+            return false; // one root element only
     }
     if (!after) {
         for (pugi::xml_node c = container.first_child(); c; c = c.next_sibling())
@@ -219,7 +219,8 @@ bool CMarkup::AddElement(const CString& name, const CString& text, bool asChild)
     const bool atDocument = container == pugi::xml_node(*doc_);
     pugi::xml_node added;
     if (atDocument) {
-        added = after ? container.insert_child_after(pugi::node_element, after) : container.append_child(pugi::node_element);
+        added = after ? container.insert_child_after(pugi::node_element, after)
+                      : container.append_child(pugi::node_element);
     } else if (!after) {
         // The first child element: each element stands on a line of its own.
         if (!container.first_child())
@@ -273,8 +274,8 @@ bool CMarkup::OutOfElem()
 bool CMarkup::FindElem(const CString& name)
 {
     const std::string n = name.ToUtf8();
-    pugi::xml_node start = main_ ? Node(main_).next_sibling()
-                                 : (parent_ ? Node(parent_).first_child() : doc_->first_child());
+    pugi::xml_node start =
+        main_ ? Node(main_).next_sibling() : (parent_ ? Node(parent_).first_child() : doc_->first_child());
     pugi::xml_node found = NextElement(start, n);
     if (!found)
         return false;

@@ -54,8 +54,8 @@ public:
 
     CString GetTagName() const;
     CString GetChildTagName() const;
-    CString GetAttrib(const CString& name) const;        // "" when missing
-    std::vector<CString> GetAttribNames() const;        // of the main element, in file order
+    CString GetAttrib(const CString& name) const; // "" when missing
+    std::vector<CString> GetAttribNames() const;  // of the main element, in file order
     CString GetChildAttrib(const CString& name) const;
     bool SetAttrib(const CString& name, const CString& value);
     bool SetChildAttrib(const CString& name, const CString& value);

@@ -39,21 +39,21 @@ public:
 // The classes an archive may create by name, in the order they were registered.
 class CClassRegistry {
 public:
-    static void Register(const CRuntimeClass* cls);   // registering twice keeps the first place
+    static void Register(const CRuntimeClass* cls); // registering twice keeps the first place
     static const CRuntimeClass* Find(std::string_view name);
     static const std::vector<const CRuntimeClass*>& Classes();
 };
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
-#define DECLARE_SERIAL(cls)                                      \
-public:                                                          \
-    static const CRuntimeClass class##cls;                       \
-    static const CRuntimeClass* GetThisClass() { return &class##cls; } \
-    const CRuntimeClass* GetRuntimeClass() const override;       \
+#define DECLARE_SERIAL(cls)                                                                                            \
+public:                                                                                                                \
+    static const CRuntimeClass class##cls;                                                                             \
+    static const CRuntimeClass* GetThisClass() { return &class##cls; }                                                 \
+    const CRuntimeClass* GetRuntimeClass() const override;                                                             \
     static std::unique_ptr<CObject> CreateObject();
 
-#define IMPLEMENT_SERIAL(cls, base, schema)                                                     \
-    const CRuntimeClass cls::class##cls = {#cls, (schema), &cls::CreateObject, RUNTIME_CLASS(base)}; \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }           \
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                                            \
+    const CRuntimeClass cls::class##cls = {#cls, (schema), &cls::CreateObject, RUNTIME_CLASS(base)};                   \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }                                   \
     std::unique_ptr<CObject> cls::CreateObject() { return std::make_unique<cls>(); }

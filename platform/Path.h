@@ -12,9 +12,9 @@ namespace tarnex {
 CString NormalizeSeparators(const CString& path);
 // Joins a folder and a relative name with exactly one separator.
 CString JoinPath(const CString& folder, const CString& name);
-CString FileNamePart(const CString& path);     // after the last separator
-CString FolderPart(const CString& path);       // before the last separator, "" when none
-CString ExtensionPart(const CString& path);    // from the last '.' of the file name, "" when none
+CString FileNamePart(const CString& path);  // after the last separator
+CString FolderPart(const CString& path);    // before the last separator, "" when none
+CString ExtensionPart(const CString& path); // from the last '.' of the file name, "" when none
 
 // A plain file name: not empty, no separator, not "." or "..", no control characters.
 bool IsPlainFileName(const CString& name);
@@ -33,7 +33,7 @@ bool FolderExists(const CString& path);
 // The system's temporary folder ($TMPDIR, else /tmp).
 CString TempFolder();
 
-std::string ToNative(const CString& path);   // UTF-8 for system calls
+std::string ToNative(const CString& path); // UTF-8 for system calls
 CString FromNative(const std::string& path);
 
 } // namespace tarnex

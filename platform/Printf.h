@@ -15,9 +15,12 @@ public:
     enum class Kind { Int, UInt, Double, Text16, Text8 };
 
     template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
-    FormatArg(T v) : kind_(Kind::Int), i_(v) {}
-    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T> && !std::is_same_v<T, bool>, int> = 0>
-    FormatArg(T v) : kind_(Kind::UInt), u_(v) {}
+    FormatArg(T v) : kind_(Kind::Int), i_(v)
+    {}
+    template <class T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    FormatArg(T v) : kind_(Kind::UInt), u_(v)
+    {}
     FormatArg(bool v) : kind_(Kind::Int), i_(v ? 1 : 0) {}
     FormatArg(char16_t v) : kind_(Kind::UInt), u_(v) {}
     FormatArg(double v) : kind_(Kind::Double), d_(v) {}

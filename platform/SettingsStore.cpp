@@ -30,13 +30,21 @@ std::string Escape(const CString& text, bool isName)
     for (size_t i = 0; i < in.size(); ++i) {
         const char c = in[i];
         const bool edge = i == 0 || i + 1 == in.size();
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c == ' ' && edge) out += "\\s";
-        else if (isName && (c == '=' || (i == 0 && (c == '[' || c == ';' || c == '#')))) { out += '\\'; out += c; }
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == ' ' && edge)
+            out += "\\s";
+        else if (isName && (c == '=' || (i == 0 && (c == '[' || c == ';' || c == '#')))) {
+            out += '\\';
+            out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -51,11 +59,21 @@ CString Unescape(std::string_view in)
         }
         const char c = in[++i];
         switch (c) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 's': out += ' '; break;
-        default: out += c; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 's':
+            out += ' ';
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return CString(out);
@@ -74,8 +92,7 @@ std::string_view TrimBlanks(std::string_view s)
 
 CSettingsStore::CSettingsStore(std::string userFile, std::string systemFile)
     : userFile_(std::move(userFile)), systemFile_(std::move(systemFile))
-{
-}
+{}
 
 std::string CSettingsStore::DefaultUserFile()
 {
@@ -121,8 +138,14 @@ void CSettingsStore::Parse(const std::string& bytes, Sections& into)
             continue;
         size_t eq = std::string_view::npos;
         for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\\') { ++i; continue; }
-            if (line[i] == '=') { eq = i; break; }
+            if (line[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (line[i] == '=') {
+                eq = i;
+                break;
+            }
         }
         if (eq == std::string_view::npos)
             continue;
@@ -264,9 +287,12 @@ bool CSettingsStore::GetBinary(const CString& key, const CString& name, std::vec
     std::vector<uint8_t> out;
     out.reserve(s.size() / 2);
     auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     for (size_t i = 0; i < s.size(); i += 2) {
@@ -342,7 +368,8 @@ std::vector<CString> CSettingsStore::SubKeys(const CString& key) const
     const CString prefix = NormalizeKey(key) + CString(u"\\");
     for (const Sections* s : {&user_, &system_})
         for (const Section& sec : *s) {
-            if (sec.key.GetLength() <= prefix.GetLength() || sec.key.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
+            if (sec.key.GetLength() <= prefix.GetLength() ||
+                sec.key.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
                 continue;
             CString rest = sec.key.Mid(prefix.GetLength());
             const int slash = rest.Find(u'\\');

@@ -32,7 +32,8 @@ public:
     // The copy is made before the old pointee goes, so a failed copy leaves the holder as it was.
     clonePtr& operator=(const clonePtr& other)
     {
-        if (this != &other) owner_ = other.copyOwner();
+        if (this != &other)
+            owner_ = other.copyOwner();
         return *this;
     }
     clonePtr& operator=(clonePtr&&) noexcept = default;
@@ -59,8 +60,7 @@ public:
 
     friend bool operator==(const clonePtr& holder, std::nullptr_t) noexcept { return !holder.owner_; }
     // Equal values: both null, or both pointees equal.
-    friend bool operator==(const clonePtr& a, const clonePtr& b)
-        requires requires(const T& value) { value == value; }
+    friend bool operator==(const clonePtr& a, const clonePtr& b) requires requires(const T& value) { value == value; }
     {
         return a.owner_ && b.owner_ ? *a.owner_ == *b.owner_ : !a.owner_ && !b.owner_;
     }

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Fails when C++ code is not laid out as .clang-format says. Two modes:
-# - changed lines (the default while the tree is not yet formatted as a whole): every line changed
-#   against the main branch (since the merge base, committed or not), in every folder;
-# - whole tree (kWholeTree=1 below, or --whole-tree): every .h and .cpp file git tracks, whole.
-# The tree is close to the format but not exactly in it; once it has been formatted in a commit of
-# its own, kWholeTree is set to 1 so that untouched lines are held to it too.
+# - whole tree (the default, kWholeTree=1 below): every .h and .cpp file git tracks, whole;
+# - changed lines (kWholeTree=0): every line changed against the main branch (since the merge
+#   base, committed or not), for a branch made before the tree was formatted as a whole.
 # Skipped (status 77) without git or clang-format, outside a git checkout, or, for changed lines,
 # when there is no main.
 set -u
-kWholeTree=0
+kWholeTree=1
 root=$(dirname "$0")/..
 for arg in "$@"; do
   case $arg in

@@ -106,7 +106,8 @@ CAllFileOpen::CAllFileOpen(const CConfigData& config, CLaserReg& settings, const
     setObjectName(QStringLiteral("CAllFileOpen"));
     AllowMultipleSelection(true);
     FolderOfFilter = [this](int index) { return FolderOfType(settings_, index); };
-    const int type = settings.LastFileType >= 1 && settings.LastFileType <= kFileTypeCount + 1 ? settings.LastFileType : 1;
+    const int type =
+        settings.LastFileType >= 1 && settings.LastFileType <= kFileTypeCount + 1 ? settings.LastFileType : 1;
     SetFilterIndex(type);
     SetInitialFolder(FolderOfType(settings, type));
 

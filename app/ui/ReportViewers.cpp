@@ -57,8 +57,8 @@ tarnex::ui::CSaveAsSpec ReportSaveAs(CLaserReg& settings, const CConfigData& con
 QString ReportFontFamily()
 {
     const QStringList installed = QFontDatabase::families();
-    for (const char* family : {"Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono",
-                               "Ubuntu Mono", "FreeMono"}) {
+    for (const char* family :
+         {"Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Ubuntu Mono", "FreeMono"}) {
         const QString name = QString::fromLatin1(family);
         if (installed.contains(name, Qt::CaseInsensitive))
             return name;
@@ -153,8 +153,8 @@ void CHtmlReportView::ShowPage()
     }
 }
 
-CHtmlReportFrame::CHtmlReportFrame(CXmlReportDocument& document, tarnex::ui::IDocumentHost& host,
-                                   CLaserReg& settings, const CConfigData& config, QWidget* parent)
+CHtmlReportFrame::CHtmlReportFrame(CXmlReportDocument& document, tarnex::ui::IDocumentHost& host, CLaserReg& settings,
+                                   const CConfigData& config, QWidget* parent)
     : CDocFrame(document, host, config.AllowWindowMaximize != 0, parent), settings_(settings)
 {
     setObjectName(QStringLiteral("CHtmlReportFrame"));
@@ -179,9 +179,9 @@ bool OpenTextReport(tarnex::ui::IDocumentHost& host, CLaserReg& settings, const 
     const int status = document->Load(path);
     if (status != kStatusSuccess) {
         const std::string_view text = StringTableText(status);
-        host.Interaction().ShowMessage(
-            CString(text.empty() ? std::string_view("Unable to open the file.") : text) + u"\n" + path,
-            MessageKind::error);
+        host.Interaction().ShowMessage(CString(text.empty() ? std::string_view("Unable to open the file.") : text) +
+                                           u"\n" + path,
+                                       MessageKind::error);
         return false;
     }
     auto* frame = new CReportFrame(*document, host, settings, config);
@@ -189,8 +189,7 @@ bool OpenTextReport(tarnex::ui::IDocumentHost& host, CLaserReg& settings, const 
     return true;
 }
 
-bool OpenXmlReport(tarnex::ui::IDocumentHost& host, CLaserReg& settings, const CConfigData& config,
-                   const CString& path)
+bool OpenXmlReport(tarnex::ui::IDocumentHost& host, CLaserReg& settings, const CConfigData& config, const CString& path)
 {
     auto document = std::make_unique<CXmlReportDocument>();
     document->Load(path);

@@ -38,7 +38,8 @@ cellMapPtr busySheet(const cellMap& part, int placed)
 {
     cellMapPtr sheet = cmapCreate(1500, 3000, 30, 900);
     std::mt19937 random(5);
-    for (int i = 0; i < placed; ++i) cmapMarkPlacedPart(*sheet, part, int(random() % 1500) + 1, int(random() % 3000) + 1);
+    for (int i = 0; i < placed; ++i)
+        cmapMarkPlacedPart(*sheet, part, int(random() % 1500) + 1, int(random() % 3000) + 1);
     return sheet;
 }
 
@@ -102,7 +103,8 @@ void readWorkFile(benchmark::State& state)
         auto file = cmapCreateWorkFile(path, 1.0, 0.0, 0.0, 72);
         angularCmap record;
         record.cmap = ringPart(60);
-        for (int i = 0; i < 72; ++i) cmapWriteToFile(record, *file);
+        for (int i = 0; i < 72; ++i)
+            cmapWriteToFile(record, *file);
         file->close();
     }
     for (auto _ : state) {

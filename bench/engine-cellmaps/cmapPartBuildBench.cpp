@@ -48,7 +48,8 @@ public:
     bool offsetPartDrawing(const nestDrawing& drawing, double, int, nestDrawing& grown) override
     {
         std::unique_ptr<nestDrawing> copy = cmapCopyDrawing(drawing);
-        for (int p = 0; p < copy->count; ++p) grown.append(std::move(*copy->at(p)));
+        for (int p = 0; p < copy->count; ++p)
+            grown.append(std::move(*copy->at(p)));
         return true;
     }
     Dpoint2 profileCentroid(const nestPartProfile&) override { return {0.0, 0.0}; }
@@ -68,9 +69,11 @@ void preparePart(benchmark::State& state)
     cmapPrepPart part;
     part.shortId = "bench-gear";
     part.orientation.stepAngle = 5.0;
-    for (auto _ : state) benchmark::DoNotOptimize(cmapBuildPartWorkFile(part, drawing, params, geometry, 0.0, 1, 1, ".cmp", ".ext"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cmapBuildPartWorkFile(part, drawing, params, geometry, 0.0, 1, 1, ".cmp", ".ext"));
     state.SetItemsProcessed(state.iterations() * 72);
-    for (const char* extension : {".cmp", ".ext", ".off"}) cmapCurrentWorkStore().remove(params.workFolder + "/bench-gear" + extension);
+    for (const char* extension : {".cmp", ".ext", ".off"})
+        cmapCurrentWorkStore().remove(params.workFolder + "/bench-gear" + extension);
     cmapSetWorkStore(nullptr);
 }
 BENCHMARK(preparePart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,8 @@ void addRing(std::vector<profileEntity>& out, double cx, double cy, double r, in
     for (int i = 0; i < n; ++i) {
         double a = 2 * std::numbers::pi * i / n;
         double b = 2 * std::numbers::pi * (i + 1) / n;
-        out.push_back(geomMakeLine(cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b), cy + r * std::sin(b)));
+        out.push_back(
+            geomMakeLine(cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b), cy + r * std::sin(b)));
     }
 }
 
@@ -29,7 +30,8 @@ void BM_AssembleLoops(benchmark::State& state)
     const int segments = static_cast<int>(state.range(0));
     std::vector<profileEntity> all;
     addRing(all, 0, 0, 100, segments / 2);
-    for (int h = 0; h < 10; ++h) addRing(all, -50 + 10 * h, 0, 3, segments / 20);
+    for (int h = 0; h < 10; ++h)
+        addRing(all, -50 + 10 * h, 0, 3, segments / 20);
     std::mt19937 random(7);
     std::shuffle(all.begin(), all.end(), random);
     dwgChainItemList items(dwgAssemblyPage, dwgAssemblyCapacity);

@@ -14,7 +14,8 @@ void offsetAll(benchmark::State& state, offSide side, double d, int removeLoops)
 {
     auto all = offsetBench::outlines();
     long entities = 0;
-    for (const auto& outline : all) entities += outline->count;
+    for (const auto& outline : all)
+        entities += outline->count;
     for (auto _ : state) {
         for (const auto& outline : all) {
             std::unique_ptr<offLinkList> results;
@@ -28,7 +29,10 @@ void offsetAll(benchmark::State& state, offSide side, double d, int removeLoops)
 
 void BM_OffsetOutward(benchmark::State& state) { offsetAll(state, offSide::right, offsetBench::growDistance, 1); }
 void BM_OffsetInward(benchmark::State& state) { offsetAll(state, offSide::left, offsetBench::shrinkDistance, 1); }
-void BM_OffsetOutwardRawChain(benchmark::State& state) { offsetAll(state, offSide::right, offsetBench::growDistance, 0); }
+void BM_OffsetOutwardRawChain(benchmark::State& state)
+{
+    offsetAll(state, offSide::right, offsetBench::growDistance, 0);
+}
 
 } // namespace
 

@@ -13,7 +13,8 @@ int main()
         for (int i = 0; i < outline->count; ++i) {
             const zorafit::profileEntity& e = *outline->at(i);
             std::printf("src %d", e.kind);
-            for (double v : e.geometry) std::printf(" %.17g", v); // the slots as stored, whatever the kind
+            for (double v : e.geometry)
+                std::printf(" %.17g", v); // the slots as stored, whatever the kind
             std::printf("\n");
         }
     }

@@ -14,8 +14,10 @@ static void BM_trackerTrackUntrack(benchmark::State& state)
     std::vector<std::vector<char>> blocks(static_cast<std::size_t>(n), std::vector<char>(64));
     nestAllocTracker tracker;
     for (auto _ : state) {
-        for (auto& b : blocks) tracker.track(b.data(), nestTagPagedArray);
-        for (auto& b : blocks) tracker.untrack(b.data());
+        for (auto& b : blocks)
+            tracker.track(b.data(), nestTagPagedArray);
+        for (auto& b : blocks)
+            tracker.untrack(b.data());
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

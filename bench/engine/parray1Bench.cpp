@@ -13,9 +13,11 @@ static void BM_parray1FillAndRead(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         parray1<double> array(50, 40000);
-        for (int i = 0; i < n; ++i) array.append(i * 0.5);
+        for (int i = 0; i < n; ++i)
+            array.append(i * 0.5);
         double sum = 0.0;
-        for (int i = 0; i < n; ++i) sum += *array.at(i);
+        for (int i = 0; i < n; ++i)
+            sum += *array.at(i);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -27,11 +29,13 @@ static void BM_parray1QuickSort(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     std::mt19937 random(7);
     std::vector<int> values(static_cast<std::size_t>(n));
-    for (int& v : values) v = static_cast<int>(random());
+    for (int& v : values)
+        v = static_cast<int>(random());
     for (auto _ : state) {
         state.PauseTiming();
         parray1<int> array(30, 50000);
-        for (int v : values) array.append(v);
+        for (int v : values)
+            array.append(v);
         state.ResumeTiming();
         parray1QuickSort(array, 0, n, [](int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); });
     }

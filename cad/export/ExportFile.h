@@ -64,4 +64,4 @@ DxfItem DxfArcItem(double fromX, double fromY, double toX, double toY, double cx
                    double scale, int layer);
 // The Release 13 drawing of `items` on `layers`: the box gives its extents and its active view.
 std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box);
-}
+} // namespace tarnex::cad

@@ -11,8 +11,7 @@ namespace tarnex::curves {
 namespace {
 
 // Calls fn(chain, offset) for every chain in range order until fn answers false.
-template <class Fn>
-void ForEachChain(const Polyline& composite, Fn&& fn)
+template <class Fn> void ForEachChain(const Polyline& composite, Fn&& fn)
 {
     int offset = 0;
     if (!fn(static_cast<const PolylineChain&>(composite), offset))

@@ -305,8 +305,7 @@ PtrList* PtrListRotateTo(PtrList* list, PtrListNode* node)
 
 namespace {
 
-template <class InOrder>
-PtrList* BubbleSort(PtrList* list, InOrder inOrder)
+template <class InOrder> PtrList* BubbleSort(PtrList* list, InOrder inOrder)
 {
     for (int pass = 0; pass < list->count - 1; ++pass) {
         int exchanged = 0;

@@ -12,8 +12,7 @@ namespace tarnex::curves {
 // request goes to the heap and every release frees at once; otherwise released blocks
 // wait in the slots for reuse. The live count (blocks handed out and not released) is what
 // tests check for leaks. When it drops to 0 the pool empties itself completely.
-template <class T>
-class RecordPool {
+template <class T> class RecordPool {
 public:
     using Callback = void (*)(T*);
 
@@ -97,8 +96,7 @@ private:
 
 // A new object owned by scope, or null when the heap is exhausted: the kernel reports a
 // failed allocation as a null result rather than an exception.
-template <class T>
-std::unique_ptr<T> NewOwned()
+template <class T> std::unique_ptr<T> NewOwned()
 {
     try {
         return std::make_unique<T>();

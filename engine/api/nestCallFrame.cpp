@@ -25,10 +25,8 @@ nestFrameGuard::~nestFrameGuard()
 
 void nestRequestClose(nestEngine& engine)
 {
-    if (engine.frameDepth > 0)
-        engine.closePending = true;
-    else
-        closeNow(engine);
+    if (engine.frameDepth > 0) engine.closePending = true;
+    else closeNow(engine);
 }
 
 bool nestStateAcceptsBlockStart(short state)

@@ -16,8 +16,8 @@ int setSlot(Slot nestCallbackBlock::*slot, Slot value, const char* line, journal
 {
     return nestCallFrame(failureValue, [&](nestEngine& e) {
         if (when == journalWhen::before) e.journal.line("%s", line);
-        if (e.state != nestStateCallbacks) throw nestErrorGenBuild(nestMsgCallbackRegisterState, nestSeverity::fatal,
-                                                                   nestOutput::hidden);
+        if (e.state != nestStateCallbacks)
+            throw nestErrorGenBuild(nestMsgCallbackRegisterState, nestSeverity::fatal, nestOutput::hidden);
         e.callbacks.*slot = value;
         if (when == journalWhen::afterWork) e.journal.line("%s", line);
         return NRESULT_DONE;
@@ -30,8 +30,8 @@ extern "C" int NStartSettingCallBacks(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.line("\nNStartSettingCallBacks();");
-        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorGenBuild(nestMsgCallbackStartState,
-                                                                          nestSeverity::fatal, nestOutput::hidden);
+        if (!nestStateAcceptsBlockStart(e.state))
+            throw nestErrorGenBuild(nestMsgCallbackStartState, nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateCallbacks;
         return NRESULT_DONE;
     });
@@ -50,8 +50,8 @@ extern "C" int NSetProgressFunctionCB(nestProgressCB callback)
 
 extern "C" int NSetNewPartGeomHandleCB(nestGeometryCB callback)
 {
-    return setSlot(&nestCallbackBlock::newPartGeometry, callback, "\nNSetNewPartGeomHandleCB",
-                   journalWhen::afterWork, NRESULT_DONE);
+    return setSlot(&nestCallbackBlock::newPartGeometry, callback, "\nNSetNewPartGeomHandleCB", journalWhen::afterWork,
+                   NRESULT_DONE);
 }
 
 extern "C" int NSetClusterLeadGeomHandleCB(nestGeometryCB callback)
@@ -62,8 +62,8 @@ extern "C" int NSetClusterLeadGeomHandleCB(nestGeometryCB callback)
 
 extern "C" int NSetNewSheetGeomHandleCB(nestGeometryCB callback)
 {
-    return setSlot(&nestCallbackBlock::newSheetGeometry, callback, "\nNSetNewSheetGeomHandleCB",
-                   journalWhen::afterWork, NRESULT_DONE);
+    return setSlot(&nestCallbackBlock::newSheetGeometry, callback, "\nNSetNewSheetGeomHandleCB", journalWhen::afterWork,
+                   NRESULT_DONE);
 }
 
 extern "C" int NSetNestedSheetResultCB(nestNestedSheetCB callback)
@@ -91,8 +91,8 @@ extern "C" int NSetRuntimeSheetAdditionCB(nestRuntimeAdditionCB callback)
 extern "C" int NEndSettingCallBacks(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
-        if (e.state != nestStateCallbacks) throw nestErrorGenBuild(nestMsgCallbackEndState, nestSeverity::fatal,
-                                                                   nestOutput::hidden);
+        if (e.state != nestStateCallbacks)
+            throw nestErrorGenBuild(nestMsgCallbackEndState, nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateOpen;
         e.journal.line("\nNEndSettingCallBacks();\nState: %d", e.state);
         return NRESULT_DONE;

@@ -26,8 +26,9 @@ std::string errorFileFolder(const nestEngine& e)
 
 void reportToHook(nestEngine& e, int number, const char* text)
 {
-    if (e.errorOutput.hook) e.errorOutput.hook(number, nestCallbackValue(nestSeverity::warning),
-                                               nestCallbackValue(nestOutput::shown), text);
+    if (e.errorOutput.hook)
+        e.errorOutput.hook(number, nestCallbackValue(nestSeverity::warning), nestCallbackValue(nestOutput::shown),
+                           text);
 }
 
 } // namespace

@@ -32,7 +32,8 @@ extern "C" int NInqMessage(int number, int* type, char* text)
 extern "C" int NSetMessageText(int number, int type, const char* text)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        if (e.state != nestStateOpen) throw nestErrorPrmBuild(nestMsgMessageState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStateOpen)
+            throw nestErrorPrmBuild(nestMsgMessageState, nestSeverity::fatal, nestOutput::hidden);
         if (text) e.messages.set(number, type, text);
         return NRESULT_DONE;
     });

@@ -18,7 +18,8 @@ void journalBegin(nestEngine& e, const char* callLine)
 
 void requireOffsetState(const nestEngine& e)
 {
-    if (e.state != nestStateOffset) throw nestErrorGenBuild(nestMsgOffsetState, nestSeverity::fatal, nestOutput::hidden);
+    if (e.state != nestStateOffset)
+        throw nestErrorGenBuild(nestMsgOffsetState, nestSeverity::fatal, nestOutput::hidden);
 }
 
 // A getter: the state test, then the back end.
@@ -36,8 +37,10 @@ extern "C" int NOffsetStart(void)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         journalBegin(e, "NOffsetStart\n");
-        if (e.state == nestStateClosed) throw nestErrorGenBuild(nestMsgOffsetState, nestSeverity::fatal, nestOutput::hidden);
-        if (!e.callbacks.error) throw nestErrorGenBuild(nestMsgCallbacksMissing, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state == nestStateClosed)
+            throw nestErrorGenBuild(nestMsgOffsetState, nestSeverity::fatal, nestOutput::hidden);
+        if (!e.callbacks.error)
+            throw nestErrorGenBuild(nestMsgCallbacksMissing, nestSeverity::fatal, nestOutput::hidden);
         e.offsetSavedState = e.state;
         offStartSession();
         e.state = nestStateOffset;
@@ -123,7 +126,8 @@ extern "C" int NOffsetGetEntityLine(int profile, int entity, double* x1, double*
     });
 }
 
-extern "C" int NOffsetGetEntityArc(int profile, int entity, double* cx, double* cy, double* sx, double* sy, double* sweep)
+extern "C" int NOffsetGetEntityArc(int profile, int entity, double* cx, double* cy, double* sx, double* sy,
+                                   double* sweep)
 {
     return offsetGetter([&] {
         double a = 0, b = 0, c = 0, d = 0, w = 0;

@@ -43,7 +43,8 @@ extern "C" int NOpenZorafit(const char* directory, int clean, nestErrorCB errorC
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         // The slots are reset before the state test, so a refused open empties them too.
         nestResetCallbacksForOpen(e.callbacks, errorCallback);
-        if (e.state != nestStateClosed) throw nestErrorGenBuild(nestMsgOpenState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStateClosed)
+            throw nestErrorGenBuild(nestMsgOpenState, nestSeverity::fatal, nestOutput::hidden);
         std::string base = directory ? directory : "";
         if (clean) nestCleanEarlierWorkFolders(e);
         std::string folder = nestMakeWorkFolder(e, base);

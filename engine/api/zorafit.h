@@ -58,13 +58,13 @@ int NSetMessageText(int number, int type, const char* text);
 // The callback block: NStartSettingCallBacks (state 3), the setters, NEndSettingCallBacks (back
 // to state 2). A setter stores what it is given, null included, which empties the slot.
 int NStartSettingCallBacks(void);
-int NSetErrorHandlerCB(nestErrorCB callback);             // 1, also after an error
-int NSetProgressFunctionCB(nestProgressCB callback);      // 1, also after an error
-int NSetNewPartGeomHandleCB(nestGeometryCB callback);     // 1, also after an error
-int NSetClusterLeadGeomHandleCB(nestGeometryCB callback); // 1, also after an error
-int NSetNewSheetGeomHandleCB(nestGeometryCB callback);    // 1, also after an error
-int NSetNestedSheetResultCB(nestNestedSheetCB callback);  // 1, also after an error
-int NSetNestedOrderResultCB(nestNestedOrderCB callback);  // 1, also after an error
+int NSetErrorHandlerCB(nestErrorCB callback);                   // 1, also after an error
+int NSetProgressFunctionCB(nestProgressCB callback);            // 1, also after an error
+int NSetNewPartGeomHandleCB(nestGeometryCB callback);           // 1, also after an error
+int NSetClusterLeadGeomHandleCB(nestGeometryCB callback);       // 1, also after an error
+int NSetNewSheetGeomHandleCB(nestGeometryCB callback);          // 1, also after an error
+int NSetNestedSheetResultCB(nestNestedSheetCB callback);        // 1, also after an error
+int NSetNestedOrderResultCB(nestNestedOrderCB callback);        // 1, also after an error
 int NSetRuntimePartAdditionCB(nestRuntimeAdditionCB callback);  // 1; 0 after an error
 int NSetRuntimeSheetAdditionCB(nestRuntimeAdditionCB callback); // 1; 0 after an error
 int NEndSettingCallBacks(void);
@@ -90,7 +90,6 @@ void nestSetErrorHandler(nestErrorCB handler, int mode);
 // the error hook as a warning (5002, 5004, 5003).
 void nestSetDirectories(const char* dataFolder, const char* resultFolder, const char* tempFolder);
 
-
 // ---- Offset service: one contour at a time is entered with the drawing entity calls between
 // NOffsetProfileStart and NOffsetProfileEnd, offset and read back; state 7 from NOffsetStart to
 // NOffsetEnd, which gives back the state it was entered from. Every call but the start and the
@@ -102,7 +101,8 @@ int NOffsetStart(void);
 // ifClosedProfile 1 takes offsetDirection 3 (left of travel) or 4 (right), 0 takes 1 or 2;
 // offsetDistance up to 1e-4 is 0; cornerType 1 round, 2 mitre, 3 chamfer; ifRemoveLoops 0 or 1.
 // 1, or 0 when a value is refused.
-int NOffsetProfileStart(int ifClosedProfile, double offsetDistance, int offsetDirection, int cornerType, int ifRemoveLoops);
+int NOffsetProfileStart(int ifClosedProfile, double offsetDistance, int offsetDirection, int cornerType,
+                        int ifRemoveLoops);
 // 1, or 0 when the contour cannot be closed.
 int NOffsetProfileEnd(void);
 // 1, also when the offset gives no profile; 0 without an entered contour.
@@ -129,19 +129,19 @@ int NOffsetEnd(void);
 // 1103. A refused entity or profile returns 0 and the transfer can go on.
 extern "C" {
 
-int NDwgGeomStart(void);                        // 1; -1 in a wrong state
-int NDwgGeomEnd(void);                          // 1
-int NDwgProfsStart(int classify);               // 1: kinds decided at the end when classify is 1
-int NDwgClosedProfStart(int kind);              // 1; -1 in a wrong state
+int NDwgGeomStart(void);           // 1; -1 in a wrong state
+int NDwgGeomEnd(void);             // 1
+int NDwgProfsStart(int classify);  // 1: kinds decided at the end when classify is 1
+int NDwgClosedProfStart(int kind); // 1; -1 in a wrong state
 int NDwgClosedProfEnd(void);
-int NDwgProfsEnd(void);                         // 1 when the drawing holds a profile
+int NDwgProfsEnd(void); // 1 when the drawing holds a profile
 int NDwgPunchProfsStart(void);
 int NDwgClosedPunchProfStart(void);
 int NDwgClosedPunchProfEnd(void);
 int NDwgPunchProfsEnd(void);
-int NDwgPrimsStart(void);                       // -1 at a wrong block level
-int NDwgSetIfIntersecting(int mode);            // 1 always
-int NDwgPrimsEnd(void);                         // 1 when the primitives gave a profile
+int NDwgPrimsStart(void);            // -1 at a wrong block level
+int NDwgSetIfIntersecting(int mode); // 1 always
+int NDwgPrimsEnd(void);              // 1 when the primitives gave a profile
 int NDwgLeadinsStart(int kind, double angle);
 int NDwgLeadinsEnd(void);
 int NDwgAddLine(double x1, double y1, double x2, double y2);
@@ -198,48 +198,48 @@ int NDebugString(const char* text, int value, double number);
 // order (state 6, else message 16 and -1) and answer 1.
 int NStartSetParams(void);
 int NEndSetParam(void);
-int NSetResolution(double resolution);          // above 0.001, else warning 1004
-int NSetClearance(double clearance);            // above 0.001, else 0
-int NSetCutterDiameter(double diameter);        // above 0.001, else 0; also the largest while that is 0
-int NSetConnectingDistance(double distance);    // at least 0.01
+int NSetResolution(double resolution);       // above 0.001, else warning 1004
+int NSetClearance(double clearance);         // above 0.001, else 0
+int NSetCutterDiameter(double diameter);     // above 0.001, else 0; also the largest while that is 0
+int NSetConnectingDistance(double distance); // at least 0.01
 int NSetProxAngle(double angle);
-int NSetPartSeqMethod(int method);              // 1 or 2, else warning 1009
-void NSetPartDistType(int type);                // 0 or 1, else warning 1021
-int NSetEnableTurboMode(int on);                // 1 switches it on for the open engine
+int NSetPartSeqMethod(int method); // 1 or 2, else warning 1009
+void NSetPartDistType(int type);   // 0 or 1, else warning 1021
+int NSetEnableTurboMode(int on);   // 1 switches it on for the open engine
 int NSetIfAllowUserPart(int allow);
 int NSetFewRowsAbove(unsigned short rows, double fraction); // 0 after a state error
-int NSetPreRotation(unsigned short mode);       // 0 after a state error
-int NSetPartProfileType(int type);              // any state; always 1
+int NSetPreRotation(unsigned short mode);                   // 0 after a state error
+int NSetPartProfileType(int type);                          // any state; always 1
 int NInqResolution(double* resolution);
 int NInqClearance(double* clearance);
 int NInqCutterDiameter(double* diameter);
 int NInqConnectingDistance(double* distance);
 int NInqPartSeqMethod(int* method);
-int NInqIfOnlyPreprocessing(int* flag);         // leaves the caller's value
+int NInqIfOnlyPreprocessing(int* flag); // leaves the caller's value
 
 // Fit and grid options.
 int NSetAccuNest(int on);
-int NSetExactDistance(int mode);                // 0, 1 or 2, else warning 1014
+int NSetExactDistance(int mode);                   // 0, 1 or 2, else warning 1014
 int NSetFitPartInPart(int mode, int prefHoleFill); // mode 0, 1 or 2, else warning 1011
 int NSetGridGenMethod(int on);
 int NSetSinglePartGridParams(int on);
 int NSetCircleGridType(int type);
 int NSetIfPrefIsleFill(int on);
-int NSetApplyBestNestingDirection(int mode);    // 0, 1 or 2; 0 after warning 1029
+int NSetApplyBestNestingDirection(int mode); // 0, 1 or 2; 0 after warning 1029
 int NSetDisablePartOrientationPreCheck(int on);
-int NSetFitMaxOnLast(int on);                   // 0 or 1, else warning 1010
+int NSetFitMaxOnLast(int on); // 0 or 1, else warning 1010
 int NInqIfAccuNest(int* on);
 int NInqFitPartInPart(int* mode);
-void NInqIfLeatherNest(int* on);                // always 0; writes no journal line
+void NInqIfLeatherNest(int* on); // always 0; writes no journal line
 
 // Common edge, guillotine, fillers, flat ends, cutter path and the stop request.
 int NSetComnEdgeProximity(double distance);
 int NSetComnFlameRemoveLeadins(int on);
-int NSetMinComnEdgeLength(double length);       // from -0.0001, else warning 1015
-int NSetGuillotineCut(int on);                  // 0 or 1; 0 after warning 1022
-int NSetGuillotineCutDistanceRatio(double ratio);             // 0 after warning 1025
+int NSetMinComnEdgeLength(double length);                      // from -0.0001, else warning 1015
+int NSetGuillotineCut(int on);                                 // 0 or 1; 0 after warning 1022
+int NSetGuillotineCutDistanceRatio(double ratio);              // 0 after warning 1025
 int NSetGuillotineCutMinimumPhysicalDistance(double distance); // 0 after warning 1023
-int NSetGuillotineCutSmallPartDistance(double distance);      // 0 after warning 1024
+int NSetGuillotineCutSmallPartDistance(double distance);       // 0 after warning 1024
 int NSetFillerWithMainQty(int on);
 int NSetNestFillersUptoNestedHeight(int on);
 int NSetNestFillersUptoNestedHeightOnlyForLastSheet(int on);
@@ -249,8 +249,8 @@ int NSetParamsEnableCutterPathGeneration(int on);
 int NSetParamsSetBladeWidth(double width);
 int NSetLargestCutterDiameter(double diameter);
 int NSetDXFOutputParams(int on, const char* path); // the path is only journalled
-int NSetStopNesting(int on);                    // only from the progress callback at code 19
-int NSetNoOfQualityTypes(int count);            // journals only; always 0
+int NSetStopNesting(int on);                       // only from the progress callback at code 19
+int NSetNoOfQualityTypes(int count);               // journals only; always 0
 int NInqComnEdgeProximity(double* distance);
 int NInqMinComnEdgeLength(double* length);
 int NInqGuillotineCutDistanceRatio(double* ratio);
@@ -259,8 +259,8 @@ int NInqGuillotineCutSmallPartDistance(double* distance);
 int NInqFlatEnd(int* method, double* fraction);
 
 // Cluster parameters; the five pair parameters work in every state and have no result.
-int NSetClusterCutoffUtil(double utilisation);  // negative values are ignored
-int NSetFitClusterFirst(int on);                // 0 or 1, else warning 1010
+int NSetClusterCutoffUtil(double utilisation); // negative values are ignored
+int NSetFitClusterFirst(int on);               // 0 or 1, else warning 1010
 void NSetOverlapPairJumpStep(int steps);
 void NSetOverlapPairCutOffPercentValue(int percent);
 void NSetHVPairCutOffPercentValue(int percent);
@@ -275,7 +275,7 @@ void NInqPart_Material_Util_CutOff(int* percent);
 // Master plate: flag 0 or 1, type 1 or 2, utilisation strictly between 0.0001 and 99.9999
 // (warnings 1016, 1017, 1018); an unknown type leaves the master plate off.
 int NSetMasterPlateParams(int flag, int type, double utilisation);
-int NSetMasterPlateHonorPriority(int flag);     // 0 or 1, else warning 1016 and 0
+int NSetMasterPlateHonorPriority(int flag); // 0 or 1, else warning 1016 and 0
 int NSetMasterPlateNoDefaultNest(int flag);
 int NSetMasterPlateOptimumUtil(int flag);
 
@@ -369,8 +369,8 @@ int NInqGuillotineCutInfo(int index, double* x1, double* y1, double* x2, double*
 // drops the group: the member call answers 0.
 int NStartGroup(const char* groupName, int type, int minCopies, int priority, int maxCopies);
 int NAddGroupMember(const char* partName, int quantity, int mode);
-int NEndGroup(void);                 // 1 stored; 0 when no group is open (message 40) or no room
-int NSetGrpMaxElmtSize(int size);    // only raises the largest group size; state 4
+int NEndGroup(void);              // 1 stored; 0 when no group is open (message 40) or no room
+int NSetGrpMaxElmtSize(int size); // only raises the largest group size; state 4
 
 // ---- Clusters, inside the part-list block, of parts already listed.
 // clusterType 4 user-defined, 5 matrix, 1, 2, 3, 7, 10, 11, 12 automatic. A name already listed is
@@ -381,8 +381,7 @@ int NStartCluster(const char* clusterName, int clusterType, int keepElementParts
 // drops the cluster).
 int NAddClusterElement(const char* partName, int elementKind, double x, double y, double angle);
 int NSetIfMirrorElement(const char* partName, int mirrorFlag); // the element's last copy
-int NAddClusterInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType,
-                    int commonEdge);
+int NAddClusterInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType, int commonEdge);
 int NAddPairInfo(const char* clusterName, double stepAngle, int grain, int priority, int fitType);
 int NAddMatrixInfo(const char* clusterName, double stepAngle, int priority, int fitType, int commonEdge,
                    int commonPunch, const char* elementPart, int length, int width);
@@ -403,8 +402,8 @@ int NSetPartApplyMultipleCorners(const char* partName, int type);
 int NSetPartAvoidNestingInHoles(const char* partName, int flag); // 1 keeps its holes empty
 // These three report a wrong state (message 626) and answer 1.
 int NSetPartFreeRotation(const char* partName);
-int NSetOffDistLeadins(const char* partName, double distance);   // from -1e-6
-int NSetSinglePartGrid(const char* partName, int value);         // exact name; 0 when not listed
+int NSetOffDistLeadins(const char* partName, double distance); // from -1e-6
+int NSetSinglePartGrid(const char* partName, int value);       // exact name; 0 when not listed
 // One torch only: message 722 in state 6 (0), message 720 elsewhere (-1); the others journal
 // and answer 0.
 int NChgSheetSetMultiTorch(const char* sheetName, int a, int b, double c, double d, double f, int g, int h, int i);

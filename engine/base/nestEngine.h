@@ -22,11 +22,11 @@ class cmapWorkStore; // cell-map work files
 
 // Where error reports are written and which hook the host's setup reports through.
 struct nestErrorOutput {
-    nestFile file;               // the error file, when one is open
-    std::string dataFolder;      // folders given by the host's setup
+    nestFile file;          // the error file, when one is open
+    std::string dataFolder; // folders given by the host's setup
     std::string resultFolder;
     std::string tempFolder;
-    nestErrorCB hook = nullptr;  // the engine's error hook
+    nestErrorCB hook = nullptr; // the engine's error hook
 };
 
 class nestEngine {
@@ -66,8 +66,8 @@ public:
     nestOrderInput order;
     // Cell maps: where the work files go (null: the disk store).
     cmapWorkStore* cmapStore = nullptr;
-    double angleBeingTried = 0.0; // the orientation the map cache is building
-    double cmapRowFixupDistance = 0.0; // the window of the event repairs, from the offset distance
+    double angleBeingTried = 0.0;           // the orientation the map cache is building
+    double cmapRowFixupDistance = 0.0;      // the window of the event repairs, from the offset distance
     short offsetSavedState = nestStateOpen; // the state NOffsetStart left, given back by NOffsetEnd
 
     // The records of higher layers, which the base cannot name (the drawing input, the offsetter's

@@ -38,8 +38,8 @@ int nestInternalError(const char* sourcePath, int line, const char* expression)
     if (!e.callbacks.error) return 0;
     const std::array<nestArg, 3> args{nestArg(sourcePath), nestArg(line), nestArg(expression)};
     std::string text = e.messages.format(nestMsgInternalError, args);
-    e.callbacks.error(nestMsgInternalError, nestCallbackValue(nestSeverity::internal), nestCallbackValue(nestOutput::hidden),
-                      text.c_str());
+    e.callbacks.error(nestMsgInternalError, nestCallbackValue(nestSeverity::internal),
+                      nestCallbackValue(nestOutput::hidden), text.c_str());
     return 1;
 }
 

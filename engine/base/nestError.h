@@ -54,13 +54,27 @@ private:
 };
 
 // One class per engine area, so that a record says where it came from.
-class nestErrorGen final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
-class nestErrorPrm final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
-class nestErrorPrt final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
-class nestErrorOrd final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
-class nestErrorSht final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
-class nestErrorSeq final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
-class nestErrorDwg final : public nestErrorRecord { using nestErrorRecord::nestErrorRecord; };
+class nestErrorGen final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
+class nestErrorPrm final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
+class nestErrorPrt final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
+class nestErrorOrd final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
+class nestErrorSht final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
+class nestErrorSeq final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
+class nestErrorDwg final : public nestErrorRecord {
+    using nestErrorRecord::nestErrorRecord;
+};
 
 // The catalogue text of the number filled with the arguments, cut to the record's text limit.
 std::string nestFormatMessage(int messageNumber, std::span<const nestArg> args);

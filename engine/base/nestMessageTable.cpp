@@ -11,9 +11,8 @@ namespace {
 // Catalogue messages that are not offered for inquiry or replacement.
 bool leftOut(int number)
 {
-    return number == 303 || (number >= 644 && number <= 649) || (number >= 1023 && number <= 1025) ||
-           number == 1030 || number == 1031 || number == 1034 || number == 1035 || number == 7010 ||
-           number > 8008;
+    return number == 303 || (number >= 644 && number <= 649) || (number >= 1023 && number <= 1025) || number == 1030 ||
+           number == 1031 || number == 1034 || number == 1035 || number == 7010 || number > 8008;
 }
 
 struct ownText {

@@ -31,7 +31,7 @@ struct nestOrderInput {
     int lastReferenceCorner = 1;                     // of the last sheet added with valid codes
     int lastNestingDirection = 2;
     int unifiedGeometrySwitch = 0;
-    int progressState = 0; // the last interactive point the run reported
+    int progressState = 0;  // the last interactive point the run reported
     int inPartAddition = 0; // set by the run while the caller's run-time part-addition callback runs
 
     runTimer timer;

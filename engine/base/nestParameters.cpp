@@ -14,8 +14,10 @@ constexpr double smallestLength = 0.001;
 constexpr double negativeTolerance = -0.0001;
 
 // A refused value: a warning with the value, the field keeps what it had.
-template <class... Args> void warn(int number, const Args&... args) { nestReportMessage(number, nestSeverity::warning,
-                                                                                        nestOutput::shown, args...); }
+template <class... Args> void warn(int number, const Args&... args)
+{
+    nestReportMessage(number, nestSeverity::warning, nestOutput::shown, args...);
+}
 
 int onlyOne(int on) { return on == 1 ? 1 : 0; }
 
@@ -23,10 +25,8 @@ int onlyOne(int on) { return on == 1 ? 1 : 0; }
 void masterPlateSwitch(std::int16_t& field, int flag)
 {
     field = 0;
-    if (flag == 1)
-        field = 1;
-    else if (flag != 0)
-        warn(nestMsgMasterPlateFlag);
+    if (flag == 1) field = 1;
+    else if (flag != 0) warn(nestMsgMasterPlateFlag);
 }
 
 } // namespace
@@ -134,10 +134,8 @@ int prmGetBestDirectionMode() { return nestParamSettings().ApplyBestNestingDirec
 
 void prmSetResolution(double x)
 {
-    if (x > smallestLength)
-        nestParams().Resolution = x;
-    else
-        warn(nestMsgResolutionTooSmall, x);
+    if (x > smallestLength) nestParams().Resolution = x;
+    else warn(nestMsgResolutionTooSmall, x);
 }
 
 void prmSetCutterDiameter(double x)
@@ -158,34 +156,26 @@ void prmSetClearance(double x) { nestParams().Clearance = x > smallestLength ? x
 
 void prmSetPartSeqMethod(int method)
 {
-    if (method == 1 || method == 2)
-        nestParams().PartSeqMethod = static_cast<std::int16_t>(method);
-    else
-        warn(nestMsgSequenceMethod, method);
+    if (method == 1 || method == 2) nestParams().PartSeqMethod = static_cast<std::int16_t>(method);
+    else warn(nestMsgSequenceMethod, method);
 }
 
 void prmSetFlatEndMethod(int method)
 {
-    if (method == 0 || method == 1)
-        nestParams().FlatEndMethod = method;
-    else
-        warn(nestMsgFlatEndMethod, method);
+    if (method == 0 || method == 1) nestParams().FlatEndMethod = method;
+    else warn(nestMsgFlatEndMethod, method);
 }
 
 void prmSetFlatEndFraction(double fraction)
 {
-    if (fraction > smallestLength && fraction < 100.0)
-        nestParams().FlatEndFraction = fraction;
-    else
-        warn(nestMsgFlatEndFraction, fraction);
+    if (fraction > smallestLength && fraction < 100.0) nestParams().FlatEndFraction = fraction;
+    else warn(nestMsgFlatEndFraction, fraction);
 }
 
 void prmSetMinComnEdgeLength(double length)
 {
-    if (length >= negativeTolerance)
-        nestParams().MinComnEdgeLength = length;
-    else
-        warn(nestMsgCommonEdgeLength, length);
+    if (length >= negativeTolerance) nestParams().MinComnEdgeLength = length;
+    else warn(nestMsgCommonEdgeLength, length);
 }
 
 void prmSetComnEdgeProximity(double distance)
@@ -197,18 +187,14 @@ void prmSetComnEdgeProximity(double distance)
 
 void prmSetFitMaxOnLast(int value)
 {
-    if (value == 0 || value == 1)
-        nestParams().FitMaxOnLast = value;
-    else
-        warn(nestMsgMaxCopiesMethod, value);
+    if (value == 0 || value == 1) nestParams().FitMaxOnLast = value;
+    else warn(nestMsgMaxCopiesMethod, value);
 }
 
 void prmSetFitClusterFirst(int value)
 {
-    if (value == 0 || value == 1)
-        nestParams().FitClusterFirst = value;
-    else
-        warn(nestMsgMaxCopiesMethod, value);
+    if (value == 0 || value == 1) nestParams().FitClusterFirst = value;
+    else warn(nestMsgMaxCopiesMethod, value);
 }
 
 void prmSetFitPartInPart(int mode, int prefHoleFill)
@@ -233,10 +219,8 @@ void prmSetFitPartInPart(int mode, int prefHoleFill)
 
 void prmSetPartDistType(int type)
 {
-    if (type == 0 || type == 1)
-        nestParams().PartDistType = type;
-    else
-        warn(nestMsgPartDistanceType, type);
+    if (type == 0 || type == 1) nestParams().PartDistType = type;
+    else warn(nestMsgPartDistanceType, type);
 }
 
 void prmSetExactDistance(int mode)
@@ -426,8 +410,8 @@ void prmSetSCRGenerateParams(int on, const char* path)
     std::string folder(path);
     std::error_code ec;
     // A path the setting cannot hold is refused rather than cut to a different folder.
-    if (folder.size() > nestScrPathLimit || (!std::filesystem::is_directory(folder, ec) &&
-                                             !std::filesystem::create_directories(folder, ec))) {
+    if (folder.size() > nestScrPathLimit ||
+        (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))) {
         warn(nestMsgScriptPath);
         return;
     }
@@ -438,7 +422,8 @@ int prmSetCommonEdgeFlag(int flag)
 {
     nestParameters& p = nestParams();
     if (p.CommonPunch != 0) {
-        nestReportMessage(nestMsgCommonToolFlag, nestSeverity::error, nestOutput::shown, nestCurrentEngine().currentPartName);
+        nestReportMessage(nestMsgCommonToolFlag, nestSeverity::error, nestOutput::shown,
+                          nestCurrentEngine().currentPartName);
         return 0;
     }
     p.CommonEdge = flag;

@@ -39,16 +39,16 @@ struct nestParameters {
     std::int16_t PartSeqMethod = 1;
     int FlatEndMethod = 0;
     double FlatEndFraction = 10.0;
-    std::int16_t PlacementBound = 0;       // run state, not reset at open
+    std::int16_t PlacementBound = 0; // run state, not reset at open
     double MinComnEdgeLength = 0.0;
     double ComnEdgeProximity = 0.0;
     int IfComnEdgeProximity = 0;
-    double KerfOffset = 0.0;               // derived
-    double OuterOffsetDistance = 0.0;      // derived
+    double KerfOffset = 0.0;          // derived
+    double OuterOffsetDistance = 0.0; // derived
     int FitMaxOnLast = 0;
     int FitClusterFirst = 0;
     int FitPartInPart = 1;
-    int PartDistType = 0;                  // not reset at open
+    int PartDistType = 0; // not reset at open
     int PrefHoleFill = 0;
     int ExactDistance = 0;
     double ConnectingDistance = 0.01;
@@ -59,16 +59,16 @@ struct nestParameters {
     std::int16_t MasterPlateNoDefaultNest = 0;
     std::int16_t MasterPlateOptimumUtil = 0;
     std::int16_t MasterPlateHonorPriority = 0;
-    std::int16_t PlacementCount = 0;       // run state, not reset at open
-    double PartOffsetDistance = 0.0;       // derived
-    double HalfClearance = 0.0;            // derived
-    double SheetEdgeOffset = 0.0;          // run state, not reset at open
-    int DefaultFitType = 0;                // run state, not reset at open
-    int FlatEndActive = 0;                 // run state, not reset at open
-    int RunPassCount = 0;                  // run state, not reset at open
-    std::int16_t RunPassValue = 0;         // run state, not reset at open
-    int SheetMirror = 0;                   // run state, not reset at open
-    double SheetRotationAngle = 0.0;       // run state, not reset at open
+    std::int16_t PlacementCount = 0; // run state, not reset at open
+    double PartOffsetDistance = 0.0; // derived
+    double HalfClearance = 0.0;      // derived
+    double SheetEdgeOffset = 0.0;    // run state, not reset at open
+    int DefaultFitType = 0;          // run state, not reset at open
+    int FlatEndActive = 0;           // run state, not reset at open
+    int RunPassCount = 0;            // run state, not reset at open
+    std::int16_t RunPassValue = 0;   // run state, not reset at open
+    int SheetMirror = 0;             // run state, not reset at open
+    double SheetRotationAngle = 0.0; // run state, not reset at open
     double ClusterCutoffUtil = 0.0;
     int CommonEdge = 0;
     int CommonPunch = 0;
@@ -89,12 +89,12 @@ struct nestParameters {
     int GuillotineCut = 0;
     int EnableTurboMode = 0;
     int DisablePartOrientationPreCheck = 0;
-    int MultiCornerType1 = 0;              // not reset at open
-    int MultiCornerType2 = 0;              // not reset at open
-    int MultiCornerType3 = 0;              // not reset at open
+    int MultiCornerType1 = 0; // not reset at open
+    int MultiCornerType2 = 0; // not reset at open
+    int MultiCornerType3 = 0; // not reset at open
     int StopNesting = 0;
     int PlacementSearchFlag = 1;
-    nestIntHolder IfAllowUserPart;         // not reset at open
+    nestIntHolder IfAllowUserPart; // not reset at open
     int AccuNest = 0;
     int ExactDistance2 = 0;
     int IfPrefIsleFill = 0;
@@ -105,7 +105,7 @@ struct nestParameters {
     int FillerWithMainQty = 0;
     int FillerPhase = 0;
     int FillerWithMainQtyActive = 0;
-    int DebugOutput = 0; // 1: the cut sequencing writes its diagnostic file
+    int DebugOutput = 0;     // 1: the cut sequencing writes its diagnostic file
     int PartHoleMapsOff = 0; // run state, the run's copy only: grid pairs counted per sheet
 };
 
@@ -120,14 +120,14 @@ struct nestScrSettings {
 
 // Engine-wide settings kept beside the record; they are not copied with it.
 struct nestParameterSettings {
-    nestScrSettings scr;                          // the switch is 0 at open, the path is kept
-    int ApplyBestNestingDirection = 0;            // cleared by the order run at its end
+    nestScrSettings scr;               // the switch is 0 at open, the path is kept
+    int ApplyBestNestingDirection = 0; // cleared by the order run at its end
     int BestNestingDirectionVariant = 0;
-    double GuillotineCutDistanceRatio = 1.0;      // the three distances survive open and close
+    double GuillotineCutDistanceRatio = 1.0; // the three distances survive open and close
     double GuillotineCutMinimumPhysicalDistance = 0.0;
     double GuillotineCutSmallPartDistance = 0.0;
     int PartProfileType = 0;
-    int LeatherNesting = 0;                       // 0 at open and close; nothing sets it
+    int LeatherNesting = 0; // 0 at open and close; nothing sets it
 };
 
 // ---- Access to the whole record of the current engine.

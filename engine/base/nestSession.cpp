@@ -129,12 +129,9 @@ void nestWrapAngle360(double& angle) { nestWrapAnglePeriod(angle, 360.0); }
 
 void nestSetDrawingOwnerName(nestEngine& engine)
 {
-    if (engine.dwgOwnerKind == nestOwnerPart)
-        engine.dwgOwnerName = engine.currentPartName;
-    else if (engine.dwgOwnerKind == nestOwnerSheet)
-        engine.dwgOwnerName = engine.currentSheetName;
-    else
-        engine.dwgOwnerName = "Unknown";
+    if (engine.dwgOwnerKind == nestOwnerPart) engine.dwgOwnerName = engine.currentPartName;
+    else if (engine.dwgOwnerKind == nestOwnerSheet) engine.dwgOwnerName = engine.currentSheetName;
+    else engine.dwgOwnerName = "Unknown";
 }
 
 } // namespace zorafit

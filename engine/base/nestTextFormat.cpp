@@ -45,11 +45,20 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
     if (pos >= text.size()) return false;
     char c = text[pos++];
     switch (c) {
-    case 'd': case 'i': case 'u': case 'x': case 'X':
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
         out.kind = nestArgKind::integer;
         cFormat += "ll";
         break;
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
         out.kind = nestArgKind::real;
         break;
     case 's':
@@ -71,9 +80,12 @@ bool parseOne(std::string_view text, std::size_t pos, nestConversion& out)
 const char* kindFormat(nestArgKind kind)
 {
     switch (kind) {
-    case nestArgKind::integer: return "%d";
-    case nestArgKind::real: return "%lf";
-    case nestArgKind::text: return "%s";
+    case nestArgKind::integer:
+        return "%d";
+    case nestArgKind::real:
+        return "%lf";
+    case nestArgKind::text:
+        return "%s";
     }
     return "";
 }
@@ -115,7 +127,8 @@ std::string formatOne(const nestConversion& conv, const nestArg& arg)
     switch (conv.kind) {
     case nestArgKind::integer: {
         char c = conv.cFormat.back();
-        if (c == 'u' || c == 'x' || c == 'X') return formatValue(conv.cFormat, static_cast<unsigned long long>(arg.integer()));
+        if (c == 'u' || c == 'x' || c == 'X')
+            return formatValue(conv.cFormat, static_cast<unsigned long long>(arg.integer()));
         return formatValue(conv.cFormat, arg.integer());
     }
     case nestArgKind::real:
@@ -210,10 +223,8 @@ std::string nestFormatParsed(std::string_view format, bool parsed, std::span<con
             pos = conv.end;
         }
     }
-    if (parsed)
-        appendLiteral(format.size());
-    else
-        out.append(format.substr(pos));
+    if (parsed) appendLiteral(format.size());
+    else out.append(format.substr(pos));
     if (out.size() > maxLength) out.resize(maxLength);
     return out;
 }

@@ -42,7 +42,7 @@ struct nestConversion {
     std::size_t begin = 0; // index of the '%'
     std::size_t end = 0;   // one past the conversion character
     nestArgKind kind = nestArgKind::integer;
-    std::string cFormat;      // the conversion rewritten for the argument's C type
+    std::string cFormat; // the conversion rewritten for the argument's C type
     // A conversion without flags, width or precision (%d or %i, %f, %s), which is written without
     // printf; 0 for the others.
     char plain = 0;

@@ -178,19 +178,23 @@ void sortRecord(parray1Rec* record, int first, int n, parray1CompareFn compare, 
 {
     if (!record || !parray1Detail::rangeInside(first, n, record->count, record->capacity)) return;
     auto item = [&](int i) { return parray1ItemAt(record, i); };
-    sort(first, n, [&](int a, int b) { return compare(item(a), item(b)); }, [&](int a, int b) { swap(item(a), item(b)); });
+    sort(
+        first, n, [&](int a, int b) { return compare(item(a), item(b)); },
+        [&](int a, int b) { swap(item(a), item(b)); });
 }
 
 } // namespace
 
 void parray1SelectionSort(parray1Rec* record, int first, int n, parray1CompareFn compare, parray1SwapFn swap)
 {
-    sortRecord(record, first, n, compare, swap, [](int f, int k, auto c, auto s) { parray1Detail::selectionSort(f, k, c, s); });
+    sortRecord(record, first, n, compare, swap,
+               [](int f, int k, auto c, auto s) { parray1Detail::selectionSort(f, k, c, s); });
 }
 
 void parray1QuickSort(parray1Rec* record, int first, int n, parray1CompareFn compare, parray1SwapFn swap)
 {
-    sortRecord(record, first, n, compare, swap, [](int f, int k, auto c, auto s) { parray1Detail::quickSort(f, k, c, s); });
+    sortRecord(record, first, n, compare, swap,
+               [](int f, int k, auto c, auto s) { parray1Detail::quickSort(f, k, c, s); });
 }
 
 } // namespace zorafit

@@ -216,7 +216,8 @@ public:
     const T* at(int index) const
     {
         if (!layout_.inside(index) || index / layout_.pageSize >= pagesMade_) return nullptr;
-        return &pages_[static_cast<std::size_t>(index / layout_.pageSize)][static_cast<std::size_t>(index % layout_.pageSize)];
+        return &pages_[static_cast<std::size_t>(index / layout_.pageSize)]
+                      [static_cast<std::size_t>(index % layout_.pageSize)];
     }
 
     // Appends at count and raises it; null when refused.
@@ -250,15 +251,17 @@ private:
 template <class T, class Compare> void parray1SelectionSort(parray1<T>& array, int first, int n, Compare compare)
 {
     if (!parray1Detail::rangeInside(first, n, array.count, array.capacity())) return;
-    parray1Detail::selectionSort(first, n, [&](int a, int b) { return compare(*array.itemAt(a), *array.itemAt(b)); },
-                                 [&](int a, int b) { std::swap(*array.itemAt(a), *array.itemAt(b)); });
+    parray1Detail::selectionSort(
+        first, n, [&](int a, int b) { return compare(*array.itemAt(a), *array.itemAt(b)); },
+        [&](int a, int b) { std::swap(*array.itemAt(a), *array.itemAt(b)); });
 }
 
 template <class T, class Compare> void parray1QuickSort(parray1<T>& array, int first, int n, Compare compare)
 {
     if (!parray1Detail::rangeInside(first, n, array.count, array.capacity())) return;
-    parray1Detail::quickSort(first, n, [&](int a, int b) { return compare(*array.itemAt(a), *array.itemAt(b)); },
-                             [&](int a, int b) { std::swap(*array.itemAt(a), *array.itemAt(b)); });
+    parray1Detail::quickSort(
+        first, n, [&](int a, int b) { return compare(*array.itemAt(a), *array.itemAt(b)); },
+        [&](int a, int b) { std::swap(*array.itemAt(a), *array.itemAt(b)); });
 }
 
 // compare(element, key): negative, zero or positive; 1 with the index of a match, else 0.

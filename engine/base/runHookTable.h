@@ -16,12 +16,12 @@ inline constexpr int runHookFewRowsAbove = 13;
 inline constexpr int runHookUnusedInteger = 18; // holds an integer that nothing reads
 
 enum class runHookRoutine {
-    defaultRoutine,           // the slot's own default step
-    preRotationMinRectangle,  // slot 0: turn by the minimum-rectangle angle
-    preRotationRestingEdge,   // slot 0: turn by the resting-edge angle
-    preRotationLongestEdge,   // slot 0: turn by the longest-edge angle
-    angleDifference,          // slot 2: placement angle less the part's pre-rotation angle
-    fewRowsAboveSearch,       // slot 13: take a position a few rows higher nearer the first column
+    defaultRoutine,          // the slot's own default step
+    preRotationMinRectangle, // slot 0: turn by the minimum-rectangle angle
+    preRotationRestingEdge,  // slot 0: turn by the resting-edge angle
+    preRotationLongestEdge,  // slot 0: turn by the longest-edge angle
+    angleDifference,         // slot 2: placement angle less the part's pre-rotation angle
+    fewRowsAboveSearch,      // slot 13: take a position a few rows higher nearer the first column
 };
 
 struct runHookTable {

@@ -15,10 +15,10 @@ public:
 
     explicit runTimer(clockFn clock = processClock);
 
-    void reset();             // at the start of an order run
-    void markPreparation();   // when part preparation, or a sheet's, starts
-    void startCallback();     // before a call to the caller
-    void endCallback();       // after it
+    void reset();           // at the start of an order run
+    void markPreparation(); // when part preparation, or a sheet's, starts
+    void startCallback();   // before a call to the caller
+    void endCallback();     // after it
     void endPreparation();
     void endOrder();
     // "\nTIME_SUMMARY\n" with the two times.

@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int machineType : {5, 9}) {
         Enter(doc, nullptr);
         CDefaultPartProps props(settings);
-        for (int i = 0; i < 1000 && props.ReadXml(doc, machineType, settings); ++i) {
-        }
+        for (int i = 0; i < 1000 && props.ReadXml(doc, machineType, settings); ++i) {}
     }
     Enter(doc, u"SheetList");
     for (int i = 0; i < 1000; ++i) {

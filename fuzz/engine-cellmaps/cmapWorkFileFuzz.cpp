@@ -12,12 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engineFuzz::runInCallFrame([&] {
         zorafit::cmapSpanSource source(data, size);
         std::int32_t count = 0;
-        if (!zorafit::cmapReadWorkHeader(source, nullptr, nullptr, nullptr, &count)) return;
+        if (!zorafit::cmapReadWorkHeader(source, nullptr, nullptr, nullptr, &count))
+            return;
         for (int i = 0; i < 64; ++i) {
             zorafit::angularCmap record;
             zorafit::cmapKind kind = i % 2 ? zorafit::cmapKind::working : zorafit::cmapKind::compact;
             zorafit::cellMapPtr map = zorafit::cmapReadFromFile(source, record, kind);
-            if (!map) break;
+            if (!map)
+                break;
             zorafit::cmapRowStatistics(*map);
         }
     });

@@ -11,9 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-    if (!file) return 0;
+    if (!file)
+        return 0;
     engineFuzz::runInCallFrame([&] {
         auto drawing = zorafit::dwgNewDrawing();
         zorafit::dwgReadDrawingBody(file, *drawing);

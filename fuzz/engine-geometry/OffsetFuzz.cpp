@@ -20,7 +20,8 @@ using namespace zorafit;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2 + 2 * 5) return 0;
+    if (size < 2 + 2 * 5)
+        return 0;
     double d = (data[0] + 1) / 64.0;
     int mode = data[1];
     const engineFuzz::outlineRecords records = engineFuzz::readOutlineRecords(data, size, 2, 200);

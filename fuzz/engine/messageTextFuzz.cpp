@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int row : rows) {
             table.set(row, 0, text);
             std::string out = table.format(row, args);
-            if (out.size() > nestMessageTable::textLimit) __builtin_trap();
+            if (out.size() > nestMessageTable::textLimit)
+                __builtin_trap();
         }
         std::array<nestArg, 3> mixed{nestArg(1), nestArg(2.0), nestArg("x")};
         (void)nestFormatText(text, mixed, 999);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     CPart part;
-    CPartImage thumbnail;  // the thumbnail's decoder reads outside bytes too
+    CPartImage thumbnail; // the thumbnail's decoder reads outside bytes too
     const int status = part.Load(CString(in.c_str()), true, &thumbnail).status;
     if (status != tarnex::kStatusSuccess && status != kPartFileReadError && status != kPartFileCannotOpen)
         std::abort();

@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CArchive ar(std::span<const uint8_t>(data, size));
         while (!ar.AtEnd())
             ar.ReadObject(RUNTIME_CLASS(CObject));
-    } catch (const CArchiveException&) {
-    }
+    } catch (const CArchiveException&) {}
     return 0;
 }

@@ -11,9 +11,7 @@
 
 using namespace tarnex::reports;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 namespace tarnex::reports {
 

@@ -58,8 +58,8 @@ void CPartFeature::ComputeEndOfCutPoint(int feed, int cycleMs, int delayMs)
     float sx = 0, sy = 0;
     StartOfElement(last, sx, sy);
     if (last->IsArc())
-        PointOnArcAtDistance(last->X, last->Y, last->CX, last->CY, -d, last->G == kClockwiseArc ? 1 : 0,
-                             CutEndPointX, CutEndPointY);
+        PointOnArcAtDistance(last->X, last->Y, last->CX, last->CY, -d, last->G == kClockwiseArc ? 1 : 0, CutEndPointX,
+                             CutEndPointY);
     else
         PointAlongDirection(last->X, last->Y, sx, sy, -d, CutEndPointX, CutEndPointY);
     EndOfCutPointX = float(CutEndPointX);
@@ -236,8 +236,7 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
         PointOnArcAtDistance(p[0][0], p[0][1], r1.CX, r1.CY, d1, r1.Clockwise ? 1 : 0, previous->CutEndPointX,
                              previous->CutEndPointY);
     else
-        PointAlongDirection(p[0][0], p[0][1], r1.StartX, r1.StartY, d1, previous->CutEndPointX,
-                            previous->CutEndPointY);
+        PointAlongDirection(p[0][0], p[0][1], r1.StartX, r1.StartY, d1, previous->CutEndPointX, previous->CutEndPointY);
     PointAlongDirection(p[3][0], p[3][1], p[2][0], p[2][1], d2, BeamOnPoints[0], BeamOnPoints[1]);
     if (ra.Arc)
         PointOnArcAtDistance(p[3][0], p[3][1], ra.CX, ra.CY, d2, ra.Clockwise ? 1 : 0, BeamOnPoints[2],

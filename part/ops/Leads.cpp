@@ -395,7 +395,8 @@ int CPartFeature::ApplyDefaultLead(const CPartServices& services, const CLeadSet
     if (dl.LICustom)
         ApplyCustomLeadIn(services, dl.LIName, 1);
     else
-        ApplyLeadIn(services, dl.LILength, dl.LIAngle, dl.LIFeedMode == 1 ? int16_t(-dl.LIFeed) : dl.LIFeed, dl.LIExactStop);
+        ApplyLeadIn(services, dl.LILength, dl.LIAngle, dl.LIFeedMode == 1 ? int16_t(-dl.LIFeed) : dl.LIFeed,
+                    dl.LIExactStop);
     if (dl.LOCustom)
         return ApplyCustomLeadOut(services, dl.LOName, 0);
     ApplyLeadOut(services, dl.LOLength, dl.LOAngle);

@@ -93,18 +93,36 @@ void CPartFeature::AddCornerRamps(const CRampSEData& in, const CRampSEData& out,
     }
 }
 
-void CPart::SetAllPathsG84T1() { ForEachPath([](CPartFeature& f) { f.SetPierceT1(); }); }
-void CPart::SetAllPathsG84T2() { ForEachPath([](CPartFeature& f) { f.SetPierceT2(); }); }
-void CPart::SetAllPathsG84T3() { ForEachPath([](CPartFeature& f) { f.SetPierceT3(); }); }
-void CPart::SetAllPathsM130() { ForEachPath([](CPartFeature& f) { f.SetM130(); }); }
-void CPart::SetAllPathsM131() { ForEachPath([](CPartFeature& f) { f.ClearM130(); }); }
-void CPart::SetAllPathsM37() { ForEachPath([](CPartFeature& f) { f.SetM37(); }); }
-void CPart::SetAllPathsM35() { ForEachPath([](CPartFeature& f) { f.ClearM37(); }); }
-
-bool CPart::OutlineUsesM37() const
+void CPart::SetAllPathsG84T1()
 {
-    return Outline && !Outline->IsExcluded() && (Outline->Opt & FeatureFlag::M37);
+    ForEachPath([](CPartFeature& f) { f.SetPierceT1(); });
 }
+void CPart::SetAllPathsG84T2()
+{
+    ForEachPath([](CPartFeature& f) { f.SetPierceT2(); });
+}
+void CPart::SetAllPathsG84T3()
+{
+    ForEachPath([](CPartFeature& f) { f.SetPierceT3(); });
+}
+void CPart::SetAllPathsM130()
+{
+    ForEachPath([](CPartFeature& f) { f.SetM130(); });
+}
+void CPart::SetAllPathsM131()
+{
+    ForEachPath([](CPartFeature& f) { f.ClearM130(); });
+}
+void CPart::SetAllPathsM37()
+{
+    ForEachPath([](CPartFeature& f) { f.SetM37(); });
+}
+void CPart::SetAllPathsM35()
+{
+    ForEachPath([](CPartFeature& f) { f.ClearM37(); });
+}
+
+bool CPart::OutlineUsesM37() const { return Outline && !Outline->IsExcluded() && (Outline->Opt & FeatureFlag::M37); }
 
 void CPart::SetRampAll(const CRampSEData& t, int start)
 {

@@ -112,8 +112,8 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(const tarnex::part::CPar
         float rx = starts[k].X, ry = starts[k].Y;
         int cls = ClassifySpan(rx, e->X, lo, hi);
         if (!collecting) {
-            const bool opens = Open || side < 0 ? (Open || cls == 2)
-                                                 : (side == 0 ? cls == 3 || cls == 2 : cls == 0 || cls == 2);
+            const bool opens =
+                Open || side < 0 ? (Open || cls == 2) : (side == 0 ? cls == 3 || cls == 2 : cls == 0 || cls == 2);
             if (!Open && side < 0 && cls != 2) {
                 if (cls != 1)
                     side = cls == 0 ? 0 : 1;

@@ -186,13 +186,13 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
             AxisCrossingResult r;
             AxisCrossings(axis, value, r, 1e-4f, true, -1e20f);
             // Axis 1 crosses x = value and gives y values; axis 0 gives x values.
-            if (r.LowestElement && (axis == 1 ? place(r.LowestElement, value, r.Lowest)
-                                              : place(r.LowestElement, r.Lowest, value)))
+            if (r.LowestElement &&
+                (axis == 1 ? place(r.LowestElement, value, r.Lowest) : place(r.LowestElement, r.Lowest, value)))
                 any = anyTab = true;
             AxisCrossingResult h;
             AxisCrossings(axis, value, h, 1e-4f, true, -1e20f);
-            if (h.HighestElement && (axis == 1 ? place(h.HighestElement, value, h.Highest)
-                                               : place(h.HighestElement, h.Highest, value)))
+            if (h.HighestElement &&
+                (axis == 1 ? place(h.HighestElement, value, h.Highest) : place(h.HighestElement, h.Highest, value)))
                 any = anyTab = true;
         };
         if (props.AutoTabDirection == 0 || props.AutoTabDirection == 2)
@@ -321,8 +321,8 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py, 
                 shown.TabType = type;
             return r == kTabOk || r == kTabDelete ? r : -1;
         }
-        const CString prompt = CString::Formatted(u"Add/Modify Part Tab: length %s",
-                                                  CString(tarnex::FormatTrimmed(shown.TabLength, 4)));
+        const CString prompt =
+            CString::Formatted(u"Add/Modify Part Tab: length %s", CString(tarnex::FormatTrimmed(shown.TabLength, 4)));
         const int choice = interaction->Choose(prompt, {CString(u"OK"), CString(u"Delete")}, kTabOk);
         if (choice == kTabOk && typed) {
             const int32_t type = shown.TabType;

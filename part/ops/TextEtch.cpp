@@ -140,15 +140,9 @@ void CPartFeature::RefreshTextCounter(const tarnex::part::CPartServices& service
     BuildTextStrokes(services);
 }
 
-int CPartFeature::HasTextCounter() const
-{
-    return (Opt & FeatureFlag::Text) && EtchText ? EtchText->PartNumber : 0;
-}
+int CPartFeature::HasTextCounter() const { return (Opt & FeatureFlag::Text) && EtchText ? EtchText->PartNumber : 0; }
 
-int CPartFeature::HasOrderText() const
-{
-    return (Opt & FeatureFlag::Text) && EtchText ? EtchText->OrderNumber : 0;
-}
+int CPartFeature::HasOrderText() const { return (Opt & FeatureFlag::Text) && EtchText ? EtchText->OrderNumber : 0; }
 
 CPartFeature* CPart::AddTextFeature(const CTextEtchData& t, int process)
 {

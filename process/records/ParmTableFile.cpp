@@ -121,8 +121,8 @@ int CParmTableFile::Write(const CString& path)
         header[line] = CString(FormatFive(v));
     };
     const CTime now = CTime::GetCurrentTime();
-    header[1] = CString(u"A") + now.Format("%H%M") + CString(u"B") + now.Format("%m%d") + CString(u"C") +
-                now.Format("%Y");
+    header[1] =
+        CString(u"A") + now.Format("%H%M") + CString(u"B") + now.Format("%m%d") + CString(u"C") + now.Format("%Y");
     rewrite(5, 2, counts, 3);
     rewrite(6, 0, counts + 3, 2);
     rewrite(7, 2, heads, 3);

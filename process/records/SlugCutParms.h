@@ -27,8 +27,8 @@ public:
 // PVC etching parameters.
 struct CPVCEtchData {
     int32_t Status = 0;
-    int32_t EtchHole = 0;        // 0 etch the entire part, 1 etch a vent hole
-    float HoleDiameter = 0.25f;  // inches
+    int32_t EtchHole = 0;       // 0 etch the entire part, 1 etch a vent hole
+    float HoleDiameter = 0.25f; // inches
     int32_t Process = 1;
     int32_t RaiseHead = 1;
 };
@@ -36,7 +36,7 @@ struct CPVCEtchData {
 // The identification etched on each sheet.
 struct SheetEtchIdSettings {
     int32_t Status = 0;
-    int32_t UseName = 1;         // etch the nest or sheet name instead of Text
+    int32_t UseName = 1; // etch the nest or sheet name instead of Text
     CString Text;
     int32_t Process = 1;
     CString Font = u"SimpleFont";

@@ -40,16 +40,19 @@ TEST(DistanceToArcSq, OutsideTheArcTheNearerEndWinsAndTiesGoToTheEnd)
     EXPECT_NEAR(nx, -std::sqrt(0.5), 1e-12);
     EXPECT_NEAR(ny, -std::sqrt(0.5), 1e-12);
     // Null outputs are allowed.
-    EXPECT_NEAR(DistanceToArcSq(1, 0, 0, 1, 0, 0, 0, 2, 2, nullptr, nullptr), (2 * std::sqrt(2.0) - 1) * (2 * std::sqrt(2.0) - 1), 1e-12);
+    EXPECT_NEAR(DistanceToArcSq(1, 0, 0, 1, 0, 0, 0, 2, 2, nullptr, nullptr),
+                (2 * std::sqrt(2.0) - 1) * (2 * std::sqrt(2.0) - 1), 1e-12);
 }
 
 TEST(DistanceToSegmentSq, ClampsToTheSegment)
 {
-    const struct { double x1, y1, x2, y2, px, py, d, nx, ny; } cases[] = {
-        {0, 0, 0, 5, 3, 7, 13, 0, 5},      // vertical, beyond the end
-        {0, 0, 4, 0, 2, 3, 9, 2, 0},       // horizontal, foot inside
-        {0, 0, 2, 2, 2, 0, 2, 1, 1},       // slanted, foot inside
-        {0, 0, 2, 2, 4, 3, 5, 2, 2},       // slanted, beyond the end
+    const struct {
+        double x1, y1, x2, y2, px, py, d, nx, ny;
+    } cases[] = {
+        {0, 0, 0, 5, 3, 7, 13, 0, 5}, // vertical, beyond the end
+        {0, 0, 4, 0, 2, 3, 9, 2, 0},  // horizontal, foot inside
+        {0, 0, 2, 2, 2, 0, 2, 1, 1},  // slanted, foot inside
+        {0, 0, 2, 2, 4, 3, 5, 2, 2},  // slanted, beyond the end
     };
     for (const auto& c : cases) {
         double nx = 0, ny = 0;

@@ -25,7 +25,10 @@ protected:
         tarnex::ReadFileBytes(path.ToUtf8(), s);
         return s;
     }
-    static void Write(const CString& path, const std::string& bytes) { std::ofstream(path.ToUtf8(), std::ios::binary) << bytes; }
+    static void Write(const CString& path, const std::string& bytes)
+    {
+        std::ofstream(path.ToUtf8(), std::ios::binary) << bytes;
+    }
     // Every file the program writes must be well-formed XML for outside tools too.
     static void ExpectXmllintAccepts(const CString& path)
     {
@@ -67,7 +70,8 @@ TEST(CXmlDoc, ValueTexts)
         int decimals;
         const char* text;
     };
-    const Case doubles[] = {{1.5, 5, "1.5"}, {2.0, 5, "2"}, {100, 5, "100"}, {0.000001, 5, "0"}, {100, 0, "100"}, {10, 0, "10"}, {-3.25, 1, "-3.2"}};
+    const Case doubles[] = {{1.5, 5, "1.5"}, {2.0, 5, "2"}, {100, 5, "100"},   {0.000001, 5, "0"},
+                            {100, 0, "100"}, {10, 0, "10"}, {-3.25, 1, "-3.2"}};
     for (const Case& c : doubles) {
         CXmlDoc doc;
         doc.SetAttribDouble(u"v", c.value, c.decimals);
@@ -87,8 +91,8 @@ TEST(CXmlDoc, IntegerAndRealGetters)
         bool ok;
         int32_t value;
     };
-    const Case ints[] = {{"0x4010", true, 16400}, {"12abc", true, 12}, {"abc", false, -1}, {"", false, -1},
-                         {"010", true, 10}, {"-5", true, -5}};
+    const Case ints[] = {{"0x4010", true, 16400}, {"12abc", true, 12}, {"abc", false, -1},
+                         {"", false, -1},         {"010", true, 10},   {"-5", true, -5}};
     for (const Case& c : ints) {
         CXmlDoc doc;
         doc.SetAttrib(u"v", CString(c.text));
@@ -100,7 +104,7 @@ TEST(CXmlDoc, IntegerAndRealGetters)
     doc.SetAttrib(u"v", u"70000");
     int16_t s = 0;
     EXPECT_TRUE(doc.GetAttribShort(u"v", s));
-    EXPECT_EQ(s, static_cast<int16_t>(70000 & 0xFFFF));  // the low 16 bits
+    EXPECT_EQ(s, static_cast<int16_t>(70000 & 0xFFFF)); // the low 16 bits
     uint8_t b = 7;
     EXPECT_FALSE(doc.GetAttribByte(u"missing", b));
     EXPECT_EQ(b, 7);
@@ -155,7 +159,7 @@ TEST(CXmlDoc, PositionsWalkTheTree)
 {
     CXmlDoc doc(u"Nest");
     doc.AddChildElem(u"Sheet");
-    doc.IntoElem();  // Sheet is now the main element
+    doc.IntoElem(); // Sheet is now the main element
     doc.AddChildElem(u"Part");
     doc.SetChildAttrib(u"Name", u"p1");
     doc.AddChildElem(u"Part");
@@ -173,7 +177,8 @@ TEST(CXmlDoc, PositionsWalkTheTree)
     while (read.FindChildElem(u"Part"))
         names.push_back(read.GetChildAttrib(u"Name"));
     EXPECT_EQ(names, (std::vector<CString>{u"p1", u"p2"}));
-    EXPECT_EQ(doc.GetDoc(), CString(u"<?xml version=\"1.0\" ?>\r\n<Nest>\r\n<Sheet>\r\n<Part Name=\"p1\"/>\r\n<Part Name=\"p2\"/>\r\n</Sheet>\r\n</Nest>\r\n"));
+    EXPECT_EQ(doc.GetDoc(), CString(u"<?xml version=\"1.0\" ?>\r\n<Nest>\r\n<Sheet>\r\n<Part Name=\"p1\"/>\r\n<Part "
+                                    u"Name=\"p2\"/>\r\n</Sheet>\r\n</Nest>\r\n"));
 }
 
 TEST_F(XmlFiles, SaveAndLoadRoundTrip)
@@ -232,7 +237,8 @@ TEST_F(XmlFiles, Windows1252FilesRoundTripByteForByte)
 
 TEST_F(XmlFiles, Utf8FilesAreRecognised)
 {
-    Write(P("utf8.xml"), "<?xml version=\"1.0\"?>\n<P Name=\"Fl\xC3\xA4" "che\"/>\n");
+    Write(P("utf8.xml"), "<?xml version=\"1.0\"?>\n<P Name=\"Fl\xC3\xA4"
+                         "che\"/>\n");
     Write(P("declared.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<P Name=\"plain\"/>\n");
     CXmlDoc doc;
     ASSERT_EQ(doc.LoadFile(P("utf8.xml")), CXmlDoc::loadOk);
@@ -270,7 +276,7 @@ TEST_F(XmlFiles, DamagedFilesFailAndKeepTheDocument)
 TEST_F(XmlFiles, DamagedFilesTellWhereInTheFile)
 {
     const std::u16string text = u"<?xml version=\"1.0\"?>\r\n<P Name=\"Fl\u00E4che \u20AC\">\r\n<Q></R></P>\r\n";
-    const size_t breakAt = text.find(u"</R>") + 2;  // the parser stops at the end tag's name
+    const size_t breakAt = text.find(u"</R>") + 2; // the parser stops at the end tag's name
     const std::u16string before = text.substr(0, breakAt);
     const struct {
         const char* name;

@@ -203,7 +203,8 @@ TEST_F(ConfigDataChoices, LibrariesOfAnyCaseSortedWithoutCase)
         std::ofstream(dir / name) << "x";
     CConfigData c;
     c.LibraryPath = folder;
-    EXPECT_EQ(c.LibraryChoices(u"zinc.lib"), (std::vector<CString>{u"Alu.lib", u"beta.Lib", u"steel.LIB", u"zinc.lib"}));
+    EXPECT_EQ(c.LibraryChoices(u"zinc.lib"),
+              (std::vector<CString>{u"Alu.lib", u"beta.Lib", u"steel.LIB", u"zinc.lib"}));
     EXPECT_EQ(c.LibraryChoices(u"ALU.LIB").size(), 3u);
 
     for (const char16_t* m : {u"MS", u"", u"SS", u"MS"}) {

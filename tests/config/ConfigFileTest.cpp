@@ -21,7 +21,10 @@ std::string Bytes(const CString& path)
     return b;
 }
 
-void Write(const CString& path, const std::string& bytes) { ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes)); }
+void Write(const CString& path, const std::string& bytes)
+{
+    ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes));
+}
 
 Listing ResetListing()
 {
@@ -181,8 +184,8 @@ TEST_F(ConfigFile, DamagedFilesTellWhereTheyStopped)
     };
     for (const auto& c : cases) {
         CConfigData read;
-        const tarnex::CFileResult r =
-            read.ReadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.content.data()), c.content.size()));
+        const tarnex::CFileResult r = read.ReadBytes(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.content.data()), c.content.size()));
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.offset, c.offset) << c.name;
         EXPECT_EQ(r.version, c.version) << c.name;
@@ -340,15 +343,21 @@ TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
         {"v30_table3", {{"TableSize", "3"}}},
         {"v23", {{"SpeedGasBetweenParts", "1"}}},
         {"v38",
-         {{"LeadInLineOffset", "0.01"}, {"LeadInArcOffset", "0.5"}, {"ReportPartExtents", "0"}, {"SmartRapidJerk", "5000"},
-          {"StyleSheetPath", "/opt/tarnex/Styles"}, {"MinArcTolerance", "0.0002"}, {"SorterFolders[1]", "/nc"},
+         {{"LeadInLineOffset", "0.01"},
+          {"LeadInArcOffset", "0.5"},
+          {"ReportPartExtents", "0"},
+          {"SmartRapidJerk", "5000"},
+          {"StyleSheetPath", "/opt/tarnex/Styles"},
+          {"MinArcTolerance", "0.0002"},
+          {"SorterFolders[1]", "/nc"},
           {"SorterFolders[3]", "/nc"}}},
         {"v90_type13", {{"BeamSizeChangeTime", "500"}}},
         {"v90_type16", {{"BeamSizeChangeTime", "100"}}},
         {"v20_entry_schema1", {{"ProcessEntries[1].Kerf", "0.1"}, {"ProcessEntries[1].WeightFactor", "0.0125"}}},
         {"v59", {{"StandoffChangeTime", "200"}}},
         {"v64_generic", {{"GenericCodes[1][12]", "G90"}, {"GenericCodes[8][7]", "M30"}, {"RepositionMode", "0"}}},
-        {"v84_type9", {{"ArcFeedrateConstant", "18000"}, {"MinArcTolerance", "0.003"}, {"ArcToleranceOffset", "0.00045"}}},
+        {"v84_type9",
+         {{"ArcFeedrateConstant", "18000"}, {"MinArcTolerance", "0.003"}, {"ArcToleranceOffset", "0.00045"}}},
         {"v84_type0", {{"MinArcTolerance", "0.0005"}, {"ArcToleranceOffset", "0.0005"}}},
         {"v85_type9", {{"ArcFeedrateConstant", "6000"}, {"ArcToleranceOffset", "0.0002"}}},
         {"v93_type15", {{"RapidSpeed", "5868"}, {"PalletExchangeTime", "45"}, {"RapidRampTime", "200"}}},

@@ -19,7 +19,7 @@ TEST(ProcParmEntryWeight, FollowsTheThicknessInTheMaterialText)
 {
     const std::pair<const char16_t*, float> cases[] = {
         {u"AL 0.125", 0.0125f}, {u"al .5", 0.05f},   {u"MS 0.250", 0.071f}, {u"MS 8.0", 0.0f},
-        {u"Stainless", 0.0f},    {u"0.250 MS", 0.0f}, {u"", 0.0f},          {u"SS 6", 1.704f},
+        {u"Stainless", 0.0f},   {u"0.250 MS", 0.0f}, {u"", 0.0f},           {u"SS 6", 1.704f},
     };
     for (const auto& [material, weight] : cases) {
         CProcParmEntry e;
@@ -36,8 +36,10 @@ TEST(DefaultPartPropsLeads, ActiveLeadsFollowSameLeadsAndWhichLead)
         int same, which;
         const CDefaultLead *interior, *outline;
     };
-    const Case cases[] = {{0, 0, &p.IntLead, &p.ExtLead}, {0, 1, &p.IntLead, &p.ExtLead},
-                          {1, 0, &p.IntLead, &p.IntLead}, {1, 1, &p.ExtLead, &p.ExtLead}};
+    const Case cases[] = {{0, 0, &p.IntLead, &p.ExtLead},
+                          {0, 1, &p.IntLead, &p.ExtLead},
+                          {1, 0, &p.IntLead, &p.IntLead},
+                          {1, 1, &p.ExtLead, &p.ExtLead}};
     for (const Case& c : cases) {
         p.SameLeads = c.same;
         p.WhichLead = c.which;
@@ -150,8 +152,8 @@ TEST(DefaultPartPropsXml, UpgradesRotationAndRaisesArcTolerance)
 std::string DppBytes(bool cut)
 {
     CArchive ar;
-    ar << int32_t(1) << int32_t(1) << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0) << int32_t(0)
-       << int32_t(2) << 0.004f;
+    ar << int32_t(1) << int32_t(1) << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0) << int32_t(0) << int32_t(2)
+       << 0.004f;
     CDefaultLead lead;
     lead.LIAngle = 45;
     lead.Serialize(ar);

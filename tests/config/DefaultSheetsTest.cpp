@@ -53,8 +53,9 @@ TEST_F(DefaultSheetList, SavedListReadsBackAndMissingValuesKeepDefaults)
     EXPECT_EQ(e->Grain, 1);
     EXPECT_EQ(e->Materials, (std::vector<CString>{u"MS 0.250", u"SS 0.125"}));
 
-    ASSERT_TRUE(tarnex::AtomicSaveFile((dir / "defaultsheetlist.XML").string(),
-                                       "<Document><SheetList><DefaultSheetEntry Length=\"10\"/></SheetList></Document>"));
+    ASSERT_TRUE(
+        tarnex::AtomicSaveFile((dir / "defaultsheetlist.XML").string(),
+                               "<Document><SheetList><DefaultSheetEntry Length=\"10\"/></SheetList></Document>"));
     std::filesystem::remove(dir / "DefaultSheetList.xml");
     s.SheetEdgeYMin = 0.75f;
     CDefaultSheetEntryList hand(folder, &s);

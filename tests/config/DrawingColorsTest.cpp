@@ -15,12 +15,17 @@ TEST(DrawingColors, LookupByNameIgnoresCase)
         uint32_t color;
     };
     const Case cases[] = {
-        {u"nests", u"", 1, RGB(255, 0, 0)},          {u"Nests", u"", 2, RGB(255, 255, 255)},
-        {u"Nests", u"", 3, RGB(255, 0, 0)},          {u"Nests", u"Nest Text", 0, RGB(0, 0, 0)},
+        {u"nests", u"", 1, RGB(255, 0, 0)},
+        {u"Nests", u"", 2, RGB(255, 255, 255)},
+        {u"Nests", u"", 3, RGB(255, 0, 0)},
+        {u"Nests", u"Nest Text", 0, RGB(0, 0, 0)},
         {u"NESTS", u"nest sheet cutoff", 0, RGB(255, 0, 255)},
-        {u"Nests", u"", 0, 0},                       {u"Nests", u"No Such", 0, 0},
-        {u"No Such", u"", 1, 0},                     {u"CAD  Files", u"", 2, RGB(210, 210, 210)},
-        {u"CAD Files", u"", 2, 0},                   {u"Hole Align Dialog", u"Probe Holes", 0, RGB(0, 0, 255)},
+        {u"Nests", u"", 0, 0},
+        {u"Nests", u"No Such", 0, 0},
+        {u"No Such", u"", 1, 0},
+        {u"CAD  Files", u"", 2, RGB(210, 210, 210)},
+        {u"CAD Files", u"", 2, 0},
+        {u"Hole Align Dialog", u"Probe Holes", 0, RGB(0, 0, 255)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reg.GetColor(c.item, c.sub, c.selector), c.color) << CString(c.item) << "/" << CString(c.sub);

@@ -9,11 +9,20 @@ using tarnex::part::Base64Encode;
 
 TEST(Base64Coder, StandardVectorsWithPadding)
 {
-    const struct { const char* plain; const char* coded; } cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00", "//4A"}};
+    const struct {
+        const char* plain;
+        const char* coded;
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"},
+                 {"\xff\xfe\x00", "//4A"}};
     for (const auto& c : cases) {
-        const std::string plain(c.plain, c.plain == std::string("\xff\xfe\x00") ? 3 : std::char_traits<char>::length(c.plain));
+        const std::string plain(c.plain,
+                                c.plain == std::string("\xff\xfe\x00") ? 3 : std::char_traits<char>::length(c.plain));
         EXPECT_EQ(Base64Encode(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()), c.coded);
         std::vector<uint8_t> back;
         ASSERT_TRUE(Base64Decode(c.coded, back)) << c.coded;

@@ -186,7 +186,7 @@ TEST(PartFeatureCutEnd, EtchProcessesHaveNoLeadOut)
     FakeMachine machine{&services};
     machine.processNames[2] = CString(u"ETCHING fine");
     auto f = Rectangle(0, 0, 1, 1, true);
-    f->Type = 14;  // slot 2
+    f->Type = 14; // slot 2
     f->LeadOutLen = 0.5f;
     float x = 9, y = 9;
     EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), 0);
@@ -243,7 +243,7 @@ TEST(PartFeatureShape, CircleInterruptionsAndFlags)
     circle.SplitArcsAtQuadrants();
     EXPECT_TRUE(circle.IsCircle(services));
     EXPECT_TRUE(circle.IsArcJointAt(circle.VectorList.GetHead()));
-    EXPECT_FALSE(circle.IsArcJointAt(circle.VectorList.GetTail()));  // nothing follows the last one
+    EXPECT_FALSE(circle.IsArcJointAt(circle.VectorList.GetTail())); // nothing follows the last one
     circle.VectorList.GetHead()->Opts = VectorFlag::ExactStop;
     EXPECT_FALSE(circle.IsCircle(services));
     auto r = Rectangle(0, 0, 1, 1, true);
@@ -293,7 +293,7 @@ TEST(PartFeatureAxisCrossings, ExtremesAndCollectedCount)
     EXPECT_FLOAT_EQ(above.Lowest, 3);
     float out[3] = {};
     EXPECT_EQ(f->CollectAxisCrossings(1, 1, out, 5), 2);
-    EXPECT_EQ(f->CollectAxisCrossings(1, 1, out, 1), 2);  // count + 1 at most
+    EXPECT_EQ(f->CollectAxisCrossings(1, 1, out, 1), 2); // count + 1 at most
     EXPECT_EQ(f->CollectAxisCrossings(1, 1, out, 0), 1);
 }
 
@@ -362,8 +362,8 @@ TEST(PartGeometry, FindVectorAtHonoursTheMaximumAngle)
 {
     auto p = std::make_unique<CPart>();
     p->Outline = std::make_unique<CPartFeature>();
-    AddLine(*p->Outline, 1, 0);  // straight on into the next element
-    AddLine(*p->Outline, 2, 0);  // a right angle
+    AddLine(*p->Outline, 1, 0); // straight on into the next element
+    AddLine(*p->Outline, 2, 0); // a right angle
     AddLine(*p->Outline, 2, 1);
     AddLine(*p->Outline, 0, 0);
     CPartFeature* hit = nullptr;
@@ -449,7 +449,7 @@ TEST(PartGeometry, CountsAndFirstFeature)
     int features = 0, elements = 0;
     p->CountFeaturesAndElements(features, elements);
     EXPECT_EQ(features, 2);
-    EXPECT_EQ(elements, 4 + 4 + 4);  // the round hole was split into quarters
+    EXPECT_EQ(elements, 4 + 4 + 4); // the round hole was split into quarters
     EXPECT_EQ(p->GetFirstFeature(), p->Features.GetHead());
     EXPECT_FALSE(p->HasNestedPartInside());
     p->Features.GetTail()->ContainsNestedPart = 1;

@@ -56,7 +56,8 @@ int main(int argc, char** argv)
             const float y = box.MinY - 0.3f + (box.MaxY - box.MinY + 0.6f) * gy / n;
             for (size_t i = 0; i < features.size(); ++i)
                 if (!features[i]->Open)
-                    std::printf("inside %zu %.6f %.6f %d\n", i, x, y, features[i]->ContainsPoint(x, y, identity) ? 1 : 0);
+                    std::printf("inside %zu %.6f %.6f %d\n", i, x, y,
+                                features[i]->ContainsPoint(x, y, identity) ? 1 : 0);
             const CPartFeature* hit = part.FindFeatureAt(x, y, tol, nullptr, nullptr, nullptr, 0, false);
             int index = -1;
             for (size_t i = 0; i < features.size(); ++i)

@@ -16,7 +16,7 @@ inline void ExpectSameRamp(const CRampSEData* a, const CRampSEData* b)
     if (!a)
         return;
     CRampSEData stored = *a;
-    stored.Scale = b->Scale;  // not part of the XML form
+    stored.Scale = b->Scale; // not part of the XML form
     EXPECT_TRUE(stored == *b);
 }
 

@@ -460,13 +460,14 @@ TEST_F(PartFileTest, WriterOmitsDefaultsAndRoundsToFiveDecimals)
     arc->OrgY = 0.0006f;
     arc->Dwell = 0.0004f;
     o.VectorList.AddTail(std::move(arc));
-    o.Offset = 0.5f;  // no offset features: not written
+    o.Offset = 0.5f; // no offset features: not written
     ASSERT_EQ(part.Save(PathOf("w.prt")), tarnex::kStatusSuccess);
     const std::string text = Read("w.prt");
     SCOPED_TRACE(text);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" ?>", 0), 0u);
     EXPECT_NE(text.find("<Vector Ver=\"1\" G=\"1\" X=\"1.23457\" Y=\"2.5\"/>"), std::string::npos);
-    EXPECT_NE(text.find("<Vector Ver=\"1\" G=\"3\" X=\"3\" Y=\"0\" CX=\"2\" CY=\"0\" OrgY=\"0.0006\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<Vector Ver=\"1\" G=\"3\" X=\"3\" Y=\"0\" CX=\"2\" CY=\"0\" OrgY=\"0.0006\"/>"),
+              std::string::npos);
     EXPECT_EQ(text.find("CustomLI="), std::string::npos);
     EXPECT_EQ(text.find("CustomLO"), std::string::npos);
     EXPECT_EQ(text.find(" Offset=\""), std::string::npos);
@@ -501,15 +502,17 @@ TEST_F(PartFileTest, OlderContentIsUpgradedOnReading)
           "<?xml version=\"1.0\" ?><Document><Part Version=\"12\" Rotation=\"15\" ArcTol=\"0.001\">"
           "<Features><Feature Type=\"9\"><VectorList><Vector G=\"1\" X=\"1\" Y=\"0\" Process=\"9\" ArcTol=\"0.001\"/>"
           "</VectorList></Feature><Feature Ver=\"1\" Type=\"9\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" Y=\"0\" "
-          "Opts=\"0x4\" Dwell=\"1.5\" Process=\"9\"/><Vector Ver=\"1\" G=\"1\" X=\"2\" Y=\"0\" ArcTol=\"0\"/></VectorList>"
-          "</Feature></Features><Outline><Feature Ver=\"1\" Opt=\"0x4030\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" Y=\"0\"/>"
+          "Opts=\"0x4\" Dwell=\"1.5\" Process=\"9\"/><Vector Ver=\"1\" G=\"1\" X=\"2\" Y=\"0\" "
+          "ArcTol=\"0\"/></VectorList>"
+          "</Feature></Features><Outline><Feature Ver=\"1\" Opt=\"0x4030\"><VectorList><Vector Ver=\"1\" G=\"1\" "
+          "X=\"1\" Y=\"0\"/>"
           "</VectorList><RampEnd><Value1>12</Value1></RampEnd></Feature></Outline></Part></Document>");
     CPart part(services);
     ASSERT_EQ(part.Load(PathOf("old.prt")).status, tarnex::kStatusSuccess);
     EXPECT_EQ(part.Version, 12);
     EXPECT_EQ(part.Rotation, 15);
     EXPECT_EQ(part.RotationIndex, 0);
-    EXPECT_EQ(part.Grain, 2);  // missing grain is "none", not the setting
+    EXPECT_EQ(part.Grain, 2); // missing grain is "none", not the setting
     EXPECT_FLOAT_EQ(part.ArcTol, 0.003f);
     ASSERT_EQ(part.Features.GetCount(), 2);
     const CPartFeature& older = *part.Features.GetHead();
@@ -535,17 +538,23 @@ TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
     const std::unique_ptr<CPart> good = RichPart(services);
     ASSERT_EQ(good->Save(PathOf("good.prt")), tarnex::kStatusSuccess);
     const std::string bytes = Read("good.prt");
-    const struct { const char* name; std::string content; int status; } cases[] = {
-        {"blanks.prt", "      " + bytes, kPartFileReadError},    // declaration after the tenth byte
+    const struct {
+        const char* name;
+        std::string content;
+        int status;
+    } cases[] = {
+        {"blanks.prt", "      " + bytes, kPartFileReadError}, // declaration after the tenth byte
         {"archive.prt", std::string("\x12\x00\x00\x00\x00", 5), kPartFileReadError},
         {"empty.prt", "", kPartFileReadError},
         {"cut.prt", bytes.substr(0, bytes.size() / 2), kPartFileReadError},
         {"root.prt", "<?xml version=\"1.0\" ?><Nest><Sheet/></Nest>", kPartFileReadError},
         {"nooutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Features/></Part></Document>", kPartFileReadError},
-        {"emptyoutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Outline/></Part></Document>", kPartFileReadError},
-        {"numbers.prt", "<?xml version=\"1.0\" ?><Document><Part Version=\"x\" ArcTol=\"1e999\"><Outline><Feature "
-                        "Type=\"999\" Opt=\"-1\"><VectorList><Vector G=\"77\" X=\"nan\" Y=\"abc\"/></VectorList>"
-                        "</Feature></Outline></Part></Document>",
+        {"emptyoutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Outline/></Part></Document>",
+         kPartFileReadError},
+        {"numbers.prt",
+         "<?xml version=\"1.0\" ?><Document><Part Version=\"x\" ArcTol=\"1e999\"><Outline><Feature "
+         "Type=\"999\" Opt=\"-1\"><VectorList><Vector G=\"77\" X=\"nan\" Y=\"abc\"/></VectorList>"
+         "</Feature></Outline></Part></Document>",
          tarnex::kStatusSuccess},
     };
     for (const auto& c : cases) {
@@ -572,8 +581,11 @@ TEST_F(PartFileTest, DamagedFilesTellWhereTheyStopped)
     const size_t tag = badTag.find("</Feature>");
     ASSERT_NE(tag, std::string::npos);
     badTag[tag + 8] = 'x';
-    const auto lineOf = [](const std::string& b, size_t offset) { return 1 + int(std::count(b.begin(), b.begin() + std::ptrdiff_t(offset), '\n')); };
-    const std::string noOutline = "<?xml version=\"1.0\" ?>\r\n<Document><Part Version=\"17\"><Features/></Part></Document>";
+    const auto lineOf = [](const std::string& b, size_t offset) {
+        return 1 + int(std::count(b.begin(), b.begin() + std::ptrdiff_t(offset), '\n'));
+    };
+    const std::string noOutline =
+        "<?xml version=\"1.0\" ?>\r\n<Document><Part Version=\"17\"><Features/></Part></Document>";
     const struct {
         const char* name;
         std::string content;
@@ -644,8 +656,10 @@ TEST_F(PartFileTest, ThumbnailIsReadOnlyWhenAnImageIsGiven)
     picture.SetPixel(3, 4, 0xFF8000);
     std::string gif;
     ImageToBase64Gif(picture, gif);
-    const std::string outline = "<Outline><Feature><VectorList><Vector G=\"1\" X=\"1\" Y=\"0\"/></VectorList></Feature></Outline>";
-    Write("t.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap>\r\n" + gif + "\r\n</Bitmap></Part></Document>");
+    const std::string outline =
+        "<Outline><Feature><VectorList><Vector G=\"1\" X=\"1\" Y=\"0\"/></VectorList></Feature></Outline>";
+    Write("t.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap>\r\n" + gif +
+                       "\r\n</Bitmap></Part></Document>");
     Write("none.prt", "<?xml version=\"1.0\" ?><Document><Part>" + outline + "<Bitmap/></Part></Document>");
     CPart back(services);
     CPartImage image(5, 5, 0);
@@ -688,7 +702,10 @@ TEST(AppXmlDocument, EmptyDocumentCarriesTheVersion)
 
 TEST(AppXmlDocument, GrainTexts)
 {
-    const struct { const char16_t* text; int grain; } reads[] = {{u"y", 1}, {u"X", 0}, {u"N", 2}, {u"", 2}, {u"Q", 2}};
+    const struct {
+        const char16_t* text;
+        int grain;
+    } reads[] = {{u"y", 1}, {u"X", 0}, {u"N", 2}, {u"", 2}, {u"Q", 2}};
     for (const auto& r : reads)
         EXPECT_EQ(CAppXmlDocument::GrainFromText(CString(r.text)), r.grain);
     CAppXmlDocument doc(u"Part");

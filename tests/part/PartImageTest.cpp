@@ -57,11 +57,11 @@ TEST(PartImage, ImageContextKeepsTheBoxProportionsWithinTheSize)
     const auto wide = MakeImageContext(0, 4, 0, 1, 200, 3, &scale);
     EXPECT_DOUBLE_EQ(scale, 194.0 / 4);
     EXPECT_EQ(wide->Width(), 200);
-    EXPECT_EQ(wide->Height(), 6 + 49);  // 48.5 rounds up
+    EXPECT_EQ(wide->Height(), 6 + 49); // 48.5 rounds up
     EXPECT_EQ(wide->Pixel(100, 20), 0xFFFFFFu);
     const auto tall = MakeImageContext(-1, 1, -5, 5, 200, 3);
     EXPECT_EQ(tall->Height(), 200);
-    EXPECT_EQ(tall->Width(), 6 + 39);  // 38.8
+    EXPECT_EQ(tall->Width(), 6 + 39); // 38.8
     const auto point = MakeImageContext(2, 2, 2, 2, 200, 3);
     EXPECT_EQ(point->Width(), 6);
 }
@@ -71,7 +71,7 @@ TEST(PartImage, DamagedOrEmptyInputLoadsNothing)
     CPartImage image(3, 3, 0);
     EXPECT_EQ(ImageFromBase64(image, "not base64 at all!"), 0);
     EXPECT_TRUE(image.IsEmpty());
-    EXPECT_EQ(ImageFromBase64(image, "R0lGODlhAQABAIAAAP"), 0);  // cut off
+    EXPECT_EQ(ImageFromBase64(image, "R0lGODlhAQABAIAAAP"), 0); // cut off
     EXPECT_TRUE(image.IsEmpty());
     std::string text;
     ImageToBase64Gif(CPartImage(), text);

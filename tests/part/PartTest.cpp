@@ -16,9 +16,8 @@ TEST(Part, NewPartTakesTheSettings)
     tarnex::part::CPartServices services;
     FakeMachine machine{&services};
     FakeSettings settings{&services};
-    settings.values = {{"CAD Material", "Steel"},       {"CAD Grain Direction", "1"},
-                       {"CAD Rotation Angle", "6"},     {"PART Exact Stop Max Ang.", "77"},
-                       {"PART M38 P-Value", "555"},     {"PART Corner Radius", "0.25"},
+    settings.values = {{"CAD Material", "Steel"},          {"CAD Grain Direction", "1"}, {"CAD Rotation Angle", "6"},
+                       {"PART Exact Stop Max Ang.", "77"}, {"PART M38 P-Value", "555"},  {"PART Corner Radius", "0.25"},
                        {"CAD Arc Tolerance New", "0.002"}};
     const CPart part(services);
     EXPECT_EQ(part.Material.ToUtf8(), "Steel");
@@ -41,7 +40,10 @@ TEST(Part, ArcToleranceFloorDependsOnTheMachineType)
     FakeMachine machine{&services};
     FakeSettings settings{&services};
     settings.values["CAD Arc Tolerance New"] = "0.001";
-    const struct { int type; float tol; } cases[] = {{13, 0.003f}, {9, 0.003f}, {17, 0.003f}, {0, 0.001f}, {11, 0.001f}};
+    const struct {
+        int type;
+        float tol;
+    } cases[] = {{13, 0.003f}, {9, 0.003f}, {17, 0.003f}, {0, 0.001f}, {11, 0.001f}};
     for (const auto& c : cases) {
         machine.machineType = c.type;
         EXPECT_FLOAT_EQ(CPart(services).ArcTol, c.tol) << "machine type " << c.type;
@@ -70,7 +72,7 @@ TEST(Part, ComputeAreasSubtractsHolesOnlyWhenTheAreaIsUnset)
     }
     part.Area = 0;
     part.ComputeAreas();
-    EXPECT_DOUBLE_EQ(part.Area, 0);  // 10 - 3 - 8 is clipped
+    EXPECT_DOUBLE_EQ(part.Area, 0); // 10 - 3 - 8 is clipped
     EXPECT_DOUBLE_EQ(part.RawArea, 10);
 
     part.Features.GetHead()->Area = 1;
@@ -162,7 +164,7 @@ TEST(PartFeature, PierceAndRampQueriesFollowFlagsProcessAndMachine)
     EXPECT_FALSE(f.UsesAuxRampStart(services));
     machine.machineType = 3;
     EXPECT_TRUE(f.UsesAuxRampStart(services));
-    f.Type = 13;  // slot 1, an etch process
+    f.Type = 13; // slot 1, an etch process
     EXPECT_FALSE(f.UsesPierceT2(services));
     EXPECT_FALSE(f.UsesPierceT3(services));
     machine.etchWithG85 = true;
@@ -188,7 +190,7 @@ TEST(Vector, CopyReplacesTheTargetsAttachments)
     EXPECT_EQ(target.MicroWeld->WeldProcess.ToUtf8(), "Weld");
     EXPECT_EQ(target.G, kLineElement);
 
-    EXPECT_EQ(CVector().G, kMoveElement);  // a default element is a positioning move
+    EXPECT_EQ(CVector().G, kMoveElement); // a default element is a positioning move
 }
 
 // An element with every attachment, and a bare one.

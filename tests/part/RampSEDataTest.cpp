@@ -56,11 +56,10 @@ TEST(RampSEData, XmlWritesChildrenInOrderWithoutScale)
     Sample().WriteXml(doc);
     std::string text = doc.GetDoc().ToUtf8();
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-    EXPECT_EQ(text,
-              "<?xml version=\"1.0\" ?><RampStart><NumSegments>5</NumSegments><Length>0.125</Length>"
-              "<FeedrateUnits>1</FeedrateUnits><AuxCut>1</AuxCut><Value1>10</Value1>"
-              "<Value2>20</Value2><Value3>30</Value3><Value4>40</Value4><Value5>55</Value5>"
-              "</RampStart>");
+    EXPECT_EQ(text, "<?xml version=\"1.0\" ?><RampStart><NumSegments>5</NumSegments><Length>0.125</Length>"
+                    "<FeedrateUnits>1</FeedrateUnits><AuxCut>1</AuxCut><Value1>10</Value1>"
+                    "<Value2>20</Value2><Value3>30</Value3><Value4>40</Value4><Value5>55</Value5>"
+                    "</RampStart>");
 }
 
 TEST(RampSEData, XmlReadsBackAndKeepsDefaultsOfMissingChildren)
@@ -72,7 +71,7 @@ TEST(RampSEData, XmlReadsBackAndKeepsDefaultsOfMissingChildren)
     doc.ResetChildPos();
     back.ReadXml(doc);
     CRampSEData expected = Sample();
-    expected.Scale = 1.0f;  // not stored
+    expected.Scale = 1.0f; // not stored
     EXPECT_TRUE(back == expected);
 
     // Children in any order, some missing: each is searched from the first child.

@@ -142,7 +142,7 @@ TEST(VectorPointOnElement, AfterStartAndBeforeEnd)
     EXPECT_FALSE(line.IsPointAfterStart(0, 0, 11, 0, 0));
     EXPECT_TRUE(line.IsPointBeforeEnd(0, 0, 3, 0, 2));
     EXPECT_FALSE(line.IsPointBeforeEnd(0, 0, 9, 0, 2));
-    const CVector arc = ArcTo(kCounterClockwiseArc, -1, 0, 0, 0);  // upper half circle
+    const CVector arc = ArcTo(kCounterClockwiseArc, -1, 0, 0, 0); // upper half circle
     EXPECT_TRUE(arc.IsPointAfterStart(1, 0, 0, 1, 1.5f));
     EXPECT_FALSE(arc.IsPointAfterStart(1, 0, 0, 1, 1.6f));
     EXPECT_FALSE(arc.IsPointAfterStart(1, 0, 0, -1, 0));
@@ -156,8 +156,8 @@ TEST(VectorCrossAxis, LinesAndArcs)
     EXPECT_FLOAT_EQ(out, 1);
     EXPECT_TRUE(CVector(4, 2).CrossAxis(0, 0, 0, 1, out, 1e-4f));
     EXPECT_FLOAT_EQ(out, 2);
-    EXPECT_FALSE(CVector(4, 0).CrossAxis(0, 0, 0, 0, out, 1e-4f));  // parallel to the axis line
-    EXPECT_TRUE(CVector(2, 5).CrossAxis(2, 0, 0, 1, out, 1e-4f));   // vertical line, horizontal axis
+    EXPECT_FALSE(CVector(4, 0).CrossAxis(0, 0, 0, 0, out, 1e-4f)); // parallel to the axis line
+    EXPECT_TRUE(CVector(2, 5).CrossAxis(2, 0, 0, 1, out, 1e-4f));  // vertical line, horizontal axis
     EXPECT_FLOAT_EQ(out, 2);
     EXPECT_FALSE(CVector(4, 4).CrossAxis(0, 0, 1, 5, out, 1e-4f));
     // Upper quarter arc from (1, 0) to (0, 1): x = 0.6 crosses at y = 0.8.
@@ -201,11 +201,11 @@ TEST(IntersectLines, SlopesAndVerticals)
     EXPECT_EQ(IntersectLines(CVector(2, 2), 0, 0, CVector(2, 0), 0, 2, p), 1);
     EXPECT_FLOAT_EQ(p.X, 1);
     EXPECT_FLOAT_EQ(p.Y, 1);
-    EXPECT_EQ(IntersectLines(CVector(10, 10.005f), 0, 0, CVector(10, 11), 0, 1, p), 0);  // slopes within 0.001
+    EXPECT_EQ(IntersectLines(CVector(10, 10.005f), 0, 0, CVector(10, 11), 0, 1, p), 0); // slopes within 0.001
     EXPECT_EQ(IntersectLines(CVector(3, 5), 3, 0, CVector(4, 2), 0, 2, p), 1);          // one vertical
     EXPECT_FLOAT_EQ(p.X, 3);
     EXPECT_FLOAT_EQ(p.Y, 2);
-    EXPECT_EQ(IntersectLines(CVector(3, 5), 3, 0, CVector(4, 5), 4, 0, p), 0);          // both vertical
+    EXPECT_EQ(IntersectLines(CVector(3, 5), 3, 0, CVector(4, 5), 4, 0, p), 0); // both vertical
 }
 
 TEST(IntersectCircles, TouchingNestedAndConcentric)
@@ -223,7 +223,7 @@ TEST(IntersectCircles, TouchingNestedAndConcentric)
 TEST(IntersectLineCircle, VerticalHorizontalAndSlanted)
 {
     ElementPoint p1, p2;
-    const CVector arc = ArcTo(kCounterClockwiseArc, 0, 1, 0, 0);  // radius 1 from its start (1, 0)
+    const CVector arc = ArcTo(kCounterClockwiseArc, 0, 1, 0, 0); // radius 1 from its start (1, 0)
     EXPECT_EQ(IntersectLineCircle(CVector(0.6f, 5), 0.6f, -5, arc, 1, 0, p1, p2), 1);
     EXPECT_NEAR(std::fabs(p1.Y), 0.8, 1e-6);
     EXPECT_EQ(IntersectLineCircle(CVector(5, 0.6f), -5, 0.6f, arc, 1, 0, p1, p2), 1);
@@ -248,8 +248,8 @@ TEST(IntersectVectors, ClosesSmallGapsOnly)
 TEST(ElementsCross, InsideBothElementsOnly)
 {
     EXPECT_TRUE(ElementsCross(CVector(2, 2), 0, 0, CVector(2, 0), 0, 2));
-    EXPECT_FALSE(ElementsCross(CVector(2, 2), 0, 0, CVector(5, 0), 3, 2));  // lines meet outside the segments
-    EXPECT_FALSE(ElementsCross(CVector(1, 1), 0, 0, CVector(3, 2), 2, 3));  // boxes apart
+    EXPECT_FALSE(ElementsCross(CVector(2, 2), 0, 0, CVector(5, 0), 3, 2)); // lines meet outside the segments
+    EXPECT_FALSE(ElementsCross(CVector(1, 1), 0, 0, CVector(3, 2), 2, 3)); // boxes apart
     // A quarter arc and a line through it.
     EXPECT_TRUE(ElementsCross(ArcTo(kCounterClockwiseArc, 0, 1, 0, 0), 1, 0, CVector(1, 1), 0, 0));
 }

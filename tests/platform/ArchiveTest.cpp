@@ -27,7 +27,7 @@ class CTestShape : public CObject {
     DECLARE_SERIAL(CTestShape)
 public:
     CString name;
-    float weight = 0;  // schema 2 and later
+    float weight = 0; // schema 2 and later
     uint32_t schemaRead = 0;
     std::unique_ptr<CTestPoint> origin;
     std::vector<std::unique_ptr<CTestShape>> children;
@@ -64,8 +64,16 @@ struct Registered {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, uint16_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8); }
-void Put32(Bytes& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); }
+void Put16(Bytes& b, uint16_t v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back(v >> 8);
+}
+void Put32(Bytes& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back((v >> (8 * i)) & 0xFF);
+}
 void PutName(Bytes& b, const char* name)
 {
     Put16(b, static_cast<uint16_t>(std::strlen(name)));
@@ -90,8 +98,7 @@ TEST(CArchive, PrimitivesAreLittleEndian)
 {
     CArchive out;
     out << int32_t(-2) << uint16_t(0x1234) << 1.5f << 0.25;
-    const Bytes expected = {0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x00, 0xC0, 0x3F,
-                            0, 0, 0, 0, 0, 0, 0xD0, 0x3F};
+    const Bytes expected = {0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0xD0, 0x3F};
     EXPECT_EQ(out.Buffer(), expected);
     CArchive in(out.Buffer());
     EXPECT_EQ(in.ReadValue<int32_t>(), -2);
@@ -111,12 +118,35 @@ TEST(CArchive, StringFormsDecode)
     const std::vector<Case> cases = {
         {"ansi short", {3, 'a', 0xE9, 0x80}, u"a\u00E9\u20AC"},
         {"ansi empty", {0}, u""},
-        {"ansi word length", [] { Bytes b{0xFF}; Put16(b, 300); b.insert(b.end(), 300, 'x'); return b; }(),
+        {"ansi word length",
+         [] {
+             Bytes b{0xFF};
+             Put16(b, 300);
+             b.insert(b.end(), 300, 'x');
+             return b;
+         }(),
          std::u16string(300, u'x')},
-        {"ansi dword length", [] { Bytes b{0xFF}; Put16(b, 0xFFFF); Put32(b, 2); b.push_back('o'); b.push_back('k'); return b; }(),
+        {"ansi dword length",
+         [] {
+             Bytes b{0xFF};
+             Put16(b, 0xFFFF);
+             Put32(b, 2);
+             b.push_back('o');
+             b.push_back('k');
+             return b;
+         }(),
          u"ok"},
         {"wide short", {0xFF, 0xFE, 0xFF, 2, 'h', 0, 0x3A, 0x04}, u"h\u043A"},
-        {"wide word length", [] { Bytes b{0xFF, 0xFE, 0xFF, 0xFF}; Put16(b, 256); for (int i = 0; i < 256; ++i) { b.push_back('w'); b.push_back(0); } return b; }(),
+        {"wide word length",
+         [] {
+             Bytes b{0xFF, 0xFE, 0xFF, 0xFF};
+             Put16(b, 256);
+             for (int i = 0; i < 256; ++i) {
+                 b.push_back('w');
+                 b.push_back(0);
+             }
+             return b;
+         }(),
          std::u16string(256, u'w')},
     };
     for (const Case& c : cases) {
@@ -190,11 +220,11 @@ TEST(CArchive, VersionableClassReadsAnOlderSchema)
 {
     Bytes b;
     Put16(b, 0xFFFF);
-    Put16(b, 1);  // schema 1: no weight
+    Put16(b, 1); // schema 1: no weight
     PutName(b, "CTestShape");
     b.insert(b.end(), {2, 'o', 'l'});
-    Put16(b, 0);  // no origin
-    Put32(b, 0);  // no children
+    Put16(b, 0); // no origin
+    Put32(b, 0); // no children
     CArchive in(b);
     auto shape = in.ReadObjectAs<CTestShape>();
     ASSERT_TRUE(shape);
@@ -210,8 +240,8 @@ TEST(CArchive, RefusesWhatItCannotTrust)
         Put16(b, 0xFFFF);
         Put16(b, schema);
         PutName(b, "CTestShape");
-        b.insert(b.end(), {0});  // empty name
-        Put32(b, 0);             // weight
+        b.insert(b.end(), {0}); // empty name
+        Put32(b, 0);            // weight
         return b;
     };
     struct Case {
@@ -223,7 +253,7 @@ TEST(CArchive, RefusesWhatItCannotTrust)
     {
         Bytes b = shapeHeader(2);
         Put16(b, 0xFFFF);
-        Put16(b, 9);  // plain class with a foreign schema
+        Put16(b, 9); // plain class with a foreign schema
         PutName(b, "CTestPoint");
         cases.push_back({"foreign schema of a plain class", b, CArchiveException::badSchema});
     }
@@ -238,29 +268,29 @@ TEST(CArchive, RefusesWhatItCannotTrust)
         Bytes b = shapeHeader(2);
         Put16(b, 0xFFFF);
         Put16(b, 1);
-        PutName(b, "CTestShape");  // a shape where a point belongs
+        PutName(b, "CTestShape"); // a shape where a point belongs
         cases.push_back({"wrong class for the field", b, CArchiveException::badClass});
     }
     {
         Bytes b = shapeHeader(2);
-        Put16(b, 2);  // the root itself: a cycle
+        Put16(b, 2); // the root itself: a cycle
         cases.push_back({"back-reference to the object being read", b, CArchiveException::badIndex});
     }
     {
         Bytes b = shapeHeader(2);
-        Put16(b, 0x8005);  // class index that does not exist
+        Put16(b, 0x8005); // class index that does not exist
         cases.push_back({"unknown class index", b, CArchiveException::badIndex});
     }
     {
         Bytes b = shapeHeader(2);
         Put16(b, 0x7FFF);
-        Put32(b, 0x80000001);  // big tag naming the shape class where a point belongs
+        Put32(b, 0x80000001); // big tag naming the shape class where a point belongs
         cases.push_back({"big class tag of the wrong class", b, CArchiveException::badClass});
     }
     {
         Bytes b = shapeHeader(2);
         Put16(b, 0);
-        Put32(b, 0x7FFFFFFF);  // children count far beyond the data
+        Put32(b, 0x7FFFFFFF); // children count far beyond the data
         cases.push_back({"huge count", b, CArchiveException::badLength});
     }
     {
@@ -271,7 +301,8 @@ TEST(CArchive, RefusesWhatItCannotTrust)
         b.push_back(0xFF);
         Put16(b, 0xFFFF);
         Put32(b, 0xFFFFFFFF);
-        for (int i = 0; i < 8; ++i) b.push_back(0x7F);  // 64-bit length
+        for (int i = 0; i < 8; ++i)
+            b.push_back(0x7F); // 64-bit length
         cases.push_back({"huge string length", b, CArchiveException::badLength});
     }
     {

@@ -74,9 +74,9 @@ TEST(Path, NamesFromOutsideStayInTheirFolder)
         bool inside;
     };
     const Case cases[] = {
-        {"Default", true, true},   {"", false, false},        {"..", false, false},
-        {"a/b", false, true},      {"a\\..\\..\\b", false, false}, {"C:\\x", false, false},
-        {"/abs", false, false},    {"x\ty", false, false},    {"./a", false, true},
+        {"Default", true, true},        {"", false, false},      {"..", false, false},   {"a/b", false, true},
+        {"a\\..\\..\\b", false, false}, {"C:\\x", false, false}, {"/abs", false, false}, {"x\ty", false, false},
+        {"./a", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsPlainFileName(CString(c.name)), c.plain) << c.name;
@@ -91,7 +91,8 @@ TEST(Path, NamesFromOutsideStayInTheirFolder)
 TEST_F(SettingsStore, UserValuesOverSystemDefaultsAndSurviveASave)
 {
     const CString key("Software\\Korvane Zarerazadudo\\Quillmark");
-    std::ofstream(P("system.ini")) << "; defaults\n[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X = 10\nUnits=English\n";
+    std::ofstream(P("system.ini"))
+        << "; defaults\n[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X = 10\nUnits=English\n";
     CSettingsStore store(P("user/tarnex/settings.ini"), P("system.ini"));
     store.Load();
     EXPECT_EQ(store.GetString(key, CString("start x"), CString("?")), CString("10"));

@@ -16,7 +16,7 @@ TEST(TextEncoding, Windows1252RoundTripsEveryByte)
     const std::u16string text = DecodeWindows1252(all);
     EXPECT_EQ(text[0x80], u'\u20AC');
     EXPECT_EQ(text[0x9F], u'\u0178');
-    EXPECT_EQ(text[0x81], u'\u0081');  // unassigned bytes keep their value
+    EXPECT_EQ(text[0x81], u'\u0081'); // unassigned bytes keep their value
     bool lossy = true;
     EXPECT_EQ(EncodeWindows1252(text, '?', &lossy), all);
     EXPECT_FALSE(lossy);
@@ -29,10 +29,12 @@ TEST(TextEncoding, Utf8AndUtf16Convert)
     const std::u16string text = u"Zo\u00EB \u20AC \U0001F600";
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
     EXPECT_TRUE(IsValidUtf8(Utf16ToUtf8(text)));
-    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));      // Windows-1252 text
-    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));        // overlong
-    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));        // cut short
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9")); // Windows-1252 text
+    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));  // overlong
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));  // cut short
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
     // Four bytes make two units, a sequence cut short one replacement a byte, and a lone
     // surrogate three bytes of U+FFFD.
     EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
@@ -49,8 +51,10 @@ TEST(Numbers, ScanIntegerReadsLikePercentIButDecimalAfterZero)
         int64_t value;
     };
     const Case cases[] = {
-        {"0x4010", true, 16400}, {"12abc", true, 12}, {"abc", false, 0}, {"010", true, 10},
-        {"  -7", true, -7},     {"+3", true, 3},      {"0x", true, 0},   {"", false, 0},
+        {"0x4010", true, 16400}, {"12abc", true, 12},
+        {"abc", false, 0},       {"010", true, 10},
+        {"  -7", true, -7},      {"+3", true, 3},
+        {"0x", true, 0},         {"", false, 0},
         {"-", false, 0},         {"99999999999999999999", true, INT64_MAX},
     };
     for (const Case& c : cases) {
@@ -71,7 +75,7 @@ TEST(Numbers, DoublesReadAndWriteInTheCLocaleWhateverTheUserLocale)
         EXPECT_EQ(FormatTrimmed(0.000001, 5), "0");
         EXPECT_EQ(FormatTrimmed(-0.000001, 5), "0");
         EXPECT_EQ(FormatTrimmed(100, 0), "100");
-        EXPECT_EQ(FormatFixed(-2.25, 1), "-2.2");  // ties go to even, as printf does
+        EXPECT_EQ(FormatFixed(-2.25, 1), "-2.2"); // ties go to even, as printf does
         double v = 0;
         EXPECT_TRUE(ScanDouble("12.5abc", v));
         EXPECT_EQ(v, 12.5);
@@ -79,7 +83,8 @@ TEST(Numbers, DoublesReadAndWriteInTheCLocaleWhateverTheUserLocale)
         EXPECT_FALSE(ParseDouble("1,5", v));
         EXPECT_TRUE(ParseDouble("-1e3", v));
         EXPECT_EQ(v, -1000);
-        EXPECT_EQ(CString::Formatted("%.3f|%d|%5.1f|%-4s|%04x", 3.14159, -42, 2.5, "ab", 255u), CString("3.142|-42|  2.5|ab  |00ff"));
+        EXPECT_EQ(CString::Formatted("%.3f|%d|%5.1f|%-4s|%04x", 3.14159, -42, 2.5, "ab", 255u),
+                  CString("3.142|-42|  2.5|ab  |00ff"));
     };
     check();
     const std::string saved = std::setlocale(LC_ALL, nullptr);

@@ -40,7 +40,10 @@ TEST(Transform2D, RoundedHalvesGoAwayFromZero)
 {
     CTransform2D t;
     t.Set(1, 0, 0, 0, 0);
-    const struct { double in; int32_t out; } cases[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {0.0, 0}};
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {0.0, 0}};
     for (const auto& c : cases) {
         int32_t x = 99, y = 99;
         t.ApplyRounded(c.in, -c.in, x, y);

@@ -49,7 +49,8 @@ bool Convert(const CString& in, const CString& outPath, std::string& message)
         return false;
     config.ConfigFolder = FolderPart(outPath);
     const std::vector<uint8_t> bytes = config.FileBytes();
-    if (!AtomicSaveFile(ToNative(outPath), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (!AtomicSaveFile(ToNative(outPath),
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         message = "The file cannot be saved.";
         return false;
     }

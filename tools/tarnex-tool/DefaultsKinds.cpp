@@ -39,7 +39,6 @@ bool Loadable(const CString& path, std::string& message, bool full = false)
     return LoadDoc(doc, path, message, full);
 }
 
-
 bool SheetsMatch(const CString&, std::string_view head) { return HeadHas(head, "<SheetList"); }
 
 bool SheetsDump(const CString& path, Listing& out, std::string& message)
@@ -143,7 +142,10 @@ bool CutoffsConvert(const CString& in, const CString& outPath, std::string& mess
     return true;
 }
 
-bool PropsMatch(const CString&, std::string_view head) { return HeadHas(head, "<Defaults") && HeadHas(head, "<PartProps"); }
+bool PropsMatch(const CString&, std::string_view head)
+{
+    return HeadHas(head, "<Defaults") && HeadHas(head, "<PartProps");
+}
 
 // Reads every "PartProps" element of the file.
 bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::string& message, bool full = false)

@@ -47,7 +47,7 @@ int NestStripCommand(int argc, char** argv);
 int PlotCommand(int argc, char** argv);
 int NestRunCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 int EngineDumpCommand(int argc, char** argv);
-}
+} // namespace tarnex::tool
 
 namespace {
 
@@ -97,10 +97,14 @@ std::string OneLine(const std::string& text)
 {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }

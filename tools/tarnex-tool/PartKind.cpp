@@ -106,11 +106,11 @@ struct Lister {
         Put(p + "/LeadOutAngle", Int(f.LeadOutAngle));
         Put(p + "/CustomLO", Int(f.CustomLO));
         Put(p + "/CustomLOName", f.CustomLOName.ToUtf8());
-        Put(p + "/CustomLOPlacement", Num(f.StartDistance) + " " + Num(f.StartAngle) + " " + Num(f.LeadOutStartX) +
-                                          " " + Num(f.LeadOutStartY));
+        Put(p + "/CustomLOPlacement",
+            Num(f.StartDistance) + " " + Num(f.StartAngle) + " " + Num(f.LeadOutStartX) + " " + Num(f.LeadOutStartY));
         Put(p + "/Area", Num(f.Area));
-        Put(p + "/Extents", Num(f.Extents.MinX) + " " + Num(f.Extents.MinY) + " " + Num(f.Extents.MaxX) + " " +
-                                Num(f.Extents.MaxY));
+        Put(p + "/Extents",
+            Num(f.Extents.MinX) + " " + Num(f.Extents.MinY) + " " + Num(f.Extents.MaxX) + " " + Num(f.Extents.MaxY));
         Put(p + "/CutLength", Num(f.CutLength()));
         Ramp(p + "/RampStart", f.RampStart.get());
         Ramp(p + "/RampEnd", f.RampEnd.get());

@@ -18,9 +18,12 @@ bool Matches(const CString& path, std::string_view head)
 std::string LoadMessage(int result)
 {
     switch (result) {
-    case CXmlDoc::loadCannotOpen: return "The file cannot be opened.";
-    case CXmlDoc::loadReadFailed: return "The file cannot be read.";
-    default: return "The file is not a well-formed XML document.";
+    case CXmlDoc::loadCannotOpen:
+        return "The file cannot be opened.";
+    case CXmlDoc::loadReadFailed:
+        return "The file cannot be read.";
+    default:
+        return "The file is not a well-formed XML document.";
     }
 }
 

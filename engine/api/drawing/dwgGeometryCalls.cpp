@@ -213,10 +213,8 @@ extern "C" int NDwgSetIfIntersecting(int mode)
 {
     return nestCallFrame(NRESULT_DONE, [&](nestEngine& e) -> int {
         e.journal.call(e.state, "\nNDwgSetIfIntersecting(%d);", mode);
-        if (blockLevel(e) == levelPrimitives)
-            dwgSetIfIntersecting(mode);
-        else
-            warnLevel();
+        if (blockLevel(e) == levelPrimitives) dwgSetIfIntersecting(mode);
+        else warnLevel();
         return NRESULT_DONE;
     });
 }

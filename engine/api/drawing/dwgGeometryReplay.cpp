@@ -16,14 +16,10 @@ int replayEntities(const std::vector<geomTreeEntity>& entities)
 {
     int result = 1;
     for (const geomTreeEntity& e : entities) {
-        if (e.type == 0)
-            result = NDwgAddLine(e.v[0], e.v[1], e.v[2], e.v[3]);
-        else if (e.type == 1)
-            result = NDwgAddArc(e.v[0], e.v[1], e.v[2], e.v[3], e.sweep);
-        else if (e.type == 2)
-            result = NDwgAddCircle(e.v[0], e.v[1], e.v[2]);
-        else
-            return 0;
+        if (e.type == 0) result = NDwgAddLine(e.v[0], e.v[1], e.v[2], e.v[3]);
+        else if (e.type == 1) result = NDwgAddArc(e.v[0], e.v[1], e.v[2], e.v[3], e.sweep);
+        else if (e.type == 2) result = NDwgAddCircle(e.v[0], e.v[1], e.v[2]);
+        else return 0;
         if (result != 1) return result;
     }
     return result;
@@ -69,7 +65,10 @@ double loopTolerance()
     return engine.state == nestStateOrder ? engine.order.params.ConnectingDistance : 1e-6;
 }
 
-bool within(double ax, double ay, double bx, double by, double t) { return std::fabs(ax - bx) <= t && std::fabs(ay - by) <= t; }
+bool within(double ax, double ay, double bx, double by, double t)
+{
+    return std::fabs(ax - bx) <= t && std::fabs(ay - by) <= t;
+}
 bool strictlyWithin(double ax, double ay, double bx, double by, double t)
 {
     return std::fabs(ax - bx) < t && std::fabs(ay - by) < t;

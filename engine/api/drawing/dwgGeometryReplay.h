@@ -9,9 +9,9 @@ namespace zorafit {
 
 // ---- The tree the profile-text reader builds.
 struct geomTreeEntity {
-    int type = 0;                     // 0 line, 1 arc, 2 circle
+    int type = 0;                       // 0 line, 1 arc, 2 circle
     double v[4] = {0.0, 0.0, 0.0, 0.0}; // line x1 y1 x2 y2; arc cx cy sx sy; circle cx cy r
-    double sweep = 0.0;               // arcs, radians
+    double sweep = 0.0;                 // arcs, radians
 };
 struct geomTreeProfile {
     double cutterDiameter = -1.0; // -1.0: none

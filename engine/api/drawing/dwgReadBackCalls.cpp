@@ -57,7 +57,8 @@ extern "C" int NDwgStartGetGeomProfile(const char* name, int flag, int* profileC
                                        double* xMax, double* yMax)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) -> int {
-        if (e.state != nestStateOrder) throw nestErrorGenBuild(nestMsgGeometryState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStateOrder)
+            throw nestErrorGenBuild(nestMsgGeometryState, nestSeverity::fatal, nestOutput::hidden);
         if (!name) return NRESULT_NOTHING;
         dwgInputState& s = dwgInput(e);
         if (!s.readBackDrawing || s.readBackName != name) {
@@ -119,7 +120,8 @@ extern "C" int NDwgGetGeomProfileEntityLine(int i, int j, double* x1, double* y1
         if (y1) *y1 = a.y;
         if (x2) *x2 = b.x;
         if (y2) *y2 = b.y;
-        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityLine(%d, %d, %lf, %lf, %lf, %lf);", i, j, a.x, a.y, b.x, b.y);
+        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityLine(%d, %d, %lf, %lf, %lf, %lf);", i, j, a.x, a.y, b.x,
+                       b.y);
         return NRESULT_DONE;
     });
 }
@@ -152,7 +154,8 @@ extern "C" int NDwgGetGeomProfileEntityCircle(int i, int j, double* cx, double* 
         if (cx) *cx = c.x;
         if (cy) *cy = c.y;
         if (r) *r = x->radius();
-        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityCircle(%d, %d, %lf, %lf, %lf);", i, j, c.x, c.y, x->radius());
+        e.journal.call(e.state, "\nNDwgGetGeomProfileEntityCircle(%d, %d, %lf, %lf, %lf);", i, j, c.x, c.y,
+                       x->radius());
         return NRESULT_DONE;
     });
 }

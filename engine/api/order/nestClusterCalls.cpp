@@ -116,17 +116,16 @@ void storeClusterSettings(partToBeNested& c, double stepAngle, const int* grain,
 
 void storeCommonEdge(partToBeNested& c, int commonEdge)
 {
-    if (commonEdge >= 0 && commonEdge <= 2)
-        c.commonEdge = commonEdge;
-    else
-        nestWarn(nestMsgCommonEdgeFlag, nestSeverity::warning, nestCurrentEngine().currentPartName);
+    if (commonEdge >= 0 && commonEdge <= 2) c.commonEdge = commonEdge;
+    else nestWarn(nestMsgCommonEdgeFlag, nestSeverity::warning, nestCurrentEngine().currentPartName);
 }
 
 // The frame of the info calls: the state test comes before the journal line.
 template <class Work> int infoCall(Work work)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        if (!clusterState(e.state)) throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
+        if (!clusterState(e.state))
+            throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
         return work(e);
     });
 }
@@ -140,7 +139,8 @@ extern "C" int NStartCluster(const char* clusterName, int clusterType, int keepE
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNStartCluster(%s, %d, %d, %d, %d);", name, clusterType, keepElementParts,
                        commonPunch, commonEdge);
-        if (!clusterState(e.state)) throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
+        if (!clusterState(e.state))
+            throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
         nestPartList* list = nestPartListOf(e);
         if (!list) return NRESULT_NOTHING;
         nestOrderLists& lists = nestListsOf(e);
@@ -183,8 +183,8 @@ extern "C" int NAddClusterElement(const char* partName, int elementKind, double 
     const char* name = nestName(partName);
     return nestCallFrame(NRESULT_NOTHING, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNAddClusterElement(%s, %d, %lf, %lf, %lf);", name, elementKind, x, y, angle);
-        if (e.state != nestStatePartList) throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal,
-                                                                  nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorGenBuild(nestMsgClusterStartState, nestSeverity::fatal, nestOutput::hidden);
         return addElement(e, name, elementKind, x, y, angle) ? NRESULT_DONE : NRESULT_NOTHING;
     });
 }
@@ -248,20 +248,14 @@ extern "C" int NAddMatrixInfo(const char* clusterName, double stepAngle, int pri
         partToBeNested& c = lists.clusterRecord;
         storeClusterSettings(c, stepAngle, nullptr, priority, fitType);
         storeCommonEdge(c, commonEdge);
-        if (commonPunch >= 0 && commonPunch <= 3)
-            c.commonPunch = commonPunch;
-        else
-            nestWarn(nestMsgCommonPunchFlag, nestSeverity::warning, e.currentPartName);
+        if (commonPunch >= 0 && commonPunch <= 3) c.commonPunch = commonPunch;
+        else nestWarn(nestMsgCommonPunchFlag, nestSeverity::warning, e.currentPartName);
         if (!addElement(e, element, 2, 0.0, 0.0, 0.0)) return NRESULT_NOTHING;
         std::string clusterText(c.nameView());
-        if (length >= 1)
-            c.cluster->gridColumns = length;
-        else
-            nestWarn(nestMsgMatrixLength, nestSeverity::warning, clusterText);
-        if (width >= 1)
-            c.cluster->gridRows = width;
-        else
-            nestWarn(nestMsgMatrixWidth, nestSeverity::warning, clusterText);
+        if (length >= 1) c.cluster->gridColumns = length;
+        else nestWarn(nestMsgMatrixLength, nestSeverity::warning, clusterText);
+        if (width >= 1) c.cluster->gridRows = width;
+        else nestWarn(nestMsgMatrixWidth, nestSeverity::warning, clusterText);
         nestPartList& list = *lists.parts;
         if (const partToBeNested* part = list.at(list.findNoCase(element))) c.grain = part->grain;
         if (commonEdge == 1) {
@@ -288,7 +282,8 @@ extern "C" int NDefineClusterAngleList(int count, double* angles)
             text += line;
         }
         e.journal.call(e.state, "%s", text.c_str());
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         if (!lists.clusterOpen) return NRESULT_NOTHING;
         partToBeNested& c = lists.clusterRecord;
@@ -384,7 +379,8 @@ extern "C" int NEndCluster(void)
 {
     return nestCallFrame(NRESULT_NOTHING, [](nestEngine& e) {
         e.journal.call(e.state, "\nNEndCluster();");
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgClusterEnd, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorPrtBuild(nestMsgClusterEnd, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         nestPartList* list = lists.parts.get();
         if (!lists.clusterOpen || !list) {

@@ -27,7 +27,8 @@ extern "C" int NStartGroup(const char* groupName, int type, int minCopies, int p
     const char* name = nestName(groupName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNStartGroup(%s, %d, %d, %d, %d);", name, type, minCopies, priority, maxCopies);
-        if (!groupStartState(e.state)) throw nestErrorPrtBuild(nestMsgGroupStart, nestSeverity::fatal, nestOutput::hidden);
+        if (!groupStartState(e.state))
+            throw nestErrorPrtBuild(nestMsgGroupStart, nestSeverity::fatal, nestOutput::hidden);
         if (!nestPartListOf(e)) return NRESULT_NOTHING;
         nestOrderLists& lists = nestListsOf(e);
         partToBeNested& g = lists.groupRecord;
@@ -61,7 +62,8 @@ extern "C" int NAddGroupMember(const char* partName, int quantity, int mode)
     const char* name = nestName(partName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNAddGroupMember(%s, %d, %d);", name, quantity, mode);
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgGroupMember, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorPrtBuild(nestMsgGroupMember, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         if (!lists.groupOpen) {
             nestReportFatalNow(nestMsgGroupStart, nestOutput::hidden);
@@ -94,7 +96,8 @@ extern "C" int NEndGroup(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNEndGroup();");
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgGroupEnd, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorPrtBuild(nestMsgGroupEnd, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         nestPartList* list = nestPartListOf(e);
         if (!lists.groupOpen || !list) {
@@ -115,8 +118,8 @@ extern "C" int NSetGrpMaxElmtSize(int size)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetGrpMaxElmtSize(%d);", size);
-        if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal,
-                                                                    nestOutput::hidden);
+        if (e.state != nestStateParameters)
+            throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         if (size > e.order.maxGroupSize) e.order.maxGroupSize = size;
         return NRESULT_DONE;
     });

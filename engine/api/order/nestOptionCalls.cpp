@@ -62,7 +62,8 @@ extern "C" int NSetSheetApplyMultipleCorners(const char* sheetName, int type)
     const char* name = nestName(sheetName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetSheetApplyMultipleCorners(%s, %d);", name, type);
-        if (e.state != nestStateOrder) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStateOrder)
+            throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         nestSheetList* list = nestSheetListOf(e);
         for (int i = 0; list && i < list->count(); ++i) {
             sheetRecord& s = *list->at(i);
@@ -79,7 +80,8 @@ extern "C" int NSetPreferLocalAreaToCollarWidth(const char* sheetName, int flag)
     const char* name = nestName(sheetName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetPreferLocalAreaToCollarWidth(%d);", flag);
-        if (e.state != nestStateOrder) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStateOrder)
+            throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         nestSheetList* list = nestSheetListOf(e);
         if (sheetRecord* s = list ? list->at(list->find(name)) : nullptr) s->preferLocalArea = flag == 1 ? 1 : 0;
         return NRESULT_DONE;
@@ -101,10 +103,8 @@ extern "C" int NSetPartAvoidNestingInHoles(const char* partName, int flag)
 {
     return partOption(lineOf("\nNSetPartAvoidNestingInHoles(%s,%d);", partName, flag), partName, true,
                       [&](partToBeNested& p) {
-                          if (flag == 0 || flag == 1)
-                              p.partInPartMethod = flag == 0 ? 1 : 0;
-                          else
-                              nestWarn(nestMsgPartInPartMethod, nestSeverity::warning, flag);
+                          if (flag == 0 || flag == 1) p.partInPartMethod = flag == 0 ? 1 : 0;
+                          else nestWarn(nestMsgPartInPartMethod, nestSeverity::warning, flag);
                       });
 }
 
@@ -144,14 +144,15 @@ extern "C" int NSetSinglePartGrid(const char* partName, int value)
     });
 }
 
-extern "C" int NChgSheetSetMultiTorch(const char* sheetName, int a, int b, double c, double d, double f, int g,
-                                      int h, int i)
+extern "C" int NChgSheetSetMultiTorch(const char* sheetName, int a, int b, double c, double d, double f, int g, int h,
+                                      int i)
 {
     const char* name = nestName(sheetName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
-        e.journal.call(e.state, "\nNChgSheetSetMultiTorch(%s, %d, %d, %lf, %lf, %lf, %d, %d, %d);", name, a, b, c, d,
-                       f, g, h, i);
-        if (e.state != nestStateOrder) throw nestErrorShtBuild(nestMsgSheetListState, nestSeverity::fatal, nestOutput::hidden);
+        e.journal.call(e.state, "\nNChgSheetSetMultiTorch(%s, %d, %d, %lf, %lf, %lf, %d, %d, %d);", name, a, b, c, d, f,
+                       g, h, i);
+        if (e.state != nestStateOrder)
+            throw nestErrorShtBuild(nestMsgSheetListState, nestSeverity::fatal, nestOutput::hidden);
         nestWarn(nestMsgMultiTorch, nestSeverity::error);
         return NRESULT_NOTHING;
     });

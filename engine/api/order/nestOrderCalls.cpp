@@ -102,8 +102,7 @@ template <class Collar> bool addSheet(nestEngine& e, const sheetArgs& a, Collar 
         nestWarn(nestMsgSheetCorner, nestSeverity::warning, sheet);
     }
     if (int grain = nestGrainCode(a.grain)) s.grain = static_cast<grainDirection>(grain);
-    else
-        nestWarn(nestMsgSheetGrain, nestSeverity::warning, sheet);
+    else nestWarn(nestMsgSheetGrain, nestSeverity::warning, sheet);
     if (int direction = directionCode(a.direction)) {
         s.nestingDirection = static_cast<std::int16_t>(direction);
         e.order.lastNestingDirection = direction;
@@ -123,7 +122,8 @@ int sheetCall(const sheetArgs& a, const std::string& journal, bool (*collar)(she
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "%s", journal.c_str());
-        if (e.state != nestStateOrder) throw nestErrorShtBuild(nestMsgSheetListState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStateOrder)
+            throw nestErrorShtBuild(nestMsgSheetListState, nestSeverity::fatal, nestOutput::hidden);
         bool added = addSheet(e, a, [&](sheetRecord& s) { return collar(s, collarData); });
         return added ? NRESULT_DONE : NRESULT_NOTHING;
     });
@@ -137,8 +137,8 @@ extern "C" int NStartNestOrder(void)
         e.journal.call(e.state, "\nNStartNestOrder();");
         if (e.state == nestStateClosed || (e.state >= nestStateCallbacks && e.state <= nestStateOrder))
             throw nestErrorOrdBuild(nestMsgOrderStartState, nestSeverity::fatal, nestOutput::hidden);
-        if (!runCallbacksInstalled(e.callbacks)) throw nestErrorGenBuild(nestMsgCallbacksMissing, nestSeverity::fatal,
-                                                                         nestOutput::hidden);
+        if (!runCallbacksInstalled(e.callbacks))
+            throw nestErrorGenBuild(nestMsgCallbacksMissing, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         lists.sheets = std::make_unique<nestSheetList>();
         lists.partWalk = -1;
@@ -171,8 +171,8 @@ extern "C" int NAddSheetInfo(const char* sheetName, int copies, int torches, int
 
 extern "C" int NAddSheetInfo2(const char* sheetName, int copies, int torches, int rectangular, double length,
                               double width, int localArea, double minX, double minY, double maxX, double maxY,
-                              int corner, int direction, int grain, int collarKind, const double* collars,
-                              int spare1, int spare2)
+                              int corner, int direction, int grain, int collarKind, const double* collars, int spare1,
+                              int spare2)
 {
     const char* name = nestName(sheetName);
     double widths[4] = {0.0, 0.0, 0.0, 0.0};

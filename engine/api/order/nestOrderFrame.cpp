@@ -5,19 +5,15 @@ namespace zorafit {
 void nestStoreStepAngle(double& field, double angle)
 {
     const std::string& part = nestCurrentEngine().currentPartName;
-    if (!(angle > 0.0))
-        nestWarn(nestMsgStepAngleTooSmall, nestSeverity::warning, part);
-    else if (angle > 360.0001)
-        nestWarn(nestMsgStepAngleTooBig, nestSeverity::warning, part);
-    else
-        field = angle;
+    if (!(angle > 0.0)) nestWarn(nestMsgStepAngleTooSmall, nestSeverity::warning, part);
+    else if (angle > 360.0001) nestWarn(nestMsgStepAngleTooBig, nestSeverity::warning, part);
+    else field = angle;
 }
 
 void nestStoreGrain(grainDirection& field, int character)
 {
     int grain = nestGrainCode(character);
-    if (grain == 0)
-        nestWarn(nestMsgPartGrain, nestSeverity::warning, nestCurrentEngine().currentPartName);
+    if (grain == 0) nestWarn(nestMsgPartGrain, nestSeverity::warning, nestCurrentEngine().currentPartName);
     else field = static_cast<grainDirection>(grain);
 }
 

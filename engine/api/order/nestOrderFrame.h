@@ -39,7 +39,6 @@ inline int nestLetterCode(int character, std::string_view letters)
 // Grain: 1 none ('N'), 2 along X, 3 along Y.
 inline int nestGrainCode(int character) { return nestLetterCode(character, "NXY"); }
 
-
 // The rules the part and the cluster calls share; each warns with the current part's name and
 // leaves the field as it is when the value is refused.
 void nestStoreStepAngle(double& field, double angle);

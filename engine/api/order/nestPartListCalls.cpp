@@ -160,8 +160,8 @@ extern "C" int NStartNewPartList(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNStartNewPartList();");
-        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorPrtBuild(nestMsgPartListStartState,
-                                                                          nestSeverity::fatal, nestOutput::hidden);
+        if (!nestStateAcceptsBlockStart(e.state))
+            throw nestErrorPrtBuild(nestMsgPartListStartState, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         lists.parts = std::make_unique<nestPartList>(e.order.totalPartListSize);
         lists.pendingAngles.clear();
@@ -188,7 +188,8 @@ extern "C" int NDefineAngleList(int count, double* angles)
         }
         std::snprintf(line, sizeof line, "\nNDefineAngleList(%d, angList);", count);
         e.journal.call(e.state, "%s%s", text.c_str(), line);
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
         lists.pendingAngles.clear();
         if (given > 0) lists.pendingAngles.assign(angles, angles + given);
@@ -205,11 +206,11 @@ extern "C" int NAddPartInfo(const char* partName, int minQty, int maxQty, int is
                        maxQty, isRectangle, length, width, stepAngle, grain, priority, fitType, commonTool, mirror);
         nestPartList* list = nestPartListOf(e);
         bool addingDuringRun = e.state == nestStateOrder && e.order.inPartAddition;
-        if ((e.state != nestStatePartList && !addingDuringRun) || !list) throw nestErrorPrtBuild(nestMsgPartListState,
-                nestSeverity::fatal, nestOutput::hidden);
+        if ((e.state != nestStatePartList && !addingDuringRun) || !list)
+            throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
         nestOrderLists& lists = nestListsOf(e);
-        if (!definePart(e, lists, name, minQty, maxQty, isRectangle, length, width, stepAngle, grain, priority,
-                        fitType, commonTool, mirror))
+        if (!definePart(e, lists, name, minQty, maxQty, isRectangle, length, width, stepAngle, grain, priority, fitType,
+                        commonTool, mirror))
             return NRESULT_NOTHING;
         return commitPart(e, lists) ? NRESULT_DONE : NRESULT_NOTHING;
     });
@@ -236,8 +237,8 @@ extern "C" int NEndNewPartList(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNEndNewPartList();");
-        if (e.state != nestStatePartList) throw nestErrorPrtBuild(nestMsgPartListEndState, nestSeverity::fatal,
-                                                                  nestOutput::hidden);
+        if (e.state != nestStatePartList)
+            throw nestErrorPrtBuild(nestMsgPartListEndState, nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateOpen;
         return NRESULT_DONE;
     });
@@ -247,8 +248,8 @@ extern "C" int NSetTotalPartListSize(int size)
 {
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "\nNSetTotalPartListSize(%d);", size);
-        if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal,
-                                                                    nestOutput::hidden);
+        if (e.state != nestStateParameters)
+            throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
         e.order.totalPartListSize = size > nestDefaultPartListSize ? size : nestDefaultPartListSize;
         return NRESULT_DONE;
     });
@@ -262,8 +263,8 @@ template <class Rule> int changePart(const char* journalLine, const char* partNa
     const char* name = nestName(partName);
     return nestCallFrame(NRESULT_ERROR, [&](nestEngine& e) {
         e.journal.call(e.state, "%s", journalLine);
-        if (isPartListBlockOrBefore(e.state)) throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal,
-                                                                      nestOutput::hidden);
+        if (isPartListBlockOrBefore(e.state))
+            throw nestErrorPrtBuild(nestMsgPartListState, nestSeverity::fatal, nestOutput::hidden);
         nestPartList* list = nestPartListOf(e);
         partToBeNested* part = list ? list->at(list->findNoCase(name)) : nullptr;
         if (!part) {
@@ -277,10 +278,8 @@ template <class Rule> int changePart(const char* journalLine, const char* partNa
 std::string changeLine(const char* call, const char* name, int value)
 {
     char line[64 + 2 * nestNameLimit];
-    if (name)
-        std::snprintf(line, sizeof line, "\n%s(%s, %d);", call, name, value);
-    else
-        std::snprintf(line, sizeof line, "\n%s(%d);", call, value);
+    if (name) std::snprintf(line, sizeof line, "\n%s(%s, %d);", call, name, value);
+    else std::snprintf(line, sizeof line, "\n%s(%d);", call, value);
     return line;
 }
 

@@ -32,12 +32,24 @@ void pairInquiry(const char* journalFormat, int* out, int nestParameters::*field
 
 extern "C" int NSetClusterCutoffUtil(double value)
 {
-    return prmBlockSetter("\nNSetClusterCutoffUtil(%lf);", [&] { prmSetClusterCutoffUtil(value); return 1; }, value);
+    return prmBlockSetter(
+        "\nNSetClusterCutoffUtil(%lf);",
+        [&] {
+            prmSetClusterCutoffUtil(value);
+            return 1;
+        },
+        value);
 }
 
 extern "C" int NSetFitClusterFirst(int value)
 {
-    return prmBlockSetter("\nNSetFitClusterFirst(%d);", [&] { prmSetFitClusterFirst(value); return 1; }, value);
+    return prmBlockSetter(
+        "\nNSetFitClusterFirst(%d);",
+        [&] {
+            prmSetFitClusterFirst(value);
+            return 1;
+        },
+        value);
 }
 
 extern "C" void NSetOverlapPairJumpStep(int value)

@@ -15,66 +15,105 @@ constexpr int progressNextPart = 19;
 
 extern "C" int NSetComnEdgeProximity(double distance)
 {
-    return prmBlockSetter("\nNSetComnEdgeProximity(%lf);", [&] { prmSetComnEdgeProximity(distance); return 1; },
-                          distance);
+    return prmBlockSetter(
+        "\nNSetComnEdgeProximity(%lf);",
+        [&] {
+            prmSetComnEdgeProximity(distance);
+            return 1;
+        },
+        distance);
 }
 
 extern "C" int NSetComnFlameRemoveLeadins(int on)
 {
-    return prmBlockSetter("\nNSetComnFlameRemoveLeadins(%d);", [&] { prmSetComnFlameRemoveLeadins(on); return 1; },
-                          on);
+    return prmBlockSetter(
+        "\nNSetComnFlameRemoveLeadins(%d);",
+        [&] {
+            prmSetComnFlameRemoveLeadins(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetMinComnEdgeLength(double length)
 {
-    return prmBlockSetter("\nNSetMinComnEdgeLength(%lf);", [&] { prmSetMinComnEdgeLength(length); return 1; },
-                          length);
+    return prmBlockSetter(
+        "\nNSetMinComnEdgeLength(%lf);",
+        [&] {
+            prmSetMinComnEdgeLength(length);
+            return 1;
+        },
+        length);
 }
 
 extern "C" int NSetGuillotineCut(int on)
 {
-    return prmBlockSetter("\nNSetGuillotineCut(%d);", [&] { return prmSetGuillotineCut(on); }, on);
+    return prmBlockSetter(
+        "\nNSetGuillotineCut(%d);", [&] { return prmSetGuillotineCut(on); }, on);
 }
 
 extern "C" int NSetGuillotineCutDistanceRatio(double ratio)
 {
-    return prmBlockSetter("\nNSetGuillotineCutDistanceRatio(%lf);",
-                          [&] { return prmSetGuillotineCutDistanceRatio(ratio); }, ratio);
+    return prmBlockSetter(
+        "\nNSetGuillotineCutDistanceRatio(%lf);", [&] { return prmSetGuillotineCutDistanceRatio(ratio); }, ratio);
 }
 
 extern "C" int NSetGuillotineCutMinimumPhysicalDistance(double distance)
 {
-    return prmBlockSetter("\nNSetGuillotineCutMinimumPhysicalDistance(%f);",
-                          [&] { return prmSetGuillotineCutMinimumPhysicalDistance(distance); }, distance);
+    return prmBlockSetter(
+        "\nNSetGuillotineCutMinimumPhysicalDistance(%f);",
+        [&] { return prmSetGuillotineCutMinimumPhysicalDistance(distance); }, distance);
 }
 
 extern "C" int NSetGuillotineCutSmallPartDistance(double distance)
 {
-    return prmBlockSetter("\nNSetGuillotineCutSmallPartDistance(%lf);",
-                          [&] { return prmSetGuillotineCutSmallPartDistance(distance); }, distance);
+    return prmBlockSetter(
+        "\nNSetGuillotineCutSmallPartDistance(%lf);", [&] { return prmSetGuillotineCutSmallPartDistance(distance); },
+        distance);
 }
 
 extern "C" int NSetFillerWithMainQty(int on)
 {
-    return prmBlockSetter("\nNSetFillerWithMainQty(%d);", [&] { prmSetFillerWithMainQty(on); return 1; }, on);
+    return prmBlockSetter(
+        "\nNSetFillerWithMainQty(%d);",
+        [&] {
+            prmSetFillerWithMainQty(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetNestFillersUptoNestedHeight(int on)
 {
-    return prmBlockSetter("\nNSetNestFillersUptoNestedHeight(%d);",
-                          [&] { prmSetNestFillersUptoNestedHeight(on); return 1; }, on);
+    return prmBlockSetter(
+        "\nNSetNestFillersUptoNestedHeight(%d);",
+        [&] {
+            prmSetNestFillersUptoNestedHeight(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetNestFillersUptoNestedHeightOnlyForLastSheet(int on)
 {
-    return prmBlockSetter("\nNSetNestFillersUptoNestedHeightOnlyForLastSheet(%d);",
-                          [&] { prmSetNestFillersUptoNestedHeightOnlyForLastSheet(on); return 1; }, on);
+    return prmBlockSetter(
+        "\nNSetNestFillersUptoNestedHeightOnlyForLastSheet(%d);",
+        [&] {
+            prmSetNestFillersUptoNestedHeightOnlyForLastSheet(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetNestPartsAlongSheetWidth(int on)
 {
-    return prmBlockSetter("\nNSetNestPartsAlongSheetWidth(%d);", [&] { prmSetNestPartsAlongSheetWidth(on); return 1; },
-                          on);
+    return prmBlockSetter(
+        "\nNSetNestPartsAlongSheetWidth(%d);",
+        [&] {
+            prmSetNestPartsAlongSheetWidth(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetFlatEndParams(int method, double fraction)
@@ -91,26 +130,46 @@ extern "C" int NSetFlatEndParams(int method, double fraction)
 
 extern "C" int NSetParamsEnableCutterPathGeneration(int on)
 {
-    return prmBlockSetter("\nNSetParamsEnableCutterPathGeneration(%d);",
-                          [&] { prmSetParamsEnableCutterPathGeneration(on); return 1; }, on);
+    return prmBlockSetter(
+        "\nNSetParamsEnableCutterPathGeneration(%d);",
+        [&] {
+            prmSetParamsEnableCutterPathGeneration(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetParamsSetBladeWidth(double width)
 {
-    return prmBlockSetter("\nNSetParamsSetBladeWidth(%lf);", [&] { prmSetParamsSetBladeWidth(width); return 1; },
-                          width);
+    return prmBlockSetter(
+        "\nNSetParamsSetBladeWidth(%lf);",
+        [&] {
+            prmSetParamsSetBladeWidth(width);
+            return 1;
+        },
+        width);
 }
 
 extern "C" int NSetLargestCutterDiameter(double diameter)
 {
-    return prmBlockSetter("\nNSetLargestCutterDiameter(%lf);",
-                          [&] { prmSetLargestCutterDiameter(diameter); return 1; }, diameter);
+    return prmBlockSetter(
+        "\nNSetLargestCutterDiameter(%lf);",
+        [&] {
+            prmSetLargestCutterDiameter(diameter);
+            return 1;
+        },
+        diameter);
 }
 
 extern "C" int NSetDXFOutputParams(int on, const char* path)
 {
-    return prmBlockSetter("\nNSetDXFOutputParams(%d, %s);", [&] { prmSetDXFOutputParams(on); return 1; }, on,
-                          path ? path : "");
+    return prmBlockSetter(
+        "\nNSetDXFOutputParams(%d, %s);",
+        [&] {
+            prmSetDXFOutputParams(on);
+            return 1;
+        },
+        on, path ? path : "");
 }
 
 extern "C" int NSetStopNesting(int on)

@@ -10,8 +10,8 @@ extern "C" int NStartSetParams(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.call(e.state, "\nNStartSetParams();");
-        if (!nestStateAcceptsBlockStart(e.state)) throw nestErrorPrmBuild(nestMsgParameterStartState,
-                                                                          nestSeverity::fatal, nestOutput::hidden);
+        if (!nestStateAcceptsBlockStart(e.state))
+            throw nestErrorPrmBuild(nestMsgParameterStartState, nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateParameters;
         return NRESULT_DONE;
     });
@@ -21,8 +21,8 @@ extern "C" int NEndSetParam(void)
 {
     return nestCallFrame(NRESULT_ERROR, [](nestEngine& e) {
         e.journal.line("\nNEndSetParam();");
-        if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterEndState, nestSeverity::fatal,
-                                                                    nestOutput::hidden);
+        if (e.state != nestStateParameters)
+            throw nestErrorPrmBuild(nestMsgParameterEndState, nestSeverity::fatal, nestOutput::hidden);
         e.state = nestStateOpen;
         return NRESULT_DONE;
     });
@@ -30,47 +30,101 @@ extern "C" int NEndSetParam(void)
 
 extern "C" int NSetResolution(double x)
 {
-    return prmBlockSetter("\nNSetResolution(%lf);", [&] { prmSetResolution(x); return 1; }, x);
+    return prmBlockSetter(
+        "\nNSetResolution(%lf);",
+        [&] {
+            prmSetResolution(x);
+            return 1;
+        },
+        x);
 }
 
 extern "C" int NSetClearance(double x)
 {
-    return prmBlockSetter("\nNSetClearance(%lf);", [&] { prmSetClearance(x); return 1; }, x);
+    return prmBlockSetter(
+        "\nNSetClearance(%lf);",
+        [&] {
+            prmSetClearance(x);
+            return 1;
+        },
+        x);
 }
 
 extern "C" int NSetCutterDiameter(double x)
 {
-    return prmBlockSetter("\nNSetCutterDiameter(%lf);", [&] { prmSetCutterDiameter(x); return 1; }, x);
+    return prmBlockSetter(
+        "\nNSetCutterDiameter(%lf);",
+        [&] {
+            prmSetCutterDiameter(x);
+            return 1;
+        },
+        x);
 }
 
 extern "C" int NSetConnectingDistance(double x)
 {
-    return prmBlockSetter("\nNSetConnectingDistance(%lf);", [&] { prmSetConnectingDistance(x); return 1; }, x);
+    return prmBlockSetter(
+        "\nNSetConnectingDistance(%lf);",
+        [&] {
+            prmSetConnectingDistance(x);
+            return 1;
+        },
+        x);
 }
 
 extern "C" int NSetProxAngle(double angle)
 {
-    return prmBlockSetter("\nNSetProxAngle(%lf);", [&] { prmSetProxAngle(angle); return 1; }, angle);
+    return prmBlockSetter(
+        "\nNSetProxAngle(%lf);",
+        [&] {
+            prmSetProxAngle(angle);
+            return 1;
+        },
+        angle);
 }
 
 extern "C" int NSetPartSeqMethod(int method)
 {
-    return prmBlockSetter("\nNSetPartSeqMethod(%d);", [&] { prmSetPartSeqMethod(method); return 1; }, method);
+    return prmBlockSetter(
+        "\nNSetPartSeqMethod(%d);",
+        [&] {
+            prmSetPartSeqMethod(method);
+            return 1;
+        },
+        method);
 }
 
 extern "C" void NSetPartDistType(int type)
 {
-    prmBlockSetter("\nNSetPartDistType(%d);", [&] { prmSetPartDistType(type); return 1; }, type);
+    prmBlockSetter(
+        "\nNSetPartDistType(%d);",
+        [&] {
+            prmSetPartDistType(type);
+            return 1;
+        },
+        type);
 }
 
 extern "C" int NSetEnableTurboMode(int on)
 {
-    return prmBlockSetter("\nNSetEnableTurboMode (%d)\n", [&] { prmSetEnableTurboMode(on); return 1; }, on);
+    return prmBlockSetter(
+        "\nNSetEnableTurboMode (%d)\n",
+        [&] {
+            prmSetEnableTurboMode(on);
+            return 1;
+        },
+        on);
 }
 
 extern "C" int NSetIfAllowUserPart(int allow)
 {
-    return prmBlockSetter("\nNSetIfAllowUserPart(%d);", [&] { prmSetIfAllowUserPart(allow); return 1; }, allow);
+    return prmBlockSetter(
+        "\nNSetIfAllowUserPart(%d);",
+        [&] {
+            prmSetIfAllowUserPart(allow);
+            return 1;
+        },
+        allow);
 }
 
 extern "C" int NSetFewRowsAbove(unsigned short rows, double fraction)
@@ -114,7 +168,10 @@ extern "C" int NSetPartProfileType(int type)
     });
 }
 
-extern "C" int NInqResolution(double* x) { return nestOrderInquiry("\nNInqResolution(%lf);", x, nestParams().Resolution); }
+extern "C" int NInqResolution(double* x)
+{
+    return nestOrderInquiry("\nNInqResolution(%lf);", x, nestParams().Resolution);
+}
 
 extern "C" int NInqClearance(double* x) { return nestOrderInquiry("\nNInqClearance(%lf);", x, nestParams().Clearance); }
 

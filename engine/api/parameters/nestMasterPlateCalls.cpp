@@ -27,8 +27,13 @@ int masterPlateSwitchCall(const char* journalFormat, int flag, void (*store)(int
 
 extern "C" int NSetMasterPlateParams(int flag, int type, double utilisation)
 {
-    return prmBlockSetter("\nNSetMasterPlateParams(%d, %d, %lf);",
-                          [&] { prmSetMasterPlateParams(flag, type, utilisation); return 1; }, flag, type, utilisation);
+    return prmBlockSetter(
+        "\nNSetMasterPlateParams(%d, %d, %lf);",
+        [&] {
+            prmSetMasterPlateParams(flag, type, utilisation);
+            return 1;
+        },
+        flag, type, utilisation);
 }
 
 extern "C" int NSetMasterPlateHonorPriority(int flag)

@@ -10,13 +10,15 @@ namespace zorafit {
 // The parameter block is open, else message 1002.
 inline void prmNeedParameterBlock(const nestEngine& e)
 {
-    if (e.state != nestStateParameters) throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
+    if (e.state != nestStateParameters)
+        throw nestErrorPrmBuild(nestMsgParameterState, nestSeverity::fatal, nestOutput::hidden);
 }
 
 // An order is open, else message 16.
 inline void nestNeedOrderForInquiry(const nestEngine& e)
 {
-    if (e.state != nestStateOrder) throw nestErrorGenBuild(nestMsgInquiryState, nestSeverity::fatal, nestOutput::hidden);
+    if (e.state != nestStateOrder)
+        throw nestErrorGenBuild(nestMsgInquiryState, nestSeverity::fatal, nestOutput::hidden);
 }
 
 // A setter of the parameter block: "State" and its own line, the state test, then the store, whose

@@ -25,7 +25,10 @@ constexpr double mergeGap = 0.05;
 
 bool near(const Dpoint2& a, const Dpoint2& b, double tol) { return geomPointsNear(a.x, a.y, b.x, b.y, tol) != 0; }
 
-const profileEntity& firstEntity(const dwgChainItem& item) { return item.type == dwgItemEntity ? item.entity : *item.list->at(0); }
+const profileEntity& firstEntity(const dwgChainItem& item)
+{
+    return item.type == dwgItemEntity ? item.entity : *item.list->at(0);
+}
 const profileEntity& lastEntity(const dwgChainItem& item)
 {
     return item.type == dwgItemEntity ? item.entity : *item.list->at(item.list->count - 1);
@@ -61,11 +64,15 @@ bool entitiesEqual(const profileEntity& a, const profileEntity& b)
 {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-    case entityLine: return geomSegmentsEqual(a.lineStart(), a.lineEnd(), b.lineStart(), b.lineEnd()) != 0;
-    case entityCircle: return geomCirclesEqual(a.centre(), a.radius(), b.centre(), b.radius()) != 0;
+    case entityLine:
+        return geomSegmentsEqual(a.lineStart(), a.lineEnd(), b.lineStart(), b.lineEnd()) != 0;
+    case entityCircle:
+        return geomCirclesEqual(a.centre(), a.radius(), b.centre(), b.radius()) != 0;
     case entityArc:
-        return geomArcsEqual(a.centre(), a.radius(), a.startAngle(), a.sweep(), b.centre(), b.radius(), b.startAngle(), b.sweep()) != 0;
-    default: return false;
+        return geomArcsEqual(a.centre(), a.radius(), a.startAngle(), a.sweep(), b.centre(), b.radius(), b.startAngle(),
+                             b.sweep()) != 0;
+    default:
+        return false;
     }
 }
 
@@ -75,10 +82,8 @@ int dwgChainMatchEnd(const Dpoint2& p, const Dpoint2& start, const Dpoint2& end,
 {
     bool s = near(p, start, tol), e = near(p, end, tol);
     if (!s && !e) return 0;
-    if (s && e)
-        which = geomDistance(p, start) < geomDistance(p, end) ? 0 : 1;
-    else
-        which = s ? 0 : 1;
+    if (s && e) which = geomDistance(p, start) < geomDistance(p, end) ? 0 : 1;
+    else which = s ? 0 : 1;
     return 1;
 }
 
@@ -126,19 +131,21 @@ int dwgChainClosesOn(const Dpoint2& s, const dwgChainItem& item)
     if (!hasEntities(item)) return 0;
     const profileEntity& e = lastEntity(item);
     switch (e.kind) {
-    case entityLine: return geomPointOnSegment(e.lineStart(), e.lineEnd(), s);
-    case entityCircle: return geomDistanceEquals(e.centre(), e.radius(), s);
-    case entityArc: return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), s);
-    default: return 0;
+    case entityLine:
+        return geomPointOnSegment(e.lineStart(), e.lineEnd(), s);
+    case entityCircle:
+        return geomDistanceEquals(e.centre(), e.radius(), s);
+    case entityArc:
+        return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), s);
+    default:
+        return 0;
     }
 }
 
 int dwgChainReverseItem(dwgChainItem& item)
 {
-    if (item.type == dwgItemEntity)
-        geomEntityReverse(item.entity, item.entity);
-    else if (item.list)
-        dwgReverseProfile(*item.list);
+    if (item.type == dwgItemEntity) geomEntityReverse(item.entity, item.entity);
+    else if (item.list) dwgReverseProfile(*item.list);
     return 1;
 }
 
@@ -197,7 +204,8 @@ void dwgEntityListAppendAll(profileEntityList& a, std::shared_ptr<profileEntityL
     b->count = 0;
 }
 
-int dwgChainFarEndFree(int index, const Dpoint2& nearEnd, const Dpoint2& farEnd, double tol, const dwgChainEndsList& ends)
+int dwgChainFarEndFree(int index, const Dpoint2& nearEnd, const Dpoint2& farEnd, double tol,
+                       const dwgChainEndsList& ends)
 {
     for (int f = 0; f < ends.count; ++f) {
         if (f == index) continue;
@@ -267,7 +275,8 @@ int dwgChainPrimitives(const dwgChainItemList& items, std::unique_ptr<dwgChainIt
         inProgress = false;
     };
     auto reportOpen = [&] {
-        nestReportMessage(nestMsgOpenProfile, nestSeverity::error, nestOutput::shown, "Unknown", s.x, s.y, tEnd.x, tEnd.y);
+        nestReportMessage(nestMsgOpenProfile, nestSeverity::error, nestOutput::shown, "Unknown", s.x, s.y, tEnd.x,
+                          tEnd.y);
     };
     while (consumed < n) {
         candidates.count = 0;
@@ -303,7 +312,8 @@ int dwgChainPrimitives(const dwgChainItemList& items, std::unique_ptr<dwgChainIt
             for (int i = 0; i < n; ++i) {
                 if (ends.at(i)->used) continue;
                 int which = 0;
-                if (dwgChainContinues(last, tEnd, *items.at(i), which) && !dwgChainIsDuplicate(last, *items.at(i), which))
+                if (dwgChainContinues(last, tEnd, *items.at(i), which) &&
+                    !dwgChainIsDuplicate(last, *items.at(i), which))
                     candidates.append({i, which, 2});
             }
             r = choose(candidates, ends, tEnd, t, chosen);

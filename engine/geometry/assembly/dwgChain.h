@@ -69,6 +69,7 @@ void dwgChainAppendItem(profileEntityList& list, const dwgChainItem& item, profi
 void dwgChainAppendRecord(dwgChainItemList& list, const dwgChainItem& record);
 void dwgChainEmitClosedItem(dwgChainItemList& result, const dwgChainItem& item);
 void dwgEntityListAppendAll(profileEntityList& a, std::shared_ptr<profileEntityList> b);
-int dwgChainFarEndFree(int index, const Dpoint2& nearEnd, const Dpoint2& farEnd, double tol, const dwgChainEndsList& ends);
+int dwgChainFarEndFree(int index, const Dpoint2& nearEnd, const Dpoint2& farEnd, double tol,
+                       const dwgChainEndsList& ends);
 
 } // namespace zorafit

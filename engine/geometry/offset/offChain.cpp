@@ -90,10 +90,8 @@ int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, of
     Dpoint2 s = offSegmentStart(next);
     Dvector2 radial = unitFrom(corner, e);
     Dvector2 t;
-    if (side == offSide::left)
-        geomVectorPerpendicularCw(radial, t);
-    else
-        geomVectorPerpendicular(radial, t);
+    if (side == offSide::left) geomVectorPerpendicularCw(radial, t);
+    else geomVectorPerpendicular(radial, t);
     out = offSegment{};
     out.state = offStateKept;
     double g = geomDistance(e, s);
@@ -177,8 +175,8 @@ int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoin
     return 1;
 }
 
-int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type, offSegment* joins,
-                  int& count)
+int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type,
+                  offSegment* joins, int& count)
 {
     count = 0;
     switch (type) {
@@ -194,7 +192,8 @@ int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, off
         if (!offCornerChamfer(prev, next, corner, side, joins)) return 0;
         count = 3;
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

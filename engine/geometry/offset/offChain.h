@@ -13,11 +13,13 @@ std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& sou
                                                     offCornerType joinType);
 
 // Up to three join segments into joins, their number into count; 0 when no join can be made.
-int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type, offSegment* joins,
-                  int& count);
+int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type,
+                  offSegment* joins, int& count);
 int offCornerRound(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offSegment& out);
-int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side, offSegment* out);
-int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side, offSegment* out);
+int offCornerMitre(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side,
+                   offSegment* out);
+int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoint2& corner, offSide side,
+                     offSegment* out);
 
 int offArcFromTangentRecord(const Dpoint2& start, const Dpoint2& end, const Dvector2& tangent, profileEntity& entity);
 void offArcMirrorAcrossChord(const Dpoint2& start, const Dpoint2& end, profileEntity& arc);

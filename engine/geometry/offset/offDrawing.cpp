@@ -111,7 +111,9 @@ void walkDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, 
             for (int p = 0; p < results->count; ++p) {
                 profileEntityList& piece = *results->at(p)->entities;
                 orient(piece, options.grid);
-                if (!options.grid && mode == offModeGrow && std::fabs(geomProfileArea(piece, 0)) > holeArea + holeAreaSlack) continue;
+                if (!options.grid && mode == offModeGrow &&
+                    std::fabs(geomProfileArea(piece, 0)) > holeArea + holeAreaSlack)
+                    continue;
                 output.append(outputProfile(profile, profileHole, std::move(results->at(p)->entities), index, options));
             }
         } else if (profile.kind == profileLeads || profile.kind == profileAngleLeads) {
@@ -149,8 +151,8 @@ int offOffsetDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mo
     return 1;
 }
 
-int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int useOwnOffset, nestDrawing& output,
-                           const std::function<bool(int member)>& offsetHoles)
+int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int useOwnOffset,
+                           nestDrawing& output, const std::function<bool(int member)>& offsetHoles)
 {
     walkOptions options;
     options.memberHoles = &offsetHoles;
@@ -158,8 +160,8 @@ int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, 
     return 1;
 }
 
-int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch, int useOwnOffset,
-                             nestDrawing& output, offCornerType cornerType)
+int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch,
+                             int useOwnOffset, nestDrawing& output, offCornerType cornerType)
 {
     walkOptions options;
     options.cornerType = cornerType;

@@ -19,11 +19,11 @@ int offOffsetDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mo
                      nestDrawing& output);
 // The walk of a cluster part's drawing: as offOffsetDrawing, except that in mode 2 a hole is
 // offset only when offsetHoles says so for the member it belongs to (its member index).
-int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int useOwnOffset, nestDrawing& output,
-                           const std::function<bool(int member)>& offsetHoles);
+int offOffsetMemberDrawing(nestDrawing& drawing, double& dOther, double& dMain, int mode, int useOwnOffset,
+                           nestDrawing& output, const std::function<bool(int member)>& offsetHoles);
 // The variant of the parallelogram grid, with the caller's corner type.
-int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch, int useOwnOffset,
-                             nestDrawing& output, offCornerType cornerType);
+int offOffsetDrawingProfiles(nestDrawing& drawing, double& dOther, double& dMain, int mode, int holeSwitch,
+                             int useOwnOffset, nestDrawing& output, offCornerType cornerType);
 // One closed profile with loop removal: side 1 for sideFlag 0, side 2 for 1.
 int offOffsetDrawingProfile(const profileEntityList& source, double d, int sideFlag, offCornerType cornerType,
                             std::unique_ptr<offLinkList>& results);

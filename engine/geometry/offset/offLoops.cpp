@@ -103,7 +103,8 @@ int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, 
     auto move = [&](offSegment& s, int which) {
         const double whole = std::fabs(s.entity.sweep());
         if (s.state == offStateKept && !geomEntityMoveEndPoint(s.entity, which, x)) offSegmentCollapse(s, x);
-        if (s.state == offStateKept && s.entity.kind == entityArc && std::fabs(s.entity.sweep()) > whole + geomRangeSlack)
+        if (s.state == offStateKept && s.entity.kind == entityArc &&
+            std::fabs(s.entity.sweep()) > whole + geomRangeSlack)
             offSegmentCollapse(s, x);
         offSegmentUpdateBox(s);
     };
@@ -160,7 +161,8 @@ Dpoint2 probePoint(const offSegment& s, bool corner)
         geomBisectorPoint(start, end, e.centre(), e.sweep(), m);
         return m;
     }
-    default: return {e.centre().x, e.centre().y + e.radius()};
+    default:
+        return {e.centre().x, e.centre().y + e.radius()};
     }
 }
 
@@ -255,10 +257,12 @@ int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a,
         bool closingPair = a == 0 && kk == n - 1;
         Dpoint2 kStart = offSegmentStart(sk), kEnd = offSegmentEnd(sk);
         auto endOfBoth = [&](const Dpoint2& q) {
-            return (geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd)) && (geomPointsEqual(q, kStart) || geomPointsEqual(q, kEnd));
+            return (geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd)) &&
+                   (geomPointsEqual(q, kStart) || geomPointsEqual(q, kEnd));
         };
         auto anyEnd = [&](const Dpoint2& q) {
-            return geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd) || geomPointsEqual(q, kStart) || geomPointsEqual(q, kEnd);
+            return geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd) || geomPointsEqual(q, kStart) ||
+                   geomPointsEqual(q, kEnd);
         };
         bool counts = false;
         if (count == 1) {
@@ -268,8 +272,7 @@ int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a,
                 counts = !(samePerAxis(p[0], aStart, geomCoincidence) || samePerAxis(p[1], aStart, geomCoincidence));
             else if (neighbours || closingPair)
                 counts = !(samePerAxis(p[0], aEnd, geomCoincidence) && samePerAxis(p[1], aEnd, geomCoincidence));
-            else
-                counts = true;
+            else counts = true;
             if (intersecting && (!anyEnd(p[0]) || !anyEnd(p[1]))) counts = true;
         }
         if (!counts) continue;
@@ -325,7 +328,8 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
 
 std::unique_ptr<offBoxList> offSourceBoxes(const profileEntityList& source)
 {
-    auto boxes = std::make_unique<offBoxList>(offResultPageSize, offResultCapacity, parray1DefaultError, parray1Growth::buffer);
+    auto boxes =
+        std::make_unique<offBoxList>(offResultPageSize, offResultCapacity, parray1DefaultError, parray1Growth::buffer);
     for (int i = 0; i < source.count; ++i) {
         offBox box;
         geomEntityExtents(*source.at(i), box.lo, box.hi);

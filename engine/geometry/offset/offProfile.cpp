@@ -43,8 +43,7 @@ std::unique_ptr<profileEntityList> entityListFor(int n)
 
 bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 {
-    return a.kind == entityArc && b.kind == entityArc &&
-           samePerAxis(a.centre(), b.centre(), geomCoincidence) &&
+    return a.kind == entityArc && b.kind == entityArc && samePerAxis(a.centre(), b.centre(), geomCoincidence) &&
            std::fabs(a.radius() - b.radius()) < geomRangeSlack && (a.sweep() > 0.0) == (b.sweep() > 0.0);
 }
 
@@ -93,7 +92,8 @@ void mergeSlivers(profileEntityList& list, int closed)
         }
     }
     // A closed profile may end in a sliver that belongs to its first arc.
-    if (closed && out.size() > 1 && sameCircleArcs(out.back(), out.front()) && std::fabs(out.back().sweep()) < sliverSweep) {
+    if (closed && out.size() > 1 && sameCircleArcs(out.back(), out.front()) &&
+        std::fabs(out.back().sweep()) < sliverSweep) {
         out.front().setStartAngle(out.back().startAngle());
         out.front().setSweep(out.front().sweep() + out.back().sweep());
         out.pop_back();
@@ -110,10 +110,7 @@ void mergeSlivers(profileEntityList& list, int closed)
 
 namespace {
 // The current engine's flags.
-offFlags& engineFlags()
-{
-    return nestCurrentEngine().layerState<offFlags>();
-}
+offFlags& engineFlags() { return nestCurrentEngine().layerState<offFlags>(); }
 } // namespace
 
 const offFlags& offCurrentFlags() { return engineFlags(); }
@@ -124,7 +121,10 @@ offFlagsScope::~offFlagsScope() { engineFlags() = previous_; }
 void offMitreRoundingOn() { engineFlags().mitreRounding = 1; }
 void offMitreRoundingOff() { engineFlags().mitreRounding = 0; }
 
-int offEntityOverlapsList(const profileEntityList& list, const profileEntity& entity) { return dwgEntityOverlapsList(entity, list); }
+int offEntityOverlapsList(const profileEntityList& list, const profileEntity& entity)
+{
+    return dwgEntityOverlapsList(entity, list);
+}
 
 void offChainExtents(offSegmentList& chain, Dpoint2& lo, Dpoint2& hi, int& lowest)
 {
@@ -194,7 +194,8 @@ void offStartAtLowestPoint(offSegmentList& chain)
             bottom.setLineEnd({hi.x, lo.y});
             Dpoint2 x[2];
             int count = 0;
-            if (dwgEntityPairMeet(low.entity, bottom, x, count) > 0) split = offSplitArcAtBottom(low.entity, pieces) != 0;
+            if (dwgEntityPairMeet(low.entity, bottom, x, count) > 0)
+                split = offSplitArcAtBottom(low.entity, pieces) != 0;
         }
     }
     offSegmentList ordered(chain.pageSize(), chain.capacity());
@@ -223,8 +224,7 @@ void offMergeHeadArcs(offSegmentList& chain)
     offSegment& a = *chain.at(0);
     const offSegment& b = *chain.at(1);
     if (a.origin != offOriginJoin || b.origin != offOriginJoin) return;
-    if (!samePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence))
-        return;
+    if (!samePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return;
     if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return;
     a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
     for (int i = 1; i + 1 < chain.count; ++i) *chain.at(i) = *chain.at(i + 1);
@@ -236,10 +236,10 @@ namespace {
 // The round corner cur between prev and next becomes the requested mitre or chamfer.
 bool convertible(const offSegment& prev, const offSegment& cur, const offSegment& next, int n, offCornerType cornerType)
 {
-    return n > 2 && cornerType != offCornerType::round && prev.origin == offOriginEntity && cur.origin == offOriginJoin &&
-           next.origin == offOriginEntity && cur.entity.kind == entityArc && cur.sourceIndex == prev.sourceIndex &&
-           cur.nextIndex == next.sourceIndex && prev.state == offStateKept && next.state == offStateKept &&
-           180.0 - cur.entity.sweep() >= convertibleCornerSlack;
+    return n > 2 && cornerType != offCornerType::round && prev.origin == offOriginEntity &&
+           cur.origin == offOriginJoin && next.origin == offOriginEntity && cur.entity.kind == entityArc &&
+           cur.sourceIndex == prev.sourceIndex && cur.nextIndex == next.sourceIndex && prev.state == offStateKept &&
+           next.state == offStateKept && 180.0 - cur.entity.sweep() >= convertibleCornerSlack;
 }
 
 bool cornerIsDuplicate(const offSegment* lines, int lineCount, offCornerType cornerType, const offLinkList& results,
@@ -340,8 +340,8 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, of
     return 1;
 }
 
-int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops, offCornerType cornerType,
-                     std::unique_ptr<offLinkList>& results)
+int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops,
+                     offCornerType cornerType, std::unique_ptr<offLinkList>& results)
 {
     results = offLinkListNew();
     // A distance is either left as zero or offset: the window around zero is widened to take

@@ -11,7 +11,7 @@ namespace zorafit {
 // Flags of one offset session, kept per engine. Every session starts from the defaults and gives
 // them back when it ends, so that one caller's offset never changes the next one's.
 struct offFlags {
-    int mitreRounding = 1; // round a mitre made by the assembly, and test it against earlier results
+    int mitreRounding = 1;     // round a mitre made by the assembly, and test it against earlier results
     int primsMayIntersect = 0; // the drawing may touch itself at entity end points
 };
 const offFlags& offCurrentFlags();
@@ -32,8 +32,8 @@ void offMitreRoundingOn();
 void offMitreRoundingOff();
 
 // Always 1; results receives a new list, empty when the profile cannot be offset.
-int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops, offCornerType cornerType,
-                     std::unique_ptr<offLinkList>& results);
+int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops,
+                     offCornerType cornerType, std::unique_ptr<offLinkList>& results);
 
 void offStartAtLowestPoint(offSegmentList& chain);
 void offChainExtents(offSegmentList& chain, Dpoint2& minCorner, Dpoint2& maxCorner, int& lowest);

@@ -15,7 +15,10 @@ std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity)
     return std::make_unique<offSegmentList>(pageSize, capacity);
 }
 
-std::unique_ptr<offLinkList> offLinkListNew() { return std::make_unique<offLinkList>(offResultPageSize, offResultCapacity); }
+std::unique_ptr<offLinkList> offLinkListNew()
+{
+    return std::make_unique<offLinkList>(offResultPageSize, offResultCapacity);
+}
 
 int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegment& segment)
 {
@@ -73,7 +76,8 @@ int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegm
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 1;
 }

@@ -30,7 +30,7 @@ inline constexpr double offZeroDistance = 1e-4;
 
 struct offSegment {
     profileEntity entity;
-    Dpoint2 point;  // where the entity collapsed, in the point state
+    Dpoint2 point; // where the entity collapsed, in the point state
     Dpoint2 boxMin;
     Dpoint2 boxMax;
     int state = offStateKept;

@@ -33,12 +33,17 @@ std::unique_ptr<profileEntityList> dwgNewEntityListFor(int n)
 const char* dwgProfileKindName(int kind)
 {
     switch (kind) {
-    case profileHole: return "HOLES";
-    case profileBoundary: return "BOUNDARIES";
-    case profilePunch: return "PUNCHES";
+    case profileHole:
+        return "HOLES";
+    case profileBoundary:
+        return "BOUNDARIES";
+    case profilePunch:
+        return "PUNCHES";
     case profileLeads:
-    case profileAngleLeads: return "LEADENTS";
-    default: return nullptr;
+    case profileAngleLeads:
+        return "LEADENTS";
+    default:
+        return nullptr;
     }
 }
 

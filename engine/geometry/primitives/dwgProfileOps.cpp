@@ -67,7 +67,8 @@ int dwgMergeHalfArcs(profileEntityList& list)
     if (a->kind != entityArc || b->kind != entityArc) return 1;
     Dpoint2 ca = a->centre();
     Dpoint2 cb = b->centre();
-    if (geomDistance(ca, cb) > geomRadiusEquality || std::fabs(a->radius() - b->radius()) > geomRadiusEquality) return 1;
+    if (geomDistance(ca, cb) > geomRadiusEquality || std::fabs(a->radius() - b->radius()) > geomRadiusEquality)
+        return 1;
     a->kind = entityCircle;
     list.count = 1;
     return 1;
@@ -109,7 +110,6 @@ int dwgSetMemberNo(nestDrawing& drawing, int value)
     for (int i = 0; i < drawing.count; ++i) drawing.itemAt(i)->memberNo = value;
     return 1;
 }
-
 
 void dwgCopyAngleLeads(double dx, double dy, double angle, const nestDrawing& source, nestDrawing& target)
 {
@@ -174,10 +174,8 @@ void geomEntityTangent(const profileEntity& e, int end, int sense, Dpoint2& tang
         tangent = length > 0.0 ? Dpoint2{dx / length, dy / length} : Dpoint2{0.0, 0.0};
     } else if (e.kind == entityArc) {
         Dpoint2 p;
-        if (end == 1)
-            geomEntityStartPoint(e, p);
-        else
-            geomEntityEndPoint(e, p);
+        if (end == 1) geomEntityStartPoint(e, p);
+        else geomEntityEndPoint(e, p);
         Dvector2 t;
         geomArcTangentAt(e, p, t);
         tangent = {t.x, t.y};

@@ -29,20 +29,16 @@ int geomArcFromTangent(const Dpoint2& s, const Dpoint2& e, const Dvector2& tange
     geomVectorNormalize(tangent, ut);
     geomVectorFromPoints(s, e, chord);
     geomVectorNormalize(chord, chord);
-    if (geomVectorCross(ut, chord) > 0.0)
-        sweep = geomAngleSweep(start, end);
-    else
-        sweep = -geomAngleSweep(end, start);
+    if (geomVectorCross(ut, chord) > 0.0) sweep = geomAngleSweep(start, end);
+    else sweep = -geomAngleSweep(end, start);
     return 1;
 }
 
 void geomEntitySnapEndPoint(profileEntity& entity, const Dpoint2& p, int mode)
 {
     if (entity.kind == entityLine) {
-        if (mode == 1)
-            entity.setLineStart(p);
-        else
-            entity.setLineEnd(p);
+        if (mode == 1) entity.setLineStart(p);
+        else entity.setLineEnd(p);
         return;
     }
     if (entity.kind != entityArc) return;
@@ -60,12 +56,11 @@ int geomArcRefitSweep(const Dpoint2& s, const Dpoint2& e, const Dvector2&, const
                       double& start, double& sweep, int mode)
 {
     Dpoint2 current;
-    if (mode == 1)
-        geomPointOnCircle(centre, radius, start, current);
-    else
-        geomArcEndPoint(centre, radius, start, sweep, current);
+    if (mode == 1) geomPointOnCircle(centre, radius, start, current);
+    else geomArcEndPoint(centre, radius, start, sweep, current);
     const Dpoint2& moved = mode == 1 ? s : e;
-    if (std::fabs(moved.x - current.x) <= geomCoincidence && std::fabs(moved.y - current.y) <= geomCoincidence) return 1;
+    if (std::fabs(moved.x - current.x) <= geomCoincidence && std::fabs(moved.y - current.y) <= geomCoincidence)
+        return 1;
     double a1 = geomLineAngle(centre, s);
     double a2 = geomLineAngle(centre, e);
     if (geomPointsEqual(s, e)) return 0;
@@ -78,10 +73,8 @@ int geomArcRefitSweep(const Dpoint2& s, const Dpoint2& e, const Dvector2&, const
         bool negative = std::fabs(signOf(sweep) + 1.0) <= geomCoincidence;
         bool diffPositive = std::fabs(signOf(diff) - 1.0) <= geomCoincidence;
         bool diffNegative = std::fabs(signOf(diff) + 1.0) <= geomCoincidence;
-        if (positive)
-            newSweep = diffPositive ? diff : diffNegative ? 360.0 - std::fabs(diff) : sweep;
-        else if (negative)
-            newSweep = diffNegative ? diff : diffPositive ? -(360.0 - std::fabs(diff)) : sweep;
+        if (positive) newSweep = diffPositive ? diff : diffNegative ? 360.0 - std::fabs(diff) : sweep;
+        else if (negative) newSweep = diffNegative ? diff : diffPositive ? -(360.0 - std::fabs(diff)) : sweep;
     }
     if (mode == 1) start = (start + oldSweep) - newSweep;
     sweep = newSweep;
@@ -128,8 +121,8 @@ int geomPolarStep(const Dpoint2& p, const Dpoint2& q, double value, Dpoint2& sta
     return 1;
 }
 
-int geomGapCloseMove(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2, double a, double b, double c, Dvector2& move,
-                     int alongDirection, double d)
+int geomGapCloseMove(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2, double a, double b, double c,
+                     Dvector2& move, int alongDirection, double d)
 {
     if (std::fabs(b - a) <= geomCoincidence) {
         move = {0.0, 0.0};
@@ -192,10 +185,8 @@ int geomGapCloseMove(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2, dou
     double df = 0.0, db = 0.0;
     geomVectorDot(n, forward, df);
     geomVectorDot(n, backward, db);
-    if (df > -geomCoincidence)
-        move = forward;
-    else if (db > -geomCoincidence)
-        move = backward;
+    if (df > -geomCoincidence) move = forward;
+    else if (db > -geomCoincidence) move = backward;
     return 1;
 }
 

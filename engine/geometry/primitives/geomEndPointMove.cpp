@@ -12,20 +12,16 @@ void geomArcTangentAt(const profileEntity& arc, const Dpoint2& p, Dvector2& out)
     Dvector2 radial;
     geomVectorFromPoints(arc.centre(), p, radial);
     geomVectorNormalize(radial, radial);
-    if (arc.sweep() > 0.0)
-        out = {-radial.y, radial.x};
-    else
-        out = {radial.y, -radial.x};
+    if (arc.sweep() > 0.0) out = {-radial.y, radial.x};
+    else out = {radial.y, -radial.x};
 }
 
 int geomEntityMoveEndPoint(profileEntity& e, int which, const Dpoint2& p)
 {
     if (e.kind == entityLine) {
         if (geomSamePerAxis(which == 1 ? e.lineEnd() : e.lineStart(), p, geomCoincidence)) return 0;
-        if (which == 1)
-            e.setLineStart(p);
-        else
-            e.setLineEnd(p);
+        if (which == 1) e.setLineStart(p);
+        else e.setLineEnd(p);
         return 1;
     }
     if (e.kind != entityArc) return 1;

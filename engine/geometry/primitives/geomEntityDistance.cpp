@@ -13,10 +13,7 @@
 
 namespace zorafit {
 
-geomDistanceValues& geomDistanceState()
-{
-    return nestCurrentEngine().layerState<geomDistanceValues>();
-}
+geomDistanceValues& geomDistanceState() { return nestCurrentEngine().layerState<geomDistanceValues>(); }
 
 void segDistanceReset()
 {
@@ -42,7 +39,10 @@ bool nearPerAxis(const Dpoint2& p, const Dpoint2& q)
     return std::fabs(p.x - q.x) <= geomRangeSlack && std::fabs(p.y - q.y) <= geomRangeSlack;
 }
 
-Dpoint2 along(const Dpoint2& c, double r, double angle) { return {c.x + r * geomCosDeg(angle), c.y + r * geomSinDeg(angle)}; }
+Dpoint2 along(const Dpoint2& c, double r, double angle)
+{
+    return {c.x + r * geomCosDeg(angle), c.y + r * geomSinDeg(angle)};
+}
 
 // One kernel call: its running value and, in the keeping form, the kept pair.
 class distanceRun {
@@ -120,10 +120,8 @@ double pointSegment(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2, bool
             nearest = q1;
         }
     }
-    if (keep)
-        distanceRun::keepPair(result, p, nearest);
-    else
-        geomDistanceState().lastContactDirection = direction;
+    if (keep) distanceRun::keepPair(result, p, nearest);
+    else geomDistanceState().lastContactDirection = direction;
     return result;
 }
 
@@ -220,7 +218,8 @@ int circleCircle(const Dpoint2& c1, double r1, const Dpoint2& c2, double r2, dou
 {
     distanceRun run(keep);
     Dpoint2 x[2];
-    if (int n = geomIntersectCircles(c1, r1, c2, r2, x)) return run.common(n, x, d, [](const Dpoint2&) { return true; });
+    if (int n = geomIntersectCircles(c1, r1, c2, r2, x))
+        return run.common(n, x, d, [](const Dpoint2&) { return true; });
     double dist = geomDistance(c1, c2);
     double towardsSecond = geomRadToDeg(geomPointDirectionRad(c2, c1, dist));
     double towardsFirst = geomRadToDeg(geomPointDirectionRad(c1, c2, dist));
@@ -305,55 +304,76 @@ int arcArc(const geomArc& arc1, const geomArc& arc2, double& d, bool keep)
     return geomDistanceApart;
 }
 
-
 int segmentEntity(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& e, double& d, bool keep)
 {
     switch (e.kind) {
-    case entityLine: return segmentSegment(p1, p2, e.lineStart(), e.lineEnd(), d, keep);
-    case entityCircle: return segmentCircle(p1, p2, e.centre(), e.radius(), d, keep);
-    case entityArc: return segmentArc(p1, p2, geomArcOf(e), d, keep);
-    default: return 0;
+    case entityLine:
+        return segmentSegment(p1, p2, e.lineStart(), e.lineEnd(), d, keep);
+    case entityCircle:
+        return segmentCircle(p1, p2, e.centre(), e.radius(), d, keep);
+    case entityArc:
+        return segmentArc(p1, p2, geomArcOf(e), d, keep);
+    default:
+        return 0;
     }
 }
 
 int circleEntity(const Dpoint2& c, double r, const profileEntity& e, double& d, bool keep)
 {
     switch (e.kind) {
-    case entityLine: return segmentCircle(e.lineStart(), e.lineEnd(), c, r, d, keep);
-    case entityCircle: return circleCircle(c, r, e.centre(), e.radius(), d, keep);
-    case entityArc: return circleArc(c, r, geomArcOf(e), d, keep);
-    default: return 0;
+    case entityLine:
+        return segmentCircle(e.lineStart(), e.lineEnd(), c, r, d, keep);
+    case entityCircle:
+        return circleCircle(c, r, e.centre(), e.radius(), d, keep);
+    case entityArc:
+        return circleArc(c, r, geomArcOf(e), d, keep);
+    default:
+        return 0;
     }
 }
 
 int arcEntity(const geomArc& arc, const profileEntity& e, double& d, bool keep)
 {
     switch (e.kind) {
-    case entityLine: return segmentArc(e.lineStart(), e.lineEnd(), arc, d, keep);
-    case entityCircle: return circleArc(e.centre(), e.radius(), arc, d, keep);
-    case entityArc: return arcArc(arc, geomArcOf(e), d, keep);
-    default: return 0;
+    case entityLine:
+        return segmentArc(e.lineStart(), e.lineEnd(), arc, d, keep);
+    case entityCircle:
+        return circleArc(e.centre(), e.radius(), arc, d, keep);
+    case entityArc:
+        return arcArc(arc, geomArcOf(e), d, keep);
+    default:
+        return 0;
     }
 }
 
 int entityEntity(const profileEntity& e1, const profileEntity& e2, double& d, bool keep)
 {
     switch (e1.kind) {
-    case entityLine: return segmentEntity(e1.lineStart(), e1.lineEnd(), e2, d, keep);
-    case entityCircle: return circleEntity(e1.centre(), e1.radius(), e2, d, keep);
-    case entityArc: return arcEntity(geomArcOf(e1), e2, d, keep);
-    default: return 0;
+    case entityLine:
+        return segmentEntity(e1.lineStart(), e1.lineEnd(), e2, d, keep);
+    case entityCircle:
+        return circleEntity(e1.centre(), e1.radius(), e2, d, keep);
+    case entityArc:
+        return arcEntity(geomArcOf(e1), e2, d, keep);
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-int geomEntityDistance(const profileEntity& e1, const profileEntity& e2, double& d) { return entityEntity(e1, e2, d, false); }
+int geomEntityDistance(const profileEntity& e1, const profileEntity& e2, double& d)
+{
+    return entityEntity(e1, e2, d, false);
+}
 int geomSegmentEntityDistance(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& e, double& d)
 {
     return segmentEntity(p1, p2, e, d, false);
 }
-int geomCircleEntityDistance(const Dpoint2& c, double r, const profileEntity& e, double& d) { return circleEntity(c, r, e, d, false); }
+int geomCircleEntityDistance(const Dpoint2& c, double r, const profileEntity& e, double& d)
+{
+    return circleEntity(c, r, e, d, false);
+}
 int geomArcEntityDistance(const Dpoint2& c, double r, double start, double sweep, const profileEntity& e, double& d)
 {
     return arcEntity({c, r, start, sweep}, e, d, false);
@@ -366,7 +386,8 @@ int geomSegmentCircleDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint
 {
     return segmentCircle(p1, p2, c, r, d, false);
 }
-int geomSegmentArcDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start, double sweep, double& d)
+int geomSegmentArcDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start, double sweep,
+                           double& d)
 {
     return segmentArc(p1, p2, {c, r, start, sweep}, d, false);
 }
@@ -374,18 +395,25 @@ int geomCircleCircleDistance(const Dpoint2& c1, double r1, const Dpoint2& c2, do
 {
     return circleCircle(c1, r1, c2, r2, d, false);
 }
-int geomCircleArcDistance(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep, double& d)
+int geomCircleArcDistance(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep,
+                          double& d)
 {
     return circleArc(c, r, {ca, ra, start, sweep}, d, false);
 }
-int geomArcArcDistance(const Dpoint2& c1, double r1, double s1, double w1, const Dpoint2& c2, double r2, double s2, double w2,
-                       double& d)
+int geomArcArcDistance(const Dpoint2& c1, double r1, double s1, double w1, const Dpoint2& c2, double r2, double s2,
+                       double w2, double& d)
 {
     return arcArc({c1, r1, s1, w1}, {c2, r2, s2, w2}, d, false);
 }
-double geomPointSegmentDistance(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2) { return pointSegment(p, q1, q2, false); }
+double geomPointSegmentDistance(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2)
+{
+    return pointSegment(p, q1, q2, false);
+}
 
-int geomEntityDistanceKeep(const profileEntity& e1, const profileEntity& e2, double& d) { return entityEntity(e1, e2, d, true); }
+int geomEntityDistanceKeep(const profileEntity& e1, const profileEntity& e2, double& d)
+{
+    return entityEntity(e1, e2, d, true);
+}
 int geomSegmentEntityDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& e, double& d)
 {
     return segmentEntity(p1, p2, e, d, true);
@@ -398,7 +426,8 @@ int geomArcEntityDistanceKeep(const Dpoint2& c, double r, double start, double s
 {
     return arcEntity({c, r, start, sweep}, e, d, true);
 }
-int geomSegmentSegmentDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q1, const Dpoint2& q2, double& d)
+int geomSegmentSegmentDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q1, const Dpoint2& q2,
+                                   double& d)
 {
     return segmentSegment(p1, p2, q1, q2, d, true);
 }
@@ -406,8 +435,8 @@ int geomSegmentCircleDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dp
 {
     return segmentCircle(p1, p2, c, r, d, true);
 }
-int geomSegmentArcDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start, double sweep,
-                               double& d)
+int geomSegmentArcDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start,
+                               double sweep, double& d)
 {
     return segmentArc(p1, p2, {c, r, start, sweep}, d, true);
 }
@@ -415,7 +444,8 @@ int geomCircleCircleDistanceKeep(const Dpoint2& c1, double r1, const Dpoint2& c2
 {
     return circleCircle(c1, r1, c2, r2, d, true);
 }
-int geomCircleArcDistanceKeep(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep, double& d)
+int geomCircleArcDistanceKeep(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep,
+                              double& d)
 {
     return circleArc(c, r, {ca, ra, start, sweep}, d, true);
 }
@@ -424,7 +454,10 @@ int geomArcArcDistanceKeep(const Dpoint2& c1, double r1, double s1, double w1, c
 {
     return arcArc({c1, r1, s1, w1}, {c2, r2, s2, w2}, d, true);
 }
-double geomPointSegmentDistanceKeep(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2) { return pointSegment(p, q1, q2, true); }
+double geomPointSegmentDistanceKeep(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2)
+{
+    return pointSegment(p, q1, q2, true);
+}
 
 double geomPointDirectionRad(const Dpoint2& p, const Dpoint2& q, double dist)
 {
@@ -454,16 +487,11 @@ int geomParallelOverlapLength(const Dpoint2& p1, const Dpoint2& p2, const Dpoint
     bool p2On = geomIntersectLines(p2, a + 90.0, q1, b, pp2) && geomPointOnSegment(q1, q2, pp2[0]);
     bool q1On = geomIntersectLines(q1, b + 90.0, p1, a, qq1) && geomPointOnSegment(p1, p2, qq1[0]);
     bool q2On = geomIntersectLines(q2, b + 90.0, p1, a, qq2) && geomPointOnSegment(p1, p2, qq2[0]);
-    if (p1On && p2On)
-        len = geomDistance(pp1[0], pp2[0]);
-    else if (q1On && q2On)
-        len = geomDistance(qq1[0], qq2[0]);
-    else if (p1On && (q1On || q2On))
-        len = geomDistance(p1, q1On ? qq1[0] : qq2[0]);
-    else if (p2On && (q1On || q2On))
-        len = geomDistance(p2, q1On ? qq1[0] : qq2[0]);
-    else
-        return 0;
+    if (p1On && p2On) len = geomDistance(pp1[0], pp2[0]);
+    else if (q1On && q2On) len = geomDistance(qq1[0], qq2[0]);
+    else if (p1On && (q1On || q2On)) len = geomDistance(p1, q1On ? qq1[0] : qq2[0]);
+    else if (p2On && (q1On || q2On)) len = geomDistance(p2, q1On ? qq1[0] : qq2[0]);
+    else return 0;
     return 1;
 }
 

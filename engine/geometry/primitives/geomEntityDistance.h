@@ -36,11 +36,13 @@ int geomCircleEntityDistance(const Dpoint2& c, double r, const profileEntity& e,
 int geomArcEntityDistance(const Dpoint2& c, double r, double start, double sweep, const profileEntity& e, double& d);
 int geomSegmentSegmentDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q1, const Dpoint2& q2, double& d);
 int geomSegmentCircleDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double& d);
-int geomSegmentArcDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start, double sweep, double& d);
+int geomSegmentArcDistance(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start, double sweep,
+                           double& d);
 int geomCircleCircleDistance(const Dpoint2& c1, double r1, const Dpoint2& c2, double r2, double& d);
-int geomCircleArcDistance(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep, double& d);
-int geomArcArcDistance(const Dpoint2& c1, double r1, double s1, double w1, const Dpoint2& c2, double r2, double s2, double w2,
-                       double& d);
+int geomCircleArcDistance(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep,
+                          double& d);
+int geomArcArcDistance(const Dpoint2& c1, double r1, double s1, double w1, const Dpoint2& c2, double r2, double s2,
+                       double w2, double& d);
 // Sets the contact direction.
 double geomPointSegmentDistance(const Dpoint2& p, const Dpoint2& q1, const Dpoint2& q2);
 // 1 with the length over which two parallel segments face each other, 0 when they are not
@@ -51,13 +53,16 @@ int geomParallelOverlapLength(const Dpoint2& p1, const Dpoint2& p2, const Dpoint
 int geomEntityDistanceKeep(const profileEntity& e1, const profileEntity& e2, double& d);
 int geomSegmentEntityDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const profileEntity& e, double& d);
 int geomCircleEntityDistanceKeep(const Dpoint2& c, double r, const profileEntity& e, double& d);
-int geomArcEntityDistanceKeep(const Dpoint2& c, double r, double start, double sweep, const profileEntity& e, double& d);
-int geomSegmentSegmentDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q1, const Dpoint2& q2, double& d);
+int geomArcEntityDistanceKeep(const Dpoint2& c, double r, double start, double sweep, const profileEntity& e,
+                              double& d);
+int geomSegmentSegmentDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q1, const Dpoint2& q2,
+                                   double& d);
 int geomSegmentCircleDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double& d);
-int geomSegmentArcDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start, double sweep,
-                               double& d);
+int geomSegmentArcDistanceKeep(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& c, double r, double start,
+                               double sweep, double& d);
 int geomCircleCircleDistanceKeep(const Dpoint2& c1, double r1, const Dpoint2& c2, double r2, double& d);
-int geomCircleArcDistanceKeep(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep, double& d);
+int geomCircleArcDistanceKeep(const Dpoint2& c, double r, const Dpoint2& ca, double ra, double start, double sweep,
+                              double& d);
 int geomArcArcDistanceKeep(const Dpoint2& c1, double r1, double s1, double w1, const Dpoint2& c2, double r2, double s2,
                            double w2, double& d);
 // Keeps its own pair; leaves the contact direction alone.

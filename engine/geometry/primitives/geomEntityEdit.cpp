@@ -37,10 +37,8 @@ void geomEndsAfterMove(const profileEntity& e, int which, const Dpoint2& p, Dpoi
 {
     geomEntityStartPoint(e, start);
     geomEntityEndPoint(e, end);
-    if (which == 1)
-        start = p;
-    else
-        end = p;
+    if (which == 1) start = p;
+    else end = p;
 }
 
 double geomConnectingDistance() { return nestParams().ConnectingDistance; }
@@ -48,7 +46,8 @@ double geomConnectingDistance() { return nestParams().ConnectingDistance; }
 int geomBoxesMeet(const Dpoint2& minA, const Dpoint2& maxA, const Dpoint2& minB, const Dpoint2& maxB)
 {
     const double slack = geomArcRadiusSlack;
-    if (minA.x > maxB.x + slack || minA.y > maxB.y + slack || minB.x - slack > maxA.x || minB.y - slack > maxA.y) return 0;
+    if (minA.x > maxB.x + slack || minA.y > maxB.y + slack || minB.x - slack > maxA.x || minB.y - slack > maxA.y)
+        return 0;
     return 1;
 }
 
@@ -89,7 +88,8 @@ bool onOneLine(const profileEntity& a, const profileEntity& b)
 
 bool onOneCircle(const profileEntity& a, const profileEntity& b)
 {
-    return samePerAxis(a.centre(), b.centre(), geomCoincidence) && std::fabs(a.radius() - b.radius()) <= geomCoincidence;
+    return samePerAxis(a.centre(), b.centre(), geomCoincidence) &&
+           std::fabs(a.radius() - b.radius()) <= geomCoincidence;
 }
 
 geomArc fullTurn(const profileEntity& circle) { return {circle.centre(), circle.radius(), 0.0, 360.0}; }
@@ -153,13 +153,12 @@ int dwgEntityPairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* p
     return pairMeet(a, b, points, count, stretch, false);
 }
 
-int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int n, int from, int includeAll, Dpoint2& chosen)
+int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int n, int from, int includeAll,
+                             Dpoint2& chosen)
 {
     Dpoint2 endPoint;
-    if (from == 1)
-        geomEntityStartPoint(e, endPoint);
-    else
-        geomEntityEndPoint(e, endPoint);
+    if (from == 1) geomEntityStartPoint(e, endPoint);
+    else geomEntityEndPoint(e, endPoint);
     double limit = geomConnectingDistance();
     bool passedOver = false;
     bool have = false;

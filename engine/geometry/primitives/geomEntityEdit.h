@@ -33,7 +33,6 @@ int geomBoxesMeet(const Dpoint2& minA, const Dpoint2& maxA, const Dpoint2& minB,
 int geomEntityReverse(const profileEntity& e, profileEntity& out);
 int dwgReverseProfile(profileEntityList& list);
 
-
 // Where two entities meet: their crossing points (strict kernels) or, for two entities on one
 // line or one circle, the ends of their common stretch with stretch 1. Returns the count.
 int offEntityPairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* points, int& count, int& stretch);
@@ -42,7 +41,8 @@ int dwgEntityPairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* p
 // One of n points by its position along the entity: from 1 the first, otherwise the last. Without
 // includeAll, points at the entity's start (from 1) or end within the connecting distance are
 // passed over. 1 when includeAll was set or a point was passed over.
-int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int n, int from, int includeAll, Dpoint2& chosen);
+int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int n, int from, int includeAll,
+                             Dpoint2& chosen);
 // 1 when the entity meets an entity of the list away from its own end points.
 int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list);
 

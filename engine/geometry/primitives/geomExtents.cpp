@@ -41,7 +41,8 @@ int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
         if (on[3]) lo.y = c.y - r;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 1;
 }
@@ -98,7 +99,8 @@ namespace {
 
 int overlap(const geomBox& a, const geomBox& b, double slack)
 {
-    if (a.xmin > b.xmax + slack || a.ymin > b.ymax + slack || a.xmax < b.xmin - slack || a.ymax < b.ymin - slack) return 0;
+    if (a.xmin > b.xmax + slack || a.ymin > b.ymax + slack || a.xmax < b.xmin - slack || a.ymax < b.ymin - slack)
+        return 0;
     return 1;
 }
 

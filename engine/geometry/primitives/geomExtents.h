@@ -11,9 +11,9 @@ using geomBoxList = parray1<geomBox>;
 
 // Box containment classes.
 inline constexpr int boxApart = 0;
-inline constexpr int boxFirstInside = 1;   // A inside B within 1e-4 (equal boxes too)
+inline constexpr int boxFirstInside = 1; // A inside B within 1e-4 (equal boxes too)
 inline constexpr int boxOverlapping = 2;
-inline constexpr int boxSecondInside = 3;  // B strictly inside A
+inline constexpr int boxSecondInside = 3; // B strictly inside A
 
 // The box of a line, circle or arc; 1 (another kind leaves the corners as they were).
 int geomEntityExtents(const profileEntity& e, Dpoint2& minCorner, Dpoint2& maxCorner);

@@ -66,10 +66,14 @@ double lineAngleOf(const profileEntity& e) { return geomLineAngle(lineStart(e), 
 bool onEntity(const profileEntity& e, const Dpoint2& p)
 {
     switch (e.kind) {
-    case entityLine: return geomPointOnSegment(lineStart(e), lineEnd(e), p) != 0;
-    case entityArc: return onArc(geomArcOf(e), p) != 0;
-    case entityCircle: return true;
-    default: return false;
+    case entityLine:
+        return geomPointOnSegment(lineStart(e), lineEnd(e), p) != 0;
+    case entityArc:
+        return onArc(geomArcOf(e), p) != 0;
+    case entityCircle:
+        return true;
+    default:
+        return false;
     }
 }
 Dpoint2 centreOf(const profileEntity& e) { return e.centre(); }
@@ -298,7 +302,10 @@ int geomIntersectCircleArcStrict(const Dpoint2& c, double r, const geomArc& arc,
     return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return onArcStrict(arc, x); });
 }
 
-int geomIntersectArcs(const geomArc& arc1, const geomArc& arc2, Dpoint2* out) { return arcsKernel(arc1, arc2, out, onArc); }
+int geomIntersectArcs(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
+{
+    return arcsKernel(arc1, arc2, out, onArc);
+}
 
 int geomIntersectArcsStrict(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
 {
@@ -361,7 +368,8 @@ int geomSegmentsSharedEnd(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b
 int geomAngleInRangeTol(double lo, double a, double hi)
 {
     if (lo < hi) return lo <= a + geomRangeSlack && a <= hi + geomRangeSlack ? 1 : 0;
-    return (lo <= a + geomRangeSlack && a <= 360.0001) || (0.0 <= a + geomRangeSlack && a <= hi + geomRangeSlack) ? 1 : 0;
+    return (lo <= a + geomRangeSlack && a <= 360.0001) || (0.0 <= a + geomRangeSlack && a <= hi + geomRangeSlack) ? 1
+                                                                                                                  : 0;
 }
 
 int geomArcsCoincide(const geomArc& arc1, const geomArc& arc2)
@@ -389,7 +397,8 @@ int geomArcsCoincide(const geomArc& arc1, const geomArc& arc2)
     double w = firstLonger ? w2 : w1;
     double middle = s + w / 2.0;
     if (middle >= 360.0) middle -= 360.0;
-    if (!geomAngleInRangeTol(lo, s, hi) || !geomAngleInRangeTol(lo, endOf(s, w), hi) || !geomAngleInRangeTol(lo, middle, hi))
+    if (!geomAngleInRangeTol(lo, s, hi) || !geomAngleInRangeTol(lo, endOf(s, w), hi) ||
+        !geomAngleInRangeTol(lo, middle, hi))
         return 0;
     return firstLonger ? 2 : 1;
 }
@@ -414,12 +423,18 @@ int geomArcsSharedEnds(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
         if (written < 2) out[written++] = t.p;
     }
     switch (flags) {
-    case 0x5: return 1;
-    case 0x6: return 2;
-    case 0x9: return 3;
-    case 0xA: return 4;
-    case 0xF: return 5;
-    default: return 0;
+    case 0x5:
+        return 1;
+    case 0x6:
+        return 2;
+    case 0x9:
+        return 3;
+    case 0xA:
+        return 4;
+    case 0xF:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -447,17 +462,21 @@ int geomIntersectLineEntity(const Dpoint2& p, double a, const profileEntity& e, 
         n = e.unbounded ? geomIntersectLines(p, a, lineStart(e), lineAngleOf(e), x)
                         : geomIntersectLineSegment(p, a, lineStart(e), lineEnd(e), x);
         break;
-    case entityCircle: n = geomIntersectLineCircle(p, a, centreOf(e), e.radius(), x); break;
+    case entityCircle:
+        n = geomIntersectLineCircle(p, a, centreOf(e), e.radius(), x);
+        break;
     case entityArc:
         n = e.unbounded ? geomIntersectLineCircle(p, a, centreOf(e), e.radius(), x)
                         : geomIntersectLineArc(p, a, geomArcOf(e), x);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     return geomPickIntersection(n, x, ref, out);
 }
 
-int geomIntersectSegmentEntity(const Dpoint2& s1, const Dpoint2& s2, const profileEntity& e, const Dpoint2* ref, Dpoint2* out)
+int geomIntersectSegmentEntity(const Dpoint2& s1, const Dpoint2& s2, const profileEntity& e, const Dpoint2* ref,
+                               Dpoint2* out)
 {
     Dpoint2 x[2];
     int n = 0;
@@ -466,9 +485,14 @@ int geomIntersectSegmentEntity(const Dpoint2& s1, const Dpoint2& s2, const profi
         n = e.unbounded ? geomIntersectLineSegment(lineStart(e), lineAngleOf(e), s1, s2, x)
                         : geomIntersectSegments(s1, s2, lineStart(e), lineEnd(e), x);
         break;
-    case entityCircle: n = geomIntersectSegmentCircle(s1, s2, centreOf(e), e.radius(), x); break;
-    case entityArc: n = geomIntersectSegmentArc(s1, s2, geomArcOf(e), x); break;
-    default: return 0;
+    case entityCircle:
+        n = geomIntersectSegmentCircle(s1, s2, centreOf(e), e.radius(), x);
+        break;
+    case entityArc:
+        n = geomIntersectSegmentArc(s1, s2, geomArcOf(e), x);
+        break;
+    default:
+        return 0;
     }
     return geomPickIntersection(n, x, ref, out);
 }
@@ -482,9 +506,14 @@ int geomIntersectRayEntity(const Dpoint2& p, double a, const profileEntity& e, c
         n = e.unbounded ? geomIntersectLineRay(lineStart(e), lineAngleOf(e), p, a, x)
                         : geomIntersectRaySegment(p, a, lineStart(e), lineEnd(e), x);
         break;
-    case entityCircle: n = geomRayCircleIntersect(p, a, centreOf(e), e.radius(), x); break;
-    case entityArc: n = geomIntersectRayArc(p, a, geomArcOf(e), x); break;
-    default: return 0;
+    case entityCircle:
+        n = geomRayCircleIntersect(p, a, centreOf(e), e.radius(), x);
+        break;
+    case entityArc:
+        n = geomIntersectRayArc(p, a, geomArcOf(e), x);
+        break;
+    default:
+        return 0;
     }
     return geomPickIntersection(n, x, ref, out);
 }
@@ -498,9 +527,14 @@ int geomIntersectCircleEntity(const Dpoint2& c, double r, const profileEntity& e
         n = e.unbounded ? geomIntersectLineCircle(lineStart(e), lineAngleOf(e), c, r, x)
                         : geomIntersectSegmentCircle(lineStart(e), lineEnd(e), c, r, x);
         break;
-    case entityCircle: n = geomIntersectCircles(c, r, centreOf(e), e.radius(), x); break;
-    case entityArc: n = geomIntersectCircleArcStrict(c, r, geomArcOf(e), x); break;
-    default: return 0;
+    case entityCircle:
+        n = geomIntersectCircles(c, r, centreOf(e), e.radius(), x);
+        break;
+    case entityArc:
+        n = geomIntersectCircleArcStrict(c, r, geomArcOf(e), x);
+        break;
+    default:
+        return 0;
     }
     return geomPickIntersection(n, x, ref, out);
 }
@@ -514,9 +548,14 @@ int geomIntersectArcEntity(const geomArc& arc, const profileEntity& e, const Dpo
         n = e.unbounded ? geomIntersectLineArc(lineStart(e), lineAngleOf(e), arc, x)
                         : geomIntersectSegmentArc(lineStart(e), lineEnd(e), arc, x);
         break;
-    case entityCircle: n = geomIntersectCircleArc(centreOf(e), e.radius(), arc, x); break;
-    case entityArc: n = geomIntersectArcs(arc, geomArcOf(e), x); break;
-    default: return 0;
+    case entityCircle:
+        n = geomIntersectCircleArc(centreOf(e), e.radius(), arc, x);
+        break;
+    case entityArc:
+        n = geomIntersectArcs(arc, geomArcOf(e), x);
+        break;
+    default:
+        return 0;
     }
     return geomPickIntersection(n, x, ref, out);
 }
@@ -528,10 +567,14 @@ namespace {
 int rankOf(std::uint8_t kind)
 {
     switch (kind) {
-    case entityLine: return 0;
-    case entityCircle: return 1;
-    case entityArc: return 2;
-    default: return -1;
+    case entityLine:
+        return 0;
+    case entityCircle:
+        return 1;
+    case entityArc:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -547,27 +590,21 @@ int entityPair(const profileEntity& first, const profileEntity& second, const Dp
     bool u1 = e1.unbounded != 0, u2 = e2.unbounded != 0;
     switch (e1.kind * 8 + e2.kind) {
     case entityLine * 8 + entityLine:
-        if (!u1 && !u2)
-            n = geomIntersectSegments(lineStart(e1), lineEnd(e1), lineStart(e2), lineEnd(e2), x);
-        else if (u1 && u2)
-            n = geomIntersectLines(lineStart(e1), lineAngleOf(e1), lineStart(e2), lineAngleOf(e2), x);
-        else if (u1)
-            n = geomIntersectLineSegment(lineStart(e1), lineAngleOf(e1), lineStart(e2), lineEnd(e2), x);
-        else
-            n = geomIntersectLineSegment(lineStart(e2), lineAngleOf(e2), lineStart(e1), lineEnd(e1), x);
+        if (!u1 && !u2) n = geomIntersectSegments(lineStart(e1), lineEnd(e1), lineStart(e2), lineEnd(e2), x);
+        else if (u1 && u2) n = geomIntersectLines(lineStart(e1), lineAngleOf(e1), lineStart(e2), lineAngleOf(e2), x);
+        else if (u1) n = geomIntersectLineSegment(lineStart(e1), lineAngleOf(e1), lineStart(e2), lineEnd(e2), x);
+        else n = geomIntersectLineSegment(lineStart(e2), lineAngleOf(e2), lineStart(e1), lineEnd(e1), x);
         break;
     case entityCircle * 8 + entityCircle:
         n = geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x);
         break;
     case entityArc * 8 + entityArc:
         if (!u1 && !u2)
-            n = strict ? geomIntersectArcsStrict(geomArcOf(e1), geomArcOf(e2), x) : geomIntersectArcs(geomArcOf(e1), geomArcOf(e2), x);
-        else if (u1 && u2)
-            n = geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x);
-        else if (u1)
-            n = geomIntersectCircleArc(centreOf(e1), e1.radius(), geomArcOf(e2), x);
-        else
-            n = geomIntersectCircleArc(centreOf(e2), e2.radius(), geomArcOf(e1), x);
+            n = strict ? geomIntersectArcsStrict(geomArcOf(e1), geomArcOf(e2), x)
+                       : geomIntersectArcs(geomArcOf(e1), geomArcOf(e2), x);
+        else if (u1 && u2) n = geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x);
+        else if (u1) n = geomIntersectCircleArc(centreOf(e1), e1.radius(), geomArcOf(e2), x);
+        else n = geomIntersectCircleArc(centreOf(e2), e2.radius(), geomArcOf(e1), x);
         break;
     case entityCircle * 8 + entityArc:
         n = u2 ? geomIntersectCircles(centreOf(e1), e1.radius(), centreOf(e2), e2.radius(), x)
@@ -577,8 +614,7 @@ int entityPair(const profileEntity& first, const profileEntity& second, const Dp
         if (u1)
             n = u2 ? geomIntersectLineCircle(lineStart(e1), lineAngleOf(e1), centreOf(e2), e2.radius(), x)
                    : geomIntersectLineArc(lineStart(e1), lineAngleOf(e1), geomArcOf(e2), x);
-        else if (u2)
-            n = geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.radius(), x);
+        else if (u2) n = geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.radius(), x);
         else
             n = strict ? geomIntersectSegmentArcStrict(lineStart(e1), lineEnd(e1), geomArcOf(e2), x)
                        : geomIntersectSegmentArc(lineStart(e1), lineEnd(e1), geomArcOf(e2), x);
@@ -587,7 +623,8 @@ int entityPair(const profileEntity& first, const profileEntity& second, const Dp
         n = u1 ? geomIntersectLineCircle(lineStart(e1), lineAngleOf(e1), centreOf(e2), e2.radius(), x)
                : geomIntersectSegmentCircle(lineStart(e1), lineEnd(e1), centreOf(e2), e2.radius(), x);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     return geomPickIntersection(n, x, ref, out);
 }
@@ -611,14 +648,18 @@ int geomSegmentOverlap(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, 
     return segmentOverlap(a1, a2, b1, b2, out, geomPointOnSegment);
 }
 
-int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out)
+int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2,
+                                 Dpoint2* out)
 {
     return segmentOverlap(a1, a2, b1, b2, out, geomPointOnSegmentParametric);
 }
 
 int geomArcArcOverlap(geomArc arc1, geomArc arc2, Dpoint2* out) { return arcOverlap(arc1, arc2, out, onArc); }
 
-int geomArcArcOverlapStrict(geomArc arc1, geomArc arc2, Dpoint2* out) { return arcOverlap(arc1, arc2, out, onArcStrict); }
+int geomArcArcOverlapStrict(geomArc arc1, geomArc arc2, Dpoint2* out)
+{
+    return arcOverlap(arc1, arc2, out, onArcStrict);
+}
 
 // ---- Near tangency
 

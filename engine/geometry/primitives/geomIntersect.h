@@ -16,10 +16,7 @@ struct geomArc {
     double sweep = 0.0;
 };
 
-inline geomArc geomArcOf(const profileEntity& e)
-{
-    return {e.centre(), e.radius(), e.startAngle(), e.sweep()};
-}
+inline geomArc geomArcOf(const profileEntity& e) { return {e.centre(), e.radius(), e.startAngle(), e.sweep()}; }
 
 // The common-stretch routines return this when they found a stretch, and 1 when they did not.
 inline constexpr int geomOverlapFound = -2;
@@ -39,7 +36,8 @@ int geomIntersectLineArc(const Dpoint2& p, double a, const geomArc& arc, Dpoint2
 int geomRayCircleIntersect(const Dpoint2& p, double a, const Dpoint2& c, double r, Dpoint2* out);
 int geomIntersectRayArc(const Dpoint2& p, double a, const geomArc& arc, Dpoint2* out);
 int geomIntersectSegmentCircle(const Dpoint2& s1, const Dpoint2& s2, const Dpoint2& c, double r, Dpoint2* out);
-int geomIntersectSegmentCircleParametric(const Dpoint2& s1, const Dpoint2& s2, const Dpoint2& c, double r, Dpoint2* out);
+int geomIntersectSegmentCircleParametric(const Dpoint2& s1, const Dpoint2& s2, const Dpoint2& c, double r,
+                                         Dpoint2* out);
 int geomIntersectSegmentArc(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2* out);
 int geomIntersectSegmentArcStrict(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2* out);
 int geomIntersectCircles(const Dpoint2& c1, double r1, const Dpoint2& c2, double r2, Dpoint2* out);
@@ -71,7 +69,8 @@ int geomPickIntersection(int count, const Dpoint2* points, const Dpoint2* ref, D
 
 // One object against an entity; ref may be null.
 int geomIntersectLineEntity(const Dpoint2& p, double a, const profileEntity& e, const Dpoint2* ref, Dpoint2* out);
-int geomIntersectSegmentEntity(const Dpoint2& s1, const Dpoint2& s2, const profileEntity& e, const Dpoint2* ref, Dpoint2* out);
+int geomIntersectSegmentEntity(const Dpoint2& s1, const Dpoint2& s2, const profileEntity& e, const Dpoint2* ref,
+                               Dpoint2* out);
 int geomIntersectRayEntity(const Dpoint2& p, double a, const profileEntity& e, const Dpoint2* ref, Dpoint2* out);
 int geomIntersectCircleEntity(const Dpoint2& c, double r, const profileEntity& e, const Dpoint2* ref, Dpoint2* out);
 int geomIntersectArcEntity(const geomArc& arc, const profileEntity& e, const Dpoint2* ref, Dpoint2* out);
@@ -85,7 +84,8 @@ int geomIntersectEntitiesStrict(const profileEntity& e1, const profileEntity& e2
 int geomNearTangentCrossings(const profileEntity& e1, const profileEntity& e2, Dpoint2* out);
 
 int geomSegmentOverlap(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out);
-int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out);
+int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2,
+                                 Dpoint2* out);
 int geomArcArcOverlap(geomArc arc1, geomArc arc2, Dpoint2* out);
 int geomArcArcOverlapStrict(geomArc arc1, geomArc arc2, Dpoint2* out);
 

@@ -59,20 +59,28 @@ double geomArcEntityArea(const profileEntity& e)
 double geomEntityArea(const profileEntity& e)
 {
     switch (e.kind) {
-    case entityLine: return geomLineEntityArea(e);
-    case entityCircle: return geomPi * e.radius() * e.radius();
-    case entityArc: return geomArcEntityArea(e);
-    default: return 0.0;
+    case entityLine:
+        return geomLineEntityArea(e);
+    case entityCircle:
+        return geomPi * e.radius() * e.radius();
+    case entityArc:
+        return geomArcEntityArea(e);
+    default:
+        return 0.0;
     }
 }
 
 double geomEntityLength(const profileEntity& e)
 {
     switch (e.kind) {
-    case entityLine: return geomDistance(e.lineStart(), e.lineEnd());
-    case entityCircle: return geomTwoPi * e.radius();
-    case entityArc: return std::fabs(geomPi * e.radius() * e.sweep() / 180.0);
-    default: return 0.0;
+    case entityLine:
+        return geomDistance(e.lineStart(), e.lineEnd());
+    case entityCircle:
+        return geomTwoPi * e.radius();
+    case entityArc:
+        return std::fabs(geomPi * e.radius() * e.sweep() / 180.0);
+    default:
+        return 0.0;
     }
 }
 

@@ -40,10 +40,8 @@ void geomSegmentNearestPoint(const Dpoint2& p, const Dpoint2& a, const Dpoint2& 
 {
     Dpoint2 foot;
     geomFootOnLine(p, a, b, foot);
-    if (geomPointOnSegment(a, b, foot))
-        out = foot;
-    else
-        geomNearerPoint(foot, a, b, &out, nullptr);
+    if (geomPointOnSegment(a, b, foot)) out = foot;
+    else geomNearerPoint(foot, a, b, &out, nullptr);
 }
 
 double geomSegmentParamOfNearest(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
@@ -104,20 +102,16 @@ void geomEntityNearestPoint(const Dpoint2& p, const profileEntity& e, Dpoint2& o
     case entityLine: {
         Dpoint2 a, b;
         geomLineEntityPoints(e, a, b);
-        if (e.unbounded)
-            geomFootOnLine(p, a, b, out);
-        else
-            geomSegmentNearestPoint(p, a, b, out);
+        if (e.unbounded) geomFootOnLine(p, a, b, out);
+        else geomSegmentNearestPoint(p, a, b, out);
         break;
     }
     case entityCircle:
         geomCirclePointTowards(p, centre, e.radius(), out);
         break;
     case entityArc:
-        if (e.unbounded)
-            geomCirclePointTowards(p, centre, e.radius(), out);
-        else
-            geomArcNearestPoint(p, centre, e.radius(), e.startAngle(), e.sweep(), out);
+        if (e.unbounded) geomCirclePointTowards(p, centre, e.radius(), out);
+        else geomArcNearestPoint(p, centre, e.radius(), e.startAngle(), e.sweep(), out);
         break;
     default:
         break;

@@ -21,17 +21,17 @@ int geomPointOnSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
     double dx = b.x - a.x;
     double dy = b.y - a.y;
     double t = 0.0;
-    if (std::fabs(dy) > geomCoincidence)
-        t = (p.y - a.y) / dy;
-    else if (std::fabs(dx) > geomCoincidence)
-        t = (p.x - a.x) / dx;
-    else
-        return 0;
+    if (std::fabs(dy) > geomCoincidence) t = (p.y - a.y) / dy;
+    else if (std::fabs(dx) > geomCoincidence) t = (p.x - a.x) / dx;
+    else return 0;
     double e = geomCoincidence / geomDistance(a, b);
     return -e < t && t < 1.0 + e ? 1 : 0;
 }
 
-int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b) { return geomPointOnSegment(a, b, p); }
+int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b)
+{
+    return geomPointOnSegment(a, b, p);
+}
 
 int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
 {

@@ -86,8 +86,7 @@ int geomEntityStartPoint(const profileEntity& e, Dpoint2& out)
 int geomEntityEndPoint(const profileEntity& e, Dpoint2& out)
 {
     if (e.kind == entityLine) out = e.lineEnd();
-    if (e.kind == entityArc)
-        geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
+    if (e.kind == entityArc) geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
     return 1;
 }
 

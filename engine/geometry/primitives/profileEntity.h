@@ -46,9 +46,21 @@ struct profileEntity {
     double sweep() const { return geometry[4]; }
     double endAngle() const { return geometry[3] + geometry[4]; }
 
-    void setLineStart(const Dpoint2& p) { geometry[0] = p.x; geometry[1] = p.y; }
-    void setLineEnd(const Dpoint2& p) { geometry[2] = p.x; geometry[3] = p.y; }
-    void setCentre(const Dpoint2& p) { geometry[0] = p.x; geometry[1] = p.y; }
+    void setLineStart(const Dpoint2& p)
+    {
+        geometry[0] = p.x;
+        geometry[1] = p.y;
+    }
+    void setLineEnd(const Dpoint2& p)
+    {
+        geometry[2] = p.x;
+        geometry[3] = p.y;
+    }
+    void setCentre(const Dpoint2& p)
+    {
+        geometry[0] = p.x;
+        geometry[1] = p.y;
+    }
     void setRadius(double r) { geometry[2] = r; }
     void setStartAngle(double a) { geometry[3] = a; }
     void setSweep(double w) { geometry[4] = w; }

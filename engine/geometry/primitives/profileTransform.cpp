@@ -135,7 +135,8 @@ void geoTransformPoint(const affineMatrix& matrix, Dpoint2& point)
 {
     const double x = point.x;
     const double y = point.y;
-    point = {matrix.m[0][0] * x + matrix.m[0][1] * y + matrix.m[0][3], matrix.m[1][0] * x + matrix.m[1][1] * y + matrix.m[1][3]};
+    point = {matrix.m[0][0] * x + matrix.m[0][1] * y + matrix.m[0][3],
+             matrix.m[1][0] * x + matrix.m[1][1] * y + matrix.m[1][3]};
 }
 
 void entityRotate(const profileEntity& e, const Dpoint2& centre, double angle, profileEntity& out)
@@ -156,10 +157,8 @@ void entityTransform(const affineMatrix& matrix, const profileEntity& e, profile
 void entityMirror(profileEntity& e, double c, int type)
 {
     auto across = [&](double& x, double& y) {
-        if (type == mirrorAboutHorizontal)
-            y = 2 * c - y;
-        else
-            x = 2 * c - x;
+        if (type == mirrorAboutHorizontal) y = 2 * c - y;
+        else x = 2 * c - x;
     };
     across(e.twistX, e.twistY);
     across(e.dwellX, e.dwellY);
@@ -194,7 +193,8 @@ std::unique_ptr<profileEntityList> entityListRotate(const profileEntityList& lis
     return mapList(list, rotation(centre, angle));
 }
 
-std::unique_ptr<profileEntityList> entityListTranslate(const profileEntityList& list, const Dpoint2& p, const Dpoint2& q)
+std::unique_ptr<profileEntityList> entityListTranslate(const profileEntityList& list, const Dpoint2& p,
+                                                       const Dpoint2& q)
 {
     return mapList(list, translation(p, q));
 }

@@ -31,16 +31,19 @@ void entityTransform(const affineMatrix& matrix, const profileEntity& e, profile
 void entityMirror(profileEntity& e, double c, int type);
 
 std::unique_ptr<profileEntityList> entityListRotate(const profileEntityList& list, const Dpoint2& centre, double angle);
-std::unique_ptr<profileEntityList> entityListTranslate(const profileEntityList& list, const Dpoint2& p, const Dpoint2& q);
+std::unique_ptr<profileEntityList> entityListTranslate(const profileEntityList& list, const Dpoint2& p,
+                                                       const Dpoint2& q);
 std::unique_ptr<profileEntityList> entityListTransform(const profileEntityList& list, const affineMatrix& matrix);
-std::unique_ptr<profileEntityList> entityListMirror(const profileEntityList& list, double c, int type = mirrorAboutVertical);
+std::unique_ptr<profileEntityList> entityListMirror(const profileEntityList& list, double c,
+                                                    int type = mirrorAboutVertical);
 
 // Profile i of the destination gets the transformed entities and the source's kind, punch,
 // offset, memberNo and instanceNo; its count becomes the source's.
 void profileListRotate(const nestDrawing& drawing, const Dpoint2& centre, double angle, nestDrawing& destination);
 void profileListTranslate(const nestDrawing& drawing, const Dpoint2& p, const Dpoint2& q, nestDrawing& destination);
 void profileListTransform(const nestDrawing& drawing, const affineMatrix& matrix, nestDrawing& destination);
-void profileListTransformCopy(const nestDrawing& drawing, double c, nestDrawing& destination, int type = mirrorAboutVertical);
+void profileListTransformCopy(const nestDrawing& drawing, double c, nestDrawing& destination,
+                              int type = mirrorAboutVertical);
 // Reverses every profile in place, so that mirrored contours keep their running direction.
 void profileListRebuild(nestDrawing& drawing);
 

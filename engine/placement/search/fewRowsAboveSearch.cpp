@@ -14,7 +14,8 @@ constexpr double scoreTie = 1e-6;
 bool fewRowsAboveMapProbe::fitsAt(int row, int* column)
 {
     int at = 0;
-    if (!cmapFindFitInRows(sheetMap_, partMap_, rowOrder_, row, firstColumn_, lastColumn_, extentRow_, &at)) return false;
+    if (!cmapFindFitInRows(sheetMap_, partMap_, rowOrder_, row, firstColumn_, lastColumn_, extentRow_, &at))
+        return false;
     *column = at;
     return true;
 }

@@ -22,12 +22,11 @@ public:
 // firstColumn to lastColumn, the nest extent tested first.
 class fewRowsAboveMapProbe : public fewRowsAboveProbe {
 public:
-    fewRowsAboveMapProbe(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder, int firstColumn,
-                         int lastColumn, int extentRow)
+    fewRowsAboveMapProbe(const cellMap& sheetMap, const cellMap& partMap, const std::uint16_t* rowOrder,
+                         int firstColumn, int lastColumn, int extentRow)
         : sheetMap_(sheetMap), partMap_(partMap), rowOrder_(rowOrder), firstColumn_(firstColumn),
           lastColumn_(lastColumn), extentRow_(extentRow)
-    {
-    }
+    {}
     bool fitsAt(int row, int* column) override;
 
 private:

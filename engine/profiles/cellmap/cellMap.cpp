@@ -42,7 +42,10 @@ void eraseRuns(cellMapRow& row, int index, int n)
     row.runCount = static_cast<std::uint16_t>(count - n);
 }
 
-bool sizeInRange(int rows, int columns) { return rows >= 0 && columns >= 0 && rows <= cmapMaxCells + 2 && columns <= cmapMaxCells + 2; }
+bool sizeInRange(int rows, int columns)
+{
+    return rows >= 0 && columns >= 0 && rows <= cmapMaxCells + 2 && columns <= cmapMaxCells + 2;
+}
 
 cellMapPtr trackedMap(int rows, int columns)
 {
@@ -283,8 +286,8 @@ cellMapPtr cmapFromRectangle(double rowExtent, double columnExtent, double cellS
     }
     // Compared as doubles, so that a huge extent is refused before it is narrowed.
     if (!(rows <= cmapMaxCells) || !(columns <= cmapMaxCells)) {
-        if (kind == cmapKind::working) nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown,
-                                                         engine.currentSheetName);
+        if (kind == cmapKind::working)
+            nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
         else nestReportMessage(nestMsgPartTooBig, nestSeverity::error, nestOutput::shown, engine.currentPartName);
         return nullptr;
     }
@@ -350,7 +353,7 @@ void cmapRowInvert(cellMapRow& row, int columns)
         return true;
     };
     for (int i = 0; i < count; ++i) {
-        cellRun run = row.runs[i];  // read before a gap may be written over it
+        cellRun run = row.runs[i]; // read before a gap may be written over it
         if (run.first > start && !emit(start, run.first - start)) break;
         start = run.first + run.length;
     }
@@ -417,7 +420,8 @@ int cmapRowCountCells(const cellMapRow& row, int firstColumn, int lastColumn)
     int count = 0;
     int i = 0;
     if (row.runCount > 0 && !cmapRowFindStartRun(row, 0, row.runCount - 1, firstColumn, &i)) i = 0;
-    for (; i < row.runCount && row.runs[i].first <= lastColumn; ++i) count += cmapRunOverlap(row.runs[i], firstColumn, lastColumn);
+    for (; i < row.runCount && row.runs[i].first <= lastColumn; ++i)
+        count += cmapRunOverlap(row.runs[i], firstColumn, lastColumn);
     return count;
 }
 

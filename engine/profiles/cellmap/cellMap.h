@@ -14,18 +14,18 @@
 
 namespace zorafit {
 
-inline constexpr int cmapMaxCells = 60000;      // rows and columns of any map
-inline constexpr int cmapMaxPosition = 61999;   // rows and columns of a placement position
-inline constexpr int cmapWorkPageSize = 30;     // kind 1, working maps
+inline constexpr int cmapMaxCells = 60000;    // rows and columns of any map
+inline constexpr int cmapMaxPosition = 61999; // rows and columns of a placement position
+inline constexpr int cmapWorkPageSize = 30;   // kind 1, working maps
 inline constexpr int cmapWorkCapacity = 900;
-inline constexpr int cmapCompactPageSize = 10;  // kind 2, compact part maps
+inline constexpr int cmapCompactPageSize = 10; // kind 2, compact part maps
 inline constexpr int cmapCompactRectCapacity = 100;
 
 // Map families: a sheet's working map and a part's compact map.
 enum class cmapKind { working = 1, compact = 2 };
 
 struct cellRun {
-    std::uint16_t first = 0;  // 1-based column
+    std::uint16_t first = 0; // 1-based column
     std::uint16_t length = 0;
 };
 
@@ -102,8 +102,8 @@ private:
 
 struct cellMapRow {
     std::uint16_t runCount = 0;
-    std::uint16_t totalCells = 0;  // kept by the statistics operations
-    std::uint16_t longestRun = 0;  // kept by the statistics operations
+    std::uint16_t totalCells = 0; // kept by the statistics operations
+    std::uint16_t longestRun = 0; // kept by the statistics operations
     cellRunList runs;
 };
 
@@ -139,10 +139,10 @@ struct angularCmapHeader {
     double refY = 0.0;
     double centroidX = 0.0;
     double centroidY = 0.0;
-    std::int32_t workValue = 0;  // placement's; not stored in files
+    std::int32_t workValue = 0; // placement's; not stored in files
     double boxLength = 0.0;
     double boxWidth = 0.0;
-    std::int32_t marker = 0;     // stored as 16 bits
+    std::int32_t marker = 0; // stored as 16 bits
     std::uint8_t workBlock[16] = {};
     double lengthRemainder = 0.0;
     std::uint16_t windowFirstRow = 0;

@@ -59,25 +59,32 @@ bool cmapDumpEventSet(const char* fileName, int on, const cmapEventSet& set)
     if (!on) return true;
     std::string text;
     for (const std::vector<cmapEvent>& list : set.lists)
-        for (const cmapEvent& e : list) text += eventLine(cmapEventStateText(e.state), e.profileId, e.column, e.rowSide);
+        for (const cmapEvent& e : list)
+            text += eventLine(cmapEventStateText(e.state), e.profileId, e.column, e.rowSide);
     return writeText(fileName, text);
 }
 
 bool cmapDumpEventList(const std::vector<cmapEvent>& list, const char* fileName)
 {
     std::string text = "STATE\tX-VAL\tProf_ID\tDirn\n";
-    for (const cmapEvent& e : list) text += eventLine(cmapEventStateText(e.state), e.column, e.profileId & 0xFF, e.rowSide);
+    for (const cmapEvent& e : list)
+        text += eventLine(cmapEventStateText(e.state), e.column, e.profileId & 0xFF, e.rowSide);
     return writeText(fileName, text);
 }
 
 const char* cmapEventStateText(int state)
 {
     switch (state) {
-    case cmapEnterMaterial: return "EM";
-    case cmapLeaveMaterial: return "XM";
-    case cmapEnterVoid: return "EV";
-    case cmapLeaveVoid: return "XV";
-    default: return "UK";
+    case cmapEnterMaterial:
+        return "EM";
+    case cmapLeaveMaterial:
+        return "XM";
+    case cmapEnterVoid:
+        return "EV";
+    case cmapLeaveVoid:
+        return "XV";
+    default:
+        return "UK";
     }
 }
 

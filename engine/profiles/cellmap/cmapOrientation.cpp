@@ -57,13 +57,15 @@ bool cmapOrientationList(const cmapOrientationInput& part, std::vector<orientati
         for (int i = 0; i < used; ++i) {
             double a = part.ownAngles[static_cast<std::size_t>(i)];
             if (i == 0 && part.fitType == 3 && part.optionBit1) a = part.firstElementAngle;
-            for (int q = 0; q < 4; ++q) items[static_cast<std::size_t>(q * used + i)].angle = a + 90.0 * q; // not wrapped
+            for (int q = 0; q < 4; ++q)
+                items[static_cast<std::size_t>(q * used + i)].angle = a + 90.0 * q; // not wrapped
         }
     } else if (quarterTurnFlag) {
         items.resize(static_cast<std::size_t>(count));
         for (int k = 0; k < count / 4; ++k) {
             items[static_cast<std::size_t>(4 * k)].angle = k * step;
-            for (int q = 1; q < 4; ++q) items[static_cast<std::size_t>(4 * k + q)].angle = cmapWrapAngle360(k * step + 90.0 * q);
+            for (int q = 1; q < 4; ++q)
+                items[static_cast<std::size_t>(4 * k + q)].angle = cmapWrapAngle360(k * step + 90.0 * q);
         }
     } else {
         items.resize(static_cast<std::size_t>(count));

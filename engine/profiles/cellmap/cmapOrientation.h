@@ -17,8 +17,8 @@ struct cmapOrientationInput {
     double stepAngle = 90.0;
     std::vector<double> ownAngles; // the part's own angle list, when it has one
     int fitType = 2;
-    int optionBit1 = 0;                // bit 1 of the part's option word
-    double firstElementAngle = 0.0;    // angle of cluster element 0's first placement
+    int optionBit1 = 0;             // bit 1 of the part's option word
+    double firstElementAngle = 0.0; // angle of cluster element 0's first placement
 };
 
 // Steps this small would need more than 360 stepped angles; they are refused.

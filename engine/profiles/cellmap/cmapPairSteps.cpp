@@ -11,7 +11,8 @@ namespace {
 // A wholly free map for both copies with the first marked at (1, 1); null when it cannot be made.
 cellMapPtr workingMapWithFirst(const cellMap& first, const cellMap& second)
 {
-    cellMapPtr working = cmapCreate(first.rows + second.rows, first.columns + second.columns, cmapWorkPageSize, cmapWorkCapacity);
+    cellMapPtr working =
+        cmapCreate(first.rows + second.rows, first.columns + second.columns, cmapWorkPageSize, cmapWorkCapacity);
     if (!working || !cmapMarkPlacedPart(*working, first, 1, 1)) return nullptr;
     return working;
 }
@@ -28,7 +29,8 @@ bool measure(int boxRows, int boxColumns, double cellSize, double area, double c
 
 } // namespace
 
-int cmapPairSideBySide(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff, cmapPairFit& fit)
+int cmapPairSideBySide(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff,
+                       cmapPairFit& fit)
 {
     if (first.rows == 0 || second.columns == 0) return 0;
     cellMapPtr working = workingMapWithFirst(first, second);
@@ -39,7 +41,8 @@ int cmapPairSideBySide(const cellMap& first, const cellMap& second, double cellS
     return measure(first.rows, fit.offset + second.columns, cellSize, area, cutOff, fit) ? 1 : 0;
 }
 
-int cmapPairStacked(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff, cmapPairFit& fit)
+int cmapPairStacked(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff,
+                    cmapPairFit& fit)
 {
     if (first.columns == 0 || second.rows == 0) return 0;
     cellMapPtr working = workingMapWithFirst(first, second);
@@ -49,7 +52,8 @@ int cmapPairStacked(const cellMap& first, const cellMap& second, double cellSize
     int row = first.rows + 1;
     for (int r = 1; r <= first.rows; ++r) {
         int column = 0;
-        if (cmapFindFitInRows(*working, second, order.data(), r, 1, second.columns, second.rows, &column) && column == 1) {
+        if (cmapFindFitInRows(*working, second, order.data(), r, 1, second.columns, second.rows, &column) &&
+            column == 1) {
             row = r;
             break;
         }

@@ -16,9 +16,11 @@ struct cmapPairFit {
 
 // The second map beside the first: searched on row 1 from column 1 up to twice its own columns.
 // 0 when it does not fit or the utilisation of area in the box falls below cutOff percent.
-int cmapPairSideBySide(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff, cmapPairFit& fit);
+int cmapPairSideBySide(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff,
+                       cmapPairFit& fit);
 // The second map under the first, in column 1: the first row from which it fits, or wholly below
 // the first when no row does. 0 when the utilisation falls below cutOff percent.
-int cmapPairStacked(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff, cmapPairFit& fit);
+int cmapPairStacked(const cellMap& first, const cellMap& second, double cellSize, double area, double cutOff,
+                    cmapPairFit& fit);
 
 } // namespace zorafit

@@ -17,17 +17,17 @@ constexpr double flatLine = 1e-5; // a line this flat is scanned as horizontal
 
 // Direction classes at a vertex: how the entity before it arrives, how the one after leaves.
 constexpr int fromAbove = 1, fromBelow = 2, flat = 3; // arriving
-constexpr int goesUp = 1, goesDown = 2;                // leaving (3: flat)
+constexpr int goesUp = 1, goesDown = 2;               // leaving (3: flat)
 
 double radians(double degrees) { return degrees * geomPi / 180.0; }
 
 // One entity of the working copy: a line, a circle, or an arc piece that is monotone in y.
 struct piece {
     std::uint8_t kind = entityLine;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;         // ends in the order of the profile
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;              // ends in the order of the profile
     double cx = 0, cy = 0, r = 0, start = 0, sweep = 0; // arc and circle
-    bool rightHalf = true;                               // arc: the side of its centre it lies on
-    bool reachesSide = false;                            // arc: it passes its circle's leftmost or rightmost point
+    bool rightHalf = true;                              // arc: the side of its centre it lies on
+    bool reachesSide = false;                           // arc: it passes its circle's leftmost or rightmost point
     double sideX = 0;
 
     // The side and the side point of an arc piece, once its angles are final.
@@ -101,7 +101,10 @@ struct piece {
     }
 };
 
-bool samePoint(double ax, double ay, double bx, double by) { return std::fabs(ax - bx) <= tol && std::fabs(ay - by) <= tol; }
+bool samePoint(double ax, double ay, double bx, double by)
+{
+    return std::fabs(ax - bx) <= tol && std::fabs(ay - by) <= tol;
+}
 
 piece arcPiece(double cx, double cy, double r, double from, double to)
 {
@@ -120,8 +123,7 @@ piece arcPiece(double cx, double cy, double r, double from, double to)
     return p;
 }
 
-template <typename Emit>
-void splitArcMonotone(const profileEntity& arc, Emit emit)
+template <typename Emit> void splitArcMonotone(const profileEntity& arc, Emit emit)
 {
     double cx = arc.centre().x, cy = arc.centre().y, r = arc.radius(), s = arc.startAngle(), w = arc.sweep();
     // A damaged arc must not make the cuts endless: more than a turn draws the whole circle.
@@ -317,7 +319,9 @@ struct profileScan {
             // A flat stretch of material along a scan line covers the row below it.
             bool forward = p.x2 >= p.x1;
             double left = std::min(p.x1, p.x2), right = std::max(p.x1, p.x2);
-            auto at = [&](double x) { return g.onGridLine(x) ? g.column(x, true) : forward ? g.floorColumn(x) : g.ceilColumn(x); };
+            auto at = [&](double x) {
+                return g.onGridLine(x) ? g.column(x, true) : forward ? g.floorColumn(x) : g.ceilColumn(x);
+            };
             appendAt(jLow, at(left), cmapSideBelow, cmapEnterMaterial);
             appendAt(jLow, at(right), cmapSideBelow, cmapLeaveMaterial);
         }
@@ -468,7 +472,8 @@ bool scanSlit(std::vector<piece>& pieces, const grid& g, double boxLeft, double 
     if (fromLeft && std::fabs(std::max(line.x1, line.x2) - boxRight) <= tol) return false;
     double shift = fromLeft ? g.c : -g.c;
     std::vector<piece> strip{line, linePiece(line.x2, line.y2, line.x2 + shift, line.y2),
-                             linePiece(line.x2 + shift, line.y2, line.x1 + shift, line.y1), linePiece(line.x1 + shift, line.y1, line.x1, line.y1)};
+                             linePiece(line.x2 + shift, line.y2, line.x1 + shift, line.y1),
+                             linePiece(line.x1 + shift, line.y1, line.x1, line.y1)};
     double area = 0.0;
     for (const piece& p : strip) area += (p.x1 * p.y2 - p.x2 * p.y1) / 2.0;
     if (area < tol) {
@@ -569,7 +574,8 @@ std::vector<int> profileListSortByArea(const std::vector<double>& areas)
     return order;
 }
 
-cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, cmapKind kind, int mapMode, int partDistanceType)
+cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, cmapKind kind, int mapMode,
+                                  int partDistanceType)
 {
     cmapMapSet set;
     nestEngine& engine = nestCurrentEngine();
@@ -590,12 +596,14 @@ cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, 
         columns = std::max(columns, 1.0);
     }
     if (!(rows <= cmapMaxCells) || !(columns <= cmapMaxCells)) {
-        if (sheet) nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
+        if (sheet)
+            nestReportMessage(nestMsgSheetTooBig, nestSeverity::error, nestOutput::shown, engine.currentSheetName);
         else nestReportMessage(nestMsgPartTooBig, nestSeverity::error, nestOutput::shown, engine.currentPartName);
         return set;
     }
     cmapEventSet events;
-    if (!cmapEventSetInit(events, int(rows), int(columns), sheet ? cmapSheetEventCapacity : cmapPartEventCapacity)) return set;
+    if (!cmapEventSetInit(events, int(rows), int(columns), sheet ? cmapSheetEventCapacity : cmapPartEventCapacity))
+        return set;
     events.cellSize = cellSize;
     cmapRasteriseProfiles(profiles, box, events);
 
@@ -603,7 +611,8 @@ cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, 
         set.map = cmapCreate(int(rows), int(columns), cmapWorkPageSize, cmapWorkCapacity);
     } else {
         set.map = cmapCreate(int(rows), int(columns), cmapCompactPageSize, cmapPartEventCapacity);
-        if (mapMode == 2 || mapMode == 3) set.borderMap = cmapCreate(int(rows) + 2, int(columns) + 2, cmapCompactPageSize, cmapPartEventCapacity);
+        if (mapMode == 2 || mapMode == 3)
+            set.borderMap = cmapCreate(int(rows) + 2, int(columns) + 2, cmapCompactPageSize, cmapPartEventCapacity);
     }
     cmapFillMapRows(events, set, kind, mapMode, partDistanceType);
     return set;

@@ -19,7 +19,8 @@ inline constexpr double cmapGridTolerance = 1e-6;
 
 // The map set of the profiles at the cell size: kind 1 sheet map, 2 part map; part maps of modes
 // 2 and 3 also get the border map. Null map on failure (reports 705, 704 or 604 first).
-cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, cmapKind kind, int mapMode, int partDistanceType = 0);
+cmapMapSet cmapCreateFromProfiles(const nestDrawing& profiles, double cellSize, cmapKind kind, int mapMode,
+                                  int partDistanceType = 0);
 
 // The events of every profile on the grid from the box's minimum corner (the profiles' box:
 // min x, min y, max x, max y) with the set's rows, columns and cell: profiles largest first,

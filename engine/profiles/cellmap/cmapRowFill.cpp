@@ -10,7 +10,10 @@ namespace zorafit {
 namespace {
 
 int profileOf(const cmapEvent& event) { return event.profileId & 0xFF; } // the low byte is compared
-bool takesPart(const cmapEvent& event, int rowSide) { return event.rowSide == rowSide || event.rowSide == cmapSideBoth; }
+bool takesPart(const cmapEvent& event, int rowSide)
+{
+    return event.rowSide == rowSide || event.rowSide == cmapSideBoth;
+}
 int columnGap(const cmapEvent& a, const cmapEvent& b) { return std::abs(int(a.column) - int(b.column)); }
 
 // Unmatched exits: an "XM" with no open "EM" becomes the entry of a later "EM" of its profile,
@@ -24,15 +27,20 @@ void pairExits(std::vector<cmapEvent>& list, int rowSide)
         cmapEvent& event = list[i];
         if (!takesPart(event, rowSide)) continue;
         switch (event.state) {
-        case cmapEnterMaterial: ++material; break;
-        case cmapEnterVoid: ++voids; break;
+        case cmapEnterMaterial:
+            ++material;
+            break;
+        case cmapEnterVoid:
+            ++voids;
+            break;
         case cmapLeaveMaterial:
             if (material > 0) {
                 --material;
                 break;
             }
             for (std::size_t k = i + 1; k < n; ++k)
-                if (list[k].state == cmapEnterMaterial && profileOf(list[k]) == profileOf(event) && list[k].rowSide == event.rowSide) {
+                if (list[k].state == cmapEnterMaterial && profileOf(list[k]) == profileOf(event) &&
+                    list[k].rowSide == event.rowSide) {
                     std::swap(event.state, list[k].state);
                     ++material;
                     break;
@@ -44,13 +52,15 @@ void pairExits(std::vector<cmapEvent>& list, int rowSide)
                 break;
             }
             for (std::size_t k = i + 1; k < n; ++k)
-                if (list[k].state == cmapEnterVoid && profileOf(list[k]) == profileOf(event) && columnGap(list[k], event) == 1) {
+                if (list[k].state == cmapEnterVoid && profileOf(list[k]) == profileOf(event) &&
+                    columnGap(list[k], event) == 1) {
                     std::swap(list[i], list[k]);
                     ++voids;
                     break;
                 }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -72,7 +82,8 @@ void closeVoidOverlaps(std::vector<cmapEvent>& list, int rowSide, int window)
         others.clear();
         for (std::size_t k = entry + 1; k < i; ++k) {
             int other = profileOf(list[k]);
-            if (other != id && takesPart(list[k], rowSide) && others.size() < 1000 && std::find(others.begin(), others.end(), other) == others.end())
+            if (other != id && takesPart(list[k], rowSide) && others.size() < 1000 &&
+                std::find(others.begin(), others.end(), other) == others.end())
                 others.push_back(other);
         }
         if (others.empty()) continue;
@@ -81,7 +92,8 @@ void closeVoidOverlaps(std::vector<cmapEvent>& list, int rowSide, int window)
             if (std::find(others.begin(), others.end(), profileOf(list[k])) == others.end()) continue;
             cmapEvent moved = list[k];
             moved.column = list[i].column;
-            std::move_backward(list.begin() + std::ptrdiff_t(i), list.begin() + std::ptrdiff_t(k), list.begin() + std::ptrdiff_t(k) + 1);
+            std::move_backward(list.begin() + std::ptrdiff_t(i), list.begin() + std::ptrdiff_t(k),
+                               list.begin() + std::ptrdiff_t(k) + 1);
             list[i] = moved;
             ++i; // the exit moved one place on
         }
@@ -151,7 +163,8 @@ void addSpan(std::vector<cmapSpan>& spans, int fromLine, int toLine)
 
 } // namespace
 
-void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, cmapKind kind, int columns, std::vector<cmapSpan>& spans)
+void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, cmapKind kind, int columns,
+                  std::vector<cmapSpan>& spans)
 {
     // Material and void depths: every event opens or closes one stretch, so a cell is covered
     // when more material stretches than voids hold it. Sheets are free only inside their void.
@@ -164,11 +177,20 @@ void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, cmapKind kind
     for (const cmapEvent& event : list) {
         if (event.rowSide != rowSide && event.rowSide != cmapSideBoth) continue;
         switch (event.state) {
-        case cmapEnterMaterial: ++material; break;
-        case cmapLeaveMaterial: --material; break;
-        case cmapEnterVoid: ++voids; break;
-        case cmapLeaveVoid: --voids; break;
-        default: break;
+        case cmapEnterMaterial:
+            ++material;
+            break;
+        case cmapLeaveMaterial:
+            --material;
+            break;
+        case cmapEnterVoid:
+            ++voids;
+            break;
+        case cmapLeaveVoid:
+            --voids;
+            break;
+        default:
+            break;
         }
         bool now = covered();
         int line = std::min<int>(event.column, columns);
@@ -208,20 +230,22 @@ void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int column
     store(e, d);
 }
 
-void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next)
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current,
+                        const cellMapRow* next)
 {
     std::vector<cmapSpan> runs;
     cmapBuildBorderRow(borderRow, previous, current, next, runs);
 }
 
-void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next,
-                        std::vector<cmapSpan>& runs)
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current,
+                        const cellMapRow* next, std::vector<cmapSpan>& runs)
 {
     runs.clear();
     for (const cellMapRow* row : {previous, current, next}) {
         if (!row) continue;
         // In border columns a run keeps its first column and grows by one cell on each side.
-        for (int k = 0; k < row->runCount; ++k) runs.push_back(cmapSpan{row->runs[k].first, std::uint16_t(row->runs[k].length + 2)});
+        for (int k = 0; k < row->runCount; ++k)
+            runs.push_back(cmapSpan{row->runs[k].first, std::uint16_t(row->runs[k].length + 2)});
     }
     sortSpans(runs);
     borderRow.runCount = 0;

@@ -28,14 +28,16 @@ struct cmapMapSet {
 // With part-distance type 1 only rows that receive a span are merged.
 int cmapFillMapRows(cmapEventSet& events, cmapMapSet& maps, cmapKind kind, int mapMode, int partDistanceType);
 // The spans of one scan line's events of a row side, appended to spans.
-void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, cmapKind kind, int columns, std::vector<cmapSpan>& spans);
+void cmapRowSpans(const std::vector<cmapEvent>& list, int rowSide, cmapKind kind, int columns,
+                  std::vector<cmapSpan>& spans);
 // Sorts the spans (first column, then longest first) and writes them into the row.
 void cmapRowMergeSpans(cellMapRow& row, std::vector<cmapSpan>& spans, int columns, cmapKind kind);
 // One border row from the part rows k-2, k-1 and k (those given non-null).
-void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next);
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current,
+                        const cellMapRow* next);
 // The same with the caller's scratch buffer.
-void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current, const cellMapRow* next,
-                        std::vector<cmapSpan>& scratch);
+void cmapBuildBorderRow(cellMapRow& borderRow, const cellMapRow* previous, const cellMapRow* current,
+                        const cellMapRow* next, std::vector<cmapSpan>& scratch);
 // Sheet lists: events of defects lying before the sheet's first or after its last event (profile
 // 1) are brought to that event's column, inside the sheet's stretch.
 void cmapClampSheetList(std::vector<cmapEvent>& list);

@@ -49,7 +49,10 @@ double getF64(const std::uint8_t* p)
     return v;
 }
 
-int writeAll(cmapByteSink& file, const byteWriter& out) { return file.write(out.bytes.data(), out.bytes.size()) ? 1 : 0; }
+int writeAll(cmapByteSink& file, const byteWriter& out)
+{
+    return file.write(out.bytes.data(), out.bytes.size()) ? 1 : 0;
+}
 
 } // namespace
 
@@ -81,8 +84,8 @@ cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind 
 {
     std::uint8_t head[cmapRecordHeaderSize];
     if (!file.read(head, sizeof head)) return nullptr;
-    double* fields[] = {&record.boxLength, &record.boxWidth, &record.refX, &record.refY, &record.originX,
-                        &record.originY, &record.angle, &record.centroidX, &record.centroidY};
+    double* fields[] = {&record.boxLength, &record.boxWidth, &record.refX,      &record.refY,     &record.originX,
+                        &record.originY,   &record.angle,    &record.centroidX, &record.centroidY};
     for (int i = 0; i < 9; ++i) *fields[i] = getF64(head + 8 * i);
     record.marker = std::int16_t(getU16(head + 72));
     int columns = int(getU16(head + 74));
@@ -148,13 +151,20 @@ const char* cmapWorkFileExtension(int fileCode)
 {
     static const char* const numbered[] = {".cmp1", ".cmp2", ".cmp3", ".cmp4", ".cmp5", ".cmp6", ".cmp7"};
     switch (fileCode) {
-    case 2: return ".ext";
-    case 3: return ".pip";
-    case 4: return ".cmc";
-    case 5: return ".exc";
-    case 6: return ".php";
-    case 7: return ".exp";
-    default: break;
+    case 2:
+        return ".ext";
+    case 3:
+        return ".pip";
+    case 4:
+        return ".cmc";
+    case 5:
+        return ".exc";
+    case 6:
+        return ".php";
+    case 7:
+        return ".exp";
+    default:
+        break;
     }
     if (fileCode >= 10 && fileCode <= 16) return numbered[fileCode - 10];
     return ".cmp";
@@ -165,8 +175,8 @@ std::string cmapWorkFilePath(const std::string& folder, const std::string& short
     return folder + "/" + shortId + extension;
 }
 
-std::unique_ptr<cmapByteSink> cmapCreateWorkFile(const std::string& path, double cellSize, double offset, double reserved,
-                                                 std::int32_t count)
+std::unique_ptr<cmapByteSink> cmapCreateWorkFile(const std::string& path, double cellSize, double offset,
+                                                 double reserved, std::int32_t count)
 {
     std::unique_ptr<cmapByteSink> file = cmapCurrentWorkStore().create(path);
     if (!file) return nullptr;
@@ -181,21 +191,24 @@ std::unique_ptr<cmapByteSource> cmapOpenWorkFile(const std::string& shortId, dou
                                                  std::int32_t* count, int fileCode, const std::string& partName)
 {
     std::string name = shortId + cmapWorkFileExtension(fileCode);
-    std::string path = folderMode == 2 ? cmapWorkFilePath(nestCurrentEngine().workFolder, shortId, cmapWorkFileExtension(fileCode)) : name;
+    std::string path = folderMode == 2
+                           ? cmapWorkFilePath(nestCurrentEngine().workFolder, shortId, cmapWorkFileExtension(fileCode))
+                           : name;
     std::unique_ptr<cmapByteSource> file = cmapCurrentWorkStore().open(path);
     if (!file) return nullptr;
     double cellSize = 0.0;
     if (!cmapReadWorkHeader(*file, &cellSize, nullptr, nullptr, count)) return nullptr;
     // The slack keeps a difference written as 1e-4 (1.0001 against 1.0) from falling just below it in binary.
-    if (std::fabs(cellSize - resolution) + 1e-12 >= cmapResolutionTolerance) nestReportMessage(nestMsgPartResolution,
-            nestSeverity::error, nestOutput::shown, partName, cellSize);
+    if (std::fabs(cellSize - resolution) + 1e-12 >= cmapResolutionTolerance)
+        nestReportMessage(nestMsgPartResolution, nestSeverity::error, nestOutput::shown, partName, cellSize);
     return file;
 }
 
 void cmapDeleteWorkFiles(const std::string& basePath)
 {
-    static const char* const extensions[] = {".cmp", ".cmp1", ".cmp2", ".cmp3", ".cmp4", ".cmp5", ".cmp6", ".cmp7", ".ext", ".off",
-                                             ".php", ".exp", ".pip", ".org", ".cmc", ".exc", ".ofc", ".clay"};
+    static const char* const extensions[] = {".cmp",  ".cmp1", ".cmp2", ".cmp3", ".cmp4", ".cmp5",
+                                             ".cmp6", ".cmp7", ".ext",  ".off",  ".php",  ".exp",
+                                             ".pip",  ".org",  ".cmc",  ".exc",  ".ofc",  ".clay"};
     cmapWorkStore& store = cmapCurrentWorkStore();
     for (const char* extension : extensions) {
         std::string path = basePath + extension;
@@ -210,8 +223,8 @@ int cmapWriteProfileCount(cmapByteSink& file, std::int32_t count)
     return writeAll(file, out);
 }
 
-int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const double box[4], double angle, double offset,
-                          std::int32_t commonPunch)
+int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const double box[4], double angle,
+                          double offset, std::int32_t commonPunch)
 {
     byteWriter out(256);
     out.u32(std::uint32_t(drawing.count));

@@ -39,8 +39,8 @@ const char* cmapWorkFileExtension(int fileCode);
 // folder "/" shortId extension.
 std::string cmapWorkFilePath(const std::string& folder, const std::string& shortId, const std::string& extension);
 // Creates the file in the current store and writes its header; null when either fails.
-std::unique_ptr<cmapByteSink> cmapCreateWorkFile(const std::string& path, double cellSize, double offset, double reserved,
-                                                 std::int32_t count);
+std::unique_ptr<cmapByteSink> cmapCreateWorkFile(const std::string& path, double cellSize, double offset,
+                                                 double reserved, std::int32_t count);
 // Opens a part's work file of the file code (in the engine's work folder when folderMode is 2,
 // else by the name as given), reads its header and gives its map count; null when the file is
 // missing or its header cannot be read. A cell size that differs from the resolution by 1e-4 or
@@ -54,8 +54,8 @@ void cmapDeleteWorkFiles(const std::string& basePath);
 
 int cmapWriteProfileCount(cmapByteSink& file, std::int32_t count);
 // One orientation block: the drawing's profiles with its box (min x, min y, max x, max y).
-int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const double box[4], double angle, double offset,
-                          std::int32_t commonPunch);
+int cmapWriteProfileBlock(cmapByteSink& file, const nestDrawing& drawing, const double box[4], double angle,
+                          double offset, std::int32_t commonPunch);
 
 // ---- Debugging.
 

@@ -64,7 +64,8 @@ private:
 class memorySource final : public cmapByteSource {
 public:
     explicit memorySource(std::shared_ptr<const cmapMemoryStore::bytes> data)
-        : data_(std::move(data)), reader_(data_->data(), data_->size()) {}
+        : data_(std::move(data)), reader_(data_->data(), data_->size())
+    {}
     bool read(void* out, std::size_t size) override { return reader_.read(out, size); }
 
 private:

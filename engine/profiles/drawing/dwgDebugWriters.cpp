@@ -162,7 +162,8 @@ int dwgSetScriptGeneration(int on, const std::string& folder)
     dwgInputState& s = dwgInput();
     if (on != 0 && on != 1) return 0;
     std::error_code ec;
-    if (folder.empty() || (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))) {
+    if (folder.empty() ||
+        (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))) {
         nestReportMessage(nestMsgScriptPath, nestSeverity::warning, nestOutput::shown);
         return 0;
     }
@@ -189,12 +190,10 @@ void dwgWritePrfFile(const nestDrawing& drawing)
         }
         for (int j = 0; j < p.entities->count; ++j) {
             const profileEntity& e = *p.entities->at(j);
-            if (e.kind == entityLine)
-                f.put("VLINE %lf %lf\n", e.lineEnd().x, e.lineEnd().y);
+            if (e.kind == entityLine) f.put("VLINE %lf %lf\n", e.lineEnd().x, e.lineEnd().y);
             else if (e.kind == entityArc)
                 f.put("VARC %lf %lf %lf\n", e.centre().x, e.centre().y, e.sweep() * dumpPi / 180.0);
-            else if (e.kind == entityCircle)
-                f.put("VCIRCLE %lf %lf %lf\n", e.centre().x, e.centre().y, e.radius());
+            else if (e.kind == entityCircle) f.put("VCIRCLE %lf %lf %lf\n", e.centre().x, e.centre().y, e.radius());
         }
         f.put("END PROFILE\n");
         f.put("END %s\n", name);
@@ -214,10 +213,12 @@ void dwgWriteLispFile(const nestDrawing& drawing)
         for (int j = 0; j < n; ++j) {
             const profileEntity& e = *p.entities->at(j);
             if (e.kind == entityLine) {
-                f.put("(command \".line\" \"%lf,%lf\" \"%lf,%lf\" \"\")\n", e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
+                f.put("(command \".line\" \"%lf,%lf\" \"%lf,%lf\" \"\")\n", e.lineStart().x, e.lineStart().y,
+                      e.lineEnd().x, e.lineEnd().y);
             } else if (e.kind == entityArc) {
                 Dpoint2 st = geomEntityStart(e);
-                f.put("(command \".arc\" \"c\" \"%lf,%lf\" \"%lf,%lf\" \"a\" \"%lf\")\n", e.centre().x, e.centre().y, st.x, st.y, e.sweep());
+                f.put("(command \".arc\" \"c\" \"%lf,%lf\" \"%lf,%lf\" \"a\" \"%lf\")\n", e.centre().x, e.centre().y,
+                      st.x, st.y, e.sweep());
             } else {
                 f.put("(command \".circle\" \"%lf,%lf\" \"%lf\")\n", e.centre().x, e.centre().y, e.radius());
             }
@@ -245,7 +246,8 @@ void dwgWriteGeoFile(const nestDrawing& drawing)
                         f.put("C %lf %lf %lf\n", e.centre().x, e.centre().y, e.radius());
                     } else {
                         Dpoint2 st = geomEntityStart(e);
-                        f.put("A %lf %lf %lf %lf %lf\n", e.centre().x, e.centre().y, st.x, st.y, e.sweep() * dumpPi / 180.0);
+                        f.put("A %lf %lf %lf %lf %lf\n", e.centre().x, e.centre().y, st.x, st.y,
+                              e.sweep() * dumpPi / 180.0);
                     }
                 }
             }

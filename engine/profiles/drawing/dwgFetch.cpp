@@ -78,10 +78,8 @@ void dwgCompleteProfileOffsets(const std::string& name, nestDrawing& drawing)
         }
     };
     double own = 0.0;
-    if (s.partCutterDia && s.partCutterDia(name, own))
-        fill(own);
-    else if (nestParams().PartDistType == 1)
-        fill(nestParams().CutterDiameter);
+    if (s.partCutterDia && s.partCutterDia(name, own)) fill(own);
+    else if (nestParams().PartDistType == 1) fill(nestParams().CutterDiameter);
 }
 
 int dwgFetchDrawing(std::string& name, int what, std::unique_ptr<nestDrawing>& out)

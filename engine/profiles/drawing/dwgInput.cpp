@@ -53,10 +53,14 @@ profileEntityList* chainList(dwgInputState& s)
 {
     switch (s.mode) {
     case dwgModeProfiles:
-    case dwgModeOffsetChain: return s.profileEntities.get();
-    case dwgModePunches: return s.punchEntities.get();
-    case dwgModeLeads: return s.leadEntities.get();
-    default: return nullptr;
+    case dwgModeOffsetChain:
+        return s.profileEntities.get();
+    case dwgModePunches:
+        return s.punchEntities.get();
+    case dwgModeLeads:
+        return s.leadEntities.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -96,12 +100,17 @@ int appendEntity(dwgInputState& s, profileEntity e)
     e.twistValue = 0.0;
     e.dwellValue = 0.0;
     switch (s.mode) {
-    case dwgModePrimitives: return appendLimited(s.primitives, dwgPrimitive{e, 1, 0}, entityLimit, nestMsgTooManyEntities);
+    case dwgModePrimitives:
+        return appendLimited(s.primitives, dwgPrimitive{e, 1, 0}, entityLimit, nestMsgTooManyEntities);
     case dwgModeProfiles:
-    case dwgModeOffsetChain: return appendLimited(s.profileEntities, e, entityLimit, nestMsgTooManyEntities);
-    case dwgModePunches: return appendLimited(s.punchEntities, e, entityLimit, nestMsgTooManyPunches);
-    case dwgModeLeads: return appendLimited(s.leadEntities, e, leadLimit, nestMsgTooManyLeads);
-    default: return 0;
+    case dwgModeOffsetChain:
+        return appendLimited(s.profileEntities, e, entityLimit, nestMsgTooManyEntities);
+    case dwgModePunches:
+        return appendLimited(s.punchEntities, e, entityLimit, nestMsgTooManyPunches);
+    case dwgModeLeads:
+        return appendLimited(s.leadEntities, e, leadLimit, nestMsgTooManyLeads);
+    default:
+        return 0;
     }
 }
 
@@ -116,8 +125,8 @@ std::unique_ptr<profileEntityList> takeSized(profileEntityList& list)
 
 // Closes and checks the collected profile that starts at chainStart and ends at lastEnd; null
 // when it is dropped (reported when open).
-std::unique_ptr<profileEntityList> closedProfile(profileEntityList& list, Dpoint2 chainStart, Dpoint2 lastEnd, bool closeGap,
-                                                 bool& snapFailed, bool* turned = nullptr)
+std::unique_ptr<profileEntityList> closedProfile(profileEntityList& list, Dpoint2 chainStart, Dpoint2 lastEnd,
+                                                 bool closeGap, bool& snapFailed, bool* turned = nullptr)
 {
     snapFailed = false;
     dwgMergeHalfArcs(list);
@@ -265,7 +274,8 @@ int dwgPrimsEnd()
         const bool closed = chain.closed == dwgChainClosed;
         if (!closed && s.intersecting != 1) continue;
         const profileEntityList& loop = *chain.list;
-        auto list = loop.count == 1 && loop.at(0)->kind == entityCircle ? dwgNewEntityList(2, 4) : dwgNewEntityListFor(loop.count);
+        auto list = loop.count == 1 && loop.at(0)->kind == entityCircle ? dwgNewEntityList(2, 4)
+                                                                        : dwgNewEntityListFor(loop.count);
         for (int k = 0; k < loop.count; ++k) list->append(*loop.at(k));
         if (!dwgStoreProfile(drawing, std::move(list), closed ? profileChained : profileLeads)) return 0;
     }
@@ -411,8 +421,8 @@ int dwgAddLine(double x1, double y1, double x2, double y2)
     return guarded([&] {
         Dpoint2 start{x1, y1};
         const Dpoint2 end{x2, y2};
-        if (geomDistance(start, end) <= sizeLimit) throw nestErrorDwgBuild(nestMsgLineTooSmall, nestSeverity::error,
-                                                                           nestOutput::shown, x1, y1, x2, y2);
+        if (geomDistance(start, end) <= sizeLimit)
+            throw nestErrorDwgBuild(nestMsgLineTooSmall, nestSeverity::error, nestOutput::shown, x1, y1, x2, y2);
         if (chained(s.mode)) {
             profileEntityList* list = chainList(s);
             if (list && list->count > 0) {
@@ -439,10 +449,10 @@ int dwgAddArc(double cx, double cy, double sx, double sy, double sweep)
     return guarded([&] {
         Dpoint2 c{cx, cy};
         Dpoint2 start{sx, sy};
-        if (geomDistance(c, start) <= sizeLimit) throw nestErrorDwgBuild(nestMsgArcTooSmall, nestSeverity::error,
-                                                                         nestOutput::shown, cx, cy, sx, sy);
-        if (std::fabs(sweep) >= widestSweep) throw nestErrorDwgBuild(nestMsgArcSweep, nestSeverity::error,
-                                                                     nestOutput::shown, sweep);
+        if (geomDistance(c, start) <= sizeLimit)
+            throw nestErrorDwgBuild(nestMsgArcTooSmall, nestSeverity::error, nestOutput::shown, cx, cy, sx, sy);
+        if (std::fabs(sweep) >= widestSweep)
+            throw nestErrorDwgBuild(nestMsgArcSweep, nestSeverity::error, nestOutput::shown, sweep);
         if (chained(s.mode)) {
             profileEntityList* list = chainList(s);
             if (list && list->count > 0) {
@@ -465,7 +475,8 @@ int dwgAddArc(double cx, double cy, double sx, double sy, double sweep)
         if (!appendEntity(s, geomMakeArc(c.x, c.y, start.x, start.y, sweep))) return 0;
         double dx = start.x - c.x;
         double dy = start.y - c.y;
-        s.lastEnd = {dx * std::cos(sweep) - dy * std::sin(sweep) + c.x, dy * std::cos(sweep) + dx * std::sin(sweep) + c.y};
+        s.lastEnd = {dx * std::cos(sweep) - dy * std::sin(sweep) + c.x,
+                     dy * std::cos(sweep) + dx * std::sin(sweep) + c.y};
         return 1;
     });
 }
@@ -526,8 +537,8 @@ int dwgOffsetChainStart()
     return 1;
 }
 
-int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
-                        int& reversed)
+int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile,
+                        std::unique_ptr<profileEntityList>& out, int& reversed)
 {
     reversed = 0;
     if (!profile) return 0;

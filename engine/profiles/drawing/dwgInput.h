@@ -41,8 +41,8 @@ int dwgOffsetChainStart();
 // input's offset chain or any collected list). A closed chain is closed and checked as a closed
 // profile and turned counter-clockwise, its reversed first entity staying first (reversed 1);
 // 0 when its gap is wider than the connecting distance.
-int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile, std::unique_ptr<profileEntityList>& out,
-                        int& reversed);
+int dwgCloseEntityChain(int closed, std::unique_ptr<profileEntityList>& profile,
+                        std::unique_ptr<profileEntityList>& out, int& reversed);
 
 // Stores the list as a profile of the kind (2 becomes a punch boundary); 1107 and 0 when full.
 int dwgStoreProfile(nestDrawing& drawing, std::unique_ptr<profileEntityList> list, int kind);

@@ -2,10 +2,7 @@
 
 namespace zorafit {
 
-dwgInputState& dwgInput(nestEngine& engine)
-{
-    return engine.layerState<dwgInputState>();
-}
+dwgInputState& dwgInput(nestEngine& engine) { return engine.layerState<dwgInputState>(); }
 
 dwgInputState& dwgInput() { return dwgInput(nestCurrentEngine()); }
 

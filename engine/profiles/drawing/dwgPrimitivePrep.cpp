@@ -39,7 +39,8 @@ bool duplicates(const profileEntity& a, const profileEntity& b)
     if (a.kind == entityLine) {
         Dpoint2 a1 = a.lineStart(), a2 = a.lineEnd();
         Dpoint2 b1 = b.lineStart(), b2 = b.lineEnd();
-        return (geomPointsEqual(a1, b1) && geomPointsEqual(a2, b2)) || (geomPointsEqual(a1, b2) && geomPointsEqual(a2, b1));
+        return (geomPointsEqual(a1, b1) && geomPointsEqual(a2, b2)) ||
+               (geomPointsEqual(a1, b2) && geomPointsEqual(a2, b1));
     }
     if (a.kind != entityArc) return false;
     double sa = a.startAngle(), wa = a.sweep(), sb = b.startAngle(), wb = b.sweep();
@@ -72,7 +73,8 @@ void matchEndRows(std::vector<endRow>& rows)
 {
     for (std::size_t p = 0; p < rows.size(); ++p)
         for (std::size_t q = p + 1; q < rows.size(); ++q)
-            if (std::fabs(rows[p].point.x - rows[q].point.x) <= pairing && std::fabs(rows[p].point.y - rows[q].point.y) <= pairing) {
+            if (std::fabs(rows[p].point.x - rows[q].point.x) <= pairing &&
+                std::fabs(rows[p].point.y - rows[q].point.y) <= pairing) {
                 rows[p].matched = rows[q].matched = true;
                 break;
             }
@@ -82,7 +84,8 @@ void matchEndRows(std::vector<endRow>& rows)
 
 std::unique_ptr<dwgPrimitiveList> dwgDropShortPrimitives(std::unique_ptr<dwgPrimitiveList> list, double connecting)
 {
-    auto kept = std::make_unique<dwgPrimitiveList>(list->count > 0 ? list->count : 1, list->count > 0 ? list->count : 1);
+    auto kept =
+        std::make_unique<dwgPrimitiveList>(list->count > 0 ? list->count : 1, list->count > 0 ? list->count : 1);
     for (int i = 0; i < list->count; ++i) {
         const dwgPrimitive& p = *list->at(i);
         if (geomEntityLength(p.entity) >= connecting) kept->append(p);
@@ -214,8 +217,8 @@ std::unique_ptr<profileEntityList> dwgPruneFreeSegments(std::unique_ptr<offSegme
     return leftovers;
 }
 
-int dwgProfilesFromLinks(offLinkList& links, nestDrawing& drawing, std::unique_ptr<profileEntityList> leftovers, double offset,
-                         int split)
+int dwgProfilesFromLinks(offLinkList& links, nestDrawing& drawing, std::unique_ptr<profileEntityList> leftovers,
+                         double offset, int split)
 {
     for (int i = 0; i < links.count; ++i) {
         offLinkRecord& link = *links.at(i);
@@ -280,7 +283,8 @@ int dwgRebuildPrimitiveProfiles()
         std::unique_ptr<offSegmentList> run;
         for (int k = 0; k < segments->count; ++k) {
             const offSegment& segment = *segments->at(k);
-            if (run && run->count > 0 && !geomXYNear(offSegmentEnd(*run->at(run->count - 1)), offSegmentStart(segment))) {
+            if (run && run->count > 0 &&
+                !geomXYNear(offSegmentEnd(*run->at(run->count - 1)), offSegmentStart(segment))) {
                 offBuildChainPieces(std::move(run), 0, *links);
                 run.reset();
             }

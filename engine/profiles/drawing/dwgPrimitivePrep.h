@@ -41,7 +41,7 @@ std::unique_ptr<profileEntityList> dwgSplitOffFreeSegments(const offSegmentList&
 // Takes the free-ended segments out of the list and gives their entities.
 std::unique_ptr<profileEntityList> dwgPruneFreeSegments(std::unique_ptr<offSegmentList>& segments);
 // One profile per loop with the source's offset, then the leftovers as lead entities; 1.
-int dwgProfilesFromLinks(offLinkList& links, nestDrawing& drawing, std::unique_ptr<profileEntityList> leftovers, double offset,
-                         int split);
+int dwgProfilesFromLinks(offLinkList& links, nestDrawing& drawing, std::unique_ptr<profileEntityList> leftovers,
+                         double offset, int split);
 
 } // namespace zorafit

@@ -40,10 +40,14 @@ std::int32_t wholeDegrees(double angle)
 int geometryCount(int kind)
 {
     switch (kind) {
-    case entityLine: return 4;
-    case entityCircle: return 3;
-    case entityArc: return 5;
-    default: return 0;
+    case entityLine:
+        return 4;
+    case entityCircle:
+        return 3;
+    case entityArc:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -51,7 +55,8 @@ bool writeEntity(std::FILE* f, const profileEntity& e)
 {
     bool ok = put<std::int32_t>(f, e.kind) && put<std::int32_t>(f, e.unbounded) && put<std::int32_t>(f, e.twistFlag) &&
               put<std::int32_t>(f, e.dwellFlag);
-    const double reals[8] = {e.cpgSecond, e.cpgFirst, e.dwellX, e.dwellY, e.twistX, e.twistY, e.twistValue, e.dwellValue};
+    const double reals[8] = {e.cpgSecond, e.cpgFirst, e.dwellX,     e.dwellY,
+                             e.twistX,    e.twistY,   e.twistValue, e.dwellValue};
     for (double r : reals) ok = ok && put(f, r);
     // The work file holds the geometry slots as stored, as many as the kind uses.
     for (int i = 0; i < geometryCount(e.kind); ++i) ok = ok && put(f, e.geometry[i]);
@@ -67,7 +72,8 @@ bool readEntity(std::FILE* f, profileEntity& e)
     e.unbounded = static_cast<std::uint8_t>(ints[1]);
     e.twistFlag = ints[2];
     e.dwellFlag = ints[3];
-    double* reals[8] = {&e.cpgSecond, &e.cpgFirst, &e.dwellX, &e.dwellY, &e.twistX, &e.twistY, &e.twistValue, &e.dwellValue};
+    double* reals[8] = {&e.cpgSecond, &e.cpgFirst, &e.dwellX,     &e.dwellY,
+                        &e.twistX,    &e.twistY,   &e.twistValue, &e.dwellValue};
     for (double* r : reals)
         if (!get(f, *r)) return false;
     // The slots come back in their stored layout, as writeEntity wrote them.
@@ -96,8 +102,8 @@ int dwgWriteDrawingBinary(std::FILE* file, const nestDrawing& drawing)
         nestPartProfile empty;
         if (!p) p = &empty;
         int n = p->entities ? p->entities->count : 0;
-        const std::int32_t ints[8] = {n, p->memberNo, p->kind, p->punch, wholeDegrees(p->leadAngle),
-                                      p->inputType, p->sourceIndex, p->instanceNo};
+        const std::int32_t ints[8] = {
+            n, p->memberNo, p->kind, p->punch, wholeDegrees(p->leadAngle), p->inputType, p->sourceIndex, p->instanceNo};
         for (std::int32_t v : ints)
             if (!put(file, v)) return 0;
         if (!put(file, p->offset)) return 0;

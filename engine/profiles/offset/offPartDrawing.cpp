@@ -29,10 +29,17 @@ int offOffsetPartDrawing(nestDrawing& drawing, double& dOther, double& dMain, in
     }
     int holeSwitch = 0;
     switch (holeMode) {
-    case 0: holeSwitch = 0; break;
-    case 1: holeSwitch = part.drawingOffsetOption != 0 ? 1 : 0; break;
-    case 2: holeSwitch = 1; break;
-    default: return 1;
+    case 0:
+        holeSwitch = 0;
+        break;
+    case 1:
+        holeSwitch = part.drawingOffsetOption != 0 ? 1 : 0;
+        break;
+    case 2:
+        holeSwitch = 1;
+        break;
+    default:
+        return 1;
     }
     return offOffsetDrawing(drawing, dOther, dMain, mode, holeSwitch, useOwnOffset, output);
 }

@@ -32,10 +32,7 @@ const profileEntity* resultEntity(int i, int j)
 
 } // namespace
 
-offSession& offCurrentSession()
-{
-    return nestCurrentEngine().layerState<offSession>();
-}
+offSession& offCurrentSession() { return nestCurrentEngine().layerState<offSession>(); }
 
 int offStartSession()
 {
@@ -48,15 +45,14 @@ int offStartSession()
 int offProfileStart(int closed, double distance, int direction, int cornerType, int removeLoops)
 {
     offSession& s = offCurrentSession();
-    if (closed == 1 && (direction == 3 || direction == 4))
-        s.side = direction == 3 ? offSide::left : offSide::right;
+    if (closed == 1 && (direction == 3 || direction == 4)) s.side = direction == 3 ? offSide::left : offSide::right;
     else if (closed == 0 && (direction == 1 || direction == 2))
         s.side = direction == 1 ? offSide::left : offSide::right;
-    else
-        return 0;
+    else return 0;
     s.closed = closed;
     s.distance = distance <= offZeroDistance ? 0.0 : distance;
-    if (cornerType < static_cast<int>(offCornerType::round) || cornerType > static_cast<int>(offCornerType::chamfer)) return 0;
+    if (cornerType < static_cast<int>(offCornerType::round) || cornerType > static_cast<int>(offCornerType::chamfer))
+        return 0;
     s.cornerType = static_cast<offCornerType>(cornerType);
     if (removeLoops != 0 && removeLoops != 1) return 0;
     s.removeLoops = removeLoops;

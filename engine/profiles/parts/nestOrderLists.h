@@ -26,10 +26,10 @@ struct nestOrderLists {
     bool groupOpen = false;
 
     partToBeNested clusterRecord;
-    bool clusterOpen = false;      // started and not dropped or stored
-    bool clusterStarted = false;   // a cluster was started since the part list was made
+    bool clusterOpen = false;    // started and not dropped or stored
+    bool clusterStarted = false; // a cluster was started since the part list was made
     bool clusterInfoGiven = false;
-    int storedCluster = -1;        // the index the open cluster was stored at, while it is current
+    int storedCluster = -1; // the index the open cluster was stored at, while it is current
 
     std::unique_ptr<nestSheetList> sheets;
     sheetRecord pendingSheet;

@@ -38,7 +38,8 @@ public:
     // Sorts n parts from first in place, exchanging whole records: each step moves the part that
     // compares highest (compare(a, b) < 0 puts b above a) to the end of the unsorted range. A
     // range outside the list changes nothing.
-    void selectionSort(int first, int n, const std::function<int(const partToBeNested&, const partToBeNested&)>& compare);
+    void selectionSort(int first, int n,
+                       const std::function<int(const partToBeNested&, const partToBeNested&)>& compare);
 
 private:
     parray1<partToBeNested> parts_;

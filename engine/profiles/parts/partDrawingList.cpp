@@ -12,7 +12,8 @@ namespace zorafit {
 
 void dwgPartDrawingListCreate(nestEngine& engine)
 {
-    nestListsOf(engine).drawings = std::make_unique<partDrawingList>(10, engine.order.totalPartListSize, nestPartListError);
+    nestListsOf(engine).drawings =
+        std::make_unique<partDrawingList>(10, engine.order.totalPartListSize, nestPartListError);
 }
 
 int dwgPartDrawingListAdd(nestEngine& engine, std::string_view name)
@@ -69,8 +70,9 @@ int dwgCachePartDrawings(nestEngine& engine)
             std::string name = engine.currentPartName;
             std::unique_ptr<nestDrawing> fetched;
             if (!dwgFetchDrawing(name, dwgFetchPart, fetched)) continue;
-            if (!dwgCachePartDrawing(i, *fetched)) nestReportMessage(nestMsgPartResultsWrite, nestSeverity::error,
-                                                                     nestOutput::shown, engine.currentPartName);
+            if (!dwgCachePartDrawing(i, *fetched))
+                nestReportMessage(nestMsgPartResultsWrite, nestSeverity::error, nestOutput::shown,
+                                  engine.currentPartName);
         }
     }
     dwgSetDrawingCacheReady(1);

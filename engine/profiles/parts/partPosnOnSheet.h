@@ -47,8 +47,8 @@ public:
 
     partType type;
     std::shared_ptr<partPositionList> positions;
-    std::int32_t madeValue = 0;  // 0 when the placement makes the record
-    std::int32_t copyTotal = 0;  // the sum of the positions' copy counts
+    std::int32_t madeValue = 0;               // 0 when the placement makes the record
+    std::int32_t copyTotal = 0;               // the sum of the positions' copy counts
     std::int32_t values[5] = {0, 0, 0, 0, 0}; // the run's further values four to eight
 };
 

@@ -56,7 +56,7 @@ public:
 };
 
 // Bits of a part's cluster flags.
-inline constexpr std::int32_t partAutomaticPair = 1; // an automatic pair cluster
+inline constexpr std::int32_t partAutomaticPair = 1;  // an automatic pair cluster
 inline constexpr std::int32_t partClusterElement = 8; // the part is an element of a cluster
 
 inline constexpr double partNoLimit = std::numeric_limits<double>::infinity();
@@ -132,9 +132,9 @@ public:
     std::int32_t partInPartMethod = 1; // 1: other parts may go into this part's holes
 
     // Kept for the cluster and group calls and the run.
-    std::int32_t clusterBits = 0;       // partAutomaticPair, partClusterElement
-    std::int32_t keepElementParts = 0;  // a cluster's element parts stay parts of their own
-    std::int32_t automaticFirst = 0;    // the first element of an automatic cluster was given
+    std::int32_t clusterBits = 0;      // partAutomaticPair, partClusterElement
+    std::int32_t keepElementParts = 0; // a cluster's element parts stay parts of their own
+    std::int32_t automaticFirst = 0;   // the first element of an automatic cluster was given
     std::int32_t drawingOffsetOption = 0;
     // 1: a fit-type-2 cluster puts on the sheet only those of its own common edges marked 1.
     std::int32_t clusterEdgeFlag = 0;

@@ -10,10 +10,7 @@ namespace zorafit {
 
 double partGeomLib::Area() const { return kind == partShapeRectangle ? geomBoxArea({x0, y0, x1, y1}) : 0.0; }
 
-double partGeomLib::Perimeter() const
-{
-    return kind == partShapeRectangle ? geomBoxPerimeter({x0, y0, x1, y1}) : 0.0;
-}
+double partGeomLib::Perimeter() const { return kind == partShapeRectangle ? geomBoxPerimeter({x0, y0, x1, y1}) : 0.0; }
 
 char* partType::UnknownPartName(std::array<char, 10>& shortIdBuffer, std::array<char, 250>& nameBuffer)
 {

@@ -15,7 +15,7 @@ namespace zorafit {
 // Where nesting may take place on a sheet.
 struct sheetLocalArea {
     std::int32_t windowFlag = 0;
-    std::int32_t present = 0;        // 1 when the caller gave a local area
+    std::int32_t present = 0;               // 1 when the caller gave a local area
     std::uint16_t window[4] = {0, 0, 0, 0}; // first row, first column, last row, last column; by the run
     double minX = 0.0;
     double minY = 0.0;
@@ -36,16 +36,16 @@ struct sheetRecord {
     std::string_view nameView() const { return name.data(); }
 
     std::array<char, 250> name{};
-    double area = 0.0;  // by the run
-    partGeomLib shape;  // kind 0: outline through the new-sheet-geometry callback; kind 1: rectangle
+    double area = 0.0; // by the run
+    partGeomLib shape; // kind 0: outline through the new-sheet-geometry callback; kind 1: rectangle
     std::int32_t copies = 1;
     std::int32_t torches = 1;
     sheetLocalArea localArea;
     std::int32_t preferLocalArea = 0;
-    std::int32_t referenceCorner = 1; // 1 lower left, 2 lower right, 3 upper right, 4 upper left
+    std::int32_t referenceCorner = 1;  // 1 lower left, 2 lower right, 3 upper right, 4 upper left
     std::int16_t nestingDirection = 2; // 1 along X, 2 along Y
     grainDirection grain = grainDirection::none;
-    std::int32_t collarKind = 0;       // 0 one width for all sides, 1 four widths
+    std::int32_t collarKind = 0; // 0 one width for all sides, 1 four widths
     double collar = 0.0;
     double collarBottom = 0.0;
     double collarRight = 0.0;

@@ -50,7 +50,8 @@ int cluComputeGridPitches(partToBeNested& part, const nestDrawing& offsetDrawing
     return 1;
 }
 
-int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double rowStep, const nestDrawing& member, nestDrawing& grid)
+int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double rowStep, const nestDrawing& member,
+                        nestDrawing& grid)
 {
     if (!part.cluster || part.cluster->gridColumns <= 0 || part.cluster->gridRows <= 0) return 0;
     for (int i = 0; i < part.cluster->gridRows; ++i) {

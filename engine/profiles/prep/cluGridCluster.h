@@ -21,6 +21,7 @@ int cluComputeGridPitches(partToBeNested& part, const nestDrawing& offsetDrawing
 // The member drawing repeated over the cluster's columns and rows at the steps, appended to grid
 // with the copies' groups kept apart. 0 when a grid count is not above 0, with message 632 when a
 // copy would take the drawing past 15000 profiles, or when a merge fails (1107).
-int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double rowStep, const nestDrawing& member, nestDrawing& grid);
+int cluBuildGridDrawing(const partToBeNested& part, double columnStep, double rowStep, const nestDrawing& member,
+                        nestDrawing& grid);
 
 } // namespace zorafit

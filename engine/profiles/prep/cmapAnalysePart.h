@@ -33,11 +33,11 @@ public:
 
 struct cmapAnalysisPart {
     cmapPrepPart prep;
-    std::string secondName;     // the drawing of a mirror twin of mode 1 or 2
-    std::string mirrorShortId;  // mode 4: stem of the mirror's work files (empty: the stem + "M")
-    std::string fileName;       // for progress texts
-    int status = 0;             // 1: build no maps
-    int userCluster = 0;        // a cluster of kind 4: its drawing is made from its members
+    std::string secondName;    // the drawing of a mirror twin of mode 1 or 2
+    std::string mirrorShortId; // mode 4: stem of the mirror's work files (empty: the stem + "M")
+    std::string fileName;      // for progress texts
+    int status = 0;            // 1: build no maps
+    int userCluster = 0;       // a cluster of kind 4: its drawing is made from its members
     int mirrorMode = 0;
     int singleCircleOption = 1;
     int halfOffset = 0;
@@ -58,7 +58,8 @@ struct cmapAnalysisParams {
 // Part-distance type 1: every profile's own offset is raised (lead profiles take the lead offset
 // when it is set), the drawing takes in its own outline offset by the distance, and keeps no
 // offset values of its own (-1). False when the offset or the merge fails.
-bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset, cmapPrepGeometry& geometry);
+bool cmapPreOffsetDrawing(nestDrawing& drawing, double raise, double distance, double leadOffset,
+                          cmapPrepGeometry& geometry);
 
 // A user cluster of fit type 3 nested in quarter turns without an angle list keeps the box of its
 // drawing; its outlines for the exact modes are those its part maps are written with. Nested at

@@ -13,12 +13,14 @@
 
 namespace zorafit {
 
-bool cmapEngineGeometry::offsetPartDrawing(const nestDrawing& drawing, double distance, int offsetFlag, nestDrawing& grown)
+bool cmapEngineGeometry::offsetPartDrawing(const nestDrawing& drawing, double distance, int offsetFlag,
+                                           nestDrawing& grown)
 {
     // The offsetter numbers the profiles of its input, so it works on a copy.
     std::unique_ptr<nestDrawing> source = cmapCopyDrawing(drawing);
     double other = distance, main = distance;
-    return offOffsetDrawing(*source, other, main, offModeGrow, fitPartInPart ? 1 : 0, offsetFlag == 1 ? 1 : 0, grown) == 1;
+    return offOffsetDrawing(*source, other, main, offModeGrow, fitPartInPart ? 1 : 0, offsetFlag == 1 ? 1 : 0, grown) ==
+           1;
 }
 
 Dpoint2 cmapEngineGeometry::profileCentroid(const nestPartProfile& profile)
@@ -76,7 +78,8 @@ bool cmapEngineAnalysisServices::isSingleCircle(const nestDrawing& drawing)
 {
     if (drawing.count != 1) return false;
     const nestPartProfile* profile = drawing.at(0);
-    return profile && profile->entities && profile->entities->count == 1 && profile->entities->at(0)->kind == entityCircle;
+    return profile && profile->entities && profile->entities->count == 1 &&
+           profile->entities->at(0)->kind == entityCircle;
 }
 
 cmapAnalysisPart cmapAnalysisPartOf(const partToBeNested& part)
@@ -94,7 +97,8 @@ cmapAnalysisPart cmapAnalysisPartOf(const partToBeNested& part)
     analysed.prep.orientation.optionBit1 = (part.options.word >> 1) & 1;
     if (part.cluster) {
         const clusterElement* first = part.cluster->members.find(0);
-        if (first && first->positionCount() > 0) analysed.prep.orientation.firstElementAngle = first->positions[0].angle;
+        if (first && first->positionCount() > 0)
+            analysed.prep.orientation.firstElementAngle = first->positions[0].angle;
     }
     if (part.clusterFlag == 1 && part.cluster) {
         const partClusterInfo& cluster = *part.cluster;

@@ -19,7 +19,8 @@ void negCollar::setMinOffset(const nestDrawing& drawing)
         const nestPartProfile* profile = drawing.at(i);
         if (!profile) continue;
         if (profile->kind == profileBoundary && profile->punch == 1) punchProfiles = 1;
-        if (std::fabs(profile->offset + 1.0) > 1e-6 && profile->offset < minimumOffset + 1e-6) minimumOffset = profile->offset;
+        if (std::fabs(profile->offset + 1.0) > 1e-6 && profile->offset < minimumOffset + 1e-6)
+            minimumOffset = profile->offset;
     }
 }
 

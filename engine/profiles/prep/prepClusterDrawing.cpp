@@ -41,9 +41,9 @@ int prepMergeDrawings(nestDrawing& target, const nestDrawing& source)
     return 1;
 }
 
-int prepBuildCopyMapRecord(partToBeNested& part, const cmapPrepParams& params, int index, double angle, double referenceX,
-                           double referenceY, const nestDrawing& drawing, const nestDrawing& offsetDrawing, angularCmap& record,
-                           angularCmap* border)
+int prepBuildCopyMapRecord(partToBeNested& part, const cmapPrepParams& params, int index, double angle,
+                           double referenceX, double referenceY, const nestDrawing& drawing,
+                           const nestDrawing& offsetDrawing, angularCmap& record, angularCmap* border)
 {
     double d[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
     cmapProfilesBox(drawing, d);
@@ -58,11 +58,13 @@ int prepBuildCopyMapRecord(partToBeNested& part, const cmapPrepParams& params, i
     record.centroidX = referenceX;
     record.centroidY = referenceY;
     record.marker = 1;
-    int built = cmapBuildMapRecord(offsetDrawing, params.resolution, params.exactDistance, params.commonPunch, record, border);
+    int built =
+        cmapBuildMapRecord(offsetDrawing, params.resolution, params.exactDistance, params.commonPunch, record, border);
     if (!part.cluster) part.cluster = std::make_unique<partClusterInfo>();
     clusterElement* element = part.cluster->members.at(0);
     if (element && index >= 0 && index < clusterMaxPositions) {
-        if (static_cast<int>(element->positions.size()) <= index) element->positions.resize(static_cast<std::size_t>(index) + 1);
+        if (static_cast<int>(element->positions.size()) <= index)
+            element->positions.resize(static_cast<std::size_t>(index) + 1);
         clusterElementPosn& placement = element->positions[static_cast<std::size_t>(index)];
         placement.marginX = record.originX;
         placement.marginY = record.originY;

@@ -27,9 +27,9 @@ void profileListSetTag(nestDrawing& drawing, int value);
 // (drawing box minimum minus offset box minimum), the translation (minus the drawing box
 // minimum) and the reference point; the same margins, translation and angle become placement
 // index of the part's cluster element 0, at position (0, 0). 1, or 0 when no map can be made.
-int prepBuildCopyMapRecord(partToBeNested& part, const cmapPrepParams& params, int index, double angle, double referenceX,
-                           double referenceY, const nestDrawing& drawing, const nestDrawing& offsetDrawing, angularCmap& record,
-                           angularCmap* border = nullptr);
+int prepBuildCopyMapRecord(partToBeNested& part, const cmapPrepParams& params, int index, double angle,
+                           double referenceX, double referenceY, const nestDrawing& drawing,
+                           const nestDrawing& offsetDrawing, angularCmap& record, angularCmap* border = nullptr);
 // Releases the maps of a copy's record (and its border record's with exact distance).
 void prepFreeCopyMaps(angularCmap& record, angularCmap* border, const cmapPrepParams& params);
 

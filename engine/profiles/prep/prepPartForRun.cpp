@@ -31,7 +31,13 @@ int prepPreparePartForRun(prepRunPart& part, double angleStep, prepPartPreparers
     std::string text = engine.messages.format(progressAnalysingCluster, args);
     if (!cmapProgressGoesOn(text)) return 1;
     switch (part.clusterKind) {
-    case 1: case 2: case 3: case 7: case 10: case 11: case 12:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 10:
+    case 11:
+    case 12:
         return preparers.preparePart(part, angleStep, flag);
     case 4:
         return preparers.loadOrBuildPartMaps(part, angleStep);

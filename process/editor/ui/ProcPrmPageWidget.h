@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace tarnex::process {
 class CProcPrmSheetModel;
 struct CPulseData;
-}
+} // namespace tarnex::process
 
 namespace tarnex::process::ui {
 

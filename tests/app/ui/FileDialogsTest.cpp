@@ -170,8 +170,7 @@ TEST_F(FileOpenTest, FileNewListsTheEightKindsAndGreysThoseWithoutAWindow)
     // lead window new lead-ins and lead-outs, the NC editor new programs; the test's maker new
     // groups.
     for (int row = 0; row < list->count(); ++row)
-        EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled), row != 6)
-            << row;
+        EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled), row != 6) << row;
     EXPECT_EQ(list->currentRow(), 0);
     // A greyed kind cannot be chosen.
     list->setCurrentRow(6);

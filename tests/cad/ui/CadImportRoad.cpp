@@ -179,8 +179,7 @@ std::vector<CStep> CadImport(app::CMainFrame& frame)
                                   uitest::ChooseFiles(d, drawings, {QStringLiteral("flange-mm.dxf")}, {}, false);
                                   if (!uitest::WaitFor([d] { return d->PreviewLoaded(); }, 15000))
                                       why = "the flange's preview was not read";
-                              }
-                              else if (d->SizeLabel()->text().isEmpty())
+                              } else if (d->SizeLabel()->text().isEmpty())
                                   why = "the preview says no size";
                               Settle();
                               if (why.empty()) {

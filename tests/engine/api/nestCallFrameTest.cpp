@@ -24,7 +24,8 @@ TEST_F(CallFrameTest, FatalErrorInANestedCallLeavesTheOuterCallsMemoryAlone)
     int inner = 0;
     int result = nestCallFrame(-1, [&](nestEngine& e) {
         parray1<double> values(10, 100);
-        parray1RecPtr record = parray1Create(sizeof(int), 8, 64, nestMalloc, nestFree, parray1DefaultError, nestTagPagedArray);
+        parray1RecPtr record =
+            parray1Create(sizeof(int), 8, 64, nestMalloc, nestFree, parray1DefaultError, nestTagPagedArray);
         *values.setAt(5, 1.5) += 1.0;
         inner = nsIOCallShowProgressCB(13, "");
         EXPECT_EQ(e.state, nestStateOpen) << "the close waits for the outer call";

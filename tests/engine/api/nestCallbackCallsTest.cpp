@@ -35,7 +35,8 @@ std::vector<setterCase> setters()
         {"NSetNewPartGeomHandleCB", [] { return NSetNewPartGeomHandleCB(geometryOne); },
          [](const block& b) { return b.newPartGeometry == &geometryOne; }, 1, "\nNSetNewPartGeomHandleCB", false},
         {"NSetClusterLeadGeomHandleCB", [] { return NSetClusterLeadGeomHandleCB(geometryOne); },
-         [](const block& b) { return b.clusterLeadGeometry == &geometryOne; }, 1, "\nNSetClusterLeadGeomHandleCB", false},
+         [](const block& b) { return b.clusterLeadGeometry == &geometryOne; }, 1, "\nNSetClusterLeadGeomHandleCB",
+         false},
         {"NSetNewSheetGeomHandleCB", [] { return NSetNewSheetGeomHandleCB(geometryOne); },
          [](const block& b) { return b.newSheetGeometry == &geometryOne; }, 1, "\nNSetNewSheetGeomHandleCB", false},
         {"NSetNestedSheetResultCB", [] { return NSetNestedSheetResultCB(sheetOne); },
@@ -80,7 +81,8 @@ TEST_F(CallbackBlockTest, SetterOutsideTheBlockReports13KeepsTheSlotAndTheEngine
         EXPECT_EQ(errors()[0].number, 13) << c.name;
         EXPECT_EQ(errors()[0].severity, 3);
         EXPECT_EQ(errors()[0].outputMode, 1);
-        std::string dispatch = "\nState: 2\nnsIOCallShowErrorCB(13,3,1,Invalid state. Can not register the last callback function.);";
+        std::string dispatch =
+            "\nState: 2\nnsIOCallShowErrorCB(13,3,1,Invalid state. Can not register the last callback function.);";
         EXPECT_EQ(line, (c.journalsWhenRefused ? std::string(c.journalLine) : std::string()) + dispatch) << c.name;
         engine.callbacks.error = before.error;
         EXPECT_TRUE(!c.stored(engine.callbacks) || c.stored(before)) << c.name << " changed its slot";

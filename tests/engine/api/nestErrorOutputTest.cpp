@@ -49,7 +49,8 @@ TEST_F(DefaultErrorHandlerTest, WrongStateCallThroughTheDefaultHandlerClosesTheE
     EXPECT_EQ(engine.state, zorafit::nestStateClosed);
     EXPECT_FALSE(engine.closePending);
     EXPECT_EQ(errorFile(), "") << "output mode 1 writes nothing";
-    EXPECT_EQ(NOpenZorafit(folder.c_str(), 0, nestDefaultErrorHandler), NRESULT_DONE) << "the engine can be opened again";
+    EXPECT_EQ(NOpenZorafit(folder.c_str(), 0, nestDefaultErrorHandler), NRESULT_DONE)
+        << "the engine can be opened again";
     NCloseZorafit();
 }
 

@@ -54,7 +54,8 @@ TEST_F(MessageCallsTest, ReplacementKeepsTheArgumentsOrKeepsTheOldText)
         EXPECT_EQ(type, std::strcmp(c.expected, original) == 0 ? 0 : 7) << c.text;
     }
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(journalAfter([] { NSetMessageText(202, 0, "Datei %s, Zeile %d."); }), "") << "replacements write no journal";
+    EXPECT_EQ(journalAfter([] { NSetMessageText(202, 0, "Datei %s, Zeile %d."); }), "")
+        << "replacements write no journal";
 }
 
 TEST_F(MessageCallsTest, ReplacementOutsideState2IsRefusedWith1012AndWritesNoJournal)

@@ -86,18 +86,19 @@ TEST_F(NOffsetCalls, EitherSideWithEachCornerType)
         double area;
     };
     const row rows[] = {
-        {true, 4, 1, 1 + 4 * 0.25 + pi * 0.0625},   // outside, round
-        {true, 4, 2, 1.5 * 1.5 - 4 * 0.0625 * 0.25 * (1 - pi / 4)}, // outside, mitre rounded to d/2
+        {true, 4, 1, 1 + 4 * 0.25 + pi * 0.0625},                                 // outside, round
+        {true, 4, 2, 1.5 * 1.5 - 4 * 0.0625 * 0.25 * (1 - pi / 4)},               // outside, mitre rounded to d/2
         {true, 4, 3, 1.5 * 1.5 - 2 * std::pow(0.25 * (1 - std::tan(pi / 8)), 2)}, // outside, chamfer
-        {true, 3, 1, 0.25},                         // inside
+        {true, 3, 1, 0.25},                                                       // inside
         {true, 3, 2, 0.25},
-        {false, 4, 1, -0.25},                       // clockwise: the right is the inside, returned clockwise
+        {false, 4, 1, -0.25}, // clockwise: the right is the inside, returned clockwise
         {false, 3, 1, -(1 + 4 * 0.25 + pi * 0.0625)},
         {false, 3, 3, -(1.5 * 1.5 - 2 * std::pow(0.25 * (1 - std::tan(pi / 8)), 2))},
     };
     for (const row& r : rows) {
         ASSERT_EQ(offsetSquare(r.ccw, 0.25, r.direction, r.corner), 1) << r.direction << " " << r.corner;
-        EXPECT_NEAR(resultArea(1), r.area, 1e-9) << "ccw " << r.ccw << " direction " << r.direction << " corner " << r.corner;
+        EXPECT_NEAR(resultArea(1), r.area, 1e-9)
+            << "ccw " << r.ccw << " direction " << r.direction << " corner " << r.corner;
     }
 }
 

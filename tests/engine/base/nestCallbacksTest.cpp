@@ -68,20 +68,26 @@ TEST_F(nestCallbacksTest, DispatchersJournalThenCallTheSlotOrAnswer0)
          "progress 3 S", "\nState: 6\nnsIOCallShowProgressCB(3,S);"},
         {[](nestCallbackBlock& b) { b.newPartGeometry = geometry; }, [] { return nsIOCallGetNewPartGeomCB("P"); }, 6,
          "geometry P with error callback", "\nState: 6\nnsIOCallGetNewPartGeomCB(P);"},
-        {[](nestCallbackBlock& b) { b.clusterLeadGeometry = geometry; }, [] { return nsIOCallGetClusterLeadGeomCB("C"); },
-         6, "geometry C with error callback", "\nState: 6\nnsIOCallGetClusterLeadGeomCB(C);"},
+        {[](nestCallbackBlock& b) { b.clusterLeadGeometry = geometry; },
+         [] { return nsIOCallGetClusterLeadGeomCB("C"); }, 6, "geometry C with error callback",
+         "\nState: 6\nnsIOCallGetClusterLeadGeomCB(C);"},
         {[](nestCallbackBlock& b) { b.newSheetGeometry = geometry; }, [] { return nsIOCallGetNewSheetGeomCB("S"); }, 6,
          "geometry S with error callback", "\nState: 6\nnsIOCallGetNewSheetGeomCB(S);"},
         {[](nestCallbackBlock& b) { b.nestedSheet = nestedSheet; }, [] { return nsIOCallShowNestedSheetCB(2); }, 7,
          "sheet 2", "\nState: 6\nnsIOCallShowNestedSheetCB(2);"},
-        {[](nestCallbackBlock& b) { b.sequenceResult = sequence; }, [] { nsIOCallShowSequenceResultCB(4); return 0; }, 0,
-         "sequence 4", "\nState: 6\nnsIOCallShowSequenceResultCB(4);"},
+        {[](nestCallbackBlock& b) { b.sequenceResult = sequence; },
+         [] {
+             nsIOCallShowSequenceResultCB(4);
+             return 0;
+         },
+         0, "sequence 4", "\nState: 6\nnsIOCallShowSequenceResultCB(4);"},
         {[](nestCallbackBlock& b) { b.nestedOrder = nestedOrder; }, [] { return nsIOCallShowNestedOrderCB(1, 3); }, 8,
          "order 1 3", "\nState: 6\nnsIOCallShowNestedOrderCB(1,3);"},
         {[](nestCallbackBlock& b) { b.runtimePartAddition = addition; }, [] { return nsIOCallRuntimePartAdditionCB(); },
          9, "addition", "\nState: 6\nnsIOCallRuntimePartAdditionCB()"},
-        {[](nestCallbackBlock& b) { b.runtimeSheetAddition = addition; }, [] { return nsIOCallRuntimeSheetAdditionCB(); },
-         9, "addition", "\nState: 6\nnsIOCallRuntimeSheetAdditionCB()"},
+        {[](nestCallbackBlock& b) { b.runtimeSheetAddition = addition; },
+         [] { return nsIOCallRuntimeSheetAdditionCB(); }, 9, "addition",
+         "\nState: 6\nnsIOCallRuntimeSheetAdditionCB()"},
     };
     for (const dispatchCase& c : cases) {
         engine.callbacks = nestCallbackBlock{};

@@ -22,14 +22,16 @@ TEST_F(nestErrorTest, BuildKeepsSeverityAndOutputAndFillsTheText)
 
 TEST_F(nestErrorTest, TextIsCutAt999Characters)
 {
-    nestErrorDwg record = nestErrorDwgBuild(nestMsgPartDrawing, nestSeverity::error, nestOutput::shown, std::string(2000, 'n'));
+    nestErrorDwg record =
+        nestErrorDwgBuild(nestMsgPartDrawing, nestSeverity::error, nestOutput::shown, std::string(2000, 'n'));
     EXPECT_EQ(std::string(record.text()).size(), 999u);
 }
 
 TEST_F(nestErrorTest, EachAreaHasItsOwnClass)
 {
     EXPECT_FALSE((std::is_same_v<nestErrorGen, nestErrorPrm>));
-    EXPECT_THROW(throw nestErrorShtBuild(nestMsgSheetDuplicate, nestSeverity::error, nestOutput::shown, "S"), nestErrorSht);
+    EXPECT_THROW(throw nestErrorShtBuild(nestMsgSheetDuplicate, nestSeverity::error, nestOutput::shown, "S"),
+                 nestErrorSht);
     EXPECT_THROW(throw nestErrorOrdBuild(503, nestSeverity::fatal, nestOutput::hidden), nestErrorRecord);
     try {
         throw nestErrorSeqBuild(7001, nestSeverity::fatal, nestOutput::hidden);

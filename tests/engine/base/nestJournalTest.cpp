@@ -14,7 +14,8 @@ TEST_F(nestJournalTest, WritesOnlyWhileOnAndStartsFilesAnew)
     ASSERT_TRUE(journal.create("first;"));
     journal.call(6, "\nNSetClearance(%lf);", 0.25);
     journal.line("\nNStartSettingCallBacks();");
-    EXPECT_EQ(engineTest::readFile(journal.path), "first;\nState: 6\nNSetClearance(0.250000);\nNStartSettingCallBacks();");
+    EXPECT_EQ(engineTest::readFile(journal.path),
+              "first;\nState: 6\nNSetClearance(0.250000);\nNStartSettingCallBacks();");
     ASSERT_TRUE(journal.create("again;"));
     EXPECT_EQ(engineTest::readFile(journal.path), "again;");
     journal.path = (folder / "missing" / "j.log").string();

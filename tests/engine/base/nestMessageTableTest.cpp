@@ -22,7 +22,13 @@ TEST(nestMessageTable, LookupsFollowTheCatalogueWithTheTablesOwnRows)
         {1027, 1, "Specify the path for DXF file output."},
         {202, 1, "File : %s, Line : %d. Error while reading the input file."},
         {8008, 1, "Multi-Torch + Common Punch not supported. Ignoring Multi-Torch."},
-        {303, 0, ""}, {644, 0, ""}, {649, 0, ""}, {1023, 0, ""}, {1035, 0, ""}, {7010, 0, ""}, {8009, 0, ""},
+        {303, 0, ""},
+        {644, 0, ""},
+        {649, 0, ""},
+        {1023, 0, ""},
+        {1035, 0, ""},
+        {7010, 0, ""},
+        {8009, 0, ""},
         {6011, 0, ""},
     };
     nestMessageTable table;

@@ -22,11 +22,8 @@ TEST_F(nestSessionTest, SwitchesFollowTheEnvironmentAtEveryInit)
         int timerAfter;
     };
     const switchCase cases[] = {
-        {nullptr, nullptr, 1, 1, 0, 0},
-        {"JOURNAL", "ON", 0, 0, 1, 1},
-        {"journal", "on", 1, 1, 1, 1},
-        {"journal", "on", 0, 0, 0, 0},
-        {"JOURNAL ", "ON ", 0, 1, 0, 1},
+        {nullptr, nullptr, 1, 1, 0, 0}, {"JOURNAL", "ON", 0, 0, 1, 1},   {"journal", "on", 1, 1, 1, 1},
+        {"journal", "on", 0, 0, 0, 0},  {"JOURNAL ", "ON ", 0, 1, 0, 1},
     };
     for (const switchCase& c : cases) {
         c.mode ? setenv("ZORAFIT_MODE", c.mode, 1) : unsetenv("ZORAFIT_MODE");
@@ -52,7 +49,7 @@ TEST_F(nestSessionTest, InitKeepsTheFolderAndResetsTheTracker)
 TEST(nestWrapAngle360, BringsAnglesIntoZeroTo360)
 {
     const std::pair<double, double> cases[] = {
-        {720.0, 360.0}, {725.0, 5.0}, {-30.0, 330.0}, {-720.0, 0.0}, {360.0, 360.0},
+        {720.0, 360.0}, {725.0, 5.0}, {-30.0, 330.0}, {-720.0, 0.0},  {360.0, 360.0},
         {0.0, 0.0},     {720.5, 0.5}, {-360.0, 0.0},  {359.0, 359.0}, {-0.5, 359.5},
     };
     for (auto [in, out] : cases) {
@@ -86,7 +83,10 @@ TEST_F(nestSessionTest, FileWrappersRememberOnlyFilesTheyCreate)
 {
     std::string existing = (folder / "old.txt").string();
     std::string fresh = (folder / "new.txt").string();
-    { std::FILE* f = std::fopen(existing.c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(existing.c_str(), "w");
+        std::fclose(f);
+    }
     EXPECT_EQ(nestPathExists(existing), 0);
     EXPECT_EQ(nestPathExists(fresh), -1);
     {

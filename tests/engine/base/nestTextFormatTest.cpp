@@ -29,8 +29,7 @@ TEST(nestFormatText, FillsConversionsOfEachKind)
         {"wrong kind %d", {"text"}, "wrong kind %d"},
         {"unknown %q stays", {1}, "unknown %q stays"},
     };
-    for (const formatCase& c : cases)
-        EXPECT_EQ(nestFormatText(c.format, c.args, 999), c.expected) << c.format;
+    for (const formatCase& c : cases) EXPECT_EQ(nestFormatText(c.format, c.args, 999), c.expected) << c.format;
 }
 
 TEST(nestFormatText, PlainConversionsWriteWhatPrintfWrites)

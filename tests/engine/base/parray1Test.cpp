@@ -51,10 +51,9 @@ TEST_F(parray1Test, BoundsAreCheckedAtBothEnds)
         bool stored;
     };
     const boundCase cases[] = {
-        {100, 15000, 0, true},   {100, 15000, 14999, true}, {100, 15000, 15000, false},
-        {100, 15000, -1, false}, {100, 15000, -100, false}, {10, 15, 14, true},
-        {10, 15, 15, false},     {10, 15, 16, false},       {10, 15, 19, false},
-        {10, 0, 0, false},
+        {100, 15000, 0, true},     {100, 15000, 14999, true}, {100, 15000, 15000, false}, {100, 15000, -1, false},
+        {100, 15000, -100, false}, {10, 15, 14, true},        {10, 15, 15, false},        {10, 15, 16, false},
+        {10, 15, 19, false},       {10, 0, 0, false},
     };
     for (const boundCase& c : cases) {
         errorCodes().clear();
@@ -125,14 +124,16 @@ TEST_F(parray1Test, DefaultErrorRoutineRaisesTheFatalMessages)
 TEST_F(parray1Test, CreationIsTrackedAndFreeingUntracksIt)
 {
     {
-        parray1RecPtr record = parray1Create(sizeof(int), 10, 100, nestMalloc, nestFree, parray1DefaultError, nestTagPagedArray);
+        parray1RecPtr record =
+            parray1Create(sizeof(int), 10, 100, nestMalloc, nestFree, parray1DefaultError, nestTagPagedArray);
         EXPECT_EQ(engine.tracker.recordedCount(), 1);
         parray1ItemAt(record.get(), 55);
     }
     EXPECT_EQ(engine.tracker.recordedCount(), 0);
     EXPECT_EQ(engine.tracker.openCount(), 0);
 
-    parray1RecPtr failed = parray1Create(sizeof(int), 10, 100, failingAllocate, nestFree, recordCode, nestTagPagedArray);
+    parray1RecPtr failed =
+        parray1Create(sizeof(int), 10, 100, failingAllocate, nestFree, recordCode, nestTagPagedArray);
     EXPECT_EQ(failed, nullptr);
     EXPECT_EQ(errorCodes(), std::vector<int>{parray1NoMemory});
     EXPECT_EQ(engine.tracker.openCount(), 0);
@@ -189,8 +190,10 @@ TEST_F(parray1Test, SortsOrderTheGivenRangeAscending)
             std::vector<int> expected = values;
             std::sort(expected.begin(), expected.end());
             for (int i = 0; i < n; ++i) {
-                EXPECT_EQ(*typed.at(i), expected[static_cast<std::size_t>(i)]) << n << (quick ? " quick" : " selection");
-                EXPECT_EQ(*static_cast<int*>(parray1ItemAddress(record.get(), i)), expected[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(*typed.at(i), expected[static_cast<std::size_t>(i)])
+                    << n << (quick ? " quick" : " selection");
+                EXPECT_EQ(*static_cast<int*>(parray1ItemAddress(record.get(), i)),
+                          expected[static_cast<std::size_t>(i)]);
             }
         }
     }

@@ -67,7 +67,10 @@ protected:
     std::vector<report>& errors() { return reports(); }
 
     // What the journal holds now; empty when there is none.
-    std::string journalText() const { return engine.journal.path.empty() ? std::string() : readFile(engine.journal.path); }
+    std::string journalText() const
+    {
+        return engine.journal.path.empty() ? std::string() : readFile(engine.journal.path);
+    }
 
     // The journal text that a call appends.
     template <class Call> std::string journalAfter(Call call)

@@ -33,9 +33,9 @@ TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
         int outline, ccw, angle;
         float leadX, leadY;
     } cases[] = {
-        {1, 1, 90, 0, -0.25f},  // outside, below a counter-clockwise outline
-        {1, 1, 0, -0.25f, 0},   // straight behind the start
-        {0, 1, 90, 0, 0.25f},   // a counter-clockwise hole: towards the other side
+        {1, 1, 90, 0, -0.25f}, // outside, below a counter-clockwise outline
+        {1, 1, 0, -0.25f, 0},  // straight behind the start
+        {0, 1, 90, 0, 0.25f},  // a counter-clockwise hole: towards the other side
         {1, 0, 45, -0.17678f, 0.17678f},
     };
     for (const Case& c : cases) {

@@ -69,7 +69,7 @@ TEST(RapidClearances, TestsEachMoveInOrderAndRestoresPreprocessed)
     part.PreProcessed.AddTail(Rectangle(40, 1, 1, 1, 0));
     EXPECT_EQ(part.UpdateRapidClearances(), 1);
     EXPECT_EQ(seq.calls, (std::vector<std::string>{"begin", "enter 0", "enter 1", "test 0 1", "enter 2", "test 1 1",
-                                                    "test 2 0", "end"}));
+                                                   "test 2 0", "end"}));
     EXPECT_EQ(seq.preprocessedSeen, 2);
     EXPECT_EQ(part.PreProcessed.GetCount(), 1);
     const CPartFeature* first = part.Features.GetHead();

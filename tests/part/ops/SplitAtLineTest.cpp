@@ -48,7 +48,7 @@ TEST(ClassifySpan, FollowsTheBandTable)
     struct Case {
         double sx, ex;
         int cls;
-    } cases[] = {{0, 1, 0},     {0, 142, 0}, {0, 150, 2},   {141, 0, 0}, {141, 142, 1},
+    } cases[] = {{0, 1, 0},     {0, 142, 0}, {0, 150, 2},   {141, 0, 0},   {141, 142, 1},
                  {141, 150, 3}, {150, 0, 2}, {150, 142, 3}, {150, 160, 3}, {144.5, 140, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(ClassifySpan(c.sx, c.ex, 140, 144.5), c.cls) << c.sx << " " << c.ex;

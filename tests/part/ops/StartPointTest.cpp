@@ -135,7 +135,7 @@ TEST(Reverse, RectangleKeepsItsCornersWithTheirCodes)
     EXPECT_EQ(at(2)->Opts, VectorFlag::ExactStop | VectorFlag::M45); // corner (2, 0)
     EXPECT_EQ(at(1)->Opts, VectorFlag::CornerRamp);                  // corner (2, 1)
     EXPECT_TRUE(at(1)->RampIn && at(1)->RampOut);
-    EXPECT_EQ(at(3)->Opts, VectorFlag::M68);                         // corner (0, 0), the start
+    EXPECT_EQ(at(3)->Opts, VectorFlag::M68); // corner (0, 0), the start
     EXPECT_EQ(at(0)->Opts, 0);
 }
 

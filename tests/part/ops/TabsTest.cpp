@@ -21,8 +21,11 @@ std::string Pieces(const CPartFeature& f)
     std::string out;
     f.ForEachElement([&](const CVector& v, float sx, float sy) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%s%.3g%s", out.empty() ? "" : " ", std::round(v.Length(sx, sy, false) * 1e3) / 1e3,
-                      v.Opts & VectorFlag::Interruption ? "t" : v.Opts & VectorFlag::MicroWeld ? "w" : "");
+        std::snprintf(buf, sizeof buf, "%s%.3g%s", out.empty() ? "" : " ",
+                      std::round(v.Length(sx, sy, false) * 1e3) / 1e3,
+                      v.Opts & VectorFlag::Interruption ? "t"
+                      : v.Opts & VectorFlag::MicroWeld  ? "w"
+                                                        : "");
         out += buf;
     });
     return out;
@@ -54,8 +57,8 @@ TEST_F(TabFixture, TabByClickSplitsTheElement)
         float leadOut;
     } cases[] = {
         {0.5f, 0.1f, false, "0.5 0.1t 0.4 1", 0},
-        {0.95f, 0.1f, false, "0.9 0.1t 1", 0}, // runs past the end: takes the last 0.1
-        {0.95f, 0.1f, true, "1", -0.1f},        // on the last element: an end gap
+        {0.95f, 0.1f, false, "0.9 0.1t 1", 0},        // runs past the end: takes the last 0.1
+        {0.95f, 0.1f, true, "1", -0.1f},              // on the last element: an end gap
         {0.005f, 0.1f, false, "0.02 0.1t 0.88 1", 0}, // too near the start: moved onto the element
     };
     for (const Case& c : cases) {
@@ -208,7 +211,7 @@ TEST_F(TabFixture, ClicksAddChangeAndDeleteTabs)
     const tarnex::part::CPartServices none;
     const CPart unasked(none);
     EXPECT_FALSE(f->EditTabAt(unasked, f->VectorList.GetHead(), 0.5f, 0)); // nobody to ask
-    EXPECT_FALSE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0)); // cancelled
+    EXPECT_FALSE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0));    // cancelled
     EXPECT_EQ(Pieces(*f), "2 1 2 1");
     EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetHead(), 0.5f, 0));
     EXPECT_EQ(Pieces(*f), "0.5 0.1t 1.4 1 2 1");

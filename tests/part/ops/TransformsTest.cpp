@@ -205,9 +205,17 @@ TEST_F(OffsetFixture, OffsetHandsThePathToTheServiceInOrder)
     f->Opt |= FeatureFlag::PierceT2;
     service.AddSquareProfile(-0.1, -0.1, 2.1, 2.1);
     f->SetOffset(services, 0.1f);
-    const std::vector<std::string> expected = {
-        "open",  "start", "profile 1 0.100 4 1 1", "line 0.000 0.000 2.000 0.000", "line 2.000 0.000 2.000 2.000",
-        "line 2.000 2.000 0.000 2.000", "line 0.000 2.000 0.000 0.000", "profile end", "single", "end", "close"};
+    const std::vector<std::string> expected = {"open",
+                                               "start",
+                                               "profile 1 0.100 4 1 1",
+                                               "line 0.000 0.000 2.000 0.000",
+                                               "line 2.000 0.000 2.000 2.000",
+                                               "line 2.000 2.000 0.000 2.000",
+                                               "line 0.000 2.000 0.000 0.000",
+                                               "profile end",
+                                               "single",
+                                               "end",
+                                               "close"};
     EXPECT_EQ(service.calls, expected);
     ASSERT_EQ(f->OffsetFeatures.GetCount(), 1);
     EXPECT_TRUE(f->HasOffsetFeatures());

@@ -75,14 +75,10 @@ struct arcCase {
 TEST_F(DwgGeometryCalls, ArcSweepsAreSnappedTurnedIntoCirclesOrRefused)
 {
     const arcCase cases[] = {
-        {2 * pi, 1, entityCircle, 0.0, 0},
-        {2 * pi - 5e-5, 1, entityCircle, 0.0, 0},
-        {6.2834, 0, 0, 0.0, 1112},
-        {6.2830, 1, entityArc, 6.2830 * 57.29577951308232, 0},
-        {-6.28309, 0, 0, 0.0, 1112},
-        {-2 * pi, 0, 0, 0.0, 1112},
-        {1.5707963, 1, entityArc, 90.0, 0},
-        {-3.1415926, 1, entityArc, -180.0, 0},
+        {2 * pi, 1, entityCircle, 0.0, 0},  {2 * pi - 5e-5, 1, entityCircle, 0.0, 0},
+        {6.2834, 0, 0, 0.0, 1112},          {6.2830, 1, entityArc, 6.2830 * 57.29577951308232, 0},
+        {-6.28309, 0, 0, 0.0, 1112},        {-2 * pi, 0, 0, 0.0, 1112},
+        {1.5707963, 1, entityArc, 90.0, 0}, {-3.1415926, 1, entityArc, -180.0, 0},
     };
     for (const arcCase& c : cases) {
         SCOPED_TRACE(c.sweep);
@@ -386,8 +382,8 @@ TEST_F(DwgGeometryCalls, ClusterLeadsGoIntoTheLeadDrawingOneBlockEach)
     EXPECT_EQ(profileAt(0).leadAngle, -1.0);
     EXPECT_EQ(profileAt(0).entities->count, 2);
     EXPECT_TRUE(reported(17));
-    for (const char* line : {"NDwgClusterGeomStart();", "NDwgClusterLeadinsStart(4, 37.500000);", "NDwgClusterLeadinsEnd();",
-                             "NDwgClusterGeomEnd();"})
+    for (const char* line : {"NDwgClusterGeomStart();", "NDwgClusterLeadinsStart(4, 37.500000);",
+                             "NDwgClusterLeadinsEnd();", "NDwgClusterGeomEnd();"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 
     ASSERT_EQ(NDwgClusterLeadinsStart(4, 90.0), 1);
@@ -419,10 +415,8 @@ struct primitive {
 void feed(std::initializer_list<primitive> all)
 {
     for (const primitive& p : all) {
-        if (p.arc)
-            NDwgAddArc(p.a, p.b, p.c, p.d, p.e);
-        else
-            NDwgAddLine(p.a, p.b, p.c, p.d);
+        if (p.arc) NDwgAddArc(p.a, p.b, p.c, p.d, p.e);
+        else NDwgAddLine(p.a, p.b, p.c, p.d);
     }
 }
 
@@ -433,8 +427,14 @@ TEST_F(DwgGeometryCalls, LoosePrimitivesInAnyOrderBecomeABoundaryWithHoles)
     NDwgSetIfIntersecting(0);
     // A 10 x 6 outline with a round corner, a hole square given clockwise, and a hole circle;
     // pieces shuffled and some reversed.
-    feed({{false, 2, 2, 2, 4, 0}, {false, 10, 6, 0, 6, 0}, {true, 8, 2, 10, 2, -pi / 2}, {false, 0, 0, 0, 6, 0},
-          {false, 10, 2, 10, 6, 0}, {false, 3, 4, 3, 2, 0}, {false, 0, 0, 8, 0, 0}, {false, 2, 4, 3, 4, 0},
+    feed({{false, 2, 2, 2, 4, 0},
+          {false, 10, 6, 0, 6, 0},
+          {true, 8, 2, 10, 2, -pi / 2},
+          {false, 0, 0, 0, 6, 0},
+          {false, 10, 2, 10, 6, 0},
+          {false, 3, 4, 3, 2, 0},
+          {false, 0, 0, 8, 0, 0},
+          {false, 2, 4, 3, 4, 0},
           {false, 3, 2, 2, 2, 0}});
     NDwgAddCircle(7, 4, 1);
     EXPECT_EQ(NDwgPrimsEnd(), 1);
@@ -475,8 +475,8 @@ TEST_F(DwgGeometryCalls, CrossingPrimitivesDropDuplicatesAndShortPiecesAndKeepSp
         NDwgPrimsStart();
         NDwgSetIfIntersecting(c.mode);
         square(0, 0, 10);
-        NDwgAddLine(0, 10, 10, 0 + 10); // the top side again, in the same place
-        NDwgAddLine(10, 0, 0, 0);       // the bottom side again, reversed
+        NDwgAddLine(0, 10, 10, 0 + 10);  // the top side again, in the same place
+        NDwgAddLine(10, 0, 0, 0);        // the bottom side again, reversed
         NDwgAddLine(10, 10, 10.005, 10); // shorter than the connecting distance
         NDwgAddLine(10, 10, 13, 13);     // a spike out of a corner
         EXPECT_EQ(NDwgPrimsEnd(), 1);

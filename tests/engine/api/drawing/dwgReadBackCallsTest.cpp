@@ -39,10 +39,8 @@ int partGeometry(const char* name, nestErrorCB)
     }
     NDwgClosedProfStart(1);
     for (const given& g : outline) {
-        if (g.type == 4)
-            NDwgAddLine(g.v[0], g.v[1], g.v[2], g.v[3]);
-        else
-            NDwgAddArc(g.v[0], g.v[1], g.v[2], g.v[3], g.v[4] * pi / 180);
+        if (g.type == 4) NDwgAddLine(g.v[0], g.v[1], g.v[2], g.v[3]);
+        else NDwgAddArc(g.v[0], g.v[1], g.v[2], g.v[3], g.v[4] * pi / 180);
     }
     NDwgClosedProfEnd();
     NDwgClosedProfStart(0);
@@ -98,10 +96,8 @@ TEST_F(DwgReadBack, ReturnsEveryEntityInOrder)
         ASSERT_EQ(NDwgGetGeomProfileEntityType(0, j, &type), 1);
         ASSERT_EQ(type, g.type);
         double v[5] = {};
-        if (type == 4)
-            NDwgGetGeomProfileEntityLine(0, j, &v[0], &v[1], &v[2], &v[3]);
-        else
-            NDwgGetGeomProfileEntityArc(0, j, &v[0], &v[1], &v[2], &v[3], &v[4]);
+        if (type == 4) NDwgGetGeomProfileEntityLine(0, j, &v[0], &v[1], &v[2], &v[3]);
+        else NDwgGetGeomProfileEntityArc(0, j, &v[0], &v[1], &v[2], &v[3], &v[4]);
         for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[k], g.v[k], 1e-12) << k;
     }
 
@@ -145,7 +141,8 @@ TEST_F(DwgReadBack, SameNameFetchesOnceAndJournalsTheSameLine)
     EXPECT_EQ(b[1], 3.0);
     EXPECT_EQ(b[2], 7.0);
     EXPECT_EQ(b[3], 7.0);
-    EXPECT_NE(second.find("NDwgStartGetGeomProfile(disc, 7, 1, 3.000000, 3.000000, 7.000000, 7.000000);"), std::string::npos);
+    EXPECT_NE(second.find("NDwgStartGetGeomProfile(disc, 7, 1, 3.000000, 3.000000, 7.000000, 7.000000);"),
+              std::string::npos);
     EXPECT_NE(first.find("NDwgStartGetGeomProfile(disc, 7, 1"), std::string::npos);
 }
 

@@ -98,7 +98,8 @@ protected:
                 Dpoint2 a = e.lineStart(), b = e.lineEnd(), c = e.centre();
                 if (e.kind == entityLine) std::fprintf(dump, "L %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
                 if (e.kind == entityArc)
-                    std::fprintf(dump, "A %.17g %.17g %.17g %.17g %.17g\n", c.x, c.y, e.radius(), e.startAngle(), e.sweep());
+                    std::fprintf(dump, "A %.17g %.17g %.17g %.17g %.17g\n", c.x, c.y, e.radius(), e.startAngle(),
+                                 e.sweep());
                 if (e.kind == entityCircle) std::fprintf(dump, "C %.17g %.17g %.17g\n", c.x, c.y, e.radius());
             }
         }

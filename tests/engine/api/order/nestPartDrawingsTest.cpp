@@ -139,10 +139,12 @@ TEST_F(PartDrawings, TheRunCollectsEachDrawingOnceAndRemovesThemAtTheEnd)
     // The twin names its parent's drawing; a grid part of more than one copy names its own twice.
     EXPECT_EQ(listed, (std::vector<entry>{{"Plate", 2}, {"Strip", 1}, {"Grid", 2}, {"Single", 1}}));
     EXPECT_EQ(asked(), (std::vector<std::string>{"Plate", "Grid", "Single"})) << "each drawing is fetched once";
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::filesystem::exists(engine.workFolder + "/pdwg" + std::to_string(i) + ".org"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(std::filesystem::exists(engine.workFolder + "/pdwg" + std::to_string(i) + ".org"));
 
     ASSERT_EQ(runHookEndOfRunDrawings(engine), 1);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(std::filesystem::exists(engine.workFolder + "/pdwg" + std::to_string(i) + ".org"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(std::filesystem::exists(engine.workFolder + "/pdwg" + std::to_string(i) + ".org"));
     EXPECT_EQ(nestGetPartDrawingList(engine, nullptr), 0);
     EXPECT_EQ(dwgInput(engine).cacheReady, 0);
 }

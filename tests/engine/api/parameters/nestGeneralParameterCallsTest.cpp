@@ -11,40 +11,44 @@ TEST_P(GeneralParameterSetters, StoreOrRefuseByRule) { runSetterCase(GetParam(),
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GeneralParameterSetters,
-    ::testing::Values(
-        setterCase{"resolution at the limit refused", [] { return NSetResolution(0.001); }, 1, 1004,
-                   [](P p, S) { return p.Resolution == 1.0; }},
-        setterCase{"resolution above the limit", [] { return NSetResolution(0.0011); }, 1, 0,
-                   [](P p, S) { return p.Resolution == 0.0011; }},
-        setterCase{"clearance too small becomes 0", [] { return NSetClearance(0.0005); }, 1, 0,
-                   [](P p, S) { return p.Clearance == 0.0; }},
-        setterCase{"clearance", [] { return NSetClearance(1.5); }, 1, 0, [](P p, S) { return p.Clearance == 1.5; }},
-        setterCase{"cutter diameter sets the largest", [] { return NSetCutterDiameter(2.0); }, 1, 0,
-                   [](P p, S) { return p.CutterDiameter == 2.0 && p.LargestCutterDiameter == 2.0; }},
-        setterCase{"connecting distance raised", [] { return NSetConnectingDistance(0.0); }, 1, 0,
-                   [](P p, S) { return p.ConnectingDistance == 0.01; }},
-        setterCase{"proximity angle untested", [] { return NSetProxAngle(-720.0); }, 1, 0,
-                   [](P p, S) { return p.ProxAngle == -720.0; }},
-        setterCase{"sequence method 2", [] { return NSetPartSeqMethod(2); }, 1, 0,
-                   [](P p, S) { return p.PartSeqMethod == 2; }},
-        setterCase{"sequence method 3 refused", [] { return NSetPartSeqMethod(3); }, 1, 1009,
-                   [](P p, S) { return p.PartSeqMethod == 1; }},
-        setterCase{"distance type 2 refused", [] { NSetPartDistType(2); return 1; }, 1, 1021,
-                   [](P p, S) { return p.PartDistType == 0; }},
-        setterCase{"turbo 2 ignored", [] { return NSetEnableTurboMode(2); }, 1, 0,
-                   [](P p, S) { return p.EnableTurboMode == 0; }},
-        setterCase{"user part untested", [] { return NSetIfAllowUserPart(7); }, 1, 0,
-                   [](P p, S) {
-                       int v = 0;
-                       p.IfAllowUserPart.Get(&v);
-                       return v == 7;
-                   }},
-        setterCase{"few rows fraction too big", [] { return NSetFewRowsAbove(4, 2.0); }, 1, 0,
-                   [](P p, S) { return p.FewRowsAbove == 4 && p.FewRowsAboveFraction == 0.5; }},
-        setterCase{"few rows fraction kept", [] { return NSetFewRowsAbove(3, 1.0); }, 1, 0,
-                   [](P p, S) { return p.FewRowsAbove == 3 && p.FewRowsAboveFraction == 1.0; }},
-        setterCase{"profile type", [] { return NSetPartProfileType(2); }, 1, 0,
-                   [](P, S s) { return s.PartProfileType == 2; }}));
+    ::testing::Values(setterCase{"resolution at the limit refused", [] { return NSetResolution(0.001); }, 1, 1004,
+                                 [](P p, S) { return p.Resolution == 1.0; }},
+                      setterCase{"resolution above the limit", [] { return NSetResolution(0.0011); }, 1, 0,
+                                 [](P p, S) { return p.Resolution == 0.0011; }},
+                      setterCase{"clearance too small becomes 0", [] { return NSetClearance(0.0005); }, 1, 0,
+                                 [](P p, S) { return p.Clearance == 0.0; }},
+                      setterCase{"clearance", [] { return NSetClearance(1.5); }, 1, 0,
+                                 [](P p, S) { return p.Clearance == 1.5; }},
+                      setterCase{"cutter diameter sets the largest", [] { return NSetCutterDiameter(2.0); }, 1, 0,
+                                 [](P p, S) { return p.CutterDiameter == 2.0 && p.LargestCutterDiameter == 2.0; }},
+                      setterCase{"connecting distance raised", [] { return NSetConnectingDistance(0.0); }, 1, 0,
+                                 [](P p, S) { return p.ConnectingDistance == 0.01; }},
+                      setterCase{"proximity angle untested", [] { return NSetProxAngle(-720.0); }, 1, 0,
+                                 [](P p, S) { return p.ProxAngle == -720.0; }},
+                      setterCase{"sequence method 2", [] { return NSetPartSeqMethod(2); }, 1, 0,
+                                 [](P p, S) { return p.PartSeqMethod == 2; }},
+                      setterCase{"sequence method 3 refused", [] { return NSetPartSeqMethod(3); }, 1, 1009,
+                                 [](P p, S) { return p.PartSeqMethod == 1; }},
+                      setterCase{"distance type 2 refused",
+                                 [] {
+                                     NSetPartDistType(2);
+                                     return 1;
+                                 },
+                                 1, 1021, [](P p, S) { return p.PartDistType == 0; }},
+                      setterCase{"turbo 2 ignored", [] { return NSetEnableTurboMode(2); }, 1, 0,
+                                 [](P p, S) { return p.EnableTurboMode == 0; }},
+                      setterCase{"user part untested", [] { return NSetIfAllowUserPart(7); }, 1, 0,
+                                 [](P p, S) {
+                                     int v = 0;
+                                     p.IfAllowUserPart.Get(&v);
+                                     return v == 7;
+                                 }},
+                      setterCase{"few rows fraction too big", [] { return NSetFewRowsAbove(4, 2.0); }, 1, 0,
+                                 [](P p, S) { return p.FewRowsAbove == 4 && p.FewRowsAboveFraction == 0.5; }},
+                      setterCase{"few rows fraction kept", [] { return NSetFewRowsAbove(3, 1.0); }, 1, 0,
+                                 [](P p, S) { return p.FewRowsAbove == 3 && p.FewRowsAboveFraction == 1.0; }},
+                      setterCase{"profile type", [] { return NSetPartProfileType(2); }, 1, 0,
+                                 [](P, S s) { return s.PartProfileType == 2; }}));
 
 TEST_F(GeneralParameterSetters, CutterDiameterKeepsTheFirstLargestAndZeroClearsBoth)
 {

@@ -11,21 +11,23 @@ TEST_P(MasterPlateCalls, StoreOrRefuseByRule) { runSetterCase(GetParam(), engine
 
 INSTANTIATE_TEST_SUITE_P(
     Values, MasterPlateCalls,
-    ::testing::Values(
-        setterCase{"on", [] { return NSetMasterPlateParams(1, 1, 80.0); }, 1, 0,
-                   [](P p, S) { return p.MasterPlate == 1 && p.MasterPlateType == 1 && p.MasterPlateExpectedUtil == 80.0; }},
-        setterCase{"utilisation 100 refused", [] { return NSetMasterPlateParams(1, 1, 100.0); }, 1, 1018,
-                   [](P p, S) { return p.MasterPlate == 0 && p.MasterPlateType == 1; }},
-        setterCase{"unknown type stays off", [] { return NSetMasterPlateParams(1, 3, 50.0); }, 1, 1017,
-                   [](P p, S) { return p.MasterPlate == 0 && p.MasterPlateType == 2; }},
-        setterCase{"bad flag", [] { return NSetMasterPlateParams(2, 1, 50.0); }, 1, 1016,
-                   [](P p, S) { return p.MasterPlate == 0; }},
-        setterCase{"honor priority", [] { return NSetMasterPlateHonorPriority(1); }, 1, 0,
-                   [](P p, S) { return p.MasterPlateHonorPriority == 1; }},
-        setterCase{"no default nest refused", [] { return NSetMasterPlateNoDefaultNest(2); }, 1, 1016,
-                   [](P p, S) { return p.MasterPlateNoDefaultNest == 0; }},
-        setterCase{"optimum utilisation", [] { return NSetMasterPlateOptimumUtil(1); }, 1, 0,
-                   [](P p, S) { return p.MasterPlateOptimumUtil == 1; }}));
+    ::testing::Values(setterCase{"on", [] { return NSetMasterPlateParams(1, 1, 80.0); }, 1, 0,
+                                 [](P p, S) {
+                                     return p.MasterPlate == 1 && p.MasterPlateType == 1 &&
+                                            p.MasterPlateExpectedUtil == 80.0;
+                                 }},
+                      setterCase{"utilisation 100 refused", [] { return NSetMasterPlateParams(1, 1, 100.0); }, 1, 1018,
+                                 [](P p, S) { return p.MasterPlate == 0 && p.MasterPlateType == 1; }},
+                      setterCase{"unknown type stays off", [] { return NSetMasterPlateParams(1, 3, 50.0); }, 1, 1017,
+                                 [](P p, S) { return p.MasterPlate == 0 && p.MasterPlateType == 2; }},
+                      setterCase{"bad flag", [] { return NSetMasterPlateParams(2, 1, 50.0); }, 1, 1016,
+                                 [](P p, S) { return p.MasterPlate == 0; }},
+                      setterCase{"honor priority", [] { return NSetMasterPlateHonorPriority(1); }, 1, 0,
+                                 [](P p, S) { return p.MasterPlateHonorPriority == 1; }},
+                      setterCase{"no default nest refused", [] { return NSetMasterPlateNoDefaultNest(2); }, 1, 1016,
+                                 [](P p, S) { return p.MasterPlateNoDefaultNest == 0; }},
+                      setterCase{"optimum utilisation", [] { return NSetMasterPlateOptimumUtil(1); }, 1, 0,
+                                 [](P p, S) { return p.MasterPlateOptimumUtil == 1; }}));
 
 TEST_F(MasterPlateCalls, SwitchRefusedLaterFallsBackToOff)
 {

@@ -26,7 +26,11 @@ TEST_F(AccurateNestCheck, FirstBlockingOptionIsNamedInItsOrder)
     const row rows[] = {
         {[](nestParameters& p) { p.PartDistType = 1; }, 8019},
         {[](nestParameters& p) { p.FlatEndMethod = 1; }, 8018},
-        {[](nestParameters& p) { p.CommonEdge = 1; p.GuillotineCut = 1; }, 8020},
+        {[](nestParameters& p) {
+             p.CommonEdge = 1;
+             p.GuillotineCut = 1;
+         },
+         8020},
         {[](nestParameters& p) { p.GuillotineCut = 1; }, 8009},
         {[](nestParameters& p) { p.SinglePartGridParams = 1; }, 8010},
         {[](nestParameters& p) { p.CommonPunch = 1; }, 8011},

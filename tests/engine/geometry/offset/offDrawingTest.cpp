@@ -13,7 +13,8 @@ namespace {
 
 nestPartProfile square(std::int16_t kind, double x0, double y0, double side, double ownOffset = -1.0)
 {
-    nestPartProfile p = engineTest::profile(kind, polygon({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}));
+    nestPartProfile p =
+        engineTest::profile(kind, polygon({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}));
     p.offset = ownOffset;
     return p;
 }
@@ -40,7 +41,8 @@ TEST(offOffsetDrawing, ShrinkAndGrowBoundariesAndHoles)
     nestDrawing grown(100, 15000);
     offOffsetDrawing(drawing, dOther, dMain, offModeGrow, 1, 0, grown);
     ASSERT_EQ(grown.count, 2);
-    EXPECT_NEAR(areaOf(*grown.at(0)), 121 - 4 * 0.0625 * (1 - 3.141592653589793 / 4), 1e-9) << "mitres rounded with radius d/2";
+    EXPECT_NEAR(areaOf(*grown.at(0)), 121 - 4 * 0.0625 * (1 - 3.141592653589793 / 4), 1e-9)
+        << "mitres rounded with radius d/2";
     EXPECT_NEAR(areaOf(*grown.at(1)), 1, 1e-9) << "the hole shrinks by dOther";
 
     nestDrawing noHoles(100, 15000);
@@ -65,9 +67,18 @@ TEST(offOffsetDrawing, ShrunkIntoIslandsTheLargerStaysTheBoundary)
 {
     // A 2 by 2 and a 3 by 3 square joined by a neck 0.4 high, shrunk by 0.3.
     nestDrawing drawing(100, 15000);
-    drawing.append(engineTest::profile(
-        profileBoundary,
-        polygon({{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, -0.5}, {6, -0.5}, {6, 2.5}, {3, 2.5}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}})));
+    drawing.append(engineTest::profile(profileBoundary, polygon({{0, 0},
+                                                                 {2, 0},
+                                                                 {2, 0.8},
+                                                                 {3, 0.8},
+                                                                 {3, -0.5},
+                                                                 {6, -0.5},
+                                                                 {6, 2.5},
+                                                                 {3, 2.5},
+                                                                 {3, 1.2},
+                                                                 {2, 1.2},
+                                                                 {2, 2},
+                                                                 {0, 2}})));
     double dOther = 0, dMain = 0.3;
     nestDrawing out(100, 15000);
     offOffsetDrawing(drawing, dOther, dMain, offModeShrink, 0, 0, out);
@@ -98,7 +109,8 @@ TEST(offOffsetEntitySlot, LineOutlineRunsCounterClockwise)
 TEST(offOffsetDrawing, LeadEntitiesBecomeSlots)
 {
     nestDrawing drawing(100, 15000);
-    drawing.append(engineTest::profile(profileLeads, engineTest::entities({engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 1, 1)})));
+    drawing.append(engineTest::profile(
+        profileLeads, engineTest::entities({engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 1, 1)})));
     double dOther = 0.1, dMain = 0;
     nestDrawing out(100, 15000);
     offOffsetDrawing(drawing, dOther, dMain, offModeGrow, 0, 0, out);

@@ -16,8 +16,8 @@ using namespace zorafit;
 using namespace offsetTest;
 
 namespace {
-std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, offSide side, int loops, offCornerType type,
-                                    int closed = 1)
+std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, offSide side, int loops,
+                                    offCornerType type, int closed = 1)
 {
     std::unique_ptr<offLinkList> results;
     EXPECT_EQ(offOffsetProfile(source, d, side, closed, loops, type, results), 1);
@@ -110,7 +110,8 @@ TEST(offOffsetProfile, AreasOfEachCornerType)
             EXPECT_TRUE(closesWithin(*results->at(i)->entities, 1e-9)) << static_cast<int>(r.type) << " " << r.loops;
             area += geomProfileArea(*results->at(i)->entities, 0);
         }
-        EXPECT_NEAR(area, r.area, 1e-9) << "type " << static_cast<int>(r.type) << " loops " << r.loops << " side " << static_cast<int>(r.side);
+        EXPECT_NEAR(area, r.area, 1e-9) << "type " << static_cast<int>(r.type) << " loops " << r.loops << " side "
+                                        << static_cast<int>(r.side);
     }
 }
 
@@ -141,8 +142,8 @@ TEST(offOffsetProfile, LowestPointInsideAnArcStartsTheResultAtItsBottom)
 {
     // A stadium: two half circles joined by lines; its lowest points lie inside the lower line.
     // A disc cut by a chord high up has its lowest point inside the arc.
-    auto cap = engineTest::entities({engineTest::arc(0, 0, 1, 30, 120), engineTest::line(std::cos(150 * pi / 180), 0.5,
-                                                                                          std::cos(30 * pi / 180), 0.5)});
+    auto cap = engineTest::entities({engineTest::arc(0, 0, 1, 30, 120),
+                                     engineTest::line(std::cos(150 * pi / 180), 0.5, std::cos(30 * pi / 180), 0.5)});
     cap->at(0)->setStartAngle(150);
     cap->at(0)->setSweep(240);
     *cap->at(1) = engineTest::line(std::cos(30 * pi / 180), 0.5, std::cos(150 * pi / 180), 0.5);
@@ -175,7 +176,8 @@ TEST(offOffsetProfile, DeepNotchLeavesNoLoop)
 TEST(offOffsetProfile, InwardOffsetSplitsANeckIntoTwoIslands)
 {
     // A dumbbell: two 2 by 2 squares joined by a neck 0.4 high; shrunk by 0.3 the neck vanishes.
-    auto bell = polygon({{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}});
+    auto bell = polygon(
+        {{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}});
     auto r = offset(*bell, 0.3, offSide::left, 1, offCornerType::round);
     ASSERT_EQ(r->count, 2);
     // Each island is the 1.4 square with a small lens between the round corners of the neck.
@@ -222,7 +224,8 @@ TEST(offOffsetProfile, ResultsDoNotDependOnWhereAnOutlineWithArcsStarts)
                     area += geomProfileArea(*r->at(i)->entities, 0);
                 }
                 if (reference < 0) reference = area;
-                EXPECT_NEAR(area, reference, 1e-6) << "outline " << outline << " side " << static_cast<int>(side) << " start " << start;
+                EXPECT_NEAR(area, reference, 1e-6)
+                    << "outline " << outline << " side " << static_cast<int>(side) << " start " << start;
             }
         }
     }

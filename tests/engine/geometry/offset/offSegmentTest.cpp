@@ -29,7 +29,8 @@ TEST(offOffsetEntity, SidesGrowthAndCollapse)
         {"ccw arc outward", arc(0, 0, 5, 0, 90), 1, offSide::right, 1, offStateKept, 0, 0, 6},
         {"ccw arc inward", arc(0, 0, 5, 0, 90), 1, offSide::left, 1, offStateKept, 0, 0, 4},
         {"ccw arc to its centre", arc(0, 0, 5, 0, 90), 5.00005, offSide::left, 1, offStatePoint, 0, 0, 0},
-        {"ccw arc turned inside out", arc(0, 0, 5, 0, 90), 7, offSide::left, 1, offStatePoint, -std::sqrt(2.0), -std::sqrt(2.0), 0},
+        {"ccw arc turned inside out", arc(0, 0, 5, 0, 90), 7, offSide::left, 1, offStatePoint, -std::sqrt(2.0),
+         -std::sqrt(2.0), 0},
         {"cw arc grows on the left", arc(0, 0, 5, 90, -90), 1, offSide::left, 1, offStateKept, 0, 0, 6},
         {"cw arc shrinks on the right", arc(0, 0, 5, 90, -90), 1, offSide::right, 1, offStateKept, 0, 0, 4},
     };

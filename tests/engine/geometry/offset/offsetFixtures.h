@@ -56,7 +56,8 @@ inline std::vector<zorafit::Dpoint2> chords(const zorafit::profileEntity& e, dou
 {
     std::vector<zorafit::Dpoint2> p;
     if (e.kind == zorafit::entityLine) return {e.lineStart(), e.lineEnd()};
-    double start = e.kind == zorafit::entityArc ? e.startAngle() : 0.0, sweep = e.kind == zorafit::entityArc ? e.sweep() : 360.0;
+    double start = e.kind == zorafit::entityArc ? e.startAngle() : 0.0,
+           sweep = e.kind == zorafit::entityArc ? e.sweep() : 360.0;
     zorafit::Dpoint2 c = e.centre();
     double r = e.radius();
     double step = 2.0 * std::acos(std::fmax(-1.0, 1.0 - sagitta / r));
@@ -78,7 +79,8 @@ inline bool crossByChords(const zorafit::profileEntity& a, const zorafit::profil
     std::vector<zorafit::Dpoint2> pa = chords(a, 1e-7), pb = chords(b, 1e-7);
     auto box = [](const std::vector<zorafit::Dpoint2>& p, zorafit::Dpoint2& lo, zorafit::Dpoint2& hi) {
         lo = hi = p[0];
-        for (const auto& q : p) lo = {std::fmin(lo.x, q.x), std::fmin(lo.y, q.y)}, hi = {std::fmax(hi.x, q.x), std::fmax(hi.y, q.y)};
+        for (const auto& q : p)
+            lo = {std::fmin(lo.x, q.x), std::fmin(lo.y, q.y)}, hi = {std::fmax(hi.x, q.x), std::fmax(hi.y, q.y)};
     };
     zorafit::Dpoint2 loA, hiA, loB, hiB;
     box(pa, loA, hiA);

@@ -146,8 +146,8 @@ TEST_F(DwgProfileOps, OffsetChainClosesCounterClockwiseAndSaysWhenItTurnedIt)
 TEST_F(DwgProfileOps, EnvelopePutsTheBoxFirstAndTurnsInnerPunchesIntoBoundaries)
 {
     nestDrawing source(10, 10);
-    source.append(engineTest::profile(profileBoundary, engineTest::entities({line(0, 0, 10, 0), line(10, 0, 10, 5),
-                                                                              line(10, 5, 0, 0)})));
+    source.append(engineTest::profile(
+        profileBoundary, engineTest::entities({line(0, 0, 10, 0), line(10, 0, 10, 5), line(10, 5, 0, 0)})));
     source.append(engineTest::profile(profileHole, engineTest::entities({engineTest::circle(7, 2, 0.5)})));
     source.append(engineTest::profile(profileBoundary, engineTest::entities({engineTest::circle(8, 1, 0.2)}), 1));
     nestDrawing out(100, 15000);

@@ -67,7 +67,7 @@ TEST(geomAngleBetween, RangesOfLessAndMoreThanHalfATurn)
         int inside;
     };
     const betweenCase cases[] = {
-        {45, 0, 90, 1},   {135, 0, 90, 0}, {0, 0, 90, 1},     {90, 0, 90, 1},    {10, 350, 20, 1},
+        {45, 0, 90, 1},    {135, 0, 90, 0},  {0, 0, 90, 1},    {90, 0, 90, 1},     {10, 350, 20, 1},
         {180, 350, 20, 0}, {180, 0, 270, 1}, {300, 0, 270, 0}, {-45, 300, 330, 1}, {725, 0, 10, 1},
     };
     for (const betweenCase& c : cases)

@@ -71,7 +71,8 @@ TEST(geomNearTangentCrossings, CrossingsInsideTheTouchWindowsThatLieApart)
     // Tangent within rounding, inside, outside or to a line; circles that plainly cross or miss.
     EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 3), engineTest::circle(2 + 1e-12, 0, 1), out), 0);
     EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 10), engineTest::circle(20 - 1e-11, 0, 10), out), 0);
-    EXPECT_EQ(geomNearTangentCrossings(engineTest::line(-5, 1 - 1e-13, 5, 1 - 1e-13), engineTest::circle(0, 0, 1), out), 0);
+    EXPECT_EQ(geomNearTangentCrossings(engineTest::line(-5, 1 - 1e-13, 5, 1 - 1e-13), engineTest::circle(0, 0, 1), out),
+              0);
     EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 1), engineTest::circle(1.5, 0, 1), out), 0);
     EXPECT_EQ(geomNearTangentCrossings(engineTest::circle(0, 0, 1), engineTest::circle(3, 0, 1), out), 0);
     EXPECT_EQ(geomNearTangentCrossings(engineTest::line(0, 0, 1, 0), engineTest::line(0, 1, 1, 0), out), 0);
@@ -86,7 +87,8 @@ TEST(geomIntersectSegments, ParallelOnlyAtSharedEnds)
     Dpoint2 out[2];
     ASSERT_EQ(geomIntersectSegments({0, 0}, {2, 2}, {0, 2}, {2, 0}, out), 1);
     expectPoint(out[0], 1, 1, "crossing");
-    EXPECT_EQ(geomIntersectSegments({0, 0}, {0.9, 0.9}, {0, 2}, {2, 0}, out), 0) << "the lines cross beyond the segment";
+    EXPECT_EQ(geomIntersectSegments({0, 0}, {0.9, 0.9}, {0, 2}, {2, 0}, out), 0)
+        << "the lines cross beyond the segment";
     EXPECT_EQ(geomIntersectSegments({0, 0}, {10, 0}, {2, 0}, {5, 0}, out), 0) << "one lies on the other";
     EXPECT_EQ(geomIntersectSegments({0, 0}, {5, 0}, {3, 0}, {8, 0}, out), 0) << "partial overlap";
     ASSERT_EQ(geomIntersectSegments({0, 0}, {5, 0}, {5, 0}, {8, 0}, out), 1);
@@ -167,7 +169,8 @@ TEST(geomIntersectEntities, DispatchPickAndUnboundedEntities)
     profileEntity quarter = arc(0, 0, 1, 0, 90);
     EXPECT_EQ(geomIntersectEntities(line(-2, -0.5, 2, -0.5), quarter, nullptr, out), 0);
     quarter.unbounded = 1;
-    EXPECT_EQ(geomIntersectEntities(line(-2, -0.5, 2, -0.5), quarter, nullptr, out), 2) << "an unbounded arc is its circle";
+    EXPECT_EQ(geomIntersectEntities(line(-2, -0.5, 2, -0.5), quarter, nullptr, out), 2)
+        << "an unbounded arc is its circle";
     profileEntity other;
     EXPECT_EQ(geomIntersectEntities(other, quarter, nullptr, out), 0);
 }

@@ -103,11 +103,16 @@ TEST(geomProfileArea, ArcsAgreeWithAFinePolygon)
 {
     // A slot: two half circles of radius 1.5 joined by lines, centres (0, 4) and (6, 4), with an
     // arc crossing 0 degrees and one running clockwise in the reversed copy.
-    auto slot = entities({line(0, 2.5, 6, 2.5), arc(6, 4, 1.5, 270, 180), line(6, 5.5, 0, 5.5), arc(0, 4, 1.5, 90, 180)});
+    auto slot =
+        entities({line(0, 2.5, 6, 2.5), arc(6, 4, 1.5, 270, 180), line(6, 5.5, 0, 5.5), arc(0, 4, 1.5, 90, 180)});
     std::vector<Dpoint2> pts;
     const int n = 20000;
-    for (int i = 0; i <= n; ++i) pts.push_back({6 + 1.5 * std::cos(geomPi * (1.5 + double(i) / n)), 4 + 1.5 * std::sin(geomPi * (1.5 + double(i) / n))});
-    for (int i = 0; i <= n; ++i) pts.push_back({1.5 * std::cos(geomPi * (0.5 + double(i) / n)), 4 + 1.5 * std::sin(geomPi * (0.5 + double(i) / n))});
+    for (int i = 0; i <= n; ++i)
+        pts.push_back(
+            {6 + 1.5 * std::cos(geomPi * (1.5 + double(i) / n)), 4 + 1.5 * std::sin(geomPi * (1.5 + double(i) / n))});
+    for (int i = 0; i <= n; ++i)
+        pts.push_back(
+            {1.5 * std::cos(geomPi * (0.5 + double(i) / n)), 4 + 1.5 * std::sin(geomPi * (0.5 + double(i) / n))});
     shoelace expected = shoelaceOf(pts);
     double area = geomProfileArea(*slot, 0);
     EXPECT_NEAR(area, 6 * 3 + geomPi * 1.5 * 1.5, 1e-12);
@@ -117,7 +122,8 @@ TEST(geomProfileArea, ArcsAgreeWithAFinePolygon)
     EXPECT_NEAR(cx, expected.cx, 1e-6);
     EXPECT_NEAR(cy, expected.cy, 1e-6);
 
-    auto reversed = entities({arc(0, 4, 1.5, 270, -180), line(0, 5.5, 6, 5.5), arc(6, 4, 1.5, 90, -180), line(6, 2.5, 0, 2.5)});
+    auto reversed =
+        entities({arc(0, 4, 1.5, 270, -180), line(0, 5.5, 6, 5.5), arc(6, 4, 1.5, 90, -180), line(6, 2.5, 0, 2.5)});
     double back = geomProfileArea(*reversed, 0);
     EXPECT_NEAR(back, -area, 1e-12);
     geomProfileCentroid(*reversed, back, cx, cy);
@@ -128,7 +134,8 @@ TEST(geomProfileArea, ArcsAgreeWithAFinePolygon)
 TEST(geomProfileCentroid, HalfDiscCircleAndDegenerateArea)
 {
     for (bool ccw : {true, false}) {
-        auto half = ccw ? entities({arc(3, 2, 2, 0, 180), line(1, 2, 5, 2)}) : entities({line(5, 2, 1, 2), arc(3, 2, 2, 180, -180)});
+        auto half = ccw ? entities({arc(3, 2, 2, 0, 180), line(1, 2, 5, 2)})
+                        : entities({line(5, 2, 1, 2), arc(3, 2, 2, 180, -180)});
         double area = geomProfileArea(*half, 0);
         EXPECT_NEAR(std::fabs(area), 2 * geomPi, 1e-12);
         double cx = 0, cy = 0;

@@ -11,10 +11,14 @@ TEST(geomPointOnSegment, WidensEachEndByTheCoincidenceLength)
         int on;
     };
     const segmentCase cases[] = {
-        {{0, 0}, {10, 0}, {5, 0}, 1},          {{0, 0}, {10, 0}, {10.0000005, 0}, 1},
-        {{0, 0}, {10, 0}, {10.000002, 0}, 0},  {{0, 0}, {10, 0}, {-0.0000005, 0}, 1},
-        {{0, 0}, {10, 0}, {5, 0.00001}, 0},    {{0, 0}, {3, 4}, {1.5, 2}, 1},
-        {{0, 0}, {3, 4}, {6, 8}, 0},           {{1, 1}, {1, 1.0000005}, {1, 1}, 0},
+        {{0, 0}, {10, 0}, {5, 0}, 1},
+        {{0, 0}, {10, 0}, {10.0000005, 0}, 1},
+        {{0, 0}, {10, 0}, {10.000002, 0}, 0},
+        {{0, 0}, {10, 0}, {-0.0000005, 0}, 1},
+        {{0, 0}, {10, 0}, {5, 0.00001}, 0},
+        {{0, 0}, {3, 4}, {1.5, 2}, 1},
+        {{0, 0}, {3, 4}, {6, 8}, 0},
+        {{1, 1}, {1, 1.0000005}, {1, 1}, 0},
         {{0, 0}, {0, -10}, {0, -10.0000005}, 1},
     };
     for (const segmentCase& c : cases) {
@@ -30,11 +34,12 @@ TEST(geomPointOnSegmentParametric, HorizontalVerticalAndSlanted)
         int on;
     };
     const segmentCase cases[] = {
-        {{0, 0}, {10, 0}, {5, 0}, 1},   {{0, 0}, {10, 0}, {11, 0}, 0},  {{0, 0}, {0, 10}, {0, 3}, 1},
-        {{0, 0}, {0, 10}, {0, -1}, 0},  {{0, 0}, {4, 4}, {2, 2}, 1},    {{0, 0}, {4, 4}, {5, 5}, 0},
-        {{0, 0}, {4, 4}, {-1, -1}, 0},  {{0, 0}, {4, 4}, {2, 2.1}, 0},  {{2, 2}, {-2, -2}, {0, 0}, 1},
+        {{0, 0}, {10, 0}, {5, 0}, 1},  {{0, 0}, {10, 0}, {11, 0}, 0}, {{0, 0}, {0, 10}, {0, 3}, 1},
+        {{0, 0}, {0, 10}, {0, -1}, 0}, {{0, 0}, {4, 4}, {2, 2}, 1},   {{0, 0}, {4, 4}, {5, 5}, 0},
+        {{0, 0}, {4, 4}, {-1, -1}, 0}, {{0, 0}, {4, 4}, {2, 2.1}, 0}, {{2, 2}, {-2, -2}, {0, 0}, 1},
     };
-    for (const segmentCase& c : cases) EXPECT_EQ(geomPointOnSegmentParametric(c.a, c.b, c.p), c.on) << c.p.x << "," << c.p.y;
+    for (const segmentCase& c : cases)
+        EXPECT_EQ(geomPointOnSegmentParametric(c.a, c.b, c.p), c.on) << c.p.x << "," << c.p.y;
 }
 
 TEST(geomPointOnSegmentParametric, NearlyFlatSegments)
@@ -72,8 +77,8 @@ TEST(geomPointOnArc, RadiusAndAngularTests)
         int loose, strict;
     };
     const arcCase cases[] = {
-        {1, 0, 90, {0, 1}, 1, 1},                // the end direction counts
-        {1, 0, 90, {0.7071075, 0.7071075}, 1, 0},   // within 1e-5 of the radius, not within 1e-6
+        {1, 0, 90, {0, 1}, 1, 1},                 // the end direction counts
+        {1, 0, 90, {0.7071075, 0.7071075}, 1, 0}, // within 1e-5 of the radius, not within 1e-6
         {1, 0, 90, {0, 1.000002}, 1, 0},
         {1, 0, 90, {0, 1.00002}, 0, 0},
         {1, 0, 90, {-1, 0}, 0, 0},
@@ -83,7 +88,7 @@ TEST(geomPointOnArc, RadiusAndAngularTests)
         {1, 0, -360, {0.6, -0.8}, 1, 1},
         {1, 10, 5e-7, {1, 0}, 0, 0},
         {5e-7, 0, 90, {0, 5e-7}, 0, 0},
-        {2, 300, 120, {2, 0}, 1, 1},             // across 0 degrees
+        {2, 300, 120, {2, 0}, 1, 1}, // across 0 degrees
     };
     for (const arcCase& a : cases) {
         EXPECT_EQ(geomPointOnArc(c, a.r, a.start, a.sweep, a.p), a.loose) << a.p.x << "," << a.p.y;

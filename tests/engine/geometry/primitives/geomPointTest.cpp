@@ -32,7 +32,8 @@ TEST(geomPointDistances, ToleranceHelpers)
     geomMidPoint({0, 0}, {2, 4}, mid);
     EXPECT_DOUBLE_EQ(mid.y, 2.0);
     EXPECT_EQ(geomPointsCollinear({0, 0}, {5, 5}, {2, 2}), 1);
-    EXPECT_EQ(geomPointsCollinear({0, 0}, {5, 5}, {2, 2.001}), 1) << "the distance test is of second order in the offset";
+    EXPECT_EQ(geomPointsCollinear({0, 0}, {5, 5}, {2, 2.001}), 1)
+        << "the distance test is of second order in the offset";
     EXPECT_EQ(geomPointsCollinear({0, 0}, {5, 5}, {2, 2.1}), 0);
 }
 

@@ -42,7 +42,7 @@ TEST(geomVector3Angle, AngleBetweenLinesWithTheTurnFlag)
         int flag;
     };
     const angleCase cases[] = {
-        {{1, 0, 0}, {1, 1, 0}, 45, 1}, {{1, 0, 0}, {1, -1, 0}, 45, 0}, {{1, 0, 0}, {-1, 0, 0}, 0, 1},
+        {{1, 0, 0}, {1, 1, 0}, 45, 1}, {{1, 0, 0}, {1, -1, 0}, 45, 0},         {{1, 0, 0}, {-1, 0, 0}, 0, 1},
         {{1, 0, 0}, {0, 1, 0}, 90, 1}, {{0.6, 0.8, 0}, {-0.8, 0.6, 0}, 90, 1},
     };
     for (const angleCase& c : cases) {

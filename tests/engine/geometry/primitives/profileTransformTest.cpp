@@ -31,8 +31,11 @@ TEST(EntityMirror, FlipsSweepsAndMapsStartAngles)
         double start;
         int type;
         double startAfter;
-    } cases[] = {{0, mirrorAboutHorizontal, 360}, {0, mirrorAboutVertical, 180}, {270, mirrorAboutVertical, 270},
-                 {360, mirrorAboutVertical, 180}, {45, mirrorAboutHorizontal, 315}};
+    } cases[] = {{0, mirrorAboutHorizontal, 360},
+                 {0, mirrorAboutVertical, 180},
+                 {270, mirrorAboutVertical, 270},
+                 {360, mirrorAboutVertical, 180},
+                 {45, mirrorAboutHorizontal, 315}};
     for (const mirrorCase& c : cases) {
         profileEntity e = arc(0, 0, 1, c.start, 90);
         entityMirror(e, 0, c.type);

@@ -21,7 +21,8 @@ dense denseOf(const cellMap& map)
     dense cells(map.rows, std::vector<bool>(map.columns, false));
     for (int r = 0; r < map.rows; ++r)
         for (int k = 0; k < map.row(r).runCount; ++k)
-            for (int c = 0; c < map.row(r).runs[k].length; ++c) cells[std::size_t(r)][std::size_t(map.row(r).runs[k].first - 1 + c)] = true;
+            for (int c = 0; c < map.row(r).runs[k].length; ++c)
+                cells[std::size_t(r)][std::size_t(map.row(r).runs[k].first - 1 + c)] = true;
     return cells;
 }
 
@@ -42,7 +43,8 @@ int denseFit(const dense& sheet, const dense& part, int partColumns, int sheetRo
             for (int c = 0; c < partColumns && ok; ++c)
                 if (part[m][std::size_t(c)]) {
                     int column = e + c;
-                    ok = column >= 1 && column <= int(sheet[0].size()) && sheet[std::size_t(sheetRow - 1) + m][std::size_t(column - 1)];
+                    ok = column >= 1 && column <= int(sheet[0].size()) &&
+                         sheet[std::size_t(sheetRow - 1) + m][std::size_t(column - 1)];
                 }
         if (ok) return e;
     }
@@ -104,7 +106,8 @@ TEST_F(CellMapFit, FitsAgreeWithDenseReference)
         }
         int rowColumn = 0;
         int rowExpect = denseFit({sheet[std::size_t(sheetRow - 1)]}, {part[0]}, partColumns, 1, start, last);
-        ASSERT_EQ(cmapRowFit(sheetMap->row(sheetRow - 1), partMap->row(0), partColumns, start, last, &rowColumn), rowExpect ? 1 : 0);
+        ASSERT_EQ(cmapRowFit(sheetMap->row(sheetRow - 1), partMap->row(0), partColumns, start, last, &rowColumn),
+                  rowExpect ? 1 : 0);
         if (rowExpect) {
             EXPECT_EQ(rowColumn, rowExpect);
         }

@@ -35,7 +35,6 @@ cellMapRow makeRow(const runList& runs, int capacity = 900)
     return row;
 }
 
-
 runList runsOfDense(const denseRow& cells)
 {
     runList out;
@@ -70,9 +69,14 @@ cellMapPtr mapOf(const std::vector<denseRow>& rows, int columns)
 
 TEST_F(CellMap, RectanglesSizeByKind)
 {
-    struct row { double rowExtent, columnExtent, cell; cmapKind kind; int rows, columns; };
-    for (const row& c : {row{1000, 500, 1.0, cmapKind::working, 1000, 500}, row{1000, 500, 2.0, cmapKind::working, 500, 250},
-                         row{10.2, 3.1, 1.0, cmapKind::compact, 11, 4}}) {
+    struct row {
+        double rowExtent, columnExtent, cell;
+        cmapKind kind;
+        int rows, columns;
+    };
+    for (const row& c :
+         {row{1000, 500, 1.0, cmapKind::working, 1000, 500}, row{1000, 500, 2.0, cmapKind::working, 500, 250},
+          row{10.2, 3.1, 1.0, cmapKind::compact, 11, 4}}) {
         cellMapPtr map = cmapFromRectangle(c.rowExtent, c.columnExtent, c.cell, c.kind);
         ASSERT_TRUE(map);
         EXPECT_EQ(map->rows, c.rows);
@@ -131,9 +135,14 @@ TEST_F(CellMap, WorkedRowExamples)
     cmapMirrorColumns(*map);
     EXPECT_EQ(runsOf(map->row(0)), (runList{{3, 1}, {7, 2}}));
 
-    struct add { runList before; int first, length; runList after; };
-    for (const add& c : {add{{{1, 2}, {6, 1}, {8, 2}}, 5, 3, {{1, 2}, {5, 5}}}, add{{{1, 2}, {6, 1}}, 4, 1, {{1, 2}, {4, 1}, {6, 1}}},
-                         add{{{1, 2}}, 3, 1, {{1, 3}}}, add{{}, 4, 2, {{4, 2}}}, add{{{6, 2}}, 2, 4, {{2, 6}}}}) {
+    struct add {
+        runList before;
+        int first, length;
+        runList after;
+    };
+    for (const add& c :
+         {add{{{1, 2}, {6, 1}, {8, 2}}, 5, 3, {{1, 2}, {5, 5}}}, add{{{1, 2}, {6, 1}}, 4, 1, {{1, 2}, {4, 1}, {6, 1}}},
+          add{{{1, 2}}, 3, 1, {{1, 3}}}, add{{}, 4, 2, {{4, 2}}}, add{{{6, 2}}, 2, 4, {{2, 6}}}}) {
         cellMapRow r = makeRow(c.before);
         EXPECT_EQ(cmapRowAddRun(r, 10, c.first, c.length, 0), 1);
         EXPECT_EQ(runsOf(r), c.after);
@@ -295,7 +304,8 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
         int count = -1, expectCount = 0;
         cmapCountCells(*map, firstRow, firstColumn, lastRow, lastColumn, &count);
         for (int r = std::max(firstRow, 1); r <= std::min(lastRow, rows); ++r)
-            for (int c = std::max(firstColumn, 1); c <= std::min(lastColumn, columns); ++c) expectCount += dense[std::size_t(r - 1)][std::size_t(c - 1)];
+            for (int c = std::max(firstColumn, 1); c <= std::min(lastColumn, columns); ++c)
+                expectCount += dense[std::size_t(r - 1)][std::size_t(c - 1)];
         EXPECT_EQ(count, expectCount);
 
         cmapMirrorColumns(*map);

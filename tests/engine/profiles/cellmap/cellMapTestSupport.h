@@ -50,7 +50,8 @@ inline runList runsOf(const zorafit::cellMapRow& row)
 using engineTest::line;
 
 // A counter-clockwise rectangle profile of the kind.
-inline zorafit::nestPartProfile rectangleProfile(double x, double y, double w, double h, std::int16_t kind = zorafit::profileBoundary)
+inline zorafit::nestPartProfile rectangleProfile(double x, double y, double w, double h,
+                                                 std::int16_t kind = zorafit::profileBoundary)
 {
     zorafit::nestPartProfile profile;
     profile.kind = kind;
@@ -72,7 +73,8 @@ inline std::int32_t mapCount(zorafit::cmapMemoryStore& store, const std::string&
 }
 
 // Every part-map record of a work file, with the header's count.
-inline std::vector<zorafit::angularCmap> readAllMaps(zorafit::cmapMemoryStore& store, const std::string& path, std::int32_t* count = nullptr)
+inline std::vector<zorafit::angularCmap> readAllMaps(zorafit::cmapMemoryStore& store, const std::string& path,
+                                                     std::int32_t* count = nullptr)
 {
     std::vector<zorafit::angularCmap> records;
     auto source = store.open(path);

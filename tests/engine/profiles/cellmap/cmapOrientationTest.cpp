@@ -20,9 +20,13 @@ std::vector<double> anglesOf(const std::vector<orientationItem>& items)
 
 TEST(CmapOrientationList, StepAnglesGiveTheirCounts)
 {
-    struct row { double step; int count; int quarter; };
-    for (row c : {row{360, 4, 0}, row{180, 4, 0}, row{90, 4, 0}, row{60, 12, 0}, row{45, 8, 0}, row{50, 32, 1}, row{7, 208, 1},
-                  row{5, 72, 0}, row{1, 360, 0}}) {
+    struct row {
+        double step;
+        int count;
+        int quarter;
+    };
+    for (row c : {row{360, 4, 0}, row{180, 4, 0}, row{90, 4, 0}, row{60, 12, 0}, row{45, 8, 0}, row{50, 32, 1},
+                  row{7, 208, 1}, row{5, 72, 0}, row{1, 360, 0}}) {
         cmapOrientationInput part;
         part.stepAngle = c.step;
         std::vector<orientationItem> items;
@@ -47,7 +51,8 @@ TEST(CmapOrientationList, AngleLayouts)
     part.stepAngle = 50;
     cmapOrientationList(part, items, quarter);
     std::vector<double> stepped = anglesOf(items);
-    EXPECT_EQ(std::vector<double>(stepped.begin(), stepped.begin() + 8), (std::vector<double>{0, 90, 180, 270, 50, 140, 230, 320}));
+    EXPECT_EQ(std::vector<double>(stepped.begin(), stepped.begin() + 8),
+              (std::vector<double>{0, 90, 180, 270, 50, 140, 230, 320}));
     EXPECT_EQ(items[31].angle, 350.0 + 270.0 - 360.0);
 
     part.ownAngles = {0, 90};

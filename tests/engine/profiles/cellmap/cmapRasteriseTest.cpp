@@ -42,7 +42,8 @@ nestDrawing drawingOf(const shape& s)
     for (std::size_t r = 0; r < s.rings.size(); ++r) {
         std::vector<profileEntity> entities;
         const ring& points = s.rings[r];
-        for (std::size_t i = 0; i < points.size(); ++i) entities.push_back(line(points[i], points[(i + 1) % points.size()]));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            entities.push_back(line(points[i], points[(i + 1) % points.size()]));
         drawing.append(profileOf(entities, r == 0 ? profileBoundary : profileHole));
     }
     return drawing;
@@ -53,7 +54,8 @@ ring rectangle(double x, double y, double w, double h) { return {{x, y}, {x + w,
 ring circleRing(double cx, double cy, double r, int n = 720)
 {
     ring points;
-    for (int i = 0; i < n; ++i) points.push_back({cx + r * std::cos(2 * M_PI * i / n), cy + r * std::sin(2 * M_PI * i / n)});
+    for (int i = 0; i < n; ++i)
+        points.push_back({cx + r * std::cos(2 * M_PI * i / n), cy + r * std::sin(2 * M_PI * i / n)});
     return points;
 }
 
@@ -106,7 +108,8 @@ bool insideSegments(const std::vector<segment>& segments, point p)
 {
     bool inside = false;
     for (const segment& g : segments)
-        if ((g.a.y > p.y) != (g.b.y > p.y) && p.x < (g.b.x - g.a.x) * (p.y - g.a.y) / (g.b.y - g.a.y) + g.a.x) inside = !inside;
+        if ((g.a.y > p.y) != (g.b.y > p.y) && p.x < (g.b.x - g.a.x) * (p.y - g.a.y) / (g.b.y - g.a.y) + g.a.x)
+            inside = !inside;
     return inside;
 }
 
@@ -197,7 +200,8 @@ outline bowedRing(std::mt19937& random, const ring& corners, double bowChance)
     for (std::size_t i = 0; i < corners.size(); ++i) {
         point a = corners[i], b = corners[(i + 1) % corners.size()];
         double h = 0.0;
-        if (unit(random) < bowChance) h = (unit(random) < 0.5 ? -1.0 : 1.0) * (0.05 + 0.15 * unit(random)) * std::hypot(b.x - a.x, b.y - a.y);
+        if (unit(random) < bowChance)
+            h = (unit(random) < 0.5 ? -1.0 : 1.0) * (0.05 + 0.15 * unit(random)) * std::hypot(b.x - a.x, b.y - a.y);
         addEdge(o, a, b, h);
     }
     return o;
@@ -237,7 +241,9 @@ void expectSheetCellsInside(const shape& s, const cellMap& map, double cell, dou
             double x0 = minX + (c - 1) * cell;
             ASSERT_TRUE(insideSegments(near, {x0 + cell / 2, y0 + cell / 2})) << r << "," << c;
             for (const segment& g : near)
-                ASSERT_FALSE(segmentMeetsBox(g.a, g.b, x0 + graze, y0 + graze, x0 + cell - graze, y0 + cell - graze, true)) << r << "," << c;
+                ASSERT_FALSE(
+                    segmentMeetsBox(g.a, g.b, x0 + graze, y0 + graze, x0 + cell - graze, y0 + cell - graze, true))
+                    << r << "," << c;
         }
     }
     EXPECT_GT(free, 0);
@@ -251,7 +257,8 @@ protected:
 TEST_F(CmapRasterise, SquareCoversItsCellsExactly)
 {
     for (double shift : {0.0, 0.5, -3.25}) {
-        cmapMapSet set = cmapCreateFromProfiles(drawingOf({{rectangle(shift, 2 * shift, 10, 10)}}), 1.0, cmapKind::compact, 1);
+        cmapMapSet set =
+            cmapCreateFromProfiles(drawingOf({{rectangle(shift, 2 * shift, 10, 10)}}), 1.0, cmapKind::compact, 1);
         ASSERT_TRUE(set.map);
         EXPECT_EQ(set.map->rows, 10);
         EXPECT_EQ(set.map->columns, 10);
@@ -270,7 +277,8 @@ TEST_F(CmapRasterise, HoleOnTheGridKeepsItsCellsFree)
     cmapMapSet set = cmapCreateFromProfiles(drawingOf(s), 1.0, cmapKind::compact, 1);
     ASSERT_TRUE(set.map);
     for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 10; ++c) EXPECT_EQ(occupied(*set.map, r, c), !(r >= 3 && r <= 4 && c >= 3 && c <= 5)) << r << "," << c;
+        for (int c = 1; c <= 10; ++c)
+            EXPECT_EQ(occupied(*set.map, r, c), !(r >= 3 && r <= 4 && c >= 3 && c <= 5)) << r << "," << c;
 }
 
 TEST_F(CmapRasterise, RandomShapesAreConservative)
@@ -352,7 +360,8 @@ TEST_F(CmapRasterise, BorderMapIsThePartGrownByOneCell)
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) {
                     int pr = r - 1 + dr, pc = c - 1 + dc;
-                    grown = grown || (pr >= 1 && pr <= part.rows && pc >= 1 && pc <= part.columns && occupied(part, pr, pc));
+                    grown = grown ||
+                            (pr >= 1 && pr <= part.rows && pc >= 1 && pc <= part.columns && occupied(part, pr, pc));
                 }
             EXPECT_EQ(occupied(*set.borderMap, r, c), grown) << r << "," << c;
         }
@@ -425,7 +434,8 @@ TEST_F(CmapRasterise, BowedOutlinesWithHolesIslandsAndBossesAreConservative)
         bowedShape s;
         s.add(bowedRing(random, star(random, 0.7, -0.4, 7.0, 10.0, 6 + int(random() % 14)), 0.5), profileBoundary);
         s.add(bowedRing(random, star(random, 0.7, -0.4, 3.2, 4.5, 3 + int(random() % 9)), 0.5), profileHole);
-        if (trial % 2) s.add(bowedRing(random, star(random, 0.7, -0.4, 0.6, 1.6, 3 + int(random() % 6)), 0.4), profileBoundary);
+        if (trial % 2)
+            s.add(bowedRing(random, star(random, 0.7, -0.4, 0.6, 1.6, 3 + int(random() % 6)), 0.4), profileBoundary);
         SCOPED_TRACE(::testing::Message() << "trial " << trial << " cell " << cell << " fix-up " << fixup);
         expectConservativeMap(s.reference, s.drawing, cell, 1e-4);
     }
@@ -451,9 +461,13 @@ TEST_F(CmapRasterise, OutlinesWithCornersOnTheGridAreConservative)
 TEST_F(CmapRasterise, SlantedSliversAreCoveredAlongTheirLength)
 {
     // Thinner than the cells they cross: the bands between scan lines must still be covered.
-    struct sliver { ring points; double cell; };
-    for (const sliver& c : {sliver{{{0, 0}, {0.3, 0}, {5.3, 1.2}, {5, 1.2}}, 1.0}, sliver{{{0, 0}, {7, 2.1}, {7, 2.3}, {0, 0.2}}, 0.5},
-                            sliver{{{0, 3}, {0.1, 3}, {4.1, 0.2}, {4, 0.2}}, 0.7}, sliver{{{0, 0}, {3, 0}, {3, 0.05}, {0, 0.05}}, 1.0}}) {
+    struct sliver {
+        ring points;
+        double cell;
+    };
+    for (const sliver& c :
+         {sliver{{{0, 0}, {0.3, 0}, {5.3, 1.2}, {5, 1.2}}, 1.0}, sliver{{{0, 0}, {7, 2.1}, {7, 2.3}, {0, 0.2}}, 0.5},
+          sliver{{{0, 3}, {0.1, 3}, {4.1, 0.2}, {4, 0.2}}, 0.7}, sliver{{{0, 0}, {3, 0}, {3, 0.05}, {0, 0.05}}, 1.0}}) {
         shape s{{c.points}};
         SCOPED_TRACE(::testing::Message() << "cell " << c.cell << " from " << c.points[1].x);
         expectConservativeMap(s, drawingOf(s), c.cell, 1e-9);
@@ -527,7 +541,10 @@ TEST_F(CmapRasterise, SmallCircleAcrossAGridLineCoversBothCells)
 TEST_F(CmapRasterise, SlitsCoverTheCellsAlongThem)
 {
     // Two-line profiles without area: a flat one, a vertical one on a grid line, one near 45 degrees.
-    struct slit { point a, b; cellMapTest::runList row0, row1; };
+    struct slit {
+        point a, b;
+        cellMapTest::runList row0, row1;
+    };
     for (const slit& c : {slit{{1, 1.5}, {3.5, 1.5}, {{1, 1}}, {{1, 4}}}, slit{{2, 0}, {2, 2}, {{1, 2}}, {{1, 2}}},
                           slit{{1, 0}, {2.9, 2}, {{1, 2}}, {{1, 3}}}}) {
         nestDrawing drawing = drawingOf({{rectangle(0, 0, 1, 2)}});
@@ -551,9 +568,13 @@ TEST_F(CmapRasterise, ArcsAreCutAtTheTopAndBottomOfTheirCircle)
         e.setSweep(sweep);
         return e;
     };
-    struct cut { double start, sweep; std::vector<std::pair<double, double>> pieces; };
-    for (const cut& c : {cut{45, 270, {{45, 45}, {90, 180}, {270, 45}}}, cut{10, 60, {{10, 60}}}, cut{0, 180, {{0, 90}, {90, 90}}},
-                         cut{90, 180, {{90, 180}}}, cut{200, -100, {{200, -100}}}, cut{200, -150, {{200, -110}, {90, -40}}}, cut{300, 120, {{300, 120}}}}) {
+    struct cut {
+        double start, sweep;
+        std::vector<std::pair<double, double>> pieces;
+    };
+    for (const cut& c : {cut{45, 270, {{45, 45}, {90, 180}, {270, 45}}}, cut{10, 60, {{10, 60}}},
+                         cut{0, 180, {{0, 90}, {90, 90}}}, cut{90, 180, {{90, 180}}}, cut{200, -100, {{200, -100}}},
+                         cut{200, -150, {{200, -110}, {90, -40}}}, cut{300, 120, {{300, 120}}}}) {
         std::vector<profileEntity> pieces;
         profileSplitArcMonotone(arc(c.start, c.sweep), pieces);
         std::vector<std::pair<double, double>> got;

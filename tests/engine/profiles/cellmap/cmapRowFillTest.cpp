@@ -19,12 +19,14 @@ namespace {
 using cellMapTest::runList;
 using cellMapTest::runsOf;
 
-
 class CmapRowFill : public engineTest::fixture {};
 
 TEST_F(CmapRowFill, PartSpansMergeButAdjacentRunsStayApart)
 {
-    struct row { std::vector<cmapSpan> spans; runList runs; };
+    struct row {
+        std::vector<cmapSpan> spans;
+        runList runs;
+    };
     for (row c : {row{{{1, 3}, {4, 2}}, {{1, 3}, {4, 2}}}, row{{{3, 4}, {1, 4}}, {{1, 6}}}, row{{}, {}},
                   row{{{2, 2}, {2, 5}, {9, 1}}, {{2, 5}, {9, 1}}}}) {
         cellMapPtr map = cmapCreate(1, 10, 10, 100);
@@ -43,9 +45,12 @@ TEST_F(CmapRowFill, SheetSpansAreTakenFromTheFreeRuns)
 
 TEST_F(CmapRowFill, SpansOfOneScanLine)
 {
-    auto event = [](int column, std::uint8_t side, std::uint8_t state) { return cmapEvent{std::uint16_t(column), side, state, 1}; };
-    std::vector<cmapEvent> list{event(0, 3, cmapEnterMaterial), event(3, 3, cmapEnterVoid), event(5, 3, cmapLeaveVoid),
-                                event(8, 3, cmapLeaveMaterial), event(9, 2, cmapEnterMaterial), event(10, 2, cmapLeaveMaterial)};
+    auto event = [](int column, std::uint8_t side, std::uint8_t state) {
+        return cmapEvent{std::uint16_t(column), side, state, 1};
+    };
+    std::vector<cmapEvent> list{event(0, 3, cmapEnterMaterial), event(3, 3, cmapEnterVoid),
+                                event(5, 3, cmapLeaveVoid),     event(8, 3, cmapLeaveMaterial),
+                                event(9, 2, cmapEnterMaterial), event(10, 2, cmapLeaveMaterial)};
     std::vector<cmapSpan> above, below, sheet;
     cmapRowSpans(list, 1, cmapKind::compact, 10, above);
     cmapRowSpans(list, 2, cmapKind::compact, 10, below);
@@ -113,7 +118,10 @@ TEST_F(CmapRowFill, ProfileReachingPastAVoidsExitIsBroughtToIt)
 
 TEST_F(CmapRowFill, NeighbourRulesPutProfilesInNestingOrder)
 {
-    struct rule { cmapEvent first, second; eventList after; };
+    struct rule {
+        cmapEvent first, second;
+        eventList after;
+    };
     for (const rule& c : {rule{ev(3, EM, 2), ev(4, EM, 1), {{3, EM, 1}, {4, EM, 2}}},
                           rule{ev(3, EM, 2), ev(4, EV, 1), {{3, EV, 1}, {3, EM, 2}}},
                           rule{ev(3, EM, 2), ev(4, XV, 3), {{3, XV, 3}, {3, EM, 2}}},

@@ -53,7 +53,8 @@ TEST_F(CmapWorkFile, MapRecordHasTheFileLayout)
 {
     cmapBufferSink sink;
     ASSERT_EQ(cmapWriteToFile(sampleRecord(), sink), 1);
-    std::string expected = engineTest::readFile(std::filesystem::path(TARNEX_TEST_DATA) / "engine-cellmaps" / "map-3x2.bin");
+    std::string expected =
+        engineTest::readFile(std::filesystem::path(TARNEX_TEST_DATA) / "engine-cellmaps" / "map-3x2.bin");
     ASSERT_EQ(sink.bytes.size(), 86u);
     EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), expected);
     // columns, rows, row 1 (1 run: 1, 3), row 2 (no run)
@@ -97,7 +98,10 @@ TEST_F(CmapWorkFile, DamagedRecordsGiveNoMap)
         angularCmap read;
         EXPECT_FALSE(cmapReadFromFile(source, read, cmapKind::compact)) << "cut at " << cut;
     }
-    struct damage { std::size_t at; std::uint8_t value; };
+    struct damage {
+        std::size_t at;
+        std::uint8_t value;
+    };
     for (damage d : {damage{82, 0}, damage{82, 4}, damage{80, 0}, damage{84, 4}, damage{75, 0xff}}) {
         bytes broken = sink.bytes;
         broken[d.at] = d.value;
@@ -153,7 +157,10 @@ TEST_F(CmapWorkFile, ResolutionMismatchWarnsAndStillOpens)
     cmapSetWorkStore(&memory);
     engine.workFolder = "/w";
     cmapCreateWorkFile("/w/p3.cmp", 1.0, 0.0, 0.0, 0)->close();
-    struct row { double resolution; bool warned; };
+    struct row {
+        double resolution;
+        bool warned;
+    };
     for (row c : {row{1.0, false}, row{1.00005, false}, row{1.0001, true}, row{0.5, true}}) {
         errors().clear();
         std::int32_t count = -1;
@@ -169,9 +176,12 @@ TEST_F(CmapWorkFile, ResolutionMismatchWarnsAndStillOpens)
 
 TEST_F(CmapWorkFile, FileCodesNameTheirExtensions)
 {
-    struct row { int code; const char* extension; };
-    for (row c : {row{1, ".cmp"}, row{0, ".cmp"}, row{2, ".ext"}, row{3, ".pip"}, row{4, ".cmc"}, row{5, ".exc"}, row{6, ".php"},
-                  row{7, ".exp"}, row{10, ".cmp1"}, row{16, ".cmp7"}, row{17, ".cmp"}})
+    struct row {
+        int code;
+        const char* extension;
+    };
+    for (row c : {row{1, ".cmp"}, row{0, ".cmp"}, row{2, ".ext"}, row{3, ".pip"}, row{4, ".cmc"}, row{5, ".exc"},
+                  row{6, ".php"}, row{7, ".exp"}, row{10, ".cmp1"}, row{16, ".cmp7"}, row{17, ".cmp"}})
         EXPECT_STREQ(cmapWorkFileExtension(c.code), c.extension) << c.code;
 }
 

@@ -47,8 +47,8 @@ TEST_F(DwgDebugWriters, PunchOfTwoLinesAndAnArcIsOnePolyline)
 TEST_F(DwgDebugWriters, ProfileTextWritesKindsAndTheThirteenthOverwritesTheFirst)
 {
     nestDrawing d(10, 10);
-    d.append(engineTest::profile(profileBoundary, engineTest::entities({line(0, 0, 4, 0), arc(4, 1, 1, 270, 180),
-                                                                         line(4, 2, 0, 0)})));
+    d.append(engineTest::profile(profileBoundary,
+                                 engineTest::entities({line(0, 0, 4, 0), arc(4, 1, 1, 270, 180), line(4, 2, 0, 0)})));
     d.append(engineTest::profile(profileHole, engineTest::entities({engineTest::circle(1, 1, 0.25)})));
     d.append(engineTest::profile(profileLeads, engineTest::entities({line(-1, 0, 0, 0)})));
     dwgWritePrfFile(d);

@@ -34,7 +34,8 @@ protected:
         NDwgGeomStart();
         NDwgPrimsStart();
         NDwgSetIfIntersecting(mode);
-        for (const profileEntity& e : lines) NDwgAddLine(e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
+        for (const profileEntity& e : lines)
+            NDwgAddLine(e.lineStart().x, e.lineStart().y, e.lineEnd().x, e.lineEnd().y);
         ASSERT_EQ(NDwgPrimsEnd(), 1);
     }
 };
@@ -68,8 +69,8 @@ TEST(DwgPointInsideSegment, OnlyAwayFromTheEnds)
 
 TEST(DwgPruneFreeSegments, TakesOutADanglingChainOnePieceAtATime)
 {
-    auto segments = segmentsOf({line(0, 0, 2, 0), line(2, 0, 2, 2), line(2, 2, 0, 2), line(0, 2, 0, 0), line(2, 2, 3, 3),
-                                line(3, 3, 4, 3)});
+    auto segments = segmentsOf(
+        {line(0, 0, 2, 0), line(2, 0, 2, 2), line(2, 2, 0, 2), line(0, 2, 0, 0), line(2, 2, 3, 3), line(3, 3, 4, 3)});
     auto first = dwgPruneFreeSegments(segments);
     ASSERT_EQ(first->count, 1);
     EXPECT_EQ(first->at(0)->lineEnd().x, 4.0) << "the free end first";
@@ -102,7 +103,8 @@ TEST_F(DwgPrimitivePrep, StrayLineBecomesLeadEntitiesUnlessOpenPiecesAreDropped)
     } cases[] = {{1, 2}, {2, 1}};
     for (const strayCase& c : cases) {
         SCOPED_TRACE(c.mode);
-        primitives(c.mode, {line(0, 0, 4, 0), line(4, 0, 4, 4), line(0, 4, 4, 4), line(0, 0, 0, 4), line(10, 10, 12, 10)});
+        primitives(c.mode,
+                   {line(0, 0, 4, 0), line(4, 0, 4, 4), line(0, 4, 4, 4), line(0, 0, 0, 4), line(10, 10, 12, 10)});
         ASSERT_EQ(drawing->count, c.profiles);
         EXPECT_NEAR(areaOf(0), 16.0, 1e-9);
         if (c.profiles == 2) {
@@ -116,7 +118,8 @@ TEST_F(DwgPrimitivePrep, StrayLineBecomesLeadEntitiesUnlessOpenPiecesAreDropped)
 TEST_F(DwgPrimitivePrep, RebuiltProfilesKeepTheirSourceOffset)
 {
     auto source = dwgNewEntityList(10, 10);
-    for (const profileEntity& e : {line(0, 0, 0, 2), line(0, 2, 2, 2), line(2, 2, 2, 0), line(2, 0, 0, 0)}) source->append(e);
+    for (const profileEntity& e : {line(0, 0, 0, 2), line(0, 2, 2, 2), line(2, 2, 2, 0), line(2, 0, 0, 0)})
+        source->append(e);
     nestPartProfile p = dwgNewProfile();
     p.kind = profileBoundary;
     p.offset = 0.35;
@@ -131,8 +134,8 @@ TEST_F(DwgPrimitivePrep, RebuiltProfilesKeepTheirSourceOffset)
 
 TEST_F(DwgPrimitivePrep, TouchingLoopsMergedByTheAssemblyStayLoops)
 {
-    primitives(1, {line(0, 0, 4, 0), line(4, 0, 4, 4), line(4, 4, 0, 4), line(0, 4, 0, 0), line(2, 2, 6, 2), line(6, 2, 6, 6),
-                   line(6, 6, 2, 6), line(2, 6, 2, 2)});
+    primitives(1, {line(0, 0, 4, 0), line(4, 0, 4, 4), line(4, 4, 0, 4), line(0, 4, 0, 0), line(2, 2, 6, 2),
+                   line(6, 2, 6, 6), line(6, 6, 2, 6), line(2, 6, 2, 2)});
     ASSERT_EQ(drawing->count, 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(profileAt(i).kind, profileBoundary);
@@ -141,4 +144,3 @@ TEST_F(DwgPrimitivePrep, TouchingLoopsMergedByTheAssemblyStayLoops)
 }
 
 } // namespace
-

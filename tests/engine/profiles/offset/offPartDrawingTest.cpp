@@ -11,7 +11,8 @@ namespace {
 
 nestPartProfile square(std::int16_t kind, double x0, double y0, double side, int member = 0)
 {
-    nestPartProfile p = engineTest::profile(kind, polygon({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}));
+    nestPartProfile p =
+        engineTest::profile(kind, polygon({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}));
     p.memberNo = member;
     return p;
 }

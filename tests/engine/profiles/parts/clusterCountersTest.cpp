@@ -20,7 +20,8 @@ partToBeNested part(const char* name, int minQty, int maxQty)
 }
 
 // A user cluster of the named members, each with its multiplicity.
-partToBeNested cluster(const char* name, int minQty, int maxQty, std::initializer_list<std::pair<const char*, int>> members)
+partToBeNested cluster(const char* name, int minQty, int maxQty,
+                       std::initializer_list<std::pair<const char*, int>> members)
 {
     partToBeNested c = part(name, minQty, maxQty);
     c.clusterFlag = 1;
@@ -115,7 +116,7 @@ TEST_F(ClusterCounters, MemberPlacedAloneRecomputesTheClusterNeeds)
     list.append(a);
     list.append(cluster("C", 3, 4, {{"A", 2}}));
     ASSERT_EQ(cluCountMemberPlacement("A", list, 1), 1);
-    EXPECT_EQ(at(1).stillToNest, 1); // trunc((9 - 6 - 1) / 2)
+    EXPECT_EQ(at(1).stillToNest, 1);    // trunc((9 - 6 - 1) / 2)
     EXPECT_EQ(at(1).optionalNested, 1); // ceil(1 / 2)
     EXPECT_EQ(nestCountPartsToNest(list), 2);
 }

@@ -44,8 +44,8 @@ protected:
     {
         partListFixture::SetUp();
         ASSERT_EQ(NAddPartInfo("plate", 1, 1, 1, 120.0, 40.0, 90.0, 'N', 0, 2, 0, 0), 1);
-        ASSERT_EQ(add("shelf", 2, 2, 1), 1);   // with its mirrored twin
-        ASSERT_EQ(add("mirror-rack"), 1);      // a caller's part that only looks like a twin
+        ASSERT_EQ(add("shelf", 2, 2, 1), 1); // with its mirrored twin
+        ASSERT_EQ(add("mirror-rack"), 1);    // a caller's part that only looks like a twin
         ASSERT_EQ(NAddPartCutterDia("shelf", 0.3), 1);
         ASSERT_EQ(NAddPartCutterDia("shelf", 0.7), 1);
         ASSERT_EQ(NEndNewPartList(), 1);

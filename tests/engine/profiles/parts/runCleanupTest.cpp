@@ -28,7 +28,9 @@ TEST_F(RunCleanup, RemovesTheRunsOwnFilesAlsoAtClose)
     std::string sequence = made("cutseq.clay");
     // A file of the same pattern that the engine did not make stays.
     std::string foreign = engine.workFolder + "/p0.off";
-    { std::ofstream(foreign) << "x"; }
+    {
+        std::ofstream(foreign) << "x";
+    }
     ASSERT_EQ(nestRunCleanup(engine), 1);
     EXPECT_FALSE(std::filesystem::exists(maps));
     EXPECT_FALSE(std::filesystem::exists(order));

@@ -83,7 +83,8 @@ protected:
         return {b[0], b[1], b[2], b[3]};
     }
 
-    std::map<std::string, std::pair<double, double>> sizes{{"plate", {10.0, 4.0}}, {"tab", {2.0, 1.0}}, {"frame", {3.0, 3.0}}};
+    std::map<std::string, std::pair<double, double>> sizes{
+        {"plate", {10.0, 4.0}}, {"tab", {2.0, 1.0}}, {"frame", {3.0, 3.0}}};
     partToBeNested cluster;
     nestDrawing out{100, 15000};
 };

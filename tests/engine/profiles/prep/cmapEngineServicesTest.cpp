@@ -69,7 +69,8 @@ TEST_F(CmapEngineServices, PartRecordIsFetchedGrownAndMappedInEveryQuarterTurn)
         bool turned = i % 2 == 1;
         ASSERT_EQ(map.columns, turned ? 5 : 11) << i;
         ASSERT_EQ(map.rows, turned ? 11 : 5) << i;
-        for (int r = 0; r < map.rows; ++r) EXPECT_EQ(cellMapTest::runsOf(map.row(r)), (cellMapTest::runList{{1, map.columns}})) << i;
+        for (int r = 0; r < map.rows; ++r)
+            EXPECT_EQ(cellMapTest::runsOf(map.row(r)), (cellMapTest::runList{{1, map.columns}})) << i;
         EXPECT_NEAR(maps[i].originX, 0.5, 1e-9);
         EXPECT_NEAR(maps[i].boxLength, turned ? 4.0 : 10.0, 1e-9);
     }
@@ -113,7 +114,8 @@ void expectFullMaps(const std::vector<angularCmap>& maps, int columns, int rows)
         bool turned = i % 2 == 1;
         ASSERT_EQ(map.columns, turned ? rows : columns) << i;
         ASSERT_EQ(map.rows, turned ? columns : rows) << i;
-        for (int r = 0; r < map.rows; ++r) EXPECT_EQ(cellMapTest::runsOf(map.row(r)), (cellMapTest::runList{{1, map.columns}})) << i;
+        for (int r = 0; r < map.rows; ++r)
+            EXPECT_EQ(cellMapTest::runsOf(map.row(r)), (cellMapTest::runList{{1, map.columns}})) << i;
     }
 }
 

@@ -37,8 +37,8 @@ TEST_F(NegCollar, TheCollarIsLimitedByTheSmallestPartOffset)
         int commonEdge;
         double collar, expected;
     } cases[] = {
-        {-1.0, 0, 0, -0.1, -0.1},  {-1.0, 0, 0, -1.0, -0.25}, {-1.0, 0, 1, -0.1, 0.0}, {0.05, 0, 0, -0.1, -0.05},
-        {-1.0, 0, 0, 0.0, 0.0},    {-1.0, 0, 0, 0.3, 0.3},    {-1.0, 1, 0, -0.1, 0.0},
+        {-1.0, 0, 0, -0.1, -0.1}, {-1.0, 0, 0, -1.0, -0.25}, {-1.0, 0, 1, -0.1, 0.0}, {0.05, 0, 0, -0.1, -0.05},
+        {-1.0, 0, 0, 0.0, 0.0},   {-1.0, 0, 0, 0.3, 0.3},    {-1.0, 1, 0, -0.1, 0.0},
     };
     for (const collarCase& c : cases) {
         negCollar collar;
@@ -48,7 +48,8 @@ TEST_F(NegCollar, TheCollarIsLimitedByTheSmallestPartOffset)
         parameters.CommonEdge = c.commonEdge;
         double value = c.collar;
         collar.computeSheetOffset(parameters, value);
-        EXPECT_NEAR(value, c.expected, 1e-12) << c.ownOffset << " " << c.punch << " " << c.commonEdge << " " << c.collar;
+        EXPECT_NEAR(value, c.expected, 1e-12)
+            << c.ownOffset << " " << c.punch << " " << c.commonEdge << " " << c.collar;
     }
 }
 

@@ -129,7 +129,8 @@ TEST(PartLongestEdgeAngle, LinesMustBeLongerArcsMayTie)
     const double half = 5.0 * 3.141592653589793 / 180.0;
     const double chord = 2 * r * std::sin(half);
     auto flat = dwgNewDrawing();
-    flat->append(profile(profileBoundary, entities({line(0, 0, chord, 0), arc(chord / 2, -r * std::cos(half), r, 85, 10)})));
+    flat->append(
+        profile(profileBoundary, entities({line(0, 0, chord, 0), arc(chord / 2, -r * std::cos(half), r, 85, 10)})));
     EXPECT_NEAR(partLongestEdgeAngle(*flat), 180.0, 1e-6);
 
     // Two half circles: chords only 0.64 of their lengths.

@@ -46,9 +46,12 @@ protected:
 
 TEST_F(PrepPreparePartForRun, DispatchesOnTheClusterKind)
 {
-    struct row { int kind, grid1, grid2, result; const char* call; };
-    for (row c : {row{1, 0, 0, 7, "pair 3"}, row{12, 0, 0, 7, "pair 3"}, row{4, 0, 0, 8, "cache"}, row{5, 2, 3, 9, "grid"},
-                  row{5, 0, 3, 0, ""}, row{0, 0, 0, 1, ""}, row{6, 0, 0, 1, ""}}) {
+    struct row {
+        int kind, grid1, grid2, result;
+        const char* call;
+    };
+    for (row c : {row{1, 0, 0, 7, "pair 3"}, row{12, 0, 0, 7, "pair 3"}, row{4, 0, 0, 8, "cache"},
+                  row{5, 2, 3, 9, "grid"}, row{5, 0, 3, 0, ""}, row{0, 0, 0, 1, ""}, row{6, 0, 0, 1, ""}}) {
         answer = 1;
         recordingPreparers preparers;
         prepRunPart part{"Link", c.kind, c.grid1, c.grid2};

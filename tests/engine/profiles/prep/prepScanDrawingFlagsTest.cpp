@@ -14,7 +14,8 @@ nestDrawing sample()
 {
     nestDrawing d(10, 10);
     auto add = [&](int kind, int punch, int inputType) {
-        nestPartProfile p = engineTest::profile(static_cast<std::int16_t>(kind), engineTest::entities({engineTest::circle(0, 0, 1)}));
+        nestPartProfile p =
+            engineTest::profile(static_cast<std::int16_t>(kind), engineTest::entities({engineTest::circle(0, 0, 1)}));
         p.punch = static_cast<std::int16_t>(punch);
         p.inputType = static_cast<std::int16_t>(inputType);
         d.append(std::move(p));
