@@ -200,6 +200,37 @@ TEST(Convert, DuplicatesAreDroppedOnlyWithinOneProcess)
 
 } // namespace
 
+TEST(Convert, EndsWithinTheMergeDistanceShareAVertexAcrossCellBorders)
+{
+    CadConvertContext context;
+    CDxfConvert convert(context);
+    convert.SetScale(1, 0.005);
+    const double d = 1e-4; // the merge distance at scale 1
+    struct Case {
+        tarnex::curves::Point2 first, second;
+        bool shared;
+    };
+    const Case cases[] = {
+        {{3 * d - 1e-9, 5 * d}, {3 * d + 0.9 * d, 5 * d}, true},                      // across a border in x
+        {{-7 * d + 1e-9, -2 * d - 1e-9}, {-7 * d - 0.6 * d, -2 * d + 0.6 * d}, true}, // diagonal
+        {{10.0, 10.0}, {10.0 + 1.01 * d, 10.0}, false},
+        {{1e20, -1e20}, {1e20, -1e20}, true}, // too far out for a cell
+    };
+    for (const Case& c : cases) {
+        const int a = convert.FindVertex(c.first);
+        const int b = convert.FindVertex(c.second);
+        EXPECT_EQ(a == b, c.shared) << c.first.x << "," << c.first.y;
+    }
+    // Of two vertices within reach in different cells, the earlier one is taken, as a search in
+    // order would.
+    const int early = convert.FindVertex({20 * d + 0.95 * d, 0});
+    const int late = convert.FindVertex({20 * d - 0.95 * d, 0});
+    ASSERT_NE(early, late);
+    EXPECT_EQ(convert.FindVertex({20 * d, 0}), early);
+    const double nan = std::nan("");
+    EXPECT_NE(convert.FindVertex({nan, 0}), convert.FindVertex({nan, 0}));
+}
+
 TEST(Convert, ElementsAcrossAGapMeetAtTheirIntersection)
 {
     // One corner of the box left open by less than the end-point tolerance, inside the walk and
