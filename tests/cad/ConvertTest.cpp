@@ -280,6 +280,6 @@ TEST(Convert, ALeadInCrossingItsHoleIsShortened)
     ASSERT_EQ(c.part.Features.GetCount(), 1);
     const CPartFeature& hole = *c.part.Features.GetHead();
     // The lead would leave the hole through its far side; it now ends inside it.
-    EXPECT_LT(hole.LILen, 0.2f);
-    EXPECT_LT(std::hypot(hole.LeadX - 2, hole.LeadY - 2), 0.1f);
+    EXPECT_LT(hole.Lead.LeadInLength, 0.2f);
+    EXPECT_LT(std::hypot(hole.Lead.LeadInStartX - 2, hole.Lead.LeadInStartY - 2), 0.1f);
 }
