@@ -207,6 +207,9 @@ void CDrawSurface::LineTo(QPoint p)
         if (path_.elementCount() == 0)
             path_.moveTo(current_);
         path_.lineTo(p);
+    } else if (capture_) {
+        if (pen_.Style != PenStyle::Null)
+            capture_->push_back({pen_, current_, p});
     } else {
         const QPoint ends[] = {current_, p};
         Record(DrawKind::Line, ends, 2);

@@ -39,6 +39,12 @@ struct CPen {
     bool operator==(const CPen&) const = default;
 };
 
+// A single line as LineTo drew it, in logical units, with its pen; ends that are equal are a point.
+struct CCapturedLine {
+    CPen Pen;
+    QPoint A, B;
+};
+
 // Hatches in the order of the stock hatch brushes: horizontal, vertical, falling and rising
 // diagonals, cross, diagonal cross.
 enum class BrushStyle { Null, Solid, Horizontal, Vertical, FallingDiagonal, RisingDiagonal, Cross, DiagonalCross };
@@ -76,6 +82,10 @@ public:
     // Every primitive drawn from now on is also kept in the record (none: no longer); the record
     // is borrowed.
     void SetRecorder(CDrawRecord* record) { record_ = record; }
+    // While a list is set, single lines (LineTo outside a path) in a visible pen are kept there
+    // instead of drawn or recorded, so that a drawing made of lines can be flattened once and
+    // drawn again shifted (none: they are drawn again). The list is borrowed.
+    void SetCapture(std::vector<CCapturedLine>* lines) { capture_ = lines; }
 
     // Pen widths are device pixels times this (1 on screens; a printer draws a pen of width 1 one
     // logical unit wide).
@@ -170,6 +180,7 @@ private:
     QPainterPath path_;
     QPainterPath finished_;
     CDrawRecord* record_ = nullptr;
+    std::vector<CCapturedLine>* capture_ = nullptr;
     // The lines and points of no length waiting for Flush, and the painter state they belong to.
     std::vector<QLine> batchLines_;
     std::vector<QPoint> batchDots_;
