@@ -185,7 +185,7 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
     std::vector<std::pair<const CPartInstance*, int>> labels;
     // The pens in the order the parts draw them, each with the ends of all its lines.
     std::vector<CPen> pens;
-    std::vector<std::vector<QPoint>> ends;
+    std::vector<draw::CPolylineRuns> runs;
     int number = 0;
     for (const CInstanceList* list : layout.InstanceLists) {
         ++number;
@@ -207,11 +207,9 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
                 const size_t slot = size_t(std::find(pens.begin(), pens.end(), lines.Pens[p]) - pens.begin());
                 if (slot == pens.size()) {
                     pens.push_back(lines.Pens[p]);
-                    ends.emplace_back();
+                    runs.emplace_back();
                 }
-                std::vector<QPoint>& to = ends[slot];
-                for (const QPoint& q : lines.Ends[p])
-                    to.push_back(q + at);
+                runs[slot].Append(lines.Runs[p], at);
             }
             if (number > 0 && !options_.ProcessColours)
                 labels.emplace_back(instance, number);
@@ -220,7 +218,7 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
     CSurfaceState keep(dc);
     for (size_t p = 0; p < pens.size(); ++p) {
         dc.SelectPen(pens[p]);
-        dc.Lines(ends[p].data(), ends[p].size());
+        dc.Polylines(runs[p]);
     }
     for (const CDirect& d : selected)
         DrawInstance(dc, *d.Part, *d.Instance, d.Colour, false, true, d.Number);
@@ -257,11 +255,10 @@ const CPartLines& CNestDrawing::LinesOf(CDrawSurface& dc, const CPart& part, con
         const size_t slot = size_t(std::find(lines.Pens.begin(), lines.Pens.end(), c.Pen) - lines.Pens.begin());
         if (slot == lines.Pens.size()) {
             lines.Pens.push_back(c.Pen);
-            lines.Ends.emplace_back();
+            lines.Runs.emplace_back();
             last.push_back(0);
         }
-        lines.Ends[slot].push_back(c.A);
-        lines.Ends[slot].push_back(c.B);
+        lines.Runs[slot].AddLine(c.A, c.B);
         last[slot] = i;
     }
     std::vector<size_t> order(lines.Pens.size());
@@ -271,7 +268,7 @@ const CPartLines& CNestDrawing::LinesOf(CDrawSurface& dc, const CPart& part, con
     CPartLines sorted;
     for (size_t i : order) {
         sorted.Pens.push_back(lines.Pens[i]);
-        sorted.Ends.push_back(std::move(lines.Ends[i]));
+        sorted.Runs.push_back(std::move(lines.Runs[i]));
     }
     return lines_.emplace(key, std::move(sorted)).first->second;
 }
@@ -384,11 +381,11 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
             const CPartLines& lines = LinesOf(dc, part, instance);
             const QPoint at = Anchor(instance);
             for (size_t p = 0; p < lines.Pens.size(); ++p) {
-                shifted_.clear();
-                for (const QPoint& q : lines.Ends[p])
-                    shifted_.push_back(q + at);
+                shifted_.Points.clear();
+                shifted_.Counts.clear();
+                shifted_.Append(lines.Runs[p], at);
                 dc.SelectPen(lines.Pens[p]);
-                dc.Lines(shifted_.data(), shifted_.size());
+                dc.Polylines(shifted_);
             }
         }
         if (number > 0 && !options_.ProcessColours)

@@ -51,10 +51,10 @@ struct CInstanceBox {
 
 // One part's lines placed at one angle and mirror at a drawing's scale, relative to the logical
 // point its placement moves the part's origin to: the pens in the order they are drawn, and for
-// each pen the ends of its lines in pairs.
+// each pen its lines as polylines.
 struct CPartLines {
     std::vector<draw::CPen> Pens;
-    std::vector<std::vector<QPoint>> Ends;
+    std::vector<draw::CPolylineRuns> Runs;
 };
 
 // One layout of a nest drawn on a surface, in model inches through a scale and an offset into
@@ -150,7 +150,7 @@ private:
         }
     };
     mutable std::map<CLinesKey, CPartLines> lines_;
-    mutable std::vector<QPoint> shifted_;
+    mutable draw::CPolylineRuns shifted_;
 };
 
 } // namespace tarnex::nestui

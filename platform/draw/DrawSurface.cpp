@@ -254,6 +254,30 @@ void CDrawSurface::Lines(const QPoint* points, size_t count)
         painter_.drawPoints(dots.data(), int(dots.size()));
 }
 
+void CDrawSurface::Polylines(const CPolylineRuns& runs)
+{
+    Flush();
+    batchDots_.clear();
+    const QPoint* run = runs.Points.data();
+    for (int count : runs.Counts) {
+        if (count == 1) {
+            const QPoint ends[] = {run[0], run[0]};
+            Record(DrawKind::Line, ends, 2);
+            batchDots_.push_back(run[0]);
+        } else if (count > 1) {
+            Record(DrawKind::Polyline, run, size_t(count));
+            if (pen_.Style != PenStyle::Null)
+                painter_.drawPolyline(run, count);
+        }
+        run += count;
+    }
+    if (!runs.Points.empty())
+        current_ = runs.Points.back();
+    if (!batchDots_.empty() && pen_.Style != PenStyle::Null)
+        painter_.drawPoints(batchDots_.data(), int(batchDots_.size()));
+    batchDots_.clear();
+}
+
 void CDrawSurface::Polygon(const QPoint* points, size_t count)
 {
     Flush();

@@ -45,6 +45,37 @@ struct CCapturedLine {
     QPoint A, B;
 };
 
+// Polylines one after another in one pen: run i is the next Counts[i] points, and a run of one
+// point is a point. Lines added end to start continue the last run.
+struct CPolylineRuns {
+    std::vector<QPoint> Points;
+    std::vector<int> Counts;
+
+    // A line of no length is a point of its own.
+    void AddLine(QPoint a, QPoint b)
+    {
+        if (a != b && !Counts.empty() && Counts.back() > 1 && Points.back() == a) {
+            Points.push_back(b);
+            ++Counts.back();
+            return;
+        }
+        Points.push_back(a);
+        if (a == b) {
+            Counts.push_back(1);
+            return;
+        }
+        Points.push_back(b);
+        Counts.push_back(2);
+    }
+    // The runs of `from`, shifted.
+    void Append(const CPolylineRuns& from, QPoint shift)
+    {
+        for (const QPoint& q : from.Points)
+            Points.push_back(q + shift);
+        Counts.insert(Counts.end(), from.Counts.begin(), from.Counts.end());
+    }
+};
+
 // Hatches in the order of the stock hatch brushes: horizontal, vertical, falling and rising
 // diagonals, cross, diagonal cross.
 enum class BrushStyle { Null, Solid, Horizontal, Vertical, FallingDiagonal, RisingDiagonal, Cross, DiagonalCross };
@@ -119,6 +150,8 @@ public:
     // one call as LineTo draws each (a line of no length is a point) and recorded as lines; the
     // current position moves to the last end.
     void Lines(const QPoint* points, size_t count);
+    // Each run as Polyline draws it, or a point; recorded as polylines and lines of no length.
+    void Polylines(const CPolylineRuns& runs);
     // Filled with the brush by the alternate rule, outlined with the pen.
     void Polygon(const QPoint* points, size_t count);
     void FillPolygon(const QPoint* points, size_t count);
