@@ -182,7 +182,7 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
         int Number;
     };
     std::vector<CDirect> selected;
-    std::vector<std::pair<const CPartInstance*, int>> labels;
+    std::vector<std::pair<QPoint, QString>> labels;
     // The pens in the order the parts draw them, each with the ends of all its lines.
     std::vector<CPen> pens;
     std::vector<draw::CPolylineRuns> runs;
@@ -212,7 +212,7 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
                 runs[slot].Append(lines.Runs[p], at);
             }
             if (number > 0 && !options_.ProcessColours)
-                labels.emplace_back(instance, number);
+                labels.emplace_back(LabelPoint(*instance), QString::number(number));
         }
     }
     CSurfaceState keep(dc);
@@ -222,8 +222,9 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
     }
     for (const CDirect& d : selected)
         DrawInstance(dc, *d.Part, *d.Instance, d.Colour, false, true, d.Number);
-    for (const auto& [instance, n] : labels)
-        DrawLabel(dc, *instance, QString::number(n), false);
+    dc.SetFont(LabelFont());
+    dc.SetTextColour(pens_.TextColour);
+    dc.TextsOutCentred(labels);
 }
 
 QPoint CNestDrawing::Anchor(const CPartInstance& instance) const
@@ -419,17 +420,26 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
         DrawLabel(dc, instance, QString::number(number), erase);
 }
 
-void CNestDrawing::DrawLabel(CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const
+QFont CNestDrawing::LabelFont()
 {
     QFont font(QStringLiteral("Lucida Console"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(11);
-    dc.SetFont(font);
-    dc.SetTextColour(erase ? pens_.Background : pens_.TextColour);
+    return font;
+}
+
+QPoint CNestDrawing::LabelPoint(const CPartInstance& instance) const
+{
     const CInstanceBox b = InstanceBox(instance);
-    const QPoint centre(int(std::lround(((b.MinX + b.MaxX) / 2 - originX_) * scale_)),
-                        int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
-    dc.TextOutCentred(centre, text);
+    return QPoint(int(std::lround(((b.MinX + b.MaxX) / 2 - originX_) * scale_)),
+                  int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
+}
+
+void CNestDrawing::DrawLabel(CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const
+{
+    dc.SetFont(LabelFont());
+    dc.SetTextColour(erase ? pens_.Background : pens_.TextColour);
+    dc.TextOutCentred(LabelPoint(instance), text);
 }
 
 void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) const

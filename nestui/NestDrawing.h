@@ -130,6 +130,9 @@ private:
     // the selected instances, then the labels.
     void DrawInstancesInLines(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     void DrawLabel(draw::CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const;
+    static QFont LabelFont();
+    // The middle of the instance's box, where its label is centred.
+    QPoint LabelPoint(const CPartInstance& instance) const;
 
     const CNest& nest_;
     const CNestPens& pens_;

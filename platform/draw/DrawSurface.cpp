@@ -354,20 +354,29 @@ const QStaticText& CDrawSurface::LaidOut(const QString& text)
     return it->second;
 }
 
-void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
+void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text) { TextsOutCentred({{baseline, text}}); }
+
+void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts)
 {
     Flush();
-    Record(DrawKind::Text, &baseline, 1, text);
-    const QPointF device = ToDevice(baseline);
+    if (texts.empty())
+        return;
+    for (const auto& [baseline, text] : texts)
+        Record(DrawKind::Text, &baseline, 1, text);
+    // One painter state for all: a layout labels thousands of parts.
+    const QTransform toDevice = painter_.worldTransform();
     painter_.save();
     painter_.resetTransform();
     painter_.setFont(font_);
     painter_.setPen(ToQColor(textColour_));
     painter_.setBackgroundMode(Qt::TransparentMode);
-    // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
-    const QStaticText& laid = LaidOut(text);
-    const QFontMetricsF metrics(font_);
-    painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - metrics.ascent()), laid);
+    const double ascent = QFontMetricsF(font_).ascent();
+    for (const auto& [baseline, text] : texts) {
+        // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
+        const QPointF device = toDevice.map(QPointF(baseline));
+        const QStaticText& laid = LaidOut(text);
+        painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - ascent), laid);
+    }
     painter_.restore();
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -163,6 +164,8 @@ public:
     void TextOut(QPoint at, const QString& text);
     // Upright text centred on the point, which is on its baseline; the background shows through.
     void TextOutCentred(QPoint baseline, const QString& text);
+    // Many texts, each as TextOutCentred draws it.
+    void TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts);
     // Text turned a quarter clockwise, so that it reads downwards; the point is its first
     // character's top-left corner (upright, the top-right corner of the turned text's box).
     void TextOutDown(QPoint at, const QString& text);

@@ -303,3 +303,34 @@ TEST(CDrawSurface, CapturedLinesDrawnAsRunsMatchTheLinesDrawnOneByOne)
                 << "a pixel away from the runs' corners at " << logical.x() << ", " << logical.y();
         }
 }
+
+// Centred texts stand on their point, their middle over it, one by one or many in one call.
+TEST(CDrawSurface, CentredTextsStandOnTheirPointsAloneOrMany)
+{
+    tarnex::test::EnsureGuiApplication();
+    auto withFont = [](CDrawSurface& dc) {
+        QFont font;
+        font.setPixelSize(20);
+        dc.SetFont(font);
+    };
+    const QPoint first(40, 20), second(120, 40);
+    const QImage many = Render(160, 60, [&](CDrawSurface& dc) {
+        withFont(dc);
+        dc.TextsOutCentred({{first, QStringLiteral("TX")}, {second, QStringLiteral("8")}});
+    });
+    const QImage alone = Render(160, 60, [&](CDrawSurface& dc) {
+        withFont(dc);
+        dc.TextOutCentred(first, QStringLiteral("TX"));
+        dc.TextOutCentred(second, QStringLiteral("8"));
+    });
+    EXPECT_EQ(many, alone);
+    // The ink of the first text (no descenders): down to its baseline, its middle over the point.
+    int left = 160, right = -1, bottom = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (qGray(many.pixel(x, y)) < 128)
+                left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
+    ASSERT_GE(right, left);
+    EXPECT_NEAR(bottom, 59 - first.y(), 1);
+    EXPECT_LE(std::abs((left + right) / 2 - first.x()), 2);
+}
