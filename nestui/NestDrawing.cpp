@@ -151,8 +151,10 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
     const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet);
     if (!sheet)
         return;
-    if (layout.Reposition)
+    if (layout.Reposition) {
         DrawTableLines(dc);
+        DrawRepositionMark(dc);
+    }
     DrawSheet(dc, &layout, *sheet);
     DrawCutoffs(dc, layout);
     if (options_.Style == 0) {
@@ -460,8 +462,13 @@ void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) cons
 size_t CNestDrawing::DrawSequence(CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
                                   size_t limit, bool rapid) const
 {
-    if (const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet))
+    if (const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet)) {
+        if (layout.Reposition) {
+            DrawTableLines(dc);
+            DrawRepositionMark(dc);
+        }
         DrawSheet(dc, &layout, *sheet);
+    }
     CSurfaceState keep(dc);
     const tarnex::part::CPartServices& services = tarnex::nest::PartServicesOf(nest_.Services());
     const CTransform2D sheetPlace = Place(0, 0, 0, 0);
@@ -555,6 +562,21 @@ void CNestDrawing::DrawTableLines(CDrawSurface& dc) const
         dc.MoveToModel(x, config->TravelMinY);
         dc.LineToModel(x, config->TravelMaxY);
     }
+}
+
+void CNestDrawing::DrawRepositionMark(CDrawSurface& dc) const
+{
+    const CConfigData* config = nest_.Services().Config;
+    if (!config || !config->RepoEtchReferenceLines || config->UsesMacroReposition())
+        return;
+    CSurfaceState keep(dc);
+    dc.SetTransform(Place(0, 0, 0, 0));
+    dc.SelectPen(CPen{PenStyle::Solid, 1, kRepositionMark});
+    const double x = config->RepoCornerX, y = config->RepoCornerY, arm = config->RepoReferenceLineLength;
+    dc.MoveToModel(x - arm, y);
+    dc.LineToModel(x + arm, y);
+    dc.MoveToModel(x, y - arm);
+    dc.LineToModel(x, y + arm);
 }
 
 } // namespace tarnex::nestui

@@ -71,6 +71,7 @@ public:
     static constexpr uint32_t kHatchLines = draw::Rgb(200, 200, 200);
     static constexpr uint32_t kSelectedFill = draw::Rgb(0, 255, 0);
     static constexpr uint32_t kTableLines = draw::Rgb(150, 80, 0);
+    static constexpr uint32_t kRepositionMark = draw::Rgb(255, 0, 128);
     // The visibility box of an instance is this many logical units wider on each side.
     static constexpr int kBoxMargin = 4;
 
@@ -111,6 +112,10 @@ public:
     void DrawCommonEdges(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     // A layout cut in two table positions: dash-dot lines at the reposition X and the table's end.
     void DrawTableLines(draw::CDrawSurface& dc) const;
+    // Where the reference lines of a repositioned sheet are etched: a cross at the configured
+    // corner, each arm the reference line's length, unless the reference lines are off or the
+    // control repositions by macro.
+    void DrawRepositionMark(draw::CDrawSurface& dc) const;
 
     // The instance's placed box in inches, and in logical units widened by the margin.
     static CInstanceBox InstanceBox(const CPartInstance& instance);

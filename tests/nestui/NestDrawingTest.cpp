@@ -327,3 +327,40 @@ TEST_F(DrawingFixture, InLinesASelectedPartTakesTheSelectionPenAndLabelsComeLast
 }
 
 } // namespace
+
+namespace {
+
+// A layout cut in two positions shows where the reference lines are etched, unless they are off,
+// the control repositions by macro, or the layout is cut in one position.
+TEST_F(DrawingFixture, TheRepositionMarkIsACrossAtTheReferenceCorner)
+{
+    struct Case {
+        int machineType, repositionMode, etch, reposition;
+        bool mark;
+    };
+    // Type 1 runs no NC macros, type 0 does.
+    const Case cases[] = {
+        {1, 1, 1, 1, true}, {0, 0, 1, 1, true}, {1, 1, 0, 1, false}, {0, 1, 1, 1, false}, {1, 1, 1, 0, false},
+    };
+    config.RepoCornerX = 30;
+    config.RepoCornerY = 4;
+    config.RepoReferenceLineLength = 1.5;
+    CNestDrawing plain(Nest(), pens, {0, false});
+    plain.SetPlacement(10);
+    using Arms = std::vector<std::pair<QPoint, QPoint>>;
+    const Arms cross = {{{285, 40}, {315, 40}}, {{300, 25}, {300, 55}}};
+    for (const Case& c : cases) {
+        config.MachineType = c.machineType;
+        config.RepositionMode = c.repositionMode;
+        config.RepoEtchReferenceLines = c.etch;
+        layout->Reposition = c.reposition;
+        Arms arms;
+        for (const CDrawnPrimitive& p : Draw(plain).Items)
+            if (p.Kind == DrawKind::Line && p.Pen.Colour == CNestDrawing::kRepositionMark)
+                arms.emplace_back(p.Points[0], p.Points[1]);
+        EXPECT_EQ(arms, c.mark ? cross : Arms())
+            << "type " << c.machineType << ", mode " << c.repositionMode << ", etch " << c.etch;
+    }
+}
+
+} // namespace
