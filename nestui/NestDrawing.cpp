@@ -378,10 +378,13 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
     const bool selected = selection_.count(&instance) != 0;
     if (options_.Style == 0) {
         const CPen* fixed = erase ? &pens_.Erase : selected ? &pens_.EditSelection : nullptr;
-        if (fixed) {
+        // A part flattened already is drawn from there; one drawn once (a placed part's own
+        // repaint) is drawn straight, which costs less than flattening it.
+        const auto flat = fixed ? lines_.end() : lines_.find(CLinesKey{&part, instance.Angle, instance.Mirror});
+        if (flat == lines_.end()) {
             DrawPartLines(dc, part, t, fixed);
         } else {
-            const CPartLines& lines = LinesOf(dc, part, instance);
+            const CPartLines& lines = flat->second;
             const QPoint at = Anchor(instance);
             for (size_t p = 0; p < lines.Pens.size(); ++p) {
                 shifted_.Points.clear();

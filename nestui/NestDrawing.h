@@ -121,10 +121,9 @@ public:
     static CInstanceBox InstanceBox(const CPartInstance& instance);
     QRect LogicalBox(const CPartInstance& instance) const;
 
+private:
     // The part's lines at the instance's angle and mirror, flattened on first use (lines style).
     const CPartLines& LinesOf(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance) const;
-
-private:
     CTransform2D Place(double x, double y, double angle, int mirror) const;
     // The logical point the instance's placement moves the part's origin to.
     QPoint Anchor(const CPartInstance& instance) const;

@@ -208,8 +208,8 @@ TEST_F(DrawingFixture, InstancesOutsideTheVisibleAreaAreLeftOut)
     EXPECT_EQ(record.OfKind(DrawKind::Text).size(), 1u);
 }
 
-// The pixels one instance sets in a white picture.
-QImage InstancePicture(CNestDrawing& drawing, const CPart& part, const CPartInstance& instance, bool selected)
+// The layout's picture, the one instance in it selected or not.
+QImage LayoutPicture(CNestDrawing& drawing, const CNestLayout& layout, const CPartInstance& instance, bool selected)
 {
     QImage image(600, 450, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -219,7 +219,7 @@ QImage InstancePicture(CNestDrawing& drawing, const CPart& part, const CPartInst
         QPainter painter(&image);
         tarnex::draw::CDrawSurface dc(painter);
         dc.SetMapping(1.0, 0, 450, true);
-        drawing.DrawInstance(dc, part, instance, 0, false, true, 0);
+        drawing.OnDraw(dc, &layout);
     }
     drawing.Selection().erase(&instance);
     return image;
@@ -258,6 +258,14 @@ TEST_F(DrawingFixture, FlattenedPartsDrawTheirOwnPlacementScaleAndGeometry)
 {
     ASSERT_EQ(Nest().LoadPart(Part("flange.prt"), false), tarnex::kStatusSuccess);
     CPart& flange = *Nest().FindPart(Part("flange.prt"));
+    CPartInstance& instance = Place(Part("flange.prt"), 0, 0);
+    auto placeAt = [&](double x, double y, double angle, int mirror) {
+        instance.XMatrix = x;
+        instance.YMatrix = y;
+        instance.Angle = angle;
+        instance.Mirror = mirror;
+        instance.ComputeExtents(flange);
+    };
     struct Placement {
         double X, Y, Angle;
         int Mirror;
@@ -268,28 +276,18 @@ TEST_F(DrawingFixture, FlattenedPartsDrawTheirOwnPlacementScaleAndGeometry)
     // One drawing for all, as one paint draws many placements of a part.
     CNestDrawing drawing(Nest(), pens, {0, false});
     drawing.SetPlacement(10);
-    auto instanceAt = [&](const Placement& p) {
-        CPartInstance instance;
-        instance.XMatrix = p.X;
-        instance.YMatrix = p.Y;
-        instance.Angle = p.Angle;
-        instance.Mirror = p.Mirror;
-        instance.ComputeExtents(flange);
-        return instance;
-    };
     for (const Placement& p : placements) {
-        const CPartInstance instance = instanceAt(p);
-        EXPECT_TRUE(SamePicture(InstancePicture(drawing, flange, instance, false),
-                                InstancePicture(drawing, flange, instance, true)))
+        placeAt(p.X, p.Y, p.Angle, p.Mirror);
+        EXPECT_TRUE(SamePicture(LayoutPicture(drawing, *layout, instance, false),
+                                LayoutPicture(drawing, *layout, instance, true)))
             << "at " << p.X << ", " << p.Y << ", " << p.Angle << " degrees, mirror " << p.Mirror;
     }
 
-    const CPartInstance instance = instanceAt({14.3, 16.6, 90, 0});
-    drawing.SetPlacement(10);
-    InstancePicture(drawing, flange, instance, false);
+    placeAt(14.3, 16.6, 90, 0);
+    LayoutPicture(drawing, *layout, instance, false);
     drawing.SetPlacement(7);
-    EXPECT_TRUE(SamePicture(InstancePicture(drawing, flange, instance, false),
-                            InstancePicture(drawing, flange, instance, true)))
+    EXPECT_TRUE(
+        SamePicture(LayoutPicture(drawing, *layout, instance, false), LayoutPicture(drawing, *layout, instance, true)))
         << "zoomed out";
 
     // The next paint after the part changed (its outline left out) draws the part as it is now.
@@ -298,7 +296,7 @@ TEST_F(DrawingFixture, FlattenedPartsDrawTheirOwnPlacementScaleAndGeometry)
     CNestDrawing next(Nest(), pens, {0, false});
     next.SetPlacement(7);
     EXPECT_TRUE(
-        SamePicture(InstancePicture(next, flange, instance, false), InstancePicture(next, flange, instance, true)))
+        SamePicture(LayoutPicture(next, *layout, instance, false), LayoutPicture(next, *layout, instance, true)))
         << "changed";
 }
 
