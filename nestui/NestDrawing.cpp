@@ -146,6 +146,22 @@ void CNestDrawing::OnDraw(CDrawSurface& dc, const CNestLayout* layout) const
     DrawCommonEdges(dc, *layout);
 }
 
+template <class Visit> void CNestDrawing::ForEachShown(const CNestLayout& layout, Visit&& visit) const
+{
+    int number = 0;
+    for (const CInstanceList* list : layout.InstanceLists) {
+        ++number;
+        const CPart* part = nest_.FindPart(list->Part);
+        // The lists after a part that is not loaded are not drawn either.
+        if (!part)
+            return;
+        const uint32_t colour = DisplayColorForId(list->ID);
+        for (const CPartInstance* instance : list->Instances)
+            if (hidden_.empty() || !hidden_.count(instance))
+                visit(*part, *instance, colour, number);
+    }
+}
+
 void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
 {
     const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet);
@@ -161,18 +177,9 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
         DrawInstancesInLines(dc, layout);
         return;
     }
-    int number = 0;
-    for (const CInstanceList* list : layout.InstanceLists) {
-        ++number;
-        const CPart* part = nest_.FindPart(list->Part);
-        // The lists after a part that is not loaded are not drawn either.
-        if (!part)
-            return;
-        const uint32_t colour = DisplayColorForId(list->ID);
-        for (const CPartInstance* instance : list->Instances)
-            if (hidden_.empty() || !hidden_.count(instance))
-                DrawInstance(dc, *part, *instance, colour, false, false, number);
-    }
+    ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
+        DrawInstance(dc, part, instance, colour, false, false, number);
+    });
 }
 
 void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& layout) const
@@ -185,38 +192,29 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
     };
     std::vector<CDirect> selected;
     std::vector<std::pair<QPoint, QString>> labels;
-    // The pens in the order the parts draw them, each with the ends of all its lines.
+    // The pens in the order the parts draw them, each with the runs of all its lines.
     std::vector<CPen> pens;
     std::vector<draw::CPolylineRuns> runs;
-    int number = 0;
-    for (const CInstanceList* list : layout.InstanceLists) {
-        ++number;
-        const CPart* part = nest_.FindPart(list->Part);
-        // The lists after a part that is not loaded are not drawn either.
-        if (!part)
-            break;
-        const uint32_t colour = DisplayColorForId(list->ID);
-        for (const CPartInstance* instance : list->Instances) {
-            if ((!hidden_.empty() && hidden_.count(instance)) || Culled(dc, *instance))
-                continue;
-            if (!selection_.empty() && selection_.count(instance)) {
-                selected.push_back({part, instance, colour, number});
-                continue;
-            }
-            const CPartLines& lines = LinesOf(dc, *part, *instance);
-            const QPoint at = Anchor(*instance);
-            for (size_t p = 0; p < lines.Pens.size(); ++p) {
-                const size_t slot = size_t(std::find(pens.begin(), pens.end(), lines.Pens[p]) - pens.begin());
-                if (slot == pens.size()) {
-                    pens.push_back(lines.Pens[p]);
-                    runs.emplace_back();
-                }
-                runs[slot].Append(lines.Runs[p], at);
-            }
-            if (number > 0 && !options_.ProcessColours)
-                labels.emplace_back(LabelPoint(*instance), QString::number(number));
+    ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
+        if (Culled(dc, instance))
+            return;
+        if (!selection_.empty() && selection_.count(&instance)) {
+            selected.push_back({&part, &instance, colour, number});
+            return;
         }
-    }
+        const CPartLines& lines = LinesOf(dc, part, instance);
+        const QPoint at = Anchor(instance);
+        for (size_t p = 0; p < lines.Pens.size(); ++p) {
+            const size_t slot = size_t(std::find(pens.begin(), pens.end(), lines.Pens[p]) - pens.begin());
+            if (slot == pens.size()) {
+                pens.push_back(lines.Pens[p]);
+                runs.emplace_back();
+            }
+            runs[slot].Append(lines.Runs[p], at);
+        }
+        if (number > 0 && !options_.ProcessColours)
+            labels.emplace_back(LabelPoint(instance), QString::number(number));
+    });
     CSurfaceState keep(dc);
     for (size_t p = 0; p < pens.size(); ++p) {
         dc.SelectPen(pens[p]);

@@ -128,6 +128,9 @@ private:
     // The logical point the instance's placement moves the part's origin to.
     QPoint Anchor(const CPartInstance& instance) const;
     bool Culled(const draw::CDrawSurface& dc, const CPartInstance& instance) const;
+    // visit(part, instance, colour, number) for each instance not hidden, in list order, the lists
+    // numbered from 1; a part that is not loaded ends the walk.
+    template <class Visit> void ForEachShown(const CNestLayout& layout, Visit&& visit) const;
     // The part's features in lines through the transform, in their own pens or all in `fixed`.
     void DrawPartLines(draw::CDrawSurface& dc, const CPart& part, const CTransform2D& t, const draw::CPen* fixed) const;
     // Style 0: the lines of every visible instance gathered by pen and drawn a pen at a time, then
