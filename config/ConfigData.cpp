@@ -222,6 +222,8 @@ int CConfigData::GetMaxProgramNumber() const { return IsOlderControl() ? 7999 : 
 
 bool CConfigData::UsesOpticalProbe() const { return OpticalProbe != 0 && SupportsNcMacros(); }
 
+bool CConfigData::UsesMacroReposition() const { return RepositionMode != 0 && SupportsNcMacros(); }
+
 bool CConfigData::FirstActiveDprnt(int& index) const
 {
     for (index = 0; index < 6; ++index)

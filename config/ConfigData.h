@@ -290,6 +290,8 @@ public:
     int GetLibraryFamily() const;
     int GetMaxProgramNumber() const;
     bool UsesOpticalProbe() const;
+    // Repositioning is on and the control runs NC macros, which find the sheet again themselves.
+    bool UsesMacroReposition() const;
     bool FirstActiveDprnt(int& index) const;
     float GetProcessWeightFactor(const CString& name) const;
     int CopyProcessProps(CDefaultPartProps& props, const CString& name, int processIndex) const;

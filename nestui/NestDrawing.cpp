@@ -96,6 +96,9 @@ CNestDrawing::CNestDrawing(const CNest& nest, const CNestPens& pens, CNestDrawOp
 
 void CNestDrawing::SetPlacement(double scale, double originX, double originY)
 {
+    // The flattened lines hold for one scale: arcs take more chords the larger they are drawn.
+    if (scale != scale_)
+        lines_.clear();
     scale_ = scale;
     originX_ = originX;
     originY_ = originY;
@@ -143,15 +146,8 @@ void CNestDrawing::OnDraw(CDrawSurface& dc, const CNestLayout* layout) const
     DrawCommonEdges(dc, *layout);
 }
 
-void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
+template <class Visit> void CNestDrawing::ForEachShown(const CNestLayout& layout, Visit&& visit) const
 {
-    const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet);
-    if (!sheet)
-        return;
-    if (layout.Reposition)
-        DrawTableLines(dc);
-    DrawSheet(dc, &layout, *sheet);
-    DrawCutoffs(dc, layout);
     int number = 0;
     for (const CInstanceList* list : layout.InstanceLists) {
         ++number;
@@ -162,8 +158,152 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
         const uint32_t colour = DisplayColorForId(list->ID);
         for (const CPartInstance* instance : list->Instances)
             if (hidden_.empty() || !hidden_.count(instance))
-                DrawInstance(dc, *part, *instance, colour, false, false, number);
+                visit(*part, *instance, colour, number);
     }
+}
+
+void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
+{
+    const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet);
+    if (!sheet)
+        return;
+    if (layout.Reposition) {
+        DrawTableLines(dc);
+        DrawRepositionMark(dc);
+    }
+    DrawSheet(dc, &layout, *sheet);
+    DrawCutoffs(dc, layout);
+    if (options_.Style == 0) {
+        DrawInstancesInLines(dc, layout);
+        return;
+    }
+    ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
+        DrawInstance(dc, part, instance, colour, false, false, number);
+    });
+}
+
+void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& layout) const
+{
+    struct CDirect {
+        const CPart* Part;
+        const CPartInstance* Instance;
+        uint32_t Colour;
+        int Number;
+    };
+    std::vector<CDirect> selected;
+    std::vector<std::pair<QPoint, QString>> labels;
+    // The pens in the order the parts draw them, each with the runs of all its lines.
+    std::vector<CPen> pens;
+    std::vector<draw::CPolylineRuns> runs;
+    ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
+        if (Culled(dc, instance))
+            return;
+        if (!selection_.empty() && selection_.count(&instance)) {
+            selected.push_back({&part, &instance, colour, number});
+            return;
+        }
+        const CPartLines& lines = LinesOf(dc, part, instance);
+        const QPoint at = Anchor(instance);
+        for (size_t p = 0; p < lines.Pens.size(); ++p) {
+            const size_t slot = size_t(std::find(pens.begin(), pens.end(), lines.Pens[p]) - pens.begin());
+            if (slot == pens.size()) {
+                pens.push_back(lines.Pens[p]);
+                runs.emplace_back();
+            }
+            runs[slot].Append(lines.Runs[p], at);
+        }
+        if (number > 0 && !options_.ProcessColours)
+            labels.emplace_back(LabelPoint(instance), QString::number(number));
+    });
+    CSurfaceState keep(dc);
+    for (size_t p = 0; p < pens.size(); ++p) {
+        dc.SelectPen(pens[p]);
+        dc.Polylines(runs[p]);
+    }
+    for (const CDirect& d : selected)
+        DrawInstance(dc, *d.Part, *d.Instance, d.Colour, false, true, d.Number);
+    dc.SetFont(LabelFont());
+    dc.SetTextColour(pens_.TextColour);
+    dc.TextsOutCentred(labels);
+}
+
+QPoint CNestDrawing::Anchor(const CPartInstance& instance) const
+{
+    return QPoint(RoundHalfAway((instance.XMatrix - originX_) * scale_),
+                  RoundHalfAway((instance.YMatrix - originY_) * scale_));
+}
+
+const CPartLines& CNestDrawing::LinesOf(CDrawSurface& dc, const CPart& part, const CPartInstance& instance) const
+{
+    const CLinesKey key{&part, instance.Angle, instance.Mirror};
+    if (auto it = lines_.find(key); it != lines_.end())
+        return it->second;
+    std::vector<draw::CCapturedLine> captured;
+    {
+        CSurfaceState keep(dc);
+        CTransform2D t;
+        t.Set(scale_, 0, 0, instance.Angle, instance.Mirror);
+        dc.SetCapture(&captured);
+        DrawPartLines(dc, part, t, nullptr);
+        dc.SetCapture(nullptr);
+    }
+    // A pen takes its place by its last line, so that what a part draws over its other lines (an
+    // outline drawn again at the end) stays on top.
+    CPartLines lines;
+    std::vector<size_t> last;
+    for (size_t i = 0; i < captured.size(); ++i) {
+        const draw::CCapturedLine& c = captured[i];
+        const size_t slot = size_t(std::find(lines.Pens.begin(), lines.Pens.end(), c.Pen) - lines.Pens.begin());
+        if (slot == lines.Pens.size()) {
+            lines.Pens.push_back(c.Pen);
+            lines.Runs.emplace_back();
+            last.push_back(0);
+        }
+        lines.Runs[slot].AddLine(c.A, c.B);
+        last[slot] = i;
+    }
+    std::vector<size_t> order(lines.Pens.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return last[a] < last[b]; });
+    CPartLines sorted;
+    for (size_t i : order) {
+        sorted.Pens.push_back(lines.Pens[i]);
+        sorted.Runs.push_back(std::move(lines.Runs[i]));
+    }
+    return lines_.emplace(key, std::move(sorted)).first->second;
+}
+
+void CNestDrawing::DrawPartLines(CDrawSurface& dc, const CPart& part, const CTransform2D& t, const CPen* fixed) const
+{
+    const tarnex::part::CPartServices& services = part.Services();
+    auto penOf = [&](const CPartFeature& f, bool outline) -> const CPen& {
+        if (fixed)
+            return *fixed;
+        if (options_.ProcessColours)
+            return pens_.ProcessPen(f.Type % 12);
+        return outline ? pens_.PartOutline : pens_.PartFeature;
+    };
+    const CPartFeature* outline = part.Outline.get();
+    if (outline && !(outline->Opt & FeatureFlag::Excluded))
+        DrawFeature(dc, *outline, t, penOf(*outline, true), services);
+    for (const CPartFeature* f : part.Features)
+        DrawFeature(dc, *f, t, penOf(*f, false), services);
+    for (const CPartFeature* f : part.Ignore)
+        DrawFeature(dc, *f, t, fixed ? *fixed : pens_.Ignored, services);
+    for (const CPartFeature* f : part.PreProcessed)
+        DrawFeature(dc, *f, t, fixed ? *fixed : pens_.Preprocessed, services);
+    if (outline && (outline->Opt & FeatureFlag::OutlineDrawnFirst))
+        DrawFeature(dc, *outline, t, penOf(*outline, true), services);
+}
+
+bool CNestDrawing::Culled(const CDrawSurface& dc, const CPartInstance& instance) const
+{
+    if (cull_.MinX <= cull_.MaxX)
+        // Plain comparisons in inches: a layout has thousands of instances to test.
+        return instance.XLoc > cull_.MaxX || instance.XLoc + instance.Length < cull_.MinX ||
+               instance.YLoc > cull_.MaxY || instance.YLoc + instance.Height < cull_.MinY;
+    return !dc.IsVisible(LogicalBox(instance));
 }
 
 std::vector<QPoint> CNestDrawing::OutlinePoints(const CPart& part, const CPartInstance& instance) const
@@ -229,40 +369,29 @@ void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const 
 void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
                                 bool erase, bool force, int number) const
 {
-    if (!force) {
-        if (cull_.MinX <= cull_.MaxX) {
-            // Plain comparisons in inches: a layout has thousands of instances to test.
-            if (instance.XLoc > cull_.MaxX || instance.XLoc + instance.Length < cull_.MinX ||
-                instance.YLoc > cull_.MaxY || instance.YLoc + instance.Height < cull_.MinY)
-                return;
-        } else if (!dc.IsVisible(LogicalBox(instance))) {
-            return;
-        }
-    }
+    if (!force && Culled(dc, instance))
+        return;
     CSurfaceState keep(dc);
     const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
     const bool selected = selection_.count(&instance) != 0;
-    const tarnex::part::CPartServices& services = part.Services();
     if (options_.Style == 0) {
         const CPen* fixed = erase ? &pens_.Erase : selected ? &pens_.EditSelection : nullptr;
-        auto penOf = [&](const CPartFeature& f, bool outline) -> const CPen& {
-            if (fixed)
-                return *fixed;
-            if (options_.ProcessColours)
-                return pens_.ProcessPen(f.Type % 12);
-            return outline ? pens_.PartOutline : pens_.PartFeature;
-        };
-        const CPartFeature* outline = part.Outline.get();
-        if (outline && !(outline->Opt & FeatureFlag::Excluded))
-            DrawFeature(dc, *outline, t, penOf(*outline, true), services);
-        for (const CPartFeature* f : part.Features)
-            DrawFeature(dc, *f, t, penOf(*f, false), services);
-        for (const CPartFeature* f : part.Ignore)
-            DrawFeature(dc, *f, t, fixed ? *fixed : pens_.Ignored, services);
-        for (const CPartFeature* f : part.PreProcessed)
-            DrawFeature(dc, *f, t, fixed ? *fixed : pens_.Preprocessed, services);
-        if (outline && (outline->Opt & FeatureFlag::OutlineDrawnFirst))
-            DrawFeature(dc, *outline, t, penOf(*outline, true), services);
+        // A part flattened already is drawn from there; one drawn once (a placed part's own
+        // repaint) is drawn straight, which costs less than flattening it.
+        const auto flat = fixed ? lines_.end() : lines_.find(CLinesKey{&part, instance.Angle, instance.Mirror});
+        if (flat == lines_.end()) {
+            DrawPartLines(dc, part, t, fixed);
+        } else {
+            const CPartLines& lines = flat->second;
+            const QPoint at = Anchor(instance);
+            for (size_t p = 0; p < lines.Pens.size(); ++p) {
+                shifted_.Points.clear();
+                shifted_.Counts.clear();
+                shifted_.Append(lines.Runs[p], at);
+                dc.SelectPen(lines.Pens[p]);
+                dc.Polylines(shifted_);
+            }
+        }
         if (number > 0 && !options_.ProcessColours)
             DrawLabel(dc, instance, QString::number(number), erase);
         return;
@@ -294,17 +423,26 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
         DrawLabel(dc, instance, QString::number(number), erase);
 }
 
-void CNestDrawing::DrawLabel(CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const
+QFont CNestDrawing::LabelFont()
 {
     QFont font(QStringLiteral("Lucida Console"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(11);
-    dc.SetFont(font);
-    dc.SetTextColour(erase ? pens_.Background : pens_.TextColour);
+    return font;
+}
+
+QPoint CNestDrawing::LabelPoint(const CPartInstance& instance) const
+{
     const CInstanceBox b = InstanceBox(instance);
-    const QPoint centre(int(std::lround(((b.MinX + b.MaxX) / 2 - originX_) * scale_)),
-                        int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
-    dc.TextOutCentred(centre, text);
+    return QPoint(int(std::lround(((b.MinX + b.MaxX) / 2 - originX_) * scale_)),
+                  int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
+}
+
+void CNestDrawing::DrawLabel(CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const
+{
+    dc.SetFont(LabelFont());
+    dc.SetTextColour(erase ? pens_.Background : pens_.TextColour);
+    dc.TextOutCentred(LabelPoint(instance), text);
 }
 
 void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) const
@@ -325,8 +463,13 @@ void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) cons
 size_t CNestDrawing::DrawSequence(CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
                                   size_t limit, bool rapid) const
 {
-    if (const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet))
+    if (const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet)) {
+        if (layout.Reposition) {
+            DrawTableLines(dc);
+            DrawRepositionMark(dc);
+        }
         DrawSheet(dc, &layout, *sheet);
+    }
     CSurfaceState keep(dc);
     const tarnex::part::CPartServices& services = tarnex::nest::PartServicesOf(nest_.Services());
     const CTransform2D sheetPlace = Place(0, 0, 0, 0);
@@ -420,6 +563,21 @@ void CNestDrawing::DrawTableLines(CDrawSurface& dc) const
         dc.MoveToModel(x, config->TravelMinY);
         dc.LineToModel(x, config->TravelMaxY);
     }
+}
+
+void CNestDrawing::DrawRepositionMark(CDrawSurface& dc) const
+{
+    const CConfigData* config = nest_.Services().Config;
+    if (!config || !config->RepoEtchReferenceLines || config->UsesMacroReposition())
+        return;
+    CSurfaceState keep(dc);
+    dc.SetTransform(Place(0, 0, 0, 0));
+    dc.SelectPen(CPen{PenStyle::Solid, 1, kRepositionMark});
+    const double x = config->RepoCornerX, y = config->RepoCornerY, arm = config->RepoReferenceLineLength;
+    dc.MoveToModel(x - arm, y);
+    dc.LineToModel(x + arm, y);
+    dc.MoveToModel(x, y - arm);
+    dc.LineToModel(x, y + arm);
 }
 
 } // namespace tarnex::nestui

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 class CLaserReg;
@@ -47,10 +49,20 @@ struct CInstanceBox {
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
 
+// One part's lines placed at one angle and mirror at a drawing's scale, relative to the logical
+// point its placement moves the part's origin to: the pens in the order they are drawn, and for
+// each pen its lines as polylines.
+struct CPartLines {
+    std::vector<draw::CPen> Pens;
+    std::vector<draw::CPolylineRuns> Runs;
+};
+
 // One layout of a nest drawn on a surface, in model inches through a scale and an offset into
 // logical units: the sheet with its voids and grain, the placed parts with their numbers, the
 // cutoffs, the common edges, and the table lines of a layout cut in two positions. Instances
-// whose box is not visible are left out.
+// whose box is not visible are left out. In lines, each part is flattened once for each angle
+// and mirror it is placed at and drawn shifted from there: a drawing is made for one paint, and
+// keeps what it flattened while its scale and options stay.
 class CNestDrawing {
 public:
     // Grey of the sheet, of its voids, and the green of a selected part.
@@ -59,6 +71,7 @@ public:
     static constexpr uint32_t kHatchLines = draw::Rgb(200, 200, 200);
     static constexpr uint32_t kSelectedFill = draw::Rgb(0, 255, 0);
     static constexpr uint32_t kTableLines = draw::Rgb(150, 80, 0);
+    static constexpr uint32_t kRepositionMark = draw::Rgb(255, 0, 128);
     // The visibility box of an instance is this many logical units wider on each side.
     static constexpr int kBoxMargin = 4;
 
@@ -66,7 +79,11 @@ public:
 
     // Logical units per inch and the model point at logical (0, 0).
     void SetPlacement(double scale, double originX = 0, double originY = 0);
-    void SetOptions(CNestDrawOptions options) { options_ = options; }
+    void SetOptions(CNestDrawOptions options)
+    {
+        options_ = options;
+        lines_.clear();
+    }
     const CNestDrawOptions& Options() const { return options_; }
     // The part of the picture to draw, in logical units, when the caller knows it: instances are
     // then culled against it alone, which is cheaper than asking the surface for each; an empty
@@ -95,14 +112,34 @@ public:
     void DrawCommonEdges(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     // A layout cut in two table positions: dash-dot lines at the reposition X and the table's end.
     void DrawTableLines(draw::CDrawSurface& dc) const;
+    // Where the reference lines of a repositioned sheet are etched: a cross at the configured
+    // corner, each arm the reference line's length, unless the reference lines are off or the
+    // control repositions by macro.
+    void DrawRepositionMark(draw::CDrawSurface& dc) const;
 
     // The instance's placed box in inches, and in logical units widened by the margin.
     static CInstanceBox InstanceBox(const CPartInstance& instance);
     QRect LogicalBox(const CPartInstance& instance) const;
 
 private:
+    // The part's lines at the instance's angle and mirror, flattened on first use (lines style).
+    const CPartLines& LinesOf(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance) const;
     CTransform2D Place(double x, double y, double angle, int mirror) const;
+    // The logical point the instance's placement moves the part's origin to.
+    QPoint Anchor(const CPartInstance& instance) const;
+    bool Culled(const draw::CDrawSurface& dc, const CPartInstance& instance) const;
+    // visit(part, instance, colour, number) for each instance not hidden, in list order, the lists
+    // numbered from 1; a part that is not loaded ends the walk.
+    template <class Visit> void ForEachShown(const CNestLayout& layout, Visit&& visit) const;
+    // The part's features in lines through the transform, in their own pens or all in `fixed`.
+    void DrawPartLines(draw::CDrawSurface& dc, const CPart& part, const CTransform2D& t, const draw::CPen* fixed) const;
+    // Style 0: the lines of every visible instance gathered by pen and drawn a pen at a time, then
+    // the selected instances, then the labels.
+    void DrawInstancesInLines(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     void DrawLabel(draw::CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const;
+    static QFont LabelFont();
+    // The middle of the instance's box, where its label is centred.
+    QPoint LabelPoint(const CPartInstance& instance) const;
 
     const CNest& nest_;
     const CNestPens& pens_;
@@ -113,6 +150,17 @@ private:
     std::set<const CPartInstance*> hidden_;
     // The cull rectangle in model inches, widened by the boxes' margin; none while MinX > MaxX.
     CInstanceBox cull_{1, 1, 0, 0};
+    struct CLinesKey {
+        const CPart* Part = nullptr;
+        double Angle = 0;
+        int Mirror = 0;
+        bool operator<(const CLinesKey& o) const
+        {
+            return std::tie(Part, Angle, Mirror) < std::tie(o.Part, o.Angle, o.Mirror);
+        }
+    };
+    mutable std::map<CLinesKey, CPartLines> lines_;
+    mutable draw::CPolylineRuns shifted_;
 };
 
 } // namespace tarnex::nestui

@@ -119,27 +119,28 @@ void BM_LayoutPaint(benchmark::State& state)
     if (!found)
         return;
     CLargeLayout& large = *found;
-    CNestDrawing drawing = large.Drawing();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         tarnex::draw::CDrawSurface dc(painter);
         Map(dc);
+        // A drawing of its own for each paint, as the view makes one, parts flattened afresh.
+        const CNestDrawing drawing = large.Drawing();
         drawing.OnDraw(dc, large.layout);
     }
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 
 // Each placed instance repaints only its own box: the sheet and the instances placed so far,
-// clipped and culled to that box, as the view's paint of the damaged area does.
+// clipped and culled to that box, as the view's paint of the damaged area does, each paint with a
+// drawing of its own.
 void BM_LiveDrawing(benchmark::State& state)
 {
     CLargeLayout* found = Large(state);
     if (!found)
         return;
     CLargeLayout& large = *found;
-    CNestDrawing drawing = large.Drawing();
     const CSheetEntry& sheet = *large.nest->SheetList.GetHead();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -148,6 +149,7 @@ void BM_LiveDrawing(benchmark::State& state)
             QPainter painter(&image);
             tarnex::draw::CDrawSurface dc(painter);
             dc.SetMapping(1.0, 10, kHeight - 10, true);
+            CNestDrawing drawing = large.Drawing();
             const QRect box = drawing.LogicalBox(*large.placed[n].second);
             const QRectF device = QRectF(dc.ToDevice(box.topLeft()), dc.ToDevice(box.bottomRight())).normalized();
             painter.setClipRect(device);

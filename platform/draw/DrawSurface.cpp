@@ -207,6 +207,9 @@ void CDrawSurface::LineTo(QPoint p)
         if (path_.elementCount() == 0)
             path_.moveTo(current_);
         path_.lineTo(p);
+    } else if (capture_) {
+        if (pen_.Style != PenStyle::Null)
+            capture_->push_back({pen_, current_, p});
     } else {
         const QPoint ends[] = {current_, p};
         Record(DrawKind::Line, ends, 2);
@@ -249,6 +252,30 @@ void CDrawSurface::Lines(const QPoint* points, size_t count)
         painter_.drawLines(lines.data(), int(lines.size()));
     if (!dots.empty())
         painter_.drawPoints(dots.data(), int(dots.size()));
+}
+
+void CDrawSurface::Polylines(const CPolylineRuns& runs)
+{
+    Flush();
+    batchDots_.clear();
+    const QPoint* run = runs.Points.data();
+    for (int count : runs.Counts) {
+        if (count == 1) {
+            const QPoint ends[] = {run[0], run[0]};
+            Record(DrawKind::Line, ends, 2);
+            batchDots_.push_back(run[0]);
+        } else if (count > 1) {
+            Record(DrawKind::Polyline, run, size_t(count));
+            if (pen_.Style != PenStyle::Null)
+                painter_.drawPolyline(run, count);
+        }
+        run += count;
+    }
+    if (!runs.Points.empty())
+        current_ = runs.Points.back();
+    if (!batchDots_.empty() && pen_.Style != PenStyle::Null)
+        painter_.drawPoints(batchDots_.data(), int(batchDots_.size()));
+    batchDots_.clear();
 }
 
 void CDrawSurface::Polygon(const QPoint* points, size_t count)
@@ -327,20 +354,29 @@ const QStaticText& CDrawSurface::LaidOut(const QString& text)
     return it->second;
 }
 
-void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
+void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text) { TextsOutCentred({{baseline, text}}); }
+
+void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts)
 {
     Flush();
-    Record(DrawKind::Text, &baseline, 1, text);
-    const QPointF device = ToDevice(baseline);
+    if (texts.empty())
+        return;
+    for (const auto& [baseline, text] : texts)
+        Record(DrawKind::Text, &baseline, 1, text);
+    // One painter state for all: a layout labels thousands of parts.
+    const QTransform toDevice = painter_.worldTransform();
     painter_.save();
     painter_.resetTransform();
     painter_.setFont(font_);
     painter_.setPen(ToQColor(textColour_));
     painter_.setBackgroundMode(Qt::TransparentMode);
-    // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
-    const QStaticText& laid = LaidOut(text);
-    const QFontMetricsF metrics(font_);
-    painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - metrics.ascent()), laid);
+    const double ascent = QFontMetricsF(font_).ascent();
+    for (const auto& [baseline, text] : texts) {
+        // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
+        const QPointF device = toDevice.map(QPointF(baseline));
+        const QStaticText& laid = LaidOut(text);
+        painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - ascent), laid);
+    }
     painter_.restore();
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -37,6 +38,43 @@ struct CPen {
     uint32_t Colour = 0;
 
     bool operator==(const CPen&) const = default;
+};
+
+// A single line as LineTo drew it, in logical units, with its pen; ends that are equal are a point.
+struct CCapturedLine {
+    CPen Pen;
+    QPoint A, B;
+};
+
+// Polylines one after another in one pen: run i is the next Counts[i] points, and a run of one
+// point is a point. Lines added end to start continue the last run.
+struct CPolylineRuns {
+    std::vector<QPoint> Points;
+    std::vector<int> Counts;
+
+    // A line of no length is a point of its own.
+    void AddLine(QPoint a, QPoint b)
+    {
+        if (a != b && !Counts.empty() && Counts.back() > 1 && Points.back() == a) {
+            Points.push_back(b);
+            ++Counts.back();
+            return;
+        }
+        Points.push_back(a);
+        if (a == b) {
+            Counts.push_back(1);
+            return;
+        }
+        Points.push_back(b);
+        Counts.push_back(2);
+    }
+    // The runs of `from`, shifted.
+    void Append(const CPolylineRuns& from, QPoint shift)
+    {
+        for (const QPoint& q : from.Points)
+            Points.push_back(q + shift);
+        Counts.insert(Counts.end(), from.Counts.begin(), from.Counts.end());
+    }
 };
 
 // Hatches in the order of the stock hatch brushes: horizontal, vertical, falling and rising
@@ -76,6 +114,10 @@ public:
     // Every primitive drawn from now on is also kept in the record (none: no longer); the record
     // is borrowed.
     void SetRecorder(CDrawRecord* record) { record_ = record; }
+    // While a list is set, single lines (LineTo outside a path) in a visible pen are kept there
+    // instead of drawn or recorded, so that a drawing made of lines can be flattened once and
+    // drawn again shifted (none: they are drawn again). The list is borrowed.
+    void SetCapture(std::vector<CCapturedLine>* lines) { capture_ = lines; }
 
     // Pen widths are device pixels times this (1 on screens; a printer draws a pen of width 1 one
     // logical unit wide).
@@ -109,6 +151,8 @@ public:
     // one call as LineTo draws each (a line of no length is a point) and recorded as lines; the
     // current position moves to the last end.
     void Lines(const QPoint* points, size_t count);
+    // Each run as Polyline draws it, or a point; recorded as polylines and lines of no length.
+    void Polylines(const CPolylineRuns& runs);
     // Filled with the brush by the alternate rule, outlined with the pen.
     void Polygon(const QPoint* points, size_t count);
     void FillPolygon(const QPoint* points, size_t count);
@@ -120,6 +164,8 @@ public:
     void TextOut(QPoint at, const QString& text);
     // Upright text centred on the point, which is on its baseline; the background shows through.
     void TextOutCentred(QPoint baseline, const QString& text);
+    // Many texts, each as TextOutCentred draws it.
+    void TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts);
     // Text turned a quarter clockwise, so that it reads downwards; the point is its first
     // character's top-left corner (upright, the top-right corner of the turned text's box).
     void TextOutDown(QPoint at, const QString& text);
@@ -170,6 +216,7 @@ private:
     QPainterPath path_;
     QPainterPath finished_;
     CDrawRecord* record_ = nullptr;
+    std::vector<CCapturedLine>* capture_ = nullptr;
     // The lines and points of no length waiting for Flush, and the painter state they belong to.
     std::vector<QLine> batchLines_;
     std::vector<QPoint> batchDots_;

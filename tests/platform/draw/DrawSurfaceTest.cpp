@@ -11,6 +11,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 using namespace tarnex::draw;
 
 namespace {
@@ -242,4 +246,91 @@ TEST(CDrawSurface, GatheredLinesKeepTheirPenPlaceAndOrder)
     }
     EXPECT_TRUE(Is(changed, 10, 39 - 5, qRgb(255, 0, 0)));
     EXPECT_TRUE(Is(changed, 10, 5, qRgb(255, 255, 255)));
+}
+
+// Lines captured as a drawing makes them and drawn again as runs, shifted, give the picture of the
+// same lines drawn one by one at the shifted place: joined where one ends at the next one's start,
+// a line of no length a point, the pen's own.
+TEST(CDrawSurface, CapturedLinesDrawnAsRunsMatchTheLinesDrawnOneByOne)
+{
+    const QPoint path[][2] = {{{2, 2}, {30, 2}},    {{30, 2}, {30, 20}}, {{30, 20}, {5, 28}}, {{12, 12}, {12, 12}},
+                              {{12, 12}, {20, 14}}, {{40, 4}, {44, 30}}, {{44, 30}, {40, 4}}};
+    const QPoint shift(7, 5);
+    std::vector<CCapturedLine> captured;
+    Render(64, 48, [&](CDrawSurface& dc) {
+        dc.SetCapture(&captured);
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        for (const auto& line : path) {
+            dc.MoveTo(line[0]);
+            dc.LineTo(line[1]);
+        }
+        // A null pen draws nothing, so nothing is kept.
+        dc.SelectPen({PenStyle::Null, 1, kRed});
+        dc.LineTo(QPoint(60, 40));
+    });
+    ASSERT_EQ(captured.size(), std::size(path));
+    CPolylineRuns runs;
+    for (const CCapturedLine& c : captured) {
+        EXPECT_EQ(c.Pen, (CPen{PenStyle::Solid, 1, kRed}));
+        runs.AddLine(c.A, c.B);
+    }
+    // Three joined, a point, one alone, then two joined.
+    EXPECT_EQ(runs.Counts, (std::vector<int>{4, 1, 2, 3}));
+    CPolylineRuns shifted;
+    shifted.Append(runs, shift);
+
+    const QImage oneByOne = Render(64, 48, [&](CDrawSurface& dc) {
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        for (const auto& line : path) {
+            dc.MoveTo(line[0] + shift);
+            dc.LineTo(line[1] + shift);
+        }
+    });
+    const QImage asRuns = Render(64, 48, [&](CDrawSurface& dc) {
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.Polylines(shifted);
+    });
+    EXPECT_TRUE(Is(asRuns, 12 + shift.x(), 47 - 12 - shift.y(), qRgb(255, 0, 0)));
+    // Every pixel of the single lines, and besides them only the corners where a run turns, which
+    // single lines leave open.
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const QPoint logical(x, 47 - y);
+            if (oneByOne.pixel(x, y) == asRuns.pixel(x, y))
+                continue;
+            EXPECT_TRUE(Is(oneByOne, x, y, qRgb(255, 255, 255))) << "a pixel of the lines is missing at " << x;
+            EXPECT_NE(std::find(shifted.Points.begin(), shifted.Points.end(), logical), shifted.Points.end())
+                << "a pixel away from the runs' corners at " << logical.x() << ", " << logical.y();
+        }
+}
+
+// Centred texts stand on their point, their middle over it, one by one or many in one call.
+TEST(CDrawSurface, CentredTextsStandOnTheirPointsAloneOrMany)
+{
+    tarnex::test::EnsureGuiApplication();
+    auto withFont = [](CDrawSurface& dc) {
+        QFont font;
+        font.setPixelSize(20);
+        dc.SetFont(font);
+    };
+    const QPoint first(40, 20), second(120, 40);
+    const QImage many = Render(160, 60, [&](CDrawSurface& dc) {
+        withFont(dc);
+        dc.TextsOutCentred({{first, QStringLiteral("TX")}, {second, QStringLiteral("8")}});
+    });
+    const QImage alone = Render(160, 60, [&](CDrawSurface& dc) {
+        withFont(dc);
+        dc.TextOutCentred(first, QStringLiteral("TX"));
+        dc.TextOutCentred(second, QStringLiteral("8"));
+    });
+    EXPECT_EQ(many, alone);
+    // The ink of the first text (no descenders): down to its baseline, its middle over the point.
+    int left = 160, right = -1, bottom = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (qGray(many.pixel(x, y)) < 128)
+                left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
+    ASSERT_GE(right, left);
+    EXPECT_NEAR(bottom, 59 - first.y(), 1);
+    EXPECT_LE(std::abs((left + right) / 2 - first.x()), 2);
 }
