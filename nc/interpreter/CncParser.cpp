@@ -55,21 +55,10 @@ bool IsCallBlock(const CParseBlock& block) { return block.Group(12) == 65 || blo
 // change something.
 bool MayMarkSection(const char* line)
 {
-    for (const char* c = line; c && *c && *c != '\n'; ++c) {
-        switch (*c) {
-        case 'M':
-        case 'm':
-        case 'O':
-        case 'o':
-        case ':':
-        case '#':
-        case '[':
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
+    if (!line)
+        return false;
+    const char c = line[std::strcspn(line, "MmOo:#[\n")];
+    return c != '\0' && c != '\n';
 }
 
 } // namespace

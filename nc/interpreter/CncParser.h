@@ -39,6 +39,24 @@ struct CNcCallFrame {
     std::array<IfState, kMaxIfDepth + 1> ifState{};
     int whileCount = 0;
     std::array<WhileEntry, kMaxWhile> whiles{};
+
+    CNcCallFrame() = default;
+    CNcCallFrame(const CNcCallFrame&) = default;
+    // The ring copies the frames of every block. The loops above the count stay behind: a WHILE
+    // writes its entry before anything reads it.
+    CNcCallFrame& operator=(const CNcCallFrame& other)
+    {
+        program = other.program;
+        line = other.line;
+        repeat = other.repeat;
+        macroCall = other.macroCall;
+        customCode = other.customCode;
+        ifDepth = other.ifDepth;
+        ifState = other.ifState;
+        whileCount = other.whileCount;
+        std::copy_n(other.whiles.begin(), std::clamp(whileCount, 0, kMaxWhile), whiles.begin());
+        return *this;
+    }
 };
 
 // The modal state of one block. The interpreter keeps a ring of them so that a block's state

@@ -125,32 +125,43 @@ int CParseBlock::GetModalGroup(int g)
 
 void CParseBlock::ClearBlock()
 {
-    present_.fill(false);
-    value_.fill(0.0);
-    groups_.fill(-1);
-    sequence_ = -1;
-    blockDelete_ = false;
-    kind_ = kStmtNone;
-    target_ = -1;
+    w_.present.fill(false);
+    w_.value.fill(0.0);
+    w_.groups.fill(-1);
+    w_.sequence = -1;
+    w_.blockDelete = false;
+    w_.kind = kStmtNone;
+    w_.target = -1;
+    w_.whilePos = 0;
+    w_.pPresent = false;
+    w_.pEvaluated = false;
+    w_.hasDprnt = false;
+    w_.hasPartName = false;
+    w_.partEnd = false;
+    w_.cornerRadius = 0.0;
+    w_.hasLabel = false;
+    w_.hasVe = false;
+    w_.modeH = w_.modeM = 0;
+    ClearTexts();
+}
+
+void CParseBlock::ClearTexts()
+{
     statement_.clear();
-    whilePos_ = 0;
     programName_.clear();
-    pPresent_ = false;
-    pEvaluated_ = false;
     pText_.clear();
     dprnt_.clear();
-    hasDprnt_ = false;
     comment_.clear();
-    hasPartName_ = false;
     partName_.Empty();
-    partEnd_ = false;
-    cornerRadius_ = 0.0;
-    hasLabel_ = false;
     label_.clear();
-    hasVe_ = false;
     veName_.clear();
     veValue_.clear();
-    modeH_ = modeM_ = 0;
+}
+
+bool CParseBlock::HasTexts() const
+{
+    return !statement_.empty() || !programName_.empty() || !pText_.empty() || !dprnt_.empty() || !comment_.empty() ||
+           !partName_.IsEmpty() || !label_.empty() || !veName_.empty() || !veValue_.empty();
 }
 
 double CParseBlock::PNumber() const
@@ -386,9 +397,9 @@ void CParseBlock::SetComment(const char* from, size_t length)
         if (slash != std::string::npos)
             name = name.substr(slash + 1);
         partName_ = CString(tarnex::DecodeWindows1252(name));
-        hasPartName_ = true;
+        w_.hasPartName = true;
     } else if (comment_.find("PART END") != std::string::npos) {
-        partEnd_ = true;
+        w_.partEnd = true;
     }
 }
 
@@ -398,7 +409,7 @@ size_t CParseBlock::ReadGotoTarget(const char* text, size_t pos, int& status)
     pos = ReadInteger(text, pos, v, status, false);
     if (status != kOk)
         return pos;
-    if (!TruncateToInt(v, target_))
+    if (!TruncateToInt(v, w_.target))
         status = kDataRange;
     return pos;
 }
@@ -427,9 +438,9 @@ size_t CParseBlock::ParseIf(const char* text, size_t pos, int& status, bool afte
     const size_t after = ClassifyWord(text, pos, kind, letter);
     if (kind == kWordGoto) {
         pos = ReadGotoTarget(text, after, status);
-        kind_ = afterThen ? kStmtThenIfGoto : kStmtIfGoto;
+        w_.kind = afterThen ? kStmtThenIfGoto : kStmtIfGoto;
     } else {
-        kind_ = afterThen ? kStmtThenIf : kStmtBlockIf;
+        w_.kind = afterThen ? kStmtThenIf : kStmtBlockIf;
     }
     return pos;
 }
@@ -443,7 +454,7 @@ size_t CParseBlock::ParseThen(const char* text, size_t pos, int& status)
     const size_t after = ClassifyWord(text, pos, kind, letter);
     switch (kind) {
     case kWordBracketOpen:
-        kind_ = kStmtThenAssign;
+        w_.kind = kStmtThenAssign;
         return CopyBracket(text, start, statement_, status, true);
     case kWordVariable: {
         size_t end = start;
@@ -451,18 +462,18 @@ size_t CParseBlock::ParseThen(const char* text, size_t pos, int& status)
             ++end;
         statement_.assign(text + start, end - start);
         MakeUpper(statement_);
-        kind_ = kStmtThenAssign;
+        w_.kind = kStmtThenAssign;
         return end;
     }
     case kWordIf:
         return ParseIf(text, after, status, true);
     case kWordGoto:
-        kind_ = kStmtThenGoto;
+        w_.kind = kStmtThenGoto;
         return ReadGotoTarget(text, after, status);
     case kWordLetter:
     case kWordSequence:
     case kWordP:
-        kind_ = kStmtThenLetters;
+        w_.kind = kStmtThenLetters;
         return start;
     default:
         status = kIfThen;
@@ -484,8 +495,8 @@ size_t CParseBlock::ParseWhile(const char* text, size_t pos, int& status)
         status = kWhileSyntax;
         return pos;
     }
-    whilePos_ = bracket;
-    target_ = 0;
+    w_.whilePos = bracket;
+    w_.target = 0;
     const size_t after = ClassifyWord(text, pos, kind, letter);
     if (kind == kWordDo) {
         double v = 0;
@@ -496,17 +507,57 @@ size_t CParseBlock::ParseWhile(const char* text, size_t pos, int& status)
             status = kWhileSyntax;
             return pos;
         }
-        target_ = static_cast<int>(v);
+        w_.target = static_cast<int>(v);
     }
-    kind_ = kStmtWhile;
+    w_.kind = kStmtWhile;
     return pos;
 }
 
+namespace {
+
+// A line without a variable, an expression or a P word (a program name may be looked up by the
+// control's kind) parses into the same words wherever and whenever it is read. Its length, or
+// npos for any other line.
+size_t AlikeLength(const char* text)
+{
+    const size_t length = std::strcspn(text, "#[Pp");
+    return text[length] ? std::string::npos : length;
+}
+
+} // namespace
+
 int CParseBlock::ParseLine(const char* text)
 {
+    const char* line = text ? text : "";
+    for (const KeptLine& kept : kept_)
+        if (kept.words.line == line && std::strcmp(kept.text.c_str(), line) == 0) {
+            ClearTexts();
+            w_ = kept.words;
+            return kOk;
+        }
+    const int status = ParseWords(line);
+    // A line read ahead is read again after the roll-back: its words are kept for then.
+    if (status == kOk && IsJournaling() && !HasTexts()) {
+        if (const size_t length = AlikeLength(line); length != std::string::npos) {
+            KeptLine& kept = kept_[nextKept_];
+            nextKept_ = (nextKept_ + 1) % kKeptLines;
+            kept.text.assign(line, length);
+            kept.words = w_;
+        }
+    }
+    return status;
+}
+
+void CParseBlock::ForgetKeptLines()
+{
+    for (KeptLine& kept : kept_)
+        kept.words.line = nullptr;
+}
+
+int CParseBlock::ParseWords(const char* text)
+{
     ClearBlock();
-    line_ = text ? text : "";
-    text = line_;
+    w_.line = text;
     if (veDialect_) {
         if (std::strncmp(text, "V.E.", 4) == 0) {
             ParseVeAssignment(text + 4);
@@ -524,11 +575,11 @@ int CParseBlock::ParseLine(const char* text)
         const size_t start = SkipBlanks(text, pos);
         // A G89 block gives its laser modes as characters: H= M? HB.
         const char modeLetter = Upper(text[start]);
-        if (groups_[9] == 89 && (modeLetter == 'H' || modeLetter == 'M') && text[start + 1] &&
+        if (w_.groups[9] == 89 && (modeLetter == 'H' || modeLetter == 'M') && text[start + 1] &&
             std::strchr("=>?Bb", text[start + 1])) {
-            (modeLetter == 'H' ? modeH_ : modeM_) = Upper(text[start + 1]);
-            present_[Index(modeLetter)] = true;
-            value_[Index(modeLetter)] = 0;
+            (modeLetter == 'H' ? w_.modeH : w_.modeM) = Upper(text[start + 1]);
+            w_.present[Index(modeLetter)] = true;
+            w_.value[Index(modeLetter)] = 0;
             pos = start + 2;
             continue;
         }
@@ -560,53 +611,53 @@ int CParseBlock::ParseLine(const char* text)
         case kWordCommentClose:
             return kCommentSyntax;
         case kWordBlockDelete:
-            blockDelete_ = true;
+            w_.blockDelete = true;
             break;
         case kWordSequence: {
             double v = 0;
             pos = ReadInteger(text, pos, v, status, true);
             if (status != kOk || v < 0 || v > kMaxSequenceNumber)
                 return kLineNumbering;
-            sequence_ = static_cast<int>(v);
+            w_.sequence = static_cast<int>(v);
             break;
         }
         case kWordVariable: {
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kAssignment;
             size_t end = start;
             while (!EndsText(text[end]))
                 ++end;
             statement_.assign(text + start, end - start);
-            kind_ = kStmtAssign;
+            w_.kind = kStmtAssign;
             pos = end;
             break;
         }
         case kWordIf:
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kIfThen;
             pos = ParseIf(text, pos, status, false);
             break;
         case kWordThen:
         case kWordElse: {
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kIfThen;
             pos = ParseThen(text, pos, status);
             if (kind == kWordElse && status == kOk) {
-                switch (kind_) {
+                switch (w_.kind) {
                 case kStmtThenLetters:
-                    kind_ = kStmtElseLetters;
+                    w_.kind = kStmtElseLetters;
                     break;
                 case kStmtThenGoto:
-                    kind_ = kStmtElseGoto;
+                    w_.kind = kStmtElseGoto;
                     break;
                 case kStmtThenAssign:
-                    kind_ = kStmtElseAssign;
+                    w_.kind = kStmtElseAssign;
                     break;
                 case kStmtThenIfGoto:
-                    kind_ = kStmtElseIfGoto;
+                    w_.kind = kStmtElseIfGoto;
                     break;
                 case kStmtThenIf:
-                    kind_ = kStmtElseIf;
+                    w_.kind = kStmtElseIf;
                     break;
                 default:
                     break;
@@ -615,31 +666,31 @@ int CParseBlock::ParseLine(const char* text)
             break;
         }
         case kWordEndIf:
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kIfThen;
-            kind_ = kStmtEndIf;
+            w_.kind = kStmtEndIf;
             break;
         case kWordWhile:
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kWhileSyntax;
             pos = ParseWhile(text, pos, status);
             break;
         case kWordEndWhile:
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kWhileSyntax;
-            kind_ = kStmtEnd;
-            target_ = 0;
+            w_.kind = kStmtEnd;
+            w_.target = 0;
             break;
         case kWordGoto:
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kIllegalGoto;
             pos = ReadGotoTarget(text, pos, status);
             if (status == kSyntax)
                 return kIllegalGoto;
-            kind_ = kStmtGoto;
+            w_.kind = kStmtGoto;
             break;
         case kWordEndKeyword: {
-            if (kind_ != kStmtNone)
+            if (w_.kind != kStmtNone)
                 return kWhileSyntax;
             double v = 0;
             pos = ReadInteger(text, pos, v, status, true);
@@ -647,30 +698,30 @@ int CParseBlock::ParseLine(const char* text)
                 return status;
             if (!(v >= 1 && v <= 3))
                 return kWhileSyntax;
-            target_ = static_cast<int>(v);
-            kind_ = kStmtEnd;
+            w_.target = static_cast<int>(v);
+            w_.kind = kStmtEnd;
             break;
         }
         case kWordDprnt:
             pos = ReadName(text, pos, dprnt_, status, false);
-            hasDprnt_ = true;
-            if (kind_ == kStmtNone)
-                kind_ = kStmtBlock;
+            w_.hasDprnt = true;
+            if (w_.kind == kStmtNone)
+                w_.kind = kStmtBlock;
             break;
         case kWordP:
             // Controls that read P as a number still take a library name after G89, which is
             // what the program writer gives them for processes from the library.
             if (IsProgramNameWord() ||
-                (groups_[9] == 89 && std::isalpha(static_cast<unsigned char>(text[SkipBlanks(text, pos)])))) {
-                pos = ReadName(text, pos, pText_, status, groups_[12] == 65);
-                pPresent_ = true;
-                present_[Index('P')] = true;
+                (w_.groups[9] == 89 && std::isalpha(static_cast<unsigned char>(text[SkipBlanks(text, pos)])))) {
+                pos = ReadName(text, pos, pText_, status, w_.groups[12] == 65);
+                w_.pPresent = true;
+                w_.present[Index('P')] = true;
                 if (status == kOk && !pText_.empty() && (pText_[0] == '#' || pText_[0] == '[')) {
                     double v = 0;
                     status = StatusOfEvalError(Evaluate(pText_, v));
-                    value_[Index('P')] = v;
+                    w_.value[Index('P')] = v;
                     pText_.clear();
-                    pEvaluated_ = true;
+                    w_.pEvaluated = true;
                 }
                 break;
             }
@@ -678,9 +729,9 @@ int CParseBlock::ParseLine(const char* text)
             [[fallthrough]];
         case kWordLetter:
             if (letter == 'G') {
-                if (kind_ == kStmtNone)
-                    kind_ = kStmtBlock;
-                else if (kind_ != kStmtBlock && kind_ != kStmtThenLetters && kind_ != kStmtElseLetters)
+                if (w_.kind == kStmtNone)
+                    w_.kind = kStmtBlock;
+                else if (w_.kind != kStmtBlock && w_.kind != kStmtThenLetters && w_.kind != kStmtElseLetters)
                     return kSyntax;
                 double v = 0;
                 pos = ReadInteger(text, pos, v, status, false);
@@ -692,16 +743,16 @@ int CParseBlock::ParseLine(const char* text)
                     break;
                 if (group < 0)
                     return kInvalidGCode;
-                groups_[static_cast<size_t>(group)] = code;
+                w_.groups[static_cast<size_t>(group)] = code;
                 break;
             }
-            if (kind_ == kStmtNone)
-                kind_ = kStmtBlock;
+            if (w_.kind == kStmtNone)
+                w_.kind = kStmtBlock;
             {
                 double v = 0;
                 pos = ReadReal(text, pos, v, status);
-                present_[Index(letter)] = true;
-                value_[Index(letter)] = v;
+                w_.present[Index(letter)] = true;
+                w_.value[Index(letter)] = v;
             }
             break;
         case kWordComma: {
@@ -713,7 +764,7 @@ int CParseBlock::ParseLine(const char* text)
             pos = ReadReal(text, pos, v, status);
             if (status == kOk && v < 0)
                 return kDataRange;
-            cornerRadius_ = v;
+            w_.cornerRadius = v;
             break;
         }
         case kWordBracketOpen:
@@ -795,11 +846,11 @@ void CParseBlock::ParseVeAssignment(const char* text)
         return;
     veName_ = RemoveChars(std::string_view(text, static_cast<size_t>(eq - text)), " \t");
     veValue_ = RemoveChars(eq + 1, " \t\"");
-    hasVe_ = true;
+    w_.hasVe = true;
 }
 
 void CParseBlock::ParseVeLabel(const char* text)
 {
     label_ = RemoveChars(text, " \t\"");
-    hasLabel_ = true;
+    w_.hasLabel = true;
 }

@@ -93,56 +93,66 @@ public:
     virtual bool IsProgramNameWord() { return true; }
 
     // Run flags of the block parser.
-    void SetLenientSyntax(bool on) { lenient_ = on; }
-    void SetVeDialect(bool on) { veDialect_ = on; }
+    void SetLenientSyntax(bool on)
+    {
+        if (on != lenient_)
+            ForgetKeptLines();
+        lenient_ = on;
+    }
+    void SetVeDialect(bool on)
+    {
+        if (on != veDialect_)
+            ForgetKeptLines();
+        veDialect_ = on;
+    }
     bool IsLenientSyntax() const { return lenient_; }
 
     // The parsed block.
-    bool Has(char letter) const { return present_[Index(letter)]; }
-    double Value(char letter) const { return value_[Index(letter)]; }
+    bool Has(char letter) const { return w_.present[Index(letter)]; }
+    double Value(char letter) const { return w_.value[Index(letter)]; }
     void SetWord(char letter, double v)
     {
-        present_[Index(letter)] = true;
-        value_[Index(letter)] = v;
+        w_.present[Index(letter)] = true;
+        w_.value[Index(letter)] = v;
     }
-    void ClearWord(char letter) { present_[Index(letter)] = false; }
-    int Group(int g) const { return groups_[static_cast<size_t>(g)]; }
-    void SetGroup(int g, int code) { groups_[static_cast<size_t>(g)] = code; }
-    int SequenceNumber() const { return sequence_; }
-    bool BlockDelete() const { return blockDelete_; }
-    StatementKind Kind() const { return kind_; }
-    int Target() const { return target_; }
+    void ClearWord(char letter) { w_.present[Index(letter)] = false; }
+    int Group(int g) const { return w_.groups[static_cast<size_t>(g)]; }
+    void SetGroup(int g, int code) { w_.groups[static_cast<size_t>(g)] = code; }
+    int SequenceNumber() const { return w_.sequence; }
+    bool BlockDelete() const { return w_.blockDelete; }
+    StatementKind Kind() const { return w_.kind; }
+    int Target() const { return w_.target; }
     const std::string& StatementText() const { return statement_; }
-    size_t WhileConditionPos() const { return whilePos_; }
+    size_t WhileConditionPos() const { return w_.whilePos; }
     const std::string& ProgramName() const { return programName_; }
     // P given, as a name or as a number.
-    bool HasP() const { return pPresent_ || present_[Index('P')]; }
+    bool HasP() const { return w_.pPresent || w_.present[Index('P')]; }
     const std::string& PText() const { return pText_; }
     // True when P was an expression, evaluated into its value.
-    bool PEvaluated() const { return pEvaluated_; }
+    bool PEvaluated() const { return w_.pEvaluated; }
     // Makes the block name a program with its P word.
     void SetPText(std::string text)
     {
         pText_ = std::move(text);
-        pPresent_ = true;
+        w_.pPresent = true;
     }
     // P as a number: its text read as a decimal number, else its value.
     double PNumber() const;
     const std::string& DprntText() const { return dprnt_; }
-    bool HasDprnt() const { return hasDprnt_; }
+    bool HasDprnt() const { return w_.hasDprnt; }
     const std::string& Comment() const { return comment_; }
-    bool HasPartName() const { return hasPartName_; }
+    bool HasPartName() const { return w_.hasPartName; }
     const CString& PartName() const { return partName_; }
-    bool PartEnd() const { return partEnd_; }
-    double CornerRadius() const { return cornerRadius_; }
-    bool HasLabel() const { return hasLabel_; }
+    bool PartEnd() const { return w_.partEnd; }
+    double CornerRadius() const { return w_.cornerRadius; }
+    bool HasLabel() const { return w_.hasLabel; }
     const std::string& Label() const { return label_; }
-    bool HasVeAssignment() const { return hasVe_; }
+    bool HasVeAssignment() const { return w_.hasVe; }
     const std::string& VeName() const { return veName_; }
     const std::string& VeValue() const { return veValue_; }
-    const char* Line() const { return line_; }
+    const char* Line() const { return w_.line; }
     // The laser-mode character of a G89 block's H or M word ('=', '>', '?' or 'B'), or 0.
-    char LaserMode(char letter) const { return letter == 'H' ? modeH_ : letter == 'M' ? modeM_ : 0; }
+    char LaserMode(char letter) const { return letter == 'H' ? w_.modeH : letter == 'M' ? w_.modeM : 0; }
 
 protected:
     void ClearBlock();
@@ -159,35 +169,53 @@ private:
     size_t ReadNumberText(const char* text, size_t pos, double& value, int& status, bool digitsOnly) const;
     size_t ReadGotoTarget(const char* text, size_t pos, int& status);
     void SetComment(const char* from, size_t length);
+    int ParseWords(const char* text);
+    void ClearTexts();
+    void ForgetKeptLines();
 
-    std::array<bool, 26> present_{};
-    std::array<double, 26> value_{};
-    std::array<int, kGroupCount> groups_{};
-    int sequence_ = -1;
-    bool blockDelete_ = false;
-    StatementKind kind_ = kStmtNone;
-    int target_ = -1;
+    // The words and codes of a line, all but its texts: a look-ahead reads a line, rolls back and
+    // reads it once more, and a line without texts is copied back from these.
+    struct ParsedWords {
+        std::array<bool, 26> present{};
+        std::array<double, 26> value{};
+        std::array<int, kGroupCount> groups{};
+        int sequence = -1;
+        bool blockDelete = false;
+        StatementKind kind = kStmtNone;
+        int target = -1;
+        size_t whilePos = 0;
+        bool pPresent = false;
+        bool pEvaluated = false;
+        bool hasDprnt = false;
+        bool hasPartName = false;
+        bool partEnd = false;
+        double cornerRadius = 0.0;
+        bool hasLabel = false;
+        bool hasVe = false;
+        const char* line = "";
+        char modeH = 0;
+        char modeM = 0;
+    };
+    // A line parsed while it will be read again, with its text.
+    struct KeptLine {
+        std::string text;
+        ParsedWords words;
+    };
+    static constexpr size_t kKeptLines = 4;
+    bool HasTexts() const;
+
+    ParsedWords w_;
     std::string statement_;
-    size_t whilePos_ = 0;
     std::string programName_;
-    bool pPresent_ = false;
-    bool pEvaluated_ = false;
     std::string pText_;
     std::string dprnt_;
-    bool hasDprnt_ = false;
     std::string comment_;
-    bool hasPartName_ = false;
     CString partName_;
-    bool partEnd_ = false;
-    double cornerRadius_ = 0.0;
-    bool hasLabel_ = false;
     std::string label_;
-    bool hasVe_ = false;
     std::string veName_;
     std::string veValue_;
-    const char* line_ = "";
     bool lenient_ = false;
     bool veDialect_ = false;
-    char modeH_ = 0;
-    char modeM_ = 0;
+    std::array<KeptLine, kKeptLines> kept_{};
+    size_t nextKept_ = 0;
 };

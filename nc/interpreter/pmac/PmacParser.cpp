@@ -1008,7 +1008,7 @@ int CPmacParser::TakeSlot()
     ++counter_;
     const PmacBlock& before = blocks_[static_cast<size_t>(write_)];
     PmacBlock& b = blocks_[static_cast<size_t>(next)];
-    b = before;
+    static_cast<PmacBlockFields&>(b) = before;
     b.move.extraLength = 0;
     b.move.wrap = false;
     b.move.arcToLine = false;

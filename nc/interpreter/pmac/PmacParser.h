@@ -32,10 +32,10 @@ inline constexpr int kMicroWeldOption = 7110;
 inline constexpr int kMicroWeldNotT6 = 7111;
 inline constexpr int kNoPierceT4 = 7120;
 
-// One slot of the ring: the move record with its text and the translator's fields of the block.
-struct PmacBlock {
+// The translator's fields of a block besides its text: a new block starts from those of the block
+// before it, with a text of its own.
+struct PmacBlockFields {
     PmacMove move;
-    CPmacText text;
     // Where the motion text goes into the block's text.
     int motionPos = 0;
     bool exactStop = false;
@@ -50,6 +50,11 @@ struct PmacBlock {
     int codeMarker = -1;
     bool g31 = false;
     bool startAfterArc = false;
+};
+
+// One slot of the ring: the move record with its text and the translator's fields of the block.
+struct PmacBlock : PmacBlockFields {
+    CPmacText text;
 };
 
 class CPmacParser : public CCncParser {

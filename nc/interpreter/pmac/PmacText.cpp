@@ -28,13 +28,17 @@ bool CPmacText::Insert(int position, std::string_view text)
 
 bool CPmacText::AppendInt(std::string_view word, long value)
 {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    const int before = length_;
-    if (Append(word) && Append(std::string_view(digits, static_cast<size_t>(result.ptr - digits))))
-        return true;
-    length_ = before;
-    return false;
+    // The word and the digits go straight into the buffer; a long has at most 20 characters.
+    char* const begin = buffer_ + length_;
+    char* const end = buffer_ + kCapacity;
+    if (word.size() > static_cast<size_t>(end - begin))
+        return false;
+    std::memcpy(begin, word.data(), word.size());
+    const auto result = std::to_chars(begin + word.size(), end, value);
+    if (result.ec != std::errc())
+        return false;
+    length_ = static_cast<int>(result.ptr - buffer_);
+    return true;
 }
 
 namespace {
@@ -61,22 +65,38 @@ char* WordDigits(char* out, double value, int decimals)
     }
     if (value < 0)
         *out++ = '-';
-    int kept = decimals;
-    while (kept > 0 && units % 10 == 0) {
-        units /= 10;
-        --kept;
-    }
+    // The digits from the last one back, two at a time, at least one before the point.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char digits[24];
     int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units != 0 || n <= kept);
-    for (int i = n - 1; i >= kept; --i)
+    while (units >= 100) {
+        const auto pair = static_cast<size_t>(units % 100) * 2;
+        units /= 100;
+        digits[n++] = kPairs[pair + 1];
+        digits[n++] = kPairs[pair];
+    }
+    if (units >= 10) {
+        digits[n++] = kPairs[units * 2 + 1];
+        digits[n++] = kPairs[units * 2];
+    } else {
+        digits[n++] = static_cast<char>('0' + units);
+    }
+    while (n <= decimals)
+        digits[n++] = '0';
+    // Trailing zeros of the decimals are left out.
+    int last = 0, kept = decimals;
+    while (kept > 0 && digits[last] == '0') {
+        ++last;
+        --kept;
+    }
+    const int point = decimals;
+    for (int i = n - 1; i >= point; --i)
         *out++ = digits[i];
     if (kept > 0) {
         *out++ = '.';
-        for (int i = kept - 1; i >= 0; --i)
+        for (int i = point - 1; i >= last; --i)
             *out++ = digits[i];
     }
     return out;

@@ -333,4 +333,41 @@ TEST(ParseBlockHelpers, AssignmentTargets)
     EXPECT_EQ(p.EvaluateStatement("#1=[1/0]"), kDivideByZero);
 }
 
+// A look-ahead reads a line under the journal and reads it again after the roll-back: the second
+// read gives the words of the line as it then stands, whatever the first one kept.
+TEST(ParseBlockParseLine, ALineReadAgainGivesItsWordsAsTheyNowStand)
+{
+    Parser p;
+    p.StartJournal();
+    char line[] = "G01X1.5Y2";
+    ASSERT_EQ(p.ParseLine(line), kOk);
+    line[4] = '7';
+    ASSERT_EQ(p.ParseLine(line), kOk);
+    EXPECT_EQ(p.Value('X'), 7.5);
+    EXPECT_EQ(p.Group(1), 1);
+
+    const char* variable = "G01X#1";
+    ASSERT_EQ(p.SetVariable(1, 1.0, false, true), CVarTrans::kSetDone);
+    ASSERT_EQ(p.ParseLine(variable), kOk);
+    ASSERT_EQ(p.SetVariable(1, 4.0, false, true), CVarTrans::kSetDone);
+    ASSERT_EQ(p.ParseLine(variable), kOk);
+    EXPECT_EQ(p.Value('X'), 4.0);
+
+    const char* comment = "G00X3(PART:BRACKET)";
+    ASSERT_EQ(p.ParseLine(comment), kOk);
+    ASSERT_EQ(p.ParseLine("G01Y1"), kOk);
+    ASSERT_EQ(p.ParseLine(comment), kOk);
+    EXPECT_TRUE(p.HasPartName());
+    EXPECT_EQ(p.Comment(), "PART:BRACKET");
+    EXPECT_EQ(p.Value('X'), 3.0);
+    EXPECT_FALSE(p.Has('Y'));
+
+    const char* unknown = "G300 X2";
+    p.SetLenientSyntax(true);
+    ASSERT_EQ(p.ParseLine(unknown), kOk);
+    p.SetLenientSyntax(false);
+    EXPECT_EQ(p.ParseLine(unknown), kInvalidGCode);
+    p.StopJournal();
+}
+
 } // namespace
