@@ -10,6 +10,9 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <set>
 
@@ -223,6 +226,99 @@ void CSheetEntry::Serialize(CArchive& ar)
 }
 
 // --- instances --------------------------------------------------------------------------------
+
+namespace {
+
+// Blocks of placed instances. A thread carves instances from its current block one after the
+// other and never reuses a freed place; a block goes when the last of its instances is freed, on
+// whatever thread. Its count starts at zero and every free takes one off, so it stays below zero
+// while the block is being carved from; the carving thread adds what it handed out when it moves
+// on, and whichever of the two brings the count to zero frees the block.
+constexpr size_t kInstanceBlockBytes = 8192;
+
+struct InstanceBlock {
+    std::atomic<long> count{0};
+};
+
+// Under AddressSanitizer the instances come from the heap one by one, so that a use after free is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kInstanceBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kInstanceBlocks = false;
+#else
+constexpr bool kInstanceBlocks = true;
+#endif
+#else
+constexpr bool kInstanceBlocks = true;
+#endif
+
+void DropInstances(InstanceBlock* block, long freed)
+{
+    if (block->count.fetch_sub(freed, std::memory_order_acq_rel) == freed) {
+        block->~InstanceBlock();
+        std::free(block);
+    }
+}
+
+struct InstanceCarver {
+    InstanceBlock* block = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+    long handed = 0;
+
+    void MoveOn()
+    {
+        if (block)
+            DropInstances(block, -handed);
+        block = nullptr;
+        next = end = nullptr;
+        handed = 0;
+    }
+    ~InstanceCarver() { MoveOn(); }
+};
+
+thread_local InstanceCarver tCarver;
+
+constexpr size_t kInstanceSlot =
+    (sizeof(CPartInstance) + alignof(CPartInstance) - 1) / alignof(CPartInstance) * alignof(CPartInstance);
+constexpr size_t kInstanceStart =
+    (sizeof(InstanceBlock) + alignof(CPartInstance) - 1) / alignof(CPartInstance) * alignof(CPartInstance);
+static_assert(alignof(CPartInstance) <= alignof(std::max_align_t));
+
+} // namespace
+
+void* CPartInstance::operator new(size_t size)
+{
+    if (!kInstanceBlocks || size != sizeof(CPartInstance))
+        return ::operator new(size);
+    InstanceCarver& c = tCarver;
+    if (c.next == c.end) {
+        c.MoveOn();
+        void* memory = std::aligned_alloc(kInstanceBlockBytes, kInstanceBlockBytes);
+        if (!memory)
+            throw std::bad_alloc();
+        c.block = new (memory) InstanceBlock;
+        c.next = static_cast<char*>(memory) + kInstanceStart;
+        c.end = c.next + (kInstanceBlockBytes - kInstanceStart) / kInstanceSlot * kInstanceSlot;
+    }
+    void* p = c.next;
+    c.next += kInstanceSlot;
+    ++c.handed;
+    return p;
+}
+
+void CPartInstance::operator delete(void* p, size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (!kInstanceBlocks || size != sizeof(CPartInstance)) {
+        ::operator delete(p);
+        return;
+    }
+    DropInstances(reinterpret_cast<InstanceBlock*>(reinterpret_cast<uintptr_t>(p) & ~(kInstanceBlockBytes - 1)), 1);
+}
 
 CPartInstance::CPartInstance() = default;
 CPartInstance::~CPartInstance() = default;

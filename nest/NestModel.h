@@ -200,6 +200,10 @@ public:
     ~CPartInstance() override;
     CPartInstance(const CPartInstance&);
     CPartInstance& operator=(const CPartInstance&);
+    // A nest read makes its instances by the thousand and a closed nest drops them together: they
+    // are carved from shared blocks instead of one heap allocation each.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     // The box of the part's outline placed by this instance into XLoc, YLoc, Length, Height.
     void ComputeExtents(const CPart& part);

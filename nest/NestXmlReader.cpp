@@ -17,12 +17,14 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 using namespace tarnex::nest;
 
@@ -68,18 +70,23 @@ void MakeUtf8(std::string& bytes)
 // The C library's compare: its word-wise loads beat a byte loop inlined here.
 bool SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// A name of at most 15 characters with its terminating zero, packed for a compare of two words
-// against a name that lies in the padded text: no call and no loop per attribute, which is most
-// of what a large nest's instances cost to look up.
+// A name of at most 15 characters with the character that ends it (its terminating zero, or the
+// '=' after it in the written text), packed for a compare of two words against a name that lies
+// in the padded text: no call and no loop per attribute, which is most of what a large nest's
+// instances cost to look up.
 struct PackedName {
     uint64_t word[2] = {0, 0};
     uint64_t mask[2] = {0, 0};
+    size_t length = 0;
 
-    explicit PackedName(const char* name)
+    PackedName() = default;
+
+    explicit PackedName(const char* name, char end = '\0') : length(std::strlen(name))
     {
-        const size_t length = std::strlen(name);
         unsigned char bytes[16] = {};
         std::memcpy(bytes, name, length < 15 ? length : 15);
+        if (length <= 15)
+            bytes[length] = static_cast<unsigned char>(end);
         std::memcpy(word, bytes, 16);
         for (size_t b = 0; b <= length && b < 16; ++b)
             mask[b / 8] |= uint64_t(0xFF) << (8 * (b % 8));
@@ -92,10 +99,12 @@ struct PackedName {
     }
 };
 
-// The parsed text, padded: a name inside it may be read by `PackedName::Matches`.
+// The parsed text, padded: a name inside it may be read by `PackedName::Matches`. Beside it the
+// text as it was before the parse wrote into it, padded the same, at the same offsets.
 struct TextSpan {
     const char* begin = nullptr;
     const char* end = nullptr;
+    const char* written = nullptr;
     bool Holds(const char* p) const { return p >= begin && p < end; }
 };
 
@@ -186,17 +195,34 @@ struct DigitRun {
 // lies in the padded buffer. A run of eight digits or more goes to the digit loops.
 constexpr bool kWordDigits = std::endian::native == std::endian::little;
 
-bool PaddedInteger(const char* text, int64_t& value)
+// What a word-wise number read found: the number, not that form, or a run of eight digits or more.
+enum class WordNumber { read, other, long_run };
+
+// A number ended by `kEnd`; `after` is left at that end.
+template <char kEnd> WordNumber WordInteger(const char* text, int64_t& value, const char*& after)
 {
     const char* p = text;
     const bool negative = TakeSign(p);
     const DigitRun run = LeadingDigits(p);
     if (run.count == 8)
-        return PlainInteger(text, value);
-    if (run.count == 0 || p[run.count])
-        return false;
+        return WordNumber::long_run;
+    if (run.count == 0 || p[run.count] != kEnd)
+        return WordNumber::other;
     value = negative ? -int64_t(run.value) : int64_t(run.value);
-    return true;
+    after = p + run.count;
+    return WordNumber::read;
+}
+
+// A word-wise read of a value the parse ended with its zero: a long run goes to the digit loops.
+template <class T> bool PaddedRead(WordNumber read, const char* text, T& value, bool (*plain)(const char*, T&))
+{
+    return read == WordNumber::read || (read == WordNumber::long_run && plain(text, value));
+}
+
+bool PaddedInteger(const char* text, int64_t& value)
+{
+    const char* after = nullptr;
+    return PaddedRead(WordInteger<'\0'>(text, value, after), text, value, PlainInteger);
 }
 
 // Typed attributes: false with the value unchanged when the attribute is missing, empty or not a
@@ -241,32 +267,36 @@ bool PlainDecimal(const char* text, double& value)
     return true;
 }
 
-bool PaddedDecimal(const char* text, double& value)
+template <char kEnd> WordNumber WordDecimal(const char* text, double& value, const char*& after)
 {
     const char* p = text;
     const bool negative = TakeSign(p);
     const DigitRun whole = LeadingDigits(p);
     if (whole.count == 8)
-        return PlainDecimal(text, value);
-    const char* point = p + whole.count;
+        return WordNumber::long_run;
+    const char* end = p + whole.count;
     DigitRun fraction{0, 0};
-    if (*point == '.') {
-        fraction = LeadingDigits(point + 1);
+    if (*end == '.') {
+        fraction = LeadingDigits(end + 1);
         if (fraction.count == 8)
-            return PlainDecimal(text, value);
-        if (point[1 + fraction.count])
-            return false;
-    } else if (*point) {
-        return false;
+            return WordNumber::long_run;
+        end += 1 + fraction.count;
     }
-    if (whole.count + fraction.count == 0)
-        return false;
+    if (*end != kEnd || whole.count + fraction.count == 0)
+        return WordNumber::other;
     static constexpr uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     // At most fourteen digits: exact as a double, so one division rounds correctly.
     const double v = double(whole.value * kScales[fraction.count] + fraction.value) / kPowers[fraction.count];
     value = negative ? -v : v;
-    return true;
+    after = end;
+    return WordNumber::read;
+}
+
+bool PaddedDecimal(const char* text, double& value)
+{
+    const char* after = nullptr;
+    return PaddedRead(WordDecimal<'\0'>(text, value, after), text, value, PlainDecimal);
 }
 
 // The general scan, kept out of line so that the quick path stays small.
@@ -424,38 +454,42 @@ void ReadNestParms(const pugi::xml_node& n, CNestParms& p, const CRampSEData& de
     }
 }
 
-// The attributes of a placed instance, the bulk of a large nest, in one pass over the element's
+// The fields of a placed instance in the order this program writes them.
+struct InstanceField {
+    const char* name;
+    int32_t CPartInstance::*integer;
+    double CPartInstance::*real;
+};
+constexpr InstanceField kInstanceFields[] = {
+    {"Id", &CPartInstance::Id, nullptr},
+    {"Sequence", &CPartInstance::Sequence, nullptr},
+    {"XMatrix", nullptr, &CPartInstance::XMatrix},
+    {"YMatrix", nullptr, &CPartInstance::YMatrix},
+    {"XLoc", nullptr, &CPartInstance::XLoc},
+    {"YLoc", nullptr, &CPartInstance::YLoc},
+    {"Angle", nullptr, &CPartInstance::Angle},
+    {"Length", nullptr, &CPartInstance::Length},
+    {"Height", nullptr, &CPartInstance::Height},
+    {"Manual", &CPartInstance::Manual, nullptr},
+    {"UsedInRun", &CPartInstance::UsedInRun, nullptr},
+    {"Mirror", &CPartInstance::Mirror, nullptr},
+    {"Sequence2", &CPartInstance::Sequence2, nullptr},
+};
+constexpr size_t kInstanceFieldCount = std::size(kInstanceFields);
+static_assert(kInstanceFieldCount <= 32);
+// Packed once at start-up, so that the instance loop reads them without a guard.
+const std::array<PackedName, kInstanceFieldCount> kInstanceNames = [] {
+    std::array<PackedName, kInstanceFieldCount> packed{};
+    for (size_t f = 0; f < kInstanceFieldCount; ++f)
+        packed[f] = PackedName(kInstanceFields[f].name);
+    return packed;
+}();
+
+// The attributes of a placed instance from the parsed tree, in one pass over the element's
 // attributes: the written order finds each name at its first try, and the attributes a file
 // leaves out cost nothing.
 void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan& span)
 {
-    struct Field {
-        const char* name;
-        int32_t CPartInstance::*integer;
-        double CPartInstance::*real;
-    };
-    static const Field kFields[] = {
-        {"Id", &CPartInstance::Id, nullptr},
-        {"Sequence", &CPartInstance::Sequence, nullptr},
-        {"XMatrix", nullptr, &CPartInstance::XMatrix},
-        {"YMatrix", nullptr, &CPartInstance::YMatrix},
-        {"XLoc", nullptr, &CPartInstance::XLoc},
-        {"YLoc", nullptr, &CPartInstance::YLoc},
-        {"Angle", nullptr, &CPartInstance::Angle},
-        {"Length", nullptr, &CPartInstance::Length},
-        {"Height", nullptr, &CPartInstance::Height},
-        {"Manual", &CPartInstance::Manual, nullptr},
-        {"UsedInRun", &CPartInstance::UsedInRun, nullptr},
-        {"Mirror", &CPartInstance::Mirror, nullptr},
-        {"Sequence2", &CPartInstance::Sequence2, nullptr},
-    };
-    constexpr size_t kCount = sizeof(kFields) / sizeof(kFields[0]);
-    static const std::vector<PackedName> kPacked = [] {
-        std::vector<PackedName> packed;
-        for (const Field& f : kFields)
-            packed.emplace_back(f.name);
-        return packed;
-    }();
     // The field after the last one found is tried first; the search wraps round the table.
     size_t hint = 0;
     // A parsed attribute always has a name; the empty name of the null attribute ends the walk
@@ -467,12 +501,14 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan&
         const bool packed = span.Holds(name);
         size_t at = hint;
         size_t k = 0;
-        for (; k < kCount && !(packed ? kPacked[at].Matches(name) : SameName(name, kFields[at].name)); ++k)
-            at = at + 1 == kCount ? 0 : at + 1;
-        if (k == kCount)
+        for (; k < kInstanceFieldCount &&
+               !(packed ? kInstanceNames[at].Matches(name) : SameName(name, kInstanceFields[at].name));
+             ++k)
+            at = at + 1 == kInstanceFieldCount ? 0 : at + 1;
+        if (k == kInstanceFieldCount)
             continue;
-        const Field& f = kFields[at];
-        hint = at + 1 == kCount ? 0 : at + 1;
+        const InstanceField& f = kInstanceFields[at];
+        hint = at + 1 == kInstanceFieldCount ? 0 : at + 1;
         const char* text = a.value();
         if (!*text)
             continue;
@@ -487,6 +523,75 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan&
                 i.*f.real = v;
         }
     }
+}
+
+// The instance's names with the '=' that follows each in the written text.
+const std::array<PackedName, kInstanceFieldCount> kInstanceAssignments = [] {
+    std::array<PackedName, kInstanceFieldCount> packed{};
+    for (size_t f = 0; f < packed.size(); ++f)
+        packed[f] = PackedName(kInstanceFields[f].name, '=');
+    return packed;
+}();
+
+// XML's blanks, space, tab, line feed and carriage return, as bits of one word.
+bool IsBlank(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((uint64_t(1) << u) & ((uint64_t(1) << ' ') | (1u << '\t') | (1u << '\n') | (1u << '\r')));
+}
+
+// Reads a placed instance's attributes from the text as it was read from the file, `p` after the
+// element's name, when they have the form this program writes: known names, an '=' straight
+// after, double quotes, numbers of fewer than eight digits a part, blanks between. Each such value
+// reads as it does from the parsed tree, so that where the text leaves that form (false) the
+// tree's reading, which then follows, ends with the same fields. No call into the parser's library
+// per attribute, which is most of what a large nest costs to read.
+bool ScanWrittenInstance(const char* p, CPartInstance& i)
+{
+    // `p` is at the end of the element's name: a blank, or the end of the tag.
+    while (IsBlank(*p))
+        ++p;
+    size_t hint = 0;
+    while (*p != '/' && *p != '>') {
+        size_t at = hint;
+        size_t k = 0;
+        for (; k < kInstanceFieldCount && !kInstanceAssignments[at].Matches(p); ++k)
+            at = at + 1 == kInstanceFieldCount ? 0 : at + 1;
+        if (k == kInstanceFieldCount)
+            return false;
+        hint = at + 1 == kInstanceFieldCount ? 0 : at + 1;
+        p += kInstanceAssignments[at].length + 1;
+        if (*p != '"')
+            return false;
+        ++p;
+        if (*p != '"') {
+            const InstanceField& f = kInstanceFields[at];
+            const char* end = nullptr;
+            if (f.integer) {
+                int64_t v = 0;
+                if (WordInteger<'"'>(p, v, end) != WordNumber::read)
+                    return false;
+                i.*f.integer = int32_t(uint32_t(uint64_t(v)));
+            } else {
+                double v = 0;
+                if (WordDecimal<'"'>(p, v, end) != WordNumber::read)
+                    return false;
+                i.*f.real = v;
+            }
+            p = end;
+        }
+        const char* after = ++p;
+        // Mostly a single space, then the next name.
+        if (*p == ' ' && !IsBlank(p[1])) {
+            ++p;
+            continue;
+        }
+        while (IsBlank(*p))
+            ++p;
+        if (p == after)
+            break;
+    }
+    return *p == '/' || *p == '>';
 }
 
 void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPartServices& services, CPartImage* image,
@@ -526,10 +631,16 @@ void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPa
             if (child.type() != pugi::node_element)
                 continue;
             const char* name = child.name();
-            static const PackedName kInstance("PartInstance");
-            if (span.Holds(name) ? kInstance.Matches(name) : SameName(name, "PartInstance")) {
+            static constexpr char kInstanceName[] = "PartInstance";
+            static const PackedName kInstance(kInstanceName);
+            const bool inText = span.Holds(name);
+            if (inText ? kInstance.Matches(name) : SameName(name, kInstanceName)) {
                 auto i = std::make_unique<CPartInstance>();
-                ReadPartInstance(child, *i, span);
+                // The parse leaves names where they were in the text: the attributes as written
+                // follow the element's name there.
+                if (!kWordDigits || !span.written || !inText ||
+                    !ScanWrittenInstance(span.written + (name - span.begin) + std::size(kInstanceName) - 1, *i))
+                    ReadPartInstance(child, *i, span);
                 list->Instances.AddTail(std::move(i));
                 continue;
             }
@@ -648,7 +759,8 @@ tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
     MakeUtf8(text);
     const size_t size = text.size();
     text.append(kNamePadding, '\0');
-    const TextSpan span{text.data(), text.data() + size};
+    const std::string written = kWordDigits ? text : std::string();
+    const TextSpan span{text.data(), text.data() + size, kWordDigits ? written.data() : nullptr};
     pugi::xml_document doc;
     // The tree points into the text: it is parsed where it is, without a copy.
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), size, kParseFlags, pugi::encoding_utf8);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cassert>
+#include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 
@@ -20,6 +22,18 @@ template <class T> class CTypedPtrList {
         Node* prev = nullptr;
         Node* next = nullptr;
     };
+    // The list's nodes come from blocks it owns, each twice the size of the one before: a list of
+    // thousands of elements costs a few allocations rather than one per element. A removed node is
+    // kept for the next insert; the blocks go when the list is emptied.
+    struct Block {
+        Block* older;
+        unsigned capacity;
+        unsigned used;
+        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
+    };
+    static_assert(sizeof(Block) % alignof(Node) == 0);
+    static constexpr unsigned kFirstBlock = 4;
+    static constexpr unsigned kLargestBlock = 256;
 
 public:
     CTypedPtrList() = default;
@@ -96,7 +110,7 @@ public:
     POSITION InsertBefore(POSITION pos, std::unique_ptr<T> item)
     {
         Node* at = ToNode(pos);
-        Node* n = new Node{std::move(item)};
+        Node* n = NewNode(std::move(item));
         if (!at) {
             n->next = head_;
             if (head_)
@@ -119,7 +133,7 @@ public:
     POSITION InsertAfter(POSITION pos, std::unique_ptr<T> item)
     {
         Node* at = ToNode(pos);
-        Node* n = new Node{std::move(item)};
+        Node* n = NewNode(std::move(item));
         if (!at) {
             n->prev = tail_;
             if (tail_)
@@ -155,21 +169,22 @@ public:
         else
             tail_ = n->prev;
         std::unique_ptr<T> item = std::move(n->item);
-        delete n;
-        --count_;
+        n->next = free_;
+        free_ = n;
+        if (--count_ == 0)
+            FreeBlocks();
         return item;
     }
     std::unique_ptr<T> RemoveHead() { return RemoveAt(GetHeadPosition()); }
     std::unique_ptr<T> RemoveTail() { return RemoveAt(GetTailPosition()); }
     void RemoveAll()
     {
-        while (head_) {
-            Node* next = head_->next;
-            delete head_;
-            head_ = next;
-        }
+        for (Node* n = head_; n; n = n->next)
+            n->item.reset();
+        head_ = nullptr;
         tail_ = nullptr;
         count_ = 0;
+        FreeBlocks();
     }
 
     POSITION Find(const T* item, POSITION after = nullptr) const
@@ -236,9 +251,42 @@ private:
         std::swap(head_, o.head_);
         std::swap(tail_, o.tail_);
         std::swap(count_, o.count_);
+        std::swap(blocks_, o.blocks_);
+        std::swap(free_, o.free_);
+    }
+
+    Node* NewNode(std::unique_ptr<T> item)
+    {
+        Node* n = free_;
+        if (n) {
+            free_ = n->next;
+            n->item = std::move(item);
+            n->prev = nullptr;
+            n->next = nullptr;
+            return n;
+        }
+        if (!blocks_ || blocks_->used == blocks_->capacity) {
+            const unsigned capacity = blocks_ ? std::min(2 * blocks_->capacity, kLargestBlock) : kFirstBlock;
+            void* memory = ::operator new(sizeof(Block) + capacity * sizeof(Node));
+            blocks_ = new (memory) Block{blocks_, capacity, 0};
+        }
+        return new (blocks_->Nodes() + blocks_->used++) Node{std::move(item)};
+    }
+    // Every node's element is gone by now: the nodes hold only null pointers, which need no
+    // destructor.
+    void FreeBlocks() noexcept
+    {
+        while (blocks_) {
+            Block* older = blocks_->older;
+            ::operator delete(blocks_);
+            blocks_ = older;
+        }
+        free_ = nullptr;
     }
 
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
     int count_ = 0;
+    Block* blocks_ = nullptr;
+    Node* free_ = nullptr; // removed nodes, linked by `next`
 };

@@ -417,6 +417,46 @@ TEST_F(NestFileTest, InstanceAttributesMatchWholeNamesOnly)
     }
 }
 
+// However an instance's start tag is spelled, its fields read the same: quotes of either kind,
+// blanks around the '=' or between attributes, character references, attributes the reader does
+// not know, empty values, content.
+TEST_F(NestFileTest, InstanceFieldsReadTheSameInEveryXmlSpelling)
+{
+    struct Case {
+        const char* element;
+        int32_t id, sequence;
+        double xloc;
+    };
+    const Case cases[] = {
+        {"<PartInstance Id=\"4\" Sequence=\"5\" XLoc=\"1.5\"/>", 4, 5, 1.5},
+        {"<PartInstance Id='4' Sequence='5' XLoc='1.5'/>", 4, 5, 1.5},
+        {"<PartInstance Id=\"4\" Sequence='5' XLoc=\"1.5\"/>", 4, 5, 1.5},
+        {"<PartInstance Id = \"4\" Sequence=\n\"5\"\tXLoc=\"1.5\" />", 4, 5, 1.5},
+        {"<PartInstance Id=\"4\"\r\n\t Sequence=\"5\"\n XLoc=\"1.5\"\n/>", 4, 5, 1.5},
+        {"<PartInstance Id=\"&#52;\" Sequence=\"5\" XLoc=\"1&#46;5\"/>", 4, 5, 1.5},
+        {"<PartInstance Note=\"a&amp;b\" Id=\"4\" Other=\"\" Sequence=\"5\" XLoc=\"1.5\"/>", 4, 5, 1.5},
+        {"<PartInstance Id=\"\" Sequence=\"5\" XLoc=\"\"/>", -1, 5, 0},
+        {"<PartInstance Id=\"4\" Sequence=\"5\" XLoc=\"12345678.5\"/>", 4, 5, 12345678.5},
+        {"<PartInstance Id=\"4\" Sequence=\"x5\" XLoc=\"1.5\"/>", 4, 0, 1.5},
+        {"<PartInstance Id=\"4\" Sequence=\"5\" XLoc=\"1.5\"><Note/></PartInstance>", 4, 5, 1.5},
+        {"<PartInstance Id=\"4\" Sequence=\"5\" XLoc=\"1.5\">text</PartInstance>", 4, 5, 1.5},
+        {"<PartInstance XLoc=\"1.5\" Sequence=\"5\" Id=\"4\"/>", 4, 5, 1.5},
+    };
+    for (const Case& c : cases) {
+        const std::string children = std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\">") + c.element +
+                                     "<PartInstance Id=\"9\"/></InstanceList></Layout></LayoutList>";
+        CNest nest;
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << c.element;
+        const CInstanceList& list = *nest.LayoutList.GetHead()->InstanceLists.GetHead();
+        ASSERT_EQ(list.Instances.GetCount(), 2) << c.element;
+        const CPartInstance& i = *list.Instances.GetHead();
+        EXPECT_EQ(i.Id, c.id) << c.element;
+        EXPECT_EQ(i.Sequence, c.sequence) << c.element;
+        EXPECT_EQ(i.XLoc, c.xloc) << c.element;
+        EXPECT_EQ(list.Instances.GetTail()->Id, 9) << c.element;
+    }
+}
+
 TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
 {
     for (const char* text :

@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,45 @@ TEST(SheetEntry, NewEntryTakesTheConfigurationAtCreationOnly)
     EXPECT_EQ(entry->ClampZones[3].Enabled, 1);
     config.ClampZones[3].XMax = 9;
     EXPECT_EQ(entry->ClampZones[3].XMax, 7.0f);
+}
+
+// Instances share blocks and may be freed on another thread than the one that made them: the
+// ones alive keep their places and values while the others come and go.
+TEST(PartInstance, LiveInstancesKeepTheirValuesWhileOthersComeAndGoOnAnyThread)
+{
+    constexpr int kCount = 3000;
+    std::vector<std::unique_ptr<CPartInstance>> made;
+    for (int n = 0; n < kCount; ++n) {
+        made.push_back(std::make_unique<CPartInstance>());
+        made.back()->Id = n;
+        made.back()->XLoc = n * 0.5;
+    }
+    std::vector<std::unique_ptr<CPartInstance>> others;
+    std::thread worker([&] {
+        for (int n = 1; n < kCount; n += 2)
+            made[size_t(n)].reset();
+        for (int n = 0; n < kCount; ++n) {
+            others.push_back(std::make_unique<CPartInstance>());
+            others.back()->Id = -n;
+        }
+    });
+    worker.join();
+    std::set<const CPartInstance*> places;
+    for (int n = 0; n < kCount; n += 2) {
+        ASSERT_EQ(made[size_t(n)]->Id, n);
+        ASSERT_EQ(made[size_t(n)]->XLoc, n * 0.5);
+        places.insert(made[size_t(n)].get());
+    }
+    for (const auto& i : others)
+        places.insert(i.get());
+    EXPECT_EQ(places.size(), size_t(kCount / 2 + kCount));
+    // The worker's last block is left to this thread to empty.
+    others.clear();
+    for (int n = 0; n < kCount; n += 2)
+        EXPECT_EQ(made[size_t(n)]->Id, n);
+    made.clear();
+    auto again = std::make_unique<CPartInstance>();
+    EXPECT_EQ(again->Id, -1);
 }
 
 TEST(NestLayout, NewLayoutHasDefinedUtilizations)

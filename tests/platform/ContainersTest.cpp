@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Counted {
     static inline int live = 0;
     int value;
     explicit Counted(int v) : value(v) { ++live; }
+    Counted(const Counted& o) : value(o.value) { ++live; }
     ~Counted() { --live; }
 };
 
@@ -44,6 +50,71 @@ TEST(CTypedPtrList, OwnsItsElementsAndHandsThemBack)
         CTypedPtrList<Counted> moved(std::move(list));
         EXPECT_TRUE(list.IsEmpty());
         EXPECT_EQ(moved.GetCount(), 3);
+    }
+    EXPECT_EQ(Counted::live, 0);
+}
+
+// Nodes come from the list's own blocks and removed ones are reused: positions must stay valid
+// across removals, refills and moves, and an emptied list must start over cleanly.
+TEST(CTypedPtrList, PositionsHoldThroughRemovalsRefillsAndMoves)
+{
+    {
+        CTypedPtrList<Counted> list;
+        std::list<int> model;
+        std::vector<std::pair<POSITION, int>> kept;
+        for (int v = 0; v < 600; ++v) {
+            POSITION p = list.AddTail(std::make_unique<Counted>(v));
+            model.push_back(v);
+            if (v % 3 == 0)
+                list.RemoveAt(p);
+            else
+                kept.emplace_back(p, v);
+        }
+        model.remove_if([](int v) { return v % 3 == 0; });
+        // The freed nodes are taken again, at the head, before a kept one and at the tail.
+        for (int v = 1000; v < 1300; ++v) {
+            if (v % 3 == 0) {
+                list.AddHead(std::make_unique<Counted>(v));
+                model.push_front(v);
+            } else if (v % 3 == 1) {
+                const auto& [at, value] = kept[size_t(v) % kept.size()];
+                list.InsertBefore(at, std::make_unique<Counted>(v));
+                model.insert(std::find(model.begin(), model.end(), value), v);
+            } else {
+                list.AddTail(std::make_unique<Counted>(v));
+                model.push_back(v);
+            }
+        }
+        // Read both ways: a reused node must carry no stale link.
+        auto values = [](const CTypedPtrList<Counted>& l) {
+            std::list<int> out;
+            for (const Counted* c : l)
+                out.push_back(c->value);
+            std::list<int> back;
+            for (POSITION p = l.GetTailPosition(); p;)
+                back.push_front(l.GetPrev(p)->value);
+            EXPECT_EQ(back, out);
+            return out;
+        };
+        EXPECT_EQ(values(list), model);
+        EXPECT_EQ(Counted::live, int(model.size()));
+
+        CTypedPtrList<Counted> moved(std::move(list));
+        CTypedPtrList<Counted> copy(moved);
+        list = std::move(copy);
+        EXPECT_EQ(values(moved), model);
+        EXPECT_EQ(values(list), model);
+        for (const auto& [at, value] : kept)
+            ASSERT_EQ(moved.GetAt(at)->value, value);
+
+        while (!moved.IsEmpty())
+            moved.RemoveAt(moved.GetHeadPosition());
+        moved.AddTail(std::make_unique<Counted>(7));
+        EXPECT_EQ(moved.GetCount(), 1);
+        EXPECT_EQ(moved.GetHead()->value, 7);
+        list.RemoveAll();
+        list.AddHead(std::make_unique<Counted>(8));
+        EXPECT_EQ(values(list), std::list<int>{8});
     }
     EXPECT_EQ(Counted::live, 0);
 }
