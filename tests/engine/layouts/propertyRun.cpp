@@ -9,9 +9,9 @@
 // runs seeds FIRST to LAST and appends their runs to the file TARNEX_ENGINE_LAYOUTS names. An
 // option named by --off (exact, accurate, distance1, island, partinpart, group, cluster, corners,
 // localarea, defects: drawn sheets without defects) is never drawn; one named by --on (island,
-// group, cluster, corners, and guillotine, which only --on turns on) is always on, the seed's
-// other draws unchanged. Exit 1 when a run fails
-// in the engine, with the seed.
+// group, cluster, corners, and two that only --on turns on: guillotine, and startcorner, a start
+// corner other than the lower left) is always on, the seed's other draws unchanged. Exit 1 when a
+// run fails in the engine, with the seed.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/layouts/layoutRecord.h"
@@ -245,7 +245,7 @@ drawnPart randomFrame(std::mt19937& rng)
 
 struct options {
     int exact = 0, accurate = 0, distance1 = 0, island = 0, partInPart = 0, group = 0, cluster = 0, fitType = 2,
-        corners = 0, guillotine = 0,
+        corners = 0, guillotine = 0, startCorner = 1,
         sheetKind = 0; // sheet: 0 rectangle, 1 rectangle with a local area, 2 drawn with defects
     double clearance = 0.2, cutter = 0.1, collar = 0.5, resolution = 0.25, step = 90.0;
 };
@@ -255,9 +255,9 @@ std::string describe(const options& o)
     char text[256];
     std::snprintf(text, sizeof text,
                   "exact %d accurate %d distance1 %d island %d partinpart %d group %d cluster %d fit %d corners %d "
-                  "guillotine %d sheet %d clearance %g cutter %g step %g",
+                  "guillotine %d start corner %d sheet %d clearance %g cutter %g step %g",
                   o.exact, o.accurate, o.distance1, o.island, o.partInPart, o.group, o.cluster, o.fitType, o.corners,
-                  o.guillotine, o.sheetKind, o.clearance, o.cutter, o.step);
+                  o.guillotine, o.startCorner, o.sheetKind, o.clearance, o.cutter, o.step);
     return text;
 }
 
@@ -290,6 +290,7 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
     o.resolution = std::vector<double>{0.2, 0.25, 0.5}[static_cast<std::size_t>(pick(3))];
     o.step = std::vector<double>{90.0, 180.0, 45.0}[static_cast<std::size_t>(pick(3))];
     o.guillotine = on.count("guillotine") ? 1 : 0;
+    if (on.count("startcorner")) o.startCorner = 2 + static_cast<int>(seed % 3);
 
     order job;
     std::map<std::string, engineLayouts::partShape> shapes;
@@ -402,7 +403,8 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
     NStartNestOrder();
     const int rectangular = o.sheetKind == 2 ? 0 : 1;
     NAddSheetInfo("sheet", 8, 1, rectangular, rectangular ? length : 0.0, rectangular ? width : 0.0,
-                  o.sheetKind == 1 ? 1 : 0, area[0], area[1], area[2], area[3], 1, 'Y', 'N', 0, o.collar, 0, 0);
+                  o.sheetKind == 1 ? 1 : 0, area[0], area[1], area[2], area[3], o.startCorner, 'Y', 'N', 0, o.collar, 0,
+                  0);
     if (o.corners) NSetSheetApplyMultipleCorners("sheet", o.corners);
     const int result = NNestOrder();
     NCloseZorafit();
