@@ -523,8 +523,11 @@ void placeLocalAreaWindow(const double* areaBox, const double usableBox[4], doub
         const double *a = areaBox, *u = usableBox;
         double c = cellSize;
         if (mirrored) {
-            w[1] = int(std::ceil((u[2] - a[2]) / c - 1e-6)) + 1;
-            w[3] = int(std::floor((u[2] - a[0]) / c + 1e-6));
+            // The mirrored map counts its columns from the far side of its whole cells, which may
+            // end short of the usable box by less than a cell.
+            const double far = u[0] + mapColumns * c;
+            w[1] = int(std::ceil((far - a[2]) / c - 1e-6)) + 1;
+            w[3] = int(std::floor((far - a[0]) / c + 1e-6));
         } else {
             w[1] = int(std::ceil((a[0] - u[0]) / c - 1e-6)) + 1;
             w[3] = int(std::floor((a[2] - u[0]) / c + 1e-6));
