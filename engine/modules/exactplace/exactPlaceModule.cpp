@@ -37,18 +37,6 @@ double slid(double travel)
     return std::fabs(travel + travelUnlimited) < geomRangeSlack || std::fabs(travel) < geomRangeSlack ? 0.0 : travel;
 }
 
-// The set moved by (dx, dy), with the values the placed list reads.
-void movedCopy(const contourSet& source, double dx, double dy, contourSet& target)
-{
-    contourSet moved;
-    contourSetTranslateCopy(source, {0, 0}, {dx, dy}, moved);
-    moved.tag = source.tag;
-    moved.kind = source.kind;
-    moved.angle = source.angle;
-    moved.halfGap = source.halfGap;
-    target = std::move(moved);
-}
-
 // No part stands on the sheet without its exact outline.
 bool refuse(const partToBeNested& part)
 {
@@ -344,7 +332,7 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         const Dpoint2 held =
             heldMove(frameOf(*own, entry), pair[0], raster, dx, dy, firstDown, position, row, column, module4 ? 1 : 0);
         // The outline follows the stored copy.
-        if (held.x != dx || held.y != dy) movedCopy(atRaster, held.x, held.y, settled);
+        if (held.x != dx || held.y != dy) settled = contourSetMoved(atRaster, held.x, held.y);
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
@@ -441,7 +429,7 @@ int exactPlaceModule::shakeRecordedParts()
             };
             const Dpoint2 held = heldMove(frameOf(*own, record.entry), record.positions[0], record.positions[1], dx, dy,
                                           firstDown, position, row, column, 0);
-            if (held.x != dx || held.y != dy) movedCopy(recorded, held.x, held.y, settled);
+            if (held.x != dx || held.y != dy) settled = contourSetMoved(recorded, held.x, held.y);
             settled.kind = contourSetPart;
             placed_[static_cast<std::size_t>(k)] = std::move(settled);
         }
