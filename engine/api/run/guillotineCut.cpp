@@ -50,6 +50,20 @@ void guillotineSideRecordInit(guillotineCutLine& line)
     for (double& v : line.initial) v = 0.0;
 }
 
+guillotineCutList::guillotineCutList(const guillotineCutList& other) { *this = other; }
+
+guillotineCutList& guillotineCutList::operator=(const guillotineCutList& other)
+{
+    if (this == &other) return *this;
+    capacity = other.capacity;
+    count = other.count;
+    lines.clear();
+    lines.resize(other.lines.size());
+    for (std::size_t i = 0; i < other.lines.size(); ++i)
+        if (other.lines[i]) lines[i] = std::make_unique<guillotineCutLine>(*other.lines[i]);
+    return *this;
+}
+
 void guillotineCutListInit(guillotineCutList& list)
 {
     list.capacity = cutListRoom;

@@ -37,6 +37,13 @@ struct guillotineCutList {
     std::int32_t capacity = 0;
     std::int32_t count = 0;
     std::vector<std::unique_ptr<guillotineCutLine>> lines;
+
+    guillotineCutList() = default;
+    // A copy holds copies of the lines in use, with the same room.
+    guillotineCutList(const guillotineCutList& other);
+    guillotineCutList& operator=(const guillotineCutList& other);
+    guillotineCutList(guillotineCutList&&) = default;
+    guillotineCutList& operator=(guillotineCutList&&) = default;
 };
 
 // Room for 200 cut lines, none in use.

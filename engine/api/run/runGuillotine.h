@@ -6,6 +6,7 @@
 // corner and direction are already turned to the first corner along Y, on the parts' cell boxes,
 // which hold the parts' distances; the layout's cuts are given in the sheet's own frame.
 
+#include <memory>
 #include <vector>
 
 #include "engine/api/run/guillotineCheck.h"
@@ -28,6 +29,7 @@ public:
 
     int evaluate(const cellMap& sheet, const cellMap& part, int row, int column, int& rows, int& columns) override;
     void blockCut(cellMap& sheet, int row) override;
+    std::unique_ptr<placeGuillotine> clone() const override { return std::make_unique<runGuillotine>(*this); }
 
     const guillotineCutList& layoutCuts() const { return accepted_; }
     const guillotineCutList& workingCuts() const { return working_; }

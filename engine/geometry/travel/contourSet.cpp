@@ -125,6 +125,23 @@ void contourSetTranslateCopy(const contourSet& source, const Dpoint2& from, cons
     setBoxFromProfiles(target);
 }
 
+contourSet contourSetMoved(const contourSet& set, double dx, double dy)
+{
+    contourSet out;
+    contourSetTranslateCopy(set, {0.0, 0.0}, {dx, dy}, out);
+    out.tag = set.tag;
+    out.kind = set.kind;
+    out.instanceId = set.instanceId;
+    out.angle = set.angle;
+    out.halfGap = set.halfGap;
+    out.aux = set.aux;
+    for (std::size_t i = 0; i < set.profiles.size(); ++i) {
+        out.profiles[i]->profileId = set.profiles[i]->profileId;
+        out.profiles[i]->aux = set.profiles[i]->aux;
+    }
+    return out;
+}
+
 namespace {
 
 bool knownMirror(int type) { return type == mirrorAboutHorizontal || type == mirrorAboutVertical; }

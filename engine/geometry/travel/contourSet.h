@@ -84,6 +84,8 @@ void contourSetCopy(const contourSet& source, contourSet& target);
 void contourSetAppendProfiles(const contourSet& source, contourSet& target);
 // target = source moved by to - from, boxes recomputed.
 void contourSetTranslateCopy(const contourSet& source, const Dpoint2& from, const Dpoint2& to, contourSet& target);
+// The set moved by (dx, dy) with every field of its own and of its profiles kept.
+contourSet contourSetMoved(const contourSet& set, double dx, double dy);
 
 // Mirrors about the horizontal line y = v (type 1) or the vertical line x = v (type 2); another
 // type changes nothing. Each value w becomes 2v - w; an arc turns the other way.

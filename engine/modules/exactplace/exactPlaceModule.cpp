@@ -7,6 +7,7 @@
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/modules/exact/exactApplyFineFit.h"
 #include "engine/modules/exact/exactManualPoint.h"
 #include "engine/profiles/cellmap/profileWorkFile.h"
@@ -28,6 +29,12 @@ const contourSet* setOfAngle(const std::vector<contourSet>& sets, double angle)
     for (const contourSet& s : sets)
         if (std::fabs(s.angle - angle) < 1e-4) return &s;
     return nullptr;
+}
+
+// A slide's travel as a move: none when nothing was met or the set already touches.
+double slid(double travel)
+{
+    return std::fabs(travel + travelUnlimited) < geomRangeSlack || std::fabs(travel) < geomRangeSlack ? 0.0 : travel;
 }
 
 // No part stands on the sheet without its exact outline.
@@ -243,6 +250,28 @@ void exactPlaceModule::settleOntoManualPoint(const contourSet& atRaster, const p
         settled, dx, dy);
 }
 
+Dpoint2 exactPlaceModule::heldMove(const fineFitFrame& frame, const partPosnOnSheet& placed,
+                                   const partPosnOnSheet& before, double dx, double dy,
+                                   const std::function<double()>& firstDown, partPosnOnSheet& out, int& row,
+                                   int& column, int module4) const
+{
+    const int row0 = row, column0 = column;
+    auto holds = [&](double x, double y) {
+        out = placed;
+        row = row0;
+        column = column0;
+        applySettle(frame, out, before, x, y, row, column, module4);
+        // A slide left in the mirrored frame is one to the right on the sheet.
+        const double movedX = settings.mirroredLayout ? -x : x;
+        return std::fabs(out.x - placed.x - movedX) <= 1e-9 && std::fabs(out.y - placed.y - y) <= 1e-9;
+    };
+    if (holds(dx, dy)) return {dx, dy};
+    const double down = firstDown();
+    if (holds(0.0, down)) return {0.0, down};
+    holds(0.0, 0.0);
+    return {0.0, 0.0};
+}
+
 fineFitFrame exactPlaceModule::frameOf(const contourSet& own, const placeEntry& entry) const
 {
     const angularCmap& sheetMap = run.maps.plain();
@@ -284,25 +313,26 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         for (const contourSet& s : placed_) obstacles.push_back(&s);
         double dx = 0.0, dy = 0.0;
         if (module4) {
-            const double window = std::min(entry.header.boxLength, entry.header.boxWidth);
-            const nestBox& sheetBox =
-                module4SecondBox().xmax > module4SecondBox().xmin ? module4SecondBox() : placed_.front().box;
-            fitModule4Settle(atRaster, window, obstacles, settings, sheetBox, settled, dx, dy);
+            fitModule4Settle(atRaster, window4(entry), obstacles, settings, sheetBox4(), settled, dx, dy);
         } else if (run.worker->interaction.manualUsed) {
             settleOntoManualPoint(atRaster, pair, settled, dx, dy);
         } else {
             fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
         }
-        applySettle(frameOf(*own, entry), position, raster, dx, dy, row, column, module4 ? 1 : 0);
-        // A move the cells could not hold stays at the raster position: the set follows the stored one.
-        const double keptX = position.x - pair[0].x, keptY = position.y - pair[0].y;
-        const double movedX = settings.mirroredLayout ? -dx : dx;
-        if (std::fabs(keptX - movedX) > 1e-9 || std::fabs(keptY - dy) > 1e-9) {
-            partPosnOnSheet kept = raster;
-            kept.x += keptX;
-            kept.y += keptY;
-            outlineAtCell(part, *own, module4, kept, settled);
-        }
+        const bool manual = !module4 && run.worker->interaction.manualUsed;
+        const auto firstDown = [&] {
+            // The caller's point is reached by the whole move or not at all.
+            if (manual) return 0.0;
+            travelRange r{0.0, 0.0, 0.0, 0.0};
+            if (module4)
+                fitModule4FineFit(atRaster, window4(entry), travelTowardsNegY, r, obstacles, settings, sheetBox4());
+            else fitModule2FineFit(atRaster, fineFitCells * params.cellSize, travelTowardsNegY, r, obstacles, settings);
+            return slid(r.negY);
+        };
+        const Dpoint2 held =
+            heldMove(frameOf(*own, entry), pair[0], raster, dx, dy, firstDown, position, row, column, module4 ? 1 : 0);
+        // The outline follows the stored copy.
+        if (held.x != dx || held.y != dy) settled = contourSetMoved(atRaster, held.x, held.y);
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
@@ -390,7 +420,16 @@ int exactPlaceModule::shakeRecordedParts()
                              settled, dx, dy, k);
             // The copy's cells stay where it was recorded: only its position follows the outline.
             int row = record.row, column = record.column;
-            applySettle(frameOf(*own, record.entry), position, record.positions[1], dx, dy, row, column, 0);
+            const contourSet& recorded = placed_[static_cast<std::size_t>(k)];
+            const auto firstDown = [&] {
+                travelRange r{0.0, 0.0, 0.0, 0.0};
+                fitModule2FineFit(recorded, fineFitCells * params.cellSize, travelTowardsNegY, r, obstacles, settings,
+                                  k);
+                return slid(r.negY);
+            };
+            const Dpoint2 held = heldMove(frameOf(*own, record.entry), record.positions[0], record.positions[1], dx, dy,
+                                          firstDown, position, row, column, 0);
+            if (held.x != dx || held.y != dy) settled = contourSetMoved(recorded, held.x, held.y);
             settled.kind = contourSetPart;
             placed_[static_cast<std::size_t>(k)] = std::move(settled);
         }

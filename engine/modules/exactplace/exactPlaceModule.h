@@ -5,6 +5,8 @@
 // type 1 is settled against the exact outlines of the sheet and of the parts already on it before
 // it is stored.
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -159,6 +161,20 @@ private:
     // cell; before is the raster's cell origin in the sheet's frame.
     int applySettle(const fineFitFrame& frame, partPosnOnSheet& out, const partPosnOnSheet& before, double dx,
                     double dy, int& row, int& column, int module4) const;
+    // Module 4's settle window, the orientation's smaller side, and the sheet box its slides read.
+    static double window4(const placeEntry& entry) { return std::min(entry.header.boxLength, entry.header.boxWidth); }
+    const nestBox& sheetBox4() const
+    {
+        return module4SecondBox().xmax > module4SecondBox().xmin ? module4SecondBox() : placed_.front().box;
+    }
+    // The part of a settle's move (dx, dy, in the module's frame) that the stored placement takes,
+    // carried into out, row and column from placed (the copy as placed) and before. Each slide of
+    // the settle starts where the one before it ended: when the cells cannot hold the whole move,
+    // the slides after the first one down go with it, and the copy takes that first slide alone
+    // (firstDown, asked for only then), or no move when the cells cannot hold that either.
+    Dpoint2 heldMove(const fineFitFrame& frame, const partPosnOnSheet& placed, const partPosnOnSheet& before, double dx,
+                     double dy, const std::function<double()>& firstDown, partPosnOnSheet& out, int& row, int& column,
+                     int module4) const;
 
     std::vector<contourSet> placed_;
     nestBox sheetBoxes_[2]; // module 4's primary and secondary sheet box

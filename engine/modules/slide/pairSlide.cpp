@@ -142,7 +142,7 @@ int commonEdgeSearch(const contourSet& moving, const contourSet& fixed, double g
             if (c.moveX < limits.negX - 1e-6 || c.moveX > limits.posX + 1e-6 || c.moveY < limits.negY - 1e-6 ||
                 c.moveY > limits.posY + 1e-6)
                 continue;
-            const contourSet moved = commonEdgeSetMoved(moving, mx, my);
+            const contourSet moved = contourSetMoved(moving, mx, my);
             if (!movedSetPasses(m, moved, fixed, reach, c, index, gap / 2.0)) continue;
             distance = axis == slideAxisX ? c.moveX : c.moveY;
             recordEdges(m, list, c.moveX, c.moveY, axis, gap, edges);

@@ -33,7 +33,7 @@ bool verify(commonEdgeModule& m, const contourSet& set, double reach, commonEdge
 {
     const std::vector<commonEdgeCandidate>& list = second ? m.secondCandidates : m.firstCandidates;
     while (true) {
-        const contourSet moved = commonEdgeSetMoved(set, candidate.shiftX, candidate.shiftY);
+        const contourSet moved = contourSetMoved(set, candidate.shiftX, candidate.shiftY);
         double minDistance = 1000000.0;
         if (commonEdgeCheckPosition(m, moved, reach, candidate, index, minDistance, second)) return true;
         if (index + 1 >= static_cast<int>(list.size())) return false;
@@ -150,7 +150,7 @@ int commonEdgeFineFitSet(contourSet part, partPosnOnSheet (&placement)[2], doubl
     }
     m.firstContact = first;
     m.firstContactIndex = firstIndex;
-    contourSet t = commonEdgeSetMoved(part, first.shiftX, first.shiftY);
+    contourSet t = contourSetMoved(part, first.shiftX, first.shiftY);
     movePlacement(placement[0], first.shiftX, first.shiftY);
 
     commonEdgeNewCandidateList(2);
@@ -176,7 +176,7 @@ int commonEdgeFineFitSet(contourSet part, partPosnOnSheet (&placement)[2], doubl
         // The second contact's lines are those of the part after the first move already.
         commonEdgeRecordEdges(m, second, secondIndex, 2);
         movePlacement(placement[0], second.shiftX, second.shiftY);
-        contourSet placed = commonEdgeSetMoved(t, second.shiftX, second.shiftY);
+        contourSet placed = contourSetMoved(t, second.shiftX, second.shiftY);
         endFit(m);
         commonEdgeAddPlacedSet(placedForm(m, placed), 1);
         return 1;
@@ -205,7 +205,7 @@ int commonEdgeLoadPartSet(const partToBeNested& part, const partPosnOnSheet& pla
     m.keptMin = {found->box.xmin, found->box.ymin};
     m.keptMax = {found->box.xmax, found->box.ymax};
     m.keptAngle = found->angle;
-    target = commonEdgeSetMoved(*found, placement.x - m.keptMin.x, placement.y - m.keptMin.y);
+    target = contourSetMoved(*found, placement.x - m.keptMin.x, placement.y - m.keptMin.y);
     target.kind = contourSetPart;
     return 1;
 }

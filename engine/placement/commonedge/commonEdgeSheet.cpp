@@ -153,7 +153,7 @@ contourSet commonEdgeSheetSetOf(const nestDrawing& drawing, const cornerBox& she
     set.aux = 0.0;
     const bool atOrigin = std::fabs(sheetRect.xmin) < 1e-4 && std::fabs(sheetRect.ymin) < 1e-4;
     if (!atOrigin && !m.run.mirrored) {
-        contourSet moved = commonEdgeSetMoved(set, -sheetRect.xmin, -sheetRect.ymin);
+        contourSet moved = contourSetMoved(set, -sheetRect.xmin, -sheetRect.ymin);
         set = std::move(moved);
     }
     return set;
@@ -232,23 +232,6 @@ int commonEdgeBoxIsFree(int whole, double minX, double minY, double maxX, double
         if (minX < s.xmin - 1e-4 || minY < s.ymin - 1e-4 || maxX > s.xmax + 1e-4 || maxY > s.ymax + 1e-4) return 0;
     }
     return 1;
-}
-
-contourSet commonEdgeSetMoved(const contourSet& set, double dx, double dy)
-{
-    contourSet out;
-    contourSetTranslateCopy(set, {0.0, 0.0}, {dx, dy}, out);
-    out.tag = set.tag;
-    out.kind = set.kind;
-    out.instanceId = set.instanceId;
-    out.angle = set.angle;
-    out.halfGap = set.halfGap;
-    out.aux = set.aux;
-    for (std::size_t i = 0; i < set.profiles.size(); ++i) {
-        out.profiles[i]->profileId = set.profiles[i]->profileId;
-        out.profiles[i]->aux = set.profiles[i]->aux;
-    }
-    return out;
 }
 
 int commonEdgeIsRecorded(int from, int to, const sheetCommonEdge& edge)

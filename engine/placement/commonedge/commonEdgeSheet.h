@@ -33,8 +33,6 @@ void commonEdgeLeadExtent(contourSet& set);
 double commonEdgeGapOfInstance(int id);
 // 0 when the box overlaps a placed set's box (or, whole = 1, leaves the sheet's box).
 int commonEdgeBoxIsFree(int whole, double minX, double minY, double maxX, double maxY);
-// The set moved by (dx, dy) with every field of its own and of its profiles kept.
-contourSet commonEdgeSetMoved(const contourSet& set, double dx, double dy);
 
 // Records the common edges of the accepted candidate of the phase's list.
 void commonEdgeRecordEdges(commonEdgeModule& m, const commonEdgeCandidate& accepted, int index, int phase);

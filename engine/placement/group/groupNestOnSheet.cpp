@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/placement/group/groupQuantities.h"
+#include "engine/placement/place/placeIslandFill.h"
+#include "engine/placement/place/placeMultiCorner.h"
 #include "engine/placement/place/placePartOnSheet.h"
 
 namespace zorafit {
@@ -41,8 +43,10 @@ bool placeForReal(groupSheetPlacement& at, partToBeNested& member, int quantity,
     return true;
 }
 
-// A trial on copies of the sheet maps: the real sheet's maps, its result, its corner, island and
-// guillotine state, the exact modules and the copy counters are left as they were.
+// A trial on copies of the sheet maps: the real sheet's maps, its result, its corner, island,
+// part-in-part and guillotine state, the exact modules and the copy counters are left as they
+// were. The trial places under the sheet's own rules, each on its own copy of that state, so that
+// a group that fits its trial fits the sheet whole.
 class groupTrial {
 public:
     groupTrial(groupSheetPlacement& at) : at_(at), params_(at.params), saved_(save(at.worker))
@@ -54,9 +58,6 @@ public:
             }
         params_.quiet = 1;
         params_.interactive = 0;
-        std::fill(std::begin(params_.multiCorner), std::end(params_.multiCorner), 0);
-        params_.islandFill = 0;
-        params_.guillotine = 0;
         params_.commonEdge = 0;
         result_.sheetName = at.result.sheetName;
         result_.sheetInstance = at.result.sheetInstance;
@@ -71,9 +72,23 @@ public:
             params_.partDistanceType = 0;
             w.modules = nullptr;
         }
-        w.corners = nullptr;
-        w.islandFill = nullptr;
-        w.guillotine = nullptr;
+        if (w.corners) {
+            corners_ = w.corners->trialCopy();
+            w.corners = corners_.get();
+        }
+        if (w.islandFill) {
+            islandFill_ = w.islandFill->trialCopy();
+            w.islandFill = islandFill_.get();
+        }
+        if (w.guillotine) {
+            guillotine_ = w.guillotine->clone();
+            w.guillotine = guillotine_.get();
+        }
+        if (w.partInPartMap) {
+            partInPart_ = *w.partInPartMap;
+            w.partInPartMap = &partInPart_;
+        }
+        w.trialOwnsMaps = 1;
     }
     ~groupTrial()
     {
@@ -100,6 +115,8 @@ private:
         multiCornerMaps* corners;
         islandFillMap* islandFill;
         placeGuillotine* guillotine;
+        angularCmap* partInPartMap;
+        int trialOwnsMaps, cornerListsCurrent, columnsMirrored, rowsMirrored;
         int instanceCounter, firstPlacementDone, lastRecordIndex;
         int lastPlacedType, lastPlacedInstance, keptPlacedType, keptPlacedInstance;
         const partToBeNested* currentPart;
@@ -110,6 +127,11 @@ private:
                 w.corners,
                 w.islandFill,
                 w.guillotine,
+                w.partInPartMap,
+                w.trialOwnsMaps,
+                w.cornerListsCurrent,
+                w.columnsMirrored,
+                w.rowsMirrored,
                 w.instanceCounter,
                 w.firstPlacementDone,
                 w.lastRecordIndex,
@@ -125,6 +147,11 @@ private:
         w.corners = saved_.corners;
         w.islandFill = saved_.islandFill;
         w.guillotine = saved_.guillotine;
+        w.partInPartMap = saved_.partInPartMap;
+        w.trialOwnsMaps = saved_.trialOwnsMaps;
+        w.cornerListsCurrent = saved_.cornerListsCurrent;
+        w.columnsMirrored = saved_.columnsMirrored;
+        w.rowsMirrored = saved_.rowsMirrored;
         w.instanceCounter = saved_.instanceCounter;
         w.firstPlacementDone = saved_.firstPlacementDone;
         w.lastRecordIndex = saved_.lastRecordIndex;
@@ -142,6 +169,10 @@ private:
     placeSheetMaps maps_;
     placeSheetResult result_;
     bool moduleInTrial_ = false;
+    std::unique_ptr<multiCornerMaps> corners_;
+    std::unique_ptr<islandFillMap> islandFill_;
+    std::unique_ptr<placeGuillotine> guillotine_;
+    angularCmap partInPart_;
 };
 
 void nestSequential(groupSheetPlacement& at, partToBeNested& group, std::vector<partToBeNested>& members,

@@ -28,6 +28,13 @@ int islandFillMap::build(const placeParams& params, const angularCmap& sheetMap)
     return 1;
 }
 
+std::unique_ptr<islandFillMap> islandFillMap::trialCopy() const
+{
+    auto copy = std::make_unique<islandFillMap>();
+    copy->record_ = record_;
+    return copy;
+}
+
 int islandFillMap::markPlaced(const cellMap& part, int row, int column)
 {
     return record_.cmap ? cmapMarkPlacedPart(*record_.cmap, part, row, column) : 1;

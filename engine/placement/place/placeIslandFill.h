@@ -27,6 +27,8 @@ public:
     angularCmap& record() { return record_; }
     // cmapMarkPlacedPart into the map: 0 beyond the position limit.
     int markPlaced(const cellMap& part, int row, int column);
+    // A trial's own map: a copy of the map as it stands, without the sheet's profiles.
+    std::unique_ptr<islandFillMap> trialCopy() const;
 
 private:
     angularCmap record_;

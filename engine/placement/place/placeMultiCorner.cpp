@@ -42,6 +42,14 @@ void multiCornerMaps::setSheetMap(frame kind, const angularCmap& sheetMap)
     sheets_[kind].cmap = cellMapHolder(mirroredCopy(*sheetMap.cmap, kind, cmapKind::working));
 }
 
+std::unique_ptr<multiCornerMaps> multiCornerMaps::trialCopy() const
+{
+    auto copy = std::make_unique<multiCornerMaps>();
+    copy->suspended_ = suspended_;
+    for (int kind = 0; kind < 3; ++kind) copy->sheets_[kind] = sheets_[kind];
+    return copy;
+}
+
 void multiCornerMaps::prepareSheet(const placeParams& params, const angularCmap& sheetMap)
 {
     for (angularCmap& sheet : sheets_) sheet.cmap = nullptr;

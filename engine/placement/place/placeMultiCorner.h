@@ -5,6 +5,7 @@
 // corner search that runs the ordinary orientation search on a mirrored pair and takes the
 // position found when, mirrored back, it lies nearer its own starting edge and fits the sheet.
 
+#include <memory>
 #include <vector>
 
 #include "engine/placement/place/placeSearch.h"
@@ -38,6 +39,9 @@ public:
     // (types 1 and 3: columns; 2 and 3: rows; 3: both).
     void prepareSheet(const placeParams& params, const angularCmap& sheetMap);
     void setSheetMap(frame kind, const angularCmap& sheetMap);
+    // A trial's own maps: copies of the mirrored sheet maps as they stand; the part lists are built
+    // again for the trial's parts.
+    std::unique_ptr<multiCornerMaps> trialCopy() const;
     angularCmap* sheetMap(frame kind) { return sheets_[kind].cmap ? &sheets_[kind] : nullptr; }
 
     // The part lists of the records' maps for the flags that are on.

@@ -126,6 +126,13 @@ placeWorker::sheetLedger& ledgerOf(placeWorker& worker, const cellMap& sheet)
     return worker.ledgers.back();
 }
 
+// The part-in-part and island-fill maps take the placements of the run's own passes, and those of
+// a group's trial when they are its own copies.
+bool marksHoleMaps(const placeWorker& worker, const placeParams& params)
+{
+    return !params.quiet || worker.trialOwnsMaps;
+}
+
 // Marks a placed map into the sheet map, keeping the ledger where the checks are evaluated.
 int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row, int column, const placeParams& params)
 {
@@ -238,7 +245,7 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
         else if (worker.cornerListsCurrent) corners.markPlacedByAngle(params, record.header.angle, row, column);
         else corners.markPlacedMap(params, map, row, column);
     }
-    if (params.partInPart && !params.quiet && worker.partInPartMap && worker.partInPartMap->cmap) {
+    if (params.partInPart && marksHoleMaps(worker, params) && worker.partInPartMap && worker.partInPartMap->cmap) {
         cellMap& holes = *worker.partInPartMap->cmap;
         if (worker.inHole) {
             if (!cmapMarkPlacedPart(holes, map, markRow, markColumn)) return 0;
@@ -254,7 +261,7 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
             if (gaps && !cmapAddPartGaps(holes, *gaps, markRow, markColumn)) return 0;
         }
     }
-    if (params.islandFill && !params.quiet && worker.islandFill)
+    if (params.islandFill && marksHoleMaps(worker, params) && worker.islandFill)
         if (!worker.islandFill->markPlaced(map, markRow, markColumn)) return 0;
     return 1;
 }
@@ -453,8 +460,9 @@ bool placeMarksCanWait(const placeWorker& worker, const placeParams& params)
 {
     if (params.guillotine || params.exactStore() || params.commonEdge) return false;
     if (params.anyMultiCorner() && worker.corners) return false;
-    if (params.partInPart && !params.quiet && worker.partInPartMap && worker.partInPartMap->cmap) return false;
-    return !(params.islandFill && !params.quiet && worker.islandFill);
+    if (params.partInPart && marksHoleMaps(worker, params) && worker.partInPartMap && worker.partInPartMap->cmap)
+        return false;
+    return !(params.islandFill && marksHoleMaps(worker, params) && worker.islandFill);
 }
 
 int placeStoreHeldMark(placeWorker& worker, partToBeNested& part, angularCmap& sheetMapRecord, const placeEntry& record,
@@ -515,8 +523,11 @@ void placeLocalAreaWindow(const double* areaBox, const double usableBox[4], doub
         const double *a = areaBox, *u = usableBox;
         double c = cellSize;
         if (mirrored) {
-            w[1] = int(std::ceil((u[2] - a[2]) / c - 1e-6)) + 1;
-            w[3] = int(std::floor((u[2] - a[0]) / c + 1e-6));
+            // The mirrored map counts its columns from the far side of its whole cells, which may
+            // end short of the usable box by less than a cell.
+            const double far = u[0] + mapColumns * c;
+            w[1] = int(std::ceil((far - a[2]) / c - 1e-6)) + 1;
+            w[3] = int(std::floor((far - a[0]) / c + 1e-6));
         } else {
             w[1] = int(std::ceil((a[0] - u[0]) / c - 1e-6)) + 1;
             w[3] = int(std::floor((a[2] - u[0]) / c + 1e-6));

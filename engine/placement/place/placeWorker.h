@@ -201,6 +201,8 @@ public:
     virtual ~placeGuillotine() = default;
     virtual int evaluate(const cellMap& sheet, const cellMap& part, int row, int column, int& rows, int& columns) = 0;
     virtual void blockCut(cellMap& sheet, int row) = 0;
+    // A trial's own check: the cuts as they stand, which the trial's placements add to alone.
+    virtual std::unique_ptr<placeGuillotine> clone() const = 0;
 };
 
 // What the progress protocol of the orientation search sets from outside (the live run's calls).
@@ -281,6 +283,9 @@ public:
     islandFillMap* islandFill = nullptr;
     // The run's part-in-part map record and the hole maps of the part in hand.
     angularCmap* partInPartMap = nullptr;
+    // Set while a group's trial places on its own copies of the part-in-part and island-fill
+    // maps: its quiet placements are marked into them as the sheet's are into the sheet's maps.
+    int trialOwnsMaps = 0;
     const std::vector<placeEntry>* holeMaps = nullptr;
     const cellMap* currentMap = nullptr;
 

@@ -5,10 +5,13 @@
 // defects) and its options from the matrix: exact distance 0, 1 or 2, accurate nesting, part
 // distance type 0 or 1, island fill, part-in-part, a group, a cluster, the fit type and the
 // multiple corners.
-//   engine_property_run FIRST LAST [--off OPTION]...
+//   engine_property_run FIRST LAST [--off OPTION | --on OPTION]...
 // runs seeds FIRST to LAST and appends their runs to the file TARNEX_ENGINE_LAYOUTS names. An
 // option named by --off (exact, accurate, distance1, island, partinpart, group, cluster, corners,
-// localarea, defects: drawn sheets without defects) is never drawn. Exit 1 when a run fails in the engine, with the seed.
+// localarea, defects: drawn sheets without defects) is never drawn; one named by --on (island,
+// group, cluster, corners, and two that only --on turns on: guillotine, and startcorner, a start
+// corner other than the lower left) is always on, the seed's other draws unchanged. Exit 1 when a
+// run fails in the engine, with the seed.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/layouts/layoutRecord.h"
@@ -242,7 +245,8 @@ drawnPart randomFrame(std::mt19937& rng)
 
 struct options {
     int exact = 0, accurate = 0, distance1 = 0, island = 0, partInPart = 0, group = 0, cluster = 0, fitType = 2,
-        corners = 0, sheetKind = 0; // sheet: 0 rectangle, 1 rectangle with a local area, 2 drawn with defects
+        corners = 0, guillotine = 0, startCorner = 1,
+        sheetKind = 0; // sheet: 0 rectangle, 1 rectangle with a local area, 2 drawn with defects
     double clearance = 0.2, cutter = 0.1, collar = 0.5, resolution = 0.25, step = 90.0;
 };
 
@@ -251,18 +255,21 @@ std::string describe(const options& o)
     char text[256];
     std::snprintf(text, sizeof text,
                   "exact %d accurate %d distance1 %d island %d partinpart %d group %d cluster %d fit %d corners %d "
-                  "sheet %d clearance %g cutter %g step %g",
+                  "guillotine %d start corner %d sheet %d clearance %g cutter %g step %g",
                   o.exact, o.accurate, o.distance1, o.island, o.partInPart, o.group, o.cluster, o.fitType, o.corners,
-                  o.sheetKind, o.clearance, o.cutter, o.step);
+                  o.guillotine, o.startCorner, o.sheetKind, o.clearance, o.cutter, o.step);
     return text;
 }
 
-bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesystem::path& folder)
+bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std::string>& on,
+             const std::filesystem::path& folder)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto pick = [&](int n) { return static_cast<int>(unit(rng) * n); };
-    auto drawn = [&](const char* name, int value) { return off.count(name) ? 0 : value; };
+    auto drawn = [&](const char* name, int value) {
+        return off.count(name) ? 0 : on.count(name) && !value ? 1 : value;
+    };
     options o;
     o.exact = drawn("exact", pick(3));
     o.accurate = drawn("accurate", pick(2));
@@ -272,7 +279,9 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesys
     o.group = drawn("group", pick(4) == 0);
     o.cluster = drawn("cluster", pick(4) == 0);
     o.fitType = std::vector<int>{2, 2, 1, 4}[static_cast<std::size_t>(pick(4))];
-    o.corners = drawn("corners", pick(4) == 0 ? 1 + pick(3) : 0);
+    o.corners = pick(4) == 0 ? 1 + pick(3) : 0;
+    if (!o.corners && on.count("corners")) o.corners = 1 + static_cast<int>(seed % 3);
+    o.corners = drawn("corners", o.corners);
     o.sheetKind = pick(3);
     if (o.sheetKind == 1 && off.count("localarea")) o.sheetKind = 0;
     o.clearance = std::vector<double>{0.0, 0.0, 0.2, 0.5}[static_cast<std::size_t>(pick(4))];
@@ -280,6 +289,8 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesys
     o.collar = pick(2) ? 0.5 : 0.0;
     o.resolution = std::vector<double>{0.2, 0.25, 0.5}[static_cast<std::size_t>(pick(3))];
     o.step = std::vector<double>{90.0, 180.0, 45.0}[static_cast<std::size_t>(pick(3))];
+    o.guillotine = on.count("guillotine") ? 1 : 0;
+    if (on.count("startcorner")) o.startCorner = 2 + static_cast<int>(seed % 3);
 
     order job;
     std::map<std::string, engineLayouts::partShape> shapes;
@@ -312,6 +323,12 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesys
     limits.gap = o.clearance + 2.0 * o.cutter;
     limits.edge = o.collar + o.clearance + o.cutter;
     limits.defect = o.clearance + o.cutter;
+    if (o.guillotine) {
+        // Guillotine cuts run between the copies: each grows by half the cutter and clearance.
+        limits.gap = o.clearance + o.cutter;
+        limits.edge = o.collar + limits.gap / 2.0;
+        limits.defect = limits.gap / 2.0;
+    }
     if (o.sheetKind == 2) {
         const double notchX = length * (0.6 + 0.2 * unit(rng)), notchY = width * (0.6 + 0.2 * unit(rng));
         job.sheetOutline =
@@ -357,6 +374,7 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesys
     NSetPartDistType(o.distance1);
     if (o.island) NSetIfPrefIsleFill(1);
     if (o.partInPart) NSetFitPartInPart(o.partInPart, 0);
+    if (o.guillotine) NSetGuillotineCut(1);
     NEndSetParam();
     NStartNewPartList();
     for (const auto& [name, shape] : shapes)
@@ -385,7 +403,8 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::filesys
     NStartNestOrder();
     const int rectangular = o.sheetKind == 2 ? 0 : 1;
     NAddSheetInfo("sheet", 8, 1, rectangular, rectangular ? length : 0.0, rectangular ? width : 0.0,
-                  o.sheetKind == 1 ? 1 : 0, area[0], area[1], area[2], area[3], 1, 'Y', 'N', 0, o.collar, 0, 0);
+                  o.sheetKind == 1 ? 1 : 0, area[0], area[1], area[2], area[3], o.startCorner, 'Y', 'N', 0, o.collar, 0,
+                  0);
     if (o.corners) NSetSheetApplyMultipleCorners("sheet", o.corners);
     const int result = NNestOrder();
     NCloseZorafit();
@@ -410,15 +429,17 @@ int main(int argc, char** argv)
     }
     const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
     const unsigned last = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
-    std::set<std::string> off;
-    for (int i = 3; i + 1 < argc; i += 2)
+    std::set<std::string> off, on;
+    for (int i = 3; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--off") off.insert(argv[i + 1]);
+        if (std::string(argv[i]) == "--on") on.insert(argv[i + 1]);
+    }
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path folder =
         std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("tarnex-property-" + std::to_string(first));
     int failed = 0;
     for (unsigned seed = first; seed <= last; ++seed)
-        if (!runSeed(seed, off, folder)) ++failed;
+        if (!runSeed(seed, off, on, folder)) ++failed;
     std::filesystem::remove_all(folder);
     return failed ? 1 : 0;
 }

@@ -184,6 +184,14 @@ TEST(PlaceLocalAreaWindow, TheAreaInCellsOfTheUsableBox)
         placeLocalAreaWindow(c.hasArea ? c.area : nullptr, usable, 1.0, c.mirrored, 10, 20, window);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(window[i], c.expected[i]) << c.what << " " << i;
     }
+    // A usable box of 20.3 holds 20 whole cells: the mirrored map counts from the 20th cell's far
+    // side, so that a copy in column 18 would reach 0.2 out of the area's left side at 2.2.
+    const double wider[4] = {0.0, 0.0, 20.3, 10.0};
+    const double area[4] = {2.2, 1.0, 7.0, 4.0};
+    std::uint16_t window[4] = {0, 0, 0, 0};
+    placeLocalAreaWindow(area, wider, 1.0, 1, 10, 20, window);
+    const std::uint16_t expected[4] = {2, 14, 4, 17};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window[i], expected[i]) << i;
 }
 
 } // namespace
