@@ -138,11 +138,9 @@ CLayerItem* CCadFile::FindOrAddLayer(const CString& name)
 
 CEntityData* CCadFile::AddEntity(CLayerItem* layer)
 {
-    auto e = std::make_unique<CEntityData>();
+    CEntityData* e = Entities.AddTail();
     e->Layer = layer;
-    CEntityData* made = e.get();
-    Entities.AddTail(std::move(e));
-    return made;
+    return e;
 }
 
 void CCadFile::ParseUnfoldHeader()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/curves/Bulge.h"
+#include "common/curves/Curve.h"
+#include "common/curves/LineSeg.h"
+
+// The curve of one drawing entity, used as the owning pointer it replaces. A line or an arc (nearly
+// every curve of a drawing) is held in the entity itself, record and data, so that a drawing of many
+// curves keeps no small blocks of its own to free one by one; other kinds stay in their own record.
+// The held curve is read, not rebuilt: the kernel is never asked to release the data in place.
+class CEntityCurve {
+public:
+    CEntityCurve() = default;
+    CEntityCurve(const CEntityCurve&) = delete;
+    CEntityCurve& operator=(const CEntityCurve&) = delete;
+    ~CEntityCurve() { reset(); }
+
+    // Takes the curve over: a line or an arc is copied in and its record given back at once.
+    CEntityCurve& operator=(tarnex::curves::CurvePtr curve);
+
+    tarnex::curves::Curve* get() const { return curve_; }
+    tarnex::curves::Curve* operator->() const { return curve_; }
+    tarnex::curves::Curve& operator*() const { return *curve_; }
+    explicit operator bool() const { return curve_ != nullptr; }
+    void reset();
+
+private:
+    union Data {
+        Data() : line() {}
+        tarnex::curves::LineSeg line;
+        tarnex::curves::BulgeArc arc;
+    };
+
+    tarnex::curves::Curve* curve_ = nullptr; // &record_, or a record of its own
+    tarnex::curves::Curve record_;
+    Data data_;
+};
