@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -59,6 +60,27 @@ constexpr auto kNumericCodes = [] {
 }();
 bool IsNumericCode(int c) { return c >= kFirstCode && c <= kLastCode && kNumericCodes[size_t(c - kFirstCode)]; }
 
+// The end of the line at `p`: its newline, or `end`. DXF lines are short, so they are looked
+// through eight bytes a turn here rather than by a library call each.
+const char* FindNewline(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            v ^= kOnes * '\n';
+            // The lowest byte that was a newline is the lowest one marked.
+            if (const uint64_t marks = (v - kOnes) & ~v & kHighs)
+                return p + (std::countr_zero(marks) >> 3);
+            p += 8;
+        }
+    }
+    while (p != end && *p != '\n')
+        ++p;
+    return p;
+}
+
 std::string_view Trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -110,24 +132,67 @@ bool CDxfTokenizer::ReadLine(std::string_view& line)
 {
     if (pos_ >= data_.size())
         return false;
-    const size_t nl = data_.find('\n', pos_);
-    const size_t end = nl == std::string_view::npos ? data_.size() : nl;
-    line = data_.substr(pos_, end - pos_);
+    const char* begin = data_.data() + pos_;
+    const char* end = data_.data() + data_.size();
+    const char* nl = FindNewline(begin, end);
+    line = std::string_view(begin, size_t(nl - begin));
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    pos_ = nl == std::string_view::npos ? data_.size() : nl + 1;
+    pos_ = nl == end ? data_.size() : size_t(nl - data_.data()) + 1;
     ++line_;
     return true;
 }
 
-bool CDxfTokenizer::NextAscii(DxfGroup& g)
+bool CDxfTokenizer::ReadPlainCode(int& code)
+{
+    const char* begin = data_.data() + pos_;
+    const char* end = data_.data() + data_.size();
+    const char* p = begin;
+    while (p != end && *p == ' ')
+        ++p;
+    const char* digits = p;
+    int value = 0;
+    while (p != end && p - digits < 5 && *p >= '0' && *p <= '9')
+        value = value * 10 + (*p++ - '0');
+    if (p == digits || p == end || value > kLastCode)
+        return false;
+    if (*p == '\r' && p + 1 != end)
+        ++p;
+    if (*p != '\n')
+        return false;
+    code = value;
+    pos_ = size_t(p + 1 - data_.data());
+    ++line_;
+    return true;
+}
+
+bool CDxfTokenizer::ReadPlainNumber(double& number)
+{
+    const char* p = data_.data() + pos_;
+    const char* end = data_.data() + data_.size();
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p != end && *p == '+')
+        ++p;
+    const auto [last, ec] = std::from_chars(p, end, number);
+    if (ec != std::errc())
+        return false;
+    p = last;
+    while (p != end && (*p == ' ' || *p == '\t' || *p == '\r'))
+        ++p;
+    if (p != end && *p != '\n')
+        return false;
+    pos_ = p == end ? data_.size() : size_t(p + 1 - data_.data());
+    ++line_;
+    return true;
+}
+
+bool CDxfTokenizer::ReadCode(int& code)
 {
     std::string_view codeLine;
     if (!ReadLine(codeLine))
         return false;
     // Codes are whole numbers, read as such; a code written with a fraction of zero is read too.
-    // Nearly every code is a few digits after spaces, read here without the general parse.
-    int code = 0;
     size_t i = 0;
     while (i < codeLine.size() && codeLine[i] == ' ')
         ++i;
@@ -151,8 +216,17 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
         error_ = "invalid group code at " + Where();
         return false;
     }
-    std::string_view value;
-    if (!ReadLine(value)) {
+    return true;
+}
+
+bool CDxfTokenizer::NextAscii(DxfGroup& g)
+{
+    if (pos_ >= data_.size())
+        return false;
+    int code = 0;
+    if (!ReadPlainCode(code) && !ReadCode(code))
+        return false;
+    if (pos_ >= data_.size()) {
         error_ = "missing value at " + Where();
         return false;
     }
@@ -160,9 +234,13 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
     // Numbers are kept as numbers only; nothing reads their text.
     if (IsNumericCode(g.code)) {
         g.text = {};
-        g.numeric = numbersWanted_ && ParseNumber(value, g.number) && std::isfinite(g.number);
+        const bool read = numbersWanted_ && ReadPlainNumber(g.number);
+        g.numeric = read && std::isfinite(g.number);
+        std::string_view skipped;
+        if (!read)
+            ReadLine(skipped);
     } else {
-        g.text = value;
+        ReadLine(g.text);
         g.numeric = false;
     }
     if (!g.numeric)

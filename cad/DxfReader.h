@@ -46,6 +46,12 @@ private:
     bool NextAscii(DxfGroup& group);
     bool NextBinary(DxfGroup& group);
     bool ReadLine(std::string_view& line);
+    // A code line in its usual form, a few digits after spaces; false leaves it to ReadCode.
+    bool ReadPlainCode(int& code);
+    bool ReadCode(int& code);
+    // A number that fills its line but for spaces; false when the line holds anything else, and
+    // then the reader has not moved.
+    bool ReadPlainNumber(double& number);
 
     std::string_view data_;
     size_t pos_ = 0;

@@ -366,6 +366,57 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
 
 } // namespace
 
+// Groups as other programs write them: line ends, spaces, signs and damage around codes and
+// numbers. Each case is followed by (0, EOF), which must come next, on the line counted.
+TEST(DxfRead, GroupsAreReadWhateverTheirSpacingAndLineEnds)
+{
+    struct Case {
+        std::string bytes;
+        int code;
+        double number; // NaN for a group that is no number
+        std::string text;
+        int lines;
+    } cases[] = {
+        {"  10\r\n1.5\r\n", 10, 1.5, "", 2}, {"10\n+2.5 \t\n", 10, 2.5, "", 2},
+        {"10\n\t3e2\r\r\n", 10, 300, "", 2}, {"10\n1.5x\n", 10, NAN, "", 2},
+        {"10\ninf\n", 10, NAN, "", 2},       {"10\n\n", 10, NAN, "", 2},
+        {"+8\nL1\n", 8, NAN, "L1", 2},       {" 8.0 \nL 2 \r\n", 8, NAN, "L 2 ", 2},
+        {"00008\r\nL\n", 8, NAN, "L", 2},    {"-1\nX\n", -1, NAN, "X", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.bytes + "0\nEOF\n";
+        tarnex::cad::CDxfTokenizer tok(bytes);
+        tarnex::cad::DxfGroup g;
+        ASSERT_TRUE(tok.Next(g)) << c.bytes << tok.Error();
+        EXPECT_EQ(g.code, c.code) << c.bytes;
+        EXPECT_EQ(g.numeric, !std::isnan(c.number)) << c.bytes;
+        if (g.numeric) {
+            EXPECT_EQ(g.number, c.number) << c.bytes;
+        }
+        EXPECT_EQ(g.text, c.text) << c.bytes;
+        ASSERT_TRUE(tok.Next(g)) << c.bytes << tok.Error();
+        EXPECT_EQ(g.code, 0) << c.bytes;
+        EXPECT_EQ(g.text, "EOF") << c.bytes;
+        EXPECT_EQ(tok.Where(), "line " + std::to_string(c.lines + 2)) << c.bytes;
+    }
+    // The last line may lack its line end.
+    tarnex::cad::CDxfTokenizer last("10\n7");
+    tarnex::cad::DxfGroup g;
+    ASSERT_TRUE(last.Next(g));
+    EXPECT_EQ(g.number, 7);
+    EXPECT_FALSE(last.Next(g));
+    EXPECT_EQ(last.Error(), "");
+
+    for (const char* bad : {"1072\nX\n", "123456\nX\n", "8x\nX\n", "\nX\n"}) {
+        tarnex::cad::CDxfTokenizer tok(bad);
+        EXPECT_FALSE(tok.Next(g)) << bad;
+        EXPECT_EQ(tok.Error(), "invalid group code at line 1") << bad;
+    }
+    tarnex::cad::CDxfTokenizer missing("10\r\n");
+    EXPECT_FALSE(missing.Next(g));
+    EXPECT_EQ(missing.Error(), "missing value at line 1");
+}
+
 TEST(DxfRead, TextsAreDrawnWithTheStrokeFontInTheirBox)
 {
     tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
