@@ -706,8 +706,18 @@ private:
     {
         if (emitted_ >= s_.maxCurves)
             return;
+        FitPiece(curve, a, b, curve(a), curve((a + b) / 2), curve(b), depth, layer);
+    }
+
+    // A piece whose ends and middle are known: the halves start from them and from the quarter
+    // points already evaluated, so that each halving evaluates the curve twice, not five times.
+    template <class C>
+    void FitPiece(const C& curve, double a, double b, Point2 pa, Point2 pm, Point2 pb, int depth,
+                  const std::string& layer)
+    {
+        if (emitted_ >= s_.maxCurves)
+            return;
         const double m = (a + b) / 2;
-        const Point2 pa = curve(a), pm = curve(m), pb = curve(b);
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
             return;
         CurvePtr piece = ThreePoint(pa, pm, pb);
@@ -716,8 +726,8 @@ private:
             Point2 r1, r3;
             PieceQuarters(piece.get(), r1, r3);
             if (!(s_.fitAccuracy > Dist(q1, r1) && s_.fitAccuracy > Dist(q3, r3))) {
-                Fit(curve, a, m, depth + 1, layer);
-                Fit(curve, m, b, depth + 1, layer);
+                FitPiece(curve, a, m, pa, q1, pm, depth + 1, layer);
+                FitPiece(curve, m, b, pm, q3, pb, depth + 1, layer);
                 return;
             }
         }
@@ -1003,9 +1013,9 @@ private:
                        double t)
     {
         const size_t n = c.size();
-        size_t span = size_t(p);
-        while (span + 1 < n && t >= k[span + 1])
-            ++span;
+        // The knots are sorted: the span is the last knot not above t, found by halving.
+        const size_t span =
+            size_t(std::upper_bound(k.begin() + p + 1, k.begin() + std::ptrdiff_t(n), t) - k.begin()) - 1;
         std::array<double, 12 * 4> d{};
         for (int j = 0; j <= p; ++j) {
             const size_t i = span - p + j;
@@ -1281,7 +1291,9 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
     };
     DxfGroup g;
     std::string section;
-    std::string headerVar;
+    // Which section is open, asked of every group: kept as flags rather than compared as text.
+    bool inHeader = false, inTables = false, inBlocks = false;
+    bool atVersion = false; // the last header variable named is $ACADVER
     bool sawSection = false, sawEof = false;
     std::vector<Entity>* target = nullptr; // where the next entity goes
     Entity blockHead;                      // the BLOCK record being read
@@ -1311,12 +1323,12 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
     };
     while (tok.Next(g)) {
         if (g.code != 0) {
-            if (section == "HEADER") {
+            if (inHeader) {
                 if (g.code == 9)
-                    headerVar = std::string(g.text);
-                else if (headerVar == "$ACADVER" && g.code == 1)
+                    atVersion = g.text == "$ACADVER";
+                else if (atVersion && g.code == 1)
                     file.version = std::string(Trim(g.text));
-            } else if (section == "TABLES" && inStyle) {
+            } else if (inTables && inStyle) {
                 if (g.code == 2)
                     styleName = std::string(g.text);
                 else if (g.code == 1000 && styleFont.empty())
@@ -1344,8 +1356,11 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                 break;
             section = g.code == 2 ? std::string(g.text) : std::string();
             sawSection = true;
-            sawHeader = sawHeader || section == "HEADER";
-            sawBlocks = sawBlocks || section == "BLOCKS";
+            inHeader = section == "HEADER";
+            inTables = section == "TABLES";
+            inBlocks = section == "BLOCKS";
+            sawHeader = sawHeader || inHeader;
+            sawBlocks = sawBlocks || inBlocks;
             polyline = nullptr;
             target = section == "ENTITIES" ? &pending : nullptr;
             streaming = stream && target && sawHeader && sawBlocks && pending.empty();
@@ -1353,12 +1368,13 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                 walker.emplace(*stream, file.blocks, file.version >= "AC1021", file.styleFonts);
             store = streaming ? &scratch : &file.groups;
             // Only entities, blocks and the header's version are read; the rest is skipped.
-            tok.SetNumbersWanted(section == "ENTITIES" || section == "BLOCKS");
+            tok.SetNumbersWanted(target || inBlocks);
             continue;
         }
         if (v == "ENDSEC") {
             flushStreamed();
             section.clear();
+            inHeader = inTables = inBlocks = false;
             polyline = nullptr;
             target = nullptr;
             continue;
@@ -1368,11 +1384,11 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             sawEof = true;
             break;
         }
-        if (section == "TABLES") {
+        if (inTables) {
             inStyle = v == "STYLE";
             continue;
         }
-        if (section == "BLOCKS" && v == "BLOCK") {
+        if (inBlocks && v == "BLOCK") {
             blockHead = Entity(v, file.groups);
             inBlockHead = true;
             current = &blockHead;
@@ -1380,7 +1396,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             target = nullptr;
             continue;
         }
-        if (section == "BLOCKS" && v == "ENDBLK") {
+        if (inBlocks && v == "ENDBLK") {
             polyline = nullptr;
             target = nullptr;
             continue;
