@@ -81,6 +81,31 @@ const char* FindNewline(const char* p, const char* end)
     return p;
 }
 
+// A decimal of at most fifteen or so digits without an exponent, the usual number of a drawing,
+// read as its digits over a power of ten: both are exact, so the one division rounds as the
+// general parse does, to the nearest. Anything else is left to the general parse (null).
+const char* ParseShortDecimal(const char* p, const char* end, double& out)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
+        digits = digits * 10 + uint64_t(*p - '0');
+    if (p != end && *p == '.')
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++count, ++fraction)
+            digits = digits * 10 + uint64_t(*p - '0');
+    if (count == 0 || count > 19 || fraction > 22 || digits > (uint64_t(1) << 53) ||
+        (p != end && (*p == 'e' || *p == 'E')))
+        return nullptr;
+    const double value = double(digits) / kPow10[fraction];
+    out = negative ? -value : value;
+    return p;
+}
+
 std::string_view Trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -174,9 +199,13 @@ bool CDxfTokenizer::ReadPlainNumber(double& number)
         ++p;
     if (p != end && *p == '+')
         ++p;
-    const auto [last, ec] = std::from_chars(p, end, number);
-    if (ec != std::errc())
-        return false;
+    const char* last = ParseShortDecimal(p, end, number);
+    if (!last) {
+        const auto [stop, ec] = std::from_chars(p, end, number);
+        if (ec != std::errc())
+            return false;
+        last = stop;
+    }
     p = last;
     while (p != end && (*p == ' ' || *p == '\t' || *p == '\r'))
         ++p;
@@ -603,6 +632,20 @@ public:
     }
 
 private:
+    // m * Ocs(normal), kept from the entity before: neighbours mostly share both, and the same
+    // inputs give the same product.
+    Mat Placed(const Mat& m, Vec3 normal)
+    {
+        if (!havePlaced_ || std::memcmp(&normal, &placedNormal_, sizeof normal) != 0 ||
+            std::memcmp(&m, &placedBy_, sizeof m) != 0) {
+            placedNormal_ = normal;
+            placedBy_ = m;
+            placed_ = m * Ocs(normal);
+            havePlaced_ = true;
+        }
+        return placed_;
+    }
+
     void Emit(CurvePtr curve, const std::string& layer)
     {
         if (!curve || !s_.onCurve || layer.empty())
@@ -837,7 +880,7 @@ private:
         const double r = e.Num(40);
         if (!(r > 1e-4) || !std::isfinite(r))
             return;
-        const Mat placed = m * Ocs(e.Normal());
+        const Mat placed = Placed(m, e.Normal());
         if (e.type == "CIRCLE") {
             EmitConic(PlacedCircle(placed, e.Point(10), r, 0, kTwoPi), true, false, layer);
             return;
@@ -898,7 +941,7 @@ private:
             }
         }
         const bool closed = (int(e.Num(70)) & 1) != 0;
-        const Mat placed = m * Ocs(e.Normal());
+        const Mat placed = Placed(m, e.Normal());
         Segments(points, bulges, closed, placed, layer);
     }
 
@@ -934,7 +977,7 @@ private:
             points.push_back(v.Point(10));
             bulges.push_back(threeD ? 0.0 : v.Num(42));
         }
-        const Mat placed = threeD ? m : m * Ocs(e.Normal());
+        const Mat placed = threeD ? m : Placed(m, e.Normal());
         if (!threeD)
             for (Vec3& p : points)
                 p.z = e.Num(30);
@@ -1120,7 +1163,7 @@ private:
         const int rows = std::clamp(int(e.Num(71, 1)), 1, kMaxArrayCount);
         const double dx = e.Num(44), dy = e.Num(45);
         const std::string layer = e.Text(8, "0");
-        const Mat place = m * Ocs(e.Normal()) * Translate(at) * RotateZ(rot);
+        const Mat place = Placed(m, e.Normal()) * Translate(at) * RotateZ(rot);
         const Mat local = ScaleXYZ(sx, sy, sz) * Translate(it->second.base * -1.0);
         stack_.push_back(name);
         for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++r)
@@ -1154,7 +1197,7 @@ private:
         const std::string text = CleanTextCodes(NarrowDxfText(e.Text(1), utf8_));
         if (text.find_first_not_of(' ') == std::string::npos)
             return;
-        const Mat placed = m * Ocs(e.Normal());
+        const Mat placed = Placed(m, e.Normal());
         const Vec3 p = placed.Point(e.Point(10));
         if (!Finite(p))
             return;
@@ -1239,6 +1282,9 @@ private:
     long long visits_ = 0; // entities and insert cells walked: the work a file may cause
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
+    bool havePlaced_ = false;
+    Vec3 placedNormal_;
+    Mat placedBy_, placed_;
 };
 
 // The file's structure: header values, text styles, blocks and the entities of the drawing.

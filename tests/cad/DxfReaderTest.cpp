@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <random>
 #include <cmath>
 #include <numbers>
 
@@ -415,6 +419,45 @@ TEST(DxfRead, GroupsAreReadWhateverTheirSpacingAndLineEnds)
     tarnex::cad::CDxfTokenizer missing("10\r\n");
     EXPECT_FALSE(missing.Next(g));
     EXPECT_EQ(missing.Error(), "missing value at line 1");
+}
+
+// Every number of a group must read as the general parse reads its text, to the last bit: short
+// decimals of every length, long ones, signs, exponents and leading zeros.
+TEST(DxfRead, NumbersReadToTheBitAsTheGeneralParse)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> any(-2000, 2000);
+    std::string bytes;
+    std::vector<std::string> texts = {"0",
+                                      "-0.0",
+                                      "007.250",
+                                      "9007199254740993",
+                                      "9007199254740992.0",
+                                      "0.30000000000000004",
+                                      "1e-3",
+                                      "12345678901234567890",
+                                      "-.5",
+                                      "5."};
+    for (int i = 0; i < 2000; ++i) {
+        char text[64];
+        const char* format = i % 4 == 0 ? "%.17g" : i % 4 == 1 ? "%.*f" : i % 4 == 2 ? "%.*e" : "%.*g";
+        if (i % 4 == 0)
+            std::snprintf(text, sizeof text, format, any(random));
+        else
+            std::snprintf(text, sizeof text, format, int(i % 23), any(random) / double(1 + i % 1000));
+        texts.push_back(text);
+    }
+    for (const std::string& t : texts)
+        bytes += "10\n" + t + "\n";
+    tarnex::cad::CDxfTokenizer tok(bytes);
+    tarnex::cad::DxfGroup g;
+    for (const std::string& t : texts) {
+        ASSERT_TRUE(tok.Next(g)) << t;
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), expected).ec, std::errc()) << t;
+        ASSERT_TRUE(g.numeric) << t;
+        EXPECT_EQ(std::bit_cast<uint64_t>(g.number), std::bit_cast<uint64_t>(expected)) << t;
+    }
 }
 
 TEST(DxfRead, TextsAreDrawnWithTheStrokeFontInTheirBox)
