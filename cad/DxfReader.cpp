@@ -81,6 +81,25 @@ const char* FindNewline(const char* p, const char* end)
     return p;
 }
 
+// Eight decimal digits at `p` added to `value`; false, with nothing added, when one of the eight
+// bytes is no digit.
+bool EightDigits(const char* p, uint64_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if (((v + 0x4646464646464646ull) | (v - 0x3030303030303030ull)) & 0x8080808080808080ull)
+        return false;
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8); // pairs of digits
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    value = value * 100000000 + uint32_t(v);
+    return true;
+}
+
 // A decimal of at most fifteen or so digits without an exponent, the usual number of a drawing,
 // read as its digits over a power of ten: both are exact, so the one division rounds as the
 // general parse does, to the nearest. Anything else is left to the general parse (null).
@@ -93,11 +112,22 @@ const char* ParseShortDecimal(const char* p, const char* end, double& out)
         ++p;
     uint64_t digits = 0;
     int count = 0, fraction = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
-        digits = digits * 10 + uint64_t(*p - '0');
-    if (p != end && *p == '.')
-        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++count, ++fraction)
+    // Eight digits a turn while they fit in the 19 a whole number holds, then one at a time.
+    auto run = [&]() {
+        while (end - p >= 8 && count <= 11 && EightDigits(p, digits)) {
+            p += 8;
+            count += 8;
+        }
+        for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
             digits = digits * 10 + uint64_t(*p - '0');
+    };
+    run();
+    if (p != end && *p == '.') {
+        ++p;
+        const int before = count;
+        run();
+        fraction = count - before;
+    }
     if (count == 0 || count > 19 || fraction > 22 || digits > (uint64_t(1) << 53) ||
         (p != end && (*p == 'e' || *p == 'E')))
         return nullptr;
