@@ -680,13 +680,24 @@ private:
     {
         if (!curve || !s_.onCurve || layer.empty())
             return;
-        if (emitted_ >= s_.maxCurves || CurveLength(curve.get()) < 1e-4)
+        if (emitted_ >= s_.maxCurves || Short(curve.get()))
             return;
         const Box2& b = curve->box;
         if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
             return;
         ++emitted_;
         s_.onCurve(DxfCurve{std::move(curve), Utf8(layer)});
+    }
+
+    // Shorter than the least length kept. A whole line as long as that along either axis is not,
+    // which spares the length of nearly every line.
+    static bool Short(const Curve* c)
+    {
+        if (const LineSeg* l = CurveLineData(c))
+            if (c->start.t == 0 && c->end.t == 1 &&
+                (std::fabs(l->p1.x - l->p0.x) >= 1e-4 || std::fabs(l->p1.y - l->p0.y) >= 1e-4))
+                return false;
+        return CurveLength(c) < 1e-4;
     }
 
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.

@@ -460,6 +460,25 @@ TEST(DxfRead, NumbersReadToTheBitAsTheGeneralParse)
     }
 }
 
+// Lines shorter than a ten-thousandth are dropped, whichever way they run.
+TEST(DxfRead, LinesShorterThanTheLeastLengthAreDropped)
+{
+    struct Case {
+        double dx, dy;
+        bool kept;
+    } cases[] = {
+        {2e-4, 0, true},    {0, -2e-4, true},     {0.9e-4, 0, false},      {0, 0, false},
+        {8e-5, 8e-5, true}, {6e-5, -6e-5, false}, {-7.5e-5, 7.5e-5, true}, {1e-3, 1e-3, true},
+    };
+    for (const Case& c : cases) {
+        Dxf d = Entities();
+        d.G(0, "LINE").G(8, "0").G(10, 5.0).G(20, 7.0).G(11, 5.0 + c.dx).G(21, 7.0 + c.dy);
+        Read r(Finish(d));
+        ASSERT_TRUE(r.result);
+        EXPECT_EQ(r.Count(), c.kept ? 1 : 0) << c.dx << " " << c.dy;
+    }
+}
+
 TEST(DxfRead, TextsAreDrawnWithTheStrokeFontInTheirBox)
 {
     tarnex::part::SetFontsFolder(CString(TARNEX_TEST_DATA "/../../data/fonts"));
