@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -100,9 +101,9 @@ bool EightDigits(const char* p, uint64_t& value)
     return true;
 }
 
-// A decimal of at most fifteen or so digits without an exponent, the usual number of a drawing,
-// read as its digits over a power of ten: both are exact, so the one division rounds as the
-// general parse does, to the nearest. Anything else is left to the general parse (null).
+// A decimal of at most nineteen digits without an exponent, the usual number of a drawing, read
+// as its digits over a power of ten: both are exact, so the one division rounds as the general
+// parse does, to the nearest. Anything else is left to the general parse (null).
 const char* ParseShortDecimal(const char* p, const char* end, double& out)
 {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -128,10 +129,24 @@ const char* ParseShortDecimal(const char* p, const char* end, double& out)
         run();
         fraction = count - before;
     }
-    if (count == 0 || count > 19 || fraction > 22 || digits > (uint64_t(1) << 53) ||
-        (p != end && (*p == 'e' || *p == 'E')))
+    if (count == 0 || count > 19 || fraction > 22 || (p != end && (*p == 'e' || *p == 'E')))
         return nullptr;
-    const double value = double(digits) / kPow10[fraction];
+    double value = 0;
+    if (digits <= (uint64_t(1) << 53)) {
+        value = double(digits) / kPow10[fraction];
+    } else {
+        // Sixteen to nineteen digits, as most writers give a double: exact in the 64 bits of the
+        // extended type, whose quotient rounds to a double as the exact one does unless it fell
+        // on a midpoint between two doubles, which is left to the general parse.
+        if constexpr (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little)
+            return nullptr;
+        const long double wide = static_cast<long double>(digits) / static_cast<long double>(kPow10[fraction]);
+        uint64_t mantissa;
+        std::memcpy(&mantissa, &wide, sizeof mantissa);
+        if ((mantissa & 0x7FF) == 0x400)
+            return nullptr;
+        value = double(wide);
+    }
     out = negative ? -value : value;
     return p;
 }

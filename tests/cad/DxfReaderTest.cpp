@@ -437,8 +437,11 @@ TEST(DxfRead, NumbersReadToTheBitAsTheGeneralParse)
                                       "1e-3",
                                       "12345678901234567890",
                                       "-.5",
-                                      "5."};
-    for (int i = 0; i < 2000; ++i) {
+                                      "5.",
+                                      "1234567812345678",
+                                      "-00000000000000000001.5",
+                                      "87654321.12345678"};
+    for (int i = 0; i < 40000; ++i) {
         char text[64];
         const char* format = i % 4 == 0 ? "%.17g" : i % 4 == 1 ? "%.*f" : i % 4 == 2 ? "%.*e" : "%.*g";
         if (i % 4 == 0)
@@ -446,6 +449,10 @@ TEST(DxfRead, NumbersReadToTheBitAsTheGeneralParse)
         else
             std::snprintf(text, sizeof text, format, int(i % 23), any(random) / double(1 + i % 1000));
         texts.push_back(text);
+        // Sixteen to nineteen digits of no double in particular, some of them halfway between two.
+        std::string digits = std::to_string(random() % 9'000'000'000'000'000'000ull + 1'000'000'000'000'000ull);
+        digits.insert(size_t(1 + i) % digits.size(), ".");
+        texts.push_back((i % 3 ? "" : "-") + digits);
     }
     for (const std::string& t : texts)
         bytes += "10\n" + t + "\n";
