@@ -597,6 +597,14 @@ Mat Ocs(Vec3 normal)
 
 Point2 Flat(Vec3 p) { return {p.x, p.y}; }
 double Dist(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// Dist(a, b) < limit. A distance is at least its larger side, so a side as long as the limit
+// answers without the distance.
+bool Within(Point2 a, Point2 b, double limit)
+{
+    if (std::fabs(a.x - b.x) >= limit || std::fabs(a.y - b.y) >= limit)
+        return false;
+    return Dist(a, b) < limit;
+}
 
 // The groups of a whole file, in the order read: each entity's groups follow one another, so an
 // entity keeps where its own begin and how many there are, not a list of its own.
@@ -720,7 +728,7 @@ private:
 
     CurvePtr ThreePoint(Point2 p0, Point2 pm, Point2 p2)
     {
-        if (Dist(p0, p2) < 0.04)
+        if (Within(p0, p2, 0.04))
             return CurveMakeLine(p0, p2);
         CurvePtr arc = CurveMakeArc3P(p0, pm, p2);
         if (!arc || ArcDegenerate(arc.get()))
@@ -744,12 +752,12 @@ private:
             return;
         }
         const Point2 s = k.At(k.t0), e = k.At(k.t1);
-        const double chord = Dist(s, e);
         const double limit = r > 1 ? s_.chordLimit * r : s_.chordLimit;
+        const bool shortChord = Within(s, e, limit) && Dist(s, e) > 1e-4;
         const double sweep = k.t1 - k.t0;
         // A short chord makes a line only of a short arc: the chord of a nearly closed arc is short
         // too, and such an arc is a circle or stays an arc by its gap.
-        if (r < 0.002 || (chord > 1e-4 && chord < limit && sweep <= std::numbers::pi)) {
+        if (r < 0.002 || (shortChord && sweep <= std::numbers::pi)) {
             Emit(CurveMakeLine(s, e), layer);
             return;
         }
@@ -824,7 +832,7 @@ private:
             const Point2 q1 = curve((a + m) / 2), q3 = curve((m + b) / 2);
             Point2 r1, r3;
             PieceQuarters(piece.get(), r1, r3);
-            if (!(s_.fitAccuracy > Dist(q1, r1) && s_.fitAccuracy > Dist(q3, r3))) {
+            if (!(Within(q1, r1, s_.fitAccuracy) && Within(q3, r3, s_.fitAccuracy))) {
                 FitPiece(curve, a, m, pa, q1, pm, depth + 1, layer);
                 FitPiece(curve, m, b, pm, q3, pb, depth + 1, layer);
                 return;
