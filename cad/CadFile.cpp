@@ -18,11 +18,7 @@
 
 using namespace tarnex::curves;
 
-Curve* CEntityData::SetLine(double x1, double y1, double x2, double y2)
-{
-    Geometry = CurveMakeLine({x1, y1}, {x2, y2});
-    return Geometry.get();
-}
+Curve* CEntityData::SetLine(double x1, double y1, double x2, double y2) { return Geometry.SetLine({x1, y1}, {x2, y2}); }
 
 Curve* CEntityData::SetCircle(double radius, double cx, double cy)
 {

@@ -58,7 +58,10 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
             lastName = c.layer;
         }
         CEntityData* e = AddEntity(last);
-        e->Geometry = std::move(c.curve);
+        if (c.curve)
+            e->Geometry = std::move(c.curve);
+        else
+            e->Geometry.SetLine(c.from, c.to);
     };
     tarnex::cad::CTextStroker stroker(options.FitAccuracy);
     if (!options.IgnoreText)

@@ -709,7 +709,7 @@ private:
         if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
             return;
         ++emitted_;
-        s_.onCurve(DxfCurve{std::move(curve), Utf8(layer)});
+        s_.onCurve(DxfCurve{std::move(curve), Utf8(layer), {}, {}});
     }
 
     // Shorter than the least length kept. A whole line as long as that along either axis is not,
@@ -717,10 +717,15 @@ private:
     static bool Short(const Curve* c)
     {
         if (const LineSeg* l = CurveLineData(c))
-            if (c->start.t == 0 && c->end.t == 1 &&
-                (std::fabs(l->p1.x - l->p0.x) >= 1e-4 || std::fabs(l->p1.y - l->p0.y) >= 1e-4))
-                return false;
+            if (c->start.t == 0 && c->end.t == 1)
+                return ShortLine(l->p0, l->p1);
         return CurveLength(c) < 1e-4;
+    }
+    static bool ShortLine(Point2 p0, Point2 p1)
+    {
+        if (std::fabs(p1.x - p0.x) >= 1e-4 || std::fabs(p1.y - p0.y) >= 1e-4)
+            return false;
+        return Point2Distance(p0, p1) < 1e-4;
     }
 
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.
@@ -877,7 +882,12 @@ private:
         const Vec3 p = m.Point(a), q = m.Point(b);
         if (!Finite(p) || !Finite(q))
             return;
-        Emit(CurveMakeLine(Flat(p), Flat(q)), layer);
+        // Both ends are finite, and so is the line's box.
+        const Point2 p0 = Flat(p), p1 = Flat(q);
+        if (!s_.onCurve || layer.empty() || emitted_ >= s_.maxCurves || ShortLine(p0, p1))
+            return;
+        ++emitted_;
+        s_.onCurve(DxfCurve{nullptr, Utf8(layer), p0, p1});
     }
 
     // One polyline segment in its own plane: a line, or an arc by its bulge.

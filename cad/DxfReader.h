@@ -62,10 +62,13 @@ private:
     std::string error_;
 };
 
-// A curve handed on by the reader, in drawing units with z dropped.
+// A curve handed on by the reader, in drawing units with z dropped. A line, most curves of a
+// drawing, comes as its two ends without a record (`curve` null), for the receiver to build where
+// it keeps it.
 struct DxfCurve {
     tarnex::curves::CurvePtr curve;
     std::string layer;
+    tarnex::curves::Point2 from, to;
 };
 
 // The DXF reader's options and its receivers; an absent receiver drops what it would get.

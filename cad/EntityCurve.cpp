@@ -1,5 +1,7 @@
 #include "cad/EntityCurve.h"
 
+#include "common/curves/CurveBox.h"
+
 #include <memory>
 
 using namespace tarnex::curves;
@@ -23,6 +25,20 @@ CEntityCurve& CEntityCurve::operator=(CurvePtr curve)
         curve_ = curve.release();
     }
     return *this;
+}
+
+Curve* CEntityCurve::SetLine(const Point2& p0, const Point2& p1)
+{
+    reset();
+    std::construct_at(&data_.line, LineSegSet(p0, p1));
+    record_ = Curve{};
+    record_.kind = CURVE_LINE;
+    record_.data = &data_.line;
+    record_.start = {0.0, 1};
+    record_.end = {1.0, 2};
+    CurveUpdateBox(&record_);
+    curve_ = &record_;
+    return curve_;
 }
 
 void CEntityCurve::reset()

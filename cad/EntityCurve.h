@@ -17,6 +17,8 @@ public:
 
     // Takes the curve over: a line or an arc is copied in and its record given back at once.
     CEntityCurve& operator=(tarnex::curves::CurvePtr curve);
+    // The line from p0 to p1, as the kernel makes it, built in place.
+    tarnex::curves::Curve* SetLine(const tarnex::curves::Point2& p0, const tarnex::curves::Point2& p1);
 
     tarnex::curves::Curve* get() const { return curve_; }
     tarnex::curves::Curve* operator->() const { return curve_; }
