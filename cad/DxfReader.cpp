@@ -222,8 +222,17 @@ bool CDxfTokenizer::ReadPlainCode(int& code)
         ++p;
     const char* digits = p;
     int value = 0;
-    while (p != end && p - digits < 5 && *p >= '0' && *p <= '9')
-        value = value * 10 + (*p++ - '0');
+    if (end - p >= 6) {
+        // Codes have one to four digits: read unrolled, the line end after them checked below.
+        auto digit = [](char c) { return unsigned(static_cast<unsigned char>(c)) - '0'; };
+        for (int i = 0; i < 4 && digit(*p) <= 9; ++i)
+            value = value * 10 + int(digit(*p++));
+        if (digit(*p) <= 9)
+            return false;
+    } else {
+        while (p != end && p - digits < 5 && *p >= '0' && *p <= '9')
+            value = value * 10 + (*p++ - '0');
+    }
     if (p == digits || p == end || value > kLastCode)
         return false;
     if (*p == '\r' && p + 1 != end)
