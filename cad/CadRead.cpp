@@ -60,6 +60,8 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
         CEntityData* e = AddEntity(last);
         if (c.curve)
             e->Geometry = std::move(c.curve);
+        else if (c.held)
+            e->Geometry.CopyFrom(*c.held);
         else
             e->Geometry.SetLine(c.from, c.to);
     };

@@ -1,6 +1,7 @@
 #include "cad/DxfReader.h"
 
 #include "cad/CadFile.h"
+#include "common/curves/ArcBuild.h"
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveMeasure.h"
 #include "platform/TextEncoding.h"
@@ -708,17 +709,38 @@ private:
         return placed_;
     }
 
-    void Emit(CurvePtr curve, const std::string& layer)
+    // Whether a curve is handed on: long enough, finite, within the budget; counted if so.
+    bool Keep(const Curve* curve, const std::string& layer)
     {
         if (!curve || !s_.onCurve || layer.empty())
-            return;
-        if (emitted_ >= s_.maxCurves || Short(curve.get()))
-            return;
+            return false;
+        if (emitted_ >= s_.maxCurves || Short(curve))
+            return false;
         const Box2& b = curve->box;
         if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
-            return;
+            return false;
         ++emitted_;
-        s_.onCurve(DxfCurve{std::move(curve), Utf8(layer), {}, {}});
+        return true;
+    }
+
+    void Emit(CurvePtr curve, const std::string& layer)
+    {
+        if (Keep(curve.get(), layer))
+            s_.onCurve(DxfCurve{std::move(curve), Utf8(layer), {}, {}, nullptr});
+    }
+
+    // The arc through three points, built in the walker's own record and handed on from there;
+    // a degenerate one is built from its centre instead, as ThreePoint's callers do.
+    void EmitArc3P(Point2 s, Point2 m, Point2 e, Point2 centre, int dir, const std::string& layer)
+    {
+        BulgeArc arc;
+        BulgeArc3P(s, m, e, &arc);
+        if (ArcDegenerate(held_.SetArc(arc))) {
+            Emit(CurveMakeArcCenter(centre, s, e, dir), layer);
+            return;
+        }
+        if (Keep(held_.get(), layer))
+            s_.onCurve(DxfCurve{nullptr, Utf8(layer), {}, {}, held_.get()});
     }
 
     // Shorter than the least length kept. A whole line as long as that along either axis is not,
@@ -779,10 +801,7 @@ private:
             Emit(CurveMakeCircle(k.c, r), layer);
             return;
         }
-        CurvePtr arc = CurveMakeArc3P(s, k.At((k.t0 + k.t1) / 2), e);
-        if (!arc || ArcDegenerate(arc.get()))
-            arc = CurveMakeArcCenter(k.c, s, e, dir);
-        Emit(std::move(arc), layer);
+        EmitArc3P(s, k.At((k.t0 + k.t1) / 2), e, k.c, dir, layer);
     }
 
     // Circles, arcs and ellipses after the transform: circular ones go to the arc handler,
@@ -896,7 +915,7 @@ private:
         if (!s_.onCurve || layer.empty() || emitted_ >= s_.maxCurves || ShortLine(p0, p1))
             return;
         ++emitted_;
-        s_.onCurve(DxfCurve{nullptr, Utf8(layer), p0, p1});
+        s_.onCurve(DxfCurve{nullptr, Utf8(layer), p0, p1, nullptr});
     }
 
     // One polyline segment in its own plane: a line, or an arc by its bulge.
@@ -1365,6 +1384,7 @@ private:
     long long visits_ = 0; // entities and insert cells walked: the work a file may cause
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
+    CEntityCurve held_; // the arc being handed on
     bool havePlaced_ = false;
     Vec3 placedNormal_;
     Mat placedBy_, placed_;

@@ -62,13 +62,15 @@ private:
     std::string error_;
 };
 
-// A curve handed on by the reader, in drawing units with z dropped. A line, most curves of a
-// drawing, comes as its two ends without a record (`curve` null), for the receiver to build where
-// it keeps it.
+// A curve handed on by the reader, in drawing units with z dropped. So that the curves most
+// frequent make no record of their own, a line may come as its two ends and an arc as a record the
+// reader keeps (`held`, valid during the call), with `curve` null, for the receiver to copy where
+// it keeps them.
 struct DxfCurve {
     tarnex::curves::CurvePtr curve;
     std::string layer;
     tarnex::curves::Point2 from, to;
+    const tarnex::curves::Curve* held = nullptr;
 };
 
 // The DXF reader's options and its receivers; an absent receiver drops what it would get.

@@ -19,6 +19,10 @@ public:
     CEntityCurve& operator=(tarnex::curves::CurvePtr curve);
     // The line from p0 to p1, as the kernel makes it, built in place.
     tarnex::curves::Curve* SetLine(const tarnex::curves::Point2& p0, const tarnex::curves::Point2& p1);
+    // The arc over the whole of `arc` (not a full circle), as the kernel makes it, built in place.
+    tarnex::curves::Curve* SetArc(const tarnex::curves::BulgeArc& arc);
+    // A copy of a line or an arc record held elsewhere; any other kind leaves no curve.
+    void CopyFrom(const tarnex::curves::Curve& curve);
 
     tarnex::curves::Curve* get() const { return curve_; }
     tarnex::curves::Curve* operator->() const { return curve_; }

@@ -1,10 +1,12 @@
 #include "cad/CadFile.h"
+#include "common/curves/ArcBuild.h"
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveMeasure.h"
 #include "common/curves/CurvePool.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -88,6 +90,40 @@ TEST(EntityStore, EntitiesStayPutAsTheListGrowsAndShrinks)
     d.ClearLists();
     EXPECT_TRUE(d.Entities.IsEmpty());
     EXPECT_EQ(d.Entities.GetHead(), nullptr);
+}
+
+// Lines and arcs built in place are the records the kernel's constructors make, field by field.
+TEST(EntityStore, CurvesBuiltInPlaceMatchTheKernelsOwn)
+{
+    auto same = [](const Curve& a, const Curve& b) {
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(std::memcmp(&a.box, &b.box, sizeof a.box), 0);
+        EXPECT_EQ(a.start.t, b.start.t);
+        EXPECT_EQ(a.start.piece, b.start.piece);
+        EXPECT_EQ(a.end.t, b.end.t);
+        EXPECT_EQ(a.end.piece, b.end.piece);
+        if (const LineSeg* l = CurveLineData(&a)) {
+            EXPECT_EQ(std::memcmp(l, CurveLineData(&b), sizeof *l), 0);
+        }
+        if (const BulgeArc* arc = CurveArcData(&a)) {
+            const BulgeArc* other = CurveArcData(&b);
+            const double mine[] = {arc->x0, arc->y0, arc->bulge, arc->x1, arc->y1};
+            const double theirs[] = {other->x0, other->y0, other->bulge, other->x1, other->y1};
+            EXPECT_EQ(std::memcmp(mine, theirs, sizeof mine), 0); // to the bit
+            EXPECT_EQ(arc->degenerate, other->degenerate);
+        }
+    };
+    const Point2 points[][3] = {{{0, 0}, {1, 1}, {2, 0}}, {{5, -3}, {4, -1}, {1, 0.5}}, {{-1e3, 7}, {0, 8}, {1e3, 7}}};
+    for (const auto& p : points) {
+        CEntityCurve line, arc, copy;
+        same(*line.SetLine(p[0], p[2]), *CurveMakeLine(p[0], p[2]));
+        BulgeArc data;
+        BulgeArc3P(p[0], p[1], p[2], &data);
+        same(*arc.SetArc(data), *CurveMakeArc3P(p[0], p[1], p[2]));
+        copy.CopyFrom(*arc);
+        same(*copy, *arc);
+        EXPECT_NE(CurveArcData(copy.get()), CurveArcData(arc.get()));
+    }
 }
 
 } // namespace
