@@ -102,6 +102,18 @@ bool EightDigits(const char* p, uint64_t& value)
     return true;
 }
 
+// Whether long double arithmetic carries its 64 bits here, as the processor does; an emulator
+// may round it to a double's (valgrind does), and then the extended quotient is not exact enough.
+bool ExtendedArithmetic()
+{
+    static const bool wide = [] {
+        volatile long double one = 1.0L;
+        volatile long double tiny = std::ldexp(1.0L, -60);
+        return (one + tiny) - one != 0.0L;
+    }();
+    return wide;
+}
+
 // A decimal of at most nineteen digits without an exponent, the usual number of a drawing, read
 // as its digits over a power of ten: both are exact, so the one division rounds as the general
 // parse does, to the nearest. Anything else is left to the general parse (null).
@@ -140,6 +152,8 @@ const char* ParseShortDecimal(const char* p, const char* end, double& out)
         // extended type, whose quotient rounds to a double as the exact one does unless it fell
         // on a midpoint between two doubles, which is left to the general parse.
         if constexpr (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little)
+            return nullptr;
+        if (!ExtendedArithmetic())
             return nullptr;
         const long double wide = static_cast<long double>(digits) / static_cast<long double>(kPow10[fraction]);
         uint64_t mantissa;
