@@ -20,46 +20,35 @@ CEntityCurve& CEntityCurve::operator=(CurvePtr curve)
 
 void CEntityCurve::CopyFrom(const Curve& curve)
 {
-    reset();
-    if (const LineSeg* line = CurveLineData(&curve)) {
-        std::construct_at(&data_.line, *line);
-        record_ = curve;
-        record_.data = &data_.line;
-        curve_ = &record_;
-    } else if (const BulgeArc* arc = CurveArcData(&curve)) {
-        std::construct_at(&data_.arc, *arc);
-        record_ = curve;
-        record_.data = &data_.arc;
-        curve_ = &record_;
-    }
+    if (const LineSeg* line = CurveLineData(&curve))
+        Hold(curve, data_.line, *line);
+    else if (const BulgeArc* arc = CurveArcData(&curve))
+        Hold(curve, data_.arc, *arc);
+    else
+        reset();
 }
 
 Curve* CEntityCurve::SetLine(const Point2& p0, const Point2& p1)
 {
-    reset();
-    std::construct_at(&data_.line, LineSegSet(p0, p1));
-    record_ = Curve{};
-    record_.kind = CURVE_LINE;
-    record_.data = &data_.line;
-    record_.start = {0.0, 1};
-    record_.end = {1.0, 2};
-    CurveUpdateBox(&record_);
-    curve_ = &record_;
+    Hold(Whole(CURVE_LINE, {0.0, 1}, {1.0, 2}), data_.line, LineSegSet(p0, p1));
+    CurveUpdateBox(curve_);
     return curve_;
 }
 
 Curve* CEntityCurve::SetArc(const BulgeArc& arc)
 {
-    reset();
-    std::construct_at(&data_.arc, arc);
-    record_ = Curve{};
-    record_.kind = CURVE_ARC;
-    record_.data = &data_.arc;
-    record_.start = {0.0, 0};
-    record_.end = {1.0, 0};
-    CurveUpdateBox(&record_);
-    curve_ = &record_;
+    Hold(Whole(CURVE_ARC, {0.0, 0}, {1.0, 0}), data_.arc, arc);
+    CurveUpdateBox(curve_);
     return curve_;
+}
+
+Curve CEntityCurve::Whole(int kind, CurveParam start, CurveParam end)
+{
+    Curve record;
+    record.kind = kind;
+    record.start = start;
+    record.end = end;
+    return record;
 }
 
 void CEntityCurve::reset()

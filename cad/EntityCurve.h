@@ -4,6 +4,8 @@
 #include "common/curves/Curve.h"
 #include "common/curves/LineSeg.h"
 
+#include <memory>
+
 // The curve of one drawing entity, used as the owning pointer it replaces. A line or an arc (nearly
 // every curve of a drawing) is held in the entity itself, record and data, so that a drawing of many
 // curves keeps no small blocks of its own to free one by one; other kinds stay in their own record.
@@ -31,6 +33,18 @@ public:
     void reset();
 
 private:
+    // The record and the data held here; both are taken by value, so either may be this one's own.
+    template <class D> void Hold(tarnex::curves::Curve record, D& slot, D data)
+    {
+        reset();
+        std::construct_at(&slot, data);
+        record_ = record;
+        record_.data = &slot;
+        curve_ = &record_;
+    }
+    // A record of the kind over the range, without data or box yet.
+    static tarnex::curves::Curve Whole(int kind, tarnex::curves::CurveParam start, tarnex::curves::CurveParam end);
+
     union Data {
         Data() : line() {}
         tarnex::curves::LineSeg line;
