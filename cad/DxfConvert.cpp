@@ -966,7 +966,7 @@ void CDxfConvert::ApplyPartProperties(CPart& part) const
 
 // The conversion ---------------------------------------------------------------------------------
 
-int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
+int CDxfConvert::Convert(const CBlockList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
                          const CString& outputPath, const CString& drawingPath, const CadConvertSettings& settings)
 {
     settings_ = &settings;

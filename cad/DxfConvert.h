@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/BlockList.h"
 #include "cad/CadConvertSettings.h"
 #include "common/curves/Curve.h"
 #include "platform/CString.h"
@@ -93,7 +94,7 @@ class CDxfConvert {
 public:
     explicit CDxfConvert(const CadConvertContext& context);
 
-    int Convert(const CTypedPtrList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
+    int Convert(const CBlockList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
                 const CString& outputPath, const CString& drawingPath, const CadConvertSettings& settings);
 
     // Contour chaining, in drawing units.
