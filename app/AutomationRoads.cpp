@@ -4,7 +4,7 @@
 #include "cad/CadFile.h"
 #include "cad/CadConvertSettings.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
+#include "program/SequencerOrdering.h"
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
 #include "config/LaserReg.h"

@@ -17,7 +17,6 @@
 //   --font NAME, --text-process N, --material TEXT
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
 #include "cad/export/ExportFile.h"
 #include "cad/shapes/Shape.h"
 #include "common/curves/CurveMeasure.h"
@@ -31,6 +30,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
 #include "program/ProgramObjects.h"
+#include "program/SequencerOrdering.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include <cmath>
