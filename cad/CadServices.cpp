@@ -12,6 +12,7 @@ CCadConversion::CCadConversion(const CCadServices& services, IInteraction& inter
     context_.Services = &services.PartServices;
     context_.Config = &services.Config;
     context_.Ordering = ordering_.get();
+    context_.SaveSheet = services.SaveSheet;
 }
 
 CadReadOptions ReadOptions(const CCadServices& services)

@@ -27,6 +27,8 @@ struct CCadServices {
     // The feature order of one conversion, which the part-editing subsystem supplies from above;
     // without it the converted features keep the drawing's order.
     std::function<std::unique_ptr<ICadFeatureOrdering>(IInteraction& interaction)> MakeOrdering = {};
+    // The sheet file writer of a conversion to a sheet (see CadConvertContext).
+    decltype(CadConvertContext::SaveSheet) SaveSheet = nullptr;
 };
 
 // The context of one conversion: the services, the interaction that answers the converter's

@@ -2,7 +2,6 @@
 
 #include "part/Part.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
-#include "program/ProgramObjects.h"
 
 #include <algorithm>
 
@@ -19,13 +18,4 @@ void CSequencerFeatureOrdering::Order(CPart& part, bool avoidance, int sections,
     }
     part.ClearFeatureMarks();
     lastStatus_ = sequencer.SequencePartFeatures(part, false, straightLead);
-}
-
-tarnex::cad::CCadServices tarnex::program::CadServicesOf(CProgramObjects& objects)
-{
-    tarnex::cad::CCadServices services{objects.Config(), objects.Settings(), objects.PartServices()};
-    services.MakeOrdering = [&objects](IInteraction& interaction) -> std::unique_ptr<ICadFeatureOrdering> {
-        return std::make_unique<CSequencerFeatureOrdering>(&objects.Config(), objects.PartServices(), &interaction);
-    };
-    return services;
 }

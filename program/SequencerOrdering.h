@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cad/CadServices.h"
 #include "cad/DxfConvert.h"
 
 // The conversion's feature order by the part-editing subsystem's feature-avoidance sequencer:
@@ -24,12 +23,3 @@ private:
     tarnex::IInteraction* interaction_;
     int lastStatus_ = 0;
 };
-
-namespace tarnex::program {
-class CProgramObjects;
-
-// The drawing services over the program-wide objects, whose conversions order the features with
-// the sequencer above.
-tarnex::cad::CCadServices CadServicesOf(CProgramObjects& objects);
-
-} // namespace tarnex::program

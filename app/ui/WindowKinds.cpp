@@ -41,7 +41,7 @@
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/RV70ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
-#include "program/SequencerOrdering.h"
+#include "program/ProgramCadServices.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -30,6 +30,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
 #include "program/ProgramObjects.h"
+#include "program/ProgramCadServices.h"
 #include "program/SequencerOrdering.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
@@ -284,6 +285,7 @@ int ConvertWithOptions(program::CProgramObjects& program, CCadFile& drawing, con
     context.Interaction = &interaction;
     context.Services = &program.PartServices();
     context.Config = &program.Config();
+    context.SaveSheet = program::SaveConvertedSheet;
     CSequencerFeatureOrdering ordering(&program.Config(), program.PartServices(), &interaction);
     if (sequence)
         context.Ordering = &ordering;
