@@ -4,7 +4,8 @@
 #include "cad/CadFile.h"
 #include "cad/CadConvertSettings.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
+#include "program/ProgramCadServices.h"
+#include "program/SequencerOrdering.h"
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
 #include "config/LaserReg.h"
@@ -124,6 +125,7 @@ public:
         context.Services = &objects_.PartServices();
         context.Config = &objects_.Config();
         context.Ordering = &ordering;
+        context.SaveSheet = program::SaveConvertedSheet;
         const int status = drawing_->ConvertToPart(drawingName, partName, s, context);
         drawing_.reset();
         return status;

@@ -87,6 +87,9 @@ struct CadConvertContext {
     const tarnex::part::CPartServices* Services = nullptr;
     const CConfigData* Config = nullptr;
     ICadFeatureOrdering* Ordering = nullptr;
+    // Writes a part converted to a sheet as a sheet file, a file of the nest above the drawings;
+    // without it a conversion to a sheet is aborted.
+    int (*SaveSheet)(const CPart& part, const CString& path, const tarnex::part::CPartServices& services) = nullptr;
 };
 
 // Turns the selected curves and texts of a drawing into a part or a sheet file.

@@ -44,15 +44,14 @@ bool BuildPartNest(CNest& nest, const CString& partPath, const CConfigData& conf
 
 } // namespace
 
-int NcCommand(int argc, char** argv)
+int NcCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--config") == 0)) {
         std::fprintf(stderr, "usage: tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n");
         return 1;
     }
-    program::CProgramObjects& program = *program::CProgramObjects::Current();
     CConfigData& config = program.Config();
-    if (argc == 6 && !ReadConfigOption(argv[5]))
+    if (argc == 6 && !ReadConfigOption(program, argv[5]))
         return 2;
     CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
