@@ -122,8 +122,6 @@ int CCncWriter::WritePerSheetPrograms()
     const bool taskList = !plan_.TaskList.IsEmpty();
     CXmlDoc tasks(u"TaskList");
     std::vector<std::pair<CString, std::string>> files;
-    for (const CncSheetEntry& entry : sheetTable_)
-        entry.Layout->ProgramPaths.clear();
     for (size_t f = 0; f < plan_.Files.size(); ++f) {
         const CNcPlanFile& file = plan_.Files[f];
         planFile_ = static_cast<int>(f);
@@ -140,7 +138,7 @@ int CCncWriter::WritePerSheetPrograms()
         for (const CNcPlanCopy& copy : file.Copies) {
             const CncSheetEntry& entry = sheetTable_[copy.Sheet];
             CNestLayout& layout = *entry.Layout;
-            layout.ProgramPaths.push_back(path);
+            SheetResult(copy.Sheet).ProgramPaths.push_back(path);
             if (taskList) {
                 tasks.AddChildElem(u"Task");
                 tasks.IntoElem();

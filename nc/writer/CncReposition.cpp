@@ -341,6 +341,6 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);
     // The run-time read-back adds the second position's sheet and the time to move the sheet.
-    layout.RepositionedDuringOutput = 1;
+    SheetResultOf(layout).Repositioned = true;
     return restore(kStatusSuccess);
 }

@@ -52,9 +52,8 @@ int CCncWriter::WriteVeProgram()
     for (size_t i = 0; i < sheetTable_.size() && i < plan_.Files.size(); ++i) {
         CNestLayout& layout = *sheetTable_[i].Layout;
         const int copies = std::max(1, static_cast<int>(layout.Copies));
-        layout.ProgramPaths.clear();
         const CString& path = plan_.Files[i].Path;
-        layout.ProgramPaths.push_back(path);
+        SheetResult(i).ProgramPaths = {path};
         fileText_.clear();
         output_ = &fileText_;
         absolute_ = true;

@@ -54,6 +54,7 @@ bool CCncWriter::NamesParts() const { return Config().CommentPartNames || Report
 
 void CCncWriter::Message(const CString& text)
 {
+    result_.Messages.push_back(text);
     if (services_.Interaction)
         services_.Interaction->ShowMessage(text, tarnex::MessageKind::warning);
 }
@@ -128,6 +129,7 @@ void CCncWriter::InitState()
     pvcMode_ = 0;
     messageText_.Empty();
     messageStatus_ = 0;
+    result_ = {};
 }
 
 CString CCncWriter::StatusMessage(int status) const
@@ -271,7 +273,6 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         if (!layout->IsValid)
             continue;
         (void)overlaps;
-        layout->RepositionedDuringOutput = 0;
         const double xLimit = layout->Reposition ? c.RepoMaxSheetLength : c.TravelMaxX;
         for (CInstanceList* list : layout->InstanceLists) {
             CPart* part = FindPart(list->Part);
@@ -451,7 +452,8 @@ bool CCncWriter::StoppedByUser() const
            !services_.Interaction->StepProgress(int(sheetTable_.size()), {});
 }
 
-int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
+int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                                 tarnex::nest::CNcProgramResult& result)
 {
     nest_ = &nest;
     singlePart_ = singlePart;
@@ -553,6 +555,11 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     FindCommonSheetSize();
     BuildSheetTable();
+    for (const CncSheetEntry& entry : sheetTable_) {
+        tarnex::nest::CNcSheetResult sheet;
+        sheet.Position = entry.Position;
+        result_.Sheets.push_back(std::move(sheet));
+    }
     if (sheetTable_.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface) {
         endProgress();
         return kNcNeedsPalletExchange;
@@ -594,24 +601,25 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         Settings().NcSheetNumber = nextSheetNumber_;
         Settings().NcPartNumber = nextPartNumber_;
     }
+    result_.ProgramPath = outputPath_;
+    TakePlanFiles();
     if (!singlePart_)
         ReadBackRunTimes();
     // The part sorter's summaries; a summary that cannot be saved leaves the program as it is.
     if (c.SorterInterface && !singlePart_)
-        for (const CncSheetEntry& entry : sheetTable_) {
-            std::vector<CString> paths = entry.Layout->ProgramPaths;
+        for (size_t i = 0; i < sheetTable_.size(); ++i) {
+            std::vector<CString> paths = SheetResult(i).ProgramPaths;
             if (paths.empty())
                 paths.push_back(outputPath_);
             for (const CString& path : paths)
-                if (WriteNestingInfoXml(*entry.Layout, path) != 0)
+                if (WriteNestingInfoXml(*sheetTable_[i].Layout, path, StoredRunTime(i)) != 0)
                     Message(CString(u"The nesting summary could not be saved for ") + path);
         }
-    if (!singlePart_) {
-        nest.CNCValid = 1;
-        if (services_.Reports && c.ReportStyle != 0 && !fixture_)
-            services_.Reports->WriteReports(nest, outputPath_);
-    }
+    result_.Valid = !singlePart_;
+    result_.Report = !singlePart_ && c.ReportStyle != 0 && !fixture_;
     FinishNest();
     endProgress();
+    result = std::move(result_);
+    result_ = {};
     return kStatusSuccess;
 }

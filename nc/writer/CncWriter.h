@@ -3,6 +3,7 @@
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterServices.h"
+#include "nest/NcProgramResult.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
@@ -96,13 +97,15 @@ public:
     CCncWriter& operator=(const CCncWriter&) = delete;
 
     void Reset() override;
-    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
-    CString OutputPath() const override { return outputPath_; }
+    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                         tarnex::nest::CNcProgramResult& result) override;
     CString StatusMessage(int status) const override;
     // The program of a fixture nest in the macro dialect, whatever the machine type: kStatusSuccess, 276 or the
-    // status of the step that failed. The temporary nest lives for the run only.
+    // status of the step that failed. The temporary nest lives for the run only, and so does what
+    // `result` says of it beside its files.
     int WriteFixtureProgram(const CString& nestPath, const tarnex::nc::CNcFixture& fixture,
-                            const tarnex::nest::CNestServices& services, const CString& outputPath);
+                            const tarnex::nest::CNestServices& services, const CString& outputPath,
+                            tarnex::nest::CNcProgramResult& result);
     // The one-layout nest of the fixture's cells on a sheet of the table's travel: kStatusSuccess or the
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
@@ -171,9 +174,9 @@ public:
     void FindCommonSheetSize();
     static CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats);
     static CString TaskListPath(const CString& programPath);
-    // The part sorter's summary of the program of a layout, in the configuration's XML folder:
-    // 0, or 4 when it could not be saved.
-    int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath) const;
+    // The part sorter's summary of the program of a layout that took `runTime` seconds, in the
+    // configuration's XML folder: 0, or 4 when it could not be saved.
+    int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath, double runTime) const;
     // The part sorter's material code, thickness (inches) and density from the nest's material.
     void SetSorterMaterial(const CString& material);
     const CString& SorterMaterial() const { return sorterMaterial_; }
@@ -374,17 +377,26 @@ private:
     void BeginCuttingCopy();
     // M135 left on between parts is switched off, with the cancel that waited for it.
     void EndSpeedGas();
-    void AddProgramFilesToNest(const std::vector<CString>& files);
+    // What the run gives back for the sheet of the sheet table's entry `index`.
+    tarnex::nest::CNcSheetResult& SheetResult(size_t index) { return result_.Sheets[index]; }
+    tarnex::nest::CNcSheetResult& SheetResultOf(const CNestLayout& layout);
+    // The sheet's run time as the nest holds it once the result is stored.
+    double StoredRunTime(size_t index) const;
+    void AddProgramFiles(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with
     // brackets for parentheses, or a part of a loaded group.
     CPart* FindPartByName(const CString& name) const;
     void TakePartRunTimes();
+    // The files of the plan, with the sheets each of them cuts, as the result names them.
+    void TakePlanFiles();
     void FinishNest();
     void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
     tarnex::nc::CNcProgramPlan plan_;
+    // What the run gives back; one sheet for each entry of the sheet table.
+    tarnex::nest::CNcProgramResult result_;
     int planFile_ = -1;
     CString outputPath_;
     CString baseName_;
