@@ -50,7 +50,7 @@ int CCncWriter::WriteGenericProgram()
 {
     const CConfigData& c = Config();
     fileText_.clear();
-    output_ = &fileText_;
+    emitter_.SetOutput(&fileText_);
     absolute_ = c.GenericIncremental == 0;
     lineNumbers_ = c.LineNumbers != 0;
     auto firstPart = [&](const CNestLayout& layout) -> const CPart* {

@@ -467,18 +467,18 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     const int r = nest_->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
     if (c.MacroExecutor && c.IsOlderControl()) {
         AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", labelCounter_, labelCounter_ + 1, r), true);
-        labelWritten_ = false;
+        emitter_.SetLabelWritten(false);
         WriteRestartLabel(CString());
         FlushLine();
         AppendText(CString::Formatted(u"M98P%i", number), true);
         AppendText(u"G109", true);
-        labelWritten_ = false;
+        emitter_.SetLabelWritten(false);
         WriteRestartLabel(CString());
         FlushLine();
     } else {
         AppendText(CString::Formatted(u"S%iR%iK0Z1", number, r), true);
     }
-    labelWritten_ = false;
+    emitter_.SetLabelWritten(false);
     return kStatusSuccess;
 }
 
@@ -584,7 +584,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
                     return FindPart(list->Part);
         return nullptr;
     };
-    std::string* saved = output_;
+    std::string* saved = emitter_.Output();
     const int savedLabel = labelCounter_;
     const bool subprogram = c.PartSubprograms && !singlePart_;
     if (subprogram) {
@@ -595,7 +595,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         buffer->ProgramNumber = nextPartNumber_;
         ClaimProgramNumber(nextPartNumber_);
         WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
-        output_ = &buffer->Contents;
+        emitter_.SetOutput(&buffer->Contents);
         WriteProgramNumber(buffer->ProgramNumber, true);
         if (++nextPartNumber_ > c.GetMaxProgramNumber())
             nextPartNumber_ = 1000;
@@ -679,7 +679,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         }
         labelCounter_ = savedLabel;
         WriteSubprogramEnd(CString());
-        output_ = saved;
+        emitter_.SetOutput(saved);
     }
     return kStatusSuccess;
 }
@@ -760,12 +760,12 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     labelCounter_ = savedLabel;
     jumpWritten_ = savedJump;
     if (s != kStatusSuccess) {
-        output_ = saved;
+        emitter_.SetOutput(saved);
         return s;
     }
     // A part run twice, etched then cut, ends once, after both runs.
     WriteSubprogramEnd(NamesParts() && pvcMode_ != 2 ? CString(u"PART END") : CString());
-    output_ = saved;
+    emitter_.SetOutput(saved);
     number = buffer->ProgramNumber;
     partBuffers_.push_back(std::move(buffer));
     return kStatusSuccess;

@@ -127,11 +127,11 @@ int CCncWriter::WritePerSheetPrograms()
         planFile_ = static_cast<int>(f);
         const CString& path = file.Path;
         fileText_.clear();
-        output_ = &fileText_;
+        emitter_.SetOutput(&fileText_);
         if (plan_.PercentLines)
             AppendText(u"%", true);
         mainBuffer_ = std::make_unique<CTempFile>();
-        output_ = &mainBuffer_->Contents;
+        emitter_.SetOutput(&mainBuffer_->Contents);
         currentProcess_ = -1;
         if (const int s = WriteProgramHeader(); s != kStatusSuccess)
             return s;
@@ -162,7 +162,7 @@ int CCncWriter::WritePerSheetPrograms()
         }
         WriteProgramEnd();
         FlushLine();
-        output_ = &fileText_;
+        emitter_.SetOutput(&fileText_);
         if (plan_.MainFirst) {
             fileText_ += MainProgramText();
             mainBuffer_.reset();

@@ -50,7 +50,7 @@ std::string CCncWriter::MainProgramText() const
                                : CString::Formatted(u"#%i=%.0f (FEEDRATE", variables[k], arcClassFeeds_[k]);
         line += inchOutput_ ? CString::Formatted(u" FOR ARCS <= %.3f)", double(limits[k]))
                             : CString::Formatted(u" FOR ARCS <= %.2f)", limits[k] * 25.4);
-        lines += tarnex::EncodeWindows1252(line.Str()) + lineEnd_;
+        lines += tarnex::EncodeWindows1252(line.Str()) + emitter_.LineEnd();
     }
     text.insert(mainBuffer_->InsertionOffset, lines);
     return text;
@@ -60,11 +60,11 @@ int CCncWriter::WriteMacroProgram()
 {
     const CConfigData& c = Config();
     fileText_.clear();
-    output_ = &fileText_;
+    emitter_.SetOutput(&fileText_);
     if (c.IsOlderControl())
         AppendText(u"%", true);
     mainBuffer_ = std::make_unique<CTempFile>();
-    output_ = &mainBuffer_->Contents;
+    emitter_.SetOutput(&mainBuffer_->Contents);
     if (const int s = WriteProgramHeader(); s != kStatusSuccess)
         return s;
     int firstSheet = 1;
@@ -84,7 +84,7 @@ int CCncWriter::WriteMacroProgram()
         AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
     }
     FlushLine();
-    output_ = &fileText_;
+    emitter_.SetOutput(&fileText_);
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
     if (plan_.MainFirst) {
         fileText_ += MainProgramText();
@@ -175,7 +175,7 @@ int CCncWriter::WriteProgramHeader()
         WriteComment(u"Lead in feedrate");
     }
     // The arc feeds are known only once the program is written: their definitions go in here.
-    if (c.ArcFeedVariables && mainBuffer_ && output_ == &mainBuffer_->Contents) {
+    if (c.ArcFeedVariables && mainBuffer_ && emitter_.Output() == &mainBuffer_->Contents) {
         FlushLine();
         mainBuffer_->InsertionOffset = mainBuffer_->Contents.size();
     }
@@ -264,9 +264,9 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             buffer->ProgramNumber = number;
             ClaimProgramNumber(number);
             layout.RunState = number;
-            std::string* saved = output_;
+            std::string* saved = emitter_.Output();
             FlushLine();
-            output_ = &buffer->Contents;
+            emitter_.SetOutput(&buffer->Contents);
             WriteProgramNumber(number, true);
             const int savedLabel = labelCounter_;
             const bool savedJump = jumpWritten_;
@@ -274,7 +274,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             jumpWritten_ = false;
             const int s = WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
             if (s != kStatusSuccess) {
-                output_ = saved;
+                emitter_.SetOutput(saved);
                 return s;
             }
             labelCounter_ = savedLabel;
@@ -283,7 +283,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             sheetBuffers_.push_back(std::move(buffer));
             if (++nextSheetNumber_ > 999)
                 nextSheetNumber_ = 100;
-            output_ = saved;
+            emitter_.SetOutput(saved);
         }
         return kStatusSuccess;
     }

@@ -34,7 +34,7 @@ int CCncWriter::WriteVeProgram()
     // The dialect always writes inches with three decimals, both axes on every move; the
     // configuration's own units stay as they are.
     inchOutput_ = true;
-    decimals_ = 3;
+    emitter_.SetDecimals(3);
     fullCoordinates_ = true;
     lineNumbers_ = false;
     perSheet_ = true;
@@ -55,7 +55,7 @@ int CCncWriter::WriteVeProgram()
         const CString& path = plan_.Files[i].Path;
         SheetResult(i).ProgramPaths = {path};
         fileText_.clear();
-        output_ = &fileText_;
+        emitter_.SetOutput(&fileText_);
         absolute_ = true;
         labelCounter_ = 1;
         WriteVeHeader(process, firstLayout, *firstPart);

@@ -1,4 +1,4 @@
-// The line buffer and the words and moves every dialect builds its lines from.
+// The words and moves every dialect builds its lines from.
 #include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
@@ -19,8 +19,6 @@
 using tarnex::kStatusSuccess;
 
 namespace {
-// A comment ends where the line reaches this many characters.
-constexpr int kCommentLimit = 216;
 constexpr double kSamePoint = 0.0005;
 constexpr int kFeedVariable = 148;
 constexpr int kEtchPassVariable = 10;
@@ -31,43 +29,15 @@ constexpr int kEtchStartYVariable = 12;
 
 int CCncWriter::FlushLine()
 {
-    if (!line_.empty() && output_) {
-        *output_ += tarnex::EncodeWindows1252(line_);
-        *output_ += lineEnd_;
-    }
-    line_.clear();
-    labelWritten_ = false;
+    emitter_.Flush();
     return kStatusSuccess;
-}
-
-const std::string& CCncWriter::CurrentText() const
-{
-    static const std::string empty;
-    return output_ ? *output_ : empty;
 }
 
 void CCncWriter::BeginTextOutput()
 {
     InitState();
     mainBuffer_ = std::make_unique<CTempFile>();
-    output_ = &mainBuffer_->Contents;
-}
-
-void CCncWriter::AppendText(const CString& text, bool flush)
-{
-    line_ += text.Str();
-    if (flush)
-        FlushLine();
-}
-
-std::string CCncWriter::FormatNumber(double value) const { return tarnex::nc::FormatNcNumber(value, decimals_); }
-
-CString CCncWriter::Fixed(double value, bool sign) const
-{
-    std::string s = tarnex::FormatFixed(value, decimals_);
-    if (sign && s.front() != '-')
-        s.insert(s.begin(), '+');
-    return CString(s);
+    emitter_.SetOutput(&mainBuffer_->Contents);
 }
 
 void CCncWriter::WriteG(int code, bool flush) { AppendText(CString::Formatted(u"G%i", code), flush); }
@@ -85,59 +55,6 @@ void CCncWriter::WriteIncremental(bool force)
     if (absolute_ || force)
         AppendText(u"G91");
     absolute_ = false;
-}
-
-void CCncWriter::WriteBlockDelete()
-{
-    if (line_.empty() || line_.front() != u'/')
-        line_.insert(line_.begin(), u'/');
-}
-
-void CCncWriter::WriteComment(const CString& text, bool flush)
-{
-    std::u16string clean;
-    for (char16_t c : text.Str()) {
-        if (c == u')')
-            c = u']';
-        else if (c == u'(')
-            c = u'[';
-        else if (c > 127)
-            c = u'_';
-        else if (Older())
-            c = tarnex::ToUpperChar(c);
-        clean += c;
-    }
-    // "( " before the text and " )" after it: the text is cut so that the line stays within the
-    // limit counting the line before it.
-    const int room = std::max(0, kCommentLimit - static_cast<int>(line_.size()));
-    if (static_cast<int>(clean.size()) > room)
-        clean.resize(static_cast<size_t>(room));
-    line_ += u"( ";
-    line_ += clean;
-    line_ += u" )";
-    if (flush)
-        FlushLine();
-}
-
-void CCncWriter::WriteCommentBlock(const CString& text)
-{
-    std::u16string piece;
-    auto emit = [&]() {
-        if (!piece.empty())
-            WriteComment(CString(piece));
-        piece.clear();
-    };
-    for (char16_t c : text.Str()) {
-        if (c == u'\r') {
-            if (piece.size() > 99)
-                return;
-            emit();
-        } else if (c != u'\n') {
-            piece += c;
-        }
-    }
-    if (piece.size() <= 99)
-        emit();
 }
 
 void CCncWriter::WriteProgramNumber(int number, bool flush)
@@ -162,8 +79,6 @@ void CCncWriter::WriteSubprogramEnd(const CString& text)
         WriteComment(text, false);
     FlushLine();
 }
-
-void CCncWriter::WriteLabel(int number) { AppendText(CString::Formatted(u"N%i", number)); }
 
 void CCncWriter::BeginEtchSkip()
 {
@@ -234,7 +149,7 @@ void CCncWriter::EndSpeedGas()
 
 void CCncWriter::WriteRestartLabel(const CString& comment)
 {
-    if (labelWritten_)
+    if (emitter_.LabelWritten())
         return;
     if (!jumpWritten_) {
         FlushLine();
@@ -247,7 +162,7 @@ void CCncWriter::WriteRestartLabel(const CString& comment)
         FlushLine();
     }
     WriteLabel(labelCounter_++);
-    labelWritten_ = true;
+    emitter_.SetLabelWritten(true);
 }
 
 void CCncWriter::WriteCustomCode(int position)

@@ -85,10 +85,7 @@ void CCncWriter::InitState()
     numberReused_ = false;
     // Units belong to the run: the configuration is never changed for them.
     inchOutput_ = c.PostInch != 0;
-    decimals_ = inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2);
     currentProcess_ = -1;
-    line_.clear();
-    labelWritten_ = false;
     lastX_ = lastY_ = 0;
     absolute_ = true;
     lastFeed_ = 0;
@@ -102,13 +99,14 @@ void CCncWriter::InitState()
     cutoffVariables_ = false;
     arcToleranceOverride_ = 0;
     mainBuffer_.reset();
-    output_ = nullptr;
     fileText_.clear();
-    // The generic post ends every line with its configured text first.
-    lineEnd_ = (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
-                    ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
-                    : std::string()) +
-               "\r\n";
+    // The generic post ends every line with its configured text first; older controls write
+    // their comments in capitals.
+    emitter_.Reset((tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
+                        ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
+                        : std::string()) +
+                       "\r\n",
+                   inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2), c.IsOlderControl());
     lineNumbers_ = false;
     pierceFirst_ = false;
     pierceFirstPart_ = true;

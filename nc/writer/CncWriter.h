@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/writer/NcFixture.h"
+#include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramResult.h"
@@ -124,23 +125,23 @@ public:
     void InitState();
     void BeginTextOutput();
     // The bytes written to the current output so far.
-    const std::string& CurrentText() const;
+    const std::string& CurrentText() const { return emitter_.Text(); }
     int FlushLine();
-    void AppendText(const CString& text, bool flush = false);
-    std::string FormatNumber(double value) const;
+    void AppendText(const CString& text, bool flush = false) { emitter_.Append(text, flush); }
+    std::string FormatNumber(double value) const { return emitter_.Number(value); }
     // A value at the coordinate decimals, zeros kept; `sign` writes "+" before a positive one.
-    CString Fixed(double value, bool sign = false) const;
+    CString Fixed(double value, bool sign = false) const { return emitter_.Fixed(value, sign); }
     void WriteG(int code, bool flush = false);
     void WriteM(int code, bool flush = false);
     void WriteAbsolute(bool force = false);
     void WriteIncremental(bool force = false);
-    void WriteBlockDelete();
-    void WriteComment(const CString& text, bool flush = true);
-    void WriteCommentBlock(const CString& text);
+    void WriteBlockDelete() { emitter_.BlockDelete(); }
+    void WriteComment(const CString& text, bool flush = true) { emitter_.Comment(text, flush); }
+    void WriteCommentBlock(const CString& text) { emitter_.CommentBlock(text); }
     void WriteProgramNumber(int number, bool flush);
     void WriteSubprogramCall(int number, int count, const CString& text);
     void WriteSubprogramEnd(const CString& text);
-    void WriteLabel(int number);
+    void WriteLabel(int number) { emitter_.Label(number); }
     void WriteRestartLabel(const CString& comment);
     void WriteCustomCode(int position);
     void WriteDprnt(const CString& text);
@@ -410,7 +411,8 @@ private:
     double fixtureRaise_ = 0;
 
     std::unique_ptr<CTempFile> mainBuffer_;
-    std::string* output_ = nullptr;
+    // The line being built and the buffer it goes to.
+    tarnex::nc::CNcLineEmitter emitter_;
     std::string fileText_;
     std::vector<std::unique_ptr<CTempFile>> sheetBuffers_;
     std::vector<std::unique_ptr<CTempFile>> partBuffers_;
@@ -421,18 +423,14 @@ private:
     // The probe holes asked for each layout and sheet position: hole 1 (X, Y, diameter), hole 2.
     std::map<std::pair<const CNestLayout*, int>, std::array<float, 6>> probeHoles_;
 
-    std::u16string line_;
-    bool labelWritten_ = false;
     int labelCounter_ = 1;
     bool jumpWritten_ = false;
     int nextSheetNumber_ = 100;
     int nextPartNumber_ = 1000;
     int betweenPartsMode_ = 0;
     int partSubprogramMode_ = 0;
-    int decimals_ = 3;
     bool inchOutput_ = true;
     double arcToleranceOverride_ = 0;
-    std::string lineEnd_ = "\r\n";
     CString rapidPrefix_;
     double lastX_ = 0, lastY_ = 0;
     int currentProcess_ = -1;
