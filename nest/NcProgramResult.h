@@ -14,6 +14,12 @@ struct CNcProgramFile {
     std::vector<int> Sheets;
 };
 
+// The subprogram a part list of a sheet is cut by: the list's 0-based index in the layout.
+struct CNcListSubprogram {
+    int List = 0;
+    int Number = 0;
+};
+
 // What the run found for one sheet written, by its 1-based position in the layout list.
 struct CNcSheetResult {
     int Position = 0;
@@ -24,6 +30,8 @@ struct CNcSheetResult {
     // The re-read of the program measured the sheet.
     bool Timed = false;
     double RapidDistance = 0, CutDistance = 0, RunTime = 0;
+    // The part subprograms its lists are cut by, in the order they were written.
+    std::vector<CNcListSubprogram> Subprograms;
 };
 
 // The time one copy of a part took, by the part's file.

@@ -80,6 +80,20 @@ double CCncWriter::StoredRunTime(size_t index) const
     return sheet.Timed ? sheet.RunTime : double(sheetTable_[index].Layout->RunTime);
 }
 
+void CCncWriter::RecordListSubprogram(const CInstanceList& list, int number)
+{
+    for (size_t i = 0; i < sheetTable_.size() && i < result_.Sheets.size(); ++i) {
+        int index = 0;
+        for (const CInstanceList* l : sheetTable_[i].Layout->InstanceLists) {
+            if (l == &list) {
+                result_.Sheets[i].Subprograms.push_back({index, number});
+                return;
+            }
+            ++index;
+        }
+    }
+}
+
 void CCncWriter::TakePlanFiles()
 {
     result_.Files.clear();

@@ -707,10 +707,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     ClaimProgramNumber(nextPartNumber_);
     if (++nextPartNumber_ > Config().GetMaxProgramNumber())
         nextPartNumber_ = 1000;
-    list.RunInt3 = buffer->ProgramNumber;
-    std::string* saved = output_;
+    RecordListSubprogram(list, buffer->ProgramNumber);
+    std::string* saved = emitter_.Output();
     FlushLine();
-    output_ = &buffer->Contents;
+    emitter_.SetOutput(&buffer->Contents);
     // The name comments open the subprogram, so every call of it times the part.
     WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
     if (NamesParts())

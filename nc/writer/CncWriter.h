@@ -383,6 +383,8 @@ private:
     tarnex::nest::CNcSheetResult& SheetResultOf(const CNestLayout& layout);
     // The sheet's run time as the nest holds it once the result is stored.
     double StoredRunTime(size_t index) const;
+    // The part subprogram a list of a sheet of the sheet table is cut by, for the report.
+    void RecordListSubprogram(const CInstanceList& list, int number);
     void AddProgramFiles(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with

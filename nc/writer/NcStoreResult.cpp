@@ -16,6 +16,9 @@ void StoreNcProgramResult(CNest& nest, const tarnex::nest::CNcProgramResult& res
         // A sheet now in the main program no longer names the files of an earlier run.
         layout->ProgramPaths = sheet->ProgramPaths;
         layout->RepositionedDuringOutput = sheet->Repositioned ? 1 : 0;
+        for (const tarnex::nest::CNcListSubprogram& sub : sheet->Subprograms)
+            if (CInstanceList* list = layout->InstanceLists.GetAt(layout->InstanceLists.FindIndex(sub.List)))
+                list->RunInt3 = sub.Number;
         if (sheet->Timed) {
             layout->RapidDistance = sheet->RapidDistance;
             layout->CutDistance = sheet->CutDistance;

@@ -30,6 +30,8 @@ struct Stored {
     std::vector<std::vector<CString>> sheetFiles;
     std::vector<double> sheetTimes;
     std::vector<double> partTimes;
+    // The part subprogram each list of each layout is cut by (-1: none), which the report shows.
+    std::vector<int> listSubprograms;
 };
 
 void ExpectSame(const Stored& a, const Stored& b, const char* what)
@@ -40,14 +42,17 @@ void ExpectSame(const Stored& a, const Stored& b, const char* what)
     EXPECT_EQ(a.sheetFiles, b.sheetFiles) << what;
     EXPECT_EQ(a.sheetTimes, b.sheetTimes) << what;
     EXPECT_EQ(a.partTimes, b.partTimes) << what;
+    EXPECT_EQ(a.listSubprograms, b.listSubprograms) << what;
 }
 
 Stored Read(const CNest& nest)
 {
-    Stored s{nest.NCName, nest.CNCValid, nest.NCProgramList, {}, {}, {}};
+    Stored s{nest.NCName, nest.CNCValid, nest.NCProgramList, {}, {}, {}, {}};
     for (const CNestLayout* layout : nest.LayoutList) {
         s.sheetFiles.push_back(layout->ProgramPaths);
         s.sheetTimes.push_back(layout->RunTime);
+        for (const CInstanceList* list : layout->InstanceLists)
+            s.listSubprograms.push_back(list->RunInt3);
     }
     for (const CPart* part : nest.LoadedParts)
         s.partTimes.push_back(part->RunTime);
@@ -73,12 +78,14 @@ TEST(NcProgramResult, TheWriterLeavesTheNestAndTheCallerStoresItsResult)
         // The files each layout names once stored (one program: none of their own).
         std::vector<std::vector<std::string>> sheetFiles;
         std::vector<double> sheetTimes;
+        // The part subprograms of the lists: the second sheet's plates call the first sheet's.
+        std::vector<int> subprograms;
     };
     const std::vector<Case> cases{
-        {"one program", 5, false, {{}, {}}, {61, 122}},
-        {"one program per sheet", 5, true, {{"job_s01.cnc"}, {"job_s02.cnc"}}, {61, 61}},
-        {"generic post", 11, false, {{}, {}}, {61, 122}},
-        {"V.E.", 15, false, {{"job_s01.cnc"}, {"job_s02.cnc"}}, {61, 61}},
+        {"one program", 5, false, {{}, {}}, {61, 122}, {1002, 1001, -1}},
+        {"one program per sheet", 5, true, {{"job_s01.cnc"}, {"job_s02.cnc"}}, {61, 61}, {1002, 1001, -1}},
+        {"generic post", 11, false, {{}, {}}, {61, 122}, {-1, -1, -1}},
+        {"V.E.", 15, false, {{"job_s01.cnc"}, {"job_s02.cnc"}}, {61, 61}, {-1, -1, -1}},
     };
     for (const Case& c : cases) {
         Sample s(c.machineType);
@@ -88,6 +95,7 @@ TEST(NcProgramResult, TheWriterLeavesTheNestAndTheCallerStoresItsResult)
         times.results = 2;
         s.writerServices.RunTimes = &times;
         s.config.SheetSubprograms = 1;
+        s.config.PartSubprograms = 1;
         s.config.OneFilePerSheet = c.perSheet;
         s.config.CustomSheetOrder = 0;
         s.config.ReportStyle = 1;
@@ -116,6 +124,7 @@ TEST(NcProgramResult, TheWriterLeavesTheNestAndTheCallerStoresItsResult)
         }
         EXPECT_EQ(after.sheetFiles, files) << c.what;
         EXPECT_EQ(after.sheetTimes, c.sheetTimes) << c.what;
+        EXPECT_EQ(after.listSubprograms, c.subprograms) << c.what;
         const CPart* plate = s.nest->FindPart(s.platePath);
         ASSERT_NE(plate, nullptr);
         EXPECT_DOUBLE_EQ(plate->RunTime, 12.5) << c.what;
