@@ -230,11 +230,7 @@ void CCncWriter::WriteEtchHole(double x, double y)
 void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
 {
     const CConfigData& c = Config();
-    if (m45 && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) ||
-                (c.IsFullFeatureControl() && c.OptionalStandoffM45)))
-        AppendText(u"M45");
-    if (m68 && tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i))
-        AppendText(u"M68");
+    AppendText(dialect_->StandoffWords(m45, m68, c));
     AppendText(u"M67");
     FlushLine();
     if (c.DwellVariableAfterM67)
@@ -718,8 +714,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     const bool closed = !feature.Open && !etch && !mark;
     // In pierce-first cutting a full-feature control (but type 14) starts its compensation after
     // the first lead-in move.
-    const bool compensationAfterFirst = closed && pierceFirst_ && c.IsFullFeatureControl() &&
-                                        !tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV70) &&
+    const bool compensationAfterFirst = closed && pierceFirst_ && dialect_->CompensatesAfterFirstLeadInMove() &&
                                         !feature.LeadInList.IsEmpty() && !c.KerfCompensationOff;
     if (compensationAfterFirst)
         compensateAfter_ = {&feature, &t};

@@ -1,6 +1,7 @@
 // The generic post of machine type 11: the configured texts around the program, the sheets, the
 // parts and the cuts, and plain RS274 moves between them.
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
@@ -44,6 +45,11 @@ void CCncWriter::WriteGenericLabel()
 {
     if (lineNumbers_)
         WriteLabel(labelCounter_++);
+}
+
+int tarnex::nc::CNcGenericWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan&) const
+{
+    return writer.WriteGenericProgram();
 }
 
 int CCncWriter::WriteGenericProgram()

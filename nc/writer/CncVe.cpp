@@ -2,6 +2,7 @@
 // start and end programs, with the sheet in "V.E." variables, one labelled block per path and a
 // technology call chosen by the kind and size of each path.
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -27,6 +28,11 @@ constexpr double kMediumHoleArea = 0.761;
 } // namespace
 
 void CCncWriter::WriteVeCall(const char16_t* name) { AppendText(CString(u"/L \"") + name + CString(u"\""), true); }
+
+int tarnex::nc::CNcVeWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan&) const
+{
+    return writer.WriteVeProgram();
+}
 
 int CCncWriter::WriteVeProgram()
 {

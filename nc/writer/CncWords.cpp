@@ -57,10 +57,7 @@ void CCncWriter::WriteIncremental(bool force)
     absolute_ = false;
 }
 
-void CCncWriter::WriteProgramNumber(int number, bool flush)
-{
-    AppendText(Older() ? CString::Formatted(u":%04i", number) : CString::Formatted(u":%i", number), flush);
-}
+void CCncWriter::WriteProgramNumber(int number, bool flush) { AppendText(dialect_->ProgramNumber(number), flush); }
 
 void CCncWriter::WriteSubprogramCall(int number, int count, const CString& text)
 {

@@ -77,8 +77,9 @@ void CCncWriter::InitState()
     jumpWritten_ = false;
     betweenPartsMode_ = c.BetweenPartsCoords;
     partSubprogramMode_ = c.PartSubprogramCoords;
-    nextSheetNumber_ = c.IsFullFeatureControl() ? 100 : Settings().NcSheetNumber;
-    nextPartNumber_ = c.IsFullFeatureControl() ? 1000 : Settings().NcPartNumber;
+    dialect_ = MakeNcDialectWriter(NcDialectOf(c, fixture_), c);
+    nextSheetNumber_ = dialect_->FirstSheetNumber(Settings());
+    nextPartNumber_ = dialect_->FirstPartNumber(Settings());
     sheetBuffers_.clear();
     partBuffers_.clear();
     usedProgramNumbers_.clear();
@@ -93,20 +94,19 @@ void CCncWriter::InitState()
     leadInFeedValue_ = 1.0;
     leadInFeedSet_ = false;
     leadInFeedsDiffer_ = false;
-    rapidPrefix_ = c.IsOlderControl() ? CString(u"G0G53") : CString(u"G53");
+    rapidPrefix_ = dialect_->RapidPrefix();
     equalSheets_ = false;
     commonWidth_ = commonLength_ = 0;
     cutoffVariables_ = false;
     arcToleranceOverride_ = 0;
     mainBuffer_.reset();
     fileText_.clear();
-    // The generic post ends every line with its configured text first; older controls write
-    // their comments in capitals.
+    // The generic post ends every line with its configured text first.
     emitter_.Reset((tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
                         ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
                         : std::string()) +
                        "\r\n",
-                   inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2), c.IsOlderControl());
+                   inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2), dialect_->UpperCaseComments());
     lineNumbers_ = false;
     pierceFirst_ = false;
     pierceFirstPart_ = true;
@@ -570,10 +570,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
     const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;
-    const int status = plan_.Dialect == NcDialect::Generic ? WriteGenericProgram()
-                       : plan_.Dialect == NcDialect::Ve    ? WriteVeProgram()
-                       : perSheet                          ? WritePerSheetPrograms()
-                                                           : WriteMacroProgram();
+    const int status = dialect_->WriteProgram(*this, plan_);
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;
@@ -595,7 +592,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return kNcCannotCreateFile;
     }
     // Older controls keep counting their program numbers from run to run.
-    if (c.IsOlderControl()) {
+    if (dialect_->KeepsProgramNumbers()) {
         Settings().NcSheetNumber = nextSheetNumber_;
         Settings().NcPartNumber = nextPartNumber_;
     }

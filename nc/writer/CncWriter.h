@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcProgramPlan.h"
@@ -115,6 +116,12 @@ public:
     // asking anything (a missing part file aside): 318, or the status of a part or common-line
     // group that cannot be loaded. For the save dialogs, which show the files to be written.
     int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
+    // The programs of each dialect, which its writer calls: kStatusSuccess or the status that
+    // stopped them.
+    int WriteMacroProgram();
+    int WritePerSheetPrograms();
+    int WriteGenericProgram();
+    int WriteVeProgram();
     // The plan of the last run, made before its first line was written.
     const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.
@@ -208,12 +215,9 @@ private:
     // Appends the subprograms the plan puts into file `file` to the current output: 744 when a
     // subprogram made while writing the file is not in the plan, as nothing else would hold it.
     int AppendPlannedSubprograms(int file);
-    int WriteMacroProgram();
-    int WritePerSheetPrograms();
     // Whether Stop was pressed under the progress window since the run began; a silent run never stops.
     bool StoppedByUser() const;
     bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
-    int WriteGenericProgram();
     int WriteGenericPart(CPart& part, const CPartInstance& instance);
     int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
     // The lead-in, path and lead-out moves of a path as plain moves, by the part model's end rule;
@@ -224,7 +228,6 @@ private:
     static std::vector<CncPlacedInstance> InstancesBySequence(const CNestLayout& layout);
     // Where a path's cut starts, placed: its lead point, or the centre of a mark without leads.
     static void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y);
-    int WriteVeProgram();
     void WriteVeHeader(int process, const CNestLayout& layout, const CPart& part);
     int WriteVeSheet(CNestLayout& layout, int firstSheet);
     int WriteVePart(CPart& part, int number, const CPartInstance& instance);
@@ -398,6 +401,8 @@ private:
 
     tarnex::nc::CNcWriterServices services_;
     tarnex::nc::CNcProgramPlan plan_;
+    // The writer of the run's control family, chosen by the plan's rule.
+    std::unique_ptr<tarnex::nc::INcDialectWriter> dialect_;
     // What the run gives back; one sheet for each entry of the sheet table.
     tarnex::nest::CNcProgramResult result_;
     int planFile_ = -1;

@@ -1,0 +1,76 @@
+// The choice of a run's dialect writer, and what the families share unless they say otherwise.
+#include "nc/writer/NcDialectWriter.h"
+
+#include "common/MachineKind.h"
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/writer/CncWriter.h"
+
+namespace tarnex::nc {
+
+NcFamily NcFamilyOf(const CConfigData& c)
+{
+    if (IsMachine(c.MachineType, MachineKind::GenericPost))
+        return NcFamily::Generic;
+    if (IsMachine(c.MachineType, MachineKind::KVFiber))
+        return NcFamily::Ve;
+    if (IsMachine(c.MachineType, MachineKind::RV10_160i))
+        return NcFamily::Type3;
+    if (IsMachine(c.MachineType, MachineKind::RV70))
+        return NcFamily::Type14;
+    if (c.IsOlderControl())
+        return NcFamily::Older;
+    if (c.IsFullFeatureControl())
+        return NcFamily::FullFeature;
+    return NcFamily::Other;
+}
+
+NcDialect NcDialectOf(const CConfigData& config, bool fixture)
+{
+    if (fixture)
+        return NcDialect::Macro;
+    switch (NcFamilyOf(config)) {
+    case NcFamily::Generic:
+        return NcDialect::Generic;
+    case NcFamily::Ve:
+        return NcDialect::Ve;
+    default:
+        return NcDialect::Macro;
+    }
+}
+
+std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const CConfigData& config)
+{
+    if (dialect == NcDialect::Generic)
+        return std::make_unique<CNcGenericWriter>();
+    if (dialect == NcDialect::Ve)
+        return std::make_unique<CNcVeWriter>();
+    switch (NcFamilyOf(config)) {
+    case NcFamily::Older:
+        return std::make_unique<CNcOlderWriter>();
+    case NcFamily::Type3:
+        return std::make_unique<CNcType3Writer>();
+    case NcFamily::FullFeature:
+        return std::make_unique<CNcFullFeatureWriter>();
+    case NcFamily::Type14:
+        return std::make_unique<CNcType14Writer>();
+    default:
+        return std::make_unique<CNcMacroWriter>();
+    }
+}
+
+CString INcDialectWriter::ProgramNumber(int number) const { return CString::Formatted(u":%i", number); }
+CString INcDialectWriter::RapidPrefix() const { return CString(u"G53"); }
+bool INcDialectWriter::UpperCaseComments() const { return false; }
+CString INcDialectWriter::StandoffWords(bool, bool, const CConfigData&) const { return {}; }
+int INcDialectWriter::FirstSheetNumber(const CLaserReg& settings) const { return settings.NcSheetNumber; }
+int INcDialectWriter::FirstPartNumber(const CLaserReg& settings) const { return settings.NcPartNumber; }
+bool INcDialectWriter::KeepsProgramNumbers() const { return false; }
+bool INcDialectWriter::CompensatesAfterFirstLeadInMove() const { return false; }
+
+int CNcMacroWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const
+{
+    return plan.PerSheet ? writer.WritePerSheetPrograms() : writer.WriteMacroProgram();
+}
+
+} // namespace tarnex::nc

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "nc/writer/NcProgramPlan.h"
+#include "platform/CString.h"
+
+#include <memory>
+
+class CCncWriter;
+class CConfigData;
+class CLaserReg;
+
+namespace tarnex::nc {
+
+// The control families of the machine types.
+enum class NcFamily {
+    Older,       // the older controls
+    Type3,       // machine type 3: an older control with NC macros and standoff words
+    FullFeature, // the full-feature controls
+    Type14,      // machine type 14: a full-feature control that compensates from a path's start
+    Generic,     // the generic post of machine type 11
+    Ve,          // the "V.E." dialect of machine type 15
+    Other,       // a machine type of none of the above
+};
+
+NcFamily NcFamilyOf(const CConfigData& config);
+// The dialect of a run: a fixture is written in the macro dialect whatever the machine.
+NcDialect NcDialectOf(const CConfigData& config, bool fixture);
+
+// What the control families' programs differ in. One writer per family, chosen once for a run
+// from its plan; the lines of every family go through the writer's one line emitter.
+class INcDialectWriter {
+public:
+    virtual ~INcDialectWriter() = default;
+    virtual NcFamily Family() const = 0;
+    // Writes the run's programs: kStatusSuccess or the status that stopped it.
+    virtual int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const = 0;
+    // The word that opens program or subprogram `number`.
+    virtual CString ProgramNumber(int number) const;
+    // The words that begin a rapid move in machine coordinates.
+    virtual CString RapidPrefix() const;
+    // Comments are written in capitals.
+    virtual bool UpperCaseComments() const;
+    // The standoff words before the head goes down, where the path asks for M45 or M68.
+    virtual CString StandoffWords(bool m45, bool m68, const CConfigData& config) const;
+    // The first sheet and part subprogram numbers of a run.
+    virtual int FirstSheetNumber(const CLaserReg& settings) const;
+    virtual int FirstPartNumber(const CLaserReg& settings) const;
+    // The next run goes on counting from the numbers this one reached (kept in the settings).
+    virtual bool KeepsProgramNumbers() const;
+    // In pierce-first cutting a closed path's compensation starts after its first lead-in move.
+    virtual bool CompensatesAfterFirstLeadInMove() const;
+};
+
+// The macro G-code program: one file, or one file per sheet when the plan says so. On its own it
+// writes the fixture programs of machines whose own dialect is another.
+class CNcMacroWriter : public INcDialectWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Other; }
+    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+};
+
+class CNcOlderWriter : public CNcMacroWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Older; }
+    CString ProgramNumber(int number) const override;
+    CString RapidPrefix() const override;
+    bool UpperCaseComments() const override { return true; }
+    bool KeepsProgramNumbers() const override { return true; }
+};
+
+class CNcType3Writer final : public CNcOlderWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Type3; }
+    CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
+};
+
+class CNcFullFeatureWriter : public CNcMacroWriter {
+public:
+    NcFamily Family() const override { return NcFamily::FullFeature; }
+    CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
+    int FirstSheetNumber(const CLaserReg& settings) const override;
+    int FirstPartNumber(const CLaserReg& settings) const override;
+    bool CompensatesAfterFirstLeadInMove() const override { return true; }
+};
+
+class CNcType14Writer final : public CNcFullFeatureWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Type14; }
+    bool CompensatesAfterFirstLeadInMove() const override;
+};
+
+class CNcGenericWriter final : public INcDialectWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Generic; }
+    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+};
+
+class CNcVeWriter final : public INcDialectWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Ve; }
+    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+};
+
+// The writer of a run of `dialect` on the configured machine.
+std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const CConfigData& config);
+
+} // namespace tarnex::nc
