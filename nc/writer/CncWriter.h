@@ -91,6 +91,28 @@ struct CncPlacedInstance {
 // The NC program of one run for the machine of the configuration: lines are built word by word
 // and kept in memory until the whole program is there, then written in one atomic save, so a run
 // that stops leaves no program behind and an older one of that name as it was.
+//
+// Where the methods are defined:
+//   CncWriter.cpp      the object, the run's state, the program entry, the plan and the checks before output
+//   CncWords.cpp       the words and moves of every dialect over the line emitter (NcLineEmitter.cpp),
+//                      feeds, head and beam commands, subprogram calls, restart labels, the run-time comment
+//   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
+//   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
+//   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
+//                      common-line groups, head raises, the skeleton cutoffs
+//   CncFeature.cpp     one path: process, pierce, compensation, leads, elements, ramps, micro-welds,
+//                      pierce-first sections, PVC vent holes, smart rapids
+//   CncSlugCuts.cpp    the cuts across a hole's slug
+//   CncReposition.cpp  a sheet cut in two positions, and the parts divided at the split line
+//   CncLocate.cpp      finding the sheet: edge detection, probe holes, calibration, the vision system
+//   CncSheetEtchId.cpp the identification etched on each sheet
+//   CncGeneric.cpp     the generic post of machine type 11
+//   CncVe.cpp          the "V.E." dialect of machine type 15
+//   CncFixture.cpp     the fixture nest and its program
+//   CncSummary.cpp     the part sorter's XML nesting summary
+//   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
+//                      counters and drawings
+// The families' own answers are their writers' (NcDialectWriter.h, one file each).
 class CCncWriter final : public tarnex::nest::INcProgramWriter {
 public:
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
