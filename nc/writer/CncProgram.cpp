@@ -58,10 +58,9 @@ std::string CCncWriter::MainProgramText() const
 
 int CCncWriter::WriteMacroProgram()
 {
-    const CConfigData& c = Config();
     fileText_.clear();
     emitter_.SetOutput(&fileText_);
-    if (c.IsOlderControl())
+    if (plan_.PercentLines)
         AppendText(u"%", true);
     mainBuffer_ = std::make_unique<CTempFile>();
     emitter_.SetOutput(&mainBuffer_->Contents);
@@ -101,7 +100,7 @@ int CCncWriter::WriteMacroProgram()
     }
     sheetBuffers_.clear();
     partBuffers_.clear();
-    if (c.IsOlderControl())
+    if (plan_.PercentLines)
         AppendText(u"%", true);
     return kStatusSuccess;
 }
@@ -128,22 +127,13 @@ int CCncWriter::WriteProgramHeader()
                     WriteComment(label + CString(u" ") + text);
             }
         }
-    } else if (c.IsOlderControl()) {
-        const int number = s.NcProgramNumber++;
-        WriteProgramNumber(number, false);
-        if (c.CommentProgramName)
-            WriteComment(baseName_);
-        else
-            FlushLine();
-        if (s.NcProgramNumber > 99)
-            s.NcProgramNumber = 1;
-    } else if (c.CommentProgramName) {
+    } else if (!dialect_->WriteProgramNumberLine(*this, c, s, baseName_) && c.CommentProgramName) {
         WriteComment(baseName_);
     }
     WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
     if (c.CommentDateTime) {
         const CNcDateTime now = services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now();
-        WriteComment(FormatDate(now, !c.IsFullFeatureControl()));
+        WriteComment(FormatDate(now, !dialect_->DateTimeColon()));
     }
     if (c.CommentSheetMaterial)
         WriteComment(TableText(kTextMaterial) + nest_->Material);
@@ -159,8 +149,7 @@ int CCncWriter::WriteProgramHeader()
     for (const CString* init : {&s.NcInitString1, &s.NcInitString2, &s.NcInitString3})
         if (!init->IsEmpty())
             AppendText(*init, true);
-    if (c.IsFullFeatureControl() && c.AlternateMachineCoordsG153)
-        AppendText(u"G153", true);
+    dialect_->WriteSetupCodes(*this, c);
     WriteUnits(true);
     if (c.DwellVariableAfterM67 && m67Dwell_ > 0)
         AppendText(CString::Formatted(u"#%i=%i (DWELL AFTER M67)", c.DwellVariableNumber,
@@ -181,15 +170,7 @@ int CCncWriter::WriteProgramHeader()
     }
     if (const int s = WriteCalibrationCalls(); s != kStatusSuccess)
         return s;
-    if (c.IsOlderControl()) {
-        if (c.MacroExecutor && c.AutoRestart)
-            AppendText(u"M96 P9990", true);
-        if (c.LookAheadControl)
-            AppendText(u"G08 P1", true);
-        int first = 0;
-        if (c.FirstActiveDprnt(first))
-            AppendText(u"POPEN", true);
-    }
+    dialect_->WriteStartCodes(*this, c);
     if (pvcMode_ == 1) {
         CString radius = TableText(kTextPvcHoleRadius);
         radius.Replace(CString(u"%.*f"), CString(u"%s"));
@@ -301,13 +282,7 @@ int CCncWriter::WriteProgramEnd()
     if (c.M50AtProgramEnd && !c.M50AtSheetEnd)
         WritePalletChange(true);
     WriteDprntPosition(1, baseName_);
-    if (c.IsOlderControl()) {
-        if (c.LookAheadControl)
-            AppendText(u"G08 P0", true);
-        int first = 0;
-        if (c.FirstActiveDprnt(first))
-            AppendText(u"PCLOS", true);
-    }
+    dialect_->WriteEndCodes(*this, c);
     WriteCustomCode(1);
     AppendText(u"M30", true);
     return kStatusSuccess;

@@ -268,9 +268,11 @@ void CCncWriter::WriteMove(int g, double x, double y)
         }
     }
     const double vx = Units(absolute_ ? x : dx), vy = Units(absolute_ ? y : dy);
-    if (Older() && g == 53)
-        AppendText(u"G0");
-    WriteG(g);
+    // A rapid in machine coordinates takes the family's words.
+    if (g == 53)
+        AppendText(rapidPrefix_);
+    else
+        WriteG(g);
     if (writeX) {
         if (absolute_ && cutoffVariables_ && equalSheets_ && x > commonLength_ - 1)
             AppendText(CString::Formatted(u"X[#%i%s]", 121, Fixed(Units(x - commonLength_), true)));

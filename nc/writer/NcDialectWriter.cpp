@@ -67,6 +67,14 @@ int INcDialectWriter::FirstSheetNumber(const CLaserReg& settings) const { return
 int INcDialectWriter::FirstPartNumber(const CLaserReg& settings) const { return settings.NcPartNumber; }
 bool INcDialectWriter::KeepsProgramNumbers() const { return false; }
 bool INcDialectWriter::CompensatesAfterFirstLeadInMove() const { return false; }
+bool INcDialectWriter::DateTimeColon() const { return false; }
+bool INcDialectWriter::WriteProgramNumberLine(CCncWriter&, const CConfigData&, CLaserReg&, const CString&) const
+{
+    return false;
+}
+void INcDialectWriter::WriteSetupCodes(CCncWriter&, const CConfigData&) const {}
+void INcDialectWriter::WriteStartCodes(CCncWriter&, const CConfigData&) const {}
+void INcDialectWriter::WriteEndCodes(CCncWriter&, const CConfigData&) const {}
 
 int CNcMacroWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const
 {

@@ -49,6 +49,20 @@ public:
     virtual bool KeepsProgramNumbers() const;
     // In pierce-first cutting a closed path's compensation starts after its first lead-in move.
     virtual bool CompensatesAfterFirstLeadInMove() const;
+    // The time of the date comment is written with a colon (else with a period).
+    virtual bool DateTimeColon() const;
+
+    // --- the macro program's start and end ---
+    // The program's own number and its name `name` at the start of a nest's program: false when
+    // the family numbers no program there.
+    virtual bool WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+                                        const CString& name) const;
+    // Codes of the program's setup, before its units.
+    virtual void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const;
+    // Codes after the setup and calibration, before the first sheet.
+    virtual void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const;
+    // Codes at the program's end, before the end's custom code.
+    virtual void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const;
 };
 
 // The macro G-code program: one file, or one file per sheet when the plan says so. On its own it
@@ -66,6 +80,10 @@ public:
     CString RapidPrefix() const override;
     bool UpperCaseComments() const override { return true; }
     bool KeepsProgramNumbers() const override { return true; }
+    bool WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+                                const CString& name) const override;
+    void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const override;
 };
 
 class CNcType3Writer final : public CNcOlderWriter {
@@ -81,6 +99,8 @@ public:
     int FirstSheetNumber(const CLaserReg& settings) const override;
     int FirstPartNumber(const CLaserReg& settings) const override;
     bool CompensatesAfterFirstLeadInMove() const override { return true; }
+    bool DateTimeColon() const override { return true; }
+    void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
 };
 
 class CNcType14Writer final : public CNcFullFeatureWriter {

@@ -1,10 +1,49 @@
-// The older controls: four-digit program numbers, rapids with G0, comments in capitals, and
-// program numbers that go on from run to run.
+// The older controls: four-digit program numbers, the program's own number counted in the
+// settings, rapids with G0, comments in capitals, the look-ahead and DPRNT channel opened at the
+// start and closed at the end, and subprogram numbers that go on from run to run.
 #include "nc/writer/NcDialectWriter.h"
+
+#include "config/ConfigData.h"
+#include "config/LaserReg.h"
+#include "nc/writer/CncWriter.h"
 
 namespace tarnex::nc {
 
 CString CNcOlderWriter::ProgramNumber(int number) const { return CString::Formatted(u":%04i", number); }
 CString CNcOlderWriter::RapidPrefix() const { return CString(u"G0G53"); }
+
+bool CNcOlderWriter::WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+                                            const CString& name) const
+{
+    const int number = settings.NcProgramNumber++;
+    writer.WriteProgramNumber(number, false);
+    if (config.CommentProgramName)
+        writer.WriteComment(name);
+    else
+        writer.FlushLine();
+    if (settings.NcProgramNumber > 99)
+        settings.NcProgramNumber = 1;
+    return true;
+}
+
+void CNcOlderWriter::WriteStartCodes(CCncWriter& writer, const CConfigData& config) const
+{
+    if (config.MacroExecutor && config.AutoRestart)
+        writer.AppendText(u"M96 P9990", true);
+    if (config.LookAheadControl)
+        writer.AppendText(u"G08 P1", true);
+    int first = 0;
+    if (config.FirstActiveDprnt(first))
+        writer.AppendText(u"POPEN", true);
+}
+
+void CNcOlderWriter::WriteEndCodes(CCncWriter& writer, const CConfigData& config) const
+{
+    if (config.LookAheadControl)
+        writer.AppendText(u"G08 P0", true);
+    int first = 0;
+    if (config.FirstActiveDprnt(first))
+        writer.AppendText(u"PCLOS", true);
+}
 
 } // namespace tarnex::nc
