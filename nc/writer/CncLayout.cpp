@@ -776,8 +776,7 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     (void)lastBeforeOutline;
     const CConfigData& c = Config();
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
-    if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas &&
-        c.SpeedGasOverride && !m37) {
+    if (dialect_->HasSpeedGas() && c.SpeedGas && c.SpeedGasOverride && !m37) {
         AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
         if (compensationOn_ && !c.IsRV70OrKVFiberControl())
             WriteCancelCompensation(false);
@@ -864,13 +863,8 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             WriteComment(TableText(kTextPartOutline));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
-        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) {
-            if (c.M100PartCounter)
-                AppendText(u"M100");
-            AppendText(c.SpeedGasBetweenParts ? u"M135" : u"M35", true);
-        } else if (!speedGasState_) {
+        if (!dialect_->WriteOutlineEnd(*this, c) && !speedGasState_)
             WriteBeamOff(true, (outline->Opt & FeatureFlag::M37) != 0);
-        }
         if (outline->Opt & FeatureFlag::OptionalStop)
             AppendText(u"M1", true);
     }
@@ -929,7 +923,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
     if (lineNumbers_) {
         // A label of its own range, apart from the parts' labels.
         const int counter = labelCounter_;
-        labelCounter_ += FullFeature() ? 27000 : 9000;
+        labelCounter_ += dialect_->CutoffLabelOffset();
         WriteRestartLabel(u"Goto Part");
         labelCounter_ = counter;
     }

@@ -214,16 +214,7 @@ void CCncWriter::WriteDwell(double seconds, bool flush)
     AppendText(CString::Formatted(u"G04P%i", static_cast<int>(seconds * 1000 + 0.5)), flush);
 }
 
-void CCncWriter::WriteHeadUp(bool flush)
-{
-    const CConfigData& c = Config();
-    if (FullFeature() && c.M47UserValue == 1) {
-        const double scale = inchOutput_ ? 1000 : 25400;
-        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(c.PartialZUpDistance * scale + 0.5)), flush);
-    } else {
-        AppendText(u"M47", flush);
-    }
-}
+void CCncWriter::WriteHeadUp(bool flush) { AppendText(dialect_->HeadUpWord(Config(), inchOutput_), flush); }
 
 void CCncWriter::WriteCancelCompensation(bool flush)
 {
@@ -236,7 +227,7 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
     const CConfigData& c = Config();
     if (m37)
         AppendText(u"M37");
-    else if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas)
+    else if (dialect_->HasSpeedGas() && c.SpeedGas)
         AppendText(u"M135");
     else
         AppendText(u"M35");

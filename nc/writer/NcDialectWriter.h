@@ -51,6 +51,14 @@ public:
     virtual bool CompensatesAfterFirstLeadInMove() const;
     // The time of the date comment is written with a colon (else with a period).
     virtual bool DateTimeColon() const;
+    // The beam goes off with the speed gas (M135) where configured.
+    virtual bool HasSpeedGas() const;
+    // The word that raises the head (`inches`: the program's units).
+    virtual CString HeadUpWord(const CConfigData& config, bool inches) const;
+    // Where the labels of a sheet's cutoffs start, past the parts' labels.
+    virtual int CutoffLabelOffset() const;
+    // Ends a part's outline the family's own way: false when the writer ends it as every family does.
+    virtual bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const;
 
     // --- the macro program's start and end ---
     // The program's own number and its name `name` at the start of a nest's program: false when
@@ -90,6 +98,8 @@ class CNcType3Writer final : public CNcOlderWriter {
 public:
     NcFamily Family() const override { return NcFamily::Type3; }
     CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
+    bool HasSpeedGas() const override { return true; }
+    bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const override;
 };
 
 class CNcFullFeatureWriter : public CNcMacroWriter {
@@ -100,6 +110,9 @@ public:
     int FirstPartNumber(const CLaserReg& settings) const override;
     bool CompensatesAfterFirstLeadInMove() const override { return true; }
     bool DateTimeColon() const override { return true; }
+    bool HasSpeedGas() const override { return true; }
+    CString HeadUpWord(const CConfigData& config, bool inches) const override;
+    int CutoffLabelOffset() const override { return 27000; }
     void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
 };
 

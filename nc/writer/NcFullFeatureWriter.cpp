@@ -1,6 +1,7 @@
 // The full-feature controls: sheet subprograms from 100 and part subprograms from 1000 in every
-// run, the optional standoff M45 and the alternate machine coordinates where configured, and the
-// date comment's time with a colon.
+// run, the optional standoff M45, the alternate machine coordinates and the user's partial head
+// raise where configured, the speed gas, the cutoffs' labels from 27000, and the date comment's
+// time with a colon.
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
@@ -17,6 +18,15 @@ void CNcFullFeatureWriter::WriteSetupCodes(CCncWriter& writer, const CConfigData
 {
     if (config.AlternateMachineCoordsG153)
         writer.AppendText(u"G153", true);
+}
+
+CString CNcFullFeatureWriter::HeadUpWord(const CConfigData& config, bool inches) const
+{
+    // The user's partial raise, in thousandths of an inch or micrometres.
+    if (config.M47UserValue != 1)
+        return CString(u"M47");
+    const double scale = inches ? 1000 : 25400;
+    return CString::Formatted(u"M47P%i", static_cast<int>(config.PartialZUpDistance * scale + 0.5));
 }
 
 int CNcFullFeatureWriter::FirstSheetNumber(const CLaserReg&) const { return 100; }
