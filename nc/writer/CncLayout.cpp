@@ -455,7 +455,7 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     if (c.MacroExecutor || lineNumbers_)
         WriteRestartLabel(CString());
     FlushLine();
-    AppendText(FullFeature() ? u"G65P9900 " : c.MacroExecutor ? u"G109" : u"G65P9900");
+    AppendText(dialect_->GridCallWord(c));
     double sx = 0, sy = 0;
     PlacedReference(*part, cell.FirstX, cell.FirstY, cell.Rotation, cell.Mirror, sx, sy);
     AppendText(CString::Formatted(u"A%iB%i", static_cast<int>(cell.Cols), static_cast<int>(cell.Rows)));
@@ -667,8 +667,9 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         AppendText(u"M131", true);
         m130On_ = false;
     }
-    if (FullFeature() && currentPart_ && currentPart_->BlendMode != 2)
-        AppendText(u"G125", true);
+    if (currentPart_)
+        if (const CString end = dialect_->BlendEndCode(currentPart_->BlendMode); !end.IsEmpty())
+            AppendText(end, true);
     WriteCustomCode(5);
     if (pierceFirstLabel)
         WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
@@ -886,8 +887,8 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
     }
-    if (FullFeature() && part.BlendMode != 2)
-        AppendText(u"G125", true);
+    if (const CString end = dialect_->BlendEndCode(part.BlendMode); !end.IsEmpty())
+        AppendText(end, true);
     if (pierceFirstLabel)
         WritePierceFirstEnd(pierceFirstLabel, inPartBody_, !(currentLayout_ && currentLayout_->Reposition));
     WriteCustomCode(5);
@@ -951,12 +952,10 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         AppendText(u"M35", true);
         if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)
             WriteBlockDelete();
-        if (FullFeature() && std::fabs(c.CutoffPartialZUpDistance) > 0.001) {
-            const double scale = inchOutput_ ? 1000 : 25400;
-            AppendText(CString::Formatted(u"M47P%i", static_cast<int>(c.CutoffPartialZUpDistance * scale + 0.5)), true);
-        } else {
+        if (const CString raise = dialect_->CutoffHeadUpWord(c, inchOutput_); !raise.IsEmpty())
+            AppendText(raise, true);
+        else
             WriteHeadUp(true);
-        }
     };
     const bool rampStart = p.CutoffRampStatus && p.CutoffRampStart;
     const bool rampEnd = p.CutoffRampEndStatus && p.CutoffRampEnd;
@@ -1001,10 +1000,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 headRaise(*cut);
                 WriteMove(0, px, py);
                 FlushLine();
-                if (FullFeature())
-                    AppendText(u"G85", true);
-                else
-                    AppendText(c.MacroExecutor ? u"G84T3" : u"G84", true);
+                AppendText(dialect_->CutoffRepierceCode(c), true);
                 WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
                 headRaise(*cut);
                 continue;
@@ -1019,16 +1015,8 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             const bool farEndHeld = cut->Id2 != 99999;
             if (edgeToEdge)
                 AppendText(u"G84", true);
-            else if (FullFeature())
-                AppendText(cut->StartCut == 1 && farEndHeld          ? u"G85"
-                           : cut->StartCut == 2 && c.PierceOnlyCodes ? u"G84T2"
-                                                                     : u"G84",
-                           true);
             else
-                AppendText(cut->StartCut == 2 && c.PierceOnlyCodes               ? u"G84T2"
-                           : cut->StartCut == 1 && farEndHeld && c.MacroExecutor ? u"G84T3"
-                                                                                 : u"G84",
-                           true);
+                AppendText(dialect_->CutoffPierceCode(cut->StartCut, farEndHeld, c), true);
             WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
             headRaise(*cut);
         }

@@ -40,7 +40,6 @@ const CConfigData& CCncWriter::Config() const { return services_.Config ? *servi
 
 CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_.Settings : Config().SettingsRecord(); }
 
-bool CCncWriter::Older() const { return Config().IsOlderControl(); }
 bool CCncWriter::FullFeature() const { return Config().IsFullFeatureControl(); }
 
 bool CCncWriter::ReportsRunTimes() const

@@ -217,7 +217,6 @@ private:
 
     const CConfigData& Config() const;
     CLaserReg& Settings() const;
-    bool Older() const;
     bool FullFeature() const;
     // The report that follows the program shows run times, which the re-read takes per part
     // from the parts' name comments.

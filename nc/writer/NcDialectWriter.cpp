@@ -72,6 +72,25 @@ bool INcDialectWriter::HasSpeedGas() const { return false; }
 CString INcDialectWriter::HeadUpWord(const CConfigData&, bool) const { return CString(u"M47"); }
 int INcDialectWriter::CutoffLabelOffset() const { return 9000; }
 bool INcDialectWriter::WriteOutlineEnd(CCncWriter&, const CConfigData&) const { return false; }
+CString INcDialectWriter::BlendEndCode(int) const { return {}; }
+CString INcDialectWriter::GridCallWord(const CConfigData& config) const
+{
+    return CString(config.MacroExecutor ? u"G109" : u"G65P9900");
+}
+
+CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const
+{
+    return CString(startCut == 2 && config.PierceOnlyCodes               ? u"G84T2"
+                   : startCut == 1 && farEndHeld && config.MacroExecutor ? u"G84T3"
+                                                                         : u"G84");
+}
+
+CString INcDialectWriter::CutoffRepierceCode(const CConfigData& config) const
+{
+    return CString(config.MacroExecutor ? u"G84T3" : u"G84");
+}
+
+CString INcDialectWriter::CutoffHeadUpWord(const CConfigData&, bool) const { return {}; }
 bool INcDialectWriter::WriteProgramNumberLine(CCncWriter&, const CConfigData&, CLaserReg&, const CString&) const
 {
     return false;

@@ -59,6 +59,19 @@ public:
     virtual int CutoffLabelOffset() const;
     // Ends a part's outline the family's own way: false when the writer ends it as every family does.
     virtual bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const;
+    // The end of a part whose corners are blended (`blendMode` 2: not blended).
+    virtual CString BlendEndCode(int blendMode) const;
+    // The macro call that repeats a part subprogram over a grid cell.
+    virtual CString GridCallWord(const CConfigData& config) const;
+
+    // --- the sheet's cutoffs ---
+    // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
+    // holds its far end.
+    virtual CString CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const;
+    // The pierce of the second half of a cutoff cut from inside the sheet to both edges.
+    virtual CString CutoffRepierceCode(const CConfigData& config) const;
+    // The head's raise after a cutoff: empty for the family's usual raise.
+    virtual CString CutoffHeadUpWord(const CConfigData& config, bool inches) const;
 
     // --- the macro program's start and end ---
     // The program's own number and its name `name` at the start of a nest's program: false when
@@ -113,6 +126,11 @@ public:
     bool HasSpeedGas() const override { return true; }
     CString HeadUpWord(const CConfigData& config, bool inches) const override;
     int CutoffLabelOffset() const override { return 27000; }
+    CString BlendEndCode(int blendMode) const override;
+    CString GridCallWord(const CConfigData& config) const override;
+    CString CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const override;
+    CString CutoffRepierceCode(const CConfigData& config) const override;
+    CString CutoffHeadUpWord(const CConfigData& config, bool inches) const override;
     void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
 };
 
