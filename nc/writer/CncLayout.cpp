@@ -297,10 +297,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     AppendText(u"M42", true);
     if (pierceFirstLabel)
         WritePierceFirstClose(pierceFirstLabel);
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        AppendText(u"G0");
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteAfterParts(*this, c);
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
             return s;
@@ -425,10 +422,7 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
     AppendText(u"M42", true);
     if (pierceFirstLabel)
         WritePierceFirstClose(pierceFirstLabel);
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        AppendText(u"G0");
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteAfterParts(*this, c);
     // Cutoffs after the parts, as on any sheet: a grid must not leave its skeleton uncut.
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
@@ -503,9 +497,7 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     if (!subprograms)
         return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteBeforePartCall(*this, c);
     if (betweenPartsMode_ == 0) {
         WriteMove(53, px, py);
     } else {

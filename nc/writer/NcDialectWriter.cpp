@@ -78,6 +78,9 @@ CString INcDialectWriter::GridCallWord(const CConfigData& config) const
     return CString(config.MacroExecutor ? u"G109" : u"G65P9900");
 }
 
+void INcDialectWriter::WriteAfterParts(CCncWriter&, const CConfigData&) const {}
+void INcDialectWriter::WriteBeforePartCall(CCncWriter&, const CConfigData&) const {}
+
 CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const
 {
     return CString(startCut == 2 && config.PierceOnlyCodes               ? u"G84T2"

@@ -63,6 +63,10 @@ public:
     virtual CString BlendEndCode(int blendMode) const;
     // The macro call that repeats a part subprogram over a grid cell.
     virtual CString GridCallWord(const CConfigData& config) const;
+    // After the last part of a sheet or a sheet position, before its cutoffs.
+    virtual void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const;
+    // Before the call of a part subprogram.
+    virtual void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const;
 
     // --- the sheet's cutoffs ---
     // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
@@ -105,6 +109,8 @@ public:
                                 const CString& name) const override;
     void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const override;
     void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const override;
 };
 
 class CNcType3Writer final : public CNcOlderWriter {

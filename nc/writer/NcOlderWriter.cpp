@@ -1,6 +1,7 @@
 // The older controls: four-digit program numbers, the program's own number counted in the
 // settings, rapids with G0, comments in capitals, the look-ahead and DPRNT channel opened at the
-// start and closed at the end, and subprogram numbers that go on from run to run.
+// start and closed at the end, the compensation kept from part to part, and subprogram numbers
+// that go on from run to run.
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
@@ -44,6 +45,22 @@ void CNcOlderWriter::WriteEndCodes(CCncWriter& writer, const CConfigData& config
     int first = 0;
     if (config.FirstActiveDprnt(first))
         writer.AppendText(u"PCLOS", true);
+}
+
+// The compensation stays on from part to part: it ends with the parts, and before a part
+// subprogram, which starts its own.
+void CNcOlderWriter::WriteAfterParts(CCncWriter& writer, const CConfigData& config) const
+{
+    if (config.KerfCompensationOff)
+        return;
+    writer.AppendText(u"G0");
+    writer.WriteCancelCompensation(true);
+}
+
+void CNcOlderWriter::WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const
+{
+    if (!config.KerfCompensationOff)
+        writer.WriteCancelCompensation(true);
 }
 
 } // namespace tarnex::nc
