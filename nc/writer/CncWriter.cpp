@@ -111,7 +111,7 @@ void CCncWriter::InitState()
     pierceFirstPart_ = true;
     labelBases_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
-    speedGasState_ = c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && !c.IsRV70OrKVFiberControl();
+    speedGasState_ = dialect_->KeepsSpeedGasBetweenParts() && c.SpeedGas && c.SpeedGasOverride;
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
     m67Dwell_ = 0;
     m25Count_ = 0;

@@ -69,6 +69,7 @@ bool INcDialectWriter::KeepsProgramNumbers() const { return false; }
 bool INcDialectWriter::CompensatesAfterFirstLeadInMove() const { return false; }
 bool INcDialectWriter::DateTimeColon() const { return false; }
 bool INcDialectWriter::HasSpeedGas() const { return false; }
+bool INcDialectWriter::KeepsSpeedGasBetweenParts() const { return false; }
 CString INcDialectWriter::HeadUpWord(const CConfigData&, bool) const { return CString(u"M47"); }
 int INcDialectWriter::CutoffLabelOffset() const { return 9000; }
 bool INcDialectWriter::WriteOutlineEnd(CCncWriter&, const CConfigData&) const { return false; }

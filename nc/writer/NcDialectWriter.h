@@ -53,6 +53,8 @@ public:
     virtual bool DateTimeColon() const;
     // The beam goes off with the speed gas (M135) where configured.
     virtual bool HasSpeedGas() const;
+    // The speed gas override may keep the gas on from part to part.
+    virtual bool KeepsSpeedGasBetweenParts() const;
     // The word that raises the head (`inches`: the program's units).
     virtual CString HeadUpWord(const CConfigData& config, bool inches) const;
     // Where the labels of a sheet's cutoffs start, past the parts' labels.
@@ -130,6 +132,7 @@ public:
     bool CompensatesAfterFirstLeadInMove() const override { return true; }
     bool DateTimeColon() const override { return true; }
     bool HasSpeedGas() const override { return true; }
+    bool KeepsSpeedGasBetweenParts() const override { return true; }
     CString HeadUpWord(const CConfigData& config, bool inches) const override;
     int CutoffLabelOffset() const override { return 27000; }
     CString BlendEndCode(int blendMode) const override;
@@ -144,6 +147,7 @@ class CNcType14Writer final : public CNcFullFeatureWriter {
 public:
     NcFamily Family() const override { return NcFamily::Type14; }
     bool CompensatesAfterFirstLeadInMove() const override;
+    bool KeepsSpeedGasBetweenParts() const override;
 };
 
 class CNcGenericWriter final : public INcDialectWriter {
