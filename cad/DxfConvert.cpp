@@ -4,6 +4,7 @@
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveIntersect.h"
 #include "common/curves/CurveMeasure.h"
+#include "common/curves/CurveTolerance.h"
 #include "config/ConfigData.h"
 #include "nest/Sheet.h"
 #include "part/Part.h"
@@ -97,16 +98,77 @@ void CDxfConvert::ClearContours()
 {
     planes_.RemoveAll();
     segments_.RemoveAll();
+    segmentsByEnds_.clear();
     outline_ = nullptr;
+}
+
+// Vertices are kept in square cells a hair wider than the merge distance (so that rounding cannot
+// put a vertex within reach two cells away), and a point is compared only with the vertices of its
+// own cell and the eight around it; the first vertex in order still wins.
+namespace {
+constexpr double kCellWidening = 1 + 1e-9;
+uint64_t CellKey(int64_t cx, int64_t cy) { return (uint64_t(cx) << 32) ^ (uint64_t(cy) & 0xffffffffu); }
+bool CellOf(Point2 p, double size, int64_t& cx, int64_t& cy)
+{
+    const double x = std::floor(p.x / size), y = std::floor(p.y / size);
+    // Beyond this a cell number no longer fits; such points keep to the plain search.
+    constexpr double kLimit = 1e15;
+    if (!(std::fabs(x) < kLimit) || !(std::fabs(y) < kLimit))
+        return false;
+    cx = int64_t(x), cy = int64_t(y);
+    return true;
+}
+} // namespace
+
+void CDxfConvert::ClearVertices()
+{
+    vertices_.clear();
+    vertexCells_.clear();
+    farVertices_.clear();
+}
+
+void CDxfConvert::IndexVertex(int index)
+{
+    int64_t cx = 0, cy = 0;
+    if (CellOf(vertices_[size_t(index)], cellLimit_ * kCellWidening, cx, cy))
+        vertexCells_[CellKey(cx, cy)].push_back(index);
+    else
+        farVertices_.push_back(index);
 }
 
 int CDxfConvert::FindVertex(Point2 p)
 {
     const double limit = 1e-4 * scale_;
-    for (size_t i = 0; i < vertices_.size(); ++i)
-        if (Dist(vertices_[i], p) < limit)
-            return int(i);
+    if (cellLimit_ != limit) {
+        cellLimit_ = limit;
+        vertexCells_.clear();
+        farVertices_.clear();
+        for (size_t i = 0; i < vertices_.size(); ++i)
+            IndexVertex(int(i));
+    }
+    int found = -1;
+    const auto consider = [&](const std::vector<int>& candidates) {
+        for (const int i : candidates) {
+            if (found >= 0 && i >= found)
+                break;
+            if (Dist(vertices_[size_t(i)], p) < limit)
+                found = i;
+        }
+    };
+    int64_t cx = 0, cy = 0;
+    if (CellOf(p, limit * kCellWidening, cx, cy)) {
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto cell = vertexCells_.find(CellKey(cx + dx, cy + dy));
+                if (cell != vertexCells_.end())
+                    consider(cell->second);
+            }
+    }
+    consider(farVertices_);
+    if (found >= 0)
+        return found;
     vertices_.push_back(p);
+    IndexVertex(int(vertices_.size() - 1));
     return int(vertices_.size() - 1);
 }
 
@@ -123,11 +185,10 @@ void CDxfConvert::AddSegment(CEntityData* entity)
         return;
     Point2 mid;
     CurveMidPoint(c, &mid);
-    for (const CSegment* o : segments_) {
+    // Only a segment between the same two vertices can be a duplicate.
+    std::vector<const CSegment*>& samePair = segmentsByEnds_[{std::min(s->Start, s->End), std::max(s->Start, s->End)}];
+    for (const CSegment* o : samePair) {
         if (ProcessOf(o) != ProcessOf(s.get()))
-            continue;
-        const bool samePair = (o->Start == s->Start && o->End == s->End) || (o->Start == s->End && o->End == s->Start);
-        if (!samePair)
             continue;
         const Box2& a = o->Entity->Geometry->box;
         const Box2& b = c->box;
@@ -139,25 +200,97 @@ void CDxfConvert::AddSegment(CEntityData* entity)
         if (Dist(om, mid) < tolerance_)
             return; // a duplicate
     }
+    samePair.push_back(s.get());
     segments_.AddTail(std::move(s));
 }
 
-int CDxfConvert::FindNearbyVertex(int v) const
+// The segments that end at each vertex, by their place in the list: chaining looks only at those,
+// and still takes the first segment in list order that fits.
+class CSegmentsAtVertex {
+public:
+    explicit CSegmentsAtVertex(const CTypedPtrList<CSegment>& segments)
+    {
+        for (CSegment* s : segments) {
+            const int index = int(order_.size());
+            order_.push_back(s);
+            Add(s->Start, index);
+            Add(s->End, index);
+        }
+    }
+    int Count() const { return int(order_.size()); }
+    CSegment* At(int index) const { return order_[size_t(index)]; }
+    // The first unused segment of `process` at vertex v, or -1.
+    int FirstUnused(int v, int process) const
+    {
+        if (v < 0 || size_t(v) >= at_.size())
+            return -1;
+        for (const int index : at_[size_t(v)])
+            if (!order_[size_t(index)]->Used && ProcessOf(order_[size_t(index)]) == process)
+                return index;
+        return -1;
+    }
+    bool AnyUnused(int v) const
+    {
+        if (v < 0 || size_t(v) >= at_.size())
+            return false;
+        for (const int index : at_[size_t(v)])
+            if (!order_[size_t(index)]->Used)
+                return true;
+        return false;
+    }
+    // Moves the end of segment `index` that lies at `from` to `to`.
+    void MoveEnd(int index, int from, int to)
+    {
+        CSegment* s = order_[size_t(index)];
+        (s->Start == from ? s->Start : s->End) = to;
+        if (s->Start != from && s->End != from)
+            Remove(from, index);
+        Add(to, index);
+    }
+
+private:
+    void Add(int v, int index)
+    {
+        if (v < 0)
+            return;
+        if (size_t(v) >= at_.size())
+            at_.resize(size_t(v) + 1);
+        std::vector<int>& list = at_[size_t(v)];
+        const auto it = std::lower_bound(list.begin(), list.end(), index);
+        if (it == list.end() || *it != index)
+            list.insert(it, index);
+    }
+    void Remove(int v, int index)
+    {
+        if (v < 0 || size_t(v) >= at_.size())
+            return;
+        std::vector<int>& list = at_[size_t(v)];
+        const auto it = std::lower_bound(list.begin(), list.end(), index);
+        if (it != list.end() && *it == index)
+            list.erase(it);
+    }
+
+    std::vector<CSegment*> order_;
+    std::vector<std::vector<int>> at_;
+};
+
+int CDxfConvert::FindNearbyVertex(int v, const CSegmentsAtVertex& segments) const
 {
     for (size_t i = 0; i < vertices_.size(); ++i) {
         if (int(i) == v || !(Dist(vertices_[i], vertices_[size_t(v)]) < tolerance_))
             continue;
-        for (const CSegment* s : segments_)
-            if (!s->Used && (s->Start == int(i) || s->End == int(i)))
-                return int(i);
+        if (segments.AnyUnused(int(i)))
+            return int(i);
     }
     return -1;
 }
 
 int CDxfConvert::BuildContours(bool allowOpen)
 {
+    CSegmentsAtVertex segments(segments_);
     auto plane = std::make_unique<CPlane>();
-    for (CSegment* first : segments_) {
+    for (int firstIndex = 0; firstIndex < segments.Count(); ++firstIndex) {
+        CSegment* first = segments.At(firstIndex);
         if (first->Used)
             continue;
         plane->Segments.clear();
@@ -165,39 +298,38 @@ int CDxfConvert::BuildContours(bool allowOpen)
         plane->Segments.push_back(first);
         int a = first->End, b = first->Start;
         CSegment* head = first;
-        CSegment* tail = first;
+        int headIndex = firstIndex, tailIndex = firstIndex;
         bool closed = a == b;
         while (!closed) {
-            bool found = false;
-            for (CSegment* s : segments_) {
-                if (s->Used)
-                    continue;
-                if ((s->Start == a || s->End == a) && ProcessOf(s) == ProcessOf(head)) {
-                    s->Used = 1;
+            // The first unused segment in list order at the tail's end, or at the head's start
+            // for open paths; at the tail first where one segment touches both.
+            const int process = ProcessOf(head);
+            int pick = segments.FirstUnused(a, process);
+            const int atHead = allowOpen ? segments.FirstUnused(b, process) : -1;
+            if (atHead >= 0 && (pick < 0 || atHead < pick))
+                pick = atHead;
+            if (pick >= 0) {
+                CSegment* s = segments.At(pick);
+                s->Used = 1;
+                if (s->Start == a || s->End == a) {
                     plane->Segments.push_back(s);
-                    tail = s;
+                    tailIndex = pick;
                     a = s->Start == a ? s->End : s->Start;
-                    found = true;
-                    break;
-                }
-                if (allowOpen && (s->Start == b || s->End == b) && ProcessOf(s) == ProcessOf(head)) {
-                    s->Used = 1;
+                } else {
                     plane->Segments.insert(plane->Segments.begin(), s);
                     head = s;
+                    headIndex = pick;
                     b = s->Start == b ? s->End : s->Start;
-                    found = true;
-                    break;
                 }
-            }
-            if (!found) {
-                const int c = FindNearbyVertex(a);
+            } else {
+                const int c = FindNearbyVertex(a, segments);
                 if (c >= 0) {
-                    (tail->Start == a ? tail->Start : tail->End) = c;
+                    segments.MoveEnd(tailIndex, a, c);
                     a = c;
                 } else {
-                    const int d = allowOpen ? FindNearbyVertex(b) : -1;
+                    const int d = allowOpen ? FindNearbyVertex(b, segments) : -1;
                     if (d >= 0) {
-                        (head->Start == b ? head->Start : head->End) = d;
+                        segments.MoveEnd(headIndex, b, d);
                         b = d;
                     } else {
                         break;
@@ -317,23 +449,31 @@ int CDxfConvert::FindOutline()
 
 bool CPlane::SelfIntersects(double tolerance) const
 {
-    for (const CSegment* a : Segments)
-        for (const CSegment* b : Segments) {
-            if (a == b)
-                continue;
-            const Curve* ca = a->Entity->Geometry.get();
-            const Curve* cb = b->Entity->Geometry.get();
-            double ta[4], tb[4];
-            Point2 pts[4];
-            int codes[4], tangency[4];
-            const int n = CurveIntersect(ca, cb, ta, tb, pts, codes, tangency);
-            for (int i = 0; i < std::min(n, 2); ++i) {
-                const bool offA = Dist(pts[i], StartOf(ca)) > tolerance && Dist(pts[i], EndOf(ca)) > tolerance;
-                const bool offB = Dist(pts[i], StartOf(cb)) > tolerance && Dist(pts[i], EndOf(cb)) > tolerance;
-                if (offA || offB)
-                    return true;
-            }
+    // Curves whose boxes do not meet do not cross: pairs are taken in a sweep over the boxes'
+    // left edges, with the margin the intersection's own box test allows.
+    std::vector<const Curve*> curves;
+    curves.reserve(Segments.size());
+    for (const CSegment* s : Segments)
+        curves.push_back(s->Entity->Geometry.get());
+    std::sort(curves.begin(), curves.end(), [](const Curve* a, const Curve* b) { return a->box.xmin < b->box.xmin; });
+    const double margin = DistanceTolerance();
+    const auto crosses = [tolerance](const Curve* ca, const Curve* cb) {
+        double ta[4], tb[4];
+        Point2 pts[4];
+        int codes[4], tangency[4];
+        const int n = CurveIntersect(ca, cb, ta, tb, pts, codes, tangency);
+        for (int i = 0; i < std::min(n, 2); ++i) {
+            const bool offA = Dist(pts[i], StartOf(ca)) > tolerance && Dist(pts[i], EndOf(ca)) > tolerance;
+            const bool offB = Dist(pts[i], StartOf(cb)) > tolerance && Dist(pts[i], EndOf(cb)) > tolerance;
+            if (offA || offB)
+                return true;
         }
+        return false;
+    };
+    for (size_t i = 0; i < curves.size(); ++i)
+        for (size_t j = i + 1; j < curves.size() && !(curves[j]->box.xmin - margin > curves[i]->box.xmax); ++j)
+            if (crosses(curves[i], curves[j]) || crosses(curves[j], curves[i]))
+                return true;
     return false;
 }
 
@@ -842,7 +982,7 @@ int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CType
     if (convertible.empty())
         return CadStatus::NoEntities;
     try {
-        vertices_.clear();
+        ClearVertices();
         vertices_.reserve(convertible.size() * 2);
     } catch (const std::bad_alloc&) {
         return CadStatus::OutOfMemory;
@@ -869,7 +1009,7 @@ int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CType
     if (status != CadStatus::Success)
         return status;
     ComputeAreas();
-    vertices_.clear();
+    ClearVertices();
     status = FindOutline();
     if (status != CadStatus::Success) {
         if (settings.ConvertTo == 1 || planes_.IsEmpty() || !ask.AskYesNo(Text(CadStatus::AskCreateAnyway), false))

@@ -7,7 +7,11 @@
 #include "platform/Object.h"
 #include "platform/StatusCodes.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CEntityData;
@@ -53,6 +57,8 @@ public:
 };
 ICadFeatureOrdering& NeutralFeatureOrdering();
 
+class CSegmentsAtVertex;
+
 // One curve between two shared vertices.
 class CSegment : public CObject {
 public:
@@ -94,11 +100,11 @@ public:
     int FindVertex(tarnex::curves::Point2 p);
     void AddSegment(CEntityData* entity);
     int BuildContours(bool allowOpen);
-    int FindNearbyVertex(int v) const;
     void ComputeAreas();
     int FindOutline();
     static bool Contains(const CPlane& outer, const CPlane& inner);
     void ClearContours();
+    void ClearVertices();
 
     const CTypedPtrList<CSegment>& SegmentList() const { return segments_; }
     const CTypedPtrList<CPlane>& Planes() const { return planes_; }
@@ -125,6 +131,9 @@ private:
     float PartX(double x) const;
     float PartY(double y) const;
     bool PreprocessedCheck(const CPartFeature& feature, const CPlane& plane);
+    void IndexVertex(int index);
+    // A vertex within the endpoint tolerance of v where an unused segment ends, or -1.
+    int FindNearbyVertex(int v, const CSegmentsAtVertex& segments) const;
 
     CadConvertContext context_;
     const CadConvertSettings* settings_ = nullptr;
@@ -135,6 +144,12 @@ private:
     CTypedPtrList<CSegment> segments_;
     CTypedPtrList<CPlane> planes_;
     std::vector<tarnex::curves::Point2> vertices_;
+    // The vertices by cell of the merge distance (cellLimit_), and those too far out for a cell.
+    double cellLimit_ = 0;
+    std::unordered_map<uint64_t, std::vector<int>> vertexCells_;
+    std::vector<int> farVertices_;
+    // The segments by their two vertices, lower first: where a duplicate can be.
+    std::map<std::pair<int, int>, std::vector<const CSegment*>> segmentsByEnds_;
     CPlane* outline_ = nullptr;
     CPlane boundary_;
     int preprocessedAsked_ = 0;

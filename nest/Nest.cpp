@@ -218,7 +218,7 @@ void MarkFeatureProcesses(const CPartFeature& f, std::array<int32_t, 12>& used)
         return;
     }
     used[size_t(f.Type % 12)] = 1;
-    for (const CTypedPtrList<CVector>* list : {&f.LeadInList, &f.VectorList, &f.LeadOutList})
+    for (const CTypedPtrList<CVector>* list : {&f.Lead.LeadIn, &f.VectorList, &f.Lead.LeadOut})
         for (const CVector* v : *list)
             if (v->Opts & VectorFlag::ProcessChange)
                 used[size_t(((v->Process % 12) + 12) % 12)] = 1;

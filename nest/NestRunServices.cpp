@@ -53,7 +53,7 @@ bool CNest::CheckFeatureForNesting(const CPartFeature& feature, const CString& l
     }
     if (!EnsureProcessSlot(feature.GetProcessIndex(), label))
         return false;
-    for (const CTypedPtrList<CVector>* list : {&feature.VectorList, &feature.LeadInList, &feature.LeadOutList})
+    for (const CTypedPtrList<CVector>* list : {&feature.VectorList, &feature.Lead.LeadIn, &feature.Lead.LeadOut})
         for (const CVector* v : *list)
             if ((v->Opts & VectorFlag::ProcessChange) && !EnsureProcessSlot(v->Process, label))
                 return false;

@@ -139,8 +139,8 @@ bool CPartFeature::UpdateExtents(const CPartServices& services, bool splitArcs, 
     CFloatBox box;
     float ex = 0, ey = 0;
     if (includeLeads) {
-        box.SetPoint(LeadX, LeadY);
-        for (const CVector* v : LeadInList)
+        box.SetPoint(Lead.LeadInStartX, Lead.LeadInStartY);
+        for (const CVector* v : Lead.LeadIn)
             box.Expand(v->X, v->Y);
         GetCutEndPoint(services, ex, ey, false);
         box.Expand(ex, ey);
@@ -188,7 +188,11 @@ double CPartFeature::CutLength() const
 
 void CPartFeature::ComputeCutLength() { CutLengthValue = CutLength(); }
 
-float CPartFeature::LeadDistance() const { return std::sqrt((X - LeadX) * (X - LeadX) + (Y - LeadY) * (Y - LeadY)); }
+float CPartFeature::LeadDistance() const
+{
+    return std::sqrt((X - Lead.LeadInStartX) * (X - Lead.LeadInStartX) +
+                     (Y - Lead.LeadInStartY) * (Y - Lead.LeadInStartY));
+}
 
 int CPartFeature::GetCutEndPoint(const CPartServices& services, float& x, float& y, bool mergeArcs) const
 {
@@ -206,27 +210,27 @@ int CPartFeature::GetCutEndPoint(const CPartServices& services, float& x, float&
         sx = beforeBefore ? beforeBefore->X : X;
         sy = beforeBefore ? beforeBefore->Y : Y;
     }
-    if (Open || IsEtchProcess(services) || std::fabs(LeadOutLen) < 1e-4f) {
+    if (Open || IsEtchProcess(services) || std::fabs(Lead.LeadOutLength) < 1e-4f) {
         x = v->X;
         y = v->Y;
         return 0;
     }
-    if (CustomLO) {
-        const CVector* last = LeadOutList.GetTail();
+    if (Lead.CustomLeadOut) {
+        const CVector* last = Lead.LeadOut.GetTail();
         x = last ? last->X : v->X;
         y = last ? last->Y : v->Y;
         return 2;
     }
-    if (LeadOutLen > 0) {
+    if (Lead.LeadOutLength > 0) {
         float a1 = 0, a2 = 0;
         v->TangentAngle(sx, sy, a1, a2);
-        const float turn = float(LeadOutAngle / kDegreesPerRadian);
+        const float turn = float(Lead.LeadOutAngle / kDegreesPerRadian);
         const float d = ((CCW == 0) == (Outline != 0)) ? a2 + turn : a2 - turn;
-        x = v->X + LeadOutLen * std::cos(d);
-        y = v->Y + LeadOutLen * std::sin(d);
+        x = v->X + Lead.LeadOutLength * std::cos(d);
+        y = v->Y + Lead.LeadOutLength * std::sin(d);
         return 1;
     }
-    const float back = -LeadOutLen;
+    const float back = -Lead.LeadOutLength;
     if (v->Length(sx, sy, false) < back) {
         x = sx;
         y = sy;
@@ -270,8 +274,8 @@ CVector* CPartFeature::FindNearestPoint(float x, float y, double& best, bool inc
     };
     float sx = X, sy = Y;
     if (includeLeads) {
-        test(LeadInList, LeadX, LeadY, kSkippedLeadArc);
-        if (const CVector* last = LeadInList.GetTail()) {
+        test(Lead.LeadIn, Lead.LeadInStartX, Lead.LeadInStartY, kSkippedLeadArc);
+        if (const CVector* last = Lead.LeadIn.GetTail()) {
             sx = last->X;
             sy = last->Y;
         }
@@ -374,13 +378,13 @@ bool CPartFeature::ContainsLeadPointOf(const CPartFeature& other) const
         return false;
     CTransform2D identity;
     identity.Set(1, 0, 0, 0, 0);
-    return ContainsPoint(other.LeadX, other.LeadY, identity);
+    return ContainsPoint(other.Lead.LeadInStartX, other.Lead.LeadInStartY, identity);
 }
 
 bool CPartFeature::PathCrossesElement(const CVector& element, float esx, float esy) const
 {
-    float sx = LeadX, sy = LeadY;
-    for (const CVector* v : LeadInList) {
+    float sx = Lead.LeadInStartX, sy = Lead.LeadInStartY;
+    for (const CVector* v : Lead.LeadIn) {
         if (ElementsCross(*v, sx, sy, element, esx, esy))
             return true;
         sx = v->X;
@@ -398,8 +402,8 @@ int CPartFeature::InterferenceWith(const CPartFeature& other) const
 {
     if (!Extents.Overlaps(other.Extents))
         return 0;
-    float sx = LeadX, sy = LeadY;
-    for (const CVector* v : LeadInList) {
+    float sx = Lead.LeadInStartX, sy = Lead.LeadInStartY;
+    for (const CVector* v : Lead.LeadIn) {
         if (other.PathCrossesElement(*v, sx, sy))
             return 2;
         sx = v->X;
@@ -443,7 +447,7 @@ bool AnyElementHas(const CTypedPtrList<CVector>& list, uint16_t flags)
 
 bool CPartFeature::HasInterruptions() const
 {
-    return LeadOutLen < 0 || AnyElementHas(VectorList, VectorFlag::Interruption | VectorFlag::MicroWeld);
+    return Lead.LeadOutLength < 0 || AnyElementHas(VectorList, VectorFlag::Interruption | VectorFlag::MicroWeld);
 }
 
 bool CPartFeature::HasCornerLoops() const { return AnyElementHas(VectorList, VectorFlag::CornerLoop); }
@@ -452,7 +456,7 @@ bool CPartFeature::ContainsPrecutEdge() const { return AnyElementHas(VectorList,
 
 bool CPartFeature::LeadInStartsWithArc() const
 {
-    const CVector* first = LeadInList.GetHead();
+    const CVector* first = Lead.LeadIn.GetHead();
     return first && first->IsArc();
 }
 
@@ -464,7 +468,7 @@ bool CPartFeature::IsEtchProcess(const CPartServices& services) const
 
 CVector* CPartFeature::GetFirstCutElement() const
 {
-    return LeadInList.IsEmpty() ? VectorList.GetHead() : LeadInList.GetHead();
+    return Lead.LeadIn.IsEmpty() ? VectorList.GetHead() : Lead.LeadIn.GetHead();
 }
 
 namespace {
@@ -520,8 +524,8 @@ bool CPartFeature::AxisCrossings(int axis, float value, AxisCrossingResult& out,
         }
     };
     if (includeLeads) {
-        float sx = LeadX, sy = LeadY;
-        for (CVector* v : LeadInList) {
+        float sx = Lead.LeadInStartX, sy = Lead.LeadInStartY;
+        for (CVector* v : Lead.LeadIn) {
             test(*v, sx, sy);
             sx = v->X;
             sy = v->Y;

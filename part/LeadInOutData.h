@@ -9,7 +9,7 @@
 
 class CXmlDoc;
 
-// Leads of an interruption: where cutting leaves the path and where it comes back.
+// Leads of a path, or of an interruption: where cutting comes onto the path and where it leaves.
 class CLeadInOutData : public CObject {
     DECLARE_SERIAL(CLeadInOutData)
 public:
@@ -42,6 +42,8 @@ public:
     void Rebuild(const tarnex::part::CPartServices& services, float x, float y, const CVector& gap,
                  const class CPartFeature& feature);
     void SetFromDefaultLead(const struct CLeadSettings& lead);
+    // The lead parameters (not the placed elements) as lead settings.
+    void CopyLeadSettings(struct CLeadSettings& lead) const;
     void Build(const tarnex::part::CPartServices& services, double startDir, double endDir, float x, float y,
                const CVector& gap, const class CPartFeature& feature);
 };

@@ -83,8 +83,8 @@ template <class F> void ForEachElementIn(CPartFeature& f, F&& visit)
         }
     };
     list(f.VectorList);
-    list(f.LeadInList);
-    list(f.LeadOutList);
+    list(f.Lead.LeadIn);
+    list(f.Lead.LeadOut);
 }
 
 } // namespace
@@ -198,18 +198,19 @@ void CPartFeature::Serialize(CArchive& ar)
         Extents.SetPoint(X, Y);
     ReadList(ar, VectorList);
     if (s >= 2) {
-        ar >> Extents.MinX >> Extents.MaxX >> Extents.MaxY >> Extents.MinY >> Open >> LeadX >> LeadY;
-        ReadList(ar, LeadInList);
+        ar >> Extents.MinX >> Extents.MaxX >> Extents.MaxY >> Extents.MinY >> Open >> Lead.LeadInStartX >>
+            Lead.LeadInStartY;
+        ReadList(ar, Lead.LeadIn);
     } else {
         Open = 0;
-        LeadX = X;
-        LeadY = Y;
+        Lead.LeadInStartX = X;
+        Lead.LeadInStartY = Y;
     }
     if (s >= 3)
-        ar >> LeadOutLen >> LeadOutAngle;
+        ar >> Lead.LeadOutLength >> Lead.LeadOutAngle;
     else {
-        LeadOutLen = 0;
-        LeadOutAngle = 0;
+        Lead.LeadOutLength = 0;
+        Lead.LeadOutAngle = 0;
     }
     if (s == 4 || s == 5) {
         RampStart = ReadOptional<CRampSEData>(ar);
@@ -225,27 +226,29 @@ void CPartFeature::Serialize(CArchive& ar)
             RampEnd = ReadOptional<CRampSEData>(ar);
     }
     if (s >= 5)
-        ar >> CustomLI >> CustomLIName >> LILen >> LIAngle >> LIExact >> LIFeed;
+        ar >> Lead.CustomLeadIn >> Lead.LeadInName >> Lead.LeadInLength >> Lead.LeadInAngle >> Lead.LeadInExact >>
+            Lead.LeadFeed;
     if (s >= 8)
         ar >> Outline;
     if (Opt & FeatureFlag::Text)
         EtchText = ReadOptional<CTextEtchData>(ar);
     if (s >= 10) {
-        ar >> CustomLO >> CustomLOName >> StartDistance >> StartAngle >> LeadOutStartX >> LeadOutStartY;
-        ReadList(ar, LeadOutList);
+        ar >> Lead.CustomLeadOut >> Lead.LeadOutName >> StartDistance >> StartAngle >> Lead.LeadOutStartX >>
+            Lead.LeadOutStartY;
+        ReadList(ar, Lead.LeadOut);
     }
     if (s >= 11)
         ar >> Area;
 
     if (Type > 7)
         Type = static_cast<uint8_t>(Type + 4);
-    if (s < 13 && !LeadInList.IsEmpty() && (LeadInList.GetTail()->Opts & VectorFlag::M67)) {
-        LeadInList.GetTail()->Opts &= static_cast<uint16_t>(~VectorFlag::M67);
+    if (s < 13 && !Lead.LeadIn.IsEmpty() && (Lead.LeadIn.GetTail()->Opts & VectorFlag::M67)) {
+        Lead.LeadIn.GetTail()->Opts &= static_cast<uint16_t>(~VectorFlag::M67);
         Opt |= FeatureFlag::M67AfterLeadIn;
     }
     if (s < 5) {
-        CustomLI = 0;
-        LIAngle = kDeriveLeadInMark;
+        Lead.CustomLeadIn = 0;
+        Lead.LeadInAngle = kDeriveLeadInMark;
         CCW = 1;
     } else if (s <= 6) {
         CCW = 1;
@@ -256,16 +259,16 @@ void CPartFeature::Serialize(CArchive& ar)
 
 void CPartFeature::DeriveLeadInParameters()
 {
-    if (LeadInList.IsEmpty()) {
-        LILen = 0;
-        LIAngle = 90;
-        LIFeed = kProcessFeed;
-        LIExact = 0;
+    if (Lead.LeadIn.IsEmpty()) {
+        Lead.LeadInLength = 0;
+        Lead.LeadInAngle = 90;
+        Lead.LeadFeed = kProcessFeed;
+        Lead.LeadInExact = 0;
         return;
     }
-    const CVector& last = *LeadInList.GetTail();
+    const CVector& last = *Lead.LeadIn.GetTail();
     float unused = 0, arrive = 0, leave = 0;
-    last.TangentAngle(LeadX, LeadY, unused, arrive);
+    last.TangentAngle(Lead.LeadInStartX, Lead.LeadInStartY, unused, arrive);
     leave = arrive; // a path without elements continues straight on
     if (!VectorList.IsEmpty())
         VectorList.GetHead()->TangentAngle(X, Y, leave, unused);
@@ -277,10 +280,10 @@ void CPartFeature::DeriveLeadInParameters()
     if (Outline == 1)
         d = -d;
     // A damaged file's lead can have no direction: its angle is then 0, not an undefined cast.
-    LIAngle = std::isfinite(d) ? static_cast<int32_t>(d * 180 / kPi + 0.5) : 0;
-    LILen = LeadDistance();
-    LIFeed = last.F;
-    LIExact = last.Opts & VectorFlag::ExactStop;
+    Lead.LeadInAngle = std::isfinite(d) ? static_cast<int32_t>(d * 180 / kPi + 0.5) : 0;
+    Lead.LeadInLength = LeadDistance();
+    Lead.LeadFeed = last.F;
+    Lead.LeadInExact = last.Opts & VectorFlag::ExactStop;
 }
 
 void CPart::Serialize(CArchive& ar)
@@ -311,7 +314,7 @@ void CPart::Serialize(CArchive& ar)
     auto upgradeRead = [](CPartFeature& f, int32_t outline) {
         if (f.ArchiveSchema <= 7)
             f.Outline = outline;
-        if (f.LIAngle == kDeriveLeadInMark)
+        if (f.Lead.LeadInAngle == kDeriveLeadInMark)
             f.DeriveLeadInParameters();
     };
     const int32_t n = ar.ReadCount(2);

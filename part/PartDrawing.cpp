@@ -92,8 +92,8 @@ void CPartFeature::DrawTabLeads(CDrawSurface& dc, const CTransform2D& t, const C
 
 void CPartFeature::DrawCustomLeadOut(CDrawSurface& dc, const CTransform2D& t) const
 {
-    dc.MoveToModel(LeadOutStartX, LeadOutStartY);
-    DrawList(dc, t, LeadOutList, false);
+    dc.MoveToModel(Lead.LeadOutStartX, Lead.LeadOutStartY);
+    DrawList(dc, t, Lead.LeadOut, false);
 }
 
 void CPartFeature::Draw(CDrawSurface& dc, const CTransform2D& t, const CPartServices& services) const
@@ -104,10 +104,10 @@ void CPartFeature::Draw(CDrawSurface& dc, const CTransform2D& t, const CPartServ
         callers =
             dc.SelectPen({PenStyle::Dot, 1, services.DrawingColours().Colour(u"Part - Sequence", u"Preprocessed Cut")});
 
-    dc.MoveToModel(LeadX, LeadY);
-    DrawList(dc, t, LeadInList, false);
+    dc.MoveToModel(Lead.LeadInStartX, Lead.LeadInStartY);
+    DrawList(dc, t, Lead.LeadIn, false);
     // Without a lead-in the path starts at the start point, wherever the lead point was left.
-    if (LeadInList.IsEmpty())
+    if (Lead.LeadIn.IsEmpty())
         dc.MoveToModel(X, Y);
 
     const CVector* last = VectorList.IsEmpty() ? nullptr : VectorList.GetTail();
@@ -124,8 +124,8 @@ void CPartFeature::Draw(CDrawSurface& dc, const CTransform2D& t, const CPartServ
         if (code == 2 || code == -1 || code == -2) {
             // The cut stops short of the element's end: only the cut part of it is drawn.
             CVector shortened(*v);
-            shortened.X = code == 2 ? LeadOutStartX : ex;
-            shortened.Y = code == 2 ? LeadOutStartY : ey;
+            shortened.X = code == 2 ? Lead.LeadOutStartX : ex;
+            shortened.Y = code == 2 ? Lead.LeadOutStartY : ey;
             shortened.Draw(dc, t, false);
             if (code == 2)
                 DrawCustomLeadOut(dc, t);
@@ -153,10 +153,10 @@ void CPartFeature::AddToPath(CDrawSurface& dc, const CTransform2D& t) const
         dc.StrokePath();
     else
         dc.StrokeAndFillPath();
-    if (!LeadInList.IsEmpty()) {
+    if (!Lead.LeadIn.IsEmpty()) {
         dc.BeginPath();
-        dc.MoveToModel(LeadX, LeadY);
-        DrawList(dc, t, LeadInList, false);
+        dc.MoveToModel(Lead.LeadInStartX, Lead.LeadInStartY);
+        DrawList(dc, t, Lead.LeadIn, false);
         dc.EndPath();
         dc.StrokePath();
     }
@@ -174,10 +174,10 @@ void CPartFeature::DrawAntialiased(CDrawSurface& dc, std::vector<QPoint>& buffer
             dc.FillPolygon(buffer.data(), buffer.size());
         dc.Polyline(buffer.data(), buffer.size());
     }
-    if (!LeadInList.IsEmpty()) {
+    if (!Lead.LeadIn.IsEmpty()) {
         buffer.clear();
-        buffer.push_back(dc.ToLogical(LeadX, LeadY));
-        for (const CVector* v : LeadInList)
+        buffer.push_back(dc.ToLogical(Lead.LeadInStartX, Lead.LeadInStartY));
+        for (const CVector* v : Lead.LeadIn)
             v->AppendPoints(buffer, t);
         dc.Polyline(buffer.data(), buffer.size());
     }
@@ -193,8 +193,8 @@ void CPartFeature::BuildGrainArrow(const CPartFeature& source, int direction)
     const double x0 = Extents.MinX + w / 2, y0 = Extents.MinY + h / 2;
     auto add = [this](double x, double y) { VectorList.AddTail(std::make_unique<CVector>(float(x), float(y))); };
     auto start = [this](double x, double y) {
-        X = LeadX = float(x);
-        Y = LeadY = float(y);
+        X = Lead.LeadInStartX = float(x);
+        Y = Lead.LeadInStartY = float(y);
     };
     if (direction == 0) {
         start(x0 - length / 2, y0);

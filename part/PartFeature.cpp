@@ -19,15 +19,15 @@ CPartFeature::~CPartFeature() { Clear(); }
 
 void CPartFeature::ClearLeadIn()
 {
-    LeadInList.RemoveAll();
-    LeadX = X;
-    LeadY = Y;
+    Lead.LeadIn.RemoveAll();
+    Lead.LeadInStartX = X;
+    Lead.LeadInStartY = Y;
 }
 
 void CPartFeature::ClearLeadOut()
 {
-    LeadOutList.RemoveAll();
-    CustomLO = 0;
+    Lead.LeadOut.RemoveAll();
+    Lead.CustomLeadOut = 0;
 }
 
 void CPartFeature::RemoveRampStart()
@@ -114,40 +114,40 @@ void CPartFeature::WriteXml(CXmlDoc& doc) const
     SetFloat(doc, u"X", X);
     SetFloat(doc, u"Y", Y);
     doc.SetAttribInt(u"Open", Open);
-    SetFloat(doc, u"LeadX", LeadX);
-    SetFloat(doc, u"LeadY", LeadY);
-    doc.SetAttribInt(u"LeadOutAngle", LeadOutAngle);
-    SetFloat(doc, u"LeadOutLen", LeadOutLen);
-    if (CustomLI != 0)
-        doc.SetAttribInt(u"CustomLI", CustomLI);
-    if (!CustomLIName.IsEmpty())
-        doc.SetAttrib(u"CustomLIName", CustomLIName);
-    SetFloat(doc, u"LILen", LILen);
-    doc.SetAttribInt(u"LIAngle", LIAngle);
-    doc.SetAttribInt(u"LIExact", LIExact);
-    doc.SetAttribInt(u"LIFeed", LIFeed);
+    SetFloat(doc, u"LeadX", Lead.LeadInStartX);
+    SetFloat(doc, u"LeadY", Lead.LeadInStartY);
+    doc.SetAttribInt(u"LeadOutAngle", Lead.LeadOutAngle);
+    SetFloat(doc, u"LeadOutLen", Lead.LeadOutLength);
+    if (Lead.CustomLeadIn != 0)
+        doc.SetAttribInt(u"CustomLI", Lead.CustomLeadIn);
+    if (!Lead.LeadInName.IsEmpty())
+        doc.SetAttrib(u"CustomLIName", Lead.LeadInName);
+    SetFloat(doc, u"LILen", Lead.LeadInLength);
+    doc.SetAttribInt(u"LIAngle", Lead.LeadInAngle);
+    doc.SetAttribInt(u"LIExact", Lead.LeadInExact);
+    doc.SetAttribInt(u"LIFeed", Lead.LeadFeed);
     doc.SetAttribInt(u"Outline", Outline);
     SetFloat(doc, u"MinX", Extents.MinX);
     SetFloat(doc, u"MaxX", Extents.MaxX);
     SetFloat(doc, u"MinY", Extents.MinY);
     SetFloat(doc, u"MaxY", Extents.MaxY);
-    if (CustomLO != 0) {
-        doc.SetAttribInt(u"CustomLO", CustomLO);
+    if (Lead.CustomLeadOut != 0) {
+        doc.SetAttribInt(u"CustomLO", Lead.CustomLeadOut);
         SetFloat(doc, u"StartDistance", StartDistance);
         SetFloat(doc, u"StartAngle", StartAngle);
-        SetFloat(doc, u"LeadOutStartX", LeadOutStartX);
-        SetFloat(doc, u"LeadOutStartY", LeadOutStartY);
+        SetFloat(doc, u"LeadOutStartX", Lead.LeadOutStartX);
+        SetFloat(doc, u"LeadOutStartY", Lead.LeadOutStartY);
     }
-    if (!CustomLOName.IsEmpty())
-        doc.SetAttrib(u"CustomLOName", CustomLOName);
+    if (!Lead.LeadOutName.IsEmpty())
+        doc.SetAttrib(u"CustomLOName", Lead.LeadOutName);
     SetFloat(doc, u"Area", Area);
     const bool offsets = HasOffsetFeatures();
     if (offsets)
         SetFloat(doc, u"Offset", Offset);
 
     WriteXmlList(doc, u"VectorList", VectorList, true);
-    WriteXmlList(doc, u"LeadInList", LeadInList);
-    WriteXmlList(doc, u"LeadOutList", LeadOutList);
+    WriteXmlList(doc, u"LeadInList", Lead.LeadIn);
+    WriteXmlList(doc, u"LeadOutList", Lead.LeadOut);
     if ((Opt & FeatureFlag::RampedStart) && RampStart)
         WriteRampElement(doc, u"RampStart", *RampStart);
     if ((Opt & FeatureFlag::RampedEnd) && RampEnd)
@@ -182,31 +182,31 @@ bool CPartFeature::ReadXml(CXmlDoc& doc, const tarnex::part::CPartServices& serv
     doc.GetAttribFloat(u"X", X);
     doc.GetAttribFloat(u"Y", Y);
     doc.GetAttribInt(u"Open", Open);
-    doc.GetAttribFloat(u"LeadX", LeadX);
-    doc.GetAttribFloat(u"LeadY", LeadY);
-    doc.GetAttribInt(u"LeadOutAngle", LeadOutAngle);
-    doc.GetAttribFloat(u"LeadOutLen", LeadOutLen);
-    doc.GetAttribInt(u"CustomLI", CustomLI);
-    CustomLIName = doc.GetAttrib(u"CustomLIName");
-    doc.GetAttribFloat(u"LILen", LILen);
-    doc.GetAttribInt(u"LIAngle", LIAngle);
-    doc.GetAttribInt(u"LIExact", LIExact);
-    doc.GetAttribShort(u"LIFeed", LIFeed);
+    doc.GetAttribFloat(u"LeadX", Lead.LeadInStartX);
+    doc.GetAttribFloat(u"LeadY", Lead.LeadInStartY);
+    doc.GetAttribInt(u"LeadOutAngle", Lead.LeadOutAngle);
+    doc.GetAttribFloat(u"LeadOutLen", Lead.LeadOutLength);
+    doc.GetAttribInt(u"CustomLI", Lead.CustomLeadIn);
+    Lead.LeadInName = doc.GetAttrib(u"CustomLIName");
+    doc.GetAttribFloat(u"LILen", Lead.LeadInLength);
+    doc.GetAttribInt(u"LIAngle", Lead.LeadInAngle);
+    doc.GetAttribInt(u"LIExact", Lead.LeadInExact);
+    doc.GetAttribShort(u"LIFeed", Lead.LeadFeed);
     doc.GetAttribInt(u"Outline", Outline);
-    doc.GetAttribInt(u"CustomLO", CustomLO);
+    doc.GetAttribInt(u"CustomLO", Lead.CustomLeadOut);
     doc.GetAttribFloat(u"StartDistance", StartDistance);
     doc.GetAttribFloat(u"StartAngle", StartAngle);
-    doc.GetAttribFloat(u"LeadOutStartX", LeadOutStartX);
-    doc.GetAttribFloat(u"LeadOutStartY", LeadOutStartY);
-    CustomLOName = doc.GetAttrib(u"CustomLOName");
+    doc.GetAttribFloat(u"LeadOutStartX", Lead.LeadOutStartX);
+    doc.GetAttribFloat(u"LeadOutStartY", Lead.LeadOutStartY);
+    Lead.LeadOutName = doc.GetAttrib(u"CustomLOName");
     doc.GetAttribDouble(u"Area", Area);
 
     using namespace tarnex::part;
     ReadXmlList(doc, u"VectorList", VectorList, services);
     doc.ResetChildPos();
-    ReadXmlList(doc, u"LeadInList", LeadInList, services);
+    ReadXmlList(doc, u"LeadInList", Lead.LeadIn, services);
     doc.ResetChildPos();
-    ReadXmlList(doc, u"LeadOutList", LeadOutList, services);
+    ReadXmlList(doc, u"LeadOutList", Lead.LeadOut, services);
     doc.ResetChildPos();
     RampStart = ReadRampElement(doc, u"RampStart");
     RampEnd = ReadRampElement(doc, u"RampEnd");

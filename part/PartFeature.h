@@ -1,6 +1,7 @@
 #pragma once
 
 #include "part/FloatBox.h"
+#include "part/LeadInOutData.h"
 #include "part/RampSEData.h"
 #include "part/TextEtchData.h"
 #include "part/Vector.h"
@@ -80,24 +81,10 @@ public:
     int32_t Feedrate = 0;
     float Offset = 0;
     CTypedPtrList<CPartFeature> OffsetFeatures;
-    float LeadX = 0;
-    float LeadY = 0;
-    CTypedPtrList<CVector> LeadInList;
-    int32_t CustomLI = 0;
-    CString CustomLIName;
-    float LILen = 0;
-    int32_t LIAngle = 90;
-    int32_t LIExact = 0;
-    int16_t LIFeed = kProcessFeed;
-    float LeadOutLen = 0;
-    int32_t LeadOutAngle = 0;
-    int32_t CustomLO = 0;
-    CString CustomLOName;
-    CTypedPtrList<CVector> LeadOutList;
+    // Where cutting comes onto the path and where it leaves: the record an interruption holds too.
+    CLeadInOutData Lead;
     float StartDistance = 0;
     float StartAngle = 0;
-    float LeadOutStartX = 0;
-    float LeadOutStartY = 0;
     int32_t ContainsNestedPart = 0;
     double Area = 0;
     double CutLengthValue = 0;
@@ -202,7 +189,7 @@ public:
     void RebuildLeads(const tarnex::part::CPartServices& services);
     int ApplyDefaultLead(const tarnex::part::CPartServices& services, const struct CLeadSettings& lead);
     void CopyLeadSettings(struct CLeadSettings& lead) const;
-    void GetLeadSettings(class CLeadInOutData& data) const;
+    void GetLeadSettings(CLeadInOutData& data) const;
     int UpdateInterruptionLeads(const tarnex::part::CPartServices& services);
     int SetCenterPierce(const tarnex::part::CPartServices& services);
     int ClearCenterPierce();

@@ -107,7 +107,7 @@ CPartFeature* CPart::FindFeatureAt(float x, float y, float tol, CVector** outEle
         if (f.IsExcluded())
             return false;
         float nx = 0, ny = 0;
-        if (CVector* v = f.FindNearestPoint(x, y, best, f.CustomLI == 0, true, nx, ny)) {
+        if (CVector* v = f.FindNearestPoint(x, y, best, f.Lead.CustomLeadIn == 0, true, nx, ny)) {
             found = &f;
             if (outElement)
                 *outElement = v;
@@ -140,11 +140,12 @@ bool CPart::SnapPoint(float x, float y, float tol, float& outX, float& outY, int
     auto test = [&](CPartFeature& f) {
         if (f.IsExcluded())
             return false;
-        const double d = (double(f.LeadX) - x) * (double(f.LeadX) - x) + (double(f.LeadY) - y) * (double(f.LeadY) - y);
+        const double d = (double(f.Lead.LeadInStartX) - x) * (double(f.Lead.LeadInStartX) - x) +
+                         (double(f.Lead.LeadInStartY) - y) * (double(f.Lead.LeadInStartY) - y);
         if (d > limit)
             return false;
-        outX = f.LeadX;
-        outY = f.LeadY;
+        outX = f.Lead.LeadInStartX;
+        outY = f.Lead.LeadInStartY;
         found = true;
         return true;
     };

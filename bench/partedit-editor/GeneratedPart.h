@@ -46,11 +46,11 @@ struct Setup {
         f->MakeRectangle(x1, y1, x2, y2);
         f->Outline = outline;
         // A lead-in from the centre (outside, for the outline) and a lead-out of a tenth.
-        f->LeadX = outline ? x1 - 0.5f : (x1 + x2) / 2;
-        f->LeadY = outline ? y1 : (y1 + y2) / 2;
-        f->LeadInList.AddTail(Line(f->X, f->Y));
-        f->LeadOutLen = 0.1f;
-        f->LeadOutAngle = 45;
+        f->Lead.LeadInStartX = outline ? x1 - 0.5f : (x1 + x2) / 2;
+        f->Lead.LeadInStartY = outline ? y1 : (y1 + y2) / 2;
+        f->Lead.LeadIn.AddTail(Line(f->X, f->Y));
+        f->Lead.LeadOutLength = 0.1f;
+        f->Lead.LeadOutAngle = 45;
         int n = 0;
         for (CVector* v : f->VectorList)
             if (n++ < 2)

@@ -228,7 +228,7 @@ void BM_BlockedRapidsGeos(benchmark::State& state)
             GEOSCoordSeq_setXY_r(ctx, seq, k++, v->X, v->Y);
         rings.push_back(GEOSGeom_createLineString_r(ctx, seq));
         prepared.push_back(GEOSPrepare_r(ctx, rings.back()));
-        entry.emplace_back(f->LeadX, f->LeadY);
+        entry.emplace_back(f->Lead.LeadInStartX, f->Lead.LeadInStartY);
     }
     auto count = [&] {
         int blocked = 0;

@@ -289,13 +289,13 @@ std::string CExportFile::PartText(const CPart& part) const
         box.Widen(items.back());
     };
     auto feature = [&](const CPartFeature& f) {
-        double cx = f.LeadX, cy = f.LeadY;
-        for (const CVector* v : f.LeadInList) {
+        double cx = f.Lead.LeadInStartX, cy = f.Lead.LeadInStartY;
+        for (const CVector* v : f.Lead.LeadIn) {
             if (!NestMode)
                 vector(*v, cx, cy, 2);
             cx = v->X, cy = v->Y;
         }
-        if (f.LeadInList.IsEmpty())
+        if (f.Lead.LeadIn.IsEmpty())
             cx = f.X, cy = f.Y;
         const int layer = (f.Outline || NestMode) ? 0 : 1;
         for (const CVector* v : f.VectorList) {

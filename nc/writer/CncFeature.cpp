@@ -448,8 +448,8 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
                 element.X = cutEndX;
                 element.Y = cutEndY;
             } else if (endCode == 2) {
-                element.X = feature.LeadOutStartX;
-                element.Y = feature.LeadOutStartY;
+                element.X = feature.Lead.LeadOutStartX;
+                element.Y = feature.Lead.LeadOutStartY;
             }
         }
         if (element.Opts & VectorFlag::ProcessChange)
@@ -647,8 +647,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     // piece pierces as an etch and needs none.
     if (pvcMode_ == 1 && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
         !(inCommonLineGroup_ && (feature.CommonLinePiece || feature.UsesPierceT3(services)))) {
-        double lx = feature.LeadInList.IsEmpty() ? feature.X : feature.LeadX;
-        double ly = feature.LeadInList.IsEmpty() ? feature.Y : feature.LeadY;
+        double lx = feature.Lead.LeadIn.IsEmpty() ? feature.X : feature.Lead.LeadInStartX;
+        double ly = feature.Lead.LeadIn.IsEmpty() ? feature.Y : feature.Lead.LeadInStartY;
         if (feature.Opt & FeatureFlag::CentrePierce) {
             lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
             ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
@@ -674,8 +674,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             WriteAbsolute();
     }
     const bool mark = (feature.Opt & FeatureFlag::CentrePierce) != 0;
-    double lx = feature.LeadX, ly = feature.LeadY;
-    if (feature.LeadInList.IsEmpty()) {
+    double lx = feature.Lead.LeadInStartX, ly = feature.Lead.LeadInStartY;
+    if (feature.Lead.LeadIn.IsEmpty()) {
         lx = feature.X, ly = feature.Y;
     }
     if (mark) {
@@ -685,7 +685,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     // An older control cannot start its kerf compensation on the path itself: a closed path
     // without a lead-in is entered from a point one kerf width beside its start.
     const bool kerfLead = c.IsOlderControl() && !c.KerfCompensationOff && !inCommonLineGroup_ && !feature.Open &&
-                          !mark && feature.LeadInList.IsEmpty() && !feature.IsEtchProcess(services) &&
+                          !mark && feature.Lead.LeadIn.IsEmpty() && !feature.IsEtchProcess(services) &&
                           !feature.VectorList.IsEmpty();
     if (kerfLead)
         KerfLeadPoint(feature, lx, ly);
@@ -715,7 +715,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     // In pierce-first cutting a full-feature control (but type 14) starts its compensation after
     // the first lead-in move.
     const bool compensationAfterFirst = closed && pierceFirst_ && dialect_->CompensatesAfterFirstLeadInMove() &&
-                                        !feature.LeadInList.IsEmpty() && !c.KerfCompensationOff;
+                                        !feature.Lead.LeadIn.IsEmpty() && !c.KerfCompensationOff;
     if (compensationAfterFirst)
         compensateAfter_ = {&feature, &t};
     else if (closed)
@@ -738,10 +738,10 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         WriteElement(toStart, lx, ly, t, false, feature);
     }
     // The lead-in, then the path from its start.
-    if (!feature.LeadInList.IsEmpty()) {
+    if (!feature.Lead.LeadIn.IsEmpty()) {
         if (c.LeadInFeedVariable)
             lastFeed_ = 0;
-        if (const int s = WriteVectors(feature.LeadInList, lx, ly, t, true, feature, false); s != kStatusSuccess)
+        if (const int s = WriteVectors(feature.Lead.LeadIn, lx, ly, t, true, feature, false); s != kStatusSuccess)
             return s;
         if (c.LeadInFeedVariable)
             lastFeed_ = 0;
@@ -753,9 +753,9 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         s != kStatusSuccess)
         return s;
     float ex = 0, ey = 0;
-    if (feature.GetCutEndPoint(services, ex, ey, true) == 2 && !feature.LeadOutList.IsEmpty())
-        if (const int s = WriteVectors(feature.LeadOutList, feature.LeadOutStartX, feature.LeadOutStartY, t, false,
-                                       feature, false);
+    if (feature.GetCutEndPoint(services, ex, ey, true) == 2 && !feature.Lead.LeadOut.IsEmpty())
+        if (const int s = WriteVectors(feature.Lead.LeadOut, feature.Lead.LeadOutStartX, feature.Lead.LeadOutStartY, t,
+                                       false, feature, false);
             s != kStatusSuccess)
             return s;
     FlushLine();

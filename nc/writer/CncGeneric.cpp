@@ -111,8 +111,8 @@ int CCncWriter::WriteGenericPart(CPart& part, const CPartInstance& instance)
 
 void CCncWriter::PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y)
 {
-    double sx = path.LeadInList.IsEmpty() ? path.X : path.LeadX;
-    double sy = path.LeadInList.IsEmpty() ? path.Y : path.LeadY;
+    double sx = path.Lead.LeadIn.IsEmpty() ? path.X : path.Lead.LeadInStartX;
+    double sy = path.Lead.LeadIn.IsEmpty() ? path.Y : path.Lead.LeadInStartY;
     if (path.Opt & FeatureFlag::CentrePierce) {
         sx = (path.Extents.MinX + path.Extents.MaxX) / 2;
         sy = (path.Extents.MinY + path.Extents.MaxY) / 2;
@@ -172,7 +172,7 @@ void CCncWriter::WritePathMoves(const CPartFeature& path, const CTransform2D& t,
                 if (endCode == -1)
                     element.X = endX, element.Y = endY;
                 else if (endCode == 2)
-                    element.X = path.LeadOutStartX, element.Y = path.LeadOutStartY;
+                    element.X = path.Lead.LeadOutStartX, element.Y = path.Lead.LeadOutStartY;
             }
             double x = 0, y = 0;
             t.Apply(element.X, element.Y, x, y);
@@ -194,8 +194,8 @@ void CCncWriter::WritePathMoves(const CPartFeature& path, const CTransform2D& t,
     };
     float ex = 0, ey = 0;
     const int endCode = path.GetCutEndPoint(services, ex, ey, true);
-    writeList(path.LeadInList, false, 0, 0, 0);
-    if (!path.LeadInList.IsEmpty() && afterLeadIn)
+    writeList(path.Lead.LeadIn, false, 0, 0, 0);
+    if (!path.Lead.LeadIn.IsEmpty() && afterLeadIn)
         afterLeadIn();
     writeList(path.VectorList, true, ex, ey, endCode);
     if (endCode == 1) {
@@ -205,6 +205,6 @@ void CCncWriter::WritePathMoves(const CPartFeature& path, const CTransform2D& t,
         WriteMove(1, x, y);
         FlushLine();
     } else if (endCode == 2) {
-        writeList(path.LeadOutList, false, 0, 0, 0);
+        writeList(path.Lead.LeadOut, false, 0, 0, 0);
     }
 }

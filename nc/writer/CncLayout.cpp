@@ -388,8 +388,8 @@ void CCncWriter::PlacedReference(const CPart& part, double x, double y, double a
     // The reference point of a part is its outline start.
     double rx = 0, ry = 0;
     if (part.Outline) {
-        rx = part.Outline->LeadInList.IsEmpty() ? part.Outline->X : part.Outline->LeadX;
-        ry = part.Outline->LeadInList.IsEmpty() ? part.Outline->Y : part.Outline->LeadY;
+        rx = part.Outline->Lead.LeadIn.IsEmpty() ? part.Outline->X : part.Outline->Lead.LeadInStartX;
+        ry = part.Outline->Lead.LeadIn.IsEmpty() ? part.Outline->Y : part.Outline->Lead.LeadInStartY;
     }
     CTransform2D t;
     t.Set(1, x, y, angle, mirror);
@@ -731,8 +731,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     // The part is written about its reference point: the subprogram's origin.
     double rx = 0, ry = 0;
     if (part->Outline) {
-        rx = part->Outline->LeadInList.IsEmpty() ? part->Outline->X : part->Outline->LeadX;
-        ry = part->Outline->LeadInList.IsEmpty() ? part->Outline->Y : part->Outline->LeadY;
+        rx = part->Outline->Lead.LeadIn.IsEmpty() ? part->Outline->X : part->Outline->Lead.LeadInStartX;
+        ry = part->Outline->Lead.LeadIn.IsEmpty() ? part->Outline->Y : part->Outline->Lead.LeadInStartY;
     }
     if (instance.Mirror)
         rx = -rx;

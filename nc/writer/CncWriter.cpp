@@ -241,9 +241,9 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
             messageText_.Empty(); // shown already
             return kNcArcLeadIn;
         }
-        if (!f.LeadInList.IsEmpty()) {
+        if (!f.Lead.LeadIn.IsEmpty()) {
             if (const CCutProcess* p = ProcessOf(f.GetProcessIndex())) {
-                const double length = std::hypot(f.LeadX - f.X, f.LeadY - f.Y);
+                const double length = std::hypot(f.Lead.LeadInStartX - f.X, f.Lead.LeadInStartY - f.Y);
                 if (p->GetKerfWidth() > length)
                     leadInShort = 1;
             }
@@ -251,7 +251,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                 int feed = 0;
                 double factor = 1;
                 currentProcess_ = f.GetProcessIndex();
-                const int mode = GetElementFeed(*f.LeadInList.GetHead(), true, feed, factor);
+                const int mode = GetElementFeed(*f.Lead.LeadIn.GetHead(), true, feed, factor);
                 const double value = mode == 2 ? feed : factor;
                 if (!leadInFeedSet_) {
                     leadInFeedSet_ = true;
@@ -289,7 +289,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                     if (v->IsArc() && !(v->Opts & VectorFlag::Interruption) && v->ArcTol > 0)
                         smallestTolerance = std::min(smallestTolerance, double(v->ArcTol));
             }
-            if (part->Outline && !part->Outline->IsExcluded() && !part->Outline->LeadInList.IsEmpty())
+            if (part->Outline && !part->Outline->IsExcluded() && !part->Outline->Lead.LeadIn.IsEmpty())
                 if (const int s = checkLeadIn(*part, *part->Outline); s != kStatusSuccess)
                     return s;
             for (const CPartInstance* inst : list->Instances) {

@@ -85,10 +85,10 @@ bool FeedFeature(const CPartFeature& f, bool isOutline, const CTransform2D* t,
 
 bool FeedFeatureLeadIns(const CPartFeature& f, const CTransform2D* t)
 {
-    if (f.LeadInList.IsEmpty())
+    if (f.Lead.LeadIn.IsEmpty())
         return true;
     NDwgLeadinsStart(3, 0);
-    FeedPath(f.LeadInList, f.LeadX, f.LeadY, t);
+    FeedPath(f.Lead.LeadIn, f.Lead.LeadInStartX, f.Lead.LeadInStartY, t);
     NDwgLeadinsEnd();
     for (const CVector* v : f.VectorList) {
         if (!(v->Opts & VectorFlag::Interruption) || !v->LeadData)
@@ -112,7 +112,7 @@ bool FeedCutEndLead(const CPartFeature& f, const CTransform2D* t, const tarnex::
     if (NDwgLeadinsStart(3, 0) != 1)
         return false;
     if (kind == 2) {
-        FeedPath(f.LeadOutList, f.LeadOutStartX, f.LeadOutStartY, t);
+        FeedPath(f.Lead.LeadOut, f.Lead.LeadOutStartX, f.Lead.LeadOutStartY, t);
     } else if (const CVector* last = f.VectorList.GetTail()) {
         double x1, y1, x2, y2;
         Place(t, last->X, last->Y, x1, y1);
@@ -166,7 +166,7 @@ int FeedPart(const CNest& nest, const CPart& part, const CTransform2D* t)
         if (config && config->IgnoreOutlineLeadInNesting && !commonLine && p) {
             float ex = 0, ey = 0;
             outline->GetCutEndPoint(services, ex, ey, false);
-            skip = NearestDistance(*outline, outline->LeadX, outline->LeadY) < p->Spacing &&
+            skip = NearestDistance(*outline, outline->Lead.LeadInStartX, outline->Lead.LeadInStartY) < p->Spacing &&
                    NearestDistance(*outline, ex, ey) < p->Spacing;
         }
         if (!skip && (!FeedFeatureLeadIns(*outline, t) || !FeedCutEndLead(*outline, t, services))) {

@@ -59,8 +59,8 @@ void CPartFeature::ClearCornerFlags(uint16_t bits, int maxAngle)
 {
     if (Opt & (FeatureFlag::Text | FeatureFlag::CentrePierce))
         return;
-    if (!CustomLI && bits != VectorFlag::ExactStop)
-        for (CVector* v : LeadInList)
+    if (!Lead.CustomLeadIn && bits != VectorFlag::ExactStop)
+        for (CVector* v : Lead.LeadIn)
             v->ClearCornerFlag(bits, nullptr, maxAngle);
     for (CVector* v : VectorList)
         v->ClearCornerFlag(bits, this, maxAngle);
@@ -126,7 +126,7 @@ namespace {
 
 bool LeadInHas(const CPartFeature& f, uint16_t bits)
 {
-    for (const CVector* v : f.LeadInList)
+    for (const CVector* v : f.Lead.LeadIn)
         if (v->Opts & bits)
             return true;
     return false;
@@ -167,9 +167,9 @@ void M67AfterLeadIn(const tarnex::part::CPartServices& services, CPartFeature& f
 
 } // namespace
 
-bool CPartFeature::HasCustomLeadM67() const { return CustomLI && LeadInHas(*this, VectorFlag::M67); }
+bool CPartFeature::HasCustomLeadM67() const { return Lead.CustomLeadIn && LeadInHas(*this, VectorFlag::M67); }
 
-bool CPartFeature::HasCustomLeadM45() const { return CustomLI && LeadInHas(*this, VectorFlag::M45); }
+bool CPartFeature::HasCustomLeadM45() const { return Lead.CustomLeadIn && LeadInHas(*this, VectorFlag::M45); }
 
 void CPart::SetM45AfterAllLeadIns()
 {

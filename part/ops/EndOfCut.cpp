@@ -78,8 +78,8 @@ void CPartFeature::ComputeEndOfCutPoint(const CPart& part)
 void CPartFeature::ResetEndOfCut(const CPartServices& services)
 {
     EndOfCutPlanned = 0;
-    BeamOnPoints[0] = BeamOnPoints[2] = LeadX;
-    BeamOnPoints[1] = BeamOnPoints[3] = LeadY;
+    BeamOnPoints[0] = BeamOnPoints[2] = Lead.LeadInStartX;
+    BeamOnPoints[1] = BeamOnPoints[3] = Lead.LeadInStartY;
     GetCutEndPoint(services, CutEndPointX, CutEndPointY, false);
     EndOfCutPointX = float(CutEndPointX);
     EndOfCutPointY = float(CutEndPointY);
@@ -141,7 +141,7 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
     IMotionPlanner* planner = services.Planner;
     const std::vector<const CVector*> prev = Elements(previous->VectorList);
     const std::vector<const CVector*> path = Elements(VectorList);
-    const std::vector<const CVector*> leadIn = Elements(LeadInList);
+    const std::vector<const CVector*> leadIn = Elements(Lead.LeadIn);
     if (!planner || prev.size() < 2 || path.empty()) {
         ResetEndOfCut(services);
         return;
@@ -162,8 +162,8 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
     r1.Previous = &r0;
 
     SetStart(rr, r1.EndX, r1.EndY);
-    rr.EndX = LeadX;
-    rr.EndY = LeadY;
+    rr.EndX = Lead.LeadInStartX;
+    rr.EndY = Lead.LeadInStartY;
     rr.Rapid = true;
     rr.Previous = &r1;
 
@@ -188,7 +188,7 @@ void CPartFeature::UpdateEndOfCut(CPart& part, CPartFeature* previous)
         b = path[k];
         c = k + 1 < path.size() ? path[k + 1] : nullptr;
     }
-    SetStart(ra, LeadX, LeadY);
+    SetStart(ra, Lead.LeadInStartX, Lead.LeadInStartY);
     part.FillMotionRecord(ra, *a, *this);
     ra.Previous = &rr;
     if (b) {
@@ -278,11 +278,11 @@ bool CPart::LoadFeatureProcessRecords(const CPartFeature& f, const CString& part
     };
     if (!fill(f.Type))
         return false;
-    for (const CVector* v : f.LeadInList)
+    for (const CVector* v : f.Lead.LeadIn)
         if (!fill(v->Process))
             return false;
-    if (f.CustomLO)
-        for (const CVector* v : f.LeadOutList)
+    if (f.Lead.CustomLeadOut)
+        for (const CVector* v : f.Lead.LeadOut)
             if (!fill(v->Process))
                 return false;
     for (const CVector* v : f.VectorList)

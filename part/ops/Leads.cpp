@@ -76,7 +76,7 @@ bool CPartFeature::QualifiesForLeads(const CPartServices& services, bool testExc
 
 uint16_t CPartFeature::TakeLeadIn()
 {
-    const CVector* first = LeadInList.GetHead();
+    const CVector* first = Lead.LeadIn.GetHead();
     const uint16_t flags = first ? uint16_t(first->Opts & ~VectorFlag::ProcessChange) : 0;
     ClearLeadIn();
     return flags;
@@ -84,40 +84,40 @@ uint16_t CPartFeature::TakeLeadIn()
 
 void CPartFeature::RemoveLeadOut()
 {
-    LeadOutList.RemoveAll();
-    if (CustomLO)
+    Lead.LeadOut.RemoveAll();
+    if (Lead.CustomLeadOut)
         SplitArcsAtQuadrants();
-    CustomLO = 0;
+    Lead.CustomLeadOut = 0;
 }
 
 void CPartFeature::TransformLeadIn(double dx, double dy, double angle)
 {
-    TransformList(LeadInList, LeadX, LeadY, dx, dy, angle);
+    TransformList(Lead.LeadIn, Lead.LeadInStartX, Lead.LeadInStartY, dx, dy, angle);
 }
 
 void CPartFeature::TransformLeadOut(double dx, double dy, double angle)
 {
-    TransformList(LeadOutList, LeadOutStartX, LeadOutStartY, dx, dy, angle);
+    TransformList(Lead.LeadOut, Lead.LeadOutStartX, Lead.LeadOutStartY, dx, dy, angle);
 }
 
 int CPartFeature::ApplyLeadIn(const CPartServices& services, double length, int angle, int16_t feed, int exact)
 {
     int keptProcess = -1;
-    if (!CustomLI && LeadInList.GetCount() == 1 && (LeadInList.GetHead()->Opts & VectorFlag::ProcessChange))
-        keptProcess = LeadInList.GetHead()->GetProcessIndex(services);
+    if (!Lead.CustomLeadIn && Lead.LeadIn.GetCount() == 1 && (Lead.LeadIn.GetHead()->Opts & VectorFlag::ProcessChange))
+        keptProcess = Lead.LeadIn.GetHead()->GetProcessIndex(services);
     const uint16_t f = TakeLeadIn();
-    LIAngle = angle;
-    LIFeed = feed;
-    CustomLI = 0;
-    LIExact = exact;
-    LILen = float(length);
+    Lead.LeadInAngle = angle;
+    Lead.LeadFeed = feed;
+    Lead.CustomLeadIn = 0;
+    Lead.LeadInExact = exact;
+    Lead.LeadInLength = float(length);
     const double a = LeadAngleRadians(angle);
     if (std::fabs(length) >= 0.001 && !VectorList.IsEmpty()) {
         const double d = StartDirection(*this);
         double h = Outline == CCW ? d + a : d - a;
         h += kPiD;
-        LeadX = float(X + length * std::cos(h));
-        LeadY = float(Y + length * std::sin(h));
+        Lead.LeadInStartX = float(X + length * std::cos(h));
+        Lead.LeadInStartY = float(Y + length * std::sin(h));
         auto v = std::make_unique<CVector>(X, Y);
         v->G = kLineElement;
         v->F = feed;
@@ -126,7 +126,7 @@ int CPartFeature::ApplyLeadIn(const CPartServices& services, double length, int 
             v->Process = uint8_t(keptProcess);
             v->Opts |= VectorFlag::ProcessChange;
         }
-        LeadInList.AddTail(std::move(v));
+        Lead.LeadIn.AddTail(std::move(v));
     }
     return UpdateInterruptionLeads(services);
 }
@@ -134,10 +134,10 @@ int CPartFeature::ApplyLeadIn(const CPartServices& services, double length, int 
 void CPartFeature::SetLeadInSegments(const CTypedPtrList<CVector>& segments, double length, double angle, int fresh)
 {
     const uint16_t f = TakeLeadIn();
-    AppendCopies(LeadInList, segments);
-    LeadX = LeadY = 0;
-    if (!fresh && !LeadInList.IsEmpty()) {
-        CVector* first = LeadInList.GetHead();
+    AppendCopies(Lead.LeadIn, segments);
+    Lead.LeadInStartX = Lead.LeadInStartY = 0;
+    if (!fresh && !Lead.LeadIn.IsEmpty()) {
+        CVector* first = Lead.LeadIn.GetHead();
         constexpr uint16_t own = VectorFlag::M67 | VectorFlag::M45 | VectorFlag::ProcessChange;
         first->Opts = uint16_t((f & ~own) | (first->Opts & own));
     }
@@ -146,7 +146,7 @@ void CPartFeature::SetLeadInSegments(const CTypedPtrList<CVector>& segments, dou
         d += kPiD;
     TransformLeadIn(X + length * std::cos(d + angle), Y + length * std::sin(d + angle), d);
     bool m45 = false, m67 = false;
-    for (const CVector* v : LeadInList) {
+    for (const CVector* v : Lead.LeadIn) {
         m45 = m45 || (v->Opts & VectorFlag::M45);
         m67 = m67 || (v->Opts & VectorFlag::M67);
     }
@@ -190,16 +190,16 @@ int CPartFeature::ApplyCustomLeadIn(const CPartServices& services, const CString
         services, *this, name, quiet,
         [&](const CLeadStruct& lead) {
             SetLeadInSegments(lead.Segments, lead.Length, lead.Angle, 0);
-            CustomLI = 1;
-            CustomLIName = name;
+            Lead.CustomLeadIn = 1;
+            Lead.LeadInName = name;
         },
         [&] { ClearLeadIn(); });
 }
 
 void CPartFeature::ApplyLeadOut(const CPartServices& services, float length, int angle)
 {
-    LeadOutLen = length;
-    LeadOutAngle = angle;
+    Lead.LeadOutLength = length;
+    Lead.LeadOutAngle = angle;
     RemoveLeadOut();
     UpdateInterruptionLeads(services);
 }
@@ -207,11 +207,11 @@ void CPartFeature::ApplyLeadOut(const CPartServices& services, float length, int
 void CPartFeature::SetLeadOutSegments(const CTypedPtrList<CVector>& segments, float startDistance)
 {
     RemoveLeadOut();
-    AppendCopies(LeadOutList, segments);
-    LeadOutStartX = LeadOutStartY = 0;
+    AppendCopies(Lead.LeadOut, segments);
+    Lead.LeadOutStartX = Lead.LeadOutStartY = 0;
     StartAngle = 0;
     StartDistance = startDistance;
-    CustomLO = 1;
+    Lead.CustomLeadOut = 1;
     PlaceCustomLeadOut();
 }
 
@@ -221,15 +221,15 @@ int CPartFeature::ApplyCustomLeadOut(const CPartServices& services, const CStrin
         services, *this, name, quiet,
         [&](const CLeadStruct& lead) {
             SetLeadOutSegments(lead.Segments, lead.StartDistance);
-            CustomLO = 1;
-            CustomLOName = name;
+            Lead.CustomLeadOut = 1;
+            Lead.LeadOutName = name;
         },
         [&] { RemoveLeadOut(); });
 }
 
 void CPartFeature::PlaceCustomLeadOut()
 {
-    if (!CustomLO)
+    if (!Lead.CustomLeadOut)
         return;
     SplitArcsAtQuadrants();
     if (VectorList.GetCount() < 2)
@@ -281,7 +281,7 @@ void CPartFeature::PlaceCustomLeadOut()
     }
     if (flip)
         g += kPiD;
-    TransformLeadOut(px - LeadOutStartX, py - LeadOutStartY, g - StartAngle);
+    TransformLeadOut(px - Lead.LeadOutStartX, py - Lead.LeadOutStartY, g - StartAngle);
     StartAngle = float(g);
 }
 
@@ -352,11 +352,11 @@ void CLeadInOutData::Build(const CPartServices& services, double s, double e, fl
             return;
         const double delta = e - StartDirection(feature);
         const double ox = double(feature.X) - gx, oy = double(feature.Y) - gy;
-        CVector pivot(feature.LeadX, feature.LeadY);
+        CVector pivot(feature.Lead.LeadInStartX, feature.Lead.LeadInStartY);
         pivot.Rotate(feature.X, feature.Y, float(delta));
         LeadInStartX = float(pivot.X - ox);
         LeadInStartY = float(pivot.Y - oy);
-        AppendPlaced(LeadIn, feature.LeadInList, delta, -ox, -oy, feature.X, feature.Y);
+        AppendPlaced(LeadIn, feature.Lead.LeadIn, delta, -ox, -oy, feature.X, feature.Y);
     } else {
         const double c = LeadInAngle / kDegreesToRadiansDivisor;
         const double angle = (outline == ccw ? e + c : e - c) + kPiD;
@@ -372,12 +372,12 @@ void CLeadInOutData::Build(const CPartServices& services, double s, double e, fl
 
 void CPartFeature::RebuildLeads(const CPartServices& services)
 {
-    if (CustomLI)
-        ApplyCustomLeadIn(services, CustomLIName, 0);
+    if (Lead.CustomLeadIn)
+        ApplyCustomLeadIn(services, Lead.LeadInName, 0);
     else
-        ApplyLeadIn(services, LILen, LIAngle, LIFeed, LIExact);
-    if (CustomLO)
-        ApplyCustomLeadOut(services, CustomLOName, 0);
+        ApplyLeadIn(services, Lead.LeadInLength, Lead.LeadInAngle, Lead.LeadFeed, Lead.LeadInExact);
+    if (Lead.CustomLeadOut)
+        ApplyCustomLeadOut(services, Lead.LeadOutName, 0);
     float sx = X, sy = Y;
     for (CVector* v : VectorList) {
         constexpr uint16_t own = VectorFlag::Interruption | VectorFlag::OwnLeads;
@@ -405,17 +405,12 @@ int CPartFeature::ApplyDefaultLead(const CPartServices& services, const CLeadSet
 
 void CPartFeature::CopyLeadSettings(CLeadSettings& dl) const
 {
-    dl.LICustom = CustomLI;
-    dl.LIName = CustomLIName;
-    dl.LILength = LILen;
-    dl.LIAngle = LIAngle;
-    dl.LIExactStop = LIExact;
-    dl.LIFeedMode = LIFeed < 0 ? 1 : 0;
-    dl.LIFeed = int16_t(LIFeed < 0 ? -LIFeed : LIFeed);
-    dl.LOLength = LeadOutLen < 0 ? 0 : LeadOutLen;
-    dl.LOAngle = LeadOutLen < 0 ? 0 : LeadOutAngle;
-    dl.LOCustom = CustomLO;
-    dl.LOName = CustomLOName;
+    Lead.CopyLeadSettings(dl);
+    // A negative lead-out length is a tab before the path's end, not a lead-out to hand on.
+    if (Lead.LeadOutLength < 0) {
+        dl.LOLength = 0;
+        dl.LOAngle = 0;
+    }
 }
 
 int CPartFeature::SetCenterPierce(const CPartServices& services)
@@ -438,20 +433,22 @@ int CPartFeature::ClearCenterPierce()
 
 void CPartFeature::ShortenCrossingLeadIn()
 {
-    if (CustomLI)
+    if (Lead.CustomLeadIn)
         return;
     const float sx0 = X, sy0 = Y;
     bool vertical = false;
     double m = 0;
     float fx = 0, fy = 0;
     auto farPoint = [&] {
-        vertical = std::fabs(LeadX - sx0) <= 0.001f;
-        fx = LeadX + (LeadX - sx0);
+        vertical = std::fabs(Lead.LeadInStartX - sx0) <= 0.001f;
+        fx = Lead.LeadInStartX + (Lead.LeadInStartX - sx0);
         if (vertical) {
-            fy = sy0 + 2 * (LeadY - sy0);
+            fy = sy0 + 2 * (Lead.LeadInStartY - sy0);
             return;
         }
-        m = std::fabs(LeadY - sy0) < 0.001f ? 0.0 : double(LeadY - sy0) / double(LeadX - sx0);
+        m = std::fabs(Lead.LeadInStartY - sy0) < 0.001f
+                ? 0.0
+                : double(Lead.LeadInStartY - sy0) / double(Lead.LeadInStartX - sx0);
         fy = float(m * fx + (sy0 - m * sx0));
     };
     farPoint();
@@ -462,12 +459,12 @@ void CPartFeature::ShortenCrossingLeadIn()
                                     : SegmentCrossesSegment(fx, fy, sx0, sy0, *v, sx, sy, c);
         if (hit && (std::fabs(c.X - sx0) > 0.001f || std::fabs(c.Y - sy0) > 0.001f)) {
             if (!vertical) {
-                LeadX = sx0 + (c.X - sx0) * 0.5f;
-                LeadY = float(m * LeadX + (sy0 - m * sx0));
+                Lead.LeadInStartX = sx0 + (c.X - sx0) * 0.5f;
+                Lead.LeadInStartY = float(m * Lead.LeadInStartX + (sy0 - m * sx0));
             } else {
-                LeadY = (sy0 + c.Y) / 2;
+                Lead.LeadInStartY = (sy0 + c.Y) / 2;
             }
-            LILen = LeadDistance();
+            Lead.LeadInLength = LeadDistance();
             farPoint();
         }
         sx = v->X;
@@ -493,11 +490,11 @@ void CPart::ApplyLeadInToAll(double length, int angle, int16_t feed, int exact, 
         if (f.Outline != outline || !f.QualifiesForLeads(Services()))
             return;
         f.SetLeadInSegments(LeadInTemplate, length, a, 1);
-        f.CustomLI = 0;
-        f.LIAngle = angle;
-        f.LIExact = exact;
-        f.LIFeed = feed;
-        f.LILen = float(length);
+        f.Lead.CustomLeadIn = 0;
+        f.Lead.LeadInAngle = angle;
+        f.Lead.LeadInExact = exact;
+        f.Lead.LeadFeed = feed;
+        f.Lead.LeadInLength = float(length);
     };
     for (CPartFeature* f : Features)
         apply(*f);
@@ -511,8 +508,8 @@ void CPart::ApplyLeadOutToAll(float length, int angle, int outline)
     auto apply = [&](CPartFeature& f) {
         if (f.Outline != outline || !f.QualifiesForLeads(Services()))
             return;
-        f.LeadOutLen = length;
-        f.LeadOutAngle = angle;
+        f.Lead.LeadOutLength = length;
+        f.Lead.LeadOutAngle = angle;
     };
     for (CPartFeature* f : Features)
         apply(*f);
@@ -549,8 +546,8 @@ int CPart::ApplyCustomLeadInToAll(const CString& name, int outline)
 {
     return ApplyCustomLeadToAll(*this, name, outline, [&](CPartFeature& f, const CLeadStruct& lead) {
         f.SetLeadInSegments(lead.Segments, lead.Length, lead.Angle, 1);
-        f.CustomLI = 1;
-        f.CustomLIName = name;
+        f.Lead.CustomLeadIn = 1;
+        f.Lead.LeadInName = name;
     });
 }
 
@@ -558,8 +555,8 @@ int CPart::ApplyCustomLeadOutToAll(const CString& name, int outline)
 {
     return ApplyCustomLeadToAll(*this, name, outline, [&](CPartFeature& f, const CLeadStruct& lead) {
         f.SetLeadOutSegments(lead.Segments, lead.StartDistance);
-        f.CustomLO = 1;
-        f.CustomLOName = name;
+        f.Lead.CustomLeadOut = 1;
+        f.Lead.LeadOutName = name;
     });
 }
 
@@ -579,19 +576,19 @@ void CPart::ReloadCustomLeads()
         return cache.emplace(k, std::move(lead)).first->second.get();
     };
     for (CPartFeature* f : Features) {
-        if (f->CustomLI) {
+        if (f->Lead.CustomLeadIn) {
             if (f->Outline == 1) {
-                f->ApplyCustomLeadIn(Services(), f->CustomLIName, 1);
-            } else if (CLeadStruct* lead = cached(f->CustomLIName)) {
+                f->ApplyCustomLeadIn(Services(), f->Lead.LeadInName, 1);
+            } else if (CLeadStruct* lead = cached(f->Lead.LeadInName)) {
                 f->SetLeadInSegments(lead->Segments, lead->Length, lead->Angle, 0);
             } else {
                 continue;
             }
         }
-        if (f->CustomLO) {
+        if (f->Lead.CustomLeadOut) {
             if (f->Outline == 1) {
-                f->ApplyCustomLeadOut(Services(), f->CustomLOName, 1);
-            } else if (CLeadStruct* lead = cached(f->CustomLOName)) {
+                f->ApplyCustomLeadOut(Services(), f->Lead.LeadOutName, 1);
+            } else if (CLeadStruct* lead = cached(f->Lead.LeadOutName)) {
                 f->SetLeadOutSegments(lead->Segments, lead->StartDistance);
             } else {
                 continue;
@@ -600,10 +597,10 @@ void CPart::ReloadCustomLeads()
         f->UpdateInterruptionLeads(Services());
     }
     if (Outline && !Outline->IsExcluded()) {
-        if (Outline->CustomLI)
-            Outline->ApplyCustomLeadIn(Services(), Outline->CustomLIName, 1);
-        if (Outline->CustomLO)
-            Outline->ApplyCustomLeadOut(Services(), Outline->CustomLOName, 1);
+        if (Outline->Lead.CustomLeadIn)
+            Outline->ApplyCustomLeadIn(Services(), Outline->Lead.LeadInName, 1);
+        if (Outline->Lead.CustomLeadOut)
+            Outline->ApplyCustomLeadOut(Services(), Outline->Lead.LeadOutName, 1);
         Outline->UpdateInterruptionLeads(Services());
     }
 }
@@ -646,10 +643,10 @@ void CPart::CollectCustomLeadNames(std::vector<CString>& names) const
         names.push_back(name);
     };
     auto visit = [&](const CPartFeature& f) {
-        if (f.CustomLI)
-            add(f.CustomLIName);
-        if (f.CustomLO)
-            add(f.CustomLOName);
+        if (f.Lead.CustomLeadIn)
+            add(f.Lead.LeadInName);
+        if (f.Lead.CustomLeadOut)
+            add(f.Lead.LeadOutName);
     };
     for (const CPartFeature* f : Features)
         visit(*f);

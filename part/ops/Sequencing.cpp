@@ -60,11 +60,11 @@ int CPart::UpdateRapidClearances()
     for (CPartFeature* f : Features) {
         seq->EnterFeature(i, *f);
         if (previous)
-            record(*previous, f->LeadX, f->LeadY, i - 1, 1);
+            record(*previous, f->Lead.LeadInStartX, f->Lead.LeadInStartY, i - 1, 1);
         previous = f;
         ++i;
     }
-    const float ox = Outline ? Outline->LeadX : 0, oy = Outline ? Outline->LeadY : 0;
+    const float ox = Outline ? Outline->Lead.LeadInStartX : 0, oy = Outline ? Outline->Lead.LeadInStartY : 0;
     record(*previous, ox, oy, Features.GetCount() - 1, 0);
     while (PreProcessed.GetCount() > kept)
         PreProcessed.RemoveTail();

@@ -69,8 +69,8 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(const tarnex::part::CPar
                 lowStartX = rx;
                 lowStartY = ry;
             } else {
-                high->X = high->LeadX = rx;
-                high->Y = high->LeadY = ry;
+                high->X = high->Lead.LeadInStartX = rx;
+                high->Y = high->Lead.LeadInStartY = ry;
             }
             return;
         }
@@ -164,9 +164,9 @@ std::unique_ptr<CPartFeature> CPartFeature::SplitAtLine(const tarnex::part::CPar
     if (pendingCopy)
         pieces[pendingSide].list.AddTail(std::move(pendingCopy));
     VectorList = std::move(lowList);
-    X = LeadX = lowStartX;
-    Y = LeadY = lowStartY;
-    LeadInList.RemoveAll();
+    X = Lead.LeadInStartX = lowStartX;
+    Y = Lead.LeadInStartY = lowStartY;
+    Lead.LeadIn.RemoveAll();
     high->ApplyDefaultLead(services, lead);
     ApplyDefaultLead(services, lead);
     return high;

@@ -49,16 +49,16 @@ struct LeadCarry {
     double r = 0, a = 0, d0 = 0;
     explicit LeadCarry(const CPartFeature& f)
     {
-        r = std::hypot(double(f.LeadX) - f.X, double(f.LeadY) - f.Y);
-        a = std::atan2(double(f.LeadY) - f.Y, double(f.LeadX) - f.X);
+        r = std::hypot(double(f.Lead.LeadInStartX) - f.X, double(f.Lead.LeadInStartY) - f.Y);
+        a = std::atan2(double(f.Lead.LeadInStartY) - f.Y, double(f.Lead.LeadInStartX) - f.X);
         d0 = DirectionAt(f.VectorList.GetHead(), f.X, f.Y);
     }
     void Apply(CPartFeature& f, double d1) const
     {
         const double turn = d1 - d0;
         const double nx = f.X + r * std::cos(a + turn), ny = f.Y + r * std::sin(a + turn);
-        f.TransformLeadIn(nx - f.LeadX, ny - f.LeadY, turn);
-        if (f.CustomLO)
+        f.TransformLeadIn(nx - f.Lead.LeadInStartX, ny - f.Lead.LeadInStartY, turn);
+        if (f.Lead.CustomLeadOut)
             f.PlaceCustomLeadOut();
     }
 };
@@ -317,9 +317,9 @@ void CPartFeature::Reverse(const CPartServices& services)
         VectorList = std::move(reversed);
     }
     if (Open || IsEtchProcess(services)) {
-        LeadInList.RemoveAll();
-        LeadX = X;
-        LeadY = Y;
+        Lead.LeadIn.RemoveAll();
+        Lead.LeadInStartX = X;
+        Lead.LeadInStartY = Y;
     }
     for (CPartFeature* o : OffsetFeatures)
         o->Reverse(services);

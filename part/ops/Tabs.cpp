@@ -47,6 +47,21 @@ void FillLeadData(CLeadInOutData& d, const CLeadSettings& l)
 
 void CLeadInOutData::SetFromDefaultLead(const CLeadSettings& lead) { FillLeadData(*this, lead); }
 
+void CLeadInOutData::CopyLeadSettings(CLeadSettings& l) const
+{
+    l.LICustom = CustomLeadIn;
+    l.LIName = LeadInName;
+    l.LILength = LeadInLength;
+    l.LIAngle = LeadInAngle;
+    l.LIExactStop = LeadInExact;
+    l.LIFeedMode = LeadFeed < 0 ? 1 : 0;
+    l.LIFeed = int16_t(LeadFeed < 0 ? -LeadFeed : LeadFeed);
+    l.LOLength = LeadOutLength;
+    l.LOAngle = LeadOutAngle;
+    l.LOCustom = CustomLeadOut;
+    l.LOName = LeadOutName;
+}
+
 bool CPartFeature::StartOfElement(const CVector* v, float& sx, float& sy) const
 {
     POSITION pos = VectorList.Find(v);
@@ -66,7 +81,7 @@ bool CPartFeature::AddTab(const CPartServices& services, CVector* v, float px, f
     if (!StartOfElement(v, sx, sy))
         return false;
     if (v == VectorList.GetHead() && !Open && Near(px, py, X, Y)) {
-        ApplyLeadOut(services, -length, LeadOutAngle);
+        ApplyLeadOut(services, -length, Lead.LeadOutAngle);
         return true;
     }
     if (Near(px, py, sx, sy))
@@ -82,7 +97,7 @@ bool CPartFeature::AddTab(const CPartServices& services, CVector* v, float px, f
         POSITION after = vpos;
         VectorList.GetNext(after);
         if (!after) {
-            ApplyLeadOut(services, -length, LeadOutAngle);
+            ApplyLeadOut(services, -length, Lead.LeadOutAngle);
             return true;
         }
         if (VectorList.GetAt(after)->Opts & VectorFlag::Interruption) {
@@ -232,7 +247,7 @@ bool CPartFeature::ApplyAutoTabs(const CPart& part, const CTabSettings& props)
         sy = v->Y;
     }
     if (anyTab)
-        ApplyLeadOut(services, -l, LeadOutAngle);
+        ApplyLeadOut(services, -l, Lead.LeadOutAngle);
     return any;
 }
 
@@ -280,8 +295,8 @@ void CPart::RemoveAllTabs()
                 v->MicroWeld.reset();
             }
         }
-        if (f.LeadOutLen < 0)
-            f.LeadOutLen = 0;
+        if (f.Lead.LeadOutLength < 0)
+            f.Lead.LeadOutLength = 0;
     });
 }
 
@@ -345,30 +360,19 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py, 
     CTabSettings values = props;
     values.TabType = 0;
 
-    if (v == VectorList.GetTail() && LeadOutLen < 0 && v->Length(px, py, false) + LeadOutLen < 0.01f) {
-        values.TabLength = -LeadOutLen;
+    if (v == VectorList.GetTail() && Lead.LeadOutLength < 0 && v->Length(px, py, false) + Lead.LeadOutLength < 0.01f) {
+        values.TabLength = -Lead.LeadOutLength;
         const int r = ask(values, false);
         if (r < 0)
             return false;
-        ApplyLeadOut(services, r == kTabDelete ? 0.0f : -values.TabLength, LeadOutAngle);
+        ApplyLeadOut(services, r == kTabDelete ? 0.0f : -values.TabLength, Lead.LeadOutAngle);
         return true;
     }
     if (v->Opts & VectorFlag::Interruption) {
         values.TabLength = v->ArcTol;
         if ((v->Opts & VectorFlag::OwnLeads) && v->LeadData) {
             values.TabInheritLead = 0;
-            const CLeadInOutData& d = *v->LeadData;
-            values.TabLead.LICustom = d.CustomLeadIn;
-            values.TabLead.LIName = d.LeadInName;
-            values.TabLead.LILength = d.LeadInLength;
-            values.TabLead.LIAngle = d.LeadInAngle;
-            values.TabLead.LIExactStop = d.LeadInExact;
-            values.TabLead.LIFeedMode = d.LeadFeed < 0 ? 1 : 0;
-            values.TabLead.LIFeed = int16_t(d.LeadFeed < 0 ? -d.LeadFeed : d.LeadFeed);
-            values.TabLead.LOLength = d.LeadOutLength;
-            values.TabLead.LOAngle = d.LeadOutAngle;
-            values.TabLead.LOCustom = d.CustomLeadOut;
-            values.TabLead.LOName = d.LeadOutName;
+            v->LeadData->CopyLeadSettings(values.TabLead);
         }
         const int r = ask(values, false);
         if (r < 0)

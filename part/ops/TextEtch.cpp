@@ -81,8 +81,8 @@ void CPartFeature::BuildTextStrokes(const tarnex::part::CPartServices& services)
         if (!letter)
             continue;
         if (i == 0) {
-            X = LeadX = float(letter->StartX * scale);
-            Y = LeadY = float(letter->StartY * scale);
+            X = Lead.LeadInStartX = float(letter->StartX * scale);
+            Y = Lead.LeadInStartY = float(letter->StartY * scale);
         } else {
             auto move = std::make_unique<CVector>(float((x0 + letter->StartX) * scale), float(letter->StartY * scale));
             move->G = kMoveElement;

@@ -107,12 +107,12 @@ void CVector::SetRamps(const CRampSEData& in, const CRampSEData& out)
 void CPartFeature::Transform(const CPartServices& services, const CTransform2D& t)
 {
     ApplyTo(t, X, Y);
-    ApplyTo(t, LeadX, LeadY);
-    TransformList(LeadInList, t);
+    ApplyTo(t, Lead.LeadInStartX, Lead.LeadInStartY);
+    TransformList(Lead.LeadIn, t);
     TransformList(VectorList, t);
-    if (CustomLO) {
-        ApplyTo(t, LeadOutStartX, LeadOutStartY);
-        TransformList(LeadOutList, t);
+    if (Lead.CustomLeadOut) {
+        ApplyTo(t, Lead.LeadOutStartX, Lead.LeadOutStartY);
+        TransformList(Lead.LeadOut, t);
     }
     // A mirrored path runs the other way round; the flag follows so that offsets and leads of
     // mirrored copies stay on the right side.
@@ -171,7 +171,7 @@ void CPartFeature::CopyAttributes(const CPartFeature& s)
     Outline = s.Outline;
     RampStart = s.RampStart;
     RampEnd = s.RampEnd;
-    for (const CVector* v : s.LeadInList) {
+    for (const CVector* v : s.Lead.LeadIn) {
         if (v->Opts & VectorFlag::M45)
             Opt |= FeatureFlag::M45AfterLeadIn;
         if (v->Opts & VectorFlag::M67)
@@ -185,8 +185,8 @@ void CPartFeature::CopyPath(const CPartFeature& s)
         return;
     ClearLeadIn();
     VectorList.RemoveAll();
-    LeadX = s.LeadX;
-    LeadY = s.LeadY;
+    Lead.LeadInStartX = s.Lead.LeadInStartX;
+    Lead.LeadInStartY = s.Lead.LeadInStartY;
     X = s.X;
     Y = s.Y;
     Extents = s.Extents;
@@ -271,8 +271,8 @@ int CPartFeature::GenerateOffsetFeatures(const CPartServices& services, float d,
                 double sx = 0, sy = 0, ex = 0, ey = 0;
                 service->EntityLine(k, i, sx, sy, ex, ey);
                 if (i == 1) {
-                    f->X = f->LeadX = float(sx);
-                    f->Y = f->LeadY = float(sy);
+                    f->X = f->Lead.LeadInStartX = float(sx);
+                    f->Y = f->Lead.LeadInStartY = float(sy);
                 }
                 if ((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy) > 1e-6) {
                     auto e = std::make_unique<CVector>(float(ex), float(ey));
@@ -283,8 +283,8 @@ int CPartFeature::GenerateOffsetFeatures(const CPartServices& services, float d,
                 double cx = 0, cy = 0, sx = 0, sy = 0, sweep = 0;
                 service->EntityArc(k, i, cx, cy, sx, sy, sweep);
                 if (i == 1) {
-                    f->X = f->LeadX = float(sx);
-                    f->Y = f->LeadY = float(sy);
+                    f->X = f->Lead.LeadInStartX = float(sx);
+                    f->Y = f->Lead.LeadInStartY = float(sy);
                 }
                 const double r = std::hypot(sx - cx, sy - cy);
                 if (std::fabs(r * sweep) > 0.01) {
@@ -396,12 +396,12 @@ bool CPart::ComputeCentroid()
 void CPartFeature::MirrorX(const CPartServices& services)
 {
     X = -X;
-    LeadX = -LeadX;
-    MirrorList(LeadInList);
+    Lead.LeadInStartX = -Lead.LeadInStartX;
+    MirrorList(Lead.LeadIn);
     MirrorList(VectorList);
-    if (CustomLO) {
-        LeadOutStartX = -LeadOutStartX;
-        MirrorList(LeadOutList);
+    if (Lead.CustomLeadOut) {
+        Lead.LeadOutStartX = -Lead.LeadOutStartX;
+        MirrorList(Lead.LeadOut);
     }
     for (CPartFeature* o : OffsetFeatures)
         o->MirrorX(services);
@@ -513,8 +513,8 @@ void CPartFeature::MakeRectangle(float x1, float y1, float x2, float y2)
     const float minY = std::fmin(y1, y2), maxY = std::fmax(y1, y2);
     Extents.SetPoint(minX, minY);
     Extents.Expand(maxX, maxY);
-    X = LeadX = minX;
-    Y = LeadY = minY;
+    X = Lead.LeadInStartX = minX;
+    Y = Lead.LeadInStartY = minY;
     ClearLeadIn();
     VectorList.RemoveAll();
     const float corners[4][2] = {{maxX, minY}, {maxX, maxY}, {minX, maxY}, {minX, minY}};

@@ -132,7 +132,7 @@ std::vector<CAnimationStep> CAnimationStepper::Tick(const CPart& part, Unit unit
                 element_ = f->VectorList.GetCount();
             break;
         case LeadIn:
-            if (f && element_ < f->LeadInList.GetCount()) {
+            if (f && element_ < f->Lead.LeadIn.GetCount()) {
                 ++stepCount_;
                 drawn.push_back({CAnimationStep::Kind::LeadIn, feature_, element_++});
             } else {

@@ -272,8 +272,8 @@ void CPartEditController::ClickProcess(double x, double y)
         auto clear = [](CPartFeature& p) {
             for (CVector* v : p.VectorList)
                 v->Opts &= uint16_t(~VectorFlag::ProcessChange);
-            if (!p.CustomLI)
-                for (CVector* v : p.LeadInList)
+            if (!p.Lead.CustomLeadIn)
+                for (CVector* v : p.Lead.LeadIn)
                     v->Opts &= uint16_t(~VectorFlag::ProcessChange);
         };
         clear(*f);
@@ -323,16 +323,16 @@ bool CPartEditController::EditFeatureLeads(CPartFeature& f)
     current_ = &f;
     const CPartFeature copy(f);
     CLeadEditValues values;
-    values.InLength = f.LILen;
-    values.InAngle = f.LIAngle;
-    values.InFeed = f.LIFeed;
-    values.InExact = f.LIExact;
-    values.CustomIn = f.CustomLI;
-    values.InName = f.CustomLIName;
-    values.OutLength = f.LeadOutLen;
-    values.OutAngle = f.LeadOutAngle;
-    values.CustomOut = f.CustomLO;
-    values.OutName = f.CustomLOName;
+    values.InLength = f.Lead.LeadInLength;
+    values.InAngle = f.Lead.LeadInAngle;
+    values.InFeed = f.Lead.LeadFeed;
+    values.InExact = f.Lead.LeadInExact;
+    values.CustomIn = f.Lead.CustomLeadIn;
+    values.InName = f.Lead.LeadInName;
+    values.OutLength = f.Lead.LeadOutLength;
+    values.OutAngle = f.Lead.LeadOutAngle;
+    values.CustomOut = f.Lead.CustomLeadOut;
+    values.OutName = f.Lead.LeadOutName;
     values.FeedDisabled = f.UsesAuxRampStart(part_.Services());
     // Moving the lead recomputes the rapids of every path; Cancel puts their flags back too.
     std::vector<std::pair<CPartFeature*, uint32_t>> flags;
@@ -374,7 +374,7 @@ void CPartEditController::ApplyLeads(const std::vector<CPartFeature*>& paths, co
                 }
             }
         } else {
-            f->CustomLI = 0;
+            f->Lead.CustomLeadIn = 0;
             f->ApplyLeadIn(services, values.InLength, values.InAngle, values.InFeed, values.InExact);
         }
         if (values.CustomOut) {
@@ -386,7 +386,7 @@ void CPartEditController::ApplyLeads(const std::vector<CPartFeature*>& paths, co
                 }
             }
         } else {
-            f->CustomLO = 0;
+            f->Lead.CustomLeadOut = 0;
             f->ApplyLeadOut(services, float(values.OutLength), values.OutAngle);
         }
         f->UpdateExtents(services, false, true);

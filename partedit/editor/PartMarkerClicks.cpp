@@ -262,7 +262,7 @@ void CPartEditController::ClickServoHold(double x, double y)
     const bool m38 = pane->Code() == 1;
     const int placement = pane->SelectionMethod();
     const uint16_t both = VectorFlag::M36 | VectorFlag::M38;
-    CVector* leadEnd = f.LeadInList.GetTail();
+    CVector* leadEnd = f.Lead.LeadIn.GetTail();
     auto clearAll = [&] {
         f.ClearCornerFlags(both, 181);
         if (leadEnd)

@@ -86,8 +86,8 @@ void RapidEnd(const CPartFeature& f, double& x, double& y)
         Centre(f.Extents, x, y);
         return;
     }
-    x = f.LeadX;
-    y = f.LeadY;
+    x = f.Lead.LeadInStartX;
+    y = f.Lead.LeadInStartY;
 }
 
 // The elements a feature puts on the counter: none for a centre pierce, whose contour is not cut
@@ -96,7 +96,7 @@ int CountedElements(const CPartFeature& f)
 {
     if (HasFlag(f, FeatureFlag::CentrePierce))
         return 0;
-    return f.LeadInList.GetCount() + f.VectorList.GetCount();
+    return f.Lead.LeadIn.GetCount() + f.VectorList.GetCount();
 }
 
 } // namespace
@@ -239,7 +239,7 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
             DrawRapid(*previous, *outline, 0);
         if (inTurn && mode_ == kModeLeadIn && counter_ < limit_) {
             SelectLeadMarkPen();
-            LeadMark(outline->LeadX, outline->LeadY, 0);
+            LeadMark(outline->Lead.LeadInStartX, outline->Lead.LeadInStartY, 0);
         }
         const PenRole given = ModePen(0);
         DrawFeature(*outline, DrawnPath::Outline, 0, mode_ == kModeVision ? &given : nullptr);
@@ -327,11 +327,11 @@ bool CPartRenderer::DrawFeature(const CPartFeature& f, DrawnPath path, int numbe
 
     if (!penKnown_ || current_ != pen.Role)
         Select(pen.Role);
-    if (f.LeadInList.IsEmpty()) {
+    if (f.Lead.LeadIn.IsEmpty()) {
         dc_->MoveToModel(f.X, f.Y);
     } else {
-        dc_->MoveToModel(f.LeadX, f.LeadY);
-        DrawLeadList(f.LeadInList, path, number, StrokeKind::LeadIn, pen.Role, counted);
+        dc_->MoveToModel(f.Lead.LeadInStartX, f.Lead.LeadInStartY);
+        DrawLeadList(f.Lead.LeadIn, path, number, StrokeKind::LeadIn, pen.Role, counted);
         // The path starts where the lead-in ends, at the start point.
         dc_->MoveToModel(f.X, f.Y);
     }
@@ -390,13 +390,13 @@ void CPartRenderer::DrawElements(const CPartFeature& f, DrawnPath path, int numb
             const int how = f.GetCutEndPoint(services_, ex, ey, false);
             if (how == 2 || how == -1 || how == -2) {
                 CVector shortened(*v);
-                shortened.X = how == 2 ? f.LeadOutStartX : ex;
-                shortened.Y = how == 2 ? f.LeadOutStartY : ey;
+                shortened.X = how == 2 ? f.Lead.LeadOutStartX : ex;
+                shortened.Y = how == 2 ? f.Lead.LeadOutStartY : ey;
                 shortened.Draw(*dc_, t, false);
                 Stroke(path, number, i, StrokeKind::Element, role);
                 if (how == 2) {
-                    dc_->MoveToModel(f.LeadOutStartX, f.LeadOutStartY);
-                    DrawLeadList(f.LeadOutList, path, number, StrokeKind::LeadOut, role, false);
+                    dc_->MoveToModel(f.Lead.LeadOutStartX, f.Lead.LeadOutStartY);
+                    DrawLeadList(f.Lead.LeadOut, path, number, StrokeKind::LeadOut, role, false);
                 }
             } else {
                 v->Draw(*dc_, t, false);
@@ -451,7 +451,7 @@ void CPartRenderer::DrawLeadMarks(const CPart& part, const CPartFeature* outline
         LeadMark(x, y, ++n);
     }
     if (outline)
-        LeadMark(outline->LeadX, outline->LeadY, 0);
+        LeadMark(outline->Lead.LeadInStartX, outline->Lead.LeadInStartY, 0);
 }
 
 void CPartRenderer::SelectLeadMarkPen()
@@ -571,7 +571,7 @@ void CPartRenderer::DrawMarkers(const CPartFeature& f, int number)
     }
     auto elementMarkers = [&](uint16_t bits, uint32_t colour, bool leadIns) {
         if (leadIns)
-            for (const CVector* v : f.LeadInList)
+            for (const CVector* v : f.Lead.LeadIn)
                 if (v->Opts & bits)
                     Marker(v->X, v->Y, colour, number);
         for (const CVector* v : f.VectorList)
@@ -593,9 +593,9 @@ void CPartRenderer::DrawMarkers(const CPartFeature& f, int number)
         }
     };
     auto pierce = [&](double& x, double& y) {
-        if (!f.LeadInList.IsEmpty()) {
-            x = f.LeadX;
-            y = f.LeadY;
+        if (!f.Lead.LeadIn.IsEmpty()) {
+            x = f.Lead.LeadInStartX;
+            y = f.Lead.LeadInStartY;
         } else {
             x = f.X;
             y = f.Y;
@@ -644,7 +644,7 @@ void CPartRenderer::DrawMarkers(const CPartFeature& f, int number)
         break;
     }
     case kModeDwell:
-        for (const CVector* v : f.LeadInList)
+        for (const CVector* v : f.Lead.LeadIn)
             if (v->Dwell != 0)
                 Marker(v->X, v->Y, Colour(u"Part - Corner Blend", u"Corner Blend Marker"), number);
         for (const CVector* v : f.VectorList)

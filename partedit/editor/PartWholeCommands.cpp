@@ -164,7 +164,7 @@ void CPartEditController::Command(int id)
         if (id == CServoPane::kRemoveAll) {
             part_.ForEachPath([](CPartFeature& f) {
                 f.ClearCornerFlags(VectorFlag::M36 | VectorFlag::M38, 181);
-                if (CVector* leadEnd = f.LeadInList.GetTail())
+                if (CVector* leadEnd = f.Lead.LeadIn.GetTail())
                     leadEnd->Opts &= uint16_t(~(VectorFlag::M36 | VectorFlag::M38));
                 f.ClearFlags(kServoPathBits);
             });
@@ -449,16 +449,16 @@ void CPartEditController::EditAllLeadIns()
     CPartFeature* o = part_.Outline.get();
     CLeadEditValues values;
     if (o) {
-        values.InLength = o->LILen;
-        values.InAngle = o->LIAngle;
-        values.InFeed = o->LIFeed;
-        values.InExact = o->LIExact;
-        values.CustomIn = o->CustomLI;
-        values.InName = o->CustomLIName;
-        values.OutLength = o->LeadOutLen;
-        values.OutAngle = o->LeadOutAngle;
-        values.CustomOut = o->CustomLO;
-        values.OutName = o->CustomLOName;
+        values.InLength = o->Lead.LeadInLength;
+        values.InAngle = o->Lead.LeadInAngle;
+        values.InFeed = o->Lead.LeadFeed;
+        values.InExact = o->Lead.LeadInExact;
+        values.CustomIn = o->Lead.CustomLeadIn;
+        values.InName = o->Lead.LeadInName;
+        values.OutLength = o->Lead.LeadOutLength;
+        values.OutAngle = o->Lead.LeadOutAngle;
+        values.CustomOut = o->Lead.CustomLeadOut;
+        values.OutName = o->Lead.LeadOutName;
     }
     if (!dialogs_.EditLeadsSimple(values))
         return;

@@ -123,9 +123,9 @@ void CPartEditController::WindowProcess(const CFloatBox& box)
                 any = true;
             }
         };
-        if (!f.CustomLI) {
-            float sx = f.LeadX, sy = f.LeadY;
-            for (CVector* v : f.LeadInList) {
+        if (!f.Lead.CustomLeadIn) {
+            float sx = f.Lead.LeadInStartX, sy = f.Lead.LeadInStartY;
+            for (CVector* v : f.Lead.LeadIn) {
                 mark(*v, sx, sy);
                 sx = v->X;
                 sy = v->Y;
@@ -171,16 +171,16 @@ void CPartEditController::WindowLeads(const CFloatBox& box)
         return;
     const CPartFeature& first = *paths.front();
     CLeadEditValues values;
-    values.InLength = first.LILen;
-    values.InAngle = first.LIAngle;
-    values.InFeed = first.LIFeed;
-    values.InExact = first.LIExact;
-    values.CustomIn = first.CustomLI;
-    values.InName = first.CustomLIName;
-    values.OutLength = first.LeadOutLen;
-    values.OutAngle = first.LeadOutAngle;
-    values.CustomOut = first.CustomLO;
-    values.OutName = first.CustomLOName;
+    values.InLength = first.Lead.LeadInLength;
+    values.InAngle = first.Lead.LeadInAngle;
+    values.InFeed = first.Lead.LeadFeed;
+    values.InExact = first.Lead.LeadInExact;
+    values.CustomIn = first.Lead.CustomLeadIn;
+    values.InName = first.Lead.LeadInName;
+    values.OutLength = first.Lead.LeadOutLength;
+    values.OutAngle = first.Lead.LeadOutAngle;
+    values.CustomOut = first.Lead.CustomLeadOut;
+    values.OutName = first.Lead.LeadOutName;
     if (!dialogs_.EditLeadsSimple(values))
         return;
     for (CPartFeature* f : paths)
@@ -219,7 +219,7 @@ void CPartEditController::WindowServoHold(const CFloatBox& box)
         if (!IsValidPath(*f) || !InWindow(*f, box))
             continue;
         f->ClearCornerFlags(both, 181);
-        if (CVector* leadEnd = f->LeadInList.GetTail())
+        if (CVector* leadEnd = f->Lead.LeadIn.GetTail())
             leadEnd->Opts &= uint16_t(~both);
         if (m38) {
             f->Opt &= ~(FeatureFlag::M36AfterLeadIn | FeatureFlag::M36AfterPierce);

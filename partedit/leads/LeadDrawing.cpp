@@ -68,7 +68,7 @@ void CLeadIn::Draw(CDrawSurface& dc, int currentSegment, const CTransform2D& t, 
 
         dc.SelectPen({PenStyle::Solid, 1, pierceColour});
         dc.SelectBrush({BrushStyle::Solid, pierceColour});
-        const QPoint pierce = dc.ToLogical(path.LeadX, path.LeadY);
+        const QPoint pierce = dc.ToLogical(path.Lead.LeadInStartX, path.Lead.LeadInStartY);
         const std::vector<QPoint> mark = Circle(pierce.x(), pierce.y(), kPierceRadius);
         dc.Polygon(mark.data(), mark.size());
         dc.SelectBrush({BrushStyle::Null, 0});
@@ -82,7 +82,7 @@ void CLeadIn::Draw(CDrawSurface& dc, int currentSegment, const CTransform2D& t, 
         dc.LineToModel(-leadOutStartDistance, 0);
     }
 
-    dc.MoveToModel(path.LeadX, path.LeadY);
+    dc.MoveToModel(path.Lead.LeadInStartX, path.Lead.LeadInStartY);
     for (const CVector* v : path.VectorList) {
         dc.SelectPen(v->TA == currentSegment ? currentPen : elementPen);
         v->Draw(dc, t, false);

@@ -128,8 +128,8 @@ void CLeadIn::BuildLeadInPath()
         path.VectorList.AddHead(std::move(v));
         p = start;
     }
-    path.X = path.LeadX = static_cast<float>(p.x);
-    path.Y = path.LeadY = static_cast<float>(p.y);
+    path.X = path.Lead.LeadInStartX = static_cast<float>(p.x);
+    path.Y = path.Lead.LeadInStartY = static_cast<float>(p.y);
     path.Extents.SetPoint(path.X, path.Y);
     path.UpdateExtents(tarnex::part::NeutralPartServices(), false, false);
 }
@@ -158,8 +158,8 @@ void CLeadIn::BuildLeadOutPath()
         v->Y = static_cast<float>(q.y);
         path.VectorList.AddTail(std::move(v));
     }
-    path.X = path.LeadX = -leadOutStartDistance;
-    path.Y = path.LeadY = 0;
+    path.X = path.Lead.LeadInStartX = -leadOutStartDistance;
+    path.Y = path.Lead.LeadInStartY = 0;
     path.Extents.SetPoint(path.X, path.Y);
     path.UpdateExtents(tarnex::part::NeutralPartServices(), false, false);
     path.Extents.Expand(0, 0);
@@ -270,8 +270,8 @@ int CLeadStruct::LoadFromFile(const CString& filePath, int outline, int ccw)
         v->CX += dx;
         v->CY += dy;
     }
-    p.LeadX += dx;
-    p.LeadY += dy;
+    p.Lead.LeadInStartX += dx;
+    p.Lead.LeadInStartY += dy;
     p.X = p.Y = 0;
     if (outline == ccw)
         p.MirrorX(tarnex::part::NeutralPartServices());
@@ -294,8 +294,8 @@ int CLeadStruct::LoadFromFile(const CString& filePath, int outline, int ccw)
     }
     lead.path.X = p.X;
     lead.path.Y = p.Y;
-    lead.path.LeadX = p.LeadX;
-    lead.path.LeadY = p.LeadY;
+    lead.path.Lead.LeadInStartX = p.Lead.LeadInStartX;
+    lead.path.Lead.LeadInStartY = p.Lead.LeadInStartY;
     lead.path.Extents = p.Extents;
     return tarnex::kStatusSuccess;
 }

@@ -307,8 +307,8 @@ bool CCLSubPart::BuildPieces(bool olderControlWithKerf)
                 piece->X = float(current.X);
                 piece->Y = float(current.Y);
             }
-            piece->LeadX = piece->X;
-            piece->LeadY = piece->Y;
+            piece->Lead.LeadInStartX = piece->X;
+            piece->Lead.LeadInStartY = piece->Y;
             for (bool pieceEnds = false; !pieceEnds && !done;) {
                 if (++guard > limit) {
                     ok = false;

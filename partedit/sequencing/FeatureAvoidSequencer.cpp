@@ -63,15 +63,15 @@ void CFeatureAvoidSequencer::InitWork(CSeqWork& w, CPartFeature* f) const
         w.SeqLeadAngle = it->second.Angle;
         w.SeqStartTangent = it->second.StartTangent;
     } else {
-        const double dx = double(f->LeadX) - f->X, dy = double(f->LeadY) - f->Y;
+        const double dx = double(f->Lead.LeadInStartX) - f->X, dy = double(f->Lead.LeadInStartY) - f->Y;
         w.SeqLeadLength = float(std::hypot(dx, dy));
         w.SeqLeadAngle = float(std::atan2(dy, dx));
         w.SeqStartTangent = StartTangentOf(*f);
     }
     w.Etched = f->IsEtchProcess(services_);
     w.NoObstacle = f->Area <= settings_.MinHoleArea || w.Etched || (f->Opt & FeatureFlag::CentrePierce);
-    w.SeqEntryX = f->LeadX;
-    w.SeqEntryY = f->LeadY;
+    w.SeqEntryX = f->Lead.LeadInStartX;
+    w.SeqEntryY = f->Lead.LeadInStartY;
     w.SeqExitX = f->X;
     w.SeqExitY = f->Y;
     if ((f->Open || w.Etched) && !f->VectorList.IsEmpty()) {
@@ -130,7 +130,7 @@ void CFeatureAvoidSequencer::PrepareFeature(CPartFeature& f)
     if (f.Open)
         return;
     LeadFields lead;
-    const double dx = double(f.LeadX) - f.X, dy = double(f.LeadY) - f.Y;
+    const double dx = double(f.Lead.LeadInStartX) - f.X, dy = double(f.Lead.LeadInStartY) - f.Y;
     lead.Length = float(std::hypot(dx, dy));
     lead.Angle = float(std::atan2(dy, dx));
     lead.StartTangent = StartTangentOf(f);

@@ -55,7 +55,7 @@ bool CFeatureAvoidSequencer::KeepLeadAtVertex(const CSeqWork& w) const
     if (!w.Feature || !w.Feature->Outline)
         return false;
     const bool straightBack = std::fabs(std::fabs(double(w.SeqLeadAngle) - w.SeqStartTangent) - 3.14) <= 0.01;
-    return (straightBack && w.Feature->LILen > 0.0001f) || option_ != 0;
+    return (straightBack && w.Feature->Lead.LeadInLength > 0.0001f) || option_ != 0;
 }
 
 void CFeatureAvoidSequencer::Finish(CSeqWork& w, CVector* element, float lx, float ly, double tangent, bool inside,
@@ -69,7 +69,8 @@ void CFeatureAvoidSequencer::Finish(CSeqWork& w, CVector* element, float lx, flo
     w.SeqEntryY = float(ly + w.SeqLeadLength * std::sin(t));
     if (!apply)
         return;
-    f.TransformLeadIn(double(w.SeqEntryX) - f.LeadX, double(w.SeqEntryY) - f.LeadY, tangent - w.SeqStartTangent);
+    f.TransformLeadIn(double(w.SeqEntryX) - f.Lead.LeadInStartX, double(w.SeqEntryY) - f.Lead.LeadInStartY,
+                      tangent - w.SeqStartTangent);
     if (inside) {
         auto piece = element->Clone();
         piece->X = lx;
@@ -86,7 +87,7 @@ void CFeatureAvoidSequencer::Finish(CSeqWork& w, CVector* element, float lx, flo
     f.RotateStartTo(element);
     f.X = lx;
     f.Y = ly;
-    if (f.CustomLO)
+    if (f.Lead.CustomLeadOut)
         f.PlaceCustomLeadOut();
     // The lead keeps its angle to the contour at the new start.
     w.SeqLeadAngle = float(t);
@@ -306,8 +307,8 @@ int CFeatureAvoidSequencer::AssignLeads(bool apply)
                 }
             }
             if (apply) {
-                f.LeadX = f.X;
-                f.LeadY = f.Y;
+                f.Lead.LeadInStartX = f.X;
+                f.Lead.LeadInStartY = f.Y;
             }
             continue;
         }

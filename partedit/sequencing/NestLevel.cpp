@@ -45,7 +45,7 @@ bool CNestedPart::IsInsideOf(const CNestedPart& inner, const CPartFeature** hole
         c.YLoc + c.Height < i.YLoc + i.Height)
         return false;
     double px = 0, py = 0;
-    PlacementOf(i).Apply(inner.Part->Outline->LeadX, inner.Part->Outline->LeadY, px, py);
+    PlacementOf(i).Apply(inner.Part->Outline->Lead.LeadInStartX, inner.Part->Outline->Lead.LeadInStartY, px, py);
     const CTransform2D placement = PlacementOf(c);
     if (!Part->Outline->ContainsPoint(float(px), float(py), placement))
         return false;

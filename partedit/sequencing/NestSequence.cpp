@@ -82,9 +82,9 @@ CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNe
         // the outline's cut.
         const CPartFeature* firstIn = np.Part && !np.Part->Features.IsEmpty() ? np.Part->Features.GetHead() : nullptr;
         const CPartFeature* outline = np.Part ? np.Part->Outline.get() : nullptr;
-        double ex = f->LeadX, ey = f->LeadY, xx = f->X, xy = f->Y;
+        double ex = f->Lead.LeadInStartX, ey = f->Lead.LeadInStartY, xx = f->X, xy = f->Y;
         if (const CPartFeature* entry = firstIn ? firstIn : outline)
-            t.Apply(entry->LeadX, entry->LeadY, ex, ey);
+            t.Apply(entry->Lead.LeadInStartX, entry->Lead.LeadInStartY, ex, ey);
         if (outline) {
             float cx = 0, cy = 0;
             outline->GetCutEndPoint(services, cx, cy, false);

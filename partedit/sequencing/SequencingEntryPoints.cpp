@@ -200,8 +200,8 @@ int CFeatureAvoidSequencer::SequenceNearestFirst()
         CPartFeature& f = *w.Feature;
         if (f.Open || w.Etched) {
             ComputeEntryExitOpen(w);
-            f.LeadX = f.X;
-            f.LeadY = f.Y;
+            f.Lead.LeadInStartX = f.X;
+            f.Lead.LeadInStartY = f.Y;
             cx = w.SeqExitX;
             cy = w.SeqExitY;
         } else {

@@ -200,6 +200,37 @@ TEST(Convert, DuplicatesAreDroppedOnlyWithinOneProcess)
 
 } // namespace
 
+TEST(Convert, EndsWithinTheMergeDistanceShareAVertexAcrossCellBorders)
+{
+    CadConvertContext context;
+    CDxfConvert convert(context);
+    convert.SetScale(1, 0.005);
+    const double d = 1e-4; // the merge distance at scale 1
+    struct Case {
+        tarnex::curves::Point2 first, second;
+        bool shared;
+    };
+    const Case cases[] = {
+        {{3 * d - 1e-9, 5 * d}, {3 * d + 0.9 * d, 5 * d}, true},                      // across a border in x
+        {{-7 * d + 1e-9, -2 * d - 1e-9}, {-7 * d - 0.6 * d, -2 * d + 0.6 * d}, true}, // diagonal
+        {{10.0, 10.0}, {10.0 + 1.01 * d, 10.0}, false},
+        {{1e20, -1e20}, {1e20, -1e20}, true}, // too far out for a cell
+    };
+    for (const Case& c : cases) {
+        const int a = convert.FindVertex(c.first);
+        const int b = convert.FindVertex(c.second);
+        EXPECT_EQ(a == b, c.shared) << c.first.x << "," << c.first.y;
+    }
+    // Of two vertices within reach in different cells, the earlier one is taken, as a search in
+    // order would.
+    const int early = convert.FindVertex({20 * d + 0.95 * d, 0});
+    const int late = convert.FindVertex({20 * d - 0.95 * d, 0});
+    ASSERT_NE(early, late);
+    EXPECT_EQ(convert.FindVertex({20 * d, 0}), early);
+    const double nan = std::nan("");
+    EXPECT_NE(convert.FindVertex({nan, 0}), convert.FindVertex({nan, 0}));
+}
+
 TEST(Convert, ElementsAcrossAGapMeetAtTheirIntersection)
 {
     // One corner of the box left open by less than the end-point tolerance, inside the walk and
@@ -249,6 +280,6 @@ TEST(Convert, ALeadInCrossingItsHoleIsShortened)
     ASSERT_EQ(c.part.Features.GetCount(), 1);
     const CPartFeature& hole = *c.part.Features.GetHead();
     // The lead would leave the hole through its far side; it now ends inside it.
-    EXPECT_LT(hole.LILen, 0.2f);
-    EXPECT_LT(std::hypot(hole.LeadX - 2, hole.LeadY - 2), 0.1f);
+    EXPECT_LT(hole.Lead.LeadInLength, 0.2f);
+    EXPECT_LT(std::hypot(hole.Lead.LeadInStartX - 2, hole.Lead.LeadInStartY - 2), 0.1f);
 }

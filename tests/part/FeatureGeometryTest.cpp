@@ -24,8 +24,8 @@ void AddArc(CPartFeature& f, uint8_t g, float x, float y, float cx, float cy)
 std::unique_ptr<CPartFeature> Rectangle(float x0, float y0, float w, float h, bool ccw)
 {
     auto f = std::make_unique<CPartFeature>();
-    f->X = f->LeadX = x0;
-    f->Y = f->LeadY = y0;
+    f->X = f->Lead.LeadInStartX = x0;
+    f->Y = f->Lead.LeadInStartY = y0;
     f->CCW = ccw;
     if (ccw) {
         AddLine(*f, x0 + w, y0);
@@ -95,9 +95,9 @@ TEST(PartFeatureUpdateExtents, LeadsAndEmptyPaths)
     EXPECT_EQ(empty.Extents.MaxX, 7);
 
     auto f = Rectangle(0, 0, 2, 1, true);
-    f->LeadX = -0.5f;
-    f->LeadY = 0.5f;
-    f->LeadOutLen = 0.25f;
+    f->Lead.LeadInStartX = -0.5f;
+    f->Lead.LeadInStartY = 0.5f;
+    f->Lead.LeadOutLength = 0.25f;
     f->Outline = 1;
     ASSERT_TRUE(f->UpdateExtents(services, false, true));
     EXPECT_FLOAT_EQ(f->Extents.MinX, -0.5f);
@@ -157,7 +157,7 @@ TEST(PartFeatureCutEnd, NegativeLeadOutStopsShort)
     f->Y = 5;
     AddLine(*f, 0, 0);
     AddLine(*f, 1, 0);
-    f->LeadOutLen = -0.1f;
+    f->Lead.LeadOutLength = -0.1f;
     float x = 0, y = 0;
     EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), -1);
     EXPECT_NEAR(x, 0.9, 1e-6);
@@ -168,8 +168,8 @@ TEST(PartFeatureCutEnd, NegativeLeadOutStopsShort)
     EXPECT_EQ(y, 0);
     // A positive lead-out leaves at its angle; an open path ends where it ends.
     f->VectorList.GetTail()->X = 1;
-    f->LeadOutLen = 0.5f;
-    f->LeadOutAngle = 90;
+    f->Lead.LeadOutLength = 0.5f;
+    f->Lead.LeadOutAngle = 90;
     f->CCW = 1;
     f->Outline = 0;
     EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), 1);
@@ -187,7 +187,7 @@ TEST(PartFeatureCutEnd, EtchProcessesHaveNoLeadOut)
     machine.processNames[2] = CString(u"ETCHING fine");
     auto f = Rectangle(0, 0, 1, 1, true);
     f->Type = 14; // slot 2
-    f->LeadOutLen = 0.5f;
+    f->Lead.LeadOutLength = 0.5f;
     float x = 9, y = 9;
     EXPECT_EQ(f->GetCutEndPoint(services, x, y, false), 0);
     EXPECT_TRUE(f->IsEtchProcess(services));
@@ -267,7 +267,7 @@ TEST(PartFeatureProcessIndex, FirstCutElementAndOffsets)
     f->VectorList.GetHead()->Process = 7;
     EXPECT_EQ(f->GetProcessIndex(), 7);
     EXPECT_EQ(f->GetEndProcessIndex(), 1);
-    f->LeadInList.AddTail(std::make_unique<CVector>(0.0f, 0.0f));
+    f->Lead.LeadIn.AddTail(std::make_unique<CVector>(0.0f, 0.0f));
     EXPECT_EQ(f->GetProcessIndex(), 1);
     f->Offset = 0.1f;
     auto offset = Rectangle(0, 0, 1, 1, true);
@@ -319,13 +319,13 @@ std::unique_ptr<CPart> SamplePart(const tarnex::part::CPartServices& services)
     auto p = std::make_unique<CPart>(services);
     p->Outline = Rectangle(0, 0, 4, 3, true);
     p->Outline->Outline = 1;
-    p->Outline->LeadX = -0.25f;
+    p->Outline->Lead.LeadInStartX = -0.25f;
     p->Features.AddTail(Rectangle(0.5f, 0.5f, 1, 1, false));
     auto hole = std::make_unique<CPartFeature>();
     hole->X = 3.5f;
     hole->Y = 1.5f;
-    hole->LeadX = 3;
-    hole->LeadY = 1.5f;
+    hole->Lead.LeadInStartX = 3;
+    hole->Lead.LeadInStartY = 1.5f;
     AddArc(*hole, kClockwiseArc, 3.5f, 1.5f, 3, 1.5f);
     p->Features.AddTail(std::move(hole));
     for (CPartFeature* f : p->Features) {

@@ -80,9 +80,9 @@ TEST_F(PartArchiveTest, VersionZeroReadsNoVersionedItemsAndComputesAreas)
     // The first schema: extents, lead point and open flag made on reading.
     EXPECT_FLOAT_EQ(hole.Extents.MinX, 1);
     EXPECT_FLOAT_EQ(hole.Extents.MaxY, 2);
-    EXPECT_EQ(hole.LeadX, hole.X);
-    EXPECT_EQ(hole.LIAngle, 90); // derived: no lead-in elements
-    EXPECT_EQ(hole.LIFeed, kProcessFeed);
+    EXPECT_EQ(hole.Lead.LeadInStartX, hole.X);
+    EXPECT_EQ(hole.Lead.LeadInAngle, 90); // derived: no lead-in elements
+    EXPECT_EQ(hole.Lead.LeadFeed, kProcessFeed);
     // Element schema 3 stores both ramps; without the corner-ramp flag they go.
     for (const CVector* v : hole.VectorList) {
         EXPECT_EQ(v->RampIn, nullptr);
@@ -105,12 +105,12 @@ TEST_F(PartArchiveTest, OldSchemasTakeTheirUpgrades)
     EXPECT_EQ(v6.Outline->RampEnd, nullptr);
     // The M67 flag of the last lead-in element moved to the feature.
     EXPECT_TRUE(hole.Opt & FeatureFlag::M67AfterLeadIn);
-    EXPECT_FALSE(hole.LeadInList.GetTail()->Opts & VectorFlag::M67);
+    EXPECT_FALSE(hole.Lead.LeadIn.GetTail()->Opts & VectorFlag::M67);
     // Lead-in parameters derived from the lead-in element: from (1.5, 1.5) into (1, 1), then along +x.
-    EXPECT_EQ(hole.LIAngle, 135);
-    EXPECT_NEAR(hole.LILen, 0.70711, 1e-4);
-    EXPECT_EQ(hole.LIFeed, 40);
-    EXPECT_EQ(hole.LIExact, 1);
+    EXPECT_EQ(hole.Lead.LeadInAngle, 135);
+    EXPECT_NEAR(hole.Lead.LeadInLength, 0.70711, 1e-4);
+    EXPECT_EQ(hole.Lead.LeadFeed, 40);
+    EXPECT_EQ(hole.Lead.LeadInExact, 1);
     const CVector& e = Nth(hole.VectorList, 0);
     EXPECT_EQ(e.F, kProcessFeed); // 9999
     EXPECT_EQ(e.Process, 13);     // 9
@@ -126,7 +126,7 @@ TEST_F(PartArchiveTest, OldSchemasTakeTheirUpgrades)
     EXPECT_EQ(v11.Outline->Outline, 1);
     EXPECT_FLOAT_EQ(Nth(h11.VectorList, 0).Dwell, 0.5f); // from OrgX
     EXPECT_FLOAT_EQ(Nth(h11.VectorList, 1).Dwell, 0.0f); // a corner-radius arc
-    EXPECT_FLOAT_EQ(h11.LILen, 0.2f);                    // stored, not derived
+    EXPECT_FLOAT_EQ(h11.Lead.LeadInLength, 0.2f);        // stored, not derived
     EXPECT_FLOAT_EQ(v11.ArcTol, 0.01f);                  // version 11 keeps it
 
     CPart v13(services);
@@ -134,9 +134,9 @@ TEST_F(PartArchiveTest, OldSchemasTakeTheirUpgrades)
     const CPartFeature& h13 = *v13.Features.GetHead();
     EXPECT_EQ(Nth(h13.VectorList, 0).G, kLineElement); // an arc of radius 3500
     EXPECT_FLOAT_EQ(Nth(h13.VectorList, 0).Dwell, 0.25f);
-    EXPECT_EQ(h13.LeadOutList.GetCount(), 1);
+    EXPECT_EQ(h13.Lead.LeadOut.GetCount(), 1);
     EXPECT_FLOAT_EQ(h13.StartDistance, 0.05f);
-    EXPECT_FLOAT_EQ(h13.LeadOutLen, 0.1f);
+    EXPECT_FLOAT_EQ(h13.Lead.LeadOutLength, 0.1f);
     EXPECT_EQ(v13.SetupLines[9].ToUtf8(), "line 10");
 
     CPart v16(services);

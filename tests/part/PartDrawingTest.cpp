@@ -20,8 +20,8 @@ void AddLine(CPartFeature& f, float x, float y) { f.VectorList.AddTail(std::make
 std::unique_ptr<CPartFeature> Rectangle(float x0, float y0, float w, float h)
 {
     auto f = std::make_unique<CPartFeature>();
-    f->X = f->LeadX = x0;
-    f->Y = f->LeadY = y0;
+    f->X = f->Lead.LeadInStartX = x0;
+    f->Y = f->Lead.LeadInStartY = y0;
     AddLine(*f, x0 + w, y0);
     AddLine(*f, x0 + w, y0 + h);
     AddLine(*f, x0, y0 + h);
@@ -104,7 +104,7 @@ TEST(PartDrawing, NegativeLeadOutStopsTheLineWhereTheCutStops)
 {
     Fixture fx(0);
     auto outline = Rectangle(0, 0, 4, 4);
-    outline->LeadOutLen = -2;
+    outline->Lead.LeadOutLength = -2;
     fx.SetOutline(std::move(outline));
     const QImage image = fx.Render();
     EXPECT_TRUE(Inked(image, 0, 3));  // the last side, cut from (0, 4) down to (0, 2)
@@ -117,8 +117,8 @@ TEST(PartDrawing, FullCircleElementDrawsOnlyInTheAntialiasedMode)
     for (const int mode : {0, 2}) {
         Fixture fx(mode);
         auto circle = std::make_unique<CPartFeature>();
-        circle->X = circle->LeadX = 4;
-        circle->Y = circle->LeadY = 2;
+        circle->X = circle->Lead.LeadInStartX = 4;
+        circle->Y = circle->Lead.LeadInStartY = 2;
         auto arc = std::make_unique<CVector>(4.f, 2.f);
         arc->G = kCounterClockwiseArc;
         arc->CX = 2;
@@ -171,7 +171,7 @@ TEST(PartDrawing, GrainArrowIsCentredAQuarterOfTheShorterSideLong)
         ASSERT_EQ(arrow.VectorList.GetCount(), 4) << c.direction;
         EXPECT_FLOAT_EQ(arrow.X, c.startX);
         EXPECT_FLOAT_EQ(arrow.Y, c.startY);
-        EXPECT_FLOAT_EQ(arrow.LeadX, c.startX);
+        EXPECT_FLOAT_EQ(arrow.Lead.LeadInStartX, c.startX);
         const CVector* tip = arrow.VectorList.GetHead();
         EXPECT_FLOAT_EQ(tip->X, c.tipX);
         EXPECT_FLOAT_EQ(tip->Y, c.tipY);

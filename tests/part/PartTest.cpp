@@ -114,11 +114,11 @@ TEST(PartFeature, CopyIsDeepAndLeavesOffsetsAndCutterCompensation)
     source.EtchText = std::make_unique<CTextEtchData>();
     source.EtchText->Text = CString(u"A1");
     source.CutterComp = 1;
-    source.LIFeed = -60;
+    source.Lead.LeadFeed = -60;
     source.ContainsNestedPart = 1;
     source.VectorList.AddTail(std::make_unique<CVector>(1.0f, 2.0f));
-    source.LeadInList.AddTail(std::make_unique<CVector>(0.5f, 0.5f));
-    source.LeadOutList.AddTail(std::make_unique<CVector>(3.0f, 3.0f));
+    source.Lead.LeadIn.AddTail(std::make_unique<CVector>(0.5f, 0.5f));
+    source.Lead.LeadOut.AddTail(std::make_unique<CVector>(3.0f, 3.0f));
 
     CPartFeature target;
     target.CutterComp = 2;
@@ -133,12 +133,12 @@ TEST(PartFeature, CopyIsDeepAndLeavesOffsetsAndCutterCompensation)
     EXPECT_EQ(target.RampStart->Value1, 11);
     ASSERT_NE(target.EtchText, nullptr);
     EXPECT_EQ(target.EtchText->Text.ToUtf8(), "A1");
-    EXPECT_EQ(target.LIFeed, -60);
+    EXPECT_EQ(target.Lead.LeadFeed, -60);
     EXPECT_EQ(target.ContainsNestedPart, 1);
     ASSERT_EQ(target.VectorList.GetCount(), 1);
     EXPECT_NE(target.VectorList.GetHead(), source.VectorList.GetHead());
-    EXPECT_EQ(target.LeadInList.GetCount(), 1);
-    EXPECT_EQ(target.LeadOutList.GetCount(), 1);
+    EXPECT_EQ(target.Lead.LeadIn.GetCount(), 1);
+    EXPECT_EQ(target.Lead.LeadOut.GetCount(), 1);
     target.RampStart->Value1 = 99;
     target.EtchText->Text = CString(u"B2");
     EXPECT_EQ(source.RampStart->Value1, 11) << "the copy's ramp is its own";

@@ -93,21 +93,21 @@ struct Lister {
         Put(p + "/M38P", Int(f.M38P));
         Put(p + "/CCW", Int(f.CCW));
         Put(p + "/Start", Num(f.X) + " " + Num(f.Y));
-        Put(p + "/Lead", Num(f.LeadX) + " " + Num(f.LeadY));
+        Put(p + "/Lead", Num(f.Lead.LeadInStartX) + " " + Num(f.Lead.LeadInStartY));
         Put(p + "/Outline", Int(f.Outline));
         Put(p + "/Feedrate", Int(f.Feedrate));
-        Put(p + "/CustomLI", Int(f.CustomLI));
-        Put(p + "/CustomLIName", f.CustomLIName.ToUtf8());
-        Put(p + "/LILen", Num(f.LILen));
-        Put(p + "/LIAngle", Int(f.LIAngle));
-        Put(p + "/LIExact", Int(f.LIExact));
-        Put(p + "/LIFeed", Int(f.LIFeed));
-        Put(p + "/LeadOutLen", Num(f.LeadOutLen));
-        Put(p + "/LeadOutAngle", Int(f.LeadOutAngle));
-        Put(p + "/CustomLO", Int(f.CustomLO));
-        Put(p + "/CustomLOName", f.CustomLOName.ToUtf8());
-        Put(p + "/CustomLOPlacement",
-            Num(f.StartDistance) + " " + Num(f.StartAngle) + " " + Num(f.LeadOutStartX) + " " + Num(f.LeadOutStartY));
+        Put(p + "/CustomLI", Int(f.Lead.CustomLeadIn));
+        Put(p + "/CustomLIName", f.Lead.LeadInName.ToUtf8());
+        Put(p + "/LILen", Num(f.Lead.LeadInLength));
+        Put(p + "/LIAngle", Int(f.Lead.LeadInAngle));
+        Put(p + "/LIExact", Int(f.Lead.LeadInExact));
+        Put(p + "/LIFeed", Int(f.Lead.LeadFeed));
+        Put(p + "/LeadOutLen", Num(f.Lead.LeadOutLength));
+        Put(p + "/LeadOutAngle", Int(f.Lead.LeadOutAngle));
+        Put(p + "/CustomLO", Int(f.Lead.CustomLeadOut));
+        Put(p + "/CustomLOName", f.Lead.LeadOutName.ToUtf8());
+        Put(p + "/CustomLOPlacement", Num(f.StartDistance) + " " + Num(f.StartAngle) + " " + Num(f.Lead.LeadOutStartX) +
+                                          " " + Num(f.Lead.LeadOutStartY));
         Put(p + "/Area", Num(f.Area));
         Put(p + "/Extents",
             Num(f.Extents.MinX) + " " + Num(f.Extents.MinY) + " " + Num(f.Extents.MaxX) + " " + Num(f.Extents.MaxY));
@@ -126,8 +126,8 @@ struct Lister {
                                     " " + Int(t->CurValue) + " " + Int(t->CurRepeat) + " " + Int(t->NumDigits));
         }
         Vectors(p + "/VectorList", f.VectorList);
-        Vectors(p + "/LeadInList", f.LeadInList);
-        Vectors(p + "/LeadOutList", f.LeadOutList);
+        Vectors(p + "/LeadInList", f.Lead.LeadIn);
+        Vectors(p + "/LeadOutList", f.Lead.LeadOut);
         if (f.HasOffsetFeatures()) {
             Put(p + "/Offset", Num(f.Offset));
             Features(p + "/OffsetFeatures", f.OffsetFeatures);

@@ -73,7 +73,7 @@ void WriteSvg(const char* path, const CPart& part)
             buf, sizeof buf,
             "<line stroke=\"red\" x1=\"%.4f\" y1=\"%.4f\" x2=\"%.4f\" y2=\"%.4f\"/>\n"
             "<text transform=\"scale(1,-1)\" x=\"%.4f\" y=\"%.4f\" font-size=\"0.3\" fill=\"red\">%d</text>\n",
-            x, y, f->LeadX, f->LeadY, f->LeadX, -f->LeadY, ++n);
+            x, y, f->Lead.LeadInStartX, f->Lead.LeadInStartY, f->Lead.LeadInStartX, -f->Lead.LeadInStartY, ++n);
         out << buf;
         f->GetCutEndPoint(part.Services(), x, y, false);
     }

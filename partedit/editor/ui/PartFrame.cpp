@@ -609,7 +609,7 @@ void CPartFrame::RedrawFeatureWithRapids(const CPartFeature& feature)
         box.Expand(x, y);
     }
     if (after)
-        box.Expand(after->LeadX, after->LeadY);
+        box.Expand(after->Lead.LeadInStartX, after->Lead.LeadInStartY);
     view_->InvalidateBox(box);
 }
 

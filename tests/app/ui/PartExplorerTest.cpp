@@ -193,8 +193,8 @@ TEST_F(PartExplorerTest, TheLastFolderIsSelectedAgainAsTheRestoreModeAllows)
 std::unique_ptr<CPartFeature> Rectangle(float x0, float y0, float w, float h)
 {
     auto f = std::make_unique<CPartFeature>();
-    f->X = f->LeadX = x0;
-    f->Y = f->LeadY = y0;
+    f->X = f->Lead.LeadInStartX = x0;
+    f->Y = f->Lead.LeadInStartY = y0;
     for (auto [x, y] : {std::pair{x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}, {x0, y0}})
         f->VectorList.AddTail(std::make_unique<CVector>(x, y));
     f->Outline = 1;

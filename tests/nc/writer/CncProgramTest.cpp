@@ -1092,10 +1092,10 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
     } else if (what == "arc lead-in") {
         CPart part(s.partServices->Services);
         ASSERT_EQ(part.Load(s.tabPath).status, 318);
-        part.Outline->LeadInList.RemoveAll();
-        part.Outline->LeadInList.AddTail(nctest::Arc(kCounterClockwiseArc, 0, 0, 0, 0.1f));
-        part.Outline->LeadX = 0;
-        part.Outline->LeadY = 0.2f;
+        part.Outline->Lead.LeadIn.RemoveAll();
+        part.Outline->Lead.LeadIn.AddTail(nctest::Arc(kCounterClockwiseArc, 0, 0, 0, 0.1f));
+        part.Outline->Lead.LeadInStartX = 0;
+        part.Outline->Lead.LeadInStartY = 0.2f;
         ASSERT_EQ(part.Save(s.tabPath), 318);
     } else if (what == "common line") {
         s.AddCommonLinePair();

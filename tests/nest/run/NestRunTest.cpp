@@ -184,11 +184,11 @@ TEST(EngineTrial, SendsParametersPartsGroupsAndSheetInTheGoldenOrder)
     hole->X = 2.75f, hole->Y = 1;
     AddElement(*hole, kCounterClockwiseArc, 2.75f, 1, 2, 1); // radius 0.75
     hole->Area = 1.767;
-    hole->LeadX = 2.0f, hole->LeadY = 1;
+    hole->Lead.LeadInStartX = 2.0f, hole->Lead.LeadInStartY = 1;
     {
         auto lead = std::make_unique<CVector>(2.75f, 1);
         lead->G = kLineElement;
-        hole->LeadInList.AddTail(std::move(lead));
+        hole->Lead.LeadIn.AddTail(std::move(lead));
     }
     auto slot = std::make_unique<CPartFeature>();
     slot->X = 1, slot->Y = 0.5f;

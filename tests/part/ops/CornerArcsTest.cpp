@@ -115,7 +115,7 @@ TEST(CornerRadius, BetweenALineAndAnArcTouchesBoth)
 {
     // A half disc: the bottom line, then the counter-clockwise arc back over the top.
     auto f = std::make_unique<CPartFeature>();
-    f->X = f->LeadX = -1;
+    f->X = f->Lead.LeadInStartX = -1;
     f->VectorList.AddTail(Line(1, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
     ASSERT_TRUE(f->AddCornerRadius(f->VectorList.GetHead(), 0.2f, 0, nullptr));
@@ -288,7 +288,7 @@ TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
     auto f = std::make_unique<CPartFeature>();
     f->Outline = 1;
     f->CCW = 1;
-    f->X = f->LeadX = -1;
+    f->X = f->Lead.LeadInStartX = -1;
     f->VectorList.AddTail(Line(1, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
     ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), 318);

@@ -44,21 +44,21 @@ TEST(CornerFlags, QualifyByTheMaximumAngle)
 TEST(CornerFlags, ClearReachesLeadInAndOffsetContoursButNotTextPaths)
 {
     auto f = Rectangle(0, 0, 2, 1);
-    f->LeadInList.AddTail(Line(0, 0));
-    f->LeadInList.GetHead()->Opts = VectorFlag::M45 | VectorFlag::ExactStop;
+    f->Lead.LeadIn.AddTail(Line(0, 0));
+    f->Lead.LeadIn.GetHead()->Opts = VectorFlag::M45 | VectorFlag::ExactStop;
     f->SetCornerFlags(VectorFlag::M45 | VectorFlag::ExactStop, 181);
     f->Offset = 0.1f;
     f->OffsetFeatures.AddTail(Rectangle(-0.1f, -0.1f, 2.2f, 1.2f));
     f->OffsetFeatures.GetHead()->SetCornerFlags(VectorFlag::M45, 181);
     f->ClearCornerFlags(VectorFlag::M45, 181);
-    EXPECT_EQ(f->LeadInList.GetHead()->Opts, VectorFlag::ExactStop);
+    EXPECT_EQ(f->Lead.LeadIn.GetHead()->Opts, VectorFlag::ExactStop);
     for (const CVector* v : f->VectorList)
         EXPECT_EQ(v->Opts, VectorFlag::ExactStop);
     for (const CVector* v : f->OffsetFeatures.GetHead()->VectorList)
         EXPECT_EQ(v->Opts, 0);
     // Exact stops of a lead-in stay when only exact stops are cleared.
     f->ClearCornerFlags(VectorFlag::ExactStop, 181);
-    EXPECT_EQ(f->LeadInList.GetHead()->Opts, VectorFlag::ExactStop);
+    EXPECT_EQ(f->Lead.LeadIn.GetHead()->Opts, VectorFlag::ExactStop);
 
     auto text = Rectangle(0, 0, 1, 1);
     text->Opt |= FeatureFlag::Text;
@@ -124,8 +124,8 @@ TEST(CornerOptions, AfterAllLeadInsMoveTheFlagFromTheCornersToTheFeature)
     hole->OffsetFeatures.AddTail(Rectangle(0.9f, 0.9f, 1.2f, 1.2f, 0));
     part.Features.AddTail(std::move(hole));
     auto gasLead = Rectangle(2.5f, 2.5f, 1, 1, 0);
-    gasLead->LeadInList.AddTail(Line(2.5f, 2.5f));
-    gasLead->LeadInList.GetHead()->Opts = VectorFlag::M68;
+    gasLead->Lead.LeadIn.AddTail(Line(2.5f, 2.5f));
+    gasLead->Lead.LeadIn.GetHead()->Opts = VectorFlag::M68;
     part.Features.AddTail(std::move(gasLead));
     auto text = Rectangle(0.2f, 3, 0.5f, 0.5f, 0);
     text->Opt |= FeatureFlag::Text;

@@ -94,9 +94,9 @@ std::unique_ptr<CPart> TwoHoles(const CPartServices& services)
     part->Material = CString("Steel");
     for (float x : {1.0f, 2.5f}) {
         auto h = Rectangle(x, 1, 1, 1, 0);
-        h->LeadX = x + 0.5f;
-        h->LeadY = 1.5f;
-        h->LeadInList.AddTail(Line(x, 1));
+        h->Lead.LeadInStartX = x + 0.5f;
+        h->Lead.LeadInStartY = 1.5f;
+        h->Lead.LeadIn.AddTail(Line(x, 1));
         part->Features.AddTail(std::move(h));
     }
     part->Outline = Rectangle(0, 0, 4, 4);
@@ -121,7 +121,7 @@ TEST_F(EndOfCutFixture, ProcessRecordsLoadOncePerSlotAndAFailureEmptiesTheCache)
 {
     auto part = TwoHoles(services);
     library.slots[3] = FakeProcess();
-    part->Features.GetHead()->LeadInList.GetHead()->Process = 3;
+    part->Features.GetHead()->Lead.LeadIn.GetHead()->Process = 3;
     part->Outline->VectorList.GetHead()->Process = 15;
     part->Outline->VectorList.GetHead()->Opts |= VectorFlag::ProcessChange;
     ASSERT_TRUE(part->LoadProcessRecords());
@@ -302,9 +302,9 @@ TEST_F(EndOfCutFixture, PiecesOfOneArcMakeOneMove)
     circle->Y = 1.5f;
     for (auto [x, y] : {std::pair{3.f, 2.f}, {2.5f, 1.5f}, {3.f, 1.f}, {3.5f, 1.5f}})
         circle->VectorList.AddTail(Arc(kCounterClockwiseArc, x, y, 3, 1.5f));
-    circle->LeadInList.GetHead()->X = 3.5f;
-    circle->LeadInList.GetHead()->Y = 1.5f;
-    circle->LeadX = 3;
+    circle->Lead.LeadIn.GetHead()->X = 3.5f;
+    circle->Lead.LeadIn.GetHead()->Y = 1.5f;
+    circle->Lead.LeadInStartX = 3;
     ASSERT_TRUE(part->LoadProcessRecords());
     part->Features.GetHead()->ResetEndOfCut(services);
     circle->UpdateEndOfCut(*part, part->Features.GetHead());

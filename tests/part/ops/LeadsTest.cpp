@@ -19,10 +19,10 @@ TEST(ApplyLeadIn, TooShortLeadMakesNoElement)
     FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     f->ApplyLeadIn(services, 0.0005, 90, -100, 0);
-    EXPECT_FLOAT_EQ(f->LILen, 0.0005f);
-    EXPECT_TRUE(f->LeadInList.IsEmpty());
-    EXPECT_EQ(f->LeadX, f->X);
-    EXPECT_EQ(f->LeadY, f->Y);
+    EXPECT_FLOAT_EQ(f->Lead.LeadInLength, 0.0005f);
+    EXPECT_TRUE(f->Lead.LeadIn.IsEmpty());
+    EXPECT_EQ(f->Lead.LeadInStartX, f->X);
+    EXPECT_EQ(f->Lead.LeadInStartY, f->Y);
 }
 
 TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
@@ -42,10 +42,10 @@ TEST(ApplyLeadIn, PlacesTheLeadPointByAngleAndSide)
         auto f = Rectangle(0, 0, 2, 1, c.outline);
         f->CCW = c.ccw;
         f->ApplyLeadIn(services, 0.25, c.angle, 50, 1);
-        EXPECT_NEAR(f->LeadX, c.leadX, 1e-4) << c.angle;
-        EXPECT_NEAR(f->LeadY, c.leadY, 1e-4) << c.angle;
-        ASSERT_EQ(f->LeadInList.GetCount(), 1);
-        const CVector* v = f->LeadInList.GetHead();
+        EXPECT_NEAR(f->Lead.LeadInStartX, c.leadX, 1e-4) << c.angle;
+        EXPECT_NEAR(f->Lead.LeadInStartY, c.leadY, 1e-4) << c.angle;
+        ASSERT_EQ(f->Lead.LeadIn.GetCount(), 1);
+        const CVector* v = f->Lead.LeadIn.GetHead();
         EXPECT_EQ(v->X, 0);
         EXPECT_EQ(v->Y, 0);
         EXPECT_EQ(v->F, 50);
@@ -59,11 +59,11 @@ TEST(ApplyLeadIn, KeepsTheProcessChangeOfASingleLeadElement)
     FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     f->ApplyLeadIn(services, 0.25, 90, -100, 1);
-    CVector* v = f->LeadInList.GetHead();
+    CVector* v = f->Lead.LeadIn.GetHead();
     v->Process = 5;
     v->Opts |= VectorFlag::ProcessChange | VectorFlag::M45;
     f->ApplyLeadIn(services, 0.5, 45, -100, 0);
-    v = f->LeadInList.GetHead();
+    v = f->Lead.LeadIn.GetHead();
     EXPECT_EQ(v->Process, 5);
     EXPECT_TRUE(v->Opts & VectorFlag::ProcessChange);
     EXPECT_TRUE(v->Opts & VectorFlag::M45);
@@ -96,13 +96,13 @@ TEST_F(CustomLeadFixture, CustomLeadInEndsOnTheStartAndMirrorsByDirection)
         auto f = Rectangle(0, 0, 2, 1, c.outline);
         f->CCW = c.ccw;
         EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), 318);
-        EXPECT_EQ(f->CustomLI, 1);
-        EXPECT_EQ(f->CustomLIName.ToUtf8(), "hook");
-        EXPECT_NEAR(f->LeadX, c.leadX, 1e-5) << c.outline << c.ccw;
-        EXPECT_NEAR(f->LeadY, c.leadY, 1e-5) << c.outline << c.ccw;
-        ASSERT_EQ(f->LeadInList.GetCount(), 1);
-        EXPECT_NEAR(f->LeadInList.GetHead()->X, 0, 1e-5);
-        EXPECT_NEAR(f->LeadInList.GetHead()->Y, 0, 1e-5);
+        EXPECT_EQ(f->Lead.CustomLeadIn, 1);
+        EXPECT_EQ(f->Lead.LeadInName.ToUtf8(), "hook");
+        EXPECT_NEAR(f->Lead.LeadInStartX, c.leadX, 1e-5) << c.outline << c.ccw;
+        EXPECT_NEAR(f->Lead.LeadInStartY, c.leadY, 1e-5) << c.outline << c.ccw;
+        ASSERT_EQ(f->Lead.LeadIn.GetCount(), 1);
+        EXPECT_NEAR(f->Lead.LeadIn.GetHead()->X, 0, 1e-5);
+        EXPECT_NEAR(f->Lead.LeadIn.GetHead()->Y, 0, 1e-5);
     }
 }
 
@@ -110,9 +110,9 @@ TEST_F(CustomLeadFixture, ReapplyKeepsTheFormerOptionBitsButNotTheLeadOwnOnes)
 {
     auto f = Rectangle(0, 0, 2, 1);
     f->ApplyCustomLeadIn(services, CString("hook"), 0);
-    f->LeadInList.GetHead()->Opts = VectorFlag::ExactStop | VectorFlag::M67 | VectorFlag::M68;
+    f->Lead.LeadIn.GetHead()->Opts = VectorFlag::ExactStop | VectorFlag::M67 | VectorFlag::M68;
     f->ApplyCustomLeadIn(services, CString("hook"), 0);
-    EXPECT_EQ(f->LeadInList.GetHead()->Opts, VectorFlag::ExactStop | VectorFlag::M68);
+    EXPECT_EQ(f->Lead.LeadIn.GetHead()->Opts, VectorFlag::ExactStop | VectorFlag::M68);
 }
 
 TEST_F(CustomLeadFixture, MissingLeadFileWarnsOrLeavesTheLeadAlone)
@@ -120,10 +120,10 @@ TEST_F(CustomLeadFixture, MissingLeadFileWarnsOrLeavesTheLeadAlone)
     auto f = Rectangle(0, 0, 2, 1);
     f->ApplyLeadIn(services, 0.25, 90, -100, 0);
     EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("nothere"), 1), 333);
-    EXPECT_EQ(f->LeadInList.GetCount(), 1);
+    EXPECT_EQ(f->Lead.LeadIn.GetCount(), 1);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("nothere"), 0), 333);
-    EXPECT_TRUE(f->LeadInList.IsEmpty());
+    EXPECT_TRUE(f->Lead.LeadIn.IsEmpty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Unable to open lead in file");
 }
@@ -133,7 +133,7 @@ TEST_F(CustomLeadFixture, OnlyTheFileNameOfAStoredPathIsLookedUpInTheLeadFolder)
     auto f = Rectangle(0, 0, 2, 1);
     for (const char* name : {"../hook", "sub/hook", "..\\hook", "C:\\Leads\\hook"}) {
         EXPECT_EQ(f->ApplyCustomLeadIn(services, CString(name), 1), 318) << name;
-        EXPECT_EQ(f->CustomLIName.ToUtf8(), name); // the name stays as chosen
+        EXPECT_EQ(f->Lead.LeadInName.ToUtf8(), name); // the name stays as chosen
     }
     EXPECT_EQ(files.loaded, (std::vector<std::string>{"HOOK", "HOOK", "HOOK", "HOOK"}));
     for (const char* name : {"", "sub/", "..", "C:\\Leads\\.."})
@@ -152,8 +152,8 @@ TEST_F(CustomLeadFixture, OpenEtchAndExcludedPathsGetNoCustomLead)
     excluded->Opt |= FeatureFlag::Excluded;
     for (CPartFeature* f : {open.get(), etch.get(), excluded.get()}) {
         EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), 318);
-        EXPECT_EQ(f->CustomLI, 0);
-        EXPECT_TRUE(f->LeadInList.IsEmpty());
+        EXPECT_EQ(f->Lead.CustomLeadIn, 0);
+        EXPECT_TRUE(f->Lead.LeadIn.IsEmpty());
     }
 }
 
@@ -162,21 +162,21 @@ TEST_F(CustomLeadFixture, CustomLeadOutStartsItsDistanceBeforeThePathEnd)
     auto f = Rectangle(0, 0, 2, 1);
     f->CCW = 0; // mirrored lead, turned with the path
     ASSERT_EQ(f->ApplyCustomLeadOut(services, CString("tail"), 0), 318);
-    EXPECT_EQ(f->CustomLO, 1);
+    EXPECT_EQ(f->Lead.CustomLeadOut, 1);
     // The last element runs from (0, 1) down to (0, 0): the lead-out begins 0.5 before its end.
-    EXPECT_NEAR(f->LeadOutStartX, 0, 1e-5);
-    EXPECT_NEAR(f->LeadOutStartY, 0.5, 1e-5);
-    ASSERT_EQ(f->LeadOutList.GetCount(), 1);
+    EXPECT_NEAR(f->Lead.LeadOutStartX, 0, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadOutStartY, 0.5, 1e-5);
+    ASSERT_EQ(f->Lead.LeadOut.GetCount(), 1);
     // Placing again from the stored anchor changes nothing.
-    const float x = f->LeadOutList.GetHead()->X, y = f->LeadOutList.GetHead()->Y;
+    const float x = f->Lead.LeadOut.GetHead()->X, y = f->Lead.LeadOut.GetHead()->Y;
     f->PlaceCustomLeadOut();
-    EXPECT_FLOAT_EQ(f->LeadOutList.GetHead()->X, x);
-    EXPECT_FLOAT_EQ(f->LeadOutList.GetHead()->Y, y);
+    EXPECT_FLOAT_EQ(f->Lead.LeadOut.GetHead()->X, x);
+    EXPECT_FLOAT_EQ(f->Lead.LeadOut.GetHead()->Y, y);
 
     f->ApplyLeadOut(services, 0.1f, 45);
-    EXPECT_EQ(f->CustomLO, 0);
-    EXPECT_TRUE(f->LeadOutList.IsEmpty());
-    EXPECT_FLOAT_EQ(f->LeadOutLen, 0.1f);
+    EXPECT_EQ(f->Lead.CustomLeadOut, 0);
+    EXPECT_TRUE(f->Lead.LeadOut.IsEmpty());
+    EXPECT_FLOAT_EQ(f->Lead.LeadOutLength, 0.1f);
 }
 
 TEST_F(CustomLeadFixture, ShortLastElementIsMergedWithItsContinuation)
@@ -195,8 +195,8 @@ TEST_F(CustomLeadFixture, ShortLastElementIsMergedWithItsContinuation)
     f->ApplyCustomLeadOut(services, CString("tail"), 0);
     // The two pieces of the fourth quadrant were joined, and the lead-out starts 0.5 before the end.
     EXPECT_EQ(f->VectorList.GetCount(), 4);
-    EXPECT_NEAR(f->LeadOutStartX, std::cos(-0.5), 1e-5);
-    EXPECT_NEAR(f->LeadOutStartY, std::sin(-0.5), 1e-5);
+    EXPECT_NEAR(f->Lead.LeadOutStartX, std::cos(-0.5), 1e-5);
+    EXPECT_NEAR(f->Lead.LeadOutStartY, std::sin(-0.5), 1e-5);
 }
 
 TEST_F(CustomLeadFixture, AllFeatureOperationsLoadOnceAndChangeNothingOnFailure)
@@ -207,21 +207,21 @@ TEST_F(CustomLeadFixture, AllFeatureOperationsLoadOnceAndChangeNothingOnFailure)
     part.Features.AddTail(Rectangle(2.5f, 2.5f, 1, 1, 0));
     EXPECT_EQ(part.ApplyCustomLeadInToAll(CString("gone"), 0), 333);
     for (CPartFeature* f : part.Features)
-        EXPECT_EQ(f->CustomLI, 0);
+        EXPECT_EQ(f->Lead.CustomLeadIn, 0);
     files.loaded.clear();
     EXPECT_EQ(part.ApplyCustomLeadInToAll(CString("HOOK"), 0), 318);
     EXPECT_EQ(files.loaded.size(), 1u);
     for (CPartFeature* f : part.Features) {
-        EXPECT_EQ(f->CustomLI, 1);
-        EXPECT_NEAR(f->LeadInList.GetHead()->X, f->X, 1e-5);
+        EXPECT_EQ(f->Lead.CustomLeadIn, 1);
+        EXPECT_NEAR(f->Lead.LeadIn.GetHead()->X, f->X, 1e-5);
     }
-    EXPECT_EQ(part.Outline->CustomLI, 0);
+    EXPECT_EQ(part.Outline->Lead.CustomLeadIn, 0);
 
     part.ApplyCustomLeadOutToAll(CString("tail"), 0);
     part.ApplyLeadOutToAll(0.2f, 30, 0);
     for (CPartFeature* f : part.Features) {
-        EXPECT_EQ(f->CustomLO, 1); // the all-feature standard lead-out leaves a custom one
-        EXPECT_FLOAT_EQ(f->LeadOutLen, 0.2f);
+        EXPECT_EQ(f->Lead.CustomLeadOut, 1); // the all-feature standard lead-out leaves a custom one
+        EXPECT_FLOAT_EQ(f->Lead.LeadOutLength, 0.2f);
     }
 }
 
@@ -232,18 +232,18 @@ TEST_F(CustomLeadFixture, ReloadAfterReadingFetchesTheLeadsAgain)
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     part.Features.AddTail(Rectangle(2.5f, 2.5f, 1, 1, 0));
     for (CPartFeature* f : part.Features) {
-        f->CustomLI = 1;
-        f->CustomLIName = CString("Hook");
+        f->Lead.CustomLeadIn = 1;
+        f->Lead.LeadInName = CString("Hook");
     }
-    part.Features.GetTail()->CustomLIName = CString("hook");
-    part.Outline->CustomLO = 1;
-    part.Outline->CustomLOName = CString("tail");
+    part.Features.GetTail()->Lead.LeadInName = CString("hook");
+    part.Outline->Lead.CustomLeadOut = 1;
+    part.Outline->Lead.LeadOutName = CString("tail");
     part.ReloadCustomLeads();
     // One load for the two spellings of the holes' lead, one for the outline.
     EXPECT_EQ(files.loaded.size(), 2u);
     for (CPartFeature* f : part.Features)
-        EXPECT_EQ(f->LeadInList.GetCount(), 1);
-    EXPECT_EQ(part.Outline->LeadOutList.GetCount(), 1);
+        EXPECT_EQ(f->Lead.LeadIn.GetCount(), 1);
+    EXPECT_EQ(part.Outline->Lead.LeadOut.GetCount(), 1);
 }
 
 TEST(ApplyLeadInToAll, ReplacesTheLeadsOfOneKindOfPath)
@@ -256,18 +256,18 @@ TEST(ApplyLeadInToAll, ReplacesTheLeadsOfOneKindOfPath)
     part.Features.GetHead()->CCW = 0;
     part.ApplyLeadInToAll(0.25, 90, -100, 1, 0);
     const CPartFeature* hole = part.Features.GetHead();
-    ASSERT_EQ(hole->LeadInList.GetCount(), 1);
-    EXPECT_EQ(hole->LIAngle, 90);
-    EXPECT_FLOAT_EQ(hole->LILen, 0.25f);
-    EXPECT_NEAR(std::hypot(hole->LeadX - hole->X, hole->LeadY - hole->Y), 0.25, 1e-5);
-    EXPECT_TRUE(part.Outline->LeadInList.IsEmpty());
+    ASSERT_EQ(hole->Lead.LeadIn.GetCount(), 1);
+    EXPECT_EQ(hole->Lead.LeadInAngle, 90);
+    EXPECT_FLOAT_EQ(hole->Lead.LeadInLength, 0.25f);
+    EXPECT_NEAR(std::hypot(hole->Lead.LeadInStartX - hole->X, hole->Lead.LeadInStartY - hole->Y), 0.25, 1e-5);
+    EXPECT_TRUE(part.Outline->Lead.LeadIn.IsEmpty());
     EXPECT_TRUE(part.LeadInTemplate.IsEmpty());
     // The same lead as the single-feature operation gives.
     auto single = Rectangle(1, 1, 1, 1, 0);
     single->CCW = 0;
     single->ApplyLeadIn(services, 0.25, 90, -100, 1);
-    EXPECT_NEAR(hole->LeadX, single->LeadX, 1e-5);
-    EXPECT_NEAR(hole->LeadY, single->LeadY, 1e-5);
+    EXPECT_NEAR(hole->Lead.LeadInStartX, single->Lead.LeadInStartX, 1e-5);
+    EXPECT_NEAR(hole->Lead.LeadInStartY, single->Lead.LeadInStartY, 1e-5);
 }
 
 TEST(InterruptionLeads, GapsWithoutOwnSettingsFollowTheFeature)
@@ -304,8 +304,8 @@ TEST(InterruptionLeads, GapsWithoutOwnSettingsFollowTheFeature)
 TEST(InterruptionLeads, NegativeLeadOutLengthCountsAsNone)
 {
     auto f = Rectangle(0, 0, 2, 1);
-    f->LeadOutLen = -1;
-    f->LeadOutAngle = 30;
+    f->Lead.LeadOutLength = -1;
+    f->Lead.LeadOutAngle = 30;
     CLeadInOutData d;
     f->GetLeadSettings(d);
     EXPECT_EQ(d.LeadOutLength, 0);
@@ -328,7 +328,7 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
     dl.LOLength = 0.1f;
     dl.LOAngle = 10;
     EXPECT_EQ(f->ApplyDefaultLead(services, dl), 318);
-    EXPECT_EQ(f->LIFeed, -40);
+    EXPECT_EQ(f->Lead.LeadFeed, -40);
     CLeadSettings back;
     f->CopyLeadSettings(back);
     EXPECT_EQ(back.LIFeed, 40);
@@ -348,7 +348,7 @@ TEST(CenterPierce, MarksOnlyClosedInteriorPathsAndDropsTheirLeads)
     EXPECT_EQ(part.Outline->SetCenterPierce(services), 0);
     part.SetCenterPierceAll();
     EXPECT_TRUE(hole->Opt & FeatureFlag::CentrePierce);
-    EXPECT_TRUE(hole->LeadInList.IsEmpty());
+    EXPECT_TRUE(hole->Lead.LeadIn.IsEmpty());
     EXPECT_FALSE(part.Outline->Opt & FeatureFlag::CentrePierce);
     EXPECT_EQ(hole->SetCenterPierce(services), 0);
     EXPECT_EQ(hole->ClearCenterPierce(), 1);
@@ -359,12 +359,12 @@ TEST(CollectCustomLeadNames, AddsEachNameOnceWhateverItsCase)
 {
     CPart part;
     part.Outline = Rectangle(0, 0, 4, 4, 1);
-    part.Outline->CustomLI = 1;
-    part.Outline->CustomLIName = CString("Hook");
+    part.Outline->Lead.CustomLeadIn = 1;
+    part.Outline->Lead.LeadInName = CString("Hook");
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
-    part.Features.GetHead()->CustomLO = 1;
-    part.Features.GetHead()->CustomLOName = CString("Tail");
-    part.Features.GetHead()->CustomLIName = CString("unused"); // not a custom lead-in
+    part.Features.GetHead()->Lead.CustomLeadOut = 1;
+    part.Features.GetHead()->Lead.LeadOutName = CString("Tail");
+    part.Features.GetHead()->Lead.LeadInName = CString("unused"); // not a custom lead-in
     std::vector<CString> names = {CString("HOOK")};
     part.CollectCustomLeadNames(names);
     ASSERT_EQ(names.size(), 2u);
@@ -376,20 +376,20 @@ TEST(ShortenCrossingLeadIns, HalvesTheWayToTheCrossing)
     tarnex::part::CPartServices services;
     FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 2, 0);
-    f->LeadX = 1.5f;
-    f->LeadY = 0.75f;
-    f->LeadInList.AddTail(Line(0, 0));
+    f->Lead.LeadInStartX = 1.5f;
+    f->Lead.LeadInStartY = 0.75f;
+    f->Lead.LeadIn.AddTail(Line(0, 0));
     f->ShortenCrossingLeadIn();
     // The test segment from (3, 1.5) crosses the right edge at (2, 1).
-    EXPECT_NEAR(f->LeadX, 1, 1e-5);
-    EXPECT_NEAR(f->LeadY, 0.5, 1e-5);
-    EXPECT_NEAR(f->LILen, std::hypot(1, 0.5), 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInStartX, 1, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInStartY, 0.5, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInLength, std::hypot(1, 0.5), 1e-5);
 
     auto clear = Rectangle(0, 0, 2, 2, 0);
-    clear->LeadX = 0.5f;
-    clear->LeadY = 0.5f;
+    clear->Lead.LeadInStartX = 0.5f;
+    clear->Lead.LeadInStartY = 0.5f;
     clear->ShortenCrossingLeadIn();
-    EXPECT_FLOAT_EQ(clear->LeadX, 0.5f);
+    EXPECT_FLOAT_EQ(clear->Lead.LeadInStartX, 0.5f);
 }
 
 } // namespace

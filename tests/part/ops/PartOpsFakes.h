@@ -45,8 +45,8 @@ inline std::unique_ptr<CPartFeature> Rectangle(float x, float y, float w, float 
 inline std::unique_ptr<CPartFeature> Circle(float cx, float cy, float r, int outline = 0)
 {
     auto f = std::make_unique<CPartFeature>();
-    f->X = f->LeadX = cx + r;
-    f->Y = f->LeadY = cy;
+    f->X = f->Lead.LeadInStartX = cx + r;
+    f->Y = f->Lead.LeadInStartY = cy;
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, cx - r, cy, cx, cy));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, cx + r, cy, cx, cy));
     f->Outline = outline;

@@ -61,19 +61,19 @@ TEST(PathOptions, EtchProcessDropsTheLeadsButKeepsTheCustomLeadName)
     FakeMachine machine{&services};
     machine.processNames[4] = CString("Etch fine");
     auto f = Rectangle(0, 0, 2, 1);
-    f->CustomLI = 1;
-    f->CustomLIName = CString("hook");
-    f->LeadInList.AddTail(Line(0, 0));
-    f->LeadX = -0.3f;
-    f->CustomLO = 1;
-    f->LeadOutList.AddTail(Line(1, 1));
+    f->Lead.CustomLeadIn = 1;
+    f->Lead.LeadInName = CString("hook");
+    f->Lead.LeadIn.AddTail(Line(0, 0));
+    f->Lead.LeadInStartX = -0.3f;
+    f->Lead.CustomLeadOut = 1;
+    f->Lead.LeadOut.AddTail(Line(1, 1));
     f->Opt |= FeatureFlag::M45AfterLeadIn | FeatureFlag::M67AfterLeadIn | FeatureFlag::PierceT2;
     f->SetProcess(services, 4);
     EXPECT_EQ(f->Type, 4);
-    EXPECT_EQ(f->CustomLI, 1);
-    EXPECT_TRUE(f->LeadInList.IsEmpty());
-    EXPECT_EQ(f->LeadX, f->X);
-    EXPECT_EQ(f->CustomLO, 0);
+    EXPECT_EQ(f->Lead.CustomLeadIn, 1);
+    EXPECT_TRUE(f->Lead.LeadIn.IsEmpty());
+    EXPECT_EQ(f->Lead.LeadInStartX, f->X);
+    EXPECT_EQ(f->Lead.CustomLeadOut, 0);
     EXPECT_EQ(f->Opt, FeatureFlag::PierceT2);
 }
 

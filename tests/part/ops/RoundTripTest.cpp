@@ -82,7 +82,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     ASSERT_EQ(read.WriteXmlDocument(second), 318);
     EXPECT_EQ(ReadAll(dir / "first.prt"), ReadAll(dir / "second.prt"));
     ASSERT_TRUE(read.Outline);
-    EXPECT_EQ(read.Outline->CustomLI, 1);
+    EXPECT_EQ(read.Outline->Lead.CustomLeadIn, 1);
     EXPECT_EQ(read.Features.GetCount(), 2);
     // The loop read back comes off to the exact corner.
     CVector* loop = nullptr;

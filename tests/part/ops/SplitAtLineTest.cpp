@@ -33,8 +33,8 @@ std::unique_ptr<CPartFeature> Polygon(std::initializer_list<std::pair<float, flo
     bool first = true;
     for (auto [x, y] : points) {
         if (first) {
-            f->X = f->LeadX = x;
-            f->Y = f->LeadY = y;
+            f->X = f->Lead.LeadInStartX = x;
+            f->Y = f->Lead.LeadInStartY = y;
             first = false;
             continue;
         }

@@ -81,13 +81,13 @@ TEST(MoveStart, CarriesTheLeadInAlong)
     auto f = Rectangle(0, 0, 2, 1);
     f->ApplyLeadIn(services, 0.25, 90, -100, 0);
     f->MoveStartForward(0.5);
-    EXPECT_NEAR(f->LeadX, 0.5, 1e-5);
-    EXPECT_NEAR(f->LeadY, -0.25, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInStartX, 0.5, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInStartY, -0.25, 1e-5);
     f->MoveStartForward(2.0); // round the corner onto the right edge
-    EXPECT_NEAR(f->LeadX, 2.25, 1e-5);
-    EXPECT_NEAR(f->LeadY, 0.5, 1e-5);
-    EXPECT_NEAR(f->LeadInList.GetHead()->X, 2, 1e-5);
-    EXPECT_NEAR(f->LeadInList.GetHead()->Y, 0.5, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInStartX, 2.25, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadInStartY, 0.5, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadIn.GetHead()->X, 2, 1e-5);
+    EXPECT_NEAR(f->Lead.LeadIn.GetHead()->Y, 0.5, 1e-5);
 }
 
 TEST(SetStartPoint, StartsOnTheGivenElementAndRefusesStrangers)
@@ -152,13 +152,13 @@ TEST(Reverse, CircleSwapsItsArcsAndOpenPathsLoseTheirLead)
     }
     auto open = std::make_unique<CPartFeature>();
     open->Open = 1;
-    open->LeadX = -1;
+    open->Lead.LeadInStartX = -1;
     open->VectorList.AddTail(Line(1, 0));
     open->VectorList.AddTail(Line(1, 1));
     open->Reverse(services);
     EXPECT_EQ(open->X, 1);
     EXPECT_EQ(open->Y, 1);
-    EXPECT_EQ(open->LeadX, 1);
+    EXPECT_EQ(open->Lead.LeadInStartX, 1);
     EXPECT_EQ(Ends(*open), "1,0 0,0");
 }
 

@@ -67,7 +67,7 @@ TEST_F(TabFixture, TabByClickSplitsTheElement)
             f->VectorList.RemoveTail();
         EXPECT_TRUE(f->AddTab(services, f->VectorList.GetHead(), c.at, 0, c.length, true, lead)) << c.at;
         EXPECT_EQ(Pieces(*f), c.pieces) << c.at;
-        EXPECT_FLOAT_EQ(f->LeadOutLen, c.leadOut);
+        EXPECT_FLOAT_EQ(f->Lead.LeadOutLength, c.leadOut);
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -112,12 +112,12 @@ TEST_F(TabFixture, AutomaticTabsByDistance)
     part.Features.AddTail(Rectangle(2, 2, 3, 3, 0));
     EXPECT_TRUE(part.ApplyAutoTabs(props));
     EXPECT_EQ(Pieces(*part.Outline), "10 0.1t 1.9 8.1 0.1t 3.8 6.2 0.1t 5.7 4.3 0.1t 7.6");
-    EXPECT_FLOAT_EQ(part.Outline->LeadOutLen, -0.1f);
+    EXPECT_FLOAT_EQ(part.Outline->Lead.LeadOutLength, -0.1f);
     EXPECT_EQ(Pieces(*part.Features.GetHead()), "3 3 3 3"); // "External" leaves holes alone
 
     part.RemoveAllTabs();
     EXPECT_EQ(Pieces(*part.Outline), "12 12 12 12");
-    EXPECT_EQ(part.Outline->LeadOutLen, 0);
+    EXPECT_EQ(part.Outline->Lead.LeadOutLength, 0);
 }
 
 TEST_F(TabFixture, AutomaticPairAtTheCentre)
@@ -222,11 +222,11 @@ TEST_F(TabFixture, ClicksAddChangeAndDeleteTabs)
     EXPECT_TRUE(f->EditTabAt(part, tab, 0.55f, 0)); // deleted: the edge is whole again
     EXPECT_EQ(Pieces(*f), "2 1 2 1");
     // The end gap is edited through the lead-out length.
-    f->LeadOutLen = -0.1f;
+    f->Lead.LeadOutLength = -0.1f;
     EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.05f, &gap));
-    EXPECT_FLOAT_EQ(f->LeadOutLen, -0.3f);
+    EXPECT_FLOAT_EQ(f->Lead.LeadOutLength, -0.3f);
     EXPECT_TRUE(f->EditTabAt(part, f->VectorList.GetTail(), 0, 0.1f));
-    EXPECT_EQ(f->LeadOutLen, 0);
+    EXPECT_EQ(f->Lead.LeadOutLength, 0);
     // Each question shows the length the tab, the gap or the part properties hold.
     std::vector<std::string> shown;
     for (const char* length : {"0.1", "0.1", "0.1", "0.2", "0.1", "0.3"})

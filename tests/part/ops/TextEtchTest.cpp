@@ -74,7 +74,7 @@ TEST_F(TextFixture, StrokesFromTheShippedFontAreCentred)
     // The "A" starts at its lower left; the block of two advances is centred on (3, 2).
     EXPECT_NEAR(f->X, 3 - 0.8 * 0.5, 1e-5);
     EXPECT_NEAR(f->Y, 2 - 0.25, 1e-5);
-    EXPECT_EQ(f->LeadX, f->X);
+    EXPECT_EQ(f->Lead.LeadInStartX, f->X);
     f->UpdateExtents(services, false, false);
     EXPECT_NEAR(f->Extents.MaxY, 2.25, 1e-5);
 

@@ -49,10 +49,10 @@ TEST(Transform, MirroredCopiesRunTheOtherWayAndSayso)
     }
     EXPECT_EQ(f->CCW, 0);
     // The lead placed again lies where the transformed lead lies.
-    const float leadX = f->LeadX, leadY = f->LeadY;
+    const float leadX = f->Lead.LeadInStartX, leadY = f->Lead.LeadInStartY;
     f->RebuildLeads(services);
-    EXPECT_NEAR(f->LeadX, leadX, 1e-4);
-    EXPECT_NEAR(f->LeadY, leadY, 1e-4);
+    EXPECT_NEAR(f->Lead.LeadInStartX, leadX, 1e-4);
+    EXPECT_NEAR(f->Lead.LeadInStartY, leadY, 1e-4);
 
     auto g = Circle(2, 0, 1, 0);
     g->Transform(services, Placement(1, 1, 45));
@@ -157,8 +157,8 @@ TEST(MirrorImage, KeepsDirectionsAndMovesBackToTheOrigin)
     EXPECT_NEAR(hole->Extents.MaxX, 9, 1e-4);
     EXPECT_NEAR(hole->LeadDistance(), holeLeadDistance, 1e-4);
     // The rebuilt lead runs from the hole's corner along its edge, not out of the hole.
-    EXPECT_NEAR(hole->LeadX, 9, 1e-4);
-    EXPECT_NEAR(hole->LeadY, 1.5, 1e-4);
+    EXPECT_NEAR(hole->Lead.LeadInStartX, 9, 1e-4);
+    EXPECT_NEAR(hole->Lead.LeadInStartY, 1.5, 1e-4);
 }
 
 TEST(MakeRectangle, RunsCounterClockwiseFromTheLowerLeft)

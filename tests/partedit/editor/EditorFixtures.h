@@ -74,9 +74,9 @@ inline std::unique_ptr<CPartFeature> Rect(const tarnex::part::CPartServices& s, 
 // A lead-in from (x, y) to the feature's start.
 inline void AddLeadIn(CPartFeature& f, const tarnex::part::CPartServices& s, float x, float y)
 {
-    f.LeadX = x;
-    f.LeadY = y;
-    f.LeadInList.AddTail(Line(f.X, f.Y));
+    f.Lead.LeadInStartX = x;
+    f.Lead.LeadInStartY = y;
+    f.Lead.LeadIn.AddTail(Line(f.X, f.Y));
     f.UpdateExtents(s, false, true);
 }
 

@@ -421,7 +421,7 @@ TEST(PartEditLeads, CancelRestoresThePathBitForBitAndOkKeepsIt)
 
     b.dialogs.Then(DialogEnd::Ok);
     b.Click(kModeLeadIn, 1.5, 1.0);
-    EXPECT_FLOAT_EQ(b.Hole(0).LILen, 0.3f);
+    EXPECT_FLOAT_EQ(b.Hole(0).Lead.LeadInLength, 0.3f);
     EXPECT_EQ(b.view.modified, 1);
 }
 
@@ -433,8 +433,8 @@ TEST(PartEditLeads, AFailedLeadFileIsToldOnceAndEveryPathKeepsItsLeads)
         f->ApplyLeadIn(b.S(), 0.2, 90, -100, 0);
     std::vector<float> lengths;
     for (const CPartFeature* f : b.part->Features)
-        lengths.push_back(f->LILen);
-    const size_t leadElements = b.Hole(1).LeadInList.GetCount();
+        lengths.push_back(f->Lead.LeadInLength);
+    const size_t leadElements = b.Hole(1).Lead.LeadIn.GetCount();
     b.dialogs.Then(DialogEnd::Ok, [](void* p) {
         auto& v = *static_cast<CLeadEditValues*>(p);
         v.CustomIn = 1;
@@ -445,11 +445,11 @@ TEST(PartEditLeads, AFailedLeadFileIsToldOnceAndEveryPathKeepsItsLeads)
     EXPECT_NE(b.interaction.messages[0].find("missing.ldn"), std::string::npos);
     std::vector<float> after;
     for (const CPartFeature* f : b.part->Features) {
-        after.push_back(f->LILen);
-        EXPECT_EQ(f->CustomLI, 0);
+        after.push_back(f->Lead.LeadInLength);
+        EXPECT_EQ(f->Lead.CustomLeadIn, 0);
     }
     EXPECT_EQ(after, lengths);
-    EXPECT_EQ(size_t(b.Hole(1).LeadInList.GetCount()), leadElements);
+    EXPECT_EQ(size_t(b.Hole(1).Lead.LeadIn.GetCount()), leadElements);
 }
 
 TEST(PartEditCommands, QuestionsAnsweredNoLeaveThePart)

@@ -85,7 +85,7 @@ TEST(LeadInBuild, TheLeadTable)
         SCOPED_TRACE(c.what);
         EXPECT_NEAR(lead.path.X, c.startX, 1e-6);
         EXPECT_NEAR(lead.path.Y, c.startY, 1e-6);
-        EXPECT_EQ(lead.path.LeadX, lead.path.X);
+        EXPECT_EQ(lead.path.Lead.LeadInStartX, lead.path.X);
         const auto ends = Ends(lead);
         ASSERT_EQ(ends.size(), c.ends.size());
         for (size_t i = 0; i < ends.size(); ++i) {

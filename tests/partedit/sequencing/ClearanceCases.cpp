@@ -30,8 +30,8 @@ int main(int argc, char** argv)
             const double a = phase + 6.283185307 * k / n, r = 0.5 + 1.5 * u(rng);
             pts.emplace_back(float(5 + r * std::cos(a)), float(5 + r * std::sin(a)));
         }
-        hole->X = hole->LeadX = pts[0].first;
-        hole->Y = hole->LeadY = pts[0].second;
+        hole->X = hole->Lead.LeadInStartX = pts[0].first;
+        hole->Y = hole->Lead.LeadInStartY = pts[0].second;
         for (int k = 1; k <= n; ++k)
             hole->VectorList.AddTail(Line(pts[size_t(k % n)].first, pts[size_t(k % n)].second));
         Finish(*hole, s.services);

@@ -23,8 +23,8 @@ std::string Fingerprint(const CPart& part)
     std::string s;
     char buf[160];
     auto add = [&](const CPartFeature& f) {
-        std::snprintf(buf, sizeof buf, "F%d %.6f %.6f %.6f %.6f %d|", f.Feedrate, f.X, f.Y, f.LeadX, f.LeadY,
-                      f.Outline);
+        std::snprintf(buf, sizeof buf, "F%d %.6f %.6f %.6f %.6f %d|", f.Feedrate, f.X, f.Y, f.Lead.LeadInStartX,
+                      f.Lead.LeadInStartY, f.Outline);
         s += buf;
         for (const CVector* v : f.VectorList) {
             std::snprintf(buf, sizeof buf, "%d %.6f %.6f %.6f %.6f;", v->G, v->X, v->Y, v->CX, v->CY);
@@ -84,8 +84,8 @@ int RecountBlocked(const CPart& part, const CFeatureAvoidSequencer& seq)
         cut.push_back(list[i]);
         const auto& w = *seq.OrderAt(int(i));
         const bool last = i + 1 == list.size();
-        const float tx = last ? part.Outline->LeadX : seq.OrderAt(int(i) + 1)->SeqEntryX;
-        const float ty = last ? part.Outline->LeadY : seq.OrderAt(int(i) + 1)->SeqEntryY;
+        const float tx = last ? part.Outline->Lead.LeadInStartX : seq.OrderAt(int(i) + 1)->SeqEntryX;
+        const float ty = last ? part.Outline->Lead.LeadInStartY : seq.OrderAt(int(i) + 1)->SeqEntryY;
         const CRapidPath move{w.SeqExitX, w.SeqExitY, tx, ty};
         bool hit = false;
         for (size_t k = 0; k < cut.size() && !hit; ++k) {

@@ -41,8 +41,8 @@ TEST(LeadPlacement, HoleLeadFacesTheNextFeatureAndSplitsTheElement)
     EXPECT_EQ(a.X, 6);
     EXPECT_EQ(a.Y, 5);
     EXPECT_EQ(Ends(a), (Points{{6, 6}, {4, 6}, {4, 4}, {6, 4}, {6, 5}}));
-    EXPECT_EQ(a.LeadX, 6);
-    EXPECT_EQ(a.LeadY, 5);
+    EXPECT_EQ(a.Lead.LeadInStartX, 6);
+    EXPECT_EQ(a.Lead.LeadInStartY, 5);
 }
 
 TEST(LeadPlacement, CircleLeadGoesToTheExtremePointUnderEverySetting)
@@ -53,8 +53,8 @@ TEST(LeadPlacement, CircleLeadGoesToTheExtremePointUnderEverySetting)
         CPart part(s.services);
         // From the top, counter-clockwise; the quadrant split gives four pieces.
         auto c = std::make_unique<CPartFeature>();
-        c->X = c->LeadX = 5;
-        c->Y = c->LeadY = 6;
+        c->X = c->Lead.LeadInStartX = 5;
+        c->Y = c->Lead.LeadInStartY = 6;
         c->VectorList.AddTail(Arc(kCounterClockwiseArc, 5, 4, 5, 5));
         c->VectorList.AddTail(Arc(kCounterClockwiseArc, 5, 6, 5, 5));
         Finish(*c, s.services);
@@ -85,7 +85,7 @@ TEST(LeadPlacement, OpenPathIsReversedOnlyWithApply)
     EXPECT_EQ(part.Features.GetHead()->X, 1);
     ASSERT_EQ(seq.AssignLeads(true), 1);
     EXPECT_EQ(part.Features.GetHead()->X, 3);
-    EXPECT_EQ(part.Features.GetHead()->LeadX, 3);
+    EXPECT_EQ(part.Features.GetHead()->Lead.LeadInStartX, 3);
     EXPECT_EQ(part.Features.GetHead()->VectorList.GetTail()->X, 1);
 }
 
@@ -94,10 +94,10 @@ TEST(LeadPlacement, OutlineLeadPointingBackAlongItsFirstLineStaysOnTheVertex)
     Services s;
     auto part = Plate(s.services, 20, 10);
     CPartFeature& o = *part->Outline;
-    o.LeadX = -0.25f;
-    o.LeadY = 0;
-    o.LeadInList.AddTail(Line(0, 0));
-    o.LILen = 0.25f;
+    o.Lead.LeadInStartX = -0.25f;
+    o.Lead.LeadInStartY = 0;
+    o.Lead.LeadIn.AddTail(Line(0, 0));
+    o.Lead.LeadInLength = 0.25f;
     part->Features.AddTail(Rect(s.services, 4, 4, 1, 1));
     CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services);
     seq.Begin(*part);
@@ -105,8 +105,8 @@ TEST(LeadPlacement, OutlineLeadPointingBackAlongItsFirstLineStaysOnTheVertex)
     EXPECT_EQ(o.X, 20);
     EXPECT_EQ(o.Y, 0);
     EXPECT_EQ(Ends(o), (Points{{20, 10}, {0, 10}, {0, 0}, {20, 0}}));
-    EXPECT_NEAR(o.LeadX, 20, 1e-5);
-    EXPECT_NEAR(o.LeadY, -0.25, 1e-5);
+    EXPECT_NEAR(o.Lead.LeadInStartX, 20, 1e-5);
+    EXPECT_NEAR(o.Lead.LeadInStartY, -0.25, 1e-5);
 }
 
 } // namespace

@@ -87,8 +87,8 @@ inline std::unique_ptr<CPartFeature> Rect(const tarnex::part::CPartServices& s, 
 inline std::unique_ptr<CPartFeature> Circle(const tarnex::part::CPartServices& s, float cx, float cy, float r)
 {
     auto f = std::make_unique<CPartFeature>();
-    f->X = f->LeadX = cx + r;
-    f->Y = f->LeadY = cy;
+    f->X = f->Lead.LeadInStartX = cx + r;
+    f->Y = f->Lead.LeadInStartY = cy;
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, cx - r, cy, cx, cy));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, cx + r, cy, cx, cy));
     f->CCW = 1;
@@ -102,8 +102,8 @@ inline std::unique_ptr<CPartFeature> Open(const tarnex::part::CPartServices& s,
 {
     auto f = std::make_unique<CPartFeature>();
     f->Open = 1;
-    f->X = f->LeadX = pts[0].first;
-    f->Y = f->LeadY = pts[0].second;
+    f->X = f->Lead.LeadInStartX = pts[0].first;
+    f->Y = f->Lead.LeadInStartY = pts[0].second;
     for (size_t i = 1; i < pts.size(); ++i)
         f->VectorList.AddTail(Line(pts[i].first, pts[i].second));
     f->UpdateExtents(s, false, false);

@@ -99,7 +99,7 @@ std::string Lead(CPartFrame& part)
     Settle();
     if (!answered)
         return "the click opened no lead dialog";
-    if (hole->LILen != 0.25f)
+    if (hole->Lead.LeadInLength != 0.25f)
         return "the lead dialog's length did not reach the hole";
     const std::optional<uint32_t> lead =
         StrokeColour(Painted(part), [](const CDrawnStroke& s) { return s.Kind == StrokeKind::LeadIn; });

@@ -111,7 +111,7 @@ TEST_F(PartWindowTest, TheLeadDialogShowsItsChangesCancelPutsThePartBackAndOkKee
                 auto* length = Find<QLineEdit>(d, tarnex::ui::CLeadEdit::Model::kInLength);
                 TypeInto(length, QStringLiteral("0.2"));
                 QMetaObject::invokeMethod(length, "editingFinished");
-                previewed = hole->LILen;
+                previewed = hole->Lead.LeadInLength;
                 d->grab().save(Shots() + QStringLiteral("/lead-dialog.png"));
                 Click(Find(d, tarnex::ui::kIdCancel));
             },

@@ -126,10 +126,10 @@ TEST_F(PartOutsideCommandsTest, EmailAttachesThePartAndItsLeadsFromTheLeadFolder
     CPart& p = frame->PartDocument().Part();
     ASSERT_FALSE(p.Features.IsEmpty());
     CPartFeature& first = *p.Features.GetHead();
-    first.CustomLI = 1;
-    first.CustomLIName = u"C:\\Leads\\HOOK.LDN";
-    first.CustomLO = 1;
-    first.CustomLOName = u"../tail.ldt";
+    first.Lead.CustomLeadIn = 1;
+    first.Lead.LeadInName = u"C:\\Leads\\HOOK.LDN";
+    first.Lead.CustomLeadOut = 1;
+    first.Lead.LeadOutName = u"../tail.ldt";
     ASSERT_TRUE(frame->RunCommand(tarnex::kIdEmailFile));
     // Each attachment follows its "--attach"; the mail program's order is its own.
     const std::vector<std::string> args = mail.Arguments();
