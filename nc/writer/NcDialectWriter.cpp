@@ -63,6 +63,7 @@ CString INcDialectWriter::ProgramNumber(int number) const { return CString::Form
 CString INcDialectWriter::RapidPrefix() const { return CString(u"G53"); }
 bool INcDialectWriter::UpperCaseComments() const { return false; }
 CString INcDialectWriter::StandoffWords(bool, bool, const CConfigData&) const { return {}; }
+CString INcDialectWriter::M38Word(int) const { return CString(u"M38"); }
 int INcDialectWriter::FirstSheetNumber(const CLaserReg& settings) const { return settings.NcSheetNumber; }
 int INcDialectWriter::FirstPartNumber(const CLaserReg& settings) const { return settings.NcPartNumber; }
 bool INcDialectWriter::KeepsProgramNumbers() const { return false; }

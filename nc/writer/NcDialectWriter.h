@@ -40,8 +40,11 @@ public:
     virtual CString RapidPrefix() const;
     // Comments are written in capitals.
     virtual bool UpperCaseComments() const;
-    // The standoff words before the head goes down, where the path asks for M45 or M68.
+    // The standoff words where the path asks for M45 or M68: before the head goes down, or on
+    // their own.
     virtual CString StandoffWords(bool m45, bool m68, const CConfigData& config) const;
+    // The word of a path's M38 with its value `p`.
+    virtual CString M38Word(int p) const;
     // The first sheet and part subprogram numbers of a run.
     virtual int FirstSheetNumber(const CLaserReg& settings) const;
     virtual int FirstPartNumber(const CLaserReg& settings) const;
@@ -127,6 +130,7 @@ class CNcFullFeatureWriter : public CNcMacroWriter {
 public:
     NcFamily Family() const override { return NcFamily::FullFeature; }
     CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
+    CString M38Word(int p) const override;
     int FirstSheetNumber(const CLaserReg& settings) const override;
     int FirstPartNumber(const CLaserReg& settings) const override;
     bool CompensatesAfterFirstLeadInMove() const override { return true; }

@@ -1,5 +1,5 @@
 // The full-feature controls: sheet subprograms from 100 and part subprograms from 1000 in every
-// run, the optional standoff M45, the alternate machine coordinates and the user's partial head
+// run, M38 with its value, the optional standoff M45, the alternate machine coordinates and the user's partial head
 // raise where configured, the speed gas, the blend's end, the grid macro, the cutoffs' G85 pierces,
 // partial raises and labels from 27000, and the date comment's time with a colon.
 #include "nc/writer/NcDialectWriter.h"
@@ -52,6 +52,8 @@ CString CNcFullFeatureWriter::CutoffHeadUpWord(const CConfigData& config, bool i
     const double scale = inches ? 1000 : 25400;
     return CString::Formatted(u"M47P%i", static_cast<int>(config.CutoffPartialZUpDistance * scale + 0.5));
 }
+
+CString CNcFullFeatureWriter::M38Word(int p) const { return CString::Formatted(u"M38P%i", p); }
 
 int CNcFullFeatureWriter::FirstSheetNumber(const CLaserReg&) const { return 100; }
 int CNcFullFeatureWriter::FirstPartNumber(const CLaserReg&) const { return 1000; }
