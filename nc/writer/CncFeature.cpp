@@ -53,12 +53,7 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
         if (process->FormatG103Block(block) > 0)
             AppendText(block, true);
     } else {
-        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) && c.InitAuxCutVariables) {
-            AppendText(CString::Formatted(u"#%i=%i", 143, process->GetAuxPower()), true);
-            AppendText(CString::Formatted(u"#%i=%i", 142, process->GetAuxFrequency()), true);
-            AppendText(CString::Formatted(u"#%i=%i", 144, process->GetAuxDutyCycle()), true);
-            AppendText(CString::Formatted(u"#%i=%i", 136, process->GetAuxFeedrate()), true);
-        }
+        dialect_->WriteProcessVariables(*this, c, *process);
         CString reference;
         if (process->FormatG89Reference(reference) > 0)
             AppendText(reference, true);

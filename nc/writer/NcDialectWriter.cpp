@@ -64,6 +64,7 @@ CString INcDialectWriter::RapidPrefix() const { return CString(u"G53"); }
 bool INcDialectWriter::UpperCaseComments() const { return false; }
 CString INcDialectWriter::StandoffWords(bool, bool, const CConfigData&) const { return {}; }
 CString INcDialectWriter::M38Word(int) const { return CString(u"M38"); }
+void INcDialectWriter::WriteProcessVariables(CCncWriter&, const CConfigData&, const CCutProcess&) const {}
 int INcDialectWriter::FirstSheetNumber(const CLaserReg& settings) const { return settings.NcSheetNumber; }
 int INcDialectWriter::FirstPartNumber(const CLaserReg& settings) const { return settings.NcPartNumber; }
 bool INcDialectWriter::KeepsProgramNumbers() const { return false; }

@@ -7,6 +7,7 @@
 
 class CCncWriter;
 class CConfigData;
+class CCutProcess;
 class CLaserReg;
 
 namespace tarnex::nc {
@@ -45,6 +46,8 @@ public:
     virtual CString StandoffWords(bool m45, bool m68, const CConfigData& config) const;
     // The word of a path's M38 with its value `p`.
     virtual CString M38Word(int p) const;
+    // Variables a process selection sets before its G89 reference.
+    virtual void WriteProcessVariables(CCncWriter& writer, const CConfigData& config, const CCutProcess& process) const;
     // The first sheet and part subprogram numbers of a run.
     virtual int FirstSheetNumber(const CLaserReg& settings) const;
     virtual int FirstPartNumber(const CLaserReg& settings) const;
@@ -124,6 +127,8 @@ public:
     CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
     bool HasSpeedGas() const override { return true; }
     bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteProcessVariables(CCncWriter& writer, const CConfigData& config,
+                               const CCutProcess& process) const override;
 };
 
 class CNcFullFeatureWriter : public CNcMacroWriter {
