@@ -112,7 +112,10 @@ struct CncPlacedInstance {
 //   CncSummary.cpp     the part sorter's XML nesting summary
 //   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
 //                      counters and drawings
-// The families' own answers are their writers' (NcDialectWriter.h, one file each).
+// What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
+// chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
+// NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families', CncGeneric.cpp and CncVe.cpp
+// the generic post's and V.E.'s.
 class CCncWriter final : public tarnex::nest::INcProgramWriter {
 public:
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
