@@ -27,24 +27,28 @@ bool CNcOlderWriter::WriteProgramNumberLine(CCncWriter& writer, const CConfigDat
     return true;
 }
 
+namespace {
+// The look-ahead and the DPRNT channel: opened at the program's start, closed at its end.
+void WriteLookAheadAndChannel(CCncWriter& writer, const CConfigData& config, bool open)
+{
+    if (config.LookAheadControl)
+        writer.AppendText(open ? u"G08 P1" : u"G08 P0", true);
+    int first = 0;
+    if (config.FirstActiveDprnt(first))
+        writer.AppendText(open ? u"POPEN" : u"PCLOS", true);
+}
+} // namespace
+
 void CNcOlderWriter::WriteStartCodes(CCncWriter& writer, const CConfigData& config) const
 {
     if (config.MacroExecutor && config.AutoRestart)
         writer.AppendText(u"M96 P9990", true);
-    if (config.LookAheadControl)
-        writer.AppendText(u"G08 P1", true);
-    int first = 0;
-    if (config.FirstActiveDprnt(first))
-        writer.AppendText(u"POPEN", true);
+    WriteLookAheadAndChannel(writer, config, true);
 }
 
 void CNcOlderWriter::WriteEndCodes(CCncWriter& writer, const CConfigData& config) const
 {
-    if (config.LookAheadControl)
-        writer.AppendText(u"G08 P0", true);
-    int first = 0;
-    if (config.FirstActiveDprnt(first))
-        writer.AppendText(u"PCLOS", true);
+    WriteLookAheadAndChannel(writer, config, false);
 }
 
 // The compensation stays on from part to part: it ends with the parts, and before a part
