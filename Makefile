@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps demo test test-sanitize sanitize-tests fuzz-short build build-sanitize bench clean
+.PHONY: deps demo test test-sanitize sanitize-tests fuzz-short fuzz-long build build-sanitize build-fuzz bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -38,6 +40,19 @@ sanitize-tests: build-sanitize
 fuzz-short: build-sanitize
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
 
+# The long fuzz runs' build: the same sanitizers and checks as the sanitizer build, but optimised, so
+# that a run reaches further in its time; only the fuzzers. CI's short run keeps the sanitizer build.
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF
+
+build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarnex_fuzzers
+
+fuzz-long: build-fuzz
+	FUZZ_BUILD=$(FUZZ_BUILD) bash fuzz/long-run.sh $(FUZZ_SECONDS)
+
 # Stops at the first benchmark that fails, with its exit status.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do \
@@ -46,4 +61,4 @@ bench: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

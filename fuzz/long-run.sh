@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # fuzz/long-run.sh SECONDS [TARGET ...]
-# Runs every libFuzzer binary of the sanitizer build (FUZZ_BUILD, build-asan unless told), or only
-# the targets named, for SECONDS each from its seed corpus, FUZZ_JOBS at a time (one per core unless
-# told), then prints one line per target: the inputs it ran, the inputs a second and what it found.
+# Runs every libFuzzer binary of the optimised fuzz build (FUZZ_BUILD, build-fuzz of `make build-fuzz`
+# unless told), or only the targets named, for SECONDS each from its seed corpus, FUZZ_JOBS at a time
+# (one per core unless told), then prints one line per target: the inputs it ran, the inputs a second
+# and what it found.
 # A run grows its corpus in a scratch folder, never in the seed folder, and stops at its first find;
 # the find and the log stay in FUZZ_BUILD/long-run/. Unlike fuzz/run-fuzzers.sh the inputs are not
 # counted and the seed is the clock's, so that long runs reach further: a run does not repeat.
 set -euo pipefail
 seconds=${1:?usage: fuzz/long-run.sh SECONDS [TARGET ...]}
 shift
-build=$(cd "${FUZZ_BUILD:-build-asan}" && pwd)
+build=$(cd "${FUZZ_BUILD:-build-fuzz}" && pwd)
 jobs=${FUZZ_JOBS:-$(nproc)}
 input_seconds=${FUZZ_INPUT_SECONDS:-10}
 dir=$build/fuzzers
