@@ -10,8 +10,12 @@ FUZZ_SECONDS ?= 600
 deps:
 	@bash tools/install-deps.sh
 
+# CI asks for line tables only (DEBUG_INFO=-g1): the compiler makes the same code whatever debug
+# information it writes, and full information costs a fifth of the plain build's compile time.
+DEBUG_INFO ?= -g
+
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
