@@ -17,6 +17,15 @@ dir=$build/fuzzers
 out=$build/long-run
 [ -d "$dir" ] || { echo "no fuzzers built in $build" >&2; exit 1; }
 
+# Targets that read through files write each input to a scratch file under TMPDIR: on a disk every
+# input's small writes and removals wait on the file system, so they go to a folder in memory where
+# the system has one (unless TMPDIR is set).
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch=$(mktemp -d /dev/shm/tarnex-fuzz.XXXXXX)
+  trap 'rm -rf "$scratch"' EXIT
+  export TMPDIR=$scratch
+fi
+
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in "$dir"/fuzz_*; do
