@@ -29,7 +29,7 @@ test: build
 # Line tables are all the sanitizers' stack traces need, and they build faster than full debug information.
 $(ASAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
 
 build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -49,7 +49,7 @@ fuzz-short: build-sanitize
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
-	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
 
 build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarnex_fuzzers
