@@ -54,8 +54,9 @@ function(tarnex_library_pch target)
   if(NOT TARGET ${pch})
     set(headers <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <utility> <vector>)
     set(qt)
+    # Qt's headers define emit, slots and signals as macros, which a file that includes no Qt
+    # header may use as names: only the window libraries get them, and those use Qt throughout.
     if(kind STREQUAL "core")
-      list(APPEND headers <QString>)
       set(qt Qt6::Core)
     elseif(kind STREQUAL "widgets")
       list(APPEND headers <QString> <QWidget> <QDialog> <QLabel> <QLineEdit> <QComboBox> <QCheckBox>
