@@ -17,15 +17,23 @@ int geomPointOnLineAtAngle(const Dpoint2& q, double angle, const Dpoint2& p)
 
 int geomPointOnSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
 {
-    if (!geomPointOnLineAtAngle(a, geomLineAngle(a, b), p)) return 0;
+    // The parameter along the segment first and then the distance from the line by the cross
+    // product: neither needs an angle, and most points fail one of them. The distance is rejected
+    // only well past the tolerance, beyond any rounding of the answer through the line's angle,
+    // which stays the one that decides.
     double dx = b.x - a.x;
     double dy = b.y - a.y;
     double t = 0.0;
     if (std::fabs(dy) > geomCoincidence) t = (p.y - a.y) / dy;
     else if (std::fabs(dx) > geomCoincidence) t = (p.x - a.x) / dx;
     else return 0;
-    double e = geomCoincidence / geomDistance(a, b);
-    return -e < t && t < 1.0 + e ? 1 : 0;
+    double length = geomDistance(a, b);
+    double e = geomCoincidence / length;
+    if (!(-e < t && t < 1.0 + e)) return 0;
+    double px = p.x - a.x, py = p.y - a.y;
+    if (std::fabs(dx * py - dy * px) / length > 2.0 * geomCoincidence + 1e-9 * (std::fabs(px) + std::fabs(py)))
+        return 0;
+    return geomPointOnLineAtAngle(a, geomLineAngle(a, b), p);
 }
 
 int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b)
