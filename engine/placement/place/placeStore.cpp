@@ -133,6 +133,17 @@ bool marksHoleMaps(const placeWorker& worker, const placeParams& params)
     return !params.quiet || worker.trialOwnsMaps;
 }
 
+// Marks a row's cells under a copy's columns occupied, when the row is on the sheet map.
+void blockColumns(cellMap& sheet, int row, int column, int columns)
+{
+    if (row < 1 || row > sheet.rows) return;
+    const int first = std::max(column, 1), last = std::min(column + columns - 1, static_cast<int>(sheet.columns));
+    if (last < first) return;
+    cellMapRow& cells = sheet.row(row - 1);
+    cmapRowRemoveCells(cells, sheet.columns, first, last - first + 1, 1, 0);
+    cells.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(cells));
+}
+
 // Marks a placed map into the sheet map, keeping the ledger where the checks are evaluated.
 int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row, int column, const placeParams& params)
 {
@@ -144,19 +155,14 @@ int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row,
     }
     if (!cmapMarkPlacedPart(sheet, part, row, column)) return 0;
     if (params.guillotine) {
-        // The guillotine cut runs along the row after the part; the row before it keeps no free
-        // cell under the part's columns.
+        // The guillotine cut runs along the row after the part, the row its map gave up. A new cut
+        // blocks it along its length; without one (the cut ahead already there) the row is still
+        // blocked under the part's columns, or the next copy would stand a row nearer than its
+        // offset allows. The row before the part keeps no free cell under its columns.
         worker.module().guillotineRow(row + part.rows);
         if (worker.guillotine) worker.guillotine->blockCut(sheet, row + part.rows);
-        if (row > 1 && row - 1 <= sheet.rows) {
-            int first = std::max(column, 1),
-                last = std::min(column + part.columns - 1, static_cast<int>(sheet.columns));
-            cellMapRow& below = sheet.row(row - 2);
-            if (last >= first) {
-                cmapRowRemoveCells(below, sheet.columns, first, last - first + 1, 1, 0);
-                below.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(below));
-            }
-        }
+        blockColumns(sheet, row + part.rows, column, part.columns);
+        blockColumns(sheet, row - 1, column, part.columns);
     }
     return 1;
 }
