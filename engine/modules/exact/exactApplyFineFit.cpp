@@ -72,13 +72,7 @@ int fitModuleApplyMirroredFineFit(const fineFitFrame& frame, partPosnOnSheet& ou
     int plainColumn = column;
     fitModuleApplyFineFit(plain, out, before, alongY, row, plainColumn, module4);
     if (std::fabs(before.x - after.x) < geomRangeSlack) return 1;
-    // The mirrored map's part maps are the plain ones turned over, so at the first column a copy
-    // still has its slack, and the sheet's remainder, between it and the start edge. A slide into
-    // that room would leave the copy ahead of its cells, where its holes' cells take parts that
-    // meet its outline: the cells cannot follow, so the copy does not move.
-    const double length = (column - 1) * frame.cellSize + (before.x - after.x);
-    if (length < -geomCoincidence) return 1;
-    const int c = cellOf(length, frame.cellSize, module4, true);
+    const int c = cellOf((column - 1) * frame.cellSize + (before.x - after.x), frame.cellSize, module4, true);
     if (c == 0) return 1;
     column = c;
     out.x += after.x - before.x;

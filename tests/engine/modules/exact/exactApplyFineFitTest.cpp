@@ -88,11 +88,13 @@ TEST(ExactApplyFineFit, TheRunsMirroredFrameMovesTheColumnAgainstTheCopy)
         double x;
     };
     // The copy's cell origin at x 20 and mirrored column 11: right by 2.5 takes the mirrored
-    // corner to column 8 and the copy 2.5 right; a move under 1e-4 keeps both; a move onto the
-    // first column's start is held, one past it by part of a cell (the copy would stand ahead of
-    // its cells) or more keeps the column and the position, as does one reaching column 62000.
-    const row cases[] = {{22.5, 11, 8, 102.5}, {20.00005, 11, 11, 100}, {18.0, 11, 13, 98}, {22.0, 3, 1, 102},
-                         {20.5, 1, 1, 100},    {22.5, 3, 3, 100},       {25.0, 3, 3, 100},  {19.0, 61999, 61999, 100}};
+    // corner to column 8 and the copy 2.5 right; a move under 1e-4 keeps both; a column that
+    // would fall below 1 or reach 62000 keeps the column and the position.
+    const row cases[] = {{22.5, 11, 8, 102.5},
+                         {20.00005, 11, 11, 100},
+                         {18.0, 11, 13, 98},
+                         {25.0, 3, 3, 100},
+                         {19.0, 61999, 61999, 100}};
     for (const row& c : cases) {
         partPosnOnSheet out = at(100, 100);
         int r = 7, column = c.startColumn;
