@@ -1,6 +1,5 @@
 // One feature of a placed part: the process change, approach and pierce, compensation, lead-in,
 // the path with its arcs, ramps and micro-welds, the lead-out and the path end.
-#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -90,32 +89,16 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
     const int cutStart = labelCounter_ + labelBases_[0] - 1;
     if (pierceFirst_)
         AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
-    if (c.IsFullFeatureControl()) {
-        if (pierceFirst_ && t3) {
-            // An etch pierce is made where the cut starts.
-        } else if (t3) {
-            AppendText(u"G85", true);
-        } else if (pierceFirst_ && c.PierceOnlyCodes) {
-            AppendText(t2 ? u"G84T5" : u"G84T4", true);
-        } else {
-            AppendText(t2 && c.PierceOnlyCodes ? u"G84T2" : u"G84", true);
-        }
-    } else if (!(pierceFirst_ && t3)) {
-        CString ttext;
-        if (pierceFirst_ && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10) ||
-                             tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)))
-            ttext = t2 ? u"T5" : u"T4";
-        else if (t2 && c.PierceOnlyCodes)
-            ttext = u"T2";
-        else if (t3 && c.MacroExecutor)
-            ttext = u"T3";
-        if (!ttext.IsEmpty() || !c.UseM25 || m25Count_ <= 0) {
-            AppendText(CString(u"G84") + ttext, true);
-            m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
-        } else {
-            AppendText(u"M25", true);
-            --m25Count_;
-        }
+    if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_, c); code.IsEmpty()) {
+        // No pierce here: the cut run makes it.
+    } else if (!dialect_->RepeatsPierceWithM25()) {
+        AppendText(code, true);
+    } else if (code != CString(u"G84") || !c.UseM25 || m25Count_ <= 0) {
+        AppendText(code, true);
+        m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
+    } else {
+        AppendText(u"M25", true);
+        --m25Count_;
     }
     if (!pierceFirst_)
         return kStatusSuccess;
@@ -131,7 +114,7 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
         WriteHeadUp(true);
     AppendText(CString::Formatted(u"GOTO%i", labelCounter_), true);
     WriteLabel(cutStart);
-    AppendText(c.IsFullFeatureControl() ? u"G85" : u"G84T3", true);
+    AppendText(dialect_->PierceFirstCutCode(), true);
     return kStatusSuccess;
 }
 

@@ -84,6 +84,23 @@ CString INcDialectWriter::GridCallWord(const CConfigData& config) const
 void INcDialectWriter::WriteAfterParts(CCncWriter&, const CConfigData&) const {}
 void INcDialectWriter::WriteBeforePartCall(CCncWriter&, const CConfigData&) const {}
 
+CString INcDialectWriter::PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const
+{
+    if (pierceFirst && t3)
+        return {};
+    if (pierceFirst && PierceFirstCodes(config))
+        return CString(t2 ? u"G84T5" : u"G84T4");
+    if (t2 && config.PierceOnlyCodes)
+        return CString(u"G84T2");
+    if (t3 && config.MacroExecutor)
+        return CString(u"G84T3");
+    return CString(u"G84");
+}
+
+bool INcDialectWriter::PierceFirstCodes(const CConfigData&) const { return false; }
+CString INcDialectWriter::PierceFirstCutCode() const { return CString(u"G84T3"); }
+bool INcDialectWriter::RepeatsPierceWithM25() const { return true; }
+
 CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const
 {
     return CString(startCut == 2 && config.PierceOnlyCodes               ? u"G84T2"

@@ -76,6 +76,17 @@ public:
     // Before the call of a part subprogram.
     virtual void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const;
 
+    // --- a path's pierce ---
+    // The pierce of a path of the pierce kinds `t2` and `t3`, in a run that pierces first or not:
+    // empty where none is written there (pierce-first makes an etch pierce where the cut starts).
+    virtual CString PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const;
+    // Pierce-first's pierce run marks its pierces with T4, and T5 for the T2 kind.
+    virtual bool PierceFirstCodes(const CConfigData& config) const;
+    // The pierce where pierce-first's cut run starts a pierced path.
+    virtual CString PierceFirstCutCode() const;
+    // A plain pierce may be repeated with M25 where configured.
+    virtual bool RepeatsPierceWithM25() const;
+
     // --- the sheet's cutoffs ---
     // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
     // holds its far end.
@@ -119,6 +130,7 @@ public:
     void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const override;
     void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const override;
     void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const override;
+    bool PierceFirstCodes(const CConfigData& config) const override;
 };
 
 class CNcType3Writer final : public CNcOlderWriter {
@@ -150,6 +162,10 @@ public:
     CString CutoffRepierceCode(const CConfigData& config) const override;
     CString CutoffHeadUpWord(const CConfigData& config, bool inches) const override;
     void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
+    CString PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const override;
+    bool PierceFirstCodes(const CConfigData& config) const override;
+    CString PierceFirstCutCode() const override { return CString(u"G85"); }
+    bool RepeatsPierceWithM25() const override { return false; }
 };
 
 class CNcType14Writer final : public CNcFullFeatureWriter {
