@@ -171,13 +171,7 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     const bool clockwise = (feature.CCW == 0) != (t.Mirror() != 0);
     const bool left = feature.Outline ? clockwise : !clockwise;
     const int code = left ? 41 : 42;
-    if (c.IsFullFeatureControl()) {
-        if (c.PostKerfVariable)
-            AppendText(CString::Formatted(u"#%i=#%i", 2000, 200), true);
-        WriteG(code);
-    } else {
-        AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
-    }
+    dialect_->WriteCompensationOn(*this, code, true, c);
     compensationOn_ = true;
 }
 
@@ -238,7 +232,7 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
         AppendText(u"M36", true);
     if (element.Opts & VectorFlag::M38)
         AppendText(dialect_->M38Word(feature.M38P), true);
-    if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::LocalG123))
+    if (dialect_->HasLocalProcessWords() && (element.Opts & VectorFlag::LocalG123))
         AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
     if (element.Dwell != 0)
         WriteDwell(element.Dwell);
@@ -646,16 +640,16 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
         ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
     }
-    // An older control cannot start its kerf compensation on the path itself: a closed path
-    // without a lead-in is entered from a point one kerf width beside its start.
-    const bool kerfLead = c.IsOlderControl() && !c.KerfCompensationOff && !inCommonLineGroup_ && !feature.Open &&
-                          !mark && feature.Lead.LeadIn.IsEmpty() && !feature.IsEtchProcess(services) &&
+    // Where the compensation cannot start on the path itself, a closed path without a lead-in is
+    // entered from a point one kerf width beside its start.
+    const bool kerfLead = dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff && !inCommonLineGroup_ &&
+                          !feature.Open && !mark && feature.Lead.LeadIn.IsEmpty() && !feature.IsEtchProcess(services) &&
                           !feature.VectorList.IsEmpty();
     if (kerfLead)
         KerfLeadPoint(feature, lx, ly);
     double px = 0, py = 0;
     t.Apply(lx, ly, px, py);
-    if (c.IsOlderControl() && !c.KerfCompensationOff &&
+    if (dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff &&
         (kerfLead || std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
         WriteCancelCompensation(false);
     WriteMove(0, px, py);
@@ -686,10 +680,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         WriteCompensation(feature, t);
     else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
         const int code = feature.CutterComp == 1 ? 41 : 42;
-        if (c.IsFullFeatureControl())
-            WriteG(code);
-        else
-            AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
+        dialect_->WriteCompensationOn(*this, code, false, c);
         compensationOn_ = true;
     }
     if (mark) {
@@ -723,7 +714,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             s != kStatusSuccess)
             return s;
     FlushLine();
-    if (c.IsFullFeatureControl() && compensationOn_) {
+    if (dialect_->CancelsCompensationAfterPath() && compensationOn_) {
         if (c.IsRV70OrKVFiberControl()) {
             pendingG40_ = true;
             compensationOn_ = false;

@@ -505,7 +505,7 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     }
     FlushLine();
     if (partSubprogramMode_ == 1) {
-        if (c.IsOlderControl())
+        if (dialect_->AbsoluteBeforeLocalOrigin())
             AppendText(u"G90");
         AppendText(u"G52X#5041Y#5042", true);
     } else if (partSubprogramMode_ == 0) {

@@ -101,6 +101,16 @@ bool INcDialectWriter::PierceFirstCodes(const CConfigData&) const { return false
 CString INcDialectWriter::PierceFirstCutCode() const { return CString(u"G84T3"); }
 bool INcDialectWriter::RepeatsPierceWithM25() const { return true; }
 
+void INcDialectWriter::WriteCompensationOn(CCncWriter& writer, int code, bool, const CConfigData&) const
+{
+    writer.AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
+}
+
+bool INcDialectWriter::CompensatesFromBesideThePath() const { return false; }
+bool INcDialectWriter::CancelsCompensationAfterPath() const { return false; }
+bool INcDialectWriter::HasLocalProcessWords() const { return false; }
+bool INcDialectWriter::AbsoluteBeforeLocalOrigin() const { return false; }
+
 CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const
 {
     return CString(startCut == 2 && config.PierceOnlyCodes               ? u"G84T2"

@@ -87,6 +87,19 @@ public:
     // A plain pierce may be repeated with M25 where configured.
     virtual bool RepeatsPierceWithM25() const;
 
+    // --- the kerf compensation ---
+    // Turns the compensation on with G41 or G42 (`code`) for a closed path or an open one.
+    virtual void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const;
+    // The compensation cannot start on the path itself: a closed path without a lead-in is entered
+    // from a point beside its start, and it is cancelled before a move to a pierce elsewhere.
+    virtual bool CompensatesFromBesideThePath() const;
+    // The compensation ends with each path's cut.
+    virtual bool CancelsCompensationAfterPath() const;
+    // A path's element may set its own process words with G123.
+    virtual bool HasLocalProcessWords() const;
+    // The local origin of a part subprogram's call is set in absolute mode.
+    virtual bool AbsoluteBeforeLocalOrigin() const;
+
     // --- the sheet's cutoffs ---
     // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
     // holds its far end.
@@ -131,6 +144,8 @@ public:
     void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const override;
     void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const override;
     bool PierceFirstCodes(const CConfigData& config) const override;
+    bool CompensatesFromBesideThePath() const override { return true; }
+    bool AbsoluteBeforeLocalOrigin() const override { return true; }
 };
 
 class CNcType3Writer final : public CNcOlderWriter {
@@ -166,6 +181,9 @@ public:
     bool PierceFirstCodes(const CConfigData& config) const override;
     CString PierceFirstCutCode() const override { return CString(u"G85"); }
     bool RepeatsPierceWithM25() const override { return false; }
+    void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const override;
+    bool CancelsCompensationAfterPath() const override { return true; }
+    bool HasLocalProcessWords() const override { return true; }
 };
 
 class CNcType14Writer final : public CNcFullFeatureWriter {

@@ -1,7 +1,8 @@
 // The older controls: four-digit program numbers, the program's own number counted in the
 // settings, rapids with G0, comments in capitals, the look-ahead and DPRNT channel opened at the
 // start and closed at the end, the compensation kept from part to part, and subprogram numbers
-// that go on from run to run; types 1 and 3 mark pierce-first's pierces with T4 and T5.
+// that go on from run to run, the compensation by the kerf in #512 entered from beside the path,
+// the local origin set in absolute mode; types 1 and 3 mark pierce-first's pierces with T4 and T5.
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"

@@ -92,4 +92,28 @@ TEST(NcDialectWriter, PierceCodesByFamily)
     }
 }
 
+// Where each family's own writer starts and ends the compensation, and what it writes around it.
+TEST(NcDialectWriter, CompensationAnswersByFamily)
+{
+    struct Case {
+        int machineType;
+        bool fromBesideThePath, cancelsAfterPath, localProcessWords, absoluteBeforeLocalOrigin;
+    };
+    const Case cases[] = {
+        {0, false, true, true, false},    {1, true, false, false, true},    {2, true, false, false, true},
+        {3, true, false, false, true},    {11, false, false, false, false}, {14, false, true, true, false},
+        {15, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        CConfigData config;
+        config.SetDefaults();
+        config.MachineType = c.machineType;
+        const auto writer = tarnex::nc::MakeNcDialectWriter(tarnex::nc::NcDialectOf(config, false), config);
+        EXPECT_EQ(writer->CompensatesFromBesideThePath(), c.fromBesideThePath) << c.machineType;
+        EXPECT_EQ(writer->CancelsCompensationAfterPath(), c.cancelsAfterPath) << c.machineType;
+        EXPECT_EQ(writer->HasLocalProcessWords(), c.localProcessWords) << c.machineType;
+        EXPECT_EQ(writer->AbsoluteBeforeLocalOrigin(), c.absoluteBeforeLocalOrigin) << c.machineType;
+    }
+}
+
 } // namespace
