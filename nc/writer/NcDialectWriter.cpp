@@ -81,6 +81,8 @@ CString INcDialectWriter::GridCallWord(const CConfigData& config) const
     return CString(config.MacroExecutor ? u"G109" : u"G65P9900");
 }
 
+bool INcDialectWriter::GridCallsBetweenLabels(const CConfigData&) const { return false; }
+
 void INcDialectWriter::WriteAfterParts(CCncWriter&, const CConfigData&) const {}
 void INcDialectWriter::WriteBeforePartCall(CCncWriter&, const CConfigData&) const {}
 

@@ -71,6 +71,9 @@ public:
     virtual CString BlendEndCode(int blendMode) const;
     // The macro call that repeats a part subprogram over a grid cell.
     virtual CString GridCallWord(const CConfigData& config) const;
+    // The grid macro repeats the lines between two labels, which call the part subprogram (else
+    // the macro calls the subprogram by its number).
+    virtual bool GridCallsBetweenLabels(const CConfigData& config) const;
     // After the last part of a sheet or a sheet position, before its cutoffs.
     virtual void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const;
     // Before the call of a part subprogram.
@@ -146,6 +149,7 @@ public:
     bool PierceFirstCodes(const CConfigData& config) const override;
     bool CompensatesFromBesideThePath() const override { return true; }
     bool AbsoluteBeforeLocalOrigin() const override { return true; }
+    bool GridCallsBetweenLabels(const CConfigData& config) const override;
 };
 
 class CNcType3Writer final : public CNcOlderWriter {

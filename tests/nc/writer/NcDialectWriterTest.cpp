@@ -92,27 +92,33 @@ TEST(NcDialectWriter, PierceCodesByFamily)
     }
 }
 
-// Where each family's own writer starts and ends the compensation, and what it writes around it.
-TEST(NcDialectWriter, CompensationAnswersByFamily)
+// Where each family's own writer starts and ends the compensation, what it writes around it, and
+// how its grid macro calls a part subprogram.
+TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
 {
     struct Case {
         int machineType;
         bool fromBesideThePath, cancelsAfterPath, localProcessWords, absoluteBeforeLocalOrigin;
+        int macroExecutor;
+        bool gridBetweenLabels;
     };
     const Case cases[] = {
-        {0, false, true, true, false},    {1, true, false, false, true},    {2, true, false, false, true},
-        {3, true, false, false, true},    {11, false, false, false, false}, {14, false, true, true, false},
-        {15, false, false, false, false},
+        {0, false, true, true, false, 1, false},  {1, true, false, false, true, 1, true},
+        {2, true, false, false, true, 1, true},   {2, true, false, false, true, 0, false},
+        {3, true, false, false, true, 1, true},   {11, false, false, false, false, 1, false},
+        {14, false, true, true, false, 1, false}, {15, false, false, false, false, 1, false},
     };
     for (const Case& c : cases) {
         CConfigData config;
         config.SetDefaults();
         config.MachineType = c.machineType;
+        config.MacroExecutor = c.macroExecutor;
         const auto writer = tarnex::nc::MakeNcDialectWriter(tarnex::nc::NcDialectOf(config, false), config);
         EXPECT_EQ(writer->CompensatesFromBesideThePath(), c.fromBesideThePath) << c.machineType;
         EXPECT_EQ(writer->CancelsCompensationAfterPath(), c.cancelsAfterPath) << c.machineType;
         EXPECT_EQ(writer->HasLocalProcessWords(), c.localProcessWords) << c.machineType;
         EXPECT_EQ(writer->AbsoluteBeforeLocalOrigin(), c.absoluteBeforeLocalOrigin) << c.machineType;
+        EXPECT_EQ(writer->GridCallsBetweenLabels(config), c.gridBetweenLabels) << c.machineType;
     }
 }
 
