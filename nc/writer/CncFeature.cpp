@@ -391,7 +391,6 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
 int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
                              bool leadIn, const CPartFeature& feature, bool path)
 {
-    const CConfigData& c = Config();
     const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
     float cutEndX = 0, cutEndY = 0;
     const int endCode = path ? feature.GetCutEndPoint(services, cutEndX, cutEndY, true) : 0;
@@ -444,7 +443,7 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
             // Controls without a weld library cut the welded side whole: leaving it out would
             // run the next move straight across the shape.
             WriteElement(element, sx, sy, t, leadIn, feature);
-            if (c.IsFullFeatureControl()) {
+            if (dialect_->HasWeldLibrary()) {
                 WriteMicroWeld(element, feature, t);
                 firstVector = true;
             }

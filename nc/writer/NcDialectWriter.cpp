@@ -111,6 +111,7 @@ void INcDialectWriter::WriteCompensationOn(CCncWriter& writer, int code, bool, c
 bool INcDialectWriter::CompensatesFromBesideThePath() const { return false; }
 bool INcDialectWriter::CancelsCompensationAfterPath() const { return false; }
 bool INcDialectWriter::HasLocalProcessWords() const { return false; }
+bool INcDialectWriter::HasWeldLibrary() const { return false; }
 bool INcDialectWriter::AbsoluteBeforeLocalOrigin() const { return false; }
 
 CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const

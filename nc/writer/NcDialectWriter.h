@@ -100,6 +100,8 @@ public:
     virtual bool CancelsCompensationAfterPath() const;
     // A path's element may set its own process words with G123.
     virtual bool HasLocalProcessWords() const;
+    // The control welds a micro weld from its weld library (else the welded side is cut whole).
+    virtual bool HasWeldLibrary() const;
     // The local origin of a part subprogram's call is set in absolute mode.
     virtual bool AbsoluteBeforeLocalOrigin() const;
 
@@ -188,6 +190,7 @@ public:
     void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const override;
     bool CancelsCompensationAfterPath() const override { return true; }
     bool HasLocalProcessWords() const override { return true; }
+    bool HasWeldLibrary() const override { return true; }
 };
 
 class CNcType14Writer final : public CNcFullFeatureWriter {

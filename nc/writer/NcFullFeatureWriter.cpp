@@ -2,7 +2,7 @@
 // run, M38 with its value, the optional standoff M45, the alternate machine coordinates and the user's partial head
 // raise where configured, the speed gas, the blend's end, the grid macro, the cutoffs' G85 pierces,
 // partial raises and labels from 27000, the etch kind's G85 pierce, the compensation from the kerf table ended
-// with each path, the elements' own process words (G123), and the date comment's time with a colon.
+// with each path, the elements' own process words (G123), micro welds from the weld library, and the date comment's time with a colon.
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"

@@ -92,21 +92,21 @@ TEST(NcDialectWriter, PierceCodesByFamily)
     }
 }
 
-// Where each family's own writer starts and ends the compensation, what it writes around it, and
-// how its grid macro calls a part subprogram.
+// Where each family's own writer starts and ends the compensation, what it writes around it, how
+// its grid macro calls a part subprogram, and whether it welds from a weld library.
 TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
 {
     struct Case {
         int machineType;
         bool fromBesideThePath, cancelsAfterPath, localProcessWords, absoluteBeforeLocalOrigin;
         int macroExecutor;
-        bool gridBetweenLabels;
+        bool gridBetweenLabels, weldLibrary;
     };
     const Case cases[] = {
-        {0, false, true, true, false, 1, false},  {1, true, false, false, true, 1, true},
-        {2, true, false, false, true, 1, true},   {2, true, false, false, true, 0, false},
-        {3, true, false, false, true, 1, true},   {11, false, false, false, false, 1, false},
-        {14, false, true, true, false, 1, false}, {15, false, false, false, false, 1, false},
+        {0, false, true, true, false, 1, false, true},  {1, true, false, false, true, 1, true, false},
+        {2, true, false, false, true, 1, true, false},  {2, true, false, false, true, 0, false, false},
+        {3, true, false, false, true, 1, true, false},  {11, false, false, false, false, 1, false, false},
+        {14, false, true, true, false, 1, false, true}, {15, false, false, false, false, 1, false, false},
     };
     for (const Case& c : cases) {
         CConfigData config;
@@ -119,6 +119,7 @@ TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
         EXPECT_EQ(writer->HasLocalProcessWords(), c.localProcessWords) << c.machineType;
         EXPECT_EQ(writer->AbsoluteBeforeLocalOrigin(), c.absoluteBeforeLocalOrigin) << c.machineType;
         EXPECT_EQ(writer->GridCallsBetweenLabels(config), c.gridBetweenLabels) << c.machineType;
+        EXPECT_EQ(writer->HasWeldLibrary(), c.weldLibrary) << c.machineType;
     }
 }
 
