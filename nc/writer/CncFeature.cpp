@@ -1,6 +1,5 @@
 // One feature of a placed part: the process change, approach and pierce, compensation, lead-in,
 // the path with its arcs, ramps and micro-welds, the lead-out and the path end.
-#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -90,32 +89,16 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
     const int cutStart = labelCounter_ + labelBases_[0] - 1;
     if (pierceFirst_)
         AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
-    if (c.IsFullFeatureControl()) {
-        if (pierceFirst_ && t3) {
-            // An etch pierce is made where the cut starts.
-        } else if (t3) {
-            AppendText(u"G85", true);
-        } else if (pierceFirst_ && c.PierceOnlyCodes) {
-            AppendText(t2 ? u"G84T5" : u"G84T4", true);
-        } else {
-            AppendText(t2 && c.PierceOnlyCodes ? u"G84T2" : u"G84", true);
-        }
-    } else if (!(pierceFirst_ && t3)) {
-        CString ttext;
-        if (pierceFirst_ && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10) ||
-                             tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)))
-            ttext = t2 ? u"T5" : u"T4";
-        else if (t2 && c.PierceOnlyCodes)
-            ttext = u"T2";
-        else if (t3 && c.MacroExecutor)
-            ttext = u"T3";
-        if (!ttext.IsEmpty() || !c.UseM25 || m25Count_ <= 0) {
-            AppendText(CString(u"G84") + ttext, true);
-            m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
-        } else {
-            AppendText(u"M25", true);
-            --m25Count_;
-        }
+    if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_, c); code.IsEmpty()) {
+        // No pierce here: the cut run makes it.
+    } else if (!dialect_->RepeatsPierceWithM25()) {
+        AppendText(code, true);
+    } else if (code != CString(u"G84") || !c.UseM25 || m25Count_ <= 0) {
+        AppendText(code, true);
+        m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
+    } else {
+        AppendText(u"M25", true);
+        --m25Count_;
     }
     if (!pierceFirst_)
         return kStatusSuccess;
@@ -131,7 +114,7 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
         WriteHeadUp(true);
     AppendText(CString::Formatted(u"GOTO%i", labelCounter_), true);
     WriteLabel(cutStart);
-    AppendText(c.IsFullFeatureControl() ? u"G85" : u"G84T3", true);
+    AppendText(dialect_->PierceFirstCutCode(), true);
     return kStatusSuccess;
 }
 
@@ -188,13 +171,7 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     const bool clockwise = (feature.CCW == 0) != (t.Mirror() != 0);
     const bool left = feature.Outline ? clockwise : !clockwise;
     const int code = left ? 41 : 42;
-    if (c.IsFullFeatureControl()) {
-        if (c.PostKerfVariable)
-            AppendText(CString::Formatted(u"#%i=#%i", 2000, 200), true);
-        WriteG(code);
-    } else {
-        AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
-    }
+    dialect_->WriteCompensationOn(*this, code, true, c);
     compensationOn_ = true;
 }
 
@@ -255,7 +232,7 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
         AppendText(u"M36", true);
     if (element.Opts & VectorFlag::M38)
         AppendText(dialect_->M38Word(feature.M38P), true);
-    if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::LocalG123))
+    if (dialect_->HasLocalProcessWords() && (element.Opts & VectorFlag::LocalG123))
         AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
     if (element.Dwell != 0)
         WriteDwell(element.Dwell);
@@ -414,7 +391,6 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
 int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
                              bool leadIn, const CPartFeature& feature, bool path)
 {
-    const CConfigData& c = Config();
     const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
     float cutEndX = 0, cutEndY = 0;
     const int endCode = path ? feature.GetCutEndPoint(services, cutEndX, cutEndY, true) : 0;
@@ -467,7 +443,7 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
             // Controls without a weld library cut the welded side whole: leaving it out would
             // run the next move straight across the shape.
             WriteElement(element, sx, sy, t, leadIn, feature);
-            if (c.IsFullFeatureControl()) {
+            if (dialect_->HasWeldLibrary()) {
                 WriteMicroWeld(element, feature, t);
                 firstVector = true;
             }
@@ -663,16 +639,16 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         lx = (feature.Extents.MinX + feature.Extents.MaxX) / 2;
         ly = (feature.Extents.MinY + feature.Extents.MaxY) / 2;
     }
-    // An older control cannot start its kerf compensation on the path itself: a closed path
-    // without a lead-in is entered from a point one kerf width beside its start.
-    const bool kerfLead = c.IsOlderControl() && !c.KerfCompensationOff && !inCommonLineGroup_ && !feature.Open &&
-                          !mark && feature.Lead.LeadIn.IsEmpty() && !feature.IsEtchProcess(services) &&
+    // Where the compensation cannot start on the path itself, a closed path without a lead-in is
+    // entered from a point one kerf width beside its start.
+    const bool kerfLead = dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff && !inCommonLineGroup_ &&
+                          !feature.Open && !mark && feature.Lead.LeadIn.IsEmpty() && !feature.IsEtchProcess(services) &&
                           !feature.VectorList.IsEmpty();
     if (kerfLead)
         KerfLeadPoint(feature, lx, ly);
     double px = 0, py = 0;
     t.Apply(lx, ly, px, py);
-    if (c.IsOlderControl() && !c.KerfCompensationOff &&
+    if (dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff &&
         (kerfLead || std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
         WriteCancelCompensation(false);
     WriteMove(0, px, py);
@@ -703,10 +679,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         WriteCompensation(feature, t);
     else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
         const int code = feature.CutterComp == 1 ? 41 : 42;
-        if (c.IsFullFeatureControl())
-            WriteG(code);
-        else
-            AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
+        dialect_->WriteCompensationOn(*this, code, false, c);
         compensationOn_ = true;
     }
     if (mark) {
@@ -740,7 +713,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             s != kStatusSuccess)
             return s;
     FlushLine();
-    if (c.IsFullFeatureControl() && compensationOn_) {
+    if (dialect_->CancelsCompensationAfterPath() && compensationOn_) {
         if (c.IsRV70OrKVFiberControl()) {
             pendingG40_ = true;
             compensationOn_ = false;

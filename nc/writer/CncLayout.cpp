@@ -1,6 +1,5 @@
 // One sheet of the macro program: its comments and sheet codes, the skeleton cutoffs, and every
 // placed part inline or as a call of its part subprogram.
-#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -459,7 +458,7 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     else
         AppendText(CString::Formatted(u"I%4.2fJ%4.2fX%4.2fY%4.2f", pitchX * 25.4, pitchY * 25.4, sx * 25.4, sy * 25.4));
     const int r = nest_->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
-    if (c.MacroExecutor && c.IsOlderControl()) {
+    if (dialect_->GridCallsBetweenLabels(c)) {
         AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", labelCounter_, labelCounter_ + 1, r), true);
         emitter_.SetLabelWritten(false);
         WriteRestartLabel(CString());
@@ -505,7 +504,7 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     }
     FlushLine();
     if (partSubprogramMode_ == 1) {
-        if (c.IsOlderControl())
+        if (dialect_->AbsoluteBeforeLocalOrigin())
             AppendText(u"G90");
         AppendText(u"G52X#5041Y#5042", true);
     } else if (partSubprogramMode_ == 0) {

@@ -81,8 +81,38 @@ CString INcDialectWriter::GridCallWord(const CConfigData& config) const
     return CString(config.MacroExecutor ? u"G109" : u"G65P9900");
 }
 
+bool INcDialectWriter::GridCallsBetweenLabels(const CConfigData&) const { return false; }
+
 void INcDialectWriter::WriteAfterParts(CCncWriter&, const CConfigData&) const {}
 void INcDialectWriter::WriteBeforePartCall(CCncWriter&, const CConfigData&) const {}
+
+CString INcDialectWriter::PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const
+{
+    if (pierceFirst && t3)
+        return {};
+    if (pierceFirst && PierceFirstCodes(config))
+        return CString(t2 ? u"G84T5" : u"G84T4");
+    if (t2 && config.PierceOnlyCodes)
+        return CString(u"G84T2");
+    if (t3 && config.MacroExecutor)
+        return CString(u"G84T3");
+    return CString(u"G84");
+}
+
+bool INcDialectWriter::PierceFirstCodes(const CConfigData&) const { return false; }
+CString INcDialectWriter::PierceFirstCutCode() const { return CString(u"G84T3"); }
+bool INcDialectWriter::RepeatsPierceWithM25() const { return true; }
+
+void INcDialectWriter::WriteCompensationOn(CCncWriter& writer, int code, bool, const CConfigData&) const
+{
+    writer.AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
+}
+
+bool INcDialectWriter::CompensatesFromBesideThePath() const { return false; }
+bool INcDialectWriter::CancelsCompensationAfterPath() const { return false; }
+bool INcDialectWriter::HasLocalProcessWords() const { return false; }
+bool INcDialectWriter::HasWeldLibrary() const { return false; }
+bool INcDialectWriter::AbsoluteBeforeLocalOrigin() const { return false; }
 
 CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const
 {

@@ -71,10 +71,39 @@ public:
     virtual CString BlendEndCode(int blendMode) const;
     // The macro call that repeats a part subprogram over a grid cell.
     virtual CString GridCallWord(const CConfigData& config) const;
+    // The grid macro repeats the lines between two labels, which call the part subprogram (else
+    // the macro calls the subprogram by its number).
+    virtual bool GridCallsBetweenLabels(const CConfigData& config) const;
     // After the last part of a sheet or a sheet position, before its cutoffs.
     virtual void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const;
     // Before the call of a part subprogram.
     virtual void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const;
+
+    // --- a path's pierce ---
+    // The pierce of a path of the pierce kinds `t2` and `t3`, in a run that pierces first or not:
+    // empty where none is written there (pierce-first makes an etch pierce where the cut starts).
+    virtual CString PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const;
+    // Pierce-first's pierce run marks its pierces with T4, and T5 for the T2 kind.
+    virtual bool PierceFirstCodes(const CConfigData& config) const;
+    // The pierce where pierce-first's cut run starts a pierced path.
+    virtual CString PierceFirstCutCode() const;
+    // A plain pierce may be repeated with M25 where configured.
+    virtual bool RepeatsPierceWithM25() const;
+
+    // --- the kerf compensation ---
+    // Turns the compensation on with G41 or G42 (`code`) for a closed path or an open one.
+    virtual void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const;
+    // The compensation cannot start on the path itself: a closed path without a lead-in is entered
+    // from a point beside its start, and it is cancelled before a move to a pierce elsewhere.
+    virtual bool CompensatesFromBesideThePath() const;
+    // The compensation ends with each path's cut.
+    virtual bool CancelsCompensationAfterPath() const;
+    // A path's element may set its own process words with G123.
+    virtual bool HasLocalProcessWords() const;
+    // The control welds a micro weld from its weld library (else the welded side is cut whole).
+    virtual bool HasWeldLibrary() const;
+    // The local origin of a part subprogram's call is set in absolute mode.
+    virtual bool AbsoluteBeforeLocalOrigin() const;
 
     // --- the sheet's cutoffs ---
     // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
@@ -119,6 +148,10 @@ public:
     void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const override;
     void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const override;
     void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const override;
+    bool PierceFirstCodes(const CConfigData& config) const override;
+    bool CompensatesFromBesideThePath() const override { return true; }
+    bool AbsoluteBeforeLocalOrigin() const override { return true; }
+    bool GridCallsBetweenLabels(const CConfigData& config) const override;
 };
 
 class CNcType3Writer final : public CNcOlderWriter {
@@ -150,6 +183,14 @@ public:
     CString CutoffRepierceCode(const CConfigData& config) const override;
     CString CutoffHeadUpWord(const CConfigData& config, bool inches) const override;
     void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
+    CString PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const override;
+    bool PierceFirstCodes(const CConfigData& config) const override;
+    CString PierceFirstCutCode() const override { return CString(u"G85"); }
+    bool RepeatsPierceWithM25() const override { return false; }
+    void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const override;
+    bool CancelsCompensationAfterPath() const override { return true; }
+    bool HasLocalProcessWords() const override { return true; }
+    bool HasWeldLibrary() const override { return true; }
 };
 
 class CNcType14Writer final : public CNcFullFeatureWriter {

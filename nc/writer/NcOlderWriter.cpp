@@ -1,7 +1,8 @@
 // The older controls: four-digit program numbers, the program's own number counted in the
 // settings, rapids with G0, comments in capitals, the look-ahead and DPRNT channel opened at the
 // start and closed at the end, the compensation kept from part to part, and subprogram numbers
-// that go on from run to run.
+// that go on from run to run, the compensation by the kerf in #512 entered from beside the path,
+// the local origin set in absolute mode, the grid macro over the part's call between two labels; types 1 and 3 mark pierce-first's pierces with T4 and T5.
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
@@ -66,5 +67,11 @@ void CNcOlderWriter::WriteBeforePartCall(CCncWriter& writer, const CConfigData& 
     if (!config.KerfCompensationOff)
         writer.WriteCancelCompensation(true);
 }
+
+// The macro executor's grid macro repeats the lines between its two labels.
+bool CNcOlderWriter::GridCallsBetweenLabels(const CConfigData& config) const { return config.MacroExecutor != 0; }
+
+// Of the older controls, the types 1 and 3 mark pierce-first's pierces.
+bool CNcOlderWriter::PierceFirstCodes(const CConfigData& config) const { return config.IsRV10Control(); }
 
 } // namespace tarnex::nc

@@ -277,6 +277,44 @@ TEST(PierceFirst, Options)
     }
 }
 
+// What the families write differently around a path's pierce and compensation, where no stored
+// program shows it.
+TEST(ControlFamilies, PierceAndCompensationWords)
+{
+    struct Case {
+        const char* what;
+        int machineType;
+        bool pierceFirst;
+        int useM25, subprogramCoords, postKerfVariable;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"type 1 marks pierce-first's pierces", 1, true, 0, 0, 0, "\r\nG84T4\r\n", nullptr},
+        {"type 3 marks pierce-first's pierces", 3, true, 0, 0, 0, "\r\nG84T4\r\n", nullptr},
+        {"type 2 does not", 2, true, 0, 0, 0, "\r\nG84\r\n", "G84T4"},
+        {"older controls repeat a pierce with M25", 2, false, 1, 0, 0, "\r\nM25\r\n", nullptr},
+        {"full-feature controls do not", 5, false, 1, 0, 0, "\r\nG84\r\n", "\r\nM25\r\n"},
+        {"older controls set a local origin in absolute", 2, false, 0, 1, 0, "\r\nG90G52X#5041Y#5042\r\n", nullptr},
+        {"full-feature controls as they are", 5, false, 0, 1, 0, "\r\nG52X#5041Y#5042\r\n", "G90G52"},
+        {"the post's kerf variable", 5, false, 0, 0, 1, "\r\n#2000=#200\r\nG4", nullptr},
+        {"older controls compensate by #512", 2, false, 0, 0, 1, "D[#512*1000]", "#2000=#200"},
+    };
+    for (const Case& k : cases) {
+        Sample s(k.machineType);
+        s.config.UseM25 = k.useM25;
+        s.config.G84Usage = 1;
+        s.config.PartSubprogramCoords = k.subprogramCoords;
+        s.config.PostKerfVariable = k.postKerfVariable;
+        s.nest->NestParms->PierceFirst = k.pierceFirst;
+        ASSERT_EQ(s.Write("out.cnc"), 318) << k.what;
+        const std::string text = ReadAll(s.Path("out.cnc"));
+        EXPECT_NE(text.find(k.present), std::string::npos) << k.what;
+        if (k.absent) {
+            EXPECT_EQ(text.find(k.absent), std::string::npos) << k.what;
+        }
+    }
+}
+
 // With "Line numbers" each sheet call, part call, path and the cutoffs get a label that a restart
 // can jump to.
 TEST(RestartLabels, LineNumbersLabelWhereARestartMayBegin)
