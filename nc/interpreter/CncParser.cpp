@@ -226,8 +226,9 @@ void CCncParser::ResetModal()
     s.groups[14] = 54;
     s.groups[15] = 64;
     s.groups[16] = 69;
+    const CNcRingShared<CNcProcessParams> fresh{CNcProcessParams(Config())};
     for (auto& r : ring_)
-        r.process.Edit() = CNcProcessParams(Config());
+        r.process = fresh;
     s.process.Edit().SetDefaults();
     libraryFolder_ = chosenLibraryFolder_.IsEmpty() ? Config().GetLibraryFolder() : chosenLibraryFolder_;
     veMaterial_.clear();

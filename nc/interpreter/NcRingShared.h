@@ -1,42 +1,33 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include <memory>
 #include <type_traits>
 
-// A value the slots of the state ring hold alike until one of them changes it. Every change takes
-// a stamp no other change has taken, so two slots with the same stamp hold the same value and a
-// slot copied over another skips it: most blocks change neither the process nor the transform.
+// A value the slots of the state ring hold in common until one of them changes it: most blocks
+// change neither the process nor the transform, so a slot taken over another copies a pointer
+// instead of the whole value, and a change copies the value once for the slot that makes it.
 template <class T> class CNcRingShared {
 public:
-    CNcRingShared() requires std::is_default_constructible_v<T> : stamp_(NextStamp()) {}
-    explicit CNcRingShared(const T& value) : value_(value), stamp_(NextStamp()) {}
+    CNcRingShared() requires std::is_default_constructible_v<T> : value_(std::make_shared<T>()) {}
+    explicit CNcRingShared(const T& value) : value_(std::make_shared<T>(value)) {}
     CNcRingShared(const CNcRingShared&) = default;
     CNcRingShared& operator=(const CNcRingShared& other)
     {
-        if (stamp_ != other.stamp_) {
+        if (value_ != other.value_)
             value_ = other.value_;
-            stamp_ = other.stamp_;
-        }
         return *this;
     }
 
-    const T& Get() const { return value_; }
-    // The value to change. The reference serves until the slot is next copied: a change made after
-    // that would not reach the copy's stamp.
+    const T& Get() const { return *value_; }
+    // The value to change, this slot's own from now on. The reference serves until the slot is
+    // next copied: a change made after that would reach the copy too.
     T& Edit()
     {
-        stamp_ = NextStamp();
-        return value_;
+        if (value_.use_count() > 1)
+            value_ = std::make_shared<T>(*value_);
+        return *value_;
     }
 
 private:
-    static uint64_t NextStamp()
-    {
-        static std::atomic<uint64_t> next{0};
-        return next.fetch_add(1, std::memory_order_relaxed) + 1;
-    }
-
-    T value_;
-    uint64_t stamp_;
+    std::shared_ptr<T> value_;
 };

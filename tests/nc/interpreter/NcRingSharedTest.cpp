@@ -25,14 +25,14 @@ TEST(NcRingShared, CopyTakesTheOtherSlotsValue)
     second = first;
     EXPECT_EQ(second.Get().a, 2);
 
-    // A copy of a copy shares the stamp and keeps the value; a slot made from a value is its own.
+    // A change through a copy stays in the copy.
     CNcRingShared<Value> third(second);
-    third = first;
-    EXPECT_EQ(third.Get().a, 2);
-    CNcRingShared<Value> fourth(Value{2});
-    fourth.Edit().a = 5;
+    third.Edit().a = 4;
+    EXPECT_EQ(second.Get().a, 2);
+    EXPECT_EQ(first.Get().a, 2);
+    CNcRingShared<Value> fourth(Value{6});
     fourth = third;
-    EXPECT_EQ(fourth.Get().a, 2);
+    EXPECT_EQ(fourth.Get().a, 4);
 }
 
 } // namespace
