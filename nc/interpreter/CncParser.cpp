@@ -73,15 +73,15 @@ const CCncParser::CustomCode* CCncParser::GetCustomMCodeTable() { return kCustom
 
 double CCncParser::GetFeedrate() { return State().feedrate * GetUnitFactor(); }
 
-double CCncParser::GetKerfValue() { return State().process.kerfWidth * GetUnitFactor(); }
+double CCncParser::GetKerfValue() { return State().process.Get().kerfWidth * GetUnitFactor(); }
 
-void CCncParser::GetExternalOffset(double& x, double& y) { State().xform.GetExternalOffset(x, y); }
+void CCncParser::GetExternalOffset(double& x, double& y) { State().xform.Get().GetExternalOffset(x, y); }
 
-void CCncParser::GetWorkOffset(int n, double& x, double& y) { State().xform.GetWorkOffset(n, x, y); }
+void CCncParser::GetWorkOffset(int n, double& x, double& y) { State().xform.Get().GetWorkOffset(n, x, y); }
 
 void CCncParser::SetOffsetCoordinate(int n, int axis, double value)
 {
-    CNcCoordXform& t = State().xform;
+    CNcCoordXform& t = State().xform.Edit();
     double x, y;
     if (n == 0)
         t.GetExternalOffset(x, y);
@@ -115,14 +115,14 @@ double CCncParser::GetMachineZ(bool unscaled) { return State().machineZ * (unsca
 double CCncParser::GetWorkX()
 {
     double x, y;
-    State().xform.GetTotalOffset(x, y);
+    State().xform.Get().GetTotalOffset(x, y);
     return GetMachineX(false, false) - x;
 }
 
 double CCncParser::GetWorkY()
 {
     double x, y;
-    State().xform.GetTotalOffset(x, y);
+    State().xform.Get().GetTotalOffset(x, y);
     return GetMachineY(false, false) - y;
 }
 
@@ -131,7 +131,7 @@ double CCncParser::GetWorkZ() { return GetMachineZ(true); }
 void CCncParser::RecomputeProgramPosition()
 {
     CNcModalState& s = State();
-    s.xform.Inverse(s.machineX, s.machineY, s.programX, s.programY);
+    s.xform.Get().Inverse(s.machineX, s.machineY, s.programX, s.programY);
 }
 
 void CCncParser::SyncPositionFromMachine()
@@ -201,7 +201,7 @@ void CCncParser::ResetModal()
     current_ = 0;
     blockCounter_ = 0;
     CNcModalState& s = State();
-    s.xform.Reset();
+    s.xform.Edit().Reset();
     s.machineX = s.machineY = s.machineZ = 0;
     s.programX = s.programY = 0;
     s.feedrate = 0;
@@ -226,9 +226,10 @@ void CCncParser::ResetModal()
     s.groups[14] = 54;
     s.groups[15] = 64;
     s.groups[16] = 69;
+    const CNcRingShared<CNcProcessParams> fresh{CNcProcessParams(Config())};
     for (auto& r : ring_)
-        r.process = CNcProcessParams(Config());
-    s.process.SetDefaults();
+        r.process = fresh;
+    s.process.Edit().SetDefaults();
     libraryFolder_ = chosenLibraryFolder_.IsEmpty() ? Config().GetLibraryFolder() : chosenLibraryFolder_;
     veMaterial_.clear();
     veThickness_ = 0.06;
@@ -318,15 +319,15 @@ bool CCncParser::Rewind()
     SetCutterCompensation(40);
     s.groups[8] = 120;
     s.groups[11] = 50;
-    s.xform.SetScale(1, 1, 0, 0);
+    s.xform.Edit().SetScale(1, 1, 0, 0);
     s.groups[13] = 150;
     s.groups[14] = 54;
-    s.xform.SelectWorkOffset(1);
+    s.xform.Edit().SelectWorkOffset(1);
     s.groups[15] = 64;
     SetStopMode(64);
     s.groups[16] = 69;
-    s.xform.SetRotation(0, 0, 0);
-    s.xform.SetLocalOffset(0, 0);
+    s.xform.Edit().SetRotation(0, 0, 0);
+    s.xform.Edit().SetLocalOffset(0, 0);
     RecomputeProgramPosition();
     endOfProgram_ = false;
     ClearPierceRequest();
@@ -336,7 +337,7 @@ bool CCncParser::Rewind()
     s.frames[0].line = 0;
     ResetLocalFrames();
     processSelected_ = false;
-    s.process.SetDefaults();
+    s.process.Edit().SetDefaults();
     SetVariableAccessFlag(false);
     for (auto& r : ring_)
         r.plotFlag = false;
@@ -868,7 +869,7 @@ int CCncParser::ExecuteModalGroups()
     }
     if (Group(6) >= 0) {
         s.groups[6] = Group(6);
-        s.xform.SetUnitFactor(Group(6) == 21 ? CNcCoordXform::kMetricFactor : 1.0);
+        s.xform.Edit().SetUnitFactor(Group(6) == 21 ? CNcCoordXform::kMetricFactor : 1.0);
         RecomputeProgramPosition();
     }
     if (Group(7) >= 0) {
@@ -898,20 +899,20 @@ int CCncParser::ExecuteModalGroups()
             const double cy = Has('Y') ? Value('Y') : s.programY;
             ClearWord('X');
             ClearWord('Y');
-            s.xform.SetScale(sx, sy, cx, cy);
+            s.xform.Edit().SetScale(sx, sy, cx, cy);
         } else {
-            s.xform.SetScale(1, 1, 0, 0);
+            s.xform.Edit().SetScale(1, 1, 0, 0);
         }
         RecomputeProgramPosition();
         s.groups[11] = Group(11);
     }
     if (Group(13) >= 0) {
         s.groups[13] = Group(13);
-        s.xform.SetG153(Group(13) == 153);
+        s.xform.Edit().SetG153(Group(13) == 153);
     }
     if (Group(14) >= 0) {
         s.groups[14] = Group(14);
-        s.xform.SelectWorkOffset(Group(14) - 53);
+        s.xform.Edit().SelectWorkOffset(Group(14) - 53);
         RecomputeProgramPosition();
     }
     if (Group(15) >= 0) {
@@ -924,7 +925,7 @@ int CCncParser::ExecuteModalGroups()
         if (Group(16) == 68) {
             const bool incremental = s.groups[3] == 91;
             const double r = Has('R') ? Value('R') : 0.0;
-            const double angle = incremental ? s.xform.GetRotationAngle() + r : r;
+            const double angle = incremental ? s.xform.Get().GetRotationAngle() + r : r;
             double cx = s.programX, cy = s.programY;
             if (Has('X'))
                 cx = incremental ? s.programX + Value('X') : Value('X');
@@ -933,9 +934,9 @@ int CCncParser::ExecuteModalGroups()
             ClearWord('X');
             ClearWord('Y');
             ClearWord('R');
-            s.xform.SetRotation(angle, cx, cy);
+            s.xform.Edit().SetRotation(angle, cx, cy);
         } else {
-            s.xform.SetRotation(0, 0, 0);
+            s.xform.Edit().SetRotation(0, 0, 0);
         }
         RecomputeProgramPosition();
         s.groups[16] = Group(16);
@@ -952,20 +953,20 @@ int CCncParser::ExecuteGroup0()
         if (!CanAccessVariables())
             return kWaiting;
         SyncPositionFromMachine();
-        s.xform.SetLocalOffset(0, 0);
-        s.xform.SetWorkOffset(s.xform.GetSelectedWorkOffset(), 0, 0);
+        s.xform.Edit().SetLocalOffset(0, 0);
+        s.xform.Edit().SetWorkOffset(s.xform.Get().GetSelectedWorkOffset(), 0, 0);
         RecomputeProgramPosition();
         const double nx = Has('X') ? Value('X') : s.programX;
         const double ny = Has('Y') ? Value('Y') : s.programY;
         ClearWord('X');
         ClearWord('Y');
-        s.xform.AddShift(s.programX - nx, s.programY - ny);
+        s.xform.Edit().AddShift(s.programX - nx, s.programY - ny);
         s.programX = nx;
         s.programY = ny;
         return kOk;
     }
     case 52:
-        s.xform.SetLocalOffset(Has('X') ? Value('X') : 0.0, Has('Y') ? Value('Y') : 0.0);
+        s.xform.Edit().SetLocalOffset(Has('X') ? Value('X') : 0.0, Has('Y') ? Value('Y') : 0.0);
         ClearWord('X');
         ClearWord('Y');
         RecomputeProgramPosition();
@@ -1014,7 +1015,7 @@ double CCncParser::SkipFactorX() { return programs_ && programs_->FindByName(CSt
 void CCncParser::ShortenSkipMove()
 {
     double cx = 0, cy = 0;
-    State().xform.Inverse(GetMachineX(false, true), GetMachineY(false, true), cx, cy);
+    State().xform.Get().Inverse(GetMachineX(false, true), GetMachineY(false, true), cx, cy);
     if (Has('X'))
         SetWord('X', cx + (Value('X') - cx) * SkipFactorX());
     if (Has('Y'))
@@ -1040,7 +1041,7 @@ int CCncParser::ExecuteMotion()
     if (Has('Y'))
         ty = incremental ? s.programY + Value('Y') : Value('Y');
     double ex = 0, ey = 0;
-    s.xform.Apply(tx, ty, ex, ey);
+    s.xform.Get().Apply(tx, ty, ex, ey);
     if (!Finite(tx, ty) || !Finite(ex, ey))
         return kFloatingPoint;
     const int g1 = s.groups[1];
@@ -1057,15 +1058,15 @@ int CCncParser::ExecuteMotion()
             double r = Value('R');
             s.arcRadius = r / u;
             double sx = 0, sy = 0;
-            s.xform.Inverse(s.machineX, s.machineY, sx, sy);
+            s.xform.Get().Inverse(s.machineX, s.machineY, sx, sy);
             double scaled = r;
-            const bool mirrored = s.xform.ScaleRadius(scaled);
+            const bool mirrored = s.xform.Get().ScaleRadius(scaled);
             clockwise = (g1 == 2) != mirrored;
             const double rho = clockwise ? -r : r;
             const double w = tarnex::nc::Atan2(ty - sy, tx - sx);
             const double h = tarnex::nc::Hypot(tx - sx, ty - sy) / 2.0 / rho;
             const double alpha = h > 1 ? 0.0 : h < -1 ? kHalfTurn : std::acos(h);
-            s.xform.Apply(sx + rho * std::cos(w + alpha), sy + rho * std::sin(w + alpha), cx, cy);
+            s.xform.Get().Apply(sx + rho * std::cos(w + alpha), sy + rho * std::sin(w + alpha), cx, cy);
             radius = std::fabs(scaled);
         } else {
             if (!Has('I') && !Has('J'))
@@ -1073,8 +1074,8 @@ int CCncParser::ExecuteMotion()
             const double i = Has('I') ? Value('I') : 0.0;
             const double j = Has('J') ? Value('J') : 0.0;
             s.arcRadius = tarnex::nc::Hypot(i, j) / u;
-            s.xform.Apply(s.programX + i, s.programY + j, cx, cy);
-            clockwise = (g1 == 2) != s.xform.IsMirrored();
+            s.xform.Get().Apply(s.programX + i, s.programY + j, cx, cy);
+            clockwise = (g1 == 2) != s.xform.Get().IsMirrored();
             radius = tarnex::nc::Hypot(s.machineX - cx, s.machineY - cy);
         }
         if (!Finite(cx, cy) || !std::isfinite(radius))

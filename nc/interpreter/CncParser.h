@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcCoordXform.h"
 #include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcRingShared.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/ParseBlock.h"
 #include "platform/CString.h"
@@ -68,8 +69,8 @@ struct CNcModalValues {
     std::array<int, kGroups> groups{};
     int feedrate = 0;
     // Every run sets them on its own configuration (ResetModal).
-    CNcProcessParams process{TheConfig()};
-    CNcCoordXform xform;
+    CNcRingShared<CNcProcessParams> process{CNcProcessParams(TheConfig())};
+    CNcRingShared<CNcCoordXform> xform;
     double programX = 0, programY = 0;
     double machineX = 0, machineY = 0, machineZ = 0;
     double arcRadius = 0;
@@ -236,7 +237,7 @@ public:
     {
         dprnt_[static_cast<size_t>((dprntWrite_ + kDprntQueue - 1) % kDprntQueue)].block = block;
     }
-    double GetUnitFactor() const { return State().xform.GetUnitFactor(); }
+    double GetUnitFactor() const { return State().xform.Get().GetUnitFactor(); }
 
     // What a line changes besides its ring state and the variables: taken before lines are read
     // ahead and brought back after, so that every line acts once when it is interpreted again.

@@ -105,7 +105,7 @@ int CCncParser::SelectProcess()
     }
     if (status != kOk)
         return status;
-    status = State().process.CheckRanges();
+    status = State().process.Get().CheckRanges();
     if (status == kOk)
         processSelected_ = true;
     return status;
@@ -114,7 +114,7 @@ int CCncParser::SelectProcess()
 int CCncParser::SelectProcessByWords()
 {
     SetLibraryName(CString());
-    CNcProcessParams& p = State().process;
+    CNcProcessParams& p = State().process.Edit();
     const double u = GetUnitFactor();
     const CNcProcessParams defaults(Config());
     auto mode = [&](char letter, int32_t& flag, bool& continuous) {
@@ -186,9 +186,9 @@ int CCncParser::SelectProcessByWords()
     if (Has('A') && !toInt(Value('A') - 10, p.cutGasPort))
         return kDataRange;
     if (Has('E'))
-        p.pierceGasPressure = std::trunc(static_cast<float>(State().xform.ConvertPressure(Value('E')) + 0.5));
+        p.pierceGasPressure = std::trunc(static_cast<float>(State().xform.Get().ConvertPressure(Value('E')) + 0.5));
     if (Has('I'))
-        p.cutGasPressure = std::trunc(static_cast<float>(State().xform.ConvertPressure(Value('I')) + 0.5));
+        p.cutGasPressure = std::trunc(static_cast<float>(State().xform.Get().ConvertPressure(Value('I')) + 0.5));
     return kOk;
 }
 
@@ -196,7 +196,7 @@ int CCncParser::SetPierceProcess()
 {
     if (!processSelected_)
         return kG102BeforeG89;
-    CNcProcessParams& p = State().process;
+    CNcProcessParams& p = State().process.Edit();
     // The G102 dwell before the cut.
     if (Has('D'))
         p.precutDwellTime = static_cast<float>(Value('D'));
@@ -207,7 +207,7 @@ int CCncParser::SetRampedPierce()
 {
     if (!processSelected_)
         return kG103BeforeG89;
-    CNcProcessParams& p = State().process;
+    CNcProcessParams& p = State().process.Edit();
     if (p.pierceTime == 0)
         return kZeroPeckDwell;
     const double q = Has('Q') ? Value('Q') : 0;
@@ -243,14 +243,14 @@ int CCncParser::LoadProcessLibrary(const CString& path, bool force)
         return kLibraryLoadError;
     for (const auto& [readPath, record] : readLibraries_) {
         if (readPath == path)
-            return CopyProcessValues(path, *record, State().process, force);
+            return CopyProcessValues(path, *record, State().process.Edit(), force);
     }
     auto record = std::make_shared<CProcPrmData>(Config());
     CString error;
     if (!record->LoadFile(path, error))
         return kLibraryLoadError;
     readLibraries_.emplace_back(path, record);
-    return CopyProcessValues(path, *record, State().process, force);
+    return CopyProcessValues(path, *record, State().process.Edit(), force);
 }
 
 int CCncParser::CopyProcessValues(const CString& path, const CProcPrmData& record, CNcProcessParams& values, bool)

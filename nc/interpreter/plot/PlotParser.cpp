@@ -145,7 +145,8 @@ int CPlotParser::CallCustomGCode(int code)
         repositionPending_ = false;
         done = true;
     } else if (c.IsOlderControl() && c.IsRV10Control() && code == 113) {
-        State().process.pierceTime = static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
+        State().process.Edit().pierceTime =
+            static_cast<float>((Has('A') ? Value('A') : 0) + (Has('B') ? Value('B') : 0));
         done = true;
     }
     // An unknown code goes back to the block, which the lenient reading of machine types 11 and 15
@@ -317,7 +318,7 @@ int CPlotParser::DoPierce(bool withPierce)
         return status;
     SlotRecord& r = Slot();
     const CConfigData& c = Config();
-    const CNcProcessParams& p = State().process;
+    const CNcProcessParams& p = State().process.Get();
     // The translator's pierce has read T as a whole number already.
     int t = 0;
     if (Has('T'))
@@ -425,7 +426,7 @@ int CPlotParser::SelectProcess()
         status = CPmacParser::SelectProcess();
     }
     if (status == kOk && c.IsOlderControl())
-        SetVariable(501, State().process.cutPower, false, true);
+        SetVariable(501, State().process.Get().cutPower, false, true);
     return status;
 }
 
@@ -436,7 +437,7 @@ void CPlotParser::LoadParameterSet(int n)
         return;
     const auto& v = c.ParmTable.values[static_cast<size_t>(n)];
     auto at = [&](int i) { return static_cast<double>(v[static_cast<size_t>(i)]); };
-    CNcProcessParams& p = State().process;
+    CNcProcessParams& p = State().process.Edit();
     double dwell = at(10) / 100;
     if (v[34] < 0) {
         dwell = at(35) / 100 - at(34) / 100;
@@ -727,7 +728,7 @@ void CPlotParser::AddMoveBlocks(const PmacBlock& block, const CNcModalState& sta
     bool repositioned = false;
     if (state.groups[14] == 55) {
         double y = 0;
-        state.xform.GetWorkOffset(2, ox, y, true);
+        state.xform.Get().GetWorkOffset(2, ox, y, true);
         oy = y;
         repositioned = std::abs(ox) > 0.001;
     }

@@ -77,7 +77,7 @@ int CPmacParser::SetKerfValue(double value)
     const double kerf = value / GetUnitFactor();
     if (!(kerf >= 0 && kerf <= 0.5))
         return 3;
-    State().process.kerfWidth = static_cast<float>(kerf);
+    State().process.Edit().kerfWidth = static_cast<float>(kerf);
     PmacMove& m = Block().move;
     if (m.compensated)
         m.offset = std::copysign(kerf / 2, m.offset);
@@ -110,7 +110,7 @@ void CPmacParser::OnDprnt()
 int CPmacParser::SetCutterCompensation(int g)
 {
     PmacMove& m = Block().move;
-    const double kerf = State().process.kerfWidth;
+    const double kerf = State().process.Get().kerfWidth;
     m.compensated = g != 40;
     m.offset = g == 41 ? kerf * -0.5 : g == 42 ? kerf * 0.5 : 0.0;
     return kOk;
@@ -375,7 +375,7 @@ int CPmacParser::MoveLinear(double x, double y)
     appendDwe0_ = false;
     b.cornerRadius = CornerRadius();
     if (b.cornerRadius != 0)
-        State().xform.ScaleRadius(b.cornerRadius);
+        State().xform.Get().ScaleRadius(b.cornerRadius);
     b.planning = true;
     if (b.exactStop) {
         if (!b.text.Append("DWE0"))
@@ -395,7 +395,7 @@ int CPmacParser::MoveArc(double x, double y, double cx, double cy, double radius
     const int limits = CheckArcTravelLimits(x, y, cx, cy, radius, clockwise);
     if (limits != kOk)
         return limits;
-    const double kerf = s.process.kerfWidth;
+    const double kerf = s.process.Get().kerfWidth;
     const bool inside = m.compensated && ((m.offset < 0 && !clockwise) || (m.offset > 0 && clockwise));
     const double chord = Hypot(x - s.machineX, y - s.machineY);
     double sweep = Atan2(y - cy, x - cx) - Atan2(s.machineY - cy, s.machineX - cx);
@@ -426,7 +426,7 @@ int CPmacParser::MoveArc(double x, double y, double cx, double cy, double radius
     b.motionPos = b.text.Length();
     b.cornerRadius = CornerRadius();
     if (b.cornerRadius != 0)
-        State().xform.ScaleRadius(b.cornerRadius);
+        State().xform.Get().ScaleRadius(b.cornerRadius);
     b.planning = true;
     if (b.exactStop) {
         if (!b.text.Append("DWE0"))
@@ -739,7 +739,7 @@ int CPmacParser::DoPierce(bool withPierce)
     int t = 0;
     if (Has('T') && !TruncateToInt(Value('T'), t))
         return kDataRange;
-    const bool microWeldValues = s.process.microWeld != 0;
+    const bool microWeldValues = s.process.Get().microWeld != 0;
     if (withPierce || t == 6) {
         if (t == 6 && !c.MicroWeld)
             return kMicroWeldOption;
@@ -751,7 +751,7 @@ int CPmacParser::DoPierce(bool withPierce)
     if (withPierce) {
         if ((t == 2 || t == 5) && !c.RapidPierce)
             return kRapidPierceOption;
-        if (t == 4 && s.process.pierceType == 0)
+        if (t == 4 && s.process.Get().pierceType == 0)
             return kNoPierceT4;
     }
     const int status = CCncParser::DoPierce(withPierce);
@@ -763,14 +763,14 @@ int CPmacParser::DoPierce(bool withPierce)
     pierce.microWeld = t == 6;
     pierce.beamSizeHead = c.Raruze != 0;
     pierce.smartRapidMode = b.smartRapidMode;
-    s.veValue += PierceTimeMs(s.process, pierce, c, times_, b.move.flags, lastGas_);
+    s.veValue += PierceTimeMs(s.process.Get(), pierce, c, times_, b.move.flags, lastGas_);
     const size_t slot = static_cast<size_t>(b.counter & 3);
     if (!messageDone_[slot] && (!lookAhead_ || rowCount_ <= 1)) {
         if (!messages_[slot].IsEmpty()) {
             const int load = LoadProcessLibrary(messages_[slot]);
             if (load != kOk)
                 return load;
-            const int check = s.process.CheckRanges();
+            const int check = s.process.Get().CheckRanges();
             if (check != kOk)
                 return check;
         }
@@ -1378,7 +1378,7 @@ int CPmacParser::PlanRows()
 void CPmacParser::SplitScaled(PmacBlock& b)
 {
     double sx = 1, sy = 1;
-    StateAt(static_cast<int>(&b - blocks_.data())).xform.GetScale(sx, sy);
+    StateAt(static_cast<int>(&b - blocks_.data())).xform.Get().GetScale(sx, sy);
     CPmacPlanner::SplitScaledArc(b.move, sx, sy);
 }
 

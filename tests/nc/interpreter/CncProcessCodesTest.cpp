@@ -47,7 +47,7 @@ TEST(CncProcessCodes, WordsSetTheProcessValues)
 {
     RecordingParser p;
     ASSERT_EQ(p.Run("G89 R2050 S3010 K0.01 B12 A13 E40 I55.4 D1.5 Q800 T900\nM30"), kEndOfProgram);
-    const CNcProcessParams& v = p.State().process;
+    const CNcProcessParams& v = p.State().process.Get();
     EXPECT_EQ(v.pierceFrequency, 2000);
     EXPECT_EQ(v.pierceDuty, 50);
     EXPECT_EQ(v.cutFrequency, 3000);
@@ -65,21 +65,21 @@ TEST(CncProcessCodes, WordsSetTheProcessValues)
 
     // Continuous wave: duty 100 and the default frequency, whatever R says.
     ASSERT_EQ(p.Run("G89 H= R2050 M? S3010\nM30"), kEndOfProgram);
-    EXPECT_EQ(p.State().process.pierceDuty, 100);
-    EXPECT_EQ(p.State().process.pierceFrequency, CNcProcessParams(p.config).pierceFrequency);
-    EXPECT_EQ(p.State().process.cutSuperpulse, 1);
-    EXPECT_EQ(p.State().process.cutDuty, 10);
+    EXPECT_EQ(p.State().process.Get().pierceDuty, 100);
+    EXPECT_EQ(p.State().process.Get().pierceFrequency, CNcProcessParams(p.config).pierceFrequency);
+    EXPECT_EQ(p.State().process.Get().cutSuperpulse, 1);
+    EXPECT_EQ(p.State().process.Get().cutDuty, 10);
 
     // Metric pressures are kilopascals.
     ASSERT_EQ(p.Run("G21\nG89 E275.68\nM30"), kEndOfProgram);
-    EXPECT_EQ(p.State().process.pierceGasPressure, 40);
+    EXPECT_EQ(p.State().process.Get().pierceGasPressure, 40);
 }
 
 TEST(CncProcessCodes, RampedPierceSteps)
 {
     RecordingParser p;
     ASSERT_EQ(p.Run("G89 D2 Q1000\nG103 Q3 A0.5 B0.25 C0.25 S50 T60 F0.2\nM30"), kEndOfProgram);
-    const CNcProcessParams& v = p.State().process;
+    const CNcProcessParams& v = p.State().process.Get();
     EXPECT_EQ(v.stepCount, 3);
     EXPECT_EQ(v.stepStartPower, 100);
     EXPECT_FLOAT_EQ(v.stepTimes[0], 0.5f);
@@ -93,9 +93,9 @@ TEST(CncProcessCodes, RampedPierceSteps)
     EXPECT_EQ(p.Run("G89 D2 Q1000\nG103 Q2 A0.5\nM30"), 7070);
     // The first step without its letter takes the pierce dwell.
     ASSERT_EQ(p.Run("G89 D2 Q1000\nG103 Q1 R80\nM30"), kEndOfProgram);
-    EXPECT_FLOAT_EQ(p.State().process.stepTimes[0], 2.0f);
-    EXPECT_EQ(p.State().process.stepPowers[0], 80);
-    EXPECT_FLOAT_EQ(p.State().process.pierceTime, 2.0f);
+    EXPECT_FLOAT_EQ(p.State().process.Get().stepTimes[0], 2.0f);
+    EXPECT_EQ(p.State().process.Get().stepPowers[0], 80);
+    EXPECT_FLOAT_EQ(p.State().process.Get().pierceTime, 2.0f);
 }
 
 TEST(CncProcessCodes, LibrariesByNumberAndByPath)

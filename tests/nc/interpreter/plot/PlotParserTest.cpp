@@ -402,7 +402,7 @@ TEST(PlotParserOlderControls, HomeDwellRepositionAndRapidAcceleration)
 
     PlotFixture rv10(1);
     ASSERT_EQ(rv10.Run("G113 A1.5 B0.5\nM30\n"), kEndOfProgram);
-    EXPECT_FLOAT_EQ(rv10.parser.State().process.pierceTime, 2.0f);
+    EXPECT_FLOAT_EQ(rv10.parser.State().process.Get().pierceTime, 2.0f);
     PlotFixture rv30(2);
     EXPECT_EQ(rv30.Run("G113 A1.5 B0.5\nM30\n"), kInvalidGCode);
 
@@ -442,7 +442,7 @@ TEST(PlotParserOlderControls, ParameterSetsAsProcesses)
     for (int i = 36; i <= 39; ++i)
         stepped[static_cast<size_t>(i)] = 10;
     ASSERT_EQ(f.Run("G20\nG89 X3\nM30\n"), kEndOfProgram);
-    const CNcProcessParams& p = f.parser.State().process;
+    const CNcProcessParams& p = f.parser.State().process.Get();
     EXPECT_FLOAT_EQ(p.pierceTime, 2.5f);
     EXPECT_EQ(p.cutPower, 1500);
     EXPECT_EQ(p.pierceDuty, 40);
@@ -454,7 +454,7 @@ TEST(PlotParserOlderControls, ParameterSetsAsProcesses)
     EXPECT_EQ(f.parser.GetVariable(501, error, false), 1500);
     EXPECT_DOUBLE_EQ(f.parser.GetVariable(148, error, false), 5);
     ASSERT_EQ(f.Run("G89 X4\nM30\n"), kEndOfProgram);
-    EXPECT_FLOAT_EQ(f.parser.State().process.pierceTime, 4.4f);
+    EXPECT_FLOAT_EQ(f.parser.State().process.Get().pierceTime, 4.4f);
 
     struct Case {
         const char* program;
@@ -492,7 +492,7 @@ class ProcessPlotParser : public CPlotParser {
 public:
     int SelectProcess() override
     {
-        State().process = process;
+        State().process.Edit() = process;
         SetProcessSelected(true);
         return kOk;
     }
