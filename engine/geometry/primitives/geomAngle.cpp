@@ -99,11 +99,15 @@ int geomAngleBetween(double a, double lo, double hi)
     return geomAngleBetween(geomDirection(a), geomDirection(lo), geomDirection(hi));
 }
 
+int geomAngleBetweenTol(const geomDirection& a, const geomDirection& lo, const geomDirection& hi, double r)
+{
+    if (meetOnRadius(a, lo, r) || meetOnRadius(a, hi, r)) return 1;
+    return strictlyBetween(a, lo, hi);
+}
+
 int geomAngleBetweenTol(double a, double lo, double hi, double r)
 {
-    const unitDirection u(a), l(lo), h(hi);
-    if (meetOnRadius(u, l, r) || meetOnRadius(u, h, r)) return 1;
-    return strictlyBetween(u, l, h);
+    return geomAngleBetweenTol(geomDirection(a), geomDirection(lo), geomDirection(hi), r);
 }
 
 } // namespace zorafit
